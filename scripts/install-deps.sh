@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package the build, the application and the tests use.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build ccache pkg-config git
+  # Qt 6
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
+  # media engine
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libavdevice-dev
+  librubberband-dev libimagequant-dev libgif-dev libwebp-dev libavif-dev libmp3lame-dev
+  # X11 capture and input
+  libx11-dev libx11-xcb-dev libxi-dev libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev
+  libxcb-xfixes0-dev libxcb-xinput-dev libxcb-composite0-dev libxcb-image0-dev
+  libxkbcommon-dev libxkbcommon-x11-dev
+  # sound
+  libpulse-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xvfb xauth x11-utils xdotool pulseaudio pulseaudio-utils fonts-dejavu-core
+  ffmpeg libxml2-utils locales
+)
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# A German locale lets the tests prove that number text never picks up a decimal comma.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE.utf8$'; then
+  $SUDO sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+  $SUDO locale-gen >/dev/null
+fi

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstddef>
+#include <list>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+namespace velotrine {
+
+// A least-recently-used cache bounded by entry count and by total cost (bytes).
+// Thread-safe: every member takes the cache's own mutex. Values are returned by copy,
+// so store implicitly shared or small values (QImage, shared_ptr).
+template <typename Key, typename Value, typename Hash = std::hash<Key>>
+class LruCache {
+public:
+    LruCache(std::size_t maxCount, std::size_t maxCost)
+        : m_maxCount(maxCount)
+        , m_maxCost(maxCost)
+    {
+    }
+
+    std::optional<Value> get(const Key& key)
+    {
+        std::lock_guard lock(m_mutex); // guards everything below
+        const auto found = m_index.find(key);
+        if (found == m_index.end()) {
+            ++m_misses;
+            return std::nullopt;
+        }
+        ++m_hits;
+        m_order.splice(m_order.begin(), m_order, found->second);
+        return found->second->value;
+    }
+
+    // An entry costlier than the whole budget is not kept.
+    void insert(const Key& key, Value value, std::size_t cost)
+    {
+        std::lock_guard lock(m_mutex);
+        if (const auto found = m_index.find(key); found != m_index.end()) {
+            m_cost -= found->second->cost;
+            m_order.erase(found->second);
+            m_index.erase(found);
+        }
+        if (cost > m_maxCost || m_maxCount == 0)
+            return;
+        m_order.push_front(Entry{key, std::move(value), cost});
+        m_index.emplace(key, m_order.begin());
+        m_cost += cost;
+        while (m_order.size() > m_maxCount || m_cost > m_maxCost) {
+            const Entry& last = m_order.back();
+            m_cost -= last.cost;
+            m_index.erase(last.key);
+            m_order.pop_back();
+        }
+    }
+
+    void remove(const Key& key)
+    {
+        std::lock_guard lock(m_mutex);
+        if (const auto found = m_index.find(key); found != m_index.end()) {
+            m_cost -= found->second->cost;
+            m_order.erase(found->second);
+            m_index.erase(found);
+        }
+    }
+
+    void clear()
+    {
+        std::lock_guard lock(m_mutex);
+        m_order.clear();
+        m_index.clear();
+        m_cost = 0;
+    }
+
+    std::size_t count() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_order.size();
+    }
+    std::size_t cost() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_cost;
+    }
+    std::size_t hits() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_hits;
+    }
+    std::size_t misses() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_misses;
+    }
+
+private:
+    struct Entry {
+        Key key;
+        Value value;
+        std::size_t cost;
+    };
+
+    mutable std::mutex m_mutex;
+    std::list<Entry> m_order; // most recent first
+    std::unordered_map<Key, typename std::list<Entry>::iterator, Hash> m_index;
+    std::size_t m_maxCount;
+    std::size_t m_maxCost;
+    std::size_t m_cost = 0;
+    std::size_t m_hits = 0;
+    std::size_t m_misses = 0;
+};
+
+} // namespace velotrine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace velotrine {
+
+// Resolves a package-relative path read from a project file or catalogue (outside input)
+// against the package folder. Refuses empty paths, absolute paths, "." / ".." / empty
+// components, NUL and backslash-free tricks alike, and any result whose canonical form
+// (symbolic links resolved, for the part that exists) leaves the canonical package folder.
+// The target need not exist yet, so writers use it too. Returns the absolute path.
+std::optional<QString> resolvePackagePath(const QString& packageRoot, QStringView relativePath);
+
+// True when `relativePath` is well formed on its own (no filesystem access).
+bool isSafeRelativePath(QStringView relativePath);
+
+// True when `path` (canonicalised as far as it exists) lies inside `folder` (canonical).
+bool isInsideFolder(const QString& folder, const QString& path);
+
+} // namespace velotrine

@@ -1,0 +1,6 @@
+#include "App/VelotrineApplication.h"
+
+int main(int argc, char** argv)
+{
+    return velotrine::runVelotrineApplication(argc, argv);
+}

@@ -1,0 +1,116 @@
+#include "Core/Utilities/LruCache.h"
+#include "Core/Utilities/NumberText.h"
+#include "Core/Utilities/PackagePath.h"
+#include "Core/Utilities/VelotrineError.h"
+#include "Support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace velotrine {
+namespace {
+
+TEST(NumberText, staysLocaleFreeUnderAGermanLocale)
+{
+    test::ScopedLocale german("de_DE.UTF-8");
+    if (!german.active())
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    char printed[32];
+    std::snprintf(printed, sizeof printed, "%.2f", 1.5);
+    ASSERT_STREQ(printed, "1,50") << "the locale did not take effect";
+    EXPECT_EQ(fixedText(1.5, 2), "1.50");
+    EXPECT_EQ(fixedText(-0.125, 1), "-0.1");
+    EXPECT_EQ(shortestText(0.1), "0.1");
+    EXPECT_EQ(shortestText(2.0), "2");
+    EXPECT_EQ(fixedQText(1234.5, 3), QStringLiteral("1234.500"));
+    EXPECT_EQ(integerText(-42), "-42");
+}
+
+TEST(PackagePath, refusesEveryPathThatLeavesThePackage)
+{
+    QTemporaryDir outside;
+    QTemporaryDir package;
+    ASSERT_TRUE(package.isValid() && outside.isValid());
+    QDir(package.path()).mkpath(QStringLiteral("Media/Imported"));
+    QFile(package.filePath(QStringLiteral("Media/screen.mov"))).open(QIODevice::WriteOnly);
+    QFile::link(outside.path(), package.filePath(QStringLiteral("Media/escape")));
+    QFile::link(package.filePath(QStringLiteral("Media/screen.mov")), package.filePath(QStringLiteral("Media/alias.mov")));
+
+    struct Case {
+        QString path;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Media/screen.mov"), true},
+        {QStringLiteral("Media/alias.mov"), true},
+        {QStringLiteral("Media/Imported/not-yet.mov"), true},
+        {QStringLiteral("Media/New/Deeper/file.mov"), true},
+        {QString(), false},
+        {QStringLiteral("/etc/passwd"), false},
+        {QStringLiteral("../x"), false},
+        {QStringLiteral("Media/../../x"), false},
+        {QStringLiteral("Media//screen.mov"), false},
+        {QStringLiteral("./Media/screen.mov"), false},
+        {QStringLiteral("Media/screen.mov") + QChar(0), false},
+        {QStringLiteral("Media/escape/file"), false},
+        {QStringLiteral("Media/escape"), false},
+    };
+    for (const Case& c : cases) {
+        const auto resolved = resolvePackagePath(package.path(), c.path);
+        EXPECT_EQ(resolved.has_value(), c.accepted) << c.path.toStdString();
+        if (resolved) {
+            EXPECT_TRUE(isInsideFolder(package.path(), *resolved));
+        }
+    }
+    EXPECT_FALSE(isInsideFolder(package.path(), outside.path()));
+}
+
+TEST(LruCache, evictsLeastRecentByCountAndCost)
+{
+    LruCache<int, int> cache(3, 100);
+    cache.insert(1, 10, 10);
+    cache.insert(2, 20, 10);
+    cache.insert(3, 30, 10);
+    EXPECT_EQ(cache.get(1).value_or(0), 10); // 1 is now the most recent
+    cache.insert(4, 40, 10);
+    EXPECT_FALSE(cache.get(2).has_value());
+    EXPECT_TRUE(cache.get(1).has_value());
+    cache.insert(5, 50, 90); // over the cost budget with the others: evicts until it fits
+    EXPECT_LE(cache.cost(), 100u);
+    EXPECT_TRUE(cache.get(5).has_value());
+    cache.insert(6, 60, 101); // alone too costly: not kept
+    EXPECT_FALSE(cache.get(6).has_value());
+}
+
+TEST(VelotrineError, messagesCarryTheirPrefixes)
+{
+    struct Case {
+        VelotrineError error;
+        QString message;
+    };
+    const Case cases[] = {
+        {VelotrineError::recordingFailed(QStringLiteral("x")), QStringLiteral("Recording failed: x")},
+        {VelotrineError::projectCorrupt(QStringLiteral("x")), QStringLiteral("Project could not be opened: x")},
+        {VelotrineError::missingMedia(QStringLiteral("x")), QStringLiteral("Missing media file: x")},
+        {VelotrineError::exportFailed(QString()), QStringLiteral("Export failed: ")},
+        {VelotrineError::transcriptionFailed(QStringLiteral("x")), QStringLiteral("x")},
+        {VelotrineError::commandValidation(QStringLiteral("x")), QStringLiteral("Edit could not be applied: x")},
+        {VelotrineError::deviceDisconnected(QStringLiteral("Cam")), QStringLiteral("Cam disconnected during capture.")},
+        {VelotrineError::diskFull(), QStringLiteral("Not enough disk space to continue recording or saving.")},
+        {VelotrineError::cancelled(), QStringLiteral("Cancelled.")},
+        {VelotrineError::permissionDenied(VelotrineError::PermissionKind::systemAudio),
+         QStringLiteral("System Audio permission is required.")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.error.errorDescription(), c.message);
+    EXPECT_EQ(permissionKindFromName(u"camera"), VelotrineError::PermissionKind::camera);
+    EXPECT_FALSE(permissionKindFromName(u"Camera").has_value());
+}
+
+} // namespace
+} // namespace velotrine

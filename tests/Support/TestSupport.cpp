@@ -1,0 +1,49 @@
+#include "Support/TestSupport.h"
+
+#include <QFontDatabase>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace velotrine::test {
+
+QString testFontFamily()
+{
+    static const QString family = [] {
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+        if (id < 0)
+            return QStringLiteral("DejaVu Sans");
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        return families.isEmpty() ? QStringLiteral("DejaVu Sans") : families.first();
+    }();
+    return family;
+}
+
+QJsonObject jsonObject(const char* text)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(text), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << text;
+    EXPECT_TRUE(document.isObject()) << text;
+    return document.object();
+}
+
+QByteArray compactJson(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+ScopedLocale::ScopedLocale(const char* name)
+{
+    m_previous = std::setlocale(LC_ALL, nullptr);
+    m_active = std::setlocale(LC_ALL, name) != nullptr;
+}
+
+ScopedLocale::~ScopedLocale()
+{
+    std::setlocale(LC_ALL, m_previous.constData());
+}
+
+} // namespace velotrine::test

@@ -1,0 +1,35 @@
+#include "tools/ToolCommands.h"
+
+#include "Core/Utilities/NumberText.h"
+
+namespace velotrine::tool {
+
+namespace {
+
+int printNumber(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    if (arguments.size() != 1) {
+        err << "usage: velotrine-tool number-text VALUE\n";
+        return 2;
+    }
+    bool ok = false;
+    const double value = arguments.first().toDouble(&ok);
+    if (!ok) {
+        err << "not a number: " << arguments.first() << "\n";
+        return 1;
+    }
+    out << shortestQText(value) << "\n";
+    return 0;
+}
+
+} // namespace
+
+const std::vector<Command>& commands()
+{
+    static const std::vector<Command> all{
+        {QStringLiteral("number-text"), QStringLiteral("number-text VALUE"), printNumber},
+    };
+    return all;
+}
+
+} // namespace velotrine::tool

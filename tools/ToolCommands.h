@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <functional>
+#include <vector>
+
+namespace velotrine::tool {
+
+struct Command {
+    QString name;
+    QString usage;
+    std::function<int(const QStringList& arguments, QTextStream& out, QTextStream& err)> run;
+};
+
+// Every command of the tool; each command lives in its own file and registers here.
+const std::vector<Command>& commands();
+
+} // namespace velotrine::tool
