@@ -1,0 +1,47 @@
+#include "Platform/Media/MediaInput.h"
+
+#include "Core/Utilities/VelotrineError.h"
+
+namespace velotrine::ffmpeg {
+
+QString errorText(int code)
+{
+    char buffer[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, buffer, sizeof buffer);
+    return QString::fromUtf8(buffer);
+}
+
+const char* mediaFormatWhitelist()
+{
+    return "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm,mp3,wav,caf,aac,flac,ogg,"
+           "image2,png_pipe,jpeg_pipe,gif,webp_pipe,bmp_pipe,tiff_pipe";
+}
+
+InputContext openMediaInput(const QString& path)
+{
+    AVDictionary* rawOptions = nullptr;
+    av_dict_set(&rawOptions, "protocol_whitelist", "file", 0);
+    av_dict_set(&rawOptions, "format_whitelist", mediaFormatWhitelist(), 0);
+    Dictionary options(rawOptions);
+
+    AVFormatContext* raw = avformat_alloc_context();
+    if (!raw)
+        throw VelotrineError::missingMedia(path);
+    raw->protocol_whitelist = av_strdup("file");
+    raw->format_whitelist = av_strdup(mediaFormatWhitelist());
+
+    // "file:" keeps a name such as "a:b.mov" from being taken as a protocol.
+    const QByteArray url = QByteArrayLiteral("file:") + path.toUtf8();
+    AVDictionary* optionsPointer = options.release();
+    const int opened = avformat_open_input(&raw, url.constData(), nullptr, &optionsPointer);
+    av_dict_free(&optionsPointer);
+    if (opened < 0)
+        throw VelotrineError::missingMedia(path + QStringLiteral(" (") + errorText(opened) + u')');
+    InputContext context(raw);
+    const int found = avformat_find_stream_info(context.get(), nullptr);
+    if (found < 0)
+        throw VelotrineError::missingMedia(path + QStringLiteral(" (") + errorText(found) + u')');
+    return context;
+}
+
+} // namespace velotrine::ffmpeg
