@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -49,6 +50,39 @@ std::string writtenJson(const T& value)
 inline std::string canonicalJson(const char* json)
 {
     return compactJson(jsonObject(json)).toStdString();
+}
+
+// One row of a record's round-trip table: the stored object and what writing the read
+// value gives, or nullptr when reading must fail.
+struct RoundTripCase {
+    const char* stored;
+    const char* written;
+};
+
+// Reads each stored object and compares its written form with the expected one; the
+// written form must write again unchanged, and read back to an equal value when nothing
+// was left out. Failing rows must throw a JsonError.
+template <typename T>
+void expectRoundTrips(std::initializer_list<RoundTripCase> cases)
+{
+    for (const RoundTripCase& c : cases) {
+        SCOPED_TRACE(c.stored);
+        if (!c.written) {
+            EXPECT_TRUE(readFailure<T>(c.stored).has_value()) << "read did not fail";
+            continue;
+        }
+        try {
+            const T value = readRecord<T>(c.stored);
+            EXPECT_EQ(writtenJson(value), canonicalJson(c.written));
+            const T reread = T::fromJson(JsonReader(value.toJson()));
+            EXPECT_EQ(writtenJson(reread), canonicalJson(c.written)) << "writing is not stable";
+            if (canonicalJson(c.stored) == canonicalJson(c.written)) {
+                EXPECT_TRUE(reread == value) << "written form reads back as a different value";
+            }
+        } catch (const JsonError& error) {
+            ADD_FAILURE() << "read failed: " << error.what();
+        }
+    }
 }
 
 } // namespace velotrine::test

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Core/Utilities/EnumNames.h"
+
+namespace velotrine {
+
+// What a clip shows or plays; independent of its track (paired by convention only).
+// A freezeFrame shows one still frame of its source; a group holds other clips.
+enum class ClipKind {
+    screenVideo,
+    cameraVideo,
+    microphoneAudio,
+    systemAudio,
+    interactionSound,
+    music,
+    soundEffect,
+    image,
+    broll,
+    overlay,
+    caption,
+    title,
+    freezeFrame,
+    zoom,
+    shape,
+    path,
+    group,
+};
+
+template <>
+struct EnumNames<ClipKind> {
+    static constexpr std::string_view typeName = "ClipKind";
+    static constexpr EnumCase<ClipKind> cases[] = {
+        {ClipKind::screenVideo, "screenVideo"},
+        {ClipKind::cameraVideo, "cameraVideo"},
+        {ClipKind::microphoneAudio, "microphoneAudio"},
+        {ClipKind::systemAudio, "systemAudio"},
+        {ClipKind::interactionSound, "interactionSound"},
+        {ClipKind::music, "music"},
+        {ClipKind::soundEffect, "soundEffect"},
+        {ClipKind::image, "image"},
+        {ClipKind::broll, "broll"},
+        {ClipKind::overlay, "overlay"},
+        {ClipKind::caption, "caption"},
+        {ClipKind::title, "title"},
+        {ClipKind::freezeFrame, "freezeFrame"},
+        {ClipKind::zoom, "zoom"},
+        {ClipKind::shape, "shape"},
+        {ClipKind::path, "path"},
+        {ClipKind::group, "group"},
+    };
+};
+
+} // namespace velotrine

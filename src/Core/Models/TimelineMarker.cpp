@@ -1,0 +1,49 @@
+#include "Core/Models/TimelineMarker.h"
+
+#include "Core/Utilities/JsonReader.h"
+#include "Core/Utilities/JsonWriter.h"
+#include "Core/Utilities/Uuid.h"
+
+namespace velotrine {
+
+TimelineMarker TimelineMarker::fromJson(const JsonReader& reader)
+{
+    TimelineMarker marker;
+    marker.id = reader.optionalUuid("id").value_or(makeUuid());
+    marker.time = reader.require<MediaTime>("time");
+    marker.label = reader.stringOr("label", marker.label);
+    marker.colorHex = reader.stringOr("colorHex", marker.colorHex);
+    marker.kind = reader.enumOr("kind", marker.kind);
+    marker.endTime = reader.optional<MediaTime>("endTime");
+    marker.notes = reader.stringOr("notes", QString());
+    return marker;
+}
+
+QJsonObject TimelineMarker::toJson() const
+{
+    JsonWriter writer;
+    writer.set("id", id);
+    writer.set("time", time);
+    writer.set("label", label);
+    writer.set("colorHex", colorHex);
+    writer.set("kind", kind);
+    writer.setOptional("endTime", endTime);
+    if (!notes.isEmpty())
+        writer.set("notes", notes);
+    return writer.take();
+}
+
+QString displayName(TimelineMarker::Kind kind)
+{
+    switch (kind) {
+    case TimelineMarker::Kind::chapter:
+        return QStringLiteral("Chapter");
+    case TimelineMarker::Kind::note:
+        return QStringLiteral("Note");
+    case TimelineMarker::Kind::todo:
+        return QStringLiteral("To-do");
+    }
+    return {};
+}
+
+} // namespace velotrine
