@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace velotrine {
+
+// What the program asks of the desktop: a folder chooser, showing a folder in the file
+// manager, starting a settings application. The services call the installed instance;
+// tests install a fake. Main thread only.
+class DesktopActions {
+public:
+    struct FolderRequest {
+        QString prompt;         // the confirm button ("Choose")
+        QString message;        // the line above the list
+        QString startDirectory; // empty: the chooser's own default
+    };
+
+    virtual ~DesktopActions() = default;
+
+    // Modal folder chooser that may create folders; none when cancelled. The default
+    // instance has no user interface and always gives none: the application installs a
+    // widget-based one at start-up.
+    virtual std::optional<QString> chooseFolder(const FolderRequest& request) = 0;
+    // Opens the folder in the file manager.
+    virtual void revealFolder(const QString& path) = 0;
+    // Starts a program detached, without a shell; false when it cannot be started.
+    virtual bool launch(const QString& program, const QStringList& arguments) = 0;
+    // Brings the application's windows to the front before the system asks the user.
+    virtual void activateApplication() = 0;
+
+    static DesktopActions& instance();
+    // Replaces the instance (the application's widget layer, tests); null restores the default.
+    static void install(std::unique_ptr<DesktopActions> actions);
+};
+
+} // namespace velotrine
