@@ -18,6 +18,8 @@ extern "C" {
 
 #include <QString>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 
 static_assert(LIBAVCODEC_VERSION_MAJOR >= 59, "FFmpeg 5.1 or later is required (AVChannelLayout API)");
@@ -76,13 +78,42 @@ inline Packet makePacket() { return Packet(av_packet_alloc()); }
 QString errorText(int code);
 
 // Seconds <-> rational time base, converted only at the engine's boundary.
-inline double toSeconds(int64_t timestamp, AVRational timeBase)
-{
-    return double(timestamp) * av_q2d(timeBase);
-}
+inline double toSeconds(int64_t timestamp, AVRational timeBase) { return double(timestamp) * av_q2d(timeBase); }
 inline int64_t fromSeconds(double seconds, AVRational timeBase)
 {
     return int64_t(std::llround(seconds / av_q2d(timeBase)));
+}
+
+// The stream's display matrix (nine int32: a b u / c d v / x y w, 16.16 fixed point except
+// u, v, w in 2.30), or nullptr. Stream side data moved into codecpar in FFmpeg 6.1.
+inline const int32_t* displayMatrix(const AVStream* stream)
+{
+#if LIBAVFORMAT_VERSION_INT >= AV_VERSION_INT(60, 15, 100)
+    const AVPacketSideData* data = av_packet_side_data_get(
+        stream->codecpar->coded_side_data, stream->codecpar->nb_coded_side_data, AV_PKT_DATA_DISPLAYMATRIX);
+    return data && data->size >= 9 * sizeof(int32_t) ? reinterpret_cast<const int32_t*>(data->data) : nullptr;
+#else
+    size_t size = 0;
+    const uint8_t* data = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    return data && size >= 9 * sizeof(int32_t) ? reinterpret_cast<const int32_t*>(data) : nullptr;
+#endif
+}
+
+// Attaches a display matrix to an output stream before the header is written; false when
+// FFmpeg cannot allocate it.
+inline bool setDisplayMatrix(AVStream* stream, const int32_t matrix[9])
+{
+#if LIBAVFORMAT_VERSION_INT >= AV_VERSION_INT(60, 15, 100)
+    AVPacketSideData* data = av_packet_side_data_new(&stream->codecpar->coded_side_data,
+        &stream->codecpar->nb_coded_side_data, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(int32_t), 0);
+    uint8_t* bytes = data ? data->data : nullptr;
+#else
+    uint8_t* bytes = av_stream_new_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(int32_t));
+#endif
+    if (!bytes)
+        return false;
+    memcpy(bytes, matrix, 9 * sizeof(int32_t));
+    return true;
 }
 
 } // namespace velotrine::ffmpeg

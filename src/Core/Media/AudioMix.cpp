@@ -1,0 +1,50 @@
+#include "Core/Media/AudioMix.h"
+
+#include <algorithm>
+
+namespace velotrine {
+
+void AudioMixInputParameters::insert(AudioVolumePoint point)
+{
+    const auto at = std::lower_bound(m_points.begin(), m_points.end(), point.start,
+        [](const AudioVolumePoint& existing, CompositionTicks start) { return existing.start < start; });
+    if (at != m_points.end() && at->start == point.start)
+        *at = point;
+    else
+        m_points.insert(at, point);
+}
+
+void AudioMixInputParameters::setVolume(float volume, CompositionTicks at) { insert({ at, 0, volume, volume }); }
+
+void AudioMixInputParameters::setVolumeRamp(float startVolume, float endVolume, CompositionTimeRange range)
+{
+    if (range.duration <= 0)
+        insert({ range.start, 0, endVolume, endVolume });
+    else
+        insert({ range.start, range.duration, startVolume, endVolume });
+}
+
+float AudioMixInputParameters::volumeAt(double seconds) const
+{
+    const double tick = seconds * double(kCompositionTimescale);
+    const auto after = std::upper_bound(m_points.begin(), m_points.end(), tick,
+        [](double t, const AudioVolumePoint& point) { return t < double(point.start); });
+    if (after == m_points.begin())
+        return 1.0f;
+    const AudioVolumePoint& point = *(after - 1);
+    if (point.duration <= 0 || tick >= double(point.start + point.duration))
+        return point.endVolume;
+    const double fraction = (tick - double(point.start)) / double(point.duration);
+    return float(point.startVolume + (point.endVolume - point.startVolume) * fraction);
+}
+
+const AudioMixInputParameters* AudioMix::parameters(int trackId) const
+{
+    for (const AudioMixInputParameters& parameters : inputParameters) {
+        if (parameters.trackId() == trackId)
+            return &parameters;
+    }
+    return nullptr;
+}
+
+} // namespace velotrine
