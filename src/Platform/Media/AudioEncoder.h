@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Platform/Media/EncoderSettings.h"
+#include "Platform/Media/FFmpeg.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace velotrine {
+
+// AAC encoding of interleaved float samples through an audio FIFO of 1024-sample frames.
+// Packets carry timestamps in timeBase() (1 / sample rate), counted from the start sample.
+// Not thread-safe: one thread feeds it.
+class AudioEncoder {
+public:
+    using PacketSink = std::function<void(AVPacket& packet)>;
+
+    // Throws VelotrineError of `failureKind` when the encoder cannot be opened.
+    AudioEncoder(const AudioEncoderSettings& settings, VelotrineError::Kind failureKind);
+    ~AudioEncoder();
+    AudioEncoder(const AudioEncoder&) = delete;
+    AudioEncoder& operator=(const AudioEncoder&) = delete;
+
+    const AudioEncoderSettings& settings() const { return m_settings; }
+    const AVCodecContext* codecContext() const { return m_context.get(); }
+    AVRational timeBase() const { return m_context->time_base; }
+
+    // The timestamp, in samples, of the first sample written; call before the first write.
+    void setStartSample(std::int64_t sample) { m_nextPts = sample; }
+    std::int64_t samplesWritten() const { return m_samplesWritten; }
+
+    // Queues `frames` frames of interleaved float samples (settings().channels each) and
+    // hands every packet that is ready to `sink`.
+    void write(const float* interleaved, qsizetype frames, const PacketSink& sink);
+    // Encodes what is left in the FIFO (a short last frame) and drains the encoder.
+    void flush(const PacketSink& sink);
+
+private:
+    void encodeFrames(bool final, const PacketSink& sink);
+    void drain(const PacketSink& sink);
+
+    AudioEncoderSettings m_settings;
+    VelotrineError::Kind m_failureKind;
+    ffmpeg::CodecContext m_context;
+    ffmpeg::AudioFifo m_fifo;
+    ffmpeg::Frame m_frame;
+    ffmpeg::Packet m_packet;
+    std::int64_t m_nextPts = 0;
+    std::int64_t m_samplesWritten = 0;
+    bool m_flushed = false;
+};
+
+} // namespace velotrine

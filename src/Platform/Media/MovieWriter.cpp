@@ -1,0 +1,408 @@
+#include "Platform/Media/MovieWriter.h"
+
+#include "Platform/Media/FFmpegLog.h"
+#include "Platform/Media/MediaFailure.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace velotrine {
+
+namespace {
+
+// Fine enough for any frame rate we write (29.97 and 59.94 divide it exactly).
+constexpr AVRational kVideoTimeBase{1, 90000};
+
+const char* muxerName(const MovieWriterSettings& settings)
+{
+    const bool proRes = settings.video
+        && (settings.video->codec == VideoCodec::proRes422 || settings.video->codec == VideoCodec::proRes4444);
+    switch (settings.container) {
+    case MovieContainer::mp4:
+        // ProRes has no place in MP4: such a file is written as a QuickTime movie.
+        return proRes ? "mov" : "mp4";
+    case MovieContainer::mov:
+        return "mov";
+    case MovieContainer::m4a:
+        return "ipod";
+    }
+    return "mov";
+}
+
+AVPixelFormat pixelFormat(VideoCodec codec)
+{
+    switch (codec) {
+    case VideoCodec::h264:
+    case VideoCodec::hevc:
+        return AV_PIX_FMT_YUV420P;
+    case VideoCodec::proRes422:
+        return AV_PIX_FMT_YUV422P10LE;
+    case VideoCodec::proRes4444:
+        return AV_PIX_FMT_YUVA444P10LE;
+    }
+    return AV_PIX_FMT_YUV420P;
+}
+
+const char* encoderName(VideoCodec codec)
+{
+    switch (codec) {
+    case VideoCodec::h264:
+        return "libx264";
+    case VideoCodec::hevc:
+        return "libx265";
+    case VideoCodec::proRes422:
+    case VideoCodec::proRes4444:
+        return "prores_ks";
+    }
+    return "libx264";
+}
+
+QString temporaryPathBeside(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString unique = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    return info.dir().filePath(QStringLiteral(".") + info.completeBaseName() + u'.' + unique + u'.' + info.suffix());
+}
+
+void setColourTags(AVCodecContext* context)
+{
+    context->color_primaries = AVCOL_PRI_BT709;
+    context->color_trc = AVCOL_TRC_BT709;
+    context->colorspace = AVCOL_SPC_BT709;
+    context->color_range = AVCOL_RANGE_MPEG;
+}
+
+} // namespace
+
+MovieWriter::MovieWriter(const QString& path, const MovieWriterSettings& settings)
+    : m_path(path)
+    , m_settings(settings)
+{
+    ffmpeg::quietLogging();
+    if (settings.audio && settings.audioPacketsFrom)
+        throw mediaFailure(settings.failureKind, QStringLiteral("Audio is either encoded or copied, not both"));
+    if (!settings.video && !settings.audio && !settings.audioPacketsFrom)
+        throw mediaFailure(settings.failureKind, QStringLiteral("Nothing to write"));
+    m_writePath = settings.placement == OutputPlacement::inPlace ? path : temporaryPathBeside(path);
+
+    AVFormatContext* raw = nullptr;
+    const QByteArray url = QByteArrayLiteral("file:") + QFile::encodeName(m_writePath);
+    if (const int made = avformat_alloc_output_context2(&raw, nullptr, muxerName(settings), url.constData());
+        made < 0 || !raw)
+        throw mediaFailure(settings.failureKind, QStringLiteral("Cannot create ") + path, made);
+    m_output.reset(raw);
+    // Without audio for a while (a silent source) video still reaches the file promptly.
+    m_output->max_interleave_delta = 2 * AV_TIME_BASE;
+
+    try {
+        if (settings.video)
+            openVideo(*settings.video);
+        if (settings.audio) {
+            m_ownAudio = std::make_unique<AudioEncoder>(*settings.audio, settings.failureKind);
+            openAudioStream(m_ownAudio->codecContext());
+        } else if (settings.audioPacketsFrom) {
+            openAudioStream(settings.audioPacketsFrom->codecContext());
+        }
+
+        if (const int opened = avio_open(&m_output->pb, url.constData(), AVIO_FLAG_WRITE); opened < 0)
+            fail(QStringLiteral("Cannot create ") + path, opened);
+
+        AVDictionary* rawOptions = nullptr;
+        QByteArray flags;
+        if (settings.fragmented) {
+            // delay_moov waits for the first packets so that the edit list can trim the
+            // encoder's priming samples.
+            flags = settings.video ? "frag_keyframe+delay_moov+default_base_moof" : "delay_moov+default_base_moof";
+            if (!settings.video)
+                av_dict_set(&rawOptions, "frag_duration", "1000000", 0);
+            // Each finished fragment reaches the disk at once.
+            m_output->flags |= AVFMT_FLAG_FLUSH_PACKETS;
+        } else if (settings.fastStart) {
+            flags = "faststart";
+        }
+        if (!flags.isEmpty())
+            av_dict_set(&rawOptions, "movflags", flags.constData(), 0);
+        const int written = avformat_write_header(m_output.get(), &rawOptions);
+        av_dict_free(&rawOptions);
+        if (written < 0)
+            fail(QStringLiteral("Cannot write ") + path, written);
+        m_headerWritten = true;
+    } catch (...) {
+        closeOutput();
+        QFile::remove(m_writePath);
+        throw;
+    }
+}
+
+MovieWriter::~MovieWriter()
+{
+    if (m_status == Status::writing) {
+        cancel();
+    } else if (m_status == Status::failed) {
+        closeOutput();
+        if (m_settings.placement == OutputPlacement::temporaryThenRename)
+            QFile::remove(m_writePath);
+    }
+}
+
+void MovieWriter::openVideo(const VideoEncoderSettings& video)
+{
+    if (video.width < 2 || video.height < 2 || video.frameRate <= 0)
+        throw mediaFailure(m_settings.failureKind, QStringLiteral("Invalid video size or frame rate"));
+    const AVPixelFormat format = pixelFormat(video.codec);
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
+    if ((video.width % (1 << descriptor->log2_chroma_w)) || (video.height % (1 << descriptor->log2_chroma_h)))
+        throw mediaFailure(m_settings.failureKind, QStringLiteral("Video size must be even"));
+    const AVCodec* codec = avcodec_find_encoder_by_name(encoderName(video.codec));
+    if (!codec)
+        throw mediaFailure(m_settings.failureKind,
+                           QStringLiteral("Encoder unavailable: ") + QString::fromLatin1(encoderName(video.codec)));
+
+    m_videoContext.reset(avcodec_alloc_context3(codec));
+    AVCodecContext* context = m_videoContext.get();
+    context->width = video.width;
+    context->height = video.height;
+    context->pix_fmt = format;
+    context->time_base = kVideoTimeBase;
+    context->framerate = AVRational{video.frameRate, 1};
+    context->gop_size = std::max(1, video.keyFrameInterval);
+    context->max_b_frames = video.allowFrameReordering ? 2 : 0;
+    context->thread_count = video.threads;
+    if (video.bitRate > 0)
+        context->bit_rate = video.bitRate;
+    setColourTags(context);
+    if (m_output->oformat->flags & AVFMT_GLOBALHEADER)
+        context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+
+    const QByteArray preset = video.preset.toUtf8();
+    const QByteArray profile = video.profile.toUtf8();
+    switch (video.codec) {
+    case VideoCodec::h264:
+        if (!preset.isEmpty())
+            av_opt_set(context->priv_data, "preset", preset.constData(), 0);
+        av_opt_set(context->priv_data, "profile", profile.isEmpty() ? "main" : profile.constData(), 0);
+        break;
+    case VideoCodec::hevc:
+        if (!preset.isEmpty())
+            av_opt_set(context->priv_data, "preset", preset.constData(), 0);
+        av_opt_set(context->priv_data, "profile", profile.isEmpty() ? "main" : profile.constData(), 0);
+        if (!video.allowFrameReordering)
+            av_opt_set(context->priv_data, "x265-params", "bframes=0:log-level=error", 0);
+        else
+            av_opt_set(context->priv_data, "x265-params", "log-level=error", 0);
+        break;
+    case VideoCodec::proRes422:
+        av_opt_set(context->priv_data, "profile", "standard", 0);
+        break;
+    case VideoCodec::proRes4444:
+        av_opt_set(context->priv_data, "profile", "4444", 0);
+        av_opt_set_int(context->priv_data, "alpha_bits", 16, 0);
+        break;
+    }
+    if (const int opened = avcodec_open2(context, codec, nullptr); opened < 0)
+        throw mediaFailure(m_settings.failureKind, QStringLiteral("Cannot open the video encoder"), opened);
+
+    m_videoStream = avformat_new_stream(m_output.get(), nullptr);
+    if (!m_videoStream)
+        throw mediaFailure(m_settings.failureKind, QStringLiteral("Out of memory"));
+    avcodec_parameters_from_context(m_videoStream->codecpar, context);
+    if (video.codec == VideoCodec::hevc)
+        m_videoStream->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');
+    m_videoStream->time_base = kVideoTimeBase;
+    m_videoStream->avg_frame_rate = context->framerate;
+    m_videoFrameDuration = av_rescale_q(1, AVRational{1, video.frameRate}, kVideoTimeBase);
+
+    m_videoFrame = ffmpeg::makeFrame();
+    m_videoPacket = ffmpeg::makePacket();
+    m_videoFrame->format = format;
+    m_videoFrame->width = video.width;
+    m_videoFrame->height = video.height;
+    m_videoFrame->color_primaries = context->color_primaries;
+    m_videoFrame->color_trc = context->color_trc;
+    m_videoFrame->colorspace = context->colorspace;
+    m_videoFrame->color_range = context->color_range;
+    if (const int allocated = av_frame_get_buffer(m_videoFrame.get(), 0); allocated < 0)
+        throw mediaFailure(m_settings.failureKind, QStringLiteral("Out of memory"), allocated);
+    const int scalerThreads = std::clamp(QThread::idealThreadCount() / 2, 1, 4);
+    m_converter = std::make_unique<VideoFrameConverter>(video.width, video.height, format, scalerThreads);
+}
+
+void MovieWriter::openAudioStream(const AVCodecContext* encoder)
+{
+    m_audioStream = avformat_new_stream(m_output.get(), nullptr);
+    if (!m_audioStream)
+        throw mediaFailure(m_settings.failureKind, QStringLiteral("Out of memory"));
+    avcodec_parameters_from_context(m_audioStream->codecpar, encoder);
+    m_audioStream->time_base = encoder->time_base;
+    m_audioSourceTimeBase = encoder->time_base;
+}
+
+void MovieWriter::requireWriting() const
+{
+    if (m_status != Status::writing)
+        throw mediaFailure(m_settings.failureKind,
+                           m_lastError.isEmpty() ? QStringLiteral("Writer is not writing") : m_lastError);
+}
+
+void MovieWriter::fail(const QString& what, int code)
+{
+    const VelotrineError error = mediaFailure(m_settings.failureKind, what, code);
+    m_status = Status::failed;
+    m_lastError = error.payload().isEmpty() ? error.errorDescription() : error.payload();
+    throw error;
+}
+
+void MovieWriter::fail(const QString& message)
+{
+    m_status = Status::failed;
+    m_lastError = message;
+    throw mediaFailure(m_settings.failureKind, message);
+}
+
+void MovieWriter::writeVideo(const QImage& image, double seconds)
+{
+    if (image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_ARGB32
+        || image.format() == QImage::Format_RGB32) {
+        writeVideo(VideoFrameView{image.constBits(), image.width(), image.height(), image.bytesPerLine(),
+                                  image.format() == QImage::Format_ARGB32_Premultiplied},
+                   seconds);
+        return;
+    }
+    const QImage converted = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    writeVideo(VideoFrameView{converted.constBits(), converted.width(), converted.height(),
+                              converted.bytesPerLine(), true},
+               seconds);
+}
+
+void MovieWriter::writeVideo(const VideoFrameView& frame, double seconds)
+{
+    requireWriting();
+    if (!m_videoContext)
+        throw mediaFailure(m_settings.failureKind, QStringLiteral("This file has no video"));
+    if (!std::isfinite(seconds))
+        throw mediaFailure(m_settings.failureKind, QStringLiteral("Invalid video time"));
+    const std::int64_t pts = std::llround(seconds * kVideoTimeBase.den / kVideoTimeBase.num);
+    // Refused without harm to the file: the writer goes on with the next picture.
+    if (m_lastVideoPts != AV_NOPTS_VALUE && pts <= m_lastVideoPts)
+        throw mediaFailure(m_settings.failureKind, QStringLiteral("Video times must rise"));
+    if (const int writable = av_frame_make_writable(m_videoFrame.get()); writable < 0)
+        fail(QStringLiteral("Out of memory"), writable);
+    if (!m_converter->convert(frame, m_videoFrame.get()))
+        throw mediaFailure(m_settings.failureKind, QStringLiteral("Cannot convert the picture"));
+    m_videoFrame->pts = pts;
+    m_lastVideoPts = pts;
+    encodeVideo(m_videoFrame.get());
+    ++m_videoFrames;
+}
+
+void MovieWriter::encodeVideo(AVFrame* frame)
+{
+    if (const int sent = avcodec_send_frame(m_videoContext.get(), frame); sent < 0 && sent != AVERROR_EOF)
+        fail(QStringLiteral("Video encoding failed"), sent);
+    for (;;) {
+        const int received = avcodec_receive_packet(m_videoContext.get(), m_videoPacket.get());
+        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
+            return;
+        if (received < 0)
+            fail(QStringLiteral("Video encoding failed"), received);
+        if (m_videoPacket->duration <= 0)
+            m_videoPacket->duration = m_videoFrameDuration;
+        muxPacket(*m_videoPacket, m_videoContext->time_base, m_videoStream);
+    }
+}
+
+void MovieWriter::muxPacket(AVPacket& packet, AVRational sourceTimeBase, AVStream* stream)
+{
+    av_packet_rescale_ts(&packet, sourceTimeBase, stream->time_base);
+    packet.stream_index = stream->index;
+    // Takes the packet's reference whatever the outcome.
+    if (const int written = av_interleaved_write_frame(m_output.get(), &packet); written < 0)
+        fail(QStringLiteral("Cannot write ") + m_path, written);
+}
+
+void MovieWriter::setAudioStartTime(double seconds)
+{
+    if (m_ownAudio && std::isfinite(seconds))
+        m_ownAudio->setStartSample(std::llround(seconds * m_ownAudio->settings().sampleRate));
+}
+
+void MovieWriter::writeAudio(const float* interleaved, qsizetype frames)
+{
+    requireWriting();
+    if (!m_ownAudio)
+        throw mediaFailure(m_settings.failureKind, QStringLiteral("This file encodes no audio"));
+    try {
+        m_ownAudio->write(interleaved, frames,
+                          [this](AVPacket& packet) { muxPacket(packet, m_audioSourceTimeBase, m_audioStream); });
+    } catch (const VelotrineError& error) {
+        m_status = Status::failed;
+        m_lastError = error.payload();
+        throw;
+    }
+}
+
+void MovieWriter::writeAudioPacket(const AVPacket& packet)
+{
+    requireWriting();
+    if (!m_audioStream || m_ownAudio)
+        throw mediaFailure(m_settings.failureKind, QStringLiteral("This file copies no audio"));
+    ffmpeg::Packet copy = ffmpeg::makePacket();
+    if (const int referenced = av_packet_ref(copy.get(), &packet); referenced < 0)
+        fail(QStringLiteral("Out of memory"), referenced);
+    muxPacket(*copy, m_audioSourceTimeBase, m_audioStream);
+}
+
+void MovieWriter::finish()
+{
+    requireWriting();
+    if (m_videoContext)
+        encodeVideo(nullptr);
+    if (m_ownAudio) {
+        try {
+            m_ownAudio->flush([this](AVPacket& packet) { muxPacket(packet, m_audioSourceTimeBase, m_audioStream); });
+        } catch (const VelotrineError& error) {
+            m_status = Status::failed;
+            m_lastError = error.payload();
+            throw;
+        }
+    }
+    if (const int trailer = av_write_trailer(m_output.get()); trailer < 0)
+        fail(QStringLiteral("Cannot finish ") + m_path, trailer);
+    if (m_output->pb && m_output->pb->error < 0)
+        fail(QStringLiteral("Cannot finish ") + m_path, m_output->pb->error);
+    closeOutput();
+    if (m_settings.placement == OutputPlacement::temporaryThenRename) {
+        std::error_code error;
+        std::filesystem::rename(QFile::encodeName(m_writePath).toStdString(),
+                                QFile::encodeName(m_path).toStdString(), error);
+        if (error) {
+            QFile::remove(m_writePath);
+            fail(QStringLiteral("Cannot move the finished file into place: ") + QString::fromStdString(error.message()));
+        }
+    }
+    m_status = Status::completed;
+}
+
+void MovieWriter::cancel()
+{
+    if (m_status == Status::completed || m_status == Status::cancelled)
+        return;
+    closeOutput();
+    QFile::remove(m_writePath);
+    m_status = Status::cancelled;
+}
+
+void MovieWriter::closeOutput()
+{
+    if (m_output && m_output->pb)
+        avio_closep(&m_output->pb);
+}
+
+} // namespace velotrine

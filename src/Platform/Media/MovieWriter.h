@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Platform/Media/AudioEncoder.h"
+#include "Platform/Media/EncoderSettings.h"
+#include "Platform/Media/FFmpeg.h"
+#include "Platform/Media/VideoFrameConverter.h"
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace velotrine {
+
+// Writes one movie (or audio-only file): H.264 (libx264), HEVC (libx265, tagged hvc1),
+// ProRes 422 or 4444 with alpha (prores_ks) from BGRA pictures, and AAC audio, into MP4,
+// MOV or M4A with BT.709 colour tags. Video is written at the timestamps it is given
+// (variable frame rate); they must rise strictly. Shared by the screen recorder and the
+// export encoder. Not thread-safe: one thread owns a writer from creation to finish().
+class MovieWriter {
+public:
+    enum class Status { writing, completed, failed, cancelled };
+
+    // Opens the output (a temporary file beside `path`, or `path` itself; see
+    // OutputPlacement). Throws VelotrineError of settings.failureKind.
+    MovieWriter(const QString& path, const MovieWriterSettings& settings);
+    // A writer that was neither finished nor cancelled is cancelled.
+    ~MovieWriter();
+    MovieWriter(const MovieWriter&) = delete;
+    MovieWriter& operator=(const MovieWriter&) = delete;
+
+    const QString& path() const { return m_path; }
+    const MovieWriterSettings& settings() const { return m_settings; }
+    Status status() const { return m_status; }
+    // The reason of the last failure, empty while all went well.
+    const QString& lastError() const { return m_lastError; }
+
+    // Encodes one picture shown from `seconds` on (the movie's time 0 is the first picture's
+    // time when that is 0). Throws on a non-rising time or an encoder or disk failure, and
+    // the writer's status becomes failed.
+    void writeVideo(const VideoFrameView& frame, double seconds);
+    void writeVideo(const QImage& image, double seconds);
+
+    // Audio the writer encodes itself (settings.audio): interleaved float samples of
+    // settings.audio->channels channels, continuous from the start time.
+    void setAudioStartTime(double seconds);
+    void writeAudio(const float* interleaved, qsizetype frames);
+    // Audio encoded elsewhere (settings.audioPacketsFrom): a packet of that encoder, in its
+    // time base.
+    void writeAudioPacket(const AVPacket& packet);
+
+    // Flushes the encoders, completes the file and, for a temporary file, renames it into
+    // place. Throws when that fails; the status is then failed and a temporary file removed.
+    void finish();
+    // Stops writing and removes the output (the temporary file, or the file itself when
+    // written in place).
+    void cancel();
+
+    // Frames handed to writeVideo and encoded packets written, for statistics.
+    std::int64_t videoFramesWritten() const { return m_videoFrames; }
+
+private:
+    void openVideo(const VideoEncoderSettings& video);
+    void openAudioStream(const AVCodecContext* encoder);
+    void encodeVideo(AVFrame* frame);
+    void muxPacket(AVPacket& packet, AVRational sourceTimeBase, AVStream* stream);
+    void closeOutput();
+    [[noreturn]] void fail(const QString& what, int code);
+    [[noreturn]] void fail(const QString& message);
+    void requireWriting() const;
+
+    QString m_path;
+    QString m_writePath;
+    MovieWriterSettings m_settings;
+    Status m_status = Status::writing;
+    QString m_lastError;
+
+    ffmpeg::OutputContext m_output;
+    bool m_headerWritten = false;
+
+    ffmpeg::CodecContext m_videoContext;
+    AVStream* m_videoStream = nullptr;
+    std::unique_ptr<VideoFrameConverter> m_converter;
+    ffmpeg::Frame m_videoFrame;
+    ffmpeg::Packet m_videoPacket;
+    std::int64_t m_lastVideoPts = AV_NOPTS_VALUE;
+    std::int64_t m_videoFrameDuration = 1;
+    std::int64_t m_videoFrames = 0;
+
+    std::unique_ptr<AudioEncoder> m_ownAudio;
+    AVStream* m_audioStream = nullptr;
+    AVRational m_audioSourceTimeBase{1, 48000};
+};
+
+} // namespace velotrine

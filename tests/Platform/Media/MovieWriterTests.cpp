@@ -1,0 +1,314 @@
+#include "Core/Utilities/VelotrineError.h"
+#include "Platform/Media/AudioEncoder.h"
+#include "Platform/Media/MovieInspector.h"
+#include "Platform/Media/MovieWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace velotrine {
+namespace {
+
+constexpr QRgb kRed = 0xffd02020;
+constexpr QRgb kBlue = 0xff2040d0;
+
+QImage solid(int width, int height, QRgb colour)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
+std::vector<float> tone(int frames, int channels, int sampleRate, double frequency = 440)
+{
+    std::vector<float> samples(size_t(frames) * size_t(channels));
+    for (int i = 0; i < frames; ++i) {
+        const float value = float(0.4 * std::sin(2 * std::numbers::pi * frequency * i / sampleRate));
+        for (int c = 0; c < channels; ++c)
+            samples[size_t(i) * size_t(channels) + size_t(c)] = value;
+    }
+    return samples;
+}
+
+MovieWriterSettings h264Settings(int width, int height)
+{
+    MovieWriterSettings settings;
+    settings.container = MovieContainer::mov;
+    VideoEncoderSettings video;
+    video.width = width;
+    video.height = height;
+    video.frameRate = 30;
+    video.keyFrameInterval = 30;
+    video.bitRate = 2'000'000;
+    settings.video = video;
+    settings.audio = AudioEncoderSettings{};
+    return settings;
+}
+
+bool near(QRgb actual, QRgb expected, int tolerance)
+{
+    return std::abs(qRed(actual) - qRed(expected)) <= tolerance
+        && std::abs(qGreen(actual) - qGreen(expected)) <= tolerance
+        && std::abs(qBlue(actual) - qBlue(expected)) <= tolerance;
+}
+
+TEST(MovieWriter, writesH264MainWithoutBFramesKeyFramesEachSecondAndAac)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("take.mov"));
+    {
+        MovieWriter writer(path, h264Settings(320, 240));
+        const auto audio = tone(48000 * 3, 2, 48000);
+        writer.writeAudio(audio.data(), 48000 * 3);
+        for (int frame = 0; frame < 90; ++frame)
+            writer.writeVideo(solid(320, 240, frame < 30 ? kRed : kBlue), frame / 30.0);
+        writer.finish();
+        EXPECT_EQ(writer.status(), MovieWriter::Status::completed);
+    }
+    const auto movie = test::inspectMovie(path);
+    ASSERT_TRUE(movie && movie->video && movie->audio);
+    EXPECT_EQ(movie->video->codecName, "h264");
+    EXPECT_EQ(movie->video->profile, FF_PROFILE_H264_MAIN);
+    EXPECT_EQ(movie->video->pixelFormat, "yuv420p");
+    EXPECT_EQ(movie->video->width, 320);
+    EXPECT_EQ(movie->video->videoDelay, 0);
+    EXPECT_EQ(movie->bFrames, 0);
+    EXPECT_EQ(movie->video->colourPrimaries, AVCOL_PRI_BT709);
+    EXPECT_EQ(movie->video->colourTransfer, AVCOL_TRC_BT709);
+    EXPECT_EQ(movie->video->colourSpace, AVCOL_SPC_BT709);
+    ASSERT_EQ(movie->videoPackets.size(), 90);
+    int sinceKey = 0;
+    for (const auto& packet : movie->videoPackets) {
+        sinceKey = packet.key ? 0 : sinceKey + 1;
+        EXPECT_LT(sinceKey, 30);
+    }
+    EXPECT_TRUE(movie->videoPackets.first().key);
+    EXPECT_NEAR(movie->video->durationSeconds, 3.0, 0.05);
+    EXPECT_EQ(movie->audio->codecName, "aac");
+    EXPECT_EQ(movie->audio->sampleRate, 48000);
+    EXPECT_EQ(movie->audio->channels, 2);
+    EXPECT_NEAR(movie->audio->durationSeconds, 3.0, 0.05);
+    EXPECT_TRUE(near(test::meanCentreColour(test::movieFrameAt(path, 0.5)), kRed, 12));
+    EXPECT_TRUE(near(test::meanCentreColour(test::movieFrameAt(path, 2.0)), kBlue, 12));
+}
+
+TEST(MovieWriter, keepsTheGivenTimestampsAndRefusesTimesThatDoNotRise)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vfr.mp4"));
+    const std::vector<double> times{0.0, 0.1, 0.15, 0.5, 0.52, 1.3};
+    {
+        MovieWriterSettings settings = h264Settings(64, 48);
+        settings.container = MovieContainer::mp4;
+        settings.audio.reset();
+        MovieWriter writer(path, settings);
+        for (double time : times)
+            writer.writeVideo(solid(64, 48, kRed), time);
+        EXPECT_THROW(writer.writeVideo(solid(64, 48, kRed), 1.3), VelotrineError);
+        EXPECT_THROW(writer.writeVideo(solid(64, 48, kRed), 1.0), VelotrineError);
+        EXPECT_EQ(writer.status(), MovieWriter::Status::writing);
+        writer.writeVideo(solid(64, 48, kBlue), 1.4);
+        writer.finish();
+    }
+    const auto movie = test::inspectMovie(path);
+    ASSERT_TRUE(movie);
+    EXPECT_EQ(movie->formatName.contains("mp4"), true);
+    ASSERT_EQ(movie->videoPackets.size(), qsizetype(times.size() + 1));
+    for (size_t i = 0; i < times.size(); ++i)
+        EXPECT_NEAR(movie->videoPackets[qsizetype(i)].seconds, times[i], 1e-3) << i;
+    EXPECT_TRUE(near(test::meanCentreColour(test::movieFrameAt(path, 1.35)), kRed, 12));
+    EXPECT_TRUE(near(test::meanCentreColour(test::movieFrameAt(path, 1.45)), kBlue, 12));
+}
+
+TEST(MovieWriter, writesProRes4444WithStraightAlpha)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("alpha.mov"));
+    // Premultiplied half-transparent red: straight colour (255, 0, 0) at alpha 128.
+    const QImage translucent = solid(64, 64, qPremultiply(qRgba(255, 0, 0, 128)));
+    {
+        MovieWriterSettings settings;
+        settings.container = MovieContainer::mp4; // written as MOV: ProRes has no MP4 form
+        VideoEncoderSettings video;
+        video.codec = VideoCodec::proRes4444;
+        video.width = 64;
+        video.height = 64;
+        settings.video = video;
+        MovieWriter writer(path, settings);
+        for (int frame = 0; frame < 5; ++frame)
+            writer.writeVideo(translucent, frame / 30.0);
+        writer.finish();
+    }
+    const auto movie = test::inspectMovie(path);
+    ASSERT_TRUE(movie && movie->video);
+    EXPECT_TRUE(movie->formatName.contains("mov"));
+    EXPECT_EQ(movie->video->codecName, "prores");
+    EXPECT_EQ(movie->video->profile, FF_PROFILE_PRORES_4444);
+    EXPECT_TRUE(movie->video->pixelFormat.startsWith("yuva444p")) << movie->video->pixelFormat.toStdString();
+    const QRgb centre = test::meanCentreColour(test::movieFrameAt(path, 0));
+    EXPECT_NEAR(qAlpha(centre), 128, 2);
+    EXPECT_NEAR(qRed(centre), 255, 4);
+    EXPECT_NEAR(qGreen(centre), 0, 4);
+}
+
+TEST(MovieWriter, fitsAPictureOfAnotherSizeCentredOnBlack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fit.mov"));
+    {
+        MovieWriterSettings settings = h264Settings(320, 240);
+        settings.audio.reset();
+        MovieWriter writer(path, settings);
+        writer.writeVideo(solid(320, 240, kBlue), 0);
+        writer.writeVideo(solid(200, 100, kRed), 1.0 / 30); // a window that grew wider
+        writer.finish();
+    }
+    const QImage resized = test::movieFrameAt(path, 0.04);
+    ASSERT_EQ(resized.size(), QSize(320, 240));
+    EXPECT_TRUE(near(resized.pixel(160, 120), kRed, 16));
+    EXPECT_TRUE(near(resized.pixel(160, 10), qRgb(0, 0, 0), 6)); // the band above the picture
+    EXPECT_TRUE(near(resized.pixel(5, 120), kRed, 16));           // the width fills the frame
+}
+
+TEST(MovieWriter, temporaryFileKeepsThePreviousFileUntilFinishAndCancelLeavesNoPartial)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("export.mp4"));
+    QFile previous(path);
+    ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+    previous.write("previous");
+    previous.close();
+    MovieWriterSettings settings = h264Settings(64, 48);
+    settings.container = MovieContainer::mp4;
+    {
+        MovieWriter writer(path, settings);
+        writer.writeVideo(solid(64, 48, kRed), 0);
+        writer.cancel();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"export.mp4"});
+    EXPECT_EQ(QFile(path).size(), 8);
+    {
+        MovieWriter writer(path, settings);
+        writer.writeVideo(solid(64, 48, kRed), 0);
+        EXPECT_EQ(QFile(path).size(), 8);
+        writer.finish();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"export.mp4"});
+    const auto movie = test::inspectMovie(path);
+    ASSERT_TRUE(movie && movie->video);
+}
+
+TEST(MovieWriter, fragmentedFileCutShortStillPlaysUpToItsLastFragment)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("screen.mov"));
+    const QString crashed = dir.filePath(QStringLiteral("crashed.mov"));
+    MovieWriterSettings settings = h264Settings(160, 120);
+    settings.fragmented = true;
+    settings.placement = OutputPlacement::inPlace;
+    settings.failureKind = VelotrineError::Kind::recordingFailed;
+    {
+        MovieWriter writer(path, settings);
+        const auto audio = tone(48000 * 4, 2, 48000);
+        writer.writeAudio(audio.data(), 48000 * 4);
+        for (int frame = 0; frame < 120; ++frame)
+            writer.writeVideo(solid(160, 120, frame < 60 ? kRed : kBlue), frame / 30.0);
+        // What a crash would leave: the file as it stands, never finished.
+        ASSERT_TRUE(QFile::copy(path, crashed));
+        writer.finish();
+    }
+    const auto partial = test::inspectMovie(crashed);
+    ASSERT_TRUE(partial && partial->video);
+    EXPECT_GE(partial->videoPackets.size(), 60);
+    EXPECT_TRUE(near(test::meanCentreColour(test::movieFrameAt(crashed, 0.5)), kRed, 12));
+    const auto whole = test::inspectMovie(path);
+    ASSERT_TRUE(whole && whole->video && whole->audio);
+    EXPECT_EQ(whole->videoPackets.size(), 120);
+    EXPECT_NEAR(whole->video->durationSeconds, 4.0, 0.05);
+    EXPECT_NEAR(whole->audio->durationSeconds, 4.0, 0.05);
+}
+
+TEST(MovieWriter, oneAudioEncoderFeedsTheMovieAndAnAudioFile)
+{
+    QTemporaryDir dir;
+    const QString moviePath = dir.filePath(QStringLiteral("screen.mov"));
+    const QString audioPath = dir.filePath(QStringLiteral("system.m4a"));
+    {
+        AudioEncoder encoder(AudioEncoderSettings{}, VelotrineError::Kind::recordingFailed);
+        MovieWriterSettings movieSettings = h264Settings(64, 48);
+        movieSettings.audio.reset();
+        movieSettings.audioPacketsFrom = &encoder;
+        MovieWriterSettings audioSettings;
+        audioSettings.container = MovieContainer::m4a;
+        audioSettings.audioPacketsFrom = &encoder;
+        audioSettings.fragmented = true;
+        MovieWriter movie(moviePath, movieSettings);
+        MovieWriter audio(audioPath, audioSettings);
+        const auto samples = tone(48000 * 2, 2, 48000);
+        auto both = [&](AVPacket& packet) {
+            movie.writeAudioPacket(packet);
+            audio.writeAudioPacket(packet);
+        };
+        for (int frame = 0; frame < 60; ++frame) {
+            movie.writeVideo(solid(64, 48, kRed), frame / 30.0);
+            encoder.write(samples.data() + size_t(frame) * 1600 * 2, 1600, both);
+        }
+        encoder.flush(both);
+        movie.finish();
+        audio.finish();
+    }
+    const auto movie = test::inspectMovie(moviePath);
+    const auto audio = test::inspectMovie(audioPath);
+    ASSERT_TRUE(movie && movie->audio && audio && audio->audio);
+    EXPECT_FALSE(audio->video.has_value());
+    EXPECT_EQ(audio->audio->codecName, "aac");
+    EXPECT_NEAR(movie->audio->durationSeconds, 2.0, 0.05);
+    // A fragment rounds its last packet up to a whole AAC frame.
+    EXPECT_NEAR(audio->audio->durationSeconds, movie->audio->durationSeconds, 0.01);
+}
+
+TEST(MovieWriter, hevcIsTaggedHvc1)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hevc.mp4"));
+    {
+        MovieWriterSettings settings = h264Settings(128, 96);
+        settings.container = MovieContainer::mp4;
+        settings.video->codec = VideoCodec::hevc;
+        settings.video->preset = QStringLiteral("ultrafast");
+        settings.audio.reset();
+        MovieWriter writer(path, settings);
+        for (int frame = 0; frame < 10; ++frame)
+            writer.writeVideo(solid(128, 96, kRed), frame / 30.0);
+        writer.finish();
+    }
+    const auto movie = test::inspectMovie(path);
+    ASSERT_TRUE(movie && movie->video);
+    EXPECT_EQ(movie->video->codecName, "hevc");
+    EXPECT_EQ(movie->video->codecTag, "hvc1");
+    EXPECT_EQ(movie->bFrames, 0);
+}
+
+TEST(MovieWriter, refusesOddSizesForFourTwoZeroAndAnUnwritableFolder)
+{
+    QTemporaryDir dir;
+    EXPECT_THROW(MovieWriter(dir.filePath(QStringLiteral("odd.mov")), h264Settings(101, 48)), VelotrineError);
+    try {
+        MovieWriter writer(dir.filePath(QStringLiteral("missing/take.mov")), h264Settings(64, 48));
+        FAIL() << "a file in a missing folder was opened";
+    } catch (const VelotrineError& error) {
+        EXPECT_EQ(error.kind(), VelotrineError::Kind::exportFailed);
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+} // namespace
+} // namespace velotrine
