@@ -1,0 +1,150 @@
+#include "Platform/Permissions/LinuxPermissionSystem.h"
+
+#include "Core/Utilities/SystemError.h"
+#include "Core/Utilities/UserDefaults.h"
+#include "Services/PermissionService.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace velotrine {
+namespace {
+
+using Node = LinuxPermissionSystem::CameraNode;
+
+TEST(LinuxPermissionSystem, cameraNodes_grantOnAnOpenCaptureNode_denyOnRefusal)
+{
+    struct Case {
+        QList<Node> nodes;
+        CaptureAuthorization status;
+    };
+    const Case cases[] = {
+        {{}, CaptureAuthorization::restricted},
+        {{{ENOENT, false}}, CaptureAuthorization::restricted},
+        {{{0, false}}, CaptureAuthorization::restricted}, // a metadata node only
+        {{{EACCES, false}}, CaptureAuthorization::denied},
+        {{{EACCES, false}, {0, true}}, CaptureAuthorization::authorized},
+        {{{0, false}, {EPERM, false}}, CaptureAuthorization::denied},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LinuxPermissionSystem::cameraAuthorization(c.nodes), c.status);
+}
+
+TEST(LinuxPermissionSystem, withoutDisplay_screenAndAccessibilityAreDenied_withAWaylandReason)
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    qunsetenv("DISPLAY");
+    qputenv("WAYLAND_DISPLAY", "wayland-0");
+    LinuxPermissionSystem system;
+    EXPECT_FALSE(system.preflightScreenCapture());
+    EXPECT_FALSE(system.isTrustedForAccessibility());
+    try {
+        system.shareableContent(false, true);
+        ADD_FAILURE() << "expected a failure";
+    } catch (const SystemError& error) {
+        EXPECT_EQ(error.domain(), QStringLiteral("X11"));
+        EXPECT_TRUE(error.description().contains(QStringLiteral("Wayland")));
+    }
+    qputenv("DISPLAY", display);
+    if (wayland.isNull())
+        qunsetenv("WAYLAND_DISPLAY");
+    else
+        qputenv("WAYLAND_DISPLAY", wayland);
+}
+
+// Adds a null source (a microphone that hears silence) to the running sound server for the
+// scope, so the machine has an input that is not a monitor.
+class ScopedNullSource {
+public:
+    ScopedNullSource()
+    {
+        QProcess pactl;
+        pactl.start(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-null-source"),
+                                              QStringLiteral("source_name=velotrine_test_source")});
+        if (pactl.waitForFinished(5000) && pactl.exitCode() == 0)
+            m_module = QString::fromUtf8(pactl.readAllStandardOutput()).trimmed();
+    }
+    ~ScopedNullSource()
+    {
+        if (!m_module.isEmpty())
+            QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("unload-module"), m_module});
+    }
+    bool loaded() const { return !m_module.isEmpty(); }
+
+private:
+    QString m_module;
+};
+
+TEST(LinuxPermissionSystem, underXvfbAndPulse_snapshotGrantsScreenAccessibilityAndMicrophone)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    LinuxPermissionSystem system;
+    int baseInputs = 0;
+    try {
+        baseInputs = LinuxPermissionSystem::pulseInputSourceCount();
+    } catch (const SystemError&) {
+        GTEST_SKIP() << "no PulseAudio server";
+    }
+    ScopedNullSource source;
+    if (!source.loaded() && baseInputs == 0)
+        GTEST_SKIP() << "cannot add a null source";
+
+    const ShareableContent content = system.shareableContent(false, true);
+    EXPECT_GE(content.displays, 1);
+
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(QStringLiteral("prefs.json")));
+    PermissionService service(system, defaults, [](std::chrono::milliseconds) {}, QString());
+    const PermissionService::Snapshot snapshot = service.snapshot();
+    EXPECT_TRUE(snapshot.screenRecording);
+    EXPECT_FALSE(snapshot.screenRecordingToggleOnButBroken);
+    EXPECT_TRUE(snapshot.accessibility);
+    EXPECT_TRUE(snapshot.microphone);
+    EXPECT_FALSE(snapshot.microphoneNeedsRepair);
+    // This machine has no camera; one with a capture node would report it.
+    const bool hasCamera = system.authorizationStatus(CaptureMedia::video) == CaptureAuthorization::authorized;
+    EXPECT_EQ(snapshot.camera, hasCamera);
+    service.ensureScreenRecording();
+}
+
+TEST(LinuxPermissionSystem, monitorSourcesAlone_doNotCountAsAMicrophone)
+{
+    const auto nonMonitorSources = []() -> int {
+        QProcess pactl;
+        pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sources")});
+        if (!pactl.waitForFinished(5000) || pactl.exitCode() != 0)
+            return -1;
+        int count = 0;
+        for (const QByteArray& line : pactl.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() > 1 && !fields[1].endsWith(".monitor"))
+                ++count;
+        }
+        return count;
+    };
+    try {
+        // Another test may add a source meanwhile: compare only when the list held still.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const int before = nonMonitorSources();
+            if (before < 0)
+                GTEST_SKIP() << "pactl unavailable";
+            const int inputs = LinuxPermissionSystem::pulseInputSourceCount();
+            if (nonMonitorSources() == before) {
+                EXPECT_EQ(inputs, before);
+                return;
+            }
+        }
+        GTEST_SKIP() << "the source list kept changing";
+    } catch (const SystemError&) {
+        GTEST_SKIP() << "no PulseAudio server";
+    }
+}
+
+} // namespace
+} // namespace velotrine
