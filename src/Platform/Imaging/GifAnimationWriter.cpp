@@ -1,0 +1,250 @@
+#include "Platform/Imaging/GifAnimationWriter.h"
+
+#include "Core/Utilities/VelotrineError.h"
+#include "Platform/Imaging/GifHandles.h"
+
+#include <QFuture>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QSaveFile>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcGif, "velotrine.imaging.gif")
+
+namespace velotrine {
+
+namespace {
+
+// libimagequant's speed 1 (slowest) to 10; at 5 a 720p frame quantises in a few tens of
+// milliseconds with no visible loss against its default of 4.
+constexpr int kQuantizerSpeed = 5;
+constexpr qsizetype kMaxBytesInFlight = qsizetype(256) << 20;
+
+struct QuantizedFrame {
+    std::vector<GifByteType> indices;
+    std::vector<GifColorType> colors;
+    int transparentIndex = NO_TRANSPARENT_COLOR;
+    QString error; // empty on success
+};
+
+// Straight RGBA bytes with alpha cut to 0 or 255 (GIF has one clear colour): every clear
+// pixel becomes the same value, so the quantiser gives them a single palette entry.
+QImage gifReadyPixels(const QImage& frame)
+{
+    QImage pixels = frame.convertToFormat(QImage::Format_RGBA8888);
+    if (!frame.hasAlphaChannel())
+        return pixels;
+    for (int y = 0; y < pixels.height(); ++y) {
+        uchar* p = pixels.scanLine(y);
+        for (int x = 0; x < pixels.width(); ++x, p += 4) {
+            if (p[3] < 128)
+                p[0] = p[1] = p[2] = p[3] = 0;
+            else
+                p[3] = 255;
+        }
+    }
+    return pixels;
+}
+
+QuantizedFrame quantize(const QImage& frame)
+{
+    QuantizedFrame result;
+    const QImage pixels = gifReadyPixels(frame);
+    const int width = pixels.width();
+    const int height = pixels.height();
+
+    gif::LiqAttr attr(liq_attr_create());
+    if (!attr) {
+        result.error = QStringLiteral("no quantiser");
+        return result;
+    }
+    liq_set_speed(attr.get(), kQuantizerSpeed);
+    gif::LiqImage image(liq_image_create_rgba(attr.get(), pixels.constBits(), width, height, 0));
+    liq_result* rawResult = nullptr;
+    if (!image || liq_image_quantize(image.get(), attr.get(), &rawResult) != LIQ_OK) {
+        result.error = QStringLiteral("quantisation failed");
+        return result;
+    }
+    gif::LiqResult quantized(rawResult);
+    liq_set_dithering_level(quantized.get(), 1.0f);
+
+    result.indices.resize(size_t(width) * size_t(height));
+    if (liq_write_remapped_image(quantized.get(), image.get(), result.indices.data(), result.indices.size())
+        != LIQ_OK) {
+        result.error = QStringLiteral("remapping failed");
+        return result;
+    }
+    const liq_palette* palette = liq_get_palette(quantized.get());
+    result.colors.reserve(palette->count);
+    for (unsigned i = 0; i < palette->count; ++i) {
+        const liq_color& color = palette->entries[i];
+        result.colors.push_back(GifColorType { color.r, color.g, color.b });
+        if (color.a < 128 && result.transparentIndex == NO_TRANSPARENT_COLOR)
+            result.transparentIndex = int(i);
+    }
+    return result;
+}
+
+int writeToDevice(GifFileType* file, const GifByteType* bytes, int length)
+{
+    auto* device = static_cast<QIODevice*>(file->UserData);
+    return int(device->write(reinterpret_cast<const char*>(bytes), length));
+}
+
+} // namespace
+
+struct GifAnimationWriter::State {
+    QSaveFile file;
+    gif::File gif;
+    Looping looping;
+    double frameRate;
+    QSize canvas;
+    int framesAdded = 0;
+    int framesWritten = 0;
+    int maxFramesInFlight = 2;
+    bool finished = false;
+    QThreadPool pool;
+    std::deque<QFuture<QuantizedFrame>> pending;
+
+    explicit State(const QString& destination)
+        : file(destination)
+    {
+    }
+
+    [[noreturn]] void fail(const QString& detail)
+    {
+        qCWarning(lcGif) << "GIF export failed:" << detail;
+        throw VelotrineError::exportFailed(QStringLiteral("Could not finish the GIF export."));
+    }
+
+    void writeHeader()
+    {
+        EGifSetGifVersion(gif.get(), true);
+        if (EGifPutScreenDesc(gif.get(), canvas.width(), canvas.height(), 8, 0, nullptr) == GIF_ERROR)
+            fail(QStringLiteral("screen descriptor"));
+        if (looping == Looping::endless) {
+            static const GifByteType kNetscape[] = { 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0' };
+            static const GifByteType kLoopForever[] = { 1, 0, 0 };
+            if (EGifPutExtensionLeader(gif.get(), APPLICATION_EXT_FUNC_CODE) == GIF_ERROR
+                || EGifPutExtensionBlock(gif.get(), sizeof kNetscape, kNetscape) == GIF_ERROR
+                || EGifPutExtensionBlock(gif.get(), sizeof kLoopForever, kLoopForever) == GIF_ERROR
+                || EGifPutExtensionTrailer(gif.get()) == GIF_ERROR)
+                fail(QStringLiteral("loop extension"));
+        }
+    }
+
+    void writeFrame(QuantizedFrame frame)
+    {
+        if (!frame.error.isEmpty())
+            fail(frame.error);
+        GraphicsControlBlock control {};
+        control.DisposalMode = DISPOSE_BACKGROUND;
+        control.UserInputFlag = false;
+        control.DelayTime = frameDelayCentiseconds(framesWritten, frameRate);
+        control.TransparentColor = frame.transparentIndex;
+        GifByteType extension[4];
+        const size_t extensionSize = EGifGCBToExtension(&control, extension);
+        if (EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, int(extensionSize), extension) == GIF_ERROR)
+            fail(QStringLiteral("frame control"));
+
+        // Colour tables hold a power of two entries, at least two.
+        const int colorCount = std::max(2, 1 << GifBitSize(int(frame.colors.size())));
+        frame.colors.resize(size_t(colorCount), GifColorType { 0, 0, 0 });
+        gif::ColorMap map(GifMakeMapObject(colorCount, frame.colors.data()));
+        if (!map)
+            fail(QStringLiteral("colour table"));
+        if (EGifPutImageDesc(gif.get(), 0, 0, canvas.width(), canvas.height(), false, map.get()) == GIF_ERROR
+            || EGifPutLine(gif.get(), frame.indices.data(), int(frame.indices.size())) == GIF_ERROR)
+            fail(QStringLiteral("image data"));
+        ++framesWritten;
+    }
+
+    void writeOldest()
+    {
+        QFuture<QuantizedFrame> future = std::move(pending.front());
+        pending.pop_front();
+        writeFrame(future.result());
+    }
+};
+
+GifAnimationWriter::GifAnimationWriter(const QString& destination, Looping looping, double frameRate)
+    : m_state(std::make_unique<State>(destination))
+{
+    m_state->looping = looping;
+    m_state->frameRate = frameRate > 0 ? frameRate : 1.0;
+    m_state->pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    if (!m_state->file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcGif) << "cannot open" << destination << m_state->file.errorString();
+        throw VelotrineError::exportFailed(QStringLiteral("Could not create the GIF export."));
+    }
+    int error = 0;
+    m_state->gif.reset(EGifOpen(static_cast<QIODevice*>(&m_state->file), writeToDevice, &error));
+    if (!m_state->gif)
+        throw VelotrineError::exportFailed(QStringLiteral("Could not create the GIF export."));
+}
+
+GifAnimationWriter::~GifAnimationWriter()
+{
+    // Unfinished: let the workers end, then drop the temporary file (QSaveFile without commit).
+    m_state->pool.waitForDone();
+}
+
+int GifAnimationWriter::frameCount() const { return m_state->framesAdded; }
+
+int GifAnimationWriter::frameDelayCentiseconds(int index, double frameRate)
+{
+    const double rate = frameRate > 0 ? frameRate : 1.0;
+    const auto end = [&](int frame) { return std::llround(double(frame) * 100.0 / rate); };
+    return int(std::max<long long>(1, end(index + 1) - end(index)));
+}
+
+void GifAnimationWriter::addFrame(const QImage& frame)
+{
+    State& state = *m_state;
+    if (state.finished || frame.isNull())
+        state.fail(QStringLiteral("frame after finish or empty frame"));
+    QImage image = frame;
+    if (state.framesAdded == 0) {
+        state.canvas = frame.size();
+        const qsizetype frameBytes = std::max<qsizetype>(1, qsizetype(frame.width()) * frame.height() * 9);
+        state.maxFramesInFlight
+            = int(std::clamp<qsizetype>(kMaxBytesInFlight / frameBytes, 2, qsizetype(state.pool.maxThreadCount()) + 1));
+        state.writeHeader();
+    } else if (frame.size() != state.canvas) {
+        image = QImage(state.canvas, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(), state.canvas), frame);
+    }
+    ++state.framesAdded;
+    state.pending.push_back(QtConcurrent::run(&state.pool, quantize, image));
+    while (int(state.pending.size()) >= state.maxFramesInFlight)
+        state.writeOldest();
+}
+
+void GifAnimationWriter::finish()
+{
+    State& state = *m_state;
+    if (state.finished)
+        return;
+    while (!state.pending.empty())
+        state.writeOldest();
+    if (state.framesWritten == 0)
+        state.fail(QStringLiteral("no frames"));
+    int error = 0;
+    const int closed = EGifCloseFile(state.gif.release(), &error);
+    if (closed == GIF_ERROR)
+        state.fail(QStringLiteral("trailer (giflib error %1)").arg(error));
+    if (!state.file.commit())
+        state.fail(state.file.errorString());
+    state.finished = true;
+}
+
+} // namespace velotrine

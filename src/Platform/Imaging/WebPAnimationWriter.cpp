@@ -1,0 +1,91 @@
+#include "Platform/Imaging/WebPAnimationWriter.h"
+
+#include "Core/Utilities/VelotrineError.h"
+#include "Platform/Imaging/AtomicFileWrite.h"
+#include "Platform/Imaging/StillImageWriter.h"
+#include "Platform/Imaging/WebPHandles.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcWebP, "velotrine.imaging.webp")
+
+namespace velotrine {
+
+namespace {
+
+constexpr float kAnimationQuality = 82.0f;
+constexpr int kAnimationMethod = 4;
+
+[[noreturn]] void fail(const char* message) { throw VelotrineError::exportFailed(QString::fromUtf8(message)); }
+
+} // namespace
+
+struct WebPAnimationWriter::Encoder {
+    webp::AnimEncoder encoder;
+    WebPConfig config {};
+    QSize size;
+};
+
+WebPAnimationWriter::WebPAnimationWriter(const QString& destination, Looping looping, int frameDurationMs)
+    : m_destination(destination)
+    , m_looping(looping)
+    , m_frameDurationMs(std::max(1, frameDurationMs))
+{
+}
+
+WebPAnimationWriter::~WebPAnimationWriter() = default;
+
+void WebPAnimationWriter::addFrame(const QImage& frame)
+{
+    if (!m_encoder) {
+        WebPAnimEncoderOptions options;
+        if (!WebPAnimEncoderOptionsInit(&options))
+            fail("Could not initialize the WebP encoder.");
+        options.anim_params.loop_count = m_looping == Looping::endless ? 0 : 1;
+        auto encoder = std::make_unique<Encoder>();
+        encoder->encoder.reset(WebPAnimEncoderNew(frame.width(), frame.height(), &options));
+        if (!encoder->encoder)
+            fail("Could not create the WebP encoder.");
+        if (!WebPConfigInit(&encoder->config))
+            fail("Could not configure the WebP encoder.");
+        encoder->config.quality = kAnimationQuality;
+        encoder->config.method = kAnimationMethod;
+        encoder->size = frame.size();
+        m_encoder = std::move(encoder);
+    }
+
+    webp::Picture picture;
+    if (!picture.init())
+        fail("Could not prepare a WebP frame.");
+    WebPPicture* pic = picture.get();
+    pic->use_argb = 1;
+    pic->width = frame.width();
+    pic->height = frame.height();
+    const QImage pixels = straightBgraPixels(frame);
+    if (pixels.isNull() || frame.size() != m_encoder->size
+        || !WebPPictureImportBGRA(pic, pixels.constBits(), int(pixels.bytesPerLine()))
+        || !WebPAnimEncoderAdd(m_encoder->encoder.get(), pic, m_frameCount * m_frameDurationMs, &m_encoder->config)) {
+        qCWarning(lcWebP) << "frame" << m_frameCount
+                          << "failed:" << (m_encoder ? WebPAnimEncoderGetError(m_encoder->encoder.get()) : "");
+        fail("Could not encode a WebP frame.");
+    }
+    ++m_frameCount;
+}
+
+void WebPAnimationWriter::finish()
+{
+    if (!m_encoder)
+        fail("Could not assemble the WebP animation.");
+    WebPAnimEncoder* encoder = m_encoder->encoder.get();
+    if (!WebPAnimEncoderAdd(encoder, nullptr, m_frameCount * m_frameDurationMs, nullptr))
+        fail("Could not finish the WebP animation.");
+    webp::Data data;
+    if (!WebPAnimEncoderAssemble(encoder, data.get()) || data.get()->size == 0 || !data.get()->bytes)
+        fail("Could not assemble the WebP animation.");
+    writeFileAtomically(m_destination, reinterpret_cast<const char*>(data.get()->bytes), qint64(data.get()->size));
+    m_encoder.reset();
+}
+
+} // namespace velotrine
