@@ -1,0 +1,124 @@
+#pragma once
+
+#include "Core/Models/PathPoint.h"
+#include "Core/Utilities/EnumNames.h"
+#include "Core/Utilities/JsonReader.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+
+namespace velotrine {
+
+struct LayerTransform;
+
+// The style of a vector shape clip (kinds `shape` and `path`) and the outline geometry every
+// drawer of shapes shares: canvas views, hit-testing, booleans and every exporter.
+struct ShapeClipStyle {
+    enum class Kind { rectangle, roundedRectangle, ellipse, circle, line, arrow, polygon, star, path };
+    enum class StrokeAlignment { center, inside, outside };
+    enum class StrokeJoin { round, sharp };
+
+    struct ContentBounds {
+        double minX = 0;
+        double minY = 0;
+        double maxX = 0;
+        double maxY = 0;
+        bool operator==(const ContentBounds&) const = default;
+    };
+
+    Kind kind = Kind::roundedRectangle;
+    QString fillHex = QStringLiteral("#FFFFFF");
+    double fillOpacity = 0.85;
+    double blurRadius = 0;
+    QString strokeHex = QStringLiteral("#FFFFFF");
+    double strokeOpacity = 0;
+    double strokeWidth = 0;
+    StrokeAlignment strokeAlignment = StrokeAlignment::center;
+    double feather = 0;
+    StrokeJoin strokeJoin = StrokeJoin::round;
+    double cornerRadius = 0.18;
+    std::optional<double> cornerRadiusTL;
+    std::optional<double> cornerRadiusTR;
+    std::optional<double> cornerRadiusBL;
+    std::optional<double> cornerRadiusBR;
+    qint64 polygonSides = 6;
+    qint64 starPoints = 5;
+    double starInnerRadius = 0.45;
+    QList<PathPoint> pathPoints;
+
+    bool operator==(const ShapeClipStyle&) const = default;
+
+    static ShapeClipStyle fromJson(const JsonReader& reader);
+    QJsonObject toJson() const;
+
+    // The style of a new shape of a kind.
+    static ShapeClipStyle solid(Kind kind);
+    // Switches the kind and fixes fill and stroke to suit it.
+    void applyKind(Kind newKind);
+    bool shouldFill() const;
+
+    // The outline of this style in a rectangle (y down; the minimum y edge is the top).
+    QPainterPath cgPath(const QRectF& rect) const;
+    // A path through points: box units are mapped into `rect`, other points taken as they are.
+    static QPainterPath path(const QList<PathPoint>& points, const QRectF& rect, bool close);
+    static std::optional<ContentBounds> sampledContentBounds(const QList<PathPoint>& points);
+    // The outline of a path clip as a polyline in canvas points; empty for other kinds.
+    QList<QPointF> canvasPolyline(const LayerTransform& transform, const QSizeF& canvasSize) const;
+
+    // At least three points whose first and last lie closer than 0.002.
+    static bool isClosed(const QList<PathPoint>& points);
+    static const QList<Kind>& creationCases();
+};
+
+// Walks a path into a polyline; curves are sampled by the straight distance to their end.
+// Non-finite points are skipped and samples per curve are capped, so values from a file
+// cannot make the work explode.
+QList<QPointF> flattenPath(const QPainterPath& path, double step);
+
+// The tangent arc of an HTML canvas `arcTo`: a line from the current point to the first
+// tangent point, then an arc of `radius` tangent to (current -> corner) and (corner -> next).
+void addTangentArc(QPainterPath& path, const QPointF& corner, const QPointF& next, double radius);
+
+template <>
+struct EnumNames<ShapeClipStyle::Kind> {
+    static constexpr std::string_view typeName = "ShapeClipStyle.Kind";
+    static constexpr EnumCase<ShapeClipStyle::Kind> cases[] = {
+        {ShapeClipStyle::Kind::rectangle, "rectangle"},
+        {ShapeClipStyle::Kind::roundedRectangle, "roundedRectangle"},
+        {ShapeClipStyle::Kind::ellipse, "ellipse"},
+        {ShapeClipStyle::Kind::circle, "circle"},
+        {ShapeClipStyle::Kind::line, "line"},
+        {ShapeClipStyle::Kind::arrow, "arrow"},
+        {ShapeClipStyle::Kind::polygon, "polygon"},
+        {ShapeClipStyle::Kind::star, "star"},
+        {ShapeClipStyle::Kind::path, "path"},
+    };
+};
+
+template <>
+struct EnumNames<ShapeClipStyle::StrokeAlignment> {
+    static constexpr std::string_view typeName = "ShapeClipStyle.StrokeAlignment";
+    static constexpr EnumCase<ShapeClipStyle::StrokeAlignment> cases[] = {
+        {ShapeClipStyle::StrokeAlignment::center, "center"},
+        {ShapeClipStyle::StrokeAlignment::inside, "inside"},
+        {ShapeClipStyle::StrokeAlignment::outside, "outside"},
+    };
+};
+
+template <>
+struct EnumNames<ShapeClipStyle::StrokeJoin> {
+    static constexpr std::string_view typeName = "ShapeClipStyle.StrokeJoin";
+    static constexpr EnumCase<ShapeClipStyle::StrokeJoin> cases[] = {
+        {ShapeClipStyle::StrokeJoin::round, "round"},
+        {ShapeClipStyle::StrokeJoin::sharp, "sharp"},
+    };
+};
+
+} // namespace velotrine
