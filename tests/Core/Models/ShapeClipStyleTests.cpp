@@ -43,7 +43,7 @@ TEST(ShapeClipStyle, jsonDefaultsAndConditionalKeys)
     EXPECT_FALSE(json.contains(QStringLiteral("strokeAlignment")));
     EXPECT_FALSE(json.contains(QStringLiteral("feather")));
     EXPECT_FALSE(json.contains(QStringLiteral("cornerRadiusTL")));
-    EXPECT_EQ(json.size(), 12);
+    EXPECT_EQ(json.size(), 13);
 
     style.strokeAlignment = ShapeClipStyle::StrokeAlignment::inside;
     style.feather = 0.002;
