@@ -1,0 +1,63 @@
+#include "Core/Models/KeyDisplaySettings.h"
+
+#include "Core/Utilities/JsonReader.h"
+#include "Core/Utilities/JsonWriter.h"
+
+#include <QHashFunctions>
+
+namespace velotrine {
+
+KeyDisplaySettings KeyDisplaySettings::fromJson(const JsonReader& reader)
+{
+    const KeyDisplaySettings d;
+    KeyDisplaySettings value;
+    value.visible = reader.boolOr("visible", d.visible);
+    value.holdDuration = reader.doubleOr("holdDuration", d.holdDuration);
+    value.maxVisible = reader.intOr<std::int64_t>("maxVisible", d.maxVisible);
+    value.x = reader.doubleOr("x", d.x);
+    value.y = reader.doubleOr("y", d.y);
+    value.fontSize = reader.doubleOr("fontSize", d.fontSize);
+    value.fontName = reader.stringOr("fontName", d.fontName);
+    value.colorHex = reader.stringOr("colorHex", d.colorHex);
+    value.backgroundHex = reader.stringOr("backgroundHex", d.backgroundHex);
+    value.backgroundOpacity = reader.doubleOr("backgroundOpacity", d.backgroundOpacity);
+    value.cornerRadius = reader.doubleOr("cornerRadius", d.cornerRadius);
+    value.paddingX = reader.doubleOr("paddingX", d.paddingX);
+    value.paddingY = reader.doubleOr("paddingY", d.paddingY);
+    value.chipSpacing = reader.doubleOr("chipSpacing", d.chipSpacing);
+    value.scale = reader.doubleOr("scale", d.scale);
+    value.showUnmodifiedKeys = reader.boolOr("showUnmodifiedKeys", d.showUnmodifiedKeys);
+    return value;
+}
+
+QJsonObject KeyDisplaySettings::toJson() const
+{
+    JsonWriter writer;
+    writer.set("visible", visible);
+    writer.set("holdDuration", holdDuration);
+    writer.set("maxVisible", maxVisible);
+    writer.set("x", x);
+    writer.set("y", y);
+    writer.set("fontSize", fontSize);
+    writer.set("fontName", fontName);
+    writer.set("colorHex", colorHex);
+    writer.set("backgroundHex", backgroundHex);
+    writer.set("backgroundOpacity", backgroundOpacity);
+    writer.set("cornerRadius", cornerRadius);
+    writer.set("paddingX", paddingX);
+    writer.set("paddingY", paddingY);
+    writer.set("chipSpacing", chipSpacing);
+    writer.set("scale", scale);
+    writer.set("showUnmodifiedKeys", showUnmodifiedKeys);
+    return writer.take();
+}
+
+size_t qHash(const KeyDisplaySettings& value, size_t seed)
+{
+    seed = qHashMulti(seed, value.visible, value.holdDuration, value.maxVisible, value.x, value.y, value.fontSize,
+                      value.fontName, value.colorHex);
+    return qHashMulti(seed, value.backgroundHex, value.backgroundOpacity, value.cornerRadius, value.paddingX,
+                      value.paddingY, value.chipSpacing, value.scale, value.showUnmodifiedKeys);
+}
+
+} // namespace velotrine

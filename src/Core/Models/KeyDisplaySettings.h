@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <cstdint>
+
+namespace velotrine {
+
+class JsonReader;
+
+// Stored name of the desktop's interface font in bold. Projects keep this token (it is what
+// existing files hold); the key-display drawing resolves it to the system font, bold.
+inline constexpr char kSystemInterfaceBoldFontName[] = ".AppleSystemUIFontBold";
+
+// The on-screen keystroke chips (the project's `keyDisplay`). Lengths are points of the
+// chip drawing, scaled by `scale`; nothing is clamped when read.
+struct KeyDisplaySettings {
+    bool visible = true;
+    double holdDuration = 1.15;
+    std::int64_t maxVisible = 4;
+    double x = 0.5;
+    double y = 0.9;
+    double fontSize = 28;
+    QString fontName = QString::fromLatin1(kSystemInterfaceBoldFontName);
+    QString colorHex = QStringLiteral("#FFFFFF");
+    QString backgroundHex = QStringLiteral("#1C1C1E");
+    double backgroundOpacity = 0.88;
+    double cornerRadius = 10;
+    double paddingX = 14;
+    double paddingY = 8;
+    double chipSpacing = 8;
+    double scale = 1.0;
+    bool showUnmodifiedKeys = false;
+
+    static KeyDisplaySettings fromJson(const JsonReader& reader);
+    QJsonObject toJson() const;
+    bool operator==(const KeyDisplaySettings&) const = default;
+};
+
+size_t qHash(const KeyDisplaySettings& value, size_t seed = 0);
+
+} // namespace velotrine

@@ -1,0 +1,47 @@
+#include "Core/Models/KeyDisplaySettings.h"
+
+#include "Core/Models/RoundTripTable.h"
+
+#include <gtest/gtest.h>
+
+namespace velotrine {
+namespace {
+
+using test::RoundTripCase;
+constexpr auto wrongType = JsonError::Kind::typeMismatch;
+
+constexpr const char* kDefaultsWritten = R"({"visible":true,"holdDuration":1.15,"maxVisible":4,"x":0.5,"y":0.9,
+    "fontSize":28,"fontName":".AppleSystemUIFontBold","colorHex":"#FFFFFF","backgroundHex":"#1C1C1E",
+    "backgroundOpacity":0.88,"cornerRadius":10,"paddingX":14,"paddingY":8,"chipSpacing":8,"scale":1,
+    "showUnmodifiedKeys":false})";
+
+TEST(KeyDisplaySettings, roundTrip_readsDefaultsAsStoredAndRefusesWrongTypes)
+{
+    const RoundTripCase cases[] = {
+        {R"({})", R"({})"},
+        {R"({"visible":null,"maxVisible":null,"fontName":null,"other":"x"})", R"({})"},
+        {R"({"maxVisible":0,"scale":-2,"backgroundOpacity":3,"x":1.5})",
+         R"({"maxVisible":0,"scale":-2,"backgroundOpacity":3,"x":1.5})"},
+        {R"({"maxVisible":7.0})", R"({"maxVisible":7})"},
+        {R"({"fontName":"DejaVu Sans","colorHex":"#00000080","showUnmodifiedKeys":true,"holdDuration":0.3})",
+         R"({"fontName":"DejaVu Sans","colorHex":"#00000080","showUnmodifiedKeys":true,"holdDuration":0.3})"},
+        {R"({"maxVisible":2.5})", nullptr, JsonError::Kind::dataCorrupted},
+        {R"({"maxVisible":"4"})", nullptr, wrongType},
+        {R"({"visible":"yes"})", nullptr, wrongType},
+        {R"({"showUnmodifiedKeys":0})", nullptr, wrongType},
+        {R"({"fontSize":"28"})", nullptr, wrongType},
+        {R"({"backgroundHex":{}})", nullptr, wrongType},
+    };
+    test::expectRoundTrips<KeyDisplaySettings>(test::jsonObject(kDefaultsWritten), cases);
+}
+
+TEST(KeyDisplaySettings, emptyObjectReadsAsANewValue)
+{
+    const KeyDisplaySettings read = KeyDisplaySettings::fromJson(JsonReader(QJsonObject()));
+    EXPECT_EQ(read, KeyDisplaySettings());
+    EXPECT_EQ(qHash(read), qHash(KeyDisplaySettings()));
+    EXPECT_EQ(read.toJson().size(), 16);
+}
+
+} // namespace
+} // namespace velotrine
