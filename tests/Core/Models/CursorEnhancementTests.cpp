@@ -1,6 +1,6 @@
 #include "Core/Models/CursorEnhancement.h"
 
-#include "Core/Models/RoundTripTable.h"
+#include "ModelTestSupport.h"
 #include "Core/Utilities/JsonReader.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 namespace velotrine {
 namespace {
 
-using test::RoundTripCase;
 constexpr auto corrupted = JsonError::Kind::dataCorrupted;
 constexpr auto wrongType = JsonError::Kind::typeMismatch;
 
@@ -19,7 +18,7 @@ constexpr const char* kDefaultsWritten = R"({"scale":1.32,"smoothing":0.4,"click
 
 TEST(CursorEnhancement, roundTrip_readsDefaultsOlderLooksAndRefusesWrongTypes)
 {
-    const RoundTripCase cases[] = {
+    test::expectRoundTripsOver<CursorEnhancement>(kDefaultsWritten, {
         {R"({})", R"({})"},
         {R"({"look":null,"customCursorPath":null,"unknown":[1]})", R"({})"},
         {R"({"look":"hand"})", R"({"look":"handPointer"})"},
@@ -42,8 +41,7 @@ TEST(CursorEnhancement, roundTrip_readsDefaultsOlderLooksAndRefusesWrongTypes)
         {R"({"visible":1})", nullptr, wrongType},
         {R"({"clickHighlightColorHex":255})", nullptr, wrongType},
         {R"({"customCursorPath":false})", nullptr, wrongType},
-    };
-    test::expectRoundTrips<CursorEnhancement>(test::jsonObject(kDefaultsWritten), cases);
+    });
 }
 
 TEST(CursorEnhancement, newValueShowsTheCapturedCursorButStoredDefaultIsThePointer)

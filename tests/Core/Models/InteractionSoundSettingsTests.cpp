@@ -1,13 +1,12 @@
 #include "Core/Models/InteractionSoundSettings.h"
 
-#include "Core/Models/RoundTripTable.h"
+#include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace velotrine {
 namespace {
 
-using test::RoundTripCase;
 constexpr auto corrupted = JsonError::Kind::dataCorrupted;
 constexpr auto wrongType = JsonError::Kind::typeMismatch;
 
@@ -17,7 +16,7 @@ constexpr const char* kDefaultsWritten
 TEST(InteractionSoundSettings, roundTrip_derivesStylesFromOlderPresetsAndNeverWritesThem)
 {
     // Rows with a preset are not stable: the written form has lost the preset.
-    const RoundTripCase cases[] = {
+    test::expectRoundTripsOver<InteractionSoundSettings>(kDefaultsWritten, {
         {R"({})", R"({})"},
         {R"({"preset":null,"clickStyle":null,"volume":null})", R"({})"},
         {R"({"preset":"mechanical"})", R"({"typingStyle":"mechanical"})", {}, false},
@@ -40,8 +39,7 @@ TEST(InteractionSoundSettings, roundTrip_derivesStylesFromOlderPresetsAndNeverWr
         {R"({"volume":"0.45"})", nullptr, wrongType},
         {R"({"typingEnabled":1})", nullptr, wrongType},
         {R"({"clickStyle":0})", nullptr, wrongType},
-    };
-    test::expectRoundTrips<InteractionSoundSettings>(test::jsonObject(kDefaultsWritten), cases);
+    });
 }
 
 TEST(InteractionSoundSettings, olderPresetIsKeptInMemoryAndLostOnceSaved)

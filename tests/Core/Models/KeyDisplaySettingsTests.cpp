@@ -1,13 +1,12 @@
 #include "Core/Models/KeyDisplaySettings.h"
 
-#include "Core/Models/RoundTripTable.h"
+#include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace velotrine {
 namespace {
 
-using test::RoundTripCase;
 constexpr auto wrongType = JsonError::Kind::typeMismatch;
 
 constexpr const char* kDefaultsWritten = R"({"visible":true,"holdDuration":1.15,"maxVisible":4,"x":0.5,"y":0.9,
@@ -17,7 +16,7 @@ constexpr const char* kDefaultsWritten = R"({"visible":true,"holdDuration":1.15,
 
 TEST(KeyDisplaySettings, roundTrip_readsDefaultsAsStoredAndRefusesWrongTypes)
 {
-    const RoundTripCase cases[] = {
+    test::expectRoundTripsOver<KeyDisplaySettings>(kDefaultsWritten, {
         {R"({})", R"({})"},
         {R"({"visible":null,"maxVisible":null,"fontName":null,"other":"x"})", R"({})"},
         {R"({"maxVisible":0,"scale":-2,"backgroundOpacity":3,"x":1.5})",
@@ -31,8 +30,7 @@ TEST(KeyDisplaySettings, roundTrip_readsDefaultsAsStoredAndRefusesWrongTypes)
         {R"({"showUnmodifiedKeys":0})", nullptr, wrongType},
         {R"({"fontSize":"28"})", nullptr, wrongType},
         {R"({"backgroundHex":{}})", nullptr, wrongType},
-    };
-    test::expectRoundTrips<KeyDisplaySettings>(test::jsonObject(kDefaultsWritten), cases);
+    });
 }
 
 TEST(KeyDisplaySettings, emptyObjectReadsAsANewValue)

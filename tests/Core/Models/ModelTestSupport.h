@@ -85,4 +85,56 @@ void expectRoundTrips(std::initializer_list<RoundTripCase> cases)
     }
 }
 
+// A round-trip row for records that write many keys: `written` lists only the keys that
+// differ from a base form (a null value: the key must be absent), and a failing row names
+// the failure kind. `stable` is false where reading drops state that writing never stores.
+struct OverlayRoundTripCase {
+    const char* stored;
+    const char* written; // nullptr: reading must fail with `failure`
+    JsonError::Kind failure = JsonError::Kind::typeMismatch;
+    bool stable = true;
+};
+
+inline QJsonObject overlaid(QJsonObject base, const QJsonObject& patch)
+{
+    for (auto it = patch.begin(); it != patch.end(); ++it) {
+        if (it->isNull())
+            base.remove(it.key());
+        else
+            base.insert(it.key(), *it);
+    }
+    return base;
+}
+
+// Reads each stored object, compares its written form with `base` overlaid by the row's
+// keys, and checks that the written form reads back and writes again unchanged.
+template <typename T>
+void expectRoundTripsOver(const char* base, std::initializer_list<OverlayRoundTripCase> cases)
+{
+    const QJsonObject baseObject = jsonObject(base);
+    for (const OverlayRoundTripCase& c : cases) {
+        SCOPED_TRACE(c.stored);
+        if (!c.written) {
+            const auto failure = readFailure<T>(c.stored);
+            EXPECT_TRUE(failure.has_value()) << "read did not fail";
+            if (failure) {
+                EXPECT_EQ(int(failure->kind()), int(c.failure)) << failure->what();
+            }
+            continue;
+        }
+        try {
+            const T value = readRecord<T>(c.stored);
+            const std::string expected = compactJson(overlaid(baseObject, jsonObject(c.written))).toStdString();
+            EXPECT_EQ(writtenJson(value), expected);
+            const T reread = T::fromJson(JsonReader(value.toJson()));
+            EXPECT_EQ(writtenJson(reread), expected) << "writing is not stable";
+            if (c.stable) {
+                EXPECT_TRUE(reread == value) << "written form reads back as a different value";
+            }
+        } catch (const JsonError& error) {
+            ADD_FAILURE() << "read failed: " << error.what();
+        }
+    }
+}
+
 } // namespace velotrine::test
