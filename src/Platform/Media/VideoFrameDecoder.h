@@ -1,0 +1,115 @@
+#pragma once
+
+#include "Platform/Media/FFmpeg.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QTransform>
+
+#include <optional>
+
+namespace velotrine {
+
+// Which decoded frame answers a request for a time.
+enum class FrameSelection {
+    nearest, // the frame whose timestamp is closest (thumbnails, scrubbing)
+    atOrBefore // the frame on screen at that time: the last one presented at or before it
+               // (composition playback and export; see Composition.h)
+};
+
+struct DecodedVideoFrame {
+    QImage image; // Format_ARGB32_Premultiplied, oriented by the display matrix
+    double timeSeconds; // presentation time on the stream's own timeline
+};
+
+// Decodes the pictures of one video stream of a file at given times. The base of the
+// preview's frame grabber and of the export's composition reader.
+//
+// Frames come out as QImage Format_ARGB32_Premultiplied, converted with libswscale using
+// BT.709 coefficients and the stream's colour range (limited or full), and turned upright by
+// the stream's display matrix (a 90° matrix makes a 1920×1080 stream give 1080×1920 images).
+//
+// Seeking: a request the decoder can reach by decoding forward without passing a keyframe
+// (the next frame, or a time a little ahead) is served sequentially; any other seeks to the
+// keyframe at or before the time and decodes forward to the chosen frame. Times are
+// compared with half a tick (1/1200 s) of tolerance, so a frame time rounded to 1/600 s
+// still finds its frame. Before the first frame the first frame is given; past the last one
+// the last frame.
+//
+// Threads: one at a time (not thread-safe); independent decoders may run in parallel.
+class VideoFrameDecoder {
+public:
+    // Opens `path` through ffmpeg::openMediaInput and picks the first video stream (not
+    // cover art), or `streamIndex`. `threadCount` 0 lets FFmpeg choose. Throws VelotrineError
+    // (missingMedia) when the file cannot be opened, has no such video stream, or its
+    // decoder cannot start.
+    explicit VideoFrameDecoder(const QString& path, int streamIndex = -1, int threadCount = 0);
+    ~VideoFrameDecoder();
+    VideoFrameDecoder(const VideoFrameDecoder&) = delete;
+    VideoFrameDecoder& operator=(const VideoFrameDecoder&) = delete;
+
+    int streamIndex() const { return m_streamIndex; }
+    QSize naturalSize() const { return m_naturalSize; }
+    QTransform preferredTransform() const { return m_preferredTransform; }
+    double frameRate() const { return m_frameRate; }
+    double durationSeconds() const { return m_durationSeconds; }
+
+    // Frames are scaled (before orientation, keeping the aspect) to fit inside `size` as
+    // displayed; an empty size, the default, keeps the natural size. Never enlarges.
+    void setMaximumSize(QSize size);
+    // The size of the images given, oriented.
+    QSize outputSize() const;
+
+    // The frame for `seconds`. Returns nullopt only when the stream yields no frame at all.
+    // Throws VelotrineError (missingMedia) when the file cannot seek.
+    std::optional<DecodedVideoFrame> frameAt(double seconds, FrameSelection selection = FrameSelection::nearest);
+
+    // The frame after the one last given (the first frame of the stream, or after a seek the
+    // frame found there), without seeking; nullopt at the end of the stream.
+    std::optional<DecodedVideoFrame> nextFrame();
+
+    // For tests and benchmarks: how often the decoder sought, and how many frames it decoded.
+    int seekCount() const { return m_seekCount; }
+    qint64 decodedFrameCount() const { return m_decodedFrames; }
+
+private:
+    ffmpeg::Frame decodeNext();
+    void seekTo(double seconds);
+    bool reachableForward(double seconds) const;
+    double frameSeconds(const AVFrame* frame) const;
+    DecodedVideoFrame present(const ffmpeg::Frame& frame);
+    QImage convert(const AVFrame* frame);
+
+    QString m_path;
+    int m_streamIndex = -1;
+    QSize m_naturalSize;
+    QTransform m_preferredTransform; // rotation and flips only
+    double m_frameRate = 0;
+    double m_durationSeconds = 0;
+    double m_startSeconds = 0;
+    QSize m_maximumSize;
+
+    ffmpeg::InputContext m_input;
+    ffmpeg::CodecContext m_decoder;
+    ffmpeg::Packet m_packet;
+    ffmpeg::Sws m_scaler;
+    int m_scalerRange = -1;
+
+    ffmpeg::Frame m_current; // the frame last given, or the last one at or before a target
+    ffmpeg::Frame m_lookahead; // the frame after m_current, once decoded
+    bool m_currentGiven = false;
+    bool m_demuxerDone = false;
+    bool m_decoderDone = false;
+    int64_t m_lastPacketTimestamp = AV_NOPTS_VALUE; // decode timestamp of the last packet sent
+    double m_lastFrameSeconds = 0;
+
+    // The image of the frame last converted, reused while the same frame is asked for again.
+    double m_imageSeconds = -1;
+    QImage m_image;
+
+    int m_seekCount = 0;
+    qint64 m_decodedFrames = 0;
+};
+
+} // namespace velotrine

@@ -1,0 +1,180 @@
+#include "Core/Utilities/VelotrineError.h"
+#include "Platform/Media/TestPatternWriter.h"
+#include "Platform/Media/VideoFrameDecoder.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace velotrine {
+namespace {
+
+// Frames of the shared fixture: 2 s at 30 fps, keyframes every 30 frames, 2 B-frames.
+constexpr int kFrameRate = 30;
+constexpr int kFrameCount = 60;
+
+class VideoFrameDecoderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        TestPatternOptions options;
+        s_plain = s_dir->filePath(QStringLiteral("plain.mp4"));
+        writeTestPattern(s_plain, options);
+        options.rotationDegrees = 90;
+        s_turned = s_dir->filePath(QStringLiteral("turned.mov"));
+        writeTestPattern(s_turned, options);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+
+    static bool near(QColor actual, QColor expected, int tolerance)
+    {
+        return std::abs(actual.red() - expected.red()) <= tolerance
+            && std::abs(actual.green() - expected.green()) <= tolerance
+            && std::abs(actual.blue() - expected.blue()) <= tolerance;
+    }
+
+    static inline QTemporaryDir* s_dir = nullptr;
+    static inline QString s_plain;
+    static inline QString s_turned;
+};
+
+TEST_F(VideoFrameDecoderTest, frameAt_picksTheFrameByTimeAndSelection)
+{
+    struct Case {
+        double seconds;
+        FrameSelection selection;
+        int frame;
+    };
+    const Case cases[] = {
+        { 0.0, FrameSelection::nearest, 0 }, { 0.52, FrameSelection::nearest, 16 }, // 0.5333 is closer than 0.5
+        { 0.52, FrameSelection::atOrBefore, 15 }, // 0.5 is on screen at 0.52
+        { 1.0, FrameSelection::atOrBefore, 30 }, // a keyframe
+        { 0.99, FrameSelection::atOrBefore, 29 }, // just before it: B-frames before the keyframe
+        { 0.5 - 1.0 / 1500, FrameSelection::atOrBefore, 15 }, // within half a tick of frame 15
+        { 1.95, FrameSelection::nearest, 58 }, { 0.2, FrameSelection::nearest, 6 }, // backwards again
+        { 5.0, FrameSelection::atOrBefore, kFrameCount - 1 }, // past the end: the last frame
+        { -1.0, FrameSelection::atOrBefore, 0 }, // before the start: the first
+        { 0.1, FrameSelection::atOrBefore, 3 }, // and on after the start
+    };
+    VideoFrameDecoder decoder(s_plain);
+    EXPECT_EQ(decoder.naturalSize(), QSize(320, 240));
+    EXPECT_NEAR(decoder.frameRate(), 30.0, 1e-9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at " << c.seconds);
+        const auto frame = decoder.frameAt(c.seconds, c.selection);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(testPatternFrameIndex(frame->image), c.frame);
+        EXPECT_NEAR(frame->timeSeconds, double(c.frame) / kFrameRate, 1e-6);
+        EXPECT_EQ(frame->image.format(), QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(frame->image.size(), QSize(320, 240));
+    }
+}
+
+TEST_F(VideoFrameDecoderTest, playingForward_decodesSequentiallyWithoutSeeking)
+{
+    VideoFrameDecoder decoder(s_plain);
+    for (int n = 0; n < kFrameCount; ++n) {
+        const auto frame = decoder.frameAt(double(n) / kFrameRate, FrameSelection::atOrBefore);
+        ASSERT_TRUE(frame);
+        ASSERT_EQ(testPatternFrameIndex(frame->image), n);
+    }
+    EXPECT_EQ(decoder.seekCount(), 0);
+    EXPECT_EQ(decoder.decodedFrameCount(), kFrameCount);
+
+    // A jump across keyframes seeks; the same jump within the current stretch does not.
+    decoder.frameAt(0.1);
+    const int afterBack = decoder.seekCount();
+    EXPECT_GE(afterBack, 1);
+    decoder.frameAt(0.6);
+    EXPECT_EQ(decoder.seekCount(), afterBack);
+    decoder.frameAt(1.7);
+    EXPECT_GT(decoder.seekCount(), afterBack);
+}
+
+TEST_F(VideoFrameDecoderTest, nextFrame_stepsThroughEveryFrameInOrder_thenEnds)
+{
+    VideoFrameDecoder decoder(s_plain);
+    for (int n = 0; n < kFrameCount; ++n) {
+        const auto frame = decoder.nextFrame();
+        ASSERT_TRUE(frame);
+        ASSERT_EQ(testPatternFrameIndex(frame->image), n);
+    }
+    EXPECT_FALSE(decoder.nextFrame());
+    // After a seek the frame found there is followed by its successor.
+    EXPECT_EQ(testPatternFrameIndex(decoder.frameAt(1.0, FrameSelection::atOrBefore)->image), 30);
+    EXPECT_EQ(testPatternFrameIndex(decoder.nextFrame()->image), 31);
+    EXPECT_EQ(decoder.seekCount(), 1);
+}
+
+TEST_F(VideoFrameDecoderTest, displayMatrix_turnsTheFrameUpright)
+{
+    VideoFrameDecoder decoder(s_turned);
+    EXPECT_EQ(decoder.naturalSize(), QSize(320, 240));
+    EXPECT_EQ(decoder.outputSize(), QSize(240, 320));
+    const auto frame = decoder.frameAt(1.0);
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->image.size(), QSize(240, 320));
+    // Turned a quarter clockwise: the marker of the top-left corner is now top-right, and the
+    // white bar of the bottom-left corner top-left.
+    EXPECT_TRUE(near(frame->image.pixelColor(240 - 10, 10), kTestPatternMarker, 12));
+    EXPECT_TRUE(near(frame->image.pixelColor(10, 10), kTestPatternBars[0], 6));
+    EXPECT_EQ(testPatternFrameIndex(frame->image, 90), 30);
+
+    decoder.setMaximumSize(QSize(100, 100));
+    EXPECT_EQ(decoder.outputSize(), QSize(75, 100));
+    EXPECT_EQ(decoder.frameAt(1.0)->image.size(), QSize(75, 100));
+}
+
+TEST_F(VideoFrameDecoderTest, colours_useBt709AndTheStreamsRange)
+{
+    for (TestPatternRange range : { TestPatternRange::limited, TestPatternRange::full }) {
+        SCOPED_TRACE(range == TestPatternRange::full ? "full range" : "limited range");
+        TestPatternOptions options;
+        options.durationSeconds = 0.2;
+        options.range = range;
+        const QString path = s_dir->filePath(
+            range == TestPatternRange::full ? QStringLiteral("full.mp4") : QStringLiteral("limited.mp4"));
+        writeTestPattern(path, options);
+        VideoFrameDecoder decoder(path);
+        const QImage image = decoder.frameAt(0)->image;
+        const QSize size = image.size();
+        // BT.601 or a wrong range shifts these by 15 levels or more.
+        EXPECT_TRUE(near(image.pixelColor(testPatternMarkerRect(size).center()), kTestPatternMarker, 6));
+        for (int bar = 0; bar < 4; ++bar) {
+            SCOPED_TRACE(bar);
+            EXPECT_TRUE(
+                near(image.pixelColor(testPatternBarRect(size, bar).center()), kTestPatternBars[std::size_t(bar)], 6));
+        }
+        EXPECT_TRUE(near(image.pixelColor(size.width() / 2, size.height() / 6), kTestPatternBackground, 3));
+    }
+}
+
+TEST_F(VideoFrameDecoderTest, maximumSize_scalesDownKeepingTheAspect_neverUp)
+{
+    VideoFrameDecoder decoder(s_plain);
+    decoder.setMaximumSize(QSize(160, 160));
+    EXPECT_EQ(decoder.outputSize(), QSize(160, 120));
+    EXPECT_EQ(decoder.frameAt(0.5)->image.size(), QSize(160, 120));
+    decoder.setMaximumSize(QSize(1000, 1000));
+    EXPECT_EQ(decoder.frameAt(0.5)->image.size(), QSize(320, 240));
+}
+
+TEST_F(VideoFrameDecoderTest, open_fails_whenTheFileHasNoVideo)
+{
+    TestPatternOptions options;
+    options.hasVideo = false;
+    options.audio = TestPatternAudio::aac;
+    const QString path = s_dir->filePath(QStringLiteral("sound.m4a"));
+    writeTestPattern(path, options);
+    EXPECT_THROW(VideoFrameDecoder decoder(path), VelotrineError);
+}
+
+} // namespace
+} // namespace velotrine
