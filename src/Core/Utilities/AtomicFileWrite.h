@@ -9,7 +9,7 @@ class QIODevice;
 
 namespace velotrine {
 
-// Writes a file through a temporary file in the same folder that is renamed into place only
+// Writes a file the export produces through a temporary file in the same folder that is renamed into place only
 // when `write` returns normally: a failure (or an exception thrown by `write`) leaves the
 // previous file untouched and no partial file behind. Failures of the file system throw
 // VelotrineError::exportFailed naming the file. Any thread.

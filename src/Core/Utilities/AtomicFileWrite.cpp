@@ -1,4 +1,4 @@
-#include "Platform/Imaging/AtomicFileWrite.h"
+#include "Core/Utilities/AtomicFileWrite.h"
 
 #include "Core/Utilities/VelotrineError.h"
 
