@@ -1,0 +1,47 @@
+#include "Platform/Imaging/ParallelRows.h"
+
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
+namespace velotrine {
+
+namespace {
+std::atomic<int> g_threadLimit{0};
+
+struct Chunk {
+    int begin;
+    int end;
+};
+} // namespace
+
+void setImagingThreadLimit(int threads) { g_threadLimit.store(std::max(threads, 0)); }
+
+int imagingThreadLimit() { return g_threadLimit.load(); }
+
+void parallelRows(int count, int minimumPerChunk, const std::function<void(int begin, int end)>& body)
+{
+    if (count <= 0)
+        return;
+    int threads = g_threadLimit.load();
+    if (threads == 0)
+        threads = std::max(QThread::idealThreadCount(), 1);
+    const int byWork = count / std::max(minimumPerChunk, 1);
+    const int workers = std::clamp(byWork, 1, threads);
+    if (workers == 1) {
+        body(0, count);
+        return;
+    }
+    // A few chunks per worker even out rows of unequal cost.
+    const int chunkCount = std::min(count, workers * 3);
+    std::vector<Chunk> chunks;
+    chunks.reserve(size_t(chunkCount));
+    for (int i = 0; i < chunkCount; ++i)
+        chunks.push_back({int(qint64(count) * i / chunkCount), int(qint64(count) * (i + 1) / chunkCount)});
+    QtConcurrent::blockingMap(chunks, [&body](const Chunk& chunk) { body(chunk.begin, chunk.end); });
+}
+
+} // namespace velotrine
