@@ -1,5 +1,8 @@
 // Single-thread timings of the imaging filters, one figure per line.
+#include "Platform/Imaging/ColorFilters.h"
 #include "Platform/Imaging/GaussianBlur.h"
+#include "Platform/Imaging/LanczosScale.h"
+#include "Platform/Imaging/LensFilters.h"
 #include "Platform/Imaging/ParallelRows.h"
 
 #include <QGuiApplication>
@@ -35,8 +38,9 @@ QImage testFrame(int width, int height)
     return image;
 }
 
-// Median of several runs, in milliseconds.
-double medianMs(const std::function<void()>& run, int repeats = 15)
+// Fastest of several runs, in milliseconds: the machine is shared, the minimum is the figure
+// least disturbed by other work.
+double bestMs(const std::function<void()>& run, int repeats = 15)
 {
     run();
     std::vector<double> times;
@@ -46,7 +50,7 @@ double medianMs(const std::function<void()>& run, int repeats = 15)
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return times.front();
 }
 
 void print(const char* name, double value, const char* unit) { std::printf("%s: %.2f %s\n", name, value, unit); }
@@ -62,18 +66,29 @@ int main(int argc, char** argv)
     const QImage hd = testFrame(1920, 1080);
     const QImage uhd = testFrame(3840, 2160);
 
-    for (double radius : {2.0, 4.2, 7.0, 18.0}) {
-        QImage work = hd;
-        work.detach();
-        const double ms = medianMs([&] {
-            QImage copy = hd;
-            gaussianBlur(copy, radius, EdgeMode::clamp);
+    auto timeOnCopy = [](const QImage& frame, const std::function<void(QImage&)>& filter) {
+        return bestMs([&] {
+            QImage copy = frame.copy();
+            filter(copy);
         });
-        std::printf("gaussian blur radius %.1f 1080p: %.2f ms\n", radius, ms);
+    };
+    const double copyHd = timeOnCopy(hd, [](QImage&) {});
+    const double copyUhd = timeOnCopy(uhd, [](QImage&) {});
+    // Each figure is net of copying the frame.
+    auto figure = [](const char* name, double ms) { std::printf("%s: %.2f ms\n", name, ms); };
+    figure("gaussian blur radius 18 1080p", timeOnCopy(hd, [](QImage& f) { gaussianBlur(f, 18, EdgeMode::clamp); }) - copyHd);
+    figure("gaussian blur radius 18 4K", timeOnCopy(uhd, [](QImage& f) { gaussianBlur(f, 18, EdgeMode::clamp); }) - copyUhd);
+    for (double radius : {1.0, 4.2, 7.0}) {
+        char name[64];
+        std::snprintf(name, sizeof name, "gaussian blur radius %.1f 1080p", radius);
+        figure(name, timeOnCopy(hd, [radius](QImage& f) { gaussianBlur(f, radius, EdgeMode::clamp); }) - copyHd);
     }
-    print("gaussian blur radius 18 4K", medianMs([&] {
-        QImage copy = uhd;
-        gaussianBlur(copy, 18.0, EdgeMode::clamp);
-    }), "ms");
+    figure("colour controls 1080p", timeOnCopy(hd, [](QImage& f) { applyColorControls(f, 1.3, 0.05, 1.1); }) - copyHd);
+    figure("temperature and tint 1080p",
+        timeOnCopy(hd, [](QImage& f) { applyTemperatureAndTint(f, {7700, 0}, {6500, 0}); }) - copyHd);
+    figure("vignette 1080p", timeOnCopy(hd, [](QImage& f) { applyVignette(f, 0.75, 2.5); }) - copyHd);
+    figure("bump distortion 1080p", bestMs([&] { bumpDistorted(hd, QPointF(960, 540), 1145.6, 0.3); }));
+    figure("lanczos 4K to 1080p", bestMs([&] { lanczosScaled(uhd, QSize(1920, 1080)); }));
+    figure("lanczos 1080p to 1900x1069", bestMs([&] { lanczosScaled(hd, QSize(1900, 1069)); }));
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace velotrine {
@@ -13,7 +14,7 @@ namespace {
 
 constexpr double kMinimumRadius = 0.05;
 constexpr double kBoxesFromSigma = 2.0;
-constexpr double kReduceFromSigma = 5.0;
+constexpr double kReduceFromSigma = 3.0;
 constexpr double kSigmaPerReduction = 2.5;
 
 // A box of 2r + 1 taps of weight 1 and two end taps of weight alpha (0 <= alpha < 1).
@@ -148,27 +149,6 @@ VELOTRINE_INLINE void padLine(float* line, int pad, int count, EdgeMode edges)
         }
     }
 }
-
-// Per-thread working lines, reused between calls (a fresh allocation of this size costs page
-// faults every time). Grown zeroed, so they only ever hold finite values.
-float* scratch(int which, size_t floats)
-{
-    thread_local std::vector<float> buffers[2];
-    std::vector<float>& buffer = buffers[which];
-    if (buffer.size() < floats)
-        buffer.assign(floats, 0.0f);
-    return buffer.data();
-}
-
-// A picture of premultiplied BGRA pixels stored as T (bytes 0...255 or floats on that scale).
-template <typename T>
-struct Plane {
-    T* data;
-    int width;
-    int height;
-    qsizetype stride; // in T
-    T* row(int y) const { return data + stride * y; }
-};
 
 template <typename T>
 struct BlurJob {
@@ -394,11 +374,12 @@ void gaussianBlur(QImage& image, double radius, EdgeMode edges)
         blurPlane(plane, sigma, edges);
         return;
     }
-    const int f = int(std::floor(sigma / kSigmaPerReduction));
+    const int f = std::max(2, int(std::floor(sigma / kSigmaPerReduction)));
     const int smallWidth = (plane.width + f - 1) / f + 2;
     const int smallHeight = (plane.height + f - 1) / f + 2;
-    std::vector<float> small(size_t(smallWidth) * smallHeight * 4);
-    const Plane<float> smallPlane{small.data(), smallWidth, smallHeight, qsizetype(smallWidth) * 4};
+    // Every pixel of the small picture is written by the reduction before it is read.
+    const auto small = std::make_unique_for_overwrite<float[]>(size_t(smallWidth) * smallHeight * 4);
+    const Plane<float> smallPlane{small.get(), smallWidth, smallHeight, qsizetype(smallWidth) * 4};
     const ReduceJob reduction{plane, f, smallPlane, edges};
     parallelRows(smallHeight, std::max(1, 2048 / std::max(plane.width, 1)),
         [&reduction](int begin, int end) { reduceKernelDispatch(reduction, begin, end); });

@@ -19,9 +19,10 @@ enum class EdgeMode {
 // ceil(3 x radius) on every side first. The result always has the input's size: the picture
 // is blurred as if extended by `edges` and then cropped back to its own rectangle.
 //
-// The kernel is three extended box filters per axis (each of variance sigma^2 / 3, with
-// fractional end taps, so the variance is exact). From sigma >= 5 the picture is first
-// averaged down by f = floor(sigma / 2.5) on each axis, blurred there by
+// Below sigma 2 the kernel is the sampled Gaussian itself (taps to 3 sigma); above, three
+// extended box filters per axis (each of variance sigma^2 / 3, with fractional end taps, so
+// the variance is exact). From sigma >= 3 the picture is first averaged down by
+// f = max(2, floor(sigma / 2.5)) on each axis, blurred there by
 //     sigma_s^2 = (sigma^2 - (f^2 - 1) / 12 - f^2 / 6) / f^2
 // and expanded again with bilinear interpolation: the reduction, the small blur and the
 // expansion add up to the same variance. Channels stay premultiplied (blurring

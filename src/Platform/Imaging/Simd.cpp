@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 namespace velotrine {
 
@@ -33,5 +34,14 @@ int simdWidth()
 }
 
 void setSimdWidthLimit(int width) { g_widthLimit.store(width); }
+
+float* scratch(int slot, std::size_t floats)
+{
+    thread_local std::vector<float> buffers[4];
+    std::vector<float>& buffer = buffers[slot];
+    if (buffer.size() < floats)
+        buffer.assign(floats, 0.0f);
+    return buffer.data();
+}
 
 } // namespace velotrine

@@ -6,6 +6,9 @@
 // Vectors hold premultiplied BGRA pixels on the byte scale (0...255), four floats a pixel.
 // Private to the imaging filters.
 
+#include <QtGlobal>
+
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -31,6 +34,21 @@ using Vec16 = float __attribute__((vector_size(64)));
 int simdWidth();
 // Caps the width (4, 8 or 16; 0 lifts the cap), so tests can run every instantiation.
 void setSimdWidthLimit(int width);
+
+// A picture of premultiplied BGRA pixels stored as T (bytes 0...255, or floats on that scale).
+template <typename T>
+struct Plane {
+    T* data;
+    int width;
+    int height;
+    qsizetype stride; // in T
+    T* row(int y) const { return data + stride * y; }
+};
+
+// Per-thread working memory, reused between calls (a fresh allocation of this size costs page
+// faults every time): slot 0...3, at least `floats` long, grown zeroed, so it only ever holds
+// finite values. Valid until the next call with the same slot on this thread.
+float* scratch(int slot, std::size_t floats);
 
 template <typename V>
 constexpr int kWidth = int(sizeof(V) / sizeof(float));

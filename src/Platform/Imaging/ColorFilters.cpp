@@ -1,0 +1,335 @@
+#include "Platform/Imaging/ColorFilters.h"
+
+#include "Platform/Imaging/ParallelRows.h"
+#include "Platform/Imaging/Simd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace velotrine {
+
+namespace {
+
+using Matrix3 = std::array<std::array<double, 3>, 3>;
+
+constexpr int kMinimumPixelsPerChunk = 16384;
+
+bool prepare(QImage& image)
+{
+    if (image.isNull())
+        return false;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return true;
+}
+
+Plane<std::uint8_t> planeOf(QImage& image)
+{
+    return {image.bits(), image.width(), image.height(), image.bytesPerLine()};
+}
+
+// out[o] = sum over i of m[o][i] x in[i], on premultiplied BGRA bytes (indices 0 b, 1 g,
+// 2 r, 3 a); colours are clamped to their alpha when stored.
+struct PremultipliedMatrixJob {
+    Plane<std::uint8_t> plane;
+    float m[4][4];
+};
+
+template <typename V, typename Job>
+VELOTRINE_INLINE void premultipliedMatrixKernel(const Job& job, int begin, int end)
+{
+    constexpr int W = kWidth<V>;
+    V columns[4];
+    for (int i = 0; i < 4; ++i)
+        for (int lane = 0; lane < W; ++lane)
+            columns[i][lane] = job.m[lane % 4][i];
+    const auto& plane = job.plane;
+    const int whole = plane.width * 4 / W * W;
+    for (int y = begin; y < end; ++y) {
+        std::uint8_t* row = plane.row(y);
+        for (int i = 0; i < whole; i += W) {
+            const V p = load<V>(row + i);
+            store<V>(channel<0>(p) * columns[0] + channel<1>(p) * columns[1] + channel<2>(p) * columns[2]
+                    + channel<3>(p) * columns[3],
+                row + i);
+        }
+        for (int i = whole; i < plane.width * 4; i += 4) {
+            const Vec4 p = load<Vec4>(row + i);
+            Vec4 result = {};
+            for (int o = 0; o < 4; ++o)
+                result[o] = job.m[o][0] * p[0] + job.m[o][1] * p[1] + job.m[o][2] * p[2] + job.m[o][3] * p[3];
+            store<Vec4>(result, row + i);
+        }
+    }
+}
+VELOTRINE_SIMD_DISPATCH(premultipliedMatrixKernel)
+
+void runPremultipliedMatrix(QImage& image, const float (&m)[4][4])
+{
+    PremultipliedMatrixJob job{planeOf(image), {}};
+    std::copy(&m[0][0], &m[0][0] + 16, &job.m[0][0]);
+    parallelRows(image.height(), std::max(1, kMinimumPixelsPerChunk / std::max(image.width(), 1)),
+        [&job](int begin, int end) { premultipliedMatrixKernelDispatch(job, begin, end); });
+}
+
+// sRGB transfer functions (IEC 61966-2-1).
+double srgbToLinear(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
+double linearToSrgb(double v) { return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055; }
+
+constexpr int kEncodeSteps = 8192;
+
+struct TransferTables {
+    float decode[256]; // byte -> linear 0...1
+    float encode[kEncodeSteps + 1]; // linear i / kEncodeSteps -> sRGB on the byte scale
+    TransferTables()
+    {
+        for (int i = 0; i < 256; ++i)
+            decode[i] = float(srgbToLinear(i / 255.0));
+        for (int i = 0; i <= kEncodeSteps; ++i)
+            encode[i] = float(255.0 * linearToSrgb(double(i) / kEncodeSteps));
+    }
+};
+
+const TransferTables& transferTables()
+{
+    static const TransferTables tables;
+    return tables;
+}
+
+Matrix3 multiply(const Matrix3& a, const Matrix3& b)
+{
+    Matrix3 result{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k)
+                result[i][j] += a[i][k] * b[k][j];
+    return result;
+}
+
+Matrix3 inverse(const Matrix3& m)
+{
+    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1])
+        - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    Matrix3 r{};
+    r[0][0] = (m[1][1] * m[2][2] - m[1][2] * m[2][1]) / det;
+    r[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) / det;
+    r[0][2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) / det;
+    r[1][0] = (m[1][2] * m[2][0] - m[1][0] * m[2][2]) / det;
+    r[1][1] = (m[0][0] * m[2][2] - m[0][2] * m[2][0]) / det;
+    r[1][2] = (m[0][2] * m[1][0] - m[0][0] * m[1][2]) / det;
+    r[2][0] = (m[1][0] * m[2][1] - m[1][1] * m[2][0]) / det;
+    r[2][1] = (m[0][1] * m[2][0] - m[0][0] * m[2][1]) / det;
+    r[2][2] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) / det;
+    return r;
+}
+
+// Planckian locus in CIE 1931 xy (Kim et al. 2002).
+void planckianXy(double kelvin, double& x, double& y)
+{
+    const double t = std::clamp(kelvin, 1667.0, 25000.0);
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    x = t <= 4000 ? -0.2661239e9 / t3 - 0.2343589e6 / t2 + 0.8776956e3 / t + 0.179910
+                  : -3.0258469e9 / t3 + 2.1070379e6 / t2 + 0.2226347e3 / t + 0.240390;
+    const double x2 = x * x;
+    const double x3 = x2 * x;
+    if (t <= 2222)
+        y = -1.1063814 * x3 - 1.34811020 * x2 + 2.18555832 * x - 0.20219683;
+    else if (t <= 4000)
+        y = -0.9549476 * x3 - 1.37418593 * x2 + 2.09137015 * x - 0.16748867;
+    else
+        y = 3.0817580 * x3 - 5.87338670 * x2 + 3.75112997 * x - 0.37001483;
+}
+
+// XYZ (Y = 1) of a white point, the tint applied in CIE 1960 uv.
+std::array<double, 3> whiteXyz(WhitePoint point)
+{
+    const double kelvin = std::isfinite(point.temperature) ? point.temperature : 6500.0;
+    const double tint = std::isfinite(point.tint) ? point.tint : 0.0;
+    auto uvOf = [](double kelvinValue) {
+        double x = 0;
+        double y = 0;
+        planckianXy(kelvinValue, x, y);
+        const double d = -2 * x + 12 * y + 3;
+        return std::array<double, 2>{4 * x / d, 6 * y / d};
+    };
+    std::array<double, 2> uv = uvOf(kelvin);
+    if (tint != 0) {
+        // The locus runs towards larger u with falling temperature; its left normal points
+        // up, towards green.
+        const std::array<double, 2> cooler = uvOf(std::clamp(kelvin, 1667.0, 25000.0) + 10);
+        const double du = uv[0] - cooler[0];
+        const double dv = uv[1] - cooler[1];
+        const double length = std::hypot(du, dv);
+        if (length > 0) {
+            const double shift = tint / 3000.0;
+            uv[0] += -dv / length * shift;
+            uv[1] += du / length * shift;
+        }
+    }
+    const double d = 2 * uv[0] - 8 * uv[1] + 4;
+    const double x = 3 * uv[0] / d;
+    const double y = 2 * uv[1] / d;
+    return {x / y, 1.0, (1 - x - y) / y};
+}
+
+struct LinearMatrixJob {
+    Plane<std::uint8_t> plane;
+    float m[3][3]; // rows r, g, b
+};
+
+void linearMatrixRows(const LinearMatrixJob& job, int begin, int end)
+{
+    const TransferTables& tables = transferTables();
+    const auto& m = job.m;
+    for (int y = begin; y < end; ++y) {
+        std::uint8_t* p = job.plane.row(y);
+        for (int x = 0; x < job.plane.width; ++x, p += 4) {
+            const int alpha = p[3];
+            if (alpha == 0)
+                continue;
+            float b;
+            float g;
+            float r;
+            if (alpha == 255) {
+                b = tables.decode[p[0]];
+                g = tables.decode[p[1]];
+                r = tables.decode[p[2]];
+            } else {
+                const float toStraight = 255.0f / float(alpha);
+                b = tables.decode[std::min(int(p[0] * toStraight + 0.5f), 255)];
+                g = tables.decode[std::min(int(p[1] * toStraight + 0.5f), 255)];
+                r = tables.decode[std::min(int(p[2] * toStraight + 0.5f), 255)];
+            }
+            const float scale = float(alpha) / 255.0f;
+            auto encode = [&](float linear) {
+                const int index = int(std::clamp(linear, 0.0f, 1.0f) * kEncodeSteps + 0.5f);
+                return std::uint8_t(std::min(tables.encode[index] * scale + 0.5f, float(alpha)));
+            };
+            p[2] = encode(m[0][0] * r + m[0][1] * g + m[0][2] * b);
+            p[1] = encode(m[1][0] * r + m[1][1] * g + m[1][2] * b);
+            p[0] = encode(m[2][0] * r + m[2][1] * g + m[2][2] * b);
+        }
+    }
+}
+
+struct StraightMatrixJob {
+    Plane<std::uint8_t> plane;
+    ColorMatrix matrix;
+};
+
+void straightMatrixRows(const StraightMatrixJob& job, int begin, int end)
+{
+    const ColorMatrix& m = job.matrix;
+    auto dot = [](const std::array<float, 4>& row, const float (&c)[4], float bias) {
+        return std::clamp(row[0] * c[0] + row[1] * c[1] + row[2] * c[2] + row[3] * c[3] + bias, 0.0f, 1.0f);
+    };
+    for (int y = begin; y < end; ++y) {
+        std::uint8_t* p = job.plane.row(y);
+        for (int x = 0; x < job.plane.width; ++x, p += 4) {
+            const float a = p[3] / 255.0f;
+            const float toStraight = p[3] ? 1.0f / float(p[3]) : 0.0f;
+            const float c[4] = {p[2] * toStraight, p[1] * toStraight, p[0] * toStraight, a}; // r g b a
+            const float outA = dot(m.alpha, c, m.bias[3]);
+            const float scale = outA * 255.0f;
+            p[2] = std::uint8_t(dot(m.red, c, m.bias[0]) * scale + 0.5f);
+            p[1] = std::uint8_t(dot(m.green, c, m.bias[1]) * scale + 0.5f);
+            p[0] = std::uint8_t(dot(m.blue, c, m.bias[2]) * scale + 0.5f);
+            p[3] = std::uint8_t(scale + 0.5f);
+        }
+    }
+}
+
+} // namespace
+
+void applyColorControls(QImage& image, double saturation, double brightness, double contrast)
+{
+    if (!prepare(image) || !std::isfinite(saturation) || !std::isfinite(brightness) || !std::isfinite(contrast))
+        return;
+    if (saturation == 1 && brightness == 0 && contrast == 1)
+        return;
+    constexpr double luma[3] = {0.2126, 0.7152, 0.0722}; // r g b
+    // Rows and columns in r, g, b order first, then placed into BGRA.
+    double rgb[3][3];
+    for (int o = 0; o < 3; ++o)
+        for (int i = 0; i < 3; ++i)
+            rgb[o][i] = contrast * ((1 - saturation) * luma[i] + (o == i ? saturation : 0.0));
+    const double offset = contrast * brightness + 0.5 * (1 - contrast);
+    constexpr int bgra[3] = {2, 1, 0}; // the byte index of r, g, b
+    float m[4][4] = {};
+    for (int o = 0; o < 3; ++o) {
+        for (int i = 0; i < 3; ++i)
+            m[bgra[o]][bgra[i]] = float(rgb[o][i]);
+        m[bgra[o]][3] = float(offset);
+    }
+    m[3][3] = 1;
+    runPremultipliedMatrix(image, m);
+}
+
+void applyColorMatrix(QImage& image, const ColorMatrix& matrix)
+{
+    if (!prepare(image))
+        return;
+    const bool keepsAlpha = matrix.alpha == std::array<float, 4>{0, 0, 0, 1} && matrix.bias[3] == 0;
+    if (keepsAlpha) {
+        // On premultiplied values the alpha column and the bias both scale with alpha.
+        const std::array<float, 4>* rows[3] = {&matrix.blue, &matrix.green, &matrix.red}; // b g r
+        const float biases[3] = {matrix.bias[2], matrix.bias[1], matrix.bias[0]};
+        float m[4][4] = {};
+        for (int o = 0; o < 3; ++o) {
+            const std::array<float, 4>& row = *rows[o];
+            m[o][0] = row[2];
+            m[o][1] = row[1];
+            m[o][2] = row[0];
+            m[o][3] = row[3] + biases[o];
+        }
+        m[3][3] = 1;
+        runPremultipliedMatrix(image, m);
+        return;
+    }
+    const StraightMatrixJob job{planeOf(image), matrix};
+    parallelRows(image.height(), std::max(1, kMinimumPixelsPerChunk / std::max(image.width(), 1)),
+        [&job](int begin, int end) { straightMatrixRows(job, begin, end); });
+}
+
+std::array<std::array<double, 3>, 3> whiteBalanceMatrix(WhitePoint neutral, WhitePoint target)
+{
+    const Matrix3 bradford{{{0.8951, 0.2664, -0.1614}, {-0.7502, 1.7135, 0.0367}, {0.0389, -0.0685, 1.0296}}};
+    const Matrix3 rgbToXyz{{{0.4124564, 0.3575761, 0.1804375}, {0.2126729, 0.7151522, 0.0721750},
+        {0.0193339, 0.1191920, 0.9503041}}};
+    const std::array<double, 3> from = whiteXyz(neutral);
+    const std::array<double, 3> to = whiteXyz(target);
+    Matrix3 scale{};
+    for (int i = 0; i < 3; ++i) {
+        double coneFrom = 0;
+        double coneTo = 0;
+        for (int k = 0; k < 3; ++k) {
+            coneFrom += bradford[i][k] * from[size_t(k)];
+            coneTo += bradford[i][k] * to[size_t(k)];
+        }
+        scale[i][i] = coneTo / coneFrom;
+    }
+    const Matrix3 adaptation = multiply(inverse(bradford), multiply(scale, bradford));
+    return multiply(inverse(rgbToXyz), multiply(adaptation, rgbToXyz));
+}
+
+void applyTemperatureAndTint(QImage& image, WhitePoint neutral, WhitePoint target)
+{
+    if (!prepare(image))
+        return;
+    const Matrix3 matrix = whiteBalanceMatrix(neutral, target);
+    LinearMatrixJob job{planeOf(image), {}};
+    bool identity = true;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            job.m[i][j] = float(matrix[size_t(i)][size_t(j)]);
+            identity = identity && std::abs(matrix[size_t(i)][size_t(j)] - (i == j ? 1.0 : 0.0)) < 1e-9;
+        }
+    if (identity)
+        return;
+    parallelRows(image.height(), std::max(1, kMinimumPixelsPerChunk / std::max(image.width(), 1)),
+        [&job](int begin, int end) { linearMatrixRows(job, begin, end); });
+}
+
+} // namespace velotrine

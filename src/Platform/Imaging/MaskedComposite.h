@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+
+#include <functional>
+
+namespace velotrine {
+
+// Masks are applied the way a context is clipped to a mask image: the mask's alpha scales
+// what is drawn (QPainter::CompositionMode_DestinationIn on an offscreen layer), the mask is
+// stretched smoothly over its rectangle, and nothing survives outside that rectangle.
+
+// layer(p) = layer(p) x mask.alpha(p) inside maskRect (layer pixels), transparent outside.
+void applyMask(QImage& layer, const QImage& mask, const QRectF& maskRect);
+
+// Runs `draw` on an offscreen layer that has the painter's transform, masks the layer with
+// `mask` placed at maskRect (the painter's user space) and composites it onto the painter,
+// whose opacity, clip and composition mode apply. The layer covers the transformed maskRect
+// within the device, so content outside it is dropped. A null mask draws nothing. The
+// painter's device must be a QImage (or any device of pixel ratio 1). Caller's thread.
+void drawMasked(QPainter& painter, const QImage& mask, const QRectF& maskRect,
+    const std::function<void(QPainter&)>& draw);
+
+} // namespace velotrine
