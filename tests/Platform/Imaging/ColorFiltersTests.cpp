@@ -1,4 +1,4 @@
-#include "ImagingTestSupport.h"
+#include "FilterTestSupport.h"
 #include "Platform/Imaging/ColorFilters.h"
 #include "Platform/Imaging/Simd.h"
 

@@ -1,4 +1,4 @@
-#include "ImagingTestSupport.h"
+#include "FilterTestSupport.h"
 #include "Platform/Imaging/DropShadow.h"
 #include "Platform/Imaging/MaskedComposite.h"
 #include "Platform/Imaging/ZoomMotionBlur.h"

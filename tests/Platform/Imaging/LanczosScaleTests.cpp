@@ -1,4 +1,4 @@
-#include "ImagingTestSupport.h"
+#include "FilterTestSupport.h"
 #include "Platform/Imaging/LanczosScale.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ImagingTestSupport.h"
+#include "FilterTestSupport.h"
 #include "Platform/Imaging/LensFilters.h"
 #include "Platform/Imaging/Simd.h"
 
