@@ -1,0 +1,92 @@
+#include "Features/Export/SystemSavePanel.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPalette>
+#include <QRegularExpression>
+
+namespace velotrine {
+
+std::optional<QString> SystemSavePanel::validatedDirectory(const std::optional<QString>& folder)
+{
+    if (!folder || folder->isEmpty())
+        return std::nullopt;
+    const QFileInfo info(*folder);
+    if (!info.exists() || !info.isDir() || !info.isWritable())
+        return std::nullopt;
+    return *folder;
+}
+
+QString SystemSavePanel::sanitizedSaveName(const QString& name)
+{
+    static const QRegularExpression separators(QStringLiteral(R"([/:\\])"));
+    QString result = name.trimmed();
+    result.replace(separators, QStringLiteral("-"));
+    result = result.trimmed();
+    return result.isEmpty() ? QStringLiteral("Zephyrcut Export") : result;
+}
+
+QString SystemSavePanel::suggestedFileName(const QString& name, const SavePanelFileType& type)
+{
+    const QString sanitized = sanitizedSaveName(name);
+    const QString suffix = type.preferredSuffix.isEmpty() ? QStringLiteral("export") : type.preferredSuffix;
+    const QString ending = u'.' + suffix;
+    if (sanitized.endsWith(ending, Qt::CaseInsensitive))
+        return sanitized;
+    return sanitized + ending;
+}
+
+QString SystemSavePanel::pathWithSuffix(const QString& path, const SavePanelFileType& type)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    for (const QString& suffix : type.suffixes)
+        if (fileName.endsWith(u'.' + suffix, Qt::CaseInsensitive) && fileName.size() > suffix.size() + 1)
+            return path;
+    return path + u'.' + (type.preferredSuffix.isEmpty() ? QStringLiteral("export") : type.preferredSuffix);
+}
+
+SavePanelAppearance SystemSavePanel::appearance(const QPalette& palette)
+{
+    return palette.color(QPalette::Active, QPalette::Window).lightness() < 128 ? SavePanelAppearance::dark
+                                                                               : SavePanelAppearance::light;
+}
+
+SavePanelAppearance SystemSavePanel::systemAppearance() { return appearance(QGuiApplication::palette()); }
+
+void SystemSavePanel::configure(QFileDialog& dialog, const SavePanelRequest& request)
+{
+    const SavePanelFileType& type = request.fileType;
+    QStringList patterns;
+    for (const QString& suffix : type.suffixes)
+        patterns.append(QStringLiteral("*.") + suffix);
+    dialog.setWindowTitle(request.title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("%1 (%2)").arg(type.description, patterns.join(u' ')));
+    dialog.setDefaultSuffix(type.preferredSuffix);
+    // The panel follows the desktop's light or dark setting, not a palette the editor
+    // window may have been given.
+    dialog.setPalette(QGuiApplication::palette());
+    if (const auto folder = validatedDirectory(request.rememberedFolder))
+        dialog.setDirectory(*folder);
+    dialog.selectFile(suggestedFileName(request.suggestedName, type));
+}
+
+std::optional<QString> SystemSavePanel::run(QWidget* parent, const SavePanelRequest& request)
+{
+    QFileDialog dialog(parent);
+    configure(dialog, request);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty())
+        return std::nullopt;
+    return pathWithSuffix(files.first(), request.fileType);
+}
+
+} // namespace velotrine

@@ -1,0 +1,110 @@
+#include "Features/Export/SystemSavePanel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPalette>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace velotrine {
+namespace {
+
+const SavePanelFileType kMpeg4 { "mp4", { "mp4" }, "MPEG-4 Movie" };
+
+TEST(SystemSavePanel, sanitizedSaveName_trimsSplitsAtSeparatorsAndFallsBack)
+{
+    const std::pair<QString, QString> cases[] = {
+        { "   ", "Zephyrcut Export" },
+        { "", "Zephyrcut Export" },
+        { "/", "-" },
+        { "  My: Demo/Take 2  ", "My- Demo-Take 2" },
+        { "a/b:c\\d", "a-b-c-d" },
+        { "\n Demo \t", "Demo" },
+        { "Été", "Été" },
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(SystemSavePanel::sanitizedSaveName(name), expected) << name.toStdString();
+}
+
+TEST(SystemSavePanel, suggestedFileName_addsTheSuffixUnlessItIsThereInAnyCase)
+{
+    EXPECT_EQ(SystemSavePanel::suggestedFileName("Demo", kMpeg4), "Demo.mp4");
+    EXPECT_EQ(SystemSavePanel::suggestedFileName("Demo.MP4", kMpeg4), "Demo.MP4");
+    EXPECT_EQ(SystemSavePanel::suggestedFileName("Demo.mov", kMpeg4), "Demo.mov.mp4");
+    EXPECT_EQ(SystemSavePanel::suggestedFileName(" ", kMpeg4), "Zephyrcut Export.mp4");
+    EXPECT_EQ(SystemSavePanel::suggestedFileName("Demo", SavePanelFileType {}), "Demo.export");
+}
+
+TEST(SystemSavePanel, pathWithSuffix_keepsAnAcceptedSuffixAndAddsThePreferredOne)
+{
+    const SavePanelFileType jpeg { "jpeg", { "jpeg", "jpg" }, "JPEG Image" };
+    EXPECT_EQ(SystemSavePanel::pathWithSuffix("/x/Shot.JPG", jpeg), "/x/Shot.JPG");
+    EXPECT_EQ(SystemSavePanel::pathWithSuffix("/x/Shot.jpeg", jpeg), "/x/Shot.jpeg");
+    EXPECT_EQ(SystemSavePanel::pathWithSuffix("/x/Shot.png", jpeg), "/x/Shot.png.jpeg");
+    EXPECT_EQ(SystemSavePanel::pathWithSuffix("/x/.jpg", jpeg), "/x/.jpg.jpeg");
+}
+
+TEST(SystemSavePanel, validatedDirectory_acceptsOnlyAWritableExistingFolder)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("exports");
+    QDir().mkpath(folder);
+    const QString file = dir.filePath("file.txt");
+    QFile(file).open(QIODevice::WriteOnly);
+
+    EXPECT_EQ(SystemSavePanel::validatedDirectory(folder), folder);
+    EXPECT_EQ(SystemSavePanel::validatedDirectory(std::nullopt), std::nullopt);
+    EXPECT_EQ(SystemSavePanel::validatedDirectory(QString()), std::nullopt);
+    EXPECT_EQ(SystemSavePanel::validatedDirectory(dir.filePath("deleted")), std::nullopt);
+    EXPECT_EQ(SystemSavePanel::validatedDirectory(file), std::nullopt);
+
+    const QString readOnly = dir.filePath("locked");
+    QDir().mkpath(readOnly);
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
+    if (geteuid() != 0) { // root may write anywhere
+        EXPECT_EQ(SystemSavePanel::validatedDirectory(readOnly), std::nullopt);
+    }
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(SystemSavePanel, appearance_followsTheWindowColour)
+{
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(236, 236, 236));
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(40, 40, 44));
+    EXPECT_EQ(SystemSavePanel::appearance(light), SavePanelAppearance::light);
+    EXPECT_EQ(SystemSavePanel::appearance(dark), SavePanelAppearance::dark);
+}
+
+TEST(SystemSavePanel, configure_setsUpASaveDialogWithOneTypeTheNameAndTheFolder)
+{
+    QTemporaryDir dir;
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    SavePanelRequest request { kMpeg4, "Export Video", " a/b ", dir.path() };
+    SystemSavePanel::configure(dialog, request);
+    EXPECT_EQ(dialog.windowTitle(), "Export Video");
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog.nameFilters(), QStringList { "MPEG-4 Movie (*.mp4)" });
+    EXPECT_EQ(dialog.defaultSuffix(), "mp4");
+    EXPECT_EQ(QDir(dialog.directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+    const auto* nameField = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(nameField, nullptr);
+    EXPECT_EQ(nameField->text(), "a-b.mp4");
+
+    // A remembered folder that is gone leaves the dialog where it starts.
+    QFileDialog other;
+    other.setOption(QFileDialog::DontUseNativeDialog);
+    const QString start = other.directory().absolutePath();
+    SystemSavePanel::configure(other, { kMpeg4, "Export Video", "Demo", dir.filePath("gone") });
+    EXPECT_EQ(other.directory().absolutePath(), start);
+}
+
+} // namespace
+} // namespace velotrine
