@@ -16,6 +16,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "Core/Utilities/SystemError.h"
+
 #include <QString>
 
 #include <cmath>
@@ -76,6 +78,12 @@ inline Packet makePacket() { return Packet(av_packet_alloc()); }
 
 // FFmpeg's text for an AVERROR code.
 QString errorText(int code);
+
+// An FFmpeg failure as a SystemError (domain "FFmpeg", the AVERROR code), for detail lines.
+inline SystemError systemError(int code)
+{
+    return SystemError(QString::fromLatin1(SystemError::ffmpegDomain), code, errorText(code));
+}
 
 // Seconds <-> rational time base, converted only at the engine's boundary.
 inline double toSeconds(int64_t timestamp, AVRational timeBase) { return double(timestamp) * av_q2d(timeBase); }
