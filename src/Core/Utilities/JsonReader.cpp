@@ -1,5 +1,6 @@
 #include "Core/Utilities/JsonReader.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velotrine {
@@ -14,8 +15,13 @@ QJsonValue lookup(const QJsonObject& object, QAnyStringView key)
             return object.value(text);
         else if constexpr (std::is_same_v<View, QLatin1StringView>)
             return object.value(text);
-        else
+        else {
+            // Keys in code are ASCII literals: read them as Latin-1 without building a QString.
+            const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+            if (std::all_of(bytes, bytes + text.size(), [](unsigned char c) { return c < 0x80; }))
+                return object.value(QLatin1StringView(text.data(), text.size()));
             return object.value(QString::fromUtf8(text.data(), text.size()));
+        }
     });
 }
 
