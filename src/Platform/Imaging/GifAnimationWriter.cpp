@@ -26,9 +26,10 @@ namespace {
 constexpr int kQuantizerSpeed = 5;
 constexpr qsizetype kMaxBytesInFlight = qsizetype(256) << 20;
 
-struct QuantizedFrame {
-    std::vector<GifByteType> indices;
-    std::vector<GifColorType> colors;
+// One frame made ready on a worker: its image block (descriptor, local colour table and
+// LZW data, as giflib writes them) and the palette index that is clear.
+struct EncodedFrame {
+    QByteArray imageBlock;
     int transparentIndex = NO_TRANSPARENT_COLOR;
     QString error; // empty on success
 };
@@ -52,9 +53,18 @@ QImage gifReadyPixels(const QImage& frame)
     return pixels;
 }
 
-QuantizedFrame quantize(const QImage& frame)
+int appendToBuffer(GifFileType* file, const GifByteType* bytes, int length)
 {
-    QuantizedFrame result;
+    static_cast<QByteArray*>(file->UserData)->append(reinterpret_cast<const char*>(bytes), length);
+    return length;
+}
+
+// Quantises a frame and compresses it with giflib into a scratch GIF in memory; the image
+// block is cut out of it (after the header and screen descriptor, before the trailer), so
+// the LZW work runs on the worker too.
+EncodedFrame encode(const QImage& frame)
+{
+    EncodedFrame result;
     const QImage pixels = gifReadyPixels(frame);
     const int width = pixels.width();
     const int height = pixels.height();
@@ -74,34 +84,51 @@ QuantizedFrame quantize(const QImage& frame)
     gif::LiqResult quantized(rawResult);
     liq_set_dithering_level(quantized.get(), 1.0f);
 
-    result.indices.resize(size_t(width) * size_t(height));
-    if (liq_write_remapped_image(quantized.get(), image.get(), result.indices.data(), result.indices.size())
-        != LIQ_OK) {
+    std::vector<GifByteType> indices(size_t(width) * size_t(height));
+    if (liq_write_remapped_image(quantized.get(), image.get(), indices.data(), indices.size()) != LIQ_OK) {
         result.error = QStringLiteral("remapping failed");
         return result;
     }
     const liq_palette* palette = liq_get_palette(quantized.get());
-    result.colors.reserve(palette->count);
+    // Colour tables hold a power of two entries, at least two.
+    const int colorCount = std::max(2, 1 << GifBitSize(int(palette->count)));
+    std::vector<GifColorType> colors(size_t(colorCount), GifColorType { 0, 0, 0 });
     for (unsigned i = 0; i < palette->count; ++i) {
         const liq_color& color = palette->entries[i];
-        result.colors.push_back(GifColorType { color.r, color.g, color.b });
+        colors[i] = GifColorType { color.r, color.g, color.b };
         if (color.a < 128 && result.transparentIndex == NO_TRANSPARENT_COLOR)
             result.transparentIndex = int(i);
     }
+    gif::ColorMap map(GifMakeMapObject(colorCount, colors.data()));
+
+    QByteArray scratch;
+    int error = 0;
+    gif::File file(EGifOpen(&scratch, appendToBuffer, &error));
+    if (!map || !file || EGifPutScreenDesc(file.get(), width, height, 8, 0, nullptr) == GIF_ERROR) {
+        result.error = QStringLiteral("giflib set-up failed");
+        return result;
+    }
+    const qsizetype headerSize = scratch.size();
+    if (EGifPutImageDesc(file.get(), 0, 0, width, height, false, map.get()) == GIF_ERROR
+        || EGifPutLine(file.get(), indices.data(), int(indices.size())) == GIF_ERROR
+        || EGifCloseFile(file.release(), &error) == GIF_ERROR || !scratch.endsWith(';')) {
+        result.error = QStringLiteral("LZW compression failed");
+        return result;
+    }
+    result.imageBlock = scratch.sliced(headerSize, scratch.size() - headerSize - 1);
     return result;
 }
 
-int writeToDevice(GifFileType* file, const GifByteType* bytes, int length)
+void appendLittleEndian16(QByteArray& bytes, int value)
 {
-    auto* device = static_cast<QIODevice*>(file->UserData);
-    return int(device->write(reinterpret_cast<const char*>(bytes), length));
+    bytes.append(char(value & 0xFF));
+    bytes.append(char((value >> 8) & 0xFF));
 }
 
 } // namespace
 
 struct GifAnimationWriter::State {
     QSaveFile file;
-    gif::File gif;
     Looping looping;
     double frameRate;
     QSize canvas;
@@ -110,7 +137,7 @@ struct GifAnimationWriter::State {
     int maxFramesInFlight = 2;
     bool finished = false;
     QThreadPool pool;
-    std::deque<QFuture<QuantizedFrame>> pending;
+    std::deque<QFuture<EncodedFrame>> pending;
 
     explicit State(const QString& destination)
         : file(destination)
@@ -123,23 +150,32 @@ struct GifAnimationWriter::State {
         throw VelotrineError::exportFailed(QStringLiteral("Could not finish the GIF export."));
     }
 
-    void writeHeader()
+    void write(const QByteArray& bytes)
     {
-        EGifSetGifVersion(gif.get(), true);
-        if (EGifPutScreenDesc(gif.get(), canvas.width(), canvas.height(), 8, 0, nullptr) == GIF_ERROR)
-            fail(QStringLiteral("screen descriptor"));
-        if (looping == Looping::endless) {
-            static const GifByteType kNetscape[] = { 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0' };
-            static const GifByteType kLoopForever[] = { 1, 0, 0 };
-            if (EGifPutExtensionLeader(gif.get(), APPLICATION_EXT_FUNC_CODE) == GIF_ERROR
-                || EGifPutExtensionBlock(gif.get(), sizeof kNetscape, kNetscape) == GIF_ERROR
-                || EGifPutExtensionBlock(gif.get(), sizeof kLoopForever, kLoopForever) == GIF_ERROR
-                || EGifPutExtensionTrailer(gif.get()) == GIF_ERROR)
-                fail(QStringLiteral("loop extension"));
-        }
+        if (file.write(bytes) != bytes.size())
+            fail(file.errorString());
     }
 
-    void writeFrame(QuantizedFrame frame)
+    // "GIF89a", the logical screen (no global colour table, 8-bit colour resolution) and,
+    // for an endless animation, the NETSCAPE2.0 loop extension with the count 0.
+    void writeHeader()
+    {
+        QByteArray header("GIF89a");
+        appendLittleEndian16(header, canvas.width());
+        appendLittleEndian16(header, canvas.height());
+        header.append(char(0x70)).append(char(0)).append(char(0));
+        if (looping == Looping::endless) {
+            header.append("\x21\xFF\x0B"
+                          "NETSCAPE2.0"
+                          "\x03\x01",
+                16);
+            appendLittleEndian16(header, 0);
+            header.append(char(0));
+        }
+        write(header);
+    }
+
+    void writeFrame(const EncodedFrame& frame)
     {
         if (!frame.error.isEmpty())
             fail(frame.error);
@@ -150,24 +186,18 @@ struct GifAnimationWriter::State {
         control.TransparentColor = frame.transparentIndex;
         GifByteType extension[4];
         const size_t extensionSize = EGifGCBToExtension(&control, extension);
-        if (EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, int(extensionSize), extension) == GIF_ERROR)
-            fail(QStringLiteral("frame control"));
-
-        // Colour tables hold a power of two entries, at least two.
-        const int colorCount = std::max(2, 1 << GifBitSize(int(frame.colors.size())));
-        frame.colors.resize(size_t(colorCount), GifColorType { 0, 0, 0 });
-        gif::ColorMap map(GifMakeMapObject(colorCount, frame.colors.data()));
-        if (!map)
-            fail(QStringLiteral("colour table"));
-        if (EGifPutImageDesc(gif.get(), 0, 0, canvas.width(), canvas.height(), false, map.get()) == GIF_ERROR
-            || EGifPutLine(gif.get(), frame.indices.data(), int(frame.indices.size())) == GIF_ERROR)
-            fail(QStringLiteral("image data"));
+        QByteArray block("\x21\xF9", 2);
+        block.append(char(extensionSize));
+        block.append(reinterpret_cast<const char*>(extension), qsizetype(extensionSize));
+        block.append(char(0));
+        write(block);
+        write(frame.imageBlock);
         ++framesWritten;
     }
 
     void writeOldest()
     {
-        QFuture<QuantizedFrame> future = std::move(pending.front());
+        QFuture<EncodedFrame> future = std::move(pending.front());
         pending.pop_front();
         writeFrame(future.result());
     }
@@ -183,10 +213,6 @@ GifAnimationWriter::GifAnimationWriter(const QString& destination, Looping loopi
         qCWarning(lcGif) << "cannot open" << destination << m_state->file.errorString();
         throw VelotrineError::exportFailed(QStringLiteral("Could not create the GIF export."));
     }
-    int error = 0;
-    m_state->gif.reset(EGifOpen(static_cast<QIODevice*>(&m_state->file), writeToDevice, &error));
-    if (!m_state->gif)
-        throw VelotrineError::exportFailed(QStringLiteral("Could not create the GIF export."));
 }
 
 GifAnimationWriter::~GifAnimationWriter()
@@ -224,7 +250,7 @@ void GifAnimationWriter::addFrame(const QImage& frame)
         painter.drawImage(QRect(QPoint(), state.canvas), frame);
     }
     ++state.framesAdded;
-    state.pending.push_back(QtConcurrent::run(&state.pool, quantize, image));
+    state.pending.push_back(QtConcurrent::run(&state.pool, encode, image));
     while (int(state.pending.size()) >= state.maxFramesInFlight)
         state.writeOldest();
 }
@@ -238,10 +264,7 @@ void GifAnimationWriter::finish()
         state.writeOldest();
     if (state.framesWritten == 0)
         state.fail(QStringLiteral("no frames"));
-    int error = 0;
-    const int closed = EGifCloseFile(state.gif.release(), &error);
-    if (closed == GIF_ERROR)
-        state.fail(QStringLiteral("trailer (giflib error %1)").arg(error));
+    state.write(QByteArray(1, ';'));
     if (!state.file.commit())
         state.fail(state.file.errorString());
     state.finished = true;

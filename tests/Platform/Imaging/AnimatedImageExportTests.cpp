@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -97,6 +98,30 @@ TEST(AnimatedImageExport, gif_at60fpsOver2s_has60FramesAndTheLoopExtensionOnlyWh
         EXPECT_EQ(source.times().size(), 60u);
         EXPECT_EQ(result.previews, 60); // the stride is 60 / 40 = 1
         EXPECT_DOUBLE_EQ(result.progress.back(), 1.0);
+    }
+}
+
+TEST(AnimatedImageExport, gif_readsBackInAnotherDecoder)
+{
+    // Qt's own GIF reader shares no code with giflib.
+    for (const bool loop : { true, false }) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("anim.gif");
+        FakeFrameSource source(10);
+        runExport(source, animation(path, ImageFileFormat::gif, 10, 1.2, loop));
+        QImageReader reader(path, "gif");
+        EXPECT_TRUE(reader.supportsAnimation());
+        EXPECT_EQ(reader.imageCount(), 12);
+        EXPECT_EQ(reader.loopCount(), loop ? -1 : 0);
+        int frames = 0;
+        QImage frame;
+        while (reader.read(&frame)) {
+            EXPECT_EQ(frame.size(), QSize(64, 36));
+            const QColor expected = test::numberedFrame(frames).pixelColor(40, 20);
+            EXPECT_NEAR(frame.pixelColor(40, 20).hue(), expected.hue(), 12) << frames;
+            ++frames;
+        }
+        EXPECT_EQ(frames, 12);
     }
 }
 
