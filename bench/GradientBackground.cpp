@@ -7,22 +7,31 @@
 #include <QImage>
 #include <QPainter>
 
+#include <QThreadPool>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 using namespace velotrine;
 
 namespace {
 
+// The median of single calls: other work on a shared machine only ever adds time, and the
+// median keeps the figure from following it.
 double millisecondsPerCall(int calls, const std::function<void()>& call)
 {
     call(); // warm up
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < calls; ++i)
+    std::vector<double> times;
+    for (int i = 0; i < calls; ++i) {
+        const auto start = std::chrono::steady_clock::now();
         call();
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / calls;
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 } // namespace
@@ -36,8 +45,9 @@ int main(int argc, char** argv)
         const char* name;
         QSize size;
         int calls;
-    } frames[] = {{"1080p", {1920, 1080}, 60}, {"4K", {3840, 2160}, 20}};
+    } frames[] = { { "1080p", { 1920, 1080 }, 101 }, { "4K", { 3840, 2160 }, 41 } };
 
+    std::printf("threads: %d\n", QThreadPool::globalInstance()->maxThreadCount());
     for (const auto& frame : frames) {
         QImage target(frame.size, QImage::Format_ARGB32_Premultiplied);
         const double drawn = millisecondsPerCall(frame.calls, [&] {

@@ -23,10 +23,7 @@ double clampedOrLow(double value, double lo, double hi)
     return std::min(value, hi);
 }
 
-QUuid idOrFresh(const QUuid& id)
-{
-    return id.isNull() ? makeUuid() : id;
-}
+QUuid idOrFresh(const QUuid& id) { return id.isNull() ? makeUuid() : id; }
 
 } // namespace
 
@@ -53,8 +50,7 @@ QJsonObject CanvasGradientStop::toJson() const
     return writer.take();
 }
 
-CanvasMeshPoint::CanvasMeshPoint(QString colorHex_, double x_, double y_, double radius_, double intensity_,
-                                 QUuid id_)
+CanvasMeshPoint::CanvasMeshPoint(QString colorHex_, double x_, double y_, double radius_, double intensity_, QUuid id_)
     : id(idOrFresh(id_))
     , colorHex(std::move(colorHex_))
     , x(clampedOrLow(x_, 0, 1))
@@ -91,7 +87,7 @@ QList<CanvasGradientStop> CanvasGradientSpec::sortedStops() const
 {
     QList<CanvasGradientStop> sorted = stops;
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const CanvasGradientStop& a, const CanvasGradientStop& b) { return a.location < b.location; });
+        [](const CanvasGradientStop& a, const CanvasGradientStop& b) { return a.location < b.location; });
     return sorted;
 }
 
@@ -101,16 +97,16 @@ void CanvasGradientSpec::ensureMeshFromStops()
         return;
     const QList<CanvasGradientStop> sorted = sortedStops();
     if (sorted.isEmpty()) {
-        meshPoints = {CanvasMeshPoint(QStringLiteral("#FF6B9D"), 0.2, 0.3, 0.8, 0.9),
-                      CanvasMeshPoint(QStringLiteral("#7DD3FC"), 0.75, 0.7, 0.85, 0.9)};
+        meshPoints = { CanvasMeshPoint(QStringLiteral("#FF6B9D"), 0.2, 0.3, 0.8, 0.9),
+            CanvasMeshPoint(QStringLiteral("#7DD3FC"), 0.75, 0.7, 0.85, 0.9) };
         return;
     }
     const qsizetype n = sorted.size();
     const double d = n == 1 ? 1.0 : double(n - 1);
     for (qsizetype i = 0; i < n; ++i) {
         const double t = double(i) / d;
-        meshPoints.append(CanvasMeshPoint(sorted[i].colorHex, 0.15 + 0.7 * t, i % 2 == 0 ? 0.35 : 0.75,
-                                          0.65 + 0.35 * (1 - std::abs(t - 0.5)), 0.88));
+        meshPoints.append(CanvasMeshPoint(
+            sorted[i].colorHex, 0.15 + 0.7 * t, i % 2 == 0 ? 0.35 : 0.75, 0.65 + 0.35 * (1 - std::abs(t - 0.5)), 0.88));
     }
     meshBaseHex = sorted.front().colorHex;
 }
@@ -126,7 +122,7 @@ QList<std::pair<QColor, double>> CanvasGradientSpec::viewStops() const
     QList<std::pair<QColor, double>> result;
     for (const CanvasGradientStop& stop : sortedStops()) {
         if (const auto color = ColorHex::color(stop.colorHex))
-            result.append({*color, stop.location});
+            result.append({ *color, stop.location });
     }
     return result;
 }
@@ -145,8 +141,8 @@ QString CanvasGradientSpec::interpolatedHex(double location) const
         const CanvasGradientStop& a = sorted[i - 1];
         const CanvasGradientStop& b = sorted[i];
         if (a.location <= t && t <= b.location)
-            return ColorHex::lerpHex(a.colorHex, b.colorHex,
-                                     (t - a.location) / std::max(b.location - a.location, 0.0001));
+            return ColorHex::lerpHex(
+                a.colorHex, b.colorHex, (t - a.location) / std::max(b.location - a.location, 0.0001));
     }
     return sorted.back().colorHex;
 }
@@ -179,7 +175,7 @@ CanvasGradientSpec CanvasGradientSpec::fromLegacy(const QString& startHex, const
     CanvasGradientSpec spec;
     spec.kind = Kind::mesh;
     spec.angle = 135;
-    spec.meshPoints = {CanvasMeshPoint(startHex, 0.2, 0.25, 0.85, 0.9), CanvasMeshPoint(endHex, 0.8, 0.75, 0.9, 0.9)};
+    spec.meshPoints = { CanvasMeshPoint(startHex, 0.2, 0.25, 0.85, 0.9), CanvasMeshPoint(endHex, 0.8, 0.75, 0.9, 0.9) };
     spec.meshBaseHex = startHex;
     spec.grain = 0.4;
     spec.presetID = kLegacyPreset;
@@ -235,7 +231,7 @@ size_t qHash(const CanvasMeshPoint& point, size_t seed)
 size_t qHash(const CanvasGradientSpec& spec, size_t seed)
 {
     seed = qHashMulti(seed, enumName(spec.kind), spec.angle, spec.meshBaseHex, spec.grain, spec.presetID.has_value(),
-                      spec.presetID.value_or(QString()));
+        spec.presetID.value_or(QString()));
     for (const CanvasGradientStop& stop : spec.stops)
         seed = qHash(stop, seed);
     for (const CanvasMeshPoint& point : spec.meshPoints)

@@ -90,13 +90,12 @@ struct CanvasGradientSpec {
     bool operator==(const CanvasGradientSpec&) const = default;
 };
 
-template <>
-struct EnumNames<CanvasGradientSpec::Kind> {
+template <> struct EnumNames<CanvasGradientSpec::Kind> {
     static constexpr std::string_view typeName = "Kind";
     static constexpr EnumCase<CanvasGradientSpec::Kind> cases[] = {
-        {CanvasGradientSpec::Kind::mesh, "mesh"},
-        {CanvasGradientSpec::Kind::linear, "linear"},
-        {CanvasGradientSpec::Kind::radial, "radial"},
+        { CanvasGradientSpec::Kind::mesh, "mesh" },
+        { CanvasGradientSpec::Kind::linear, "linear" },
+        { CanvasGradientSpec::Kind::radial, "radial" },
     };
 };
 

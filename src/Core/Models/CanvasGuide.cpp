@@ -12,7 +12,7 @@ namespace {
 
 CanvasGuide guide(CanvasGuide::Orientation orientation, double position)
 {
-    return {makeUuid(), orientation, position};
+    return { makeUuid(), orientation, position };
 }
 
 } // namespace
@@ -20,13 +20,13 @@ CanvasGuide guide(CanvasGuide::Orientation orientation, double position)
 QList<CanvasGuide> CanvasGuide::thirdsAndCenter()
 {
     using enum Orientation;
-    return {guide(vertical, 1.0 / 3.0),   guide(vertical, 0.5),   guide(vertical, 2.0 / 3.0),
-            guide(horizontal, 1.0 / 3.0), guide(horizontal, 0.5), guide(horizontal, 2.0 / 3.0)};
+    return { guide(vertical, 1.0 / 3.0), guide(vertical, 0.5), guide(vertical, 2.0 / 3.0), guide(horizontal, 1.0 / 3.0),
+        guide(horizontal, 0.5), guide(horizontal, 2.0 / 3.0) };
 }
 
 QList<CanvasGuide> CanvasGuide::centerOnly()
 {
-    return {guide(Orientation::vertical, 0.5), guide(Orientation::horizontal, 0.5)};
+    return { guide(Orientation::vertical, 0.5), guide(Orientation::horizontal, 0.5) };
 }
 
 CanvasGuide CanvasGuide::fromJson(const JsonReader& reader)

@@ -28,12 +28,11 @@ struct CanvasGuide {
     bool operator==(const CanvasGuide&) const = default;
 };
 
-template <>
-struct EnumNames<CanvasGuide::Orientation> {
+template <> struct EnumNames<CanvasGuide::Orientation> {
     static constexpr std::string_view typeName = "Orientation";
     static constexpr EnumCase<CanvasGuide::Orientation> cases[] = {
-        {CanvasGuide::Orientation::vertical, "vertical"},
-        {CanvasGuide::Orientation::horizontal, "horizontal"},
+        { CanvasGuide::Orientation::vertical, "vertical" },
+        { CanvasGuide::Orientation::horizontal, "horizontal" },
     };
 };
 

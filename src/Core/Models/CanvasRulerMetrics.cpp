@@ -8,7 +8,7 @@ namespace velotrine::CanvasRulerMetrics {
 
 namespace {
 
-constexpr std::int64_t kSteps[] = {1, 2, 5, 10, 20, 25, 50, 100, 200, 250, 500, 1000, 2000, 2500, 5000};
+constexpr std::int64_t kSteps[] = { 1, 2, 5, 10, 20, 25, 50, 100, 200, 250, 500, 1000, 2000, 2500, 5000 };
 constexpr double kLargestExactInteger = 9007199254740992.0; // 2^53
 
 } // namespace

@@ -22,10 +22,7 @@ bool isWritten(double value)
 
 } // namespace
 
-CanvasSettings CanvasSettings::polishedDefault()
-{
-    return {};
-}
+CanvasSettings CanvasSettings::polishedDefault() { return {}; }
 
 CanvasSettings CanvasSettings::rawDefault()
 {
@@ -145,10 +142,10 @@ QJsonObject CanvasSettings::toJson() const
 size_t qHash(const CanvasSettings& c, size_t seed)
 {
     seed = qHashMulti(seed, c.width, c.height, enumName(c.fitMode), enumName(c.backgroundKind), c.backgroundColorHex,
-                      c.gradientEndHex, c.gradientSpec, c.backgroundMediaID.has_value(),
-                      c.backgroundMediaID.value_or(QUuid()), c.backgroundVideoLoop, c.backgroundMediaBlur);
+        c.gradientEndHex, c.gradientSpec, c.backgroundMediaID.has_value(), c.backgroundMediaID.value_or(QUuid()),
+        c.backgroundVideoLoop, c.backgroundMediaBlur);
     seed = qHashMulti(seed, c.padding, c.cornerRadius, c.backgroundCornerRadius, c.shadowOpacity, c.shadowRadius,
-                      c.shadowY, c.screenScale, c.alignmentX, c.alignmentY, c.isPolished);
+        c.shadowY, c.screenScale, c.alignmentX, c.alignmentY, c.isPolished);
     seed = qHashMulti(seed, c.cropLeft, c.cropRight, c.cropTop, c.cropBottom);
     for (const CanvasGuide& guide : c.guides)
         seed = qHash(guide, seed);

@@ -70,27 +70,25 @@ struct CanvasSettings {
     bool operator==(const CanvasSettings&) const = default;
 };
 
-template <>
-struct EnumNames<CanvasSettings::FitMode> {
+template <> struct EnumNames<CanvasSettings::FitMode> {
     static constexpr std::string_view typeName = "FitMode";
     static constexpr EnumCase<CanvasSettings::FitMode> cases[] = {
-        {CanvasSettings::FitMode::cover, "cover"},
-        {CanvasSettings::FitMode::fit, "fit"},
-        {CanvasSettings::FitMode::fill, "stretch"},
+        { CanvasSettings::FitMode::cover, "cover" },
+        { CanvasSettings::FitMode::fit, "fit" },
+        { CanvasSettings::FitMode::fill, "stretch" },
     };
 };
 
-template <>
-struct EnumNames<CanvasSettings::BackgroundKind> {
+template <> struct EnumNames<CanvasSettings::BackgroundKind> {
     static constexpr std::string_view typeName = "BackgroundKind";
     static constexpr EnumCase<CanvasSettings::BackgroundKind> cases[] = {
-        {CanvasSettings::BackgroundKind::solid, "solid"},
-        {CanvasSettings::BackgroundKind::gradient, "gradient"},
-        {CanvasSettings::BackgroundKind::image, "image"},
-        {CanvasSettings::BackgroundKind::video, "video"},
-        {CanvasSettings::BackgroundKind::wallpaper, "wallpaper"},
-        {CanvasSettings::BackgroundKind::transparent, "transparent"},
-        {CanvasSettings::BackgroundKind::blur, "blur"},
+        { CanvasSettings::BackgroundKind::solid, "solid" },
+        { CanvasSettings::BackgroundKind::gradient, "gradient" },
+        { CanvasSettings::BackgroundKind::image, "image" },
+        { CanvasSettings::BackgroundKind::video, "video" },
+        { CanvasSettings::BackgroundKind::wallpaper, "wallpaper" },
+        { CanvasSettings::BackgroundKind::transparent, "transparent" },
+        { CanvasSettings::BackgroundKind::blur, "blur" },
     };
 };
 

@@ -17,49 +17,40 @@ struct LookTraits {
 
 // In the enumeration's order, so the row of a look is its index.
 constexpr LookTraits kLookTraits[] = {
-    {CursorLook::pointer, "Pointer", CursorLook::dragDark},
-    {CursorLook::macCursor, "macOS", CursorLook::dragDark},
-    {CursorLook::windows, "Windows", CursorLook::dragLight},
-    {CursorLook::handPointer, "Hand", CursorLook::dragLight},
-    {CursorLook::handPixel, "Pixel Hand", CursorLook::dragPixel},
-    {CursorLook::brandPointer1, "Brand 1", CursorLook::brandHand},
-    {CursorLook::brandPointer2, "Brand 2", CursorLook::brandHand},
-    {CursorLook::brandPointer3, "Brand 3", CursorLook::brandHand},
-    {CursorLook::brandHand, "Brand Hand", CursorLook::brandHand},
-    {CursorLook::zephyrcut, "Zephyrcut", CursorLook::zephyrcut},
-    {CursorLook::ring, "Ring", CursorLook::ring},
-    {CursorLook::system, "System", CursorLook::system},
-    {CursorLook::dragDark, "Grab", CursorLook::dragDark},
-    {CursorLook::dragLight, "Grab Light", CursorLook::dragLight},
-    {CursorLook::dragPixel, "Pixel Grab", CursorLook::dragPixel},
-    {CursorLook::drag3d, "3D Grab", CursorLook::drag3d},
-    {CursorLook::white, "White", CursorLook::dragDark},
-    {CursorLook::black, "Black", CursorLook::dragDark},
-    {CursorLook::pixel, "Pixel", CursorLook::dragPixel},
-    {CursorLook::hand, "Hand", CursorLook::dragLight},
-    {CursorLook::hand3d, "Hand 3D", CursorLook::drag3d},
-    {CursorLook::custom, "Custom", CursorLook::custom},
-    {CursorLook::triangle, "Pointer", CursorLook::dragDark},
+    { CursorLook::pointer, "Pointer", CursorLook::dragDark },
+    { CursorLook::macCursor, "macOS", CursorLook::dragDark },
+    { CursorLook::windows, "Windows", CursorLook::dragLight },
+    { CursorLook::handPointer, "Hand", CursorLook::dragLight },
+    { CursorLook::handPixel, "Pixel Hand", CursorLook::dragPixel },
+    { CursorLook::brandPointer1, "Brand 1", CursorLook::brandHand },
+    { CursorLook::brandPointer2, "Brand 2", CursorLook::brandHand },
+    { CursorLook::brandPointer3, "Brand 3", CursorLook::brandHand },
+    { CursorLook::brandHand, "Brand Hand", CursorLook::brandHand },
+    { CursorLook::zephyrcut, "Zephyrcut", CursorLook::zephyrcut },
+    { CursorLook::ring, "Ring", CursorLook::ring },
+    { CursorLook::system, "System", CursorLook::system },
+    { CursorLook::dragDark, "Grab", CursorLook::dragDark },
+    { CursorLook::dragLight, "Grab Light", CursorLook::dragLight },
+    { CursorLook::dragPixel, "Pixel Grab", CursorLook::dragPixel },
+    { CursorLook::drag3d, "3D Grab", CursorLook::drag3d },
+    { CursorLook::white, "White", CursorLook::dragDark },
+    { CursorLook::black, "Black", CursorLook::dragDark },
+    { CursorLook::pixel, "Pixel", CursorLook::dragPixel },
+    { CursorLook::hand, "Hand", CursorLook::dragLight },
+    { CursorLook::hand3d, "Hand 3D", CursorLook::drag3d },
+    { CursorLook::custom, "Custom", CursorLook::custom },
+    { CursorLook::triangle, "Pointer", CursorLook::dragDark },
 };
 
 static_assert(std::size(kLookTraits) == std::size(EnumNames<CursorLook>::cases));
 
-const LookTraits& traits(CursorLook look)
-{
-    return kLookTraits[static_cast<int>(look)];
-}
+const LookTraits& traits(CursorLook look) { return kLookTraits[static_cast<int>(look)]; }
 
 } // namespace
 
-QString cursorLookDisplayName(CursorLook look)
-{
-    return QString::fromUtf8(traits(look).displayName);
-}
+QString cursorLookDisplayName(CursorLook look) { return QString::fromUtf8(traits(look).displayName); }
 
-CursorLook lookWhileDragging(CursorLook look)
-{
-    return traits(look).whileDragging;
-}
+CursorLook lookWhileDragging(CursorLook look) { return traits(look).whileDragging; }
 
 CursorLook currentCursorLook(CursorLook stored)
 {
@@ -119,9 +110,9 @@ QJsonObject CursorEnhancement::toJson() const
 size_t qHash(const CursorEnhancement& value, size_t seed)
 {
     return qHashMulti(seed, value.scale, value.smoothing, value.clickRingEnabled, value.clickHighlightEnabled,
-                      value.clickHighlightColorHex, value.hideWhenInactive, value.idleHideAfter, value.hideOnScroll,
-                      value.scrollHideAfter, value.visible, enumName(value.look), value.customCursorPath.has_value(),
-                      value.customCursorPath.value_or(QString()));
+        value.clickHighlightColorHex, value.hideWhenInactive, value.idleHideAfter, value.hideOnScroll,
+        value.scrollHideAfter, value.visible, enumName(value.look), value.customCursorPath.has_value(),
+        value.customCursorPath.value_or(QString()));
 }
 
 } // namespace velotrine

@@ -41,33 +41,32 @@ enum class CursorLook {
     triangle,
 };
 
-template <>
-struct EnumNames<CursorLook> {
+template <> struct EnumNames<CursorLook> {
     static constexpr std::string_view typeName = "CursorLook";
     static constexpr EnumCase<CursorLook> cases[] = {
-        {CursorLook::pointer, "pointer"},
-        {CursorLook::macCursor, "macCursor"},
-        {CursorLook::windows, "windows"},
-        {CursorLook::handPointer, "handPointer"},
-        {CursorLook::handPixel, "handPixel"},
-        {CursorLook::brandPointer1, "brandPointer1"},
-        {CursorLook::brandPointer2, "brandPointer2"},
-        {CursorLook::brandPointer3, "brandPointer3"},
-        {CursorLook::brandHand, "brandHand"},
-        {CursorLook::zephyrcut, "zephyrcut"},
-        {CursorLook::ring, "ring"},
-        {CursorLook::system, "system"},
-        {CursorLook::dragDark, "dragDark"},
-        {CursorLook::dragLight, "dragLight"},
-        {CursorLook::dragPixel, "dragPixel"},
-        {CursorLook::drag3d, "drag3d"},
-        {CursorLook::white, "white"},
-        {CursorLook::black, "black"},
-        {CursorLook::pixel, "pixel"},
-        {CursorLook::hand, "hand"},
-        {CursorLook::hand3d, "hand3d"},
-        {CursorLook::custom, "custom"},
-        {CursorLook::triangle, "triangle"},
+        { CursorLook::pointer, "pointer" },
+        { CursorLook::macCursor, "macCursor" },
+        { CursorLook::windows, "windows" },
+        { CursorLook::handPointer, "handPointer" },
+        { CursorLook::handPixel, "handPixel" },
+        { CursorLook::brandPointer1, "brandPointer1" },
+        { CursorLook::brandPointer2, "brandPointer2" },
+        { CursorLook::brandPointer3, "brandPointer3" },
+        { CursorLook::brandHand, "brandHand" },
+        { CursorLook::zephyrcut, "zephyrcut" },
+        { CursorLook::ring, "ring" },
+        { CursorLook::system, "system" },
+        { CursorLook::dragDark, "dragDark" },
+        { CursorLook::dragLight, "dragLight" },
+        { CursorLook::dragPixel, "dragPixel" },
+        { CursorLook::drag3d, "drag3d" },
+        { CursorLook::white, "white" },
+        { CursorLook::black, "black" },
+        { CursorLook::pixel, "pixel" },
+        { CursorLook::hand, "hand" },
+        { CursorLook::hand3d, "hand3d" },
+        { CursorLook::custom, "custom" },
+        { CursorLook::triangle, "triangle" },
     };
 };
 

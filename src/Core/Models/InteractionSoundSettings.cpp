@@ -52,8 +52,7 @@ InteractionSoundSettings InteractionSoundSettings::fromJson(const JsonReader& re
     value.preset = reader.optionalEnum<InteractionSoundPreset>("preset");
     // A stored style always wins over the older preset.
     value.clickStyle = reader.optionalEnum<ClickSoundStyle>("clickStyle").value_or(presetClickStyle(value.preset));
-    value.typingStyle
-        = reader.optionalEnum<TypingSoundStyle>("typingStyle").value_or(presetTypingStyle(value.preset));
+    value.typingStyle = reader.optionalEnum<TypingSoundStyle>("typingStyle").value_or(presetTypingStyle(value.preset));
     return value;
 }
 
@@ -72,7 +71,7 @@ size_t qHash(const InteractionSoundSettings& value, size_t seed)
 {
     // qHash(double) already folds negative zero onto zero.
     seed = qHashMulti(seed, enumName(value.clickStyle), enumName(value.typingStyle), value.clicksEnabled,
-                      value.typingEnabled, value.volume, value.preset.has_value());
+        value.typingEnabled, value.volume, value.preset.has_value());
     return value.preset ? qHashMulti(seed, enumName(*value.preset)) : seed;
 }
 

@@ -13,42 +13,45 @@ class JsonReader;
 // The sound laid under each mouse click.
 enum class ClickSoundStyle { cursor, cinematic, soft, mobile, none };
 
-template <>
-struct EnumNames<ClickSoundStyle> {
+template <> struct EnumNames<ClickSoundStyle> {
     static constexpr std::string_view typeName = "ClickSoundStyle";
     static constexpr EnumCase<ClickSoundStyle> cases[] = {
-        {ClickSoundStyle::cursor, "cursor"}, {ClickSoundStyle::cinematic, "cinematic"},
-        {ClickSoundStyle::soft, "soft"},     {ClickSoundStyle::mobile, "mobile"},
-        {ClickSoundStyle::none, "none"},
+        { ClickSoundStyle::cursor, "cursor" },
+        { ClickSoundStyle::cinematic, "cinematic" },
+        { ClickSoundStyle::soft, "soft" },
+        { ClickSoundStyle::mobile, "mobile" },
+        { ClickSoundStyle::none, "none" },
     };
 };
 
 // The sound laid under typing.
 enum class TypingSoundStyle { normal, mechanical, mobile, none };
 
-template <>
-struct EnumNames<TypingSoundStyle> {
+template <> struct EnumNames<TypingSoundStyle> {
     static constexpr std::string_view typeName = "TypingSoundStyle";
     static constexpr EnumCase<TypingSoundStyle> cases[] = {
-        {TypingSoundStyle::normal, "normal"},
-        {TypingSoundStyle::mechanical, "mechanical"},
-        {TypingSoundStyle::mobile, "mobile"},
-        {TypingSoundStyle::none, "none"},
+        { TypingSoundStyle::normal, "normal" },
+        { TypingSoundStyle::mechanical, "mechanical" },
+        { TypingSoundStyle::mobile, "mobile" },
+        { TypingSoundStyle::none, "none" },
     };
 };
 
 // The single combined sound preset that older projects stored instead of the two styles.
 enum class InteractionSoundPreset { soft, crisp, thock, mechanical, subtle, minimal, modern, cinematic, none };
 
-template <>
-struct EnumNames<InteractionSoundPreset> {
+template <> struct EnumNames<InteractionSoundPreset> {
     static constexpr std::string_view typeName = "InteractionSoundPreset";
     static constexpr EnumCase<InteractionSoundPreset> cases[] = {
-        {InteractionSoundPreset::soft, "soft"},           {InteractionSoundPreset::crisp, "crisp"},
-        {InteractionSoundPreset::thock, "thock"},         {InteractionSoundPreset::mechanical, "mechanical"},
-        {InteractionSoundPreset::subtle, "subtle"},       {InteractionSoundPreset::minimal, "minimal"},
-        {InteractionSoundPreset::modern, "modern"},       {InteractionSoundPreset::cinematic, "cinematic"},
-        {InteractionSoundPreset::none, "none"},
+        { InteractionSoundPreset::soft, "soft" },
+        { InteractionSoundPreset::crisp, "crisp" },
+        { InteractionSoundPreset::thock, "thock" },
+        { InteractionSoundPreset::mechanical, "mechanical" },
+        { InteractionSoundPreset::subtle, "subtle" },
+        { InteractionSoundPreset::minimal, "minimal" },
+        { InteractionSoundPreset::modern, "modern" },
+        { InteractionSoundPreset::cinematic, "cinematic" },
+        { InteractionSoundPreset::none, "none" },
     };
 };
 

@@ -55,9 +55,9 @@ QJsonObject KeyDisplaySettings::toJson() const
 size_t qHash(const KeyDisplaySettings& value, size_t seed)
 {
     seed = qHashMulti(seed, value.visible, value.holdDuration, value.maxVisible, value.x, value.y, value.fontSize,
-                      value.fontName, value.colorHex);
+        value.fontName, value.colorHex);
     return qHashMulti(seed, value.backgroundHex, value.backgroundOpacity, value.cornerRadius, value.paddingX,
-                      value.paddingY, value.chipSpacing, value.scale, value.showUnmodifiedKeys);
+        value.paddingY, value.chipSpacing, value.scale, value.showUnmodifiedKeys);
 }
 
 } // namespace velotrine

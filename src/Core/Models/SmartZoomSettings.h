@@ -13,13 +13,14 @@ class JsonReader;
 // gap, amount, minimum length); the table belongs to the generator.
 enum class SmartZoomPreset { minimal, subtle, balanced, dynamic, cursorFocus };
 
-template <>
-struct EnumNames<SmartZoomPreset> {
+template <> struct EnumNames<SmartZoomPreset> {
     static constexpr std::string_view typeName = "SmartZoomPreset";
     static constexpr EnumCase<SmartZoomPreset> cases[] = {
-        {SmartZoomPreset::minimal, "minimal"},   {SmartZoomPreset::subtle, "subtle"},
-        {SmartZoomPreset::balanced, "balanced"}, {SmartZoomPreset::dynamic, "dynamic"},
-        {SmartZoomPreset::cursorFocus, "cursorFocus"},
+        { SmartZoomPreset::minimal, "minimal" },
+        { SmartZoomPreset::subtle, "subtle" },
+        { SmartZoomPreset::balanced, "balanced" },
+        { SmartZoomPreset::dynamic, "dynamic" },
+        { SmartZoomPreset::cursorFocus, "cursorFocus" },
     };
 };
 

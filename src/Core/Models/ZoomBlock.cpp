@@ -75,12 +75,13 @@ size_t hashOptional(const std::optional<double>& value, size_t seed)
 
 size_t qHash(const ZoomBlock& block, size_t seed)
 {
-    seed = qHashMulti(seed, block.id, block.range, block.targetX, block.targetY, block.strength, enumName(block.easing));
+    seed
+        = qHashMulti(seed, block.id, block.range, block.targetX, block.targetY, block.strength, enumName(block.easing));
     seed = hashCurve(block.bezier, seed);
     seed = qHashMulti(seed, block.easingLinked, enumName(block.exitEasing));
     seed = hashCurve(block.exitBezier, seed);
-    seed = qHashMulti(seed, block.followCursor, block.entryDuration, block.exitDuration, enumName(block.motionStyle),
-                      block.isManual);
+    seed = qHashMulti(
+        seed, block.followCursor, block.entryDuration, block.exitDuration, enumName(block.motionStyle), block.isManual);
     seed = hashOptional(block.scale, seed);
     seed = hashOptional(block.anchorX, seed);
     return hashOptional(block.anchorY, seed);

@@ -21,14 +21,13 @@ enum class ZoomMotionStyle {
     basic, // a straight scale without motion blur
 };
 
-template <>
-struct EnumNames<ZoomMotionStyle> {
+template <> struct EnumNames<ZoomMotionStyle> {
     static constexpr std::string_view typeName = "ZoomMotionStyle";
     static constexpr EnumCase<ZoomMotionStyle> cases[] = {
-        {ZoomMotionStyle::cinematic, "cinematic"},
-        {ZoomMotionStyle::smooth, "smooth"},
-        {ZoomMotionStyle::slide, "slide"},
-        {ZoomMotionStyle::basic, "basic"},
+        { ZoomMotionStyle::cinematic, "cinematic" },
+        { ZoomMotionStyle::smooth, "smooth" },
+        { ZoomMotionStyle::slide, "slide" },
+        { ZoomMotionStyle::basic, "basic" },
     };
 };
 
@@ -36,13 +35,12 @@ struct EnumNames<ZoomMotionStyle> {
 // durations. Never stored in a block.
 enum class ZoomSpeedPreset { smooth, normal, snappy };
 
-template <>
-struct EnumNames<ZoomSpeedPreset> {
+template <> struct EnumNames<ZoomSpeedPreset> {
     static constexpr std::string_view typeName = "ZoomSpeedPreset";
     static constexpr EnumCase<ZoomSpeedPreset> cases[] = {
-        {ZoomSpeedPreset::smooth, "smooth"},
-        {ZoomSpeedPreset::normal, "normal"},
-        {ZoomSpeedPreset::snappy, "snappy"},
+        { ZoomSpeedPreset::smooth, "smooth" },
+        { ZoomSpeedPreset::normal, "normal" },
+        { ZoomSpeedPreset::snappy, "snappy" },
     };
 };
 
@@ -71,7 +69,7 @@ struct ZoomBlock {
     std::optional<double> anchorX;
     std::optional<double> anchorY;
 
-    static constexpr CubicBezierEasing kDefaultBezier{0.42, 0, 0.58, 1};
+    static constexpr CubicBezierEasing kDefaultBezier { 0.42, 0, 0.58, 1 };
 
     // range, targetX, targetY and strength are required; a missing id gets a fresh one.
     static ZoomBlock fromJson(const JsonReader& reader);

@@ -23,7 +23,7 @@ namespace CanvasGradientPainter {
 // Fills (0, 0, size) with the spec: its mesh (with grain) or its linear or radial gradient.
 // On screen, `showGrain` false leaves a mesh without grain; the export always has it.
 void draw(QPainter& painter, const CanvasGradientSpec& spec, const QSizeF& size,
-          GradientLook look = GradientLook::exported, bool showGrain = true);
+    GradientLook look = GradientLook::exported, bool showGrain = true);
 
 // The mesh of a spec (base colour, blobs, grain when `withGrain` and the spec asks for it)
 // as an image of `size` pixels. Opaque bases give an RGB32 image, others premultiplied ARGB.

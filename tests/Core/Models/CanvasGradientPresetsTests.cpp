@@ -15,9 +15,9 @@ TEST(CanvasGradientPresets, eachListHoldsSixteenWithUniqueIdsThatNameTheirSpecs)
 {
     QSet<QString> ids;
     const std::pair<const QList<CanvasGradientPreset>*, Kind> lists[] = {
-        {&CanvasGradientPresets::mesh(), Kind::mesh},
-        {&CanvasGradientPresets::linear(), Kind::linear},
-        {&CanvasGradientPresets::radial(), Kind::radial},
+        { &CanvasGradientPresets::mesh(), Kind::mesh },
+        { &CanvasGradientPresets::linear(), Kind::linear },
+        { &CanvasGradientPresets::radial(), Kind::radial },
     };
     for (const auto& [list, kind] : lists) {
         ASSERT_EQ(list->size(), 16);
@@ -51,7 +51,7 @@ TEST(CanvasGradientPresets, eachListHoldsSixteenWithUniqueIdsThatNameTheirSpecs)
 TEST(CanvasGradientPresets, tableValuesSpotChecked)
 {
     const auto& mesh = CanvasGradientPresets::mesh();
-    const qsizetype blobCounts[] = {5, 5, 5, 6, 5, 5, 4, 4, 5, 5, 4, 5, 5, 4, 5, 4};
+    const qsizetype blobCounts[] = { 5, 5, 5, 6, 5, 5, 4, 4, 5, 5, 4, 5, 5, 4, 5, 4 };
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(mesh[i].spec.meshPoints.size(), blobCounts[i]) << mesh[i].id.toStdString();
 
@@ -60,8 +60,8 @@ TEST(CanvasGradientPresets, tableValuesSpotChecked)
     EXPECT_EQ(peach.grain, 0.48);
     EXPECT_EQ(peach.stops[0].colorHex, QStringLiteral("#E8C39E"));
     EXPECT_EQ(peach.stops[1].colorHex, QStringLiteral("#F4A261"));
-    EXPECT_EQ(peach.meshPoints[2], CanvasMeshPoint(QStringLiteral("#FF6B9D"), 0.82, 0.72, 0.95, 0.95,
-                                                     peach.meshPoints[2].id));
+    EXPECT_EQ(peach.meshPoints[2],
+        CanvasMeshPoint(QStringLiteral("#FF6B9D"), 0.82, 0.72, 0.95, 0.95, peach.meshPoints[2].id));
 
     const CanvasMeshPoint& prismLast = mesh[3].spec.meshPoints.back();
     EXPECT_EQ(mesh[3].id, QStringLiteral("liquidPrism"));

@@ -29,39 +29,43 @@ CanvasGradientSpec specWithStops(std::initializer_list<std::pair<const char*, do
 
 TEST(CanvasGradientSpec, roundTrip_fillsDefaultsClampsNumbersAndRefusesBadParts)
 {
-    test::expectRoundTripsOver<CanvasGradientSpec>(kEmptyWritten, {
-        {"{}", "{}"},
-        {R"({"kind":null,"angle":null,"stops":null,"grain":null,"presetID":null,"extra":"x"})", "{}"},
-        {R"({"grain":1.7})", R"({"grain":1})"},
-        {R"({"grain":-0.2})", R"({"grain":0})"},
-        {R"({"kind":"radial","angle":-30,"meshBaseHex":"nonsense","presetID":"spotlight"})",
-         R"({"kind":"radial","angle":-30,"meshBaseHex":"nonsense","presetID":"spotlight"})"},
-        // Stops keep their stored order; locations are clamped.
-        {R"({"stops":[{)" ID_A R"(,"colorHex":"#FFF","location":1.5},{)" ID_B R"(,"colorHex":"#000000","location":-0.3}]})",
-         R"({"stops":[{)" ID_A R"(,"colorHex":"#FFF","location":1},{)" ID_B R"(,"colorHex":"#000000","location":0}]})"},
-        {R"({"kind":"mesh","meshPoints":[{)" ID_A R"(,"colorHex":"#FF0000","x":2,"y":-1,"radius":5,"intensity":0}]})",
-         R"({"kind":"mesh","meshPoints":[{)" ID_A
-         R"(,"colorHex":"#FF0000","x":1,"y":0,"radius":1.6,"intensity":0.05}]})"},
-        {R"({"kind":"mesh","meshPoints":[{)" ID_A R"(,"colorHex":"#FF0000","x":0.5,"y":0.5,"radius":0.01}]})",
-         R"({"kind":"mesh","meshPoints":[{)" ID_A
-         R"(,"colorHex":"#FF0000","x":0.5,"y":0.5,"radius":0.18,"intensity":0.9}]})"},
-        {R"({"kind":"mesh","meshPoints":[{)" ID_A R"(,"colorHex":"#FF0000","x":0.5,"y":0.5}]})",
-         R"({"kind":"mesh","meshPoints":[{)" ID_A
-         R"(,"colorHex":"#FF0000","x":0.5,"y":0.5,"radius":0.7,"intensity":0.9}]})"},
-        // A mesh with one stop stays without blobs.
-        {R"({"kind":"mesh","stops":[{)" ID_A R"(,"colorHex":"#FF0000","location":0.5}]})",
-         R"({"kind":"mesh","stops":[{)" ID_A R"(,"colorHex":"#FF0000","location":0.5}]})"},
-        {R"({"kind":"Mesh"})", nullptr, corrupted},
-        {R"({"kind":1})", nullptr, wrongType},
-        {R"({"stops":[{"colorHex":"#FFFFFF"}]})", nullptr, missing},
-        {R"({"stops":[{"location":0.5}]})", nullptr, missing},
-        {R"({"stops":[{"colorHex":"#FFFFFF","location":"0.5"}]})", nullptr, wrongType},
-        {R"({"stops":[{"id":"nope","colorHex":"#FFFFFF","location":0.5}]})", nullptr, corrupted},
-        {R"({"meshPoints":[{"colorHex":"#FFFFFF","x":0.5}]})", nullptr, missing},
-        {R"({"meshPoints":[{"x":0.5,"y":0.5}]})", nullptr, missing},
-        {R"({"stops":{}})", nullptr, wrongType},
-        {R"({"grain":"0.3"})", nullptr, wrongType},
-    });
+    test::expectRoundTripsOver<CanvasGradientSpec>(kEmptyWritten,
+        {
+            { "{}", "{}" },
+            { R"({"kind":null,"angle":null,"stops":null,"grain":null,"presetID":null,"extra":"x"})", "{}" },
+            { R"({"grain":1.7})", R"({"grain":1})" },
+            { R"({"grain":-0.2})", R"({"grain":0})" },
+            { R"({"kind":"radial","angle":-30,"meshBaseHex":"nonsense","presetID":"spotlight"})",
+                R"({"kind":"radial","angle":-30,"meshBaseHex":"nonsense","presetID":"spotlight"})" },
+            // Stops keep their stored order; locations are clamped.
+            { R"({"stops":[{)" ID_A R"(,"colorHex":"#FFF","location":1.5},{)" ID_B
+              R"(,"colorHex":"#000000","location":-0.3}]})",
+                R"({"stops":[{)" ID_A R"(,"colorHex":"#FFF","location":1},{)" ID_B
+                R"(,"colorHex":"#000000","location":0}]})" },
+            { R"({"kind":"mesh","meshPoints":[{)" ID_A
+              R"(,"colorHex":"#FF0000","x":2,"y":-1,"radius":5,"intensity":0}]})",
+                R"({"kind":"mesh","meshPoints":[{)" ID_A
+                R"(,"colorHex":"#FF0000","x":1,"y":0,"radius":1.6,"intensity":0.05}]})" },
+            { R"({"kind":"mesh","meshPoints":[{)" ID_A R"(,"colorHex":"#FF0000","x":0.5,"y":0.5,"radius":0.01}]})",
+                R"({"kind":"mesh","meshPoints":[{)" ID_A
+                R"(,"colorHex":"#FF0000","x":0.5,"y":0.5,"radius":0.18,"intensity":0.9}]})" },
+            { R"({"kind":"mesh","meshPoints":[{)" ID_A R"(,"colorHex":"#FF0000","x":0.5,"y":0.5}]})",
+                R"({"kind":"mesh","meshPoints":[{)" ID_A
+                R"(,"colorHex":"#FF0000","x":0.5,"y":0.5,"radius":0.7,"intensity":0.9}]})" },
+            // A mesh with one stop stays without blobs.
+            { R"({"kind":"mesh","stops":[{)" ID_A R"(,"colorHex":"#FF0000","location":0.5}]})",
+                R"({"kind":"mesh","stops":[{)" ID_A R"(,"colorHex":"#FF0000","location":0.5}]})" },
+            { R"({"kind":"Mesh"})", nullptr, corrupted },
+            { R"({"kind":1})", nullptr, wrongType },
+            { R"({"stops":[{"colorHex":"#FFFFFF"}]})", nullptr, missing },
+            { R"({"stops":[{"location":0.5}]})", nullptr, missing },
+            { R"({"stops":[{"colorHex":"#FFFFFF","location":"0.5"}]})", nullptr, wrongType },
+            { R"({"stops":[{"id":"nope","colorHex":"#FFFFFF","location":0.5}]})", nullptr, corrupted },
+            { R"({"meshPoints":[{"colorHex":"#FFFFFF","x":0.5}]})", nullptr, missing },
+            { R"({"meshPoints":[{"x":0.5,"y":0.5}]})", nullptr, missing },
+            { R"({"stops":{}})", nullptr, wrongType },
+            { R"({"grain":"0.3"})", nullptr, wrongType },
+        });
 }
 
 TEST(CanvasGradientSpec, missingStopIdIsNewOnEveryRead)
@@ -92,12 +96,12 @@ TEST(CanvasGradientSpec, meshSavedWithStopsOnlyOpensWithBlobsFromThem)
 
 TEST(CanvasGradientSpec, ensureMeshFromStops_laysBlobsAcrossTheStops)
 {
-    CanvasGradientSpec spec = specWithStops({{"#333333", 1}, {"#111111", 0}, {"#222222", 0.5}});
+    CanvasGradientSpec spec = specWithStops({ { "#333333", 1 }, { "#111111", 0 }, { "#222222", 0.5 } });
     spec.grain = 0.2;
     spec.ensureMeshFromStops();
     ASSERT_EQ(spec.meshPoints.size(), 3);
-    const double xs[] = {0.15, 0.5, 0.85}, ys[] = {0.35, 0.75, 0.35}, radii[] = {0.825, 1, 0.825};
-    const char* colors[] = {"#111111", "#222222", "#333333"};
+    const double xs[] = { 0.15, 0.5, 0.85 }, ys[] = { 0.35, 0.75, 0.35 }, radii[] = { 0.825, 1, 0.825 };
+    const char* colors[] = { "#111111", "#222222", "#333333" };
     for (int i = 0; i < 3; ++i) {
         EXPECT_DOUBLE_EQ(spec.meshPoints[i].x, xs[i]);
         EXPECT_DOUBLE_EQ(spec.meshPoints[i].y, ys[i]);
@@ -121,7 +125,7 @@ TEST(CanvasGradientSpec, ensureMeshFromStops_laysBlobsAcrossTheStops)
     EXPECT_DOUBLE_EQ(empty.meshPoints[1].radius, 0.85);
     EXPECT_EQ(empty.meshBaseHex, QStringLiteral("#010203"));
 
-    CanvasGradientSpec single = specWithStops({{"#ABCDEF", 0.3}});
+    CanvasGradientSpec single = specWithStops({ { "#ABCDEF", 0.3 } });
     single.ensureMeshFromStops();
     ASSERT_EQ(single.meshPoints.size(), 1);
     EXPECT_DOUBLE_EQ(single.meshPoints[0].x, 0.15);
@@ -136,16 +140,16 @@ TEST(CanvasGradientSpec, interpolatedHex_mixesNeighbouringStopsAndKeepsEndString
         const char* expected;
     };
     const Row rows[] = {
-        {specWithStops({}), 0.5, "#808080"},
-        {specWithStops({{"#000000", 0}, {"#FFFFFF", 1}}), 0.5, "#808080"},
-        {specWithStops({{"#FF0000", 0}, {"#0000FF", 1}}), 0.25, "#BF0040"},
-        {specWithStops({{"#0000FF", 1}, {"#FF0000", 0}}), 0.25, "#BF0040"},
-        {specWithStops({{"#000000", 0.2}, {"#ffffff ", 0.8}}), 0.1, "#000000"},
-        {specWithStops({{"#000000", 0.2}, {"#ffffff ", 0.8}}), 0.9, "#ffffff "},
-        {specWithStops({{"#000000", 0.2}, {"#ffffff ", 0.8}}), std::nan(""), "#000000"},
-        {specWithStops({{"#abc", 0}, {"#808080", 1}}), 0.5, "#808080"}, // three digits read as grey
-        {specWithStops({{"#FF0000", 0.5}, {"#00FF00", 0.5}}), 0.5, "#FF0000"},
-        {specWithStops({{"#000000", 0}, {"#FF0000", 0.5}, {"#FFFFFF", 1}}), 0.75, "#FF8080"},
+        { specWithStops({}), 0.5, "#808080" },
+        { specWithStops({ { "#000000", 0 }, { "#FFFFFF", 1 } }), 0.5, "#808080" },
+        { specWithStops({ { "#FF0000", 0 }, { "#0000FF", 1 } }), 0.25, "#BF0040" },
+        { specWithStops({ { "#0000FF", 1 }, { "#FF0000", 0 } }), 0.25, "#BF0040" },
+        { specWithStops({ { "#000000", 0.2 }, { "#ffffff ", 0.8 } }), 0.1, "#000000" },
+        { specWithStops({ { "#000000", 0.2 }, { "#ffffff ", 0.8 } }), 0.9, "#ffffff " },
+        { specWithStops({ { "#000000", 0.2 }, { "#ffffff ", 0.8 } }), std::nan(""), "#000000" },
+        { specWithStops({ { "#abc", 0 }, { "#808080", 1 } }), 0.5, "#808080" }, // three digits read as grey
+        { specWithStops({ { "#FF0000", 0.5 }, { "#00FF00", 0.5 } }), 0.5, "#FF0000" },
+        { specWithStops({ { "#000000", 0 }, { "#FF0000", 0.5 }, { "#FFFFFF", 1 } }), 0.75, "#FF8080" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.expected);
@@ -155,7 +159,7 @@ TEST(CanvasGradientSpec, interpolatedHex_mixesNeighbouringStopsAndKeepsEndString
 
 TEST(CanvasGradientSpec, editsClearThePresetAndKeepStopsSorted)
 {
-    CanvasGradientSpec spec = specWithStops({{"#FFFFFF", 0.8}, {"#000000", 0.2}});
+    CanvasGradientSpec spec = specWithStops({ { "#FFFFFF", 0.8 }, { "#000000", 0.2 } });
     spec.presetID = QStringLiteral("slateFade");
     spec.addStop(1.4);
     ASSERT_EQ(spec.stops.size(), 3);
@@ -184,7 +188,7 @@ TEST(CanvasGradientSpec, editsClearThePresetAndKeepStopsSorted)
 
 TEST(CanvasGradientSpec, sortedStopsIsStableAndClampLocationsKeepsOrder)
 {
-    CanvasGradientSpec spec = specWithStops({{"#AAAAAA", 0.8}, {"#BBBBBB", 0.2}, {"#CCCCCC", 0.8}});
+    CanvasGradientSpec spec = specWithStops({ { "#AAAAAA", 0.8 }, { "#BBBBBB", 0.2 }, { "#CCCCCC", 0.8 } });
     const auto sorted = spec.sortedStops();
     EXPECT_EQ(sorted[0].colorHex, QStringLiteral("#BBBBBB"));
     EXPECT_EQ(sorted[1].colorHex, QStringLiteral("#AAAAAA"));
@@ -199,7 +203,8 @@ TEST(CanvasGradientSpec, sortedStopsIsStableAndClampLocationsKeepsOrder)
 
 TEST(CanvasGradientSpec, viewStopsLeaveOutColoursTheViewsCannotRead)
 {
-    const CanvasGradientSpec spec = specWithStops({{"#00FF00", 0.9}, {"zzz", 0.1}, {"#FF000080", 0.4}, {"#12345", 0.6}});
+    const CanvasGradientSpec spec
+        = specWithStops({ { "#00FF00", 0.9 }, { "zzz", 0.1 }, { "#FF000080", 0.4 }, { "#12345", 0.6 } });
     const auto stops = spec.viewStops();
     ASSERT_EQ(stops.size(), 2) << "\"zzz\" and five digits do not read";
     EXPECT_EQ(stops[0].second, 0.4);
@@ -209,7 +214,8 @@ TEST(CanvasGradientSpec, viewStopsLeaveOutColoursTheViewsCannotRead)
 
 TEST(CanvasGradientSpec, legacyTwoColourBackgroundBecomesThePeachCreamMesh)
 {
-    const CanvasGradientSpec legacy = CanvasGradientSpec::fromLegacy(QStringLiteral("#123456"), QStringLiteral("#654321"));
+    const CanvasGradientSpec legacy
+        = CanvasGradientSpec::fromLegacy(QStringLiteral("#123456"), QStringLiteral("#654321"));
     const CanvasGradientPreset& peach = CanvasGradientPresets::mesh().front();
     ASSERT_EQ(peach.id, QStringLiteral("peachCream"));
     EXPECT_EQ(legacy, peach.spec);

@@ -1,7 +1,7 @@
 #include "Core/Models/CursorEnhancement.h"
 
-#include "ModelTestSupport.h"
 #include "Core/Utilities/JsonReader.h"
+#include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,30 +18,31 @@ constexpr const char* kDefaultsWritten = R"({"scale":1.32,"smoothing":0.4,"click
 
 TEST(CursorEnhancement, roundTrip_readsDefaultsOlderLooksAndRefusesWrongTypes)
 {
-    test::expectRoundTripsOver<CursorEnhancement>(kDefaultsWritten, {
-        {R"({})", R"({})"},
-        {R"({"look":null,"customCursorPath":null,"unknown":[1]})", R"({})"},
-        {R"({"look":"hand"})", R"({"look":"handPointer"})"},
-        {R"({"look":"white"})", R"({"look":"macCursor"})"},
-        {R"({"look":"black"})", R"({"look":"pointer"})"},
-        {R"({"look":"pixel"})", R"({"look":"handPixel"})"},
-        {R"({"look":"triangle"})", R"({"look":"pointer"})"},
-        {R"({"look":"hand3d"})", R"({"look":"hand3d"})"},
-        {R"({"look":"system"})", R"({"look":"system"})"},
-        {R"({"look":"custom","customCursorPath":"Assets/cursor.png"})",
-         R"({"look":"custom","customCursorPath":"Assets/cursor.png"})"},
-        {R"({"scale":-3,"smoothing":7,"idleHideAfter":0,"scrollHideAfter":-1})",
-         R"({"scale":-3,"smoothing":7,"idleHideAfter":0,"scrollHideAfter":-1})"},
-        {R"({"visible":false,"hideOnScroll":false,"clickRingEnabled":false,"clickHighlightColorHex":"clear"})",
-         R"({"visible":false,"hideOnScroll":false,"clickRingEnabled":false,"clickHighlightColorHex":"clear"})"},
-        {R"({"look":"Pointer"})", nullptr, corrupted},
-        {R"({"look":"arrow"})", nullptr, corrupted},
-        {R"({"look":3})", nullptr, wrongType},
-        {R"({"scale":"big"})", nullptr, wrongType},
-        {R"({"visible":1})", nullptr, wrongType},
-        {R"({"clickHighlightColorHex":255})", nullptr, wrongType},
-        {R"({"customCursorPath":false})", nullptr, wrongType},
-    });
+    test::expectRoundTripsOver<CursorEnhancement>(kDefaultsWritten,
+        {
+            { R"({})", R"({})" },
+            { R"({"look":null,"customCursorPath":null,"unknown":[1]})", R"({})" },
+            { R"({"look":"hand"})", R"({"look":"handPointer"})" },
+            { R"({"look":"white"})", R"({"look":"macCursor"})" },
+            { R"({"look":"black"})", R"({"look":"pointer"})" },
+            { R"({"look":"pixel"})", R"({"look":"handPixel"})" },
+            { R"({"look":"triangle"})", R"({"look":"pointer"})" },
+            { R"({"look":"hand3d"})", R"({"look":"hand3d"})" },
+            { R"({"look":"system"})", R"({"look":"system"})" },
+            { R"({"look":"custom","customCursorPath":"Assets/cursor.png"})",
+                R"({"look":"custom","customCursorPath":"Assets/cursor.png"})" },
+            { R"({"scale":-3,"smoothing":7,"idleHideAfter":0,"scrollHideAfter":-1})",
+                R"({"scale":-3,"smoothing":7,"idleHideAfter":0,"scrollHideAfter":-1})" },
+            { R"({"visible":false,"hideOnScroll":false,"clickRingEnabled":false,"clickHighlightColorHex":"clear"})",
+                R"({"visible":false,"hideOnScroll":false,"clickRingEnabled":false,"clickHighlightColorHex":"clear"})" },
+            { R"({"look":"Pointer"})", nullptr, corrupted },
+            { R"({"look":"arrow"})", nullptr, corrupted },
+            { R"({"look":3})", nullptr, wrongType },
+            { R"({"scale":"big"})", nullptr, wrongType },
+            { R"({"visible":1})", nullptr, wrongType },
+            { R"({"clickHighlightColorHex":255})", nullptr, wrongType },
+            { R"({"customCursorPath":false})", nullptr, wrongType },
+        });
 }
 
 TEST(CursorEnhancement, newValueShowsTheCapturedCursorButStoredDefaultIsThePointer)
@@ -63,19 +64,19 @@ TEST(CursorLook, displayNamesAndDragLooksFollowTheLookTable)
         CursorLook dragging;
     };
     const Row rows[] = {
-        {CursorLook::pointer, "Pointer", CursorLook::dragDark},
-        {CursorLook::windows, "Windows", CursorLook::dragLight},
-        {CursorLook::handPointer, "Hand", CursorLook::dragLight},
-        {CursorLook::hand, "Hand", CursorLook::dragLight},
-        {CursorLook::handPixel, "Pixel Hand", CursorLook::dragPixel},
-        {CursorLook::brandPointer2, "Brand 2", CursorLook::brandHand},
-        {CursorLook::zephyrcut, "Zephyrcut", CursorLook::zephyrcut},
-        {CursorLook::system, "System", CursorLook::system},
-        {CursorLook::drag3d, "3D Grab", CursorLook::drag3d},
-        {CursorLook::hand3d, "Hand 3D", CursorLook::drag3d},
-        {CursorLook::custom, "Custom", CursorLook::custom},
-        {CursorLook::triangle, "Pointer", CursorLook::dragDark},
-        {CursorLook::white, "White", CursorLook::dragDark},
+        { CursorLook::pointer, "Pointer", CursorLook::dragDark },
+        { CursorLook::windows, "Windows", CursorLook::dragLight },
+        { CursorLook::handPointer, "Hand", CursorLook::dragLight },
+        { CursorLook::hand, "Hand", CursorLook::dragLight },
+        { CursorLook::handPixel, "Pixel Hand", CursorLook::dragPixel },
+        { CursorLook::brandPointer2, "Brand 2", CursorLook::brandHand },
+        { CursorLook::zephyrcut, "Zephyrcut", CursorLook::zephyrcut },
+        { CursorLook::system, "System", CursorLook::system },
+        { CursorLook::drag3d, "3D Grab", CursorLook::drag3d },
+        { CursorLook::hand3d, "Hand 3D", CursorLook::drag3d },
+        { CursorLook::custom, "Custom", CursorLook::custom },
+        { CursorLook::triangle, "Pointer", CursorLook::dragDark },
+        { CursorLook::white, "White", CursorLook::dragDark },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(enumName(row.look).toStdString());

@@ -16,30 +16,32 @@ constexpr const char* kDefaultsWritten
 TEST(InteractionSoundSettings, roundTrip_derivesStylesFromOlderPresetsAndNeverWritesThem)
 {
     // Rows with a preset are not stable: the written form has lost the preset.
-    test::expectRoundTripsOver<InteractionSoundSettings>(kDefaultsWritten, {
-        {R"({})", R"({})"},
-        {R"({"preset":null,"clickStyle":null,"volume":null})", R"({})"},
-        {R"({"preset":"mechanical"})", R"({"typingStyle":"mechanical"})", {}, false},
-        {R"({"preset":"soft"})", R"({"clickStyle":"soft"})", {}, false},
-        {R"({"preset":"crisp"})", R"({})", {}, false},
-        {R"({"preset":"thock"})", R"({"clickStyle":"cinematic"})", {}, false},
-        {R"({"preset":"subtle"})", R"({"clickStyle":"soft"})", {}, false},
-        {R"({"preset":"minimal"})", R"({"clickStyle":"soft"})", {}, false},
-        {R"({"preset":"modern"})", R"({})", {}, false},
-        {R"({"preset":"cinematic"})", R"({"clickStyle":"cinematic"})", {}, false},
-        {R"({"preset":"none","clicksEnabled":true})", R"({"clickStyle":"none","typingStyle":"none"})", {}, false},
-        {R"({"preset":"thock","clickStyle":"soft"})", R"({"clickStyle":"soft"})", {}, false},
-        {R"({"preset":"none","typingStyle":"mobile"})", R"({"clickStyle":"none","typingStyle":"mobile"})", {}, false},
-        {R"({"clickStyle":"mobile","typingStyle":"none","clicksEnabled":false,"volume":1.7})",
-         R"({"clickStyle":"mobile","typingStyle":"none","clicksEnabled":false,"volume":1.7})"},
-        {R"({"clickStyle":"Soft"})", nullptr, corrupted},
-        {R"({"typingStyle":"loud"})", nullptr, corrupted},
-        {R"({"preset":"loud"})", nullptr, corrupted},
-        {R"({"preset":"loud","clickStyle":"soft","typingStyle":"normal"})", nullptr, corrupted},
-        {R"({"volume":"0.45"})", nullptr, wrongType},
-        {R"({"typingEnabled":1})", nullptr, wrongType},
-        {R"({"clickStyle":0})", nullptr, wrongType},
-    });
+    test::expectRoundTripsOver<InteractionSoundSettings>(kDefaultsWritten,
+        {
+            { R"({})", R"({})" },
+            { R"({"preset":null,"clickStyle":null,"volume":null})", R"({})" },
+            { R"({"preset":"mechanical"})", R"({"typingStyle":"mechanical"})", {}, false },
+            { R"({"preset":"soft"})", R"({"clickStyle":"soft"})", {}, false },
+            { R"({"preset":"crisp"})", R"({})", {}, false },
+            { R"({"preset":"thock"})", R"({"clickStyle":"cinematic"})", {}, false },
+            { R"({"preset":"subtle"})", R"({"clickStyle":"soft"})", {}, false },
+            { R"({"preset":"minimal"})", R"({"clickStyle":"soft"})", {}, false },
+            { R"({"preset":"modern"})", R"({})", {}, false },
+            { R"({"preset":"cinematic"})", R"({"clickStyle":"cinematic"})", {}, false },
+            { R"({"preset":"none","clicksEnabled":true})", R"({"clickStyle":"none","typingStyle":"none"})", {}, false },
+            { R"({"preset":"thock","clickStyle":"soft"})", R"({"clickStyle":"soft"})", {}, false },
+            { R"({"preset":"none","typingStyle":"mobile"})", R"({"clickStyle":"none","typingStyle":"mobile"})", {},
+                false },
+            { R"({"clickStyle":"mobile","typingStyle":"none","clicksEnabled":false,"volume":1.7})",
+                R"({"clickStyle":"mobile","typingStyle":"none","clicksEnabled":false,"volume":1.7})" },
+            { R"({"clickStyle":"Soft"})", nullptr, corrupted },
+            { R"({"typingStyle":"loud"})", nullptr, corrupted },
+            { R"({"preset":"loud"})", nullptr, corrupted },
+            { R"({"preset":"loud","clickStyle":"soft","typingStyle":"normal"})", nullptr, corrupted },
+            { R"({"volume":"0.45"})", nullptr, wrongType },
+            { R"({"typingEnabled":1})", nullptr, wrongType },
+            { R"({"clickStyle":0})", nullptr, wrongType },
+        });
 }
 
 TEST(InteractionSoundSettings, olderPresetIsKeptInMemoryAndLostOnceSaved)

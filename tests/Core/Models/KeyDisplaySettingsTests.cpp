@@ -16,21 +16,22 @@ constexpr const char* kDefaultsWritten = R"({"visible":true,"holdDuration":1.15,
 
 TEST(KeyDisplaySettings, roundTrip_readsDefaultsAsStoredAndRefusesWrongTypes)
 {
-    test::expectRoundTripsOver<KeyDisplaySettings>(kDefaultsWritten, {
-        {R"({})", R"({})"},
-        {R"({"visible":null,"maxVisible":null,"fontName":null,"other":"x"})", R"({})"},
-        {R"({"maxVisible":0,"scale":-2,"backgroundOpacity":3,"x":1.5})",
-         R"({"maxVisible":0,"scale":-2,"backgroundOpacity":3,"x":1.5})"},
-        {R"({"maxVisible":7.0})", R"({"maxVisible":7})"},
-        {R"({"fontName":"DejaVu Sans","colorHex":"#00000080","showUnmodifiedKeys":true,"holdDuration":0.3})",
-         R"({"fontName":"DejaVu Sans","colorHex":"#00000080","showUnmodifiedKeys":true,"holdDuration":0.3})"},
-        {R"({"maxVisible":2.5})", nullptr, JsonError::Kind::dataCorrupted},
-        {R"({"maxVisible":"4"})", nullptr, wrongType},
-        {R"({"visible":"yes"})", nullptr, wrongType},
-        {R"({"showUnmodifiedKeys":0})", nullptr, wrongType},
-        {R"({"fontSize":"28"})", nullptr, wrongType},
-        {R"({"backgroundHex":{}})", nullptr, wrongType},
-    });
+    test::expectRoundTripsOver<KeyDisplaySettings>(kDefaultsWritten,
+        {
+            { R"({})", R"({})" },
+            { R"({"visible":null,"maxVisible":null,"fontName":null,"other":"x"})", R"({})" },
+            { R"({"maxVisible":0,"scale":-2,"backgroundOpacity":3,"x":1.5})",
+                R"({"maxVisible":0,"scale":-2,"backgroundOpacity":3,"x":1.5})" },
+            { R"({"maxVisible":7.0})", R"({"maxVisible":7})" },
+            { R"({"fontName":"DejaVu Sans","colorHex":"#00000080","showUnmodifiedKeys":true,"holdDuration":0.3})",
+                R"({"fontName":"DejaVu Sans","colorHex":"#00000080","showUnmodifiedKeys":true,"holdDuration":0.3})" },
+            { R"({"maxVisible":2.5})", nullptr, JsonError::Kind::dataCorrupted },
+            { R"({"maxVisible":"4"})", nullptr, wrongType },
+            { R"({"visible":"yes"})", nullptr, wrongType },
+            { R"({"showUnmodifiedKeys":0})", nullptr, wrongType },
+            { R"({"fontSize":"28"})", nullptr, wrongType },
+            { R"({"backgroundHex":{}})", nullptr, wrongType },
+        });
 }
 
 TEST(KeyDisplaySettings, emptyObjectReadsAsANewValue)

@@ -22,8 +22,8 @@ QImage canvas(int w, int h, QColor fill = Qt::transparent)
     return image;
 }
 
-QImage drawn(const CanvasGradientSpec& spec, QSize size, GradientLook look = GradientLook::exported,
-             bool showGrain = true)
+QImage drawn(
+    const CanvasGradientSpec& spec, QSize size, GradientLook look = GradientLook::exported, bool showGrain = true)
 {
     QImage image = canvas(size.width(), size.height());
     QPainter painter(&image);
@@ -41,8 +41,8 @@ int maxDifference(const QImage& a, const QImage& b)
         const QRgb* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
         const QRgb* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
         for (int col = 0; col < x.width(); ++col) {
-            worst = std::max({worst, std::abs(qRed(p[col]) - qRed(q[col])), std::abs(qGreen(p[col]) - qGreen(q[col])),
-                              std::abs(qBlue(p[col]) - qBlue(q[col])), std::abs(qAlpha(p[col]) - qAlpha(q[col]))});
+            worst = std::max({ worst, std::abs(qRed(p[col]) - qRed(q[col])), std::abs(qGreen(p[col]) - qGreen(q[col])),
+                std::abs(qBlue(p[col]) - qBlue(q[col])), std::abs(qAlpha(p[col]) - qAlpha(q[col])) });
         }
     }
     return worst;
@@ -77,8 +77,8 @@ CanvasGradientSpec axisSpec(Kind kind, std::initializer_list<std::pair<const cha
 }
 
 // The mesh as QPainter's own radial gradients draw it: the reference for the row renderer.
-QImage referenceMesh(const CanvasGradientSpec& spec, QSize size, double radiusPerLongEdge, double minimumRadius,
-                     double middle)
+QImage referenceMesh(
+    const CanvasGradientSpec& spec, QSize size, double radiusPerLongEdge, double minimumRadius, double middle)
 {
     QImage image = canvas(size.width(), size.height());
     QPainter painter(&image);
@@ -86,9 +86,10 @@ QImage referenceMesh(const CanvasGradientSpec& spec, QSize size, double radiusPe
     const double longEdge = std::max(size.width(), size.height());
     for (const CanvasMeshPoint& point : spec.meshPoints) {
         QColor color(point.colorHex.left(7));
-        const double alpha = point.intensity * (point.colorHex.size() == 9 ? point.colorHex.right(2).toInt(nullptr, 16) / 255.0 : 1.0);
+        const double alpha
+            = point.intensity * (point.colorHex.size() == 9 ? point.colorHex.right(2).toInt(nullptr, 16) / 255.0 : 1.0);
         QRadialGradient gradient(QPointF(point.x * size.width(), point.y * size.height()),
-                                 std::max(longEdge * point.radius * radiusPerLongEdge, minimumRadius));
+            std::max(longEdge * point.radius * radiusPerLongEdge, minimumRadius));
         color.setAlphaF(float(alpha));
         gradient.setColorAt(0, color);
         color.setAlphaF(float(alpha * 0.55));
@@ -103,17 +104,17 @@ QImage referenceMesh(const CanvasGradientSpec& spec, QSize size, double radiusPe
 TEST(CanvasGradientPainter, meshRowsMatchThePaintersOwnRadialGradients)
 {
     const CanvasGradientSpec spec = meshSpec("#203040",
-                                             {CanvasMeshPoint(QStringLiteral("#FF6B9D"), 0.2, 0.3, 0.5, 0.9),
-                                              CanvasMeshPoint(QStringLiteral("#7DD3FC80"), 0.7, 0.6, 0.3, 1.0),
-                                              CanvasMeshPoint(QStringLiteral("#FFE08A"), 1.0, 0.0, 0.2, 0.6)});
+        { CanvasMeshPoint(QStringLiteral("#FF6B9D"), 0.2, 0.3, 0.5, 0.9),
+            CanvasMeshPoint(QStringLiteral("#7DD3FC80"), 0.7, 0.6, 0.3, 1.0),
+            CanvasMeshPoint(QStringLiteral("#FFE08A"), 1.0, 0.0, 0.2, 0.6) });
     // An odd width runs both the four-pixel loop and its scalar tail.
     const QSize size(203, 97);
     EXPECT_LE(maxDifference(CanvasGradientPainter::renderMesh(spec, size, GradientLook::exported, false),
-                            referenceMesh(spec, size, 0.85, 0, 0.42)),
-              3);
+                  referenceMesh(spec, size, 0.85, 0, 0.42)),
+        3);
     EXPECT_LE(maxDifference(CanvasGradientPainter::renderMesh(spec, size, GradientLook::onScreen, false),
-                            referenceMesh(spec, size, 0.8, 4, 0.5)),
-              3);
+                  referenceMesh(spec, size, 0.8, 4, 0.5)),
+        3);
 }
 
 TEST(CanvasGradientPainter, meshWithoutBlobsShowsTheTwoStockBlobsOverItsBase)
@@ -128,7 +129,8 @@ TEST(CanvasGradientPainter, meshWithoutBlobsShowsTheTwoStockBlobsOverItsBase)
 
 TEST(CanvasGradientPainter, unreadableBaseIsBlackAndUnreadableBlobsAreSkippedOrWhite)
 {
-    const CanvasGradientSpec spec = meshSpec("nonsense", {CanvasMeshPoint(QStringLiteral("#GG0000"), 0.5, 0.5, 1, 1)});
+    const CanvasGradientSpec spec
+        = meshSpec("nonsense", { CanvasMeshPoint(QStringLiteral("#GG0000"), 0.5, 0.5, 1, 1) });
     const QImage exported = CanvasGradientPainter::renderMesh(spec, QSize(40, 40), GradientLook::exported, false);
     expectNear(exported.pixel(20, 20), QColor(0, 0, 0), 0, "export skips the blob");
     const QImage screen = CanvasGradientPainter::renderMesh(spec, QSize(40, 40), GradientLook::onScreen, false);
@@ -140,19 +142,21 @@ TEST(CanvasGradientPainter, transparentBlobColourDrawsNothingInExportsAsOnScreen
 {
     // Replacing the blob colour's alpha by its intensity would draw "clear" as a black blob
     // in exports while the views show nothing; both now scale by the colour's own alpha.
-    const CanvasGradientSpec spec = meshSpec("#808080", {CanvasMeshPoint(QStringLiteral("clear"), 0.5, 0.5, 1, 1)});
-    for (GradientLook look : {GradientLook::exported, GradientLook::onScreen}) {
+    const CanvasGradientSpec spec = meshSpec("#808080", { CanvasMeshPoint(QStringLiteral("clear"), 0.5, 0.5, 1, 1) });
+    for (GradientLook look : { GradientLook::exported, GradientLook::onScreen }) {
         const QImage image = CanvasGradientPainter::renderMesh(spec, QSize(30, 30), look, false);
         expectNear(image.pixel(15, 15), QColor(128, 128, 128), 0, "centre of the clear blob");
     }
-    const CanvasGradientSpec half = meshSpec("#000000", {CanvasMeshPoint(QStringLiteral("#FFFFFF80"), 0.5, 0.5, 1, 1)});
+    const CanvasGradientSpec half
+        = meshSpec("#000000", { CanvasMeshPoint(QStringLiteral("#FFFFFF80"), 0.5, 0.5, 1, 1) });
     const QImage exported = CanvasGradientPainter::renderMesh(half, QSize(31, 31), GradientLook::exported, false);
     EXPECT_NEAR(qRed(exported.pixel(15, 15)), 128, 2) << "a half-transparent blob draws at half its intensity";
 }
 
 TEST(CanvasGradientPainter, screenBlobsKeepAMinimumDiameterOfEightPoints)
 {
-    const CanvasGradientSpec spec = meshSpec("#000000", {CanvasMeshPoint(QStringLiteral("#FFFFFF"), 0.5, 0.5, 0.18, 1)});
+    const CanvasGradientSpec spec
+        = meshSpec("#000000", { CanvasMeshPoint(QStringLiteral("#FFFFFF"), 0.5, 0.5, 0.18, 1) });
     const QImage image = CanvasGradientPainter::renderMesh(spec, QSize(20, 10), GradientLook::onScreen, false);
     EXPECT_GT(qRed(image.pixel(12, 5)), 20) << "2.5 points from the centre, inside the 4-point radius";
     EXPECT_EQ(qRed(image.pixel(15, 5)), 0) << "5.5 points away, outside it";
@@ -175,7 +179,7 @@ TEST(CanvasGradientPainter, exportAxisStretchesOverTheLongerSideButTheViewsSpanT
 {
     // Black to white at 90 degrees on a wide area: the export's axis is as long as the width,
     // so the top and bottom rows sit near the middle grey; the view runs edge to edge.
-    const CanvasGradientSpec spec = axisSpec(Kind::linear, {{"#000000", 0}, {"#FFFFFF", 1}});
+    const CanvasGradientSpec spec = axisSpec(Kind::linear, { { "#000000", 0 }, { "#FFFFFF", 1 } });
     CanvasGradientSpec vertical = spec;
     vertical.angle = 90;
     const QImage exported = drawn(vertical, QSize(400, 100));
@@ -195,16 +199,17 @@ TEST(CanvasGradientPainter, axisGradientsWithFewUsableStopsFillFlat)
         const char* what;
     };
     const Row rows[] = {
-        {axisSpec(Kind::linear, {}), GradientLook::exported, QColor(0x1C, 0x1C, 0x1E), "export without stops"},
-        {axisSpec(Kind::radial, {}), GradientLook::onScreen, QColor(0x10, 0x20, 0x30), "view without stops: base"},
-        {axisSpec(Kind::linear, {{"#FF0000", 0.3}}), GradientLook::exported, QColor(255, 0, 0), "one stop"},
-        {axisSpec(Kind::radial, {{"#00FF00", 0.3}}), GradientLook::onScreen, QColor(0, 255, 0), "one stop on screen"},
-        {axisSpec(Kind::linear, {{"#0000FF", 0.3}, {"bad", 0.6}}), GradientLook::onScreen, QColor(0, 0, 255),
-         "one readable stop of two on screen"},
-        {axisSpec(Kind::linear, {{"#0000FF", 0.3}, {"bad", 0.6}}), GradientLook::exported, QColor(0, 0, 255),
-         "one readable stop of two"},
-        {axisSpec(Kind::linear, {{"bad", 0.3}, {"worse", 0.6}}), GradientLook::exported, QColor(0, 0, 0),
-         "no readable stop"},
+        { axisSpec(Kind::linear, {}), GradientLook::exported, QColor(0x1C, 0x1C, 0x1E), "export without stops" },
+        { axisSpec(Kind::radial, {}), GradientLook::onScreen, QColor(0x10, 0x20, 0x30), "view without stops: base" },
+        { axisSpec(Kind::linear, { { "#FF0000", 0.3 } }), GradientLook::exported, QColor(255, 0, 0), "one stop" },
+        { axisSpec(Kind::radial, { { "#00FF00", 0.3 } }), GradientLook::onScreen, QColor(0, 255, 0),
+            "one stop on screen" },
+        { axisSpec(Kind::linear, { { "#0000FF", 0.3 }, { "bad", 0.6 } }), GradientLook::onScreen, QColor(0, 0, 255),
+            "one readable stop of two on screen" },
+        { axisSpec(Kind::linear, { { "#0000FF", 0.3 }, { "bad", 0.6 } }), GradientLook::exported, QColor(0, 0, 255),
+            "one readable stop of two" },
+        { axisSpec(Kind::linear, { { "bad", 0.3 }, { "worse", 0.6 } }), GradientLook::exported, QColor(0, 0, 0),
+            "no readable stop" },
     };
     for (const Row& row : rows) {
         const QImage image = drawn(row.spec, QSize(60, 40), row.look);
@@ -214,13 +219,13 @@ TEST(CanvasGradientPainter, axisGradientsWithFewUsableStopsFillFlat)
     CanvasGradientSpec unreadableBase = axisSpec(Kind::linear, {});
     unreadableBase.meshBaseHex = QStringLiteral("nope");
     expectNear(drawn(unreadableBase, QSize(10, 10), GradientLook::onScreen).pixel(5, 5), QColor(0, 0, 0), 0,
-               "view without stops and an unreadable base");
+        "view without stops and an unreadable base");
 }
 
 TEST(CanvasGradientPainter, stopsAtOneLocationKeepAHardEdge)
 {
     const CanvasGradientSpec spec
-        = axisSpec(Kind::linear, {{"#FF0000", 0}, {"#FF0000", 0.5}, {"#0000FF", 0.5}, {"#0000FF", 1}});
+        = axisSpec(Kind::linear, { { "#FF0000", 0 }, { "#FF0000", 0.5 }, { "#0000FF", 0.5 }, { "#0000FF", 1 } });
     CanvasGradientSpec square = spec;
     square.angle = 0;
     const QImage image = drawn(square, QSize(100, 10), GradientLook::onScreen);
@@ -247,7 +252,7 @@ TEST(CanvasGradientPainter, grainIsTheSameOnEveryDrawAndNothingAtAmountZero)
 
 TEST(CanvasGradientPainter, grainOnPixelsMatchesGrainDrawnThroughThePainter)
 {
-    for (GradientLook look : {GradientLook::exported, GradientLook::onScreen}) {
+    for (GradientLook look : { GradientLook::exported, GradientLook::onScreen }) {
         QImage pixels = canvas(150, 90, QColor(90, 140, 200));
         QImage painted = pixels;
         CanvasGradientPainter::applyGrain(pixels, 1.0, look);
@@ -282,9 +287,9 @@ TEST(CanvasGradientPainter, screenMeshGrainFollowsShowGrainAndItsThreshold)
 
     const CanvasGradientSpec faint = meshSpec("#404040", {}, 0.02);
     EXPECT_EQ(drawn(faint, size, GradientLook::onScreen, true).convertToFormat(QImage::Format_RGB32),
-              CanvasGradientPainter::renderMesh(faint, size, GradientLook::onScreen, false));
+        CanvasGradientPainter::renderMesh(faint, size, GradientLook::onScreen, false));
     EXPECT_NE(drawn(grainy, size, GradientLook::exported, false).convertToFormat(QImage::Format_RGB32),
-              CanvasGradientPainter::renderMesh(grainy, size, GradientLook::exported, false))
+        CanvasGradientPainter::renderMesh(grainy, size, GradientLook::exported, false))
         << "exports always draw the grain";
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Core/Models/CanvasSettings.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSizeF>
+
+namespace velotrine {
+
+// The canvas background as every exporter draws it, and the preview where it shows the
+// export's look: one entry point for every background kind.
+namespace CanvasBackgroundPainter {
+
+// Draws the background of `canvas` over (0, 0, size), y down, into what lies under it:
+//   solid, blur     the background colour;
+//   gradient        the gradient or mesh (from the shared background cache), inside the
+//                   background's rounded corners;
+//   image, video,   the background colour and over it `media` filling the area (centred,
+//   wallpaper       cut on one axis), inside the rounded corners;
+//   transparent     nothing.
+// `media` is the picture for the frame's time, already blurred by whoever decoded it; a null
+// image leaves the colour alone. Colours that do not read are black. Any thread.
+void draw(QPainter& painter, const CanvasSettings& canvas, const QSizeF& size, const QImage& media = {});
+
+// The corner radius of the background fill at this drawing's scale: the stored radius is in
+// canvas pixels, the drawing `heightUnits` high.
+double cornerRadius(const CanvasSettings& canvas, double heightUnits);
+
+// Where a picture of `pictureSize` lands to fill (0, 0, size) without bars, centred.
+QRectF aspectFill(const QSizeF& pictureSize, const QSizeF& size);
+
+} // namespace CanvasBackgroundPainter
+
+} // namespace velotrine
