@@ -1,0 +1,127 @@
+#include "Core/Media/MediaImportService.h"
+#include "Core/Timeline/CompositionRuns.h"
+#include "Core/Timeline/TimelineCompositionBuilder.h"
+#include "Core/Utilities/PackagePath.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace velotrine::TimelineCompositionBuilder {
+
+using namespace compositionruns;
+
+namespace {
+
+constexpr int kProxyEdge = 720;
+
+bool isVideoFile(const QString& path)
+{
+    return QFileInfo::exists(path) && MediaImportService::classify(path) == MediaImportService::Kind::video;
+}
+
+// The files to try for a media reference, best first. Paths come from the project file, so
+// both go through the package resolver; a refused path counts as missing.
+QStringList candidateFiles(const QString& packagePath, const MediaReference& reference)
+{
+    const std::optional<QString> mediaFile = resolvePackagePath(packagePath, reference.relativePath);
+    const bool mediaExists = mediaFile && QFileInfo::exists(*mediaFile);
+    std::optional<QString> preferred = mediaFile;
+    const bool imported = reference.relativePath.startsWith(QLatin1String("Media/Imported/"))
+        || reference.relativePath.startsWith(QLatin1String("Audio/Imported/"));
+    if (!(imported && mediaExists)) {
+        const std::optional<QString> proxy
+            = resolvePackagePath(packagePath, editProxyRelativePath(reference.relativePath));
+        if (proxy && QFileInfo::exists(*proxy))
+            preferred = proxy;
+    }
+    QStringList candidates;
+    if (mediaFile && isVideoFile(*mediaFile))
+        candidates.append(*mediaFile);
+    if (preferred && (!mediaFile || QDir::cleanPath(*preferred) != QDir::cleanPath(*mediaFile))
+        && isVideoFile(*preferred))
+        candidates.append(*preferred);
+    return candidates;
+}
+
+bool isOverlayCandidate(const TimelineClip& clip)
+{
+    return !clip.isPrimaryMainPicture() && !clip.isReversed
+        && (clip.track == TrackKind::camera || clip.kind == ClipKind::cameraVideo || clip.isPictureOverlayVideo());
+}
+
+// Lays one clip from one file; false when the file gives no usable video.
+bool layClip(
+    Composition& composition, const MediaProbe& probe, const QString& path, const TimelineClip& clip, int& trackId)
+{
+    MediaAsset asset;
+    try {
+        asset = probe.probe(path);
+    } catch (const std::exception&) {
+        return false; // unreadable: the next candidate is tried
+    }
+    const MediaTrack* source = asset.firstTrack(MediaTrackKind::video);
+    if (!source)
+        return false;
+    // Orientation is not carried by overlay tracks: the track keeps the identity transform.
+    CompositionTrack& track = composition.addTrack(CompositionMediaType::video);
+    if (source->durationSeconds <= kMinimumLength)
+        return false; // the empty track stays, as the next candidate adds its own
+
+    const double start = std::max(clip.start.seconds, 0.0);
+    const CompositionTicks at = compositionTicks(start);
+    CompositionTimeRange range;
+    CompositionTicks end = 0;
+    if (clip.kind == ClipKind::freezeFrame) {
+        const double a = source->startSeconds;
+        const double b = source->endSeconds();
+        const double point = std::min(std::max(a, b - kHoldFrameSeconds), std::max(a, clip.sourceIn.seconds));
+        range = clampedSource(point, kHoldFrameSeconds, a, b);
+        end = compositionTicks(start + std::max({ clip.duration.seconds, kMinimumLength, kHoldFrameSeconds }));
+    } else {
+        range = clampedSource(std::max(clip.sourceIn.seconds, 0.0), sourceLength(timingOf(clip)), source->startSeconds,
+            source->endSeconds());
+        end = compositionTicks(start + std::max(clip.duration.seconds, kMinimumLength));
+    }
+    track.insertTimeRange(path, source->streamIndex, range, at);
+    const CompositionTicks length = std::max<CompositionTicks>(1, end - at);
+    if (range.duration != length)
+        track.scaleTimeRange({ at, range.duration }, length);
+    trackId = track.trackId();
+    return true;
+}
+
+} // namespace
+
+QString editProxyRelativePath(const QString& relativePath)
+{
+    QString name = relativePath;
+    name.replace(u'/', QLatin1String("__"));
+    name.replace(u' ', u'_');
+    return QStringLiteral("Proxies/Imported/") + name + u'_' + QString::number(kProxyEdge) + QStringLiteral(".mov");
+}
+
+QHash<QUuid, int> insertOverlayVideos(Composition& composition, const MediaProbe& probe, const QString& packagePath,
+    const QList<TimelineClip>& clips, const QList<MediaReference>& media)
+{
+    QHash<QUuid, int> tracks;
+    for (const TimelineClip& clip : clips) {
+        if (!isOverlayCandidate(clip) || !clip.mediaID)
+            continue;
+        const auto reference = std::find_if(
+            media.begin(), media.end(), [&](const MediaReference& entry) { return entry.id == *clip.mediaID; });
+        if (reference == media.end())
+            continue;
+        for (const QString& candidate : candidateFiles(packagePath, *reference)) {
+            int trackId = 0;
+            if (layClip(composition, probe, candidate, clip, trackId)) {
+                tracks.insert(clip.id, trackId);
+                break;
+            }
+        }
+    }
+    return tracks;
+}
+
+} // namespace velotrine::TimelineCompositionBuilder
