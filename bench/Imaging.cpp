@@ -53,7 +53,6 @@ double bestMs(const std::function<void()>& run, int repeats = 15)
     return times.front();
 }
 
-void print(const char* name, double value, const char* unit) { std::printf("%s: %.2f %s\n", name, value, unit); }
 
 } // namespace
 

@@ -73,30 +73,6 @@ void runPremultipliedMatrix(QImage& image, const float (&m)[4][4])
         [&job](int begin, int end) { premultipliedMatrixKernelDispatch(job, begin, end); });
 }
 
-// sRGB transfer functions (IEC 61966-2-1).
-double srgbToLinear(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
-double linearToSrgb(double v) { return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055; }
-
-constexpr int kEncodeSteps = 8192;
-
-struct TransferTables {
-    float decode[256]; // byte -> linear 0...1
-    float encode[kEncodeSteps + 1]; // linear i / kEncodeSteps -> sRGB on the byte scale
-    TransferTables()
-    {
-        for (int i = 0; i < 256; ++i)
-            decode[i] = float(srgbToLinear(i / 255.0));
-        for (int i = 0; i <= kEncodeSteps; ++i)
-            encode[i] = float(255.0 * linearToSrgb(double(i) / kEncodeSteps));
-    }
-};
-
-const TransferTables& transferTables()
-{
-    static const TransferTables tables;
-    return tables;
-}
-
 Matrix3 multiply(const Matrix3& a, const Matrix3& b)
 {
     Matrix3 result{};
@@ -174,45 +150,54 @@ std::array<double, 3> whiteXyz(WhitePoint point)
     return {x / y, 1.0, (1 - x - y) / y};
 }
 
+// The white-balance matrix in light: decode c^2, matrix, encode sqrt.
 struct LinearMatrixJob {
     Plane<std::uint8_t> plane;
     float m[3][3]; // rows r, g, b
 };
 
-void linearMatrixRows(const LinearMatrixJob& job, int begin, int end)
+template <typename V, typename Job>
+VELOTRINE_INLINE void linearMatrixKernel(const Job& job, int begin, int end)
 {
-    const TransferTables& tables = transferTables();
-    const auto& m = job.m;
+    constexpr int W = kWidth<V>;
+    // Columns in BGRA lanes: the contribution of blue, green and red to each output lane.
+    constexpr int rgbRow[4] = {2, 1, 0, -1}; // lane b is row 2 (blue), ..., alpha none
+    V columns[3];
+    for (int input = 0; input < 3; ++input) // 0 b, 1 g, 2 r
+        for (int lane = 0; lane < W; ++lane) {
+            const int row = rgbRow[lane % 4];
+            columns[input][lane] = row < 0 ? 0.0f : job.m[row][2 - input];
+        }
+    const V alphaMask = alphaLanes<V>();
+    const auto& plane = job.plane;
+    const int whole = plane.width * 4 / W * W;
+    auto grade = [&](auto p) __attribute__((always_inline)) {
+        using P = decltype(p);
+        const P a = channel<3>(p);
+        const P straight = p * vreciprocal(a);
+        const P light = straight * straight;
+        const P graded = channel<0>(light) * columns[0] + channel<1>(light) * columns[1]
+            + channel<2>(light) * columns[2];
+        const P encoded = vmin(vsqrt(graded), splat<P>(1.0f));
+        return encoded * a + alphaMask * (a - encoded * a);
+    };
     for (int y = begin; y < end; ++y) {
-        std::uint8_t* p = job.plane.row(y);
-        for (int x = 0; x < job.plane.width; ++x, p += 4) {
-            const int alpha = p[3];
-            if (alpha == 0)
-                continue;
-            float b;
-            float g;
-            float r;
-            if (alpha == 255) {
-                b = tables.decode[p[0]];
-                g = tables.decode[p[1]];
-                r = tables.decode[p[2]];
-            } else {
-                const float toStraight = 255.0f / float(alpha);
-                b = tables.decode[std::min(int(p[0] * toStraight + 0.5f), 255)];
-                g = tables.decode[std::min(int(p[1] * toStraight + 0.5f), 255)];
-                r = tables.decode[std::min(int(p[2] * toStraight + 0.5f), 255)];
-            }
-            const float scale = float(alpha) / 255.0f;
-            auto encode = [&](float linear) {
-                const int index = int(std::clamp(linear, 0.0f, 1.0f) * kEncodeSteps + 0.5f);
-                return std::uint8_t(std::min(tables.encode[index] * scale + 0.5f, float(alpha)));
-            };
-            p[2] = encode(m[0][0] * r + m[0][1] * g + m[0][2] * b);
-            p[1] = encode(m[1][0] * r + m[1][1] * g + m[1][2] * b);
-            p[0] = encode(m[2][0] * r + m[2][1] * g + m[2][2] * b);
+        std::uint8_t* row = plane.row(y);
+        for (int i = 0; i < whole; i += W)
+            store<V>(grade(load<V>(row + i) * (1.0f / 255.0f)) * 255.0f, row + i);
+        for (int i = whole; i < plane.width * 4; i += 4) {
+            // The tail pixel by pixel, in the same arithmetic.
+            float lanes[kWidth<V>] = {};
+            for (int c = 0; c < 4; ++c)
+                lanes[c] = row[i + c] / 255.0f;
+            const V graded = grade(load<V>(lanes)) * 255.0f;
+            std::uint8_t bytes[kWidth<V>];
+            store<V>(graded, bytes);
+            std::memcpy(row + i, bytes, 4);
         }
     }
 }
+VELOTRINE_SIMD_DISPATCH(linearMatrixKernel)
 
 struct StraightMatrixJob {
     Plane<std::uint8_t> plane;
@@ -329,7 +314,7 @@ void applyTemperatureAndTint(QImage& image, WhitePoint neutral, WhitePoint targe
     if (identity)
         return;
     parallelRows(image.height(), std::max(1, kMinimumPixelsPerChunk / std::max(image.width(), 1)),
-        [&job](int begin, int end) { linearMatrixRows(job, begin, end); });
+        [&job](int begin, int end) { linearMatrixKernelDispatch(job, begin, end); });
 }
 
 } // namespace velotrine

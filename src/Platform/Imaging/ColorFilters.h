@@ -42,13 +42,14 @@ struct WhitePoint {
 };
 
 // White balance: the colour that looked white under `neutral` becomes the white of `target`.
-//     - decode sRGB to linear light (IEC 61966-2-1);
+//     - light = c^2 (gamma 2, close to the sRGB curve and exact to invert; a white-balance
+//       matrix stays near the identity, where the two agree within a level or two);
 //     - white points: the Planckian locus in CIE 1931 xy by the cubic fits of Kim et al.
 //       (2002); the tint moves the point perpendicular to the locus in CIE 1960 uv by
 //       Duv = tint / 3000 (positive towards green);
 //     - linear RGB -> XYZ (sRGB, D65) -> Bradford cone space, cone responses scaled by
 //       target / neutral, and back; one 3 x 3 matrix in linear RGB;
-//     - encode back to sRGB.
+//     - encode back: c' = sqrt(light), clamped to 0...1.
 // A neutral above the target (a bluish light taken as white) warms the picture; equal
 // points leave it unchanged.
 void applyTemperatureAndTint(QImage& image, WhitePoint neutral, WhitePoint target);

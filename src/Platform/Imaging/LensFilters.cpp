@@ -23,27 +23,33 @@ template <typename V, typename Job>
 VELOTRINE_INLINE void vignetteKernel(const Job& job, int begin, int end)
 {
     constexpr int W = kWidth<V>;
+    constexpr int kPixels = W / 4;
     const auto& plane = job.plane;
     const float cx = plane.width * 0.5f;
     const float cy = plane.height * 0.5f;
-    // Each pixel's factor repeated over its colour lanes, 1 on its alpha lane.
-    float* factors = scratch(0, size_t(plane.width) * 4 + 16);
-    const int whole = plane.width * 4 / W * W;
+    const V alphaMask = alphaLanes<V>();
+    // Offset from the centre of each lane's pixel in the first vector of a row.
+    V offsets;
+    for (int lane = 0; lane < W; ++lane)
+        offsets[lane] = float(lane / 4) + 0.5f - cx;
+    const int whole = plane.width / kPixels * kPixels;
+    auto factor = [&](auto dx, float dy2) __attribute__((always_inline)) {
+        const auto q = 1.0f + job.k * (dx * dx + dy2);
+        const auto f = vmax(1.0f - job.intensity * (1.0f - vreciprocal(q * q)), decltype(dx){});
+        return f + alphaMask * (1.0f - f);
+    };
     for (int y = begin; y < end; ++y) {
         const float dy = y + 0.5f - cy;
-        for (int x = 0; x < plane.width; ++x) {
-            const float dx = x + 0.5f - cx;
-            const float q = 1.0f + job.k * (dx * dx + dy * dy);
-            const float factor = std::max(1.0f - job.intensity * (1.0f - 1.0f / (q * q)), 0.0f);
-            float* f = factors + x * 4;
-            f[0] = f[1] = f[2] = factor;
-            f[3] = 1.0f;
-        }
+        const float dy2 = dy * dy;
         std::uint8_t* row = plane.row(y);
-        for (int i = 0; i < whole; i += W)
-            store<V>(load<V>(row + i) * load<V>(factors + i), row + i);
-        for (int i = whole; i < plane.width * 4; i += 4)
-            store<Vec4>(load<Vec4>(row + i) * load<Vec4>(factors + i), row + i);
+        for (int x = 0; x < whole; x += kPixels)
+            store<V>(load<V>(row + x * 4) * factor(offsets + float(x), dy2), row + x * 4);
+        for (int x = whole; x < plane.width; ++x) {
+            std::uint8_t bytes[kWidth<V>] = {};
+            std::memcpy(bytes, row + x * 4, 4);
+            store<V>(load<V>(bytes) * factor(offsets + float(x), dy2), bytes);
+            std::memcpy(row + x * 4, bytes, 4);
+        }
     }
 }
 VELOTRINE_SIMD_DISPATCH(vignetteKernel)
@@ -57,48 +63,69 @@ struct BumpJob {
     float scale;
 };
 
-// Bilinear sample at pixel coordinates (u, v) (centres at +0.5), edges clamped.
-VELOTRINE_INLINE Vec4 sampleClamped(const Plane<const std::uint8_t>& plane, float u, float v)
-{
-    const float fx = std::clamp(u - 0.5f, 0.0f, float(plane.width - 1));
-    const float fy = std::clamp(v - 0.5f, 0.0f, float(plane.height - 1));
-    const int x0 = int(fx);
-    const int y0 = int(fy);
-    const int x1 = std::min(x0 + 1, plane.width - 1);
-    const int y1 = std::min(y0 + 1, plane.height - 1);
-    const float wx = fx - float(x0);
-    const float wy = fy - float(y0);
-    const std::uint8_t* upper = plane.row(y0);
-    const std::uint8_t* lower = plane.row(y1);
-    const Vec4 a = load<Vec4>(upper + x0 * 4);
-    const Vec4 b = load<Vec4>(upper + x1 * 4);
-    const Vec4 c = load<Vec4>(lower + x0 * 4);
-    const Vec4 d = load<Vec4>(lower + x1 * 4);
-    const Vec4 top = a + wx * (b - a);
-    const Vec4 bottom = c + wx * (d - c);
-    return top + wy * (bottom - top);
-}
-
+// Source positions are computed a vector of pixels at a time; each pixel then reads its
+// four taps as one vector (two pairs of neighbouring pixels) and weighs them.
 template <typename V, typename Job>
 VELOTRINE_INLINE void bumpKernel(const Job& job, int begin, int end)
 {
+    constexpr int W = kWidth<V>;
+    using I = typename VecTypes<V>::Int;
+    const auto& source = job.source;
+    const int width = job.target.width;
+    const int chunk = (width + W - 1) / W * W;
+    float* columnWeights = scratch(0, size_t(chunk));
+    float* rowWeights = scratch(1, size_t(chunk));
+    float* columnsAndRows = scratch(2, size_t(chunk) * 2);
+    auto* columns = reinterpret_cast<std::int32_t*>(columnsAndRows);
+    auto* rows = columns + chunk;
+    V lanes;
+    for (int lane = 0; lane < W; ++lane)
+        lanes[lane] = float(lane) + 0.5f - job.cx;
     const float inverseRadius = 1.0f / job.radius;
+    const float maxX = float(source.width - 1);
+    const float maxY = float(source.height - 1);
+    const int lastPairColumn = std::max(source.width - 2, 0);
+    const bool singleColumn = source.width == 1;
     for (int y = begin; y < end; ++y) {
-        const float py = y + 0.5f;
-        const float dy = py - job.cy;
-        std::uint8_t* row = job.target.row(y);
-        const std::uint8_t* sourceRow = job.source.row(y);
-        for (int x = 0; x < job.target.width; ++x) {
-            const float px = x + 0.5f;
-            const float dx = px - job.cx;
-            const float d = std::sqrt(dx * dx + dy * dy);
-            if (d >= job.radius) {
-                std::memcpy(row + x * 4, sourceRow + x * 4, 4);
-                continue;
+        const float dy = y + 0.5f - job.cy;
+        for (int x = 0; x < chunk; x += W) {
+            const V dx = lanes + float(x);
+            const V d = vsqrt(dx * dx + dy * dy);
+            const V outside = vmax(1.0f - d * inverseRadius, V{});
+            const V pull = 1.0f - job.scale * outside * outside;
+            const V fx = vmin(vmax(job.cx + dx * pull - 0.5f, V{}), splat<V>(maxX));
+            const V fy = vmin(vmax(job.cy + dy * pull - 0.5f, V{}), splat<V>(maxY));
+            I column = __builtin_convertvector(fx, I);
+            column = column < lastPairColumn ? column : I{} + lastPairColumn;
+            const I row = __builtin_convertvector(fy, I);
+            store<V>(fx - __builtin_convertvector(column, V), columnWeights + x);
+            store<V>(fy - __builtin_convertvector(row, V), rowWeights + x);
+            std::memcpy(columns + x, &column, sizeof column);
+            std::memcpy(rows + x, &row, sizeof row);
+        }
+        std::uint8_t* target = job.target.row(y);
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* upper = source.row(rows[x]);
+            const std::uint8_t* lower = source.row(std::min(rows[x] + 1, source.height - 1));
+            const float wx = singleColumn ? 0.0f : columnWeights[x];
+            const float wy = rowWeights[x];
+            std::uint8_t taps[16];
+            std::memcpy(taps, upper + columns[x] * 4, singleColumn ? 4 : 8);
+            std::memcpy(taps + 8, lower + columns[x] * 4, singleColumn ? 4 : 8);
+            if (singleColumn) {
+                std::memcpy(taps + 4, taps, 4);
+                std::memcpy(taps + 12, taps + 8, 4);
             }
-            const float outside = 1.0f - d * inverseRadius;
-            const float pull = 1.0f - job.scale * outside * outside;
-            store<Vec4>(sampleClamped(job.source, job.cx + dx * pull, job.cy + dy * pull), row + x * 4);
+            const float w00 = (1 - wx) * (1 - wy);
+            const float w10 = wx * (1 - wy);
+            const float w01 = (1 - wx) * wy;
+            const float w11 = wx * wy;
+            const Vec16 weighted = load<Vec16>(taps)
+                * Vec16{w00, w00, w00, w00, w10, w10, w10, w10, w01, w01, w01, w01, w11, w11, w11, w11};
+            const Vec8 half = __builtin_shufflevector(weighted, weighted, 0, 1, 2, 3, 4, 5, 6, 7)
+                + __builtin_shufflevector(weighted, weighted, 8, 9, 10, 11, 12, 13, 14, 15);
+            store<Vec4>(__builtin_shufflevector(half, half, 0, 1, 2, 3) + __builtin_shufflevector(half, half, 4, 5, 6, 7),
+                target + x * 4);
         }
     }
 }

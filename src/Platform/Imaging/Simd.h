@@ -93,6 +93,42 @@ VELOTRINE_INLINE V vmax(V a, V b)
     return a > b ? a : b;
 }
 
+// 1 on each pixel's alpha lane, 0 on its colour lanes.
+template <typename V>
+VELOTRINE_INLINE V alphaLanes()
+{
+    V mask = {};
+    for (int i = 3; i < kWidth<V>; i += 4)
+        mask[i] = 1.0f;
+    return mask;
+}
+
+// Square root and reciprocal from bit-level first guesses refined by Newton steps without
+// division (within 1e-5 relative): the compilers vectorise neither sqrt (without
+// -fno-math-errno) nor fast reciprocals. Lanes <= 0 give 0.
+template <typename V>
+VELOTRINE_INLINE V vsqrt(V x)
+{
+    using I = typename VecTypes<V>::Int;
+    V r = (V)(0x5f3759df - (((I)x) >> 1)); // ~ 1 / sqrt(x)
+    const V half = 0.5f * x;
+    r = r * (1.5f - half * r * r);
+    r = r * (1.5f - half * r * r);
+    r = r * (1.5f - half * r * r);
+    return x > 0.0f ? x * r : V{};
+}
+
+template <typename V>
+VELOTRINE_INLINE V vreciprocal(V x)
+{
+    using I = typename VecTypes<V>::Int;
+    V r = (V)(0x7ef311c7 - (I)x);
+    r = r * (2.0f - x * r);
+    r = r * (2.0f - x * r);
+    r = r * (2.0f - x * r);
+    return x > 0.0f ? r : V{};
+}
+
 template <typename V>
 VELOTRINE_INLINE V load(const float* source)
 {
