@@ -1,4 +1,5 @@
 // Single-thread timings of the imaging filters, one figure per line.
+#include "Features/Editor/ClipLookFilters.h"
 #include "Platform/Imaging/ColorFilters.h"
 #include "Platform/Imaging/GaussianBlur.h"
 #include "Platform/Imaging/LanczosScale.h"
@@ -87,6 +88,20 @@ int main(int argc, char** argv)
         timeOnCopy(hd, [](QImage& f) { applyTemperatureAndTint(f, {7700, 0}, {6500, 0}); }) - copyHd);
     figure("vignette 1080p", timeOnCopy(hd, [](QImage& f) { applyVignette(f, 0.75, 2.5); }) - copyHd);
     figure("bump distortion 1080p", bestMs([&] { bumpDistorted(hd, QPointF(960, 540), 1145.6, 0.3); }));
+    // Every stage of the look on: a strong preset-like grade.
+    ClipLook look;
+    look.brightness = 0.1;
+    look.contrast = 0.15;
+    look.saturation = 0.2;
+    look.warmth = 0.25;
+    look.vignette = 0.4;
+    look.blur = 0.3;
+    look.fisheye = 0.3;
+    figure("look chain, every stage, blur 0.3, 1080p",
+        bestMs([&] { ClipLookFilters::applying(look, hd, QRectF(hd.rect()), EdgeMode::clamp); }));
+    look.blur = 0;
+    figure("look chain, every stage but blur, 1080p",
+        bestMs([&] { ClipLookFilters::applying(look, hd, QRectF(hd.rect()), EdgeMode::clamp); }));
     figure("lanczos 4K to 1080p", bestMs([&] { lanczosScaled(uhd, QSize(1920, 1080)); }));
     figure("lanczos 1080p to 1900x1069", bestMs([&] { lanczosScaled(hd, QSize(1900, 1069)); }));
     return 0;
