@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Core/Models/TimelineDocument.h"
+
+#include <QList>
+#include <QSet>
+#include <QUuid>
+
+#include <optional>
+
+namespace velotrine {
+
+// Keeps the lanes of the timeline free of overlaps after every edit, and their numbers
+// dense. Stacked tracks (microphone, system audio, interaction sounds, music, sound effects,
+// b-roll) put overlapping clips on different lanes, each clip in the lowest free one;
+// lane-timed tracks (screen, images, overlays, captions) push a clip that starts before the
+// end of the one before it on its lane later; single-lane tracks (camera, key display, zoom
+// and pan, effects, camera layout, markers) do that over all their lanes together. Pinned
+// clips (just placed on a new track or lane) keep their lane and the others make room.
+//
+// The work is done per parent scope: the top level, then the direct children of each group.
+// Changes the timeline in place on the caller's thread; never fails.
+namespace TimelineClipLaneResolver {
+
+// Resolves every parent scope, then compacts every parent scope.
+void resolveOverlaps(TimelineDocument& timeline, const QSet<QUuid>& pinnedIDs);
+
+// Nothing (the top level) first, then the id of every group clip in clip order, once each.
+QList<std::optional<QUuid>> parentScopes(const TimelineDocument& timeline);
+
+// Deletes the clips of 0.001 s or less on the stacked and lane-timed tracks of one scope and
+// renumbers the scope's lanes of those tracks 0, 1, 2 … in their old order. The members of a
+// deleted group move up into the group's own scope, keeping their times, so none is left
+// without a parent.
+void compactLayersInScope(TimelineDocument& timeline, const std::optional<QUuid>& parentScope);
+
+} // namespace TimelineClipLaneResolver
+
+} // namespace velotrine
