@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Core/Models/LayerTransform.h"
+#include "Core/Models/TextClipStyle.h"
+
+#include <optional>
+
+namespace velotrine {
+
+// Sizing a text clip's box to its laid-out text, as the drawing lays it out, with the room
+// that padding, stroke, word emphasis and shadow need. Results are canvas fractions.
+namespace TextBoxFitting {
+
+struct NormalizedSize {
+    double width = 0;
+    double height = 0;
+};
+
+// The size of the laid-out text with its decorations; without a constrained width (a
+// fraction of the canvas width) the text may be as wide as 92 % of the canvas.
+NormalizedSize fittedNormalizedBox(const TextClipStyle& style, double canvasWidth, double canvasHeight,
+                                   std::optional<double> constrainedWidth = std::nullopt);
+
+// The transform resized to the text by `boxSizing`, keeping the anchored edges.
+LayerTransform fittedTransform(const TextClipStyle& style, const LayerTransform& transform, double canvasWidth,
+                               double canvasHeight, bool clampToCanvas);
+
+// The transform moved so its box stays on the canvas as far as the anchoring allows.
+LayerTransform clampTransformToCanvas(const TextClipStyle& style, const LayerTransform& transform, double canvasWidth,
+                                      double canvasHeight);
+
+} // namespace TextBoxFitting
+
+} // namespace velotrine

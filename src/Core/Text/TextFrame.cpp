@@ -1,0 +1,191 @@
+#include "Core/Text/TextFrame.h"
+
+#include "Core/Text/TextFonts.h"
+
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velotrine {
+
+namespace {
+
+QFont layoutFont(const AttributedText& text)
+{
+    QFont font = text.font;
+    if (text.kerning != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, text.kerning);
+    return font;
+}
+
+std::unique_ptr<QTextLayout> makeLayout(const QString& text, const QFont& font)
+{
+    auto layout = std::make_unique<QTextLayout>(text, font, const_cast<QPaintDevice*>(TextFonts::textLayoutDevice()));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setAlignment(Qt::AlignLeft);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    return layout;
+}
+
+double alignmentFactor(TextClipStyle::Alignment alignment)
+{
+    switch (alignment) {
+    case TextClipStyle::Alignment::left:
+        return 0;
+    case TextClipStyle::Alignment::center:
+        return 0.5;
+    case TextClipStyle::Alignment::right:
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::shared_ptr<const TextFrame> TextFrame::make(const AttributedText& text, double width, qint64 maxLines)
+{
+    std::shared_ptr<TextFrame> frame(new TextFrame());
+    frame->m_text = text;
+    const QFont font = layoutFont(text);
+    const QFontMetricsF metrics(font, TextFonts::textLayoutDevice());
+    frame->m_underlineOffset = metrics.underlinePos();
+    frame->m_underlineThickness = std::max(metrics.lineWidth(), 1.0);
+    const double lineWidth = std::max(width, 1.0);
+    const double factor = alignmentFactor(text.alignment);
+
+    // Paragraphs are laid out one by one; each line is placed by hand so that the line
+    // height multiple and paragraph spacing follow the stored style.
+    double y = 0;
+    qsizetype paragraphStart = 0;
+    const QString& all = text.text;
+    bool firstLine = true;
+    while (paragraphStart <= all.size()) {
+        qsizetype paragraphEnd = all.indexOf(u'\n', paragraphStart);
+        if (paragraphEnd < 0)
+            paragraphEnd = all.size();
+        auto layout = makeLayout(all.mid(paragraphStart, paragraphEnd - paragraphStart), font);
+        layout->beginLayout();
+        int lineIndex = 0;
+        while (true) {
+            QTextLine line = layout->createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(lineWidth);
+            const double natural = line.ascent() + line.descent() + std::max(line.leading(), 0.0);
+            const double height = text.lineHeightMultiple > 0 ? natural * text.lineHeightMultiple : natural;
+            const double extra = height - natural;
+            const double baseline = y + extra + line.ascent();
+            line.setPosition(QPointF(0, baseline - line.ascent()));
+            Line record;
+            record.start = paragraphStart + line.textStart();
+            record.length = line.textLength();
+            record.ascent = line.ascent();
+            record.descent = line.descent();
+            record.width = line.naturalTextWidth();
+            record.origin = QPointF((lineWidth - record.width) * factor, baseline);
+            record.layoutIndex = int(frame->m_layouts.size());
+            record.lineIndex = lineIndex++;
+            frame->m_lines.append(record);
+            y += height;
+            firstLine = false;
+        }
+        layout->endLayout();
+        frame->m_layouts.push_back(std::move(layout));
+        frame->m_layoutStarts.push_back(paragraphStart);
+        if (paragraphEnd >= all.size())
+            break;
+        y += text.paragraphSpacing;
+        paragraphStart = paragraphEnd + 1;
+    }
+    Q_UNUSED(firstLine);
+
+    frame->m_totalLineCount = frame->m_lines.size();
+    if (maxLines >= 1 && frame->m_lines.size() > maxLines) {
+        frame->m_lines.resize(maxLines);
+        if (text.truncateTail) {
+            // The rest of the text from the last kept line on, cut to the width with "…".
+            Line& last = frame->m_lines.last();
+            QString rest = all.mid(last.start);
+            rest.replace(u'\n', u' ');
+            const QString ellipsis(QChar(0x2026));
+            QString shown = metrics.elidedText(rest, Qt::ElideRight, lineWidth);
+            if (!shown.endsWith(ellipsis))
+                shown = metrics.elidedText(rest + ellipsis, Qt::ElideRight, lineWidth);
+            if (!shown.endsWith(ellipsis))
+                shown += ellipsis;
+            auto layout = makeLayout(shown, font);
+            QTextOption option = layout->textOption();
+            option.setWrapMode(QTextOption::NoWrap);
+            layout->setTextOption(option);
+            layout->beginLayout();
+            QTextLine line = layout->createLine();
+            line.setPosition(QPointF(0, last.origin.y() - line.ascent()));
+            layout->endLayout();
+            last.width = line.naturalTextWidth();
+            last.origin.setX((lineWidth - last.width) * factor);
+            last.layoutIndex = int(frame->m_layouts.size());
+            last.lineIndex = 0;
+            last.truncated = true;
+            frame->m_layouts.push_back(std::move(layout));
+            frame->m_layoutStarts.push_back(last.start);
+        }
+    }
+    return frame;
+}
+
+QPainterPath TextFrame::glyphPath(const Line& line, qsizetype from, qsizetype length) const
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    const QTextLayout& layout = *m_layouts[size_t(line.layoutIndex)];
+    const QTextLine textLine = layout.lineAt(line.lineIndex);
+    const qsizetype base = m_layoutStarts[size_t(line.layoutIndex)];
+    qsizetype localFrom = from - base;
+    qsizetype localLength = length;
+    if (line.truncated) {
+        // The ellipsis line has its own text: draw it whole with the first range's paint.
+        localFrom = 0;
+        localLength = layout.text().size();
+    }
+    if (localLength <= 0)
+        return path;
+    // Layout x positions start at 0 for every line; the origin carries the alignment.
+    const QPointF shift(line.origin.x() - textLine.x(), line.origin.y() - (textLine.y() + textLine.ascent()));
+    for (const QGlyphRun& run : textLine.glyphRuns(int(localFrom), int(localLength))) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            QPainterPath glyph = font.pathForGlyph(glyphs[i]);
+            if (glyph.isEmpty())
+                continue;
+            path.addPath(glyph.translated(positions[i] + shift));
+        }
+    }
+    return path;
+}
+
+QPainterPath TextFrame::glyphPath() const
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const Line& line : m_lines)
+        path.addPath(glyphPath(line, line.start, line.length));
+    return path;
+}
+
+double TextFrame::offsetOf(const Line& line, qsizetype position) const
+{
+    const QTextLayout& layout = *m_layouts[size_t(line.layoutIndex)];
+    const QTextLine textLine = layout.lineAt(line.lineIndex);
+    const qsizetype local = position - m_layoutStarts[size_t(line.layoutIndex)];
+    return textLine.cursorToX(int(std::clamp<qsizetype>(local, 0, layout.text().size()))) - textLine.x();
+}
+
+} // namespace velotrine

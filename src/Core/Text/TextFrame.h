@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Core/Text/AttributedText.h"
+
+#include <QList>
+#include <QPainterPath>
+#include <QPointF>
+#include <QTextLayout>
+
+#include <memory>
+
+namespace velotrine {
+
+// An attributed text broken into lines at a width: our stand-in for a text frame.
+// Line origins are baselines in a y-down space whose top is the frame's top (0); lines are
+// aligned by the text's alignment inside the width. Immutable once made; any thread.
+class TextFrame {
+public:
+    struct Line {
+        qsizetype start = 0;  // UTF-16 range of the text this line shows
+        qsizetype length = 0;
+        QPointF origin;       // left end of the baseline
+        double ascent = 0;
+        double descent = 0;
+        double width = 0;     // typographic width, trailing white space excluded
+        int layoutIndex = 0;  // internal: which layout and line draw it
+        int lineIndex = 0;
+        bool truncated = false; // the last line, ended with "…" in its own layout
+    };
+
+    // Lays the whole text out at `width`. With `maxLines` >= 1 only that many lines are kept;
+    // when lines were cut and the text truncates, the last one ends with "…".
+    static std::shared_ptr<const TextFrame> make(const AttributedText& text, double width, qint64 maxLines = 0);
+
+    const AttributedText& text() const { return m_text; }
+    const QList<Line>& lines() const { return m_lines; }
+    qsizetype totalLineCount() const { return m_totalLineCount; }
+
+    // Glyph outlines of a range of a line, positioned at the line's origin.
+    QPainterPath glyphPath(const Line& line, qsizetype from, qsizetype length) const;
+    // All glyph outlines of the drawn lines.
+    QPainterPath glyphPath() const;
+    // Horizontal offset of a text position within a line, from the line's origin.
+    double offsetOf(const Line& line, qsizetype position) const;
+    // Underline metrics for the text's font: offset below the baseline and thickness.
+    double underlineOffset() const { return m_underlineOffset; }
+    double underlineThickness() const { return m_underlineThickness; }
+
+private:
+    TextFrame() = default;
+
+    AttributedText m_text;
+    QList<Line> m_lines;
+    qsizetype m_totalLineCount = 0;
+    std::vector<std::unique_ptr<QTextLayout>> m_layouts;
+    std::vector<qsizetype> m_layoutStarts; // text position of each layout's first character
+    double m_underlineOffset = 1;
+    double m_underlineThickness = 1;
+};
+
+} // namespace velotrine
