@@ -141,6 +141,7 @@ std::optional<QFont> fontInFamily(const QString& family, double pixelSize, int w
     if (bestStyle) {
         QFont font(family);
         font.setStyleName(*bestStyle);
+        font.setWeight(QFont::Weight(QFontDatabase::weight(family, *bestStyle)));
         return sized(font, pixelSize);
     }
     if (QFontDatabase::families().contains(family))

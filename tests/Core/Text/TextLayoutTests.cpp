@@ -5,6 +5,8 @@
 #include "Core/Text/TextPathLayout.h"
 #include "Support/TestSupport.h"
 
+#include <QFontInfo>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -84,9 +86,9 @@ TEST(TextFonts, resolvesFamiliesFacesAndWeights)
 
     TextClipStyle style = dejaVu(QStringLiteral("x"));
     style.weight = TextClipStyle::Weight::bold;
-    EXPECT_GE(TextFonts::styleFont(style, 20).weight(), QFont::Bold);
+    EXPECT_GE(QFontInfo(TextFonts::styleFont(style, 20)).weight(), QFont::Bold);
     style.weight = TextClipStyle::Weight::regular;
-    EXPECT_LT(TextFonts::styleFont(style, 20).weight(), QFont::DemiBold);
+    EXPECT_LT(QFontInfo(TextFonts::styleFont(style, 20)).weight(), QFont::DemiBold);
     EXPECT_EQ(TextFonts::weightScaleOfQtWeight(700), 9);
     EXPECT_EQ(TextFonts::weightScaleOfQtWeight(600), 8);
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Core/Models/TextClipStyle.h"
+#include "Core/Text/AttributedText.h"
+#include "Core/Text/TextPathLayout.h"
+
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+
+#include <functional>
+#include <optional>
+
+class QPainter;
+
+namespace velotrine {
+
+// Drawing of text and caption clips: the one engine the canvas views, the video export's
+// text overlays and the vector exports' text rasteriser share. Pure functions of the style,
+// the box and the time; they draw into any QPainter (y down), on any thread.
+namespace StyledTextPainter {
+
+// Draws a style's text into `box` (painter coordinates). `pathPoints` are canvas points of a
+// path the text follows (empty: box layout). Without a time there is no word emphasis.
+void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, double canvasHeight,
+          const QList<QPointF>& pathPoints, std::optional<double> time, double clipStart, double clipEnd);
+
+// Draws `text` wrapped in `box`, anchored vertically, then (optionally) `clipStroke` drawn only
+// inside the glyph outlines of `text`. `decorations` false skips line backgrounds and the
+// highlight box (a later pass over the same layout).
+void drawBoxed(const AttributedText& text, const QRectF& box, TextClipStyle::VerticalAnchor vertical,
+               QPainter& painter, const AttributedText* clipStroke, const TextPathLayout::BoxOptions& options,
+               bool decorations = true);
+
+// Draws what `drawing` draws, blurred by a Gaussian of `radius` (sigma), in a bitmap of the
+// box grown by ceil(3 x radius). Radii or bitmaps past the sane caps draw unblurred.
+void drawBlurred(QPainter& painter, const QRectF& box, double radius, const std::function<void(QPainter&)>& drawing);
+
+// The largest glyph blur radius (pixels) and bitmap (pixels) drawn blurred.
+inline constexpr double kMaxGlyphBlurRadius = 256;
+inline constexpr qint64 kMaxBlurBitmapPixels = 8192LL * 8192LL;
+
+} // namespace StyledTextPainter
+
+} // namespace velotrine

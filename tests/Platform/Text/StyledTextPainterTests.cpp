@@ -1,0 +1,205 @@
+#include "Platform/Text/StyledTextPainter.h"
+#include "Support/TestSupport.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace velotrine {
+namespace {
+
+QImage canvas(int width, int height, QColor fill = Qt::black)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(fill);
+    return image;
+}
+
+QImage render(const TextClipStyle& style, const QRectF& box, QSize size, std::optional<double> time = std::nullopt,
+              QColor fill = Qt::black)
+{
+    QImage image = canvas(size.width(), size.height(), fill);
+    QPainter painter(&image);
+    StyledTextPainter::draw(style, painter, box, size.height(), {}, time, 0, 2);
+    return image;
+}
+
+TextClipStyle dejaVu(TextClipStyle style)
+{
+    style.fontName = test::testFontFamily();
+    return style;
+}
+
+// Bounding box of pixels that differ from `background` by more than `threshold` in any channel.
+QRect changedBounds(const QImage& image, QColor background, int threshold = 40)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = row[x];
+            if (std::abs(qRed(p) - background.red()) > threshold || std::abs(qGreen(p) - background.green()) > threshold
+                || std::abs(qBlue(p) - background.blue()) > threshold)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+TEST(StyledTextPainter, highlightCoversOnlyTheActiveWordDrawnDark)
+{
+    TextClipStyle style = dejaVu(TextClipStyle::subtitleDefault(QStringLiteral("Hello world")));
+    style.backgroundHex.reset();
+    style.shadow = false;
+    style.wordEmphasis = TextClipStyle::WordEmphasis::highlight;
+    style.wordTimings = {{0, 1}, {1, 2}};
+    const QRectF box(0, 0, 400, 100);
+    const QImage image = render(style, box, QSize(400, 100), 1.5);
+    // Gold pixels (R high, B low) only on the right half, where "world" sits.
+    int goldLeft = 0;
+    int goldRight = 0;
+    int darkInGold = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const bool gold = qRed(p) > 200 && qGreen(p) > 150 && qBlue(p) < 120;
+            if (gold)
+                (x < 200 ? goldLeft : goldRight)++;
+        }
+    }
+    EXPECT_EQ(goldLeft, 0);
+    EXPECT_GT(goldRight, 500);
+    const QRect highlight = changedBounds(image, Qt::black);
+    // Inside the highlight box, the word is drawn near #111111.
+    for (int y = highlight.top(); y <= highlight.bottom(); ++y) {
+        for (int x = 200; x <= highlight.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) < 40 && qGreen(p) < 40 && qBlue(p) < 40)
+                ++darkInGold;
+        }
+    }
+    EXPECT_GT(darkInGold, 50);
+    // White text of "Hello" on the left.
+    EXPECT_GT(changedBounds(image.copy(0, 0, 200, 100), Qt::black).width(), 20);
+}
+
+TEST(StyledTextPainter, outsideStrokeGrowsTheInkByTheStrokeWidth)
+{
+    TextClipStyle style = dejaVu(TextClipStyle());
+    style.text = QStringLiteral("HI");
+    style.shadow = false;
+    style.fontSize = 80;
+    const QRectF box(0, 0, 400, 200);
+    const QRect plain = changedBounds(render(style, box, QSize(400, 200), std::nullopt, Qt::blue), Qt::blue);
+    style.strokeWidth = 6;
+    style.strokeHex = QStringLiteral("#FF0000");
+    style.strokeAlignment = ShapeClipStyle::StrokeAlignment::outside;
+    const QRect stroked = changedBounds(render(style, box, QSize(400, 200), std::nullopt, Qt::blue), Qt::blue);
+    // Canvas 200 high: scale 200/1080, so the stroke is about 1.1 px each side.
+    const double expected = 6 * 200.0 / 1080;
+    EXPECT_NEAR((stroked.width() - plain.width()) / 2.0, expected, 1.0);
+    EXPECT_NEAR((stroked.height() - plain.height()) / 2.0, expected, 1.0);
+}
+
+TEST(StyledTextPainter, outsideStrokeKeepsTranslucentLineBackgroundsSinglePainted)
+{
+    TextClipStyle style = dejaVu(TextClipStyle());
+    style.text = QStringLiteral("Hello");
+    style.shadow = false;
+    style.backgroundHex = QStringLiteral("#FFFFFF");
+    style.backgroundOpacity = 0.5;
+    style.backgroundLayout = TextClipStyle::BackgroundLayout::lines;
+    style.strokeWidth = 4;
+    style.strokeAlignment = ShapeClipStyle::StrokeAlignment::outside;
+    const QImage image = render(style, QRectF(0, 0, 400, 200), QSize(400, 200));
+    // A background pixel away from the glyphs: white at 0.5 over black is about 128.
+    const QRect ink = changedBounds(image, Qt::black, 20);
+    const QRgb corner = image.pixel(ink.left() + 1, ink.top() + 1);
+    EXPECT_NEAR(qRed(corner), 128, 12);
+}
+
+TEST(StyledTextPainter, glyphBlurThreshold)
+{
+    TextClipStyle style = dejaVu(TextClipStyle());
+    style.text = QStringLiteral("I");
+    style.shadow = false;
+    style.fontSize = 200;
+    auto edgeSoftness = [&](double blur) {
+        style.glyphBlur = blur;
+        const QImage image = render(style, QRectF(0, 0, 300, 300), QSize(1080, 1080));
+        // Count partly covered pixels across the middle row.
+        int partial = 0;
+        for (int x = 0; x < 300; ++x) {
+            const int value = qRed(image.pixel(x, 150));
+            if (value > 10 && value < 245)
+                ++partial;
+        }
+        return partial;
+    };
+    const int sharp = edgeSoftness(0.45);
+    const int soft = edgeSoftness(0.46);
+    EXPECT_LE(sharp, 4);
+    EXPECT_GT(soft, sharp);
+}
+
+TEST(StyledTextPainter, hugeBlurDrawsUnblurredInsteadOfAllocating)
+{
+    TextClipStyle style = dejaVu(TextClipStyle());
+    style.text = QStringLiteral("I");
+    style.shadow = false;
+    style.glyphBlur = 1e9;
+    const QImage image = render(style, QRectF(0, 0, 300, 300), QSize(300, 300));
+    EXPECT_TRUE(changedBounds(image, Qt::black).isValid());
+}
+
+TEST(StyledTextPainter, highlightAcrossALineBreakDrawsTwoBoxes)
+{
+    AttributedText text;
+    text.text = QStringLiteral("alpha beta gamma delta");
+    text.font = QFont(test::testFontFamily());
+    text.font.setPointSizeF(20);
+    text.foreground = QColor(0, 0, 0, 0);
+    text.alignment = TextClipStyle::Alignment::left;
+    TextPathLayout::BoxOptions options;
+    options.highlightRange = WordRange{6, 10}; // "beta gamma", broken after "beta"
+    options.highlightFill = QColor(Qt::red);
+    QImage image = canvas(120, 200);
+    QPainter painter(&image);
+    StyledTextPainter::drawBoxed(text, QRectF(0, 0, 120, 200), TextClipStyle::VerticalAnchor::top, painter, nullptr,
+                                 options);
+    painter.end();
+    // Red appears in two separate bands of rows.
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool red = false;
+        for (int x = 0; x < image.width() && !red; ++x)
+            red = qRed(image.pixel(x, y)) > 200;
+        if (red && !inBand)
+            ++bands;
+        inBand = red;
+    }
+    EXPECT_EQ(bands, 2);
+}
+
+TEST(StyledTextPainter, textAlongAPathFollowsIt)
+{
+    TextClipStyle style = dejaVu(TextClipStyle());
+    style.text = QStringLiteral("WWWW");
+    style.shadow = false;
+    style.fontSize = 60;
+    QImage image = canvas(300, 300);
+    QPainter painter(&image);
+    StyledTextPainter::draw(style, painter, QRectF(0, 0, 300, 300), 1080, {{150, 0}, {150, 300}}, std::nullopt, 0, 1);
+    painter.end();
+    const QRect ink = changedBounds(image, Qt::black);
+    // A vertical path stands the text on end: taller than wide, centred on x = 150.
+    EXPECT_GT(ink.height(), ink.width());
+    EXPECT_NEAR(ink.center().x(), 150, 15);
+}
+
+} // namespace
+} // namespace velotrine
