@@ -19,11 +19,11 @@ QImage canvas(int width, int height, QColor fill = Qt::black)
 }
 
 QImage render(const TextClipStyle& style, const QRectF& box, QSize size, std::optional<double> time = std::nullopt,
-              QColor fill = Qt::black)
+              QColor fill = Qt::black, double canvasHeight = 0)
 {
     QImage image = canvas(size.width(), size.height(), fill);
     QPainter painter(&image);
-    StyledTextPainter::draw(style, painter, box, size.height(), {}, time, 0, 2);
+    StyledTextPainter::draw(style, painter, box, canvasHeight > 0 ? canvasHeight : size.height(), {}, time, 0, 2);
     return image;
 }
 
@@ -54,36 +54,36 @@ TEST(StyledTextPainter, highlightCoversOnlyTheActiveWordDrawnDark)
     TextClipStyle style = dejaVu(TextClipStyle::subtitleDefault(QStringLiteral("Hello world")));
     style.backgroundHex.reset();
     style.shadow = false;
-    style.wordEmphasis = TextClipStyle::WordEmphasis::highlight;
     style.wordTimings = {{0, 1}, {1, 2}};
-    const QRectF box(0, 0, 400, 100);
-    const QImage image = render(style, box, QSize(400, 100), 1.5);
-    // Gold pixels (R high, B low) only on the right half, where "world" sits.
-    int goldLeft = 0;
-    int goldRight = 0;
+    const QImage image = render(style, QRectF(0, 0, 800, 200), QSize(800, 200), 1.5, Qt::black, 1080);
+    int goldMinX = image.width();
+    int goldPixels = 0;
+    int whiteMaxX = -1;
     int darkInGold = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
-            const bool gold = qRed(p) > 200 && qGreen(p) > 150 && qBlue(p) < 120;
-            if (gold)
-                (x < 200 ? goldLeft : goldRight)++;
+            if (qRed(p) > 200 && qGreen(p) > 150 && qBlue(p) < 120) {
+                goldMinX = std::min(goldMinX, x);
+                ++goldPixels;
+            } else if (qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200) {
+                whiteMaxX = std::max(whiteMaxX, x);
+            }
         }
     }
-    EXPECT_EQ(goldLeft, 0);
-    EXPECT_GT(goldRight, 500);
-    const QRect highlight = changedBounds(image, Qt::black);
-    // Inside the highlight box, the word is drawn near #111111.
-    for (int y = highlight.top(); y <= highlight.bottom(); ++y) {
-        for (int x = 200; x <= highlight.right(); ++x) {
+    EXPECT_GT(goldPixels, 1000);
+    ASSERT_GE(whiteMaxX, 0) << "the first word is drawn in white";
+    EXPECT_LT(whiteMaxX, goldMinX) << "the highlight box lies only over the second word";
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = goldMinX; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
-            if (qRed(p) < 40 && qGreen(p) < 40 && qBlue(p) < 40)
+            if (std::abs(qRed(p) - 0x11) < 12 && std::abs(qGreen(p) - 0x11) < 12 && std::abs(qBlue(p) - 0x11) < 12)
                 ++darkInGold;
         }
     }
-    EXPECT_GT(darkInGold, 50);
-    // White text of "Hello" on the left.
-    EXPECT_GT(changedBounds(image.copy(0, 0, 200, 100), Qt::black).width(), 20);
+    EXPECT_GT(darkInGold, 100) << "the highlighted word is drawn #111111";
+    const QRgb gold = image.pixel(goldMinX + 2, 100);
+    EXPECT_GE(qAlpha(gold), 255 * 0.82);
 }
 
 TEST(StyledTextPainter, outsideStrokeGrowsTheInkByTheStrokeWidth)
@@ -114,11 +114,14 @@ TEST(StyledTextPainter, outsideStrokeKeepsTranslucentLineBackgroundsSinglePainte
     style.backgroundLayout = TextClipStyle::BackgroundLayout::lines;
     style.strokeWidth = 4;
     style.strokeAlignment = ShapeClipStyle::StrokeAlignment::outside;
-    const QImage image = render(style, QRectF(0, 0, 400, 200), QSize(400, 200));
-    // A background pixel away from the glyphs: white at 0.5 over black is about 128.
+    style.strokeHex = QStringLiteral("#FF0000");
+    const QImage image = render(style, QRectF(0, 0, 800, 300), QSize(800, 300), std::nullopt, Qt::black, 1080);
+    // In the line background's padding, left of the first glyph and its 4 px outside stroke:
+    // white at 0.5 over black is about 128 when the background is painted once (192 twice).
     const QRect ink = changedBounds(image, Qt::black, 20);
-    const QRgb corner = image.pixel(ink.left() + 1, ink.top() + 1);
-    EXPECT_NEAR(qRed(corner), 128, 12);
+    const QRgb pad = image.pixel(ink.left() + 5, ink.center().y());
+    EXPECT_NEAR(qRed(pad), 128, 12);
+    EXPECT_NEAR(qGreen(pad), 128, 12);
 }
 
 TEST(StyledTextPainter, glyphBlurThreshold)
@@ -171,18 +174,25 @@ TEST(StyledTextPainter, highlightAcrossALineBreakDrawsTwoBoxes)
     StyledTextPainter::drawBoxed(text, QRectF(0, 0, 120, 200), TextClipStyle::VerticalAnchor::top, painter, nullptr,
                                  options);
     painter.end();
-    // Red appears in two separate bands of rows.
-    int bands = 0;
-    bool inBand = false;
-    for (int y = 0; y < image.height(); ++y) {
-        bool red = false;
-        for (int x = 0; x < image.width() && !red; ++x)
-            red = qRed(image.pixel(x, y)) > 200;
-        if (red && !inBand)
-            ++bands;
-        inBand = red;
-    }
-    EXPECT_EQ(bands, 2);
+    // Two boxes: one at the end of the first line, one at the start of the second.
+    auto redSpan = [&](int y) {
+        int minX = image.width();
+        int maxX = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            if (qRed(image.pixel(x, y)) > 200) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+            }
+        }
+        return std::pair(minX, maxX);
+    };
+    const auto first = redSpan(8);
+    const auto second = redSpan(32);
+    ASSERT_GE(first.second, 0);
+    ASSERT_GE(second.second, 0);
+    EXPECT_GT(first.first, 30);
+    EXPECT_LT(second.first, 10);
+    EXPECT_EQ(redSpan(80).second, -1);
 }
 
 TEST(StyledTextPainter, textAlongAPathFollowsIt)
