@@ -1,0 +1,47 @@
+#include "Core/Timeline/ZoomLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velotrine {
+
+namespace {
+
+double clampedFraction(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return std::clamp(value, 0.0, 1.0);
+}
+
+} // namespace
+
+ZoomLayout::TransitionDurations ZoomLayout::effectiveTransitionDurations(const ZoomBlock& zoom)
+{
+    double entry = std::max(zoom.entryDuration, 0.05);
+    double exit = std::max(zoom.exitDuration, 0.05);
+    const double length = zoom.range.end.seconds - zoom.range.start.seconds;
+    const double room = length < 0.001 ? 0.001 : std::max(length - std::min(0.08 * length, 0.12), 0.001);
+    if (entry + exit > room) {
+        const double factor = room / (entry + exit);
+        entry *= factor;
+        exit *= factor;
+    }
+    return { entry, exit };
+}
+
+double ZoomLayout::linearProgress(double timeSeconds, const ZoomBlock& zoom)
+{
+    const double start = zoom.range.start.seconds;
+    const double end = zoom.range.end.seconds;
+    if (!(end > start) || !(timeSeconds >= start && timeSeconds <= end))
+        return 0;
+    const TransitionDurations durations = effectiveTransitionDurations(zoom);
+    if (timeSeconds < start + durations.entry)
+        return clampedFraction((timeSeconds - start) / durations.entry);
+    if (timeSeconds > end - durations.exit)
+        return clampedFraction((end - timeSeconds) / durations.exit);
+    return 1;
+}
+
+} // namespace velotrine
