@@ -1,6 +1,7 @@
 #include "Core/EditorSettingsStore.h"
 
 #include "Core/Utilities/Bookmark.h"
+#include "Core/Utilities/JsonReader.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Core/Utilities/Uuid.h"
 
@@ -132,8 +133,13 @@ EditorSettingsStore::EditorSettingsStore(UserDefaults& defaults, Hooks hooks, QO
         m_savedExportPresets = SavedList<SavedExportPreset>::fromData(*data);
     if (const auto data = m_defaults.dataValue(key(lastExportSettingsKey))) {
         const QJsonDocument document = QJsonDocument::fromJson(*data);
-        if (document.isObject())
-            m_lastExportSettings = StoredExportSettings{document.object()};
+        if (document.isObject()) {
+            try {
+                m_lastExportSettings = ExportSettings::fromJson(JsonReader(document.object()));
+            } catch (const JsonError&) {
+                m_lastExportSettings.reset(); // settings that do not decode read as none
+            }
+        }
     }
     m_hideSystemCursorWhileRecording = boolOr(hideSystemCursorKey, false);
     const double scale = m_defaults.doubleValue(key(defaultCursorScaleKey));
@@ -279,7 +285,7 @@ void EditorSettingsStore::setSavedExportPresets(const QList<SavedExportPreset>& 
     VELOTRINE_ASSIGN(m_savedExportPresets.entries, presets, persistSavedExportPresets(), savedExportPresetsChanged);
 }
 
-void EditorSettingsStore::setLastExportSettings(const std::optional<StoredExportSettings>& settings)
+void EditorSettingsStore::setLastExportSettings(const std::optional<ExportSettings>& settings)
 {
     VELOTRINE_ASSIGN(m_lastExportSettings, settings, persistLastExportSettings(), lastExportSettingsChanged);
 }
@@ -327,7 +333,7 @@ void EditorSettingsStore::persistLastExportSettings()
         m_defaults.remove(key(lastExportSettingsKey));
         return;
     }
-    m_defaults.setValue(key(lastExportSettingsKey), QJsonDocument(m_lastExportSettings->json).toJson(QJsonDocument::Compact));
+    m_defaults.setValue(key(lastExportSettingsKey), QJsonDocument(m_lastExportSettings->toJson()).toJson(QJsonDocument::Compact));
 }
 
 void EditorSettingsStore::syncAppearancePalette()
@@ -360,13 +366,15 @@ void EditorSettingsStore::deleteSavedCaptionStyle(const QUuid& id)
     setSavedCaptionStyles(remaining.entries);
 }
 
-void EditorSettingsStore::saveExportPreset(const QString& name, const StoredExportSettings& settings)
+void EditorSettingsStore::saveExportPreset(const QString& name, const ExportSettings& settings)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return;
+    ExportSettings withoutRange = settings;
+    withoutRange.exportRange.reset();
     QList<SavedExportPreset> presets = m_savedExportPresets.entries;
-    presets.prepend(SavedExportPreset{makeUuid(), trimmed, settings.withoutExportRange(), QDateTime::currentDateTimeUtc()});
+    presets.prepend(SavedExportPreset{makeUuid(), trimmed, withoutRange, QDateTime::currentDateTimeUtc()});
     if (presets.size() > maxSavedExportPresets)
         presets.resize(maxSavedExportPresets);
     setSavedExportPresets(presets);

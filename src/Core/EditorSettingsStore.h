@@ -135,9 +135,9 @@ public:
     const QList<SavedExportPreset>& savedExportPresets() const { return m_savedExportPresets.entries; }
     void setSavedExportPresets(const QList<SavedExportPreset>& presets);
     const QList<QJsonValue>& undecodedExportPresets() const { return m_savedExportPresets.kept; }
-    const std::optional<StoredExportSettings>& lastExportSettings() const { return m_lastExportSettings; }
+    const std::optional<ExportSettings>& lastExportSettings() const { return m_lastExportSettings; }
     // None removes the key.
-    void setLastExportSettings(const std::optional<StoredExportSettings>& settings);
+    void setLastExportSettings(const std::optional<ExportSettings>& settings);
 
     bool hideSystemCursorWhileRecording() const { return m_hideSystemCursorWhileRecording; }
     void setHideSystemCursorWhileRecording(bool hide);
@@ -155,7 +155,7 @@ public:
     void deleteSavedCaptionStyle(const QUuid& id);
     // A trimmed, non-empty name saves the settings without their range at the front; the
     // list keeps the 24 newest.
-    void saveExportPreset(const QString& name, const StoredExportSettings& settings);
+    void saveExportPreset(const QString& name, const ExportSettings& settings);
     void deleteSavedExportPreset(const QUuid& id);
 
     void chooseExportFolder();
@@ -222,7 +222,7 @@ private:
     std::set<TimelineToolbarSection> m_hiddenToolbarSections;
     SavedList<SavedCaptionStyle> m_savedCaptionStyles;
     SavedList<SavedExportPreset> m_savedExportPresets;
-    std::optional<StoredExportSettings> m_lastExportSettings;
+    std::optional<ExportSettings> m_lastExportSettings;
     bool m_hideSystemCursorWhileRecording = false;
     double m_defaultCursorScale = 1.02;
     CursorLook m_defaultCursorLook = CursorLook::system;

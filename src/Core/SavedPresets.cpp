@@ -46,19 +46,12 @@ QJsonObject SavedCaptionStyle::toJson() const
     return writer.take();
 }
 
-StoredExportSettings StoredExportSettings::withoutExportRange() const
-{
-    StoredExportSettings copy = *this;
-    copy.json.remove(QStringLiteral("exportRange"));
-    return copy;
-}
-
 SavedExportPreset SavedExportPreset::fromJson(const JsonReader& reader)
 {
     SavedExportPreset saved;
     saved.id = reader.requireUuid("id");
     saved.name = reader.requireString("name");
-    saved.settings = StoredExportSettings{reader.requireObject("settings").object()};
+    saved.settings = reader.require<ExportSettings>("settings");
     saved.createdAt = dateFromReferenceSeconds(reader.requireDouble("createdAt"));
     return saved;
 }
@@ -68,7 +61,7 @@ QJsonObject SavedExportPreset::toJson() const
     JsonWriter writer;
     writer.set("id", id);
     writer.set("name", name);
-    writer.set("settings", settings.json);
+    writer.set("settings", settings);
     writer.set("createdAt", referenceDateSeconds(createdAt));
     return writer.take();
 }

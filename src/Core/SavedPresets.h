@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Models/ExportSettings.h"
 #include "Core/Models/TextClipStyle.h"
 #include "Core/Utilities/EnumNames.h"
 
@@ -44,22 +45,12 @@ struct SavedCaptionStyle {
     bool operator==(const SavedCaptionStyle&) const = default;
 };
 
-// Export settings as stored (the object of the export settings record). Kept as JSON here
-// so the preferences never drop a field they do not know; decode with the export settings
-// record's fromJson.
-struct StoredExportSettings {
-    QJsonObject json;
-    // The same settings without a timeline range.
-    StoredExportSettings withoutExportRange() const;
-    bool operator==(const StoredExportSettings&) const = default;
-};
-
 // Export settings the user saved under a name. Every key is required; the settings never
 // carry an export range.
 struct SavedExportPreset {
     QUuid id;
     QString name;
-    StoredExportSettings settings;
+    ExportSettings settings;
     QDateTime createdAt;
 
     static SavedExportPreset fromJson(const JsonReader& reader);

@@ -158,20 +158,33 @@ TEST_F(EditorSettingsStoreTest, appearance_syncsAtLoadAndOnEveryAssignment)
 TEST_F(EditorSettingsStoreTest, lastExportSettings_noneRemovesTheKey)
 {
     Store store(m_defaults);
-    store.setLastExportSettings(StoredExportSettings{QJsonObject{{QStringLiteral("codec"), QStringLiteral("hevc")}}});
-    EXPECT_EQ(Store(m_defaults).lastExportSettings()->json.value(QStringLiteral("codec")), QStringLiteral("hevc"));
+    ExportSettings hevc;
+    hevc.codec = ExportSettings::Codec::hevc;
+    hevc.exportRange = MediaRange{MediaTime(1), MediaTime(2.5)};
+    store.setLastExportSettings(hevc);
+    EXPECT_EQ(Store(m_defaults).lastExportSettings(), hevc);
     store.setLastExportSettings(std::nullopt);
     EXPECT_FALSE(m_defaults.contains(key(Store::lastExportSettingsKey)));
     EXPECT_FALSE(Store(m_defaults).lastExportSettings());
     m_defaults.setValue(key(Store::lastExportSettingsKey), QByteArray("[1,2]"));
     EXPECT_FALSE(Store(m_defaults).lastExportSettings());
+    // Settings that do not decode (an unknown container) read as none; an unknown codec
+    // reads as h264.
+    m_defaults.setValue(key(Store::lastExportSettingsKey), QByteArray(R"({"container":"avi"})"));
+    EXPECT_FALSE(Store(m_defaults).lastExportSettings());
+    m_defaults.setValue(key(Store::lastExportSettingsKey), QByteArray(R"({"codec":"av1","width":640})"));
+    const auto lenient = Store(m_defaults).lastExportSettings();
+    ASSERT_TRUE(lenient);
+    EXPECT_EQ(lenient->codec, ExportSettings::Codec::h264);
+    EXPECT_EQ(lenient->width, 640);
 }
 
 TEST_F(EditorSettingsStoreTest, exportPresets_trimNamesDropRangesAndKeepThe24Newest)
 {
     Store store(m_defaults);
-    const StoredExportSettings settings{QJsonObject{{QStringLiteral("codec"), QStringLiteral("h264")},
-                                                    {QStringLiteral("exportRange"), QJsonObject{}}}};
+    ExportSettings settings;
+    settings.codec = ExportSettings::Codec::h264;
+    settings.exportRange = MediaRange{};
     store.saveExportPreset(QStringLiteral("   \n"), settings);
     EXPECT_TRUE(store.savedExportPresets().isEmpty());
     EXPECT_FALSE(m_defaults.contains(key(Store::exportPresetsKey)));
@@ -180,13 +193,38 @@ TEST_F(EditorSettingsStoreTest, exportPresets_trimNamesDropRangesAndKeepThe24New
     ASSERT_EQ(store.savedExportPresets().size(), 24);
     EXPECT_EQ(store.savedExportPresets().first().name, QStringLiteral("preset 25"));
     EXPECT_EQ(store.savedExportPresets().last().name, QStringLiteral("preset 2"));
-    EXPECT_FALSE(store.savedExportPresets().first().settings.json.contains(QStringLiteral("exportRange")));
+    EXPECT_FALSE(store.savedExportPresets().first().settings.exportRange);
+    EXPECT_FALSE(storedArray(Store::exportPresetsKey)[0].toObject().value(QStringLiteral("settings")).toObject().contains(
+        QStringLiteral("exportRange")));
     EXPECT_EQ(Store(m_defaults).savedExportPresets(), store.savedExportPresets());
 
     const QUuid doomed = store.savedExportPresets()[3].id;
     store.deleteSavedExportPreset(doomed);
     EXPECT_EQ(store.savedExportPresets().size(), 23);
     EXPECT_EQ(storedArray(Store::exportPresetsKey).size(), 23);
+}
+
+TEST_F(EditorSettingsStoreTest, exportPreset_whoseSettingsDoNotDecode_isKeptAsStored)
+{
+    Store first(m_defaults);
+    first.saveExportPreset(QStringLiteral("A"), ExportSettings{});
+    first.saveExportPreset(QStringLiteral("B"), ExportSettings{});
+    QJsonArray stored = storedArray(Store::exportPresetsKey);
+    QJsonObject newer = stored[0].toObject();
+    QJsonObject settings = newer.value(QStringLiteral("settings")).toObject();
+    settings.insert(QStringLiteral("container"), QStringLiteral("mkv")); // a container this version lacks
+    newer.insert(QStringLiteral("settings"), settings);
+    stored[0] = newer;
+    m_defaults.setValue(key(Store::exportPresetsKey), QJsonDocument(stored).toJson(QJsonDocument::Compact));
+
+    Store store(m_defaults);
+    ASSERT_EQ(store.savedExportPresets().size(), 1);
+    EXPECT_EQ(store.savedExportPresets().first().name, QStringLiteral("A"));
+    ASSERT_EQ(store.undecodedExportPresets().size(), 1);
+    store.saveExportPreset(QStringLiteral("C"), ExportSettings{});
+    const QJsonArray written = storedArray(Store::exportPresetsKey);
+    ASSERT_EQ(written.size(), 3);
+    EXPECT_EQ(written[2].toObject(), newer);
 }
 
 TEST_F(EditorSettingsStoreTest, savedCaptionStyle_isASubtitleTemplateWithoutTimings)
