@@ -64,5 +64,16 @@ int main(int argc, char** argv)
         });
         std::printf("mesh with grain %s, cached: %.2f ms/frame\n", frame.name, cached);
     }
+
+    // The same work on two threads (one pool thread and the caller), as on a two-core machine.
+    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    QImage target(frames[0].size, QImage::Format_ARGB32_Premultiplied);
+    const double twoThreads = millisecondsPerCall(21, [&] {
+        QPainter painter(&target);
+        CanvasGradientPainter::draw(painter, spec, QSizeF(frames[0].size));
+    });
+    std::printf("mesh with grain 1080p, two threads: %.2f ms/frame\n", twoThreads);
+    QThreadPool::globalInstance()->setMaxThreadCount(threads);
     return 0;
 }

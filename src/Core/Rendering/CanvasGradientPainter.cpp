@@ -142,14 +142,11 @@ QImage renderMesh(const CanvasGradientSpec& spec, const QSize& size, GradientLoo
     uchar* const bits = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();
     QtConcurrent::blockingMap(bands, [&](int band) {
-        RowPlanes row(width);
         const int y0 = band * kRowsPerBand;
         const int y1 = std::min(size.height(), y0 + kRowsPerBand);
         for (int y = y0; y < y1; ++y) {
-            row.fill(basePixel);
-            compositeRow(row, width, float(y) + 0.5f, blobs);
             QRgb* out = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
-            packRow(row, out, width, opaque);
+            renderRow(out, width, float(y) + 0.5f, blobs, basePixel, opaque);
             grainRows.apply(y, out);
         }
     });

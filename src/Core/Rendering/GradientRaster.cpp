@@ -52,93 +52,136 @@ inline QRgb overlayPixel(QRgb pixel, bool black, float sa)
         toByte(overlay(float(qBlue(pixel)) * kUnit, sc, da, sa)), toByte(sa + da - sa * da));
 }
 
-inline float blobAlpha(const Blob& blob, float t)
+// A blob's constants for one row: its falloff, colour, squared vertical distance and the
+// columns its circle covers. Every path below uses exactly these numbers in the same order
+// (no fused multiply-add), so vector and scalar pixels come out bit for bit alike.
+struct ActiveBlob {
+    float cx;
+    float inverseRadius;
+    float middle;
+    float centre;
+    float inner; // slope from the centre to the middle location
+    float outer; // slope from the middle location to the rim
+    float r, g, b;
+    float dy2;
+    int x0;
+    int x1;
+};
+
+struct Pixel {
+    float r, g, b, a;
+};
+
+inline void compositeScalar(Pixel& p, const ActiveBlob& blob, float x)
 {
-    if (t < blob.middleLocation)
-        return blob.centreAlpha + (blob.middleAlpha - blob.centreAlpha) / blob.middleLocation * t;
-    return blob.middleAlpha / (1.0f - blob.middleLocation) * (1.0f - t);
+    const float dx = x + 0.5f - blob.cx;
+    const float t = std::min(std::sqrt(dx * dx + blob.dy2) * blob.inverseRadius, 1.0f);
+    const float alpha = t < blob.middle ? blob.centre + blob.inner * t : blob.outer * (1.0f - t);
+    const float keep = 1.0f - alpha;
+    p.r = blob.r * alpha + p.r * keep;
+    p.g = blob.g * alpha + p.g * keep;
+    p.b = blob.b * alpha + p.b * keep;
+    p.a = alpha + p.a * keep;
 }
 
-// The scalar blob loop; the vector loops below do the same arithmetic several pixels at once.
-void compositeSpanScalar(RowPlanes& row, const Blob& blob, int x0, int x1, float dy2)
+inline int unitByte(float unit) { return int(unit * 255.0f + 0.5f); }
+
+// Pixels from `x` to the row's end, one at a time.
+void renderScalar(QRgb* out, int x, int width, const std::vector<ActiveBlob>& blobs, const Pixel& base, bool opaque)
 {
-    const float inverseRadius = 1.0f / blob.radius;
-    for (int x = x0; x <= x1; ++x) {
-        const float dx = float(x) + 0.5f - blob.cx;
-        const float alpha = blobAlpha(blob, std::min(std::sqrt(dx * dx + dy2) * inverseRadius, 1.0f));
-        const float keep = 1.0f - alpha;
-        row.r[x] = blob.r * alpha + row.r[x] * keep;
-        row.g[x] = blob.g * alpha + row.g[x] * keep;
-        row.b[x] = blob.b * alpha + row.b[x] * keep;
-        row.a[x] = alpha + row.a[x] * keep;
+    for (; x < width; ++x) {
+        Pixel p = base;
+        for (const ActiveBlob& blob : blobs) {
+            if (x >= blob.x0 && x <= blob.x1)
+                compositeScalar(p, blob, float(x));
+        }
+        out[x] = qRgba(unitByte(p.r), unitByte(p.g), unitByte(p.b), opaque ? 255 : unitByte(p.a));
     }
 }
 
 #if VELOTRINE_X86_VECTORS
-// Eight pixels at a time where the processor has AVX (no fused multiply-add, so every path
-// rounds alike); returns the first pixel it did not do.
-__attribute__((target("avx"))) int compositeSpanAvx(RowPlanes& row, const Blob& blob, int x0, int x1, float dy2)
+inline __m128i packPixels(__m128i r, __m128i g, __m128i b, __m128i a)
+{
+    return _mm_or_si128(
+        _mm_or_si128(_mm_slli_epi32(a, 24), _mm_slli_epi32(r, 16)), _mm_or_si128(_mm_slli_epi32(g, 8), b));
+}
+
+// Rounds units 0...1 to bytes as unitByte does.
+__attribute__((target("avx"))) inline __m256i unitBytesAvx(__m256 unit)
+{
+    return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(unit, _mm256_set1_ps(255.0f)), _mm256_set1_ps(0.5f)));
+}
+
+// Eight pixels at a time where the processor has AVX; returns the first pixel not done.
+// Each group keeps its colour in registers while every blob is laid over it.
+__attribute__((target("avx"))) int renderAvx(
+    QRgb* out, int width, const std::vector<ActiveBlob>& blobs, const Pixel& base, bool opaque)
 {
     const __m256 one = _mm256_set1_ps(1.0f);
-    const __m256 middle = _mm256_set1_ps(blob.middleLocation);
-    const __m256 centre = _mm256_set1_ps(blob.centreAlpha);
-    const __m256 inner = _mm256_set1_ps((blob.middleAlpha - blob.centreAlpha) / blob.middleLocation);
-    const __m256 outer = _mm256_set1_ps(blob.middleAlpha / (1.0f - blob.middleLocation));
-    const __m256 scale = _mm256_set1_ps(1.0f / blob.radius);
-    const __m256 vdy2 = _mm256_set1_ps(dy2);
-    const __m256 cr = _mm256_set1_ps(blob.r), cg = _mm256_set1_ps(blob.g), cb = _mm256_set1_ps(blob.b);
     const __m256 lanes = _mm256_set_ps(7.5f, 6.5f, 5.5f, 4.5f, 3.5f, 2.5f, 1.5f, 0.5f);
-    const __m256 centreX = _mm256_set1_ps(blob.cx);
-    float* r = row.r.data();
-    float* g = row.g.data();
-    float* b = row.b.data();
-    float* a = row.a.data();
-    int x = x0;
-    for (; x + 7 <= x1; x += 8) {
-        const __m256 dx = _mm256_sub_ps(_mm256_add_ps(_mm256_set1_ps(float(x)), lanes), centreX);
-        const __m256 distance = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), vdy2));
-        const __m256 t = _mm256_min_ps(_mm256_mul_ps(distance, scale), one);
-        const __m256 alpha = _mm256_blendv_ps(_mm256_mul_ps(outer, _mm256_sub_ps(one, t)),
-            _mm256_add_ps(centre, _mm256_mul_ps(inner, t)), _mm256_cmp_ps(t, middle, _CMP_LT_OQ));
-        const __m256 keep = _mm256_sub_ps(one, alpha);
-        _mm256_storeu_ps(r + x, _mm256_add_ps(_mm256_mul_ps(cr, alpha), _mm256_mul_ps(_mm256_loadu_ps(r + x), keep)));
-        _mm256_storeu_ps(g + x, _mm256_add_ps(_mm256_mul_ps(cg, alpha), _mm256_mul_ps(_mm256_loadu_ps(g + x), keep)));
-        _mm256_storeu_ps(b + x, _mm256_add_ps(_mm256_mul_ps(cb, alpha), _mm256_mul_ps(_mm256_loadu_ps(b + x), keep)));
-        _mm256_storeu_ps(a + x, _mm256_add_ps(alpha, _mm256_mul_ps(_mm256_loadu_ps(a + x), keep)));
+    const __m128i opaqueAlpha = _mm_set1_epi32(255);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        __m256 r = _mm256_set1_ps(base.r), g = _mm256_set1_ps(base.g), b = _mm256_set1_ps(base.b),
+               a = _mm256_set1_ps(base.a);
+        const __m256 centres = _mm256_add_ps(_mm256_set1_ps(float(x)), lanes);
+        for (const ActiveBlob& blob : blobs) {
+            if (blob.x1 < x || blob.x0 > x + 7)
+                continue;
+            const __m256 dx = _mm256_sub_ps(centres, _mm256_set1_ps(blob.cx));
+            const __m256 distance = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_set1_ps(blob.dy2)));
+            const __m256 t = _mm256_min_ps(_mm256_mul_ps(distance, _mm256_set1_ps(blob.inverseRadius)), one);
+            const __m256 alpha = _mm256_blendv_ps(_mm256_mul_ps(_mm256_set1_ps(blob.outer), _mm256_sub_ps(one, t)),
+                _mm256_add_ps(_mm256_set1_ps(blob.centre), _mm256_mul_ps(_mm256_set1_ps(blob.inner), t)),
+                _mm256_cmp_ps(t, _mm256_set1_ps(blob.middle), _CMP_LT_OQ));
+            const __m256 keep = _mm256_sub_ps(one, alpha);
+            r = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(blob.r), alpha), _mm256_mul_ps(r, keep));
+            g = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(blob.g), alpha), _mm256_mul_ps(g, keep));
+            b = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(blob.b), alpha), _mm256_mul_ps(b, keep));
+            a = _mm256_add_ps(alpha, _mm256_mul_ps(a, keep));
+        }
+        const __m256i rb = unitBytesAvx(r), gb = unitBytesAvx(g), bb = unitBytesAvx(b), ab = unitBytesAvx(a);
+        const __m128i lowAlpha = opaque ? opaqueAlpha : _mm256_castsi256_si128(ab);
+        const __m128i highAlpha = opaque ? opaqueAlpha : _mm256_extractf128_si256(ab, 1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+            packPixels(_mm256_castsi256_si128(rb), _mm256_castsi256_si128(gb), _mm256_castsi256_si128(bb), lowAlpha));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4),
+            packPixels(_mm256_extractf128_si256(rb, 1), _mm256_extractf128_si256(gb, 1),
+                _mm256_extractf128_si256(bb, 1), highAlpha));
     }
     return x;
 }
 
 // Four pixels at a time with SSE2, which every x86-64 processor has.
-int compositeSpanSse(RowPlanes& row, const Blob& blob, int x0, int x1, float dy2)
+int renderSse(QRgb* out, int x, int width, const std::vector<ActiveBlob>& blobs, const Pixel& base, bool opaque)
 {
     const __m128 one = _mm_set1_ps(1.0f);
-    const __m128 middle = _mm_set1_ps(blob.middleLocation);
-    const __m128 centre = _mm_set1_ps(blob.centreAlpha);
-    const __m128 inner = _mm_set1_ps((blob.middleAlpha - blob.centreAlpha) / blob.middleLocation);
-    const __m128 outer = _mm_set1_ps(blob.middleAlpha / (1.0f - blob.middleLocation));
-    const __m128 scale = _mm_set1_ps(1.0f / blob.radius);
-    const __m128 vdy2 = _mm_set1_ps(dy2);
-    const __m128 cr = _mm_set1_ps(blob.r), cg = _mm_set1_ps(blob.g), cb = _mm_set1_ps(blob.b);
     const __m128 lanes = _mm_set_ps(3.5f, 2.5f, 1.5f, 0.5f);
-    const __m128 centreX = _mm_set1_ps(blob.cx);
-    float* r = row.r.data();
-    float* g = row.g.data();
-    float* b = row.b.data();
-    float* a = row.a.data();
-    int x = x0;
-    for (; x + 3 <= x1; x += 4) {
-        const __m128 dx = _mm_sub_ps(_mm_add_ps(_mm_set1_ps(float(x)), lanes), centreX);
-        const __m128 distance = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), vdy2));
-        const __m128 t = _mm_min_ps(_mm_mul_ps(distance, scale), one);
-        const __m128 nearCentre = _mm_cmplt_ps(t, middle);
-        const __m128 alpha = _mm_or_ps(_mm_and_ps(nearCentre, _mm_add_ps(centre, _mm_mul_ps(inner, t))),
-            _mm_andnot_ps(nearCentre, _mm_mul_ps(outer, _mm_sub_ps(one, t))));
-        const __m128 keep = _mm_sub_ps(one, alpha);
-        _mm_storeu_ps(r + x, _mm_add_ps(_mm_mul_ps(cr, alpha), _mm_mul_ps(_mm_loadu_ps(r + x), keep)));
-        _mm_storeu_ps(g + x, _mm_add_ps(_mm_mul_ps(cg, alpha), _mm_mul_ps(_mm_loadu_ps(g + x), keep)));
-        _mm_storeu_ps(b + x, _mm_add_ps(_mm_mul_ps(cb, alpha), _mm_mul_ps(_mm_loadu_ps(b + x), keep)));
-        _mm_storeu_ps(a + x, _mm_add_ps(alpha, _mm_mul_ps(_mm_loadu_ps(a + x), keep)));
+    const __m128 byteScale = _mm_set1_ps(255.0f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128i opaqueAlpha = _mm_set1_epi32(255);
+    for (; x + 4 <= width; x += 4) {
+        __m128 r = _mm_set1_ps(base.r), g = _mm_set1_ps(base.g), b = _mm_set1_ps(base.b), a = _mm_set1_ps(base.a);
+        const __m128 centres = _mm_add_ps(_mm_set1_ps(float(x)), lanes);
+        for (const ActiveBlob& blob : blobs) {
+            if (blob.x1 < x || blob.x0 > x + 3)
+                continue;
+            const __m128 dx = _mm_sub_ps(centres, _mm_set1_ps(blob.cx));
+            const __m128 distance = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_set1_ps(blob.dy2)));
+            const __m128 t = _mm_min_ps(_mm_mul_ps(distance, _mm_set1_ps(blob.inverseRadius)), one);
+            const __m128 nearCentre = _mm_cmplt_ps(t, _mm_set1_ps(blob.middle));
+            const __m128 alpha = _mm_or_ps(
+                _mm_and_ps(nearCentre, _mm_add_ps(_mm_set1_ps(blob.centre), _mm_mul_ps(_mm_set1_ps(blob.inner), t))),
+                _mm_andnot_ps(nearCentre, _mm_mul_ps(_mm_set1_ps(blob.outer), _mm_sub_ps(one, t))));
+            const __m128 keep = _mm_sub_ps(one, alpha);
+            r = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(blob.r), alpha), _mm_mul_ps(r, keep));
+            g = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(blob.g), alpha), _mm_mul_ps(g, keep));
+            b = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(blob.b), alpha), _mm_mul_ps(b, keep));
+            a = _mm_add_ps(alpha, _mm_mul_ps(a, keep));
+        }
+        auto bytes = [&](__m128 unit) { return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(unit, byteScale), half)); };
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+            packPixels(bytes(r), bytes(g), bytes(b), opaque ? opaqueAlpha : bytes(a)));
     }
     return x;
 }
@@ -149,16 +192,6 @@ bool hasAvx()
     return available;
 }
 #endif
-
-void compositeSpan(RowPlanes& row, const Blob& blob, int x0, int x1, float dy2)
-{
-    int x = x0;
-#if VELOTRINE_X86_VECTORS
-    x = hasAvx() ? compositeSpanAvx(row, blob, x, x1, dy2) : x;
-    x = compositeSpanSse(row, blob, x, x1, dy2);
-#endif
-    compositeSpanScalar(row, blob, x, x1, dy2);
-}
 
 } // namespace
 
@@ -271,24 +304,11 @@ std::vector<Blob> meshBlobs(const CanvasGradientSpec& spec, const QSize& size, G
     return blobs;
 }
 
-RowPlanes::RowPlanes(int width)
-    : r(std::size_t(width))
-    , g(std::size_t(width))
-    , b(std::size_t(width))
-    , a(std::size_t(width))
+void renderRow(
+    QRgb* out, int width, float y, const std::vector<Blob>& blobs, const float premultipliedBase[4], bool opaque)
 {
-}
-
-void RowPlanes::fill(const float premultiplied[4])
-{
-    std::fill(r.begin(), r.end(), premultiplied[0]);
-    std::fill(g.begin(), g.end(), premultiplied[1]);
-    std::fill(b.begin(), b.end(), premultiplied[2]);
-    std::fill(a.begin(), a.end(), premultiplied[3]);
-}
-
-void compositeRow(RowPlanes& row, int width, float y, const std::vector<Blob>& blobs)
-{
+    std::vector<ActiveBlob> active;
+    active.reserve(blobs.size());
     for (const Blob& blob : blobs) {
         const float dy = y - blob.cy;
         const float r2 = blob.radius * blob.radius;
@@ -298,32 +318,20 @@ void compositeRow(RowPlanes& row, int width, float y, const std::vector<Blob>& b
         const float half = std::sqrt(r2 - dy2);
         const int x0 = std::max(0, int(std::ceil(blob.cx - half - 0.5f)));
         const int x1 = std::min(width - 1, int(std::floor(blob.cx + half - 0.5f)));
-        if (x0 <= x1)
-            compositeSpan(row, blob, x0, x1, dy2);
+        if (x0 > x1)
+            continue;
+        active.push_back(ActiveBlob { blob.cx, 1.0f / blob.radius, blob.middleLocation, blob.centreAlpha,
+            (blob.middleAlpha - blob.centreAlpha) / blob.middleLocation,
+            blob.middleAlpha / (1.0f - blob.middleLocation), blob.r, blob.g, blob.b, dy2, x0, x1 });
     }
-}
-
-void packRow(const RowPlanes& row, QRgb* out, int width, bool opaque)
-{
-    auto byte = [](float unit) { return int(unit * 255.0f + 0.5f); };
+    const Pixel base { premultipliedBase[0], premultipliedBase[1], premultipliedBase[2], premultipliedBase[3] };
     int x = 0;
 #if VELOTRINE_X86_VECTORS
-    const __m128 byteScale = _mm_set1_ps(255.0f);
-    const __m128 half = _mm_set1_ps(0.5f);
-    const __m128i opaqueAlpha = _mm_set1_epi32(int(0xFF000000u));
-    auto bytes = [&](const float* plane) {
-        return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(plane), byteScale), half));
-    };
-    for (; x + 4 <= width; x += 4) {
-        const __m128i alpha = opaque ? opaqueAlpha : _mm_slli_epi32(bytes(row.a.data() + x), 24);
-        const __m128i rgb = _mm_or_si128(
-            _mm_or_si128(_mm_slli_epi32(bytes(row.r.data() + x), 16), _mm_slli_epi32(bytes(row.g.data() + x), 8)),
-            bytes(row.b.data() + x));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(alpha, rgb));
-    }
+    if (hasAvx())
+        x = renderAvx(out, width, active, base, opaque);
+    x = renderSse(out, x, width, active, base, opaque);
 #endif
-    for (; x < width; ++x)
-        out[x] = qRgba(byte(row.r[x]), byte(row.g[x]), byte(row.b[x]), opaque ? 255 : byte(row.a[x]));
+    renderScalar(out, x, width, active, base, opaque);
 }
 
 } // namespace velotrine::GradientRaster

@@ -90,15 +90,9 @@ struct Blob {
 
 std::vector<Blob> meshBlobs(const CanvasGradientSpec& spec, const QSize& size, GradientLook look);
 
-// Premultiplied float planes of one row.
-struct RowPlanes {
-    std::vector<float> r, g, b, a;
-    explicit RowPlanes(int width);
-    void fill(const float premultiplied[4]);
-};
-
-// Composites the blobs, in order, over the row whose pixel centres lie at y.
-void compositeRow(RowPlanes& row, int width, float y, const std::vector<Blob>& blobs);
-void packRow(const RowPlanes& row, QRgb* out, int width, bool opaque);
+// Renders one row whose pixel centres lie at y: the premultiplied base colour with the blobs
+// laid over it in order, packed into 32-bit pixels (alpha 255 when `opaque`).
+void renderRow(
+    QRgb* out, int width, float y, const std::vector<Blob>& blobs, const float premultipliedBase[4], bool opaque);
 
 } // namespace velotrine::GradientRaster

@@ -117,6 +117,18 @@ TEST(CanvasGradientPainter, meshRowsMatchThePaintersOwnRadialGradients)
         3);
 }
 
+TEST(CanvasGradientPainter, vectorAndScalarPixelsAreBitForBitAlike)
+{
+    // Blobs at x 0 sit at the same place in an 8 and a 7 pixel wide area of one height: the
+    // first renders its row eight at a time, the second four at a time and then one by one.
+    const CanvasGradientSpec spec = meshSpec("#102030",
+        { CanvasMeshPoint(QStringLiteral("#FF6B9D"), 0, 0.3, 0.2, 0.9),
+            CanvasMeshPoint(QStringLiteral("#7DD3FC"), 0, 0.8, 0.25, 0.7) });
+    const QImage wide = CanvasGradientPainter::renderMesh(spec, QSize(8, 64), GradientLook::exported, false);
+    const QImage narrow = CanvasGradientPainter::renderMesh(spec, QSize(7, 64), GradientLook::exported, false);
+    EXPECT_EQ(wide.copy(0, 0, 7, 64), narrow);
+}
+
 TEST(CanvasGradientPainter, meshWithoutBlobsShowsTheTwoStockBlobsOverItsBase)
 {
     const QImage image = drawn(meshSpec("#000000", {}), QSize(400, 200));
