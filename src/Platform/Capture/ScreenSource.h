@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Core/Utilities/SystemError.h"
+#include "Platform/Capture/CaptureFrame.h"
+#include "Platform/Capture/CaptureStreamConfiguration.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace velotrine {
+
+// Timing of a source's grabs, for logs and benchmarks.
+struct ScreenSourceStatistics {
+    std::int64_t framesDelivered = 0;
+    std::int64_t ticksMissed = 0; // grab times that passed while the previous grab still ran
+    double grabMilliseconds = 0;  // total time spent grabbing (including the pad fix)
+};
+
+// A producer of screen pictures, paced on a steady clock on a thread of its own.
+class ScreenSource {
+public:
+    using FrameHandler = std::function<void(CaptureFrame&& frame)>;
+    using ErrorHandler = std::function<void(const QString& message)>;
+
+    virtual ~ScreenSource() = default;
+
+    // Starts grabbing; `onFrame` and `onError` are called on the source's thread. The
+    // handler must not block: it hands the frame on or lets it go. An error that ends
+    // grabbing (the window was closed, the server went away) is reported once through
+    // `onError`; no frame follows it. Throws a SystemError (X11 domain on this platform)
+    // when the source cannot start: no display, content that cannot be captured. Called once.
+    virtual void start(FrameHandler onFrame, ErrorHandler onError) = 0;
+    // Stops grabbing and waits for the thread; no handler runs after it returns. Throws a
+    // SystemError when the source cannot be stopped cleanly (it is stopped anyway).
+    virtual void stop() = 0;
+    // Any thread.
+    virtual ScreenSourceStatistics statistics() const = 0;
+};
+
+// The platform's source for a filter and configuration (X11 here). Reads the filter, the
+// configuration's sourceRect and frame interval; delivers pictures at the content's own
+// size. Makes no connection yet: every failure shows at start().
+std::unique_ptr<ScreenSource> makeScreenSource(const CaptureContentFilter& filter,
+                                               const CaptureStreamConfiguration& configuration);
+
+} // namespace velotrine

@@ -1,0 +1,362 @@
+#include "Platform/Capture/X11/X11ScreenSource.h"
+
+#include <xcb/composite.h>
+
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+namespace velotrine {
+
+namespace {
+
+
+using Clock = std::chrono::steady_clock;
+
+std::int64_t nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
+SystemError x11Error(const QString& message, long long code = 0)
+{
+    return SystemError(SystemError::x11Domain, code, message);
+}
+
+// The X pad byte of a depth-24 pixel is undefined; encoders and compositing read it as alpha.
+void makeOpaque(std::uint8_t* pixels, std::size_t count)
+{
+    auto* words = reinterpret_cast<std::uint32_t*>(pixels);
+    for (std::size_t i = 0; i < count; ++i)
+        words[i] |= 0xff000000u;
+}
+
+bool thirtyTwoBitsPerPixel(xcb_connection_t* connection, std::uint8_t depth)
+{
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem; xcb_format_next(&it)) {
+        if (it.data->depth == depth)
+            return it.data->bits_per_pixel == 32;
+    }
+    return false;
+}
+
+struct HeapPixels {
+    std::vector<std::uint8_t> bytes;
+};
+
+} // namespace
+
+std::unique_ptr<ScreenSource> makeScreenSource(const CaptureContentFilter& filter,
+                                               const CaptureStreamConfiguration& configuration)
+{
+    return std::make_unique<X11ScreenSource>(filter, configuration);
+}
+
+X11ScreenSource::X11ScreenSource(const CaptureContentFilter& filter, const CaptureStreamConfiguration& configuration,
+                                 QByteArray displayName)
+    : m_filter(filter)
+    , m_configuration(configuration)
+    , m_displayName(std::move(displayName))
+{
+}
+
+X11ScreenSource::~X11ScreenSource()
+{
+    try {
+        stop();
+    } catch (const std::exception&) {
+        // Already stopped as far as it goes; nothing more to do while being destroyed.
+    }
+}
+
+void X11ScreenSource::start(FrameHandler onFrame, ErrorHandler onError)
+{
+    if (m_connection)
+        throw x11Error(QStringLiteral("The screen source is already running"));
+    int screenNumber = 0;
+    m_connection = xcb::connect(m_displayName.isEmpty() ? nullptr : m_displayName.constData(), &screenNumber);
+    if (!m_connection)
+        throw x11Error(QStringLiteral("Cannot connect to the X server"), 1);
+    xcb_connection_t* connection = m_connection.get();
+    const xcb_screen_t* screen = xcb::screenOf(connection, screenNumber);
+    if (!screen) {
+        m_connection.reset();
+        throw x11Error(QStringLiteral("The X server has no such screen"), 1);
+    }
+    m_root = screen->root;
+    m_rootDepth = screen->root_depth;
+
+    try {
+        const auto shm = xcb::reply(xcb_shm_query_version_reply, connection, xcb_shm_query_version(connection));
+        m_useSharedMemory = bool(shm);
+        if (m_filter.kind == CaptureContentFilter::Kind::window) {
+            openWindow();
+        } else {
+            m_drawable = m_root;
+            m_depth = m_rootDepth;
+            m_area = velotrine::captureArea(m_filter, m_configuration,
+                                 QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels));
+        }
+        if (!thirtyTwoBitsPerPixel(connection, m_depth))
+            throw x11Error(QStringLiteral("Only 24- and 32-bit displays can be recorded"));
+        if (m_useSharedMemory)
+            m_pool = X11SharedMemoryPool::make(connection, std::max(2, m_configuration.queueDepth) + 3);
+    } catch (...) {
+        shutDown();
+        throw;
+    }
+
+    m_onFrame = std::move(onFrame);
+    m_onError = std::move(onError);
+    {
+        std::lock_guard lock(m_wakeMutex);
+        m_stopping = false;
+    }
+    m_thread = std::thread([this] { run(); });
+}
+
+void X11ScreenSource::openWindow()
+{
+    xcb_connection_t* connection = m_connection.get();
+    const auto composite = xcb::reply(xcb_composite_query_version_reply, connection,
+                                      xcb_composite_query_version(connection, 0, 2));
+    if (!composite)
+        throw x11Error(QStringLiteral("The X server cannot redirect windows (no Composite extension)"));
+    const xcb_window_t window = m_filter.windowID;
+    const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    const auto selected = xcb_change_window_attributes_checked(connection, window, XCB_CW_EVENT_MASK, &events);
+    if (xcb_generic_error_t* error = xcb_request_check(connection, selected)) {
+        const int code = error->error_code;
+        std::free(error);
+        throw x11Error(QStringLiteral("The window is no longer available"), code);
+    }
+    const auto redirected = xcb_composite_redirect_window_checked(connection, window, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+    if (xcb_generic_error_t* error = xcb_request_check(connection, redirected)) {
+        std::free(error);
+    } else {
+        m_redirected = true;
+    }
+    const auto attributes = xcb::reply(xcb_get_window_attributes_reply, connection,
+                                       xcb_get_window_attributes(connection, window));
+    if (!attributes)
+        throw x11Error(QStringLiteral("The window is no longer available"));
+    m_windowVisible = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    const auto geometry = xcb::reply(xcb_get_geometry_reply, connection, xcb_get_geometry(connection, window));
+    if (!geometry)
+        throw x11Error(QStringLiteral("The window is no longer available"));
+    m_depth = geometry->depth;
+    m_windowBorder = geometry->border_width;
+    m_area = QRect(0, 0, geometry->width, geometry->height);
+    if (m_windowVisible)
+        nameWindowPixmap();
+}
+
+bool X11ScreenSource::nameWindowPixmap()
+{
+    xcb_connection_t* connection = m_connection.get();
+    if (m_windowPixmap) {
+        xcb_free_pixmap(connection, m_windowPixmap);
+        m_windowPixmap = 0;
+    }
+    const xcb_pixmap_t pixmap = xcb_generate_id(connection);
+    const auto named = xcb_composite_name_window_pixmap_checked(connection, m_filter.windowID, pixmap);
+    if (xcb_generic_error_t* error = xcb_request_check(connection, named)) {
+        std::free(error);
+        m_drawable = 0;
+        return false;
+    }
+    m_windowPixmap = pixmap;
+    m_drawable = pixmap;
+    return true;
+}
+
+void X11ScreenSource::stop()
+{
+    if (m_thread.joinable()) {
+        {
+            std::lock_guard lock(m_wakeMutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    shutDown();
+}
+
+void X11ScreenSource::shutDown()
+{
+    if (!m_connection)
+        return;
+    xcb_connection_t* connection = m_connection.get();
+    if (m_pool)
+        m_pool->close();
+    if (m_windowPixmap)
+        xcb_free_pixmap(connection, m_windowPixmap);
+    if (m_redirected)
+        xcb_composite_unredirect_window(connection, m_filter.windowID, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+    xcb_flush(connection);
+    m_windowPixmap = 0;
+    m_redirected = false;
+    m_pool.reset();
+    m_connection.reset();
+}
+
+ScreenSourceStatistics X11ScreenSource::statistics() const
+{
+    ScreenSourceStatistics statistics;
+    statistics.framesDelivered = m_framesDelivered.load();
+    statistics.ticksMissed = m_ticksMissed.load();
+    statistics.grabMilliseconds = double(m_grabNanoseconds.load()) / 1e6;
+    return statistics;
+}
+
+void X11ScreenSource::run()
+{
+    pthread_setname_np(pthread_self(), "capture.grab");
+    const auto interval = std::chrono::nanoseconds(
+        std::int64_t(std::max(1.0 / 240, m_configuration.minimumFrameIntervalSeconds) * 1e9));
+    auto next = Clock::now();
+    for (;;) {
+        {
+            std::unique_lock lock(m_wakeMutex);
+            if (m_wake.wait_until(lock, next, [this] { return m_stopping; }))
+                return;
+        }
+        if (m_filter.kind == CaptureContentFilter::Kind::window && !handleWindowEvents())
+            return;
+        const std::int64_t started = nowNs();
+        if (!grab(started))
+            return;
+        m_grabNanoseconds += nowNs() - started;
+
+        next += interval;
+        const auto now = Clock::now();
+        if (now >= next) {
+            // The grab took longer than the interval: skip the times that already passed
+            // instead of grabbing twice in a row.
+            const auto behind = (now - next) / interval + 1;
+            m_ticksMissed += behind;
+            next += interval * behind;
+        }
+    }
+}
+
+bool X11ScreenSource::handleWindowEvents()
+{
+    xcb_connection_t* connection = m_connection.get();
+    bool renamePixmap = false;
+    while (xcb::Event event{xcb_poll_for_event(connection)}) {
+        switch (xcb::eventType(event.get())) {
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event.get());
+            if (configure->window != m_filter.windowID)
+                break;
+            if (configure->width != m_area.width() || configure->height != m_area.height()
+                || configure->border_width != m_windowBorder) {
+                m_area = QRect(0, 0, configure->width, configure->height);
+                m_windowBorder = configure->border_width;
+                renamePixmap = true;
+            }
+            break;
+        }
+        case XCB_MAP_NOTIFY:
+            m_windowVisible = true;
+            renamePixmap = true;
+            break;
+        case XCB_UNMAP_NOTIFY:
+            m_windowVisible = false;
+            break;
+        case XCB_DESTROY_NOTIFY:
+            if (m_onError)
+                m_onError(QStringLiteral("The recorded window was closed"));
+            return false;
+        default:
+            break;
+        }
+    }
+    if (xcb_connection_has_error(connection)) {
+        if (m_onError)
+            m_onError(QStringLiteral("The connection to the X server was lost"));
+        return false;
+    }
+    // A resized window gets a new pixmap; the old one keeps showing the old size.
+    if (m_windowVisible && (renamePixmap || !m_windowPixmap))
+        nameWindowPixmap();
+    return true;
+}
+
+bool X11ScreenSource::grab(std::int64_t timestampNs)
+{
+    xcb_connection_t* connection = m_connection.get();
+    if (!m_drawable || (m_filter.kind == CaptureContentFilter::Kind::window && !m_windowVisible))
+        return true; // an unmapped window shows nothing; frames resume when it is mapped again
+    const int x = m_area.x() + (m_windowPixmap ? m_windowBorder : 0);
+    const int y = m_area.y() + (m_windowPixmap ? m_windowBorder : 0);
+    const int width = m_area.width();
+    const int height = m_area.height();
+    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+
+    CaptureFrame frame;
+    std::uint8_t* pixels = nullptr;
+    if (m_useSharedMemory) {
+        auto segment = m_pool->acquire(bytes);
+        if (!segment) {
+            ++m_ticksMissed; // every buffer is still on its way to the encoder
+            return true;
+        }
+        xcb_generic_error_t* error = nullptr;
+        const xcb::Owned<xcb_shm_get_image_reply_t> image(xcb_shm_get_image_reply(
+            connection,
+            xcb_shm_get_image(connection, m_drawable, std::int16_t(x), std::int16_t(y), std::uint16_t(width),
+                              std::uint16_t(height), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->id, 0),
+            &error));
+        if (!image) {
+            std::free(error);
+            if (xcb_connection_has_error(connection)) {
+                if (m_onError)
+                    m_onError(QStringLiteral("The connection to the X server was lost"));
+                return false;
+            }
+            return true; // a window mid-resize or unmapped: the next tick tries again
+        }
+        pixels = segment->address;
+        frame.storage = std::move(segment);
+    } else {
+        xcb_generic_error_t* error = nullptr;
+        const xcb::Owned<xcb_get_image_reply_t> image(xcb_get_image_reply(
+            connection,
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_drawable, std::int16_t(x), std::int16_t(y),
+                          std::uint16_t(width), std::uint16_t(height), ~0u),
+            &error));
+        if (!image) {
+            std::free(error);
+            if (xcb_connection_has_error(connection)) {
+                if (m_onError)
+                    m_onError(QStringLiteral("The connection to the X server was lost"));
+                return false;
+            }
+            return true;
+        }
+        if (std::size_t(xcb_get_image_data_length(image.get())) < bytes)
+            return true;
+        auto heap = std::make_shared<HeapPixels>();
+        heap->bytes.assign(xcb_get_image_data(image.get()), xcb_get_image_data(image.get()) + bytes);
+        pixels = heap->bytes.data();
+        frame.storage = std::move(heap);
+    }
+    if (m_depth != 32)
+        makeOpaque(pixels, std::size_t(width) * std::size_t(height));
+    frame.pixels = VideoFrameView{pixels, width, height, qsizetype(width) * 4, true};
+    frame.timestampNs = timestampNs;
+    ++m_framesDelivered;
+    if (m_onFrame)
+        m_onFrame(std::move(frame));
+    return true;
+}
+
+} // namespace velotrine

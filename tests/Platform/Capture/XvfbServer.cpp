@@ -1,0 +1,105 @@
+#include "Platform/Capture/XvfbServer.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace velotrine::test {
+
+XvfbServer::XvfbServer(QSize size, int depth)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        return;
+    for (int number = 300; number < 400 && !m_connection; ++number) {
+        const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(number);
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+        if (QFile::exists(lock) || QFile::exists(socket))
+            continue;
+        m_displayName = ':' + QByteArray::number(number);
+        m_process.start(xvfb, {QString::fromLatin1(m_displayName), QStringLiteral("-screen"), QStringLiteral("0"),
+                               QStringLiteral("%1x%2x%3").arg(size.width()).arg(size.height()).arg(depth),
+                               QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        if (!m_process.waitForStarted(3000))
+            return;
+        for (int attempt = 0; attempt < 100 && !m_connection; ++attempt) {
+            if (m_process.state() != QProcess::Running)
+                break; // lost the race for this number: try the next
+            QThread::msleep(30);
+            m_connection = xcb::connect(m_displayName.constData());
+        }
+        if (!m_connection) {
+            m_process.kill();
+            m_process.waitForFinished(2000);
+        }
+    }
+    if (m_connection)
+        m_root = xcb::screenOf(m_connection.get(), 0)->root;
+}
+
+XvfbServer::~XvfbServer()
+{
+    m_connection.reset();
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000)) {
+            m_process.kill();
+            m_process.waitForFinished(2000);
+        }
+    }
+}
+
+void XvfbServer::sync()
+{
+    xcb::reply(xcb_get_input_focus_reply, m_connection.get(), xcb_get_input_focus(m_connection.get()));
+}
+
+void XvfbServer::fillRoot(std::uint32_t rgb)
+{
+    xcb_change_window_attributes(m_connection.get(), m_root, XCB_CW_BACK_PIXEL, &rgb);
+    xcb_clear_area(m_connection.get(), 0, m_root, 0, 0, 0, 0);
+    sync();
+}
+
+xcb_window_t XvfbServer::createWindow(int x, int y, int width, int height, std::uint32_t rgb)
+{
+    xcb_connection_t* connection = m_connection.get();
+    const xcb_screen_t* screen = xcb::screenOf(connection, 0);
+    const xcb_window_t window = xcb_generate_id(connection);
+    const std::uint32_t values[] = {rgb, 1};
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, m_root, std::int16_t(x), std::int16_t(y),
+                      std::uint16_t(width), std::uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_map_window(connection, window);
+    sync();
+    return window;
+}
+
+void XvfbServer::fillWindow(xcb_window_t window, std::uint32_t rgb)
+{
+    xcb_change_window_attributes(m_connection.get(), window, XCB_CW_BACK_PIXEL, &rgb);
+    xcb_clear_area(m_connection.get(), 0, window, 0, 0, 0, 0);
+    sync();
+}
+
+void XvfbServer::resizeWindow(xcb_window_t window, int width, int height)
+{
+    const std::uint32_t values[] = {std::uint32_t(width), std::uint32_t(height)};
+    xcb_configure_window(m_connection.get(), window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_clear_area(m_connection.get(), 0, window, 0, 0, 0, 0);
+    sync();
+}
+
+void XvfbServer::destroyWindow(xcb_window_t window)
+{
+    xcb_destroy_window(m_connection.get(), window);
+    sync();
+}
+
+void XvfbServer::warpPointer(int x, int y)
+{
+    xcb_warp_pointer(m_connection.get(), XCB_NONE, m_root, 0, 0, 0, 0, std::int16_t(x), std::int16_t(y));
+    sync();
+}
+
+} // namespace velotrine::test

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Platform/Capture/X11/Xcb.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QSize>
+
+#include <cstdint>
+#include <memory>
+
+namespace velotrine::test {
+
+// A private X server (Xvfb) of a chosen size on a free display number, for tests that paint
+// the screen: the display of the test script is shared by tests running in parallel.
+// `isRunning()` is false when Xvfb is not installed or does not start; the test then skips.
+class XvfbServer {
+public:
+    explicit XvfbServer(QSize size, int depth = 24);
+    ~XvfbServer();
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    bool isRunning() const { return bool(m_connection); }
+    const QByteArray& displayName() const { return m_displayName; }
+    xcb_connection_t* connection() const { return m_connection.get(); }
+    xcb_window_t root() const { return m_root; }
+
+    // Paints the root window's background.
+    void fillRoot(std::uint32_t rgb);
+    // An override-redirect window (no window manager here), mapped and filled.
+    xcb_window_t createWindow(int x, int y, int width, int height, std::uint32_t rgb);
+    void fillWindow(xcb_window_t window, std::uint32_t rgb);
+    void resizeWindow(xcb_window_t window, int width, int height);
+    void destroyWindow(xcb_window_t window);
+    void warpPointer(int x, int y);
+    // Waits until the server has handled every request sent so far.
+    void sync();
+
+private:
+    QProcess m_process;
+    QByteArray m_displayName;
+    xcb::Connection m_connection;
+    xcb_window_t m_root = 0;
+};
+
+} // namespace velotrine::test
