@@ -154,8 +154,9 @@ TEST(X11ScreenSource, cropsToTheRegionClampedToTheDisplay)
         source.stop();
         EXPECT_EQ(source.captureArea(), entry.area);
         ASSERT_EQ(frame.size(), entry.area.size());
-        if (entry.area == QRect(100, 50, 200, 100))
+        if (entry.area == QRect(100, 50, 200, 100)) {
             EXPECT_TRUE(allPixels(frame, 0xffff0000));
+        }
     }
 }
 
