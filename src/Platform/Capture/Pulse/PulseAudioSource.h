@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Platform/Capture/AudioCaptureSource.h"
+#include "Platform/Capture/Pulse/Pulse.h"
+
+#include <QByteArray>
+
+#include <mutex>
+#include <vector>
+
+namespace velotrine {
+
+// A PulseAudio record stream (also served by PipeWire's Pulse server) on a named source:
+// "@DEFAULT_MONITOR@" for system audio, "@DEFAULT_SOURCE@" for the microphone. The stream is
+// connected when the source is made, so the format is known and failures show there; samples
+// reach the handler from start() on. Callbacks run on the main loop's thread.
+class PulseAudioSource final : public AudioCaptureSource {
+public:
+    // Throws as openAudioCapture() does. `serverName` null means the default server.
+    PulseAudioSource(const QByteArray& sourceName, const QString& streamName,
+                     std::optional<AudioCaptureFormat> format, bool isMicrophone, const char* serverName = nullptr);
+    ~PulseAudioSource() override;
+
+    AudioCaptureFormat format() const override { return m_format; }
+    void start(SampleHandler onSamples, ErrorHandler onError) override;
+    void stop() override;
+
+private:
+    void waitFor(const std::function<bool()>& done, const char* what);
+    AudioCaptureFormat deviceFormat(const QByteArray& sourceName);
+    void onReadable(std::size_t bytes);
+    void onStreamState();
+    [[noreturn]] void fail(const char* what);
+
+    pulse::MainLoop m_loop;
+    pulse::Context m_context;
+    pulse::Stream m_stream;
+    AudioCaptureFormat m_format;
+    // Main loop thread (set by start() under the loop lock).
+    SampleHandler m_onSamples;
+    ErrorHandler m_onError;
+    bool m_errorReported = false;
+    std::vector<float> m_silence;
+};
+
+} // namespace velotrine

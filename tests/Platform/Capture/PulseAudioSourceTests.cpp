@@ -1,0 +1,97 @@
+#include "Core/Utilities/VelotrineError.h"
+#include "Platform/Capture/AudioCaptureSource.h"
+#include "Platform/Capture/Pulse/PulseAudioSource.h"
+#include "Platform/Capture/PulseTestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace velotrine {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::int64_t nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+struct Collected {
+    std::mutex mutex;
+    std::vector<float> samples;
+    std::vector<std::int64_t> times;
+};
+
+void collectFor(AudioCaptureSource& source, Collected& collected, std::chrono::milliseconds duration)
+{
+    source.start(
+        [&](const float* interleaved, qsizetype frames, std::int64_t firstSampleTimeNs) {
+            std::lock_guard lock(collected.mutex);
+            collected.samples.insert(collected.samples.end(), interleaved,
+                                     interleaved + frames * source.format().channels);
+            collected.times.push_back(firstSampleTimeNs);
+        },
+        [](const QString&) {});
+    std::this_thread::sleep_for(duration);
+    source.stop();
+}
+
+double rms(const std::vector<float>& samples)
+{
+    double sum = 0;
+    for (float sample : samples)
+        sum += double(sample) * sample;
+    return samples.empty() ? 0 : std::sqrt(sum / double(samples.size()));
+}
+
+TEST(PulseAudioSource, capturesWhatTheDefaultOutputPlaysAt48kHzStereo)
+{
+    test::PulseTestServer server;
+    if (!server.isRunning())
+        GTEST_SKIP() << "PulseAudio is not available";
+    auto source = openAudioCapture(AudioCaptureDevice::systemAudio);
+    EXPECT_EQ(source->format(), (AudioCaptureFormat{48000, 2}));
+    Collected collected;
+    const std::int64_t started = nowNs();
+    collectFor(*source, collected, 1000ms);
+    const double frames = double(collected.samples.size()) / 2;
+    EXPECT_GT(frames, 48000 * 0.8);
+    EXPECT_LT(frames, 48000 * 1.2);
+    EXPECT_GT(rms(collected.samples), 0.01); // the tone, not silence
+    ASSERT_FALSE(collected.times.empty());
+    for (size_t i = 1; i < collected.times.size(); ++i)
+        EXPECT_GE(collected.times[i], collected.times[i - 1]);
+    EXPECT_GT(collected.times.front(), started - 200'000'000);
+    EXPECT_LT(collected.times.back(), nowNs());
+}
+
+TEST(PulseAudioSource, opensTheMicrophoneAtItsOwnRate)
+{
+    test::PulseTestServer server;
+    if (!server.isRunning())
+        GTEST_SKIP() << "PulseAudio is not available";
+    auto source = openAudioCapture(AudioCaptureDevice::microphone);
+    EXPECT_EQ(source->format().sampleRate, 44100);
+    EXPECT_GE(source->format().channels, 1);
+    Collected collected;
+    collectFor(*source, collected, 500ms);
+    EXPECT_GT(double(collected.samples.size()) / source->format().channels, 44100 * 0.3);
+    EXPECT_GT(rms(collected.samples), 0.01);
+}
+
+TEST(PulseAudioSource, failsWithTheSoundServersReasonWhenThereIsNone)
+{
+    qputenv("PULSE_SERVER", "unix:/nonexistent/velotrine-test-socket");
+    EXPECT_THROW(openAudioCapture(AudioCaptureDevice::microphone), SystemError);
+    qunsetenv("PULSE_SERVER");
+}
+
+} // namespace
+} // namespace velotrine

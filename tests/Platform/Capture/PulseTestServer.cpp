@@ -1,0 +1,147 @@
+#include "Platform/Capture/PulseTestServer.h"
+
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace velotrine::test {
+
+PulseTestServer::PulseTestServer()
+    : PulseTestServer(Options{})
+{
+}
+
+PulseTestServer::PulseTestServer(Options options)
+{
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+    const QString control = QStandardPaths::findExecutable(QStringLiteral("pactl"));
+    if (daemon.isEmpty() || control.isEmpty() || !m_directory.isValid())
+        return;
+    const QString socket = m_directory.filePath(QStringLiteral("native"));
+    QByteArray script = "load-module module-native-protocol-unix auth-anonymous=1 socket=" + socket.toUtf8() + "\n"
+                        "load-module module-null-sink sink_name=capture_null\n"
+                        "set-default-sink capture_null\n";
+    if (options.microphone)
+        script += "load-module module-null-sink sink_name=capture_mic rate=44100 channels=1\n"
+                  "set-default-source capture_mic.monitor\n";
+    else
+        script += "set-default-source capture_null.monitor\n";
+    QFile scriptFile(m_directory.filePath(QStringLiteral("test.pa")));
+    if (!scriptFile.open(QIODevice::WriteOnly))
+        return;
+    scriptFile.write(script);
+    scriptFile.close();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_directory.path());
+    environment.insert(QStringLiteral("HOME"), m_directory.path());
+    environment.remove(QStringLiteral("PULSE_SERVER"));
+    m_process.setProcessEnvironment(environment);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(daemon, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                             QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm=yes"),
+                             QStringLiteral("--log-level=error"), QStringLiteral("-F"), scriptFile.fileName()});
+    if (!m_process.waitForStarted(3000))
+        return;
+
+    m_hadServer = qEnvironmentVariableIsSet("PULSE_SERVER");
+    m_previousServer = qgetenv("PULSE_SERVER");
+    const QByteArray server = "unix:" + socket.toUtf8();
+    for (int attempt = 0; attempt < 100 && m_process.state() == QProcess::Running; ++attempt) {
+        QProcess probe;
+        probe.start(control, {QStringLiteral("-s"), QString::fromUtf8(server), QStringLiteral("info")});
+        if (probe.waitForFinished(2000) && probe.exitCode() == 0) {
+            m_running = true;
+            break;
+        }
+        QThread::msleep(50);
+    }
+    if (!m_running)
+        return;
+    qputenv("PULSE_SERVER", server);
+    // The tones are played by low-latency clients: sinks and sources fed only by modules
+    // that ask for no latency work in blocks of two seconds.
+    if (options.playTone)
+        m_running = play(m_systemTone, QStringLiteral("capture_null"), 48000, 2, 440);
+    if (m_running && options.microphone)
+        m_running = play(m_microphoneTone, QStringLiteral("capture_mic"), 44100, 1, 880);
+    // A null sink finishes the block it began idle (two seconds) before it follows the
+    // players' latency; tests start once every sink runs at the low latency.
+    if (m_running && (options.playTone || options.microphone)) {
+        for (int attempt = 0; attempt < 60; ++attempt) {
+            QProcess probe;
+            probe.start(control, {QStringLiteral("list"), QStringLiteral("sinks")});
+            probe.waitForFinished(2000);
+            bool settled = true;
+            for (const QByteArray& line : probe.readAllStandardOutput().split('\n')) {
+                const QByteArray trimmed = line.trimmed();
+                if (trimmed.startsWith("Latency:")) {
+                    const long long usec = trimmed.mid(8).trimmed().split(' ').value(0).toLongLong();
+                    if (usec > 200000)
+                        settled = false;
+                }
+            }
+            if (settled)
+                break;
+            QThread::msleep(100);
+        }
+    }
+}
+
+bool PulseTestServer::play(QProcess& player, const QString& sink, int sampleRate, int channels, double frequency)
+{
+    const QString pacat = QStandardPaths::findExecutable(QStringLiteral("pacat"));
+    if (pacat.isEmpty())
+        return false;
+    const QString path = m_directory.filePath(sink + QStringLiteral(".raw"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const int frames = sampleRate * kToneSeconds;
+    std::vector<float> samples(std::size_t(frames) * std::size_t(channels));
+    for (int i = 0; i < frames; ++i) {
+        const float value = float(0.3 * std::sin(2 * std::numbers::pi * frequency * i / sampleRate));
+        for (int c = 0; c < channels; ++c)
+            samples[std::size_t(i) * std::size_t(channels) + std::size_t(c)] = value;
+    }
+    file.write(reinterpret_cast<const char*>(samples.data()), qint64(samples.size() * sizeof(float)));
+    file.close();
+    player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    player.start(pacat, {QStringLiteral("--playback"), QStringLiteral("-d"), sink, QStringLiteral("--raw"),
+                         QStringLiteral("--format=float32le"), QStringLiteral("--rate=%1").arg(sampleRate),
+                         QStringLiteral("--channels=%1").arg(channels), QStringLiteral("--latency-msec=20"), path});
+    if (!player.waitForStarted(3000))
+        return false;
+    QThread::msleep(150); // until the stream plays
+    return player.state() == QProcess::Running;
+}
+
+PulseTestServer::~PulseTestServer()
+{
+    for (QProcess* player : {&m_systemTone, &m_microphoneTone}) {
+        if (player->state() != QProcess::NotRunning) {
+            player->kill();
+            player->waitForFinished(2000);
+        }
+    }
+    if (m_running) {
+        if (m_hadServer)
+            qputenv("PULSE_SERVER", m_previousServer);
+        else
+            qunsetenv("PULSE_SERVER");
+    }
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000)) {
+            m_process.kill();
+            m_process.waitForFinished(2000);
+        }
+    }
+}
+
+} // namespace velotrine::test

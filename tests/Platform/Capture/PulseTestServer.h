@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace velotrine::test {
+
+// A private PulseAudio daemon for one test: a null sink "capture_null" as the default output
+// with a 440 Hz tone playing into it (system audio), and an 880 Hz tone at 44.1 kHz mono as
+// the default input (the microphone). While it runs, PULSE_SERVER points this
+// process at it. `isRunning()` is false when pulseaudio is not installed or does not start;
+// the test then skips.
+class PulseTestServer {
+public:
+    struct Options {
+        bool playTone = true;
+        bool microphone = true;
+    };
+    PulseTestServer();
+    explicit PulseTestServer(Options options);
+    ~PulseTestServer();
+    PulseTestServer(const PulseTestServer&) = delete;
+    PulseTestServer& operator=(const PulseTestServer&) = delete;
+
+    bool isRunning() const { return m_running; }
+
+    // How long the tones play.
+    static constexpr int kToneSeconds = 40;
+
+private:
+    bool play(QProcess& player, const QString& sink, int sampleRate, int channels, double frequency);
+
+    QTemporaryDir m_directory;
+    QProcess m_process;
+    QProcess m_systemTone;
+    QProcess m_microphoneTone;
+    QByteArray m_previousServer;
+    bool m_hadServer = false;
+    bool m_running = false;
+};
+
+} // namespace velotrine::test
