@@ -10,6 +10,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 
@@ -292,14 +293,19 @@ void MovieWriter::writeVideo(const VideoFrameView& frame, double seconds)
     // Refused without harm to the file: the writer goes on with the next picture.
     if (m_lastVideoPts != AV_NOPTS_VALUE && pts <= m_lastVideoPts)
         throw mediaFailure(m_settings.failureKind, QStringLiteral("Video times must rise"));
+    const auto started = std::chrono::steady_clock::now();
     if (const int writable = av_frame_make_writable(m_videoFrame.get()); writable < 0)
         fail(QStringLiteral("Out of memory"), writable);
     if (!m_converter->convert(frame, m_videoFrame.get()))
         throw mediaFailure(m_settings.failureKind, QStringLiteral("Cannot convert the picture"));
+    const auto converted = std::chrono::steady_clock::now();
     m_videoFrame->pts = pts;
     m_lastVideoPts = pts;
     encodeVideo(m_videoFrame.get());
     ++m_videoFrames;
+    const auto encoded = std::chrono::steady_clock::now();
+    m_convertNanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(converted - started).count();
+    m_encodeNanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(encoded - converted).count();
 }
 
 void MovieWriter::encodeVideo(AVFrame* frame)

@@ -58,8 +58,10 @@ public:
     // written in place).
     void cancel();
 
-    // Frames handed to writeVideo and encoded packets written, for statistics.
+    // Pictures encoded, and the time spent converting and encoding (writing included) them.
     std::int64_t videoFramesWritten() const { return m_videoFrames; }
+    std::int64_t convertNanoseconds() const { return m_convertNanoseconds; }
+    std::int64_t encodeNanoseconds() const { return m_encodeNanoseconds; }
 
 private:
     void openVideo(const VideoEncoderSettings& video);
@@ -88,6 +90,8 @@ private:
     std::int64_t m_lastVideoPts = AV_NOPTS_VALUE;
     std::int64_t m_videoFrameDuration = 1;
     std::int64_t m_videoFrames = 0;
+    std::int64_t m_convertNanoseconds = 0;
+    std::int64_t m_encodeNanoseconds = 0;
 
     std::unique_ptr<AudioEncoder> m_ownAudio;
     AVStream* m_audioStream = nullptr;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace velotrine {
+
+// A serial work queue on a named thread of its own: tasks run one at a time in the order
+// they were queued. Bounded tasks (video frames) are refused while `limit` of them wait, so a
+// slow consumer loses frames instead of memory. Destruction runs what is queued, then joins.
+class CaptureQueue {
+public:
+    explicit CaptureQueue(const char* threadName);
+    ~CaptureQueue();
+    CaptureQueue(const CaptureQueue&) = delete;
+    CaptureQueue& operator=(const CaptureQueue&) = delete;
+
+    // Any thread.
+    void async(std::function<void()> task);
+    // Any thread but the queue's: false (and the task dropped) when `limit` bounded tasks
+    // are already waiting.
+    bool tryAsyncBounded(std::function<void()> task, int limit);
+    // Runs `task` on the queue and waits for it; must not be called on the queue itself.
+    void sync(const std::function<void()>& task);
+    bool isCurrent() const { return std::this_thread::get_id() == m_thread.get_id(); }
+
+private:
+    struct Entry {
+        std::function<void()> task;
+        bool bounded = false;
+    };
+    void run(const char* threadName);
+
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<Entry> m_entries; // guarded by m_mutex
+    int m_boundedWaiting = 0;     // guarded by m_mutex
+    bool m_closing = false;       // guarded by m_mutex
+    std::thread m_thread;
+};
+
+} // namespace velotrine

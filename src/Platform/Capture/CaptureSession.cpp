@@ -1,0 +1,365 @@
+#include "Platform/Capture/CaptureSession.h"
+
+#include "Core/Utilities/ErrorDetail.h"
+#include "Core/Utilities/MainThread.h"
+#include "Platform/Capture/CaptureQueue.h"
+#include "Platform/Capture/CaptureSessionRecording.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velotrine {
+
+Q_LOGGING_CATEGORY(lcCapture, "com.quillhaven.Velotrine.Capture")
+
+namespace {
+
+// The prefix of a failure of the screen or sound capture itself.
+const QString kCaptureLayer = QStringLiteral("X11 capture: ");
+
+constexpr int kMinimumFps = 15;
+constexpr int kMaximumFps = 60;
+
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(QChar(0));
+}
+
+} // namespace
+
+VideoEncoderSettings captureVideoSettings(QSize size, int fps, bool preserveAlpha, CaptureQuality quality)
+{
+    VideoEncoderSettings video;
+    video.width = size.width();
+    video.height = size.height();
+    video.frameRate = fps;
+    video.keyFrameInterval = fps; // key frames at most a second apart
+    if (preserveAlpha) {
+        video.codec = VideoCodec::proRes4444;
+        return video;
+    }
+    video.codec = VideoCodec::h264;
+    video.profile = QStringLiteral("main");
+    video.allowFrameReordering = false;
+    video.preset = QStringLiteral("veryfast"); // keeps up in real time on a few cores
+    const std::int64_t pixels = std::int64_t(size.width()) * size.height();
+    video.bitRate = std::max<std::int64_t>(2'000'000, pixels * (captureQualityPosition(quality) + 2));
+    return video;
+}
+
+QString failureText(const std::exception& error)
+{
+    if (const auto* ours = dynamic_cast<const VelotrineError*>(&error))
+        return ours->payload().isEmpty() ? ours->errorDescription() : ours->payload();
+    if (const auto* system = dynamic_cast<const SystemError*>(&error))
+        return system->description();
+    return QString::fromUtf8(error.what());
+}
+
+AudioPlacement placeAudio(std::int64_t firstSampleTimeNs, std::int64_t videoStartNs, int sampleRate, qsizetype frames)
+{
+    AudioPlacement placement;
+    const double offsetSeconds = double(firstSampleTimeNs - videoStartNs) / 1e9;
+    if (offsetSeconds >= 0) {
+        placement.startSample = std::llround(offsetSeconds * sampleRate);
+    } else {
+        placement.skipFrames = qsizetype(std::min<double>(double(frames), std::ceil(-offsetSeconds * sampleRate)));
+    }
+    return placement;
+}
+
+CaptureBackend CaptureBackend::platform()
+{
+    CaptureBackend backend;
+    backend.makeScreenSource = [](const CaptureContentFilter& filter, const CaptureStreamConfiguration& configuration) {
+        return velotrine::makeScreenSource(filter, configuration);
+    };
+    backend.openAudio = [](AudioCaptureDevice device) { return openAudioCapture(device); };
+    return backend;
+}
+
+CaptureSessionResult CaptureStopOutcome::value() const
+{
+    if (error)
+        throw *error;
+    return result.value();
+}
+
+QString CaptureSession::noFramesMessage()
+{
+    return QStringLiteral("No frames captured. Quit Zephyrcut (Ctrl+Q), confirm that it runs in an X11 session it "
+                          "can capture, then open it again.");
+}
+
+CaptureSession::CaptureSession(CaptureBackend backend, QObject* parent)
+    : QObject(parent)
+    , m_backend(std::move(backend))
+    , m_queue(std::make_shared<CaptureQueue>("capture.write"))
+    , m_counters(std::make_shared<Counters>())
+{
+}
+
+CaptureSession::~CaptureSession()
+{
+    bool recording = false;
+    m_queue->sync([&] { recording = m_recording && m_recording->isRecording; });
+    if (recording)
+        stop().waitForFinished();
+    m_queue.reset();
+}
+
+void CaptureSession::setState(State state)
+{
+    auto apply = [this, state] {
+        if (m_state == state)
+            return;
+        m_state = state;
+        emit stateChanged(state);
+    };
+    if (QThread::currentThread() == thread())
+        apply();
+    else
+        QMetaObject::invokeMethod(this, apply, Qt::QueuedConnection);
+}
+
+CaptureStatistics CaptureSession::statistics() const
+{
+    CaptureStatistics statistics;
+    statistics.framesWritten = m_counters->framesWritten.load();
+    statistics.dropped = m_counters->dropped.load();
+    statistics.systemAudioBuffers = m_counters->systemAudioBuffers.load();
+    statistics.convertMilliseconds = double(m_counters->convertNs.load()) / 1e6;
+    statistics.encodeMilliseconds = double(m_counters->encodeNs.load()) / 1e6;
+    std::lock_guard lock(m_counters->sourceMutex);
+    statistics.source = m_counters->source ? m_counters->source->statistics() : m_counters->lastSourceStatistics;
+    return statistics;
+}
+
+CaptureStreamConfiguration CaptureSession::start(const CaptureStartRequest& request)
+{
+    // Waits for a stop still finishing its files, too.
+    bool recording = false;
+    m_queue->sync([&] { recording = m_recording && m_recording->isRecording; });
+    if (recording)
+        throw VelotrineError::recordingFailed(QStringLiteral("Already recording"));
+    if (!isPlainFileName(request.videoFileName))
+        throw VelotrineError::recordingFailed(QStringLiteral("Invalid video file name: ") + request.videoFileName);
+    setState(State::starting);
+
+    auto fresh = std::make_shared<Recording>();
+    CaptureStreamConfiguration configuration = request.configuration;
+    try {
+        prepareFiles(*fresh, request, configuration);
+        startSources(*fresh, request, configuration);
+    } catch (...) {
+        abandon(*fresh);
+        setState(State::idle);
+        throw;
+    }
+    qCInfo(lcCapture, "Capture started %dx%d @%dfps systemAudio=%d file=%s", fresh->size.width(),
+           fresh->size.height(), int(std::lround(1 / configuration.minimumFrameIntervalSeconds)),
+           int(request.recordSystemAudio), qUtf8Printable(request.videoFileName));
+
+    // Publication: from here on frames, sound and input are recorded.
+    fresh->interactions = InteractionTrack{{}, fresh->size.width(), fresh->size.height(), {}};
+    {
+        std::lock_guard lock(m_counters->sourceMutex);
+        m_counters->source = fresh->source;
+    }
+    m_queue->sync([&] {
+        m_counters->framesWritten = 0;
+        m_counters->dropped = 0;
+        m_counters->systemAudioBuffers = 0;
+        m_counters->convertNs = 0;
+        m_counters->encodeNs = 0;
+        fresh->isRecording = true;
+        m_recording = fresh;
+        m_counters->acceptingFrames = true;
+    });
+    setState(State::recording);
+
+    if (request.recordInteractions && m_backend.makeInteractionSource) {
+        std::shared_ptr<InteractionSource> monitor = m_backend.makeInteractionSource();
+        if (monitor) {
+            const CaptureCoordinateSpace space
+                = request.coordinateSpace.value_or(CaptureCoordinateSpace{request.filter.contentRect});
+            std::weak_ptr<CaptureQueue> queue = m_queue;
+            std::weak_ptr<Recording> target = fresh;
+            monitor->start(
+                space,
+                [queue, target](const InteractionEvent& event) {
+                    if (const auto owner = queue.lock())
+                        owner->async([target, event] {
+                            if (const auto recording = target.lock(); recording && recording->isRecording)
+                                recording->interactions.events.append(event);
+                        });
+                },
+                [queue, target](const CapturedCursor& cursor) {
+                    if (const auto owner = queue.lock())
+                        owner->async([target, cursor] {
+                            const auto recording = target.lock();
+                            if (!recording || !recording->isRecording)
+                                return;
+                            QList<CapturedCursor>& sprites = recording->interactions.cursorSprites;
+                            const bool known = std::any_of(sprites.cbegin(), sprites.cend(),
+                                                           [&](const CapturedCursor& seen) { return seen.id == cursor.id; });
+                            if (!known)
+                                sprites.append(cursor);
+                        });
+                });
+            m_queue->sync([&] { fresh->monitor = monitor; });
+        }
+    }
+    return configuration;
+}
+
+void CaptureSession::prepareFiles(Recording& next, const CaptureStartRequest& request,
+                                  CaptureStreamConfiguration& configuration)
+{
+    const QDir package(request.packagePath);
+    for (const char* folder : {"Media", "Audio"}) {
+        if (!package.mkpath(QString::fromLatin1(folder)))
+            throw VelotrineError::recordingFailed(QStringLiteral("Cannot create the folder ")
+                                                  + package.filePath(QString::fromLatin1(folder)));
+    }
+    next.outputPath = package.filePath(QStringLiteral("Media/") + request.videoFileName);
+    if (QFileInfo::exists(next.outputPath) && !QFile::remove(next.outputPath))
+        throw VelotrineError::recordingFailed(QStringLiteral("Cannot replace ") + next.outputPath);
+
+    const int fps = std::clamp(request.targetFps, kMinimumFps, kMaximumFps);
+    next.size = cappedSize(request.captureQuality, std::max(2, configuration.width) & ~1,
+                           std::max(2, configuration.height) & ~1);
+    configuration.width = next.size.width();
+    configuration.height = next.size.height();
+    configuration.minimumFrameIntervalSeconds = 1.0 / fps;
+    configuration.queueDepth = request.targetFps >= 50 ? 6 : 4;
+    configuration.showsCursor = false;
+    configuration.capturesAudio = request.recordSystemAudio;
+    if (request.recordSystemAudio) {
+        configuration.sampleRate = 48000;
+        configuration.channelCount = 2;
+        configuration.excludesCurrentProcessAudio = true;
+    }
+
+    if (request.recordSystemAudio)
+        next.systemAudioEncoder = std::make_unique<AudioEncoder>(AudioEncoderSettings{48000, 2, 192000},
+                                                                 VelotrineError::Kind::recordingFailed);
+    MovieWriterSettings movieSettings;
+    movieSettings.container = MovieContainer::mov;
+    movieSettings.video = captureVideoSettings(next.size, fps, request.preserveAlpha, request.captureQuality);
+    movieSettings.audioPacketsFrom = next.systemAudioEncoder.get();
+    movieSettings.fragmented = true;
+    movieSettings.placement = OutputPlacement::inPlace;
+    movieSettings.failureKind = VelotrineError::Kind::recordingFailed;
+    next.movie = std::make_unique<MovieWriter>(next.outputPath, movieSettings);
+
+    if (next.systemAudioEncoder) {
+        next.systemAudioPath = package.filePath(QStringLiteral("Audio/system.m4a"));
+        QFile::remove(next.systemAudioPath);
+        MovieWriterSettings audioSettings = movieSettings;
+        audioSettings.container = MovieContainer::m4a;
+        audioSettings.video.reset();
+        try {
+            next.systemAudioWriter = std::make_unique<MovieWriter>(next.systemAudioPath, audioSettings);
+        } catch (const VelotrineError& error) {
+            // The movie still gets the sound; there is just no file of its own.
+            qCWarning(lcCapture, "System audio file unavailable: %s", qUtf8Printable(failureText(error)));
+        }
+    }
+    if (request.recordMicrophone)
+        next.pendingMicrophonePath = package.filePath(QStringLiteral("Audio/microphone.m4a"));
+}
+
+void CaptureSession::startSources(Recording& next, const CaptureStartRequest& request,
+                                  const CaptureStreamConfiguration& configuration)
+{
+    std::weak_ptr<CaptureQueue> queue = m_queue;
+    auto deliverSound = [this, queue](bool microphone, int channels) {
+        return [this, queue, microphone, channels](const float* interleaved, qsizetype frames, std::int64_t firstNs) {
+            std::vector<float> samples(interleaved, interleaved + frames * channels);
+            if (const auto owner = queue.lock())
+                owner->async([this, microphone, samples = std::move(samples), firstNs] {
+                    if (microphone)
+                        appendMicrophone(samples, firstNs);
+                    else
+                        appendSystemAudio(samples, firstNs);
+                });
+        };
+    };
+    try {
+        if (request.recordSystemAudio)
+            next.systemAudioSource = m_backend.openAudio(AudioCaptureDevice::systemAudio);
+        if (request.recordMicrophone) {
+            // Only loses the microphone; said in the log when the first frame arrives.
+            try {
+                next.microphoneSource = m_backend.openAudio(AudioCaptureDevice::microphone);
+            } catch (const std::exception& error) {
+                next.microphoneOpenError = failureText(error);
+            }
+        }
+        next.source = m_backend.makeScreenSource(request.filter, configuration);
+        std::shared_ptr<Counters> counters = m_counters;
+        counters->frameLimit = configuration.queueDepth;
+        next.source->start(
+            [this, queue, counters](CaptureFrame&& frame) {
+                if (!counters->acceptingFrames.load() || !frame.complete)
+                    return;
+                const auto owner = queue.lock();
+                // A full queue is the encoder falling behind: the frame is lost, and counted.
+                if (!owner
+                    || !owner->tryAsyncBounded([this, frame = std::move(frame)] { appendVideo(frame); },
+                                               counters->frameLimit))
+                    ++counters->dropped;
+            },
+            [this](const QString& message) { reportStreamError(message); });
+    } catch (const VelotrineError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw VelotrineError::recordingFailed(kCaptureLayer + velotrineDetail(error));
+    }
+    if (next.systemAudioSource)
+        next.systemAudioSource->start(deliverSound(false, next.systemAudioSource->format().channels),
+                                      [this](const QString& message) { reportStreamError(message); });
+    if (next.microphoneSource)
+        next.microphoneSource->start(deliverSound(true, next.microphoneSource->format().channels),
+                                     [](const QString& message) {
+                                         qCWarning(lcCapture, "Microphone error: %s", qUtf8Printable(message));
+                                     });
+}
+
+void CaptureSession::abandon(Recording& next)
+{
+    // Nothing of a failed start stays: no running source, no partial file.
+    if (next.source) {
+        try {
+            next.source->stop();
+        } catch (const std::exception& error) {
+            qCWarning(lcCapture, "Capture stream stop failed: %s", qUtf8Printable(failureText(error)));
+        }
+    }
+    if (next.systemAudioSource)
+        next.systemAudioSource->stop();
+    if (next.microphoneSource)
+        next.microphoneSource->stop();
+    if (next.systemAudioWriter)
+        next.systemAudioWriter->cancel();
+    if (next.movie)
+        next.movie->cancel();
+}
+
+void CaptureSession::reportStreamError(const QString& message)
+{
+    qCWarning(lcCapture, "Capture stream error: %s", qUtf8Printable(message));
+    m_queue->async([this, message] {
+        if (m_recording)
+            m_recording->lastWriterError = message;
+    });
+    QMetaObject::invokeMethod(this, [this, message] { emit errorOccurred(message); }, Qt::QueuedConnection);
+}
+
+} // namespace velotrine

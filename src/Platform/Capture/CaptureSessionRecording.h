@@ -1,0 +1,75 @@
+#pragma once
+
+// The inside of a CaptureSession, shared by its start and stop halves.
+
+#include "Platform/Capture/CaptureSession.h"
+#include "Platform/Media/AudioEncoder.h"
+#include "Platform/Media/MovieWriter.h"
+
+#include <QLoggingCategory>
+
+#include <atomic>
+#include <mutex>
+
+namespace velotrine {
+
+Q_DECLARE_LOGGING_CATEGORY(lcCapture)
+
+// One recording, from the end of a successful start to the end of its stop. Confined to the
+// capture queue, except the two source objects, which the start makes on the main thread
+// before the recording is published.
+struct CaptureSession::Recording {
+    QString outputPath;
+    QString systemAudioPath;
+    QString pendingMicrophonePath; // empty once the microphone was started (or never asked for)
+    std::optional<QString> microphonePath;
+    std::optional<QString> microphoneOpenError; // why the microphone could not be opened
+    QSize size;
+
+    std::shared_ptr<ScreenSource> source;
+    std::unique_ptr<AudioCaptureSource> systemAudioSource;
+    std::unique_ptr<AudioCaptureSource> microphoneSource;
+    std::shared_ptr<InteractionSource> monitor; // made, used and stopped on the main thread
+
+    std::unique_ptr<AudioEncoder> systemAudioEncoder; // feeds the movie and the system-audio file
+    std::unique_ptr<MovieWriter> movie;
+    std::unique_ptr<MovieWriter> systemAudioWriter;
+    std::unique_ptr<MovieWriter> microphoneWriter;
+
+    bool isRecording = false;
+    std::optional<std::int64_t> startTimeNs; // grab time of the first frame written
+    bool systemAudioStarted = false;         // the first buffer after the first frame was placed
+    bool microphoneStarted = false;
+    InteractionTrack interactions;
+    std::int64_t frameCount = 0;
+    std::int64_t systemAudioBuffers = 0;
+    std::optional<QString> lastWriterError;
+};
+
+// Counters read from any thread.
+struct CaptureSession::Counters {
+    std::atomic<bool> acceptingFrames{false}; // frames reach the queue only while recording
+    int frameLimit = 4;                       // written before acceptingFrames is set
+    std::atomic<std::int64_t> framesWritten{0};
+    std::atomic<std::int64_t> dropped{0};
+    std::atomic<std::int64_t> systemAudioBuffers{0};
+    std::atomic<std::int64_t> convertNs{0};
+    std::atomic<std::int64_t> encodeNs{0};
+    std::mutex sourceMutex;
+    std::shared_ptr<ScreenSource> source; // guarded by sourceMutex
+    ScreenSourceStatistics lastSourceStatistics; // guarded by sourceMutex
+};
+
+// The text of a failure for logs and writer errors: our message without the "Recording
+// failed: " frame, any other error's description.
+QString failureText(const std::exception& error);
+
+// Where a sound buffer's samples meet the first video frame: how many leading frames fall
+// before it, and at which sample (of `sampleRate`) the first kept one lies.
+struct AudioPlacement {
+    qsizetype skipFrames = 0;
+    std::int64_t startSample = 0;
+};
+AudioPlacement placeAudio(std::int64_t firstSampleTimeNs, std::int64_t videoStartNs, int sampleRate, qsizetype frames);
+
+} // namespace velotrine

@@ -1,0 +1,155 @@
+// The capture queue's handling of frames and sound while a CaptureSession records.
+
+#include "Platform/Capture/CaptureSession.h"
+
+#include "Core/Utilities/MainThread.h"
+#include "Platform/Capture/CaptureSessionRecording.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace velotrine {
+
+void CaptureSession::appendVideo(const CaptureFrame& frame)
+{
+    Recording* recording = m_recording.get();
+    if (!recording || !recording->isRecording || !frame.complete)
+        return;
+    if (!recording->movie || recording->movie->status() != MovieWriter::Status::writing) {
+        ++m_counters->dropped;
+        return;
+    }
+    if (!recording->startTimeNs) {
+        // The first frame is time zero of the movie, the sound files and the input events.
+        recording->startTimeNs = frame.timestampNs;
+        if (std::shared_ptr<InteractionSource> monitor = recording->monitor) {
+            const std::int64_t zero = frame.timestampNs;
+            postToMainThread([monitor, zero] { monitor->markTimelineZero(zero); });
+        }
+        startMicrophone(*recording);
+    }
+    MovieWriter& movie = *recording->movie;
+    const std::int64_t convertBefore = movie.convertNanoseconds();
+    const std::int64_t encodeBefore = movie.encodeNanoseconds();
+    try {
+        movie.writeVideo(frame.pixels, double(frame.timestampNs - *recording->startTimeNs) / 1e9);
+        ++recording->frameCount;
+        ++m_counters->framesWritten;
+    } catch (const VelotrineError& error) {
+        ++m_counters->dropped;
+        recording->lastWriterError = failureText(error);
+    }
+    m_counters->convertNs += movie.convertNanoseconds() - convertBefore;
+    m_counters->encodeNs += movie.encodeNanoseconds() - encodeBefore;
+}
+
+void CaptureSession::appendSystemAudio(const std::vector<float>& samples, std::int64_t firstSampleTimeNs)
+{
+    Recording* recording = m_recording.get();
+    if (!recording || !recording->isRecording || !recording->startTimeNs || !recording->systemAudioEncoder
+        || samples.empty())
+        return;
+    AudioEncoder& encoder = *recording->systemAudioEncoder;
+    const int channels = encoder.settings().channels;
+    qsizetype frames = qsizetype(samples.size()) / channels;
+    qsizetype skip = 0;
+    if (!recording->systemAudioStarted) {
+        // Sound from before the first frame is dropped; what follows runs on the sample clock.
+        const AudioPlacement placement
+            = placeAudio(firstSampleTimeNs, *recording->startTimeNs, encoder.settings().sampleRate, frames);
+        if (placement.skipFrames >= frames)
+            return;
+        skip = placement.skipFrames;
+        encoder.setStartSample(placement.startSample);
+        recording->systemAudioStarted = true;
+    }
+    MovieWriter* movie = recording->movie.get();
+    MovieWriter* file = recording->systemAudioWriter.get();
+    bool fileWritten = false;
+    auto deliver = [&](AVPacket& packet) {
+        if (movie && movie->status() == MovieWriter::Status::writing) {
+            try {
+                movie->writeAudioPacket(packet);
+            } catch (const VelotrineError& error) {
+                recording->lastWriterError = failureText(error);
+                qCWarning(lcCapture, "Muxed audio append failed: %s", qUtf8Printable(failureText(error)));
+            }
+        }
+        if (file && file->status() == MovieWriter::Status::writing) {
+            try {
+                file->writeAudioPacket(packet);
+                fileWritten = true;
+            } catch (const VelotrineError& error) {
+                qCWarning(lcCapture, "System audio append failed: %s", qUtf8Printable(failureText(error)));
+            }
+        }
+    };
+    try {
+        encoder.write(samples.data() + skip * channels, frames - skip, deliver);
+    } catch (const VelotrineError& error) {
+        qCWarning(lcCapture, "System audio encoding failed: %s", qUtf8Printable(failureText(error)));
+        return;
+    }
+    if (file && (fileWritten || file->status() == MovieWriter::Status::writing)) {
+        ++recording->systemAudioBuffers;
+        ++m_counters->systemAudioBuffers;
+    }
+}
+
+void CaptureSession::startMicrophone(Recording& recording)
+{
+    if (recording.pendingMicrophonePath.isEmpty())
+        return;
+    const QString path = recording.pendingMicrophonePath;
+    recording.pendingMicrophonePath.clear();
+    try {
+        if (QFileInfo::exists(path) && !QFile::remove(path))
+            throw VelotrineError::recordingFailed(QStringLiteral("Cannot replace ") + path);
+        if (recording.microphoneOpenError)
+            throw VelotrineError::recordingFailed(*recording.microphoneOpenError);
+        if (!recording.microphoneSource)
+            throw VelotrineError::recordingFailed(QStringLiteral("Microphone format unavailable"));
+        const AudioCaptureFormat format = recording.microphoneSource->format();
+        if (format.sampleRate <= 0 || format.channels <= 0)
+            throw VelotrineError::recordingFailed(QStringLiteral("Microphone format unavailable"));
+        MovieWriterSettings settings;
+        settings.container = MovieContainer::m4a;
+        settings.audio = AudioEncoderSettings{format.sampleRate, format.channels, format.channels > 1 ? 192000 : 128000};
+        settings.fragmented = true;
+        settings.placement = OutputPlacement::inPlace;
+        settings.failureKind = VelotrineError::Kind::recordingFailed;
+        recording.microphoneWriter = std::make_unique<MovieWriter>(path, settings);
+        recording.microphonePath = path;
+    } catch (const std::exception& error) {
+        qCCritical(lcCapture, "Mic start failed: %s", qUtf8Printable(failureText(error)));
+    }
+}
+
+void CaptureSession::appendMicrophone(const std::vector<float>& samples, std::int64_t firstSampleTimeNs)
+{
+    Recording* recording = m_recording.get();
+    if (!recording || !recording->isRecording || !recording->startTimeNs || !recording->microphoneWriter
+        || samples.empty())
+        return;
+    MovieWriter& writer = *recording->microphoneWriter;
+    if (writer.status() != MovieWriter::Status::writing)
+        return;
+    const AudioEncoderSettings& format = *writer.settings().audio;
+    const qsizetype frames = qsizetype(samples.size()) / format.channels;
+    qsizetype skip = 0;
+    if (!recording->microphoneStarted) {
+        const AudioPlacement placement = placeAudio(firstSampleTimeNs, *recording->startTimeNs, format.sampleRate, frames);
+        if (placement.skipFrames >= frames)
+            return;
+        skip = placement.skipFrames;
+        writer.setAudioStartTime(double(placement.startSample) / format.sampleRate);
+        recording->microphoneStarted = true;
+    }
+    try {
+        writer.writeAudio(samples.data() + skip * format.channels, frames - skip);
+    } catch (const VelotrineError& error) {
+        qCWarning(lcCapture, "Microphone append failed: %s", qUtf8Printable(failureText(error)));
+    }
+}
+
+} // namespace velotrine

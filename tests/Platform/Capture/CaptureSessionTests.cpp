@@ -1,0 +1,433 @@
+#include "Core/Utilities/VelotrineError.h"
+#include "Platform/Capture/CaptureFakes.h"
+#include "Platform/Capture/CaptureSession.h"
+#include "Platform/Media/MovieInspector.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace velotrine {
+namespace {
+
+using namespace std::chrono_literals;
+
+void runEventsFor(std::chrono::milliseconds duration)
+{
+    const auto end = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < end) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(2ms);
+    }
+}
+
+CaptureStopOutcome stopAndWait(CaptureSession& session)
+{
+    QFuture<CaptureStopOutcome> future = session.stop();
+    while (!future.isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    return future.result();
+}
+
+CaptureStartRequest request(const QTemporaryDir& dir, QSize size = QSize(64, 48))
+{
+    CaptureStartRequest start;
+    start.packagePath = dir.filePath(QStringLiteral("Take.zephyrcut"));
+    start.configuration.width = size.width();
+    start.configuration.height = size.height();
+    start.filter.contentRect = QRectF(QPointF(0, 0), size);
+    return start;
+}
+
+QString errorText(const CaptureStopOutcome& outcome)
+{
+    return outcome.error ? outcome.error->errorDescription() : QString();
+}
+
+// Collects the session's log lines.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+            std::lock_guard lock(s_mutex);
+            s_lines.append(message);
+        });
+    }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    bool contains(const QString& text) const
+    {
+        std::lock_guard lock(s_mutex);
+        for (const QString& line : s_lines) {
+            if (line.contains(text))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static inline std::mutex s_mutex;
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
+TEST(CaptureSession, startWritesTheStreamConfigurationByItsOwnRules)
+{
+    struct Case {
+        int fps;
+        QSize size;
+        CaptureQuality quality;
+        bool systemAudio;
+        int expectedFps;
+        int expectedDepth;
+        QSize expectedSize;
+    };
+    const Case cases[] = {
+        {10, QSize(64, 48), CaptureQuality::balanced, false, 15, 4, QSize(64, 48)},
+        {120, QSize(64, 48), CaptureQuality::balanced, false, 60, 6, QSize(64, 48)},
+        {49, QSize(1, 1), CaptureQuality::balanced, true, 49, 4, QSize(2, 2)},
+        {50, QSize(1921, 1081), CaptureQuality::compact, false, 50, 6, QSize(1920, 1080)},
+        {30, QSize(5121, 2881), CaptureQuality::max, false, 30, 4, QSize(3840, 2160)},
+    };
+    for (const Case& entry : cases) {
+        test::FakeBackend fakes;
+        fakes.screen.frameCount = 2;
+        CaptureSession session(fakes.backend());
+        QTemporaryDir dir;
+        CaptureStartRequest start = request(dir, entry.size);
+        start.targetFps = entry.fps;
+        start.captureQuality = entry.quality;
+        start.recordSystemAudio = entry.systemAudio;
+        start.configuration.capturesAudio = !entry.systemAudio;
+        start.configuration.showsCursor = true;
+        const CaptureStreamConfiguration written = session.start(start);
+        EXPECT_NEAR(1 / written.minimumFrameIntervalSeconds, entry.expectedFps, 1e-9) << entry.fps;
+        EXPECT_EQ(written.queueDepth, entry.expectedDepth) << entry.fps;
+        EXPECT_EQ(QSize(written.width, written.height), entry.expectedSize);
+        EXPECT_FALSE(written.showsCursor);
+        EXPECT_EQ(written.capturesAudio, entry.systemAudio);
+        if (entry.systemAudio) {
+            EXPECT_EQ(written.sampleRate, 48000);
+            EXPECT_EQ(written.channelCount, 2);
+        }
+        runEventsFor(100ms);
+        stopAndWait(session);
+    }
+}
+
+TEST(CaptureSession, videoSettingsScaleTheBitRateByQualityWithAFloor)
+{
+    struct Case {
+        QSize size;
+        CaptureQuality quality;
+        std::int64_t bitRate;
+    };
+    const Case cases[] = {
+        {QSize(1920, 1080), CaptureQuality::compact, 4147200},
+        {QSize(1920, 1080), CaptureQuality::balanced, 6220800},
+        {QSize(1920, 1080), CaptureQuality::max, 8294400},
+        {QSize(640, 480), CaptureQuality::compact, 2000000},
+    };
+    for (const Case& entry : cases) {
+        const VideoEncoderSettings video = captureVideoSettings(entry.size, 30, false, entry.quality);
+        EXPECT_EQ(video.codec, VideoCodec::h264);
+        EXPECT_EQ(video.bitRate, entry.bitRate);
+        EXPECT_EQ(video.profile, "main");
+        EXPECT_FALSE(video.allowFrameReordering);
+        EXPECT_EQ(video.keyFrameInterval, 30);
+    }
+    const VideoEncoderSettings alpha = captureVideoSettings(QSize(800, 600), 30, true, CaptureQuality::max);
+    EXPECT_EQ(alpha.codec, VideoCodec::proRes4444);
+    EXPECT_EQ(alpha.bitRate, 0);
+}
+
+TEST(CaptureSession, aSecondStartFailsAndTheRunningRecordingGoesOn)
+{
+    test::FakeBackend fakes;
+    CaptureSession session(fakes.backend());
+    QTemporaryDir dir;
+    session.start(request(dir));
+    runEventsFor(150ms);
+    QTemporaryDir other;
+    try {
+        session.start(request(other));
+        FAIL() << "a second start was accepted";
+    } catch (const VelotrineError& error) {
+        EXPECT_EQ(error.errorDescription(), "Recording failed: Already recording");
+    }
+    EXPECT_FALSE(QDir(other.filePath(QStringLiteral("Take.zephyrcut/Media"))).exists());
+    const std::int64_t before = session.statistics().framesWritten;
+    runEventsFor(150ms);
+    EXPECT_GT(session.statistics().framesWritten, before);
+    EXPECT_TRUE(session.isRecording());
+    const CaptureStopOutcome outcome = stopAndWait(session);
+    ASSERT_TRUE(outcome.result) << errorText(outcome).toStdString();
+    EXPECT_EQ(outcome.result->videoPath, dir.filePath(QStringLiteral("Take.zephyrcut/Media/screen.mov")));
+    EXPECT_EQ(session.state(), CaptureSession::State::idle);
+}
+
+TEST(CaptureSession, stopFailsWithNotRecordingBeforeAStartAndTheSecondTime)
+{
+    test::FakeBackend fakes;
+    CaptureSession session(fakes.backend());
+    EXPECT_EQ(errorText(stopAndWait(session)), "Recording failed: Not recording");
+    QTemporaryDir dir;
+    session.start(request(dir));
+    runEventsFor(100ms);
+    EXPECT_TRUE(stopAndWait(session).result.has_value());
+    EXPECT_EQ(errorText(stopAndWait(session)), "Recording failed: Not recording");
+    EXPECT_THROW(stopAndWait(session).value(), VelotrineError);
+}
+
+TEST(CaptureSession, aTakeWithoutFramesFailsWithTheStreamErrorOrTheNoFramesText)
+{
+    struct Case {
+        std::optional<QString> streamError;
+        QString expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, QStringLiteral("Recording failed: ") + CaptureSession::noFramesMessage()},
+        {QStringLiteral("The recorded window was closed"), QStringLiteral("Recording failed: The recorded window was closed")},
+    };
+    for (const Case& entry : cases) {
+        test::FakeBackend fakes;
+        fakes.screen.frameCount = 0;
+        fakes.screen.errorAfterFrames = entry.streamError;
+        CaptureSession session(fakes.backend());
+        QTemporaryDir dir;
+        session.start(request(dir));
+        runEventsFor(150ms);
+        const CaptureStopOutcome outcome = stopAndWait(session);
+        EXPECT_EQ(errorText(outcome), entry.expected);
+        // The finished (empty) movie stays.
+        EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Take.zephyrcut/Media/screen.mov"))));
+    }
+    EXPECT_TRUE(CaptureSession::noFramesMessage().contains("Ctrl+Q"));
+    EXPECT_FALSE(CaptureSession::noFramesMessage().contains(QStringLiteral("⌘")));
+}
+
+TEST(CaptureSession, incompleteFramesAreNeitherWrittenNorCountedAsLost)
+{
+    test::FakeBackend fakes;
+    fakes.screen.complete = false;
+    CaptureSession session(fakes.backend());
+    QTemporaryDir dir;
+    session.start(request(dir));
+    runEventsFor(200ms);
+    EXPECT_EQ(session.statistics().framesWritten, 0);
+    EXPECT_EQ(session.statistics().dropped, 0);
+    EXPECT_EQ(errorText(stopAndWait(session)), QStringLiteral("Recording failed: ") + CaptureSession::noFramesMessage());
+}
+
+TEST(CaptureSession, aStreamThatCannotBeStoppedStillGetsItsFilesFinished)
+{
+    test::FakeBackend fakes;
+    fakes.screen.failStop = true;
+    fakes.screen.colourAt = [](double) { return qRgb(20, 200, 40); };
+    CaptureSession session(fakes.backend());
+    QTemporaryDir dir;
+    CaptureStartRequest start = request(dir);
+    start.recordSystemAudio = true;
+    session.start(start);
+    runEventsFor(400ms);
+    const CaptureStopOutcome outcome = stopAndWait(session);
+    ASSERT_TRUE(outcome.result) << errorText(outcome).toStdString();
+    const auto movie = test::inspectMovie(outcome.result->videoPath);
+    ASSERT_TRUE(movie && movie->video && movie->audio);
+    EXPECT_GE(movie->videoPackets.size(), 5);
+    ASSERT_TRUE(outcome.result->systemAudioPath);
+    EXPECT_TRUE(test::inspectMovie(*outcome.result->systemAudioPath).has_value());
+}
+
+TEST(CaptureSession, aStartThatFailsLeavesNoMovieAndNoSystemAudioFile)
+{
+    struct Case {
+        bool screenFails;
+        bool soundFails;
+        QString expected;
+    };
+    const Case cases[] = {
+        {true, false, "Recording failed: X11 capture: The display went away (X11 code 2)"},
+        {false, true,
+         "Recording failed: X11 capture: Cannot connect to the sound server: Connection refused (PulseAudio code 6)"},
+    };
+    for (const Case& entry : cases) {
+        test::FakeBackend fakes;
+        fakes.screen.failStart = entry.screenFails;
+        fakes.systemAudio.failOpen = entry.soundFails;
+        CaptureSession session(fakes.backend());
+        QTemporaryDir dir;
+        CaptureStartRequest start = request(dir);
+        start.recordSystemAudio = true;
+        start.recordMicrophone = true;
+        try {
+            session.start(start);
+            ADD_FAILURE() << "the start succeeded";
+        } catch (const VelotrineError& error) {
+            EXPECT_EQ(error.errorDescription(), entry.expected);
+        }
+        EXPECT_EQ(session.state(), CaptureSession::State::idle);
+        EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("Take.zephyrcut/Media"))).isEmpty());
+        EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("Take.zephyrcut/Audio"))).isEmpty());
+        // The session can start again.
+        fakes.screen.failStart = false;
+        fakes.systemAudio.failOpen = false;
+        session.start(start);
+        runEventsFor(100ms);
+        EXPECT_TRUE(stopAndWait(session).result.has_value());
+    }
+}
+
+TEST(CaptureSession, systemAudioWithoutBuffersIsNotReturnedAndItsFileIsRemoved)
+{
+    test::FakeBackend fakes;
+    fakes.systemAudio.silent = true;
+    CaptureSession session(fakes.backend());
+    QTemporaryDir dir;
+    CaptureStartRequest start = request(dir);
+    start.recordSystemAudio = true;
+    session.start(start);
+    runEventsFor(200ms);
+    const CaptureStopOutcome outcome = stopAndWait(session);
+    ASSERT_TRUE(outcome.result) << errorText(outcome).toStdString();
+    EXPECT_FALSE(outcome.result->systemAudioPath.has_value());
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Take.zephyrcut/Audio/system.m4a"))));
+    EXPECT_FALSE(outcome.result->microphonePath.has_value());
+}
+
+TEST(CaptureSession, soundBeforeTheFirstFrameIsDroppedAndTheFilesMatchTheMovie)
+{
+    test::FakeBackend fakes;
+    fakes.microphone.format = AudioCaptureFormat{44100, 1};
+    CaptureSession session(fakes.backend());
+    QTemporaryDir dir;
+    const QString package = dir.filePath(QStringLiteral("Take.zephyrcut"));
+    // Leftovers of an earlier take are replaced.
+    QDir().mkpath(package + QStringLiteral("/Media"));
+    QDir().mkpath(package + QStringLiteral("/Audio"));
+    for (const char* name : {"/Media/screen.mov", "/Audio/system.m4a", "/Audio/microphone.m4a"}) {
+        QFile old(package + QString::fromLatin1(name));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old take");
+    }
+    CaptureStartRequest start = request(dir);
+    start.recordSystemAudio = true;
+    start.recordMicrophone = true;
+    session.start(start);
+    runEventsFor(1500ms);
+    const CaptureStopOutcome outcome = stopAndWait(session);
+    ASSERT_TRUE(outcome.result) << errorText(outcome).toStdString();
+    ASSERT_TRUE(outcome.result->systemAudioPath && outcome.result->microphonePath);
+    const auto movie = test::inspectMovie(outcome.result->videoPath);
+    const auto system = test::inspectMovie(*outcome.result->systemAudioPath);
+    const auto microphone = test::inspectMovie(*outcome.result->microphonePath);
+    ASSERT_TRUE(movie && movie->video && movie->audio && system && system->audio && microphone && microphone->audio);
+    EXPECT_EQ(movie->audio->sampleRate, 48000);
+    EXPECT_EQ(movie->audio->channels, 2);
+    EXPECT_EQ(microphone->audio->sampleRate, 44100);
+    EXPECT_EQ(microphone->audio->channels, 1);
+    const double video = movie->video->durationSeconds;
+    EXPECT_NEAR(video, 1.5, 0.3);
+    // 200 ms of sound from before the first frame arrived and was dropped.
+    EXPECT_NEAR(movie->audio->durationSeconds, video, 0.12);
+    EXPECT_NEAR(system->audio->durationSeconds, video, 0.12);
+    EXPECT_NEAR(microphone->audio->durationSeconds, video, 0.12);
+}
+
+TEST(CaptureSession, aMicrophoneWithoutAFormatIsLoggedAndTheTakeGoesOn)
+{
+    LogCapture log;
+    test::FakeBackend fakes;
+    fakes.microphone.openError = VelotrineError::recordingFailed(QStringLiteral("Microphone format unavailable"));
+    CaptureSession session(fakes.backend());
+    QTemporaryDir dir;
+    CaptureStartRequest start = request(dir);
+    start.recordMicrophone = true;
+    session.start(start);
+    runEventsFor(200ms);
+    const CaptureStopOutcome outcome = stopAndWait(session);
+    ASSERT_TRUE(outcome.result) << errorText(outcome).toStdString();
+    EXPECT_FALSE(outcome.result->microphonePath.has_value());
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Take.zephyrcut/Audio/microphone.m4a"))));
+    EXPECT_TRUE(log.contains(QStringLiteral("Mic start failed: Microphone format unavailable")));
+}
+
+TEST(CaptureSession, inputKeepsItsOrderOneImagePerIdAndNothingAfterTheStop)
+{
+    test::FakeBackend fakes;
+    CaptureSession session(fakes.backend());
+    QTemporaryDir dir;
+    CaptureStartRequest start = request(dir, QSize(320, 200));
+    start.filter.contentRect = QRectF(100, 50, 320, 200);
+    start.recordInteractions = true;
+    const std::int64_t before = test::steadyNowNs();
+    session.start(start);
+    runEventsFor(150ms);
+    auto input = fakes.input;
+    ASSERT_TRUE(input->onEvent && input->onCursor);
+    EXPECT_EQ(input->space, CaptureCoordinateSpace{QRectF(100, 50, 320, 200)});
+    ASSERT_TRUE(input->timelineZero.has_value());
+    EXPECT_GE(*input->timelineZero, before);
+
+    std::vector<InteractionEvent> sent;
+    for (int i = 0; i < 5; ++i) {
+        InteractionEvent event;
+        event.id = QUuid::createUuid();
+        event.kind = i % 2 ? InteractionEventKind::click : InteractionEventKind::move;
+        event.x = 0.1 * i;
+        sent.push_back(event);
+        input->onEvent(event);
+    }
+    const CapturedCursor arrow{QStringLiteral("a1"), QByteArray("png"), 0, 0};
+    const CapturedCursor hand{QStringLiteral("b2"), QByteArray("png2"), 0.5, 0.5};
+    input->onCursor(arrow);
+    input->onCursor(hand);
+    input->onCursor(arrow);
+    const CaptureStopOutcome outcome = stopAndWait(session);
+    input->onEvent(sent.front()); // after the stop
+    runEventsFor(50ms);
+    ASSERT_TRUE(outcome.result);
+    const InteractionTrack& track = outcome.result->interactions;
+    ASSERT_EQ(track.events.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(track.events[i], sent[size_t(i)]);
+    EXPECT_EQ(track.cursorSprites, (QList<CapturedCursor>{arrow, hand}));
+    EXPECT_EQ(track.captureWidth, 320);
+    EXPECT_EQ(track.captureHeight, 200);
+    EXPECT_EQ(outcome.result->size, QSize(320, 200));
+    EXPECT_TRUE(input->stopped);
+}
+
+TEST(CaptureSession, framesTheEncoderCannotTakeAreDroppedAndCounted)
+{
+    test::FakeBackend fakes;
+    fakes.screen.size = QSize(1920, 1080);
+    fakes.screen.interval = 0ms;
+    fakes.screen.frameCount = 300;
+    fakes.screen.colourAt = [](double seconds) { return qRgb(int(seconds * 997) % 255, 90, int(seconds * 313) % 255); };
+    CaptureSession session(fakes.backend());
+    QTemporaryDir dir;
+    session.start(request(dir, QSize(1920, 1080)));
+    runEventsFor(1500ms);
+    const CaptureStopOutcome outcome = stopAndWait(session);
+    ASSERT_TRUE(outcome.result) << errorText(outcome).toStdString();
+    const CaptureStatistics statistics = session.statistics();
+    EXPECT_GT(outcome.result->dropped, 0);
+    EXPECT_EQ(outcome.result->dropped, statistics.dropped);
+    EXPECT_LE(statistics.framesWritten + statistics.dropped, 300);
+    const auto movie = test::inspectMovie(outcome.result->videoPath);
+    ASSERT_TRUE(movie);
+    EXPECT_EQ(movie->videoPackets.size(), statistics.framesWritten);
+}
+
+} // namespace
+} // namespace velotrine
