@@ -7,10 +7,7 @@ namespace velotrine {
 
 namespace {
 
-int evenAtLeastTwo(int side)
-{
-    return side < 3 ? 2 : (side & ~1);
-}
+int evenAtLeastTwo(int side) { return side < 3 ? 2 : (side & ~1); }
 
 } // namespace
 
@@ -27,10 +24,7 @@ int captureQualityPosition(CaptureQuality quality)
     return 1;
 }
 
-int captureQualityLongEdge(CaptureQuality quality)
-{
-    return quality == CaptureQuality::compact ? 1920 : 3840;
-}
+int captureQualityLongEdge(CaptureQuality quality) { return quality == CaptureQuality::compact ? 1920 : 3840; }
 
 QSize cappedSize(CaptureQuality quality, int width, int height)
 {
@@ -41,7 +35,8 @@ QSize cappedSize(CaptureQuality quality, int width, int height)
     if (longer <= cap)
         return QSize(evenWidth, evenHeight);
     const double scale = double(cap) / double(longer);
-    return QSize(evenAtLeastTwo(int(std::floor(evenWidth * scale))), evenAtLeastTwo(int(std::floor(scale * evenHeight))));
+    return QSize(
+        evenAtLeastTwo(int(std::floor(evenWidth * scale))), evenAtLeastTwo(int(std::floor(scale * evenHeight))));
 }
 
 } // namespace velotrine

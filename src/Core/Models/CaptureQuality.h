@@ -10,13 +10,12 @@ namespace velotrine {
 // part of the contract: the H.264 bit rate is pixels × (position + 2) per second.
 enum class CaptureQuality { compact, balanced, max };
 
-template <>
-struct EnumNames<CaptureQuality> {
+template <> struct EnumNames<CaptureQuality> {
     static constexpr std::string_view typeName = "CaptureQuality";
     static constexpr EnumCase<CaptureQuality> cases[] = {
-        {CaptureQuality::compact, "compact"},
-        {CaptureQuality::balanced, "balanced"},
-        {CaptureQuality::max, "max"},
+        { CaptureQuality::compact, "compact" },
+        { CaptureQuality::balanced, "balanced" },
+        { CaptureQuality::max, "max" },
     };
 };
 

@@ -13,7 +13,7 @@ namespace velotrine {
 
 enum class AudioCaptureDevice {
     systemAudio, // what the desktop plays: the default output's monitor
-    microphone,  // the default input
+    microphone, // the default input
 };
 
 struct AudioCaptureFormat {
@@ -29,7 +29,8 @@ class AudioCaptureSource {
 public:
     // `firstSampleTimeNs` is the steady-clock time (std::chrono::steady_clock) at which the
     // first of the `frames` frames was captured, as well as the sound system can tell.
-    using SampleHandler = std::function<void(const float* interleaved, qsizetype frames, std::int64_t firstSampleTimeNs)>;
+    using SampleHandler
+        = std::function<void(const float* interleaved, qsizetype frames, std::int64_t firstSampleTimeNs)>;
     using ErrorHandler = std::function<void(const QString& message)>;
 
     virtual ~AudioCaptureSource() = default;
@@ -48,7 +49,7 @@ public:
 // (PulseAudio domain) when the sound server or the device is not available, and
 // VelotrineError recordingFailed("Microphone format unavailable") when the device reports no
 // sample rate or no channels.
-std::unique_ptr<AudioCaptureSource> openAudioCapture(AudioCaptureDevice device,
-                                                     std::optional<AudioCaptureFormat> format = std::nullopt);
+std::unique_ptr<AudioCaptureSource> openAudioCapture(
+    AudioCaptureDevice device, std::optional<AudioCaptureFormat> format = std::nullopt);
 
 } // namespace velotrine

@@ -23,7 +23,7 @@ void CaptureQueue::async(std::function<void()> task)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_entries.push_back({std::move(task), false});
+        m_entries.push_back({ std::move(task), false });
     }
     m_ready.notify_one();
 }
@@ -35,7 +35,7 @@ bool CaptureQueue::tryAsyncBounded(std::function<void()> task, int limit)
         if (m_boundedWaiting >= limit)
             return false;
         ++m_boundedWaiting;
-        m_entries.push_back({std::move(task), true});
+        m_entries.push_back({ std::move(task), true });
     }
     m_ready.notify_one();
     return true;

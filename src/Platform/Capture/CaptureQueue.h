@@ -37,8 +37,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_ready;
     std::deque<Entry> m_entries; // guarded by m_mutex
-    int m_boundedWaiting = 0;     // guarded by m_mutex
-    bool m_closing = false;       // guarded by m_mutex
+    int m_boundedWaiting = 0; // guarded by m_mutex
+    bool m_closing = false; // guarded by m_mutex
     std::thread m_thread;
 };
 

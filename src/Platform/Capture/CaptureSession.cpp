@@ -161,12 +161,12 @@ CaptureStreamConfiguration CaptureSession::start(const CaptureStartRequest& requ
         setState(State::idle);
         throw;
     }
-    qCInfo(lcCapture, "Capture started %dx%d @%dfps systemAudio=%d file=%s", fresh->size.width(),
-           fresh->size.height(), int(std::lround(1 / configuration.minimumFrameIntervalSeconds)),
-           int(request.recordSystemAudio), qUtf8Printable(request.videoFileName));
+    qCInfo(lcCapture, "Capture started %dx%d @%dfps systemAudio=%d file=%s", fresh->size.width(), fresh->size.height(),
+        int(std::lround(1 / configuration.minimumFrameIntervalSeconds)), int(request.recordSystemAudio),
+        qUtf8Printable(request.videoFileName));
 
     // Publication: from here on frames, sound and input are recorded.
-    fresh->interactions = InteractionTrack{{}, fresh->size.width(), fresh->size.height(), {}};
+    fresh->interactions = InteractionTrack { {}, fresh->size.width(), fresh->size.height(), {} };
     {
         std::lock_guard lock(m_counters->sourceMutex);
         m_counters->source = fresh->source;
@@ -187,7 +187,7 @@ CaptureStreamConfiguration CaptureSession::start(const CaptureStartRequest& requ
         std::shared_ptr<InteractionSource> monitor = m_backend.makeInteractionSource();
         if (monitor) {
             const CaptureCoordinateSpace space
-                = request.coordinateSpace.value_or(CaptureCoordinateSpace{request.filter.contentRect});
+                = request.coordinateSpace.value_or(CaptureCoordinateSpace { request.filter.contentRect });
             std::weak_ptr<CaptureQueue> queue = m_queue;
             std::weak_ptr<Recording> target = fresh;
             monitor->start(
@@ -207,7 +207,7 @@ CaptureStreamConfiguration CaptureSession::start(const CaptureStartRequest& requ
                                 return;
                             QList<CapturedCursor>& sprites = recording->interactions.cursorSprites;
                             const bool known = std::any_of(sprites.cbegin(), sprites.cend(),
-                                                           [&](const CapturedCursor& seen) { return seen.id == cursor.id; });
+                                [&](const CapturedCursor& seen) { return seen.id == cursor.id; });
                             if (!known)
                                 sprites.append(cursor);
                         });
@@ -218,22 +218,22 @@ CaptureStreamConfiguration CaptureSession::start(const CaptureStartRequest& requ
     return configuration;
 }
 
-void CaptureSession::prepareFiles(Recording& next, const CaptureStartRequest& request,
-                                  CaptureStreamConfiguration& configuration)
+void CaptureSession::prepareFiles(
+    Recording& next, const CaptureStartRequest& request, CaptureStreamConfiguration& configuration)
 {
     const QDir package(request.packagePath);
-    for (const char* folder : {"Media", "Audio"}) {
+    for (const char* folder : { "Media", "Audio" }) {
         if (!package.mkpath(QString::fromLatin1(folder)))
-            throw VelotrineError::recordingFailed(QStringLiteral("Cannot create the folder ")
-                                                  + package.filePath(QString::fromLatin1(folder)));
+            throw VelotrineError::recordingFailed(
+                QStringLiteral("Cannot create the folder ") + package.filePath(QString::fromLatin1(folder)));
     }
     next.outputPath = package.filePath(QStringLiteral("Media/") + request.videoFileName);
     if (QFileInfo::exists(next.outputPath) && !QFile::remove(next.outputPath))
         throw VelotrineError::recordingFailed(QStringLiteral("Cannot replace ") + next.outputPath);
 
     const int fps = std::clamp(request.targetFps, kMinimumFps, kMaximumFps);
-    next.size = cappedSize(request.captureQuality, std::max(2, configuration.width) & ~1,
-                           std::max(2, configuration.height) & ~1);
+    next.size = cappedSize(
+        request.captureQuality, std::max(2, configuration.width) & ~1, std::max(2, configuration.height) & ~1);
     configuration.width = next.size.width();
     configuration.height = next.size.height();
     configuration.minimumFrameIntervalSeconds = 1.0 / fps;
@@ -247,8 +247,8 @@ void CaptureSession::prepareFiles(Recording& next, const CaptureStartRequest& re
     }
 
     if (request.recordSystemAudio)
-        next.systemAudioEncoder = std::make_unique<AudioEncoder>(AudioEncoderSettings{48000, 2, 192000},
-                                                                 VelotrineError::Kind::recordingFailed);
+        next.systemAudioEncoder = std::make_unique<AudioEncoder>(
+            AudioEncoderSettings { 48000, 2, 192000 }, VelotrineError::Kind::recordingFailed);
     MovieWriterSettings movieSettings;
     movieSettings.container = MovieContainer::mov;
     movieSettings.video = captureVideoSettings(next.size, fps, request.preserveAlpha, request.captureQuality);
@@ -275,8 +275,8 @@ void CaptureSession::prepareFiles(Recording& next, const CaptureStartRequest& re
         next.pendingMicrophonePath = package.filePath(QStringLiteral("Audio/microphone.m4a"));
 }
 
-void CaptureSession::startSources(Recording& next, const CaptureStartRequest& request,
-                                  const CaptureStreamConfiguration& configuration)
+void CaptureSession::startSources(
+    Recording& next, const CaptureStartRequest& request, const CaptureStreamConfiguration& configuration)
 {
     std::weak_ptr<CaptureQueue> queue = m_queue;
     auto deliverSound = [this, queue](bool microphone, int channels) {
@@ -312,8 +312,8 @@ void CaptureSession::startSources(Recording& next, const CaptureStartRequest& re
                 const auto owner = queue.lock();
                 // A full queue is the encoder falling behind: the frame is lost, and counted.
                 if (!owner
-                    || !owner->tryAsyncBounded([this, frame = std::move(frame)] { appendVideo(frame); },
-                                               counters->frameLimit))
+                    || !owner->tryAsyncBounded(
+                        [this, frame = std::move(frame)] { appendVideo(frame); }, counters->frameLimit))
                     ++counters->dropped;
             },
             [this](const QString& message) { reportStreamError(message); });
@@ -324,12 +324,10 @@ void CaptureSession::startSources(Recording& next, const CaptureStartRequest& re
     }
     if (next.systemAudioSource)
         next.systemAudioSource->start(deliverSound(false, next.systemAudioSource->format().channels),
-                                      [this](const QString& message) { reportStreamError(message); });
+            [this](const QString& message) { reportStreamError(message); });
     if (next.microphoneSource)
         next.microphoneSource->start(deliverSound(true, next.microphoneSource->format().channels),
-                                     [](const QString& message) {
-                                         qCWarning(lcCapture, "Microphone error: %s", qUtf8Printable(message));
-                                     });
+            [](const QString& message) { qCWarning(lcCapture, "Microphone error: %s", qUtf8Printable(message)); });
 }
 
 void CaptureSession::abandon(Recording& next)
@@ -359,7 +357,8 @@ void CaptureSession::reportStreamError(const QString& message)
         if (m_recording)
             m_recording->lastWriterError = message;
     });
-    QMetaObject::invokeMethod(this, [this, message] { emit errorOccurred(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, message] { emit errorOccurred(message); }, Qt::QueuedConnection);
 }
 
 } // namespace velotrine

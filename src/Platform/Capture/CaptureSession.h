@@ -38,11 +38,11 @@ struct CaptureBackend {
 struct CaptureStartRequest {
     CaptureContentFilter filter;
     CaptureStreamConfiguration configuration; // as the caller prepared it; see start()
-    QString packagePath;                      // the project package folder
+    QString packagePath; // the project package folder
     bool recordSystemAudio = false;
     bool recordMicrophone = false;
     std::optional<CaptureCoordinateSpace> coordinateSpace; // none: the filter's content rectangle
-    bool preserveAlpha = false;                            // ProRes 4444 instead of H.264
+    bool preserveAlpha = false; // ProRes 4444 instead of H.264
     int targetFps = 30;
     QString videoFileName = QStringLiteral("screen.mov"); // a plain name inside Media/
     bool recordInteractions = false;
@@ -52,7 +52,7 @@ struct CaptureStartRequest {
 // What a recording produced.
 struct CaptureSessionResult {
     QString videoPath;
-    std::optional<QString> microphonePath;  // none: not requested, or it never started
+    std::optional<QString> microphonePath; // none: not requested, or it never started
     std::optional<QString> systemAudioPath; // none: not requested, no audio arrived, or unfinished
     InteractionTrack interactions;
     QSize size;
@@ -82,7 +82,7 @@ struct CaptureStatistics {
     std::int64_t systemAudioBuffers = 0;
     ScreenSourceStatistics source;
     double convertMilliseconds = 0; // BGRA to the encoder's format, summed
-    double encodeMilliseconds = 0;  // encoding and writing, summed
+    double encodeMilliseconds = 0; // encoding and writing, summed
 };
 
 // Records one screen source into Media/<videoFileName> of a project package, with the
@@ -144,8 +144,8 @@ private:
     void setState(State state);
     // Start steps, main thread.
     void prepareFiles(Recording& next, const CaptureStartRequest& request, CaptureStreamConfiguration& configuration);
-    void startSources(Recording& next, const CaptureStartRequest& request,
-                      const CaptureStreamConfiguration& configuration);
+    void startSources(
+        Recording& next, const CaptureStartRequest& request, const CaptureStreamConfiguration& configuration);
     void abandon(Recording& next);
     void reportStreamError(const QString& message);
     // Capture queue.

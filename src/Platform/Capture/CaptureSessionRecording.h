@@ -38,7 +38,7 @@ struct CaptureSession::Recording {
 
     bool isRecording = false;
     std::optional<std::int64_t> startTimeNs; // grab time of the first frame written
-    bool systemAudioStarted = false;         // the first buffer after the first frame was placed
+    bool systemAudioStarted = false; // the first buffer after the first frame was placed
     bool microphoneStarted = false;
     InteractionTrack interactions;
     std::int64_t frameCount = 0;
@@ -48,13 +48,13 @@ struct CaptureSession::Recording {
 
 // Counters read from any thread.
 struct CaptureSession::Counters {
-    std::atomic<bool> acceptingFrames{false}; // frames reach the queue only while recording
-    int frameLimit = 4;                       // written before acceptingFrames is set
-    std::atomic<std::int64_t> framesWritten{0};
-    std::atomic<std::int64_t> dropped{0};
-    std::atomic<std::int64_t> systemAudioBuffers{0};
-    std::atomic<std::int64_t> convertNs{0};
-    std::atomic<std::int64_t> encodeNs{0};
+    std::atomic<bool> acceptingFrames { false }; // frames reach the queue only while recording
+    int frameLimit = 4; // written before acceptingFrames is set
+    std::atomic<std::int64_t> framesWritten { 0 };
+    std::atomic<std::int64_t> dropped { 0 };
+    std::atomic<std::int64_t> systemAudioBuffers { 0 };
+    std::atomic<std::int64_t> convertNs { 0 };
+    std::atomic<std::int64_t> encodeNs { 0 };
     std::mutex sourceMutex;
     std::shared_ptr<ScreenSource> source; // guarded by sourceMutex
     ScreenSourceStatistics lastSourceStatistics; // guarded by sourceMutex

@@ -74,7 +74,7 @@ CaptureStopOutcome CaptureSession::finishRecording(Recording& recording)
     if (recording.systemAudioEncoder) {
         try {
             recording.systemAudioEncoder->flush([&](AVPacket& packet) {
-                for (MovieWriter* writer : {recording.movie.get(), recording.systemAudioWriter.get()}) {
+                for (MovieWriter* writer : { recording.movie.get(), recording.systemAudioWriter.get() }) {
                     if (writer && writer->status() == MovieWriter::Status::writing) {
                         try {
                             writer->writeAudioPacket(packet);
@@ -116,8 +116,8 @@ CaptureStopOutcome CaptureSession::finishRecording(Recording& recording)
     }
     const std::int64_t dropped = m_counters->dropped.load();
     qCInfo(lcCapture, "Capture stopped frames=%lld dropped=%lld systemAudioSamples=%lld",
-           static_cast<long long>(recording.frameCount), static_cast<long long>(dropped),
-           static_cast<long long>(recording.systemAudioBuffers));
+        static_cast<long long>(recording.frameCount), static_cast<long long>(dropped),
+        static_cast<long long>(recording.systemAudioBuffers));
 
     // Judged only now, so that a failed take still leaves finished files behind.
     if (recording.frameCount == 0)

@@ -114,7 +114,8 @@ void CaptureSession::startMicrophone(Recording& recording)
             throw VelotrineError::recordingFailed(QStringLiteral("Microphone format unavailable"));
         MovieWriterSettings settings;
         settings.container = MovieContainer::m4a;
-        settings.audio = AudioEncoderSettings{format.sampleRate, format.channels, format.channels > 1 ? 192000 : 128000};
+        settings.audio
+            = AudioEncoderSettings { format.sampleRate, format.channels, format.channels > 1 ? 192000 : 128000 };
         settings.fragmented = true;
         settings.placement = OutputPlacement::inPlace;
         settings.failureKind = VelotrineError::Kind::recordingFailed;
@@ -138,7 +139,8 @@ void CaptureSession::appendMicrophone(const std::vector<float>& samples, std::in
     const qsizetype frames = qsizetype(samples.size()) / format.channels;
     qsizetype skip = 0;
     if (!recording->microphoneStarted) {
-        const AudioPlacement placement = placeAudio(firstSampleTimeNs, *recording->startTimeNs, format.sampleRate, frames);
+        const AudioPlacement placement
+            = placeAudio(firstSampleTimeNs, *recording->startTimeNs, format.sampleRate, frames);
         if (placement.skipFrames >= frames)
             return;
         skip = placement.skipFrames;

@@ -31,8 +31,8 @@ QRect coveringPixels(const QRectF& rect)
 
 } // namespace
 
-QRect captureArea(const CaptureContentFilter& filter, const CaptureStreamConfiguration& configuration,
-                  const QRect& screenBounds)
+QRect captureArea(
+    const CaptureContentFilter& filter, const CaptureStreamConfiguration& configuration, const QRect& screenBounds)
 {
     QRect display = screenBounds;
     if (isFinite(filter.displayFrame) && !filter.displayFrame.isEmpty())
@@ -40,8 +40,8 @@ QRect captureArea(const CaptureContentFilter& filter, const CaptureStreamConfigu
     QRect area = display;
     if (configuration.sourceRect) {
         if (!isFinite(*configuration.sourceRect))
-            throw SystemError(SystemError::generalDomain, 0,
-                              QStringLiteral("The capture region is not a finite rectangle"));
+            throw SystemError(
+                SystemError::generalDomain, 0, QStringLiteral("The capture region is not a finite rectangle"));
         area = coveringPixels(configuration.sourceRect->translated(display.topLeft())).intersected(display);
     }
     if (area.isEmpty())

@@ -16,8 +16,8 @@ struct CaptureContentFilter {
 
     Kind kind = Kind::display;
     std::optional<std::uint32_t> displayID; // display capture: the display, for naming it
-    QRectF displayFrame;                     // display capture: where the display lies
-    std::uint32_t windowID = 0;              // window capture: the X11 window
+    QRectF displayFrame; // display capture: where the display lies
+    std::uint32_t windowID = 0; // window capture: the X11 window
     // Windows of this application to leave out of a display capture. A root-window grab
     // cannot leave windows out, so the X11 source records them all.
     QList<std::uint32_t> excludedWindowIDs;
@@ -35,7 +35,7 @@ struct CaptureStreamConfiguration {
     int width = 0; // output size in pixels; the content is scaled to fit
     int height = 0;
     double minimumFrameIntervalSeconds = 1.0 / 30; // the grab interval
-    int queueDepth = 6;                            // frames waiting for the encoder at most
+    int queueDepth = 6; // frames waiting for the encoder at most
     // A region of the display to record, in pixels relative to the display's top-left corner.
     std::optional<QRectF> sourceRect;
     bool showsCursor = false; // the X11 grab never contains the pointer
@@ -53,7 +53,7 @@ struct CaptureStreamConfiguration {
 // whole display) clamped to the display and to `screenBounds`. A display frame that is
 // empty stands for the whole screen. Throws SystemError for a region with a non-finite
 // value or one that lies outside the display. Pure.
-QRect captureArea(const CaptureContentFilter& filter, const CaptureStreamConfiguration& configuration,
-                  const QRect& screenBounds);
+QRect captureArea(
+    const CaptureContentFilter& filter, const CaptureStreamConfiguration& configuration, const QRect& screenBounds);
 
 } // namespace velotrine

@@ -16,7 +16,7 @@ namespace velotrine {
 struct ScreenSourceStatistics {
     std::int64_t framesDelivered = 0;
     std::int64_t ticksMissed = 0; // grab times that passed while the previous grab still ran
-    double grabMilliseconds = 0;  // total time spent grabbing (including the pad fix)
+    double grabMilliseconds = 0; // total time spent grabbing (including the pad fix)
 };
 
 // A producer of screen pictures, paced on a steady clock on a thread of its own.
@@ -43,7 +43,7 @@ public:
 // The platform's source for a filter and configuration (X11 here). Reads the filter, the
 // configuration's sourceRect and frame interval; delivers pictures at the content's own
 // size. Makes no connection yet: every failure shows at start().
-std::unique_ptr<ScreenSource> makeScreenSource(const CaptureContentFilter& filter,
-                                               const CaptureStreamConfiguration& configuration);
+std::unique_ptr<ScreenSource> makeScreenSource(
+    const CaptureContentFilter& filter, const CaptureStreamConfiguration& configuration);
 
 } // namespace velotrine

@@ -30,7 +30,7 @@ AudioEncoder::AudioEncoder(const AudioEncoderSettings& settings, VelotrineError:
     context->sample_rate = settings.sampleRate;
     av_channel_layout_default(&context->ch_layout, settings.channels);
     context->bit_rate = settings.bitRate;
-    context->time_base = AVRational{1, settings.sampleRate};
+    context->time_base = AVRational { 1, settings.sampleRate };
     // Every writer fed by this encoder needs the codec configuration out of band.
     context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (const int opened = avcodec_open2(context, codec, nullptr); opened < 0)

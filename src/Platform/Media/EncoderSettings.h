@@ -18,13 +18,13 @@ struct VideoEncoderSettings {
     VideoCodec codec = VideoCodec::h264;
     int width = 0; // output size; 4:2:0 codecs need even sides
     int height = 0;
-    int frameRate = 30;        // nominal rate for rate control; timestamps decide the real timing
+    int frameRate = 30; // nominal rate for rate control; timestamps decide the real timing
     int keyFrameInterval = 30; // frames between key frames at most
-    std::int64_t bitRate = 0;  // bits per second; 0 leaves the codec's default (ProRes ignores it)
-    QString profile;           // "main" or "high" for H.264, "main" for HEVC; empty gives the default
+    std::int64_t bitRate = 0; // bits per second; 0 leaves the codec's default (ProRes ignores it)
+    QString profile; // "main" or "high" for H.264, "main" for HEVC; empty gives the default
     QString preset = QStringLiteral("veryfast"); // x264/x265 speed preset
-    bool allowFrameReordering = false;           // B-frames
-    int threads = 0;                             // encoder threads; 0 picks one per core
+    bool allowFrameReordering = false; // B-frames
+    int threads = 0; // encoder threads; 0 picks one per core
 
     bool operator==(const VideoEncoderSettings&) const = default;
 };

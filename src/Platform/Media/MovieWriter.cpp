@@ -19,7 +19,7 @@ namespace velotrine {
 namespace {
 
 // Fine enough for any frame rate we write (29.97 and 59.94 divide it exactly).
-constexpr AVRational kVideoTimeBase{1, 90000};
+constexpr AVRational kVideoTimeBase { 1, 90000 };
 
 const char* muxerName(const MovieWriterSettings& settings)
 {
@@ -164,7 +164,7 @@ void MovieWriter::openVideo(const VideoEncoderSettings& video)
     const AVCodec* codec = avcodec_find_encoder_by_name(encoderName(video.codec));
     if (!codec)
         throw mediaFailure(m_settings.failureKind,
-                           QStringLiteral("Encoder unavailable: ") + QString::fromLatin1(encoderName(video.codec)));
+            QStringLiteral("Encoder unavailable: ") + QString::fromLatin1(encoderName(video.codec)));
 
     m_videoContext.reset(avcodec_alloc_context3(codec));
     AVCodecContext* context = m_videoContext.get();
@@ -172,7 +172,7 @@ void MovieWriter::openVideo(const VideoEncoderSettings& video)
     context->height = video.height;
     context->pix_fmt = format;
     context->time_base = kVideoTimeBase;
-    context->framerate = AVRational{video.frameRate, 1};
+    context->framerate = AVRational { video.frameRate, 1 };
     context->gop_size = std::max(1, video.keyFrameInterval);
     context->max_b_frames = video.allowFrameReordering ? 2 : 0;
     context->thread_count = video.threads;
@@ -218,7 +218,7 @@ void MovieWriter::openVideo(const VideoEncoderSettings& video)
         m_videoStream->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');
     m_videoStream->time_base = kVideoTimeBase;
     m_videoStream->avg_frame_rate = context->framerate;
-    m_videoFrameDuration = av_rescale_q(1, AVRational{1, video.frameRate}, kVideoTimeBase);
+    m_videoFrameDuration = av_rescale_q(1, AVRational { 1, video.frameRate }, kVideoTimeBase);
 
     m_videoFrame = ffmpeg::makeFrame();
     m_videoPacket = ffmpeg::makePacket();
@@ -248,8 +248,8 @@ void MovieWriter::openAudioStream(const AVCodecContext* encoder)
 void MovieWriter::requireWriting() const
 {
     if (m_status != Status::writing)
-        throw mediaFailure(m_settings.failureKind,
-                           m_lastError.isEmpty() ? QStringLiteral("Writer is not writing") : m_lastError);
+        throw mediaFailure(
+            m_settings.failureKind, m_lastError.isEmpty() ? QStringLiteral("Writer is not writing") : m_lastError);
 }
 
 void MovieWriter::fail(const QString& what, int code)
@@ -271,15 +271,15 @@ void MovieWriter::writeVideo(const QImage& image, double seconds)
 {
     if (image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_ARGB32
         || image.format() == QImage::Format_RGB32) {
-        writeVideo(VideoFrameView{image.constBits(), image.width(), image.height(), image.bytesPerLine(),
-                                  image.format() == QImage::Format_ARGB32_Premultiplied},
-                   seconds);
+        writeVideo(VideoFrameView { image.constBits(), image.width(), image.height(), image.bytesPerLine(),
+                       image.format() == QImage::Format_ARGB32_Premultiplied },
+            seconds);
         return;
     }
     const QImage converted = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    writeVideo(VideoFrameView{converted.constBits(), converted.width(), converted.height(),
-                              converted.bytesPerLine(), true},
-               seconds);
+    writeVideo(
+        VideoFrameView { converted.constBits(), converted.width(), converted.height(), converted.bytesPerLine(), true },
+        seconds);
 }
 
 void MovieWriter::writeVideo(const VideoFrameView& frame, double seconds)
@@ -345,8 +345,8 @@ void MovieWriter::writeAudio(const float* interleaved, qsizetype frames)
     if (!m_ownAudio)
         throw mediaFailure(m_settings.failureKind, QStringLiteral("This file encodes no audio"));
     try {
-        m_ownAudio->write(interleaved, frames,
-                          [this](AVPacket& packet) { muxPacket(packet, m_audioSourceTimeBase, m_audioStream); });
+        m_ownAudio->write(
+            interleaved, frames, [this](AVPacket& packet) { muxPacket(packet, m_audioSourceTimeBase, m_audioStream); });
     } catch (const VelotrineError& error) {
         m_status = Status::failed;
         m_lastError = error.payload();
@@ -386,11 +386,12 @@ void MovieWriter::finish()
     closeOutput();
     if (m_settings.placement == OutputPlacement::temporaryThenRename) {
         std::error_code error;
-        std::filesystem::rename(QFile::encodeName(m_writePath).toStdString(),
-                                QFile::encodeName(m_path).toStdString(), error);
+        std::filesystem::rename(
+            QFile::encodeName(m_writePath).toStdString(), QFile::encodeName(m_path).toStdString(), error);
         if (error) {
             QFile::remove(m_writePath);
-            fail(QStringLiteral("Cannot move the finished file into place: ") + QString::fromStdString(error.message()));
+            fail(
+                QStringLiteral("Cannot move the finished file into place: ") + QString::fromStdString(error.message()));
         }
     }
     m_status = Status::completed;

@@ -95,7 +95,7 @@ private:
 
     std::unique_ptr<AudioEncoder> m_ownAudio;
     AVStream* m_audioStream = nullptr;
-    AVRational m_audioSourceTimeBase{1, 48000};
+    AVRational m_audioSourceTimeBase { 1, 48000 };
 };
 
 } // namespace velotrine

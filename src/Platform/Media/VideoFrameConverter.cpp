@@ -41,14 +41,14 @@ void fillBackground(AVFrame* frame, bool hasAlpha)
     ptrdiff_t linesizes[4] = {};
     for (int i = 0; i < 4; ++i)
         linesizes[i] = frame->linesize[i];
-    av_image_fill_black(frame->data, linesizes, AVPixelFormat(frame->format), frame->color_range, frame->width,
-                        frame->height);
+    av_image_fill_black(
+        frame->data, linesizes, AVPixelFormat(frame->format), frame->color_range, frame->width, frame->height);
     if (hasAlpha) {
         const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
         const AVComponentDescriptor& alpha = descriptor->comp[3];
         for (int row = 0; row < frame->height; ++row)
-            std::fill_n(frame->data[alpha.plane] + row * frame->linesize[alpha.plane], frame->width * alpha.step,
-                        uint8_t(0));
+            std::fill_n(
+                frame->data[alpha.plane] + row * frame->linesize[alpha.plane], frame->width * alpha.step, uint8_t(0));
     }
 }
 
@@ -122,8 +122,8 @@ bool VideoFrameConverter::convert(const VideoFrameView& source, AVFrame* target)
     const uchar* pixels = source.data;
     qsizetype bytesPerLine = source.bytesPerLine;
     if (m_outputHasAlpha && source.premultiplied) {
-        const QImage wrapped(source.data, source.width, source.height, source.bytesPerLine,
-                             QImage::Format_ARGB32_Premultiplied);
+        const QImage wrapped(
+            source.data, source.width, source.height, source.bytesPerLine, QImage::Format_ARGB32_Premultiplied);
         straight = wrapped.convertToFormat(QImage::Format_ARGB32);
         pixels = straight.constBits();
         bytesPerLine = straight.bytesPerLine();
@@ -136,8 +136,8 @@ bool VideoFrameConverter::convert(const VideoFrameView& source, AVFrame* target)
     input->height = source.height;
     input->data[0] = const_cast<uint8_t*>(pixels);
     input->linesize[0] = int(bytesPerLine);
-    input->buf[0] = av_buffer_create(input->data[0], size_t(bytesPerLine) * size_t(source.height), releaseNothing,
-                                     nullptr, AV_BUFFER_FLAG_READONLY);
+    input->buf[0] = av_buffer_create(
+        input->data[0], size_t(bytesPerLine) * size_t(source.height), releaseNothing, nullptr, AV_BUFFER_FLAG_READONLY);
     input->color_range = AVCOL_RANGE_JPEG;
 
     if (m_fitWidth != m_outputWidth || m_fitHeight != m_outputHeight)

@@ -16,17 +16,17 @@ TEST(CaptureQuality, cappedSizeMakesSidesEvenAndCapsTheLongEdge)
         QSize expected;
     };
     const Case cases[] = {
-        {CaptureQuality::balanced, 5120, 2880, QSize(3840, 2160)},
-        {CaptureQuality::compact, 5120, 2880, QSize(1920, 1080)},
-        {CaptureQuality::max, 5120, 2880, QSize(3840, 2160)},
-        {CaptureQuality::compact, 1081, 1921, QSize(1080, 1920)},
-        {CaptureQuality::balanced, 1, 1, QSize(2, 2)},
-        {CaptureQuality::balanced, 0, -5, QSize(2, 2)},
-        {CaptureQuality::balanced, 7, 3, QSize(6, 2)},
-        {CaptureQuality::compact, 2000, 3, QSize(1920, 2)},
-        {CaptureQuality::compact, 1170, 2532, QSize(886, 1918)},
-        {CaptureQuality::balanced, 3841, 2161, QSize(3840, 2160)},
-        {CaptureQuality::compact, INT_MAX, 1000, QSize(1920, 2)},
+        { CaptureQuality::balanced, 5120, 2880, QSize(3840, 2160) },
+        { CaptureQuality::compact, 5120, 2880, QSize(1920, 1080) },
+        { CaptureQuality::max, 5120, 2880, QSize(3840, 2160) },
+        { CaptureQuality::compact, 1081, 1921, QSize(1080, 1920) },
+        { CaptureQuality::balanced, 1, 1, QSize(2, 2) },
+        { CaptureQuality::balanced, 0, -5, QSize(2, 2) },
+        { CaptureQuality::balanced, 7, 3, QSize(6, 2) },
+        { CaptureQuality::compact, 2000, 3, QSize(1920, 2) },
+        { CaptureQuality::compact, 1170, 2532, QSize(886, 1918) },
+        { CaptureQuality::balanced, 3841, 2161, QSize(3840, 2160) },
+        { CaptureQuality::compact, INT_MAX, 1000, QSize(1920, 2) },
     };
     for (const Case& entry : cases) {
         EXPECT_EQ(cappedSize(entry.quality, entry.width, entry.height), entry.expected)

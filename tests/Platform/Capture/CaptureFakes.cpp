@@ -9,8 +9,7 @@ namespace velotrine::test {
 
 std::int64_t steadyNowNs()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -37,8 +36,8 @@ void FakeScreenSource::start(FrameHandler onFrame, ErrorHandler onError)
             auto image = std::make_shared<QImage>(m_script.size, QImage::Format_ARGB32_Premultiplied);
             image->fill(m_script.colourAt(double(now - started) / 1e9));
             CaptureFrame captured;
-            captured.pixels = VideoFrameView{image->constBits(), image->width(), image->height(),
-                                             image->bytesPerLine(), true};
+            captured.pixels
+                = VideoFrameView { image->constBits(), image->width(), image->height(), image->bytesPerLine(), true };
             captured.timestampNs = now;
             captured.complete = m_script.complete;
             captured.storage = image;
@@ -141,7 +140,7 @@ CaptureBackend FakeBackend::backend()
             throw *script.openError;
         if (script.failOpen)
             throw SystemError(QString::fromLatin1(SystemError::pulseAudioDomain), 6,
-                              QStringLiteral("Cannot connect to the sound server: Connection refused"));
+                QStringLiteral("Cannot connect to the sound server: Connection refused"));
         return std::make_unique<FakeAudioSource>(script);
     };
     result.makeInteractionSource = [this] { return std::make_unique<FakeInteractionSource>(input); };

@@ -22,10 +22,10 @@ std::int64_t steadyNowNs();
 // A screen source that sends solid pictures from a thread of its own: `colourAt(seconds
 // since start)`, at `interval`, `frameCount` frames at most (none: no frames at all).
 struct FakeScreenScript {
-    QSize size{64, 48};
-    std::chrono::milliseconds interval{33};
+    QSize size { 64, 48 };
+    std::chrono::milliseconds interval { 33 };
     int frameCount = 1000;
-    bool complete = true;                     // false: every frame is marked incomplete
+    bool complete = true; // false: every frame is marked incomplete
     std::function<QRgb(double)> colourAt = [](double) { return qRgb(200, 30, 30); };
     bool failStart = false;
     bool failStop = false;
@@ -43,16 +43,16 @@ public:
 private:
     FakeScreenScript m_script;
     std::thread m_thread;
-    std::atomic<bool> m_stopping{false};
-    std::atomic<std::int64_t> m_delivered{0};
+    std::atomic<bool> m_stopping { false };
+    std::atomic<std::int64_t> m_delivered { 0 };
 };
 
 // A sound source that sends a tone in buffers of `bufferFrames`, stamped with real times,
 // from `startOffset` before (negative) or after its start.
 struct FakeAudioScript {
-    AudioCaptureFormat format{48000, 2};
+    AudioCaptureFormat format { 48000, 2 };
     int bufferFrames = 960;
-    bool silent = false;   // sends nothing at all
+    bool silent = false; // sends nothing at all
     bool failOpen = false; // the device cannot be opened
     std::optional<VelotrineError> openError;
 };
@@ -68,7 +68,7 @@ public:
 private:
     FakeAudioScript m_script;
     std::thread m_thread;
-    std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_stopping { false };
 };
 
 // An input monitor the test drives by hand.

@@ -92,11 +92,11 @@ TEST(CaptureSession, startWritesTheStreamConfigurationByItsOwnRules)
         QSize expectedSize;
     };
     const Case cases[] = {
-        {10, QSize(64, 48), CaptureQuality::balanced, false, 15, 4, QSize(64, 48)},
-        {120, QSize(64, 48), CaptureQuality::balanced, false, 60, 6, QSize(64, 48)},
-        {49, QSize(1, 1), CaptureQuality::balanced, true, 49, 4, QSize(2, 2)},
-        {50, QSize(1921, 1081), CaptureQuality::compact, false, 50, 6, QSize(1920, 1080)},
-        {30, QSize(5121, 2881), CaptureQuality::max, false, 30, 4, QSize(3840, 2160)},
+        { 10, QSize(64, 48), CaptureQuality::balanced, false, 15, 4, QSize(64, 48) },
+        { 120, QSize(64, 48), CaptureQuality::balanced, false, 60, 6, QSize(64, 48) },
+        { 49, QSize(1, 1), CaptureQuality::balanced, true, 49, 4, QSize(2, 2) },
+        { 50, QSize(1921, 1081), CaptureQuality::compact, false, 50, 6, QSize(1920, 1080) },
+        { 30, QSize(5121, 2881), CaptureQuality::max, false, 30, 4, QSize(3840, 2160) },
     };
     for (const Case& entry : cases) {
         test::FakeBackend fakes;
@@ -132,10 +132,10 @@ TEST(CaptureSession, videoSettingsScaleTheBitRateByQualityWithAFloor)
         std::int64_t bitRate;
     };
     const Case cases[] = {
-        {QSize(1920, 1080), CaptureQuality::compact, 4147200},
-        {QSize(1920, 1080), CaptureQuality::balanced, 6220800},
-        {QSize(1920, 1080), CaptureQuality::max, 8294400},
-        {QSize(640, 480), CaptureQuality::compact, 2000000},
+        { QSize(1920, 1080), CaptureQuality::compact, 4147200 },
+        { QSize(1920, 1080), CaptureQuality::balanced, 6220800 },
+        { QSize(1920, 1080), CaptureQuality::max, 8294400 },
+        { QSize(640, 480), CaptureQuality::compact, 2000000 },
     };
     for (const Case& entry : cases) {
         const VideoEncoderSettings video = captureVideoSettings(entry.size, 30, false, entry.quality);
@@ -195,8 +195,9 @@ TEST(CaptureSession, aTakeWithoutFramesFailsWithTheStreamErrorOrTheNoFramesText)
         QString expected;
     };
     const Case cases[] = {
-        {std::nullopt, QStringLiteral("Recording failed: ") + CaptureSession::noFramesMessage()},
-        {QStringLiteral("The recorded window was closed"), QStringLiteral("Recording failed: The recorded window was closed")},
+        { std::nullopt, QStringLiteral("Recording failed: ") + CaptureSession::noFramesMessage() },
+        { QStringLiteral("The recorded window was closed"),
+            QStringLiteral("Recording failed: The recorded window was closed") },
     };
     for (const Case& entry : cases) {
         test::FakeBackend fakes;
@@ -225,7 +226,8 @@ TEST(CaptureSession, incompleteFramesAreNeitherWrittenNorCountedAsLost)
     runEventsFor(200ms);
     EXPECT_EQ(session.statistics().framesWritten, 0);
     EXPECT_EQ(session.statistics().dropped, 0);
-    EXPECT_EQ(errorText(stopAndWait(session)), QStringLiteral("Recording failed: ") + CaptureSession::noFramesMessage());
+    EXPECT_EQ(
+        errorText(stopAndWait(session)), QStringLiteral("Recording failed: ") + CaptureSession::noFramesMessage());
 }
 
 TEST(CaptureSession, aStreamThatCannotBeStoppedStillGetsItsFilesFinished)
@@ -256,9 +258,10 @@ TEST(CaptureSession, aStartThatFailsLeavesNoMovieAndNoSystemAudioFile)
         QString expected;
     };
     const Case cases[] = {
-        {true, false, "Recording failed: X11 capture: The display went away (X11 code 2)"},
-        {false, true,
-         "Recording failed: X11 capture: Cannot connect to the sound server: Connection refused (PulseAudio code 6)"},
+        { true, false, "Recording failed: X11 capture: The display went away (X11 code 2)" },
+        { false, true,
+            "Recording failed: X11 capture: Cannot connect to the sound server: Connection refused (PulseAudio code "
+            "6)" },
     };
     for (const Case& entry : cases) {
         test::FakeBackend fakes;
@@ -307,14 +310,14 @@ TEST(CaptureSession, systemAudioWithoutBuffersIsNotReturnedAndItsFileIsRemoved)
 TEST(CaptureSession, soundBeforeTheFirstFrameIsDroppedAndTheFilesMatchTheMovie)
 {
     test::FakeBackend fakes;
-    fakes.microphone.format = AudioCaptureFormat{44100, 1};
+    fakes.microphone.format = AudioCaptureFormat { 44100, 1 };
     CaptureSession session(fakes.backend());
     QTemporaryDir dir;
     const QString package = dir.filePath(QStringLiteral("Take.zephyrcut"));
     // Leftovers of an earlier take are replaced.
     QDir().mkpath(package + QStringLiteral("/Media"));
     QDir().mkpath(package + QStringLiteral("/Audio"));
-    for (const char* name : {"/Media/screen.mov", "/Audio/system.m4a", "/Audio/microphone.m4a"}) {
+    for (const char* name : { "/Media/screen.mov", "/Audio/system.m4a", "/Audio/microphone.m4a" }) {
         QFile old(package + QString::fromLatin1(name));
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old take");
@@ -374,7 +377,7 @@ TEST(CaptureSession, inputKeepsItsOrderOneImagePerIdAndNothingAfterTheStop)
     runEventsFor(150ms);
     auto input = fakes.input;
     ASSERT_TRUE(input->onEvent && input->onCursor);
-    EXPECT_EQ(input->space, CaptureCoordinateSpace{QRectF(100, 50, 320, 200)});
+    EXPECT_EQ(input->space, CaptureCoordinateSpace { QRectF(100, 50, 320, 200) });
     ASSERT_TRUE(input->timelineZero.has_value());
     EXPECT_GE(*input->timelineZero, before);
 
@@ -387,8 +390,8 @@ TEST(CaptureSession, inputKeepsItsOrderOneImagePerIdAndNothingAfterTheStop)
         sent.push_back(event);
         input->onEvent(event);
     }
-    const CapturedCursor arrow{QStringLiteral("a1"), QByteArray("png"), 0, 0};
-    const CapturedCursor hand{QStringLiteral("b2"), QByteArray("png2"), 0.5, 0.5};
+    const CapturedCursor arrow { QStringLiteral("a1"), QByteArray("png"), 0, 0 };
+    const CapturedCursor hand { QStringLiteral("b2"), QByteArray("png2"), 0.5, 0.5 };
     input->onCursor(arrow);
     input->onCursor(hand);
     input->onCursor(arrow);
@@ -400,7 +403,7 @@ TEST(CaptureSession, inputKeepsItsOrderOneImagePerIdAndNothingAfterTheStop)
     ASSERT_EQ(track.events.size(), 5);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(track.events[i], sent[size_t(i)]);
-    EXPECT_EQ(track.cursorSprites, (QList<CapturedCursor>{arrow, hand}));
+    EXPECT_EQ(track.cursorSprites, (QList<CapturedCursor> { arrow, hand }));
     EXPECT_EQ(track.captureWidth, 320);
     EXPECT_EQ(track.captureHeight, 200);
     EXPECT_EQ(outcome.result->size, QSize(320, 200));

@@ -24,17 +24,16 @@ CaptureBackend backendOn(const test::XvfbServer& server)
 {
     CaptureBackend backend = CaptureBackend::platform();
     const QByteArray display = server.displayName();
-    backend.makeScreenSource = [display](const CaptureContentFilter& filter,
-                                         const CaptureStreamConfiguration& configuration) {
-        return std::make_unique<X11ScreenSource>(filter, configuration, display);
-    };
+    backend.makeScreenSource
+        = [display](const CaptureContentFilter& filter, const CaptureStreamConfiguration& configuration) {
+              return std::make_unique<X11ScreenSource>(filter, configuration, display);
+          };
     return backend;
 }
 
 // Records the whole 1280×720 screen for `seconds`, the full-screen window turning from the
 // first colour to the second after one second.
-CaptureStopOutcome recordColourChange(test::XvfbServer& server, const QString& package, bool withSound,
-                                      double seconds)
+CaptureStopOutcome recordColourChange(test::XvfbServer& server, const QString& package, bool withSound, double seconds)
 {
     const xcb_window_t window = server.createWindow(0, 0, 1280, 720, kFirstColour & 0xffffff);
     CaptureSession session(backendOn(server));
@@ -72,7 +71,8 @@ TEST(CaptureSessionX11, recordsTheScreenAsH264MainWithKeyFramesEverySecond)
     if (!server.isRunning())
         GTEST_SKIP() << "Xvfb is not available";
     QTemporaryDir dir;
-    const CaptureStopOutcome outcome = recordColourChange(server, dir.filePath(QStringLiteral("Take.zephyrcut")), false, 3.0);
+    const CaptureStopOutcome outcome
+        = recordColourChange(server, dir.filePath(QStringLiteral("Take.zephyrcut")), false, 3.0);
     ASSERT_TRUE(outcome.result) << (outcome.error ? outcome.error->what() : "");
     EXPECT_EQ(outcome.result->size, QSize(1280, 720));
     EXPECT_EQ(outcome.result->dropped, 0);
@@ -105,7 +105,8 @@ TEST(CaptureSessionX11, recordsSystemAudioAndTheMicrophoneAlongTheMovie)
     if (!sound.isRunning())
         GTEST_SKIP() << "PulseAudio is not available";
     QTemporaryDir dir;
-    const CaptureStopOutcome outcome = recordColourChange(server, dir.filePath(QStringLiteral("Take.zephyrcut")), true, 3.0);
+    const CaptureStopOutcome outcome
+        = recordColourChange(server, dir.filePath(QStringLiteral("Take.zephyrcut")), true, 3.0);
     ASSERT_TRUE(outcome.result) << (outcome.error ? outcome.error->what() : "");
     ASSERT_TRUE(outcome.result->systemAudioPath && outcome.result->microphonePath);
     const auto movie = test::inspectMovie(outcome.result->videoPath);

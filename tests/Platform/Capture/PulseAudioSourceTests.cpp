@@ -18,8 +18,7 @@ using namespace std::chrono_literals;
 
 std::int64_t nowNs()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -34,8 +33,8 @@ void collectFor(AudioCaptureSource& source, Collected& collected, std::chrono::m
     source.start(
         [&](const float* interleaved, qsizetype frames, std::int64_t firstSampleTimeNs) {
             std::lock_guard lock(collected.mutex);
-            collected.samples.insert(collected.samples.end(), interleaved,
-                                     interleaved + frames * source.format().channels);
+            collected.samples.insert(
+                collected.samples.end(), interleaved, interleaved + frames * source.format().channels);
             collected.times.push_back(firstSampleTimeNs);
         },
         [](const QString&) {});
@@ -57,7 +56,7 @@ TEST(PulseAudioSource, capturesWhatTheDefaultOutputPlaysAt48kHzStereo)
     if (!server.isRunning())
         GTEST_SKIP() << "PulseAudio is not available";
     auto source = openAudioCapture(AudioCaptureDevice::systemAudio);
-    EXPECT_EQ(source->format(), (AudioCaptureFormat{48000, 2}));
+    EXPECT_EQ(source->format(), (AudioCaptureFormat { 48000, 2 }));
     Collected collected;
     const std::int64_t started = nowNs();
     collectFor(*source, collected, 1000ms);

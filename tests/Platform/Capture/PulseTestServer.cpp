@@ -12,7 +12,7 @@
 namespace velotrine::test {
 
 PulseTestServer::PulseTestServer()
-    : PulseTestServer(Options{})
+    : PulseTestServer(Options {})
 {
 }
 
@@ -23,9 +23,10 @@ PulseTestServer::PulseTestServer(Options options)
     if (daemon.isEmpty() || control.isEmpty() || !m_directory.isValid())
         return;
     const QString socket = m_directory.filePath(QStringLiteral("native"));
-    QByteArray script = "load-module module-native-protocol-unix auth-anonymous=1 socket=" + socket.toUtf8() + "\n"
-                        "load-module module-null-sink sink_name=capture_null\n"
-                        "set-default-sink capture_null\n";
+    QByteArray script = "load-module module-native-protocol-unix auth-anonymous=1 socket=" + socket.toUtf8()
+        + "\n"
+          "load-module module-null-sink sink_name=capture_null\n"
+          "set-default-sink capture_null\n";
     if (options.microphone)
         script += "load-module module-null-sink sink_name=capture_mic rate=44100 channels=1\n"
                   "set-default-source capture_mic.monitor\n";
@@ -43,9 +44,10 @@ PulseTestServer::PulseTestServer(Options options)
     environment.remove(QStringLiteral("PULSE_SERVER"));
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(daemon, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                             QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm=yes"),
-                             QStringLiteral("--log-level=error"), QStringLiteral("-F"), scriptFile.fileName()});
+    m_process.start(daemon,
+        { QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+            QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm=yes"),
+            QStringLiteral("--log-level=error"), QStringLiteral("-F"), scriptFile.fileName() });
     if (!m_process.waitForStarted(3000))
         return;
 
@@ -54,7 +56,7 @@ PulseTestServer::PulseTestServer(Options options)
     const QByteArray server = "unix:" + socket.toUtf8();
     for (int attempt = 0; attempt < 100 && m_process.state() == QProcess::Running; ++attempt) {
         QProcess probe;
-        probe.start(control, {QStringLiteral("-s"), QString::fromUtf8(server), QStringLiteral("info")});
+        probe.start(control, { QStringLiteral("-s"), QString::fromUtf8(server), QStringLiteral("info") });
         if (probe.waitForFinished(2000) && probe.exitCode() == 0) {
             m_running = true;
             break;
@@ -75,7 +77,7 @@ PulseTestServer::PulseTestServer(Options options)
     if (m_running && (options.playTone || options.microphone)) {
         for (int attempt = 0; attempt < 60; ++attempt) {
             QProcess probe;
-            probe.start(control, {QStringLiteral("list"), QStringLiteral("sinks")});
+            probe.start(control, { QStringLiteral("list"), QStringLiteral("sinks") });
             probe.waitForFinished(2000);
             bool settled = true;
             for (const QByteArray& line : probe.readAllStandardOutput().split('\n')) {
@@ -112,9 +114,10 @@ bool PulseTestServer::play(QProcess& player, const QString& sink, int sampleRate
     file.write(reinterpret_cast<const char*>(samples.data()), qint64(samples.size() * sizeof(float)));
     file.close();
     player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    player.start(pacat, {QStringLiteral("--playback"), QStringLiteral("-d"), sink, QStringLiteral("--raw"),
-                         QStringLiteral("--format=float32le"), QStringLiteral("--rate=%1").arg(sampleRate),
-                         QStringLiteral("--channels=%1").arg(channels), QStringLiteral("--latency-msec=20"), path});
+    player.start(pacat,
+        { QStringLiteral("--playback"), QStringLiteral("-d"), sink, QStringLiteral("--raw"),
+            QStringLiteral("--format=float32le"), QStringLiteral("--rate=%1").arg(sampleRate),
+            QStringLiteral("--channels=%1").arg(channels), QStringLiteral("--latency-msec=20"), path });
     if (!player.waitForStarted(3000))
         return false;
     QThread::msleep(150); // until the stream plays
@@ -123,7 +126,7 @@ bool PulseTestServer::play(QProcess& player, const QString& sink, int sampleRate
 
 PulseTestServer::~PulseTestServer()
 {
-    for (QProcess* player : {&m_systemTone, &m_microphoneTone}) {
+    for (QProcess* player : { &m_systemTone, &m_microphoneTone }) {
         if (player->state() != QProcess::NotRunning) {
             player->kill();
             player->waitForFinished(2000);

@@ -26,9 +26,9 @@ public:
     {
         return [this](CaptureFrame&& frame) {
             const QImage image(frame.pixels.data, frame.pixels.width, frame.pixels.height, frame.pixels.bytesPerLine,
-                               QImage::Format_ARGB32);
+                QImage::Format_ARGB32);
             std::lock_guard lock(m_mutex);
-            m_frames.push_back({image.copy(), frame.timestampNs});
+            m_frames.push_back({ image.copy(), frame.timestampNs });
             m_changed.notify_all();
         };
     }
@@ -111,8 +111,7 @@ TEST(X11ScreenSource, grabsTheDisplayOpaqueAndWithoutThePointer)
     REQUIRE_XVFB(server);
     server.fillRoot(0x3366cc);
     server.warpPointer(320, 180); // the pointer sits on the picture's centre
-    X11ScreenSource source(displayFilter(QRectF(0, 0, 640, 360)), CaptureStreamConfiguration{},
-                           server.displayName());
+    X11ScreenSource source(displayFilter(QRectF(0, 0, 640, 360)), CaptureStreamConfiguration {}, server.displayName());
     FrameCollector collector;
     source.start(collector.frameHandler(), collector.errorHandler());
     const QImage frame = collector.nextAfter(2);
@@ -135,10 +134,10 @@ TEST(X11ScreenSource, cropsToTheRegionClampedToTheDisplay)
         QRect area;
     };
     const Case cases[] = {
-        {QRectF(0, 0, 640, 360), QRectF(100, 50, 200, 100), QRect(100, 50, 200, 100)},
+        { QRectF(0, 0, 640, 360), QRectF(100, 50, 200, 100), QRect(100, 50, 200, 100) },
         // A display on the right half: the region counts from its corner.
-        {QRectF(320, 0, 320, 360), QRectF(-220, 50, 200, 100), QRect(320, 50, 0, 0)},
-        {QRectF(0, 0, 640, 360), QRectF(100, 50, 1e12, 1e300), QRect(100, 50, 540, 310)},
+        { QRectF(320, 0, 320, 360), QRectF(-220, 50, 200, 100), QRect(320, 50, 0, 0) },
+        { QRectF(0, 0, 640, 360), QRectF(100, 50, 1e12, 1e300), QRect(100, 50, 540, 310) },
     };
     for (const Case& entry : cases) {
         CaptureStreamConfiguration configuration;
@@ -180,7 +179,7 @@ TEST(X11ScreenSource, followsAWindowThroughResizesAndReportsItsClosing)
     CaptureContentFilter filter;
     filter.kind = CaptureContentFilter::Kind::window;
     filter.windowID = window;
-    X11ScreenSource source(filter, CaptureStreamConfiguration{}, server.displayName());
+    X11ScreenSource source(filter, CaptureStreamConfiguration {}, server.displayName());
     FrameCollector collector;
     source.start(collector.frameHandler(), collector.errorHandler());
     const QImage first = collector.nextAfter(1);
@@ -199,7 +198,7 @@ TEST(X11ScreenSource, followsAWindowThroughResizesAndReportsItsClosing)
     server.destroyWindow(window);
     EXPECT_TRUE(collector.waitForError());
     source.stop();
-    EXPECT_EQ(collector.errors(), std::vector<QString>{QStringLiteral("The recorded window was closed")});
+    EXPECT_EQ(collector.errors(), std::vector<QString> { QStringLiteral("The recorded window was closed") });
 }
 
 TEST(X11ScreenSource, pacesGrabsOnTheFrameInterval)
@@ -234,14 +233,14 @@ TEST(CaptureArea, pinsRegionsToTheDisplay)
     const QRect screen(0, 0, 1920, 1080);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {QRectF(), std::nullopt, screen},
-        {QRectF(1920, 0, 1280, 720), std::nullopt, QRect()}, // a display beyond the screen
-        {QRectF(0, 0, 960, 1080), QRectF(10.4, 20.6, 100.2, 50.1), QRect(10, 20, 101, 51)},
-        {QRectF(960, 0, 960, 1080), QRectF(0, 0, 100, 100), QRect(960, 0, 100, 100)},
-        {QRectF(0, 0, 1920, 1080), QRectF(1800, 1000, 500, 500), QRect(1800, 1000, 120, 80)},
-        {QRectF(0, 0, 1920, 1080), QRectF(-1e308, -1e308, 1e308, 1e308), QRect()},
-        {QRectF(0, 0, 1920, 1080), QRectF(-100, -100, 1e308, 1e308), screen},
-        {QRectF(0, 0, 1920, 1080), QRectF(0, 0, nan, 10), QRect()},
+        { QRectF(), std::nullopt, screen },
+        { QRectF(1920, 0, 1280, 720), std::nullopt, QRect() }, // a display beyond the screen
+        { QRectF(0, 0, 960, 1080), QRectF(10.4, 20.6, 100.2, 50.1), QRect(10, 20, 101, 51) },
+        { QRectF(960, 0, 960, 1080), QRectF(0, 0, 100, 100), QRect(960, 0, 100, 100) },
+        { QRectF(0, 0, 1920, 1080), QRectF(1800, 1000, 500, 500), QRect(1800, 1000, 120, 80) },
+        { QRectF(0, 0, 1920, 1080), QRectF(-1e308, -1e308, 1e308, 1e308), QRect() },
+        { QRectF(0, 0, 1920, 1080), QRectF(-100, -100, 1e308, 1e308), screen },
+        { QRectF(0, 0, 1920, 1080), QRectF(0, 0, nan, 10), QRect() },
     };
     for (const Case& entry : cases) {
         CaptureContentFilter filter;

@@ -17,9 +17,10 @@ XvfbServer::XvfbServer(QSize size, int depth)
         if (QFile::exists(lock) || QFile::exists(socket))
             continue;
         m_displayName = ':' + QByteArray::number(number);
-        m_process.start(xvfb, {QString::fromLatin1(m_displayName), QStringLiteral("-screen"), QStringLiteral("0"),
-                               QStringLiteral("%1x%2x%3").arg(size.width()).arg(size.height()).arg(depth),
-                               QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        m_process.start(xvfb,
+            { QString::fromLatin1(m_displayName), QStringLiteral("-screen"), QStringLiteral("0"),
+                QStringLiteral("%1x%2x%3").arg(size.width()).arg(size.height()).arg(depth), QStringLiteral("-nolisten"),
+                QStringLiteral("tcp"), QStringLiteral("-noreset") });
         if (!m_process.waitForStarted(3000))
             return;
         for (int attempt = 0; attempt < 100 && !m_connection; ++attempt) {
@@ -66,10 +67,10 @@ xcb_window_t XvfbServer::createWindow(int x, int y, int width, int height, std::
     xcb_connection_t* connection = m_connection.get();
     const xcb_screen_t* screen = xcb::screenOf(connection, 0);
     const xcb_window_t window = xcb_generate_id(connection);
-    const std::uint32_t values[] = {rgb, 1};
+    const std::uint32_t values[] = { rgb, 1 };
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, m_root, std::int16_t(x), std::int16_t(y),
-                      std::uint16_t(width), std::uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        std::uint16_t(width), std::uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+        XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
     xcb_map_window(connection, window);
     sync();
     return window;
@@ -84,7 +85,7 @@ void XvfbServer::fillWindow(xcb_window_t window, std::uint32_t rgb)
 
 void XvfbServer::resizeWindow(xcb_window_t window, int width, int height)
 {
-    const std::uint32_t values[] = {std::uint32_t(width), std::uint32_t(height)};
+    const std::uint32_t values[] = { std::uint32_t(width), std::uint32_t(height) };
     xcb_configure_window(m_connection.get(), window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
     xcb_clear_area(m_connection.get(), 0, window, 0, 0, 0, 0);
     sync();

@@ -71,12 +71,12 @@ QImage toImage(const AVFrame* frame)
 {
     QImage image(frame->width, frame->height, QImage::Format_ARGB32);
     ffmpeg::Sws scaler(sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
-                                      frame->height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr));
+        frame->height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr));
     const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-    sws_setColorspaceDetails(scaler.get(), bt709, frame->color_range == AVCOL_RANGE_JPEG, bt709, 1, 0, 1 << 16,
-                             1 << 16);
-    uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
-    const int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
+    sws_setColorspaceDetails(
+        scaler.get(), bt709, frame->color_range == AVCOL_RANGE_JPEG, bt709, 1, 0, 1 << 16, 1 << 16);
+    uint8_t* planes[4] = { image.bits(), nullptr, nullptr, nullptr };
+    const int strides[4] = { int(image.bytesPerLine()), 0, 0, 0 };
     sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
     return image;
 }
@@ -115,7 +115,7 @@ std::optional<MovieFacts> inspectMovie(const QString& path)
         const double start = ffmpeg::toSeconds(pts, stream->time_base);
         const double end = ffmpeg::toSeconds(pts + packet->duration, stream->time_base);
         if (packet->stream_index == decoder->streamIndex) {
-            movie.videoPackets.append({start, bool(packet->flags & AV_PKT_FLAG_KEY)});
+            movie.videoPackets.append({ start, bool(packet->flags & AV_PKT_FLAG_KEY) });
             firstVideo = std::min(firstVideo, start);
             endVideo = std::max(endVideo, end);
             if (avcodec_send_packet(decoder->codec.get(), packet.get()) >= 0)
@@ -159,7 +159,8 @@ QImage movieFrameAt(const QString& path, double seconds)
         }
     };
     while (!done && av_read_frame(input, packet.get()) >= 0) {
-        if (packet->stream_index == decoder->streamIndex && avcodec_send_packet(decoder->codec.get(), packet.get()) >= 0)
+        if (packet->stream_index == decoder->streamIndex
+            && avcodec_send_packet(decoder->codec.get(), packet.get()) >= 0)
             receive();
         av_packet_unref(packet.get());
     }

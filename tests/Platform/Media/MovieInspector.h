@@ -36,7 +36,7 @@ struct MovieFacts {
     std::optional<StreamFacts> video;
     std::optional<StreamFacts> audio;
     QList<PacketFacts> videoPackets; // in decode order
-    int bFrames = 0;                 // decoded pictures of type B
+    int bFrames = 0; // decoded pictures of type B
 };
 
 // Reads every packet of the file (decoding the video to count B pictures); fails the

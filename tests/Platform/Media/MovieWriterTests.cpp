@@ -49,7 +49,7 @@ MovieWriterSettings h264Settings(int width, int height)
     video.keyFrameInterval = 30;
     video.bitRate = 2'000'000;
     settings.video = video;
-    settings.audio = AudioEncoderSettings{};
+    settings.audio = AudioEncoderSettings {};
     return settings;
 }
 
@@ -104,7 +104,7 @@ TEST(MovieWriter, keepsTheGivenTimestampsAndRefusesTimesThatDoNotRise)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("vfr.mp4"));
-    const std::vector<double> times{0.0, 0.1, 0.15, 0.5, 0.52, 1.3};
+    const std::vector<double> times { 0.0, 0.1, 0.15, 0.5, 0.52, 1.3 };
     {
         MovieWriterSettings settings = h264Settings(64, 48);
         settings.container = MovieContainer::mp4;
@@ -175,7 +175,7 @@ TEST(MovieWriter, fitsAPictureOfAnotherSizeCentredOnBlack)
     ASSERT_EQ(resized.size(), QSize(320, 240));
     EXPECT_TRUE(near(resized.pixel(160, 120), kRed, 16));
     EXPECT_TRUE(near(resized.pixel(160, 10), qRgb(0, 0, 0), 6)); // the band above the picture
-    EXPECT_TRUE(near(resized.pixel(5, 120), kRed, 16));           // the width fills the frame
+    EXPECT_TRUE(near(resized.pixel(5, 120), kRed, 16)); // the width fills the frame
 }
 
 TEST(MovieWriter, temporaryFileKeepsThePreviousFileUntilFinishAndCancelLeavesNoPartial)
@@ -193,7 +193,7 @@ TEST(MovieWriter, temporaryFileKeepsThePreviousFileUntilFinishAndCancelLeavesNoP
         writer.writeVideo(solid(64, 48, kRed), 0);
         writer.cancel();
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"export.mp4"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "export.mp4" });
     EXPECT_EQ(QFile(path).size(), 8);
     {
         MovieWriter writer(path, settings);
@@ -201,7 +201,7 @@ TEST(MovieWriter, temporaryFileKeepsThePreviousFileUntilFinishAndCancelLeavesNoP
         EXPECT_EQ(QFile(path).size(), 8);
         writer.finish();
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"export.mp4"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "export.mp4" });
     const auto movie = test::inspectMovie(path);
     ASSERT_TRUE(movie && movie->video);
 }
@@ -242,7 +242,7 @@ TEST(MovieWriter, oneAudioEncoderFeedsTheMovieAndAnAudioFile)
     const QString moviePath = dir.filePath(QStringLiteral("screen.mov"));
     const QString audioPath = dir.filePath(QStringLiteral("system.m4a"));
     {
-        AudioEncoder encoder(AudioEncoderSettings{}, VelotrineError::Kind::recordingFailed);
+        AudioEncoder encoder(AudioEncoderSettings {}, VelotrineError::Kind::recordingFailed);
         MovieWriterSettings movieSettings = h264Settings(64, 48);
         movieSettings.audio.reset();
         movieSettings.audioPacketsFrom = &encoder;

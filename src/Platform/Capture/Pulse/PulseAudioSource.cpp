@@ -20,32 +20,30 @@ constexpr int kFragmentMilliseconds = 20;
 
 std::int64_t nowNs()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
 SystemError pulseError(const QString& what, int code)
 {
     return SystemError(QString::fromLatin1(SystemError::pulseAudioDomain), code,
-                       what + QStringLiteral(": ") + QString::fromUtf8(pa_strerror(code)));
+        what + QStringLiteral(": ") + QString::fromUtf8(pa_strerror(code)));
 }
 
 } // namespace
 
-std::unique_ptr<AudioCaptureSource> openAudioCapture(AudioCaptureDevice device, std::optional<AudioCaptureFormat> format)
+std::unique_ptr<AudioCaptureSource> openAudioCapture(
+    AudioCaptureDevice device, std::optional<AudioCaptureFormat> format)
 {
     if (device == AudioCaptureDevice::systemAudio)
         return std::make_unique<PulseAudioSource>(QByteArrayLiteral("@DEFAULT_MONITOR@"),
-                                                  QStringLiteral("System audio recording"),
-                                                  format.value_or(AudioCaptureFormat{48000, 2}), false);
-    return std::make_unique<PulseAudioSource>(QByteArrayLiteral("@DEFAULT_SOURCE@"),
-                                              QStringLiteral("Microphone recording"), format, true);
+            QStringLiteral("System audio recording"), format.value_or(AudioCaptureFormat { 48000, 2 }), false);
+    return std::make_unique<PulseAudioSource>(
+        QByteArrayLiteral("@DEFAULT_SOURCE@"), QStringLiteral("Microphone recording"), format, true);
 }
 
 PulseAudioSource::PulseAudioSource(const QByteArray& sourceName, const QString& streamName,
-                                   std::optional<AudioCaptureFormat> format, bool isMicrophone,
-                                   const char* serverName)
+    std::optional<AudioCaptureFormat> format, bool isMicrophone, const char* serverName)
 {
     m_loop.reset(pa_threaded_mainloop_new());
     if (!m_loop)
@@ -88,8 +86,8 @@ PulseAudioSource::PulseAudioSource(const QByteArray& sourceName, const QString& 
         }
         m_silence.assign(std::size_t(m_format.sampleRate / 10 * m_format.channels), 0.0f);
 
-        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, std::uint32_t(m_format.sampleRate),
-                                  std::uint8_t(m_format.channels)};
+        const pa_sample_spec spec { PA_SAMPLE_FLOAT32NE, std::uint32_t(m_format.sampleRate),
+            std::uint8_t(m_format.channels) };
         if (!pa_sample_spec_valid(&spec))
             throw pulseError(QStringLiteral("The sound format is not supported"), PA_ERR_NOTSUPPORTED);
         m_stream.reset(pa_stream_new(m_context.get(), streamName.toUtf8().constData(), &spec, nullptr));
@@ -102,13 +100,13 @@ PulseAudioSource::PulseAudioSource(const QByteArray& sourceName, const QString& 
             m_stream.get(),
             [](pa_stream*, std::size_t bytes, void* self) { static_cast<PulseAudioSource*>(self)->onReadable(bytes); },
             this);
-        pa_buffer_attr attributes{};
+        pa_buffer_attr attributes {};
         attributes.maxlength = std::uint32_t(-1);
         attributes.fragsize = std::uint32_t(pa_usec_to_bytes(kFragmentMilliseconds * PA_USEC_PER_MSEC, &spec));
         // Not corked: a corked stream's latency request may not reach the device, which then
         // keeps delivering in large blocks. What arrives before start() is dropped.
-        const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE
-                                             | PA_STREAM_INTERPOLATE_TIMING);
+        const auto flags
+            = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING);
         if (pa_stream_connect_record(m_stream.get(), sourceName.constData(), &attributes, flags) < 0)
             fail("Cannot open the sound device");
         waitFor(
@@ -162,7 +160,7 @@ AudioCaptureFormat PulseAudioSource::deviceFormat(const QByteArray& sourceName)
                 return;
             }
             result->found = true;
-            result->format = {int(info->sample_spec.rate), int(info->sample_spec.channels)};
+            result->format = { int(info->sample_spec.rate), int(info->sample_spec.channels) };
         },
         &query);
     if (!operation)
@@ -257,7 +255,7 @@ void PulseAudioSource::onStreamState()
         return;
     m_errorReported = true;
     m_onError(QStringLiteral("The sound device went away: ")
-              + QString::fromUtf8(pa_strerror(pa_context_errno(m_context.get()))));
+        + QString::fromUtf8(pa_strerror(pa_context_errno(m_context.get()))));
 }
 
 } // namespace velotrine

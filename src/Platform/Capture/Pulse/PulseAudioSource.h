@@ -17,8 +17,8 @@ namespace velotrine {
 class PulseAudioSource final : public AudioCaptureSource {
 public:
     // Throws as openAudioCapture() does. `serverName` null means the default server.
-    PulseAudioSource(const QByteArray& sourceName, const QString& streamName,
-                     std::optional<AudioCaptureFormat> format, bool isMicrophone, const char* serverName = nullptr);
+    PulseAudioSource(const QByteArray& sourceName, const QString& streamName, std::optional<AudioCaptureFormat> format,
+        bool isMicrophone, const char* serverName = nullptr);
     ~PulseAudioSource() override;
 
     AudioCaptureFormat format() const override { return m_format; }

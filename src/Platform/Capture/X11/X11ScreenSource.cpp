@@ -2,7 +2,6 @@
 
 #include <xcb/composite.h>
 
-
 #include <pthread.h>
 
 #include <algorithm>
@@ -13,7 +12,6 @@
 namespace velotrine {
 
 namespace {
-
 
 using Clock = std::chrono::steady_clock;
 
@@ -51,14 +49,14 @@ struct HeapPixels {
 
 } // namespace
 
-std::unique_ptr<ScreenSource> makeScreenSource(const CaptureContentFilter& filter,
-                                               const CaptureStreamConfiguration& configuration)
+std::unique_ptr<ScreenSource> makeScreenSource(
+    const CaptureContentFilter& filter, const CaptureStreamConfiguration& configuration)
 {
     return std::make_unique<X11ScreenSource>(filter, configuration);
 }
 
-X11ScreenSource::X11ScreenSource(const CaptureContentFilter& filter, const CaptureStreamConfiguration& configuration,
-                                 QByteArray displayName)
+X11ScreenSource::X11ScreenSource(
+    const CaptureContentFilter& filter, const CaptureStreamConfiguration& configuration, QByteArray displayName)
     : m_filter(filter)
     , m_configuration(configuration)
     , m_displayName(std::move(displayName))
@@ -99,8 +97,8 @@ void X11ScreenSource::start(FrameHandler onFrame, ErrorHandler onError)
         } else {
             m_drawable = m_root;
             m_depth = m_rootDepth;
-            m_area = velotrine::captureArea(m_filter, m_configuration,
-                                 QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels));
+            m_area = velotrine::captureArea(
+                m_filter, m_configuration, QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels));
         }
         if (!thirtyTwoBitsPerPixel(connection, m_depth))
             throw x11Error(QStringLiteral("Only 24- and 32-bit displays can be recorded"));
@@ -123,8 +121,8 @@ void X11ScreenSource::start(FrameHandler onFrame, ErrorHandler onError)
 void X11ScreenSource::openWindow()
 {
     xcb_connection_t* connection = m_connection.get();
-    const auto composite = xcb::reply(xcb_composite_query_version_reply, connection,
-                                      xcb_composite_query_version(connection, 0, 2));
+    const auto composite
+        = xcb::reply(xcb_composite_query_version_reply, connection, xcb_composite_query_version(connection, 0, 2));
     if (!composite)
         throw x11Error(QStringLiteral("The X server cannot redirect windows (no Composite extension)"));
     const xcb_window_t window = m_filter.windowID;
@@ -141,8 +139,8 @@ void X11ScreenSource::openWindow()
     } else {
         m_redirected = true;
     }
-    const auto attributes = xcb::reply(xcb_get_window_attributes_reply, connection,
-                                       xcb_get_window_attributes(connection, window));
+    const auto attributes
+        = xcb::reply(xcb_get_window_attributes_reply, connection, xcb_get_window_attributes(connection, window));
     if (!attributes)
         throw x11Error(QStringLiteral("The window is no longer available"));
     m_windowVisible = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
@@ -250,7 +248,7 @@ bool X11ScreenSource::handleWindowEvents()
 {
     xcb_connection_t* connection = m_connection.get();
     bool renamePixmap = false;
-    while (xcb::Event event{xcb_poll_for_event(connection)}) {
+    while (xcb::Event event { xcb_poll_for_event(connection) }) {
         switch (xcb::eventType(event.get())) {
         case XCB_CONFIGURE_NOTIFY: {
             const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event.get());
@@ -310,10 +308,9 @@ bool X11ScreenSource::grab(std::int64_t timestampNs)
             return true;
         }
         xcb_generic_error_t* error = nullptr;
-        const xcb::Owned<xcb_shm_get_image_reply_t> image(xcb_shm_get_image_reply(
-            connection,
+        const xcb::Owned<xcb_shm_get_image_reply_t> image(xcb_shm_get_image_reply(connection,
             xcb_shm_get_image(connection, m_drawable, std::int16_t(x), std::int16_t(y), std::uint16_t(width),
-                              std::uint16_t(height), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->id, 0),
+                std::uint16_t(height), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->id, 0),
             &error));
         if (!image) {
             std::free(error);
@@ -328,10 +325,9 @@ bool X11ScreenSource::grab(std::int64_t timestampNs)
         frame.storage = std::move(segment);
     } else {
         xcb_generic_error_t* error = nullptr;
-        const xcb::Owned<xcb_get_image_reply_t> image(xcb_get_image_reply(
-            connection,
+        const xcb::Owned<xcb_get_image_reply_t> image(xcb_get_image_reply(connection,
             xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_drawable, std::int16_t(x), std::int16_t(y),
-                          std::uint16_t(width), std::uint16_t(height), ~0u),
+                std::uint16_t(width), std::uint16_t(height), ~0u),
             &error));
         if (!image) {
             std::free(error);
@@ -351,7 +347,7 @@ bool X11ScreenSource::grab(std::int64_t timestampNs)
     }
     if (m_depth != 32)
         makeOpaque(pixels, std::size_t(width) * std::size_t(height));
-    frame.pixels = VideoFrameView{pixels, width, height, qsizetype(width) * 4, true};
+    frame.pixels = VideoFrameView { pixels, width, height, qsizetype(width) * 4, true };
     frame.timestampNs = timestampNs;
     ++m_framesDelivered;
     if (m_onFrame)

@@ -21,7 +21,7 @@ namespace velotrine {
 class X11ScreenSource final : public ScreenSource {
 public:
     X11ScreenSource(const CaptureContentFilter& filter, const CaptureStreamConfiguration& configuration,
-                    QByteArray displayName = {});
+        QByteArray displayName = {});
     ~X11ScreenSource() override;
 
     void start(FrameHandler onFrame, ErrorHandler onError) override;
@@ -68,9 +68,9 @@ private:
     std::condition_variable m_wake;
     bool m_stopping = false; // guarded by m_wakeMutex
 
-    std::atomic<std::int64_t> m_framesDelivered{0};
-    std::atomic<std::int64_t> m_ticksMissed{0};
-    std::atomic<std::int64_t> m_grabNanoseconds{0};
+    std::atomic<std::int64_t> m_framesDelivered { 0 };
+    std::atomic<std::int64_t> m_ticksMissed { 0 };
+    std::atomic<std::int64_t> m_grabNanoseconds { 0 };
 };
 
 } // namespace velotrine
