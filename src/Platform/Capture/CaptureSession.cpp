@@ -107,9 +107,16 @@ CaptureSession::CaptureSession(CaptureBackend backend, QObject* parent)
 CaptureSession::~CaptureSession()
 {
     bool recording = false;
-    m_queue->sync([&] { recording = m_recording && m_recording->isRecording; });
+    m_queue->sync([&] { recording = m_recording && m_recording->isRecording && !m_recording->videoClosed; });
     if (recording)
-        stop().waitForFinished();
+        stop();
+    QList<QFuture<CaptureStopOutcome>> pending;
+    {
+        std::lock_guard lock(m_stopMutex);
+        pending = m_pendingStops;
+    }
+    for (QFuture<CaptureStopOutcome>& stop : pending)
+        stop.waitForFinished();
     m_queue.reset();
 }
 
@@ -155,7 +162,7 @@ CaptureStreamConfiguration CaptureSession::start(const CaptureStartRequest& requ
     CaptureStreamConfiguration configuration = request.configuration;
     try {
         prepareFiles(*fresh, request, configuration);
-        startSources(*fresh, request, configuration);
+        startSources(fresh, request, configuration);
     } catch (...) {
         abandon(*fresh);
         setState(State::idle);
@@ -195,7 +202,8 @@ CaptureStreamConfiguration CaptureSession::start(const CaptureStartRequest& requ
                 [queue, target](const InteractionEvent& event) {
                     if (const auto owner = queue.lock())
                         owner->async([target, event] {
-                            if (const auto recording = target.lock(); recording && recording->isRecording)
+                            const auto recording = target.lock();
+                            if (recording && recording->isRecording && !recording->videoClosed)
                                 recording->interactions.events.append(event);
                         });
                 },
@@ -203,7 +211,7 @@ CaptureStreamConfiguration CaptureSession::start(const CaptureStartRequest& requ
                     if (const auto owner = queue.lock())
                         owner->async([target, cursor] {
                             const auto recording = target.lock();
-                            if (!recording || !recording->isRecording)
+                            if (!recording || !recording->isRecording || recording->videoClosed)
                                 return;
                             QList<CapturedCursor>& sprites = recording->interactions.cursorSprites;
                             const bool known = std::any_of(sprites.cbegin(), sprites.cend(),
@@ -232,6 +240,7 @@ void CaptureSession::prepareFiles(
         throw VelotrineError::recordingFailed(QStringLiteral("Cannot replace ") + next.outputPath);
 
     const int fps = std::clamp(request.targetFps, kMinimumFps, kMaximumFps);
+    next.frameIntervalNs = 1'000'000'000LL / fps;
     next.size = cappedSize(
         request.captureQuality, std::max(2, configuration.width) & ~1, std::max(2, configuration.height) & ~1);
     configuration.width = next.size.width();
@@ -275,9 +284,11 @@ void CaptureSession::prepareFiles(
         next.pendingMicrophonePath = package.filePath(QStringLiteral("Audio/microphone.m4a"));
 }
 
-void CaptureSession::startSources(
-    Recording& next, const CaptureStartRequest& request, const CaptureStreamConfiguration& configuration)
+void CaptureSession::startSources(const std::shared_ptr<Recording>& recording, const CaptureStartRequest& request,
+    const CaptureStreamConfiguration& configuration)
 {
+    Recording& next = *recording;
+    const std::weak_ptr<Recording> target = recording;
     std::weak_ptr<CaptureQueue> queue = m_queue;
     auto deliverSound = [this, queue](bool microphone, int channels) {
         return [this, queue, microphone, channels](const float* interleaved, qsizetype frames, std::int64_t firstNs) {
@@ -316,7 +327,7 @@ void CaptureSession::startSources(
                         [this, frame = std::move(frame)] { appendVideo(frame); }, counters->frameLimit))
                     ++counters->dropped;
             },
-            [this](const QString& message) { reportStreamError(message); });
+            [this, target](const QString& message) { reportStreamError(target, message); });
     } catch (const VelotrineError&) {
         throw;
     } catch (const std::exception& error) {
@@ -324,7 +335,7 @@ void CaptureSession::startSources(
     }
     if (next.systemAudioSource)
         next.systemAudioSource->start(deliverSound(false, next.systemAudioSource->format().channels),
-            [this](const QString& message) { reportStreamError(message); });
+            [this, target](const QString& message) { reportStreamError(target, message); });
     if (next.microphoneSource)
         next.microphoneSource->start(deliverSound(true, next.microphoneSource->format().channels),
             [](const QString& message) { qCWarning(lcCapture, "Microphone error: %s", qUtf8Printable(message)); });
@@ -350,12 +361,14 @@ void CaptureSession::abandon(Recording& next)
         next.movie->cancel();
 }
 
-void CaptureSession::reportStreamError(const QString& message)
+void CaptureSession::reportStreamError(const std::weak_ptr<Recording>& target, const QString& message)
 {
     qCWarning(lcCapture, "Capture stream error: %s", qUtf8Printable(message));
-    m_queue->async([this, message] {
-        if (m_recording)
-            m_recording->lastWriterError = message;
+    // Kept with its own recording, also when it comes before the recording is published:
+    // it is the reason a take without frames gives.
+    m_queue->async([target, message] {
+        if (const auto recording = target.lock())
+            recording->lastWriterError = message;
     });
     QMetaObject::invokeMethod(
         this, [this, message] { emit errorOccurred(message); }, Qt::QueuedConnection);

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace velotrine {
@@ -144,10 +145,10 @@ private:
     void setState(State state);
     // Start steps, main thread.
     void prepareFiles(Recording& next, const CaptureStartRequest& request, CaptureStreamConfiguration& configuration);
-    void startSources(
-        Recording& next, const CaptureStartRequest& request, const CaptureStreamConfiguration& configuration);
+    void startSources(const std::shared_ptr<Recording>& recording, const CaptureStartRequest& request,
+        const CaptureStreamConfiguration& configuration);
     void abandon(Recording& next);
-    void reportStreamError(const QString& message);
+    void reportStreamError(const std::weak_ptr<Recording>& target, const QString& message);
     // Capture queue.
     void appendVideo(const CaptureFrame& frame);
     void appendSystemAudio(const std::vector<float>& samples, std::int64_t firstSampleTimeNs);
@@ -161,6 +162,8 @@ private:
     // Capture queue only: the recording from the end of a start to the end of its stop.
     std::shared_ptr<Recording> m_recording;
     std::shared_ptr<Counters> m_counters; // any thread
+    std::mutex m_stopMutex;
+    QList<QFuture<CaptureStopOutcome>> m_pendingStops; // guarded by m_stopMutex; the destructor waits for them
 };
 
 } // namespace velotrine

@@ -37,7 +37,13 @@ struct CaptureSession::Recording {
     std::unique_ptr<MovieWriter> microphoneWriter;
 
     bool isRecording = false;
+    bool videoClosed = false; // the stop began: sound may still catch up, nothing else comes in
     std::optional<std::int64_t> startTimeNs; // grab time of the first frame written
+    std::int64_t lastFrameNs = 0; // grab time of the last frame written
+    std::int64_t frameIntervalNs = 33'333'333;
+    // How far each sound file has got, in grab-clock time; read by the stop's wait.
+    std::atomic<std::int64_t> systemAudioEndNs { 0 };
+    std::atomic<std::int64_t> microphoneEndNs { 0 };
     bool systemAudioStarted = false; // the first buffer after the first frame was placed
     bool microphoneStarted = false;
     InteractionTrack interactions;

@@ -8,10 +8,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
+
+#include <chrono>
+#include <thread>
 
 namespace velotrine {
 
 namespace {
+
+constexpr auto kSoundCatchUp = std::chrono::milliseconds(500);
 
 CaptureStopOutcome failed(const QString& message)
 {
@@ -27,26 +33,58 @@ QFuture<CaptureStopOutcome> CaptureSession::stop()
     auto promise = std::make_shared<QPromise<CaptureStopOutcome>>();
     QFuture<CaptureStopOutcome> future = promise->future();
     promise->start();
+    {
+        std::lock_guard lock(m_stopMutex);
+        m_pendingStops.removeIf([](const QFuture<CaptureStopOutcome>& stop) { return stop.isFinished(); });
+        m_pendingStops.append(future);
+    }
     // Queued behind every frame, sound buffer and input event already waiting.
     m_queue->async([this, promise] {
         const std::shared_ptr<Recording> recording = m_recording;
-        if (!recording || !recording->isRecording) {
+        if (!recording || !recording->isRecording || recording->videoClosed) {
             promise->addResult(failed(QStringLiteral("Not recording")));
             promise->finish();
             return;
         }
-        // From here on every later frame, sound buffer and input event is ignored.
-        recording->isRecording = false;
+        // No more frames or input; the sound may still bring what it captured up to the
+        // last frame.
+        recording->videoClosed = true;
         m_counters->acceptingFrames = false;
         setState(State::stopping);
-        if (std::shared_ptr<InteractionSource> monitor = std::move(recording->monitor))
-            postToMainThread([monitor] { monitor->stop(); });
 
-        CaptureStopOutcome outcome = finishRecording(*recording);
-        m_recording.reset();
-        setState(State::idle);
-        promise->addResult(std::move(outcome));
-        promise->finish();
+        auto finish = [this, recording, promise] {
+            recording->isRecording = false;
+            if (std::shared_ptr<InteractionSource> monitor = std::move(recording->monitor))
+                postToMainThread([monitor] { monitor->stop(); });
+            CaptureStopOutcome outcome = finishRecording(*recording);
+            if (m_recording == recording)
+                m_recording.reset();
+            setState(State::idle);
+            promise->addResult(std::move(outcome));
+            promise->finish();
+        };
+        const std::int64_t target = recording->startTimeNs ? recording->lastFrameNs + recording->frameIntervalNs : 0;
+        const bool waitForSystemAudio = recording->systemAudioEndNs.load() > 0;
+        const bool waitForMicrophone = recording->microphoneEndNs.load() > 0;
+        if (target == 0 || (!waitForSystemAudio && !waitForMicrophone)) {
+            finish();
+            return;
+        }
+        // A sound server hands over its buffers with some delay: give it a moment to deliver
+        // the sound of the last frame, so the sound files end where the movie ends.
+        std::weak_ptr<CaptureQueue> queue = m_queue;
+        QThreadPool::globalInstance()->start(
+            [queue, recording, target, waitForSystemAudio, waitForMicrophone, finish = std::move(finish)] {
+                const auto deadline = std::chrono::steady_clock::now() + kSoundCatchUp;
+                auto caughtUp = [&] {
+                    return (!waitForSystemAudio || recording->systemAudioEndNs.load() >= target)
+                        && (!waitForMicrophone || recording->microphoneEndNs.load() >= target);
+                };
+                while (!caughtUp() && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                if (const auto owner = queue.lock())
+                    owner->async(finish);
+            });
     });
     return future;
 }

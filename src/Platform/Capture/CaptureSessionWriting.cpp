@@ -13,7 +13,7 @@ namespace velotrine {
 void CaptureSession::appendVideo(const CaptureFrame& frame)
 {
     Recording* recording = m_recording.get();
-    if (!recording || !recording->isRecording || !frame.complete)
+    if (!recording || !recording->isRecording || recording->videoClosed || !frame.complete)
         return;
     if (!recording->movie || recording->movie->status() != MovieWriter::Status::writing) {
         ++m_counters->dropped;
@@ -33,6 +33,7 @@ void CaptureSession::appendVideo(const CaptureFrame& frame)
     const std::int64_t encodeBefore = movie.encodeNanoseconds();
     try {
         movie.writeVideo(frame.pixels, double(frame.timestampNs - *recording->startTimeNs) / 1e9);
+        recording->lastFrameNs = frame.timestampNs;
         ++recording->frameCount;
         ++m_counters->framesWritten;
     } catch (const VelotrineError& error) {
@@ -84,6 +85,7 @@ void CaptureSession::appendSystemAudio(const std::vector<float>& samples, std::i
             }
         }
     };
+    recording->systemAudioEndNs = firstSampleTimeNs + frames * 1'000'000'000LL / encoder.settings().sampleRate;
     try {
         encoder.write(samples.data() + skip * channels, frames - skip, deliver);
     } catch (const VelotrineError& error) {
@@ -147,6 +149,7 @@ void CaptureSession::appendMicrophone(const std::vector<float>& samples, std::in
         writer.setAudioStartTime(double(placement.startSample) / format.sampleRate);
         recording->microphoneStarted = true;
     }
+    recording->microphoneEndNs = firstSampleTimeNs + frames * 1'000'000'000LL / format.sampleRate;
     try {
         writer.writeAudio(samples.data() + skip * format.channels, frames - skip);
     } catch (const VelotrineError& error) {

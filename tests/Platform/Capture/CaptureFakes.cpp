@@ -31,10 +31,17 @@ void FakeScreenSource::start(FrameHandler onFrame, ErrorHandler onError)
         throw SystemError(SystemError::x11Domain, 2, QStringLiteral("The display went away"));
     m_thread = std::thread([this, onFrame = std::move(onFrame), onError = std::move(onError)] {
         const std::int64_t started = steadyNowNs();
+        std::shared_ptr<QImage> burstImage;
         for (int frame = 0; frame < m_script.frameCount && !m_stopping; ++frame) {
             const std::int64_t now = steadyNowNs();
-            auto image = std::make_shared<QImage>(m_script.size, QImage::Format_ARGB32_Premultiplied);
-            image->fill(m_script.colourAt(double(now - started) / 1e9));
+            std::shared_ptr<QImage> image = burstImage;
+            if (!image) {
+                image = std::make_shared<QImage>(m_script.size, QImage::Format_ARGB32_Premultiplied);
+                image->fill(m_script.colourAt(double(now - started) / 1e9));
+                // A burst (no interval) sends one picture again and again, faster than any encoder.
+                if (m_script.interval.count() == 0)
+                    burstImage = image;
+            }
             CaptureFrame captured;
             captured.pixels
                 = VideoFrameView { image->constBits(), image->width(), image->height(), image->bytesPerLine(), true };
@@ -43,7 +50,10 @@ void FakeScreenSource::start(FrameHandler onFrame, ErrorHandler onError)
             captured.storage = image;
             ++m_delivered;
             onFrame(std::move(captured));
-            std::this_thread::sleep_for(m_script.interval);
+            if (m_script.interval.count() > 0)
+                std::this_thread::sleep_for(m_script.interval);
+            else if (frame % 50 == 49)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100)); // between bursts
         }
         if (m_script.errorAfterFrames && !m_stopping)
             onError(*m_script.errorAfterFrames);

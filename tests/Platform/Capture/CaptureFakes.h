@@ -20,7 +20,9 @@ namespace velotrine::test {
 std::int64_t steadyNowNs();
 
 // A screen source that sends solid pictures from a thread of its own: `colourAt(seconds
-// since start)`, at `interval`, `frameCount` frames at most (none: no frames at all).
+// since start)`, at `interval`, `frameCount` frames at most (none: no frames at all). With
+// no interval it sends one picture `frameCount` times, in bursts of 50 a tenth of a second
+// apart.
 struct FakeScreenScript {
     QSize size { 64, 48 };
     std::chrono::milliseconds interval { 33 };

@@ -416,11 +416,10 @@ TEST(CaptureSession, framesTheEncoderCannotTakeAreDroppedAndCounted)
     fakes.screen.size = QSize(1920, 1080);
     fakes.screen.interval = 0ms;
     fakes.screen.frameCount = 300;
-    fakes.screen.colourAt = [](double seconds) { return qRgb(int(seconds * 997) % 255, 90, int(seconds * 313) % 255); };
     CaptureSession session(fakes.backend());
     QTemporaryDir dir;
     session.start(request(dir, QSize(1920, 1080)));
-    runEventsFor(1500ms);
+    runEventsFor(800ms);
     const CaptureStopOutcome outcome = stopAndWait(session);
     ASSERT_TRUE(outcome.result) << errorText(outcome).toStdString();
     const CaptureStatistics statistics = session.statistics();

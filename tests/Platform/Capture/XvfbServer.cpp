@@ -1,8 +1,8 @@
 #include "Platform/Capture/XvfbServer.h"
 
-#include <QFile>
 #include <QStandardPaths>
-#include <QThread>
+
+#include <chrono>
 
 namespace velotrine::test {
 
@@ -11,29 +11,25 @@ XvfbServer::XvfbServer(QSize size, int depth)
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty())
         return;
-    for (int number = 300; number < 400 && !m_connection; ++number) {
-        const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(number);
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-        if (QFile::exists(lock) || QFile::exists(socket))
-            continue;
-        m_displayName = ':' + QByteArray::number(number);
-        m_process.start(xvfb,
-            { QString::fromLatin1(m_displayName), QStringLiteral("-screen"), QStringLiteral("0"),
-                QStringLiteral("%1x%2x%3").arg(size.width()).arg(size.height()).arg(depth), QStringLiteral("-nolisten"),
-                QStringLiteral("tcp"), QStringLiteral("-noreset") });
-        if (!m_process.waitForStarted(3000))
-            return;
-        for (int attempt = 0; attempt < 100 && !m_connection; ++attempt) {
-            if (m_process.state() != QProcess::Running)
-                break; // lost the race for this number: try the next
-            QThread::msleep(30);
-            m_connection = xcb::connect(m_displayName.constData());
-        }
-        if (!m_connection) {
-            m_process.kill();
-            m_process.waitForFinished(2000);
-        }
+    // The server picks a free display number itself and reports it on standard output, so
+    // tests starting servers at the same moment never share one.
+    m_process.start(xvfb,
+        { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+            QStringLiteral("%1x%2x%3").arg(size.width()).arg(size.height()).arg(depth), QStringLiteral("-nolisten"),
+            QStringLiteral("tcp"), QStringLiteral("-noreset") });
+    if (!m_process.waitForStarted(3000))
+        return;
+    QByteArray number;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!number.endsWith('\n') && std::chrono::steady_clock::now() < deadline
+        && m_process.state() == QProcess::Running) {
+        m_process.waitForReadyRead(100);
+        number += m_process.readAllStandardOutput();
     }
+    if (!number.endsWith('\n'))
+        return;
+    m_displayName = ':' + number.trimmed();
+    m_connection = xcb::connect(m_displayName.constData());
     if (m_connection)
         m_root = xcb::screenOf(m_connection.get(), 0)->root;
 }
