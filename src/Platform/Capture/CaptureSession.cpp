@@ -172,24 +172,9 @@ CaptureStreamConfiguration CaptureSession::start(const CaptureStartRequest& requ
         int(std::lround(1 / configuration.minimumFrameIntervalSeconds)), int(request.recordSystemAudio),
         qUtf8Printable(request.videoFileName));
 
-    // Publication: from here on frames, sound and input are recorded.
-    fresh->interactions = InteractionTrack { {}, fresh->size.width(), fresh->size.height(), {} };
-    {
-        std::lock_guard lock(m_counters->sourceMutex);
-        m_counters->source = fresh->source;
-    }
-    m_queue->sync([&] {
-        m_counters->framesWritten = 0;
-        m_counters->dropped = 0;
-        m_counters->systemAudioBuffers = 0;
-        m_counters->convertNs = 0;
-        m_counters->encodeNs = 0;
-        fresh->isRecording = true;
-        m_recording = fresh;
-        m_counters->acceptingFrames = true;
-    });
-    setState(State::recording);
-
+    // The input monitor runs before the recording is published, so that the first frame
+    // always finds it and sets the events' time origin; what it reports before then is
+    // ignored like early frames are.
     if (request.recordInteractions && m_backend.makeInteractionSource) {
         std::shared_ptr<InteractionSource> monitor = m_backend.makeInteractionSource();
         if (monitor) {
@@ -220,9 +205,27 @@ CaptureStreamConfiguration CaptureSession::start(const CaptureStartRequest& requ
                                 sprites.append(cursor);
                         });
                 });
-            m_queue->sync([&] { fresh->monitor = monitor; });
+            fresh->monitor = monitor;
         }
     }
+    // Publication: from here on frames, sound and input are recorded.
+    fresh->interactions = InteractionTrack { {}, fresh->size.width(), fresh->size.height(), {} };
+    {
+        std::lock_guard lock(m_counters->sourceMutex);
+        m_counters->source = fresh->source;
+    }
+    m_queue->sync([&] {
+        m_counters->framesWritten = 0;
+        m_counters->dropped = 0;
+        m_counters->systemAudioBuffers = 0;
+        m_counters->convertNs = 0;
+        m_counters->encodeNs = 0;
+        fresh->isRecording = true;
+        m_recording = fresh;
+        m_counters->acceptingFrames = true;
+    });
+    setState(State::recording);
+
     return configuration;
 }
 

@@ -374,8 +374,10 @@ TEST(CaptureSession, inputKeepsItsOrderOneImagePerIdAndNothingAfterTheStop)
     start.recordInteractions = true;
     const std::int64_t before = test::steadyNowNs();
     session.start(start);
-    runEventsFor(150ms);
     auto input = fakes.input;
+    // The first frame sets the events' time origin.
+    for (int wait = 0; wait < 300 && !input->timelineZero; ++wait)
+        runEventsFor(10ms);
     ASSERT_TRUE(input->onEvent && input->onCursor);
     EXPECT_EQ(input->space, CaptureCoordinateSpace { QRectF(100, 50, 320, 200) });
     ASSERT_TRUE(input->timelineZero.has_value());
