@@ -204,7 +204,8 @@ void separateRemainingSameLaneOverlaps(
         double lastEnd = 0.0;
         for (qsizetype position : onLane) {
             TimelineClip& clip = clips[position];
-            if (lastEnd <= clip.start.seconds + kOverlap) {
+            // The first clip overlaps nothing, even when it starts before 0.
+            if (!kept || lastEnd <= clip.start.seconds + kOverlap) {
                 kept = position;
                 lastEnd = claimEnd(clip);
                 continue;

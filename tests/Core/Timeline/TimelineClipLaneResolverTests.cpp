@@ -85,6 +85,17 @@ TEST(TimelineClipLaneResolver, pinnedPackedWithoutPinsAndLoneClips)
     EXPECT_EQ(laneOf(timeline, 1), 1); // lanes {0, 3} compact to {0, 1}
 }
 
+TEST(TimelineClipLaneResolver, pinnedClipBeforeZero_keepsItsLaneWhenNothingOverlapsIt)
+{
+    TimelineDocument timeline;
+    timeline.clips = { timelineClip(1, TrackKind::music, -3, 2, 0), timelineClip(2, TrackKind::music, 2, 2, 0),
+        timelineClip(3, TrackKind::music, -2.5, 1, 1) };
+    TimelineClipLaneResolver::resolveOverlaps(timeline, pins({ 1, 2 }));
+    EXPECT_EQ(laneOf(timeline, 1), 0);
+    EXPECT_EQ(laneOf(timeline, 2), 0);
+    EXPECT_EQ(laneOf(timeline, 3), 1);
+}
+
 TEST(TimelineClipLaneResolver, stackedTrack_sharesALaneUpToAMillisecondOfOverlap)
 {
     struct Case {
