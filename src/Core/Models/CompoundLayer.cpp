@@ -1,5 +1,7 @@
 #include "Core/Models/CompoundLayer.h"
 
+#include "Core/Models/VelotrineProject.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -74,6 +76,11 @@ void shiftDescendants(const QUuid& groupID, double deltaSeconds, TimelineDocumen
         const double shifted = clip.start.seconds + deltaSeconds;
         clip.start = MediaTime(shifted >= 0 ? shifted : 0);
     }
+}
+
+void shiftDescendants(const QUuid& groupID, double deltaSeconds, VelotrineProject& project)
+{
+    shiftDescendants(groupID, deltaSeconds, project.timeline);
 }
 
 } // namespace velotrine::CompoundLayer

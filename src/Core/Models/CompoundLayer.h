@@ -8,6 +8,8 @@
 
 namespace velotrine {
 
+struct VelotrineProject;
+
 // Compound (group) clips and their members. A member names its group in `parentID`; the
 // downward walk visits each id once, so a cycle of parents cannot hang it.
 namespace CompoundLayer {
@@ -22,6 +24,7 @@ QList<TimelineClip> descendants(const QUuid& groupID, const QList<TimelineClip>&
 // Moves the group's descendants by `deltaSeconds` (none within 0.0001 s), never before 0,
 // when packing, gap closing or swapping moves the group itself. The group is not moved.
 void shiftDescendants(const QUuid& groupID, double deltaSeconds, TimelineDocument& timeline);
+void shiftDescendants(const QUuid& groupID, double deltaSeconds, VelotrineProject& project);
 
 } // namespace CompoundLayer
 

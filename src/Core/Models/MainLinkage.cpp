@@ -1,5 +1,7 @@
 #include "Core/Models/MainLinkage.h"
 
+#include "Core/Models/VelotrineProject.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -57,6 +59,12 @@ void rehostCompanions(
         if (clip.duration.seconds - 0.001 > room)
             clip.duration = MediaTime(std::max(room, 0.05));
     }
+}
+
+void rehostCompanions(
+    VelotrineProject& project, const QList<TimelineClip>& oldScreen, const std::set<TrackKind>& enabledTracks)
+{
+    rehostCompanions(project.timeline, oldScreen, enabledTracks);
 }
 
 } // namespace velotrine::MainLinkage

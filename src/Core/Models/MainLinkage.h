@@ -10,6 +10,8 @@
 
 namespace velotrine {
 
+struct VelotrineProject;
+
 // Clips that travel with the main picture clips (the screen recording on screen lane 0).
 namespace MainLinkage {
 
@@ -20,6 +22,8 @@ namespace MainLinkage {
 // shortened to fit. Clips whose host is gone, or that would barely overlap it, stay.
 void rehostCompanions(
     TimelineDocument& timeline, const QList<TimelineClip>& oldScreen, const std::set<TrackKind>& enabledTracks);
+void rehostCompanions(
+    VelotrineProject& project, const QList<TimelineClip>& oldScreen, const std::set<TrackKind>& enabledTracks);
 
 } // namespace MainLinkage
 

@@ -1,5 +1,6 @@
 #include "Core/Timeline/TimelineClipLaneResolver.h"
 
+#include "Core/Models/VelotrineProject.h"
 #include "Core/Timeline/TimelineZoomRemapper.h"
 
 #include <QHash>
@@ -364,6 +365,18 @@ void compactLayersInScope(TimelineDocument& timeline, const std::optional<QUuid>
             clip.layerIndex = (found != layers.end() && *found == clip.layerIndex) ? found - layers.begin() : 0;
         }
     }
+}
+
+void resolveOverlaps(VelotrineProject& project, const QSet<QUuid>& pinnedIDs)
+{
+    resolveOverlaps(project.timeline, pinnedIDs);
+}
+
+QList<std::optional<QUuid>> parentScopes(const VelotrineProject& project) { return parentScopes(project.timeline); }
+
+void compactLayersInScope(VelotrineProject& project, const std::optional<QUuid>& parentScope)
+{
+    compactLayersInScope(project.timeline, parentScope);
 }
 
 } // namespace velotrine::TimelineClipLaneResolver

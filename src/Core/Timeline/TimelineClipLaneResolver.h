@@ -10,6 +10,8 @@
 
 namespace velotrine {
 
+struct VelotrineProject;
+
 // Keeps the lanes of the timeline free of overlaps after every edit, and their numbers
 // dense. Stacked tracks (microphone, system audio, interaction sounds, music, sound effects,
 // b-roll) put overlapping clips on different lanes, each clip in the lowest free one;
@@ -33,6 +35,11 @@ QList<std::optional<QUuid>> parentScopes(const TimelineDocument& timeline);
 // deleted group move up into the group's own scope, keeping their times, so none is left
 // without a parent.
 void compactLayersInScope(TimelineDocument& timeline, const std::optional<QUuid>& parentScope);
+
+// The same on a project's timeline.
+void resolveOverlaps(VelotrineProject& project, const QSet<QUuid>& pinnedIDs);
+QList<std::optional<QUuid>> parentScopes(const VelotrineProject& project);
+void compactLayersInScope(VelotrineProject& project, const std::optional<QUuid>& parentScope);
 
 } // namespace TimelineClipLaneResolver
 

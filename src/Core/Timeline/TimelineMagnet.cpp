@@ -2,6 +2,7 @@
 
 #include "Core/Models/CompoundLayer.h"
 #include "Core/Models/MainLinkage.h"
+#include "Core/Models/VelotrineProject.h"
 #include "Core/Timeline/TimelineTimeMapper.h"
 #include "Core/Timeline/TimelineZoomRemapper.h"
 
@@ -168,6 +169,21 @@ bool moveTriggersMainSpineMagnet(const QSet<QUuid>& clipIDs, const TimelineDocum
     }
     return std::any_of(
         firstByID.begin(), firstByID.end(), [](const TimelineClip* clip) { return clip->isPrimaryMainPicture(); });
+}
+
+void magnetize(VelotrineProject& project, const std::set<TrackKind>& followTracks)
+{
+    magnetize(project.timeline, followTracks);
+}
+
+void magnetizeSelection(VelotrineProject& project, const QSet<QUuid>& clipIDs, const std::set<TrackKind>& followTracks)
+{
+    magnetizeSelection(project.timeline, clipIDs, followTracks);
+}
+
+bool moveTriggersMainSpineMagnet(const QSet<QUuid>& clipIDs, const VelotrineProject& project)
+{
+    return moveTriggersMainSpineMagnet(clipIDs, project.timeline);
 }
 
 } // namespace velotrine::TimelineCompositionBuilder

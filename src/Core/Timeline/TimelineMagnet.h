@@ -10,6 +10,8 @@
 
 namespace velotrine {
 
+struct VelotrineProject;
+
 // The magnet: lays the top-level clips of a lane end to end from time 0 in their time order.
 // Packing the main spine (screen lane 0) also moves the capture clips recorded with each
 // spine clip, re-hosts the zoom blocks and carries the clips of the follow tracks. Changes
@@ -30,6 +32,11 @@ void magnetizeSelection(
 
 // Whether any of the ids names a main spine clip (the first clip with each id).
 bool moveTriggersMainSpineMagnet(const QSet<QUuid>& clipIDs, const TimelineDocument& timeline);
+
+// The same on a project's timeline.
+void magnetize(VelotrineProject& project, const std::set<TrackKind>& followTracks);
+void magnetizeSelection(VelotrineProject& project, const QSet<QUuid>& clipIDs, const std::set<TrackKind>& followTracks);
+bool moveTriggersMainSpineMagnet(const QSet<QUuid>& clipIDs, const VelotrineProject& project);
 
 } // namespace TimelineCompositionBuilder
 

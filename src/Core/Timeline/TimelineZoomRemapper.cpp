@@ -1,6 +1,7 @@
 #include "Core/Timeline/TimelineZoomRemapper.h"
 
 #include "Core/Models/CompoundLayer.h"
+#include "Core/Models/VelotrineProject.h"
 
 #include <QHash>
 
@@ -166,6 +167,23 @@ void abutClips(TimelineDocument& timeline, TrackKind track, std::optional<std::i
             CompoundLayer::shiftDescendants(groupID, delta, timeline);
         }
     }
+}
+
+void rehostToScreenClips(VelotrineProject& project, const QList<TimelineClip>& oldScreen)
+{
+    rehostToScreenClips(project.timeline, oldScreen);
+}
+
+void remapForDurationChange(
+    VelotrineProject& project, double clipStartSeconds, double oldDurationSeconds, double newDurationSeconds)
+{
+    remapForDurationChange(project.timeline, clipStartSeconds, oldDurationSeconds, newDurationSeconds);
+}
+
+void abutClips(VelotrineProject& project, TrackKind track, std::optional<std::int64_t> layerIndex,
+    double epsilonSeconds, AbutMode mode)
+{
+    abutClips(project.timeline, track, layerIndex, epsilonSeconds, mode);
 }
 
 } // namespace velotrine::TimelineZoomRemapper

@@ -11,6 +11,8 @@
 
 namespace velotrine {
 
+struct VelotrineProject;
+
 // Keeps zoom blocks (timeline ranges) on the recorded moments they were made for when the
 // main screen clips are trimmed, moved, swapped or retimed, and abuts the clips of a lane.
 // Each function changes the timeline passed in place, on the caller's thread; none fails.
@@ -38,6 +40,13 @@ enum class AbutMode {
 // nothing) in start order and moves each clip that the mode selects to the end of the clip
 // before it, as already moved; a moved group carries its descendants.
 void abutClips(TimelineDocument& timeline, TrackKind track, std::optional<std::int64_t> layerIndex,
+    double epsilonSeconds, AbutMode mode);
+
+// The same on a project's timeline.
+void rehostToScreenClips(VelotrineProject& project, const QList<TimelineClip>& oldScreen);
+void remapForDurationChange(
+    VelotrineProject& project, double clipStartSeconds, double oldDurationSeconds, double newDurationSeconds);
+void abutClips(VelotrineProject& project, TrackKind track, std::optional<std::int64_t> layerIndex,
     double epsilonSeconds, AbutMode mode);
 
 } // namespace TimelineZoomRemapper
