@@ -1,0 +1,212 @@
+// Screen recording throughput: a busy 1080p, 1440p and 2160p screen under a private Xvfb,
+// recorded at each capture quality for 60 s (VELOTRINE_BENCH_SECONDS overrides), 30 fps.
+// Prints per run: sustained frame rate, lost frames, missed grabs, milliseconds per frame
+// for grabbing, converting and encoding, CPU cores used by the recorder and by the X
+// server, and the time the stop takes.
+
+#include "Core/Models/CaptureQuality.h"
+#include "Platform/Capture/CaptureSession.h"
+#include "Platform/Capture/X11/X11ScreenSource.h"
+#include "Platform/Capture/X11/Xcb.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+using namespace velotrine;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double processCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double childCpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+struct Server {
+    QProcess process;
+    QByteArray display;
+    bool start(QSize size)
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            return false;
+        process.start(xvfb,
+            { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()), QStringLiteral("-nolisten"),
+                QStringLiteral("tcp"), QStringLiteral("-noreset") });
+        if (!process.waitForStarted(3000))
+            return false;
+        QByteArray number;
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (!number.endsWith('\n') && Clock::now() < deadline && process.state() == QProcess::Running) {
+            process.waitForReadyRead(100);
+            number += process.readAllStandardOutput();
+        }
+        display = ':' + number.trimmed();
+        return number.endsWith('\n');
+    }
+    ~Server()
+    {
+        process.terminate();
+        if (!process.waitForFinished(3000))
+            process.kill();
+        process.waitForFinished(2000);
+    }
+};
+
+// Repaints a third of the screen with random rectangles 30 times a second, so the encoder
+// sees changing content as on a real desktop.
+class Painter {
+public:
+    Painter(const QByteArray& display, QSize size)
+        : m_size(size)
+        , m_thread([this, display] { run(display); })
+    {
+    }
+    ~Painter()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    void run(const QByteArray& display)
+    {
+        const xcb::Connection connection = xcb::connect(display.constData());
+        if (!connection)
+            return;
+        xcb_connection_t* c = connection.get();
+        const xcb_window_t root = xcb::screenOf(c, 0)->root;
+        const xcb_gcontext_t gc = xcb_generate_id(c);
+        xcb_create_gc(c, gc, root, 0, nullptr);
+        std::mt19937 random(7);
+        auto next = Clock::now();
+        while (!m_stop) {
+            for (int i = 0; i < 60; ++i) {
+                const std::uint32_t colour = random() & 0xffffff;
+                xcb_change_gc(c, gc, XCB_GC_FOREGROUND, &colour);
+                const int w = int(random() % std::uint32_t(m_size.width() / 4)) + 8;
+                const int h = int(random() % std::uint32_t(m_size.height() / 4)) + 8;
+                const xcb_rectangle_t rect { std::int16_t(random() % std::uint32_t(m_size.width())),
+                    std::int16_t(random() % std::uint32_t(m_size.height())), std::uint16_t(w), std::uint16_t(h) };
+                xcb_poly_fill_rectangle(c, root, gc, 1, &rect);
+            }
+            xcb::reply(xcb_get_input_focus_reply, c, xcb_get_input_focus(c));
+            next += std::chrono::milliseconds(33);
+            std::this_thread::sleep_until(next);
+        }
+    }
+
+    QSize m_size;
+    std::atomic<bool> m_stop { false };
+    std::thread m_thread;
+};
+
+void measure(const char* label, QSize size, CaptureQuality quality, double seconds)
+{
+    Server server;
+    if (!server.start(size)) {
+        std::printf("%s: Xvfb unavailable, skipped\n", label);
+        return;
+    }
+    Painter painter(server.display, size);
+    CaptureBackend backend = CaptureBackend::platform();
+    const QByteArray display = server.display;
+    backend.makeScreenSource
+        = [display](const CaptureContentFilter& filter, const CaptureStreamConfiguration& configuration) {
+              return std::make_unique<X11ScreenSource>(filter, configuration, display);
+          };
+    CaptureSession session(backend);
+    QTemporaryDir dir;
+    CaptureStartRequest request;
+    request.packagePath = dir.filePath(QStringLiteral("Bench.zephyrcut"));
+    request.filter.displayFrame = QRectF(QPointF(0, 0), size);
+    request.filter.contentRect = request.filter.displayFrame;
+    request.configuration.width = size.width();
+    request.configuration.height = size.height();
+    request.captureQuality = quality;
+    request.targetFps = 30;
+
+    const double cpuBefore = processCpuSeconds();
+    const double serverBefore = childCpuSeconds(server.process.processId());
+    const auto started = Clock::now();
+    const CaptureStreamConfiguration written = session.start(request);
+    const auto end = started + std::chrono::milliseconds(int(seconds * 1000));
+    while (Clock::now() < end)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const auto stopping = Clock::now();
+    QFuture<CaptureStopOutcome> stopped = session.stop();
+    stopped.waitForFinished();
+    const auto finished = Clock::now();
+    const double wall = std::chrono::duration<double>(stopping - started).count();
+    const double cpu = processCpuSeconds() - cpuBefore;
+    const double serverCpu = childCpuSeconds(server.process.processId()) - serverBefore;
+    const CaptureStopOutcome outcome = stopped.result();
+    const CaptureStatistics statistics = session.statistics();
+    if (outcome.error) {
+        std::printf("%s: failed: %s\n", label, outcome.error->what());
+        return;
+    }
+    const double frames = double(std::max<std::int64_t>(1, statistics.framesWritten));
+    const double grabbed = double(std::max<std::int64_t>(1, statistics.source.framesDelivered));
+    std::printf("%s: output %dx%d\n", label, written.width, written.height);
+    std::printf("%s: sustained %.2f fps\n", label, double(statistics.framesWritten) / wall);
+    std::printf("%s: dropped %lld frames\n", label, static_cast<long long>(statistics.dropped));
+    std::printf("%s: missed grabs %lld ticks\n", label, static_cast<long long>(statistics.source.ticksMissed));
+    std::printf("%s: grab %.2f ms/frame\n", label, statistics.source.grabMilliseconds / grabbed);
+    std::printf("%s: convert %.2f ms/frame\n", label, statistics.convertMilliseconds / frames);
+    std::printf("%s: encode %.2f ms/frame\n", label, statistics.encodeMilliseconds / frames);
+    std::printf("%s: recorder CPU %.2f cores\n", label, cpu / wall);
+    std::printf("%s: X server CPU %.2f cores\n", label, serverCpu / wall);
+    std::printf("%s: stop %.0f ms\n", label, std::chrono::duration<double, std::milli>(finished - stopping).count());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const double seconds = qEnvironmentVariableIsSet("VELOTRINE_BENCH_SECONDS")
+        ? qEnvironmentVariable("VELOTRINE_BENCH_SECONDS").toDouble()
+        : 60.0;
+    std::printf("machine: %u cores, %.0f s per take\n", std::thread::hardware_concurrency(), seconds);
+    const struct {
+        const char* name;
+        QSize size;
+    } screens[] = { { "1080p", QSize(1920, 1080) }, { "1440p", QSize(2560, 1440) }, { "2160p", QSize(3840, 2160) } };
+    const CaptureQuality qualities[] = { CaptureQuality::compact, CaptureQuality::balanced, CaptureQuality::max };
+    for (const auto& screen : screens) {
+        for (CaptureQuality quality : qualities) {
+            const QByteArray label = QByteArray(screen.name) + ' ' + enumName(quality).toLatin1();
+            measure(label.constData(), screen.size, quality, seconds);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,47 @@
+#include "Core/RecordingSettingsStore.h"
+
+#include "Core/Utilities/JsonReader.h"
+#include "Core/Utilities/UserDefaults.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+namespace velotrine {
+
+RecordingSettingsStore::RecordingSettingsStore(UserDefaults& defaults, QObject* parent)
+    : QObject(parent)
+    , m_defaults(defaults)
+{
+    const QString key = QString::fromLatin1(defaultsKey);
+    if (!m_defaults.contains(key)) {
+        m_configuration.mode = RecordingMode::display;
+        return;
+    }
+    // Anything stored that is not a readable plan leaves the new plan, and the stored value
+    // waits unchanged for the next persist().
+    const std::optional<QByteArray> data = m_defaults.dataValue(key);
+    if (!data)
+        return;
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(*data, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return;
+    try {
+        m_configuration = RecordingConfiguration::fromJson(JsonReader(document.object()));
+    } catch (const JsonError&) {
+    }
+}
+
+void RecordingSettingsStore::setConfiguration(const RecordingConfiguration& configuration)
+{
+    m_configuration = configuration;
+    emit configurationChanged();
+}
+
+void RecordingSettingsStore::persist()
+{
+    const QByteArray data = QJsonDocument(m_configuration.toJson()).toJson(QJsonDocument::Compact);
+    m_defaults.setValue(QString::fromLatin1(defaultsKey), data);
+}
+
+} // namespace velotrine
