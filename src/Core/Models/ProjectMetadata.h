@@ -15,11 +15,13 @@ class JsonReader;
 // project, its canvas size). The command stack stamps `modifiedAt`; nothing here does.
 //
 // JSON: all five keys are required and always written. Dates are "2026-01-31T09:05:00Z"
-// (UTC, whole seconds); a date in another form, or without a zone, fails.
+// (UTC, whole seconds); a date in another form, or without a zone, fails. The factories
+// and the reader always set both dates; a memberwise value starts at the Unix epoch so
+// that whatever is written reads back.
 struct ProjectMetadata {
     QString title;
-    QDateTime createdAt;
-    QDateTime modifiedAt;
+    QDateTime createdAt = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+    QDateTime modifiedAt = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
     std::int64_t captureWidth = 0; // pixels
     std::int64_t captureHeight = 0; // pixels
 

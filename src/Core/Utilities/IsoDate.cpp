@@ -23,6 +23,8 @@ int digits(QStringView text, qsizetype from, qsizetype count)
 
 QString isoDateText(const QDateTime& date)
 {
+    if (!date.isValid())
+        return QStringLiteral("1970-01-01T00:00:00Z");
     const QDateTime utc = date.toUTC();
     const QDateTime whole = utc.addMSecs(-utc.time().msec());
     return whole.toString(Qt::ISODate);

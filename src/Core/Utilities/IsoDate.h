@@ -9,7 +9,8 @@
 namespace velotrine {
 
 // The date form of stored documents: "2026-01-31T09:05:00Z", always UTC, whole seconds
-// (a fraction is dropped, not rounded).
+// (a fraction is dropped, not rounded). An invalid date writes as the Unix epoch, so a
+// stored document never holds a date that cannot be read back.
 QString isoDateText(const QDateTime& date);
 
 // Reads "YYYY-MM-DDTHH:MM:SS" followed by a zone: "Z" or an offset "+HH:MM" / "+HHMM"

@@ -52,6 +52,13 @@ TEST(ProjectMetadata, failsWithoutAnyKeyOrWithADateWithoutZone)
     EXPECT_EQ(zoneless->codingPath(), QStringLiteral("createdAt"));
 }
 
+TEST(ProjectMetadata, memberwiseValueWritesDatesThatReadBack)
+{
+    ProjectMetadata metadata;
+    metadata.title = QStringLiteral("Imported");
+    EXPECT_EQ(ProjectMetadata::fromJson(JsonReader(metadata.toJson())), metadata);
+}
+
 TEST(ProjectCover, roundTripsAndOmitsAnAbsentPath)
 {
     test::expectRoundTrips<ProjectCover>({

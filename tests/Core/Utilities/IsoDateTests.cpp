@@ -48,8 +48,10 @@ TEST(IsoDate, readsOnlyFullDateTimesWithAZone)
     }
 }
 
-TEST(IsoDate, writtenTextReadsBackToTheSameSecond)
+TEST(IsoDate, writtenTextReadsBackToTheSameSecond_andAnInvalidDateWritesTheEpoch)
 {
+    EXPECT_EQ(isoDateText(QDateTime()), QStringLiteral("1970-01-01T00:00:00Z"));
+    EXPECT_TRUE(dateFromIsoText(isoDateText(QDateTime())));
     const QDateTime date = QDateTime::fromSecsSinceEpoch(1767225600 + 12345, Qt::UTC);
     EXPECT_EQ(dateFromIsoText(isoDateText(date)), date);
 }
