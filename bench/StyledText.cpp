@@ -42,5 +42,16 @@ int main(int argc, char** argv)
         drawOnce(6.0 * i / frames);
     const double ms = double(timer.nsecsElapsed()) / 1e6 / frames;
     std::printf("caption_1080p_highlight_stroke_shadow %.3f ms/frame\n", ms);
+
+    // Without the box cache (a transform other than a translation draws directly).
+    timer.restart();
+    const int uncachedFrames = 40;
+    for (int i = 0; i < uncachedFrames; ++i) {
+        frame.fill(Qt::darkGray);
+        QPainter painter(&frame);
+        painter.setTransform(QTransform(1, 0.000001, 0, 1, 0, 0));
+        StyledTextPainter::draw(style, painter, box, 1080, {}, 6.0 * i / uncachedFrames, 0, 6);
+    }
+    std::printf("caption_1080p_uncached %.3f ms/frame\n", double(timer.nsecsElapsed()) / 1e6 / uncachedFrames);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "Core/Text/TextFonts.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextOption>
@@ -31,6 +32,37 @@ std::unique_ptr<QTextLayout> makeLayout(const QString& text, const QFont& font)
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
     return layout;
+}
+
+// Glyph outlines come from the font engine with hinting, which is slow enough to dominate
+// text drawing; they never change for a font and size, so each thread keeps its own.
+struct GlyphKey {
+    size_t font;
+    quint32 glyph;
+    bool operator==(const GlyphKey&) const = default;
+};
+
+size_t qHash(const GlyphKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.font, key.glyph);
+}
+
+const QPainterPath& glyphOutline(const QRawFont& font, size_t fontKey, quint32 glyph)
+{
+    thread_local QHash<GlyphKey, QPainterPath> outlines;
+    if (outlines.size() > 8192)
+        outlines.clear();
+    const GlyphKey key{fontKey, glyph};
+    auto found = outlines.find(key);
+    if (found == outlines.end())
+        found = outlines.insert(key, font.pathForGlyph(glyph));
+    return *found;
+}
+
+size_t fontKeyOf(const QRawFont& font)
+{
+    return qHashMulti(0, font.familyName(), font.styleName(), font.pixelSize(), int(font.weight()),
+                      int(font.style()));
 }
 
 double alignmentFactor(TextClipStyle::Alignment alignment)
@@ -159,10 +191,11 @@ QPainterPath TextFrame::glyphPath(const Line& line, qsizetype from, qsizetype le
     const QPointF shift(line.origin.x() - textLine.x(), line.origin.y() - (textLine.y() + textLine.ascent()));
     for (const QGlyphRun& run : textLine.glyphRuns(int(localFrom), int(localLength))) {
         const QRawFont font = run.rawFont();
+        const size_t fontKey = fontKeyOf(font);
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            QPainterPath glyph = font.pathForGlyph(glyphs[i]);
+            const QPainterPath& glyph = glyphOutline(font, fontKey, glyphs[i]);
             if (glyph.isEmpty())
                 continue;
             path.addPath(glyph.translated(positions[i] + shift));

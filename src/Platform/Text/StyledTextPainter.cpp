@@ -4,6 +4,10 @@
 #include "Core/Text/TextFrame.h"
 #include "Platform/Imaging/DropShadow.h"
 #include "Platform/Imaging/GaussianBlur.h"
+#include "Core/Utilities/LruCache.h"
+#include "Core/Utilities/NumberText.h"
+
+#include <QJsonDocument>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -93,38 +97,46 @@ void paintPieces(QPainter& painter, const QList<PaintedPiece>& pieces, const Att
     }
 }
 
-// Pieces with their shadow first, as the text system draws a shadowed run.
+// Pieces with their shadow first, as the text system draws a shadowed run. The pieces are
+// rasterised once into a layer that both casts the shadow and is then composited.
 void paintWithShadow(QPainter& painter, const QList<PaintedPiece>& pieces, const AttributedText& text)
 {
-    if (text.shadow && text.shadow->color.alpha() > 0) {
-        QRectF bounds;
-        for (const PaintedPiece& piece : pieces)
-            bounds |= piece.path.boundingRect() | piece.underlineRect;
-        const double grow = (text.stroked ? text.strokeWidth : 0) + 2;
-        bounds.adjust(-grow, -grow, grow, grow);
-        const double blur = text.shadow->blur;
-        const QPointF offset = text.shadow->offset;
-        const double margin = std::ceil(3 * blur / 2 + std::abs(offset.x()) + std::abs(offset.y())) + 2;
-        const QRect device = painter.transform().mapRect(bounds.adjusted(-margin, -margin, margin, margin)).toAlignedRect();
-        const qint64 pixels = qint64(device.width()) * device.height();
-        if (bounds.isValid() && pixels > 0 && pixels <= kMaxBlurBitmapPixels && painter.transform().isAffine()) {
-            QImage layer(device.size(), QImage::Format_ARGB32_Premultiplied);
-            layer.fill(Qt::transparent);
-            {
-                QPainter layerPainter(&layer);
-                layerPainter.setRenderHint(QPainter::Antialiasing);
-                layerPainter.translate(-device.topLeft());
-                layerPainter.setTransform(painter.transform(), true);
-                paintPieces(layerPainter, pieces, text);
-            }
-            const QImage shadow = dropShadowOf(layer, text.shadow->color, blur, offset);
-            painter.save();
-            painter.resetTransform();
-            painter.drawImage(device.topLeft(), shadow);
-            painter.restore();
-        }
+    if (!text.shadow || text.shadow->color.alpha() == 0 || !painter.transform().isAffine()) {
+        paintPieces(painter, pieces, text);
+        return;
     }
-    paintPieces(painter, pieces, text);
+    QRectF bounds;
+    for (const PaintedPiece& piece : pieces) {
+        bounds |= piece.path.boundingRect();
+        if (piece.underline)
+            bounds |= piece.underlineRect;
+    }
+    const double grow = (text.stroked ? text.strokeWidth : 0) + 2;
+    bounds.adjust(-grow, -grow, grow, grow);
+    const double blur = text.shadow->blur;
+    const QPointF offset = text.shadow->offset;
+    const double margin = std::ceil(3 * blur / 2 + std::abs(offset.x()) + std::abs(offset.y())) + 2;
+    const QRect device = painter.transform().mapRect(bounds.adjusted(-margin, -margin, margin, margin)).toAlignedRect();
+    const qint64 pixels = qint64(device.width()) * device.height();
+    if (!bounds.isValid() || pixels <= 0 || pixels > kMaxBlurBitmapPixels) {
+        paintPieces(painter, pieces, text);
+        return;
+    }
+    QImage layer(device.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter layerPainter(&layer);
+        layerPainter.setRenderHint(QPainter::Antialiasing);
+        layerPainter.translate(-device.topLeft());
+        layerPainter.setTransform(painter.transform(), true);
+        paintPieces(layerPainter, pieces, text);
+    }
+    const QImage shadow = dropShadowOf(layer, text.shadow->color, blur, offset);
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(device.topLeft(), shadow);
+    painter.drawImage(device.topLeft(), layer);
+    painter.restore();
 }
 
 void drawBoxedImpl(const AttributedText& source, const QRectF& box, TextClipStyle::VerticalAnchor vertical,
@@ -195,6 +207,41 @@ void drawBoxedImpl(const AttributedText& source, const QRectF& box, TextClipStyl
         painter.restore();
     }
     painter.restore();
+}
+
+// Drawn text boxes by everything that decides their pixels: captions redraw the same words
+// for many frames. Shared by every thread that draws.
+struct ByteArrayHash {
+    size_t operator()(const QByteArray& key) const { return qHash(key); }
+};
+
+LruCache<QByteArray, QImage, ByteArrayHash>& spriteCache()
+{
+    static LruCache<QByteArray, QImage, ByteArrayHash> cache(64, size_t(128) << 20);
+    return cache;
+}
+
+// Where the block of laid-out lines sits, as drawBoxed places it.
+std::optional<QRectF> blockRect(const AttributedText& source, const QRectF& box, TextClipStyle::VerticalAnchor vertical,
+                                const TextPathLayout::BoxOptions& options)
+{
+    if (!(box.width() > 1) || !(box.height() > 1) || source.text.isEmpty())
+        return std::nullopt;
+    AttributedText text = source;
+    text.truncateTail = options.truncate == TextClipStyle::Truncate::ellipsis;
+    const auto frame = TextFrame::make(text, box.width(), options.maxLines);
+    const auto& lines = frame->lines();
+    if (lines.isEmpty())
+        return std::nullopt;
+    const double top = lines.first().origin.y() - lines.first().ascent;
+    const double bottom = lines.last().origin.y() + lines.last().descent;
+    const double blockHeight = std::max(std::ceil(bottom - top), 1.0);
+    double blockTop = box.top();
+    if (vertical == TextClipStyle::VerticalAnchor::middle)
+        blockTop = box.center().y() - blockHeight / 2;
+    else if (vertical == TextClipStyle::VerticalAnchor::bottom)
+        blockTop = box.bottom() - blockHeight;
+    return QRectF(box.left() - 6, blockTop - 6, box.width() + 12, blockHeight + 12);
 }
 
 // The text as one unbroken line: the measure and glyph source of text on a path.
@@ -375,11 +422,68 @@ void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, doub
     };
 
     const double blur = std::max(style.glyphBlur, 0.0) * s;
+    const bool blurred = blur > 0.45;
+    auto render = [&](QPainter& target) {
+        if (blurred)
+            drawBlurred(target, box, blur, passes);
+        else
+            passes(target);
+    };
+
+    // Box text under a plain translation is drawn once into a cached bitmap, aligned to the
+    // same device pixels, so it is identical to drawing it directly.
+    const QTransform& transform = painter.transform();
+    if (path.size() < 2 && transform.type() <= QTransform::TxTranslate) {
+        TextPathLayout::BoxOptions options;
+        options.maxLines = style.maxLines;
+        options.truncate = style.truncate;
+        const QRectF textRect = box.adjusted(padding, padding, -padding, -padding);
+        QRectF region = box;
+        if (const auto block = blockRect(main, textRect, style.verticalAlign, options))
+            region |= *block;
+        if (blurred) {
+            const double margin = std::ceil(3 * blur) + 1;
+            region.adjust(-margin, -margin, margin, margin);
+        }
+        const QRectF deviceRegion = region.translated(transform.dx(), transform.dy());
+        const QRect pixels = deviceRegion.toAlignedRect();
+        const qint64 area = qint64(pixels.width()) * pixels.height();
+        if (area > 0 && area <= kMaxBlurBitmapPixels / 4 && std::isfinite(deviceRegion.width())) {
+            const QPointF origin = box.topLeft() + QPointF(transform.dx(), transform.dy());
+            const double fractionX = origin.x() - std::floor(origin.x());
+            const double fractionY = origin.y() - std::floor(origin.y());
+            QByteArray key = QJsonDocument(style.toJson()).toJson(QJsonDocument::Compact);
+            key += '|';
+            key += QByteArray::number(wordPaint ? wordPaint->activeIndex : -1);
+            for (double value : {box.width(), box.height(), canvasHeight, fractionX, fractionY,
+                                 double(pixels.x()) - std::floor(origin.x()), double(pixels.y()) - std::floor(origin.y()),
+                                 double(pixels.width()), double(pixels.height())}) {
+                key += '|';
+                key += QByteArray::fromStdString(shortestText(value));
+            }
+            auto& cache = spriteCache();
+            std::optional<QImage> sprite = cache.get(key);
+            if (!sprite) {
+                QImage image(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                {
+                    QPainter offscreen(&image);
+                    offscreen.setRenderHints(painter.renderHints() | QPainter::Antialiasing);
+                    offscreen.translate(transform.dx() - pixels.x(), transform.dy() - pixels.y());
+                    render(offscreen);
+                }
+                cache.insert(key, image, size_t(image.sizeInBytes()));
+                sprite = image;
+            }
+            painter.save();
+            painter.resetTransform();
+            painter.drawImage(pixels.topLeft(), *sprite);
+            painter.restore();
+            return;
+        }
+    }
     painter.save();
-    if (blur > 0.45)
-        drawBlurred(painter, box, blur, passes);
-    else
-        passes(painter);
+    render(painter);
     painter.restore();
 }
 

@@ -213,3 +213,31 @@ TEST(StyledTextPainter, textAlongAPathFollowsIt)
 
 } // namespace
 } // namespace velotrine
+
+namespace velotrine {
+namespace {
+
+TEST(StyledTextPainter, cachedBoxesFollowTheActiveWordAndThePosition)
+{
+    TextClipStyle style = dejaVu(TextClipStyle::subtitleDefault(QStringLiteral("Hello world")));
+    style.wordTimings = {{0, 1}, {1, 2}};
+    auto drawAt = [&](double time, QPointF shift) {
+        QImage image = canvas(800, 200);
+        QPainter painter(&image);
+        painter.translate(shift);
+        StyledTextPainter::draw(style, painter, QRectF(0, 0, 700, 180), 1080, {}, time, 0, 2);
+        return image;
+    };
+    const QImage first = drawAt(0.5, {});
+    const QImage second = drawAt(1.5, {});
+    EXPECT_NE(first, second);
+    EXPECT_EQ(drawAt(0.5, {}), first);
+    // Moving by whole pixels moves the same pixels; the cache keeps them aligned.
+    const QImage moved = drawAt(0.5, QPointF(40, 10));
+    EXPECT_EQ(moved.copy(40, 10, 700, 180), first.copy(0, 0, 700, 180));
+    // A fractional position is drawn anew at that position, not taken from the cache.
+    EXPECT_NE(drawAt(0.5, QPointF(0.5, 0)), first);
+}
+
+} // namespace
+} // namespace velotrine
