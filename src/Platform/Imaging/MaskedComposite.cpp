@@ -31,17 +31,21 @@ void applyMask(QImage& layer, const QImage& mask, const QRectF& maskRect)
     painter.fillPath(outside.subtracted(inside), Qt::transparent);
 }
 
-void drawMasked(QPainter& painter, const QImage& mask, const QRectF& maskRect,
-    const std::function<void(QPainter&)>& draw)
+namespace {
+
+// The device rectangle a user rectangle covers, within the device.
+QRect deviceBounds(const QPainter& painter, const QRectF& rect)
 {
-    QPaintDevice* device = painter.device();
-    if (!device || mask.isNull() || !maskRect.isValid())
-        return;
-    const QTransform transform = painter.worldTransform();
-    const QRect bounds = transform.mapRect(maskRect).toAlignedRect().intersected(QRect(0, 0, device->width(),
-        device->height()));
-    if (bounds.isEmpty())
-        return;
+    const QPaintDevice* device = painter.device();
+    if (!device || !rect.isValid())
+        return {};
+    return painter.worldTransform().mapRect(rect).toAlignedRect().intersected(
+        QRect(0, 0, device->width(), device->height()));
+}
+
+void compositeLayer(QPainter& painter, const QRect& bounds, const QRectF& rect,
+    const std::function<void(QPainter&)>& draw, const std::function<void(QPainter&)>& finish)
+{
     QImage layer(bounds.size(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull())
         return;
@@ -49,18 +53,41 @@ void drawMasked(QPainter& painter, const QImage& mask, const QRectF& maskRect,
     {
         QPainter offscreen(&layer);
         offscreen.setRenderHints(painter.renderHints());
-        offscreen.setTransform(transform * QTransform::fromTranslate(-bounds.x(), -bounds.y()));
-        offscreen.setClipRect(maskRect);
+        offscreen.setTransform(painter.worldTransform() * QTransform::fromTranslate(-bounds.x(), -bounds.y()));
+        offscreen.setClipRect(rect);
         draw(offscreen);
         offscreen.setClipping(false);
-        offscreen.setRenderHint(QPainter::SmoothPixmapTransform);
-        offscreen.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        offscreen.drawImage(maskRect, mask);
+        if (finish)
+            finish(offscreen);
     }
     painter.save();
     painter.resetTransform();
     painter.drawImage(bounds.topLeft(), layer);
     painter.restore();
+}
+
+} // namespace
+
+void drawLayer(QPainter& painter, const QRectF& rect, const std::function<void(QPainter&)>& draw)
+{
+    const QRect bounds = deviceBounds(painter, rect);
+    if (!bounds.isEmpty())
+        compositeLayer(painter, bounds, rect, draw, nullptr);
+}
+
+void drawMasked(QPainter& painter, const QImage& mask, const QRectF& maskRect,
+    const std::function<void(QPainter&)>& draw)
+{
+    if (mask.isNull())
+        return;
+    const QRect bounds = deviceBounds(painter, maskRect);
+    if (bounds.isEmpty())
+        return;
+    compositeLayer(painter, bounds, maskRect, draw, [&](QPainter& offscreen) {
+        offscreen.setRenderHint(QPainter::SmoothPixmapTransform);
+        offscreen.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        offscreen.drawImage(maskRect, mask);
+    });
 }
 
 } // namespace velotrine

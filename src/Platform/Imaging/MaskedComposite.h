@@ -15,6 +15,11 @@ namespace velotrine {
 // layer(p) = layer(p) x mask.alpha(p) inside maskRect (layer pixels), transparent outside.
 void applyMask(QImage& layer, const QImage& mask, const QRectF& maskRect);
 
+// A transparency layer: runs `draw` on an offscreen layer that has the painter's transform and
+// covers `rect` (the painter's user space) within the device, then composites the layer onto
+// the painter at once, with its opacity, clip and composition mode. Caller's thread.
+void drawLayer(QPainter& painter, const QRectF& rect, const std::function<void(QPainter&)>& draw);
+
 // Runs `draw` on an offscreen layer that has the painter's transform, masks the layer with
 // `mask` placed at maskRect (the painter's user space) and composites it onto the painter,
 // whose opacity, clip and composition mode apply. The layer covers the transformed maskRect
