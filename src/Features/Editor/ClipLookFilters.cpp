@@ -53,19 +53,32 @@ QImage ClipLookFilters::applying(const ClipLook& look, const QImage& image, std:
         return image;
     const QRectF extent = usable(workingExtent) ? *workingExtent : QRectF(image.rect());
 
+    // Neighbouring stages that work pixel by pixel share one pass over the frame.
     QImage result = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (tone)
-        applyColorControls(result, 1 + look.saturation, look.brightness * 0.45, 1 + look.contrast * 0.55);
-    if (warmth)
-        applyTemperatureAndTint(result, {6500 + look.warmth * 2400, 0}, {6500, 0});
+    const ColorControls controls{1 + look.saturation, look.brightness * 0.45, 1 + look.contrast * 0.55};
+    const WhitePoint neutral{6500 + look.warmth * 2400, 0};
+    const WhitePoint target{6500, 0};
+    if (tone && warmth)
+        applyColorControlsAndTemperature(result, controls, neutral, target);
+    else if (tone)
+        applyColorControls(result, controls.saturation, controls.brightness, controls.contrast);
+    else if (warmth)
+        applyTemperatureAndTint(result, neutral, target);
     if (blur) {
         gaussianBlur(result, look.blur * 14, edges);
         cropTo(result, extent);
     }
-    if (fisheye)
-        result = applyingFisheye(result, extent, look.fisheye);
+    const VignetteParameters shading{1.5 * look.vignette, 1.8 + 1.4 * look.vignette};
+    if (fisheye) {
+        if (const std::optional<FisheyeFilter> filter = fisheyeCIFilter(extent, look.fisheye)) {
+            result = vignette ? bumpDistorted(result, filter->centre, filter->radius, filter->scale, shading)
+                              : bumpDistorted(result, filter->centre, filter->radius, filter->scale);
+            cropTo(result, extent);
+            return result;
+        }
+    }
     if (vignette)
-        applyVignette(result, 1.5 * look.vignette, 1.8 + 1.4 * look.vignette);
+        applyVignette(result, shading.intensity, shading.radius);
     return result;
 }
 
@@ -82,16 +95,6 @@ std::optional<FisheyeFilter> ClipLookFilters::fisheyeCIFilter(const QRectF& exte
         return std::nullopt;
     return FisheyeFilter{extent.center(), std::hypot(extent.width(), extent.height()) * 0.52,
         std::min(amount * 0.85, 0.92)};
-}
-
-QImage ClipLookFilters::applyingFisheye(const QImage& image, const QRectF& extent, double amount)
-{
-    const std::optional<FisheyeFilter> filter = fisheyeCIFilter(extent, amount);
-    if (!filter)
-        return image;
-    QImage bent = bumpDistorted(image, filter->centre, filter->radius, filter->scale);
-    cropTo(bent, extent);
-    return bent;
 }
 
 QImage ClipLookFilters::gradedNSImage(const QImage& image, const ClipLook& look)

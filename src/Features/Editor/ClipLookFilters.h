@@ -77,9 +77,6 @@ struct ClipLookFilters {
     static std::optional<LookVideoComposition> videoComposition(const ClipLook& look);
     // Nothing when the list is empty or every look in it is neutral.
     static std::optional<LookVideoComposition> videoComposition(const std::vector<TimedClipLook>& timedLooks);
-
-private:
-    static QImage applyingFisheye(const QImage& image, const QRectF& extent, double amount);
 };
 
 } // namespace velotrine

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace velotrine {
@@ -154,6 +155,8 @@ std::array<double, 3> whiteXyz(WhitePoint point)
 struct LinearMatrixJob {
     Plane<std::uint8_t> plane;
     float m[3][3]; // rows r, g, b
+    bool tone = false; // colour controls first, as a premultiplied BGRA matrix
+    float toneMatrix[4][4] = {};
 };
 
 template <typename V, typename Job>
@@ -168,11 +171,20 @@ VELOTRINE_INLINE void linearMatrixKernel(const Job& job, int begin, int end)
             const int row = rgbRow[lane % 4];
             columns[input][lane] = row < 0 ? 0.0f : job.m[row][2 - input];
         }
+    V toneColumns[4];
+    for (int input = 0; input < 4; ++input)
+        for (int lane = 0; lane < W; ++lane)
+            toneColumns[input][lane] = job.toneMatrix[lane % 4][input];
     const V alphaMask = alphaLanes<V>();
     const auto& plane = job.plane;
     const int whole = plane.width * 4 / W * W;
     auto grade = [&](auto p) __attribute__((always_inline)) {
         using P = decltype(p);
+        if (job.tone) {
+            p = channel<0>(p) * toneColumns[0] + channel<1>(p) * toneColumns[1] + channel<2>(p) * toneColumns[2]
+                + channel<3>(p) * toneColumns[3];
+            p = vmin(vmax(p, P{}), channel<3>(p));
+        }
         const P a = channel<3>(p);
         const P straight = p * vreciprocal(a);
         const P light = straight * straight;
@@ -228,12 +240,15 @@ void straightMatrixRows(const StraightMatrixJob& job, int begin, int end)
 
 } // namespace
 
-void applyColorControls(QImage& image, double saturation, double brightness, double contrast)
+namespace {
+
+// The colour controls as one premultiplied BGRA matrix; false when they change nothing.
+bool colorControlsMatrix(double saturation, double brightness, double contrast, float (&m)[4][4])
 {
-    if (!prepare(image) || !std::isfinite(saturation) || !std::isfinite(brightness) || !std::isfinite(contrast))
-        return;
+    if (!std::isfinite(saturation) || !std::isfinite(brightness) || !std::isfinite(contrast))
+        return false;
     if (saturation == 1 && brightness == 0 && contrast == 1)
-        return;
+        return false;
     constexpr double luma[3] = {0.2126, 0.7152, 0.0722}; // r g b
     // Rows and columns in r, g, b order first, then placed into BGRA.
     double rgb[3][3];
@@ -242,14 +257,59 @@ void applyColorControls(QImage& image, double saturation, double brightness, dou
             rgb[o][i] = contrast * ((1 - saturation) * luma[i] + (o == i ? saturation : 0.0));
     const double offset = contrast * brightness + 0.5 * (1 - contrast);
     constexpr int bgra[3] = {2, 1, 0}; // the byte index of r, g, b
-    float m[4][4] = {};
+    for (auto& row : m)
+        std::fill(std::begin(row), std::end(row), 0.0f);
     for (int o = 0; o < 3; ++o) {
         for (int i = 0; i < 3; ++i)
             m[bgra[o]][bgra[i]] = float(rgb[o][i]);
         m[bgra[o]][3] = float(offset);
     }
     m[3][3] = 1;
-    runPremultipliedMatrix(image, m);
+    return true;
+}
+
+// The white balance as a job; false when it is the identity.
+bool whiteBalanceJob(WhitePoint neutral, WhitePoint target, LinearMatrixJob& job)
+{
+    const Matrix3 matrix = whiteBalanceMatrix(neutral, target);
+    bool identity = true;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            job.m[i][j] = float(matrix[size_t(i)][size_t(j)]);
+            identity = identity && std::abs(matrix[size_t(i)][size_t(j)] - (i == j ? 1.0 : 0.0)) < 1e-9;
+        }
+    return !identity;
+}
+
+void runLinearMatrix(QImage& image, const LinearMatrixJob& job)
+{
+    parallelRows(image.height(), std::max(1, kMinimumPixelsPerChunk / std::max(image.width(), 1)),
+        [&job](int begin, int end) { linearMatrixKernelDispatch(job, begin, end); });
+}
+
+} // namespace
+
+void applyColorControls(QImage& image, double saturation, double brightness, double contrast)
+{
+    if (!prepare(image))
+        return;
+    float m[4][4];
+    if (colorControlsMatrix(saturation, brightness, contrast, m))
+        runPremultipliedMatrix(image, m);
+}
+
+void applyColorControlsAndTemperature(QImage& image, ColorControls controls, WhitePoint neutral, WhitePoint target)
+{
+    if (!prepare(image))
+        return;
+    LinearMatrixJob job{planeOf(image), {}};
+    job.tone = colorControlsMatrix(controls.saturation, controls.brightness, controls.contrast, job.toneMatrix);
+    if (!whiteBalanceJob(neutral, target, job)) {
+        if (job.tone)
+            runPremultipliedMatrix(image, job.toneMatrix);
+        return;
+    }
+    runLinearMatrix(image, job);
 }
 
 void applyColorMatrix(QImage& image, const ColorMatrix& matrix)
@@ -303,18 +363,9 @@ void applyTemperatureAndTint(QImage& image, WhitePoint neutral, WhitePoint targe
 {
     if (!prepare(image))
         return;
-    const Matrix3 matrix = whiteBalanceMatrix(neutral, target);
     LinearMatrixJob job{planeOf(image), {}};
-    bool identity = true;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            job.m[i][j] = float(matrix[size_t(i)][size_t(j)]);
-            identity = identity && std::abs(matrix[size_t(i)][size_t(j)] - (i == j ? 1.0 : 0.0)) < 1e-9;
-        }
-    if (identity)
-        return;
-    parallelRows(image.height(), std::max(1, kMinimumPixelsPerChunk / std::max(image.width(), 1)),
-        [&job](int begin, int end) { linearMatrixKernelDispatch(job, begin, end); });
+    if (whiteBalanceJob(neutral, target, job))
+        runLinearMatrix(image, job);
 }
 
 } // namespace velotrine

@@ -54,6 +54,15 @@ struct WhitePoint {
 // points leave it unchanged.
 void applyTemperatureAndTint(QImage& image, WhitePoint neutral, WhitePoint target);
 
+// Colour controls, then white balance, in one pass: the arithmetic of applyColorControls
+// followed by applyTemperatureAndTint without rounding to bytes in between.
+struct ColorControls {
+    double saturation = 1;
+    double brightness = 0;
+    double contrast = 1;
+};
+void applyColorControlsAndTemperature(QImage& image, ColorControls controls, WhitePoint neutral, WhitePoint target);
+
 // The 3 x 3 linear-RGB matrix (rows r, g, b) that applyTemperatureAndTint applies.
 std::array<std::array<double, 3>, 3> whiteBalanceMatrix(WhitePoint neutral, WhitePoint target);
 

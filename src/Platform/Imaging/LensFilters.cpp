@@ -61,6 +61,9 @@ struct BumpJob {
     float cy;
     float radius;
     float scale;
+    bool vignette = false; // darken the result as applyVignette does
+    float intensity = 0;
+    float k = 0;
 };
 
 // Source positions are computed a vector of pixels at a time; each pixel then reads its
@@ -76,6 +79,7 @@ VELOTRINE_INLINE void bumpKernel(const Job& job, int begin, int end)
     float* columnWeights = scratch(0, size_t(chunk));
     float* rowWeights = scratch(1, size_t(chunk));
     float* columnsAndRows = scratch(2, size_t(chunk) * 2);
+    float* shading = scratch(3, size_t(chunk));
     auto* columns = reinterpret_cast<std::int32_t*>(columnsAndRows);
     auto* rows = columns + chunk;
     V lanes;
@@ -86,8 +90,19 @@ VELOTRINE_INLINE void bumpKernel(const Job& job, int begin, int end)
     const float maxY = float(source.height - 1);
     const int lastPairColumn = std::max(source.width - 2, 0);
     const bool singleColumn = source.width == 1;
+    V pictureLanes;
+    for (int lane = 0; lane < W; ++lane)
+        pictureLanes[lane] = float(lane) + 0.5f - source.width * 0.5f;
     for (int y = begin; y < end; ++y) {
         const float dy = y + 0.5f - job.cy;
+        if (job.vignette) {
+            const float vy = y + 0.5f - source.height * 0.5f;
+            for (int x = 0; x < chunk; x += W) {
+                const V vx = pictureLanes + float(x);
+                const V q = 1.0f + job.k * (vx * vx + vy * vy);
+                store<V>(vmax(1.0f - job.intensity * (1.0f - vreciprocal(q * q)), V{}), shading + x);
+            }
+        }
         for (int x = 0; x < chunk; x += W) {
             const V dx = lanes + float(x);
             const V d = vsqrt(dx * dx + dy * dy);
@@ -124,8 +139,12 @@ VELOTRINE_INLINE void bumpKernel(const Job& job, int begin, int end)
                 * Vec16{w00, w00, w00, w00, w10, w10, w10, w10, w01, w01, w01, w01, w11, w11, w11, w11};
             const Vec8 half = __builtin_shufflevector(weighted, weighted, 0, 1, 2, 3, 4, 5, 6, 7)
                 + __builtin_shufflevector(weighted, weighted, 8, 9, 10, 11, 12, 13, 14, 15);
-            store<Vec4>(__builtin_shufflevector(half, half, 0, 1, 2, 3) + __builtin_shufflevector(half, half, 4, 5, 6, 7),
-                target + x * 4);
+            Vec4 pixel = __builtin_shufflevector(half, half, 0, 1, 2, 3) + __builtin_shufflevector(half, half, 4, 5, 6, 7);
+            if (job.vignette) {
+                const float f = shading[x];
+                pixel *= Vec4{f, f, f, 1.0f};
+            }
+            store<Vec4>(pixel, target + x * 4);
         }
     }
 }
@@ -146,21 +165,49 @@ void applyVignette(QImage& image, double intensity, double radius)
         [&job](int begin, int end) { vignetteKernelDispatch(job, begin, end); });
 }
 
-QImage bumpDistorted(const QImage& image, QPointF centre, double radius, double scale)
+namespace {
+
+QImage runBump(const QImage& image, QPointF centre, double radius, double scale, const VignetteParameters* vignette)
 {
     if (image.isNull())
         return image;
-    const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (!std::isfinite(radius) || radius <= 0 || !std::isfinite(scale) || scale == 0 || !std::isfinite(centre.x())
-        || !std::isfinite(centre.y()))
+    QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const bool bends = std::isfinite(radius) && radius > 0 && std::isfinite(scale) && scale != 0
+        && std::isfinite(centre.x()) && std::isfinite(centre.y());
+    const bool shades = vignette && std::isfinite(vignette->intensity) && std::isfinite(vignette->radius)
+        && vignette->radius > 0 && vignette->intensity != 0;
+    if (!bends) {
+        if (shades)
+            applyVignette(source, vignette->intensity, vignette->radius);
         return source;
+    }
     QImage target(source.size(), QImage::Format_ARGB32_Premultiplied);
-    const BumpJob job{{source.constBits(), source.width(), source.height(), source.bytesPerLine()},
+    if (target.isNull())
+        return source;
+    BumpJob job{{source.constBits(), source.width(), source.height(), source.bytesPerLine()},
         {target.bits(), target.width(), target.height(), target.bytesPerLine()}, float(centre.x()),
         float(centre.y()), float(radius), float(std::clamp(scale, -2.0, 0.99))};
+    if (shades) {
+        const double halfDiagonal = std::max(0.5 * std::hypot(source.width(), source.height()), 0.5);
+        job.vignette = true;
+        job.intensity = float(vignette->intensity);
+        job.k = float(4.0 / (vignette->radius * vignette->radius) / (halfDiagonal * halfDiagonal));
+    }
     parallelRows(target.height(), std::max(1, kMinimumPixelsPerChunk / std::max(target.width(), 1)),
         [&job](int begin, int end) { bumpKernelDispatch(job, begin, end); });
     return target;
+}
+
+} // namespace
+
+QImage bumpDistorted(const QImage& image, QPointF centre, double radius, double scale)
+{
+    return runBump(image, centre, radius, scale, nullptr);
+}
+
+QImage bumpDistorted(const QImage& image, QPointF centre, double radius, double scale, VignetteParameters vignette)
+{
+    return runBump(image, centre, radius, scale, &vignette);
 }
 
 } // namespace velotrine

@@ -27,4 +27,11 @@ void applyVignette(QImage& image, double intensity, double radius);
 // to -2...0.99. Returns a new picture of the same size.
 QImage bumpDistorted(const QImage& image, QPointF centre, double radius, double scale);
 
+// The bump followed by applyVignette(intensity, radius) in the same pass over the result.
+struct VignetteParameters {
+    double intensity = 0;
+    double radius = 0;
+};
+QImage bumpDistorted(const QImage& image, QPointF centre, double radius, double scale, VignetteParameters vignette);
+
 } // namespace velotrine

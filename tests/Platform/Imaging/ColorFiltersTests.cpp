@@ -151,5 +151,21 @@ TEST(TemperatureAndTint, whiteBalanceMatrix_mapsTheNeutralWhiteOntoTheTarget)
     EXPECT_GT(rowSum(1), rowSum(2));
 }
 
+TEST(ColorControlsAndTemperature, onePass_matchesTheTwoFiltersInTurn)
+{
+    const QImage picture = test::randomPicture(67, 23, 12);
+    for (int width : {4, 8, 16}) {
+        setSimdWidthLimit(width);
+        QImage inTurn = picture;
+        applyColorControls(inTurn, 1.4, 0.05, 1.2);
+        applyTemperatureAndTint(inTurn, {8000, 0}, {6500, 0});
+        QImage fused = picture;
+        applyColorControlsAndTemperature(fused, {1.4, 0.05, 1.2}, {8000, 0}, {6500, 0});
+        setSimdWidthLimit(0);
+        // Only the rounding between the two passes differs.
+        EXPECT_LE(test::maxChannelDifference(fused, inTurn), 2) << width;
+    }
+}
+
 } // namespace
 } // namespace velotrine

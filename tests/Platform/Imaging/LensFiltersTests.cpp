@@ -98,5 +98,18 @@ TEST(BumpDistortion, zeroOrBadParameters_returnThePicture_andScaleIsCapped)
         0);
 }
 
+TEST(BumpDistortion, withVignette_matchesTheTwoFiltersInTurn)
+{
+    const QImage picture = test::randomPicture(90, 50, 21, true);
+    for (int width : {4, 8, 16}) {
+        setSimdWidthLimit(width);
+        QImage inTurn = bumpDistorted(picture, {45, 25}, 53.5, 0.5);
+        applyVignette(inTurn, 0.9, 2.3);
+        const QImage fused = bumpDistorted(picture, {45, 25}, 53.5, 0.5, {0.9, 2.3});
+        setSimdWidthLimit(0);
+        EXPECT_LE(test::maxChannelDifference(fused, inTurn), 1) << width;
+    }
+}
+
 } // namespace
 } // namespace velotrine
