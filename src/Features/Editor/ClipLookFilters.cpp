@@ -71,8 +71,8 @@ QImage ClipLookFilters::applying(const ClipLook& look, const QImage& image, std:
     const VignetteParameters shading{1.5 * look.vignette, 1.8 + 1.4 * look.vignette};
     if (fisheye) {
         if (const std::optional<FisheyeFilter> filter = fisheyeCIFilter(extent, look.fisheye)) {
-            result = vignette ? bumpDistorted(result, filter->centre, filter->radius, filter->scale, shading)
-                              : bumpDistorted(result, filter->centre, filter->radius, filter->scale);
+            bumpDistort(result, filter->centre, filter->radius, filter->scale,
+                vignette ? std::optional(shading) : std::nullopt);
             cropTo(result, extent);
             return result;
         }

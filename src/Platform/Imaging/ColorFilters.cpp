@@ -37,32 +37,22 @@ struct PremultipliedMatrixJob {
     float m[4][4];
 };
 
+// Out[o] = sum of m[o][i] x in[i] over the planes (0 b, 1 g, 2 r, 3 a).
+template <typename V>
+VELOTRINE_INLINE void applyMatrix(Pixels<V>& p, const float (&m)[4][4])
+{
+    const V in[4] = {p.b, p.g, p.r, p.a};
+    V* out[4] = {&p.b, &p.g, &p.r, &p.a};
+    for (int o = 0; o < 4; ++o)
+        *out[o] = m[o][0] * in[0] + m[o][1] * in[1] + m[o][2] * in[2] + m[o][3] * in[3];
+}
+
 template <typename V, typename Job>
 VELOTRINE_INLINE void premultipliedMatrixKernel(const Job& job, int begin, int end)
 {
-    constexpr int W = kWidth<V>;
-    V columns[4];
-    for (int i = 0; i < 4; ++i)
-        for (int lane = 0; lane < W; ++lane)
-            columns[i][lane] = job.m[lane % 4][i];
-    const auto& plane = job.plane;
-    const int whole = plane.width * 4 / W * W;
-    for (int y = begin; y < end; ++y) {
-        std::uint8_t* row = plane.row(y);
-        for (int i = 0; i < whole; i += W) {
-            const V p = load<V>(row + i);
-            store<V>(channel<0>(p) * columns[0] + channel<1>(p) * columns[1] + channel<2>(p) * columns[2]
-                    + channel<3>(p) * columns[3],
-                row + i);
-        }
-        for (int i = whole; i < plane.width * 4; i += 4) {
-            const Vec4 p = load<Vec4>(row + i);
-            Vec4 result = {};
-            for (int o = 0; o < 4; ++o)
-                result[o] = job.m[o][0] * p[0] + job.m[o][1] * p[1] + job.m[o][2] * p[2] + job.m[o][3] * p[3];
-            store<Vec4>(result, row + i);
-        }
-    }
+    for (int y = begin; y < end; ++y)
+        forEachPixelVector<V>(job.plane.row(y), job.plane.width,
+            [&](Pixels<V>& p, int) __attribute__((always_inline)) { applyMatrix(p, job.m); });
 }
 VELOTRINE_SIMD_DISPATCH(premultipliedMatrixKernel)
 
@@ -162,52 +152,29 @@ struct LinearMatrixJob {
 template <typename V, typename Job>
 VELOTRINE_INLINE void linearMatrixKernel(const Job& job, int begin, int end)
 {
-    constexpr int W = kWidth<V>;
-    // Columns in BGRA lanes: the contribution of blue, green and red to each output lane.
-    constexpr int rgbRow[4] = {2, 1, 0, -1}; // lane b is row 2 (blue), ..., alpha none
-    V columns[3];
-    for (int input = 0; input < 3; ++input) // 0 b, 1 g, 2 r
-        for (int lane = 0; lane < W; ++lane) {
-            const int row = rgbRow[lane % 4];
-            columns[input][lane] = row < 0 ? 0.0f : job.m[row][2 - input];
-        }
-    V toneColumns[4];
-    for (int input = 0; input < 4; ++input)
-        for (int lane = 0; lane < W; ++lane)
-            toneColumns[input][lane] = job.toneMatrix[lane % 4][input];
-    const V alphaMask = alphaLanes<V>();
-    const auto& plane = job.plane;
-    const int whole = plane.width * 4 / W * W;
-    auto grade = [&](auto p) __attribute__((always_inline)) {
-        using P = decltype(p);
-        if (job.tone) {
-            p = channel<0>(p) * toneColumns[0] + channel<1>(p) * toneColumns[1] + channel<2>(p) * toneColumns[2]
-                + channel<3>(p) * toneColumns[3];
-            p = vmin(vmax(p, P{}), channel<3>(p));
-        }
-        const P a = channel<3>(p);
-        const P straight = p * vreciprocal(a);
-        const P light = straight * straight;
-        const P graded = channel<0>(light) * columns[0] + channel<1>(light) * columns[1]
-            + channel<2>(light) * columns[2];
-        const P encoded = vmin(vsqrt(graded), splat<P>(1.0f));
-        return encoded * a + alphaMask * (a - encoded * a);
-    };
-    for (int y = begin; y < end; ++y) {
-        std::uint8_t* row = plane.row(y);
-        for (int i = 0; i < whole; i += W)
-            store<V>(grade(load<V>(row + i) * (1.0f / 255.0f)) * 255.0f, row + i);
-        for (int i = whole; i < plane.width * 4; i += 4) {
-            // The tail pixel by pixel, in the same arithmetic.
-            float lanes[kWidth<V>] = {};
-            for (int c = 0; c < 4; ++c)
-                lanes[c] = row[i + c] / 255.0f;
-            const V graded = grade(load<V>(lanes)) * 255.0f;
-            std::uint8_t bytes[kWidth<V>];
-            store<V>(graded, bytes);
-            std::memcpy(row + i, bytes, 4);
-        }
-    }
+    const auto& m = job.m;
+    for (int y = begin; y < end; ++y)
+        forEachPixelVector<V>(job.plane.row(y), job.plane.width, [&](Pixels<V>& p, int) __attribute__((always_inline)) {
+            if (job.tone) {
+                // As the controls alone would store it: each colour within 0...alpha.
+                applyMatrix(p, job.toneMatrix);
+                p.b = vmin(vmax(p.b, V{}), p.a);
+                p.g = vmin(vmax(p.g, V{}), p.a);
+                p.r = vmin(vmax(p.r, V{}), p.a);
+            }
+            // Straight colour on 0...1 (premultiplied over alpha), to light, balanced, back.
+            const V toStraight = vreciprocal(p.a);
+            const V r = p.r * toStraight;
+            const V g = p.g * toStraight;
+            const V b = p.b * toStraight;
+            const V lr = r * r;
+            const V lg = g * g;
+            const V lb = b * b;
+            const V one = splat<V>(1.0f);
+            p.r = vmin(vsqrt(m[0][0] * lr + m[0][1] * lg + m[0][2] * lb), one) * p.a;
+            p.g = vmin(vsqrt(m[1][0] * lr + m[1][1] * lg + m[1][2] * lb), one) * p.a;
+            p.b = vmin(vsqrt(m[2][0] * lr + m[2][1] * lg + m[2][2] * lb), one) * p.a;
+        });
 }
 VELOTRINE_SIMD_DISPATCH(linearMatrixKernel)
 

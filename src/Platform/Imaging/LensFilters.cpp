@@ -22,34 +22,19 @@ struct VignetteJob {
 template <typename V, typename Job>
 VELOTRINE_INLINE void vignetteKernel(const Job& job, int begin, int end)
 {
-    constexpr int W = kWidth<V>;
-    constexpr int kPixels = W / 4;
     const auto& plane = job.plane;
-    const float cx = plane.width * 0.5f;
-    const float cy = plane.height * 0.5f;
-    const V alphaMask = alphaLanes<V>();
-    // Offset from the centre of each lane's pixel in the first vector of a row.
-    V offsets;
-    for (int lane = 0; lane < W; ++lane)
-        offsets[lane] = float(lane / 4) + 0.5f - cx;
-    const int whole = plane.width / kPixels * kPixels;
-    auto factor = [&](auto dx, float dy2) __attribute__((always_inline)) {
-        const auto q = 1.0f + job.k * (dx * dx + dy2);
-        const auto f = vmax(1.0f - job.intensity * (1.0f - vreciprocal(q * q)), decltype(dx){});
-        return f + alphaMask * (1.0f - f);
-    };
+    const V firstOffsets = laneRamp<V>(0.5f - plane.width * 0.5f);
     for (int y = begin; y < end; ++y) {
-        const float dy = y + 0.5f - cy;
+        const float dy = y + 0.5f - plane.height * 0.5f;
         const float dy2 = dy * dy;
-        std::uint8_t* row = plane.row(y);
-        for (int x = 0; x < whole; x += kPixels)
-            store<V>(load<V>(row + x * 4) * factor(offsets + float(x), dy2), row + x * 4);
-        for (int x = whole; x < plane.width; ++x) {
-            std::uint8_t bytes[kWidth<V>] = {};
-            std::memcpy(bytes, row + x * 4, 4);
-            store<V>(load<V>(bytes) * factor(offsets + float(x), dy2), bytes);
-            std::memcpy(row + x * 4, bytes, 4);
-        }
+        forEachPixelVector<V>(plane.row(y), plane.width, [&](Pixels<V>& p, int x) __attribute__((always_inline)) {
+            const V dx = firstOffsets + float(x);
+            const V q = 1.0f + job.k * (dx * dx + dy2);
+            const V f = vmax(1.0f - job.intensity * (1.0f - vreciprocal(q * q)), V{});
+            p.b *= f;
+            p.g *= f;
+            p.r *= f;
+        });
     }
 }
 VELOTRINE_SIMD_DISPATCH(vignetteKernel)
@@ -93,17 +78,24 @@ VELOTRINE_INLINE void bumpKernel(const Job& job, int begin, int end)
     V pictureLanes;
     for (int lane = 0; lane < W; ++lane)
         pictureLanes[lane] = float(lane) + 0.5f - source.width * 0.5f;
-    for (int y = begin; y < end; ++y) {
+    // Tiles of 32 rows by 128 columns keep the source they read within the caches: a row of
+    // the result reads along a curve across many source rows.
+    constexpr int kBandRows = 32;
+    constexpr int kTileColumns = 128;
+    for (int y0 = begin; y0 < end; y0 += kBandRows)
+    for (int x0 = 0; x0 < width; x0 += kTileColumns)
+    for (int y = y0; y < std::min(y0 + kBandRows, end); ++y) {
+        const int tileEnd = std::min(x0 + kTileColumns, chunk);
         const float dy = y + 0.5f - job.cy;
         if (job.vignette) {
             const float vy = y + 0.5f - source.height * 0.5f;
-            for (int x = 0; x < chunk; x += W) {
+            for (int x = x0; x < tileEnd; x += W) {
                 const V vx = pictureLanes + float(x);
                 const V q = 1.0f + job.k * (vx * vx + vy * vy);
                 store<V>(vmax(1.0f - job.intensity * (1.0f - vreciprocal(q * q)), V{}), shading + x);
             }
         }
-        for (int x = 0; x < chunk; x += W) {
+        for (int x = x0; x < tileEnd; x += W) {
             const V dx = lanes + float(x);
             const V d = vsqrt(dx * dx + dy * dy);
             const V outside = vmax(1.0f - d * inverseRadius, V{});
@@ -118,33 +110,51 @@ VELOTRINE_INLINE void bumpKernel(const Job& job, int begin, int end)
             std::memcpy(columns + x, &column, sizeof column);
             std::memcpy(rows + x, &row, sizeof row);
         }
+        // The four taps of W pixels are fetched one by one and then weighed as planes.
         std::uint8_t* target = job.target.row(y);
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t* upper = source.row(rows[x]);
-            const std::uint8_t* lower = source.row(std::min(rows[x] + 1, source.height - 1));
-            const float wx = singleColumn ? 0.0f : columnWeights[x];
-            const float wy = rowWeights[x];
-            std::uint8_t taps[16];
-            std::memcpy(taps, upper + columns[x] * 4, singleColumn ? 4 : 8);
-            std::memcpy(taps + 8, lower + columns[x] * 4, singleColumn ? 4 : 8);
-            if (singleColumn) {
-                std::memcpy(taps + 4, taps, 4);
-                std::memcpy(taps + 12, taps + 8, 4);
+        using U = typename VecTypes<V>::Word;
+        const U low = U{} + 0xffu;
+        for (int x = x0; x < std::min(tileEnd, width); x += W) {
+            std::uint32_t taps[4][W];
+            const int count = std::min(W, width - x);
+            for (int j = 0; j < W; ++j) {
+                const int i = x + std::min(j, count - 1);
+                const std::uint8_t* upper = source.row(rows[i]) + columns[i] * 4;
+                const std::uint8_t* lower = source.row(std::min(rows[i] + 1, source.height - 1)) + columns[i] * 4;
+                const int right = singleColumn ? 0 : 4;
+                std::memcpy(&taps[0][j], upper, 4);
+                std::memcpy(&taps[1][j], upper + right, 4);
+                std::memcpy(&taps[2][j], lower, 4);
+                std::memcpy(&taps[3][j], lower + right, 4);
             }
-            const float w00 = (1 - wx) * (1 - wy);
-            const float w10 = wx * (1 - wy);
-            const float w01 = (1 - wx) * wy;
-            const float w11 = wx * wy;
-            const Vec16 weighted = load<Vec16>(taps)
-                * Vec16{w00, w00, w00, w00, w10, w10, w10, w10, w01, w01, w01, w01, w11, w11, w11, w11};
-            const Vec8 half = __builtin_shufflevector(weighted, weighted, 0, 1, 2, 3, 4, 5, 6, 7)
-                + __builtin_shufflevector(weighted, weighted, 8, 9, 10, 11, 12, 13, 14, 15);
-            Vec4 pixel = __builtin_shufflevector(half, half, 0, 1, 2, 3) + __builtin_shufflevector(half, half, 4, 5, 6, 7);
+            U words[4];
+            for (int k = 0; k < 4; ++k)
+                std::memcpy(&words[k], taps[k], sizeof words[k]);
+            const V wx = singleColumn ? V{} : load<V>(columnWeights + x);
+            const V wy = load<V>(rowWeights + x);
+            auto channelAt = [&](int shift) __attribute__((always_inline)) {
+                const V tl = __builtin_convertvector((words[0] >> shift) & low, V);
+                const V tr = __builtin_convertvector((words[1] >> shift) & low, V);
+                const V bl = __builtin_convertvector((words[2] >> shift) & low, V);
+                const V br = __builtin_convertvector((words[3] >> shift) & low, V);
+                const V top = tl + wx * (tr - tl);
+                const V bottom = bl + wx * (br - bl);
+                return top + wy * (bottom - top);
+            };
+            Pixels<V> p{channelAt(0), channelAt(8), channelAt(16), channelAt(24)};
             if (job.vignette) {
-                const float f = shading[x];
-                pixel *= Vec4{f, f, f, 1.0f};
+                const V f = load<V>(shading + x);
+                p.b *= f;
+                p.g *= f;
+                p.r *= f;
             }
-            store<Vec4>(pixel, target + x * 4);
+            if (count == W) {
+                storePixels<V>(p, target + x * 4);
+            } else {
+                std::uint8_t tail[W * 4];
+                storePixels<V>(p, tail);
+                std::memcpy(target + x * 4, tail, size_t(count) * 4);
+            }
         }
     }
 }
@@ -167,34 +177,49 @@ void applyVignette(QImage& image, double intensity, double radius)
 
 namespace {
 
-QImage runBump(const QImage& image, QPointF centre, double radius, double scale, const VignetteParameters* vignette)
+bool bends(QPointF centre, double radius, double scale)
+{
+    return std::isfinite(radius) && radius > 0 && std::isfinite(scale) && scale != 0 && std::isfinite(centre.x())
+        && std::isfinite(centre.y());
+}
+
+bool shades(const VignetteParameters* vignette)
+{
+    return vignette && std::isfinite(vignette->intensity) && std::isfinite(vignette->radius) && vignette->radius > 0
+        && vignette->intensity != 0;
+}
+
+// Bends `source` into `target` (same size, distinct memory), shading it when asked.
+void runBump(const Plane<const std::uint8_t>& source, const Plane<std::uint8_t>& target, QPointF centre,
+    double radius, double scale, const VignetteParameters* vignette)
+{
+    BumpJob job{source, target, float(centre.x()), float(centre.y()), float(radius),
+        float(std::clamp(scale, -2.0, 0.99))};
+    if (shades(vignette)) {
+        const double halfDiagonal = std::max(0.5 * std::hypot(source.width, source.height), 0.5);
+        job.vignette = true;
+        job.intensity = float(vignette->intensity);
+        job.k = float(4.0 / (vignette->radius * vignette->radius) / (halfDiagonal * halfDiagonal));
+    }
+    parallelRows(target.height, std::max(1, kMinimumPixelsPerChunk / std::max(target.width, 1)),
+        [&job](int begin, int end) { bumpKernelDispatch(job, begin, end); });
+}
+
+QImage bumpCopy(const QImage& image, QPointF centre, double radius, double scale, const VignetteParameters* vignette)
 {
     if (image.isNull())
         return image;
     QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const bool bends = std::isfinite(radius) && radius > 0 && std::isfinite(scale) && scale != 0
-        && std::isfinite(centre.x()) && std::isfinite(centre.y());
-    const bool shades = vignette && std::isfinite(vignette->intensity) && std::isfinite(vignette->radius)
-        && vignette->radius > 0 && vignette->intensity != 0;
-    if (!bends) {
-        if (shades)
+    if (!bends(centre, radius, scale)) {
+        if (shades(vignette))
             applyVignette(source, vignette->intensity, vignette->radius);
         return source;
     }
     QImage target(source.size(), QImage::Format_ARGB32_Premultiplied);
     if (target.isNull())
         return source;
-    BumpJob job{{source.constBits(), source.width(), source.height(), source.bytesPerLine()},
-        {target.bits(), target.width(), target.height(), target.bytesPerLine()}, float(centre.x()),
-        float(centre.y()), float(radius), float(std::clamp(scale, -2.0, 0.99))};
-    if (shades) {
-        const double halfDiagonal = std::max(0.5 * std::hypot(source.width(), source.height()), 0.5);
-        job.vignette = true;
-        job.intensity = float(vignette->intensity);
-        job.k = float(4.0 / (vignette->radius * vignette->radius) / (halfDiagonal * halfDiagonal));
-    }
-    parallelRows(target.height(), std::max(1, kMinimumPixelsPerChunk / std::max(target.width(), 1)),
-        [&job](int begin, int end) { bumpKernelDispatch(job, begin, end); });
+    runBump({source.constBits(), source.width(), source.height(), source.bytesPerLine()},
+        {target.bits(), target.width(), target.height(), target.bytesPerLine()}, centre, radius, scale, vignette);
     return target;
 }
 
@@ -202,12 +227,32 @@ QImage runBump(const QImage& image, QPointF centre, double radius, double scale,
 
 QImage bumpDistorted(const QImage& image, QPointF centre, double radius, double scale)
 {
-    return runBump(image, centre, radius, scale, nullptr);
+    return bumpCopy(image, centre, radius, scale, nullptr);
 }
 
 QImage bumpDistorted(const QImage& image, QPointF centre, double radius, double scale, VignetteParameters vignette)
 {
-    return runBump(image, centre, radius, scale, &vignette);
+    return bumpCopy(image, centre, radius, scale, &vignette);
+}
+
+void bumpDistort(QImage& image, QPointF centre, double radius, double scale, std::optional<VignetteParameters> vignette)
+{
+    if (image.isNull())
+        return;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    const VignetteParameters* shading = vignette ? &*vignette : nullptr;
+    if (!bends(centre, radius, scale)) {
+        if (shades(shading))
+            applyVignette(image, shading->intensity, shading->radius);
+        return;
+    }
+    const qsizetype stride = image.bytesPerLine();
+    thread_local std::vector<std::uint8_t> copy;
+    copy.resize(size_t(stride) * size_t(image.height()));
+    std::memcpy(copy.data(), image.constBits(), copy.size());
+    runBump({copy.data(), image.width(), image.height(), stride},
+        {image.bits(), image.width(), image.height(), stride}, centre, radius, scale, shading);
 }
 
 } // namespace velotrine

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPointF>
 
+#include <optional>
+
 namespace velotrine {
 
 // Lens filters over premultiplied ARGB32 pictures; pixel centres lie at (x + 0.5, y + 0.5).
@@ -33,5 +35,10 @@ struct VignetteParameters {
     double radius = 0;
 };
 QImage bumpDistorted(const QImage& image, QPointF centre, double radius, double scale, VignetteParameters vignette);
+
+// The same in place (the source is copied into reused working memory first, which is cheaper
+// than a fresh picture for every frame).
+void bumpDistort(QImage& image, QPointF centre, double radius, double scale,
+    std::optional<VignetteParameters> vignette = std::nullopt);
 
 } // namespace velotrine

@@ -58,6 +58,7 @@ struct VecTypes;
 template <>
 struct VecTypes<Vec4> {
     using Int = std::int32_t __attribute__((vector_size(16)));
+    using Word = std::uint32_t __attribute__((vector_size(16)));
     using Half = std::uint16_t __attribute__((vector_size(8)));
     using Byte = std::uint8_t __attribute__((vector_size(4)));
     using Wide = std::uint8_t __attribute__((vector_size(16)));
@@ -65,6 +66,7 @@ struct VecTypes<Vec4> {
 template <>
 struct VecTypes<Vec8> {
     using Int = std::int32_t __attribute__((vector_size(32)));
+    using Word = std::uint32_t __attribute__((vector_size(32)));
     using Half = std::uint16_t __attribute__((vector_size(16)));
     using Byte = std::uint8_t __attribute__((vector_size(8)));
     using Wide = std::uint8_t __attribute__((vector_size(32)));
@@ -72,6 +74,7 @@ struct VecTypes<Vec8> {
 template <>
 struct VecTypes<Vec16> {
     using Int = std::int32_t __attribute__((vector_size(64)));
+    using Word = std::uint32_t __attribute__((vector_size(64)));
     using Half = std::uint16_t __attribute__((vector_size(32)));
     using Byte = std::uint8_t __attribute__((vector_size(16)));
     using Wide = std::uint8_t __attribute__((vector_size(64)));
@@ -236,3 +239,76 @@ VELOTRINE_INLINE void store(V v, std::uint8_t* target)
             kernel##W4(job, begin, end);                                                                               \
         }                                                                                                              \
     }
+
+namespace velotrine {
+
+// W pixels in planar form: one vector per channel, on the byte scale.
+template <typename V>
+struct Pixels {
+    V b, g, r, a;
+};
+
+// Loads W premultiplied BGRA pixels (4 W bytes) into planes.
+template <typename V>
+VELOTRINE_INLINE Pixels<V> loadPixels(const std::uint8_t* source)
+{
+    using U = typename VecTypes<V>::Word;
+    U words;
+    std::memcpy(&words, source, sizeof words);
+    const U mask = U{} + 0xffu;
+    return {__builtin_convertvector(words & mask, V), __builtin_convertvector((words >> 8) & mask, V),
+        __builtin_convertvector((words >> 16) & mask, V), __builtin_convertvector(words >> 24, V)};
+}
+
+// Stores planes as premultiplied BGRA pixels: rounded, clamped to 0...255, colours to alpha.
+template <typename V>
+VELOTRINE_INLINE void storePixels(Pixels<V> p, std::uint8_t* target)
+{
+    using U = typename VecTypes<V>::Word;
+    const V top = splat<V>(255.0f);
+    const V a = vmin(vmax(p.a, V{}), top);
+    using I = typename VecTypes<V>::Int;
+    auto byte = [&](V c) __attribute__((always_inline)) {
+        return (U)__builtin_convertvector(vmin(vmax(c, V{}), a) + 0.5f, I);
+    };
+    const U words = byte(p.b) | (byte(p.g) << 8) | (byte(p.r) << 16) | ((U)__builtin_convertvector(a + 0.5f, I) << 24);
+    std::memcpy(target, &words, sizeof words);
+}
+
+} // namespace velotrine
+
+namespace velotrine {
+
+// Runs pixels(Pixels<V>&, firstPixelIndex) over a row of `width` pixels, W at a time; the
+// last few go through a padded copy, so every pixel sees the same arithmetic.
+template <typename V, typename F>
+VELOTRINE_INLINE void forEachPixelVector(std::uint8_t* row, int width, F&& pixels)
+{
+    constexpr int W = kWidth<V>;
+    const int whole = width / W * W;
+    for (int x = 0; x < whole; x += W) {
+        Pixels<V> p = loadPixels<V>(row + x * 4);
+        pixels(p, x);
+        storePixels<V>(p, row + x * 4);
+    }
+    if (whole < width) {
+        std::uint8_t tail[W * 4] = {};
+        std::memcpy(tail, row + whole * 4, size_t(width - whole) * 4);
+        Pixels<V> p = loadPixels<V>(tail);
+        pixels(p, whole);
+        storePixels<V>(p, tail);
+        std::memcpy(row + whole * 4, tail, size_t(width - whole) * 4);
+    }
+}
+
+// Lane i holds float(i) + offset.
+template <typename V>
+VELOTRINE_INLINE V laneRamp(float offset)
+{
+    V ramp;
+    for (int i = 0; i < kWidth<V>; ++i)
+        ramp[i] = float(i) + offset;
+    return ramp;
+}
+
+} // namespace velotrine

@@ -106,8 +106,11 @@ TEST(BumpDistortion, withVignette_matchesTheTwoFiltersInTurn)
         QImage inTurn = bumpDistorted(picture, {45, 25}, 53.5, 0.5);
         applyVignette(inTurn, 0.9, 2.3);
         const QImage fused = bumpDistorted(picture, {45, 25}, 53.5, 0.5, {0.9, 2.3});
+        QImage inPlace = picture;
+        bumpDistort(inPlace, {45, 25}, 53.5, 0.5, VignetteParameters{0.9, 2.3});
         setSimdWidthLimit(0);
         EXPECT_LE(test::maxChannelDifference(fused, inTurn), 1) << width;
+        EXPECT_EQ(test::maxChannelDifference(inPlace, fused), 0) << width;
     }
 }
 
