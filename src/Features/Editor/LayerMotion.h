@@ -2,6 +2,7 @@
 
 #include "Core/Models/LayerTransform.h"
 #include "Core/Models/ShapeClipStyle.h"
+#include "Core/Models/TextClipStyle.h"
 
 #include <QColor>
 #include <QImage>
@@ -80,6 +81,12 @@ struct LayerMotion {
     // rotated (one convention with the outlines and the hole).
     static void drawPosed(QPainter& painter, const QSizeF& canvasSize, const LayerTransform& t,
         const FilterContext* context, const Content& content);
+    // A text or caption layer with its entrance and exit motion (none when motionDisabled):
+    // the motion's offset, rotation and opacity move the pose, its scale scales the content
+    // about the box centre.
+    static void drawTextLayer(QPainter& painter, const QSizeF& canvasSize, const TextClipStyle& style,
+        const LayerTransform& t, double time, double clipStart, double clipEnd, const FilterContext* context,
+        bool motionDisabled);
     // A vector shape; nothing for a privacy-blur shape (blurRadius > 0.5) when a context is given.
     static void drawShapeLayer(QPainter& painter, const QSizeF& canvasSize, const ShapeClipStyle& style,
         const LayerTransform& t, double canvasHeight, const FilterContext* context);

@@ -5,6 +5,7 @@
 #include "Features/Editor/LayerFeatherMask.h"
 #include "Platform/Imaging/DropShadow.h"
 #include "Platform/Imaging/MaskedComposite.h"
+#include "Platform/Text/StyledTextPainter.h"
 
 #include <QPolygonF>
 
@@ -124,6 +125,27 @@ void LayerMotion::drawPosed(QPainter& painter, const QSizeF& canvasSize, const L
     painter.translate(b.topLeft());
     content(painter, QRectF(0, 0, b.width(), b.height()));
     painter.restore();
+}
+
+void LayerMotion::drawTextLayer(QPainter& painter, const QSizeF& canvasSize, const TextClipStyle& style,
+    const LayerTransform& t, double time, double clipStart, double clipEnd, const FilterContext* context,
+    bool motionDisabled)
+{
+    const TextClipStyle::MotionSample sample = motionDisabled ? TextClipStyle::MotionSample{}
+                                                              : style.motionSample(time, clipStart, clipEnd);
+    LayerTransform posed = t;
+    posed.x += sample.offsetX;
+    posed.y += sample.offsetY;
+    posed.rotation += sample.rotation;
+    posed.opacity = clampedOpacity(t.opacity * sample.opacity);
+    drawPosed(painter, canvasSize, posed, context, [&](QPainter& target, const QRectF& rect) {
+        if (std::abs(sample.scale - 1) > 0.001) {
+            target.translate(rect.center());
+            target.scale(sample.scale, sample.scale);
+            target.translate(-rect.center());
+        }
+        StyledTextPainter::draw(style, target, rect, canvasSize.height(), {}, time, clipStart, clipEnd);
+    });
 }
 
 void LayerMotion::drawShapeLayer(QPainter& painter, const QSizeF& canvasSize, const ShapeClipStyle& style,

@@ -1,6 +1,8 @@
 #include "Features/Editor/CanvasPrivacyBlur.h"
 #include "Features/Editor/LayerMotion.h"
 
+#include "Support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -212,6 +214,38 @@ TEST(LayerMotionDrawing, invertMaskVeil_hardOrFeatheredHole)
     const QImage soft = veiled(0.5);
     EXPECT_LT(qRed(soft.pixel(100, 55)), 60) << "just inside the edge: still mostly veiled";
     EXPECT_EQ(soft.pixel(100, 100), qRgb(255, 255, 255));
+}
+
+TEST(LayerMotionDrawing, textLayer_drawsInItsBox_andTheMotionMovesIt)
+{
+    TextClipStyle style;
+    style.text = QStringLiteral("HHHH");
+    style.fontSize = 60;
+    style.colorHex = QStringLiteral("#FF0000");
+    style.fontName = test::testFontFamily();
+    style.shadow = false;
+    auto redCentreX = [&](bool motionDisabled, double time) {
+        QImage target(400, 200, QImage::Format_ARGB32_Premultiplied);
+        target.fill(Qt::transparent);
+        QPainter painter(&target);
+        LayerMotion::drawTextLayer(painter, target.size(), style, centred(0.5, 0.5), time, 0, 10, &kContext,
+            motionDisabled);
+        painter.end();
+        double sum = 0;
+        double count = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (qRed(target.pixel(x, y)) > 128 && qAlpha(target.pixel(x, y)) > 200) {
+                    sum += x;
+                    ++count;
+                }
+        return count > 0 ? sum / count : -1.0;
+    };
+    EXPECT_NEAR(redCentreX(true, 5), 200, 20) << "centred text in a centred box";
+    style.entrance = TextClipStyle::Motion::slideLeft;
+    style.entranceDuration = 1;
+    EXPECT_NEAR(redCentreX(true, 0.1), 200, 20) << "motion disabled";
+    EXPECT_NE(redCentreX(false, 0.1), redCentreX(false, 5)) << "mid-entrance the text is elsewhere";
 }
 
 TEST(CanvasPrivacyBlur, radiusScalesWithTheCanvas_withAMinimumOfTwo)
