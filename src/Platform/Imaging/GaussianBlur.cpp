@@ -313,7 +313,8 @@ struct Tap {
 struct ExpandJob {
     Plane<float> small; // bordered
     Plane<std::uint8_t> plane;
-    std::vector<Tap> columns;
+    int f;
+    std::vector<Tap> phases; // output column f i + k reads bordered samples i + phases[k].index and the next
     std::vector<Tap> rows;
 };
 
@@ -334,8 +335,9 @@ VELOTRINE_INLINE void expandKernel(const Job& job, int begin, int end)
     constexpr int W = kWidth<V>;
     const auto& small = job.small;
     const auto& plane = job.plane;
-    float* blended = scratch(0, size_t(small.width) * 4);
-    float* expanded = scratch(1, size_t(plane.width) * 4);
+    // Room for the last group of four blocks to read and write past the row's end.
+    float* blended = scratch(0, size_t(small.width + 4) * 4);
+    float* expanded = scratch(1, size_t(job.f) * size_t(small.width + 4) * 4);
     const int whole = plane.width * 4 / W * W;
     for (int y = begin; y < end; ++y) {
         const Tap tap = job.rows[size_t(y)];
@@ -345,11 +347,22 @@ VELOTRINE_INLINE void expandKernel(const Job& job, int begin, int end)
             const Vec4 a = load<Vec4>(upper + i);
             store<Vec4>(a + tap.weight * (load<Vec4>(lower + i) - a), blended + i);
         }
-        for (int x = 0; x < plane.width; ++x) {
-            const Tap column = job.columns[size_t(x)];
-            const Vec4 a = load<Vec4>(blended + column.index * 4);
-            const Vec4 b = load<Vec4>(blended + column.index * 4 + 4);
-            store<Vec4>(a + column.weight * (b - a), expanded + x * 4);
+        // Columns by phase: every f-th output pixel has the same taps relative to its block,
+        // so four blocks are blended at once.
+        const int blocks = small.width - 2;
+        for (int i = 0; i < blocks; i += 4) {
+            for (int k = 0; k < job.f; ++k) {
+                const Tap phase = job.phases[size_t(k)];
+                const Vec16 a = load<Vec16>(blended + (i + phase.index) * 4);
+                const Vec16 b = load<Vec16>(blended + (i + phase.index + 1) * 4);
+                const Vec16 mixed = a + phase.weight * (b - a);
+                float* target = expanded + (job.f * i + k) * 4;
+                const int step = job.f * 4;
+                store<Vec4>(__builtin_shufflevector(mixed, mixed, 0, 1, 2, 3), target);
+                store<Vec4>(__builtin_shufflevector(mixed, mixed, 4, 5, 6, 7), target + step);
+                store<Vec4>(__builtin_shufflevector(mixed, mixed, 8, 9, 10, 11), target + 2 * step);
+                store<Vec4>(__builtin_shufflevector(mixed, mixed, 12, 13, 14, 15), target + 3 * step);
+            }
         }
         std::uint8_t* row = plane.row(y);
         for (int i = 0; i < whole; i += W)
@@ -385,8 +398,8 @@ void gaussianBlur(QImage& image, double radius, EdgeMode edges)
         [&reduction](int begin, int end) { reduceKernelDispatch(reduction, begin, end); });
     const double smallVariance = (sigma * sigma - (f * f - 1) / 12.0 - f * f / 6.0) / double(f * f);
     blurPlane(smallPlane, std::sqrt(smallVariance), edges);
-    const ExpandJob expansion{smallPlane, plane, expansionTaps(plane.width, smallWidth, f),
-        expansionTaps(plane.height, smallHeight, f)};
+    std::vector<Tap> phases = expansionTaps(f, smallWidth, f);
+    const ExpandJob expansion{smallPlane, plane, f, std::move(phases), expansionTaps(plane.height, smallHeight, f)};
     parallelRows(plane.height, std::max(1, 16384 / std::max(plane.width, 1)),
         [&expansion](int begin, int end) { expandKernelDispatch(expansion, begin, end); });
 }
