@@ -5,12 +5,35 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 
 namespace velotrine::MainLinkage {
 
 namespace {
 
+constexpr double kSpanMatch = 0.08;
+constexpr double kMinimumOverlap = 0.001;
+constexpr double kLeastShift = 0.000001;
 constexpr double kMinimumSpeed = 0.05;
+
+bool isCompanion(const TimelineClip& candidate, const TimelineClip& main, const QSet<QUuid>& included,
+    const std::set<TrackKind>& enabledTracks)
+{
+    if (candidate.parentID || included.contains(candidate.id) || &candidate == &main || candidate.id == main.id)
+        return false;
+    if (!candidate.isExtraMainView() && !enabledTracks.contains(candidate.track))
+        return false;
+    if (isSpanMatchedTrack(candidate.track)) {
+        return std::abs(candidate.start.seconds - main.start.seconds) < kSpanMatch
+            && std::abs(candidate.duration.seconds - main.duration.seconds) < kSpanMatch;
+    }
+    return std::min(candidate.endSeconds(), main.endSeconds())
+        > std::max(candidate.start.seconds, main.start.seconds) + kMinimumOverlap;
+}
+
+bool isMainClip(const TimelineClip& clip) { return clip.isPrimaryMainPicture() && !clip.parentID; }
+
+} // namespace
 
 bool isSpanMatchedTrack(TrackKind track)
 {
@@ -18,7 +41,50 @@ bool isSpanMatchedTrack(TrackKind track)
         || track == TrackKind::interactionSounds;
 }
 
-} // namespace
+QList<MoveClipsCommand::Item> expandMoveItems(const QList<MoveClipsCommand::Item>& items,
+    const QList<TimelineClip>& clips, bool enabled, const std::set<TrackKind>& enabledTracks)
+{
+    if (!enabled)
+        return items;
+    QSet<QUuid> included;
+    for (const MoveClipsCommand::Item& item : items)
+        included.insert(item.id);
+    QList<MoveClipsCommand::Item> result = items;
+    for (const MoveClipsCommand::Item& item : items) {
+        const auto found
+            = std::find_if(clips.cbegin(), clips.cend(), [&](const TimelineClip& clip) { return clip.id == item.id; });
+        if (found == clips.cend() || !isMainClip(*found))
+            continue;
+        const double shift = item.newStart.seconds - found->start.seconds;
+        if (!(std::abs(shift) > kLeastShift))
+            continue;
+        for (const TimelineClip& clip : clips) {
+            if (!isCompanion(clip, *found, included, enabledTracks))
+                continue;
+            included.insert(clip.id);
+            const double moved = clip.start.seconds + shift;
+            result.append({ clip.id, MediaTime(moved >= 0 ? moved : 0), std::nullopt, std::nullopt });
+        }
+    }
+    return result;
+}
+
+QSet<QUuid> expandWithMainLinkage(
+    const QSet<QUuid>& ids, const QList<TimelineClip>& clips, bool enabled, const std::set<TrackKind>& enabledTracks)
+{
+    if (!enabled)
+        return ids;
+    QSet<QUuid> result = ids;
+    for (const TimelineClip& main : clips) {
+        if (!ids.contains(main.id) || !isMainClip(main))
+            continue;
+        for (const TimelineClip& clip : clips) {
+            if (isCompanion(clip, main, result, enabledTracks))
+                result.insert(clip.id);
+        }
+    }
+    return result;
+}
 
 void rehostCompanions(
     TimelineDocument& timeline, const QList<TimelineClip>& oldScreen, const std::set<TrackKind>& enabledTracks)
@@ -61,8 +127,8 @@ void rehostCompanions(
     }
 }
 
-void rehostCompanions(
-    VelotrineProject& project, const QList<TimelineClip>& oldScreen, const std::set<TrackKind>& enabledTracks)
+void rehostCompanions(VelotrineProject& project, const QList<TimelineClip>& oldScreen,
+                      const std::set<TrackKind>& enabledTracks)
 {
     rehostCompanions(project.timeline, oldScreen, enabledTracks);
 }

@@ -75,6 +75,29 @@ struct ShapeClipStyle {
     // At least three points whose first and last lie closer than 0.002.
     static bool isClosed(const QList<PathPoint>& points);
     static const QList<Kind>& creationCases();
+
+    // Editing the points of a free path (ShapeClipStylePathEditing.cpp). Coordinates are the
+    // points' own units (box units for path shapes); the last point of a closed list of more
+    // than three only repeats the first and is not editable.
+    struct PathInsert {
+        qsizetype insertIndex = 0;                   // the new point's index afterwards
+        PathPoint newPoint;
+        std::optional<PathTangent> previousHandleOut; // absent: leave the point before alone
+        std::optional<PathTangent> nextHandleIn;      // absent: leave the point after alone
+
+        void apply(QList<PathPoint>& points) const;
+        bool operator==(const PathInsert&) const = default;
+    };
+    // The editable vertex nearest to the point when closer than the threshold (lower index
+    // on ties).
+    static std::optional<qsizetype> nearestVertexIndex(const QPointF& point, const QList<PathPoint>& points,
+                                                       double threshold);
+    // Corner to smooth (tangent a sixth of the neighbours' chord) or smooth to corner.
+    static std::optional<QList<PathPoint>> togglingSmooth(qsizetype index, const QList<PathPoint>& points);
+    // A point on the segment nearest to the location, within 0.12 and away from its ends; a
+    // curve is split so that its shape stays.
+    static std::optional<PathInsert> insertPoint(const QPointF& onSegmentNear, const QList<PathPoint>& points);
+    static std::optional<PathInsert> insertOnLongestSegment(const QList<PathPoint>& points);
 };
 
 // Walks a path into a polyline; curves are sampled by the straight distance to their end.

@@ -9,8 +9,10 @@
 #include "Core/Models/TextClipStyle.h"
 #include "Core/Models/TrackKind.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -71,6 +73,52 @@ struct TimelineClip {
     // Gives the frame the media's pixel aspect on the canvas while keeping its area, fits
     // it into the canvas and locks its aspect; position and the rest stay.
     static void resizeFrame(LayerTransform& transform, double pixelAspect, double canvasAspect);
+
+    // Edits of the pose and motion (TimelineClipKeyframeEdits.cpp). Playheads are timeline
+    // seconds. An edit lands on the selected keyframes of this clip, else on the keyframe at
+    // the playhead (replaced within 0.04 s or created), else on the base fields. Every edit
+    // keeps the keyframes in time order (stable) within 0...duration, and never fails.
+    void applyTransformEdit(const LayerTransform& edited, const QSet<QUuid>& selectedKeyframeIDs,
+                            double atPlayhead);
+    void applyCanvasTransform(const LayerTransform& edited, double atPlayhead);
+    // Motion fields describe the segment arriving at a keyframe, so the first keyframe stands
+    // for the second. A pace moves the keyframe's time in proportion to the change.
+    void applyMotionEdit(std::optional<ZoomEasing> easing, std::optional<double> pace,
+                         std::optional<CubicBezierEasing> bezier, const QSet<QUuid>& selectedKeyframeIDs,
+                         double atPlayhead);
+    void retimeKeyframesForDurationChange(double oldDuration, double newDuration);
+    void setKeyframeTimes(const QHash<QUuid, double>& times);
+    void stampMissingKeyframeStyles();
+    void stampMissingKeyframeTextStyles();
+    // Replaces every keyframe within 0.04 s of the clamped local time by one keyframe (the
+    // first one's id and motion kept) or adds one with the default motion; writes the base
+    // pose too. Returns the written keyframe's id.
+    QUuid upsertKeyframe(double localTime, const LayerTransform& pose, const std::optional<ShapeClipStyle>& shape,
+                         const std::optional<TextClipStyle>& text, std::optional<ZoomEasing> easing,
+                         std::optional<double> pace, std::optional<QUuid> preferID);
+    // Turns auto-animate on and makes sure the clip has two keyframes, adding equal poses
+    // where needed; the id of the keyframe written last, none when two already existed.
+    std::optional<QUuid> ensureAutoAnimatePair(std::optional<double> atPlayhead);
+
+    // Style edits (TimelineClipStyleEdits.cpp), landing like the transform edit. The caption
+    // packing (maxLines, maxWords) and the text itself always go to the base and every
+    // keyframe at once.
+    void applyShapeStyleEdit(const ShapeClipStyle& edited, const QSet<QUuid>& selectedKeyframeIDs,
+                             double atPlayhead);
+    void applyTextStyleEdit(const TextClipStyle& edited, const QSet<QUuid>& selectedKeyframeIDs, double atPlayhead,
+                            bool forcePackingChange);
+    void applyTextContentEdit(const QString& text);
+    // The two versions differ in their text and in nothing else of their text styles.
+    static bool isTextContentOnlyChange(const TimelineClip& before, const TimelineClip& after);
+    // Writes the pose being dragged (the live clip's base fields) as the edits would.
+    void applyLiveCanvasPose(const TimelineClip& live, const QSet<QUuid>& selectedKeyframeIDs, double atPlayhead);
+
+    // Sets the packing in the base and every keyframe text style (negatives as 0) and fits
+    // the word-role opacities to it.
+    void applyCaptionPacking(qint64 maxLines, qint64 maxWords);
+    // One word at a time hides the spoken and upcoming words; more gives hidden roles back
+    // their default opacities (1 and 0.42).
+    static void applyWordRoleRule(TextClipStyle& style, qint64 maxWords);
 
     // "kind", "track", "start" and "duration" are required; a missing id gets a fresh one.
     static TimelineClip fromJson(const JsonReader& reader);
