@@ -119,6 +119,12 @@ struct TimelineClip {
     // One word at a time hides the spoken and upcoming words; more gives hidden roles back
     // their default opacities (1 and 0.42).
     static void applyWordRoleRule(TextClipStyle& style, qint64 maxWords);
+    // The edited caption's style spread to the other top-level captions of `clips`, in their
+    // order, each keeping its words, word timing and path, its box refitted to its own text
+    // from the edited box (TimelineClipCaptionPropagation.cpp). The edited caption itself is
+    // returned as it is.
+    static QList<TimelineClip> captionsPropagatingEdit(const TimelineClip& edited, const QList<TimelineClip>& clips,
+                                                       double canvasWidth, double canvasHeight);
 
     // "kind", "track", "start" and "duration" are required; a missing id gets a fresh one.
     static TimelineClip fromJson(const JsonReader& reader);
