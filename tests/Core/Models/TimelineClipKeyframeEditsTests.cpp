@@ -231,6 +231,10 @@ TEST(TimelineClipKeyframeEdits, retime_scalesTimesAndSeparatesCollisionsUpToTheD
         EXPECT_EQ(unchanged, before);
     }
 
+    TimelineClip equal = animatedClip({ 2, 2, 6 }, 10);
+    equal.retimeKeyframesForDurationChange(10, 5);
+    EXPECT_EQ(timesOf(equal), (QList<double> { 1, 1.04, 3 })) << "colliding keyframes end 0.04 s apart";
+
     TimelineClip colliding = animatedClip({ 9.99, 10, 10 }, 10);
     colliding.retimeKeyframesForDurationChange(10, 1);
     const QList<double> times = timesOf(colliding);
