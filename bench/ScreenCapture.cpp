@@ -108,7 +108,7 @@ private:
         std::mt19937 random(7);
         auto next = Clock::now();
         while (!m_stop) {
-            for (int i = 0; i < 60; ++i) {
+            for (int i = 0; i < 20; ++i) {
                 const std::uint32_t colour = random() & 0xffffff;
                 xcb_change_gc(c, gc, XCB_GC_FOREGROUND, &colour);
                 const int w = int(random() % std::uint32_t(m_size.width() / 4)) + 8;

@@ -46,7 +46,9 @@ VideoEncoderSettings captureVideoSettings(QSize size, int fps, bool preserveAlph
     video.codec = VideoCodec::h264;
     video.profile = QStringLiteral("main");
     video.allowFrameReordering = false;
-    video.preset = QStringLiteral("veryfast"); // keeps up in real time on a few cores
+    // Presets that keep up in real time: above 1440p only the fastest does on a few cores.
+    const bool large = std::int64_t(size.width()) * size.height() > 2560LL * 1440;
+    video.preset = large ? QStringLiteral("ultrafast") : QStringLiteral("veryfast");
     const std::int64_t pixels = std::int64_t(size.width()) * size.height();
     video.bitRate = std::max<std::int64_t>(2'000'000, pixels * (captureQualityPosition(quality) + 2));
     return video;

@@ -72,8 +72,9 @@ struct CaptureStopOutcome {
 };
 
 // The movie's video encoding for a capture of `size` at `fps`: ProRes 4444 with alpha when
-// asked to keep it; otherwise H.264 main without B-frames, a key frame every second and
-// width × height × (quality position + 2) bits a second, at least 2 Mbit/s.
+// asked to keep it; otherwise H.264 main without B-frames, a key frame every second,
+// width × height × (quality position + 2) bits a second (at least 2 Mbit/s) and a preset
+// fast enough for real time at that size (veryfast up to 1440p, ultrafast above).
 VideoEncoderSettings captureVideoSettings(QSize size, int fps, bool preserveAlpha, CaptureQuality quality);
 
 // Counters of the recording in progress (or the last one), for logs and benchmarks.

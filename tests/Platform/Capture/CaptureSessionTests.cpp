@@ -144,7 +144,10 @@ TEST(CaptureSession, videoSettingsScaleTheBitRateByQualityWithAFloor)
         EXPECT_EQ(video.profile, "main");
         EXPECT_FALSE(video.allowFrameReordering);
         EXPECT_EQ(video.keyFrameInterval, 30);
+        EXPECT_EQ(video.preset, "veryfast");
     }
+    EXPECT_EQ(captureVideoSettings(QSize(2560, 1440), 30, false, CaptureQuality::max).preset, "veryfast");
+    EXPECT_EQ(captureVideoSettings(QSize(3840, 2160), 30, false, CaptureQuality::max).preset, "ultrafast");
     const VideoEncoderSettings alpha = captureVideoSettings(QSize(800, 600), 30, true, CaptureQuality::max);
     EXPECT_EQ(alpha.codec, VideoCodec::proRes4444);
     EXPECT_EQ(alpha.bitRate, 0);
