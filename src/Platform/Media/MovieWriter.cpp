@@ -189,6 +189,9 @@ void MovieWriter::openVideo(const VideoEncoderSettings& video)
         if (!preset.isEmpty())
             av_opt_set(context->priv_data, "preset", preset.constData(), 0);
         av_opt_set(context->priv_data, "profile", profile.isEmpty() ? "main" : profile.constData(), 0);
+        // The fastest presets turn CABAC off, which makes the stream Baseline: keep it, so
+        // the file is the profile that was asked for.
+        av_opt_set(context->priv_data, "x264-params", "cabac=1", 0);
         break;
     case VideoCodec::hevc:
         if (!preset.isEmpty())

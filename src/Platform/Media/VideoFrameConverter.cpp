@@ -1,5 +1,7 @@
 #include "Platform/Media/VideoFrameConverter.h"
 
+#include "Platform/Media/Bgra420Conversion.h"
+
 #include <QImage>
 
 #include <algorithm>
@@ -113,6 +115,10 @@ bool VideoFrameConverter::convert(const VideoFrameView& source, AVFrame* target)
 {
     if (!source.data || source.width <= 0 || source.height <= 0)
         return false;
+    if (m_outputFormat == AV_PIX_FMT_YUV420P && source.width == m_outputWidth && source.height == m_outputHeight) {
+        convertBgraToYuv420Bt709(source, target, m_threads);
+        return true;
+    }
     prepare(source.width, source.height);
     if (!m_scaler)
         return false;

@@ -275,6 +275,24 @@ TEST(MovieWriter, oneAudioEncoderFeedsTheMovieAndAnAudioFile)
     EXPECT_NEAR(audio->audio->durationSeconds, movie->audio->durationSeconds, 0.01);
 }
 
+TEST(MovieWriter, theFastestPresetStillWritesTheMainProfile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fast.mov"));
+    {
+        MovieWriterSettings settings = h264Settings(128, 96);
+        settings.video->preset = QStringLiteral("ultrafast");
+        settings.audio.reset();
+        MovieWriter writer(path, settings);
+        for (int frame = 0; frame < 5; ++frame)
+            writer.writeVideo(solid(128, 96, frame % 2 ? kRed : kBlue), frame / 30.0);
+        writer.finish();
+    }
+    const auto movie = test::inspectMovie(path);
+    ASSERT_TRUE(movie && movie->video);
+    EXPECT_EQ(movie->video->profile, FF_PROFILE_H264_MAIN);
+}
+
 TEST(MovieWriter, hevcIsTaggedHvc1)
 {
     QTemporaryDir dir;

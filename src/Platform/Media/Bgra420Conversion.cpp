@@ -1,0 +1,75 @@
+#include "Platform/Media/Bgra420Conversion.h"
+
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace velotrine {
+
+namespace {
+
+// BT.709, limited range, in 1/65536: Y = 16 + 0.1826 R + 0.6142 G + 0.0620 B, and
+// Cb = 128 - 0.1006 R - 0.3386 G + 0.4392 B, Cr = 128 + 0.4392 R - 0.3989 G - 0.0403 B.
+constexpr int kYR = 11966, kYG = 40254, kYB = 4064;
+constexpr int kUR = -6596, kUG = -22189, kUB = 28784;
+constexpr int kVR = 28784, kVG = -26145, kVB = -2639;
+constexpr int kHalf = 1 << 15;
+
+inline std::uint8_t luma(int r, int g, int b)
+{
+    return std::uint8_t(16 + ((kYR * r + kYG * g + kYB * b + kHalf) >> 16));
+}
+
+// Two rows of pixels (`top`, `bottom`) into two rows of luma and one of each chroma.
+void convertRowPair(const std::uint8_t* top, const std::uint8_t* bottom, std::uint8_t* yTop, std::uint8_t* yBottom,
+    std::uint8_t* u, std::uint8_t* v, int width)
+{
+    for (int x = 0; x < width; x += 2) {
+        const std::uint8_t* a = top + x * 4;
+        const std::uint8_t* b = bottom + x * 4;
+        yTop[x] = luma(a[2], a[1], a[0]);
+        yTop[x + 1] = luma(a[6], a[5], a[4]);
+        yBottom[x] = luma(b[2], b[1], b[0]);
+        yBottom[x + 1] = luma(b[6], b[5], b[4]);
+        // Sums of four pixels: the coefficients take the mean with two more bits of shift.
+        const int red = a[2] + a[6] + b[2] + b[6];
+        const int green = a[1] + a[5] + b[1] + b[5];
+        const int blue = a[0] + a[4] + b[0] + b[4];
+        u[x / 2] = std::uint8_t(128 + ((kUR * red + kUG * green + kUB * blue + (kHalf << 2)) >> 18));
+        v[x / 2] = std::uint8_t(128 + ((kVR * red + kVG * green + kVB * blue + (kHalf << 2)) >> 18));
+    }
+}
+
+} // namespace
+
+void convertBgraToYuv420Bt709(const VideoFrameView& source, AVFrame* target, int threads)
+{
+    const int width = source.width;
+    const int pairs = source.height / 2;
+    const int chunks = std::clamp(threads, 1, std::max(1, pairs / 16));
+    auto convertChunk = [&](int chunk) {
+        const int first = pairs * chunk / chunks;
+        const int last = pairs * (chunk + 1) / chunks;
+        for (int pair = first; pair < last; ++pair) {
+            const int row = pair * 2;
+            convertRowPair(source.data + qsizetype(row) * source.bytesPerLine,
+                source.data + qsizetype(row + 1) * source.bytesPerLine,
+                target->data[0] + qsizetype(row) * target->linesize[0],
+                target->data[0] + qsizetype(row + 1) * target->linesize[0],
+                target->data[1] + qsizetype(pair) * target->linesize[1],
+                target->data[2] + qsizetype(pair) * target->linesize[2], width);
+        }
+    };
+    if (chunks == 1) {
+        convertChunk(0);
+        return;
+    }
+    std::vector<int> indices(static_cast<std::size_t>(chunks));
+    for (int i = 0; i < chunks; ++i)
+        indices[std::size_t(i)] = i;
+    QtConcurrent::blockingMap(indices, [&](int chunk) { convertChunk(chunk); });
+}
+
+} // namespace velotrine

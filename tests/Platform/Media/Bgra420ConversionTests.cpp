@@ -1,0 +1,95 @@
+#include "Platform/Media/Bgra420Conversion.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+
+namespace velotrine {
+namespace {
+
+ffmpeg::Frame yuvFrame(int width, int height)
+{
+    ffmpeg::Frame frame = ffmpeg::makeFrame();
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = width;
+    frame->height = height;
+    av_frame_get_buffer(frame.get(), 0);
+    return frame;
+}
+
+VideoFrameView view(const QImage& image)
+{
+    return VideoFrameView { image.constBits(), image.width(), image.height(), image.bytesPerLine(), true };
+}
+
+TEST(Bgra420Conversion, primariesGetTheirLimitedRangeBt709Values)
+{
+    struct Case {
+        QRgb colour;
+        int y, u, v;
+    };
+    const Case cases[] = {
+        { qRgb(255, 255, 255), 235, 128, 128 },
+        { qRgb(0, 0, 0), 16, 128, 128 },
+        { qRgb(255, 0, 0), 63, 102, 240 },
+        { qRgb(0, 255, 0), 173, 42, 26 },
+        { qRgb(0, 0, 255), 32, 240, 118 },
+        { qRgb(128, 128, 128), 126, 128, 128 },
+    };
+    for (const Case& entry : cases) {
+        QImage image(8, 4, QImage::Format_ARGB32_Premultiplied);
+        image.fill(entry.colour);
+        ffmpeg::Frame frame = yuvFrame(8, 4);
+        convertBgraToYuv420Bt709(view(image), frame.get(), 2);
+        EXPECT_EQ(frame->data[0][5 + frame->linesize[0]], entry.y) << std::hex << entry.colour;
+        EXPECT_EQ(frame->data[1][1], entry.u) << std::hex << entry.colour;
+        EXPECT_EQ(frame->data[2][1], entry.v) << std::hex << entry.colour;
+    }
+}
+
+TEST(Bgra420Conversion, agreesWithLibswscaleOnSmoothPictures)
+{
+    const int width = 320, height = 180;
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    std::mt19937 random(11);
+    // Smooth gradients with a little noise: at sharp edges the two sample chroma at slightly
+    // different places, which is no fault of either.
+    for (int y = 0; y < height; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = qRgb(x * 250 / width + int(random() % 4), y * 250 / height + int(random() % 4),
+                (x + y) * 250 / (width + height) + int(random() % 4));
+    }
+    ffmpeg::Frame fast = yuvFrame(width, height);
+    convertBgraToYuv420Bt709(view(image), fast.get(), 4);
+
+    ffmpeg::Frame reference = yuvFrame(width, height);
+    ffmpeg::Sws scaler(sws_getContext(width, height, AV_PIX_FMT_BGRA, width, height, AV_PIX_FMT_YUV420P,
+        SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+    sws_setColorspaceDetails(scaler.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    const uint8_t* planes[1] = { image.constBits() };
+    const int strides[1] = { int(image.bytesPerLine()) };
+    sws_scale(scaler.get(), planes, strides, 0, height, reference->data, reference->linesize);
+
+    int worstLuma = 0, worstChroma = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            worstLuma = std::max(worstLuma,
+                std::abs(
+                    fast->data[0][y * fast->linesize[0] + x] - reference->data[0][y * reference->linesize[0] + x]));
+    for (int plane = 1; plane < 3; ++plane)
+        for (int y = 0; y < height / 2; ++y)
+            for (int x = 0; x < width / 2; ++x)
+                worstChroma = std::max(worstChroma,
+                    std::abs(fast->data[plane][y * fast->linesize[plane] + x]
+                        - reference->data[plane][y * reference->linesize[plane] + x]));
+    EXPECT_LE(worstLuma, 1);
+    EXPECT_LE(worstChroma, 3);
+}
+
+} // namespace
+} // namespace velotrine
