@@ -5,6 +5,7 @@
 #include "Core/Utilities/EnumNames.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QUuid>
 
 #include <optional>
@@ -70,6 +71,15 @@ struct ZoomBlock {
     std::optional<double> anchorY;
 
     static constexpr CubicBezierEasing kDefaultBezier { 0.42, 0, 0.58, 1 };
+
+    // Transitions for a speed preset: the motion style's suggestion for this block's
+    // magnification, scaled by the preset (smooth 1.18, normal 0.72, snappy 0.34), at least
+    // 0.08 s each. Smooth lengthens the block for them (growRangeToFitTransitions); the others
+    // fit them into the current length. `among` is the zoom lane (this block is skipped by id).
+    void applySpeedPreset(ZoomSpeedPreset preset, const QList<ZoomBlock>& among, std::optional<double> timelineEnd);
+    // Lengthens the block (trailing edge, clear of its neighbours) when its transitions and the
+    // style's hold need more than 0.01 s beyond its length, then fits the transitions into it.
+    void growRangeToFitTransitions(const QList<ZoomBlock>& among, std::optional<double> timelineEnd);
 
     // range, targetX, targetY and strength are required; a missing id gets a fresh one.
     static ZoomBlock fromJson(const JsonReader& reader);

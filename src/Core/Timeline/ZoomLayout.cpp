@@ -16,6 +16,11 @@ double clampedFraction(double value)
 
 } // namespace
 
+double ZoomLayout::magnification(double strength)
+{
+    return 1 + 1.35 * (std::isnan(strength) ? 0.05 : std::max(strength, 0.05));
+}
+
 ZoomLayout::TransitionDurations ZoomLayout::effectiveTransitionDurations(const ZoomBlock& zoom)
 {
     double entry = std::max(zoom.entryDuration, 0.05);
