@@ -1,0 +1,296 @@
+#include "Core/Persistence/ProjectPackageStore.h"
+
+#include "Core/Persistence/LegacyProjectImporter.h"
+#include "Core/Persistence/ProjectMigrator.h"
+#include "Core/Utilities/JsonReader.h"
+#include "Core/Utilities/MainThread.h"
+#include "Core/Utilities/SystemError.h"
+#include "Core/Utilities/VelotrineError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QPromise>
+#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace velotrine {
+
+namespace {
+
+constexpr int kMaxPackageNumber = 10000;
+
+SystemError fileSystemError(int errorNumber, const QString& action, const QString& path)
+{
+    const SystemError cause = SystemError::posix(errorNumber);
+    return SystemError(cause.domain(), cause.code(),
+        QStringLiteral("Could not %1 “%2”: %3.").arg(action, QDir::toNativeSeparators(path), cause.description()));
+}
+
+// Present, also as a dangling symbolic link.
+bool existsOnDisk(const QString& path)
+{
+    struct stat info { };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// True when this call made the folder, false when something exists at the path.
+bool makeFolder(const QString& path)
+{
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    throw fileSystemError(errno, QStringLiteral("create the folder"), path);
+}
+
+void makeFolderWithParents(const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        return;
+    if (!QDir().mkpath(path))
+        throw fileSystemError(errno ? errno : EIO, QStringLiteral("create the folder"), path);
+}
+
+QByteArray readWholeFile(const QString& path)
+{
+    struct Descriptor {
+        int fd;
+        ~Descriptor()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } file { ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC) };
+    if (file.fd < 0)
+        throw fileSystemError(errno, QStringLiteral("read"), path);
+    struct stat info { };
+    if (::fstat(file.fd, &info) != 0)
+        throw fileSystemError(errno, QStringLiteral("read"), path);
+    if (S_ISDIR(info.st_mode))
+        throw fileSystemError(EISDIR, QStringLiteral("read"), path);
+    QByteArray data;
+    data.reserve(qsizetype(info.st_size) + 1);
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t count = ::read(file.fd, buffer, sizeof buffer);
+        if (count == 0)
+            break;
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            throw fileSystemError(errno, QStringLiteral("read"), path);
+        }
+        data.append(buffer, count);
+    }
+    return data;
+}
+
+// A package this store made that nobody has filled yet: project.json and the six folders,
+// each empty, and nothing else.
+bool holdsOnlyUntouchedLayout(const QString& packagePath)
+{
+    const QFileInfoList entries
+        = QDir(packagePath).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink())
+            return false;
+        if (entry.fileName() == QLatin1String(ProjectPackageStore::projectFileName) && entry.isFile())
+            continue;
+        if (!entry.isDir() || !ProjectPackageStore::packageFolders().contains(entry.fileName()))
+            return false;
+        if (!QDir(entry.filePath()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            return false;
+    }
+    return true;
+}
+
+QString numberedPackagePath(const QString& path, int number)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    const QString base = suffix.isEmpty() ? info.fileName() : info.completeBaseName();
+    QString name = base + u' ' + QString::number(number);
+    if (!suffix.isEmpty())
+        name += u'.' + suffix;
+    return QDir(info.path()).filePath(name);
+}
+
+QString descriptionOf(const std::exception& error)
+{
+    if (const auto* json = dynamic_cast<const JsonError*>(&error))
+        return json->description();
+    if (const auto* system = dynamic_cast<const SystemError*>(&error))
+        return system->description();
+    return QString::fromLocal8Bit(error.what());
+}
+
+template <typename T, typename Work> QFuture<T> runOn(QThreadPool& pool, Work work)
+{
+    return QtConcurrent::run(&pool, [work = std::move(work)](QPromise<T>& promise) {
+        try {
+            if constexpr (std::is_void_v<T>)
+                work();
+            else
+                promise.addResult(work());
+        } catch (...) {
+            // Forwarded as is, so the caller catches the VelotrineError or SystemError itself.
+            promise.setException(std::current_exception());
+        }
+    });
+}
+
+} // namespace
+
+const QStringList& ProjectPackageStore::packageFolders()
+{
+    static const QStringList folders { QStringLiteral("Media"), QStringLiteral("Audio"), QStringLiteral("Assets"),
+        QStringLiteral("Proxies"), QStringLiteral("Cache"), QStringLiteral("Thumbnails") };
+    return folders;
+}
+
+ProjectPackageStore::ProjectPackageStore()
+    : ProjectPackageStore(Services {})
+{
+}
+
+ProjectPackageStore::ProjectPackageStore(Services services)
+    : m_services(std::move(services))
+{
+    m_worker.setMaxThreadCount(1);
+}
+
+ProjectPackageStore::~ProjectPackageStore() { m_worker.waitForDone(); }
+
+QFuture<QString> ProjectPackageStore::createPackage(const QString& packagePath, VelotrineProject project)
+{
+    return runOn<QString>(
+        m_worker, [this, packagePath, project = std::move(project)] { return createPackageNow(packagePath, project); });
+}
+
+QFuture<VelotrineProject> ProjectPackageStore::load(const QString& packagePath)
+{
+    return runOn<VelotrineProject>(
+        m_worker, [media = m_services.media, packagePath] { return loadPackage(packagePath, media); });
+}
+
+QFuture<void> ProjectPackageStore::save(VelotrineProject project, const QString& path)
+{
+    return runOn<void>(m_worker, [project = std::move(project), path] { writeProjectAtomically(project, path); });
+}
+
+QFuture<QString> ProjectPackageStore::defaultProjectsDirectory()
+{
+    auto promise = std::make_shared<QPromise<QString>>();
+    QFuture<QString> future = promise->future();
+    promise->start();
+    postToMainThread([promise, resolve = m_services.projectsDirectory] {
+        try {
+            if (!resolve)
+                throw VelotrineError::projectCorrupt(QStringLiteral("The projects folder is not available."));
+            promise->addResult(resolve());
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+QString ProjectPackageStore::createPackageNow(const QString& packagePath, const VelotrineProject& project)
+{
+    const QString requested = QDir::cleanPath(QFileInfo(packagePath).absoluteFilePath());
+    makeFolderWithParents(QFileInfo(requested).path());
+    // mkdir claims a name atomically, so two stores making packages at once never share one.
+    QString target;
+    for (int number = 1; number <= kMaxPackageNumber && target.isEmpty(); ++number) {
+        const QString candidate = number == 1 ? requested : numberedPackagePath(requested, number);
+        if (makeFolder(candidate)
+            || (m_createdPackages.contains(candidate) && QFileInfo(candidate).isDir()
+                && !QFileInfo(candidate).isSymLink() && holdsOnlyUntouchedLayout(candidate)))
+            target = candidate;
+    }
+    if (target.isEmpty())
+        throw VelotrineError::projectCorrupt(
+            QStringLiteral("No free package name is left next to “%1”.").arg(QDir::toNativeSeparators(requested)));
+    for (const QString& folder : packageFolders())
+        makeFolderWithParents(QDir(target).filePath(folder));
+    writeProjectAtomically(project, target);
+    m_createdPackages.insert(target);
+    return target;
+}
+
+void ProjectPackageStore::writeProjectAtomically(const VelotrineProject& project, const QString& path)
+{
+    const QByteArray data = project.toDocumentData();
+    const QFileInfo given(path);
+    const QString folder = given.fileName().toLower() == QLatin1String(projectFileName) ? given.path() : path;
+    if (!existsOnDisk(folder))
+        throw VelotrineError::projectCorrupt(QStringLiteral("Project package is missing on disk."));
+    const QString filePath = QDir(folder).filePath(QLatin1String(projectFileName));
+    QSaveFile file(filePath);
+    const auto fail = [&] {
+        throw SystemError(QString::fromLatin1(SystemError::generalDomain), 0,
+            QStringLiteral("Could not write “%1”: %2.").arg(QDir::toNativeSeparators(filePath), file.errorString()));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        fail();
+    if (file.write(data) != data.size())
+        fail();
+    if (!file.commit())
+        fail();
+}
+
+VelotrineProject ProjectPackageStore::loadPackage(const QString& packagePath, const PackageMediaServices& media)
+{
+    const QByteArray data = readWholeFile(QDir(packagePath).filePath(QLatin1String(projectFileName)));
+    try {
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
+        if (parseError.error != QJsonParseError::NoError || !document.isObject())
+            return LegacyProjectImporter::importProject(data, packagePath, media);
+        const QJsonObject root = document.object();
+        if (!LegacyProjectImporter::isLegacyRoot(root)) {
+            std::optional<VelotrineProject> project;
+            try {
+                project = VelotrineProject::fromJson(JsonReader(root));
+            } catch (const JsonError&) {
+                // Not a current document: the importer decides what it is.
+            }
+            if (project) {
+                ProjectMigrator::migrate(*project);
+                if (media.repairMedia)
+                    media.repairMedia(*project, packagePath);
+                return std::move(*project);
+            }
+        }
+        return LegacyProjectImporter::importProject(root, packagePath, media);
+    } catch (const VelotrineError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw VelotrineError::projectCorrupt(descriptionOf(error));
+    }
+}
+
+QString nextFreePackagePath(const QString& path)
+{
+    if (!existsOnDisk(path))
+        return path;
+    for (int number = 2; number <= kMaxPackageNumber; ++number) {
+        const QString candidate = numberedPackagePath(path, number);
+        if (!existsOnDisk(candidate))
+            return candidate;
+    }
+    return numberedPackagePath(path, kMaxPackageNumber + 1);
+}
+
+} // namespace velotrine

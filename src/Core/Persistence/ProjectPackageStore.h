@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Core/Models/VelotrineProject.h"
+#include "Core/Persistence/PackageMediaServices.h"
+
+#include <QFuture>
+#include <QSet>
+#include <QString>
+#include <QThreadPool>
+
+#include <functional>
+
+namespace velotrine {
+
+// Creates project packages, writes their project.json and reads them back.
+//
+// A package is a folder "<name>.zephyrcut" holding project.json and the folders Media,
+// Audio, Assets, Proxies, Cache and Thumbnails. project.json is always replaced whole
+// (written to a temporary file in the package and renamed over the old one), so a reader,
+// or a second store saving the same package at the same moment, never sees half a file.
+//
+// The store owns one worker thread: its calls run one after another in the order they were
+// made, off the caller's thread, and results come back as futures (a failure is the
+// future's exception: result() or waitForFinished() rethrow it, VelotrineError or
+// SystemError). Any thread may call. Projects are taken by value, so the caller goes on
+// editing its own copy while a save runs. The destructor waits for the queued calls.
+class ProjectPackageStore {
+public:
+    static constexpr const char* packageExtension = "zephyrcut";
+    static constexpr const char* projectFileName = "project.json";
+    // The folders of a new package, made in this order.
+    static const QStringList& packageFolders();
+
+    struct Services {
+        // The projects folder (ProjectsLocationStore::resolvedDirectory); called on the
+        // main thread, may throw. Absent: defaultProjectsDirectory fails.
+        std::function<QString()> projectsDirectory;
+        PackageMediaServices media;
+    };
+
+    ProjectPackageStore();
+    explicit ProjectPackageStore(Services services);
+    ~ProjectPackageStore();
+    ProjectPackageStore(const ProjectPackageStore&) = delete;
+    ProjectPackageStore& operator=(const ProjectPackageStore&) = delete;
+
+    // Makes the package folder (and missing parents) with its six empty folders and writes
+    // the project into it. An existing project is never removed or overwritten: when
+    // something already exists at `packagePath` the package gets the next free name
+    // ("Name 2.zephyrcut", "Name 3.zephyrcut", ...), except for a package this store made
+    // itself that still holds nothing but an untouched layout, which is written again.
+    // The future gives the path of the package actually made.
+    QFuture<QString> createPackage(const QString& packagePath, VelotrineProject project);
+
+    // Reads, decodes, migrates and repairs the project of a package; an older document goes
+    // to LegacyProjectImporter. Never writes the package. Read errors are SystemErrors; an
+    // unreadable document is VelotrineError::projectCorrupt.
+    QFuture<VelotrineProject> load(const QString& packagePath);
+
+    // Writes project.json. `path` is the package folder or the project.json inside it (the
+    // last component compared case-insensitively). A package folder that no longer exists
+    // fails with projectCorrupt "Project package is missing on disk." and is not made
+    // again; on any failure the previous project.json stays as it was.
+    QFuture<void> save(VelotrineProject project, const QString& path);
+
+    // The folder new packages are made in, resolved on the main thread (the projects
+    // folder store lives there). Resolves on the next main-loop turn when called there.
+    QFuture<QString> defaultProjectsDirectory();
+
+    // The synchronous bodies of the calls above, for callers that already run off the main
+    // thread and for tests. Not serialised with the worker: prefer the futures.
+    static void writeProjectAtomically(const VelotrineProject& project, const QString& path);
+    static VelotrineProject loadPackage(const QString& packagePath, const PackageMediaServices& media);
+
+private:
+    QString createPackageNow(const QString& packagePath, const VelotrineProject& project);
+
+    Services m_services;
+    QSet<QString> m_createdPackages; // worker thread only
+    QThreadPool m_worker; // one thread: the calls' order
+};
+
+// "<folder>/<name> N.<ext>" for the smallest N >= 2 at which nothing exists, or `path`
+// itself when nothing exists there. Reads the file system only.
+QString nextFreePackagePath(const QString& path);
+
+} // namespace velotrine
