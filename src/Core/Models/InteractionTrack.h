@@ -18,10 +18,16 @@
 // every edit) costs a reference count, and comparing two copies of the same list is O(1).
 
 #include "Core/Models/CapturedCursor.h"
+#include "Core/Models/CursorEnhancement.h"
 #include "Core/Models/InteractionEvent.h"
+#include "Core/Models/TimelineClip.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QList>
+#include <QPointF>
+
+#include <optional>
 
 namespace velotrine {
 
@@ -34,6 +40,42 @@ struct InteractionTrack {
     int captureWidth = 0; // pixels
     int captureHeight = 0; // pixels
     QList<CapturedCursor> cursorSprites;
+
+    // The enhanced cursor to draw at one timeline time.
+    struct CursorSample {
+        double x = 0; // the hot spot, fractions of the capture, y down
+        double y = 0;
+        CursorKind kind = CursorKind::arrow;
+        double clickFlash = 0; // 1 as the probe reaches a click, 0 after 0.22 s; may exceed 1 slightly
+        double opacity = 1; // below 1 while idle or scroll hiding applies
+        double clickX = 0; // the click the flash belongs to (or the anchor event without one)
+        double clickY = 0;
+        std::optional<QByteArray> spritePNG; // the captured pointer image, when one is known
+        double spriteHotSpotUnitX = 0.08; // fractions of the image size
+        double spriteHotSpotUnitY = 0.04;
+        bool operator==(const CursorSample&) const = default;
+    };
+
+    // An event's position as fractions of the capture, each clamped to 0…1: as stored when
+    // both coordinates lie within -0.05…1.5, else pixels divided by the capture size (a side
+    // below 2 counts as 1).
+    QPointF normalizedPosition(const InteractionEvent& event) const;
+
+    // The cursor at a timeline time: the smoothed pointer position 0.08 s ahead, its shape,
+    // the click flash and the idle and scroll hiding of `settings`. `screenClips` are the
+    // timeline's clips (the main screen clips are picked; an empty list maps nothing).
+    // Nothing when no event can anchor the cursor. Called for every previewed and exported
+    // frame, on any thread: lookups are binary searches and short walks over tables built once per track
+    // (see InteractionTrackIndex.h), with results identical to walking the events.
+    std::optional<CursorSample> cursorSample(
+        double timelineSeconds, const CursorEnhancement& settings, const QList<TimelineClip>& screenClips) const;
+
+    // The pointer position, fractions of the capture, that a zoom block following the cursor
+    // aims at: the pointer path 0.08 s ahead, smoothed by max(smoothing, minimumSmoothing),
+    // optionally kept within 0.02 of the current segment's box. Nothing without pointer
+    // events. Same threading and cost as cursorSample.
+    std::optional<QPointF> followFocusPosition(double timelineSeconds, const QList<TimelineClip>& screenClips,
+        double smoothing, double minimumSmoothing, bool constrainToSegment) const;
 
     static InteractionTrack fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
