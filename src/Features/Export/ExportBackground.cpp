@@ -1,0 +1,111 @@
+#include "Features/Export/ExportBackground.h"
+
+#include "Core/Media/MediaImportService.h"
+#include "Core/Rendering/CanvasBackgroundPainter.h"
+#include "Core/Utilities/NumberText.h"
+#include "Core/Utilities/PackagePath.h"
+#include "Features/Export/ExportFrameCaches.h"
+#include "Platform/Imaging/GaussianBlur.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace velotrine::ExportFrameRenderer {
+
+namespace {
+
+double normalisedBlur(double amount)
+{
+    if (std::isnan(amount) || amount >= 1)
+        return 1;
+    return amount;
+}
+
+// A picture blurred once per amount and kept beside the sharp one.
+QImage blurredCached(FrameCache& cache, const QString& key, const QImage& picture, double amount)
+{
+    const double blur = normalisedBlur(amount);
+    if (blur <= 0.001)
+        return picture;
+    const QString blurKey = key + QStringLiteral("|blur=") + fixedQText(blur, 4);
+    if (std::optional<QImage> cached = cache.get(blurKey))
+        return *cached;
+    QImage blurred = blurBackgroundImage(picture, blur);
+    cache.insert(blurKey, blurred, imageCost(blurred));
+    return blurred;
+}
+
+} // namespace
+
+double backgroundVideoTime(double time, double duration, bool loop)
+{
+    const auto modulo = [](double value, double period) {
+        const double remainder = std::fmod(value, period);
+        return remainder < 0 ? remainder + period : remainder;
+    };
+    if (duration >= 0.001)
+        return loop ? modulo(time, duration) : std::min(std::max(duration - 0.001, 0.0), std::max(time, 0.0));
+    return loop ? modulo(time, 0.001) : 0.0;
+}
+
+QImage blurBackgroundImage(const QImage& picture, double amount)
+{
+    const double blur = normalisedBlur(amount);
+    if (blur <= 0.001 || picture.isNull())
+        return picture;
+    return gaussianBlurred(picture, 36 * blur, EdgeMode::transparent);
+}
+
+std::optional<QImage> backgroundPicture(const CanvasSettings& canvas, double time, const ExportRenderSnapshot& snapshot)
+{
+    using Kind = CanvasSettings::BackgroundKind;
+    if (!snapshot.packageURL || !snapshot.backgroundMediaRelativePath)
+        return std::nullopt;
+    const QString& relative = *snapshot.backgroundMediaRelativePath;
+    const std::optional<QString> path = resolvePackagePath(*snapshot.packageURL, relative);
+    if (!path || !QFileInfo::exists(*path))
+        return std::nullopt;
+
+    if (canvas.backgroundKind == Kind::image || canvas.backgroundKind == Kind::wallpaper) {
+        const QString key = scopedFrameCacheKey(snapshot.packageURL, QStringLiteral("bgimg:") + relative);
+        FrameCache& cache = backgroundFrameCache();
+        std::optional<QImage> picture = cache.get(key);
+        if (!picture) {
+            picture = stillImage(*path);
+            if (!picture)
+                return std::nullopt;
+            cache.insert(key, *picture, imageCost(*picture));
+        }
+        return blurredCached(cache, key, *picture, canvas.backgroundMediaBlur);
+    }
+    if (canvas.backgroundKind != Kind::video)
+        return std::nullopt;
+
+    const double mediumTime = backgroundVideoTime(time, snapshot.backgroundMediaDuration, canvas.backgroundVideoLoop);
+    const long long frameIndex = std::llround(std::max(snapshot.sampleFrameRate, 12.0) * mediumTime);
+    const QString key = scopedFrameCacheKey(
+        snapshot.packageURL, QStringLiteral("bgvid:") + relative + u'@' + QString::number(frameIndex));
+    FrameCache& cache = videoOverlayFrameCache();
+    std::optional<QImage> picture = cache.get(key);
+    if (!picture) {
+        picture = grabVideoFrame(*path, mediumTime, snapshot.packageURL);
+        if (!picture)
+            return std::nullopt;
+        cache.insert(key, *picture, imageCost(*picture));
+    }
+    return blurredCached(cache, key, *picture, canvas.backgroundMediaBlur);
+}
+
+void drawBackground(QPainter& painter, const CanvasSettings& canvas, double time, const ExportRenderSnapshot& snapshot,
+    const QSizeF& size)
+{
+    using Kind = CanvasSettings::BackgroundKind;
+    QImage media;
+    if (canvas.backgroundKind == Kind::image || canvas.backgroundKind == Kind::wallpaper
+        || canvas.backgroundKind == Kind::video)
+        media = backgroundPicture(canvas, time, snapshot).value_or(QImage());
+    CanvasBackgroundPainter::draw(painter, canvas, size, media);
+}
+
+} // namespace velotrine::ExportFrameRenderer

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Core/Utilities/LruCache.h"
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace velotrine::ExportFrameRenderer {
+
+// The process-wide frame caches of the export renderers, shared by both render paths, the
+// still renders and every export of the running application, so that a source moment is
+// decoded once. Each is an LRU bounded by bytes and by count (thread-safe, created on first
+// use); two frames that miss one key at once both decode it and the later store wins with an
+// equal picture. The application empties them when it opens a project package or a finished
+// recording; they survive between exports of one project.
+using FrameCache = LruCache<QString, QImage>;
+
+// "s:" screen stills of reversed and freeze-frame clips, "v:" video overlay frames, "bgvid:"
+// background video frames, "still:" image files; the webcam painter reads and fills it too.
+FrameCache& videoOverlayFrameCache();
+// Decoded overlay image files (the image overlay painter).
+FrameCache& imageOverlayCache();
+// "cam:" webcam frames.
+FrameCache& cameraFrameCache();
+// "bgimg:" background image files and their blurred forms.
+FrameCache& backgroundFrameCache();
+
+// Empties all four (and the shared gradient background cache).
+void clearFrameCaches();
+
+// The bytes an image holds, for the caches' budgets.
+std::size_t imageCost(const QImage& image);
+
+// "<package folder>|<suffix>", or the suffix alone without a package, so media of two
+// projects with the same relative path never share an entry.
+QString scopedFrameCacheKey(const std::optional<QString>& packageURL, const QString& suffix);
+
+// The picture of an image file (premultiplied ARGB32), cached under "still:" and its absolute
+// path; nothing when it cannot be read. Any thread.
+std::optional<QImage> stillImage(const QString& absolutePath);
+
+// One decoded frame of a video file at a source time (the frame on screen then); nothing
+// when no frame can be had. Not cached: callers cache by their own keys. Any thread.
+std::optional<QImage> grabVideoFrame(
+    const QString& absolutePath, double sourceSeconds, const std::optional<QString>& packageURL);
+
+} // namespace velotrine::ExportFrameRenderer
