@@ -1,9 +1,15 @@
 #pragma once
 
+#include "Core/Models/CursorEnhancement.h"
+#include "Core/Models/InteractionTrack.h"
+#include "Core/Models/LayerTransform.h"
+#include "Core/Models/TimelineClip.h"
 #include "Core/Models/ZoomBlock.h"
 
 #include <QList>
+#include <QPointF>
 #include <QSet>
+#include <QSizeF>
 #include <QString>
 #include <QUuid>
 
@@ -11,10 +17,49 @@
 
 namespace velotrine {
 
-// Zoom-block geometry: the zoom camera's ramps and the rules that keep the blocks of the
-// zoom lane apart and sized. Pure functions of their arguments; any thread; nothing throws,
-// bad input is absorbed by the clamps stated below.
+// Zoom-block geometry: the zoom camera (the screen plate's magnification, fixed point and
+// visible window at a time, with cursor follow and motion blur) and the rules that keep the
+// blocks of the zoom lane apart and sized. Pure functions of their arguments, called for
+// every previewed and exported frame from any thread at once; nothing throws, bad input is
+// absorbed by the clamps stated below.
+//
+// Coordinates are fractions 0…1, origin top-left, y down: capture coordinates (of the
+// recording; zoom targets and pointer positions), crop-window coordinates (of the part the
+// content crop leaves) and plate coordinates (of the screen plate; the camera's window and
+// anchor).
 struct ZoomLayout {
+    // The camera at one time. windowMin = anchor x (1 - 1/scale) on both axes.
+    struct Frame {
+        double scale = 1; // magnification of the plate, at least 1
+        double anchorX = 0.5; // the plate point that stays fixed under the magnification
+        double anchorY = 0.5;
+        double windowMinX = 0; // top-left of the visible window, which is 1/scale wide and high
+        double windowMinY = 0;
+        double motionBlur = 0; // Gaussian radius, 0 for none
+        static Frame identity();
+        bool operator==(const Frame&) const = default;
+    };
+
+    // Where the capture sits on the plate: the plate's size (points or pixels), the screen
+    // content's crop, fit and offsets, and the recording's width over height. Absent means
+    // the capture fills the plate, so capture and plate coordinates coincide.
+    struct PlateContext {
+        double plateWidth = 0;
+        double plateHeight = 0;
+        LayerTransform contentTransform;
+        double mediaAspect = 16.0 / 9.0;
+        bool operator==(const PlateContext&) const = default;
+    };
+
+    // The part of the plate covered by screen content (plate coordinates); the window stays
+    // inside it.
+    struct ContentBounds {
+        double minX = 0;
+        double minY = 0;
+        double maxX = 1;
+        double maxY = 1;
+    };
+
     struct TransitionDurations {
         double entry = 0; // seconds
         double exit = 0; // seconds
@@ -44,6 +89,44 @@ struct ZoomLayout {
     // 0 outside [start, end] (and for an empty range), rising linearly over the effective
     // entry, 1 in the hold, falling linearly over the effective exit; within 0…1.
     static double linearProgress(double timeSeconds, const ZoomBlock& zoom);
+
+    // The camera at a timeline time. The active block is the first of `zooms` containing t;
+    // none, or t more than 0.002 s past the last main screen clip, gives the identity. A block
+    // with followCursor follows the recorded pointer of `interactions` (may be null) once its
+    // zoom-in has all but finished, with panSpeed (0…1, 1 follows closely) and
+    // safeZoneFraction (the window's free band) of the project's zoom settings.
+    static Frame frame(double timeSeconds, const QList<ZoomBlock>& zooms, const InteractionTrack* interactions,
+        const QList<TimelineClip>& screenClips, const CursorEnhancement& cursorSettings, double panSpeed,
+        double safeZoneFraction, const ContentBounds& content, const std::optional<PlateContext>& plateContext);
+
+    // Eased zoom progress 0…1 of one block: 0 outside [start, end] and for an empty range.
+    static double progress(double timeSeconds, const ZoomBlock& zoom);
+    // How far the focus has moved from the centre to the target (by motion style).
+    static double focusMix(double timeSeconds, const ZoomBlock& zoom, double scaleProgress);
+    // Slide blocks only: up to 18, growing with the zoom's speed and depth.
+    static double motionBlurRadius(double timeSeconds, const ZoomBlock& zoom);
+    // A capture point (clamped to 0…1 with a context) in plate coordinates.
+    static QPointF plateFocusPoint(double captureX, double captureY, const std::optional<PlateContext>& plateContext);
+    // Where to draw the magnified media, in the same units as its unzoomed destination: that
+    // destination scaled by the frame's scale about the plate's origin and shifted so that the
+    // window's top-left corner lands on the plate's.
+    static QPointF zoomedMediaOrigin(QPointF destOrigin, QPointF plateOrigin, QSizeF plateSize, const Frame& frame);
+    // The zoom inspector's viewfinder: the point a following block aims at, in capture
+    // coordinates, at the inspector's `scale`, moved from the target towards the followed
+    // pointer by `lock` (0…1). Nothing unless t lies in the block, the block follows the
+    // cursor, its progress exceeds 0.001 and the pointer is known around t.
+    static std::optional<QPointF> followCapturePoint(double timeSeconds, const ZoomBlock& zoom,
+        const InteractionTrack& interactions, const QList<TimelineClip>& screenClips,
+        const CursorEnhancement& cursorSettings, double panSpeed, double safeZoneFraction,
+        const std::optional<PlateContext>& plateContext, double scale, double lock);
+
+    // The entry curve at a fraction 0…1 of the entry, and the exit curve at the remaining
+    // fraction of the exit (falling from 1 to 0 along the entry's shape when linked).
+    static double zoomInCurve(double fraction, const ZoomBlock& zoom);
+    static double zoomOutCurve(double remaining, const ZoomBlock& zoom);
+    // The control points of those curves ((0, 0, 1, 1) for the straight ones).
+    static CubicBezierEasing resolvedInBezier(const ZoomBlock& zoom);
+    static CubicBezierEasing resolvedOutBezier(const ZoomBlock& zoom);
 
     // Room for a new block at or after preferredStart, at least 0.2 s long and at most
     // max(preferredDuration, 0.2), 0.04 s clear of every block and ending 0.04 s before the

@@ -1,0 +1,100 @@
+// The zoom camera per frame: microseconds per ZoomLayout::frame on a one-hour recording with
+// pointer samples at 60 Hz (about 216,000 events) and a zoom block every 20 s, with and
+// without cursor follow, sampled at 60 frames per second.
+#include "Core/Models/InteractionTrack.h"
+#include "Core/Timeline/ZoomLayout.h"
+#include "Core/Utilities/NumberText.h"
+#include "Core/Utilities/Uuid.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+using namespace velotrine;
+
+namespace {
+
+constexpr double kLengthSeconds = 60 * 60;
+
+InteractionTrack recording()
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> unit(0, 1);
+    InteractionTrack track;
+    track.captureWidth = 1920;
+    track.captureHeight = 1080;
+    double x = 0.5;
+    double y = 0.5;
+    for (int i = 0; i < static_cast<int>(kLengthSeconds * 60); ++i) {
+        if (unit(random) < 0.6) {
+            x = std::clamp(x + (unit(random) - 0.5) * 0.03, 0.0, 1.0);
+            y = std::clamp(y + (unit(random) - 0.5) * 0.03, 0.0, 1.0);
+        }
+        InteractionEvent event;
+        event.time = MediaTime(i / 60.0);
+        event.x = x;
+        event.y = y;
+        track.events.append(event);
+    }
+    return track;
+}
+
+QList<ZoomBlock> zooms(bool follow)
+{
+    QList<ZoomBlock> blocks;
+    for (double start = 5; start + 8 < kLengthSeconds; start += 20) {
+        ZoomBlock zoom;
+        zoom.id = makeUuid();
+        zoom.range = MediaRange { MediaTime(start), MediaTime(start + 8) };
+        zoom.strength = 0.6;
+        zoom.targetX = 0.3;
+        zoom.targetY = 0.6;
+        zoom.followCursor = follow;
+        zoom.motionStyle = ZoomMotionStyle::slide;
+        blocks.append(zoom);
+    }
+    return blocks;
+}
+
+TimelineClip screenClip(double start, double duration, double sourceIn)
+{
+    TimelineClip clip;
+    clip.kind = ClipKind::screenVideo;
+    clip.track = TrackKind::screen;
+    clip.start = MediaTime(start);
+    clip.duration = MediaTime(duration);
+    clip.sourceIn = MediaTime(sourceIn);
+    return clip;
+}
+
+} // namespace
+
+int main()
+{
+    const InteractionTrack track = recording();
+    const QList<TimelineClip> clips = { screenClip(0, 1800, 0), screenClip(1800, 1790, 1810) };
+    const CursorEnhancement cursor;
+    ZoomLayout::PlateContext plate { 1600, 900, {}, 16.0 / 9.0 };
+    plate.contentTransform.cropLeft = 0.05;
+    std::fprintf(stderr, "%lld events\n", static_cast<long long>(track.events.size()));
+
+    for (bool follow : { false, true }) {
+        const QList<ZoomBlock> blocks = zooms(follow);
+        (void)ZoomLayout::frame(10, blocks, &track, clips, cursor, 0.38, 0.4, {}, plate); // builds the tables
+        constexpr int kFrames = static_cast<int>(kLengthSeconds * 60);
+        double sink = 0;
+        const auto begin = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < kFrames; ++frame) {
+            const ZoomLayout::Frame camera
+                = ZoomLayout::frame(frame / 60.0, blocks, &track, clips, cursor, 0.38, 0.4, {}, plate);
+            sink += camera.windowMinX + camera.scale;
+        }
+        const auto end = std::chrono::steady_clock::now();
+        const double us = std::chrono::duration<double, std::micro>(end - begin).count() / kFrames;
+        std::printf("ZoomLayout::frame, one-hour track, %s: %s us/frame\n",
+            follow ? "cursor follow" : "no cursor follow", fixedText(us, 3).c_str());
+        std::fprintf(stderr, "checksum %s\n", fixedText(sink, 3).c_str());
+    }
+    return 0;
+}
