@@ -364,7 +364,7 @@ std::optional<QColor> screenMatteColor(const std::optional<LayerTransform>& pose
 }
 
 void renderCPU(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot,
-    const OverlayFrames& overlayFrames)
+    const OverlayFrames& overlayFrames, std::optional<ExportZoomFrame> camera)
 {
     if (destination.isNull() || destination.format() != QImage::Format_ARGB32_Premultiplied)
         throw VelotrineError::exportFailed(QStringLiteral("Could not lock export buffer"));
@@ -389,7 +389,7 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         : !picture.isNull()
         ? QSizeF(picture.size())
         : QSizeF(double(std::max<std::int64_t>(c.width, 2)), double(std::max<std::int64_t>(c.height, 2)));
-    const ExportZoomFrame zoom = composedZoomFrame(time, snapshot);
+    const ExportZoomFrame zoom = camera ? *camera : composedZoomFrame(time, snapshot);
     const CanvasPresentationLayout::Result layout = presentationLayout(c, size, sourceSize);
 
     if (!snapshot.screenClips.isEmpty()) {

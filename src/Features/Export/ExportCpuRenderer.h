@@ -2,6 +2,7 @@
 
 #include "Core/Models/LayerTransform.h"
 #include "Features/Export/ExportRenderSnapshot.h"
+#include "Features/Export/ExportZoomFrame.h"
 
 #include <QColor>
 #include <QHash>
@@ -22,9 +23,11 @@ using OverlayFrames = QHash<int, QImage>;
 // transitions), every layer of the visual stack back to front and the cursor on top.
 // `source` is the composition's screen frame at this time, or null. Throws
 // VelotrineError::exportFailed ("Could not lock export buffer") for a destination that is
-// null or not premultiplied ARGB32. Any thread; writes only `destination`.
+// null or not premultiplied ARGB32. `camera` fixes the zoom camera (still renders,
+// benchmarks); unset, it is composedZoomFrame of the time. Any thread; writes only
+// `destination`.
 void renderCPU(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot,
-    const OverlayFrames& overlayFrames);
+    const OverlayFrames& overlayFrames, std::optional<ExportZoomFrame> camera = std::nullopt);
 
 // Draws the picture stretched to `rect` (the painter's user space), upright: nothing for a
 // picture under 2 pixels or a rect of a side of 1 or less. Unless skipLanczos, a picture

@@ -99,19 +99,24 @@ bool drawRoundedUpright(
     if (rx <= 0.01 || ry <= 0.01)
         return true;
     const std::array<QPainterPath, 4> corners = cornerPaths(device, rx, ry);
-    QPainter restore(image);
-    restore.setRenderHint(QPainter::Antialiasing, true);
-    restore.setCompositionMode(QPainter::CompositionMode_Source);
-    restore.setPen(Qt::NoPen);
+    // The painter itself puts the corners back: an image takes one painter at a time.
+    painter.save();
+    painter.resetTransform();
+    painter.setClipping(false);
+    painter.setOpacity(1);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setPen(Qt::NoPen);
     for (int i = 0; i < 4; ++i) {
         if (squares[i].isEmpty())
             continue;
         QBrush brush(under[i]);
         brush.setTransform(QTransform::fromTranslate(squares[i].x(), squares[i].y()));
-        restore.setClipRect(squares[i]);
-        restore.setBrush(brush);
-        restore.drawPath(corners[i]);
+        painter.setClipRect(squares[i]);
+        painter.setBrush(brush);
+        painter.drawPath(corners[i]);
     }
+    painter.restore();
     return true;
 }
 

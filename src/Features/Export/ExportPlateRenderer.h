@@ -3,6 +3,7 @@
 #include "Core/Models/TimelineClip.h"
 #include "Core/Timeline/CanvasPresentationLayout.h"
 #include "Features/Export/ExportRenderSnapshot.h"
+#include "Features/Export/ExportZoomFrame.h"
 
 #include <QImage>
 #include <QSizeF>
@@ -18,8 +19,9 @@ namespace velotrine::ExportFrameRenderer {
 // rounded background corners, media backgrounds, active shapes, video or webcam overlays,
 // masked plates (screenPlateRequiresFrameMask), 3-D tilts, rotated, translucent,
 // path-masked or frame-filled plates, a running screen transition, clip looks and plate
-// shadows. Any thread; writes only `destination`.
-bool renderFastPlate(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot);
+// shadows. `camera` as for renderCPU. Any thread; writes only `destination`.
+bool renderFastPlate(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot,
+    std::optional<ExportZoomFrame> camera = std::nullopt);
 
 // Whether the active clip's plate needs a frame mask: a feather above 0.001, a rounded or
 // circle mask, a full-canvas plate on a layout corner radius above 0.5, or a posed plate

@@ -1,0 +1,316 @@
+#include "Features/Export/ExportBackground.h"
+#include "Features/Export/ExportCpuRenderer.h"
+#include "Features/Export/ExportFrameCaches.h"
+#include "Features/Export/ExportFrameGeometry.h"
+#include "Features/Export/ExportPlateRenderer.h"
+
+#include "Core/Models/VelotrineProject.h"
+#include "Platform/Media/MovieWriter.h"
+#include "Platform/Media/TestPatternWriter.h"
+#include "Platform/Media/VideoFrameDecoder.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace velotrine {
+namespace {
+
+using namespace ExportFrameRenderer;
+
+const QColor kQuadrants[4] = { QColor(230, 30, 30), QColor(30, 200, 30), QColor(30, 30, 230), QColor(230, 220, 30) };
+
+// Red, green, blue and yellow quadrants (top left, top right, bottom left, bottom right), with
+// the frame number as 12 white or black cells in the top-left corner (x < 0.2).
+QImage quadrantFrame(QSize size, int frameIndex)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    const int w = size.width() / 2;
+    const int h = size.height() / 2;
+    painter.fillRect(0, 0, w, h, kQuadrants[0]);
+    painter.fillRect(w, 0, size.width() - w, h, kQuadrants[1]);
+    painter.fillRect(0, h, w, size.height() - h, kQuadrants[2]);
+    painter.fillRect(w, h, size.width() - w, size.height() - h, kQuadrants[3]);
+    const int cell = size.width() / 80;
+    for (int bit = 0; bit < 12; ++bit) {
+        const bool on = (frameIndex >> (11 - bit)) & 1;
+        painter.fillRect(cell * (1 + bit), size.height() / 8, cell, cell * 2, on ? Qt::white : Qt::black);
+    }
+    return image;
+}
+
+void writeQuadrantMovie(const QString& path, QSize size, int frames)
+{
+    MovieWriterSettings settings;
+    settings.container = MovieContainer::mp4;
+    VideoEncoderSettings video;
+    video.width = size.width();
+    video.height = size.height();
+    video.bitRate = 8'000'000;
+    settings.video = video;
+    MovieWriter writer(path, settings);
+    for (int frame = 0; frame < frames; ++frame)
+        writer.writeVideo(quadrantFrame(size, frame), frame / 30.0);
+    writer.finish();
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance = 12)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+TimelineClip screenClip(
+    std::optional<QUuid> mediaID, double start, double duration, ClipKind kind = ClipKind::screenVideo)
+{
+    TimelineClip clip;
+    clip.id = QUuid::createUuid();
+    clip.kind = kind;
+    clip.track = TrackKind::screen;
+    clip.start = MediaTime { start };
+    clip.duration = MediaTime { duration };
+    clip.mediaID = mediaID;
+    return clip;
+}
+
+MediaReference mediaEntry(const QString& path, QSize size = {}, std::optional<double> duration = {})
+{
+    MediaReference entry;
+    entry.id = QUuid::createUuid();
+    entry.relativePath = path;
+    if (!size.isEmpty()) {
+        entry.width = size.width();
+        entry.height = size.height();
+    }
+    if (duration)
+        entry.duration = MediaTime { *duration };
+    return entry;
+}
+
+ExportRenderSnapshot snapshotOf(const VelotrineProject& project, const QString& package, QSizeF size,
+    ExportSettings::QualityProfile quality = ExportSettings::QualityProfile::high)
+{
+    return ExportRenderSnapshot::make(
+        project, package, size, 1, VideoFrameOrientation::Affine::identity(), {}, {}, quality, 30);
+}
+
+class ExportFrameRendering : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_package.isValid());
+        QDir(m_package.path()).mkpath("Media");
+        clearFrameCaches();
+    }
+    QTemporaryDir m_package;
+};
+
+TEST_F(ExportFrameRendering, zoomedPlateShowsOnlyTheWindowInsideItsRoundedFrame)
+{
+    const QSize source(1280, 720);
+    writeQuadrantMovie(m_package.filePath("Media/screen.mp4"), source, 3);
+    VideoFrameDecoder decoder(m_package.filePath("Media/screen.mp4"));
+    const std::optional<DecodedVideoFrame> decoded = decoder.frameAt(0, FrameSelection::atOrBefore);
+    ASSERT_TRUE(decoded);
+
+    VelotrineProject project;
+    const MediaReference screen = mediaEntry("Media/screen.mp4", source);
+    project.media = { screen };
+    project.canvas = CanvasSettings::polishedDefault();
+    project.canvas.shadowOpacity = 0;
+    project.timeline.clips = { screenClip(screen.id, 0, 10) };
+    const ExportRenderSnapshot snapshot = snapshotOf(project, m_package.path(), QSizeF(1920, 1080));
+
+    ExportZoomFrame zoom;
+    zoom.scale = 2;
+    zoom.windowMinX = 0.25;
+    zoom.windowMinY = 0;
+    QImage frame(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    EXPECT_FALSE(renderFastPlate(&decoded->image, frame, 0.5, snapshot, zoom)) << "a rounded plate needs the mask";
+    renderCPU(&decoded->image, frame, 0.5, snapshot, {}, zoom);
+
+    const CanvasPresentationLayout::Result layout
+        = presentationLayout(project.canvas, QSizeF(1920, 1080), QSizeF(source));
+    const QRectF plate = scaledScreenRect(layout, project.canvas);
+    const QColor background(0x1C, 0x1C, 0x1E);
+    // Left half of the plate: the right part of the red quadrant; right half: green.
+    EXPECT_TRUE(near(frame.pixelColor(plate.left() + plate.width() * 0.25, plate.center().y()), kQuadrants[0]));
+    EXPECT_TRUE(near(frame.pixelColor(plate.left() + plate.width() * 0.75, plate.center().y()), kQuadrants[1]));
+    // Nothing of the lower quadrants or of the frame code (left of 0.2) anywhere in the plate.
+    int stray = 0;
+    for (int y = int(plate.top()) + 2; y < int(plate.bottom()) - 2; y += 7) {
+        for (int x = int(plate.left()) + 2; x < int(plate.right()) - 2; x += 7) {
+            const QColor c = frame.pixelColor(x, y);
+            if (!near(c, kQuadrants[0], 40) && !near(c, kQuadrants[1], 40))
+                ++stray;
+        }
+    }
+    EXPECT_LE(stray, 3) << "only the red-green seam may blend";
+    // Nothing spills outside the plate, and its rounded corner shows the background.
+    EXPECT_EQ(frame.pixelColor(int(plate.left()) - 3, int(plate.center().y())), background);
+    EXPECT_EQ(frame.pixelColor(int(plate.center().x()), int(plate.bottom()) + 3), background);
+    EXPECT_EQ(frame.pixelColor(20, 20), background);
+    EXPECT_EQ(frame.pixelColor(int(plate.left()) + 1, int(plate.top()) + 1), background);
+    EXPECT_TRUE(near(frame.pixelColor(int(plate.left()) + 20, int(plate.top()) + 20), kQuadrants[0]));
+
+    // The same frame on a plain rectangle takes the fast path, which agrees inside the plate.
+    project.canvas.cornerRadius = 0;
+    const ExportRenderSnapshot square = snapshotOf(project, m_package.path(), QSizeF(1920, 1080));
+    project.timeline.clips.first().transform.maskShape = LayerTransform::MaskShape::rectangle;
+    const ExportRenderSnapshot fast = snapshotOf(project, m_package.path(), QSizeF(1920, 1080));
+    QImage fastFrame(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    ASSERT_TRUE(renderFastPlate(&decoded->image, fastFrame, 0.5, fast, zoom));
+    QImage cpuFrame(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    renderCPU(&decoded->image, cpuFrame, 0.5, fast, {}, zoom);
+    for (const QPointF point : { plate.center(), QPointF(plate.left() + 5, plate.top() + 5),
+             QPointF(plate.right() - 5, plate.bottom() - 5), QPointF(plate.left() - 3, plate.top() - 3) })
+        EXPECT_TRUE(near(fastFrame.pixelColor(point.toPoint()), cpuFrame.pixelColor(point.toPoint()), 6)) << point.x();
+    (void)square;
+}
+
+TEST_F(ExportFrameRendering, transitionHalfWayDrawsBothPlates)
+{
+    QImage red(64, 36, QImage::Format_ARGB32_Premultiplied);
+    red.fill(QColor(255, 0, 0));
+    QImage blue(64, 36, QImage::Format_ARGB32_Premultiplied);
+    blue.fill(QColor(0, 0, 255));
+    ASSERT_TRUE(red.save(m_package.filePath("Media/a.png")));
+    ASSERT_TRUE(blue.save(m_package.filePath("Media/b.png")));
+
+    VelotrineProject project;
+    const MediaReference a = mediaEntry("Media/a.png", QSize(64, 36));
+    const MediaReference b = mediaEntry("Media/b.png", QSize(64, 36));
+    project.media = { a, b };
+    project.canvas = CanvasSettings::rawDefault();
+    project.canvas.width = 320;
+    project.canvas.height = 180;
+    const TimelineClip first = screenClip(a.id, 0, 2, ClipKind::freezeFrame);
+    const TimelineClip second = screenClip(b.id, 2, 2, ClipKind::freezeFrame);
+    project.timeline.clips = { first, second };
+    TransitionRef transition;
+    transition.id = QUuid::createUuid();
+    transition.betweenClipA = first.id;
+    transition.betweenClipB = second.id;
+    transition.style = TransitionRef::Style::dissolve;
+    transition.duration = MediaTime { 1 };
+    project.timeline.transitions = { transition };
+    const ExportRenderSnapshot snapshot = snapshotOf(project, m_package.path(), QSizeF(320, 180));
+
+    QImage frame(320, 180, QImage::Format_ARGB32_Premultiplied);
+    EXPECT_FALSE(renderFastPlate(nullptr, frame, 2.0, snapshot)) << "transitions are drawn by the general path";
+    renderCPU(nullptr, frame, 2.0, snapshot, {});
+    const QColor middle = frame.pixelColor(160, 90);
+    EXPECT_GT(middle.red(), 40);
+    EXPECT_GT(middle.blue(), 40);
+
+    renderCPU(nullptr, frame, 1.0, snapshot, {});
+    EXPECT_TRUE(near(frame.pixelColor(160, 90), QColor(255, 0, 0), 3));
+    renderCPU(nullptr, frame, 3.0, snapshot, {});
+    EXPECT_TRUE(near(frame.pixelColor(160, 90), QColor(0, 0, 255), 3));
+}
+
+TEST_F(ExportFrameRendering, loopingVideoBackgroundShowsTheFrameOfItsOwnTime)
+{
+    TestPatternOptions options;
+    options.size = QSize(320, 180);
+    options.durationSeconds = 10;
+    options.keyframeInterval = 60;
+    writeTestPattern(m_package.filePath("Media/loop.mp4"), options);
+
+    VelotrineProject project;
+    const MediaReference loop = mediaEntry("Media/loop.mp4", QSize(320, 180), 10);
+    project.media = { loop };
+    project.canvas = CanvasSettings::rawDefault();
+    project.canvas.width = 320;
+    project.canvas.height = 180;
+    project.canvas.backgroundKind = CanvasSettings::BackgroundKind::video;
+    project.canvas.backgroundMediaID = loop.id;
+    ExportRenderSnapshot snapshot = snapshotOf(project, m_package.path(), QSizeF(320, 180));
+
+    std::optional<QImage> picture = backgroundPicture(snapshot.canvas, 12, snapshot);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(testPatternFrameIndex(*picture), 60);
+    picture = backgroundPicture(snapshot.canvas, -1, snapshot);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(testPatternFrameIndex(*picture), 270);
+
+    // Drawn on the canvas through the CPU path, at the canvas size.
+    QImage frame(320, 180, QImage::Format_ARGB32_Premultiplied);
+    renderCPU(nullptr, frame, 12, snapshot, {});
+    EXPECT_EQ(testPatternFrameIndex(frame), 60);
+
+    snapshot.canvas.backgroundVideoLoop = false;
+    picture = backgroundPicture(snapshot.canvas, 12, snapshot);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(testPatternFrameIndex(*picture), 299);
+
+    // A missing file leaves the colour fill.
+    QFile::remove(m_package.filePath("Media/loop.mp4"));
+    clearFrameCaches();
+    renderCPU(nullptr, frame, 12, snapshot, {});
+    EXPECT_EQ(frame.pixelColor(5, 5), QColor(0, 0, 0));
+}
+
+TEST(ExportBackground, videoTimeAndBlurAmounts)
+{
+    struct Case {
+        double time, duration;
+        bool loop;
+        double expected;
+    };
+    const Case cases[] = {
+        { 12, 10, false, 9.999 },
+        { 12, 10, true, 2 },
+        { -1, 10, true, 9 },
+        { 5, 0, false, 0 },
+        { 2.0005, 0, true, 0.0005 },
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(backgroundVideoTime(c.time, c.duration, c.loop), c.expected, 1e-9) << c.time << " " << c.duration;
+
+    QImage picture(40, 40, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::black);
+    picture.setPixelColor(20, 20, Qt::white);
+    EXPECT_EQ(blurBackgroundImage(picture, 0.0005), picture);
+    EXPECT_NE(blurBackgroundImage(picture, 0.5), picture);
+    EXPECT_EQ(blurBackgroundImage(picture, 3), blurBackgroundImage(picture, 1));
+}
+
+TEST(ExportFrameCaches, keysAreScopedByPackage)
+{
+    EXPECT_EQ(scopedFrameCacheKey(std::nullopt, "s:Media/a.mov@3"), QStringLiteral("s:Media/a.mov@3"));
+    EXPECT_EQ(scopedFrameCacheKey(QStringLiteral("/p/x.zephyrcut"), "s:Media/a.mov@3"),
+        QStringLiteral("/p/x.zephyrcut|s:Media/a.mov@3"));
+}
+
+TEST(ExportPlateMask, screenPlateCornerRadiusAndMatte)
+{
+    const QRectF plate(0, 0, 800, 400);
+    const QRectF screen(0, 0, 1600, 900);
+    EXPECT_DOUBLE_EQ(screenPlateCornerRadius(plate, screen, 32, std::nullopt), 16);
+    LayerTransform pose;
+    pose.maskShape = LayerTransform::MaskShape::rectangle;
+    EXPECT_DOUBLE_EQ(screenPlateCornerRadius(plate, screen, 0.8, pose), 0); // base 0.4
+    EXPECT_DOUBLE_EQ(screenPlateCornerRadius(plate, screen, 1.2, pose), 0.6);
+    pose.maskShape = LayerTransform::MaskShape::circle;
+    EXPECT_DOUBLE_EQ(screenPlateCornerRadius(plate, screen, 32, pose), 200);
+    pose.maskShape = LayerTransform::MaskShape::rounded;
+    pose.cornerRadius = 0.1;
+    EXPECT_DOUBLE_EQ(screenPlateCornerRadius(plate, screen, 32, pose), 40);
+    pose.maskShape = LayerTransform::MaskShape::path;
+    EXPECT_DOUBLE_EQ(screenPlateCornerRadius(plate, screen, 32, pose), 0);
+
+    EXPECT_FALSE(screenMatteColor(std::nullopt));
+    pose.frameFillHex = QString();
+    EXPECT_FALSE(screenMatteColor(pose));
+    pose.frameFillHex = QStringLiteral("#FF000080");
+    EXPECT_EQ(screenMatteColor(pose)->alpha(), 128);
+    pose.frameFillHex = QStringLiteral("nonsense");
+    EXPECT_EQ(*screenMatteColor(pose), QColor(0, 0, 0));
+}
+
+} // namespace
+} // namespace velotrine
