@@ -32,6 +32,7 @@
 namespace velotrine {
 
 class JsonReader;
+struct KeyDisplaySettings;
 
 // JSON: every key is written; every key may be missing on reading (empty lists, size 0). A
 // failure inside any event or sprite fails the whole track.
@@ -76,6 +77,33 @@ struct InteractionTrack {
     // events. Same threading and cost as cursorSample.
     std::optional<QPointF> followFocusPosition(double timelineSeconds, const QList<TimelineClip>& screenClips,
         double smoothing, double minimumSmoothing, bool constrainToSegment) const;
+
+    // Key presses as chips (InteractionTrackKeyChips.cpp). A key event counts when it is a
+    // `keyActivity` with a non-empty label; nothing else is looked at. Each press is one chip.
+    struct KeyChipSample {
+        QUuid id; // of the key event
+        QString label;
+        double opacity = 1; // 0...1, for the fade-out
+        double age = 0; // seconds since the press in recording time, -0.02 up to the hold
+        bool operator==(const KeyChipSample&) const = default;
+    };
+    struct MappedKeyChip {
+        QUuid id; // of the key event; the timeline selects and deletes presses by it
+        QString label;
+        double timelineTime = 0; // seconds
+        bool operator==(const MappedKeyChip&) const = default;
+    };
+    // The chips shown at a timeline time, oldest first: presses from 0.02 s after the time
+    // back to the hold (at least 0.25 s), at most maxVisible (1...8), fading over the last 35 %
+    // of the hold. With no screen clips the timeline time is the recording time. Runs for
+    // every displayed and exported frame: found by binary search once the presses are known
+    // to be in time order. Any thread.
+    QList<KeyChipSample> keyDisplaySamples(
+        double timelineSeconds, const KeyDisplaySettings& settings, const QList<TimelineClip>& screenClips) const;
+    // Every press placed on the timeline in time order (equal times in recorded order);
+    // presses cut out of the edit, and all presses when there are no screen clips, are left out.
+    QList<MappedKeyChip> mappedKeyChips(const QList<TimelineClip>& screenClips) const;
+    bool hasRecordedKeyShortcuts() const;
 
     static InteractionTrack fromJson(const JsonReader& reader);
     QJsonObject toJson() const;

@@ -174,6 +174,8 @@ InteractionTrackIndex::InteractionTrackIndex(const InteractionTrack& track, Look
             m_clicks.push_back(index);
         if (kind == InteractionEventKind::scroll && std::abs(event.deltaX) + std::abs(event.deltaY) >= 0.35)
             m_scrolls.push_back(index);
+        if (kind == InteractionEventKind::keyActivity && event.keyLabel && !event.keyLabel->isEmpty())
+            m_keyPresses.push_back(index);
     }
     if (!ordered)
         m_lookup = Lookup::scan;

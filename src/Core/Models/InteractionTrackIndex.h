@@ -43,6 +43,11 @@ public:
 
     const InteractionTrack& track() const { return m_track; }
     Lookup lookup() const { return m_lookup; }
+    // Recording seconds of every event, in stored order.
+    const std::vector<double>& times() const { return m_times; }
+    // The key presses that show as chips (keyActivity with a non-empty label), ascending
+    // event indices.
+    const std::vector<int>& keyPresses() const { return m_keyPresses; }
 
     std::optional<InteractionTrack::CursorSample> cursorSample(
         double timelineSeconds, const CursorEnhancement& settings, const QList<TimelineClip>& screenClips) const;
@@ -101,6 +106,7 @@ private:
     std::vector<int> m_scrolls; // scrolls of |dx| + |dy| >= 0.35
     std::vector<int> m_spriteEvents; // pointer events and cursorShow with a known sprite
     std::vector<int> m_spriteOf; // per event: index into cursorSprites or -1
+    std::vector<int> m_keyPresses; // labelled keyActivity
 
     mutable std::mutex m_spineMutex;
     mutable std::vector<std::shared_ptr<const Spine>> m_spines; // guarded by m_spineMutex; most recent last

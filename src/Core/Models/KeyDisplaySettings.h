@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace velotrine {
@@ -32,6 +33,16 @@ struct KeyDisplaySettings {
     double chipSpacing = 8;
     double scale = 1.0;
     bool showUnmodifiedKeys = false;
+
+    // How long a chip stays, in seconds: holdDuration, or 0.25 when it is below 0.25.
+    double effectiveHoldDuration() const
+    {
+        return holdDuration < kMinimumHoldDuration ? kMinimumHoldDuration : holdDuration;
+    }
+    // How many chips show at once: maxVisible limited to 1...8.
+    int effectiveMaxVisible() const { return static_cast<int>(std::clamp<std::int64_t>(maxVisible, 1, 8)); }
+
+    static constexpr double kMinimumHoldDuration = 0.25;
 
     static KeyDisplaySettings fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
