@@ -9,6 +9,8 @@
 #include "Platform/Capture/X11/X11ScreenSource.h"
 #include "Platform/Capture/X11/Xcb.h"
 
+#include "BenchXvfb.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -47,38 +49,6 @@ double childCpuSeconds(qint64 pid)
     // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
     return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
-
-struct Server {
-    QProcess process;
-    QByteArray display;
-    bool start(QSize size)
-    {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
-            return false;
-        process.start(xvfb,
-            { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()), QStringLiteral("-nolisten"),
-                QStringLiteral("tcp"), QStringLiteral("-noreset") });
-        if (!process.waitForStarted(3000))
-            return false;
-        QByteArray number;
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
-        while (!number.endsWith('\n') && Clock::now() < deadline && process.state() == QProcess::Running) {
-            process.waitForReadyRead(100);
-            number += process.readAllStandardOutput();
-        }
-        display = ':' + number.trimmed();
-        return number.endsWith('\n');
-    }
-    ~Server()
-    {
-        process.terminate();
-        if (!process.waitForFinished(3000))
-            process.kill();
-        process.waitForFinished(2000);
-    }
-};
 
 // Repaints a third of the screen with random rectangles 30 times a second, so the encoder
 // sees changing content as on a real desktop.
@@ -130,7 +100,7 @@ private:
 
 void measure(const char* label, QSize size, CaptureQuality quality, double seconds)
 {
-    Server server;
+    bench::Server server;
     if (!server.start(size)) {
         std::printf("%s: Xvfb unavailable, skipped\n", label);
         return;

@@ -5,6 +5,7 @@
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Capture/AudioCaptureSource.h"
 #include "Platform/Capture/CaptureCoordinateSpace.h"
+#include "Platform/Capture/CaptureEngine.h"
 #include "Platform/Capture/CaptureStreamConfiguration.h"
 #include "Platform/Capture/InteractionSource.h"
 #include "Platform/Capture/ScreenSource.h"
@@ -98,7 +99,7 @@ struct CaptureStatistics {
 //
 // States: idle -> starting -> recording -> stopping -> idle. A start that fails returns to
 // idle, and the session can be started again.
-class CaptureSession : public QObject {
+class CaptureSession : public QObject, public CaptureEngine {
     Q_OBJECT
 
 public:
@@ -120,13 +121,13 @@ public:
     // reason when a folder or the movie cannot be made; recordingFailed("X11 capture: " +
     // detail) when the screen or system audio cannot be captured. Microphone problems never
     // fail the start: they are logged and the recording has no microphone file.
-    CaptureStreamConfiguration start(const CaptureStartRequest& request);
+    CaptureStreamConfiguration start(const CaptureStartRequest& request) override;
 
     // Ends the recording, finishes its files and judges them; the future holds the result or
     // the failure: recordingFailed("Not recording"), the no-frames text (or the last writer
     // or stream error when no frame was written), the movie writer's failure. Any thread;
     // the files are finished when the future is.
-    QFuture<CaptureStopOutcome> stop();
+    QFuture<CaptureStopOutcome> stop() override;
 
     State state() const { return m_state; }
     bool isRecording() const { return m_state == State::recording; }

@@ -242,6 +242,7 @@ TEST(CaptureSession, aStreamThatCannotBeStoppedStillGetsItsFilesFinished)
     QTemporaryDir dir;
     CaptureStartRequest start = request(dir);
     start.recordSystemAudio = true;
+    start.recordMicrophone = true;
     session.start(start);
     runEventsFor(400ms);
     const CaptureStopOutcome outcome = stopAndWait(session);
@@ -251,6 +252,11 @@ TEST(CaptureSession, aStreamThatCannotBeStoppedStillGetsItsFilesFinished)
     EXPECT_GE(movie->videoPackets.size(), 5);
     ASSERT_TRUE(outcome.result->systemAudioPath);
     EXPECT_TRUE(test::inspectMovie(*outcome.result->systemAudioPath).has_value());
+    // The microphone was still stopped and its file finished.
+    ASSERT_TRUE(outcome.result->microphonePath);
+    const auto microphone = test::inspectMovie(*outcome.result->microphonePath);
+    ASSERT_TRUE(microphone && microphone->audio);
+    EXPECT_GT(microphone->audio->durationSeconds, 0.1);
 }
 
 TEST(CaptureSession, aStartThatFailsLeavesNoMovieAndNoSystemAudioFile)

@@ -3,6 +3,7 @@
 #include <QStandardPaths>
 
 #include <chrono>
+#include <cstring>
 
 namespace velotrine::test {
 
@@ -70,6 +71,27 @@ xcb_window_t XvfbServer::createWindow(int x, int y, int width, int height, std::
     xcb_map_window(connection, window);
     sync();
     return window;
+}
+
+void XvfbServer::unmapWindow(xcb_window_t window)
+{
+    xcb_unmap_window(m_connection.get(), window);
+    sync();
+}
+
+xcb_atom_t XvfbServer::atom(const char* name)
+{
+    const auto reply = xcb::reply(xcb_intern_atom_reply, m_connection.get(),
+        xcb_intern_atom(m_connection.get(), 0, std::uint16_t(std::strlen(name)), name));
+    return reply ? reply->atom : XCB_ATOM_NONE;
+}
+
+void XvfbServer::setProperty(
+    xcb_window_t window, const char* property, xcb_atom_t type, int format, const void* data, int count)
+{
+    xcb_change_property(m_connection.get(), XCB_PROP_MODE_REPLACE, window, atom(property), type, std::uint8_t(format),
+        std::uint32_t(count), data);
+    sync();
 }
 
 void XvfbServer::fillWindow(xcb_window_t window, std::uint32_t rgb)

@@ -34,6 +34,11 @@ public:
     void resizeWindow(xcb_window_t window, int width, int height);
     void destroyWindow(xcb_window_t window);
     void warpPointer(int x, int y);
+    void unmapWindow(xcb_window_t window);
+    xcb_atom_t atom(const char* name);
+    // Replaces a property; `format` is 8 or 32 and `count` counts its units.
+    void setProperty(
+        xcb_window_t window, const char* property, xcb_atom_t type, int format, const void* data, int count);
     // Waits until the server has handled every request sent so far.
     void sync();
 
