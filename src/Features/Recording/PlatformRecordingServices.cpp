@@ -1,0 +1,82 @@
+// The recording controller's services on the desktop.
+
+#include "Features/Recording/LocalRecordingPackageStore.h"
+#include "Features/Recording/RecordingServices.h"
+
+#include "Core/Utilities/VelotrineError.h"
+#include "Platform/Capture/CaptureSession.h"
+#include "Platform/Capture/MonitorInteractionSource.h"
+#include "Platform/Capture/X11/X11ShareableContent.h"
+#include "Platform/Capture/X11/X11SystemCursor.h"
+#include "Services/PermissionService.h"
+#include "Services/ProjectsLocationStore.h"
+
+#include <QCoreApplication>
+
+namespace velotrine {
+
+namespace {
+
+class ServicePermissions final : public RecordingPermissions {
+public:
+    void ensureScreenRecording() override { PermissionService::shared().ensureScreenRecording(); }
+    bool ensureMicrophoneOptional() override { return PermissionService::shared().ensureMicrophoneOptional(); }
+    void ensureCamera() override { PermissionService::shared().ensureCamera(); }
+    bool ensureCameraOptional() override { return PermissionService::shared().ensureCameraOptional(); }
+    bool ensureTypingCapturePermissions(bool prompt) override
+    {
+        return PermissionService::shared().ensureTypingCapturePermissions(prompt);
+    }
+};
+
+// Until the camera recorder exists every webcam start fails, and the recording goes on
+// without it.
+class UnavailableWebcam final : public WebcamRecording {
+public:
+    void start(const QString&) override { throw unavailable(); }
+    void finish() override { }
+    void startPreview(const std::optional<QString>&) override { throw unavailable(); }
+    void stopPreviewOnly() override { }
+    void setPreferredDeviceUniqueID(const std::optional<QString>&) override { }
+    void hidePreview() override { }
+
+private:
+    static VelotrineError unavailable()
+    {
+        return VelotrineError::recordingFailed(QStringLiteral("The webcam cannot be recorded yet"));
+    }
+};
+
+// Phone and tablet screens have no capture route on Linux.
+class UnavailableDeviceRecorder final : public DeviceScreenRecording {
+public:
+    void start(const QString&, const std::optional<QString>&) override
+    {
+        throw VelotrineError::recordingFailed(QStringLiteral("iPhone and iPad screens cannot be recorded on Linux"));
+    }
+    void finish() override { }
+    QString lastDeviceName() const override { return {}; }
+};
+
+} // namespace
+
+RecordingServices RecordingServices::platform()
+{
+    RecordingServices services;
+    CaptureBackend main = CaptureBackend::platform();
+    main.makeInteractionSource = MonitorInteractionSource::platformFactory();
+    services.capture = std::make_unique<CaptureSession>(main);
+    services.secondaryCapture = std::make_unique<CaptureSession>(CaptureBackend::platform());
+    services.webcam = std::make_unique<UnavailableWebcam>();
+    services.deviceCapture = std::make_unique<UnavailableDeviceRecorder>();
+    services.store = std::make_unique<LocalRecordingPackageStore>(
+        [] { return ProjectsLocationStore::shared().resolvedDirectory(); });
+    services.permissions = std::make_unique<ServicePermissions>();
+    services.content = std::make_unique<X11ShareableContent>();
+    services.cursor = std::make_unique<X11SystemCursor>();
+    services.screens = [] { return currentCaptureScreens(); };
+    services.processID = QCoreApplication::applicationPid();
+    return services;
+}
+
+} // namespace velotrine

@@ -1,0 +1,101 @@
+// The whole screen road, from the start to a playable movie, against a private Xvfb.
+
+#include "Core/EditorSettingsStore.h"
+#include "Core/RecordingSettingsStore.h"
+#include "Core/Utilities/UserDefaults.h"
+#include "Features/Recording/LocalRecordingPackageStore.h"
+#include "Features/Recording/RecordingController.h"
+#include "Platform/Capture/CaptureSession.h"
+#include "Platform/Capture/X11/X11ShareableContent.h"
+#include "Platform/Capture/XvfbServer.h"
+#include "Platform/Media/FFmpegMediaProbe.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace velotrine {
+namespace {
+
+// Points DISPLAY at the private server while a test runs (the capture sources read it).
+class DisplayOverride {
+public:
+    explicit DisplayOverride(const QByteArray& display)
+        : m_previous(qgetenv("DISPLAY"))
+        , m_had(qEnvironmentVariableIsSet("DISPLAY"))
+    {
+        qputenv("DISPLAY", display);
+    }
+    ~DisplayOverride()
+    {
+        if (m_had)
+            qputenv("DISPLAY", m_previous);
+        else
+            qunsetenv("DISPLAY");
+    }
+
+private:
+    QByteArray m_previous;
+    bool m_had;
+};
+
+void runEventsFor(std::chrono::milliseconds duration)
+{
+    const auto end = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < end)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+TEST(RecordingControllerX11, aRealStartAndStopLeaveAPlayableScreenMovie)
+{
+    test::XvfbServer server(QSize(1280, 720));
+    if (!server.isRunning())
+        GTEST_SKIP() << "Xvfb is not available";
+    const DisplayOverride display(server.displayName());
+    server.fillRoot(0x3060c0);
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.filePath(QStringLiteral("defaults.json")));
+    RecordingSettingsStore settings(defaults);
+    EditorSettingsStore editorSettings(defaults);
+    RecordingConfiguration plan = settings.configuration();
+    plan.mode = RecordingMode::display;
+    plan.captureSystemAudio = false;
+    plan.captureMicrophone = false;
+    settings.setConfiguration(plan);
+
+    RecordingServices services;
+    services.capture = std::make_unique<CaptureSession>(CaptureBackend::platform());
+    services.secondaryCapture = std::make_unique<CaptureSession>(CaptureBackend::platform());
+    const QString projects = folder.filePath(QStringLiteral("Projects"));
+    QDir().mkpath(projects);
+    services.store = std::make_unique<LocalRecordingPackageStore>([projects] { return projects; });
+    services.content = std::make_unique<X11ShareableContent>(server.displayName());
+    services.screens = [] { return currentCaptureScreens(); };
+    RecordingController recorder(settings, editorSettings, std::move(services));
+
+    recorder.startFlow();
+    ASSERT_EQ(recorder.phase(), RecordingController::Phase::recording()) << recorder.phase().message.toStdString();
+    runEventsFor(std::chrono::milliseconds(1500));
+    EXPECT_GT(recorder.elapsed(), 0.5);
+    QFuture<std::optional<RecordingResult>> stopped = recorder.stop();
+    for (int i = 0; i < 200 && !stopped.isFinished(); ++i)
+        runEventsFor(std::chrono::milliseconds(20));
+    ASSERT_TRUE(stopped.isFinished());
+    ASSERT_TRUE(stopped.result()) << recorder.phase().message.toStdString();
+    EXPECT_EQ(recorder.phase(), RecordingController::Phase::idle());
+
+    const QString movie = QDir(stopped.result()->packageURL).filePath(QStringLiteral("Media/screen.mov"));
+    const MediaAsset asset = FFmpegMediaProbe().probe(movie);
+    const MediaTrack* video = asset.firstTrack(MediaTrackKind::video);
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->codecName, "h264");
+    EXPECT_EQ(video->naturalSize, QSize(1280, 720));
+    EXPECT_GT(asset.durationSeconds, 0.5);
+}
+
+} // namespace
+} // namespace velotrine
