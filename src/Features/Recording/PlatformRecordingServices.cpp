@@ -1,6 +1,6 @@
 // The recording controller's services on the desktop.
 
-#include "Features/Recording/LocalRecordingPackageStore.h"
+#include "Features/Recording/PackageStoreRecordingAdapter.h"
 #include "Features/Recording/RecordingServices.h"
 
 #include "Core/Utilities/VelotrineError.h"
@@ -69,7 +69,7 @@ RecordingServices RecordingServices::platform()
     services.secondaryCapture = std::make_unique<CaptureSession>(CaptureBackend::platform());
     services.webcam = std::make_unique<UnavailableWebcam>();
     services.deviceCapture = std::make_unique<UnavailableDeviceRecorder>();
-    services.store = std::make_unique<LocalRecordingPackageStore>(
+    services.store = std::make_unique<PackageStoreRecordingAdapter>(
         [] { return ProjectsLocationStore::shared().resolvedDirectory(); });
     services.permissions = std::make_unique<ServicePermissions>();
     services.content = std::make_unique<X11ShareableContent>();

@@ -4,7 +4,7 @@
 #include "Core/RecordingSettingsStore.h"
 #include "Core/Utilities/ErrorDetail.h"
 #include "Core/Utilities/UserDefaults.h"
-#include "Features/Recording/LocalRecordingPackageStore.h"
+#include "Features/Recording/PackageStoreRecordingAdapter.h"
 #include "Features/Recording/RecordingController.h"
 
 #include <QCoreApplication>
@@ -70,7 +70,7 @@ public:
             services.capture = std::make_unique<test::FakeCaptureEngine>(main);
             services.secondaryCapture = std::make_unique<test::FakeCaptureEngine>(second);
             services.webcam = std::make_unique<test::FakeWebcam>(webcam);
-            services.store = std::make_unique<LocalRecordingPackageStore>([this] { return projects(); });
+            services.store = std::make_unique<PackageStoreRecordingAdapter>([this] { return projects(); });
             services.permissions = std::make_unique<test::FakePermissions>(permissions);
             services.content = std::make_unique<test::FakeContent>(content);
             services.cursor = std::make_unique<test::FakeCursor>(cursor);
@@ -127,7 +127,7 @@ TEST_F(RecordingControllerTest, aDisplayStartMakesThePackageAndStartsTheMainCapt
     const QString package = *recorder.packageURL();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("/Recording-[0-9A-F]{8}\\.zephyrcut$")).match(package).hasMatch())
         << package.toStdString();
-    for (const QString& name : LocalRecordingPackageStore::packageFolders())
+    for (const QString& name : ProjectPackageStore::packageFolders())
         EXPECT_TRUE(QDir(package).exists(name)) << name.toStdString();
     QFile projectFile(QDir(package).filePath(QStringLiteral("project.json")));
     ASSERT_TRUE(projectFile.open(QIODevice::ReadOnly));

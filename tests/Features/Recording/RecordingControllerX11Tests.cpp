@@ -3,7 +3,7 @@
 #include "Core/EditorSettingsStore.h"
 #include "Core/RecordingSettingsStore.h"
 #include "Core/Utilities/UserDefaults.h"
-#include "Features/Recording/LocalRecordingPackageStore.h"
+#include "Features/Recording/PackageStoreRecordingAdapter.h"
 #include "Features/Recording/RecordingController.h"
 #include "Platform/Capture/CaptureSession.h"
 #include "Platform/Capture/X11/X11ShareableContent.h"
@@ -72,7 +72,7 @@ TEST(RecordingControllerX11, aRealStartAndStopLeaveAPlayableScreenMovie)
     services.secondaryCapture = std::make_unique<CaptureSession>(CaptureBackend::platform());
     const QString projects = folder.filePath(QStringLiteral("Projects"));
     QDir().mkpath(projects);
-    services.store = std::make_unique<LocalRecordingPackageStore>([projects] { return projects; });
+    services.store = std::make_unique<PackageStoreRecordingAdapter>([projects] { return projects; });
     services.content = std::make_unique<X11ShareableContent>(server.displayName());
     services.screens = [] { return currentCaptureScreens(); };
     RecordingController recorder(settings, editorSettings, std::move(services));

@@ -1,0 +1,26 @@
+#include "Features/Recording/PackageStoreRecordingAdapter.h"
+
+#include "Core/Utilities/VelotrineError.h"
+
+namespace velotrine {
+
+PackageStoreRecordingAdapter::PackageStoreRecordingAdapter(std::function<QString()> projectsDirectory)
+    : m_projectsDirectory(std::move(projectsDirectory))
+    , m_store(std::make_unique<ProjectPackageStore>(ProjectPackageStore::Services { m_projectsDirectory, {} }))
+{
+}
+
+QString PackageStoreRecordingAdapter::projectsDirectory()
+{
+    if (!m_projectsDirectory)
+        throw VelotrineError::recordingFailed(QStringLiteral("No projects folder"));
+    return m_projectsDirectory();
+}
+
+QString PackageStoreRecordingAdapter::createPackage(const QString& packagePath, const VelotrineProject& project)
+{
+    QFuture<QString> made = m_store->createPackage(packagePath, project);
+    return made.result(); // rethrows the worker's failure
+}
+
+} // namespace velotrine
