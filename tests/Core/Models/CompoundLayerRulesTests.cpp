@@ -2,6 +2,8 @@
 #include "Core/Models/ShapePathBoolean.h"
 #include "Core/Models/VelotrineProject.h"
 
+#include "../Timeline/TimelineTestClips.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,16 +27,6 @@ TimelineClip member(
     return clip;
 }
 
-LayerTransform box(double x, double y, double width, double height)
-{
-    LayerTransform t;
-    t.x = x;
-    t.y = y;
-    t.width = width;
-    t.height = height;
-    return t;
-}
-
 TEST(CompoundLayerRules, expandSelection_addsNestedMembersOfSelectedGroupsOnly)
 {
     const QList<TimelineClip> clips { member(1, ClipKind::group), member(2, ClipKind::group, 1),
@@ -47,13 +39,13 @@ TEST(CompoundLayerRules, cascade_carriesMoveScaleAndTurnToNestedMembers)
 {
     TimelineDocument timeline;
     TimelineClip group = member(1, ClipKind::group);
-    group.transform = box(0.5, 0.5, 0.4, 0.4);
+    group.transform = test::layerBox(0.5, 0.5, 0.4, 0.4);
     TimelineClip child = member(2, ClipKind::image, 1, 2);
-    child.transform = box(0.6, 0.5, 0.1, 0.1);
+    child.transform = test::layerBox(0.6, 0.5, 0.1, 0.1);
     TimelineClip inner = member(3, ClipKind::group, 1);
-    inner.transform = box(0.4, 0.5, 0.1, 0.1);
+    inner.transform = test::layerBox(0.4, 0.5, 0.1, 0.1);
     TimelineClip innerChild = member(4, ClipKind::image, 3, 1);
-    innerChild.transform = box(0.4, 0.5, 0.05, 0.05);
+    innerChild.transform = test::layerBox(0.4, 0.5, 0.05, 0.05);
     timeline.clips = { group, child, inner, innerChild };
 
     struct Case {
@@ -196,7 +188,7 @@ TEST(CompoundLayerRules, maskSource_isTheHighestShapeMember)
 TEST(CompoundLayerRules, boundingTransform_framesPosesFromTheUnitBox)
 {
     TimelineClip one = member(1, ClipKind::image);
-    one.transform = box(0.5, 0.5, 0.2, 0.1);
+    one.transform = test::layerBox(0.5, 0.5, 0.2, 0.1);
     const LayerTransform single = CompoundLayer::boundingTransform({ one }, std::nullopt);
     EXPECT_DOUBLE_EQ(single.x, 0.5);
     EXPECT_DOUBLE_EQ(single.width, 0.2);
@@ -204,12 +196,12 @@ TEST(CompoundLayerRules, boundingTransform_framesPosesFromTheUnitBox)
     EXPECT_EQ(single.cornerRadius, 0.01);
 
     TimelineClip offRight = member(2, ClipKind::image);
-    offRight.transform = box(1.3, 0.5, 0.2, 0.2);
+    offRight.transform = test::layerBox(1.3, 0.5, 0.2, 0.2);
     const LayerTransform right = CompoundLayer::boundingTransform({ offRight }, std::nullopt);
     EXPECT_DOUBLE_EQ(right.x - right.width / 2, 1) << "the box begins at the canvas edge";
 
     TimelineClip inverted = member(3, ClipKind::shape);
-    inverted.transform = box(0.2, 0.2, 0.1, 0.1);
+    inverted.transform = test::layerBox(0.2, 0.2, 0.1, 0.1);
     inverted.transform.invertMask = true;
     const LayerTransform framed = CompoundLayer::boundingTransform({ one, inverted }, std::nullopt);
     EXPECT_DOUBLE_EQ(framed.x, 0.2);
@@ -218,7 +210,7 @@ TEST(CompoundLayerRules, boundingTransform_framesPosesFromTheUnitBox)
     TimelineClip animated = one;
     LayerKeyframe key;
     key.time = 0;
-    key.transform = box(0.3, 0.3, 0.2, 0.2);
+    key.transform = test::layerBox(0.3, 0.3, 0.2, 0.2);
     animated.keyframes = { key };
     EXPECT_DOUBLE_EQ(CompoundLayer::boundingTransform({ animated }, 1.0).x, 0.3);
     EXPECT_EQ(CompoundLayer::boundingTransform({}, 1.0), LayerTransform::identity);
@@ -250,7 +242,7 @@ TEST(ShapePathBoolean, canvasPath_laysTheShapeInItsBoxAndTurnsIt)
     TimelineClip shape = member(1, ClipKind::shape);
     EXPECT_FALSE(ShapePathBoolean::canvasPath(shape, { 400, 200 }).has_value());
     shape.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
-    shape.transform = box(0.5, 0.5, 0.5, 0.2);
+    shape.transform = test::layerBox(0.5, 0.5, 0.5, 0.2);
     const auto flat = ShapePathBoolean::canvasPath(shape, { 400, 200 });
     ASSERT_TRUE(flat.has_value());
     EXPECT_EQ(flat->boundingRect(), QRectF(100, 80, 200, 40));

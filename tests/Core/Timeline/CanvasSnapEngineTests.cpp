@@ -1,19 +1,11 @@
 #include "Core/Timeline/CanvasSnapEngine.h"
 
+#include "TimelineTestClips.h"
+
 #include <gtest/gtest.h>
 
 namespace velotrine {
 namespace {
-
-LayerTransform box(double x, double y, double width, double height)
-{
-    LayerTransform t = LayerTransform::identity;
-    t.x = x;
-    t.y = y;
-    t.width = width;
-    t.height = height;
-    return t;
-}
 
 CanvasGuide guide(CanvasGuide::Orientation orientation, double position)
 {
@@ -45,15 +37,16 @@ TEST(CanvasSnapEngine, snapMove_picksTheNearestEdgeOrCentre)
     const MoveCase cases[] = {
         // Centre at 0.503: centre-to-centre counts 0.003 - 0.004 -> 0 and beats the left edge
         // lying 0.001 from a guide.
-        { "centre bonus", box(0.503, 0.3, 0.2, 0.1), { guide(V, 0.404) }, 0.004, 0.5, 0.5 },
+        { "centre bonus", test::layerBox(0.503, 0.3, 0.2, 0.1), { guide(V, 0.404) }, 0.004, 0.5, 0.5 },
         // Left edge 0.003 from 0, right edge 0.002 from a guide at 0.305: the right edge wins.
-        { "nearer edge", box(0.153, 0.3, 0.3, 0.1), { guide(V, 0.305) }, 0.01, 0.305, 0.155 },
+        { "nearer edge", test::layerBox(0.153, 0.3, 0.3, 0.1), { guide(V, 0.305) }, 0.01, 0.305, 0.155 },
         // A threshold of 0 still snaps within 0.002 ...
-        { "zero threshold", box(0.2, 0.3, 0.2, 0.1), { guide(V, 0.1015) }, 0, 0.1015, 0.2015 },
+        { "zero threshold", test::layerBox(0.2, 0.3, 0.2, 0.1), { guide(V, 0.1015) }, 0, 0.1015, 0.2015 },
         // ... and not beyond.
-        { "too far", box(0.2, 0.3, 0.2, 0.1), { guide(V, 0.1025) }, 0, std::nullopt, 0.2 },
+        { "too far", test::layerBox(0.2, 0.3, 0.2, 0.1), { guide(V, 0.1025) }, 0, std::nullopt, 0.2 },
         // Equal distances: the earlier line in the list stays.
-        { "tie", box(0.25, 0.3, 0.125, 0.1), { guide(V, 0.1796875), guide(V, 0.3203125) }, 0.02, 0.1796875, 0.2421875 },
+        { "tie", test::layerBox(0.25, 0.3, 0.125, 0.1), { guide(V, 0.1796875), guide(V, 0.3203125) }, 0.02, 0.1796875,
+            0.2421875 },
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,13 +64,13 @@ TEST(CanvasSnapEngine, snapMove_picksTheNearestEdgeOrCentre)
 TEST(CanvasSnapEngine, snapMove_snapsEachAxisOnItsOwn_andClampsFarMoves)
 {
     const CanvasSnapEngine::Result r
-        = CanvasSnapEngine::snapMove(box(0.11, 0.945, 0.2, 0.1), { guide(H, 0.5) }, true, 0.018);
+        = CanvasSnapEngine::snapMove(test::layerBox(0.11, 0.945, 0.2, 0.1), { guide(H, 0.5) }, true, 0.018);
     EXPECT_NEAR(r.transform.x, 0.1, 1e-12) << "left edge onto 0";
     EXPECT_NEAR(r.transform.y, 0.95, 1e-12) << "bottom edge onto 1";
     EXPECT_EQ(r.snappedVertical, 0.0);
     EXPECT_EQ(r.snappedHorizontal, 1.0);
 
-    const CanvasSnapEngine::Result far = CanvasSnapEngine::snapMove(box(9, -7, 0.001, 10), {}, true, 0.018);
+    const CanvasSnapEngine::Result far = CanvasSnapEngine::snapMove(test::layerBox(9, -7, 0.001, 10), {}, true, 0.018);
     EXPECT_DOUBLE_EQ(far.transform.x, 3);
     EXPECT_DOUBLE_EQ(far.transform.y, -2);
     EXPECT_DOUBLE_EQ(far.transform.width, 0.02);
@@ -87,7 +80,7 @@ TEST(CanvasSnapEngine, snapMove_snapsEachAxisOnItsOwn_andClampsFarMoves)
 TEST(CanvasSnapEngine, disabledSnapping_onlyClamps)
 {
     for (const bool resize : { false, true }) {
-        const LayerTransform near = box(0.501, 5, 0.2, 0.2);
+        const LayerTransform near = test::layerBox(0.501, 5, 0.2, 0.2);
         const CanvasSnapEngine::Result r = resize ? CanvasSnapEngine::snapResize(near, {}, false, 0.1)
                                                   : CanvasSnapEngine::snapMove(near, {}, false, 0.1);
         EXPECT_DOUBLE_EQ(r.transform.x, 0.501);
@@ -101,7 +94,8 @@ TEST(CanvasSnapEngine, snapResize_movesOneEdgeOntoCentreLinesAndGuides_neverTheC
 {
     // Left edge at 0.005 is near the canvas edge 0, which does not attract; the right edge at
     // 0.495 snaps to the centre line.
-    const CanvasSnapEngine::Result centre = CanvasSnapEngine::snapResize(box(0.25, 0.5, 0.49, 0.2), {}, true, 0.01);
+    const CanvasSnapEngine::Result centre
+        = CanvasSnapEngine::snapResize(test::layerBox(0.25, 0.5, 0.49, 0.2), {}, true, 0.01);
     EXPECT_EQ(centre.snappedVertical, 0.5);
     EXPECT_NEAR(centre.transform.x - centre.transform.width / 2, 0.005, 1e-12);
     EXPECT_NEAR(centre.transform.x + centre.transform.width / 2, 0.5, 1e-12);
@@ -109,13 +103,13 @@ TEST(CanvasSnapEngine, snapResize_movesOneEdgeOntoCentreLinesAndGuides_neverTheC
     // The left edge already on a guide (distance 0) takes the pass: the right edge, 0.004 from
     // the centre line, stays.
     const CanvasSnapEngine::Result fixed
-        = CanvasSnapEngine::snapResize(box(0.348, 0.5, 0.3, 0.2), { guide(V, 0.198) }, true, 0.01);
+        = CanvasSnapEngine::snapResize(test::layerBox(0.348, 0.5, 0.3, 0.2), { guide(V, 0.198) }, true, 0.01);
     EXPECT_EQ(fixed.snappedVertical, 0.198);
     EXPECT_NEAR(fixed.transform.x + fixed.transform.width / 2, 0.498, 1e-12);
 
     // Top edge onto a horizontal guide; the size follows.
     const CanvasSnapEngine::Result top
-        = CanvasSnapEngine::snapResize(box(0.7, 0.6, 0.2, 0.4), { guide(H, 0.41) }, true, 0.018);
+        = CanvasSnapEngine::snapResize(test::layerBox(0.7, 0.6, 0.2, 0.4), { guide(H, 0.41) }, true, 0.018);
     EXPECT_EQ(top.snappedHorizontal, 0.41);
     EXPECT_NEAR(top.transform.height, 0.39, 1e-12);
     EXPECT_NEAR(top.transform.y, 0.605, 1e-12);
@@ -124,7 +118,8 @@ TEST(CanvasSnapEngine, snapResize_movesOneEdgeOntoCentreLinesAndGuides_neverTheC
 TEST(CanvasSnapEngine, snapResize_keepsAtLeastFivePercent)
 {
     // The left edge snaps past the right edge: the box keeps 0.05 from the new left edge.
-    const CanvasSnapEngine::Result r = CanvasSnapEngine::snapResize(box(0.52, 0.3, 0.02, 0.02), {}, true, 0.02);
+    const CanvasSnapEngine::Result r
+        = CanvasSnapEngine::snapResize(test::layerBox(0.52, 0.3, 0.02, 0.02), {}, true, 0.02);
     EXPECT_EQ(r.snappedVertical, 0.5);
     EXPECT_NEAR(r.transform.width, 0.05, 1e-12);
     EXPECT_NEAR(r.transform.x, 0.525, 1e-12);

@@ -1,29 +1,22 @@
 #include "Core/Timeline/LayerFrameStyle.h"
 
+#include "TimelineTestClips.h"
+
 #include <gtest/gtest.h>
 
 namespace velotrine {
 namespace {
 
-LayerTransform frame(double x, double y, double width, double height)
-{
-    LayerTransform t = LayerTransform::identity;
-    t.x = x;
-    t.y = y;
-    t.width = width;
-    t.height = height;
-    return t;
-}
-
 TEST(LayerFrameStyle, unitFrame_usesTheFallbackOnlyForTheFullCentredFrame_andKeepsAMinimumSize)
 {
     const QSizeF canvas(1920, 1080);
     const QRectF fallback(10, 20, 30, 40);
-    EXPECT_EQ(LayerFrameStyle::unitFrame(frame(0.5, 0.5, 1, 1), canvas, fallback), fallback);
-    EXPECT_EQ(LayerFrameStyle::unitFrame(frame(0.505, 0.5, 0.99, 1), canvas, fallback), fallback);
-    EXPECT_EQ(LayerFrameStyle::unitFrame(frame(0.5, 0.5, 1, 1), canvas), QRectF(0, 0, 1920, 1080));
-    EXPECT_EQ(LayerFrameStyle::unitFrame(frame(0.5, 0.5, 0.001, 0.001), QSizeF(100, 100)), QRectF(46, 46, 8, 8));
-    EXPECT_EQ(LayerFrameStyle::unitFrame(frame(0.25, 0.5, 0.02, 0.5), canvas).width(), 96) << "0.05 of 1920";
+    EXPECT_EQ(LayerFrameStyle::unitFrame(test::layerBox(0.5, 0.5, 1, 1), canvas, fallback), fallback);
+    EXPECT_EQ(LayerFrameStyle::unitFrame(test::layerBox(0.505, 0.5, 0.99, 1), canvas, fallback), fallback);
+    EXPECT_EQ(LayerFrameStyle::unitFrame(test::layerBox(0.5, 0.5, 1, 1), canvas), QRectF(0, 0, 1920, 1080));
+    EXPECT_EQ(
+        LayerFrameStyle::unitFrame(test::layerBox(0.5, 0.5, 0.001, 0.001), QSizeF(100, 100)), QRectF(46, 46, 8, 8));
+    EXPECT_EQ(LayerFrameStyle::unitFrame(test::layerBox(0.25, 0.5, 0.02, 0.5), canvas).width(), 96) << "0.05 of 1920";
 }
 
 TEST(LayerFrameStyle, transformFromAFrame_clampsSizeAndCentre_andNeedsARealCanvas)
@@ -83,13 +76,13 @@ TEST(LayerFrameStyle, cornerRadius_followsTheMaskShape)
 {
     using Shape = LayerTransform::MaskShape;
     const RadiusCase cases[] = {
-        {Shape::rounded, 0.001, 100, 100, 4}, // 0.1 is not above 0.5: 0.04 of 100
-        {Shape::rounded, 0, 100, 100, 0},
-        {Shape::rounded, 0.25, 200, 100, 25},
-        {Shape::rectangle, 0.004, 100, 100, 0},
-        {Shape::rectangle, 0.1, 100, 300, 10},
-        {Shape::circle, 0, 200, 100, 50},
-        {Shape::path, 0.3, 200, 100, 0},
+        { Shape::rounded, 0.001, 100, 100, 4 }, // 0.1 is not above 0.5: 0.04 of 100
+        { Shape::rounded, 0, 100, 100, 0 },
+        { Shape::rounded, 0.25, 200, 100, 25 },
+        { Shape::rectangle, 0.004, 100, 100, 0 },
+        { Shape::rectangle, 0.1, 100, 300, 10 },
+        { Shape::circle, 0, 200, 100, 50 },
+        { Shape::path, 0.3, 200, 100, 0 },
     };
     for (const RadiusCase& c : cases) {
         LayerTransform t = LayerTransform::identity;

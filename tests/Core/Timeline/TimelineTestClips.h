@@ -39,6 +39,17 @@ inline TimelineClip screenClip(int n, double start, double duration, double sour
     return clip;
 }
 
+// The neutral pose moved to a centre and sized, canvas fractions.
+inline LayerTransform layerBox(double x, double y, double width, double height)
+{
+    LayerTransform t = LayerTransform::identity;
+    t.x = x;
+    t.y = y;
+    t.width = width;
+    t.height = height;
+    return t;
+}
+
 inline ZoomBlock zoomBlock(int n, double start, double end)
 {
     ZoomBlock zoom;
