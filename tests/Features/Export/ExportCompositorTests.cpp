@@ -2,6 +2,7 @@
 #include "Features/Export/ExportStaticFrameKey.h"
 
 #include "Core/Models/VelotrineProject.h"
+#include "Core/Utilities/Uuid.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Features/Export/ExportFrameCaches.h"
 #include "Platform/Media/TestPatternWriter.h"
@@ -190,6 +191,57 @@ TEST_F(FreezeFrameExport, requestsInFlightAgreeWithOneAtATime)
     });
     for (const QImage& image : images)
         EXPECT_EQ(image, expected);
+}
+
+TEST_F(FreezeFrameExport, webcamSourceTimesEnterTheKey)
+{
+    MediaReference webcam;
+    webcam.id = QUuid::createUuid();
+    webcam.relativePath = "Media/webcam.mov";
+    m_project.media.append(webcam);
+    m_project.webcam.entrance = WebcamLayout::Motion::none;
+    m_project.webcam.exit = WebcamLayout::Motion::none;
+    TimelineClip playing = clip(ClipKind::cameraVideo, TrackKind::camera, 0, 3, webcam.id);
+    m_project.timeline.clips.append(playing);
+    const ExportRenderSnapshot snapshot = instruction()->snapshot;
+    const auto key = [&](double t) { return ExportFrameRenderer::staticFreezeCacheKey(t, snapshot); };
+    ASSERT_TRUE(key(1.0));
+    EXPECT_NE(*key(1.0), *key(1.0 + 1 / 30.0));
+    EXPECT_TRUE(key(1.0)->contains(uuidString(playing.id) + ":1.000|i:"));
+
+    m_project.timeline.clips.last().kind = ClipKind::freezeFrame;
+    m_project.timeline.clips.last().sourceIn = MediaTime { 0.25 };
+    const ExportRenderSnapshot held = instruction()->snapshot;
+    EXPECT_EQ(
+        *ExportFrameRenderer::staticFreezeCacheKey(1.0, held), *ExportFrameRenderer::staticFreezeCacheKey(2.0, held));
+
+    // With its entrance motion on, the webcam moves at its start and the frame is drawn.
+    m_project.webcam.entrance = WebcamLayout::Motion::slide;
+    EXPECT_FALSE(ExportFrameRenderer::staticFreezeCacheKey(0.1, instruction()->snapshot));
+
+    CameraExportItem reversed;
+    reversed.start = 2;
+    reversed.end = 4;
+    reversed.sourceIn = 1;
+    reversed.speed = 2;
+    reversed.isReversed = true;
+    EXPECT_DOUBLE_EQ(reversed.sourceSeconds(2), 5);
+    EXPECT_DOUBLE_EQ(reversed.sourceSeconds(3.5), 2);
+    EXPECT_DOUBLE_EQ(reversed.sourceSeconds(9), 1);
+}
+
+TEST_F(FreezeFrameExport, cancelForgetsTheRememberedFrame)
+{
+    const auto shared = instruction();
+    ExportCompositor compositor;
+    FrameRequest request;
+    request.instruction = shared;
+    compositor.render(request);
+    compositor.render(request);
+    compositor.cancelAllPendingRequests();
+    compositor.render(request);
+    EXPECT_EQ(compositor.statistics().drawn, 2);
+    EXPECT_EQ(compositor.statistics().reused, 1);
 }
 
 TEST(ExportCompositor, failsWithoutInstructionOrDestination)

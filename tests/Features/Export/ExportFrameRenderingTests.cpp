@@ -314,3 +314,157 @@ TEST(ExportPlateMask, screenPlateCornerRadiusAndMatte)
 
 } // namespace
 } // namespace velotrine
+
+namespace velotrine {
+namespace {
+
+using namespace ExportFrameRenderer;
+
+// An unpolished canvas, one plain rectangular screen clip and a grey source: the frame the
+// fast path draws; each case changes one thing that makes it decline.
+TEST(ExportFastPlate, declinesWhatItCannotDrawExactly)
+{
+    const auto baseProject = [] {
+        VelotrineProject project;
+        project.canvas = CanvasSettings::rawDefault();
+        project.canvas.width = 640;
+        project.canvas.height = 360;
+        TimelineClip screen = screenClip(std::nullopt, 0, 10);
+        screen.transform.maskShape = LayerTransform::MaskShape::rectangle;
+        project.timeline.clips = { screen };
+        return project;
+    };
+    const auto pose = [](VelotrineProject& p) -> LayerTransform& { return p.timeline.clips.first().transform; };
+    QImage source(320, 180, QImage::Format_ARGB32_Premultiplied);
+    source.fill(QColor(90, 90, 90));
+
+    struct Case {
+        const char* what;
+        std::function<void(VelotrineProject&)> change;
+        bool declines;
+    };
+    const Case cases[] = {
+        { "plain frame", [](VelotrineProject&) {}, false },
+        { "clipped canvas", [](VelotrineProject& p) { p.canvas.clipContent = true; }, true },
+        { "background corners", [](VelotrineProject& p) { p.canvas.backgroundCornerRadius = 1; }, true },
+        { "image background",
+            [](VelotrineProject& p) { p.canvas.backgroundKind = CanvasSettings::BackgroundKind::image; }, true },
+        { "blur background drawn as colour",
+            [](VelotrineProject& p) { p.canvas.backgroundKind = CanvasSettings::BackgroundKind::blur; }, false },
+        { "active shape",
+            [](VelotrineProject& p) {
+                TimelineClip shape = screenClip(std::nullopt, 0, 0.9995, ClipKind::shape);
+                shape.track = TrackKind::overlays;
+                p.timeline.clips.append(shape);
+            },
+            true },
+        { "rounded mask", [&](VelotrineProject& p) { pose(p).maskShape = LayerTransform::MaskShape::rounded; }, true },
+        { "feather", [&](VelotrineProject& p) { pose(p).maskFeather = 0.01; }, true },
+        { "tilt 0.05", [&](VelotrineProject& p) { pose(p).rotateY = 0.05; }, false },
+        { "tilt 0.06", [&](VelotrineProject& p) { pose(p).rotateY = 0.06; }, true },
+        { "rotation", [&](VelotrineProject& p) { pose(p).rotation = 3; }, true },
+        { "opacity", [&](VelotrineProject& p) { pose(p).opacity = 0.5; }, true },
+        { "frame fill", [&](VelotrineProject& p) { pose(p).frameFillHex = QStringLiteral("#FF0000"); }, true },
+        { "path mask", [&](VelotrineProject& p) { pose(p).maskShape = LayerTransform::MaskShape::path; }, true },
+        { "look elsewhere",
+            [](VelotrineProject& p) {
+                TimelineClip later = screenClip(std::nullopt, 20, 5);
+                later.look.contrast = 0.3;
+                p.timeline.clips.append(later);
+            },
+            true },
+        { "polished shadow 0.01",
+            [](VelotrineProject& p) {
+                p.canvas.isPolished = true;
+                p.canvas.cornerRadius = 0;
+                p.canvas.shadowOpacity = 0.01;
+            },
+            false },
+        { "polished shadow 0.02",
+            [](VelotrineProject& p) {
+                p.canvas.isPolished = true;
+                p.canvas.cornerRadius = 0;
+                p.canvas.shadowOpacity = 0.02;
+            },
+            true },
+    };
+    for (const Case& c : cases) {
+        VelotrineProject project = baseProject();
+        c.change(project);
+        const ExportRenderSnapshot snapshot = snapshotOf(project, "/tmp/none.zephyrcut", QSizeF(640, 360));
+        QImage frame(640, 360, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(QColor(1, 2, 3));
+        const bool drawn = renderFastPlate(&source, frame, 1.0, snapshot);
+        EXPECT_EQ(drawn, !c.declines) << c.what;
+        if (c.declines)
+            EXPECT_EQ(frame.pixelColor(320, 180), QColor(1, 2, 3)) << c.what << ": touched before declining";
+        else
+            EXPECT_TRUE(near(frame.pixelColor(320, 180), QColor(90, 90, 90), 2)) << c.what;
+    }
+}
+
+TEST(ExportFastPlate, frameMaskTest)
+{
+    VelotrineProject project;
+    project.canvas = CanvasSettings::rawDefault();
+    TimelineClip screen = screenClip(std::nullopt, 0, 10);
+    const QSizeF size(1920, 1080);
+    const auto needsMask = [&](const LayerTransform& pose, double layoutCorner) {
+        project.timeline.clips = { screen };
+        project.timeline.clips.first().transform = pose;
+        const ExportRenderSnapshot snapshot = snapshotOf(project, "/tmp/none.zephyrcut", size);
+        CanvasPresentationLayout::Result layout;
+        layout.cornerRadius = layoutCorner;
+        return screenPlateRequiresFrameMask(snapshot, 1.0, size, layout);
+    };
+    LayerTransform full;
+    full.maskShape = LayerTransform::MaskShape::rectangle;
+    EXPECT_FALSE(needsMask(full, 0.5));
+    EXPECT_TRUE(needsMask(full, 0.6));
+    LayerTransform posed = full;
+    posed.width = 0.5;
+    posed.cornerRadius = 0.0002;
+    EXPECT_FALSE(needsMask(posed, 20));
+    posed.cornerRadius = 0.001;
+    EXPECT_TRUE(needsMask(posed, 0));
+    LayerTransform circle = posed;
+    circle.maskShape = LayerTransform::MaskShape::circle;
+    EXPECT_TRUE(needsMask(circle, 0));
+    LayerTransform path = posed;
+    path.maskShape = LayerTransform::MaskShape::path;
+    EXPECT_FALSE(needsMask(path, 0));
+    project.timeline.clips.clear();
+    EXPECT_FALSE(screenPlateRequiresFrameMask(snapshotOf(project, "/tmp/none.zephyrcut", size), 1.0, size, {}));
+}
+
+TEST_F(ExportFrameRendering, reversedScreenStillsDecodeOncePerFrameIndex)
+{
+    TestPatternOptions options;
+    options.size = QSize(320, 180);
+    options.durationSeconds = 4;
+    writeTestPattern(m_package.filePath("Media/screen.mp4"), options);
+    VelotrineProject project;
+    const MediaReference screen = mediaEntry("Media/screen.mp4", QSize(320, 180), 4);
+    project.media = { screen };
+    TimelineClip reversed = screenClip(screen.id, 0, 4);
+    reversed.isReversed = true;
+    project.timeline.clips = { reversed };
+    const ExportRenderSnapshot snapshot = snapshotOf(project, m_package.path(), QSizeF(320, 180));
+
+    // Timeline 1.0 s of a reversed 4 s clip shows source 3.0 s: frame index 90 at 30 per second.
+    const std::optional<QImage> still = sampledScreenFrame(reversed, 1.0, snapshot);
+    ASSERT_TRUE(still);
+    EXPECT_EQ(testPatternFrameIndex(*still), 90);
+    const QString key = scopedFrameCacheKey(m_package.path(), QStringLiteral("s:Media/screen.mp4@90"));
+    EXPECT_TRUE(videoOverlayFrameCache().get(key));
+    const std::size_t misses = videoOverlayFrameCache().misses();
+    EXPECT_TRUE(sampledScreenFrame(reversed, 1.01, snapshot)); // still index 90
+    EXPECT_EQ(videoOverlayFrameCache().misses(), misses);
+
+    // A package path that leaves the package is missing media.
+    project.media.first().relativePath = "../outside.mp4";
+    EXPECT_FALSE(sampledScreenFrame(reversed, 1.0, snapshotOf(project, m_package.path(), QSizeF(320, 180))));
+}
+
+} // namespace
+} // namespace velotrine
