@@ -65,9 +65,9 @@ ExportRenderSnapshot standardSnapshot(QSize size)
         VideoFrameOrientation::Affine::identity(), {}, {}, ExportSettings::QualityProfile::balanced, 30);
 }
 
-ExportZoomFrame standardCamera()
+ZoomLayout::Frame standardCamera()
 {
-    ExportZoomFrame zoom;
+    ZoomLayout::Frame zoom;
     zoom.scale = 2;
     zoom.windowMinX = 0.3;
     zoom.windowMinY = 0.2;
@@ -82,7 +82,7 @@ double msPerFrame(QSize size)
     const ExportRenderSnapshot snapshot = standardSnapshot(size);
     const QImage source = screenPicture(size);
     QImage frame(size, QImage::Format_ARGB32_Premultiplied);
-    const ExportZoomFrame camera = standardCamera();
+    const ZoomLayout::Frame camera = standardCamera();
     for (int i = 0; i < 3; ++i)
         ExportFrameRenderer::renderCPU(&source, frame, 1.0, snapshot, {}, camera);
     if (const QByteArray dump = qgetenv("VELOTRINE_BENCH_DUMP"); !dump.isEmpty())
@@ -102,7 +102,7 @@ double framesPerSecond(QSize size, int inFlight)
 {
     const ExportRenderSnapshot snapshot = standardSnapshot(size);
     const QImage source = screenPicture(size);
-    const ExportZoomFrame camera = standardCamera();
+    const ZoomLayout::Frame camera = standardCamera();
     const int total = 24 * inFlight + 48;
     std::atomic<int> next { 0 };
     const auto start = Clock::now();

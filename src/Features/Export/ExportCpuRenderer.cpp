@@ -40,7 +40,7 @@ struct PlateFrame {
     bool edged = false;
     double feather = 0;
     std::optional<QColor> matte;
-    ExportZoomFrame zoom;
+    ZoomLayout::Frame zoom;
     CanvasPresentationLayout::Result layout;
 };
 
@@ -109,7 +109,7 @@ QPainterPath maskPathIn(const SoftMaskShape& kind, const QRectF& plate)
 // The plate geometry of steps 8 and 9.
 PlateFrame plateFrame(double time, const ExportRenderSnapshot& snapshot, const std::optional<TimelineClip>& active,
     const QSizeF& canvasSize, const QSizeF& sourceSize, const CanvasPresentationLayout::Result& layout,
-    const ExportZoomFrame& zoom)
+    const ZoomLayout::Frame& zoom)
 {
     PlateFrame frame;
     frame.zoom = zoom;
@@ -193,7 +193,7 @@ std::pair<QImage, QRectF> blurredPicture(
 
 // The zoom window's magnification about the plate: the window (windowMin, 1/z of the plate)
 // fills the plate.
-QTransform zoomTransform(const QRectF& plate, const ExportZoomFrame& zoom)
+QTransform zoomTransform(const QRectF& plate, const ZoomLayout::Frame& zoom)
 {
     const double z = std::max(zoom.scale, 1.0);
     QTransform t;
@@ -364,7 +364,7 @@ std::optional<QColor> screenMatteColor(const std::optional<LayerTransform>& pose
 }
 
 void renderCPU(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot,
-    const OverlayFrames& overlayFrames, std::optional<ExportZoomFrame> camera)
+    const OverlayFrames& overlayFrames, std::optional<ZoomLayout::Frame> camera)
 {
     if (destination.isNull() || destination.format() != QImage::Format_ARGB32_Premultiplied)
         throw VelotrineError::exportFailed(QStringLiteral("Could not lock export buffer"));
@@ -389,7 +389,7 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         : !picture.isNull()
         ? QSizeF(picture.size())
         : QSizeF(double(std::max<std::int64_t>(c.width, 2)), double(std::max<std::int64_t>(c.height, 2)));
-    const ExportZoomFrame zoom = camera ? *camera : composedZoomFrame(time, snapshot);
+    const ZoomLayout::Frame zoom = camera ? *camera : composedZoomFrame(time, snapshot);
     const CanvasPresentationLayout::Result layout = presentationLayout(c, size, sourceSize);
 
     if (!snapshot.screenClips.isEmpty()) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/Models/LayerTransform.h"
+#include "Core/Timeline/ZoomLayout.h"
 #include "Features/Export/ExportRenderSnapshot.h"
-#include "Features/Export/ExportZoomFrame.h"
 
 #include <QColor>
 #include <QHash>
@@ -27,7 +27,7 @@ using OverlayFrames = QHash<int, QImage>;
 // benchmarks); unset, it is composedZoomFrame of the time. Any thread; writes only
 // `destination`.
 void renderCPU(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot,
-    const OverlayFrames& overlayFrames, std::optional<ExportZoomFrame> camera = std::nullopt);
+    const OverlayFrames& overlayFrames, std::optional<ZoomLayout::Frame> camera = std::nullopt);
 
 // Draws the picture stretched to `rect` (the painter's user space), upright: nothing for a
 // picture under 2 pixels or a rect of a side of 1 or less. Unless skipLanczos, a picture

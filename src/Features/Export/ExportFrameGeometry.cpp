@@ -4,6 +4,7 @@
 #include "Core/Models/LayerKeyframeSampler.h"
 #include "Core/Timeline/LayerFrameStyle.h"
 #include "Core/Timeline/OverlayPlaybackSlot.h"
+#include "Features/Export/ExportPlateMask.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,12 +71,49 @@ QRectF plateRect(const std::optional<TimelineClip>& activeClip, double time, con
     return LayerFrameStyle::unitFrame(pose, canvasSize, scaled);
 }
 
-ExportZoomFrame composedZoomFrame(double time, const ExportRenderSnapshot& snapshot)
+ZoomLayout::Frame composedZoomFrame(double time, const ExportRenderSnapshot& snapshot)
 {
-    // The zoom camera is wired in with the zoom layout; until then frames are unzoomed.
-    (void)time;
-    (void)snapshot;
-    return {};
+    const CanvasSettings& c = snapshot.canvas;
+    const QSizeF canvasSize = snapshot.renderSize.width() > 1 && snapshot.renderSize.height() > 1
+        ? snapshot.renderSize
+        : QSizeF(double(std::max<std::int64_t>(c.width, 2)), double(std::max<std::int64_t>(c.height, 2)));
+    const QSizeF aspect = snapshot.captureAspect.width() > 1 && snapshot.captureAspect.height() > 1
+        ? snapshot.captureAspect
+        : canvasSize;
+    const CanvasPresentationLayout::Result layout = presentationLayout(c, canvasSize, aspect);
+    const std::optional<TimelineClip> active = activeScreenClip(time, snapshot);
+    const QRectF plate = plateRect(active, time, canvasSize, layout, c);
+    const double mediaAspect = std::max(aspect.width() / std::max(aspect.height(), 1.0), 0.05);
+
+    // The content transform of the plate: its pose (a full-canvas pose takes the scaled
+    // screen rect's frame) with the canvas crop merged in.
+    LayerTransform content = LayerTransform::identity;
+    if (active) {
+        content = plateFrameTransform(*active, time);
+        if (isFullCanvasFrame(content) && isFullCanvasFrame(active->transform)) {
+            const LayerTransform frame = LayerFrameStyle::transform(scaledScreenRect(layout, c), canvasSize);
+            content.x = frame.x;
+            content.y = frame.y;
+            content.width = frame.width;
+            content.height = frame.height;
+        }
+    }
+    content = mergedPlateCrop(content, layout);
+
+    const LayerFrameStyle::ContentLayout placed
+        = LayerFrameStyle::contentLayout(plate.width(), plate.height(), content, mediaAspect);
+    const LayerTransform::Crop crop = content.sanitizedCrop();
+    const double left = placed.offsetX + placed.width * crop.left;
+    const double top = placed.offsetY + placed.height * crop.top;
+    const double width = placed.width * std::max(1 - crop.left - crop.right, 0.05);
+    const double height = placed.height * std::max(1 - crop.top - crop.bottom, 0.05);
+    const double plateW = std::max(plate.width(), 1.0);
+    const double plateH = std::max(plate.height(), 1.0);
+    const ZoomLayout::ContentBounds bounds { left / plateW, top / plateH, (left + width) / plateW,
+        (top + height) / plateH };
+    const ZoomLayout::PlateContext context { plateW, plateH, content, mediaAspect };
+    return ZoomLayout::frame(time, snapshot.zooms, &snapshot.interactions, snapshot.screenClips, snapshot.cursor,
+        snapshot.zoomPanSpeed, snapshot.zoomSafeZoneFraction, bounds, context);
 }
 
 } // namespace velotrine::ExportFrameRenderer

@@ -4,8 +4,8 @@
 #include "Core/Models/LayerTransform.h"
 #include "Core/Models/TimelineClip.h"
 #include "Core/Timeline/CanvasPresentationLayout.h"
+#include "Core/Timeline/ZoomLayout.h"
 #include "Features/Export/ExportRenderSnapshot.h"
-#include "Features/Export/ExportZoomFrame.h"
 
 #include <QRectF>
 #include <QSizeF>
@@ -45,6 +45,6 @@ QRectF plateRect(const std::optional<TimelineClip>& activeClip, double time, con
 
 // The zoom camera of the frame for the plate as placed at snapshot.renderSize (the canvas's
 // nominal size when that is not larger than 1 x 1). It follows the one active screen clip.
-ExportZoomFrame composedZoomFrame(double time, const ExportRenderSnapshot& snapshot);
+ZoomLayout::Frame composedZoomFrame(double time, const ExportRenderSnapshot& snapshot);
 
 } // namespace velotrine::ExportFrameRenderer

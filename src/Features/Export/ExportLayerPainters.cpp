@@ -17,7 +17,7 @@ void drawTextOverlaysHook(QPainter&, double, const ExportRenderSnapshot&, const 
 
 void drawKeyDisplayHook(QPainter&, double, const ExportRenderSnapshot&, const QSizeF&) { }
 
-void drawCursorHook(QPainter&, double, const ExportRenderSnapshot&, const ExportZoomFrame&,
+void drawCursorHook(QPainter&, double, const ExportRenderSnapshot&, const ZoomLayout::Frame&,
     const CanvasPresentationLayout::Result&, const QSizeF&)
 {
 }

@@ -2,9 +2,9 @@
 
 #include "Core/Models/TrackKind.h"
 #include "Core/Timeline/CanvasPresentationLayout.h"
+#include "Core/Timeline/ZoomLayout.h"
 #include "Features/Export/ExportCpuRenderer.h"
 #include "Features/Export/ExportRenderSnapshot.h"
-#include "Features/Export/ExportZoomFrame.h"
 
 #include <QPainter>
 #include <QSizeF>
@@ -29,7 +29,7 @@ void drawTextOverlaysHook(
 void drawKeyDisplayHook(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize);
 // The enhanced cursor, the last thing drawn: it follows the plate through placement, crop,
 // mask and zoom.
-void drawCursorHook(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const ExportZoomFrame& zoom,
+void drawCursorHook(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const ZoomLayout::Frame& zoom,
     const CanvasPresentationLayout::Result& layout, const QSizeF& canvasSize);
 
 // Which lane draws what, back to front: the snapshot's visualStackOrder from its last entry

@@ -196,7 +196,7 @@ void cutFrameCorners(QPainter& painter, const QSizeF& size, double radius)
 
 void drawTiltedPlate(QPainter& painter, const QSizeF& canvasSize, const QRectF& plate, const LayerTransform& pose,
     const QImage& picture, const QRectF& drawRect, const CanvasPresentationLayout::Result&, const CanvasSettings&,
-    const ExportZoomFrame& zoom, bool clipToFrame, const ExportRenderSnapshot&)
+    const ZoomLayout::Frame& zoom, bool clipToFrame, const ExportRenderSnapshot&)
 {
     if (picture.isNull())
         return;

@@ -3,9 +3,9 @@
 #include "Core/Models/CanvasSettings.h"
 #include "Core/Models/LayerTransform.h"
 #include "Core/Timeline/CanvasPresentationLayout.h"
+#include "Core/Timeline/ZoomLayout.h"
 #include "Features/Editor/LayerFeatherMask.h"
 #include "Features/Export/ExportRenderSnapshot.h"
-#include "Features/Export/ExportZoomFrame.h"
 
 #include <QColor>
 #include <QImage>
@@ -42,6 +42,7 @@ void cutFrameCorners(QPainter& painter, const QSizeF& size, double radius);
 // alpha to draw with. Drawn through the screen plate's posed drawing.
 void drawTiltedPlate(QPainter& painter, const QSizeF& canvasSize, const QRectF& plate, const LayerTransform& pose,
     const QImage& picture, const QRectF& drawRect, const CanvasPresentationLayout::Result& layout,
-    const CanvasSettings& canvas, const ExportZoomFrame& zoom, bool clipToFrame, const ExportRenderSnapshot& snapshot);
+    const CanvasSettings& canvas, const ZoomLayout::Frame& zoom, bool clipToFrame,
+    const ExportRenderSnapshot& snapshot);
 
 } // namespace velotrine::ExportFrameRenderer

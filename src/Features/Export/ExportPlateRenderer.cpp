@@ -98,7 +98,7 @@ std::optional<QImage> sampledScreenFrame(const TimelineClip& clip, double time, 
 }
 
 bool renderFastPlate(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot,
-    std::optional<ExportZoomFrame> camera)
+    std::optional<ZoomLayout::Frame> camera)
 {
     if (destination.isNull() || destination.format() != QImage::Format_ARGB32_Premultiplied)
         return false;
@@ -111,7 +111,7 @@ bool renderFastPlate(const QImage* source, QImage& destination, double time, con
         ? snapshot.captureAspect
         : QSizeF(double(std::max<std::int64_t>(c.width, 2)), double(std::max<std::int64_t>(c.height, 2)));
     const double mediaAspect = aspect.width() / std::max(aspect.height(), 1.0);
-    const ExportZoomFrame zoom = camera ? *camera : composedZoomFrame(time, snapshot);
+    const ZoomLayout::Frame zoom = camera ? *camera : composedZoomFrame(time, snapshot);
     const CanvasPresentationLayout::Result layout = presentationLayout(c, size, aspect);
     const std::optional<TimelineClip> active = activeScreenClip(time, snapshot);
     if (screenPlateRequiresFrameMask(snapshot, time, size, layout))

@@ -2,8 +2,8 @@
 
 #include "Core/Models/TimelineClip.h"
 #include "Core/Timeline/CanvasPresentationLayout.h"
+#include "Core/Timeline/ZoomLayout.h"
 #include "Features/Export/ExportRenderSnapshot.h"
-#include "Features/Export/ExportZoomFrame.h"
 
 #include <QImage>
 #include <QSizeF>
@@ -21,7 +21,7 @@ namespace velotrine::ExportFrameRenderer {
 // path-masked or frame-filled plates, a running screen transition, clip looks and plate
 // shadows. `camera` as for renderCPU. Any thread; writes only `destination`.
 bool renderFastPlate(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot,
-    std::optional<ExportZoomFrame> camera = std::nullopt);
+    std::optional<ZoomLayout::Frame> camera = std::nullopt);
 
 // Whether the active clip's plate needs a frame mask: a feather above 0.001, a rounded or
 // circle mask, a full-canvas plate on a layout corner radius above 0.5, or a posed plate

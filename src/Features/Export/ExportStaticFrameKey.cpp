@@ -87,7 +87,7 @@ std::optional<QString> staticFreezeCacheKey(double time, const ExportRenderSnaps
         images.append(uuidString(item.clipID));
     }
 
-    const ExportZoomFrame zoom = composedZoomFrame(time, snapshot);
+    const ZoomLayout::Frame zoom = composedZoomFrame(time, snapshot);
     const double windowSize = zoom.scale >= 1 ? 1 / zoom.scale : 1;
     QString key = uuidString(clip->id) + u'|' + fixedQText(zoom.scale, 3) + u'|' + fixedQText(zoom.windowMinX, 3) + u'|'
         + fixedQText(zoom.windowMinY, 3) + u'|' + fixedQText(windowSize, 3) + u'|' + fixedQText(zoom.motionBlur, 2);

@@ -1,4 +1,5 @@
 #include "Features/Export/ExportBackground.h"
+#include "Features/Export/ExportCompositor.h"
 #include "Features/Export/ExportCpuRenderer.h"
 #include "Features/Export/ExportFrameCaches.h"
 #include "Features/Export/ExportFrameGeometry.h"
@@ -124,7 +125,7 @@ TEST_F(ExportFrameRendering, zoomedPlateShowsOnlyTheWindowInsideItsRoundedFrame)
     project.timeline.clips = { screenClip(screen.id, 0, 10) };
     const ExportRenderSnapshot snapshot = snapshotOf(project, m_package.path(), QSizeF(1920, 1080));
 
-    ExportZoomFrame zoom;
+    ZoomLayout::Frame zoom;
     zoom.scale = 2;
     zoom.windowMinX = 0.25;
     zoom.windowMinY = 0;
@@ -169,6 +170,45 @@ TEST_F(ExportFrameRendering, zoomedPlateShowsOnlyTheWindowInsideItsRoundedFrame)
              QPointF(plate.right() - 5, plate.bottom() - 5), QPointF(plate.left() - 3, plate.top() - 3) })
         EXPECT_TRUE(near(fastFrame.pixelColor(point.toPoint()), cpuFrame.pixelColor(point.toPoint()), 6)) << point.x();
     (void)square;
+}
+
+TEST_F(ExportFrameRendering, zoomBlocksDriveTheCompositorsCamera)
+{
+    const QSize source(1280, 720);
+    writeQuadrantMovie(m_package.filePath("Media/screen.mp4"), source, 3);
+    VideoFrameDecoder decoder(m_package.filePath("Media/screen.mp4"));
+    const std::optional<DecodedVideoFrame> decoded = decoder.frameAt(0, FrameSelection::atOrBefore);
+    ASSERT_TRUE(decoded);
+
+    VelotrineProject project;
+    const MediaReference screen = mediaEntry("Media/screen.mp4", source);
+    project.media = { screen };
+    project.canvas = CanvasSettings::polishedDefault();
+    project.timeline.clips = { screenClip(screen.id, 0, 10) };
+    ZoomBlock zoom;
+    zoom.id = QUuid::createUuid();
+    zoom.range = MediaRange { MediaTime { 0 }, MediaTime { 10 } };
+    zoom.strength = 1 / 1.35; // magnification 2
+    zoom.targetX = 0.5;
+    zoom.targetY = 0;
+    project.timeline.zooms = { zoom };
+    const ExportRenderSnapshot snapshot = snapshotOf(project, m_package.path(), QSizeF(1920, 1080));
+
+    const ZoomLayout::Frame camera = composedZoomFrame(5, snapshot);
+    EXPECT_NEAR(camera.scale, 2, 1e-6);
+    EXPECT_NEAR(camera.windowMinX, 0.25, 1e-6);
+    EXPECT_NEAR(camera.windowMinY, 0, 1e-6);
+    EXPECT_DOUBLE_EQ(composedZoomFrame(11, snapshot).scale, 1);
+
+    ExportCompositor compositor;
+    FrameRequest request;
+    request.compositionTimeSeconds = 5;
+    request.sourceFrames = { { 1, decoded->image } };
+    request.instruction = std::make_shared<const ExportInstruction>(CompositionTimeRange { 0, 6000 }, snapshot);
+    const QImage composed = compositor.render(request);
+    QImage expected(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    renderCPU(&decoded->image, expected, 5, snapshot, {}, camera);
+    EXPECT_EQ(composed, expected);
 }
 
 TEST_F(ExportFrameRendering, transitionHalfWayDrawsBothPlates)
