@@ -10,6 +10,33 @@ struct VelotrineProject;
 // name (the application state's post-processing). Every command class adds its own case.
 enum class EditorCommandKind {
     magnetGaps,
+    splitAllAtPlayhead,
+    deleteClips,
+    moveClips,
+    linkClips,
+    unlinkClips,
+    swapClipOrder,
+    swapClipBlockOrder,
+    trimClip,
+    batchTrimClips,
+    setCanvas,
+    addZoom,
+    modifyZoom,
+    removeZoom,
+    generateSmartZoom,
+    removeAllSmartZoom,
+    deleteZooms,
+    batchModifyZooms,
+    setPlaybackSpeed,
+    setVolume,
+    setChangesPitch,
+    setClipsMuted,
+    setLaneHidden,
+    setLaneLocked,
+    setCursor,
+    setKeyDisplay,
+    setInteractionSounds,
+    setCover,
 };
 
 // One undoable change of the open project. A command object is held by shared pointers (the

@@ -1,0 +1,34 @@
+#include "Core/Commands/SetInteractionSoundsCommand.h"
+
+#include "Core/Commands/CommandSupport.h"
+#include "Core/Models/VelotrineProject.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace velotrine {
+
+SetInteractionSoundsCommand::SetInteractionSoundsCommand(InteractionSoundSettings settings)
+    : m_settings(std::move(settings))
+{
+}
+
+void SetInteractionSoundsCommand::validate(const VelotrineProject&) const
+{
+    if (!(m_settings.volume >= 0 && m_settings.volume <= 1.5))
+        CommandSupport::fail(QStringLiteral("Click volume out of range"));
+}
+
+void SetInteractionSoundsCommand::execute(VelotrineProject& project)
+{
+    m_previous = project.interactionSounds;
+    project.interactionSounds = m_settings;
+}
+
+void SetInteractionSoundsCommand::undo(VelotrineProject& project)
+{
+    if (m_previous)
+        project.interactionSounds = *m_previous;
+}
+
+} // namespace velotrine

@@ -1,0 +1,36 @@
+#include "Core/Commands/SetKeyDisplayCommand.h"
+
+#include "Core/Commands/CommandSupport.h"
+#include "Core/Models/VelotrineProject.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace velotrine {
+
+SetKeyDisplayCommand::SetKeyDisplayCommand(KeyDisplaySettings settings)
+    : m_settings(std::move(settings))
+{
+}
+
+void SetKeyDisplayCommand::validate(const VelotrineProject&) const
+{
+    if (!(m_settings.scale >= 0.4 && m_settings.scale <= 3))
+        CommandSupport::fail(QStringLiteral("Key display scale out of range"));
+    if (!(m_settings.holdDuration >= 0.2 && m_settings.holdDuration <= 4))
+        CommandSupport::fail(QStringLiteral("Key hold duration out of range"));
+}
+
+void SetKeyDisplayCommand::execute(VelotrineProject& project)
+{
+    m_previous = project.keyDisplay;
+    project.keyDisplay = m_settings;
+}
+
+void SetKeyDisplayCommand::undo(VelotrineProject& project)
+{
+    if (m_previous)
+        project.keyDisplay = *m_previous;
+}
+
+} // namespace velotrine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Core/Commands/EditorCommand.h"
+#include "Core/Models/MediaTime.h"
+
+#include <QList>
+#include <QSet>
+#include <QUuid>
+
+namespace velotrine {
+
+// Cuts every chosen clip under the playhead in two (the editor's split: the selection, or
+// every clip when nothing is selected, minus locked lanes). Linked clips cut together keep
+// their right pieces linked to each other in a new group; the left pieces stay in the old one.
+class SplitAllAtPlayheadCommand final : public EditorCommand {
+public:
+    struct Cut {
+        QUuid leftID;
+        QUuid rightID;
+        bool operator==(const Cut&) const = default;
+    };
+
+    // An empty id set means every clip of the timeline.
+    SplitAllAtPlayheadCommand(MediaTime at, QSet<QUuid> clipIDs);
+
+    QString name() const override { return QStringLiteral("SplitAllAtPlayhead"); }
+    EditorCommandKind kind() const override { return EditorCommandKind::splitAllAtPlayhead; }
+    // "Playhead isn’t inside any clip to split" when no chosen clip lies under the playhead.
+    void validate(const VelotrineProject& project) const override;
+    void execute(VelotrineProject& project) override;
+    // Re-joins the pieces, latest cut first; "Cannot undo split" when a piece is gone.
+    void undo(VelotrineProject& project) override;
+
+    // One pair per clip cut by the last execution, in the order of cutting.
+    const QList<Cut>& created() const { return m_created; }
+
+private:
+    QList<QUuid> targets(const VelotrineProject& project) const;
+
+    MediaTime m_at;
+    QSet<QUuid> m_clipIDs;
+    QList<Cut> m_created;
+};
+
+} // namespace velotrine

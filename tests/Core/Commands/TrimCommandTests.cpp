@@ -1,0 +1,156 @@
+#include "Core/Commands/BatchTrimClipsCommand.h"
+#include "Core/Commands/TrimClipCommand.h"
+
+#include "CommandTestSupport.h"
+
+namespace velotrine {
+namespace {
+
+using test::clipId;
+using test::clipNamed;
+using test::failureOf;
+using test::projectWith;
+using test::screenClip;
+using test::timelineClip;
+using test::validationFailure;
+using test::zoomBlock;
+
+double startOf(const VelotrineProject& project, int n) { return clipNamed(project.timeline.clips, n).start.seconds; }
+
+TEST(TrimClipCommand, validation_refusesTenMillisecondsAndAMissingClipFirst)
+{
+    const VelotrineProject project = projectWith({ screenClip(1, 0, 10) });
+    EXPECT_EQ(validationFailure(TrimClipCommand(clipId(1), MediaTime(0), MediaTime(0.01), false), project),
+        QStringLiteral("Duration too short"));
+    EXPECT_EQ(
+        validationFailure(TrimClipCommand(clipId(1), MediaTime(0), MediaTime(0.0101), false), project), std::nullopt);
+    EXPECT_EQ(validationFailure(TrimClipCommand(clipId(2), MediaTime(0), MediaTime(0), false), project),
+        QStringLiteral("Clip not found"));
+    EXPECT_EQ(validationFailure(BatchTrimClipsCommand({}, false), project), QStringLiteral("No clips to trim"));
+    EXPECT_EQ(validationFailure(
+                  BatchTrimClipsCommand(
+                      { { clipId(1), MediaTime(0), MediaTime(5) }, { clipId(2), MediaTime(0), MediaTime(5) } }, false),
+                  project),
+        QStringLiteral("Clip not found"));
+    EXPECT_EQ(failureOf([&] {
+        VelotrineProject copy = project;
+        TrimClipCommand(clipId(1), MediaTime(0), MediaTime(5), false).undo(copy);
+    }),
+        QStringLiteral("Cannot undo trim"));
+}
+
+TEST(TrimClipCommand, sourceIn_followsTheEdgeThatShowsTheSameFrame)
+{
+    struct Case {
+        const char* name;
+        ClipKind kind;
+        bool reversed;
+        double newStart;
+        double newDuration;
+        double sourceIn;
+    };
+    // Speed 2, source in 10 s, 2-8 s on the timeline.
+    const Case cases[] = {
+        { "left edge in by 1 s", ClipKind::screenVideo, false, 3, 5, 12 },
+        { "freeze frame", ClipKind::freezeFrame, false, 3, 5, 10 },
+        { "reversed, left edge", ClipKind::screenVideo, true, 3, 5, 10 },
+        { "reversed, right edge in by 1 s", ClipKind::screenVideo, true, 2, 5, 12 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimelineClip clip = timelineClip(1, TrackKind::broll, 2, 6, 0, c.kind);
+        clip.sourceIn = MediaTime(10);
+        clip.speed = 2;
+        clip.isReversed = c.reversed;
+        VelotrineProject project = projectWith({ clip });
+        TrimClipCommand(clipId(1), MediaTime(c.newStart), MediaTime(c.newDuration), false).execute(project);
+        const TimelineClip& trimmed = project.timeline.clips[0];
+        EXPECT_DOUBLE_EQ(trimmed.sourceIn.seconds, c.sourceIn);
+        if (c.kind != ClipKind::freezeFrame) {
+            const double t = trimmed.start.seconds + 0.5;
+            EXPECT_DOUBLE_EQ(trimmed.sourceSeconds(t), clip.sourceSeconds(t));
+        }
+    }
+}
+
+TEST(TrimClipCommand, ripple_movesLaterClipsOfTheLaneFromTheOldEnd)
+{
+    // Music 0-10 s on layer 0, trimmed to 8 or 12 s: delta -2 or +2 s.
+    struct Case {
+        double newDuration;
+        double laterStart;
+        double expected;
+    };
+    const Case cases[] = {
+        { 8, 9.9996, 8 }, // 0.0004 s before the old end: rides along
+        { 8, 9.999, 9.999 }, // 0.001 s before: stays
+        { 12, 9.999, 12 }, // stays, then the overlap pass pushes it to the new end
+        { 12, 15, 17 },
+    };
+    for (const Case& c : cases) {
+        const VelotrineProject before = projectWith({ timelineClip(1, TrackKind::music, 0, 10, 0),
+            timelineClip(2, TrackKind::music, c.laterStart, 1, 0), timelineClip(4, TrackKind::music, 20, 1, 1) });
+        VelotrineProject project = before;
+        TrimClipCommand command(clipId(1), MediaTime(0), MediaTime(c.newDuration), true);
+        command.execute(project);
+        EXPECT_NEAR(startOf(project, 2), c.expected, 1e-9) << c.newDuration << " " << c.laterStart;
+        EXPECT_EQ(startOf(project, 4), 20); // another layer
+        command.undo(project);
+        EXPECT_EQ(project.timeline.clips, before.timeline.clips);
+    }
+
+    // On camera every layer ripples; a clip before the old end is only pushed out of an overlap.
+    VelotrineProject camera = projectWith({ timelineClip(1, TrackKind::camera, 0, 6, 0),
+        timelineClip(2, TrackKind::camera, 6, 1, 2), timelineClip(3, TrackKind::camera, 3.5, 1, 1) });
+    TrimClipCommand(clipId(1), MediaTime(0), MediaTime(1), true).execute(camera);
+    EXPECT_EQ(startOf(camera, 2), 1);
+    EXPECT_EQ(startOf(camera, 3), 3.5);
+
+    // A ripple of -5 s on a clip at 3 s leaves it at 0.
+    VelotrineProject early
+        = projectWith({ timelineClip(1, TrackKind::broll, 0, 3), timelineClip(2, TrackKind::broll, 3, 1) });
+    TrimClipCommand(clipId(1), MediaTime(-3), MediaTime(1), true).execute(early);
+    EXPECT_EQ(startOf(early, 2), 0);
+}
+
+TEST(TrimClipCommand, rippleOfTheMainScreenClip_carriesTheCaptureTracksAndTheZooms)
+{
+    const VelotrineProject before = projectWith(
+        { screenClip(1, 0, 10), screenClip(2, 10, 5, 10), timelineClip(3, TrackKind::camera, 10, 5, 0),
+            timelineClip(4, TrackKind::microphone, 10, 5, 2), timelineClip(5, TrackKind::interactionSounds, 10, 5),
+            timelineClip(6, TrackKind::music, 10, 5) },
+        { zoomBlock(1, 2, 4), zoomBlock(2, 11, 13) });
+    VelotrineProject project = before;
+    TrimClipCommand command(clipId(1), MediaTime(0), MediaTime(8), true);
+    command.execute(project);
+    for (int n : { 2, 3, 4, 5 })
+        EXPECT_EQ(startOf(project, n), 8) << n;
+    EXPECT_EQ(startOf(project, 6), 10); // not a capture track
+    ASSERT_EQ(project.timeline.zooms.size(), 2);
+    EXPECT_TRUE(test::hasRange(project.timeline.zooms[1], 9, 11)); // stays on its moment of clip 2
+    command.undo(project);
+    EXPECT_EQ(project.timeline, before.timeline);
+
+    // A change of the end under 0.0001 s moves nothing, yet the zooms are still re-placed.
+    VelotrineProject tiny = before;
+    TrimClipCommand(clipId(1), MediaTime(0), MediaTime(10.00005), true).execute(tiny);
+    EXPECT_EQ(startOf(tiny, 2), 10);
+}
+
+TEST(BatchTrimClipsCommand, trimsEachItemOnWhatTheEarlierLeft_andUndoRestoresEverything)
+{
+    const VelotrineProject before = projectWith({ timelineClip(1, TrackKind::music, 0, 4),
+        timelineClip(2, TrackKind::music, 4, 4), timelineClip(3, TrackKind::music, 8, 4) });
+    VelotrineProject project = before;
+    BatchTrimClipsCommand command(
+        { { clipId(1), MediaTime(0), MediaTime(3) }, { clipId(3), MediaTime(8), MediaTime(2) } }, true);
+    EXPECT_EQ(command.name(), QStringLiteral("RippleTrimClips"));
+    command.execute(project);
+    EXPECT_EQ(startOf(project, 2), 3);
+    EXPECT_EQ(clipNamed(project.timeline.clips, 3).start.seconds, 8); // the item sets the start it carries
+    command.undo(project);
+    EXPECT_EQ(project.timeline.clips, before.timeline.clips);
+}
+
+} // namespace
+} // namespace velotrine
