@@ -1,6 +1,7 @@
 #include "Features/Export/ExportBackground.h"
 
-#include "Core/Media/MediaImportService.h"
+#include "Core/Models/ColorHex.h"
+#include "Core/Rendering/CanvasGradientPainter.h"
 #include "Core/Rendering/CanvasBackgroundPainter.h"
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/PackagePath.h"
@@ -95,6 +96,24 @@ std::optional<QImage> backgroundPicture(const CanvasSettings& canvas, double tim
         cache.insert(key, *picture, imageCost(*picture));
     }
     return blurredCached(cache, key, *picture, canvas.backgroundMediaBlur);
+}
+
+bool backgroundCoversFrame(const CanvasSettings& canvas, const QSizeF& size)
+{
+    using Kind = CanvasSettings::BackgroundKind;
+    switch (canvas.backgroundKind) {
+    case Kind::solid:
+    case Kind::blur:
+        return ColorHex::nsColor(canvas.backgroundColorHex).value_or(QColor(0, 0, 0)).alpha() == 255;
+    case Kind::gradient:
+        return CanvasBackgroundPainter::cornerRadius(canvas, size.height()) <= 0.5
+            && CanvasGradientPainter::cachedBackground(canvas.gradientSpec,
+                   QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))), GradientLook::exported)
+                       .format()
+                == QImage::Format_RGB32;
+    default:
+        return false;
+    }
 }
 
 void drawBackground(QPainter& painter, const CanvasSettings& canvas, double time, const ExportRenderSnapshot& snapshot,

@@ -19,6 +19,10 @@ namespace velotrine::ExportFrameRenderer {
 void drawBackground(QPainter& painter, const CanvasSettings& canvas, double time, const ExportRenderSnapshot& snapshot,
     const QSizeF& size);
 
+// Whether the background paints every pixel of (0, 0, size) opaquely (an opaque colour, or
+// an opaque gradient without rounded corners), so the frame need not be cleared first.
+bool backgroundCoversFrame(const CanvasSettings& canvas, const QSizeF& size);
+
 // The medium's picture for the frame, blurred by backgroundMediaBlur: the image file for
 // image and wallpaper ("bgimg:" in the background cache), the video frame of the time for
 // video ("bgvid:<path>@<frame index>" in the video frame cache, index = round(max(sample

@@ -376,7 +376,8 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
     if (!picture.isNull() && active && !isNeutral(active->look))
         picture = ClipLookFilters::applying(active->look, picture).value_or(picture);
 
-    destination.fill(Qt::transparent);
+    if (!backgroundCoversFrame(c, size))
+        destination.fill(Qt::transparent);
     QPainter painter(&destination);
     if (!painter.isActive())
         throw VelotrineError::exportFailed(QStringLiteral("Could not create export context"));

@@ -6,6 +6,7 @@
 #include "Core/Timeline/TransitionEffect.h"
 #include "Core/Utilities/PackagePath.h"
 #include "Features/Editor/LayerMotion.h"
+#include "Features/Export/ExportBackground.h"
 #include "Features/Export/ExportCpuRenderer.h"
 #include "Features/Export/ExportFrameCaches.h"
 #include "Features/Export/ExportFrameGeometry.h"
@@ -123,7 +124,8 @@ bool renderFastPlate(const QImage* source, QImage& destination, double time, con
             return false;
     }
 
-    destination.fill(Qt::transparent);
+    if (!backgroundCoversFrame(c, size))
+        destination.fill(Qt::transparent);
     QPainter painter(&destination);
     CanvasBackgroundPainter::draw(painter, c, size);
 
