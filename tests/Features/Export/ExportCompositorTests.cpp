@@ -5,6 +5,7 @@
 #include "Core/Utilities/Uuid.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Features/Export/ExportFrameCaches.h"
+#include "Features/Export/ExportTestClips.h"
 #include "Platform/Media/TestPatternWriter.h"
 
 #include <QDir>
@@ -16,17 +17,8 @@
 namespace velotrine {
 namespace {
 
-TimelineClip clip(ClipKind kind, TrackKind track, double start, double duration, std::optional<QUuid> mediaID = {})
-{
-    TimelineClip c;
-    c.id = QUuid::createUuid();
-    c.kind = kind;
-    c.track = track;
-    c.start = MediaTime { start };
-    c.duration = MediaTime { duration };
-    c.mediaID = mediaID;
-    return c;
-}
+using test::exportClip;
+using test::exportMedia;
 
 // A package with a short recording and a project whose screen lane holds one freeze frame of
 // it over 0...3 s.
@@ -48,7 +40,7 @@ protected:
         m_project.canvas = CanvasSettings::rawDefault();
         m_project.canvas.width = 320;
         m_project.canvas.height = 180;
-        m_freeze = clip(ClipKind::freezeFrame, TrackKind::screen, 0, 3, m_screen.id);
+        m_freeze = exportClip(ClipKind::freezeFrame, TrackKind::screen, 0, 3, m_screen.id);
         m_freeze.sourceIn = MediaTime { 0.5 };
         m_freeze.transform.maskShape = LayerTransform::MaskShape::rectangle;
         m_project.timeline.clips = { m_freeze };
@@ -100,7 +92,7 @@ TEST_F(FreezeFrameExport, losslessDrawsEveryFrame)
 
 TEST_F(FreezeFrameExport, aTitleForcesDrawsOnlyWhileActive)
 {
-    m_project.timeline.clips.append(clip(ClipKind::title, TrackKind::overlays, 1, 1));
+    m_project.timeline.clips.append(exportClip(ClipKind::title, TrackKind::overlays, 1, 1));
     const ExportCompositor::Statistics stats = exportFrames(instruction(), 90);
     // Frame 0, then frames 30...60 (1 s - 0.001 to 2 s + 0.001); frame 61 finds the
     // remembered frame again.
@@ -119,7 +111,7 @@ TEST_F(FreezeFrameExport, anythingThatMovesHasNoStaticKey)
     picture.id = QUuid::createUuid();
     picture.relativePath = "Media/logo.png";
     m_project.media.append(picture);
-    TimelineClip overlay = clip(ClipKind::image, TrackKind::images, 0, 3, picture.id);
+    TimelineClip overlay = exportClip(ClipKind::image, TrackKind::images, 0, 3, picture.id);
     m_project.timeline.clips.append(overlay);
     const std::optional<QString> withImage = ExportFrameRenderer::staticFreezeCacheKey(1.0, instruction()->snapshot);
     ASSERT_TRUE(withImage);
@@ -138,7 +130,7 @@ TEST_F(FreezeFrameExport, anythingThatMovesHasNoStaticKey)
             } },
         { "keyframed group of the overlay",
             [&](VelotrineProject& p) {
-                TimelineClip group = clip(ClipKind::group, TrackKind::images, 0, 3);
+                TimelineClip group = exportClip(ClipKind::group, TrackKind::images, 0, 3);
                 LayerKeyframe key;
                 key.id = QUuid::createUuid();
                 group.keyframes = { key };
@@ -149,7 +141,7 @@ TEST_F(FreezeFrameExport, anythingThatMovesHasNoStaticKey)
             [](VelotrineProject& p) { p.canvas.backgroundKind = CanvasSettings::BackgroundKind::video; } },
         { "transition",
             [&](VelotrineProject& p) {
-                TimelineClip next = clip(ClipKind::freezeFrame, TrackKind::screen, 3, 3, m_screen.id);
+                TimelineClip next = exportClip(ClipKind::freezeFrame, TrackKind::screen, 3, 3, m_screen.id);
                 p.timeline.clips.append(next);
                 TransitionRef transition;
                 transition.id = QUuid::createUuid();
@@ -160,7 +152,9 @@ TEST_F(FreezeFrameExport, anythingThatMovesHasNoStaticKey)
                 p.timeline.transitions = { transition };
             } },
         { "shape",
-            [&](VelotrineProject& p) { p.timeline.clips.append(clip(ClipKind::shape, TrackKind::overlays, 1.5, 1)); } },
+            [&](VelotrineProject& p) {
+                p.timeline.clips.append(exportClip(ClipKind::shape, TrackKind::overlays, 1.5, 1));
+            } },
     };
     for (const Case& c : cases) {
         VelotrineProject changed = m_project;
@@ -201,7 +195,7 @@ TEST_F(FreezeFrameExport, webcamSourceTimesEnterTheKey)
     m_project.media.append(webcam);
     m_project.webcam.entrance = WebcamLayout::Motion::none;
     m_project.webcam.exit = WebcamLayout::Motion::none;
-    TimelineClip playing = clip(ClipKind::cameraVideo, TrackKind::camera, 0, 3, webcam.id);
+    TimelineClip playing = exportClip(ClipKind::cameraVideo, TrackKind::camera, 0, 3, webcam.id);
     m_project.timeline.clips.append(playing);
     const ExportRenderSnapshot snapshot = instruction()->snapshot;
     const auto key = [&](double t) { return ExportFrameRenderer::staticFreezeCacheKey(t, snapshot); };

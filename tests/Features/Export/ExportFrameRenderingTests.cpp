@@ -6,6 +6,7 @@
 #include "Features/Export/ExportPlateRenderer.h"
 
 #include "Core/Models/VelotrineProject.h"
+#include "Features/Export/ExportTestClips.h"
 #include "Platform/Media/MovieWriter.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Platform/Media/VideoFrameDecoder.h"
@@ -20,6 +21,13 @@ namespace velotrine {
 namespace {
 
 using namespace ExportFrameRenderer;
+using test::exportMedia;
+
+TimelineClip screenClip(
+    std::optional<QUuid> mediaID, double start, double duration, ClipKind kind = ClipKind::screenVideo)
+{
+    return test::exportClip(kind, TrackKind::screen, start, duration, mediaID);
+}
 
 const QColor kQuadrants[4] = { QColor(230, 30, 30), QColor(30, 200, 30), QColor(30, 30, 230), QColor(230, 220, 30) };
 
@@ -64,33 +72,6 @@ bool near(const QColor& a, const QColor& b, int tolerance = 12)
         && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-TimelineClip screenClip(
-    std::optional<QUuid> mediaID, double start, double duration, ClipKind kind = ClipKind::screenVideo)
-{
-    TimelineClip clip;
-    clip.id = QUuid::createUuid();
-    clip.kind = kind;
-    clip.track = TrackKind::screen;
-    clip.start = MediaTime { start };
-    clip.duration = MediaTime { duration };
-    clip.mediaID = mediaID;
-    return clip;
-}
-
-MediaReference mediaEntry(const QString& path, QSize size = {}, std::optional<double> duration = {})
-{
-    MediaReference entry;
-    entry.id = QUuid::createUuid();
-    entry.relativePath = path;
-    if (!size.isEmpty()) {
-        entry.width = size.width();
-        entry.height = size.height();
-    }
-    if (duration)
-        entry.duration = MediaTime { *duration };
-    return entry;
-}
-
 ExportRenderSnapshot snapshotOf(const VelotrineProject& project, const QString& package, QSizeF size,
     ExportSettings::QualityProfile quality = ExportSettings::QualityProfile::high)
 {
@@ -106,23 +87,30 @@ protected:
         QDir(m_package.path()).mkpath("Media");
         clearFrameCaches();
     }
+    // A 1280 x 720 quadrant recording in the package, the first frame of it decoded, and the
+    // project showing it on a polished canvas from 0 to 10 s.
+    std::optional<QImage> quadrantRecording(VelotrineProject& project)
+    {
+        writeQuadrantMovie(m_package.filePath("Media/screen.mp4"), kRecordingSize, 3);
+        const MediaReference screen = exportMedia("Media/screen.mp4", kRecordingSize);
+        project.media = { screen };
+        project.canvas = CanvasSettings::polishedDefault();
+        project.timeline.clips = { screenClip(screen.id, 0, 10) };
+        VideoFrameDecoder decoder(m_package.filePath("Media/screen.mp4"));
+        const std::optional<DecodedVideoFrame> decoded = decoder.frameAt(0, FrameSelection::atOrBefore);
+        return decoded ? std::optional<QImage>(decoded->image) : std::nullopt;
+    }
+
+    static constexpr QSize kRecordingSize { 1280, 720 };
     QTemporaryDir m_package;
 };
 
 TEST_F(ExportFrameRendering, zoomedPlateShowsOnlyTheWindowInsideItsRoundedFrame)
 {
-    const QSize source(1280, 720);
-    writeQuadrantMovie(m_package.filePath("Media/screen.mp4"), source, 3);
-    VideoFrameDecoder decoder(m_package.filePath("Media/screen.mp4"));
-    const std::optional<DecodedVideoFrame> decoded = decoder.frameAt(0, FrameSelection::atOrBefore);
-    ASSERT_TRUE(decoded);
-
     VelotrineProject project;
-    const MediaReference screen = mediaEntry("Media/screen.mp4", source);
-    project.media = { screen };
-    project.canvas = CanvasSettings::polishedDefault();
+    const std::optional<QImage> decoded = quadrantRecording(project);
+    ASSERT_TRUE(decoded);
     project.canvas.shadowOpacity = 0;
-    project.timeline.clips = { screenClip(screen.id, 0, 10) };
     const ExportRenderSnapshot snapshot = snapshotOf(project, m_package.path(), QSizeF(1920, 1080));
 
     ZoomLayout::Frame zoom;
@@ -130,11 +118,11 @@ TEST_F(ExportFrameRendering, zoomedPlateShowsOnlyTheWindowInsideItsRoundedFrame)
     zoom.windowMinX = 0.25;
     zoom.windowMinY = 0;
     QImage frame(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    EXPECT_FALSE(renderFastPlate(&decoded->image, frame, 0.5, snapshot, zoom)) << "a rounded plate needs the mask";
-    renderCPU(&decoded->image, frame, 0.5, snapshot, {}, zoom);
+    EXPECT_FALSE(renderFastPlate(&*decoded, frame, 0.5, snapshot, zoom)) << "a rounded plate needs the mask";
+    renderCPU(&*decoded, frame, 0.5, snapshot, {}, zoom);
 
     const CanvasPresentationLayout::Result layout
-        = presentationLayout(project.canvas, QSizeF(1920, 1080), QSizeF(source));
+        = presentationLayout(project.canvas, QSizeF(1920, 1080), QSizeF(kRecordingSize));
     const QRectF plate = scaledScreenRect(layout, project.canvas);
     const QColor background(0x1C, 0x1C, 0x1E);
     // Left half of the plate: the right part of the red quadrant; right half: green.
@@ -159,32 +147,22 @@ TEST_F(ExportFrameRendering, zoomedPlateShowsOnlyTheWindowInsideItsRoundedFrame)
 
     // The same frame on a plain rectangle takes the fast path, which agrees inside the plate.
     project.canvas.cornerRadius = 0;
-    const ExportRenderSnapshot square = snapshotOf(project, m_package.path(), QSizeF(1920, 1080));
     project.timeline.clips.first().transform.maskShape = LayerTransform::MaskShape::rectangle;
     const ExportRenderSnapshot fast = snapshotOf(project, m_package.path(), QSizeF(1920, 1080));
     QImage fastFrame(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    ASSERT_TRUE(renderFastPlate(&decoded->image, fastFrame, 0.5, fast, zoom));
+    ASSERT_TRUE(renderFastPlate(&*decoded, fastFrame, 0.5, fast, zoom));
     QImage cpuFrame(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    renderCPU(&decoded->image, cpuFrame, 0.5, fast, {}, zoom);
+    renderCPU(&*decoded, cpuFrame, 0.5, fast, {}, zoom);
     for (const QPointF point : { plate.center(), QPointF(plate.left() + 5, plate.top() + 5),
              QPointF(plate.right() - 5, plate.bottom() - 5), QPointF(plate.left() - 3, plate.top() - 3) })
         EXPECT_TRUE(near(fastFrame.pixelColor(point.toPoint()), cpuFrame.pixelColor(point.toPoint()), 6)) << point.x();
-    (void)square;
 }
 
 TEST_F(ExportFrameRendering, zoomBlocksDriveTheCompositorsCamera)
 {
-    const QSize source(1280, 720);
-    writeQuadrantMovie(m_package.filePath("Media/screen.mp4"), source, 3);
-    VideoFrameDecoder decoder(m_package.filePath("Media/screen.mp4"));
-    const std::optional<DecodedVideoFrame> decoded = decoder.frameAt(0, FrameSelection::atOrBefore);
-    ASSERT_TRUE(decoded);
-
     VelotrineProject project;
-    const MediaReference screen = mediaEntry("Media/screen.mp4", source);
-    project.media = { screen };
-    project.canvas = CanvasSettings::polishedDefault();
-    project.timeline.clips = { screenClip(screen.id, 0, 10) };
+    const std::optional<QImage> decoded = quadrantRecording(project);
+    ASSERT_TRUE(decoded);
     ZoomBlock zoom;
     zoom.id = QUuid::createUuid();
     zoom.range = MediaRange { MediaTime { 0 }, MediaTime { 10 } };
@@ -203,11 +181,11 @@ TEST_F(ExportFrameRendering, zoomBlocksDriveTheCompositorsCamera)
     ExportCompositor compositor;
     FrameRequest request;
     request.compositionTimeSeconds = 5;
-    request.sourceFrames = { { 1, decoded->image } };
+    request.sourceFrames = { { 1, *decoded } };
     request.instruction = std::make_shared<const ExportInstruction>(CompositionTimeRange { 0, 6000 }, snapshot);
     const QImage composed = compositor.render(request);
     QImage expected(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    renderCPU(&decoded->image, expected, 5, snapshot, {}, camera);
+    renderCPU(&*decoded, expected, 5, snapshot, {}, camera);
     EXPECT_EQ(composed, expected);
 }
 
@@ -221,8 +199,8 @@ TEST_F(ExportFrameRendering, transitionHalfWayDrawsBothPlates)
     ASSERT_TRUE(blue.save(m_package.filePath("Media/b.png")));
 
     VelotrineProject project;
-    const MediaReference a = mediaEntry("Media/a.png", QSize(64, 36));
-    const MediaReference b = mediaEntry("Media/b.png", QSize(64, 36));
+    const MediaReference a = exportMedia("Media/a.png", QSize(64, 36));
+    const MediaReference b = exportMedia("Media/b.png", QSize(64, 36));
     project.media = { a, b };
     project.canvas = CanvasSettings::rawDefault();
     project.canvas.width = 320;
@@ -261,7 +239,7 @@ TEST_F(ExportFrameRendering, loopingVideoBackgroundShowsTheFrameOfItsOwnTime)
     writeTestPattern(m_package.filePath("Media/loop.mp4"), options);
 
     VelotrineProject project;
-    const MediaReference loop = mediaEntry("Media/loop.mp4", QSize(320, 180), 10);
+    const MediaReference loop = exportMedia("Media/loop.mp4", QSize(320, 180), 10);
     project.media = { loop };
     project.canvas = CanvasSettings::rawDefault();
     project.canvas.width = 320;
@@ -484,7 +462,7 @@ TEST_F(ExportFrameRendering, reversedScreenStillsDecodeOncePerFrameIndex)
     options.durationSeconds = 4;
     writeTestPattern(m_package.filePath("Media/screen.mp4"), options);
     VelotrineProject project;
-    const MediaReference screen = mediaEntry("Media/screen.mp4", QSize(320, 180), 4);
+    const MediaReference screen = exportMedia("Media/screen.mp4", QSize(320, 180), 4);
     project.media = { screen };
     TimelineClip reversed = screenClip(screen.id, 0, 4);
     reversed.isReversed = true;

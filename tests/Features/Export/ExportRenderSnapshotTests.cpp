@@ -2,35 +2,15 @@
 #include "Features/Export/ExportRenderSnapshot.h"
 
 #include "Core/Models/VelotrineProject.h"
+#include "Features/Export/ExportTestClips.h"
 
 #include <gtest/gtest.h>
 
 namespace velotrine {
 namespace {
 
-MediaReference media(const QString& path, std::optional<double> duration = std::nullopt)
-{
-    MediaReference entry;
-    entry.id = QUuid::createUuid();
-    entry.relativePath = path;
-    if (duration)
-        entry.duration = MediaTime { *duration };
-    return entry;
-}
-
-TimelineClip clip(ClipKind kind, TrackKind track, double start, double duration, std::optional<QUuid> mediaID = {},
-    std::int64_t layer = 0)
-{
-    TimelineClip c;
-    c.id = QUuid::createUuid();
-    c.kind = kind;
-    c.track = track;
-    c.start = MediaTime { start };
-    c.duration = MediaTime { duration };
-    c.mediaID = mediaID;
-    c.layerIndex = layer;
-    return c;
-}
+using test::exportClip;
+using test::exportMedia;
 
 ExportRenderSnapshot snapshotOf(const VelotrineProject& project, QSizeF size = { 1920, 1080 },
     ExportSettings::QualityProfile quality = ExportSettings::QualityProfile::high, double frameRate = 30,
@@ -43,26 +23,26 @@ ExportRenderSnapshot snapshotOf(const VelotrineProject& project, QSizeF size = {
 TEST(ExportRenderSnapshot, sortsAndFiltersClipsIntoTheirLists)
 {
     VelotrineProject project;
-    const MediaReference screen = media("Media/screen.mov");
-    const MediaReference picture = media("Media/logo.png");
-    const MediaReference webcam = media("Media/webcam.mov");
-    const MediaReference broll = media("Media/broll.mp4");
+    const MediaReference screen = exportMedia("Media/screen.mov");
+    const MediaReference picture = exportMedia("Media/logo.png");
+    const MediaReference webcam = exportMedia("Media/webcam.mov");
+    const MediaReference broll = exportMedia("Media/broll.mp4");
     project.media = { screen, picture, webcam, broll };
 
-    const TimelineClip main = clip(ClipKind::screenVideo, TrackKind::screen, 0, 10, screen.id);
-    const TimelineClip group = clip(ClipKind::group, TrackKind::screen, 0, 10);
-    const TimelineClip upper = clip(ClipKind::screenVideo, TrackKind::screen, 0, 10, broll.id, 1);
-    const TimelineClip imageTop = clip(ClipKind::image, TrackKind::images, 1, 2, picture.id, 2);
-    const TimelineClip imageBottom = clip(ClipKind::image, TrackKind::images, 1, 2, picture.id, 0);
-    TimelineClip captionedImage = clip(ClipKind::image, TrackKind::images, 1, 2, picture.id, 0);
+    const TimelineClip main = exportClip(ClipKind::screenVideo, TrackKind::screen, 0, 10, screen.id);
+    const TimelineClip group = exportClip(ClipKind::group, TrackKind::screen, 0, 10);
+    const TimelineClip upper = exportClip(ClipKind::screenVideo, TrackKind::screen, 0, 10, broll.id, 1);
+    const TimelineClip imageTop = exportClip(ClipKind::image, TrackKind::images, 1, 2, picture.id, 2);
+    const TimelineClip imageBottom = exportClip(ClipKind::image, TrackKind::images, 1, 2, picture.id, 0);
+    TimelineClip captionedImage = exportClip(ClipKind::image, TrackKind::images, 1, 2, picture.id, 0);
     captionedImage.textStyle = TextClipStyle::titleDefault("Hi");
-    const TimelineClip cameraOnBroll = clip(ClipKind::cameraVideo, TrackKind::broll, 0, 5, webcam.id);
-    const TimelineClip webcamWithImage = clip(ClipKind::cameraVideo, TrackKind::camera, 0, 5, picture.id);
-    const TimelineClip caption = clip(ClipKind::caption, TrackKind::captions, 0, 1);
-    const TimelineClip title = clip(ClipKind::title, TrackKind::overlays, 0, 1);
-    TimelineClip shapedTitle = clip(ClipKind::title, TrackKind::overlays, 0, 1);
+    const TimelineClip cameraOnBroll = exportClip(ClipKind::cameraVideo, TrackKind::broll, 0, 5, webcam.id);
+    const TimelineClip webcamWithImage = exportClip(ClipKind::cameraVideo, TrackKind::camera, 0, 5, picture.id);
+    const TimelineClip caption = exportClip(ClipKind::caption, TrackKind::captions, 0, 1);
+    const TimelineClip title = exportClip(ClipKind::title, TrackKind::overlays, 0, 1);
+    TimelineClip shapedTitle = exportClip(ClipKind::title, TrackKind::overlays, 0, 1);
     shapedTitle.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::ellipse);
-    const TimelineClip shape = clip(ClipKind::shape, TrackKind::overlays, 0, 1);
+    const TimelineClip shape = exportClip(ClipKind::shape, TrackKind::overlays, 0, 1);
     project.timeline.clips = { main, group, upper, imageTop, imageBottom, captionedImage, cameraOnBroll,
         webcamWithImage, caption, title, shapedTitle, shape };
 
@@ -104,11 +84,11 @@ TEST(ExportRenderSnapshot, sortsAndFiltersClipsIntoTheirLists)
 TEST(ExportRenderSnapshot, hiddenTracksAndAbuttingWebcamPieces)
 {
     VelotrineProject project;
-    const MediaReference webcam = media("Media/webcam.mov");
+    const MediaReference webcam = exportMedia("Media/webcam.mov");
     project.media = { webcam };
-    const TimelineClip first = clip(ClipKind::cameraVideo, TrackKind::camera, 0, 2, webcam.id);
-    const TimelineClip second = clip(ClipKind::cameraVideo, TrackKind::camera, 2, 3, webcam.id);
-    const TimelineClip apart = clip(ClipKind::cameraVideo, TrackKind::camera, 7, 1, webcam.id);
+    const TimelineClip first = exportClip(ClipKind::cameraVideo, TrackKind::camera, 0, 2, webcam.id);
+    const TimelineClip second = exportClip(ClipKind::cameraVideo, TrackKind::camera, 2, 3, webcam.id);
+    const TimelineClip apart = exportClip(ClipKind::cameraVideo, TrackKind::camera, 7, 1, webcam.id);
     project.timeline.clips = { first, second, apart };
     project.timeline.hiddenTracks = { TrackKind::keyDisplay };
     project.keyDisplay.visible = true;
@@ -196,8 +176,8 @@ TEST(ExportRenderSnapshot, backgroundMediaAndCaptureSize)
     EXPECT_DOUBLE_EQ(snapshotOf(project).backgroundMediaDuration, 0);
     EXPECT_TRUE(snapshotOf(project).mediaRelativePaths.isEmpty());
 
-    MediaReference background = media("Media/loop.mp4", 10);
-    MediaReference screen = media("Media/Screen-1.mov");
+    MediaReference background = exportMedia("Media/loop.mp4", {}, 10);
+    MediaReference screen = exportMedia("Media/Screen-1.mov");
     screen.width = 1281;
     screen.height = 2;
     project.media = { background, screen };
