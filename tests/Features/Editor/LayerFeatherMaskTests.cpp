@@ -48,11 +48,12 @@ TEST(FeatherMaskBitmap, signedDistanceMasks_fadeWhollyInsideTheOutline)
     EXPECT_NEAR(alphaAtPoint(*mask, pad, 100, 5), 128, 8);
     // At the left end the distance is scaled by the minor radius: d = -0.05 x 50, e = 0.25.
     EXPECT_NEAR(alphaAtPoint(*mask, pad, 5, 50), 255 * 0.15625, 4);
-    const QRgb premultiplied = reinterpret_cast<const QRgb*>(mask->constScanLine(int((5 + pad) * 2)))[int((100 + pad) * 2)];
+    const QRgb premultiplied
+        = reinterpret_cast<const QRgb*>(mask->constScanLine(int((5 + pad) * 2)))[int((100 + pad) * 2)];
     EXPECT_EQ(qRed(premultiplied), qAlpha(premultiplied)) << "premultiplied white";
 
-    const auto rounded = FeatherMaskBitmap::make(rectPath(200, 100), QSizeF(200, 100), feather,
-        SoftMaskShape::rounded(30));
+    const auto rounded
+        = FeatherMaskBitmap::make(rectPath(200, 100), QSizeF(200, 100), feather, SoftMaskShape::rounded(30));
     ASSERT_TRUE(rounded);
     EXPECT_EQ(alphaAtPoint(*rounded, pad, 100, 50), 255);
     EXPECT_EQ(alphaAtPoint(*rounded, pad, 3, 3), 0) << "cut by the corner";
@@ -113,6 +114,34 @@ TEST(LayerMaskClip, kind_followsTheMaskShapeAndRadius)
     EXPECT_DOUBLE_EQ(LayerMaskClip::kind(t, QSizeF(100, 100)).radius, 4);
     t.maskShape = LayerTransform::MaskShape::circle;
     EXPECT_EQ(LayerMaskClip::kind(t, QSizeF(100, 100)).kind, SoftMaskShape::Kind::circle);
+}
+
+TEST(LayerMaskClip, path_isTheMaskShapeInTheSize_radiiLimitedToHalfTheShorterSide)
+{
+    const QSizeF size(100, 50);
+    LayerTransform t = LayerTransform::identity;
+    t.maskShape = LayerTransform::MaskShape::rectangle;
+    EXPECT_TRUE(LayerMaskClip::path(t, size, 0.4).contains(QPointF(0.2, 0.2))) << "0.5 or less stays square";
+    EXPECT_FALSE(LayerMaskClip::path(t, size, 10).contains(QPointF(1, 1)));
+
+    t.maskShape = LayerTransform::MaskShape::rounded;
+    EXPECT_TRUE(LayerMaskClip::path(t, size, -3).contains(QPointF(0.2, 0.2))) << "a negative radius is square";
+    const QPainterPath stadium = LayerMaskClip::path(t, size, 1000); // limited to 25
+    EXPECT_EQ(stadium.boundingRect(), QRectF(0, 0, 100, 50));
+    EXPECT_FALSE(stadium.contains(QPointF(4, 4)));
+    EXPECT_TRUE(stadium.contains(QPointF(25, 1))) << "the end caps are half circles of radius 25";
+
+    t.maskShape = LayerTransform::MaskShape::circle;
+    const QPainterPath ellipse = LayerMaskClip::path(t, size, 0);
+    EXPECT_FALSE(ellipse.contains(QPointF(10, 5)));
+    EXPECT_TRUE(ellipse.contains(QPointF(50, 2)));
+
+    // A path mask: points in box units, closed, y down.
+    t.maskShape = LayerTransform::MaskShape::path;
+    t.maskPathPoints = { { 0, 0, {}, {} }, { 1, 0, {}, {} }, { 0, 1, {}, {} } };
+    const QPainterPath triangle = LayerMaskClip::path(t, size, 0);
+    EXPECT_TRUE(triangle.contains(QPointF(10, 5)));
+    EXPECT_FALSE(triangle.contains(QPointF(90, 45)));
 }
 
 TEST(LayerMaskClip, drawClipped_feathersAboveTheThreshold_andCutsHardBelowIt)
