@@ -17,7 +17,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace velotrine;
@@ -77,7 +79,15 @@ ZoomLayout::Frame standardCamera()
     return zoom;
 }
 
-double msPerFrame(QSize size)
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The best wall time of a frame, and the processor time of the frames of that round.
+std::pair<double, double> msPerFrame(QSize size)
 {
     const ExportRenderSnapshot snapshot = standardSnapshot(size);
     const QImage source = screenPicture(size);
@@ -88,35 +98,49 @@ double msPerFrame(QSize size)
     if (const QByteArray dump = qgetenv("VELOTRINE_BENCH_DUMP"); !dump.isEmpty())
         frame.save(QString::fromUtf8(dump) + QStringLiteral("/standard-%1.png").arg(size.height()));
     double best = 1e300;
+    double bestCpu = 1e300;
     for (int round = 0; round < 5; ++round) {
         const int frames = 10;
         const auto start = Clock::now();
+        const double cpuStart = threadCpuMs();
         for (int i = 0; i < frames; ++i)
             ExportFrameRenderer::renderCPU(&source, frame, 1.0 + i / 30.0, snapshot, {}, camera);
         best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames);
+        bestCpu = std::min(bestCpu, (threadCpuMs() - cpuStart) / frames);
     }
-    return best;
+    return { best, bestCpu };
 }
 
-double framesPerSecond(QSize size, int inFlight)
+struct Throughput {
+    double framesPerSecond = 0;
+    double cpuMsPerFrame = 0; // processor time each frame took on its thread
+};
+
+// A loaded machine lowers the frame rate but not the processor time of a frame: that stays
+// flat as requests are added unless the requests hold each other up.
+Throughput throughput(QSize size, int inFlight)
 {
     const ExportRenderSnapshot snapshot = standardSnapshot(size);
     const QImage source = screenPicture(size);
     const ZoomLayout::Frame camera = standardCamera();
     const int total = 24 * inFlight + 48;
     std::atomic<int> next { 0 };
+    std::atomic<long long> cpuMicroseconds { 0 };
     const auto start = Clock::now();
     std::vector<std::thread> threads;
     for (int t = 0; t < inFlight; ++t) {
         threads.emplace_back([&] {
             QImage frame(size, QImage::Format_ARGB32_Premultiplied);
+            const double cpuStart = threadCpuMs();
             for (int i = next++; i < total; i = next++)
                 ExportFrameRenderer::renderCPU(&source, frame, 1.0 + i / 30.0, snapshot, {}, camera);
+            cpuMicroseconds += (long long)((threadCpuMs() - cpuStart) * 1000);
         });
     }
     for (std::thread& thread : threads)
         thread.join();
-    return total / std::chrono::duration<double>(Clock::now() - start).count();
+    return { total / std::chrono::duration<double>(Clock::now() - start).count(),
+        cpuMicroseconds.load() / 1000.0 / total };
 }
 
 } // namespace
@@ -126,14 +150,20 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     setImagingThreadLimit(1);
-    std::printf("cpu_path_1080p_single_thread: %.2f ms/frame\n", msPerFrame(QSize(1920, 1080)));
-    std::printf("cpu_path_4k_single_thread: %.2f ms/frame\n", msPerFrame(QSize(3840, 2160)));
+    for (const auto& [name, size] :
+        { std::pair { "1080p", QSize(1920, 1080) }, std::pair { "4k", QSize(3840, 2160) } }) {
+        const auto [wall, cpu] = msPerFrame(size);
+        std::printf("cpu_path_%s_single_thread: %.2f ms/frame\n", name, wall);
+        std::printf("cpu_path_%s_single_thread_cpu_time: %.2f ms/frame\n", name, cpu);
+    }
     double single = 0;
     for (const int inFlight : { 1, 2, 4, 8 }) {
-        const double fps = framesPerSecond(QSize(1920, 1080), inFlight);
+        const Throughput measured = throughput(QSize(1920, 1080), inFlight);
         if (inFlight == 1)
-            single = fps;
-        std::printf("cpu_path_1080p_%d_in_flight: %.1f fps (%.2fx)\n", inFlight, fps, fps / single);
+            single = measured.framesPerSecond;
+        std::printf("cpu_path_1080p_%d_in_flight: %.1f fps (%.2fx)\n", inFlight, measured.framesPerSecond,
+            measured.framesPerSecond / single);
+        std::printf("cpu_path_1080p_%d_in_flight_cpu_time: %.2f ms/frame\n", inFlight, measured.cpuMsPerFrame);
     }
     return 0;
 }
