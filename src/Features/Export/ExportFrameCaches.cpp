@@ -6,11 +6,60 @@
 
 #include <QImageReader>
 
+#include <list>
+#include <memory>
+#include <mutex>
+
 namespace velotrine::ExportFrameRenderer {
 
 namespace {
 
 constexpr std::size_t kMegabyte = 1024 * 1024;
+
+// Decoders kept open between grabs, a few in all: the stills of a reversed clip come one
+// frame index after another, and opening the file each time would cost more than the decode.
+class DecoderPool {
+public:
+    std::unique_ptr<VideoFrameDecoder> take(const QString& path)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            for (auto entry = m_idle.begin(); entry != m_idle.end(); ++entry) {
+                if (entry->first == path) {
+                    std::unique_ptr<VideoFrameDecoder> decoder = std::move(entry->second);
+                    m_idle.erase(entry);
+                    return decoder;
+                }
+            }
+        }
+        return std::make_unique<VideoFrameDecoder>(path, -1, 1);
+    }
+
+    void give(const QString& path, std::unique_ptr<VideoFrameDecoder> decoder)
+    {
+        std::lock_guard lock(m_mutex);
+        m_idle.emplace_front(path, std::move(decoder));
+        if (m_idle.size() > kMaximumIdle)
+            m_idle.pop_back();
+    }
+
+    void clear()
+    {
+        std::lock_guard lock(m_mutex);
+        m_idle.clear();
+    }
+
+private:
+    static constexpr std::size_t kMaximumIdle = 8;
+    std::mutex m_mutex;
+    std::list<std::pair<QString, std::unique_ptr<VideoFrameDecoder>>> m_idle; // guarded by m_mutex, newest first
+};
+
+DecoderPool& decoderPool()
+{
+    static DecoderPool pool;
+    return pool;
+}
 
 } // namespace
 
@@ -45,6 +94,7 @@ void clearFrameCaches()
     cameraFrameCache().clear();
     backgroundFrameCache().clear();
     CanvasGradientPainter::clearBackgroundCache();
+    decoderPool().clear();
 }
 
 std::size_t imageCost(const QImage& image) { return std::size_t(std::max<qsizetype>(image.sizeInBytes(), 1)); }
@@ -74,9 +124,10 @@ std::optional<QImage> stillImage(const QString& absolutePath)
 std::optional<QImage> grabVideoFrame(const QString& absolutePath, double sourceSeconds, const std::optional<QString>&)
 {
     try {
-        VideoFrameDecoder decoder(absolutePath);
+        std::unique_ptr<VideoFrameDecoder> decoder = decoderPool().take(absolutePath);
         std::optional<DecodedVideoFrame> frame
-            = decoder.frameAt(std::max(sourceSeconds, 0.0), FrameSelection::atOrBefore);
+            = decoder->frameAt(std::max(sourceSeconds, 0.0), FrameSelection::atOrBefore);
+        decoderPool().give(absolutePath, std::move(decoder));
         if (!frame || frame->image.isNull())
             return std::nullopt;
         return frame->image;

@@ -27,7 +27,7 @@ FrameCache& cameraFrameCache();
 // "bgimg:" background image files and their blurred forms.
 FrameCache& backgroundFrameCache();
 
-// Empties all four (and the shared gradient background cache).
+// Empties all four (and the shared gradient background cache and the decoders kept open).
 void clearFrameCaches();
 
 // The bytes an image holds, for the caches' budgets.
