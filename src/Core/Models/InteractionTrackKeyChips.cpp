@@ -14,11 +14,6 @@ constexpr double kEarlyShow = 0.02; // a press this far ahead of the time is alr
 constexpr double kFadeStart = 0.65; // of the hold
 constexpr double kMinimumFade = 0.05; // seconds
 
-bool isCountingKey(const InteractionEvent& event)
-{
-    return event.kind == InteractionEventKind::keyActivity && event.keyLabel && !event.keyLabel->isEmpty();
-}
-
 } // namespace
 
 QList<InteractionTrack::KeyChipSample> InteractionTrack::keyDisplaySamples(
@@ -69,12 +64,12 @@ QList<InteractionTrack::KeyChipSample> InteractionTrack::keyDisplaySamples(
 QList<InteractionTrack::MappedKeyChip> InteractionTrack::mappedKeyChips(const QList<TimelineClip>& screenClips) const
 {
     const TimelineTimeMapper::MainSpine spine(screenClips);
+    const std::shared_ptr<const InteractionTrackIndex> index = InteractionTrackIndex::of(*this);
     QList<MappedKeyChip> chips;
-    for (const InteractionEvent& event : events) {
-        if (!isCountingKey(event))
-            continue;
-        if (const std::optional<double> time = spine.timelineTime(event.time.seconds))
-            chips.append({ event.id, *event.keyLabel, *time });
+    for (const int event : index->keyPresses()) {
+        const InteractionEvent& press = index->track().events[event];
+        if (const std::optional<double> time = spine.timelineTime(press.time.seconds))
+            chips.append({ press.id, *press.keyLabel, *time });
     }
     std::stable_sort(chips.begin(), chips.end(),
         [](const MappedKeyChip& a, const MappedKeyChip& b) { return a.timelineTime < b.timelineTime; });
@@ -83,7 +78,7 @@ QList<InteractionTrack::MappedKeyChip> InteractionTrack::mappedKeyChips(const QL
 
 bool InteractionTrack::hasRecordedKeyShortcuts() const
 {
-    return std::any_of(events.cbegin(), events.cend(), isCountingKey);
+    return !events.isEmpty() && !InteractionTrackIndex::of(*this)->keyPresses().empty();
 }
 
 } // namespace velotrine
