@@ -1,10 +1,12 @@
 // The zoom camera per frame: microseconds per ZoomLayout::frame on a one-hour recording with
 // pointer samples at 60 Hz (about 216,000 events) and a zoom block every 20 s, with and
-// without cursor follow, sampled at 60 frames per second.
+// without cursor follow, sampled at 60 frames per second; and milliseconds per
+// SmartZoomEngine::generate on a recording of 5,000 clicks.
 #include "Core/Models/InteractionTrack.h"
 #include "Core/Timeline/ZoomLayout.h"
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/Uuid.h"
+#include "Features/SmartZoom/SmartZoomEngine.h"
 
 #include <chrono>
 #include <cmath>
@@ -96,5 +98,31 @@ int main()
             follow ? "cursor follow" : "no cursor follow", fixedText(us, 3).c_str());
         std::fprintf(stderr, "checksum %s\n", fixedText(sink, 3).c_str());
     }
+
+    // 5,000 clicks among the pointer samples, in bursts of nearby clicks.
+    InteractionTrack clicked = track;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> unit(0, 1);
+    double time = 1;
+    for (int i = 0; i < 5000; ++i) {
+        time += unit(random) < 0.3 ? 1 + unit(random) * 4 : unit(random) * 0.8;
+        InteractionEvent click;
+        click.time = MediaTime(std::fmod(time, kLengthSeconds));
+        click.kind = i % 10 == 0 ? InteractionEventKind::doubleClick : InteractionEventKind::click;
+        click.x = unit(random);
+        click.y = unit(random);
+        clicked.events.append(click);
+    }
+    const SmartZoomEngine engine;
+    const SmartZoomSettings settings;
+    constexpr int kRuns = 20;
+    qsizetype blocks = 0;
+    const auto begin = std::chrono::steady_clock::now();
+    for (int run = 0; run < kRuns; ++run)
+        blocks += engine.generate(clicked, settings, clips).size();
+    const auto end = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(end - begin).count() / kRuns;
+    std::printf("SmartZoomEngine::generate, 5000 clicks in a one-hour track: %s ms/call\n", fixedText(ms, 3).c_str());
+    std::fprintf(stderr, "%lld blocks\n", static_cast<long long>(blocks / kRuns));
     return 0;
 }
