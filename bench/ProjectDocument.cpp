@@ -1,6 +1,8 @@
 // A large project: 2,000 clips, 100,000 recorded events and 50 cursor images. Encode and
 // decode as the package store runs them on every autosave and open, and the copy and
 // comparison every edit makes.
+#include "LargeProject.h"
+
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/JsonReader.h"
 #include "Core/Utilities/NumberText.h"
@@ -15,77 +17,9 @@
 #include <cstdio>
 
 using namespace velotrine;
+using velotrine::bench::largeProject;
 
 namespace {
-
-constexpr int kClips = 2000;
-constexpr int kEvents = 100000;
-constexpr int kSprites = 50;
-
-VelotrineProject largeProject()
-{
-    VelotrineProject project = VelotrineProject::newUntitled(2560, 1440);
-    // Whole seconds, as the stored date form keeps them, so the decoded copy compares equal.
-    project.metadata.createdAt = QDateTime::fromSecsSinceEpoch(1767225600, Qt::UTC);
-    project.metadata.modifiedAt = project.metadata.createdAt;
-    for (int i = 0; i < 20; ++i) {
-        MediaReference media;
-        media.id = makeUuid();
-        media.relativePath = QStringLiteral("Media/import-%1.mov").arg(i);
-        media.duration = MediaTime(60);
-        media.width = 1920;
-        media.height = 1080;
-        project.media.append(media);
-    }
-    for (int i = 0; i < kClips; ++i) {
-        TimelineClip clip;
-        clip.id = makeUuid();
-        clip.kind = i % 10 == 0 ? ClipKind::caption : ClipKind::overlay;
-        clip.track = i % 10 == 0 ? TrackKind::captions : TrackKind::overlays;
-        clip.layerIndex = i % 4;
-        clip.mediaID = project.media[i % project.media.size()].id;
-        clip.start = MediaTime(i * 0.5);
-        clip.duration = MediaTime(3);
-        clip.transform.x = 0.25 + 0.0001 * i;
-        if (clip.kind == ClipKind::caption)
-            clip.textStyle = TextClipStyle::subtitleDefault(QStringLiteral("Caption number %1").arg(i));
-        for (int k = 0; k < 2; ++k) {
-            LayerKeyframe key;
-            key.id = makeUuid();
-            key.time = k;
-            key.transform.x = 0.1 * k;
-            clip.keyframes.append(key);
-        }
-        project.timeline.clips.append(clip);
-    }
-    for (int i = 0; i < kSprites; ++i) {
-        QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.fillRect(2, 2, 4 + i % 20, 20, QColor(i * 5, 0, 0));
-        painter.end();
-        if (const auto sprite = makeCapturedCursor(image, QPointF(i % 16, 3)))
-            project.interactions.cursorSprites.append(*sprite);
-    }
-    project.interactions.captureWidth = 2560;
-    project.interactions.captureHeight = 1440;
-    project.interactions.events.reserve(kEvents);
-    for (int i = 0; i < kEvents; ++i) {
-        InteractionEvent event;
-        event.id = makeUuid();
-        event.time = MediaTime(i / 60.0);
-        event.kind = i % 50 == 0 ? InteractionEventKind::click
-            : i % 37 == 0        ? InteractionEventKind::keyActivity
-                                 : InteractionEventKind::move;
-        event.x = (i % 1000) / 1000.0;
-        event.y = (i % 777) / 777.0;
-        if (event.kind == InteractionEventKind::keyActivity)
-            event.keyLabel = QStringLiteral("⌘S");
-        event.cursorSpriteID = project.interactions.cursorSprites[i % kSprites].id;
-        project.interactions.events.append(event);
-    }
-    return project;
-}
 
 template <typename Body> double milliseconds(int repeats, Body&& body)
 {

@@ -171,21 +171,72 @@ ProjectPackageStore::ProjectPackageStore(Services services)
 
 ProjectPackageStore::~ProjectPackageStore() { m_worker.waitForDone(); }
 
+struct ProjectPackageStore::PendingSave {
+    QString path;
+    VelotrineProject project;
+    QList<std::shared_ptr<QPromise<void>>> waiters;
+};
+
+void ProjectPackageStore::closeSaveQueue()
+{
+    const std::lock_guard lock(m_queueMutex);
+    m_lastQueuedSave.reset();
+}
+
 QFuture<QString> ProjectPackageStore::createPackage(const QString& packagePath, VelotrineProject project)
 {
+    closeSaveQueue();
     return runOn<QString>(
         m_worker, [this, packagePath, project = std::move(project)] { return createPackageNow(packagePath, project); });
 }
 
 QFuture<VelotrineProject> ProjectPackageStore::load(const QString& packagePath)
 {
+    closeSaveQueue();
     return runOn<VelotrineProject>(
         m_worker, [media = m_services.media, packagePath] { return loadPackage(packagePath, media); });
 }
 
 QFuture<void> ProjectPackageStore::save(VelotrineProject project, const QString& path)
 {
-    return runOn<void>(m_worker, [project = std::move(project), path] { writeProjectAtomically(project, path); });
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> future = promise->future();
+    promise->start();
+    const std::lock_guard lock(m_queueMutex);
+    if (m_lastQueuedSave && m_lastQueuedSave->path == path) {
+        m_lastQueuedSave->project = std::move(project);
+        m_lastQueuedSave->waiters.append(std::move(promise));
+        return future;
+    }
+    auto pending = std::make_shared<PendingSave>(PendingSave { path, std::move(project), { std::move(promise) } });
+    m_lastQueuedSave = pending;
+    m_worker.start([this, pending] { runSave(pending); });
+    return future;
+}
+
+void ProjectPackageStore::runSave(const std::shared_ptr<PendingSave>& pending)
+{
+    VelotrineProject project;
+    QList<std::shared_ptr<QPromise<void>>> waiters;
+    {
+        const std::lock_guard lock(m_queueMutex);
+        if (m_lastQueuedSave == pending)
+            m_lastQueuedSave.reset();
+        project = std::move(pending->project);
+        waiters = std::move(pending->waiters);
+    }
+    std::exception_ptr failure;
+    try {
+        writeProjectAtomically(project, pending->path);
+        ++m_writeCount;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    for (const auto& waiter : waiters) {
+        if (failure)
+            waiter->setException(failure);
+        waiter->finish();
+    }
 }
 
 QFuture<QString> ProjectPackageStore::defaultProjectsDirectory()
@@ -225,6 +276,7 @@ QString ProjectPackageStore::createPackageNow(const QString& packagePath, const 
     for (const QString& folder : packageFolders())
         makeFolderWithParents(QDir(target).filePath(folder));
     writeProjectAtomically(project, target);
+    ++m_writeCount;
     m_createdPackages.insert(target);
     return target;
 }

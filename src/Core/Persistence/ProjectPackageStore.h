@@ -8,7 +8,11 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 
 namespace velotrine {
 
@@ -61,6 +65,9 @@ public:
     // last component compared case-insensitively). A package folder that no longer exists
     // fails with projectCorrupt "Project package is missing on disk." and is not made
     // again; on any failure the previous project.json stays as it was.
+    // A save made while the previous call is a save of the same path that has not started
+    // yet takes its place: only the newer project is written, and both futures finish with
+    // that write. Autosaves of a large project therefore never pile up behind each other.
     QFuture<void> save(VelotrineProject project, const QString& path);
 
     // The folder new packages are made in, resolved on the main thread (the projects
@@ -72,11 +79,22 @@ public:
     static void writeProjectAtomically(const VelotrineProject& project, const QString& path);
     static VelotrineProject loadPackage(const QString& packagePath, const PackageMediaServices& media);
 
+    // How many times this store has written project.json (diagnostics and benchmarks).
+    std::uint64_t writeCount() const { return m_writeCount.load(); }
+
 private:
+    struct PendingSave;
+
     QString createPackageNow(const QString& packagePath, const VelotrineProject& project);
+    void runSave(const std::shared_ptr<PendingSave>& pending);
+    // Every call but a save ends the chance to fold a later save into a queued one.
+    void closeSaveQueue();
 
     Services m_services;
     QSet<QString> m_createdPackages; // worker thread only
+    std::atomic<std::uint64_t> m_writeCount { 0 };
+    std::mutex m_queueMutex;
+    std::shared_ptr<PendingSave> m_lastQueuedSave; // guarded by m_queueMutex; not yet started
     QThreadPool m_worker; // one thread: the calls' order
 };
 

@@ -3,6 +3,7 @@
 #include "Core/Utilities/SystemError.h"
 #include "PersistenceTestSupport.h"
 
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -191,6 +192,52 @@ TEST_F(ProjectPackageStoreTest, callsRunInTheOrderTheyWereMade)
     for (const QFuture<void>& save : saves)
         EXPECT_TRUE(save.isFinished());
     EXPECT_EQ(loaded, withWholeSecondDates(last));
+}
+
+TEST(ProjectPackageStoreQueue, savesQueuedBehindEachOtherWriteOnlyTheNewest)
+{
+    QTemporaryDir folder;
+    QSemaphore release;
+    ProjectPackageStore store(
+        ProjectPackageStore::Services { {}, { {}, [&](VelotrineProject&, const QString&) { release.acquire(); } } });
+    const QString first
+        = awaitResult(store.createPackage(folder.filePath(QStringLiteral("A.zephyrcut")), sampleProject()));
+    const QString second
+        = awaitResult(store.createPackage(folder.filePath(QStringLiteral("B.zephyrcut")), sampleProject()));
+    const std::uint64_t writesBefore = store.writeCount();
+
+    // The worker is busy with a load until released, so every save below waits in the queue.
+    QFuture<VelotrineProject> busy = store.load(first);
+    QList<QFuture<void>> saves;
+    VelotrineProject last;
+    for (int i = 0; i < 10; ++i) {
+        last = withWholeSecondDates(sampleProject(QStringLiteral("Edit %1").arg(i)));
+        saves.append(store.save(last, first));
+    }
+    // A call in between keeps the order: the saves on either side are written apart.
+    const VelotrineProject other = withWholeSecondDates(sampleProject(QStringLiteral("Other")));
+    saves.append(store.save(other, second));
+    saves.append(store.save(last, first));
+    release.release();
+    (void)awaitResult(busy);
+    for (QFuture<void>& save : saves)
+        awaitResult(save);
+
+    EXPECT_EQ(store.writeCount() - writesBefore, 3u);
+    EXPECT_EQ(
+        VelotrineProject::fromDocumentData(readBytes(QDir(first).filePath(QStringLiteral("project.json")))), last);
+    EXPECT_EQ(
+        VelotrineProject::fromDocumentData(readBytes(QDir(second).filePath(QStringLiteral("project.json")))), other);
+
+    // A folded save shares the failure of the write that stood for it.
+    busy = store.load(first);
+    ASSERT_TRUE(QDir(second).removeRecursively());
+    const QFuture<void> a = store.save(other, second);
+    const QFuture<void> b = store.save(other, second);
+    release.release();
+    (void)awaitResult(busy);
+    EXPECT_TRUE(awaitVelotrineError(a));
+    EXPECT_TRUE(awaitVelotrineError(b));
 }
 
 TEST_F(ProjectPackageStoreTest, defaultProjectsDirectoryResolvesOnTheMainThread)

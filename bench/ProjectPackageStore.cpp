@@ -1,0 +1,92 @@
+// Save and load latency of a large project (2,000 clips, 100,000 events) through the package
+// store, as the autosave (0.8 s after each edit) and opening a project run them.
+#include "LargeProject.h"
+
+#include "Core/Persistence/ProjectPackageStore.h"
+#include "Core/Utilities/NumberText.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+using namespace velotrine;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point begin)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+}
+
+void print(const char* label, double value, const char* unit)
+{
+    std::printf("%s: %s %s\n", label, fixedText(value, 2).c_str(), unit);
+}
+
+// Median and worst of `repeats` runs.
+template <typename Body> void printRuns(const char* label, int repeats, Body&& body)
+{
+    std::vector<double> runs;
+    for (int i = 0; i < repeats; ++i) {
+        const auto begin = Clock::now();
+        body();
+        runs.push_back(millisecondsSince(begin));
+    }
+    std::sort(runs.begin(), runs.end());
+    const std::string median = std::string(label) + ", median";
+    const std::string worst = std::string(label) + ", worst";
+    print(median.c_str(), runs[runs.size() / 2], "ms");
+    print(worst.c_str(), runs.back(), "ms");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir folder;
+    VelotrineProject project = bench::largeProject();
+    ProjectPackageStore store;
+
+    const auto createBegin = Clock::now();
+    const QString package = store.createPackage(folder.filePath(QStringLiteral("Large.zephyrcut")), project).result();
+    print("create package (2000 clips, 100000 events)", millisecondsSince(createBegin), "ms");
+    std::printf("project.json size: %s MB\n",
+        fixedText(QFileInfo(QDir(package).filePath(QStringLiteral("project.json"))).size() / 1e6, 2).c_str());
+
+    int edit = 0;
+    printRuns("save through the store (2000 clips, 100000 events)", 7, [&] {
+        project.timeline.clips[edit % project.timeline.clips.size()].volume = 0.5 + 0.01 * (edit % 40);
+        ++edit;
+        store.save(project, package).waitForFinished();
+    });
+    printRuns("load through the store (2000 clips, 100000 events)", 7, [&] {
+        if (!(store.load(package).result() == project))
+            std::printf("loaded project differs\n");
+    });
+
+    // What the caller's thread pays per autosave: a copy and a queued call.
+    std::vector<QFuture<void>> saves;
+    const std::uint64_t writesBefore = store.writeCount();
+    const auto callBegin = Clock::now();
+    constexpr int kBurst = 20;
+    for (int i = 0; i < kBurst; ++i) {
+        project.metadata.title = QStringLiteral("Edit %1").arg(i);
+        saves.push_back(store.save(project, package));
+    }
+    print("caller's cost of one save call", millisecondsSince(callBegin) / kBurst, "ms");
+    for (QFuture<void>& save : saves)
+        save.waitForFinished();
+    print("20 saves made back to back, all finished", millisecondsSince(callBegin), "ms");
+    std::printf(
+        "writes for those 20 saves: %llu\n", static_cast<unsigned long long>(store.writeCount() - writesBefore));
+    return 0;
+}
