@@ -1,6 +1,7 @@
 #include "tools/ToolCommands.h"
 
 #include "Core/Utilities/NumberText.h"
+#include "tools/ProjectLoadCommand.h"
 #include "tools/ProjectRoundtripCommand.h"
 
 namespace velotrine::tool {
@@ -29,6 +30,7 @@ const std::vector<Command>& commands()
 {
     static const std::vector<Command> all{
         {QStringLiteral("number-text"), QStringLiteral("number-text VALUE"), printNumber},
+        {QStringLiteral("project-load"), QStringLiteral("project-load PACKAGE [OUT.json]"), runProjectLoad},
         {QStringLiteral("project-roundtrip"), QStringLiteral("project-roundtrip IN.json OUT.json"), runProjectRoundtrip},
     };
     return all;

@@ -1,0 +1,48 @@
+#include "tools/ProjectLoadCommand.h"
+
+#include "Core/Persistence/ProjectPackageStore.h"
+#include "Core/Utilities/ErrorDetail.h"
+#include "Core/Utilities/VelotrineError.h"
+#include "Platform/Media/FFmpegMediaProbe.h"
+
+#include <QSaveFile>
+
+#include <memory>
+
+namespace velotrine::tool {
+
+int runProjectLoad(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    if (arguments.size() != 1 && arguments.size() != 2) {
+        err << "usage: velotrine-tool project-load PACKAGE [OUT.json]\n";
+        return 2;
+    }
+    ProjectPackageStore::Services services;
+    services.media.probe = std::make_shared<FFmpegMediaProbe>();
+    ProjectPackageStore store(std::move(services));
+    VelotrineProject project;
+    try {
+        project = store.load(arguments[0]).result();
+    } catch (const VelotrineError& error) {
+        err << error.errorDescription() << "\n";
+        return 1;
+    } catch (const std::exception& error) {
+        err << velotrineDetail(error) << "\n";
+        return 1;
+    }
+    out << "title: " << project.metadata.title << "\n"
+        << "schema: " << project.schemaVersion << "\n"
+        << "clips: " << project.timeline.clips.size() << "\n"
+        << "media: " << project.media.size() << "\n";
+    if (arguments.size() == 2) {
+        QSaveFile output(arguments[1]);
+        const QByteArray data = project.toDocumentData();
+        if (!output.open(QIODevice::WriteOnly) || output.write(data) != data.size() || !output.commit()) {
+            err << "cannot write " << arguments[1] << ": " << output.errorString() << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace velotrine::tool
