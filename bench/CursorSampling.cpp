@@ -102,6 +102,11 @@ int main()
         if (const auto sample = track.cursorSample(t, settings, edited))
             sink += sample->x + sample->opacity;
     });
+    const QList<TimelineClip> trimmed = { screenClip(0, 600, 1200) }; // the first 20 minutes cut away
+    const double trimmedHead = microsecondsPerFrame([&](double t) {
+        if (const auto sample = track.cursorSample(std::fmod(t, 600), settings, trimmed))
+            sink += sample->x + sample->opacity;
+    });
     const double follow = microsecondsPerFrame([&](double t) {
         if (const auto point = track.followFocusPosition(t, edited, settings.smoothing, 0.65, false))
             sink += point->x();
@@ -109,6 +114,8 @@ int main()
     std::printf("first cursorSample of the track (tables built): %s ms\n", fixedText(buildMs, 2).c_str());
     std::printf("cursorSample, 30 min track, no clips: %s us/call\n", fixedText(plain, 3).c_str());
     std::printf("cursorSample, 30 min track, edited timeline: %s us/call\n", fixedText(mapped, 3).c_str());
+    std::printf(
+        "cursorSample, 30 min track, first 20 min trimmed away: %s us/call\n", fixedText(trimmedHead, 3).c_str());
     std::printf("followFocusPosition, 30 min track, edited timeline: %s us/call\n", fixedText(follow, 3).c_str());
     std::fprintf(stderr, "checksum %s\n", fixedText(sink, 3).c_str());
     return 0;

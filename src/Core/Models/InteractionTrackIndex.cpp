@@ -75,8 +75,9 @@ double distance(QPointF a, QPointF b)
 
 // One step of the walk that finds where the pointer came to rest: a motion within 0.018 of
 // the running mean joins its cluster, any other starts a new one. Shared by the scanning
-// and the precomputed tables so both give bit-identical answers.
-void joinRestCluster(InteractionTrackIndex::RestCluster& cluster, int event, QPointF position)
+// and the precomputed tables so both give bit-identical answers. True when the event began
+// a new cluster.
+bool joinRestCluster(InteractionTrackIndex::RestCluster& cluster, int event, QPointF position)
 {
     if (cluster.count > 0) {
         const QPointF mean(cluster.sumX / cluster.count, cluster.sumY / cluster.count);
@@ -84,10 +85,11 @@ void joinRestCluster(InteractionTrackIndex::RestCluster& cluster, int event, QPo
             cluster.sumX += position.x();
             cluster.sumY += position.y();
             ++cluster.count;
-            return;
+            return false;
         }
     }
     cluster = { event, position.x(), position.y(), 1 };
+    return true;
 }
 
 } // namespace
@@ -280,22 +282,28 @@ int InteractionTrackIndex::lastSignificantMotionBefore(double probe, double befo
         }
         return cluster.start;
     }
-    // The past motions form a prefix. All of them up to the first whose timeline time reaches
-    // `before` qualify, so their cluster is the precomputed one; the rest are walked.
+    // The past motions form a prefix, walked as runs of qualifying motions between motions
+    // whose timeline time reaches `before` (a cut shown later, or the newest motions). A new
+    // cluster that the walk over every motion also began at that event leaves both walks in
+    // the same state, so the precomputed clusters answer for the rest of the run.
     const auto pastEnd = static_cast<size_t>(
         std::lower_bound(m_motions.begin(), m_motions.end(), pastCount(probe)) - m_motions.begin());
-    const auto& running = spine.motionTimelineMaximum;
-    size_t resume = static_cast<size_t>(
-        std::partition_point(running.begin(), running.begin() + static_cast<std::ptrdiff_t>(pastEnd),
-            [&](double t) { return t < before; })
-        - running.begin());
-    if (resume > 0)
-        cluster = m_restClusters[resume - 1];
-    for (size_t j = resume; j < pastEnd; ++j) {
-        if (spine.motionTimeline[j] < before)
-            joinRestCluster(cluster, m_motions[j], position(m_motions[j]));
+    size_t j = spine.nextMotion(0, pastEnd, before, Spine::Match::atOrAfter);
+    if (j > 0)
+        cluster = m_restClusters[j - 1];
+    for (;;) {
+        j = spine.nextMotion(j, pastEnd, before, Spine::Match::before);
+        if (j >= pastEnd)
+            return cluster.start;
+        for (; j < pastEnd && spine.motionTimeline[j] < before; ++j) {
+            const bool began = joinRestCluster(cluster, m_motions[j], position(m_motions[j]));
+            if (began && m_restClusters[j].start == m_motions[j]) {
+                j = spine.nextMotion(j + 1, pastEnd, before, Spine::Match::atOrAfter);
+                cluster = m_restClusters[j - 1];
+                break;
+            }
+        }
     }
-    return cluster.start;
 }
 
 int InteractionTrackIndex::nextSignificantMotion(double probe, QPointF from, double horizon) const

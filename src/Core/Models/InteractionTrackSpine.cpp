@@ -15,6 +15,21 @@ ClipKey keyOf(const TimelineClip& clip)
         clip.kind == ClipKind::freezeFrame };
 }
 
+constexpr size_t kBlock = 64;
+constexpr size_t kSuperBlock = 64 * kBlock;
+
+// Least and greatest value of each run of `size` values.
+void rangesOf(const std::vector<double>& values, size_t size, std::vector<double>& least, std::vector<double>& greatest)
+{
+    for (size_t start = 0; start < values.size(); start += size) {
+        const auto first = values.begin() + static_cast<std::ptrdiff_t>(start);
+        const auto last = values.begin() + static_cast<std::ptrdiff_t>(std::min(start + size, values.size()));
+        const auto [low, high] = std::minmax_element(first, last);
+        least.push_back(*low);
+        greatest.push_back(*high);
+    }
+}
+
 // The click window, widened by a hair so that the exact test decides on its edges.
 constexpr double kWindowSlack = 1e-9;
 
@@ -37,14 +52,10 @@ InteractionTrackIndex::Spine::Spine(const InteractionTrackIndex& index, const QL
     if (index.m_lookup != Lookup::search)
         return;
     motionTimeline.reserve(index.m_motions.size());
-    motionTimelineMaximum.reserve(index.m_motions.size());
-    double maximum = -std::numeric_limits<double>::infinity();
-    for (int event : index.m_motions) {
-        const double time = timelineOf(index.time(event));
-        motionTimeline.push_back(time);
-        maximum = std::max(maximum, time);
-        motionTimelineMaximum.push_back(maximum);
-    }
+    for (int event : index.m_motions)
+        motionTimeline.push_back(timelineOf(index.time(event)));
+    rangesOf(motionTimeline, kBlock, blockMinimum, blockMaximum);
+    rangesOf(motionTimeline, kSuperBlock, superMinimum, superMaximum);
     for (int event : index.m_clicks) {
         if (const auto time = mappedTimelineOf(index.time(event)))
             clicksByTimeline.emplace_back(*time, event);
@@ -65,6 +76,27 @@ bool InteractionTrackIndex::Spine::matches(const QList<TimelineClip>& screenClip
         ++next;
     }
     return next == key.size();
+}
+
+size_t InteractionTrackIndex::Spine::nextMotion(size_t from, size_t end, double bound, Match match) const
+{
+    const auto matches = [&](double time) { return match == Match::before ? time < bound : time >= bound; };
+    const auto mayHold = [&](const std::vector<double>& least, const std::vector<double>& greatest, size_t i) {
+        return match == Match::before ? least[i] < bound : greatest[i] >= bound;
+    };
+    size_t i = from;
+    while (i < end) {
+        if (i % kSuperBlock == 0 && i + kSuperBlock <= end && !mayHold(superMinimum, superMaximum, i / kSuperBlock)) {
+            i += kSuperBlock;
+        } else if (i % kBlock == 0 && i + kBlock <= end && !mayHold(blockMinimum, blockMaximum, i / kBlock)) {
+            i += kBlock;
+        } else if (matches(motionTimeline[i])) {
+            return i;
+        } else {
+            ++i;
+        }
+    }
+    return end;
 }
 
 double InteractionTrackIndex::Spine::sourceOf(double timelineSeconds) const

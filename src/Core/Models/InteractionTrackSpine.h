@@ -29,6 +29,11 @@ struct InteractionTrackIndex::Spine {
     // -0.02 <= probe - c <= 0.22, with its timeline time; clicks that do not map are skipped.
     std::optional<std::pair<int, double>> clickNear(const InteractionTrackIndex& index, double probe) const;
 
+    enum class Match { before, atOrAfter };
+    // The first motion index in [from, end) whose timeline time is before (or at or after)
+    // `bound`, else `end`; skips blocks of motions by their range of times (search only).
+    size_t nextMotion(size_t from, size_t end, double bound, Match match) const;
+
     // The clip fields the mapping reads, of the main screen clips in the order given.
     struct ClipKey {
         double start = 0;
@@ -43,10 +48,14 @@ struct InteractionTrackIndex::Spine {
     bool clipsGiven = false;
     std::vector<ClipKey> key;
     TimelineTimeMapper::MainSpine mapper;
-    // Search tables (empty for a scanning index): per motion event of the index, its timeline
-    // time and the running maximum of those; the mappable clicks by (timeline time, index).
+    // Search tables (empty for a scanning index): per motion event of the index its timeline
+    // time, the least and greatest of those per block of 64 and of 4096 motions; the mappable
+    // clicks by (timeline time, index).
     std::vector<double> motionTimeline;
-    std::vector<double> motionTimelineMaximum;
+    std::vector<double> blockMinimum;
+    std::vector<double> blockMaximum;
+    std::vector<double> superMinimum;
+    std::vector<double> superMaximum;
     std::vector<std::pair<double, int>> clicksByTimeline;
 };
 

@@ -372,6 +372,32 @@ TEST(CursorSampling, binarySearchesAnswerExactlyAsWalkingTheEvents)
     EXPECT_GT(dragging, 100);
 }
 
+TEST(CursorSampling, longRecordingsWithTrimmedAndCutPartsAnswerAsWalking)
+{
+    // Long enough for the block tables to skip whole blocks of 64 and 4096 motions.
+    std::mt19937 random(4096);
+    const InteractionTrack track = randomTrack(random, 30000);
+    const double length = track.events.last().time.seconds;
+    const InteractionTrackIndex search(track, InteractionTrackIndex::Lookup::search);
+    const InteractionTrackIndex scan(track, InteractionTrackIndex::Lookup::scan);
+    const QList<TimelineClip> trimmedHead = { test::screenClip(1, 0, length / 4, length * 0.7) };
+    const QList<TimelineClip> cuts
+        = { test::screenClip(1, 0, length / 5, 0), test::screenClip(2, length / 5, length / 5, length * 0.45),
+              test::screenClip(3, length * 0.4, length / 10, length * 0.25) };
+    CursorEnhancement settings;
+    settings.idleHideAfter = 0.2;
+    for (const QList<TimelineClip>& clips : { trimmedHead, cuts }) {
+        for (double t = 0; t < length / 2; t += length / 700) {
+            ASSERT_EQ(search.cursorSample(t, settings, clips), scan.cursorSample(t, settings, clips)) << t;
+            // Right after a motion, where the wake-up fade looks back over the cut parts.
+            for (double after : { 0.01, 0.05, 0.15 }) {
+                const double near = t + after;
+                ASSERT_EQ(search.cursorSample(near, settings, clips), scan.cursorSample(near, settings, clips)) << near;
+            }
+        }
+    }
+}
+
 TEST(CursorSampling, aTrackOutOfTimeOrderIsWalkedAsStored)
 {
     InteractionTrack track;
