@@ -65,7 +65,7 @@ std::size_t CompositionTrack::splitAt(CompositionTicks time)
 }
 
 void CompositionTrack::insertTimeRange(
-    const QString& filePath, int streamIndex, CompositionTimeRange source, CompositionTicks at)
+    const QString& filePath, int streamIndex, CompositionTimeRange source, CompositionTicks at, bool keepsPitch)
 {
     if (source.duration <= 0)
         return;
@@ -74,7 +74,7 @@ void CompositionTrack::insertTimeRange(
     if (at > trackEnd)
         insertSegment(m_segments.size(), CompositionSegment { {}, -1, {}, at - trackEnd });
     const std::size_t index = splitAt(at);
-    insertSegment(index, CompositionSegment { filePath, streamIndex, source, source.duration });
+    insertSegment(index, CompositionSegment { filePath, streamIndex, source, source.duration, keepsPitch });
 }
 
 void CompositionTrack::insertEmptyTimeRange(CompositionTimeRange range)

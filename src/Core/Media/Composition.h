@@ -28,6 +28,8 @@ namespace velotrine {
 //   A video reader shows the last frame presented at or before that source time (half a tick
 //   of tolerance); an audio reader plays the source samples resampled by the same ratio.
 //   A segment whose source duration is 0 shows its source start for its whole length.
+//   An audio segment with `keepsPitch` is time-stretched at that ratio instead, so its
+//   pitch stays as recorded.
 // - Source times are on the stream's own timeline (the MediaTrack times of a probe). A
 //   source range may reach up to half a tick beyond the end of the stream (both ends are
 //   rounded to ticks): readers hold the last frame and give silence past the stream's end.
@@ -47,6 +49,7 @@ struct CompositionSegment {
     int streamIndex = -1;
     CompositionTimeRange source;
     CompositionTicks targetDuration = 0;
+    bool keepsPitch = false; // audio played at another speed keeps its pitch
 
     bool isEmpty() const { return filePath.isEmpty(); }
     bool operator==(const CompositionSegment&) const = default;
@@ -69,7 +72,8 @@ public:
     void setPreferredTransform(const QTransform& transform) { m_preferredTransform = transform; }
 
     // A range of duration 0 or less inserts nothing; `at` below 0 counts as 0.
-    void insertTimeRange(const QString& filePath, int streamIndex, CompositionTimeRange source, CompositionTicks at);
+    void insertTimeRange(const QString& filePath, int streamIndex, CompositionTimeRange source, CompositionTicks at,
+        bool keepsPitch = false);
     void insertEmptyTimeRange(CompositionTimeRange range);
     // The part of `range` inside [0, end) is scaled; nothing happens when that part is empty.
     void scaleTimeRange(CompositionTimeRange range, CompositionTicks duration);

@@ -52,7 +52,7 @@ public:
         if (m_source.durationSeconds > kMinimumLength) {
             const CompositionTimeRange range = clampedSource(
                 std::max(run.sourceIn, 0.0), run.sourceDuration, m_source.startSeconds, m_source.endSeconds());
-            track.insertTimeRange(m_path, m_source.streamIndex, range, at);
+            track.insertTimeRange(m_path, m_source.streamIndex, range, at, !run.changePitch);
             if (range.duration != end - at)
                 track.scaleTimeRange({ at, range.duration }, end - at);
         }

@@ -289,8 +289,18 @@ QImage VideoFrameDecoder::convert(const AVFrame* frame)
         m_scalerRange = range;
     }
 
-    // BGRA in memory is QImage's ARGB32 on little-endian machines.
-    QImage image(scaled, hasAlpha ? QImage::Format_ARGB32 : QImage::Format_ARGB32_Premultiplied);
+    // BGRA in memory is QImage's ARGB32 on little-endian machines. libswscale's vector code
+    // writes whole blocks of pixels, up to 16 past the end of a row whose width is not a
+    // multiple of 16: the rows are aligned and the buffer has slack after the last one, or a
+    // 1080-wide picture writes past the end of its buffer.
+    const qsizetype rowBytes = (qsizetype(scaled.width()) * 4 + 63) & ~qsizetype(63);
+    uchar* pixels = static_cast<uchar*>(av_malloc(size_t(rowBytes) * size_t(scaled.height()) + 256));
+    if (!pixels)
+        fail(m_path, QStringLiteral("out of memory"));
+    QImage image(
+        pixels, scaled.width(), scaled.height(), rowBytes,
+        hasAlpha ? QImage::Format_ARGB32 : QImage::Format_ARGB32_Premultiplied, [](void* data) { av_free(data); },
+        pixels);
     uint8_t* destination[4] = { image.bits(), nullptr, nullptr, nullptr };
     const int destinationStride[4] = { int(image.bytesPerLine()), 0, 0, 0 };
     sws_scale(m_scaler.get(), frame->data, frame->linesize, 0, frame->height, destination, destinationStride);

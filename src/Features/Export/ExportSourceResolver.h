@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace velotrine {
+
+// Which file a video export reads as the screen recording: the recording itself or its edit
+// proxy (made on demand when the recording cannot be decoded). Runs on the export's worker;
+// decoding a first frame blocks it briefly.
+namespace ExportSourceResolver {
+
+// The long edge of the proxy the export asks for.
+inline constexpr int kProxyEdge = 720;
+
+// Makes the screen proxy for an edge at screenProxyPath(package, edge) unless one is there,
+// and answers whether a proxy is there now. Supplied by the proxy service; may throw.
+using EnsureScreenProxy
+    = std::function<bool(const QString& packagePath, const QString& sourceRelativePath, int maxEdge)>;
+
+// Whether a movie's first frame can be decoded (through the whitelisted opener). Never throws.
+bool videoAssetIsReadable(const QString& path);
+
+// The screen proxy file to read for an edge: "Proxies/screen_proxy_" + 540 (edge at most 600),
+// 720 (at most 900) or 1080 + ".mov" when it exists; else the first existing of the 540, 720
+// and 1080 files; else "Proxies/screen_proxy.mov" when it exists; else the preferred path,
+// which does not exist.
+QString screenProxyPath(const QString& packagePath, int maxEdge);
+
+// The file to read for the recording at `relativePath` in the package: with
+// `preferEditProxy` a readable proxy first; else the recording when it is readable; else a
+// readable proxy; else a proxy made by `ensureProxy` for the edge 720. The relative path is
+// outside input: one that leaves the package counts as missing. Throws
+// VelotrineError::exportFailed with "Missing video: " + the relative path (no file there,
+// before any proxy is looked at) or "Could not open the screen recording for export. Wait for
+// the edit proxy to finish, then try again." (nothing readable and no proxy made; the proxy
+// service's own error is dropped).
+QString resolvedExportVideoPath(const QString& packagePath, const QString& relativePath, bool preferEditProxy,
+    const EnsureScreenProxy& ensureProxy = {});
+
+} // namespace ExportSourceResolver
+
+} // namespace velotrine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Core/Media/AudioMix.h"
+#include "Core/Media/Composition.h"
+#include "Core/Models/ExportSettings.h"
+#include "Platform/Media/CompositionFrameRenderer.h"
+
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <stop_token>
+
+namespace velotrine {
+
+// One encode of a composed timeline into a movie file.
+struct ComposedMovieJob {
+    Composition composition;
+    std::optional<AudioMix> audioMix; // none: the tracks play at volume 1
+    CompositionFrameRenderer* renderer = nullptr; // not owned; outlives the encode
+    ExportSettings settings; // quality, codec, container, frame rate, bit rate
+    QSize size; // requested output size; made even
+    QString destination;
+    double durationSeconds = 0; // the composed duration, the whole span without a range
+    std::optional<CompositionTimeRange> timeRange; // the part to write, from its start at 0
+    QSize sourceMaximumSize; // bound on the decoded source pictures; empty: natural size
+    // Called on the encoding thread: 0.01 at the start, throttled fractions of the span, 1.0
+    // at the end.
+    std::function<void(double)> progress;
+    std::stop_token stop;
+    int framesInFlight = 0; // 0: two per worker thread
+};
+
+// What an encode did, for benchmarks and tests.
+struct ComposedMovieStatistics {
+    std::int64_t framesWritten = 0;
+    std::int64_t audioFramesWritten = 0;
+    bool hasAudio = false;
+    int sourceSeeks = 0;
+    double renderSeconds = 0; // summed over workers
+    double encodeSeconds = 0; // the writer's own conversion and encoding
+};
+
+// The export's reader-to-writer loop: frames of the composition are read track by track in
+// order (CompositionVideoReader), drawn by the renderer with several frames in flight on a
+// pool of worker threads, put back in order and encoded (MovieWriter); the composition's
+// audio with its mix is streamed alongside (CompositionAudioReader).
+//
+// Output frames come at 1 / compositionFrameRate(settings.frameRate) seconds from the span's
+// start; the file starts at 0. Progress and cancellation are checked for every frame. The movie
+// is written to a temporary file beside the destination and renamed only on success: a
+// failure or a cancel leaves the previous file and no partial one.
+//
+// Runs on the calling thread (never the UI thread) and blocks it until the file is complete.
+// Throws VelotrineError: exportFailed with "No video track to encode" (no video track),
+// "This computer cannot encode <codec> at <w>×<h>" (neither the settings nor the H.264 web
+// fallback open), "A frame of the export range cannot be retimed" (a frame whose time would
+// not rise from 0); the renderer's and the writer's errors unchanged; cancelled.
+// Audio that cannot be read is no failure: the movie is written without it (or with silence).
+namespace ComposedMovieEncoder {
+
+ComposedMovieStatistics write(const ComposedMovieJob& job);
+
+// The number of output frames of a span: ceil(seconds × rate), at least 1; a product that
+// misses a whole number only by rounding error counts as that number.
+std::int64_t frameCount(double spanSeconds, int frameRate);
+
+} // namespace ComposedMovieEncoder
+
+} // namespace velotrine

@@ -1,0 +1,102 @@
+#include "Platform/Media/CompositionVideoReader.h"
+
+#include "Core/Utilities/VelotrineError.h"
+#include "Platform/Media/VideoFrameDecoder.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcCompositionVideo, "velotrine.media.compositionvideo")
+
+namespace velotrine {
+
+struct CompositionVideoReader::TrackDecoder {
+    const CompositionTrack* track = nullptr;
+    // The decoder of the file the track showed last; a track that changes file (rare: a
+    // track is cut from one file) opens the next one.
+    QString path;
+    int streamIndex = -1;
+    std::unique_ptr<VideoFrameDecoder> decoder;
+    bool failed = false;
+};
+
+CompositionVideoReader::CompositionVideoReader(const Composition& composition, QSize maximumSize)
+    : m_composition(composition)
+    , m_maximumSize(maximumSize)
+{
+    for (const CompositionTrack* track : m_composition.tracks(CompositionMediaType::video)) {
+        auto decoder = std::make_unique<TrackDecoder>();
+        decoder->track = track;
+        m_decoders.push_back(std::move(decoder));
+    }
+}
+
+CompositionVideoReader::~CompositionVideoReader() = default;
+
+void CompositionVideoReader::noteFailed(int trackId)
+{
+    if (std::find(m_failedTracks.begin(), m_failedTracks.end(), trackId) == m_failedTracks.end())
+        m_failedTracks.push_back(trackId);
+}
+
+std::vector<CompositionSourceFrame> CompositionVideoReader::framesAt(double seconds)
+{
+    std::vector<CompositionSourceFrame> frames;
+    frames.reserve(m_decoders.size());
+    for (auto& state : m_decoders) {
+        const auto position = state->track->sourcePositionAt(seconds);
+        if (!position)
+            continue;
+        const CompositionSegment& segment = *position->segment;
+        if (!state->decoder || state->path != segment.filePath || state->streamIndex != segment.streamIndex) {
+            if (state->decoder) {
+                m_retiredSeeks += state->decoder->seekCount();
+                m_retiredDecodes += state->decoder->decodedFrameCount();
+            }
+            state->decoder.reset();
+            state->path = segment.filePath;
+            state->streamIndex = segment.streamIndex;
+            state->failed = false;
+            try {
+                state->decoder = std::make_unique<VideoFrameDecoder>(segment.filePath, segment.streamIndex);
+                state->decoder->setMaximumSize(m_maximumSize);
+            } catch (const VelotrineError& error) {
+                qCWarning(lcCompositionVideo)
+                    << "Track" << state->track->trackId() << "shows nothing:" << error.errorDescription();
+                state->failed = true;
+                noteFailed(state->track->trackId());
+            }
+        }
+        if (state->failed || !state->decoder)
+            continue;
+        try {
+            if (auto decoded = state->decoder->frameAt(position->sourceSeconds, FrameSelection::atOrBefore))
+                frames.push_back({ state->track->trackId(), std::move(decoded->image), position->sourceSeconds });
+        } catch (const VelotrineError& error) {
+            qCWarning(lcCompositionVideo)
+                << "Track" << state->track->trackId() << "has no more pictures:" << error.errorDescription();
+            state->failed = true;
+            noteFailed(state->track->trackId());
+        }
+    }
+    return frames;
+}
+
+int CompositionVideoReader::seekCount() const
+{
+    int count = m_retiredSeeks;
+    for (const auto& state : m_decoders)
+        count += state->decoder ? state->decoder->seekCount() : 0;
+    return count;
+}
+
+qint64 CompositionVideoReader::decodedFrameCount() const
+{
+    qint64 count = m_retiredDecodes;
+    for (const auto& state : m_decoders)
+        count += state->decoder ? state->decoder->decodedFrameCount() : 0;
+    return count;
+}
+
+} // namespace velotrine

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Core/Media/Composition.h"
+
+#include <QImage>
+#include <QSize>
+
+#include <memory>
+#include <vector>
+
+namespace velotrine {
+
+class VideoFrameDecoder;
+
+// The picture of one composition track at one time.
+struct CompositionSourceFrame {
+    int trackId = 0;
+    QImage image; // Format_ARGB32_Premultiplied, upright (the stream's display matrix applied)
+    double sourceSeconds = 0; // the source time the segment maps the composition time to
+};
+
+// Reads the pictures of a composition's video tracks at composition times, for the export and
+// the preview: one decoder per track, which decodes forward and seeks only when a segment
+// jumps or a time lies beyond its group of pictures (VideoFrameDecoder.h). Each track shows
+// the frame on screen at the segment's source time (FrameSelection::atOrBefore); a track in
+// an empty segment or past its end has no picture.
+//
+// Times should rise for the sequential path; a time that goes back only costs a seek. A file
+// that cannot be opened or decoded leaves its track without pictures (the compositor draws
+// what it has) and is reported once by failedTracks().
+//
+// Threads: one at a time. The images handed out are independent copies (implicitly shared);
+// callers may keep them on other threads while the reader goes on.
+class CompositionVideoReader {
+public:
+    // The composition is copied. `maximumSize` (empty: natural size) bounds every picture as
+    // displayed, keeping its aspect.
+    explicit CompositionVideoReader(const Composition& composition, QSize maximumSize = {});
+    ~CompositionVideoReader();
+    CompositionVideoReader(const CompositionVideoReader&) = delete;
+    CompositionVideoReader& operator=(const CompositionVideoReader&) = delete;
+
+    // The pictures of every video track that shows one at `seconds`, in track order.
+    std::vector<CompositionSourceFrame> framesAt(double seconds);
+
+    // Tracks whose file could not be read.
+    const std::vector<int>& failedTracks() const { return m_failedTracks; }
+    // Seeks and decoded frames of all decoders, for tests and benchmarks.
+    int seekCount() const;
+    qint64 decodedFrameCount() const;
+
+private:
+    struct TrackDecoder;
+    void noteFailed(int trackId);
+
+    Composition m_composition;
+    QSize m_maximumSize;
+    std::vector<std::unique_ptr<TrackDecoder>> m_decoders;
+    std::vector<int> m_failedTracks;
+    int m_retiredSeeks = 0;
+    qint64 m_retiredDecodes = 0;
+};
+
+} // namespace velotrine

@@ -1,0 +1,327 @@
+#include "Core/Utilities/VelotrineError.h"
+#include "Platform/Media/ComposedMovieEncoder.h"
+#include "Platform/Media/ExportVideoSettings.h"
+#include "Platform/Media/FFmpegMediaProbe.h"
+#include "Platform/Media/MovieInspector.h"
+#include "Platform/Media/TestPatternWriter.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace velotrine {
+namespace {
+
+// A composition of one file: its video on track 1 and its audio on track 2 from time 0.
+Composition compositionOf(const QString& path, double seconds)
+{
+    const MediaAsset asset = FFmpegMediaProbe().probe(path);
+    Composition composition;
+    CompositionTrack& video = composition.addTrack(CompositionMediaType::video);
+    video.insertTimeRange(
+        path, asset.firstTrack(MediaTrackKind::video)->streamIndex, { 0, compositionTicks(seconds) }, 0);
+    if (const MediaTrack* audio = asset.firstTrack(MediaTrackKind::audio)) {
+        CompositionTrack& sound = composition.addTrack(CompositionMediaType::audio);
+        sound.insertTimeRange(path, audio->streamIndex, { 0, compositionTicks(seconds) }, 0);
+    }
+    return composition;
+}
+
+QByteArray brandOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(12).mid(8, 4);
+}
+
+ComposedMovieJob jobFor(const Composition& composition, CompositionFrameRenderer& renderer, const QString& destination,
+    QSize size, double seconds)
+{
+    ComposedMovieJob job;
+    job.composition = composition;
+    job.renderer = &renderer;
+    job.destination = destination;
+    job.size = size;
+    job.durationSeconds = seconds;
+    return job;
+}
+
+TEST(ComposedMovieEncoder, highQualityIsH264HighWithKeyFramesEverySecondBt709AndAac)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source.mp4"));
+    TestPatternOptions options;
+    options.durationSeconds = 3;
+    options.size = QSize(1280, 720);
+    options.audio = TestPatternAudio::aac;
+    writeTestPattern(source, options);
+
+    SourcePassthroughRenderer renderer(1);
+    const QString out = dir.filePath(QStringLiteral("out.mp4"));
+    ComposedMovieJob job = jobFor(compositionOf(source, 3), renderer, out, QSize(1280, 720), 3);
+    job.settings.quality = ExportSettings::QualityProfile::high;
+    std::vector<double> reports;
+    job.progress = [&](double p) { reports.push_back(p); };
+    const auto statistics = ComposedMovieEncoder::write(job);
+    EXPECT_EQ(statistics.framesWritten, 90);
+    EXPECT_TRUE(statistics.hasAudio);
+    EXPECT_LE(statistics.sourceSeeks, 1); // read in order, no seek after the first frame
+
+    const auto movie = test::inspectMovie(out);
+    ASSERT_TRUE(movie && movie->video && movie->audio);
+    EXPECT_EQ(brandOf(out), "isom");
+    EXPECT_EQ(movie->video->codecName, "h264");
+    EXPECT_EQ(movie->video->profile, FF_PROFILE_H264_HIGH);
+    EXPECT_EQ(movie->video->width, 1280);
+    EXPECT_EQ(movie->video->height, 720);
+    EXPECT_EQ(movie->bFrames, 0);
+    EXPECT_EQ(movie->video->colourPrimaries, AVCOL_PRI_BT709);
+    EXPECT_EQ(movie->video->colourTransfer, AVCOL_TRC_BT709);
+    EXPECT_EQ(movie->video->colourSpace, AVCOL_SPC_BT709);
+    ASSERT_EQ(movie->videoPackets.size(), 90);
+    std::vector<int> keys;
+    for (int i = 0; i < movie->videoPackets.size(); ++i) {
+        if (movie->videoPackets[i].key)
+            keys.push_back(i);
+    }
+    EXPECT_EQ(keys, (std::vector<int> { 0, 30, 60 }));
+    EXPECT_EQ(movie->audio->codecName, "aac");
+    EXPECT_EQ(movie->audio->sampleRate, 48000);
+    EXPECT_EQ(movie->audio->channels, 2);
+    EXPECT_NEAR(movie->audio->durationSeconds, 3.0, 0.05);
+    EXPECT_EQ(testPatternFrameIndex(test::movieFrameAt(out, 45 / 30.0 + 0.001)), 45);
+
+    ASSERT_GE(reports.size(), 3u);
+    EXPECT_DOUBLE_EQ(reports.front(), 0.01);
+    EXPECT_DOUBLE_EQ(reports.back(), 1.0);
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+}
+
+TEST(ComposedMovieEncoder, aRangeStartsTheFileAtZeroWithTheRangesFirstFrame)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("long.mp4"));
+    TestPatternOptions options;
+    options.durationSeconds = 16;
+    options.audio = TestPatternAudio::aac;
+    writeTestPattern(source, options);
+
+    SourcePassthroughRenderer renderer(1);
+    const QString out = dir.filePath(QStringLiteral("range.mp4"));
+    ComposedMovieJob job = jobFor(compositionOf(source, 16), renderer, out, QSize(320, 240), 16);
+    job.timeRange = CompositionTimeRange { compositionTicks(10), compositionTicks(5) };
+    std::vector<double> reports;
+    job.progress = [&](double p) { reports.push_back(p); };
+    ComposedMovieEncoder::write(job);
+
+    const auto movie = test::inspectMovie(out);
+    ASSERT_TRUE(movie && movie->video && movie->audio);
+    ASSERT_EQ(movie->videoPackets.size(), 150);
+    EXPECT_NEAR(movie->videoPackets.first().seconds, 0.0, 1e-6);
+    EXPECT_NEAR(movie->video->durationSeconds, 5.0, 0.05);
+    EXPECT_NEAR(movie->audio->durationSeconds, 5.0, 0.05);
+    EXPECT_EQ(testPatternFrameIndex(test::movieFrameAt(out, 0.001)), 300);
+    EXPECT_EQ(testPatternFrameIndex(test::movieFrameAt(out, 4.99)), 449);
+    // Progress runs through fractions of the 5 s span, not of the whole composition.
+    EXPECT_GT(std::count_if(reports.begin(), reports.end(), [](double p) { return p > 0.1 && p < 0.9; }), 5);
+}
+
+TEST(ComposedMovieEncoder, codecContainerAndRateRules)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("clip.mp4"));
+    TestPatternOptions options;
+    options.durationSeconds = 5;
+    writeTestPattern(source, options);
+    const Composition composition = compositionOf(source, 5);
+    SourcePassthroughRenderer renderer(1);
+
+    {
+        // The web profile is always H.264 Main, whatever codec was asked.
+        const QString out = dir.filePath(QStringLiteral("web.mp4"));
+        ComposedMovieJob job = jobFor(composition, renderer, out, QSize(320, 240), 1);
+        job.settings.quality = ExportSettings::QualityProfile::web;
+        job.settings.codec = ExportSettings::Codec::hevc;
+        ComposedMovieEncoder::write(job);
+        const auto movie = test::inspectMovie(out);
+        ASSERT_TRUE(movie && movie->video);
+        EXPECT_EQ(movie->video->codecName, "h264");
+        EXPECT_EQ(movie->video->profile, FF_PROFILE_H264_MAIN);
+        EXPECT_FALSE(movie->audio); // no audio track in the composition
+    }
+    {
+        // ProRes into ".mp4" is a QuickTime movie of prores_ks profile 2 (standard).
+        const QString out = dir.filePath(QStringLiteral("prores.mp4"));
+        ComposedMovieJob job = jobFor(composition, renderer, out, QSize(320, 240), 0.5);
+        job.settings.codec = ExportSettings::Codec::proRes422;
+        job.settings.container = ExportSettings::Container::mp4;
+        ComposedMovieEncoder::write(job);
+        const auto movie = test::inspectMovie(out);
+        ASSERT_TRUE(movie && movie->video);
+        EXPECT_EQ(brandOf(out), "qt  ");
+        EXPECT_EQ(movie->video->codecName, "prores");
+        EXPECT_EQ(movie->video->profile, 2);
+    }
+    {
+        // 5 frames a second: the frames keep the composition's times, the encoder its floor
+        // of 12, so a key frame comes every 12 frames (2.4 s).
+        const QString out = dir.filePath(QStringLiteral("slow.mp4"));
+        ComposedMovieJob job = jobFor(composition, renderer, out, QSize(320, 240), 5);
+        job.settings.frameRate = 5;
+        ComposedMovieEncoder::write(job);
+        const auto movie = test::inspectMovie(out);
+        ASSERT_TRUE(movie && movie->video);
+        ASSERT_EQ(movie->videoPackets.size(), 25);
+        EXPECT_NEAR(movie->videoPackets[1].seconds, 0.2, 1e-3);
+        for (int i = 0; i < movie->videoPackets.size(); ++i)
+            EXPECT_EQ(movie->videoPackets[i].key, i % 12 == 0) << i;
+    }
+}
+
+TEST(ComposedMovieEncoder, unreadableAudioGivesASilentMovieAndNoError)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("clip.mp4"));
+    TestPatternOptions options;
+    options.durationSeconds = 1;
+    writeTestPattern(source, options);
+    const QString broken = dir.filePath(QStringLiteral("broken.m4a"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    Composition composition = compositionOf(source, 1);
+    composition.addTrack(CompositionMediaType::audio).insertTimeRange(broken, 0, { 0, 600 }, 0);
+    SourcePassthroughRenderer renderer(1);
+    const QString out = dir.filePath(QStringLiteral("out.mp4"));
+    ASSERT_NO_THROW(ComposedMovieEncoder::write(jobFor(composition, renderer, out, QSize(320, 240), 1)));
+    const auto movie = test::inspectMovie(out);
+    ASSERT_TRUE(movie && movie->video);
+    EXPECT_EQ(movie->videoPackets.size(), 30);
+}
+
+class FailingRenderer final : public CompositionFrameRenderer {
+public:
+    QImage render(const CompositionFrameRequest& request) override
+    {
+        if (request.frameIndex == 20)
+            throw VelotrineError::exportFailed(QStringLiteral("frame 20 failed"));
+        QImage image(request.renderSize, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::gray);
+        return image;
+    }
+};
+
+TEST(ComposedMovieEncoder, failuresAndCancelsLeaveThePreviousFileAndNoPartial)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("clip.mp4"));
+    TestPatternOptions options;
+    options.durationSeconds = 2;
+    writeTestPattern(source, options);
+    const Composition composition = compositionOf(source, 2);
+    const QString out = dir.filePath(QStringLiteral("out.mp4"));
+    {
+        QFile previous(out);
+        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+        previous.write("previous");
+    }
+    FailingRenderer failing;
+    try {
+        ComposedMovieEncoder::write(jobFor(composition, failing, out, QSize(320, 240), 2));
+        FAIL() << "the renderer's error must end the encode";
+    } catch (const VelotrineError& error) {
+        EXPECT_EQ(error.payload(), "frame 20 failed");
+    }
+
+    SourcePassthroughRenderer renderer(1);
+    std::stop_source stop;
+    ComposedMovieJob job = jobFor(composition, renderer, out, QSize(320, 240), 2);
+    job.stop = stop.get_token();
+    job.progress = [&](double p) {
+        if (p > 0.3)
+            stop.request_stop();
+    };
+    try {
+        ComposedMovieEncoder::write(job);
+        FAIL() << "a cancel must end the encode";
+    } catch (const VelotrineError& error) {
+        EXPECT_EQ(error.kind(), VelotrineError::Kind::cancelled);
+    }
+    QFile previous(out);
+    ASSERT_TRUE(previous.open(QIODevice::ReadOnly));
+    EXPECT_EQ(previous.readAll(), "previous");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // the source and the old file
+}
+
+TEST(ComposedMovieEncoder, noVideoTrackFailsBeforeAnythingIsWritten)
+{
+    QTemporaryDir dir;
+    SourcePassthroughRenderer renderer(1);
+    Composition composition;
+    composition.addTrack(CompositionMediaType::audio);
+    const QString out = dir.filePath(QStringLiteral("out.mp4"));
+    try {
+        ComposedMovieEncoder::write(jobFor(composition, renderer, out, QSize(320, 240), 1));
+        FAIL();
+    } catch (const VelotrineError& error) {
+        EXPECT_EQ(error.payload(), "No video track to encode");
+    }
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST(ExportVideoSettings, encoderSettingsFollowTheQualityAndCodec)
+{
+    ExportSettings settings;
+    settings.quality = ExportSettings::QualityProfile::high;
+    settings.codec = ExportSettings::Codec::h264;
+    settings.frameRate = 240;
+    VideoEncoderSettings video = ExportEncoder::videoOutputSettings(settings, 1281, 721);
+    EXPECT_EQ(video.codec, VideoCodec::h264);
+    EXPECT_EQ(video.profile, "high");
+    EXPECT_EQ(video.width, 1280);
+    EXPECT_EQ(video.height, 720);
+    EXPECT_EQ(video.frameRate, 120);
+    EXPECT_EQ(video.keyFrameInterval, 120);
+    EXPECT_FALSE(video.allowFrameReordering);
+
+    settings.frameRate = 5;
+    video = ExportEncoder::videoOutputSettings(settings, 1, 1);
+    EXPECT_EQ(video.width, 2);
+    EXPECT_EQ(video.height, 2);
+    EXPECT_EQ(video.keyFrameInterval, 12);
+
+    settings.codec = ExportSettings::Codec::hevc;
+    EXPECT_EQ(ExportEncoder::videoOutputSettings(settings, 640, 360).codec, VideoCodec::hevc);
+    const ExportSettings fallback = ExportEncoder::fallbackSettings(settings);
+    EXPECT_EQ(ExportEncoder::videoOutputSettings(fallback, 640, 360).codec, VideoCodec::h264);
+    EXPECT_EQ(ExportEncoder::videoOutputSettings(fallback, 640, 360).profile, "main");
+
+    struct RateCase {
+        ExportSettings::QualityProfile quality;
+        double mbps;
+        int width, height;
+        std::int64_t expected;
+    };
+    const RateCase rates[] = {
+        { ExportSettings::QualityProfile::balanced, 12, 1920, 1080, 12'000'000 },
+        { ExportSettings::QualityProfile::high, 8, 2560, 1440, 29'491'200 },
+        { ExportSettings::QualityProfile::web, 0, 1280, 720, 2'000'000 },
+    };
+    for (const RateCase& rate : rates) {
+        ExportSettings s;
+        s.quality = rate.quality;
+        s.bitrateMbps = rate.mbps;
+        EXPECT_EQ(ExportEncoder::averageBitRate(s, rate.width, rate.height), rate.expected);
+    }
+    EXPECT_EQ(ExportEncoder::compositionFrameRate(29.97), 30);
+    EXPECT_EQ(ExportEncoder::compositionFrameRate(0.4), 1);
+}
+
+} // namespace
+} // namespace velotrine
