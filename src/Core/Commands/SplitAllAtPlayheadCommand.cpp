@@ -44,6 +44,7 @@ void SplitAllAtPlayheadCommand::validate(const VelotrineProject& project) const
 void SplitAllAtPlayheadCommand::execute(VelotrineProject& project)
 {
     m_created.clear();
+    m_originals.clear();
     QList<QUuid> order = targets(project);
     QList<TimelineClip>& clips = project.timeline.clips;
     const TimelineDocument::ClipIndex index = project.timeline.clipIndex();
@@ -76,6 +77,7 @@ void SplitAllAtPlayheadCommand::execute(VelotrineProject& project)
             rightGroup = newGroups.value(*clips[i].linkGroupID);
         auto [left, right] = SplitClipCommand::pieces(clips[i], m_at, rightGroup);
         m_created.append(Cut { id, right.id });
+        m_originals.append(clips[i]);
         clips[i] = std::move(left);
         rightAfter.insert(i, std::move(right));
     }
@@ -94,8 +96,16 @@ void SplitAllAtPlayheadCommand::execute(VelotrineProject& project)
 
 void SplitAllAtPlayheadCommand::undo(VelotrineProject& project)
 {
-    for (auto cut = m_created.crbegin(); cut != m_created.crend(); ++cut)
-        SplitClipCommand::unsplit(cut->leftID, cut->rightID, project);
+    QList<TimelineClip>& clips = project.timeline.clips;
+    for (qsizetype n = m_created.size() - 1; n >= 0; --n) {
+        const TimelineClip* left = CommandSupport::findClip(clips, m_created[n].leftID);
+        const TimelineClip* right = CommandSupport::findClip(clips, m_created[n].rightID);
+        if (!left || !right)
+            CommandSupport::fail(QStringLiteral("Cannot undo split"));
+        const qsizetype rightIndex = right - clips.constData();
+        clips[left - clips.constData()] = m_originals[n];
+        clips.removeAt(rightIndex);
+    }
 }
 
 } // namespace velotrine

@@ -2,6 +2,7 @@
 
 #include "Core/Commands/EditorCommand.h"
 #include "Core/Models/MediaTime.h"
+#include "Core/Models/TimelineClip.h"
 
 #include <QList>
 #include <QSet>
@@ -28,7 +29,9 @@ public:
     // "Playhead isn’t inside any clip to split" when no chosen clip lies under the playhead.
     void validate(const VelotrineProject& project) const override;
     void execute(VelotrineProject& project) override;
-    // Re-joins the pieces, latest cut first; "Cannot undo split" when a piece is gone.
+    // Re-joins the pieces, latest cut first, into the clips exactly as they were (joining the
+    // keyframes back would keep the seam keyframe, which changes the eased motion across it);
+    // "Cannot undo split" when a piece is gone.
     void undo(VelotrineProject& project) override;
 
     // One pair per clip cut by the last execution, in the order of cutting.
@@ -40,6 +43,7 @@ private:
     MediaTime m_at;
     QSet<QUuid> m_clipIDs;
     QList<Cut> m_created;
+    QList<TimelineClip> m_originals; // the clip of each cut as it was, parallel to m_created
 };
 
 } // namespace velotrine

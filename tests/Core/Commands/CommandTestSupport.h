@@ -12,6 +12,20 @@
 #include <memory>
 #include <optional>
 
+namespace velotrine {
+
+// Clips and zoom blocks print as their JSON in failure messages.
+inline void PrintTo(const TimelineClip& clip, std::ostream* out)
+{
+    *out << test::compactJson(clip.toJson()).toStdString();
+}
+inline void PrintTo(const ZoomBlock& zoom, std::ostream* out)
+{
+    *out << test::compactJson(zoom.toJson()).toStdString();
+}
+
+} // namespace velotrine
+
 namespace velotrine::test {
 
 // The validation message a command throws against the project, or nothing when it passes.

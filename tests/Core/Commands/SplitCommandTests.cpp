@@ -132,13 +132,22 @@ TEST(SplitAllAtPlayheadCommand, animatedClip_seamKeyframesHoldThePose_andUndoRej
     EXPECT_EQ(right.keyframes[1].time, 4);
     EXPECT_NE(right.keyframes[1].id, clipId(504));
 
+    // Undo gives the clip back exactly: re-joining the keyframes would keep the seam key,
+    // which changes the eased motion between the keys around it.
     command.undo(project);
-    ASSERT_EQ(project.timeline.clips.size(), 1);
-    const TimelineClip& joined = project.timeline.clips[0];
-    EXPECT_EQ(joined.duration.seconds, 10);
-    ASSERT_EQ(joined.keyframes.size(), 3);
-    EXPECT_EQ(joined.keyframes[1].time, 4);
-    EXPECT_EQ(joined.keyframes[2].time, 8);
+    EXPECT_EQ(project.timeline.clips, before.timeline.clips);
+
+    // The plain re-join keeps the right piece's seam key at the seam, the keys after it re-made.
+    VelotrineProject joined = before;
+    const QUuid rightID = SplitClipCommand::split(clipId(1), MediaTime(6), std::nullopt, joined);
+    SplitClipCommand::unsplit(clipId(1), rightID, joined);
+    ASSERT_EQ(joined.timeline.clips.size(), 1);
+    const TimelineClip& whole = joined.timeline.clips[0];
+    EXPECT_EQ(whole.duration.seconds, 10);
+    ASSERT_EQ(whole.keyframes.size(), 3);
+    EXPECT_EQ(whole.keyframes[1].time, 4);
+    EXPECT_EQ(whole.keyframes[2].time, 8);
+    EXPECT_NE(whole.keyframes[2].id, clipId(504));
 }
 
 TEST(SplitAllAtPlayheadCommand, undoOfThreeCuts_rejoinsAllAndRestoresReversedSource)

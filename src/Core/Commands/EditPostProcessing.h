@@ -1,0 +1,34 @@
+#pragma once
+
+namespace velotrine {
+
+class EditorCommand;
+struct VelotrineProject;
+
+// What the application state does to the project copy after a command was performed, before
+// it stores the copy: zoom edits get their overlapping blocks laid apart, and the lanes are
+// repaired with the clips the command placed kept where they are. Undo gets neither (it puts
+// back what the command recorded). A redo executes the command again, so it needs the same
+// repair to end where the perform did: without it a redone zoom edit can leave blocks
+// overlapping and a redone move can leave a lane overlapping. Main thread, on the copy.
+namespace EditPostProcessing {
+
+// A command whose name contains "Zoom" edits the zoom blocks.
+bool commandTouchesZooms(const EditorCommand& command);
+
+// Lays overlapping zoom blocks apart, keeping every block and giving manual blocks the first
+// choice; the list is replaced only when some block moved by more than 0.001 s.
+void normalizeZoomOverlaps(VelotrineProject& project);
+
+// The lane step after a command: a move keeps the clips it gave a new track or layer in
+// place (and compacts the layers of every group unless it set a layer); a reorder of the
+// visual stack or of stacked layers and an ungroup get no lane step; every other command
+// resolves the overlaps of every lane.
+void resolveLanes(const EditorCommand& command, VelotrineProject& project);
+
+// Both, in that order: after a perform, and after a redo of the command.
+void afterPerform(const EditorCommand& command, VelotrineProject& project);
+
+} // namespace EditPostProcessing
+
+} // namespace velotrine

@@ -1,0 +1,354 @@
+// Every timeline command through the editor's road: perform (with the post-processing the
+// application state applies), undo, redo. Undo must give back the clips and zoom blocks
+// exactly; redo must give what the perform gave, up to the ids a new execution draws.
+#include "Core/Commands/AddZoomCommand.h"
+#include "Core/Commands/BatchModifyZoomsCommand.h"
+#include "Core/Commands/BatchTrimClipsCommand.h"
+#include "Core/Commands/DeleteClipsCommand.h"
+#include "Core/Commands/DeleteZoomsCommand.h"
+#include "Core/Commands/GenerateSmartZoomCommand.h"
+#include "Core/Commands/LinkClipsCommand.h"
+#include "Core/Commands/MagnetGapsCommand.h"
+#include "Core/Commands/ModifyZoomCommand.h"
+#include "Core/Commands/MoveClipsCommand.h"
+#include "Core/Commands/RemoveAllSmartZoomCommand.h"
+#include "Core/Commands/RemoveZoomCommand.h"
+#include "Core/Commands/SetCanvasCommand.h"
+#include "Core/Commands/SetChangesPitchCommand.h"
+#include "Core/Commands/SetClipsMutedCommand.h"
+#include "Core/Commands/SetCoverCommand.h"
+#include "Core/Commands/SetCursorCommand.h"
+#include "Core/Commands/SetInteractionSoundsCommand.h"
+#include "Core/Commands/SetKeyDisplayCommand.h"
+#include "Core/Commands/SetLaneHiddenCommand.h"
+#include "Core/Commands/SetLaneLockedCommand.h"
+#include "Core/Commands/SetPlaybackSpeedCommand.h"
+#include "Core/Commands/SetVolumeCommand.h"
+#include "Core/Commands/SplitAllAtPlayheadCommand.h"
+#include "Core/Commands/SwapClipBlockOrderCommand.h"
+#include "Core/Commands/SwapClipOrderCommand.h"
+#include "Core/Commands/TrimClipCommand.h"
+#include "Core/Commands/UnlinkClipsCommand.h"
+#include "Core/Timeline/TimelineClipLaneResolver.h"
+
+#include "EditHarness.h"
+
+#include <functional>
+
+namespace velotrine {
+namespace {
+
+using test::clipId;
+using test::screenClip;
+using test::timelineClip;
+using test::zoomBlock;
+
+const std::set<TrackKind> kCapture { TrackKind::camera, TrackKind::microphone, TrackKind::systemAudio,
+    TrackKind::interactionSounds };
+
+// Two main screen clips with their camera and microphone, music, an animated caption, an
+// overlay group with a member, a link between the music and the overlay, and manual and
+// automatic zoom blocks; laid out as the editor holds a project (lanes resolved).
+VelotrineProject fixture()
+{
+    TimelineClip caption = timelineClip(7, TrackKind::captions, 12, 4, 0, ClipKind::caption);
+    LayerKeyframe key;
+    key.id = clipId(601);
+    key.time = 1;
+    key.transform.x = 0.2;
+    LayerKeyframe later = key;
+    later.id = clipId(602);
+    later.time = 3;
+    later.transform.x = 0.7;
+    caption.keyframes = { key, later };
+    TimelineClip music = timelineClip(6, TrackKind::music, 2, 6, 0, ClipKind::music);
+    TimelineClip overlay = timelineClip(8, TrackKind::overlays, 3, 2, 0, ClipKind::overlay);
+    music.linkGroupID = overlay.linkGroupID = clipId(90);
+    TimelineClip group = timelineClip(9, TrackKind::images, 14, 3, 0, ClipKind::group);
+    TimelineClip member = timelineClip(10, TrackKind::images, 14.5, 1, 0, ClipKind::image);
+    member.parentID = group.id;
+    TimelineClip reversed = timelineClip(11, TrackKind::broll, 5, 4, 0, ClipKind::broll);
+    reversed.isReversed = true;
+    reversed.sourceIn = MediaTime(2);
+
+    ZoomBlock manualZoom = zoomBlock(1, 2, 4);
+    manualZoom.isManual = true;
+    VelotrineProject project
+        = test::projectWith({ screenClip(1, 0, 10), screenClip(2, 10, 10, 10),
+                                timelineClip(3, TrackKind::camera, 0, 10, 0, ClipKind::cameraVideo),
+                                timelineClip(4, TrackKind::camera, 10, 10, 0, ClipKind::cameraVideo),
+                                timelineClip(5, TrackKind::microphone, 0, 20, 0, ClipKind::microphoneAudio), music,
+                                overlay, caption, group, member, reversed },
+            { manualZoom, zoomBlock(2, 6, 8), zoomBlock(3, 12, 15) });
+    TimelineClipLaneResolver::resolveOverlaps(project, {});
+    return project;
+}
+
+// Replaces the ids a project did not start with by numbers in order of appearance, so that two
+// executions that drew different fresh ids compare equal.
+class FreshIds {
+public:
+    explicit FreshIds(const TimelineDocument& original)
+    {
+        for (const TimelineClip& clip : original.clips) {
+            m_known.insert(clip.id);
+            if (clip.linkGroupID)
+                m_known.insert(*clip.linkGroupID);
+            for (const LayerKeyframe& key : clip.keyframes)
+                m_known.insert(key.id);
+        }
+        for (const ZoomBlock& zoom : original.zooms)
+            m_known.insert(zoom.id);
+    }
+
+    TimelineDocument canonical(TimelineDocument timeline) const
+    {
+        QHash<QUuid, QUuid> fresh;
+        const auto map = [&](QUuid& id) {
+            if (m_known.contains(id))
+                return;
+            if (!fresh.contains(id))
+                fresh.insert(id,
+                    QUuid(QStringLiteral("ffffffff-0000-4000-8000-%1").arg(fresh.size(), 12, 10, QLatin1Char('0'))));
+            id = fresh.value(id);
+        };
+        for (TimelineClip& clip : timeline.clips) {
+            map(clip.id);
+            if (clip.linkGroupID)
+                map(*clip.linkGroupID);
+            if (clip.parentID)
+                map(*clip.parentID);
+            for (LayerKeyframe& key : clip.keyframes)
+                map(key.id);
+        }
+        for (ZoomBlock& zoom : timeline.zooms)
+            map(zoom.id);
+        return timeline;
+    }
+
+private:
+    QSet<QUuid> m_known;
+};
+
+// The project without what an undo is allowed to leave changed: the modification date, the
+// export size a canvas change carried along, the note that smart zoom ran.
+VelotrineProject undoComparable(VelotrineProject project)
+{
+    project.metadata.modifiedAt = {};
+    project.exportSettings = {};
+    project.smartZoom.autoGeneratedOnce = false;
+    return project;
+}
+
+struct CommandCase {
+    const char* name;
+    std::function<std::shared_ptr<EditorCommand>()> make;
+};
+
+using Item = MoveClipsCommand::Item;
+
+CanvasSettings squareCanvas()
+{
+    CanvasSettings canvas = fixture().canvas;
+    canvas.width = 1080;
+    canvas.height = 1080;
+    return canvas;
+}
+
+const CommandCase kCases[] = {
+    { "split all at 5 s", [] { return std::make_shared<SplitAllAtPlayheadCommand>(MediaTime(5), QSet<QUuid> {}); } },
+    { "split the caption",
+        [] { return std::make_shared<SplitAllAtPlayheadCommand>(MediaTime(13.5), QSet<QUuid> { clipId(7) }); } },
+    { "delete a main clip",
+        [] {
+            return std::make_shared<DeleteClipsCommand>(
+                QList<QUuid> { clipId(2) }, false, true, kCapture, std::nullopt);
+        } },
+    { "ripple delete a main clip",
+        [] {
+            return std::make_shared<DeleteClipsCommand>(QList<QUuid> { clipId(1) }, true, true, kCapture, std::nullopt);
+        } },
+    { "ripple delete a group",
+        [] {
+            return std::make_shared<DeleteClipsCommand>(
+                QList<QUuid> { clipId(9) }, true, false, kCapture, std::nullopt);
+        } },
+    { "nudge the overlay",
+        [] {
+            return std::make_shared<MoveClipsCommand>(
+                QList<Item> { { clipId(8), MediaTime(3.5), {}, {} } }, false, true, kCapture);
+        } },
+    { "move a main clip with linkage",
+        [] {
+            return std::make_shared<MoveClipsCommand>(
+                QList<Item> { { clipId(2), MediaTime(12), {}, {} } }, false, true, kCapture);
+        } },
+    { "move the music to another lane",
+        [] {
+            return std::make_shared<MoveClipsCommand>(
+                QList<Item> { { clipId(6), MediaTime(1), TrackKind::soundEffects, 2 } }, false, false, kCapture);
+        } },
+    { "magnet move of a main clip",
+        [] {
+            return std::make_shared<MoveClipsCommand>(
+                QList<Item> { { clipId(1), MediaTime(25), {}, {} } }, true, true, kCapture);
+        } },
+    { "move a camera clip onto the other",
+        [] {
+            return std::make_shared<MoveClipsCommand>(
+                QList<Item> { { clipId(3), MediaTime(4), {}, {} } }, false, false, kCapture);
+        } },
+    { "link",
+        [] {
+            return std::make_shared<LinkClipsCommand>(QList<QUuid> { clipId(7), clipId(6) });
+        } },
+    { "unlink", [] { return std::make_shared<UnlinkClipsCommand>(QList<QUuid> { clipId(6) }); } },
+    { "swap the main clips", [] { return std::make_shared<SwapClipOrderCommand>(clipId(2), -1); } },
+    { "block swap", [] { return std::make_shared<SwapClipBlockOrderCommand>(QList<QUuid> { clipId(3) }, 1); } },
+    { "ripple trim a main clip",
+        [] { return std::make_shared<TrimClipCommand>(clipId(1), MediaTime(0), MediaTime(8), true); } },
+    { "trim the reversed clip",
+        [] { return std::make_shared<TrimClipCommand>(clipId(11), MediaTime(6), MediaTime(2), false); } },
+    { "batch trim",
+        [] {
+            return std::make_shared<BatchTrimClipsCommand>(
+                QList<BatchTrimClipsCommand::Item> {
+                    { clipId(6), MediaTime(2), MediaTime(9) }, { clipId(8), MediaTime(3.5), MediaTime(1) } },
+                true);
+        } },
+    { "square canvas", [] { return std::make_shared<SetCanvasCommand>(squareCanvas()); } },
+    { "add a zoom", [] { return std::make_shared<AddZoomCommand>(zoomBlock(9, 3, 7)); } },
+    { "modify a zoom over its neighbour",
+        [] {
+            ZoomBlock z = zoomBlock(1, 5, 9);
+            z.isManual = true;
+            return std::make_shared<ModifyZoomCommand>(z);
+        } },
+    { "batch modify zooms",
+        [] {
+            return std::make_shared<BatchModifyZoomsCommand>(
+                QList<ZoomBlock> { zoomBlock(2, 9, 11), zoomBlock(3, 11.5, 13) });
+        } },
+    { "delete zooms", [] { return std::make_shared<DeleteZoomsCommand>(QList<QUuid> { clipId(1002) }); } },
+    { "remove a zoom", [] { return std::make_shared<RemoveZoomCommand>(clipId(1001)); } },
+    { "generate smart zoom",
+        [] {
+            return std::make_shared<GenerateSmartZoomCommand>(
+                QList<ZoomBlock> { zoomBlock(7, 3, 5), zoomBlock(8, 16, 18) });
+        } },
+    { "remove all smart zoom", [] { return std::make_shared<RemoveAllSmartZoomCommand>(); } },
+    { "slow the main clip down with ripple",
+        [] { return std::make_shared<SetPlaybackSpeedCommand>(clipId(1), 0.5, true); } },
+    { "speed the music up", [] { return std::make_shared<SetPlaybackSpeedCommand>(clipId(6), 2, false); } },
+    { "volume", [] { return std::make_shared<SetVolumeCommand>(clipId(6), 0); } },
+    { "pitch", [] { return std::make_shared<SetChangesPitchCommand>(QList<QUuid> { clipId(6) }, false); } },
+    { "mute",
+        [] {
+            return std::make_shared<SetClipsMutedCommand>(QList<QUuid> { clipId(5), clipId(6) }, true);
+        } },
+    { "hide a lane",
+        [] {
+            return std::make_shared<SetLaneHiddenCommand>(TimelineLane { TrackKind::music, 0 }, true);
+        } },
+    { "lock a lane",
+        [] {
+            return std::make_shared<SetLaneLockedCommand>(TimelineLane { TrackKind::captions, 0 }, true);
+        } },
+    { "cursor",
+        [] {
+            CursorEnhancement c;
+            c.scale = 3;
+            return std::make_shared<SetCursorCommand>(c);
+        } },
+    { "key display",
+        [] {
+            KeyDisplaySettings k;
+            k.scale = 2;
+            return std::make_shared<SetKeyDisplayCommand>(k);
+        } },
+    { "interaction sounds",
+        [] {
+            InteractionSoundSettings s;
+            s.volume = 1.2;
+            return std::make_shared<SetInteractionSoundsCommand>(s);
+        } },
+    { "cover",
+        [] {
+            ProjectCover c;
+            c.source = ProjectCover::Source::frame;
+            c.frameTime = 3;
+            return std::make_shared<SetCoverCommand>(c);
+        } },
+    { "magnet gaps", [] { return std::make_shared<MagnetGapsCommand>(QSet<QUuid> {}, std::set<TrackKind> {}); } },
+};
+
+TEST(EditorCommands, performUndoRedo_undoRestoresExactly_redoRepeatsThePerform)
+{
+    for (const CommandCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        test::EditHarness harness(fixture());
+        const VelotrineProject before = harness.project();
+        const FreshIds ids(before.timeline);
+        const std::shared_ptr<EditorCommand> command = c.make();
+        ASSERT_EQ(harness.perform(command), std::nullopt);
+        const VelotrineProject performed = harness.project();
+        EXPECT_NE(undoComparable(performed), undoComparable(before)) << "the command changed nothing";
+
+        ASSERT_EQ(harness.undo(), std::nullopt);
+        EXPECT_EQ(harness.timeline().clips, before.timeline.clips);
+        EXPECT_EQ(harness.timeline().zooms, before.timeline.zooms);
+        EXPECT_EQ(undoComparable(harness.project()), undoComparable(before));
+
+        ASSERT_EQ(harness.redo(), std::nullopt);
+        EXPECT_EQ(ids.canonical(harness.timeline()), ids.canonical(performed.timeline));
+        ASSERT_EQ(harness.undo(), std::nullopt);
+        EXPECT_EQ(harness.timeline().clips, before.timeline.clips);
+        EXPECT_EQ(harness.timeline().zooms, before.timeline.zooms);
+        EXPECT_EQ(harness.stack().log().size(), 4);
+    }
+}
+
+TEST(EditPostProcessing, zoomCommandsAreNormalised_otherCommandsAreNot)
+{
+    VelotrineProject overlapping = fixture();
+    overlapping.timeline.zooms = { zoomBlock(1, 2, 6), zoomBlock(2, 5, 7) };
+    VelotrineProject afterZoom = overlapping;
+    EditPostProcessing::afterPerform(ModifyZoomCommand(zoomBlock(1, 2, 6)), afterZoom);
+    ASSERT_EQ(afterZoom.timeline.zooms.size(), 2);
+    EXPECT_TRUE(test::hasRange(afterZoom.timeline.zooms[1], 6.04, 8.04));
+
+    VelotrineProject afterClip = overlapping;
+    EditPostProcessing::afterPerform(SetVolumeCommand(clipId(6), 1), afterClip);
+    EXPECT_EQ(afterClip.timeline.zooms, overlapping.timeline.zooms);
+
+    // Within 0.001 s the blocks are left exactly as they were.
+    VelotrineProject close = fixture();
+    close.timeline.zooms = { zoomBlock(1, 2, 4), zoomBlock(2, 4.0395, 6) };
+    const QList<ZoomBlock> stored = close.timeline.zooms;
+    EditPostProcessing::normalizeZoomOverlaps(close);
+    EXPECT_EQ(close.timeline.zooms, stored);
+    EXPECT_TRUE(EditPostProcessing::commandTouchesZooms(GenerateSmartZoomCommand({})));
+    EXPECT_FALSE(EditPostProcessing::commandTouchesZooms(SetCanvasCommand(CanvasSettings {})));
+}
+
+TEST(EditPostProcessing, aMoveKeepsTheClipsItGaveALane_andCompactsGroupsUnlessItSetALayer)
+{
+    // Two music clips overlap after a move: the one moved onto a new lane keeps it.
+    VelotrineProject project = test::projectWith(
+        { timelineClip(1, TrackKind::music, 0, 4, 0), timelineClip(2, TrackKind::music, 10, 4, 3) });
+    MoveClipsCommand move({ { clipId(2), MediaTime(1), std::nullopt, 0 } }, false, false, {});
+    move.execute(project);
+    EditPostProcessing::afterPerform(move, project);
+    EXPECT_EQ(test::clipNamed(project.timeline.clips, 2).layerIndex, 0);
+    EXPECT_NE(test::clipNamed(project.timeline.clips, 1).layerIndex, 0);
+
+    // A move in time only compacts the layers: layer 3 alone becomes layer 0.
+    VelotrineProject timeOnly = test::projectWith({ timelineClip(1, TrackKind::music, 0, 4, 3) });
+    MoveClipsCommand nudge({ { clipId(1), MediaTime(1), std::nullopt, std::nullopt } }, false, false, {});
+    nudge.execute(timeOnly);
+    EditPostProcessing::afterPerform(nudge, timeOnly);
+    EXPECT_EQ(timeOnly.timeline.clips[0].layerIndex, 0);
+}
+
+} // namespace
+} // namespace velotrine
