@@ -1,6 +1,7 @@
 // The drawn cursor per frame: microseconds per cursorSample and per followFocusPosition on a
 // 30-minute recording (about 110,000 pointer moves, 1,100 clicks, 2,000 keys, 110 scrolls),
 // sampled at 60 frames per second, without clips and through an edited timeline.
+#include "BenchTimeline.h"
 #include "Core/Models/InteractionTrack.h"
 #include "Core/Models/TimelineClip.h"
 #include "Core/Utilities/NumberText.h"
@@ -11,20 +12,12 @@
 #include <random>
 
 using namespace velotrine;
+using bench::event;
+using bench::screenClip;
 
 namespace {
 
 constexpr double kLengthSeconds = 30 * 60;
-
-InteractionEvent event(double time, InteractionEventKind kind, double x, double y)
-{
-    InteractionEvent e;
-    e.time = MediaTime(time);
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    return e;
-}
 
 InteractionTrack recording()
 {
@@ -56,17 +49,6 @@ InteractionTrack recording()
     }
     std::fprintf(stderr, "%d moves, %lld events\n", moves, static_cast<long long>(track.events.size()));
     return track;
-}
-
-TimelineClip screenClip(double start, double duration, double sourceIn)
-{
-    TimelineClip clip;
-    clip.kind = ClipKind::screenVideo;
-    clip.track = TrackKind::screen;
-    clip.start = MediaTime(start);
-    clip.duration = MediaTime(duration);
-    clip.sourceIn = MediaTime(sourceIn);
-    return clip;
 }
 
 template <typename Call> double microsecondsPerFrame(Call&& call)

@@ -2,6 +2,7 @@
 // pointer samples at 60 Hz (about 216,000 events) and a zoom block every 20 s, with and
 // without cursor follow, sampled at 60 frames per second; and milliseconds per
 // SmartZoomEngine::generate on a recording of 5,000 clicks.
+#include "BenchTimeline.h"
 #include "Core/Models/InteractionTrack.h"
 #include "Core/Timeline/ZoomLayout.h"
 #include "Core/Utilities/NumberText.h"
@@ -14,6 +15,7 @@
 #include <random>
 
 using namespace velotrine;
+using bench::screenClip;
 
 namespace {
 
@@ -57,17 +59,6 @@ QList<ZoomBlock> zooms(bool follow)
         blocks.append(zoom);
     }
     return blocks;
-}
-
-TimelineClip screenClip(double start, double duration, double sourceIn)
-{
-    TimelineClip clip;
-    clip.kind = ClipKind::screenVideo;
-    clip.track = TrackKind::screen;
-    clip.start = MediaTime(start);
-    clip.duration = MediaTime(duration);
-    clip.sourceIn = MediaTime(sourceIn);
-    return clip;
 }
 
 } // namespace

@@ -89,20 +89,6 @@ double ZoomLayout::zoomOutCurve(double remaining, const ZoomBlock& zoom)
     return 1 - outCurve(zoom).at(elapsed);
 }
 
-double ZoomLayout::progress(double timeSeconds, const ZoomBlock& zoom)
-{
-    const double start = zoom.range.start.seconds;
-    const double end = zoom.range.end.seconds;
-    if (!(end > start) || !(timeSeconds >= start && timeSeconds <= end))
-        return 0;
-    const TransitionDurations durations = effectiveTransitionDurations(zoom);
-    if (timeSeconds < start + durations.entry)
-        return zoomInCurve((timeSeconds - start) / durations.entry, zoom);
-    if (timeSeconds > end - durations.exit)
-        return zoomOutCurve((end - timeSeconds) / durations.exit, zoom);
-    return 1;
-}
-
 double ZoomLayout::focusMix(double timeSeconds, const ZoomBlock& zoom, double scaleProgress)
 {
     const double start = zoom.range.start.seconds;

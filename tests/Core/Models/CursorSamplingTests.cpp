@@ -2,6 +2,7 @@
 #include "Core/Models/InteractionTrackIndex.h"
 
 #include "../Timeline/TimelineTestClips.h"
+#include "Support/InteractionTestEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,7 @@ namespace {
 
 using Kind = InteractionEventKind;
 
-InteractionEvent event(double time, Kind kind, double x, double y)
-{
-    InteractionEvent e;
-    e.time = MediaTime(time);
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    return e;
-}
+InteractionEvent event(double time, Kind kind, double x, double y) { return test::interactionEvent(time, kind, x, y); }
 
 CursorEnhancement noHiding(double smoothing = 0)
 {

@@ -1,6 +1,7 @@
 #include "Features/SmartZoom/SmartZoomEngine.h"
 
 #include "../../Core/Timeline/TimelineTestClips.h"
+#include "Support/InteractionTestEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,7 @@ namespace {
 
 using Kind = InteractionEventKind;
 
-InteractionEvent event(double time, Kind kind, double x, double y)
-{
-    InteractionEvent e;
-    e.time = MediaTime(time);
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    return e;
-}
+InteractionEvent event(double time, Kind kind, double x, double y) { return test::interactionEvent(time, kind, x, y); }
 
 InteractionTrack clicks(std::initializer_list<std::tuple<double, double, double>> points, Kind kind = Kind::click)
 {
