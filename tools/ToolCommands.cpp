@@ -3,6 +3,7 @@
 #include "Core/Utilities/NumberText.h"
 #include "tools/ProjectLoadCommand.h"
 #include "tools/ProjectRoundtripCommand.h"
+#include "tools/RecordCommand.h"
 
 namespace velotrine::tool {
 
@@ -32,6 +33,7 @@ const std::vector<Command>& commands()
         {QStringLiteral("number-text"), QStringLiteral("number-text VALUE"), printNumber},
         {QStringLiteral("project-load"), QStringLiteral("project-load PACKAGE [OUT.json]"), runProjectLoad},
         {QStringLiteral("project-roundtrip"), QStringLiteral("project-roundtrip IN.json OUT.json"), runProjectRoundtrip},
+        {QStringLiteral("record"), QStringLiteral("record --seconds N [--region x,y,w,h] [--projects DIR]"), runRecord},
     };
     return all;
 }

@@ -23,4 +23,9 @@ QString PackageStoreRecordingAdapter::createPackage(const QString& packagePath, 
     return made.result(); // rethrows the worker's failure
 }
 
+void PackageStoreRecordingAdapter::writeProject(const VelotrineProject& project, const QString& packagePath)
+{
+    ProjectPackageStore::writeProjectAtomically(project, packagePath);
+}
+
 } // namespace velotrine

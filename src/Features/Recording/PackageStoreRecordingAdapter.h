@@ -19,6 +19,7 @@ public:
     QString projectsDirectory() override;
     // Waits for the store's worker; rethrows its failure.
     QString createPackage(const QString& packagePath, const VelotrineProject& project) override;
+    void writeProject(const VelotrineProject& project, const QString& packagePath) override;
 
 private:
     std::function<QString()> m_projectsDirectory;

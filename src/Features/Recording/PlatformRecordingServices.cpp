@@ -3,11 +3,15 @@
 #include "Features/Recording/PackageStoreRecordingAdapter.h"
 #include "Features/Recording/RecordingServices.h"
 
+#include "Core/Models/VelotrineProject.h"
+#include "Core/Timeline/TimelineTimeMapper.h"
 #include "Core/Utilities/VelotrineError.h"
+#include "Features/Audio/InteractionSoundRenderer.h"
 #include "Platform/Capture/CaptureSession.h"
 #include "Platform/Capture/MonitorInteractionSource.h"
 #include "Platform/Capture/X11/X11ShareableContent.h"
 #include "Platform/Capture/X11/X11SystemCursor.h"
+#include "Platform/Media/FFmpegMediaProbe.h"
 #include "Services/PermissionService.h"
 #include "Services/ProjectsLocationStore.h"
 
@@ -34,7 +38,7 @@ public:
 class UnavailableWebcam final : public WebcamRecording {
 public:
     void start(const QString&) override { throw unavailable(); }
-    void finish() override { }
+    std::optional<QString> finish() override { return std::nullopt; }
     void startPreview(const std::optional<QString>&) override { throw unavailable(); }
     void stopPreviewOnly() override { }
     void setPreferredDeviceUniqueID(const std::optional<QString>&) override { }
@@ -54,7 +58,7 @@ public:
     {
         throw VelotrineError::recordingFailed(QStringLiteral("iPhone and iPad screens cannot be recorded on Linux"));
     }
-    void finish() override { }
+    std::optional<DeviceRecordingMovie> finish() override { return std::nullopt; }
     QString lastDeviceName() const override { return {}; }
 };
 
@@ -75,6 +79,16 @@ RecordingServices RecordingServices::platform()
     services.content = std::make_unique<X11ShareableContent>();
     services.cursor = std::make_unique<X11SystemCursor>();
     services.screens = [] { return currentCaptureScreens(); };
+    services.probe = std::make_shared<FFmpegMediaProbe>();
+    services.renderClicks = [](const VelotrineProject& project, const QString& packagePath, double duration) {
+        QList<TimelineClip> screenClips;
+        for (const TimelineClip& clip : project.timeline.clips)
+            if (clip.track == TrackKind::screen)
+                screenClips.append(clip);
+        InteractionSoundRenderer::ensureClickFile(packagePath, duration, project.interactions,
+            project.interactionSounds, screenClips,
+            { &TimelineTimeMapper::timelineTime, &TimelineTimeMapper::sourceTime });
+    };
     services.processID = QCoreApplication::applicationPid();
     return services;
 }

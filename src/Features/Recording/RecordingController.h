@@ -129,11 +129,13 @@ public:
     std::optional<ShareableDisplay> resolveCaptureDisplay(const ShareableContentSnapshot& content) const;
     static QList<ShareableWindow> velotrineWindows(const QList<ShareableWindow>& windows, std::int64_t processID);
 
-    // Ends the recording (only from `recording`): stops the engines, the second capture and
-    // the webcam also when the main capture fails, ends in idle or error and resets the
-    // plan's per-take part. The result names the package, which is then handed over: a
-    // later discard leaves it.
+    // Ends the recording (only from `recording`): stops the main capture, the second capture
+    // and the webcam (the last two also when the main capture fails), assembles the project
+    // from the files and writes project.json and Cache/interactions.json, then resets the
+    // plan's per-take part and persists it. Ends in idle or error(message). The package is
+    // then handed over: a later discard leaves it.
     QFuture<std::optional<RecordingResult>> stop();
+    // Ends the device road's companion capture and webcam.
     void finishDeviceRecording();
     void resetPlanAfterRecording();
 
@@ -162,7 +164,10 @@ private:
     std::optional<std::uint32_t> displayIDContaining(const QRectF& region) const;
     std::optional<ShareableDisplay> resolveDisplay(const QRectF& region, const ShareableContentSnapshot& content) const;
     void startSecondSource(const ShareableContentSnapshot& content, const ShareableDisplay& mainDisplay);
-    void stopEnginesQuietly();
+    struct StopTake;
+    // The tails of stop(): each ends in idle or error and gives the result.
+    std::optional<RecordingResult> finishScreenRoad(const StopTake& take);
+    std::optional<RecordingResult> finishDeviceRoad(const std::optional<QString>& package);
 
     RecordingSettingsStore& m_settings;
     EditorSettingsStore& m_editorSettings;
@@ -193,6 +198,7 @@ private:
     bool m_didHideSystemCursor = false;
     // The project the package was made with; the finish builds on it.
     std::optional<VelotrineProject> m_startedProject;
+    std::optional<QString> m_lastWebcamMovie; // what the device road's webcam finish gave
     // A stop in progress; a discard during it waits for it.
     std::optional<QFuture<std::optional<RecordingResult>>> m_stopping;
     // Lets picker callbacks and queued work find out that the controller is gone.

@@ -7,6 +7,7 @@
 #include "Platform/Capture/SystemCursorControl.h"
 
 #include <QRectF>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 
@@ -17,6 +18,7 @@
 
 namespace velotrine {
 
+class MediaProbe;
 struct VelotrineProject;
 
 // Everything the recording controller reaches outside itself, each behind a small interface
@@ -32,6 +34,8 @@ public:
     // Makes the package folder with its six folders and project.json, and gives the path it
     // made. Never removes or overwrites anything that exists.
     virtual QString createPackage(const QString& packagePath, const VelotrineProject& project) = 0;
+    // Replaces project.json of an existing package atomically; fails when the package is gone.
+    virtual void writeProject(const VelotrineProject& project, const QString& packagePath) = 0;
 };
 
 // The privacy checks a start makes (PermissionService on the desktop).
@@ -51,8 +55,8 @@ public:
     virtual ~WebcamRecording() = default;
     // Starts writing Media/camera.mov into the package.
     virtual void start(const QString& packagePath) = 0;
-    // Ends the camera recording and finishes its file; never throws.
-    virtual void finish() = 0;
+    // Ends the camera recording and finishes its file; the movie, or none. Never throws.
+    virtual std::optional<QString> finish() = 0;
     // Starts the camera (the default one for none) and shows the floating preview.
     virtual void startPreview(const std::optional<QString>& preferredDeviceUniqueID) = 0;
     // Stops the camera when it only feeds the preview; never throws.
@@ -62,14 +66,20 @@ public:
     virtual void hidePreview() = 0;
 };
 
+// The movie a device recording left.
+struct DeviceRecordingMovie {
+    QString path;
+    QSize size;
+};
+
 // The screen recorder of a connected phone or tablet.
 class DeviceScreenRecording {
 public:
     virtual ~DeviceScreenRecording() = default;
     // Starts recording the device (the first one for none) into Media/screen.mov.
     virtual void start(const QString& packagePath, const std::optional<QString>& deviceUniqueID) = 0;
-    // Ends the recording; never throws.
-    virtual void finish() = 0;
+    // Ends the recording; the movie, or none. Never throws.
+    virtual std::optional<DeviceRecordingMovie> finish() = 0;
     virtual QString lastDeviceName() const = 0;
 };
 
@@ -112,6 +122,11 @@ struct RecordingServices {
     std::function<QList<CaptureScreen>()> screens;
     // Names a new package ("Recording-" and eight hexadecimal digits); none: the standard.
     std::function<QString()> makePackageName;
+    // Reads the recorded movies' sizes and durations (FFmpeg on the desktop).
+    std::shared_ptr<const MediaProbe> probe;
+    // Renders Audio/clicks.caf for a finished project; none: no click soundtrack.
+    std::function<void(const VelotrineProject& project, const QString& packagePath, double durationSeconds)>
+        renderClicks;
     // The process whose windows are the application's own.
     std::int64_t processID = 0;
 

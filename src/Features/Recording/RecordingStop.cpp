@@ -1,108 +1,224 @@
-// The stop of a recording: the engines are ended in order, each as best it can be, and the
-// package is handed over.
+// The stop of a recording: the engines are ended one after the other, each as best it can
+// be, and what they wrote becomes the project of the package, which is then handed over.
 
+#include "Core/Media/MediaProbe.h"
 #include "Core/RecordingSettingsStore.h"
-#include "Core/Utilities/ErrorDetail.h"
 #include "Features/Recording/RecordingController.h"
 #include "Features/Recording/RecordingControllerSupport.h"
+#include "Features/Recording/RecordingInteractionsFile.h"
+#include "Features/Recording/RecordingProjectAssembly.h"
 #include "Platform/Capture/CaptureSession.h"
 
+#include <QDir>
 #include <QPromise>
 
 namespace velotrine {
 
-QFuture<std::optional<RecordingResult>> RecordingController::stop()
+namespace {
+
+using Result = std::optional<RecordingResult>;
+
+std::optional<QString> fallbackCameraMovie(const QString& package)
+{
+    const QString path = QDir(package).filePath(QStringLiteral("Media/camera.mov"));
+    return usableMovieSize(path) ? std::optional(path) : std::nullopt;
+}
+
+} // namespace
+
+// What the engines returned, gathered along the stop.
+struct RecordingController::StopTake {
+    std::optional<QString> package;
+    std::optional<CaptureStopOutcome> main;
+    std::optional<CaptureSessionResult> second;
+    std::optional<QString> webcamMovie;
+};
+
+QFuture<Result> RecordingController::stop()
 {
     restoreSystemCursor();
     dismissPickers();
     if (m_phase.kind != Phase::Kind::recording)
-        return QtFuture::makeReadyFuture(std::optional<RecordingResult>());
+        return QtFuture::makeReadyFuture(Result());
     setPhase(Phase::finishing());
     stopElapsedTimer();
 
-    auto promise = std::make_shared<QPromise<std::optional<RecordingResult>>>();
+    auto promise = std::make_shared<QPromise<Result>>();
     promise->start();
-    QFuture<std::optional<RecordingResult>> done = promise->future();
+    QFuture<Result> done = promise->future();
     m_stopping = done;
     std::weak_ptr<RecordingController*> self = m_self;
+    auto take = std::make_shared<StopTake>();
     // Taken now: a discard during the stop forgets packageURL, and the stop still hands
     // over what it finished.
-    const std::optional<QString> package = m_packageURL;
-    const std::optional<VelotrineProject> project = m_startedProject;
-
-    // After the main source: the second capture and the webcam are ended whatever the main
-    // capture's stop gave, so that their files are finished and the camera let go.
-    auto finishRest = [self, promise, package, project](std::optional<QString> failure) {
-        RecordingController* controller = alive(self);
-        if (!controller) {
-            promise->addResult(std::nullopt);
-            promise->finish();
-            return;
-        }
-        auto complete = [self, promise, failure, package, project] {
-            RecordingController* owner = alive(self);
-            std::optional<RecordingResult> result;
-            if (owner) {
-                if (owner->m_services.webcam)
-                    owner->m_services.webcam->finish();
-                if (failure) {
-                    owner->setPhase(Phase::error(*failure));
-                } else if (!package || !project) {
-                    owner->setPhase(Phase::error(QStringLiteral("Missing package")));
-                } else {
-                    result = RecordingResult { *package, *project };
-                    owner->m_createdPackage.reset(); // handed over: never removed by a discard
-                    owner->setPhase(Phase::idle());
-                }
-                owner->resetPlanAfterRecording();
-                owner->m_settings.persist();
-                owner->m_stopping.reset();
-            }
-            promise->addResult(result);
-            promise->finish();
-        };
-        if (controller->m_secondaryCaptureActive && controller->m_services.secondaryCapture) {
-            controller->m_secondaryCaptureActive = false;
-            whenFinished(controller->m_services.secondaryCapture->stop(), controller, complete);
-        } else {
-            complete();
-        }
+    take->package = m_packageURL;
+    auto deliver = [self, promise](Result result) {
+        if (RecordingController* controller = alive(self))
+            controller->m_stopping.reset();
+        promise->addResult(std::move(result));
+        promise->finish();
     };
 
     if (m_deviceCaptureActive) {
-        if (m_services.deviceCapture)
-            m_services.deviceCapture->finish();
-        m_deviceCaptureActive = false;
-        finishRest(std::nullopt);
-    } else if (!m_services.capture) {
-        finishRest(QStringLiteral("Recording failed: No capture engine"));
-    } else {
-        QFuture<CaptureStopOutcome> stopped = m_services.capture->stop();
-        auto judge = [finishRest](const CaptureStopOutcome& outcome) {
-            if (outcome.error)
-                finishRest(outcome.error->errorDescription());
-            else
-                finishRest(std::nullopt);
-        };
-        if (stopped.isFinished())
-            judge(stopped.result());
-        else
-            stopped.then(this, judge);
+        deliver(finishDeviceRoad(take->package));
+        return done;
     }
+
+    // The second capture and the webcam are ended whatever the main capture's stop gave, so
+    // their files are finished and the camera is let go.
+    auto afterSecond = [self, take, deliver] {
+        RecordingController* controller = alive(self);
+        if (!controller)
+            return deliver(std::nullopt);
+        if (controller->m_services.webcam) {
+            take->webcamMovie = controller->m_services.webcam->finish();
+            controller->m_services.webcam->hidePreview();
+        }
+        deliver(controller->finishScreenRoad(*take));
+    };
+    auto afterMain = [self, take, afterSecond](const CaptureStopOutcome& outcome) {
+        take->main = outcome;
+        RecordingController* controller = alive(self);
+        if (!controller || !controller->m_secondaryCaptureActive || !controller->m_services.secondaryCapture)
+            return afterSecond();
+        controller->m_secondaryCaptureActive = false;
+        QFuture<CaptureStopOutcome> second = controller->m_services.secondaryCapture->stop();
+        whenFinished(second, controller, [take, second, afterSecond] {
+            if (const CaptureStopOutcome outcome = second.result(); outcome.result)
+                take->second = outcome.result;
+            afterSecond();
+        });
+    };
+    if (!m_services.capture) {
+        CaptureStopOutcome missing;
+        missing.error = VelotrineError::recordingFailed(QStringLiteral("No capture engine"));
+        afterMain(missing);
+        return done;
+    }
+    QFuture<CaptureStopOutcome> stopped = m_services.capture->stop();
+    whenFinished(stopped, this, [stopped, afterMain] { afterMain(stopped.result()); });
     return done;
+}
+
+std::optional<RecordingResult> RecordingController::finishScreenRoad(const StopTake& take)
+{
+    auto fail = [this](const QString& message) {
+        restoreSystemCursor();
+        if (m_services.webcam)
+            m_services.webcam->hidePreview();
+        setPhase(Phase::error(message));
+        return std::nullopt;
+    };
+    if (take.main && take.main->error)
+        return fail(take.main->error->errorDescription());
+    if (!take.package)
+        return fail(QStringLiteral("Missing package"));
+    const QString package = *take.package;
+
+    RecordingAssemblyInput input;
+    input.packagePath = package;
+    input.main = *take.main->result;
+    input.second = take.second;
+    input.webcamMovie = take.webcamMovie ? take.webcamMovie : fallbackCameraMovie(package);
+    input.plan = m_settings.configuration();
+    input.elapsedSeconds = m_elapsed;
+    input.windowTitle = selectedWindowTitle();
+    input.window2Title = selectedWindow2Title();
+    input.secondaryDisplayName = m_secondaryDisplayName;
+    input.finishedAt = QDateTime::currentDateTime();
+    const VelotrineProject project = assembleRecordingProject(
+        input, RecordingAssemblyServices { m_services.probe.get(), m_services.renderClicks });
+
+    try {
+        if (!m_services.store)
+            throw VelotrineError::recordingFailed(QStringLiteral("No package store"));
+        m_services.store->writeProject(project, package);
+    } catch (const std::exception& error) {
+        return fail(localizedDescription(error));
+    }
+    // Nothing reads it back (the project holds the same track): a failure only costs the copy.
+    try {
+        writeInteractionsFile(project.interactions, QDir(package).filePath(QStringLiteral("Cache/interactions.json")));
+    } catch (const std::exception& error) {
+        qCWarning(
+            lcRecording, "[Velotrine] Interactions file not written: %s", qUtf8Printable(localizedDescription(error)));
+    }
+    m_createdPackage.reset(); // handed over: a discard never removes it
+    setPhase(Phase::idle());
+    resetPlanAfterRecording();
+    m_settings.persist();
+    if (m_services.webcam)
+        m_services.webcam->hidePreview();
+    return RecordingResult { package, project };
+}
+
+std::optional<RecordingResult> RecordingController::finishDeviceRoad(const std::optional<QString>& package)
+{
+    std::optional<DeviceRecordingMovie> movie;
+    if (m_services.deviceCapture)
+        movie = m_services.deviceCapture->finish();
+    const QString deviceName = m_services.deviceCapture ? m_services.deviceCapture->lastDeviceName() : QString();
+    finishDeviceRecording();
+    std::optional<QString> webcamMovie = m_lastWebcamMovie;
+    if (m_services.webcam)
+        m_services.webcam->hidePreview();
+    auto fail = [this](const QString& message) {
+        m_deviceCaptureActive = false;
+        m_secondaryCaptureActive = false;
+        if (m_services.webcam)
+            m_services.webcam->hidePreview();
+        setPhase(Phase::error(message));
+        return std::nullopt;
+    };
+    if (!package)
+        return fail(QStringLiteral("Missing package"));
+    if (!movie)
+        return fail(QStringLiteral("Device recording produced no video. Keep the cable connected and trust this "
+                                   "computer on the device."));
+    if (!webcamMovie)
+        webcamMovie = fallbackCameraMovie(*package);
+
+    // The companion window and the webcam are placed like the screen road's B-roll and camera.
+    RecordingAssemblyInput input;
+    input.packagePath = *package;
+    input.main.videoPath = movie->path;
+    input.main.size = movie->size;
+    input.webcamMovie = webcamMovie;
+    input.plan = m_settings.configuration();
+    input.plan.captureSystemAudio = false;
+    input.plan.clickSounds = false;
+    input.plan.typingSounds = false;
+    input.elapsedSeconds = m_elapsed;
+    input.windowTitle = deviceName.isEmpty() ? std::nullopt : std::optional(deviceName);
+    input.window2Title = selectedWindowTitle().value_or(QStringLiteral("Desktop Window"));
+    input.finishedAt = QDateTime::currentDateTime();
+    VelotrineProject assembled
+        = assembleRecordingProject(input, RecordingAssemblyServices { m_services.probe.get(), nullptr });
+    assembled.metadata.title = deviceName.isEmpty() ? QStringLiteral("Device Recording") : deviceName;
+    assembled.interactions = InteractionTrack {};
+    try {
+        if (!m_services.store)
+            throw VelotrineError::recordingFailed(QStringLiteral("No package store"));
+        m_services.store->writeProject(assembled, *package);
+    } catch (const std::exception& error) {
+        return fail(localizedDescription(error));
+    }
+    m_createdPackage.reset();
+    setPhase(Phase::idle());
+    m_settings.persist();
+    if (m_services.webcam)
+        m_services.webcam->hidePreview();
+    return RecordingResult { *package, assembled };
 }
 
 void RecordingController::finishDeviceRecording()
 {
-    if (m_services.deviceCapture)
-        m_services.deviceCapture->finish();
     m_deviceCaptureActive = false;
     if (m_secondaryCaptureActive && m_services.secondaryCapture) {
         m_secondaryCaptureActive = false;
         m_services.secondaryCapture->stop().waitForFinished();
     }
-    if (m_services.webcam)
-        m_services.webcam->finish();
+    m_lastWebcamMovie = m_services.webcam ? m_services.webcam->finish() : std::nullopt;
 }
 
 void RecordingController::resetPlanAfterRecording()

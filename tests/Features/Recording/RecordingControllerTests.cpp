@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -480,6 +481,84 @@ TEST_F(RecordingControllerTest, aStopWhoseMainCaptureFailsStillEndsTheSecondSour
     EXPECT_EQ(second->stops, 1);
     EXPECT_EQ(webcam->finishes, 1);
     EXPECT_FALSE(recorder.stop().result()); // not recording any more
+}
+
+std::optional<RecordingResult> stopAndWait(RecordingController& recorder)
+{
+    QFuture<std::optional<RecordingResult>> stopped = recorder.stop();
+    for (int i = 0; i < 100 && !stopped.isFinished(); ++i)
+        drainEvents();
+    EXPECT_TRUE(stopped.isFinished());
+    return stopped.isFinished() ? stopped.result() : std::nullopt;
+}
+
+TEST_F(RecordingControllerTest, aStopOutsideARecordingOnlyCleansUp)
+{
+    editorSettings.setHideSystemCursorWhileRecording(true);
+    RecordingController& recorder = controller();
+    recorder.hideSystemCursorIfNeeded();
+    EXPECT_FALSE(stopAndWait(recorder));
+    EXPECT_EQ(recorder.phase(), Phase::idle());
+    EXPECT_EQ(cursor->shows, 1);
+    EXPECT_EQ(main->stops, 0);
+
+    recorder.startFlow();
+    main->pendingStop = std::make_shared<QPromise<CaptureStopOutcome>>();
+    auto pending = main->pendingStop;
+    pending->start();
+    QFuture<std::optional<RecordingResult>> first = recorder.stop();
+    EXPECT_FALSE(stopAndWait(recorder)); // a second stop returns at once
+    EXPECT_EQ(main->stops, 1);
+    CaptureStopOutcome outcome;
+    outcome.result = CaptureSessionResult {};
+    pending->addResult(outcome);
+    pending->finish();
+    for (int i = 0; i < 100 && !first.isFinished(); ++i)
+        drainEvents();
+    ASSERT_TRUE(first.isFinished());
+    EXPECT_TRUE(first.result());
+    EXPECT_EQ(recorder.phase(), Phase::idle());
+}
+
+TEST_F(RecordingControllerTest, theFinishWritesTheProjectAndSurvivesALostInteractionsFile)
+{
+    setPlan([](RecordingConfiguration& p) {
+        p.mode = RecordingMode::customArea;
+        p.region = CGRectCodable { 10, 10, 400, 300 };
+    });
+    RecordingController& recorder = controller();
+    recorder.startFlow();
+    ASSERT_EQ(recorder.phase(), Phase::recording());
+    const QString package = *recorder.packageURL();
+    // The webcam reported nothing, but left a movie: it is found.
+    QFile camera(QDir(package).filePath(QStringLiteral("Media/camera.mov")));
+    ASSERT_TRUE(camera.open(QIODevice::WriteOnly));
+    camera.write(QByteArray(257, 'x'));
+    camera.close();
+    QDir(QDir(package).filePath(QStringLiteral("Cache"))).removeRecursively();
+    const std::optional<RecordingResult> result = stopAndWait(recorder);
+    ASSERT_TRUE(result) << recorder.phase().message.toStdString();
+    EXPECT_EQ(recorder.phase(), Phase::idle());
+    EXPECT_EQ(result->project.timeline.clips.back().kind, ClipKind::cameraVideo);
+    QFile projectFile(QDir(package).filePath(QStringLiteral("project.json")));
+    ASSERT_TRUE(projectFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(projectFile.readAll())["timeline"]["clips"].toArray().size(),
+        result->project.timeline.clips.size());
+    // The one-take part of the plan is forgotten and stored.
+    EXPECT_EQ(settings.configuration().mode, RecordingMode::display);
+    EXPECT_FALSE(settings.configuration().region);
+    EXPECT_FALSE(RecordingSettingsStore(defaults).configuration().region);
+}
+
+TEST_F(RecordingControllerTest, aPackageDeletedDuringTheTakeEndsInItsMessage)
+{
+    RecordingController& recorder = controller();
+    recorder.startFlow();
+    ASSERT_EQ(recorder.phase(), Phase::recording());
+    QDir(*recorder.packageURL()).removeRecursively();
+    EXPECT_FALSE(stopAndWait(recorder));
+    EXPECT_EQ(recorder.phase(),
+        Phase::error(QStringLiteral("Project could not be opened: Project package is missing on disk.")));
 }
 
 TEST_F(RecordingControllerTest, theCameraIsNotSwitchedDuringATake)

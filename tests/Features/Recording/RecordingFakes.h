@@ -67,6 +67,7 @@ struct WebcamLog {
     int starts = 0, finishes = 0, previews = 0, previewStops = 0, hides = 0;
     bool failStart = false;
     std::optional<QString> preferred;
+    std::optional<QString> movie; // what finish() reports
 };
 
 class FakeWebcam final : public WebcamRecording {
@@ -81,7 +82,11 @@ public:
         if (m_log->failStart)
             throw VelotrineError::recordingFailed(QStringLiteral("No camera"));
     }
-    void finish() override { ++m_log->finishes; }
+    std::optional<QString> finish() override
+    {
+        ++m_log->finishes;
+        return m_log->movie;
+    }
     void startPreview(const std::optional<QString>&) override { ++m_log->previews; }
     void stopPreviewOnly() override { ++m_log->previewStops; }
     void setPreferredDeviceUniqueID(const std::optional<QString>& id) override { m_log->preferred = id; }

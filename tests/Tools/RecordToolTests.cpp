@@ -1,0 +1,124 @@
+// The whole recorder end to end: `velotrine-tool record` under a private Xvfb (and a private
+// sound server when there is one), with clicks and typing sent through XTEST.
+
+#include "Core/Models/VelotrineProject.h"
+#include "Core/Utilities/JsonReader.h"
+#include "Platform/Capture/PulseTestServer.h"
+#include "Platform/Capture/XvfbServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace velotrine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void xdotool(const QProcessEnvironment& environment, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")), arguments);
+    ASSERT_TRUE(process.waitForFinished(10000));
+}
+
+TEST(RecordTool, recordsClicksAndTypingIntoAProjectThatOpens)
+{
+    test::XvfbServer server(QSize(1280, 720));
+    if (!server.isRunning())
+        GTEST_SKIP() << "Xvfb is not available";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not available";
+    test::PulseTestServer sound; // the take records sound when the daemon runs, and goes on without it
+    server.fillRoot(0x2050a0);
+    QTemporaryDir projects;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(server.displayName()));
+
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(VELOTRINE_TOOL_PATH),
+        { QStringLiteral("record"), QStringLiteral("--seconds"), QStringLiteral("3"), QStringLiteral("--projects"),
+            projects.path() });
+    ASSERT_TRUE(tool.waitForStarted(10000));
+    QByteArray errors;
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (!errors.contains("recording ") && Clock::now() < deadline && tool.state() == QProcess::Running) {
+        tool.waitForReadyRead(50);
+        errors += tool.readAllStandardError();
+    }
+    ASSERT_TRUE(errors.contains("recording ")) << errors.toStdString();
+    const auto started = Clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    xdotool(environment, { QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300") });
+    const auto firstClick = Clock::now();
+    xdotool(environment, { QStringLiteral("click"), QStringLiteral("1") });
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const auto secondClick = Clock::now();
+    xdotool(environment, { QStringLiteral("click"), QStringLiteral("1") });
+    xdotool(environment, { QStringLiteral("key"), QStringLiteral("ctrl+s") });
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    errors += tool.readAllStandardError();
+    ASSERT_EQ(tool.exitCode(), 0) << errors.toStdString();
+    const QString package = QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    ASSERT_TRUE(package.startsWith(projects.path())) << package.toStdString();
+
+    QFile file(QDir(package).filePath(QStringLiteral("project.json")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const VelotrineProject project
+        = VelotrineProject::fromJson(JsonReader(QJsonDocument::fromJson(file.readAll()).object()));
+    ASSERT_FALSE(project.timeline.clips.isEmpty());
+    const TimelineClip& screen = project.timeline.clips.front();
+    EXPECT_EQ(screen.kind, ClipKind::screenVideo);
+    EXPECT_NEAR(screen.duration.seconds, 3.0, 0.6);
+    EXPECT_EQ(project.metadata.captureWidth, 1280);
+    QList<double> clicks;
+    bool typed = false;
+    for (const InteractionEvent& event : project.interactions.events) {
+        if (event.kind == InteractionEventKind::click)
+            clicks.append(event.time.seconds);
+        typed = typed || (event.kind == InteractionEventKind::keyActivity && event.keyLabel == QStringLiteral("⌃S"));
+    }
+    ASSERT_EQ(clicks.size(), 2);
+    EXPECT_TRUE(typed);
+    // The recording's clock starts at its first frame, shortly before the tool reports the
+    // start; the clicks land where they were sent, relative to each other within 50 ms.
+    const double sentGap = std::chrono::duration<double>(secondClick - firstClick).count();
+    EXPECT_NEAR(clicks[1] - clicks[0], sentGap, 0.05);
+    const double sentFirst = std::chrono::duration<double>(firstClick - started).count();
+    EXPECT_GE(clicks[0], sentFirst - 0.05);
+    EXPECT_LE(clicks[0], sentFirst + 1.0);
+    EXPECT_TRUE(QFile::exists(QDir(package).filePath(QStringLiteral("Cache/interactions.json"))));
+    EXPECT_TRUE(QFile::exists(QDir(package).filePath(QStringLiteral("Media/screen.mov"))));
+    if (sound.isRunning()) {
+        bool systemAudio = false;
+        for (const MediaReference& media : project.media)
+            systemAudio = systemAudio || media.relativePath == u"Audio/system.m4a";
+        EXPECT_TRUE(systemAudio);
+    }
+}
+
+TEST(RecordTool, refusesBadArguments)
+{
+    for (const QStringList& arguments : { QStringList { "record" }, QStringList { "record", "--seconds", "0" },
+             QStringList { "record", "--seconds", "2", "--region", "1,2,3" },
+             QStringList { "record", "--seconds", "2", "--region", "nan,0,100,100" } }) {
+        QProcess tool;
+        tool.start(QStringLiteral(VELOTRINE_TOOL_PATH), arguments);
+        ASSERT_TRUE(tool.waitForFinished(30000));
+        EXPECT_EQ(tool.exitCode(), 2) << arguments.join(' ').toStdString();
+    }
+}
+
+} // namespace
+} // namespace velotrine
