@@ -3,6 +3,7 @@
 
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/JsonReader.h"
+#include "Features/SmartZoom/SmartZoomEngine.h"
 #include "Platform/Capture/PulseTestServer.h"
 #include "Platform/Capture/XvfbServer.h"
 
@@ -98,6 +99,12 @@ TEST(RecordTool, recordsClicksAndTypingIntoAProjectThatOpens)
     const double sentFirst = std::chrono::duration<double>(firstClick - started).count();
     EXPECT_GE(clicks[0], sentFirst - 0.05);
     EXPECT_LE(clicks[0], sentFirst + 1.0);
+    // The editor's smart zoom finds something to zoom into.
+    QList<TimelineClip> screenClips;
+    for (const TimelineClip& clip : project.timeline.clips)
+        if (clip.track == TrackKind::screen)
+            screenClips.append(clip);
+    EXPECT_GE(SmartZoomEngine().generate(project.interactions, project.smartZoom, screenClips).size(), 1);
     EXPECT_TRUE(QFile::exists(QDir(package).filePath(QStringLiteral("Cache/interactions.json"))));
     EXPECT_TRUE(QFile::exists(QDir(package).filePath(QStringLiteral("Media/screen.mov"))));
     if (sound.isRunning()) {

@@ -1,0 +1,169 @@
+#include "Platform/Capture/VoiceoverRecorder.h"
+
+#include "Core/Utilities/Uuid.h"
+#include "Core/Utilities/VelotrineError.h"
+#include "Platform/Capture/VoiceoverPlacement.h"
+#include "Platform/Media/MovieWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace velotrine {
+
+namespace {
+
+constexpr int kSampleRate = 48000;
+
+} // namespace
+
+struct VoiceoverRecorder::Take {
+    std::unique_ptr<AudioCaptureSource> source;
+    std::mutex mutex;
+    std::unique_ptr<MovieWriter> writer; // guarded by mutex
+    qint64 frames = 0; // guarded by mutex
+    int channels = 1;
+    QString temporaryPath;
+    QString packagePath;
+};
+
+VoiceoverRecorder::VoiceoverRecorder(OpenMicrophone openMicrophone, QObject* parent)
+    : QObject(parent)
+    , m_openMicrophone(std::move(openMicrophone))
+{
+    if (!m_openMicrophone)
+        m_openMicrophone = [] {
+            return openAudioCapture(AudioCaptureDevice::microphone, AudioCaptureFormat { kSampleRate, 1 });
+        };
+}
+
+VoiceoverRecorder::~VoiceoverRecorder() { cancel(); }
+
+void VoiceoverRecorder::start(const QString& packagePath, double atTimeline)
+{
+    cancel();
+    auto take = std::make_shared<Take>();
+    take->temporaryPath
+        = QDir(QDir::tempPath())
+              .filePath(QStringLiteral("velotrine-vo-") + uuidString(makeUuid()) + QStringLiteral(".m4a"));
+    take->packagePath = packagePath;
+    take->source = m_openMicrophone(); // its failure goes to the caller
+    const AudioCaptureFormat format = take->source->format();
+    try {
+        if (format.sampleRate <= 0 || format.channels <= 0)
+            throw VelotrineError::recordingFailed(QStringLiteral("Microphone format unavailable"));
+        take->channels = format.channels;
+        MovieWriterSettings settings;
+        settings.container = MovieContainer::m4a;
+        settings.audio = AudioEncoderSettings { format.sampleRate, format.channels, 128000 };
+        settings.placement = OutputPlacement::inPlace;
+        settings.failureKind = VelotrineError::Kind::recordingFailed;
+        take->writer = std::make_unique<MovieWriter>(take->temporaryPath, settings);
+        std::weak_ptr<Take> weak = take;
+        take->source->start(
+            [weak](const float* interleaved, qsizetype frames, std::int64_t) {
+                const auto running = weak.lock();
+                if (!running)
+                    return;
+                std::lock_guard lock(running->mutex);
+                if (!running->writer || running->writer->status() != MovieWriter::Status::writing)
+                    return;
+                try {
+                    running->writer->writeAudio(interleaved, frames);
+                    running->frames += frames;
+                } catch (const VelotrineError&) {
+                    // The writer is failed now; the stop finds no usable file.
+                }
+            },
+            [](const QString&) {});
+    } catch (const std::exception&) {
+        take->source->stop();
+        if (take->writer)
+            take->writer->cancel();
+        QFile::remove(take->temporaryPath);
+        throw VelotrineError::recordingFailed(QStringLiteral("Could not start the microphone recorder."));
+    }
+    m_take = std::move(take);
+    m_startedAt = QDateTime::currentDateTimeUtc();
+    m_timelineStart = std::isfinite(atTimeline) && atTimeline >= 0 ? atTimeline : 0;
+    m_isRecording = true;
+    emit recordingChanged();
+}
+
+void VoiceoverRecorder::endTake()
+{
+    if (!m_take)
+        return;
+    m_take->source->stop(); // no sound arrives after this
+    std::lock_guard lock(m_take->mutex);
+    if (m_take->writer && m_take->writer->status() == MovieWriter::Status::writing) {
+        try {
+            m_take->writer->finish();
+        } catch (const VelotrineError&) {
+            QFile::remove(m_take->temporaryPath);
+        }
+    }
+    m_take->writer.reset();
+}
+
+std::optional<VoiceoverTake> VoiceoverRecorder::stop()
+{
+    const double elapsed = m_startedAt ? double(m_startedAt->msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0 : 0;
+    double position = 0;
+    if (m_take) {
+        std::lock_guard lock(m_take->mutex);
+        position = double(m_take->frames) / kSampleRate;
+    }
+    const double timelineStart = m_timelineStart;
+    endTake();
+    const std::shared_ptr<Take> take = std::exchange(m_take, nullptr);
+    const bool wasRecording = m_isRecording;
+    m_isRecording = false;
+    m_startedAt.reset();
+    if (wasRecording)
+        emit recordingChanged();
+    if (!take)
+        return std::nullopt;
+    const double length = elapsed <= position ? position : elapsed;
+
+    const QString folder = QDir(take->packagePath).filePath(QStringLiteral("Audio/Generated"));
+    if (!QDir().mkpath(folder)) {
+        QFile::remove(take->temporaryPath);
+        return std::nullopt;
+    }
+    const QString target
+        = QDir(folder).filePath(QStringLiteral("voiceover-") + uuidString(makeUuid()) + QStringLiteral(".m4a"));
+    if (QFileInfo::exists(target) && !QFile::remove(target)) {
+        QFile::remove(take->temporaryPath);
+        return std::nullopt;
+    }
+    if (!QFileInfo::exists(take->temporaryPath))
+        return std::nullopt;
+    // rename() fails across file systems (the temporary folder is often another one).
+    if (!QFile::rename(take->temporaryPath, target)) {
+        const bool copied = QFile::copy(take->temporaryPath, target);
+        QFile::remove(take->temporaryPath);
+        if (!copied) {
+            QFile::remove(target);
+            return std::nullopt;
+        }
+    }
+    return VoiceoverTake { target, VoiceoverPlacement::sanitizedDuration({ length }), timelineStart };
+}
+
+void VoiceoverRecorder::cancel()
+{
+    endTake();
+    const std::shared_ptr<Take> take = std::exchange(m_take, nullptr);
+    const bool wasRecording = m_isRecording;
+    m_isRecording = false;
+    m_startedAt.reset();
+    if (take)
+        QFile::remove(take->temporaryPath);
+    if (wasRecording)
+        emit recordingChanged();
+}
+
+} // namespace velotrine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Platform/Capture/AudioCaptureSource.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace velotrine {
+
+class MovieWriter;
+
+// A finished narration take, inside the package under Audio/Generated.
+struct VoiceoverTake {
+    QString url;
+    double duration = 0; // at least 0.2 s
+    double timelineStart = 0; // at least 0
+
+    bool operator==(const VoiceoverTake&) const = default;
+};
+
+// Records narration from the default microphone as AAC (48 kHz mono, 128 kbit/s) into a
+// temporary file, and on stop moves it into the package as
+// Audio/Generated/voiceover-<UUID>.m4a. Main thread; the sound arrives on the sound
+// system's thread and is encoded there under a lock.
+//
+// States: idle <-> recording. start() discards a running take first; stop() and cancel()
+// return to idle from either state.
+class VoiceoverRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    using OpenMicrophone = std::function<std::unique_ptr<AudioCaptureSource>()>;
+
+    // `openMicrophone` opens the input (the default microphone at 48 kHz mono when none).
+    explicit VoiceoverRecorder(OpenMicrophone openMicrophone = {}, QObject* parent = nullptr);
+    ~VoiceoverRecorder() override;
+
+    bool isRecording() const { return m_isRecording; }
+    const std::optional<QDateTime>& startedAt() const { return m_startedAt; }
+    double timelineStart() const { return m_timelineStart; }
+
+    // Throws the sound system's error when the microphone cannot be opened, and
+    // VelotrineError::recordingFailed("Could not start the microphone recorder.") when the
+    // file cannot be written.
+    void start(const QString& packagePath, double atTimeline);
+    // The take, or none when nothing was recording or the file could not be moved in.
+    std::optional<VoiceoverTake> stop();
+    // Ends the take and deletes its file.
+    void cancel();
+
+signals:
+    void recordingChanged();
+
+private:
+    struct Take;
+    void endTake();
+
+    OpenMicrophone m_openMicrophone;
+    bool m_isRecording = false;
+    std::optional<QDateTime> m_startedAt;
+    double m_timelineStart = 0;
+    std::shared_ptr<Take> m_take; // with its source, writer, temporary file and package
+};
+
+} // namespace velotrine

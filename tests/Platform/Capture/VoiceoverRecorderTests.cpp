@@ -1,0 +1,182 @@
+#include "Platform/Capture/PulseTestServer.h"
+#include "Platform/Capture/VoiceoverPlacement.h"
+#include "Platform/Capture/VoiceoverRecorder.h"
+#include "Platform/Media/MovieInspector.h"
+
+#include "Core/Utilities/VelotrineError.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <thread>
+#include <vector>
+
+namespace velotrine {
+namespace {
+
+TimelineClip microphoneClip(double start, double duration, std::int64_t layer, TrackKind track = TrackKind::microphone)
+{
+    TimelineClip clip;
+    clip.track = track;
+    clip.layerIndex = layer;
+    clip.start = MediaTime { start };
+    clip.duration = MediaTime { duration };
+    return clip;
+}
+
+TEST(VoiceoverPlacement, aTakeGoesOnLayerZeroUnlessItOverlapsAMicrophoneClip)
+{
+    const QList<TimelineClip> one { microphoneClip(0, 5, 0) };
+    struct Case {
+        QList<TimelineClip> clips;
+        double start;
+        std::int64_t layer;
+    };
+    const Case cases[] = {
+        { {}, 1, 0 },
+        { one, 5.0, 0 },
+        { one, 4.9995, 0 },
+        { one, 4.5, 1 },
+        { { microphoneClip(0, 5, 0), microphoneClip(20, 5, 3) }, 4.5, 4 },
+        { { microphoneClip(0, 5, 0, TrackKind::music) }, 1, 0 },
+        { { microphoneClip(0, std::nan(""), 2) }, 0.5, 0 },
+    };
+    for (const Case& entry : cases)
+        EXPECT_EQ(VoiceoverPlacement::layerIndex(entry.clips, entry.start, 2.0), entry.layer) << entry.start;
+}
+
+TEST(VoiceoverPlacement, sanitizedDurationKeepsTheLongestUsableCandidate)
+{
+    const double nan = std::nan("");
+    const double infinity = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(VoiceoverPlacement::sanitizedDuration({}), 0.2);
+    EXPECT_EQ(VoiceoverPlacement::sanitizedDuration({ 0.03 }), 0.2);
+    EXPECT_EQ(VoiceoverPlacement::sanitizedDuration({ 0.1 }), 0.2);
+    EXPECT_EQ(VoiceoverPlacement::sanitizedDuration({ 0.5 }), 0.5);
+    EXPECT_EQ(VoiceoverPlacement::sanitizedDuration({ nan, 3.5 }), 3.5);
+    EXPECT_EQ(VoiceoverPlacement::sanitizedDuration({ 2.0, 2.5 }), 2.5);
+    EXPECT_EQ(VoiceoverPlacement::sanitizedDuration({ infinity }), 0.2);
+}
+
+// Delivers a 48 kHz mono tone in 10 ms buffers from its own thread, like a sound server.
+class ToneMicrophone final : public AudioCaptureSource {
+public:
+    ~ToneMicrophone() override { stop(); }
+    AudioCaptureFormat format() const override { return { 48000, 1 }; }
+    void start(SampleHandler onSamples, ErrorHandler) override
+    {
+        m_thread = std::thread([this, onSamples = std::move(onSamples)] {
+            std::vector<float> buffer(480);
+            qint64 frame = 0;
+            while (!m_stop) {
+                for (float& sample : buffer)
+                    sample = float(0.3 * std::sin(2 * M_PI * 440 * double(frame++) / 48000));
+                onSamples(buffer.data(), qsizetype(buffer.size()), 0);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    void stop() override
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_stop { false };
+};
+
+QStringList temporaryTakes()
+{
+    return QDir(QDir::tempPath()).entryList({ QStringLiteral("velotrine-vo-*.m4a") }, QDir::Files);
+}
+
+TEST(VoiceoverRecorder, aTakeLandsInThePackageAndStartingAgainDiscardsTheRunningOne)
+{
+    QTemporaryDir package;
+    VoiceoverRecorder recorder([] { return std::make_unique<ToneMicrophone>(); });
+    EXPECT_FALSE(recorder.stop()); // nothing running: nothing touched
+    EXPECT_FALSE(QDir(package.filePath(QStringLiteral("Audio/Generated"))).exists());
+    const QStringList before = temporaryTakes();
+    recorder.start(package.path(), 2.5);
+    recorder.start(package.path(), -3); // the first take is dropped with its file
+    EXPECT_EQ(temporaryTakes().size(), before.size() + 1);
+    EXPECT_TRUE(recorder.isRecording());
+    EXPECT_EQ(recorder.timelineStart(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::optional<VoiceoverTake> quick = recorder.stop();
+    ASSERT_TRUE(quick);
+    EXPECT_EQ(quick->duration, 0.2);
+    EXPECT_FALSE(recorder.isRecording());
+
+    recorder.start(package.path(), 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const std::optional<VoiceoverTake> take = recorder.stop();
+    ASSERT_TRUE(take);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("/Audio/Generated/voiceover-[0-9A-F-]{36}\\.m4a$"))
+                    .match(take->url)
+                    .hasMatch())
+        << take->url.toStdString();
+    EXPECT_EQ(take->timelineStart, 4);
+    EXPECT_GE(take->duration, 0.55);
+    const auto file = test::inspectMovie(take->url);
+    ASSERT_TRUE(file && file->audio);
+    EXPECT_EQ(file->audio->codecName, "aac");
+    EXPECT_EQ(file->audio->sampleRate, 48000);
+    EXPECT_EQ(file->audio->channels, 1);
+    EXPECT_EQ(temporaryTakes(), before);
+}
+
+TEST(VoiceoverRecorder, cancelDeletesTheTakeAndKeepsItsTimelineStart)
+{
+    QTemporaryDir package;
+    VoiceoverRecorder recorder([] { return std::make_unique<ToneMicrophone>(); });
+    const QStringList before = temporaryTakes();
+    recorder.start(package.path(), 7);
+    recorder.cancel();
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_FALSE(recorder.startedAt());
+    EXPECT_EQ(recorder.timelineStart(), 7);
+    EXPECT_EQ(temporaryTakes(), before);
+    EXPECT_FALSE(recorder.stop());
+}
+
+TEST(VoiceoverRecorder, aMicrophoneThatCannotOpenFailsTheStart)
+{
+    VoiceoverRecorder recorder([]() -> std::unique_ptr<AudioCaptureSource> {
+        throw SystemError(SystemError::pulseAudioDomain, 6, QStringLiteral("Connection refused"));
+    });
+    EXPECT_THROW(recorder.start(QDir::tempPath(), 0), SystemError);
+    EXPECT_FALSE(recorder.isRecording());
+}
+
+TEST(VoiceoverRecorder, aTakeFromTheSoundServersMicrophoneLastsAsLongAsItRan)
+{
+    test::PulseTestServer sound;
+    if (!sound.isRunning())
+        GTEST_SKIP() << "PulseAudio is not available";
+    QTemporaryDir package;
+    VoiceoverRecorder recorder;
+    recorder.start(package.path(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const std::optional<VoiceoverTake> take = recorder.stop();
+    ASSERT_TRUE(take);
+    const auto file = test::inspectMovie(take->url);
+    ASSERT_TRUE(file && file->audio);
+    EXPECT_EQ(file->audio->sampleRate, 48000);
+    EXPECT_EQ(file->audio->channels, 1);
+    EXPECT_NEAR(file->audio->durationSeconds, 1.0, 0.25);
+    EXPECT_NEAR(take->duration, 1.0, 0.25);
+}
+
+} // namespace
+} // namespace velotrine
