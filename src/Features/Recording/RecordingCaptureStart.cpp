@@ -157,17 +157,7 @@ void RecordingController::beginCapture()
     m_secondaryCaptureActive = false;
     if (wantsSecond)
         startSecondSource(content, *display);
-    if (m_settings.configuration().captureWebcam && m_services.webcam) {
-        try {
-            m_services.webcam->start(packagePath);
-        } catch (const std::exception& error) {
-            qCWarning(lcRecording, "[Velotrine] Webcam: %s", qUtf8Printable(localizedDescription(error)));
-        }
-    }
-    setPhase(Phase::recording());
-    hideSystemCursorIfNeeded();
-    startElapsedTimer();
-    emit stateChanged();
+    enterRecording(packagePath, m_settings.configuration().captureWebcam);
 }
 
 void RecordingController::startSecondSource(
@@ -290,7 +280,13 @@ void RecordingController::beginDeviceCapture()
                 qUtf8Printable(localizedDescription(error)));
         }
     }
-    if (plan.captureWebcam && m_services.webcam) {
+    enterRecording(packagePath, plan.captureWebcam);
+}
+
+void RecordingController::enterRecording(const QString& packagePath, bool captureWebcam)
+{
+    // The webcam is an extra: without it the recording goes on.
+    if (captureWebcam && m_services.webcam) {
         try {
             m_services.webcam->start(packagePath);
         } catch (const std::exception& error) {

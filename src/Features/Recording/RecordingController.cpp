@@ -198,11 +198,8 @@ void RecordingController::pickRegion(
     bool forSecondary, std::optional<QSizeF> presetSize, std::optional<std::uint32_t> displayID)
 {
     setPhase(Phase::pickingRegion());
-    m_regionPicker = m_services.makeRegionPicker ? m_services.makeRegionPicker() : nullptr;
-    if (!m_regionPicker) {
-        setPhase(Phase::error(QStringLiteral("The region picker is not available")));
+    if (!makeRegionPicker())
         return;
-    }
     const RecordingConfiguration& plan = m_settings.configuration();
     const std::optional<std::uint32_t> target
         = displayID ? displayID : (forSecondary ? plan.secondaryDisplayID : plan.displayID);
@@ -229,10 +226,7 @@ void RecordingController::pickRegion(
                 emit controller.stateChanged();
             });
         },
-        [self] {
-            if (RecordingController* controller = alive(self))
-                controller->setPhase(Phase::idle());
-        });
+        cancelToIdle());
 }
 
 std::optional<std::uint32_t> RecordingController::displayIDContaining(const QRectF& region) const

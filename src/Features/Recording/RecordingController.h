@@ -156,6 +156,13 @@ private:
     void startElapsedTimer();
     void stopElapsedTimer();
     void failStart(const QString& message);
+    // The last steps of both roads: the webcam, the phase, the cursor and the clock.
+    void enterRecording(const QString& packagePath, bool captureWebcam);
+    // Makes and keeps a picker for a start; false (with the error phase) when there is none.
+    bool makeWindowPicker();
+    bool makeRegionPicker();
+    // A picker's cancel: back to idle, if the controller still exists.
+    std::function<void()> cancelToIdle() const;
     // A package path in the projects folder that nothing occupies yet.
     QString freePackagePath(const QString& projectsDirectory) const;
     void openRegionPickerForStart();

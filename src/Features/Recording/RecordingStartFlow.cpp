@@ -28,6 +28,30 @@ bool RecordingController::canStart() const
         || m_phase.kind == Phase::Kind::pickingWindow || m_phase.kind == Phase::Kind::pickingRegion;
 }
 
+bool RecordingController::makeWindowPicker()
+{
+    m_windowPicker = m_services.makeWindowPicker ? m_services.makeWindowPicker() : nullptr;
+    if (!m_windowPicker)
+        setPhase(Phase::error(QStringLiteral("The window picker is not available")));
+    return m_windowPicker != nullptr;
+}
+
+bool RecordingController::makeRegionPicker()
+{
+    m_regionPicker = m_services.makeRegionPicker ? m_services.makeRegionPicker() : nullptr;
+    if (!m_regionPicker)
+        setPhase(Phase::error(QStringLiteral("The region picker is not available")));
+    return m_regionPicker != nullptr;
+}
+
+std::function<void()> RecordingController::cancelToIdle() const
+{
+    return [self = std::weak_ptr<RecordingController*>(m_self)] {
+        if (RecordingController* controller = alive(self))
+            controller->setPhase(Phase::idle());
+    };
+}
+
 void RecordingController::startFlow()
 {
     if (!canStart()) {
@@ -101,11 +125,8 @@ void RecordingController::startFlow()
 void RecordingController::openRegionPickerForStart()
 {
     setPhase(Phase::pickingRegion());
-    m_regionPicker = m_services.makeRegionPicker ? m_services.makeRegionPicker() : nullptr;
-    if (!m_regionPicker) {
-        setPhase(Phase::error(QStringLiteral("The region picker is not available")));
+    if (!makeRegionPicker())
         return;
-    }
     const RecordingConfiguration& plan = m_settings.configuration();
     std::optional<QSizeF> presetSize;
     if (plan.mode == RecordingMode::presetArea && plan.preset) {
@@ -131,20 +152,14 @@ void RecordingController::openRegionPickerForStart()
                     controller.beginCapture();
             });
         },
-        [self] {
-            if (RecordingController* controller = alive(self))
-                controller->setPhase(Phase::idle());
-        });
+        cancelToIdle());
 }
 
 void RecordingController::openWindowPickerForStart()
 {
     setPhase(Phase::pickingWindow());
-    m_windowPicker = m_services.makeWindowPicker ? m_services.makeWindowPicker() : nullptr;
-    if (!m_windowPicker) {
-        setPhase(Phase::error(QStringLiteral("The window picker is not available")));
+    if (!makeWindowPicker())
         return;
-    }
     std::weak_ptr<RecordingController*> self = m_self;
     try {
         m_windowPicker->begin(
@@ -155,10 +170,7 @@ void RecordingController::openWindowPickerForStart()
                         controller.beginCapture();
                 });
             },
-            [self] {
-                if (RecordingController* controller = alive(self))
-                    controller->setPhase(Phase::idle());
-            });
+            cancelToIdle());
     } catch (const std::exception& error) {
         setPhase(Phase::error(localizedDescription(error)));
     }
@@ -244,11 +256,8 @@ bool RecordingController::prepareSecondaryBeforeCapture()
 void RecordingController::pickSecondWindowThenCapture()
 {
     setPhase(Phase::pickingWindow());
-    m_windowPicker = m_services.makeWindowPicker ? m_services.makeWindowPicker() : nullptr;
-    if (!m_windowPicker) {
-        setPhase(Phase::error(QStringLiteral("The window picker is not available")));
+    if (!makeWindowPicker())
         return;
-    }
     const std::optional<std::uint32_t> slotOne = slotOneWindowID(m_selectedWindowCachedID, m_selectedWindow);
     std::weak_ptr<RecordingController*> self = m_self;
     try {
@@ -263,10 +272,7 @@ void RecordingController::pickSecondWindowThenCapture()
                     controller.beginCapture();
                 });
             },
-            [self] {
-                if (RecordingController* controller = alive(self))
-                    controller->setPhase(Phase::idle());
-            });
+            cancelToIdle());
     } catch (const std::exception& error) {
         setPhase(Phase::error(localizedDescription(error)));
     }
