@@ -34,7 +34,9 @@ struct FrameRequest {
     std::shared_ptr<const ExportInstruction> instruction;
     // Makes the destination frame (the caller may hand out pooled images). It must give a
     // Format_ARGB32_Premultiplied image, whose size is the size drawn; a null image fails the
-    // request. Unset: a new image of the snapshot's render size.
+    // request. Unset: a new image of the snapshot's render size. The frame is drawn into the
+    // image given and returned; a pool that still holds a reference to it makes the drawing
+    // detach a copy (QImage sharing), so hand out images no one else references.
     std::function<QImage()> allocateDestination;
 };
 
