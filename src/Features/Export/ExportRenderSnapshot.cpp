@@ -1,5 +1,6 @@
 #include "Features/Export/ExportRenderSnapshot.h"
 
+#include "Core/Export/ExportPixelSize.h"
 #include "Core/Media/MediaImportService.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Timeline/OverlayPlaybackSlot.h"
@@ -12,26 +13,6 @@ namespace velotrine {
 namespace {
 
 using Kind = MediaImportService::Kind;
-
-// The capture's pixel size: the screen recording's media, else the first entry whose path
-// names "screen"; each side falls back to the metadata's capture size and is made even,
-// below 3 becoming 2.
-QSizeF capturePixelSize(const VelotrineProject& project)
-{
-    std::optional<MediaReference> media = project.screenCaptureMedia();
-    if (!media) {
-        for (const MediaReference& entry : project.media) {
-            if (entry.relativePath.contains(QStringLiteral("screen"), Qt::CaseInsensitive)) {
-                media = entry;
-                break;
-            }
-        }
-    }
-    const auto even = [](std::int64_t side) { return side < 3 ? std::int64_t(2) : side & ~std::int64_t(1); };
-    const std::int64_t width = media && media->width ? *media->width : project.metadata.captureWidth;
-    const std::int64_t height = media && media->height ? *media->height : project.metadata.captureHeight;
-    return QSizeF(double(even(width)), double(even(height)));
-}
 
 QList<TimelineClip> layerOrder(const QList<TimelineClip>& clips)
 {
@@ -134,7 +115,7 @@ ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project,
     ExportRenderSnapshot s;
     s.renderSize = renderSize;
     s.canvas = project.canvas;
-    s.captureAspect = capturePixelSize(project);
+    s.captureAspect = QSizeF(ExportEncoder::capturePixelSize(project));
 
     const QList<TimelineClip> layered = layerOrder(timeline.clips);
 
