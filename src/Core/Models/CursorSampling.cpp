@@ -118,11 +118,12 @@ std::optional<InteractionTrack::CursorSample> InteractionTrackIndex::cursorSampl
     const double t = timelineSeconds;
     const std::shared_ptr<const Spine> spine = spineFor(screenClips);
     const double probe = spine->sourceOf(t) + kLookAheadSeconds;
+    const Past past = pastAt(probe);
     const double timelineProbe = t + kLookAheadSeconds;
     const bool hiding = settings.hideWhenInactive || settings.hideOnScroll;
 
     const std::optional<std::pair<int, double>> click = spine->clickNear(*this, timelineProbe);
-    int anchor = lastPast(m_anchors, probe);
+    int anchor = lastPast(m_anchors, past);
     if (anchor < 0 && click)
         anchor = click->first;
     if (anchor < 0)
@@ -130,7 +131,7 @@ std::optional<InteractionTrack::CursorSample> InteractionTrackIndex::cursorSampl
 
     InteractionTrack::CursorSample sample;
     const InteractionEventKind anchorKind = kind(anchor);
-    const bool dragging = isPointerDragging(probe) || anchorKind == InteractionEventKind::dragStart
+    const bool dragging = isPointerDragging(past) || anchorKind == InteractionEventKind::dragStart
         || anchorKind == InteractionEventKind::drag
         || ((anchorKind == InteractionEventKind::click || anchorKind == InteractionEventKind::doubleClick)
             && hasUpcomingDrag(anchor));
@@ -142,8 +143,8 @@ std::optional<InteractionTrack::CursorSample> InteractionTrackIndex::cursorSampl
         clickPosition = position(click->first);
     }
 
-    const int lastPointer = lastPast(m_pointers, probe);
-    const int lastMotion = lastSignificantMotion(probe);
+    const int lastPointer = lastPast(m_pointers, past);
+    const int lastMotion = lastSignificantMotion(past);
     QPointF pointer;
     if (const auto interpolated = interpolatedPointerPosition(probe, settings.smoothing, true))
         pointer = *interpolated;
@@ -154,7 +155,7 @@ std::optional<InteractionTrack::CursorSample> InteractionTrackIndex::cursorSampl
     const bool moving = nextMotion >= 0 && time(nextMotion) - probe <= kMovingWindowSeconds && lastMotion >= 0
         && probe - time(lastMotion) <= kMovingWindowSeconds;
 
-    if (const CapturedCursor* sprite = resolvedSprite(probe, anchor)) {
+    if (const CapturedCursor* sprite = resolvedSprite(past, anchor)) {
         sample.spritePNG = sprite->png;
         sample.spriteHotSpotUnitX = sprite->hotSpotX;
         sample.spriteHotSpotUnitY = sprite->hotSpotY;
@@ -167,7 +168,7 @@ std::optional<InteractionTrack::CursorSample> InteractionTrackIndex::cursorSampl
         const double idle = rested ? t - motionTime : std::numeric_limits<double>::infinity();
         double opacity = 1;
 
-        const int lastScroll = lastPast(m_scrolls, probe);
+        const int lastScroll = lastPast(m_scrolls, past);
         if (settings.hideOnScroll && lastScroll >= 0) {
             const double scrollTime = spine->timelineOf(time(lastScroll));
             const double since = t - scrollTime;
@@ -187,7 +188,7 @@ std::optional<InteractionTrack::CursorSample> InteractionTrackIndex::cursorSampl
             const double sinceMotion = t - motionTime;
             if (sinceMotion >= 0 && sinceMotion < kWakeFadeSeconds) {
                 // Waking from a long rest fades the cursor back in instead of popping it up.
-                const int previousRest = lastSignificantMotionBefore(probe, motionTime - 0.001, *spine);
+                const int previousRest = lastSignificantMotionBefore(past, motionTime - 0.001, *spine);
                 const double restStart = previousRest >= 0 ? spine->timelineOf(time(previousRest)) : 0;
                 const double gap = motionTime - restStart;
                 if ((settings.hideWhenInactive && gap > std::max(settings.idleHideAfter, 0.15))

@@ -217,29 +217,31 @@ std::shared_ptr<const InteractionTrackIndex::Spine> InteractionTrackIndex::spine
     return built;
 }
 
-int InteractionTrackIndex::pastCount(double probe) const
+InteractionTrackIndex::Past InteractionTrackIndex::pastAt(double probe) const
 {
+    if (m_lookup != Lookup::search)
+        return { probe, -1 };
     const double bound = probe + kPastSlack;
     const auto end = std::partition_point(m_times.begin(), m_times.end(), [&](double t) { return t <= bound; });
-    return static_cast<int>(end - m_times.begin());
+    return { probe, static_cast<int>(end - m_times.begin()) };
 }
 
-int InteractionTrackIndex::lastPast(const std::vector<int>& members, double probe) const
+int InteractionTrackIndex::lastPast(const std::vector<int>& members, const Past& past) const
 {
     if (m_lookup == Lookup::search) {
-        const auto end = std::lower_bound(members.begin(), members.end(), pastCount(probe));
+        const auto end = std::lower_bound(members.begin(), members.end(), past.count);
         return end == members.begin() ? -1 : *(end - 1);
     }
     for (auto it = members.rbegin(); it != members.rend(); ++it) {
-        if (time(*it) <= probe + kPastSlack)
+        if (time(*it) <= past.probe + kPastSlack)
             return *it;
     }
     return -1;
 }
 
-bool InteractionTrackIndex::isPointerDragging(double probe) const
+bool InteractionTrackIndex::isPointerDragging(const Past& past) const
 {
-    const int last = lastPast(m_presses, probe);
+    const int last = lastPast(m_presses, past);
     return last >= 0 && (kind(last) == InteractionEventKind::dragStart || kind(last) == InteractionEventKind::drag);
 }
 
@@ -258,26 +260,26 @@ bool InteractionTrackIndex::hasUpcomingDrag(int event) const
     return std::any_of(m_dragTimes.begin(), m_dragTimes.end(), within);
 }
 
-int InteractionTrackIndex::lastSignificantMotion(double probe) const
+int InteractionTrackIndex::lastSignificantMotion(const Past& past) const
 {
     if (m_lookup == Lookup::search) {
-        const auto end = std::lower_bound(m_motions.begin(), m_motions.end(), pastCount(probe));
+        const auto end = std::lower_bound(m_motions.begin(), m_motions.end(), past.count);
         return end == m_motions.begin() ? -1 : m_restClusters[static_cast<size_t>(end - m_motions.begin() - 1)].start;
     }
     RestCluster cluster;
     for (int event : m_motions) {
-        if (time(event) <= probe + kPastSlack)
+        if (time(event) <= past.probe + kPastSlack)
             joinRestCluster(cluster, event, position(event));
     }
     return cluster.start;
 }
 
-int InteractionTrackIndex::lastSignificantMotionBefore(double probe, double before, const Spine& spine) const
+int InteractionTrackIndex::lastSignificantMotionBefore(const Past& past, double before, const Spine& spine) const
 {
     RestCluster cluster;
     if (m_lookup == Lookup::scan) {
         for (int event : m_motions) {
-            if (time(event) <= probe + kPastSlack && spine.timelineOf(time(event)) < before)
+            if (time(event) <= past.probe + kPastSlack && spine.timelineOf(time(event)) < before)
                 joinRestCluster(cluster, event, position(event));
         }
         return cluster.start;
@@ -286,8 +288,8 @@ int InteractionTrackIndex::lastSignificantMotionBefore(double probe, double befo
     // whose timeline time reaches `before` (a cut shown later, or the newest motions). A new
     // cluster that the walk over every motion also began at that event leaves both walks in
     // the same state, so the precomputed clusters answer for the rest of the run.
-    const auto pastEnd = static_cast<size_t>(
-        std::lower_bound(m_motions.begin(), m_motions.end(), pastCount(probe)) - m_motions.begin());
+    const auto pastEnd
+        = static_cast<size_t>(std::lower_bound(m_motions.begin(), m_motions.end(), past.count) - m_motions.begin());
     size_t j = spine.nextMotion(0, pastEnd, before, Spine::Match::atOrAfter);
     if (j > 0)
         cluster = m_restClusters[j - 1];
@@ -325,11 +327,11 @@ int InteractionTrackIndex::nextSignificantMotion(double probe, QPointF from, dou
     return -1;
 }
 
-const CapturedCursor* InteractionTrackIndex::resolvedSprite(double probe, int preferred) const
+const CapturedCursor* InteractionTrackIndex::resolvedSprite(const Past& past, int preferred) const
 {
     int sprite = preferred >= 0 ? m_spriteOf[static_cast<size_t>(preferred)] : -1;
     if (sprite < 0) {
-        const int event = lastPast(m_spriteEvents, probe);
+        const int event = lastPast(m_spriteEvents, past);
         sprite = event >= 0 ? m_spriteOf[static_cast<size_t>(event)] : -1;
     }
     return sprite >= 0 ? &m_track.cursorSprites[sprite] : nullptr;

@@ -72,19 +72,24 @@ private:
     QPointF position(int event) const { return m_positions[static_cast<size_t>(event)]; }
     InteractionEventKind kind(int event) const { return m_track.events[event].kind; }
 
+    // A probe time T and, when searching, the number of events with time <= T + 0.001 (the
+    // past is then a prefix), found once per sample.
+    struct Past {
+        double probe = 0;
+        int count = -1;
+    };
+    Past pastAt(double probe) const;
     // The last event of `members` (ascending event indices) with time <= T + 0.001, or -1.
-    int lastPast(const std::vector<int>& members, double probe) const;
-    // Number of events with time <= T + 0.001 (search only: the past is then a prefix).
-    int pastCount(double probe) const;
-    bool isPointerDragging(double probe) const;
+    int lastPast(const std::vector<int>& members, const Past& past) const;
+    bool isPointerDragging(const Past& past) const;
     bool hasUpcomingDrag(int event) const;
-    int lastSignificantMotion(double probe) const;
+    int lastSignificantMotion(const Past& past) const;
     // lastSignificantMotion of the past events whose timeline time is before `before`.
-    int lastSignificantMotionBefore(double probe, double before, const Spine& spine) const;
+    int lastSignificantMotionBefore(const Past& past, double before, const Spine& spine) const;
     // The first motion after T + 0.001 at least 0.018 from `from`, looking no further than
     // `horizon` seconds after T (a later one answers no question of the callers); or -1.
     int nextSignificantMotion(double probe, QPointF from, double horizon) const;
-    const CapturedCursor* resolvedSprite(double probe, int preferred) const;
+    const CapturedCursor* resolvedSprite(const Past& past, int preferred) const;
     std::optional<QPointF> interpolatedPointerPosition(double probe, double smoothing, bool constrain) const;
     // Index into m_path of the first path event, from 1 on, at or after `probe`.
     qsizetype pathSegmentEnd(double probe) const;
