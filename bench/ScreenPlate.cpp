@@ -1,0 +1,118 @@
+// Single-thread time to draw one frame of the screen plate from a 4K recording into a 1080p
+// canvas, one figure per line.
+#include "Core/Timeline/CanvasPresentationLayout.h"
+#include "Features/Editor/CanvasScreenPlate.h"
+#include "Platform/Imaging/ParallelRows.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+using namespace velotrine;
+
+namespace {
+
+double bestMs(const std::function<void()>& run, int repeats = 20)
+{
+    run();
+    double best = 1e300;
+    for (int i = 0; i < repeats; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        best = std::min(
+            best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+// A screen-like picture: a gradient desktop with windows and lines of text-sized detail.
+QImage screenPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, width, height);
+    gradient.setColorAt(0, QColor(30, 80, 200));
+    gradient.setColorAt(1, QColor(250, 190, 60));
+    painter.fillRect(image.rect(), gradient);
+    for (int i = 0; i < 12; ++i) {
+        const QRect window(i * width / 14, (i * 97) % (height / 2), width / 3, height / 3);
+        painter.fillRect(window, QColor::fromHsv(i * 30, 40, 245));
+        for (int line = 0; line < 30; ++line)
+            painter.fillRect(window.x() + 20, window.y() + 30 + line * 20, (line * 53) % (window.width() - 40), 6,
+                QColor(40, 40, 40));
+    }
+    return image;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    setImagingThreadLimit(1);
+
+    const QSize output(1920, 1080);
+    const QImage screen = screenPicture(3840, 2160);
+    const CanvasSettings canvas = CanvasSettings::polishedDefault();
+    const CanvasPresentationLayout::Result layout
+        = CanvasPresentationLayout::make(canvas, QRectF(QPointF(0, 0), QSizeF(output)), QSizeF(screen.size()));
+
+    CanvasScreenPlate::PosedDrawing d;
+    d.canvasSize = output;
+    QRectF plate = layout.screenRect;
+    const QPointF centre = plate.center();
+    plate.setSize(plate.size() * std::max(canvas.screenScale, 0.5));
+    plate.moveCenter(centre);
+    d.plate = plate;
+    d.pose = LayerTransform::identity; // rounded by the layout's corner radius
+    d.screenImage = screen;
+    d.contentDrawRect = plate;
+    d.layout = layout;
+    d.canvas = canvas;
+    d.zoom.scale = 2;
+    d.zoom.anchorX = 0.6;
+    d.zoom.anchorY = 0.4;
+    d.zoom.windowMinX = 0.3;
+    d.zoom.windowMinY = 0.2;
+    d.zoom.motionBlur = 6;
+    d.clipToFrame = true;
+    d.drawCursorOverlay = true;
+    CursorEnhancement cursor;
+    cursor.look = CursorLook::macCursor;
+    d.cursorSettings = cursor;
+    InteractionTrack::CursorSample sample;
+    sample.x = 0.55;
+    sample.y = 0.45;
+    sample.clickFlash = 0.5;
+    sample.clickX = 0.55;
+    sample.clickY = 0.45;
+    d.cursorSample = sample;
+
+    QImage frame(output, QImage::Format_ARGB32_Premultiplied);
+    const auto draw = [&](const CanvasScreenPlate::PosedDrawing& drawing) {
+        return bestMs([&] {
+            frame.fill(QColor(28, 28, 30));
+            QPainter painter(&frame);
+            CanvasScreenPlate::drawPosed(painter, drawing);
+        });
+    };
+
+    std::printf("screen plate 4K into 1080p, rounded, shadow, zoom 2x, motion blur 6, cursor: %.2f ms\n", draw(d));
+    CanvasScreenPlate::PosedDrawing still = d;
+    still.zoom.motionBlur = 0;
+    std::printf("the same without motion blur: %.2f ms\n", draw(still));
+    CanvasScreenPlate::PosedDrawing unzoomed = still;
+    unzoomed.zoom = ZoomLayout::Frame::identity();
+    std::printf("unzoomed, whole 4K picture resampled: %.2f ms\n", draw(unzoomed));
+    CanvasScreenPlate::PosedDrawing preview = d;
+    preview.skipLanczos = true;
+    std::printf("preview (no Lanczos), zoom 2x with motion blur: %.2f ms\n", draw(preview));
+    return 0;
+}
