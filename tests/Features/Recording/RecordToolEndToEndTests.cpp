@@ -62,11 +62,12 @@ TEST(RecordTool, recordsClicksAndTypingIntoAProjectThatOpens)
     const auto started = Clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     xdotool(environment, { QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300") });
+    // One xdotool run paces both clicks itself, so a slow process start cannot skew the gap.
     const auto firstClick = Clock::now();
-    xdotool(environment, { QStringLiteral("click"), QStringLiteral("1") });
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    const auto secondClick = Clock::now();
-    xdotool(environment, { QStringLiteral("click"), QStringLiteral("1") });
+    xdotool(environment,
+        { QStringLiteral("click"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("1"),
+            QStringLiteral("sleep"), QStringLiteral("0.7"), QStringLiteral("click"), QStringLiteral("--delay"),
+            QStringLiteral("0"), QStringLiteral("1") });
     xdotool(environment, { QStringLiteral("key"), QStringLiteral("ctrl+s") });
     ASSERT_TRUE(tool.waitForFinished(60000));
     errors += tool.readAllStandardError();
@@ -94,8 +95,7 @@ TEST(RecordTool, recordsClicksAndTypingIntoAProjectThatOpens)
     EXPECT_TRUE(typed);
     // The recording's clock starts at its first frame, shortly before the tool reports the
     // start; the clicks land where they were sent, relative to each other within 50 ms.
-    const double sentGap = std::chrono::duration<double>(secondClick - firstClick).count();
-    EXPECT_NEAR(clicks[1] - clicks[0], sentGap, 0.05);
+    EXPECT_NEAR(clicks[1] - clicks[0], 0.7, 0.05);
     const double sentFirst = std::chrono::duration<double>(firstClick - started).count();
     EXPECT_GE(clicks[0], sentFirst - 0.05);
     EXPECT_LE(clicks[0], sentFirst + 1.0);
