@@ -79,21 +79,28 @@ bool isEncoderFailure(const VelotrineError& error)
     return error.payload().contains(QStringLiteral("encoder"), Qt::CaseInsensitive);
 }
 
+MovieWriterSettings writerSettings(const ComposedMovieJob& job, const ExportSettings& settings, bool withAudio)
+{
+    MovieWriterSettings writer
+        = ExportEncoder::movieWriterSettings(settings, job.size.width(), job.size.height(), withAudio);
+    if (job.bitRate > 0)
+        writer.video->bitRate = job.bitRate;
+    writer.fastStart = writer.fastStart || job.fastStart;
+    return writer;
+}
+
 // Opens the writer with the settings, else with the H.264 web fallback.
 std::unique_ptr<MovieWriter> openWriter(const ComposedMovieJob& job, bool withAudio)
 {
-    const QSize size = job.size;
     try {
-        return std::make_unique<MovieWriter>(
-            job.destination, ExportEncoder::movieWriterSettings(job.settings, size.width(), size.height(), withAudio));
+        return std::make_unique<MovieWriter>(job.destination, writerSettings(job, job.settings, withAudio));
     } catch (const VelotrineError& error) {
         if (!isEncoderFailure(error))
             throw;
     }
-    const ExportSettings fallback = ExportEncoder::fallbackSettings(job.settings);
     try {
         return std::make_unique<MovieWriter>(
-            job.destination, ExportEncoder::movieWriterSettings(fallback, size.width(), size.height(), withAudio));
+            job.destination, writerSettings(job, ExportEncoder::fallbackSettings(job.settings), withAudio));
     } catch (const VelotrineError& error) {
         if (!isEncoderFailure(error))
             throw;

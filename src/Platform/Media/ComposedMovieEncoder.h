@@ -30,6 +30,10 @@ struct ComposedMovieJob {
     std::function<void(double)> progress;
     std::stop_token stop;
     int framesInFlight = 0; // 0: two per worker thread
+    // Overrides of the settings' writer: a bit rate (0 keeps the settings'), and the index
+    // first for network playback (also on when the settings ask for it).
+    std::int64_t bitRate = 0;
+    bool fastStart = false;
 };
 
 // What an encode did, for benchmarks and tests.

@@ -1,0 +1,119 @@
+#include "Features/Export/ExportCompositionSource.h"
+
+#include "Core/Timeline/TimelineCompositionBuilder.h"
+#include "Core/Utilities/PackagePath.h"
+#include "Core/Utilities/VelotrineError.h"
+#include "Features/Export/BlankVideoFactory.h"
+#include "Features/Export/ExportSourceResolver.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace velotrine::ExportCompositionSource {
+
+namespace {
+
+double rangeEnd(const ExportSettings& settings) { return settings.exportRange ? settings.exportRange->end.seconds : 0; }
+
+} // namespace
+
+QString canvasPlatePath(const QString& packagePath)
+{
+    return QDir(packagePath).filePath(QStringLiteral("Cache/canvas-plate.mp4"));
+}
+
+QString sourceVideo(
+    const VelotrineProject& project, const QString& packagePath, const ExportSettings& settings, std::stop_token stop)
+{
+    const std::optional<MediaReference> recording = project.screenCaptureMedia();
+    if (!recording) {
+        const QString plate = canvasPlatePath(packagePath);
+        const double duration = std::max({ 0.25, project.timeline.duration().seconds, rangeEnd(settings) });
+        BlankVideoFactory::make(duration, std::max<std::int64_t>(project.canvas.width, 2),
+            std::max<std::int64_t>(project.canvas.height, 2), project.canvas.backgroundColorHex, settings.frameRate,
+            plate, stop);
+        return plate;
+    }
+    const bool preferProxy
+        = settings.quality == ExportSettings::QualityProfile::web && std::max(settings.width, settings.height) <= 800;
+    return ExportSourceResolver::resolvedExportVideoPath(packagePath, recording->relativePath, preferProxy);
+}
+
+QList<TimelineClip> mainScreenClipsByStart(const QList<TimelineClip>& clips)
+{
+    QList<TimelineClip> screen;
+    for (const TimelineClip& clip : clips) {
+        if (clip.track == TrackKind::screen && clip.layerIndex == 0 && clip.kind != ClipKind::group)
+            screen.append(clip);
+    }
+    std::stable_sort(screen.begin(), screen.end(),
+        [](const TimelineClip& a, const TimelineClip& b) { return a.start.seconds < b.start.seconds; });
+    return screen;
+}
+
+VideoFrameOrientation::Affine orientationOf(const MediaTrack& track)
+{
+    const QTransform& t = track.preferredTransform;
+    VideoFrameOrientation::Affine affine;
+    affine.a = t.m11();
+    affine.b = t.m12();
+    affine.c = t.m21();
+    affine.d = t.m22();
+    affine.tx = t.dx();
+    affine.ty = t.dy();
+    affine.naturalWidth = track.naturalSize.width();
+    affine.naturalHeight = track.naturalSize.height();
+    return affine;
+}
+
+ExportComposition compose(const VelotrineProject& project, const QString& packagePath, const QString& sourcePath,
+    const ExportSettings& settings, const MediaProbe& probe)
+{
+    ExportComposition result;
+    result.sourcePath = sourcePath;
+    const MediaAsset source = probe.probe(sourcePath);
+    const MediaTrack* video = source.firstTrack(MediaTrackKind::video);
+    if (!video)
+        throw VelotrineError::exportFailed(QStringLiteral("No video track"));
+    result.screenOrientation = orientationOf(*video);
+    result.screenClips = mainScreenClipsByStart(project.timeline.clips);
+
+    const double fallback
+        = std::max({ 0.25, project.timeline.duration().seconds, source.durationSeconds, rangeEnd(settings) });
+    const auto screen = TimelineCompositionBuilder::insertScreenVideo(
+        result.composition, probe, sourcePath, project.timeline.clips, fallback);
+    result.screenTrackId = screen.trackId;
+    result.screenDuration = screen.duration;
+
+    QList<TimelineClip> visible;
+    for (const TimelineClip& clip : project.timeline.clips) {
+        if (!project.timeline.isClipHidden(clip))
+            visible.append(clip);
+    }
+    result.overlayTrackIds = TimelineCompositionBuilder::insertOverlayVideos(
+        result.composition, probe, packagePath, visible, project.media);
+    for (auto it = result.overlayTrackIds.cbegin(); it != result.overlayTrackIds.cend(); ++it) {
+        const auto clip = std::find_if(project.timeline.clips.begin(), project.timeline.clips.end(),
+            [&](const TimelineClip& c) { return c.id == it.key(); });
+        if (clip == project.timeline.clips.end() || !clip->mediaID)
+            continue;
+        const auto media = std::find_if(project.media.begin(), project.media.end(),
+            [&](const MediaReference& m) { return m.id == *clip->mediaID; });
+        if (media == project.media.end() || result.overlayOrientations.contains(media->relativePath))
+            continue;
+        VideoFrameOrientation::Affine orientation;
+        if (const auto path = resolvePackagePath(packagePath, media->relativePath)) {
+            try {
+                if (const MediaTrack* track = probe.probe(*path).firstTrack(MediaTrackKind::video))
+                    orientation = orientationOf(*track);
+            } catch (const VelotrineError&) {
+                // The identity: the overlay's picture still comes upright from its decoder.
+            }
+        }
+        result.overlayOrientations.insert(media->relativePath, orientation);
+    }
+    return result;
+}
+
+} // namespace velotrine::ExportCompositionSource

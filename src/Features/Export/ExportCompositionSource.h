@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Core/Media/Composition.h"
+#include "Core/Media/MediaProbe.h"
+#include "Core/Models/ExportSettings.h"
+#include "Core/Models/VelotrineProject.h"
+#include "Features/Export/VideoFrameOrientation.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+#include <stop_token>
+
+namespace velotrine {
+
+// The picture half of a video export's composition: the screen video (or the canvas plate)
+// and the overlay videos, with their orientations.
+struct ExportComposition {
+    Composition composition;
+    QString sourcePath; // the screen recording, its proxy, or the canvas plate
+    int screenTrackId = 0;
+    CompositionTicks screenDuration = 0;
+    QHash<QUuid, int> overlayTrackIds;
+    VideoFrameOrientation::Affine screenOrientation;
+    QHash<QString, VideoFrameOrientation::Affine> overlayOrientations; // by media relative path
+    QList<TimelineClip> screenClips; // main screen lane, by start (equal starts in timeline order)
+};
+
+// Builds it on the export's worker; probes and plate writing block.
+namespace ExportCompositionSource {
+
+// The package's canvas plate, "Cache/canvas-plate.mp4".
+QString canvasPlatePath(const QString& packagePath);
+
+// The file the export reads as its screen video: for a project without a screen recording a
+// canvas plate written now (max(0.25, the timeline, the range's end) long, the canvas size
+// and colour, the export frame rate); else the recording or its proxy (the proxy first for
+// web exports of stored sizes up to 800). Throws the plate's and the resolution's errors.
+QString sourceVideo(const VelotrineProject& project, const QString& packagePath, const ExportSettings& settings,
+    std::stop_token stop = {});
+
+// Lays the source's screen track (fallback duration max(0.25, timeline, source, range end))
+// and the visible overlay videos. Throws VelotrineError::exportFailed "No video track" when
+// the source has none, and the builder's errors.
+ExportComposition compose(const VelotrineProject& project, const QString& packagePath, const QString& sourcePath,
+    const ExportSettings& settings, const MediaProbe& probe);
+
+// The main screen lane: screen track, layer 0, not groups, by start (stable).
+QList<TimelineClip> mainScreenClipsByStart(const QList<TimelineClip>& clips);
+
+VideoFrameOrientation::Affine orientationOf(const MediaTrack& track);
+
+} // namespace ExportCompositionSource
+
+} // namespace velotrine

@@ -1,0 +1,200 @@
+#include "Features/Export/ExportRun.h"
+
+#include "Core/Export/ExportPixelSize.h"
+#include "Core/Export/ExportTimeRange.h"
+#include "Core/Export/FinalCutXmlWriter.h"
+#include "Core/Utilities/VelotrineError.h"
+#include "Features/Export/ExportStillRenderer.h"
+#include "Features/Export/ExportVideoRoad.h"
+#include "Platform/Imaging/ImageSequenceExportService.h"
+
+#include <QDir>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velotrine::ExportRun {
+
+namespace {
+
+using Container = ExportSettings::Container;
+
+ImageFileFormat stillFormat(Container container)
+{
+    switch (container) {
+    case Container::jpg:
+        return ImageFileFormat::jpg;
+    case Container::avif:
+        return ImageFileFormat::avif;
+    case Container::webp:
+        return ImageFileFormat::webp;
+    default:
+        return ImageFileFormat::png;
+    }
+}
+
+void throwIfStopped(const std::stop_token& stop)
+{
+    if (stop.stop_requested())
+        throw VelotrineError::cancelled();
+}
+
+// The cover thumbnail stands in for a preview that cannot be drawn; a blank one does not.
+QImage coverThumbnail(const QString& packagePath)
+{
+    QImageReader reader(QDir(packagePath).filePath(QStringLiteral("Thumbnails/cover.jpg")));
+    const QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += std::max(1, image.height() / 16)) {
+        for (int x = 0; x < image.width(); x += std::max(1, image.width() / 16)) {
+            if (image.pixel(x, y) != first)
+                return image;
+        }
+    }
+    return {};
+}
+
+QSize stillSize(const ExportRunRequest& request)
+{
+    const ExportSettings& settings = request.settings;
+    const std::int64_t width
+        = std::max<std::int64_t>(settings.width > 0 ? settings.width : request.project.canvas.width, 2);
+    const std::int64_t height
+        = std::max<std::int64_t>(settings.height > 0 ? settings.height : request.project.canvas.height, 2);
+    return ExportEncoder::exportPixelSize(width, height, request.project.canvas, request.project, settings.quality);
+}
+
+void stillRoad(const ExportRunRequest& request, double time, ExportRunSink& sink, const std::stop_token& stop)
+{
+    sink.setPhase(ExportPhase::rendering);
+    sink.setRenderingStillFrame(true);
+    sink.setProgress(0.2);
+    throwIfStopped(stop);
+    const ExportSettings& settings = request.settings;
+    QImage image
+        = ExportStillRenderer::render(request.project, request.packagePath, time, stillSize(request), settings.quality);
+    if (request.render.selectionCrop) {
+        const QSizeF canvas(double(request.project.canvas.width), double(request.project.canvas.height));
+        if (auto cropped = ImageSequenceExportService::cropImage(image, *request.render.selectionCrop, canvas))
+            image = *cropped;
+    }
+    sink.setPreviewFrame(image);
+    sink.setProgress(0.75);
+    throwIfStopped(stop);
+    ImageSequenceExportService::writeStill(image, request.destination, stillFormat(settings.container));
+    sink.setProgress(1);
+}
+
+void documentRoad(const ExportRunRequest& request, ExportRunSink& sink)
+{
+    sink.setPhase(ExportPhase::finishing);
+    const VelotrineProject& project = request.project;
+    switch (request.settings.container) {
+    case Container::fcpxml: {
+        FinalCutXmlSource source;
+        source.canvasWidth = project.canvas.width;
+        source.canvasHeight = project.canvas.height;
+        source.durationSeconds = project.timeline.duration().seconds;
+        source.title = project.metadata.title;
+        if (const auto recording = project.screenCaptureMedia())
+            source.mediaRelativePath = recording->relativePath;
+        else if (!project.media.isEmpty())
+            source.mediaRelativePath = project.media.first().relativePath;
+        FinalCutXmlWriter::write(source, request.packagePath, request.destination);
+        break;
+    }
+    default:
+        // The vector animation writers are not part of this program yet.
+        throw VelotrineError::exportFailed(QStringLiteral("This format cannot be exported yet."));
+    }
+    sink.setProgress(1);
+}
+
+} // namespace
+
+double exportLength(const ExportSettings& settings, double timelineSeconds)
+{
+    if (!settings.exportRange)
+        return std::max(timelineSeconds, 0.25);
+    const double start = std::max(settings.exportRange->start.seconds, 0.0);
+    const double end = std::max(std::min(settings.exportRange->end.seconds, timelineSeconds), start + 0.05);
+    return end - start;
+}
+
+double cappedFrameRate(const ExportSettings& settings, double length)
+{
+    if (settings.quality != ExportSettings::QualityProfile::web)
+        return settings.frameRate;
+    if (length > 180)
+        return std::min(settings.frameRate, 18.0);
+    if (length > 90)
+        return std::min(settings.frameRate, 20.0);
+    return settings.frameRate;
+}
+
+bool isStillExport(const ExportSettings& settings)
+{
+    return settings.container == Container::png || settings.container == Container::jpg
+        || settings.container == Container::avif
+        || (settings.container == Container::webp && settings.stillImageExport);
+}
+
+double previewTime(const ExportSettings& settings, double timeline, double stillFrameTime)
+{
+    const double base = std::max(timeline - 0.001, 0.0);
+    if (isStillExport(settings))
+        return std::min(base, std::max(stillFrameTime, 0.0));
+    if (!settings.exportRange)
+        return std::min(base, 1.0 / 30.0);
+    return std::min(base, std::max(settings.exportRange->start.seconds + 1.0 / 30.0, 0.0));
+}
+
+void run(const ExportRunRequest& original, ExportRunSink& sink, std::stop_token stop)
+{
+    ExportRunRequest request = original;
+    ExportSettings& settings = request.settings;
+    const double timeline = request.project.timeline.duration().seconds;
+    const double length = exportLength(settings, timeline);
+    if (ExportDurationPolicy::isAnimation(settings) && length > ExportDurationPolicy::kAnimationLimitSeconds)
+        throw VelotrineError::exportFailed(ExportDurationPolicy::animationLimitMessage());
+    settings.frameRate = cappedFrameRate(settings, length);
+    const double time = previewTime(settings, timeline, request.stillFrameTimeSeconds);
+
+    bool hasPreview = false;
+    if (settings.container != Container::fcpxml && settings.container != Container::svg
+        && settings.container != Container::lottie) {
+        try {
+            const QImage seed = ExportStillRenderer::render(
+                request.project, request.packagePath, time, exportPreviewSeedSize(settings), settings.quality);
+            sink.setPreviewFrame(seed);
+            hasPreview = !seed.isNull();
+        } catch (const VelotrineError&) {
+            const QImage cover = coverThumbnail(request.packagePath);
+            if (!cover.isNull()) {
+                sink.setPreviewFrame(cover);
+                hasPreview = true;
+            }
+        }
+    }
+    throwIfStopped(stop);
+
+    if (isStillExport(settings)) {
+        stillRoad(request, time, sink, stop);
+        return;
+    }
+    switch (settings.container) {
+    case Container::fcpxml:
+    case Container::svg:
+    case Container::lottie:
+        documentRoad(request, sink);
+        return;
+    default:
+        ExportVideoRoad::run(request, hasPreview, sink, stop);
+        return;
+    }
+}
+
+} // namespace velotrine::ExportRun

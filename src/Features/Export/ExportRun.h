@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Core/Models/ExportSettings.h"
+#include "Core/Models/VelotrineProject.h"
+#include "Core/Utilities/EnumNames.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+#include <stop_token>
+
+namespace velotrine {
+
+// The steps of an export, in this order: idle → preparing → (mixingAudio for movies) →
+// rendering → finishing → idle; the web copy is optimizing → idle. A failure goes straight to
+// idle.
+enum class ExportPhase { idle, preparing, mixingAudio, rendering, finishing, optimizing };
+
+template <> struct EnumNames<ExportPhase> {
+    static constexpr std::string_view typeName = "Phase";
+    static constexpr EnumCase<ExportPhase> cases[] = {
+        { ExportPhase::idle, "idle" },
+        { ExportPhase::preparing, "preparing" },
+        { ExportPhase::mixingAudio, "mixingAudio" },
+        { ExportPhase::rendering, "rendering" },
+        { ExportPhase::finishing, "finishing" },
+        { ExportPhase::optimizing, "optimizing" },
+    };
+};
+
+struct ExportAudioOptions {
+    bool includeSystemAudio = true;
+    bool includeMicrophone = true;
+    bool includeClickSounds = true;
+    bool operator==(const ExportAudioOptions&) const = default;
+};
+
+struct ExportRenderOptions {
+    std::optional<QRectF> selectionCrop; // canvas coordinates; none: the whole canvas
+    bool operator==(const ExportRenderOptions&) const = default;
+};
+
+// One export: a project value, its package, the file to write and the choice of the sheet.
+struct ExportRunRequest {
+    VelotrineProject project;
+    QString packagePath;
+    QString destination;
+    ExportSettings settings;
+    double stillFrameTimeSeconds = 0;
+    ExportAudioOptions audio;
+    ExportRenderOptions render;
+};
+
+// Where a run reports its state. Called on the run's worker thread, in order; the export
+// service forwards each call to the main thread.
+class ExportRunSink {
+public:
+    virtual ~ExportRunSink() = default;
+    virtual void setPhase(ExportPhase phase) = 0;
+    virtual void setProgress(double progress) = 0;
+    virtual void setRenderingStillFrame(bool still) = 0;
+    virtual void setLastError(const QString& message) = 0;
+    virtual void setPreviewFrame(const QImage& image) = 0;
+};
+
+// The body of ExportService's export, after its start step: the length and animation limit,
+// the web frame-rate cap, the preview seed and the road by container (still images, Final Cut
+// XML, the video road of ExportVideoRoad). Runs on a worker thread and blocks it; checks
+// `stop` between steps and per frame (VelotrineError::cancelled). A failure throws; nothing
+// is ever left under the destination's name by a failed or cancelled run (every writer writes
+// beside it and renames).
+namespace ExportRun {
+
+// The export length: max(timeline, 0.25) without a range, else the range held inside the
+// timeline and at least 0.05 s.
+double exportLength(const ExportSettings& settings, double timelineSeconds);
+
+// The web profile's frame-rate cap: 18 above 180 s, 20 above 90 s; other profiles unchanged.
+double cappedFrameRate(const ExportSettings& settings, double exportLengthSeconds);
+
+// The time of the preview seed and of still exports.
+double previewTime(const ExportSettings& settings, double timelineSeconds, double stillFrameTimeSeconds);
+
+bool isStillExport(const ExportSettings& settings);
+
+void run(const ExportRunRequest& request, ExportRunSink& sink, std::stop_token stop);
+
+} // namespace ExportRun
+
+} // namespace velotrine

@@ -1,0 +1,345 @@
+#include "Core/Export/ExportTimeRange.h"
+#include "Core/Persistence/ProjectPackageStore.h"
+#include "Core/Utilities/VelotrineError.h"
+#include "Features/Export/ExportCompositionSource.h"
+#include "Features/Export/ExportService.h"
+#include "Platform/Media/AudioFileReader.h"
+#include "Platform/Media/FFmpegMediaProbe.h"
+#include "Platform/Media/MovieWriter.h"
+#include "Platform/Media/TestPatternWriter.h"
+#include "Platform/Media/VideoFrameDecoder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace velotrine {
+namespace {
+
+TimelineClip clipOn(TrackKind track, ClipKind kind, double start, double duration, std::optional<QUuid> media = {})
+{
+    TimelineClip clip;
+    clip.id = QUuid::createUuid();
+    clip.track = track;
+    clip.kind = kind;
+    clip.start = MediaTime(start);
+    clip.duration = MediaTime(duration);
+    clip.mediaID = media;
+    return clip;
+}
+
+// A package with a 3 s 640×360 recording of coded frames, its 1 kHz system audio and one
+// screen clip over the recording, on a plain 1920×1080 canvas.
+class ExportServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        for (const char* folder : { "Media", "Audio", "Cache", "Proxies", "Thumbnails" })
+            QDir(m_dir.path()).mkpath(folder);
+        TestPatternOptions video;
+        video.durationSeconds = 3;
+        video.size = QSize(640, 360);
+        writeTestPattern(path("Media/screen.mov"), video);
+        TestPatternOptions tone;
+        tone.hasVideo = false;
+        tone.durationSeconds = 3;
+        tone.audio = TestPatternAudio::aac;
+        tone.toneHz = 1000;
+        writeTestPattern(path("Audio/system.m4a"), tone);
+
+        MediaReference screen;
+        screen.id = QUuid::createUuid();
+        screen.relativePath = QStringLiteral("Media/screen.mov");
+        screen.width = 640;
+        screen.height = 360;
+        screen.duration = MediaTime(3);
+        m_project.media = { screen };
+        m_project.canvas = CanvasSettings::rawDefault();
+        m_project.canvas.width = 1920;
+        m_project.canvas.height = 1080;
+        TimelineClip clip = clipOn(TrackKind::screen, ClipKind::screenVideo, 0, 3, screen.id);
+        clip.transform.maskShape = LayerTransform::MaskShape::rectangle;
+        m_project.timeline.clips = { clip };
+    }
+
+    QString path(const QString& relative) const { return QDir(m_dir.path()).filePath(relative); }
+
+    struct Outcome {
+        std::optional<VelotrineError> failure;
+        std::vector<ExportPhase> phases;
+        std::vector<double> progress;
+        double finalProgress = 0;
+        ExportPhase finalPhase = ExportPhase::preparing;
+        std::optional<QString> lastError;
+    };
+
+    Outcome exportWith(const ExportSettings& settings, const QString& destination,
+        ExportService::AudioOptions audio = {}, const std::function<void(ExportService&)>& during = {})
+    {
+        ExportService service;
+        Outcome outcome;
+        QObject::connect(&service, &ExportService::phaseChanged, [&](ExportPhase phase) {
+            outcome.phases.push_back(phase);
+            if (phase == ExportPhase::rendering) {
+                EXPECT_EQ(service.statusText(), QStringLiteral("Rendering video\u2026"));
+            }
+        });
+        QObject::connect(&service, &ExportService::progressChanged, [&](double p) {
+            outcome.progress.push_back(p);
+            if (during)
+                during(service);
+        });
+        ExportRunRequest request;
+        request.project = m_project;
+        request.packagePath = m_dir.path();
+        request.destination = destination;
+        request.settings = settings;
+        request.audio = audio;
+        service.startExport(request);
+        service.waitForFinished();
+        outcome.failure = service.lastFailure();
+        outcome.finalProgress = service.progress();
+        outcome.finalPhase = service.phase();
+        outcome.lastError = service.lastError();
+        EXPECT_FALSE(service.isExporting());
+        return outcome;
+    }
+
+    QTemporaryDir m_dir;
+    VelotrineProject m_project;
+};
+
+double rmsOf(const QString& file)
+{
+    AudioFileReader reader(file, AudioReaderChannels::mono);
+    std::vector<float> samples = reader.read(48000 * 10);
+    double sum = 0;
+    for (float s : samples)
+        sum += double(s) * s;
+    return samples.empty() ? 0 : std::sqrt(sum / double(samples.size()));
+}
+
+TEST_F(ExportServiceTest, aRecordingExportsAsMp4WithItsSoundFramesPhasesAndProgress)
+{
+    ExportSettings settings;
+    settings.container = ExportSettings::Container::mp4;
+    settings.quality = ExportSettings::QualityProfile::balanced;
+    settings.width = 1920;
+    settings.height = 1080;
+    const QString out = path("Export.mp4");
+    const Outcome outcome = exportWith(settings, out);
+    ASSERT_FALSE(outcome.failure) << qPrintable(outcome.failure->errorDescription());
+
+    const MediaAsset movie = FFmpegMediaProbe().probe(out);
+    const MediaTrack* video = movie.firstTrack(MediaTrackKind::video);
+    const MediaTrack* audio = movie.firstTrack(MediaTrackKind::audio);
+    ASSERT_TRUE(video && audio);
+    EXPECT_EQ(video->codecName, "h264");
+    EXPECT_EQ(video->naturalSize, QSize(1920, 1080));
+    EXPECT_EQ(audio->codecName, "aac");
+    EXPECT_GT(rmsOf(out), 0.1);
+    VideoFrameDecoder decoder(out);
+    const auto frame = decoder.frameAt(45 / 30.0 + 0.001, FrameSelection::atOrBefore);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(testPatternFrameIndex(frame->image), 45);
+
+    const std::vector<ExportPhase> phases { ExportPhase::preparing, ExportPhase::mixingAudio, ExportPhase::rendering,
+        ExportPhase::finishing, ExportPhase::idle };
+    EXPECT_EQ(outcome.phases, phases);
+    ASSERT_GE(outcome.progress.size(), 9u);
+    const std::vector<double> milestones { 0.02, 0.06, 0.12, 0.18, 0.22, 0.26, 0.28, 0.29 };
+    for (size_t i = 0; i < milestones.size(); ++i)
+        EXPECT_DOUBLE_EQ(outcome.progress[i], milestones[i]) << i;
+    EXPECT_TRUE(std::is_sorted(outcome.progress.begin(), outcome.progress.end()));
+    EXPECT_DOUBLE_EQ(outcome.progress.back(), 1.0);
+    EXPECT_GT(outcome.progress.size(), milestones.size() + 5); // the writer's steps in between
+    EXPECT_EQ(outcome.finalPhase, ExportPhase::idle);
+}
+
+TEST_F(ExportServiceTest, theWebCopyIsSmallerAt1280By720WithTheFullDuration)
+{
+    // Noise, which no encoder squeezes below its bit rate, so the sizes say what the rates do.
+    QFile::remove(path("Media/screen.mov"));
+    {
+        MovieWriterSettings writer;
+        VideoEncoderSettings video;
+        video.width = 640;
+        video.height = 360;
+        video.bitRate = 8'000'000;
+        writer.video = video;
+        MovieWriter noise(path("Media/screen.mov"), writer);
+        QImage frame(640, 360, QImage::Format_ARGB32_Premultiplied);
+        quint32 seed = 1;
+        for (int n = 0; n < 90; ++n) {
+            for (int y = 0; y < 360; ++y) {
+                auto* row = reinterpret_cast<quint32*>(frame.scanLine(y));
+                for (int x = 0; x < 640; ++x) {
+                    seed = seed * 1664525u + 1013904223u;
+                    row[x] = 0xff000000u | (seed >> 8);
+                }
+            }
+            noise.writeVideo(frame, n / 30.0);
+        }
+        noise.finish();
+    }
+    ExportSettings settings;
+    settings.quality = ExportSettings::QualityProfile::balanced;
+    const QString out = path("X.mp4");
+    ASSERT_FALSE(exportWith(settings, out).failure);
+    ExportService service;
+    std::vector<double> progress;
+    QObject::connect(&service, &ExportService::progressChanged, [&](double p) { progress.push_back(p); });
+    service.startOptimizeDelivery(out, path("X-web.mp4"));
+    EXPECT_EQ(service.phase(), ExportPhase::optimizing);
+    EXPECT_EQ(service.statusText(), QStringLiteral("Creating web-optimized copy\u2026"));
+    service.waitForFinished();
+    ASSERT_FALSE(service.lastFailure()) << qPrintable(service.lastFailure()->errorDescription());
+    ASSERT_TRUE(service.lastDelivery());
+    EXPECT_LT(service.lastDelivery()->optimizedBytes, service.lastDelivery()->originalBytes);
+    const MediaAsset copy = FFmpegMediaProbe().probe(path("X-web.mp4"));
+    const MediaTrack* video = copy.firstTrack(MediaTrackKind::video);
+    ASSERT_TRUE(video);
+    EXPECT_EQ(video->naturalSize, QSize(1280, 720));
+    EXPECT_NEAR(video->durationSeconds, 3.0, 0.05);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_DOUBLE_EQ(service.progress(), 1.0);
+    EXPECT_EQ(service.phase(), ExportPhase::idle);
+}
+
+TEST_F(ExportServiceTest, animationsOver15SecondsFailAtOnceAndTheEncodedRangeIsCheckedToo)
+{
+    // No recording: the export composes on a small canvas plate.
+    m_project.media.clear();
+    m_project.canvas.width = 96;
+    m_project.canvas.height = 64;
+    m_project.timeline.clips = { clipOn(TrackKind::music, ClipKind::music, 0, 20) };
+    ExportSettings settings;
+    settings.container = ExportSettings::Container::gif;
+    settings.width = 0;
+    settings.height = 0;
+    settings.frameRate = 5;
+
+    settings.exportRange = MediaRange { MediaTime(0), MediaTime(15.01) };
+    const Outcome tooLong = exportWith(settings, path("long.gif"));
+    ASSERT_TRUE(tooLong.failure);
+    EXPECT_EQ(tooLong.failure->payload(), ExportDurationPolicy::animationLimitMessage());
+    EXPECT_DOUBLE_EQ(tooLong.finalProgress, 0.02);
+    EXPECT_EQ(tooLong.finalPhase, ExportPhase::idle);
+    EXPECT_FALSE(QFile::exists(path("long.gif")));
+
+    settings.exportRange = MediaRange { MediaTime(0), MediaTime(15.0) };
+    const Outcome fits = exportWith(settings, path("fits.gif"));
+    ASSERT_FALSE(fits.failure) << qPrintable(fits.failure->errorDescription());
+    EXPECT_TRUE(QFile::exists(path("fits.gif")));
+    // A GIF mixes no audio.
+    EXPECT_EQ(std::count(fits.phases.begin(), fits.phases.end(), ExportPhase::mixingAudio), 0);
+
+    // A tiny range exports its own 0.05 s, not the whole (too long) timeline.
+    settings.exportRange = MediaRange { MediaTime(2), MediaTime(2.01) };
+    EXPECT_FALSE(exportWith(settings, path("tiny.gif")).failure);
+
+    // A 10 s timeline over a 16 s recording without screen clips: the run measures 10 s, but
+    // the composition lays the whole recording, and that is what would be encoded.
+    TestPatternOptions recording;
+    recording.durationSeconds = 16;
+    recording.size = QSize(96, 64);
+    QFile::remove(path("Media/screen.mov"));
+    writeTestPattern(path("Media/screen.mov"), recording);
+    MediaReference screen;
+    screen.id = QUuid::createUuid();
+    screen.relativePath = QStringLiteral("Media/screen.mov");
+    m_project.media = { screen };
+    m_project.timeline.clips = { clipOn(TrackKind::music, ClipKind::music, 0, 10) };
+    settings.exportRange.reset();
+    const Outcome composedLonger = exportWith(settings, path("composed.gif"));
+    ASSERT_TRUE(composedLonger.failure);
+    EXPECT_EQ(composedLonger.failure->payload(), ExportDurationPolicy::animationLimitMessage());
+    EXPECT_FALSE(QFile::exists(path("composed.gif")));
+}
+
+TEST_F(ExportServiceTest, aProjectWithoutRecordingIsDrawnOnAPlateOfTheCanvasColour)
+{
+    m_project.media.clear();
+    m_project.canvas.width = 320;
+    m_project.canvas.height = 180;
+    m_project.canvas.backgroundColorHex = QStringLiteral("#336699");
+    m_project.timeline.clips = { clipOn(TrackKind::music, ClipKind::music, 0, 1) };
+    ExportSettings settings;
+    settings.width = 0;
+    settings.height = 0;
+    const QString out = path("plate.mp4");
+    const Outcome outcome = exportWith(settings, out);
+    ASSERT_FALSE(outcome.failure) << qPrintable(outcome.failure->errorDescription());
+    EXPECT_TRUE(QFile::exists(ExportCompositionSource::canvasPlatePath(m_dir.path())));
+    VideoFrameDecoder decoder(out);
+    const auto frame = decoder.frameAt(0.5);
+    ASSERT_TRUE(frame);
+    const QRgb centre = frame->image.pixel(160, 90);
+    EXPECT_NEAR(qRed(centre), 0x33, 6);
+    EXPECT_NEAR(qGreen(centre), 0x66, 6);
+    EXPECT_NEAR(qBlue(centre), 0x99, 6);
+}
+
+TEST_F(ExportServiceTest, failuresAndCancelsKeepThePreviousFile)
+{
+    const QString out = path("Export.mp4");
+    {
+        QFile previous(out);
+        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+        previous.write("previous export");
+    }
+    // A recording without a picture, and no proxy to make: the export fails before the
+    // destination is touched.
+    QFile::remove(path("Media/screen.mov"));
+    QFile::copy(path("Audio/system.m4a"), path("Media/screen.mov"));
+    ExportSettings settings;
+    const Outcome noVideo = exportWith(settings, out);
+    ASSERT_TRUE(noVideo.failure);
+    EXPECT_EQ(noVideo.failure->payload(),
+        "Could not open the screen recording for export. Wait for the edit proxy to finish, then try again.");
+    EXPECT_DOUBLE_EQ(noVideo.finalProgress, 0.02);
+    try {
+        ExportCompositionSource::compose(
+            m_project, m_dir.path(), path("Media/screen.mov"), settings, FFmpegMediaProbe());
+        ADD_FAILURE() << "a source without video must fail";
+    } catch (const VelotrineError& error) {
+        EXPECT_EQ(error.payload(), "No video track");
+    }
+
+    // A cancel while rendering.
+    TestPatternOptions video;
+    video.durationSeconds = 3;
+    video.size = QSize(640, 360);
+    QFile::remove(path("Media/screen.mov"));
+    writeTestPattern(path("Media/screen.mov"), video);
+    const Outcome cancelled = exportWith(settings, out, {}, [](ExportService& service) {
+        if (service.progress() > 0.4)
+            service.cancel();
+    });
+    ASSERT_TRUE(cancelled.failure);
+    EXPECT_EQ(cancelled.failure->kind(), VelotrineError::Kind::cancelled);
+    EXPECT_EQ(cancelled.finalPhase, ExportPhase::idle);
+    EXPECT_FALSE(cancelled.lastError);
+    QFile previous(out);
+    ASSERT_TRUE(previous.open(QIODevice::ReadOnly));
+    EXPECT_EQ(previous.readAll(), "previous export");
+}
+
+TEST(ExportServiceStatus, statusTextsNameEachPhase)
+{
+    using Phase = ExportPhase;
+    EXPECT_EQ(ExportService::statusText(Phase::idle, false), "");
+    EXPECT_EQ(ExportService::statusText(Phase::preparing, false), QStringLiteral("Preparing timeline\u2026"));
+    EXPECT_EQ(ExportService::statusText(Phase::mixingAudio, false), QStringLiteral("Mixing audio\u2026"));
+    EXPECT_EQ(ExportService::statusText(Phase::rendering, true), QStringLiteral("Rendering still frame\u2026"));
+    EXPECT_EQ(ExportService::statusText(Phase::rendering, false), QStringLiteral("Rendering video\u2026"));
+    EXPECT_EQ(ExportService::statusText(Phase::finishing, false), QStringLiteral("Finishing up\u2026"));
+}
+
+} // namespace
+} // namespace velotrine

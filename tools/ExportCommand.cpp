@@ -1,0 +1,216 @@
+#include "tools/ExportCommand.h"
+
+#include "Core/Export/ExportPixelSize.h"
+#include "Core/Persistence/ProjectPackageStore.h"
+#include "Core/Utilities/EnumNames.h"
+#include "Core/Utilities/NumberText.h"
+#include "Core/Utilities/VelotrineError.h"
+#include "Features/Export/ExportService.h"
+#include "Features/Export/ExportStillRenderer.h"
+#include "Platform/Media/FFmpegMediaProbe.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+
+#include <optional>
+
+namespace velotrine::tool {
+
+namespace {
+
+using Container = ExportSettings::Container;
+
+std::optional<Container> containerNamed(const QString& name)
+{
+    if (name == QLatin1String("jpeg") || name == QLatin1String("jpg"))
+        return Container::jpg;
+    for (const auto& entry : EnumNames<Container>::cases) {
+        if (name == QLatin1String(entry.name.data(), qsizetype(entry.name.size())))
+            return entry.value;
+    }
+    return std::nullopt;
+}
+
+std::optional<ExportSettings::QualityProfile> qualityNamed(const QString& name)
+{
+    for (const auto& entry : EnumNames<ExportSettings::QualityProfile>::cases) {
+        if (name == QLatin1String(entry.name.data(), qsizetype(entry.name.size())))
+            return entry.value;
+    }
+    return std::nullopt;
+}
+
+std::optional<QSize> sizeFrom(const QString& text)
+{
+    const QStringList parts = text.split(u'x');
+    bool okWidth = false, okHeight = false;
+    const int width = parts.value(0).toInt(&okWidth);
+    const int height = parts.size() == 2 ? parts[1].toInt(&okHeight) : 0;
+    if (!okWidth || !okHeight || width < 1 || height < 1)
+        return std::nullopt;
+    return QSize(width, height);
+}
+
+std::optional<MediaRange> rangeFrom(const QString& text)
+{
+    const qsizetype dash = text.indexOf(u'-', 1);
+    bool okStart = false, okEnd = false;
+    const double start = text.left(dash).toDouble(&okStart);
+    const double end = dash > 0 ? text.mid(dash + 1).toDouble(&okEnd) : 0;
+    if (!okStart || !okEnd)
+        return std::nullopt;
+    return MediaRange { MediaTime(start), MediaTime(end) };
+}
+
+QString phaseName(ExportPhase phase) { return enumName(phase); }
+
+VelotrineProject loadProject(const QString& package)
+{
+    PackageMediaServices media;
+    media.probe = std::make_shared<FFmpegMediaProbe>();
+    return ProjectPackageStore::loadPackage(package, media);
+}
+
+// Prints one line per change of phase and of progress, and waits for the run to end.
+bool follow(ExportService& service, QTextStream& out, QTextStream& err)
+{
+    QObject::connect(&service, &ExportService::phaseChanged, [&](ExportPhase phase) {
+        out << "phase " << phaseName(phase);
+        if (const QString status = service.statusText(); !status.isEmpty())
+            out << " \"" << status << "\"";
+        out << "\n";
+        out.flush();
+    });
+    QObject::connect(&service, &ExportService::progressChanged, [&](double progress) {
+        out << "progress " << QString::number(progress, 'f', 4) << "\n";
+        out.flush();
+    });
+    service.waitForFinished();
+    if (const auto& failure = service.lastFailure()) {
+        err << failure->errorDescription() << "\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int runExport(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    const QString usage = QStringLiteral("usage: velotrine-tool export PACKAGE OUT [--format "
+                                         "mp4|mov|gif|webp|png|jpeg|avif|fcpxml] [--size WxH] [--range A-B] "
+                                         "[--quality web|balanced|high|lossless] [--web-copy]\n");
+    if (arguments.size() < 2) {
+        err << usage;
+        return 2;
+    }
+    const QString package = arguments[0];
+    const QString destination = QFileInfo(arguments[1]).absoluteFilePath();
+    std::optional<Container> container;
+    std::optional<QSize> size;
+    std::optional<MediaRange> range;
+    std::optional<ExportSettings::QualityProfile> quality;
+    bool webCopy = false;
+    for (qsizetype i = 2; i < arguments.size(); ++i) {
+        const QString& option = arguments[i];
+        const QString value = arguments.value(i + 1);
+        if (option == QLatin1String("--web-copy")) {
+            webCopy = true;
+            continue;
+        }
+        ++i;
+        if (option == QLatin1String("--format") && (container = containerNamed(value)))
+            continue;
+        if (option == QLatin1String("--size") && (size = sizeFrom(value)))
+            continue;
+        if (option == QLatin1String("--range") && (range = rangeFrom(value)))
+            continue;
+        if (option == QLatin1String("--quality") && (quality = qualityNamed(value)))
+            continue;
+        err << "bad option: " << option << " " << value << "\n" << usage;
+        return 2;
+    }
+
+    ExportRunRequest request;
+    try {
+        request.project = loadProject(package);
+    } catch (const VelotrineError& error) {
+        err << error.errorDescription() << "\n";
+        return 1;
+    } catch (const std::exception& error) {
+        err << "cannot load " << package << ": " << error.what() << "\n";
+        return 1;
+    }
+    request.packagePath = QFileInfo(package).absoluteFilePath();
+    request.destination = destination;
+    ExportSettings& settings = request.settings;
+    settings = request.project.exportSettings;
+    if (!container)
+        container = containerNamed(QFileInfo(destination).suffix().toLower());
+    if (container) {
+        settings.container = *container;
+        if (settings.codec == ExportSettings::Codec::gif
+            && (*container == Container::mp4 || *container == Container::mov))
+            settings.codec = ExportSettings::Codec::h264;
+    }
+    if (quality)
+        settings.quality = *quality;
+    if (size) {
+        settings.width = size->width();
+        settings.height = size->height();
+    }
+    settings.exportRange = range;
+
+    ExportService service;
+    service.startExport(request);
+    if (!follow(service, out, err))
+        return 1;
+    out << "wrote " << destination << "\n";
+    if (webCopy && (settings.container == Container::mp4 || settings.container == Container::mov)) {
+        const QFileInfo info(destination);
+        const QString copy = info.dir().filePath(info.completeBaseName() + QStringLiteral("-web.mp4"));
+        service.startOptimizeDelivery(destination, copy);
+        if (!follow(service, out, err))
+            return 1;
+        out << "wrote " << copy << "\n";
+    }
+    return 0;
+}
+
+int runRenderFrame(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    if (arguments.size() != 3 && !(arguments.size() == 5 && arguments[3] == QLatin1String("--size"))) {
+        err << "usage: velotrine-tool render-frame PACKAGE TIME OUT.png [--size WxH]\n";
+        return 2;
+    }
+    bool ok = false;
+    const double time = arguments[1].toDouble(&ok);
+    if (!ok) {
+        err << "not a time: " << arguments[1] << "\n";
+        return 2;
+    }
+    try {
+        const VelotrineProject project = loadProject(arguments[0]);
+        QSize size = arguments.size() == 5 ? sizeFrom(arguments[4]).value_or(QSize()) : QSize();
+        if (size.isEmpty())
+            size = ExportEncoder::exportPixelSize(
+                project.canvas.width, project.canvas.height, project.canvas, project, project.exportSettings.quality);
+        const QImage frame = ExportStillRenderer::render(
+            project, QFileInfo(arguments[0]).absoluteFilePath(), time, size, project.exportSettings.quality);
+        QImageWriter writer(arguments[2], "png");
+        if (!writer.write(frame)) {
+            err << "cannot write " << arguments[2] << ": " << writer.errorString() << "\n";
+            return 1;
+        }
+        out << "wrote " << arguments[2] << " " << frame.width() << "x" << frame.height() << "\n";
+        return 0;
+    } catch (const VelotrineError& error) {
+        err << error.errorDescription() << "\n";
+    } catch (const std::exception& error) {
+        err << error.what() << "\n";
+    }
+    return 1;
+}
+
+} // namespace velotrine::tool
