@@ -20,19 +20,28 @@ SplitAllAtPlayheadCommand::SplitAllAtPlayheadCommand(MediaTime at, QSet<QUuid> c
 
 QList<QUuid> SplitAllAtPlayheadCommand::targets(const VelotrineProject& project) const
 {
-    QList<QUuid> result;
-    QSet<QUuid> seen;
-    for (const TimelineClip& clip : project.timeline.clips) {
-        if (!m_clipIDs.isEmpty() && !m_clipIDs.contains(clip.id))
-            continue;
-        // A second clip with the same id is not "the clip with that id": it is never cut.
-        if (seen.contains(clip.id))
-            continue;
-        seen.insert(clip.id);
-        if (SplitClipCommand::isInside(clip, m_at))
-            result.append(clip.id);
+    // Few clips lie under the playhead: find them first, then keep each only when it is the
+    // first clip with its id (a later clip with the same id is never "the clip with that id").
+    const QList<TimelineClip>& clips = project.timeline.clips;
+    QHash<QUuid, qsizetype> candidates;
+    QList<QUuid> inside;
+    for (qsizetype i = 0; i < clips.size(); ++i) {
+        const TimelineClip& clip = clips[i];
+        if ((m_clipIDs.isEmpty() || m_clipIDs.contains(clip.id)) && SplitClipCommand::isInside(clip, m_at)
+            && !candidates.contains(clip.id)) {
+            candidates.insert(clip.id, i);
+            inside.append(clip.id);
+        }
     }
-    return result;
+    if (inside.isEmpty())
+        return inside;
+    QHash<QUuid, qsizetype> first;
+    for (qsizetype i = 0; i < clips.size(); ++i) {
+        if (candidates.contains(clips[i].id) && !first.contains(clips[i].id))
+            first.insert(clips[i].id, i);
+    }
+    inside.removeIf([&](const QUuid& id) { return first.value(id) != candidates.value(id); });
+    return inside;
 }
 
 void SplitAllAtPlayheadCommand::validate(const VelotrineProject& project) const
@@ -46,7 +55,7 @@ void SplitAllAtPlayheadCommand::execute(VelotrineProject& project)
     m_created.clear();
     m_originals.clear();
     QList<QUuid> order = targets(project);
-    QList<TimelineClip>& clips = project.timeline.clips;
+    const QList<TimelineClip>& clips = std::as_const(project.timeline.clips);
     const TimelineDocument::ClipIndex index = project.timeline.clipIndex();
 
     QHash<QUuid, QUuid> newGroups; // old link group -> the group of the right pieces
@@ -63,9 +72,9 @@ void SplitAllAtPlayheadCommand::execute(VelotrineProject& project)
         order.begin(), order.end(), [&](const QUuid& a, const QUuid& b) { return startOf(a) > startOf(b); });
 
     // Every piece is computed from the clip as it was, then the list is rebuilt once: the
-    // same result as inserting each right piece after its left one, without shifting the list
-    // for every cut.
-    QHash<qsizetype, TimelineClip> rightAfter;
+    // same result as inserting each right piece after its left one, with one copy of the list
+    // instead of a shift of it for every cut.
+    QHash<qsizetype, std::pair<TimelineClip, TimelineClip>> cutAt;
     for (const QUuid& id : std::as_const(order)) {
         const qsizetype i = CommandSupport::indexOf(index, id);
         if (i < 0)
@@ -75,23 +84,25 @@ void SplitAllAtPlayheadCommand::execute(VelotrineProject& project)
         std::optional<QUuid> rightGroup;
         if (clips[i].linkGroupID)
             rightGroup = newGroups.value(*clips[i].linkGroupID);
-        auto [left, right] = SplitClipCommand::pieces(clips[i], m_at, rightGroup);
-        m_created.append(Cut { id, right.id });
+        auto pieces = SplitClipCommand::pieces(clips[i], m_at, rightGroup);
+        m_created.append(Cut { id, pieces.second.id });
         m_originals.append(clips[i]);
-        clips[i] = std::move(left);
-        rightAfter.insert(i, std::move(right));
+        cutAt.insert(i, std::move(pieces));
     }
-    if (rightAfter.isEmpty())
+    if (cutAt.isEmpty())
         return;
     QList<TimelineClip> rebuilt;
-    rebuilt.reserve(clips.size() + rightAfter.size());
+    rebuilt.reserve(clips.size() + cutAt.size());
     for (qsizetype i = 0; i < clips.size(); ++i) {
-        rebuilt.append(clips[i]);
-        const auto right = rightAfter.constFind(i);
-        if (right != rightAfter.constEnd())
-            rebuilt.append(*right);
+        const auto cut = cutAt.find(i);
+        if (cut == cutAt.end()) {
+            rebuilt.append(clips.at(i));
+        } else {
+            rebuilt.append(std::move(cut->first));
+            rebuilt.append(std::move(cut->second));
+        }
     }
-    clips = std::move(rebuilt);
+    project.timeline.clips = std::move(rebuilt);
 }
 
 void SplitAllAtPlayheadCommand::undo(VelotrineProject& project)

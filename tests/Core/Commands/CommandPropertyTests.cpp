@@ -308,6 +308,105 @@ TEST(EditorCommands, performUndoRedo_undoRestoresExactly_redoRepeatsThePerform)
     }
 }
 
+// The worked numbers of the edits in one table: each row performs one edit on its own small
+// project through the editor's road and reads one number back.
+TEST(EditorCommands, workedNumbers)
+{
+    const auto zoomRange = [](const VelotrineProject& project, const QUuid& id) {
+        for (const ZoomBlock& zoom : project.timeline.zooms) {
+            if (zoom.id == id)
+                return QStringLiteral("%1-%2").arg(zoom.range.start.seconds).arg(zoom.range.end.seconds);
+        }
+        return QStringLiteral("gone");
+    };
+    const auto clip = [](const VelotrineProject& project, int n) -> const TimelineClip& {
+        return test::clipNamed(project.timeline.clips, n);
+    };
+    struct Row {
+        const char* name;
+        VelotrineProject project;
+        std::function<std::shared_ptr<EditorCommand>()> make;
+        std::function<QString(const VelotrineProject&)> read;
+        QString expected;
+    };
+    const auto text = [](double a, double b, double c) { return QStringLiteral("%1 %2 in %3").arg(a).arg(b).arg(c); };
+    const VelotrineProject ripple
+        = test::projectWith({ screenClip(1, 10, 10), screenClip(2, 20, 10, 10), screenClip(3, 30, 10, 20) },
+            { zoomBlock(1, 25, 35), zoomBlock(2, 15, 40), zoomBlock(3, 21, 29), zoomBlock(4, 29.9, 31) });
+    const auto rippleDelete = [] {
+        return std::make_shared<DeleteClipsCommand>(QList<QUuid> { clipId(2) }, true, true, kCapture, std::nullopt);
+    };
+    const auto moveMain = [] {
+        return std::make_shared<MoveClipsCommand>(
+            QList<Item> { { clipId(1), MediaTime(5), {}, {} } }, false, true, kCapture);
+    };
+    const auto companions = [](double offset) {
+        return test::projectWith({ screenClip(1, 0, 10), timelineClip(2, TrackKind::camera, offset, 10 - 0.07) });
+    };
+    TimelineClip title = timelineClip(2, TrackKind::captions, 0, 5, 0, ClipKind::title);
+    title.transform.height = 0.1;
+    title.transform.width = 0.5;
+    CanvasSettings square;
+    square.width = 1080;
+    square.height = 1080;
+
+    const Row rows[] = {
+        { "split at speed 2, left piece", test::projectWith({ screenClip(1, 5, 8, 10, 2) }),
+            [] { return std::make_shared<SplitAllAtPlayheadCommand>(MediaTime(9), QSet<QUuid> {}); },
+            [&](const VelotrineProject& p) {
+                return text(clip(p, 1).start.seconds, clip(p, 1).duration.seconds, clip(p, 1).sourceIn.seconds);
+            },
+            QStringLiteral("5 4 in 10") },
+        { "split at speed 2, right piece", test::projectWith({ screenClip(1, 5, 8, 10, 2) }),
+            [] { return std::make_shared<SplitAllAtPlayheadCommand>(MediaTime(9), QSet<QUuid> {}); },
+            [](const VelotrineProject& p) {
+                const TimelineClip& r = p.timeline.clips[1];
+                return QStringLiteral("%1 %2 in %3")
+                    .arg(r.start.seconds)
+                    .arg(r.duration.seconds)
+                    .arg(r.sourceIn.seconds);
+            },
+            QStringLiteral("9 4 in 18") },
+        { "ripple delete: zoom 25-35", ripple, rippleDelete,
+            [&](const VelotrineProject& p) { return zoomRange(p, clipId(1001)); }, QStringLiteral("20-25") },
+        { "ripple delete: zoom 15-40", ripple, rippleDelete,
+            [&](const VelotrineProject& p) { return zoomRange(p, clipId(1002)); }, QStringLiteral("15-20") },
+        { "ripple delete: zoom 21-29", ripple, rippleDelete,
+            [&](const VelotrineProject& p) { return zoomRange(p, clipId(1003)); }, QStringLiteral("gone") },
+        { "ripple delete: zoom 29.9-31", ripple, rippleDelete,
+            [&](const VelotrineProject& p) { return zoomRange(p, clipId(1004)); }, QStringLiteral("20-21") },
+        { "companion 0.05 s off rides along", companions(0.05), moveMain,
+            [&](const VelotrineProject& p) { return QString::number(clip(p, 2).start.seconds); },
+            QStringLiteral("5.05") },
+        { "companion 0.07 s shorter rides along", companions(0), moveMain,
+            [&](const VelotrineProject& p) { return QString::number(clip(p, 2).start.seconds); }, QStringLiteral("5") },
+        { "companion 0.1 s off stays", companions(0.1), moveMain,
+            [&](const VelotrineProject& p) { return QString::number(clip(p, 2).start.seconds); },
+            QStringLiteral("0.1") },
+        { "trim to 0.0101 s is accepted", test::projectWith({ screenClip(1, 0, 10) }),
+            [] { return std::make_shared<TrimClipCommand>(clipId(1), MediaTime(0), MediaTime(0.0101), false); },
+            [&](const VelotrineProject& p) { return QString::number(clip(p, 1).duration.seconds); },
+            QStringLiteral("0.0101") },
+        { "canvas 1920x1080 to 1080x1080: title height", test::projectWith({ screenClip(1, 0, 10), title }),
+            [square] { return std::make_shared<SetCanvasCommand>(square); },
+            [&](const VelotrineProject& p) { return QString::number(clip(p, 2).transform.height, 'g', 10); },
+            QStringLiteral("0.05625") },
+        { "speed 0.5 on the main clip: zoom 12-14",
+            test::projectWith({ screenClip(1, 0, 10), screenClip(2, 10, 10, 10) }, { zoomBlock(1, 12, 14) }),
+            [] { return std::make_shared<SetPlaybackSpeedCommand>(clipId(1), 0.5, true); },
+            [&](const VelotrineProject& p) { return zoomRange(p, clipId(1001)); }, QStringLiteral("22-24") },
+    };
+    for (const Row& row : rows) {
+        test::EditHarness harness(row.project);
+        ASSERT_EQ(harness.perform(row.make()), std::nullopt) << row.name;
+        EXPECT_EQ(row.read(harness.project()), row.expected) << row.name;
+    }
+    test::EditHarness refused(test::projectWith({ screenClip(1, 0, 10) }));
+    EXPECT_EQ(refused.perform(std::make_shared<TrimClipCommand>(clipId(1), MediaTime(0), MediaTime(0.01), false)),
+        QStringLiteral("Duration too short"));
+    EXPECT_TRUE(refused.stack().log().isEmpty());
+}
+
 TEST(EditPostProcessing, zoomCommandsAreNormalised_otherCommandsAreNot)
 {
     VelotrineProject overlapping = fixture();
