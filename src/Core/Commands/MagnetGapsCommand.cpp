@@ -36,21 +36,13 @@ void MagnetGapsCommand::validate(const VelotrineProject& project) const
 
 void MagnetGapsCommand::execute(VelotrineProject& project)
 {
-    m_previousClips = project.timeline.clips;
-    m_previousZooms = project.timeline.zooms;
-    m_executed = true;
+    m_previous.capture(project);
     if (m_clipIDs.isEmpty())
         TimelineCompositionBuilder::magnetize(project, m_followMainTracks);
     else
         TimelineCompositionBuilder::magnetizeSelection(project, m_clipIDs, m_followMainTracks);
 }
 
-void MagnetGapsCommand::undo(VelotrineProject& project)
-{
-    if (!m_executed)
-        throw VelotrineError::commandValidation(QStringLiteral("Nothing to undo"));
-    project.timeline.clips = m_previousClips;
-    project.timeline.zooms = m_previousZooms;
-}
+void MagnetGapsCommand::undo(VelotrineProject& project) { m_previous.restore(project); }
 
 } // namespace velotrine

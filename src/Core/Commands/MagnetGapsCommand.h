@@ -1,9 +1,8 @@
 #pragma once
 
 #include "Core/Commands/EditorCommand.h"
-#include "Core/Models/TimelineClip.h"
+#include "Core/Commands/TimelineSnapshot.h"
 #include "Core/Models/TrackKind.h"
-#include "Core/Models/ZoomBlock.h"
 
 #include <QList>
 #include <QSet>
@@ -37,9 +36,7 @@ public:
 private:
     QSet<QUuid> m_clipIDs; // empty: the main spine
     std::set<TrackKind> m_followMainTracks;
-    bool m_executed = false;
-    QList<TimelineClip> m_previousClips; // the timeline before the last execution
-    QList<ZoomBlock> m_previousZooms;
+    TimelineSnapshot m_previous; // the timeline before the last execution
 };
 
 } // namespace velotrine

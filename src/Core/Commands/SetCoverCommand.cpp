@@ -1,9 +1,7 @@
 #include "Core/Commands/SetCoverCommand.h"
 
-#include "Core/Commands/CommandSupport.h"
 #include "Core/Models/VelotrineProject.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace velotrine {

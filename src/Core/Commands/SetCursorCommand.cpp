@@ -1,6 +1,5 @@
 #include "Core/Commands/SetCursorCommand.h"
 
-#include "Core/Commands/CommandSupport.h"
 #include "Core/Models/VelotrineProject.h"
 
 #include <algorithm>

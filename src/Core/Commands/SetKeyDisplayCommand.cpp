@@ -3,7 +3,6 @@
 #include "Core/Commands/CommandSupport.h"
 #include "Core/Models/VelotrineProject.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace velotrine {

@@ -127,36 +127,44 @@ void collapseZooms(VelotrineProject& project, const QList<Span>& removedSpans)
     project.timeline.zooms = ZoomLayout::resolveOverlaps(project.timeline.zooms, true);
 }
 
-QList<Span> removedScreenSpansBeforePlayhead(const VelotrineProject& project, const QSet<QUuid>& clipIDs, double t)
+namespace {
+
+// The span each chosen primary main picture gives, in clip order.
+template <typename SpanOf>
+QList<Span> screenSpans(const VelotrineProject& project, const QSet<QUuid>& clipIDs, SpanOf&& spanOf)
 {
     QList<Span> spans;
     for (const TimelineClip& clip : project.timeline.clips) {
         if (!clipIDs.contains(clip.id) || !clip.isPrimaryMainPicture())
             continue;
-        const double s = clip.start.seconds;
-        const double e = clip.endSeconds();
-        if (t + kBoundarySlack >= e)
-            spans.append({ s, e - s });
-        else if (t - kBoundarySlack > s && t + kBoundarySlack < e)
-            spans.append({ s, t - s });
+        if (const std::optional<Span> span = spanOf(clip.start.seconds, clip.endSeconds()))
+            spans.append(*span);
     }
     return spans;
 }
 
+} // namespace
+
+QList<Span> removedScreenSpansBeforePlayhead(const VelotrineProject& project, const QSet<QUuid>& clipIDs, double t)
+{
+    return screenSpans(project, clipIDs, [t](double s, double e) -> std::optional<Span> {
+        if (t + kBoundarySlack >= e)
+            return Span { s, e - s };
+        if (t - kBoundarySlack > s && t + kBoundarySlack < e)
+            return Span { s, t - s };
+        return std::nullopt;
+    });
+}
+
 QList<Span> removedScreenSpansAfterPlayhead(const VelotrineProject& project, const QSet<QUuid>& clipIDs, double t)
 {
-    QList<Span> spans;
-    for (const TimelineClip& clip : project.timeline.clips) {
-        if (!clipIDs.contains(clip.id) || !clip.isPrimaryMainPicture())
-            continue;
-        const double s = clip.start.seconds;
-        const double e = clip.endSeconds();
+    return screenSpans(project, clipIDs, [t](double s, double e) -> std::optional<Span> {
         if (t - kBoundarySlack <= s)
-            spans.append({ s, e - s });
-        else if (t - kBoundarySlack > s && t + kBoundarySlack < e)
-            spans.append({ t, e - t });
-    }
-    return spans;
+            return Span { s, e - s };
+        if (t - kBoundarySlack > s && t + kBoundarySlack < e)
+            return Span { t, e - t };
+        return std::nullopt;
+    });
 }
 
 void closeGapsAfterLaneEdit(VelotrineProject& project, const std::set<TrackKind>& tracks,
