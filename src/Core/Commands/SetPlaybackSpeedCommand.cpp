@@ -5,6 +5,8 @@
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Timeline/TimelineZoomRemapper.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -57,10 +59,13 @@ void SetPlaybackSpeedCommand::execute(VelotrineProject& project)
     const TimelineDocument::ClipIndex index = project.timeline.clipIndex();
 
     QList<Change> changes;
+    QSet<QUuid> collected;
     for (const QUuid& id : std::as_const(m_clipIDs)) {
         const qsizetype i = CommandSupport::indexOf(index, id);
-        if (i < 0)
+        // A repeated id would retime the clip's keyframes twice.
+        if (i < 0 || collected.contains(id))
             continue;
+        collected.insert(id);
         const TimelineClip& clip = clips[i];
         const double oldDuration = clip.duration.seconds;
         changes.append(Change { id, clip.track, clip.start.seconds, oldDuration, oldDuration * clip.speed / m_speed });

@@ -61,6 +61,12 @@ inline VelotrineProject projectWith(QList<TimelineClip> clips, QList<ZoomBlock> 
     return project;
 }
 
+// The start of the clip with the given number.
+inline double startOf(const VelotrineProject& project, int n)
+{
+    return clipNamed(project.timeline.clips, n).start.seconds;
+}
+
 inline ::testing::AssertionResult hasRange(const ZoomBlock& zoom, double start, double end)
 {
     if (std::abs(zoom.range.start.seconds - start) < 1e-6 && std::abs(zoom.range.end.seconds - end) < 1e-6)

@@ -17,6 +17,7 @@ using test::clipNamed;
 using test::hasRange;
 using test::projectWith;
 using test::screenClip;
+using test::startOf;
 using test::timelineClip;
 using test::validationFailure;
 using test::zoomBlock;
@@ -29,8 +30,6 @@ std::shared_ptr<DeleteClipsCommand> deletion(
 {
     return std::make_shared<DeleteClipsCommand>(std::move(ids), ripple, linkage, kCaptureTracks, std::move(package));
 }
-
-double startOf(const VelotrineProject& project, int n) { return clipNamed(project.timeline.clips, n).start.seconds; }
 
 bool contains(const VelotrineProject& project, int n)
 {

@@ -3,7 +3,7 @@
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/VelotrineError.h"
 
-#include "../Timeline/TimelineTestClips.h"
+#include "CommandTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +16,8 @@ namespace {
 using test::clipId;
 using test::screenClip;
 using test::timelineClip;
+using test::validationFailure;
 using test::zoomBlock;
-
-std::optional<QString> validationFailure(const EditorCommand& command, const VelotrineProject& project)
-{
-    try {
-        command.validate(project);
-    } catch (const VelotrineError& error) {
-        EXPECT_EQ(error.kind(), VelotrineError::Kind::commandValidation);
-        return error.payload();
-    }
-    return std::nullopt;
-}
 
 VelotrineProject projectWithGaps()
 {

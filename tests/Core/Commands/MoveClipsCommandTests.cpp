@@ -9,6 +9,7 @@ using test::clipId;
 using test::clipNamed;
 using test::projectWith;
 using test::screenClip;
+using test::startOf;
 using test::timelineClip;
 using test::validationFailure;
 using test::zoomBlock;
@@ -26,8 +27,6 @@ Item to(int n, double start, std::optional<TrackKind> track = std::nullopt,
 {
     return Item { clipId(n), MediaTime(start), track, layer };
 }
-
-double startOf(const VelotrineProject& project, int n) { return clipNamed(project.timeline.clips, n).start.seconds; }
 
 TEST(MoveClipsCommand, validation_andNegativeStartsAndLayers)
 {

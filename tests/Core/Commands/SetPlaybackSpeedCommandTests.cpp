@@ -10,11 +10,10 @@ using test::clipNamed;
 using test::hasRange;
 using test::projectWith;
 using test::screenClip;
+using test::startOf;
 using test::timelineClip;
 using test::validationFailure;
 using test::zoomBlock;
-
-double startOf(const VelotrineProject& project, int n) { return clipNamed(project.timeline.clips, n).start.seconds; }
 
 TEST(SetPlaybackSpeedCommand, validation_speedRangeThenTheClip)
 {
@@ -39,7 +38,7 @@ TEST(SetPlaybackSpeedCommand, withoutRipple_retimesTheClipAndItsKeyframesOnly)
     clip.keyframes = { early, late };
     const VelotrineProject before = projectWith({ clip, screenClip(2, 10, 5) }, { zoomBlock(1, 12, 14) });
     VelotrineProject project = before;
-    SetPlaybackSpeedCommand command(clipId(1), 2, false);
+    SetPlaybackSpeedCommand command({ clipId(1), clipId(1) }, 2, false); // a repeated id counts once
     command.execute(project);
     const TimelineClip& retimed = clipNamed(project.timeline.clips, 1);
     EXPECT_EQ(retimed.duration.seconds, 5);

@@ -10,6 +10,7 @@ using test::clipId;
 using test::clipNamed;
 using test::projectWith;
 using test::screenClip;
+using test::startOf;
 using test::timelineClip;
 using test::validationFailure;
 using test::zoomBlock;
@@ -18,8 +19,6 @@ TimelineClip overlay(int n, double start, double duration)
 {
     return timelineClip(n, TrackKind::overlays, start, duration, 0, ClipKind::overlay);
 }
-
-double startOf(const VelotrineProject& project, int n) { return clipNamed(project.timeline.clips, n).start.seconds; }
 
 TEST(SwapClipOrderCommand, overlayLane_laysOnlyTheChangedStretch_cameraLane_laysTheWholeLane)
 {

@@ -11,11 +11,10 @@ using test::clipNamed;
 using test::failureOf;
 using test::projectWith;
 using test::screenClip;
+using test::startOf;
 using test::timelineClip;
 using test::validationFailure;
 using test::zoomBlock;
-
-double startOf(const VelotrineProject& project, int n) { return clipNamed(project.timeline.clips, n).start.seconds; }
 
 TEST(TrimClipCommand, validation_refusesTenMillisecondsAndAMissingClipFirst)
 {
