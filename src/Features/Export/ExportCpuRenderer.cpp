@@ -260,6 +260,8 @@ void drawPlateLayer(QPainter& painter, const PlateFrame& frame, const PlateLayer
         painter.translate(-plate.center());
     }
     painter.setOpacity(alpha);
+    // Path clips (circle and path masks) are antialiased only under this hint.
+    painter.setRenderHint(QPainter::Antialiasing, true);
 
     const auto fillMatte = [&](QPainter& p) {
         p.save();
