@@ -97,7 +97,8 @@ struct LayerMotion {
     static void drawImageContent(QPainter& painter, const QRectF& rect, const QImage& image, const LayerTransform& t);
     // A black veil of invertMaskOpacity x opacity over the canvas with the posed mask cut out.
     static void fillInvertMask(QPainter& painter, const QSizeF& canvasSize, const LayerTransform& t);
-    // The shadow of a path outside the path only; blur is the platform's shadow blur.
+    // The shadow of a path outside the path only; blur is the platform's shadow blur. Shadows
+    // are kept in a small LRU by path, colours, offset and blur, so a still layer blurs once.
     static void fillDropShadow(const QPainterPath& path, QPainter& painter, const QColor& color, QPointF offset,
         double blur, const QColor& fill);
     // min(w, h) x f x 0.5 with f = maskFeather clamped to 1 above 0.001, else 0.

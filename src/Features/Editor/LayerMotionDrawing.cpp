@@ -2,6 +2,8 @@
 
 #include "Core/Models/ColorHex.h"
 #include "Core/Timeline/LayerFrameStyle.h"
+#include "Core/Utilities/Fnv1a.h"
+#include "Core/Utilities/LruCache.h"
 #include "Features/Editor/LayerFeatherMask.h"
 #include "Platform/Imaging/DropShadow.h"
 #include "Platform/Imaging/MaskedComposite.h"
@@ -28,6 +30,32 @@ QColor colourOr(const QString& hex, const QColor& fallback, double alpha)
     QColor colour = ColorHex::nsColor(hex).value_or(fallback);
     colour.setAlphaF(float(std::clamp(std::isfinite(alpha) ? alpha : 0.0, 0.0, 1.0)));
     return colour;
+}
+
+// Shadows by everything that shapes them: a layer that stands still (the screen plate of
+// every export frame, a resting preview) casts its shadow from memory instead of blurring
+// again. Thread-safe; 32 entries, at most 192 MB.
+LruCache<std::uint64_t, QImage>& shadowCache()
+{
+    static LruCache<std::uint64_t, QImage> cache(32, std::size_t(192) * 1024 * 1024);
+    return cache;
+}
+
+std::uint64_t shadowKey(const QPainterPath& path, const QColor& color, QPointF offset, double blur, const QColor& fill)
+{
+    std::uint64_t hash = kFnv1aOffsetBasis;
+    hash = fnv1aMixWord(hash, std::uint64_t(path.fillRule()));
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        hash = fnv1aMixWord(hash, std::uint64_t(element.type));
+        hash = fnv1aMixDouble(hash, element.x);
+        hash = fnv1aMixDouble(hash, element.y);
+    }
+    hash = fnv1aMixWord(hash, color.rgba64());
+    hash = fnv1aMixWord(hash, fill.rgba64());
+    hash = fnv1aMixDouble(hash, offset.x());
+    hash = fnv1aMixDouble(hash, offset.y());
+    return fnv1aMixDouble(hash, blur);
 }
 
 double clampedOpacity(double opacity) { return std::clamp(std::isnan(opacity) ? 0.0 : opacity, 0.0, 1.0); }
@@ -301,6 +329,11 @@ void LayerMotion::fillDropShadow(const QPainterPath& path, QPainter& painter, co
         return;
     const double grow = std::ceil(std::abs(offset.x()) + 3 * blur + std::abs(offset.y()) + 4);
     const QRect area = path.boundingRect().adjusted(-grow, -grow, grow, grow).toAlignedRect();
+    const std::uint64_t key = shadowKey(path, color, offset, blur, fill);
+    if (const std::optional<QImage> cached = shadowCache().get(key)) {
+        painter.drawImage(QPointF(area.topLeft()), *cached);
+        return;
+    }
     QImage shape(std::max(area.width(), 2), std::max(area.height(), 2), QImage::Format_ARGB32_Premultiplied);
     if (shape.isNull())
         return;
@@ -323,6 +356,7 @@ void LayerMotion::fillDropShadow(const QPainterPath& path, QPainter& painter, co
         filled.setFillRule(Qt::WindingFill);
         bitmap.fillPath(filled, Qt::transparent);
     }
+    shadowCache().insert(key, shadow, std::size_t(shadow.sizeInBytes()));
     painter.drawImage(QPointF(area.topLeft()), shadow);
 }
 
