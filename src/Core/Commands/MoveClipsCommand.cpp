@@ -34,10 +34,12 @@ MediaTime notBeforeZero(double seconds) { return MediaTime(seconds >= 0 ? second
 // layer on top of the track; each at most once, its new lane not checked again.
 void stackOverlappingCreativeClips(TimelineDocument& timeline, const QList<QUuid>& movedIDs)
 {
+    const TimelineDocument::ClipIndex index = timeline.clipIndex();
     for (const QUuid& id : movedIDs) {
-        TimelineClip* moved = CommandSupport::findClip(timeline.clips, id);
-        if (!moved || !isCreativeTrack(moved->track))
+        const qsizetype i = CommandSupport::indexOf(index, id);
+        if (i < 0 || !isCreativeTrack(timeline.clips[i].track))
             continue;
+        TimelineClip* moved = &timeline.clips[i];
         const double start = moved->start.seconds;
         const double end = moved->endSeconds();
         const bool overlaps

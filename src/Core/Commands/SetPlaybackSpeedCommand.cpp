@@ -97,9 +97,9 @@ void SetPlaybackSpeedCommand::execute(VelotrineProject& project)
     }
 
     bool anyMain = false;
+    // The ripple moved starts only: the positions of the index still hold.
     for (const Change& change : std::as_const(latestFirst)) {
-        const TimelineClip* clip = CommandSupport::findClip(clips, change.id);
-        if (!clip || !clip->isPrimaryMainPicture())
+        if (!clips[CommandSupport::indexOf(index, change.id)].isPrimaryMainPicture())
             continue;
         anyMain = true;
         if (change.oldDuration > kLeastChange && std::abs(change.newDuration - change.oldDuration) > kLeastChange) {
