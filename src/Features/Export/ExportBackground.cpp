@@ -1,8 +1,8 @@
 #include "Features/Export/ExportBackground.h"
 
 #include "Core/Models/ColorHex.h"
-#include "Core/Rendering/CanvasGradientPainter.h"
 #include "Core/Rendering/CanvasBackgroundPainter.h"
+#include "Core/Rendering/CanvasGradientPainter.h"
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/PackagePath.h"
 #include "Features/Export/ExportFrameCaches.h"
@@ -10,11 +10,33 @@
 
 #include <QFileInfo>
 
+#include <array>
 #include <cmath>
 
 namespace velotrine::ExportFrameRenderer {
 
 namespace {
+
+// The regions between the rectangle's corners and its rounded outline (radii rx, ry).
+std::array<QPainterPath, 4> cornerPaths(const QRectF& r, double rx, double ry)
+{
+    const auto corner = [&](QPointF tip, QPointF start, QRectF arcRect, double startAngle) {
+        QPainterPath path;
+        path.moveTo(tip);
+        path.lineTo(start);
+        path.arcTo(arcRect, startAngle, 90);
+        path.closeSubpath();
+        return path;
+    };
+    const double w = 2 * rx;
+    const double h = 2 * ry;
+    return {
+        corner(r.topLeft(), QPointF(r.left() + rx, r.top()), QRectF(r.left(), r.top(), w, h), 90),
+        corner(r.topRight(), QPointF(r.right(), r.top() + ry), QRectF(r.right() - w, r.top(), w, h), 0),
+        corner(r.bottomRight(), QPointF(r.right() - rx, r.bottom()), QRectF(r.right() - w, r.bottom() - h, w, h), 270),
+        corner(r.bottomLeft(), QPointF(r.left(), r.bottom() - ry), QRectF(r.left(), r.bottom() - h, w, h), 180),
+    };
+}
 
 double normalisedBlur(double amount)
 {
@@ -109,8 +131,8 @@ bool backgroundCoversFrame(const CanvasSettings& canvas, const QSizeF& size)
         return CanvasBackgroundPainter::cornerRadius(canvas, size.height()) <= 0.5
             && CanvasGradientPainter::cachedBackground(canvas.gradientSpec,
                    QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))), GradientLook::exported)
-                       .format()
-                == QImage::Format_RGB32;
+                   .format()
+            == QImage::Format_RGB32;
     default:
         return false;
     }
@@ -125,6 +147,21 @@ void drawBackground(QPainter& painter, const CanvasSettings& canvas, double time
         || canvas.backgroundKind == Kind::video)
         media = backgroundPicture(canvas, time, snapshot).value_or(QImage());
     CanvasBackgroundPainter::draw(painter, canvas, size, media);
+}
+
+void cutFrameCorners(QPainter& painter, const QSizeF& size, double radius)
+{
+    if (radius <= 0)
+        return;
+    painter.save();
+    painter.resetTransform();
+    painter.setClipping(false);
+    painter.setOpacity(1);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    for (const QPainterPath& corner : cornerPaths(QRectF(QPointF(0, 0), size), radius, radius))
+        painter.fillPath(corner, QColor(0, 0, 0));
+    painter.restore();
 }
 
 } // namespace velotrine::ExportFrameRenderer

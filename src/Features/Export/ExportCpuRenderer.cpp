@@ -1,20 +1,16 @@
 #include "Features/Export/ExportCpuRenderer.h"
 
-#include "Core/Models/ColorHex.h"
-#include "Core/Models/ShapeClipStyle.h"
 #include "Core/Timeline/LayerFrameStyle.h"
 #include "Core/Timeline/TransitionEffect.h"
 #include "Core/Utilities/VelotrineError.h"
+#include "Features/Editor/CanvasScreenPlate.h"
 #include "Features/Editor/ClipLookFilters.h"
-#include "Features/Editor/LayerFeatherMask.h"
 #include "Features/Editor/LayerMotion.h"
 #include "Features/Export/ExportBackground.h"
 #include "Features/Export/ExportFrameGeometry.h"
 #include "Features/Export/ExportLayerPainters.h"
-#include "Features/Export/ExportPlateMask.h"
 #include "Features/Export/ExportPlateRenderer.h"
 #include "Platform/Imaging/LanczosScale.h"
-#include "Platform/Imaging/ZoomMotionBlur.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,11 +31,6 @@ struct PlateFrame {
     QRectF plate;
     QRectF drawRect;
     std::optional<LayerTransform> pose;
-    SoftMaskShape kind;
-    QPainterPath maskPath;
-    bool edged = false;
-    double feather = 0;
-    std::optional<QColor> matte;
     ZoomLayout::Frame zoom;
     CanvasPresentationLayout::Result layout;
 };
@@ -65,47 +56,6 @@ QImage screenPicture(
         .value_or(QImage());
 }
 
-// The mask kind of step 9 a and its path in the plate rect.
-SoftMaskShape maskKind(const std::optional<LayerTransform>& pose, const QRectF& plate, double radius)
-{
-    if (!pose)
-        return SoftMaskShape::rounded(radius);
-    switch (pose->maskShape) {
-    case LayerTransform::MaskShape::rectangle:
-        return radius > 0.5 ? SoftMaskShape::rounded(radius) : SoftMaskShape::rectangle();
-    case LayerTransform::MaskShape::rounded:
-        return SoftMaskShape::rounded(radius);
-    case LayerTransform::MaskShape::circle:
-        return SoftMaskShape::circle();
-    case LayerTransform::MaskShape::path:
-        return SoftMaskShape::outline(
-            ShapeClipStyle::path(pose->maskPathPoints, QRectF(QPointF(0, 0), plate.size()), true));
-    }
-    return SoftMaskShape::rectangle();
-}
-
-QPainterPath maskPathIn(const SoftMaskShape& kind, const QRectF& plate)
-{
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    switch (kind.kind) {
-    case SoftMaskShape::Kind::rounded:
-        return roundedRectPath(
-            plate, std::max(0.0, std::min(std::min(plate.width(), plate.height()) / 2, kind.radius)));
-    case SoftMaskShape::Kind::path:
-        path = kind.path.translated(plate.topLeft());
-        path.setFillRule(Qt::WindingFill);
-        return path;
-    case SoftMaskShape::Kind::rectangle:
-        path.addRect(plate);
-        return path;
-    case SoftMaskShape::Kind::circle:
-        path.addEllipse(plate);
-        return path;
-    }
-    return path;
-}
-
 // The plate geometry of steps 8 and 9.
 PlateFrame plateFrame(double time, const ExportRenderSnapshot& snapshot, const std::optional<TimelineClip>& active,
     const QSizeF& canvasSize, const QSizeF& sourceSize, const CanvasPresentationLayout::Result& layout,
@@ -115,22 +65,15 @@ PlateFrame plateFrame(double time, const ExportRenderSnapshot& snapshot, const s
     frame.zoom = zoom;
     frame.layout = layout;
     if (active)
-        frame.pose = plateFrameTransform(*active, time);
+        frame.pose = CanvasScreenPlate::plateFrameTransform(*active, time);
     frame.plate = plateRect(active, time, canvasSize, layout, snapshot.canvas);
     const double aspect = sourceSize.width() / std::max(sourceSize.height(), 1.0);
-    const LayerTransform merged = mergedPlateCrop(frame.pose.value_or(LayerTransform::identity), layout);
+    const LayerTransform merged
+        = CanvasScreenPlate::mergedContentTransform(frame.pose.value_or(LayerTransform::identity), layout);
     const LayerFrameStyle::ContentLayout content
         = LayerFrameStyle::contentLayout(frame.plate.width(), frame.plate.height(), merged, std::max(aspect, 0.05));
     frame.drawRect
         = QRectF(frame.plate.x() + content.offsetX, frame.plate.y() + content.offsetY, content.width, content.height);
-    const double radius = screenPlateCornerRadius(frame.plate, layout.screenRect, layout.cornerRadius, frame.pose);
-    frame.kind = maskKind(frame.pose, frame.plate, radius);
-    frame.maskPath = maskPathIn(frame.kind, frame.plate);
-    const CanvasSettings& c = snapshot.canvas;
-    frame.edged = frame.kind.kind != SoftMaskShape::Kind::rectangle
-        || c.cropLeft + c.cropRight + c.cropTop + c.cropBottom > 0.001;
-    frame.feather = frame.pose ? LayerMotion::featherPoints(*frame.pose, frame.plate.width(), frame.plate.height()) : 0;
-    frame.matte = screenMatteColor(frame.pose);
     return frame;
 }
 
@@ -165,71 +108,12 @@ QList<PlateLayer> plateLayers(
     return { PlateLayer { TransitionEffect::Sample {}, picture, true, active } };
 }
 
-// The picture blurred by the layer's and the camera's blur, and where it is drawn. With
-// `visible` (the part of the draw rect that can show), only that part and a margin of three
-// radii are blurred: the rest never reaches the frame.
-std::pair<QImage, QRectF> blurredPicture(
-    const QImage& picture, const QRectF& drawRect, double radius, std::optional<QRectF> visible)
-{
-    if (!(radius > ZoomMotionBlur::kMinimumRadius) || picture.isNull())
-        return { picture, drawRect };
-    QRect part = picture.rect();
-    if (visible && drawRect.width() > 0 && drawRect.height() > 0) {
-        const double sx = picture.width() / drawRect.width();
-        const double sy = picture.height() / drawRect.height();
-        const double margin = std::ceil(3 * radius) + 2;
-        const QRectF inPicture((visible->x() - drawRect.x()) * sx - margin, (visible->y() - drawRect.y()) * sy - margin,
-            visible->width() * sx + 2 * margin, visible->height() * sy + 2 * margin);
-        part = inPicture.toAlignedRect().intersected(picture.rect());
-        if (part.isEmpty())
-            return { picture, drawRect };
-    }
-    const QImage blurred = ZoomMotionBlur::apply(part == picture.rect() ? picture : picture.copy(part), radius);
-    const double kx = drawRect.width() / picture.width();
-    const double ky = drawRect.height() / picture.height();
-    return { blurred,
-        QRectF(drawRect.x() + part.x() * kx, drawRect.y() + part.y() * ky, part.width() * kx, part.height() * ky) };
-}
-
-// The zoom window's magnification about the plate: the window (windowMin, 1/z of the plate)
-// fills the plate.
-QTransform zoomTransform(const QRectF& plate, const ZoomLayout::Frame& zoom)
-{
-    const double z = std::max(zoom.scale, 1.0);
-    QTransform t;
-    t.translate(plate.x(), plate.y());
-    t.scale(z, z);
-    t.translate(-plate.x() - plate.width() * zoom.windowMinX, -plate.y() - plate.height() * zoom.windowMinY);
-    return t;
-}
-
-void drawPicture(
-    QPainter& painter, const PlateFrame& frame, const PlateLayer& layer, bool zoomed, bool bounded, bool skipLanczos)
-{
-    const double radius = layer.sample.blur + frame.zoom.motionBlur;
-    std::optional<QRectF> visible;
-    QTransform zoomT;
-    if (zoomed)
-        zoomT = zoomTransform(frame.plate, frame.zoom);
-    if (bounded) // only the plate can show: its part of the picture before the zoom
-        visible = zoomT.inverted().mapRect(frame.plate);
-    const auto [picture, rect] = blurredPicture(layer.image, frame.drawRect, radius, visible);
-    painter.save();
-    if (zoomed)
-        painter.setTransform(zoomT, true);
-    drawScreenImage(painter, picture, rect, skipLanczos);
-    painter.restore();
-}
-
 void drawPlateLayer(QPainter& painter, const PlateFrame& frame, const PlateLayer& layer,
     const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize)
 {
     if (layer.sample.opacity <= 0.02)
         return;
-    const CanvasSettings& c = snapshot.canvas;
     const QRectF& plate = frame.plate;
-    const double alpha
-        = std::clamp(frame.pose ? frame.pose->opacity * layer.sample.opacity : layer.sample.opacity, 0.0, 1.0);
     painter.save();
     if (std::abs(layer.sample.offsetX) > 0.0001 || std::abs(layer.sample.offsetY) > 0.0001)
         painter.translate(plate.width() * layer.sample.offsetX, plate.height() * layer.sample.offsetY);
@@ -243,71 +127,28 @@ void drawPlateLayer(QPainter& painter, const PlateFrame& frame, const PlateLayer
             painter.scale(layer.sample.scale, layer.sample.scale);
         painter.translate(-plate.center());
     }
-    const bool bounded = !layer.clip || layer.clip->clipsToBounds;
-    const bool zoomed = std::abs(std::max(frame.zoom.scale, 1.0) - 1) > 0.001;
 
-    if (frame.pose && LayerMotion::isTilted(*frame.pose)) {
-        LayerTransform pose = *frame.pose;
-        pose.opacity = alpha;
-        drawTiltedPlate(painter, canvasSize, plate, pose, layer.image, frame.drawRect, frame.layout, c, frame.zoom,
-            bounded, snapshot);
-        painter.restore();
-        return;
-    }
-    if (frame.pose && std::abs(frame.pose->rotation) > 0.01) {
-        painter.translate(plate.center());
-        painter.rotate(frame.pose->rotation);
-        painter.translate(-plate.center());
-    }
-    painter.setOpacity(alpha);
-    // Path clips (circle and path masks) are antialiased only under this hint.
-    painter.setRenderHint(QPainter::Antialiasing, true);
-
-    const auto fillMatte = [&](QPainter& p) {
-        p.save();
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.fillPath(frame.maskPath, *frame.matte);
-        p.restore();
-    };
-    const bool hasImage = !layer.image.isNull();
-    const bool skipLanczos = snapshot.skipLanczosDownscale;
-    if (!bounded && zoomed && frame.edged) {
-        if (hasImage) {
-            painter.save();
-            painter.setTransform(zoomTransform(plate, frame.zoom), true);
-            drawThroughMask(painter, frame.maskPath, plate, frame.feather, frame.kind, [&](QPainter& p) {
-                if (frame.matte)
-                    fillMatte(p);
-                const auto [picture, rect] = blurredPicture(
-                    layer.image, frame.drawRect, layer.sample.blur + frame.zoom.motionBlur, std::nullopt);
-                drawScreenImage(p, picture, rect, skipLanczos);
-            });
-            painter.restore();
-        }
-    } else if (bounded || frame.edged) {
-        if (frame.matte)
-            drawThroughMask(painter, frame.maskPath, plate, frame.feather, frame.kind, fillMatte);
-        if (hasImage) {
-            drawThroughMask(painter, frame.maskPath, plate, frame.feather, frame.kind,
-                [&](QPainter& p) { drawPicture(p, frame, layer, zoomed, true, skipLanczos); });
-        }
-    } else {
-        if (frame.matte)
-            fillMatte(painter);
-        if (hasImage)
-            drawPicture(painter, frame, layer, zoomed, false, skipLanczos);
-    }
-
-    if (c.isPolished && (bounded || !zoomed) && c.shadowOpacity > 0.01 && layer.drawCursor) {
-        painter.save();
-        painter.setOpacity(1);
-        const double k = plate.width() / std::max(frame.layout.screenRect.width(), 1.0);
-        QColor shadow(0, 0, 0);
-        shadow.setAlphaF(std::clamp(c.shadowOpacity, 0.0, 1.0));
-        drawPlateShadow(painter, frame.maskPath, shadow, QPointF(0, frame.layout.shadowY * k),
-            frame.layout.shadowRadius * k, frame.matte.value_or(QColor(0, 0, 0)));
-        painter.restore();
-    }
+    CanvasScreenPlate::PosedDrawing drawing;
+    drawing.canvasSize = canvasSize;
+    drawing.plate = plate;
+    drawing.pose = frame.pose.value_or(LayerTransform::identity);
+    drawing.pose.opacity
+        = std::clamp(frame.pose ? frame.pose->opacity * layer.sample.opacity : layer.sample.opacity, 0.0, 1.0);
+    drawing.screenImage = layer.image;
+    drawing.contentDrawRect = frame.drawRect;
+    drawing.layout = frame.layout;
+    drawing.canvas = snapshot.canvas;
+    if (!layer.drawCursor) // one layer of a transition casts the plate's shadow
+        drawing.canvas.shadowOpacity = 0;
+    drawing.zoom = frame.zoom;
+    drawing.zoom.motionBlur += layer.sample.blur;
+    drawing.clipToFrame = !layer.clip || layer.clip->clipsToBounds;
+    drawing.drawCursorOverlay = false;
+    drawing.packagePath = snapshot.packageURL;
+    const FilterContext context;
+    drawing.filterContext = &context;
+    drawing.skipLanczos = snapshot.skipLanczosDownscale;
+    CanvasScreenPlate::drawPosed(painter, drawing);
     painter.restore();
 }
 
@@ -337,32 +178,6 @@ void drawScreenImage(QPainter& painter, const QImage& picture, const QRectF& rec
         && m.type() <= QTransform::TxTranslate;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !exact);
     painter.drawImage(rect, picture);
-}
-
-double screenPlateCornerRadius(
-    const QRectF& plate, const QRectF& polishScreenRect, double polishCorner, const std::optional<LayerTransform>& pose)
-{
-    const double base = polishCorner * plate.width() / std::max(polishScreenRect.width(), 1.0);
-    if (!pose)
-        return base;
-    switch (pose->maskShape) {
-    case LayerTransform::MaskShape::rectangle:
-        return base > 0.5 ? base : 0.0;
-    case LayerTransform::MaskShape::rounded:
-        return pose->cornerRadius > 0.02 ? LayerFrameStyle::cornerRadius(*pose, plate.width(), plate.height()) : base;
-    case LayerTransform::MaskShape::circle:
-        return std::min(plate.width(), plate.height()) / 2;
-    case LayerTransform::MaskShape::path:
-        return 0.0;
-    }
-    return base;
-}
-
-std::optional<QColor> screenMatteColor(const std::optional<LayerTransform>& pose)
-{
-    if (!pose || !pose->frameFillHex || pose->frameFillHex->isEmpty())
-        return std::nullopt;
-    return ColorHex::nsColor(*pose->frameFillHex).value_or(QColor(0, 0, 0));
 }
 
 void renderCPU(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot,

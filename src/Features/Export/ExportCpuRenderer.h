@@ -1,10 +1,8 @@
 #pragma once
 
-#include "Core/Models/LayerTransform.h"
 #include "Core/Timeline/ZoomLayout.h"
 #include "Features/Export/ExportRenderSnapshot.h"
 
-#include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -19,8 +17,9 @@ using OverlayFrames = QHash<int, QImage>;
 
 // The general render path: draws one whole export frame with QPainter into `destination`
 // (Format_ARGB32_Premultiplied; its size is the canvas size): the background, the screen
-// plate (pose, crop, mask, feather, matte, drop shadow, zoom, motion blur, screen-clip
-// transitions), every layer of the visual stack back to front and the cursor on top.
+// plate through CanvasScreenPlate::drawPosed (pose, crop, mask, feather, frame fill, drop
+// shadow, zoom, motion blur; one layer per side of a running screen-clip transition), every
+// layer of the visual stack back to front and the cursor on top.
 // `source` is the composition's screen frame at this time, or null. Throws
 // VelotrineError::exportFailed ("Could not lock export buffer") for a destination that is
 // null or not premultiplied ARGB32. `camera` fixes the zoom camera (still renders,
@@ -34,16 +33,5 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
 // more than 0.5 % larger than its device size is first resampled with Lanczos and drawn
 // without interpolation; otherwise it is drawn with smooth interpolation.
 void drawScreenImage(QPainter& painter, const QImage& picture, const QRectF& rect, bool skipLanczos);
-
-// The corner radius of the plate's mask in pixels: base = polishCorner x plate width /
-// max(polishScreenRect width, 1); without a pose the base; rectangle: base above 0.5, else 0;
-// rounded: the pose's own radius (LayerFrameStyle) when its cornerRadius exceeds 0.02, else
-// base; circle: half the shorter side; path: 0.
-double screenPlateCornerRadius(const QRectF& plate, const QRectF& polishScreenRect, double polishCorner,
-    const std::optional<LayerTransform>& plateTransform);
-
-// The pose's frame fill: nothing without a pose or an empty frameFillHex; black for text
-// that does not read.
-std::optional<QColor> screenMatteColor(const std::optional<LayerTransform>& plateTransform);
 
 } // namespace velotrine::ExportFrameRenderer

@@ -27,19 +27,13 @@ std::optional<TimelineClip> activeScreenClip(double time, const ExportRenderSnap
 CanvasPresentationLayout::Result presentationLayout(
     const CanvasSettings& canvas, const QSizeF& canvasSize, const QSizeF& mediaAspect);
 
-// |x - 0.5|, |y - 0.5|, |width - 1| and |height - 1| all below 0.012.
-bool isFullCanvasFrame(const LayerTransform& transform);
-
 // The layout's screenRect shrunk about its centre by max(screenScale, 0.5) on a polished
 // canvas whose screenScale is below 0.999; screenRect itself otherwise.
 QRectF scaledScreenRect(const CanvasPresentationLayout::Result& layout, const CanvasSettings& canvas);
 
-// The plate's pose at a timeline time: its transform sampled through its keyframes at the
-// clip-local time.
-LayerTransform plateFrameTransform(const TimelineClip& clip, double time);
-
 // The canvas rect of the screen plate: the scaled screen rect without a clip, or when both
-// the pose and the clip's own transform are the full-canvas frame; else the pose's frame.
+// the pose (CanvasScreenPlate::plateFrameTransform) and the clip's own transform are the
+// full-canvas frame; else the pose's frame.
 QRectF plateRect(const std::optional<TimelineClip>& activeClip, double time, const QSizeF& canvasSize,
     const CanvasPresentationLayout::Result& layout, const CanvasSettings& canvas);
 

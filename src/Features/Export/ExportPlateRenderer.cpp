@@ -2,6 +2,7 @@
 
 #include "Core/Media/MediaImportService.h"
 #include "Core/Rendering/CanvasBackgroundPainter.h"
+#include "Core/Timeline/CanvasScreenPlateGeometry.h"
 #include "Core/Timeline/LayerFrameStyle.h"
 #include "Core/Timeline/TransitionEffect.h"
 #include "Core/Utilities/PackagePath.h"
@@ -11,7 +12,6 @@
 #include "Features/Export/ExportFrameCaches.h"
 #include "Features/Export/ExportFrameGeometry.h"
 #include "Features/Export/ExportLayerPainters.h"
-#include "Features/Export/ExportPlateMask.h"
 #include "Platform/Imaging/ZoomMotionBlur.h"
 
 #include <algorithm>
@@ -63,12 +63,12 @@ bool screenPlateRequiresFrameMask(const ExportRenderSnapshot& snapshot, double t
     const std::optional<TimelineClip> active = activeScreenClip(time, snapshot);
     if (!active)
         return false;
-    const LayerTransform pose = plateFrameTransform(*active, time);
+    const LayerTransform pose = CanvasScreenPlate::plateFrameTransform(*active, time);
     if (pose.maskFeather > 0.001)
         return true;
     if (pose.maskShape == LayerTransform::MaskShape::rounded || pose.maskShape == LayerTransform::MaskShape::circle)
         return true;
-    if (isFullCanvasFrame(pose))
+    if (CanvasScreenPlate::isFullCanvasFrame(pose))
         return layout.cornerRadius > 0.5;
     return LayerFrameStyle::cornerRadius(pose, canvasSize.width(), canvasSize.height()) > 0.5;
 }
@@ -119,7 +119,7 @@ bool renderFastPlate(const QImage* source, QImage& destination, double time, con
         return false;
     std::optional<LayerTransform> pose;
     if (active) {
-        pose = plateFrameTransform(*active, time);
+        pose = CanvasScreenPlate::plateFrameTransform(*active, time);
         if (posedBeyondFastPath(*pose))
             return false;
     }
@@ -139,7 +139,8 @@ bool renderFastPlate(const QImage* source, QImage& destination, double time, con
                           .value_or(QImage());
         if (!picture.isNull()) {
             const QRectF plate = plateRect(active, time, size, layout, c);
-            const LayerTransform merged = mergedPlateCrop(pose.value_or(LayerTransform::identity), layout);
+            const LayerTransform merged
+                = CanvasScreenPlate::mergedContentTransform(pose.value_or(LayerTransform::identity), layout);
             const LayerFrameStyle::ContentLayout content
                 = LayerFrameStyle::contentLayout(plate.width(), plate.height(), merged, mediaAspect);
             const QRectF drawRect(

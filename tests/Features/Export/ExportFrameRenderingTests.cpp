@@ -304,32 +304,6 @@ TEST(ExportFrameCaches, keysAreScopedByPackage)
         QStringLiteral("/p/x.zephyrcut|s:Media/a.mov@3"));
 }
 
-TEST(ExportPlateMask, screenPlateCornerRadiusAndMatte)
-{
-    const QRectF plate(0, 0, 800, 400);
-    const QRectF screen(0, 0, 1600, 900);
-    EXPECT_DOUBLE_EQ(screenPlateCornerRadius(plate, screen, 32, std::nullopt), 16);
-    LayerTransform pose;
-    pose.maskShape = LayerTransform::MaskShape::rectangle;
-    EXPECT_DOUBLE_EQ(screenPlateCornerRadius(plate, screen, 0.8, pose), 0); // base 0.4
-    EXPECT_DOUBLE_EQ(screenPlateCornerRadius(plate, screen, 1.2, pose), 0.6);
-    pose.maskShape = LayerTransform::MaskShape::circle;
-    EXPECT_DOUBLE_EQ(screenPlateCornerRadius(plate, screen, 32, pose), 200);
-    pose.maskShape = LayerTransform::MaskShape::rounded;
-    pose.cornerRadius = 0.1;
-    EXPECT_DOUBLE_EQ(screenPlateCornerRadius(plate, screen, 32, pose), 40);
-    pose.maskShape = LayerTransform::MaskShape::path;
-    EXPECT_DOUBLE_EQ(screenPlateCornerRadius(plate, screen, 32, pose), 0);
-
-    EXPECT_FALSE(screenMatteColor(std::nullopt));
-    pose.frameFillHex = QString();
-    EXPECT_FALSE(screenMatteColor(pose));
-    pose.frameFillHex = QStringLiteral("#FF000080");
-    EXPECT_EQ(screenMatteColor(pose)->alpha(), 128);
-    pose.frameFillHex = QStringLiteral("nonsense");
-    EXPECT_EQ(*screenMatteColor(pose), QColor(0, 0, 0));
-}
-
 } // namespace
 } // namespace velotrine
 
