@@ -46,19 +46,26 @@ bool isTextClip(const TimelineClip& clip)
     return clip.textStyle.has_value() && !isShapeLike(clip);
 }
 
-CameraExportItem cameraItem(const TimelineClip& clip, const MediaReference& media, TrackKind track, double motionStart,
-    double motionEnd, const QHash<QUuid, int>& overlayTrackIDs,
-    const QHash<QString, VideoFrameOrientation::Affine>& overlayPreferredTransforms)
+// The fields every export item copies from its clip: identity, group, span and pose.
+template <typename Item> Item itemOf(const TimelineClip& clip)
 {
-    CameraExportItem item;
+    Item item;
     item.clipID = clip.id;
     item.parentID = clip.parentID;
-    item.relativePath = media.relativePath;
     item.start = clip.start.seconds;
     item.end = clip.endSeconds();
     item.transform = clip.transform;
     item.keyframes = clip.keyframes;
     item.autoAnimate = clip.autoAnimate;
+    return item;
+}
+
+CameraExportItem cameraItem(const TimelineClip& clip, const MediaReference& media, TrackKind track, double motionStart,
+    double motionEnd, const QHash<QUuid, int>& overlayTrackIDs,
+    const QHash<QString, VideoFrameOrientation::Affine>& overlayPreferredTransforms)
+{
+    CameraExportItem item = itemOf<CameraExportItem>(clip);
+    item.relativePath = media.relativePath;
     item.sourceIn = clip.sourceIn.seconds;
     item.speed = clip.speed;
     item.isReversed = clip.isReversed;
@@ -125,22 +132,18 @@ ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project,
         const MediaReference* media = usableMedia(clip, project.media, Kind::image);
         if (!media)
             continue;
-        s.overlays.append(OverlayExportItem { clip.id, clip.parentID, media->relativePath, clip.start.seconds,
-            clip.endSeconds(), clip.transform, clip.keyframes, clip.autoAnimate, clip.track, clip.look });
+        OverlayExportItem item = itemOf<OverlayExportItem>(clip);
+        item.relativePath = media->relativePath;
+        item.track = clip.track;
+        item.look = clip.look;
+        s.overlays.append(item);
     }
 
     for (const TimelineClip& clip : layered) {
         if (!isTextClip(clip) || hidden(clip))
             continue;
-        TextExportItem item;
-        item.clipID = clip.id;
+        TextExportItem item = itemOf<TextExportItem>(clip);
         item.kind = clip.kind;
-        item.parentID = clip.parentID;
-        item.start = clip.start.seconds;
-        item.end = clip.endSeconds();
-        item.transform = clip.transform;
-        item.keyframes = clip.keyframes;
-        item.autoAnimate = clip.autoAnimate;
         if (clip.textStyle)
             item.style = *clip.textStyle;
         else if (clip.kind == ClipKind::caption)
@@ -154,9 +157,10 @@ ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project,
     for (const TimelineClip& clip : layered) {
         if (!isShapeLike(clip) || hidden(clip))
             continue;
-        s.shapeOverlays.append(ShapeExportItem { clip.id, clip.parentID, clip.start.seconds, clip.endSeconds(),
-            clip.transform, clip.keyframes, clip.autoAnimate,
-            clip.shapeStyle.value_or(ShapeClipStyle::solid(ShapeClipStyle::Kind::roundedRectangle)), clip.track });
+        ShapeExportItem item = itemOf<ShapeExportItem>(clip);
+        item.style = clip.shapeStyle.value_or(ShapeClipStyle::solid(ShapeClipStyle::Kind::roundedRectangle));
+        item.track = clip.track;
+        s.shapeOverlays.append(item);
     }
 
     QList<TimelineClip> webcamClips;
