@@ -143,13 +143,7 @@ TEST_F(FreezeFrameExport, anythingThatMovesHasNoStaticKey)
             [&](VelotrineProject& p) {
                 TimelineClip next = exportClip(ClipKind::freezeFrame, TrackKind::screen, 3, 3, m_screen.id);
                 p.timeline.clips.append(next);
-                TransitionRef transition;
-                transition.id = QUuid::createUuid();
-                transition.betweenClipA = m_freeze.id;
-                transition.betweenClipB = next.id;
-                transition.style = TransitionRef::Style::dissolve;
-                transition.duration = MediaTime { 2.5 };
-                p.timeline.transitions = { transition };
+                p.timeline.transitions = { test::exportDissolve(m_freeze.id, next.id, 2.5) };
             } },
         { "shape",
             [&](VelotrineProject& p) {

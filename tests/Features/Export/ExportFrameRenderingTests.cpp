@@ -208,13 +208,7 @@ TEST_F(ExportFrameRendering, transitionHalfWayDrawsBothPlates)
     const TimelineClip first = screenClip(a.id, 0, 2, ClipKind::freezeFrame);
     const TimelineClip second = screenClip(b.id, 2, 2, ClipKind::freezeFrame);
     project.timeline.clips = { first, second };
-    TransitionRef transition;
-    transition.id = QUuid::createUuid();
-    transition.betweenClipA = first.id;
-    transition.betweenClipB = second.id;
-    transition.style = TransitionRef::Style::dissolve;
-    transition.duration = MediaTime { 1 };
-    project.timeline.transitions = { transition };
+    project.timeline.transitions = { test::exportDissolve(first.id, second.id, 1) };
     const ExportRenderSnapshot snapshot = snapshotOf(project, m_package.path(), QSizeF(320, 180));
 
     QImage frame(320, 180, QImage::Format_ARGB32_Premultiplied);

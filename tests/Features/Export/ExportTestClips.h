@@ -2,6 +2,7 @@
 
 #include "Core/Models/MediaReference.h"
 #include "Core/Models/TimelineClip.h"
+#include "Core/Models/TransitionRef.h"
 
 #include <QSize>
 #include <QUuid>
@@ -38,6 +39,18 @@ inline MediaReference exportMedia(const QString& path, QSize size = {}, std::opt
     if (duration)
         entry.duration = MediaTime { *duration };
     return entry;
+}
+
+// A dissolve of `duration` seconds centred on the cut from one clip to the next.
+inline TransitionRef exportDissolve(const QUuid& outgoing, const QUuid& incoming, double duration)
+{
+    TransitionRef transition;
+    transition.id = QUuid::createUuid();
+    transition.betweenClipA = outgoing;
+    transition.betweenClipB = incoming;
+    transition.style = TransitionRef::Style::dissolve;
+    transition.duration = MediaTime { duration };
+    return transition;
 }
 
 } // namespace velotrine::test
