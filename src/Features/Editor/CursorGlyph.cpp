@@ -4,13 +4,13 @@
 #include "Core/Utilities/Fnv1a.h"
 #include "Core/Utilities/LruCache.h"
 #include "Core/Utilities/PackagePath.h"
+#include "Platform/Imaging/BoundedImageReader.h"
 #include "Platform/Imaging/DropShadow.h"
 #include "Platform/Imaging/GaussianBlur.h"
 
 #include <QBuffer>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +26,6 @@ const QColor kSystemBlue(0x0A, 0x84, 0xFF); // the highlight when its colour str
 constexpr double kBaseWidth = 22; // cursor width at scale 1, before settings.scale
 constexpr double kMinimumScale = 0.75;
 constexpr qint64 kCustomFileLimit = 8 * 1024 * 1024; // bytes
-constexpr int kDecodeLimitMiB = 64;
 constexpr double kNominalSize = kBaseWidth * 1.32; // the size shadows of pictures are blurred for
 constexpr double kGlyphPixelsPerUnit = 8;
 constexpr double kGlyphMargin = 3; // view-box units around the 32-unit box, for the shadow
@@ -73,20 +72,6 @@ void drawPicture(QPainter& painter, const Picture& picture, QPointF at, double s
     painter.drawImage(rect.translated(0.4, 0.4).adjusted(-grow, -grow, grow, grow), picture.shadow);
     painter.drawImage(rect, image);
     painter.restore();
-}
-
-// The images of the decoded files; outside input, so bounded in size before decoding.
-std::optional<QImage> decodeBounded(QIODevice& device)
-{
-    QImageReader reader(&device);
-    reader.setAllocationLimit(kDecodeLimitMiB);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > 4096 || size.height() > 4096))
-        return std::nullopt;
-    QImage image = reader.read();
-    if (image.isNull() || image.width() < 1 || image.height() < 1)
-        return std::nullopt;
-    return image;
 }
 
 std::mutex s_lookMutex;
@@ -164,7 +149,7 @@ PicturePointer customPicture(const CursorEnhancement& settings, const std::optio
     QFile file(*path);
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
-    const std::optional<QImage> image = decodeBounded(file);
+    const std::optional<QImage> image = readBoundedImage(file);
     if (!image)
         return nullptr;
     PicturePointer picture = makePicture(*image);
@@ -181,7 +166,7 @@ PicturePointer spritePicture(const QByteArray& png)
     buffer.setData(png);
     if (!buffer.open(QIODevice::ReadOnly))
         return nullptr;
-    const std::optional<QImage> image = decodeBounded(buffer);
+    const std::optional<QImage> image = readBoundedImage(buffer);
     if (!image)
         return nullptr;
     PicturePointer picture = makePicture(*image);

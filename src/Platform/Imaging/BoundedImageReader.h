@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QIODevice>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace velotrine {
+
+// Pictures from outside (project files, captured cursor sprites, still media) decoded with
+// bounds: at most 64 MiB of decoded pixels (QImageReader's allocation limit) and 16384 pixels
+// on a side. Files must be regular files of at most `maximumFileBytes`. The result is
+// Format_ARGB32_Premultiplied; nothing when the picture is refused or does not decode.
+// Any thread.
+std::optional<QImage> readBoundedImage(QIODevice& device);
+std::optional<QImage> readBoundedImageFile(const QString& path, qint64 maximumFileBytes = 256 * 1024 * 1024);
+
+} // namespace velotrine
