@@ -1,4 +1,4 @@
-// Single-thread time to draw one frame of the screen plate from a 4K recording into a 1080p
+// Single-thread CPU time to draw one frame of the screen plate from a 4K recording into a 1080p
 // canvas, one figure per line.
 #include "Core/Timeline/CanvasPresentationLayout.h"
 #include "Features/Editor/CanvasScreenPlate.h"
@@ -10,8 +10,8 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 using namespace velotrine;

@@ -3,13 +3,18 @@
 #include "Core/Models/ColorHex.h"
 #include "Core/Models/ShapeClipStyle.h"
 #include "Core/Timeline/LayerFrameStyle.h"
+#include "Features/Editor/CachedDropShadow.h"
 #include "Features/Editor/CursorGlyph.h"
+#include "Platform/Imaging/GaussianBlur.h"
 #include "Platform/Imaging/LanczosScale.h"
 #include "Platform/Imaging/MaskedComposite.h"
 #include "Platform/Imaging/ZoomMotionBlur.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace velotrine::CanvasScreenPlate {
 
@@ -55,6 +60,64 @@ QImage partOf(const QImage& image, const QRect& part)
     return QImage(bits, part.width(), part.height(), image.bytesPerLine(), image.format());
 }
 
+// The average of each f x f block (premultiplied channels average correctly); the last
+// partial blocks are dropped.
+QImage boxReduced(const QImage& source, int f)
+{
+    const int w = source.width() / f;
+    const int h = source.height() / f;
+    QImage reduced(std::max(w, 1), std::max(h, 1), QImage::Format_ARGB32_Premultiplied);
+    if (w < 1 || h < 1 || reduced.isNull())
+        return {};
+    if (f == 2) {
+        // The common case, four source pixels at a time: rows added as 16-bit lanes, then pairs.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i two = _mm_set1_epi16(2);
+        for (int y = 0; y < h; ++y) {
+            const uchar* top = source.constScanLine(2 * y);
+            const uchar* bottom = source.constScanLine(2 * y + 1);
+            uchar* out = reduced.scanLine(y);
+            int x = 0;
+            for (; x + 2 <= w; x += 2) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + x * 8));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + x * 8));
+                const __m128i low = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+                const __m128i high = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+                const __m128i pairs = _mm_unpacklo_epi64(
+                    _mm_add_epi16(low, _mm_srli_si128(low, 8)), _mm_add_epi16(high, _mm_srli_si128(high, 8)));
+                const __m128i mean = _mm_srli_epi16(_mm_add_epi16(pairs, two), 2);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x * 4), _mm_packus_epi16(mean, zero));
+            }
+            for (; x < w; ++x)
+                for (int c = 0; c < 4; ++c)
+                    out[x * 4 + c] = uchar(
+                        (top[x * 8 + c] + top[x * 8 + 4 + c] + bottom[x * 8 + c] + bottom[x * 8 + 4 + c] + 2) >> 2);
+        }
+        return reduced;
+    }
+    const int area = f * f;
+    const int bytes = w * f * 4;
+    std::vector<std::uint16_t> rows(static_cast<std::size_t>(bytes)); // f rows summed, byte by byte
+    for (int y = 0; y < h; ++y) {
+        std::fill(rows.begin(), rows.end(), std::uint16_t(0));
+        for (int row = 0; row < f; ++row) {
+            const uchar* line = source.constScanLine(y * f + row);
+            std::uint16_t* sum = rows.data();
+            for (int i = 0; i < bytes; ++i)
+                sum[i] = std::uint16_t(sum[i] + line[i]);
+        }
+        uchar* out = reduced.scanLine(y);
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                unsigned total = 0;
+                for (int k = 0; k < f; ++k)
+                    total += rows[std::size_t((x * f + k) * 4 + c)];
+                out[x * 4 + c] = uchar((total + unsigned(area) / 2) / unsigned(area));
+            }
+    }
+    return reduced;
+}
+
 // The screen image into `rect`, blurred by the camera's motion blur: resampled with Lanczos
 // to its device pixels when it is more than 0.5 % larger, drawn smoothly otherwise. Only the
 // part that can show (plus what the blur and the filter read around it) is processed, and
@@ -91,6 +154,26 @@ void drawScreenImage(QPainter& painter, const QImage& image, const QRectF& rect,
     const QRectF partRect(rect.left() + part.x() / pixelsPerPointX, rect.top() + part.y() / pixelsPerPointY,
         part.width() / pixelsPerPointX, part.height() / pixelsPerPointY);
     const QImage source = partOf(image, part);
+
+    // A strong motion blur leaves nothing for Lanczos to keep sharp: the part is averaged down
+    // by f (adding (f^2 - 1) / 12 of variance), blurred there by the rest of the radius and
+    // drawn smoothly. The same picture as blurring at full size, at a fraction of the cost.
+    const int reduce = blur > 0 ? int(std::floor(blur / 2.5)) : 1;
+    if (reduce >= 2 && part.width() >= 2 * reduce && part.height() >= 2 * reduce) {
+        const QRect whole(part.topLeft(), QSize(part.width() / reduce * reduce, part.height() / reduce * reduce));
+        QImage reduced = boxReduced(partOf(image, whole), reduce);
+        if (!reduced.isNull()) {
+            const double rest = std::sqrt(std::max(blur * blur - (reduce * reduce - 1) / 12.0, 0.0)) / reduce;
+            gaussianBlur(reduced, rest, EdgeMode::transparent);
+            const QRectF wholeRect(rect.left() + whole.x() / pixelsPerPointX, rect.top() + whole.y() / pixelsPerPointY,
+                whole.width() / pixelsPerPointX, whole.height() / pixelsPerPointY);
+            painter.save();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            painter.drawImage(wholeRect, reduced);
+            painter.restore();
+            return;
+        }
+    }
 
     if (downscale) {
         const QSize size(std::max(1, int(std::lround(part.width() * factorX))),
@@ -211,8 +294,8 @@ void drawPosed(QPainter& painter, const PosedDrawing& d)
     if (d.canvas.isPolished && d.canvas.shadowOpacity > 0.01 && (d.clipToFrame || !zoomed)) {
         QColor shadow(0, 0, 0);
         shadow.setAlphaF(float(std::clamp(d.canvas.shadowOpacity, 0.0, 1.0)));
-        LayerMotion::fillDropShadow(
-            outline, painter, shadow, QPointF(0, k * d.layout.shadowY), k * d.layout.shadowRadius, QColor(0, 0, 0));
+        drawCachedDropShadow(
+            painter, outline, shadow, QPointF(0, k * d.layout.shadowY), k * d.layout.shadowRadius, QColor(0, 0, 0));
     }
     if ((d.clipToFrame || (shaped && !zoomed)) && tilted) {
         QPainterPath clip = outline;

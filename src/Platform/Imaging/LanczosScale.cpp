@@ -31,24 +31,34 @@ QImage lanczosScaled(const QImage& image, QSize size)
     const size_t targetPlane = size_t(dw) * dh;
     for (int y = 0; y < sh; ++y) {
         const std::uint8_t* p = source.constScanLine(y);
-        for (int x = 0; x < sw; ++x)
-            for (int c = 0; c < 4; ++c)
-                sourcePlanes[size_t(c) * sourcePlane + size_t(y) * sw + size_t(x)] = p[x * 4 + c];
+        std::uint8_t* b = sourcePlanes.data() + size_t(y) * sw;
+        std::uint8_t* g = b + sourcePlane;
+        std::uint8_t* r = g + sourcePlane;
+        std::uint8_t* a = r + sourcePlane;
+        for (int x = 0; x < sw; ++x) {
+            b[x] = p[x * 4];
+            g[x] = p[x * 4 + 1];
+            r[x] = p[x * 4 + 2];
+            a[x] = p[x * 4 + 3];
+        }
     }
     std::atomic<bool> failed = false;
     parallelRows(4, 1, [&](int begin, int end) {
         for (int c = begin; c < end; ++c) {
-            ffmpeg::Sws context(sws_getContext(sw, sh, AV_PIX_FMT_GRAY8, dw, dh, AV_PIX_FMT_GRAY8,
+            // Making a context computes its filters, which costs as much as a plane: each thread
+            // keeps its last one while the sizes stay the same (every frame of an export).
+            thread_local ffmpeg::Sws context;
+            context.reset(sws_getCachedContext(context.release(), sw, sh, AV_PIX_FMT_GRAY8, dw, dh, AV_PIX_FMT_GRAY8,
                 SWS_LANCZOS | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
             if (!context) {
                 failed = true;
                 continue;
             }
-            const std::uint8_t* sourceData[4] = {sourcePlanes.data() + size_t(c) * sourcePlane, nullptr, nullptr,
-                nullptr};
-            const int sourceStride[4] = {sw, 0, 0, 0};
-            std::uint8_t* targetData[4] = {targetPlanes.data() + size_t(c) * targetPlane, nullptr, nullptr, nullptr};
-            const int targetStride[4] = {dw, 0, 0, 0};
+            const std::uint8_t* sourceData[4]
+                = { sourcePlanes.data() + size_t(c) * sourcePlane, nullptr, nullptr, nullptr };
+            const int sourceStride[4] = { sw, 0, 0, 0 };
+            std::uint8_t* targetData[4] = { targetPlanes.data() + size_t(c) * targetPlane, nullptr, nullptr, nullptr };
+            const int targetStride[4] = { dw, 0, 0, 0 };
             if (sws_scale(context.get(), sourceData, sourceStride, 0, sh, targetData, targetStride) != dh)
                 failed = true;
         }
@@ -57,11 +67,15 @@ QImage lanczosScaled(const QImage& image, QSize size)
         return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     for (int y = 0; y < dh; ++y) {
         std::uint8_t* p = target.scanLine(y);
+        const std::uint8_t* b = targetPlanes.data() + size_t(y) * dw;
+        const std::uint8_t* g = b + targetPlane;
+        const std::uint8_t* r = g + targetPlane;
+        const std::uint8_t* a = r + targetPlane;
         for (int x = 0; x < dw; ++x) {
-            const size_t i = size_t(y) * dw + size_t(x);
-            const std::uint8_t alpha = targetPlanes[3 * targetPlane + i];
-            for (int c = 0; c < 3; ++c)
-                p[x * 4 + c] = std::min(targetPlanes[size_t(c) * targetPlane + i], alpha);
+            const std::uint8_t alpha = a[x];
+            p[x * 4] = std::min(b[x], alpha);
+            p[x * 4 + 1] = std::min(g[x], alpha);
+            p[x * 4 + 2] = std::min(r[x], alpha);
             p[x * 4 + 3] = alpha;
         }
     }
