@@ -94,26 +94,9 @@ std::size_t costOf(const Picture& picture)
     return std::size_t(picture.image.sizeInBytes() + picture.shadow.sizeInBytes());
 }
 
-CursorLook sharedPictureLook(CursorLook look)
-{
-    switch (look) {
-    case CursorLook::white:
-        return CursorLook::macCursor;
-    case CursorLook::black:
-    case CursorLook::triangle:
-        return CursorLook::pointer;
-    case CursorLook::pixel:
-        return CursorLook::handPixel;
-    case CursorLook::hand:
-        return CursorLook::handPointer;
-    default:
-        return look;
-    }
-}
-
 PicturePointer lookPicture(CursorLook look)
 {
-    look = sharedPictureLook(look);
+    look = currentCursorLook(look); // the older looks share the pictures of current ones
     std::lock_guard lock(s_lookMutex);
     if (const auto found = s_lookPictures.find(look); found != s_lookPictures.end())
         return found->second;
@@ -306,19 +289,7 @@ CursorLook CursorGlyph::drawingLook(CursorKind kind, const CursorEnhancement& se
         return CursorLook::system;
     if (kind == CursorKind::closedHand)
         return lookWhileDragging(settings.look);
-    switch (settings.look) {
-    case CursorLook::white:
-        return CursorLook::macCursor;
-    case CursorLook::black:
-    case CursorLook::triangle:
-        return CursorLook::pointer;
-    case CursorLook::pixel:
-        return CursorLook::handPixel;
-    case CursorLook::hand:
-        return CursorLook::handPointer;
-    default:
-        return settings.look;
-    }
+    return currentCursorLook(settings.look);
 }
 
 std::optional<QImage> CursorGlyph::sourceImage(CursorLook look)
