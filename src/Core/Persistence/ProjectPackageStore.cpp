@@ -7,6 +7,7 @@
 #include "Core/Utilities/SystemError.h"
 #include "Core/Utilities/VelotrineError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QJsonParseError>
 #include <QPromise>
 #include <QSaveFile>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <fcntl.h>
@@ -244,7 +246,7 @@ QFuture<QString> ProjectPackageStore::defaultProjectsDirectory()
     auto promise = std::make_shared<QPromise<QString>>();
     QFuture<QString> future = promise->future();
     promise->start();
-    postToMainThread([promise, resolve = m_services.projectsDirectory] {
+    auto resolveNow = [promise, resolve = m_services.projectsDirectory] {
         try {
             if (!resolve)
                 throw VelotrineError::projectCorrupt(QStringLiteral("The projects folder is not available."));
@@ -253,7 +255,14 @@ QFuture<QString> ProjectPackageStore::defaultProjectsDirectory()
             promise->setException(std::current_exception());
         }
         promise->finish();
-    });
+    };
+    // On the main thread already, the folder is resolved at once: a caller there that waits
+    // for the future must not wait for its own event loop.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        resolveNow();
+    else
+        postToMainThread(std::move(resolveNow));
     return future;
 }
 

@@ -71,7 +71,8 @@ public:
     QFuture<void> save(VelotrineProject project, const QString& path);
 
     // The folder new packages are made in, resolved on the main thread (the projects
-    // folder store lives there). Resolves on the next main-loop turn when called there.
+    // folder store lives there): at once when called there, else on the main loop's next
+    // turn, so a caller on another thread must not block the main thread while it waits.
     QFuture<QString> defaultProjectsDirectory();
 
     // The synchronous bodies of the calls above, for callers that already run off the main

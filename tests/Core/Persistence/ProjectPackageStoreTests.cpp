@@ -255,6 +255,12 @@ TEST_F(ProjectPackageStoreTest, defaultProjectsDirectoryResolvesOnTheMainThread)
     EXPECT_EQ(result, QStringLiteral("/projects"));
     EXPECT_EQ(resolvedOn, QCoreApplication::instance()->thread());
 
+    // Called on the main thread, it is resolved before the call returns.
+    resolvedOn = nullptr;
+    const QFuture<QString> onMain = store.defaultProjectsDirectory();
+    EXPECT_TRUE(onMain.isFinished());
+    EXPECT_EQ(onMain.result(), QStringLiteral("/projects"));
+
     ProjectPackageStore failing(ProjectPackageStore::Services {
         []() -> QString { throw SystemError(QStringLiteral("POSIX"), 13, QStringLiteral("Permission denied")); } });
     EXPECT_THROW(awaitResult(failing.defaultProjectsDirectory()), SystemError);
