@@ -16,6 +16,11 @@ QJsonObject jsonObject(const char* text);
 // Compact JSON text of an object, keys sorted.
 QByteArray compactJson(const QJsonObject& object);
 
+// Writes a whole file, making its folder when missing; fails the current test when it cannot.
+void writeFileBytes(const QString& path, const QByteArray& bytes);
+// The whole file, or empty when it cannot be read.
+QByteArray readFileBytes(const QString& path);
+
 // Sets LC_ALL for the scope (e.g. "de_DE.UTF-8"); `active()` is false when the machine
 // lacks the locale.
 class ScopedLocale {

@@ -1,4 +1,5 @@
 #include "Core/Models/VelotrineProject.h"
+#include "Support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,40 +29,26 @@ LoadRun runLoad(const QStringList& arguments)
         QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError()) };
 }
 
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(path.section(u'/', 0, -2));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 TEST(ProjectLoadTool, importsAnOlderPackageWithoutWritingIt)
 {
     QTemporaryDir dir;
     const QString package = dir.filePath(QStringLiteral("Old.zephyrcut"));
     const QByteArray older = R"({"name": "Old demo", "timeline": {"tracks": [{"clips": [{"duration": 2}]}]}})";
-    writeFile(package + QStringLiteral("/project.json"), older);
+    test::writeFileBytes(package + QStringLiteral("/project.json"), older);
     const QString out = dir.filePath(QStringLiteral("loaded.json"));
 
     const LoadRun run = runLoad({ package, out });
     ASSERT_EQ(run.exitCode, 0) << run.errorText.toStdString();
     EXPECT_EQ(run.output, QStringLiteral("title: Old demo\nschema: 2\nclips: 1\nmedia: 0\n"));
-    EXPECT_EQ(VelotrineProject::fromDocumentData(readFile(out)).metadata.title, QStringLiteral("Old demo"));
-    EXPECT_EQ(readFile(package + QStringLiteral("/project.json")), older);
+    EXPECT_EQ(VelotrineProject::fromDocumentData(test::readFileBytes(out)).metadata.title, QStringLiteral("Old demo"));
+    EXPECT_EQ(test::readFileBytes(package + QStringLiteral("/project.json")), older);
 }
 
 TEST(ProjectLoadTool, reportsWhyAPackageCannotOpen)
 {
     QTemporaryDir dir;
     const QString package = dir.filePath(QStringLiteral("Bad.zephyrcut"));
-    writeFile(package + QStringLiteral("/project.json"), "[]");
+    test::writeFileBytes(package + QStringLiteral("/project.json"), "[]");
     const LoadRun run = runLoad({ package });
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(

@@ -1,4 +1,5 @@
 #include "Core/Models/VelotrineProject.h"
+#include "Support/TestSupport.h"
 
 #include <QFile>
 #include <QProcess>
@@ -26,32 +27,19 @@ ToolRun runTool(const QStringList& arguments)
         QString::fromUtf8(process.readAllStandardError()) };
 }
 
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 TEST(ProjectRoundtripTool, rewritesADocumentAsTheWriterWritesIt)
 {
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("in.json"));
     const QString out = dir.filePath(QStringLiteral("out.json"));
     // Compact, unsorted, with a lower-case id, an offset date, an unknown key and nulls.
-    writeFile(in, R"({"webcam":{"corner":"topLeft"},"id":"5b0e3c61-2f7a-4c2b-9c34-7d0a1e2b3c4d","unknown":1,
+    test::writeFileBytes(in, R"({"webcam":{"corner":"topLeft"},"id":"5b0e3c61-2f7a-4c2b-9c34-7d0a1e2b3c4d","unknown":1,
         "metadata":{"title":"Demo","createdAt":"2026-01-31T10:05:00+01:00","modifiedAt":"2026-01-31T09:05:00Z",
         "captureWidth":1441,"captureHeight":901},"transcriptRelativePath":null})");
     const ToolRun run = runTool({ QStringLiteral("project-roundtrip"), in, out });
     ASSERT_EQ(run.exitCode, 0) << run.errorText.toStdString();
 
-    const QByteArray written = readFile(out);
+    const QByteArray written = test::readFileBytes(out);
     const VelotrineProject project = VelotrineProject::fromDocumentData(written);
     EXPECT_EQ(written, project.toDocumentData());
     EXPECT_TRUE(written.contains(R"("id": "5B0E3C61-2F7A-4C2B-9C34-7D0A1E2B3C4D")"));
@@ -67,13 +55,13 @@ TEST(ProjectRoundtripTool, readFailurePrintsTheErrorExitsOneAndWritesNothing)
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("in.json"));
     const QString out = dir.filePath(QStringLiteral("out.json"));
-    writeFile(in, R"({"media": {}})");
+    test::writeFileBytes(in, R"({"media": {}})");
     ToolRun run = runTool({ QStringLiteral("project-roundtrip"), in, out });
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errorText.contains(QStringLiteral("media"))) << run.errorText.toStdString();
     EXPECT_FALSE(QFile::exists(out));
 
-    writeFile(in, "{\"media\": [");
+    test::writeFileBytes(in, "{\"media\": [");
     EXPECT_EQ(runTool({ QStringLiteral("project-roundtrip"), in, out }).exitCode, 1);
     EXPECT_EQ(
         runTool({ QStringLiteral("project-roundtrip"), dir.filePath(QStringLiteral("missing.json")), out }).exitCode,

@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QHash>
 #include <QJsonDocument>
-#include <QJsonParseError>
 
 #include <algorithm>
 #include <initializer_list>
@@ -255,13 +254,7 @@ QByteArray VelotrineProject::toDocumentData() const { return QJsonDocument(toJso
 
 VelotrineProject VelotrineProject::fromDocumentData(const QByteArray& data)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        throw JsonError(JsonError::Kind::dataCorrupted, QString(),
-            QStringLiteral("The given data was not valid JSON (%1 at offset %2).")
-                .arg(parseError.errorString())
-                .arg(parseError.offset));
+    const QJsonDocument document = parseJsonDocument(data);
     if (!document.isObject())
         throw JsonError(
             JsonError::Kind::typeMismatch, QString(), QStringLiteral("Expected the project document to be an object."));

@@ -10,7 +10,6 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonParseError>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -250,13 +249,7 @@ bool LegacyProjectImporter::isLegacyRoot(const QJsonObject& root)
 VelotrineProject LegacyProjectImporter::importProject(
     const QByteArray& data, const QString& packagePath, const PackageMediaServices& media)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        throw JsonError(JsonError::Kind::dataCorrupted, QString(),
-            QStringLiteral("The given data was not valid JSON (%1 at offset %2).")
-                .arg(parseError.errorString())
-                .arg(parseError.offset));
+    const QJsonDocument document = parseJsonDocument(data);
     if (!document.isObject())
         throw VelotrineError::projectCorrupt(QStringLiteral("Project file is not valid JSON."));
     return importProject(document.object(), packagePath, media);

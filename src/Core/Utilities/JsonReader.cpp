@@ -1,5 +1,7 @@
 #include "Core/Utilities/JsonReader.h"
 
+#include <QJsonParseError>
+
 #include <algorithm>
 #include <cmath>
 
@@ -98,6 +100,18 @@ JsonReader jsonRootReader(const QJsonValue& root)
         throw JsonError(JsonError::Kind::typeMismatch, QString(),
                         QStringLiteral("Expected an object but found %1 instead.").arg(typeName(root)));
     return JsonReader(root.toObject());
+}
+
+QJsonDocument parseJsonDocument(const QByteArray& data)
+{
+    QJsonParseError parseError;
+    QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        throw JsonError(JsonError::Kind::dataCorrupted, QString(),
+                        QStringLiteral("The given data was not valid JSON (%1 at offset %2).")
+                            .arg(parseError.errorString())
+                            .arg(parseError.offset));
+    return document;
 }
 
 bool JsonReader::contains(QAnyStringView key) const

@@ -4,7 +4,9 @@
 #include "Core/Utilities/Uuid.h"
 
 #include <QAnyStringView>
+#include <QByteArray>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -249,5 +251,9 @@ private:
 // Enumerations read by name need `static constexpr std::string_view typeName` in their
 // EnumNames specialisation, for the failure text.
 JsonReader jsonRootReader(const QJsonValue& root);
+
+// Parses JSON text (an object or array at the top); anything else throws JsonError
+// (dataCorrupted) with the parser's reason and offset.
+QJsonDocument parseJsonDocument(const QByteArray& data);
 
 } // namespace velotrine

@@ -3,6 +3,7 @@
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/Uuid.h"
 #include "Core/Utilities/VelotrineError.h"
+#include "Support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -80,21 +81,9 @@ inline VelotrineProject sampleProject(const QString& title = QStringLiteral("Dem
     return project;
 }
 
-inline void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
+inline void writeBytes(const QString& path, const QByteArray& bytes) { writeFileBytes(path, bytes); }
 
-inline QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
+inline QByteArray readBytes(const QString& path) { return readFileBytes(path); }
 
 // A file of `size` bytes (sparse: only its size matters).
 inline void writeSizedFile(const QString& path, qint64 size)
