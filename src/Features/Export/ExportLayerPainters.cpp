@@ -1,25 +1,54 @@
 #include "Features/Export/ExportLayerPainters.h"
 
+#include "Features/Export/ExportCameraOverlayPainter.h"
+#include "Features/Export/ExportCursorPainter.h"
+#include "Features/Export/ExportImageOverlayPainter.h"
+#include "Features/Export/ExportKeyDisplayPainter.h"
+#include "Features/Export/ExportShapeOverlayPainter.h"
+#include "Features/Export/ExportTextOverlayPainter.h"
+#include "Features/Export/ExportVideoOverlayPainter.h"
+
 namespace velotrine::ExportFrameRenderer {
 
-void drawOverlaysHook(QPainter&, double, const ExportRenderSnapshot&, const QSizeF&, TrackKind) { }
-
-void drawVideoOverlaysHook(
-    QPainter&, double, const ExportRenderSnapshot&, const QSizeF&, TrackKind, const OverlayFrames&)
+void drawOverlaysHook(
+    QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize, TrackKind track)
 {
+    drawOverlays(painter, time, snapshot, canvasSize, track);
 }
 
-void drawCameraOverlaysHook(QPainter&, double, const ExportRenderSnapshot&, const QSizeF&, const OverlayFrames&) { }
-
-void drawShapeOverlaysHook(QPainter&, double, const ExportRenderSnapshot&, const QSizeF&, TrackKind) { }
-
-void drawTextOverlaysHook(QPainter&, double, const ExportRenderSnapshot&, const QSizeF&, TrackKind) { }
-
-void drawKeyDisplayHook(QPainter&, double, const ExportRenderSnapshot&, const QSizeF&) { }
-
-void drawCursorHook(QPainter&, double, const ExportRenderSnapshot&, const ZoomLayout::Frame&,
-    const CanvasPresentationLayout::Result&, const QSizeF&)
+void drawVideoOverlaysHook(QPainter& painter, double time, const ExportRenderSnapshot& snapshot,
+    const QSizeF& canvasSize, TrackKind track, const OverlayFrames& overlayFrames)
 {
+    drawVideoOverlays(painter, time, snapshot, canvasSize, track, overlayFrames);
+}
+
+void drawCameraOverlaysHook(QPainter& painter, double time, const ExportRenderSnapshot& snapshot,
+    const QSizeF& canvasSize, const OverlayFrames& overlayFrames)
+{
+    drawCameraOverlays(painter, time, snapshot, canvasSize, overlayFrames);
+}
+
+void drawShapeOverlaysHook(
+    QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize, TrackKind track)
+{
+    drawShapeOverlays(painter, time, snapshot, canvasSize, track);
+}
+
+void drawTextOverlaysHook(
+    QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize, TrackKind track)
+{
+    drawTextOverlays(painter, time, snapshot, canvasSize, track);
+}
+
+void drawKeyDisplayHook(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize)
+{
+    drawKeyDisplay(painter, time, snapshot, canvasSize);
+}
+
+void drawCursorHook(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const ZoomLayout::Frame& zoom,
+    const CanvasPresentationLayout::Result& layout, const QSizeF& canvasSize)
+{
+    drawCursorAboveOverlays(painter, time, snapshot, zoom, layout, canvasSize);
 }
 
 void drawVisualStack(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& size,

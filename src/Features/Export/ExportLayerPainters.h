@@ -13,9 +13,8 @@ namespace velotrine::ExportFrameRenderer {
 
 // The layer painters of the visual stack, each drawing the active items of one lane in their
 // pose into a painter whose user space is output pixels, y down. These entry points are the
-// hooks both render paths call in stack order; until the painters of image, video, webcam,
-// text and shape layers, the key display and the cursor are filled in, each hook draws
-// nothing. Any thread.
+// hooks both render paths call in stack order; each hands over to its painter
+// (ExportImageOverlayPainter.h and its siblings). Any thread.
 void drawOverlaysHook(
     QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize, TrackKind track);
 void drawVideoOverlaysHook(QPainter& painter, double time, const ExportRenderSnapshot& snapshot,

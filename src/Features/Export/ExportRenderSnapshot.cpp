@@ -14,6 +14,11 @@ namespace {
 
 using Kind = MediaImportService::Kind;
 
+bool isMainScreenClip(const TimelineClip& clip)
+{
+    return clip.track == TrackKind::screen && clip.layerIndex == 0 && clip.kind != ClipKind::group;
+}
+
 QList<TimelineClip> layerOrder(const QList<TimelineClip>& clips)
 {
     QList<TimelineClip> sorted = clips;
@@ -129,6 +134,10 @@ ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project,
     for (const TimelineClip& clip : layered) {
         if (clip.kind == ClipKind::caption || clip.kind == ClipKind::title || clip.textStyle || hidden(clip))
             continue;
+        // A main screen clip showing a picture is the screen plate, drawn under the stack;
+        // as an overlay too it would cover the plate and its transitions.
+        if (isMainScreenClip(clip))
+            continue;
         const MediaReference* media = usableMedia(clip, project.media, Kind::image);
         if (!media)
             continue;
@@ -191,7 +200,7 @@ ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project,
 
     s.zooms = timeline.activeZooms();
     for (const TimelineClip& clip : timeline.clips) {
-        if (clip.track == TrackKind::screen && clip.layerIndex == 0 && clip.kind != ClipKind::group && !hidden(clip))
+        if (isMainScreenClip(clip) && !hidden(clip))
             s.screenClips.append(clip);
     }
 

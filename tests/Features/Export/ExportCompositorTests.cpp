@@ -92,7 +92,11 @@ TEST_F(FreezeFrameExport, losslessDrawsEveryFrame)
 
 TEST_F(FreezeFrameExport, aTitleForcesDrawsOnlyWhileActive)
 {
-    m_project.timeline.clips.append(exportClip(ClipKind::title, TrackKind::overlays, 1, 1));
+    TimelineClip title = exportClip(ClipKind::title, TrackKind::overlays, 1, 1);
+    // Above the pattern's frame index, which the frames are checked by.
+    title.transform.y = 0.1;
+    title.transform.height = 0.1;
+    m_project.timeline.clips.append(title);
     const ExportCompositor::Statistics stats = exportFrames(instruction(), 90);
     // Frame 0, then frames 30...60 (1 s - 0.001 to 2 s + 0.001); frame 61 finds the
     // remembered frame again.

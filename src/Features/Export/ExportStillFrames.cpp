@@ -1,0 +1,157 @@
+#include "Features/Export/ExportStillFrames.h"
+
+#include "Core/Export/ExportPixelSize.h"
+#include "Core/Models/CompoundLayer.h"
+#include "Core/Models/LayerKeyframeSampler.h"
+#include "Core/Timeline/CanvasPresentationLayout.h"
+#include "Core/Timeline/CanvasScreenPlateGeometry.h"
+#include "Core/Timeline/OverlayPlaybackSlot.h"
+#include "Core/Utilities/VelotrineError.h"
+#include "Features/Export/ExportCpuRenderer.h"
+#include "Features/Export/ExportFrameGeometry.h"
+#include "Features/Export/ExportPlateRenderer.h"
+#include "Features/Export/ExportRenderSnapshot.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velotrine::ExportFrameRenderer {
+
+namespace {
+
+constexpr double kLargestSide = 32767;
+
+QImage destinationOf(QSize size, const char* failure)
+{
+    QImage destination(size, QImage::Format_ARGB32_Premultiplied);
+    if (destination.isNull())
+        throw VelotrineError::exportFailed(QString::fromUtf8(failure));
+    return destination;
+}
+
+ExportRenderSnapshot stillSnapshot(
+    const VelotrineProject& project, const QString& packagePath, QSize size, ExportSettings::QualityProfile quality)
+{
+    return ExportRenderSnapshot::make(
+        project, packagePath, QSizeF(size), 0, VideoFrameOrientation::Affine::identity(), {}, {}, quality, 30);
+}
+
+// The frame of the screen clip that shows at the time, best effort.
+std::optional<QImage> screenSource(double time, const ExportRenderSnapshot& snapshot)
+{
+    QList<TimelineClip> visible;
+    for (const TimelineClip& clip : snapshot.screenClips) {
+        if (CompoundLayer::isLayerVisible(clip, time, snapshot.timelineClips))
+            visible.append(clip);
+    }
+    const QList<TimelineClip> active = OverlayPlaybackSlot::preferredActiveClips(time, visible);
+    if (active.isEmpty())
+        return std::nullopt;
+    return sampledScreenFrame(active.first(), time, snapshot);
+}
+
+} // namespace
+
+QSize stillRenderSize(const QSizeF& size)
+{
+    const auto side = [](double value) {
+        if (!std::isfinite(value) || std::abs(value) > kLargestSide)
+            throw VelotrineError::exportFailed(QStringLiteral("The frame size is out of range."));
+        return std::llround(value);
+    };
+    return evenEncodedSize(side(size.width()), side(size.height()));
+}
+
+QImage renderParityFrame(const VelotrineProject& project, const QString& packagePath, double time, const QSizeF& size,
+    ExportSettings::QualityProfile quality)
+{
+    const QSize pixels = stillRenderSize(size);
+    const ExportRenderSnapshot snapshot = stillSnapshot(project, packagePath, pixels, quality);
+    QImage destination = destinationOf(pixels, "Could not allocate parity frame");
+    renderCPU(nullptr, destination, time, snapshot, {});
+    return destination;
+}
+
+QImage stillImage(const VelotrineProject& project, const QString& packagePath, double time, double maxPixelSize)
+{
+    const double w = double(std::max<std::int64_t>(project.canvas.width, 2));
+    const double h = double(std::max<std::int64_t>(project.canvas.height, 2));
+    const double longest = std::max(w, h);
+    const double s = longest > maxPixelSize ? maxPixelSize / longest : 1.0;
+    const QSize pixels = stillRenderSize(QSizeF(w * s, h * s));
+    const ExportRenderSnapshot snapshot
+        = stillSnapshot(project, packagePath, pixels, ExportSettings::QualityProfile::balanced);
+    QImage destination = destinationOf(pixels, "Could not allocate cover frame");
+    const std::optional<QImage> source = screenSource(time, snapshot);
+    const QImage* frame = source ? &*source : nullptr;
+    if (!renderFastPlate(frame, destination, time, snapshot))
+        renderCPU(frame, destination, time, snapshot, {});
+    return destination;
+}
+
+QRect integralRect(const QRectF& rect)
+{
+    const int left = int(std::floor(rect.left()));
+    const int top = int(std::floor(rect.top()));
+    return QRect(QPoint(left, top), QPoint(int(std::ceil(rect.right())) - 1, int(std::ceil(rect.bottom())) - 1));
+}
+
+std::optional<QRect> selectionBounds(const QList<TimelineClip>& clips, const VelotrineProject& project, double at)
+{
+    if (clips.isEmpty())
+        return std::nullopt;
+    const CanvasSettings& canvas = project.canvas;
+    const double w = double(std::max<std::int64_t>(canvas.width, 2));
+    const double h = double(std::max<std::int64_t>(canvas.height, 2));
+    const QSize capture = ExportEncoder::capturePixelSize(project);
+    const double p = canvas.isPolished ? canvas.padding : 0.0;
+    const QRectF inner(p, p, std::max(w - 2 * p, 1.0), std::max(h - 2 * p, 1.0));
+    const auto crop = [](double value) { return std::clamp(value, 0.0, 0.45); };
+    const QSizeF visible(
+        std::max(std::max(1 - crop(canvas.cropLeft) - crop(canvas.cropRight), 0.05) * capture.width(), 1.0),
+        std::max(std::max(1 - crop(canvas.cropTop) - crop(canvas.cropBottom), 0.05) * capture.height(), 1.0));
+    QRectF screenRect = inner;
+    if (canvas.fitMode == CanvasSettings::FitMode::cover)
+        screenRect = CanvasPresentationLayout::aspectFill(visible, inner);
+    else if (canvas.fitMode == CanvasSettings::FitMode::fit)
+        screenRect = CanvasPresentationLayout::aspectFit(visible, inner);
+    if (canvas.isPolished && canvas.screenScale < 0.999) {
+        const double k = std::max(canvas.screenScale, 0.5);
+        const QPointF centre = screenRect.center();
+        screenRect.setSize(screenRect.size() * k);
+        screenRect.moveCenter(centre);
+    }
+
+    std::optional<QRectF> united;
+    for (const TimelineClip& clip : clips) {
+        if (project.timeline.isClipHidden(clip))
+            continue;
+        const double t = clip.kind == ClipKind::freezeFrame ? clip.start.seconds : at;
+        QRectF box;
+        if (clip.track == TrackKind::screen && clip.layerIndex == 0 && clip.kind != ClipKind::group) {
+            const LayerTransform pose = CanvasScreenPlate::plateFrameTransform(clip, t);
+            if (CanvasScreenPlate::isFullCanvasFrame(pose)) {
+                box = screenRect;
+            } else {
+                const QSizeF size(
+                    std::max(std::max(pose.width, 0.05) * w, 8.0), std::max(std::max(pose.height, 0.05) * h, 8.0));
+                box = QRectF(QPointF(pose.x * w - size.width() / 2, pose.y * h - size.height() / 2), size);
+            }
+        } else {
+            const LayerTransform pose = LayerKeyframeSampler::transform(
+                t - clip.start.seconds, clip.transform, clip.keyframes, clip.autoAnimate);
+            const QSizeF size(
+                std::max(std::max(pose.width, 0.02) * w, 8.0), std::max(std::max(pose.height, 0.015) * h, 6.0));
+            box = QRectF(QPointF(pose.x * w - size.width() / 2, pose.y * h - size.height() / 2), size);
+        }
+        united = united ? united->united(box) : box;
+    }
+    if (!united || united->width() < 1 || united->height() < 1)
+        return std::nullopt;
+    const QRectF cut = united->intersected(QRectF(0, 0, w, h));
+    if (cut.width() < 1 || cut.height() < 1)
+        return std::nullopt;
+    return integralRect(cut);
+}
+
+} // namespace velotrine::ExportFrameRenderer
