@@ -344,6 +344,27 @@ TEST(ExportFastPlate, declinesWhatItCannotDrawExactly)
                 p.timeline.clips.append(shape);
             },
             true },
+        { "active webcam",
+            [](VelotrineProject& p) {
+                const MediaReference camera = exportMedia("Media/camera.mov", QSize(320, 180), 10);
+                p.media.append(camera);
+                p.timeline.clips.append(test::exportClip(ClipKind::cameraVideo, TrackKind::camera, 0.9995, 3, camera.id));
+            },
+            true },
+        { "active video overlay",
+            [](VelotrineProject& p) {
+                const MediaReference broll = exportMedia("Media/broll.mov", QSize(320, 180), 10);
+                p.media.append(broll);
+                p.timeline.clips.append(test::exportClip(ClipKind::broll, TrackKind::broll, 0, 1, broll.id));
+            },
+            true },
+        { "video overlay elsewhere",
+            [](VelotrineProject& p) {
+                const MediaReference broll = exportMedia("Media/broll.mov", QSize(320, 180), 10);
+                p.media.append(broll);
+                p.timeline.clips.append(test::exportClip(ClipKind::broll, TrackKind::broll, 5, 1, broll.id));
+            },
+            false },
         { "rounded mask", [&](VelotrineProject& p) { pose(p).maskShape = LayerTransform::MaskShape::rounded; }, true },
         { "feather", [&](VelotrineProject& p) { pose(p).maskFeather = 0.01; }, true },
         { "tilt 0.05", [&](VelotrineProject& p) { pose(p).rotateY = 0.05; }, false },

@@ -1,8 +1,10 @@
 #include "Features/Export/ExportCameraOverlayPainter.h"
+#include "Features/Export/ExportCpuRenderer.h"
 #include "Features/Export/ExportCursorPainter.h"
 #include "Features/Export/ExportFrameCaches.h"
 #include "Features/Export/ExportImageOverlayPainter.h"
 #include "Features/Export/ExportKeyDisplayPainter.h"
+#include "Features/Export/ExportPlateRenderer.h"
 #include "Features/Export/ExportShapeOverlayPainter.h"
 #include "Features/Export/ExportTextOverlayPainter.h"
 #include "Features/Export/ExportVideoOverlayPainter.h"
@@ -325,6 +327,68 @@ TEST(ExportCursor, followsTheZoomWindowAndHidesOutsideIt)
     QPainter painter(&frame);
     drawCursorAboveOverlays(painter, 1.0, off, zoom, layout, QSizeF(1920, 1080));
     EXPECT_TRUE(changedArea(frame, Qt::transparent).isEmpty());
+}
+
+// A frame both paths draw: a solid background, the plate, an image overlay, a caption, key
+// chips and the cursor. They must agree pixel for pixel within a small tolerance.
+TEST_F(ExportLayerPainters, fastAndGeneralPathsAgreeOnFramesBothDraw)
+{
+    QImage badge(160, 90, QImage::Format_ARGB32_Premultiplied);
+    badge.fill(QColor(250, 200, 40));
+    badge.save(m_package.filePath("Media/badge.png"));
+    VelotrineProject project = [] {
+        const ExportRenderSnapshot scene = cursorScene(QPointF(0.4, 0.6));
+        VelotrineProject p;
+        p.canvas = scene.canvas;
+        p.interactions = scene.interactions;
+        p.cursor.hideWhenInactive = false;
+        return p;
+    }();
+    project.canvas.backgroundColorHex = QStringLiteral("#203040");
+    project.canvas.screenScale = 1;
+    const MediaReference screen = exportMedia("Media/screen.mov", QSize(1920, 1080), 10);
+    const MediaReference picture = exportMedia("Media/badge.png", QSize(160, 90));
+    project.media = { screen, picture };
+    TimelineClip plate = exportClip(ClipKind::screenVideo, TrackKind::screen, 0, 10, screen.id);
+    plate.transform.maskShape = LayerTransform::MaskShape::rectangle;
+    plate.transform.width = 0.8;
+    plate.transform.height = 0.8;
+    TimelineClip overlay = exportClip(ClipKind::image, TrackKind::images, 0, 10, picture.id);
+    overlay.transform.x = 0.8;
+    overlay.transform.y = 0.2;
+    overlay.transform.width = 0.2;
+    overlay.transform.height = 0.2;
+    TimelineClip caption = exportClip(ClipKind::caption, TrackKind::captions, 0, 10);
+    caption.textStyle = TextClipStyle::subtitleDefault(QStringLiteral("Both paths"));
+    project.timeline.clips = { plate, overlay, caption };
+    InteractionEvent key;
+    key.id = QUuid::createUuid();
+    key.kind = InteractionEventKind::keyActivity;
+    key.time = MediaTime { 0.9 };
+    key.keyLabel = QStringLiteral("⌘K");
+    project.interactions.events.append(key);
+
+    const QSize size(960, 540);
+    const ExportRenderSnapshot snapshot = snapshotOf(project, package(), QSizeF(size));
+    QImage source(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    QPainter(&source).fillRect(QRect(0, 0, 1920, 1080), QColor(90, 140, 200));
+    QImage fast(size, QImage::Format_ARGB32_Premultiplied);
+    QImage general(size, QImage::Format_ARGB32_Premultiplied);
+    ASSERT_TRUE(renderFastPlate(&source, fast, 1.0, snapshot));
+    renderCPU(&source, general, 1.0, snapshot, {});
+    EXPECT_EQ(general.pixelColor(768, 108), QColor(250, 200, 40)) << "the overlay is drawn";
+
+    int differing = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const QColor a = fast.pixelColor(x, y);
+            const QColor b = general.pixelColor(x, y);
+            const int d = std::max({ std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                std::abs(a.blue() - b.blue()), std::abs(a.alpha() - b.alpha()) });
+            differing += d > 24;
+        }
+    }
+    EXPECT_LT(differing, size.width() * size.height() / 500) << "more than 0.2 % of the pixels differ";
 }
 
 // A rectangle without fill and a white centred stroke: its left edge crosses the middle row.
