@@ -292,8 +292,10 @@ void drawPosed(QPainter& painter, const PosedDrawing& d)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (d.canvas.isPolished && d.canvas.shadowOpacity > 0.01 && (d.clipToFrame || !zoomed)) {
+        // The shadow fades with the plate: a fading plate must not cast a full shadow.
+        const double alpha = std::isnan(d.pose.opacity) ? 0.0 : std::clamp(d.pose.opacity, 0.0, 1.0);
         QColor shadow(0, 0, 0);
-        shadow.setAlphaF(float(std::clamp(d.canvas.shadowOpacity, 0.0, 1.0)));
+        shadow.setAlphaF(float(std::clamp(d.canvas.shadowOpacity * alpha, 0.0, 1.0)));
         drawCachedDropShadow(
             painter, outline, shadow, QPointF(0, k * d.layout.shadowY), k * d.layout.shadowRadius, QColor(0, 0, 0));
     }

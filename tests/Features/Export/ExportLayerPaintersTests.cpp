@@ -2,6 +2,7 @@
 #include "Features/Export/ExportCpuRenderer.h"
 #include "Features/Export/ExportCursorPainter.h"
 #include "Features/Export/ExportFrameCaches.h"
+#include "Features/Export/ExportFrameGeometry.h"
 #include "Features/Export/ExportImageOverlayPainter.h"
 #include "Features/Export/ExportKeyDisplayPainter.h"
 #include "Features/Export/ExportPlateRenderer.h"
@@ -389,6 +390,82 @@ TEST_F(ExportLayerPainters, fastAndGeneralPathsAgreeOnFramesBothDraw)
         }
     }
     EXPECT_LT(differing, size.width() * size.height() / 500) << "more than 0.2 % of the pixels differ";
+}
+
+// A red composition frame on track 3 for a b-roll clip on the overlays lane, half the canvas.
+TEST_F(ExportLayerPainters, videoOverlayLaneFramePolishedCornerAndVisibility)
+{
+    VelotrineProject project;
+    project.canvas = CanvasSettings::rawDefault();
+    project.canvas.width = 1920;
+    project.canvas.height = 1080;
+    const MediaReference broll = exportMedia("Media/broll.mov", QSize(320, 180), 10);
+    project.media = { broll };
+    TimelineClip clip = exportClip(ClipKind::broll, TrackKind::overlays, 0, 10, broll.id);
+    clip.transform.width = 0.5;
+    clip.transform.height = 0.5;
+    clip.transform.maskShape = LayerTransform::MaskShape::rectangle;
+    project.timeline.clips = { clip };
+    const OverlayFrames frames { { 3, filled(QSize(320, 180), Qt::red) } };
+    const auto draw = [&](const VelotrineProject& p, TrackKind lane) {
+        QImage frame = filled(QSize(1920, 1080), Qt::white);
+        QPainter painter(&frame);
+        const ExportRenderSnapshot snapshot = snapshotOf(p, package(), QSizeF(1920, 1080), { { clip.id, 3 } });
+        drawVideoOverlays(painter, 1, snapshot, QSizeF(1920, 1080), lane, frames);
+        return frame;
+    };
+    EXPECT_EQ(draw(project, TrackKind::broll).pixelColor(960, 540), QColor(Qt::red)) << "every non-screen item";
+    EXPECT_TRUE(changedArea(draw(project, TrackKind::images), Qt::white).isEmpty());
+    EXPECT_TRUE(changedArea(draw(project, TrackKind::screen), Qt::white).isEmpty());
+    EXPECT_EQ(draw(project, TrackKind::broll).pixelColor(481, 271), QColor(Qt::red)) << "square corners";
+
+    // Polished: the canvas's corner (24 over a 1920-wide screen rect) in proportion, 12 here.
+    VelotrineProject polished = project;
+    polished.canvas.isPolished = true;
+    polished.canvas.padding = 0;
+    polished.canvas.fitMode = CanvasSettings::FitMode::fill;
+    polished.canvas.screenScale = 1;
+    polished.canvas.cornerRadius = 24;
+    polished.canvas.shadowOpacity = 0;
+    const QImage rounded = draw(polished, TrackKind::broll);
+    EXPECT_EQ(rounded.pixelColor(481, 271), QColor(Qt::white));
+    EXPECT_EQ(rounded.pixelColor(486, 276), QColor(Qt::red));
+
+    // Hidden by its group: no picture and no inverted mask.
+    TimelineClip late = groupClip(5, 5, 1);
+    TimelineClip member = clip;
+    member.parentID = late.id;
+    member.transform.invertMask = true;
+    project.timeline.clips = { late, member };
+    EXPECT_TRUE(changedArea(draw(project, TrackKind::broll), Qt::white).isEmpty());
+}
+
+// A plate at half opacity casts half the shadow of an opaque one.
+TEST(ExportPlateShadow, fadesWithThePlate)
+{
+    const auto darkening = [](double opacity) {
+        VelotrineProject project;
+        project.canvas = CanvasSettings::polishedDefault();
+        project.canvas.width = 960;
+        project.canvas.height = 540;
+        project.canvas.backgroundKind = CanvasSettings::BackgroundKind::solid;
+        project.canvas.backgroundColorHex = QStringLiteral("#FFFFFF");
+        project.canvas.shadowOpacity = 0.6;
+        TimelineClip plate = exportClip(ClipKind::screenVideo, TrackKind::screen, 0, 10);
+        plate.transform.opacity = opacity;
+        project.timeline.clips = { plate };
+        const ExportRenderSnapshot snapshot = snapshotOf(project, "/tmp/none.zephyrcut", QSizeF(960, 540));
+        const CanvasPresentationLayout::Result layout
+            = presentationLayout(snapshot.canvas, QSizeF(960, 540), QSizeF(960, 540));
+        const QRectF rect = plateRect(activeScreenClip(1, snapshot), 1, QSizeF(960, 540), layout, snapshot.canvas);
+        QImage source = filled(QSize(960, 540), Qt::black);
+        QImage frame(960, 540, QImage::Format_ARGB32_Premultiplied);
+        renderCPU(&source, frame, 1, snapshot, {});
+        return 255 - frame.pixelColor(int(rect.center().x()), int(rect.bottom()) + 3).red();
+    };
+    const int full = darkening(1);
+    ASSERT_GT(full, 20) << "no shadow below the plate";
+    EXPECT_NEAR(darkening(0.5), full / 2.0, full * 0.15);
 }
 
 // A rectangle without fill and a white centred stroke: its left edge crosses the middle row.
