@@ -1,0 +1,217 @@
+#include "Platform/Capture/Camera/CameraFrameDecoder.h"
+
+#include "Platform/Media/FFmpegLog.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velotrine {
+
+namespace {
+
+void releaseNothing(void*, uint8_t*) { }
+
+// JPEG's own pixel formats say full range; libswscale reads the range from the format.
+bool isFullRange(AVPixelFormat format, AVColorRange range)
+{
+    return range == AVCOL_RANGE_JPEG || format == AV_PIX_FMT_YUVJ420P || format == AV_PIX_FMT_YUVJ422P
+        || format == AV_PIX_FMT_YUVJ444P || format == AV_PIX_FMT_YUVJ440P || format == AV_PIX_FMT_YUVJ411P;
+}
+
+AVPixelFormat withoutJpegAlias(AVPixelFormat format)
+{
+    switch (format) {
+    case AV_PIX_FMT_YUVJ420P:
+        return AV_PIX_FMT_YUV420P;
+    case AV_PIX_FMT_YUVJ422P:
+        return AV_PIX_FMT_YUV422P;
+    case AV_PIX_FMT_YUVJ444P:
+        return AV_PIX_FMT_YUV444P;
+    case AV_PIX_FMT_YUVJ440P:
+        return AV_PIX_FMT_YUV440P;
+    case AV_PIX_FMT_YUVJ411P:
+        return AV_PIX_FMT_YUV411P;
+    default:
+        return format;
+    }
+}
+
+} // namespace
+
+CameraFrameDecoder::CameraFrameDecoder()
+    : m_packet(ffmpeg::makePacket())
+    , m_decoded(ffmpeg::makeFrame())
+    , m_wrapped(ffmpeg::makeFrame())
+    , m_target(ffmpeg::makeFrame())
+{
+    ffmpeg::quietLogging();
+}
+
+QSize CameraFrameDecoder::previewSize(QSize size)
+{
+    const int shorter = std::min(size.width(), size.height());
+    if (shorter <= kPreviewShortSide || shorter <= 0)
+        return size;
+    const double scale = double(kPreviewShortSide) / shorter;
+    return QSize(
+        std::max(1, int(std::lround(size.width() * scale))), std::max(1, int(std::lround(size.height() * scale))));
+}
+
+const AVFrame* CameraFrameDecoder::planes(const CameraSample& sample)
+{
+    if (sample.data.isEmpty() || sample.size.width() < 1 || sample.size.height() < 1)
+        return nullptr;
+    if (sample.format == CameraPixelFormat::mjpeg) {
+        if (!m_jpegDecoder) {
+            const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_MJPEG);
+            if (!codec)
+                return nullptr;
+            m_jpegDecoder.reset(avcodec_alloc_context3(codec));
+            if (avcodec_open2(m_jpegDecoder.get(), codec, nullptr) < 0) {
+                m_jpegDecoder.reset();
+                return nullptr;
+            }
+        }
+        av_packet_unref(m_packet.get());
+        m_packet->data = reinterpret_cast<uint8_t*>(const_cast<char*>(sample.data.constData()));
+        m_packet->size = int(sample.data.size());
+        if (avcodec_send_packet(m_jpegDecoder.get(), m_packet.get()) < 0)
+            return nullptr;
+        m_packet->data = nullptr;
+        m_packet->size = 0;
+        av_frame_unref(m_decoded.get());
+        if (avcodec_receive_frame(m_jpegDecoder.get(), m_decoded.get()) < 0)
+            return nullptr;
+        return m_decoded.get();
+    }
+
+    AVFrame* frame = m_wrapped.get();
+    av_frame_unref(frame);
+    frame->width = sample.size.width();
+    frame->height = sample.size.height();
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(const_cast<char*>(sample.data.constData()));
+    const qsizetype available = sample.data.size();
+    const int width = sample.size.width();
+    const int height = sample.size.height();
+    switch (sample.format) {
+    case CameraPixelFormat::yuyv: {
+        const int stride = sample.bytesPerLine > 0 ? sample.bytesPerLine : width * 2;
+        if (stride < width * 2 || available < qsizetype(stride) * height)
+            return nullptr;
+        frame->format = AV_PIX_FMT_YUYV422;
+        frame->data[0] = bytes;
+        frame->linesize[0] = stride;
+        frame->color_range = AVCOL_RANGE_MPEG;
+        frame->colorspace = AVCOL_SPC_SMPTE170M;
+        break;
+    }
+    case CameraPixelFormat::nv12: {
+        const int stride = sample.bytesPerLine > 0 ? sample.bytesPerLine : width;
+        const qsizetype lumaBytes = qsizetype(stride) * height;
+        if (stride < width || available < lumaBytes + qsizetype(stride) * ((height + 1) / 2))
+            return nullptr;
+        frame->format = AV_PIX_FMT_NV12;
+        frame->data[0] = bytes;
+        frame->data[1] = bytes + lumaBytes;
+        frame->linesize[0] = frame->linesize[1] = stride;
+        frame->color_range = AVCOL_RANGE_MPEG;
+        frame->colorspace = AVCOL_SPC_SMPTE170M;
+        break;
+    }
+    case CameraPixelFormat::bgra: {
+        const int stride = sample.bytesPerLine > 0 ? sample.bytesPerLine : width * 4;
+        if (stride < width * 4 || available < qsizetype(stride) * height)
+            return nullptr;
+        frame->format = AV_PIX_FMT_BGRA;
+        frame->data[0] = bytes;
+        frame->linesize[0] = stride;
+        frame->color_range = AVCOL_RANGE_JPEG;
+        break;
+    }
+    case CameraPixelFormat::mjpeg:
+        return nullptr;
+    }
+    frame->buf[0] = av_buffer_create(bytes, size_t(available), releaseNothing, nullptr, AV_BUFFER_FLAG_READONLY);
+    return frame;
+}
+
+bool CameraFrameDecoder::scale(
+    const AVFrame* source, QImage& target, ffmpeg::Sws& scaler, QSize& scalerSource, AVPixelFormat& scalerFormat)
+{
+    const AVPixelFormat format = AVPixelFormat(source->format);
+    const QSize size(source->width, source->height);
+    if (!scaler || scalerSource != size || scalerFormat != format) {
+        scaler.reset();
+        SwsContext* context = sws_alloc_context();
+        av_opt_set_int(context, "srcw", size.width(), 0);
+        av_opt_set_int(context, "srch", size.height(), 0);
+        av_opt_set_int(context, "src_format", withoutJpegAlias(format), 0);
+        av_opt_set_int(context, "dstw", target.width(), 0);
+        av_opt_set_int(context, "dsth", target.height(), 0);
+        av_opt_set_int(context, "dst_format", AV_PIX_FMT_BGRA, 0);
+        av_opt_set_int(context, "sws_flags", target.size() == size ? SWS_POINT : SWS_BILINEAR, 0);
+        av_opt_set_int(context, "threads", std::clamp(QThread::idealThreadCount() / 2, 1, 4), 0);
+        if (sws_init_context(context, nullptr, nullptr) < 0) {
+            sws_freeContext(context);
+            return false;
+        }
+        // Cameras code their pictures with the BT.601 matrix (JPEG by definition).
+        const int* bt601 = sws_getCoefficients(SWS_CS_ITU601);
+        sws_setColorspaceDetails(
+            context, bt601, isFullRange(format, source->color_range) ? 1 : 0, bt601, 1, 0, 1 << 16, 1 << 16);
+        scaler.reset(context);
+        scalerSource = size;
+        scalerFormat = format;
+    }
+
+    // The scaler was made for the plain YUV format: the JPEG aliases only name the range.
+    ffmpeg::Frame view = ffmpeg::makeFrame();
+    if (av_frame_ref(view.get(), source) < 0)
+        return false;
+    view->format = withoutJpegAlias(format);
+    AVFrame* output = m_target.get();
+    av_frame_unref(output);
+    output->format = AV_PIX_FMT_BGRA;
+    output->width = target.width();
+    output->height = target.height();
+    output->data[0] = target.bits();
+    output->linesize[0] = int(target.bytesPerLine());
+    output->buf[0] = av_buffer_create(target.bits(), size_t(target.sizeInBytes()), releaseNothing, nullptr, 0);
+    const int scaled = sws_scale_frame(scaler.get(), output, view.get());
+    av_frame_unref(output);
+    return scaled >= 0;
+}
+
+bool CameraFrameDecoder::decode(const CameraSample& sample, bool wantFull, bool wantPreview, Pictures& pictures)
+{
+    pictures = {};
+    const AVFrame* source = planes(sample);
+    if (!source)
+        return false;
+    const QSize size(source->width, source->height);
+    if (wantFull) {
+        pictures.full = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        if (pictures.full.isNull() || !scale(source, pictures.full, m_fullScaler, m_fullSource, m_fullFormat)) {
+            pictures = {};
+            return false;
+        }
+    }
+    if (wantPreview) {
+        const QSize small = previewSize(size);
+        if (wantFull && small == size) {
+            pictures.preview = pictures.full; // shared, not copied
+        } else {
+            pictures.preview = QImage(small, QImage::Format_ARGB32_Premultiplied);
+            if (pictures.preview.isNull()
+                || !scale(source, pictures.preview, m_previewScaler, m_previewSource, m_previewFormat)) {
+                pictures = {};
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace velotrine
