@@ -1,5 +1,6 @@
 // The recording controller's services on the desktop.
 
+#include "Features/Recording/CameraRecordingServices.h"
 #include "Features/Recording/PackageStoreRecordingAdapter.h"
 #include "Features/Recording/RecordingServices.h"
 
@@ -33,35 +34,6 @@ public:
     }
 };
 
-// Until the camera recorder exists every webcam start fails, and the recording goes on
-// without it.
-class UnavailableWebcam final : public WebcamRecording {
-public:
-    void start(const QString&) override { throw unavailable(); }
-    std::optional<QString> finish() override { return std::nullopt; }
-    void startPreview(const std::optional<QString>&) override { throw unavailable(); }
-    void stopPreviewOnly() override { }
-    void setPreferredDeviceUniqueID(const std::optional<QString>&) override { }
-    void hidePreview() override { }
-
-private:
-    static VelotrineError unavailable()
-    {
-        return VelotrineError::recordingFailed(QStringLiteral("The webcam cannot be recorded yet"));
-    }
-};
-
-// Phone and tablet screens have no capture route on Linux.
-class UnavailableDeviceRecorder final : public DeviceScreenRecording {
-public:
-    void start(const QString&, const std::optional<QString>&) override
-    {
-        throw VelotrineError::recordingFailed(QStringLiteral("iPhone and iPad screens cannot be recorded on Linux"));
-    }
-    std::optional<DeviceRecordingMovie> finish() override { return std::nullopt; }
-    QString lastDeviceName() const override { return {}; }
-};
-
 } // namespace
 
 RecordingServices RecordingServices::platform()
@@ -71,15 +43,15 @@ RecordingServices RecordingServices::platform()
     main.makeInteractionSource = MonitorInteractionSource::platformFactory();
     services.capture = std::make_unique<CaptureSession>(main);
     services.secondaryCapture = std::make_unique<CaptureSession>(CaptureBackend::platform());
-    services.webcam = std::make_unique<UnavailableWebcam>();
-    services.deviceCapture = std::make_unique<UnavailableDeviceRecorder>();
+    services.probe = std::make_shared<FFmpegMediaProbe>();
+    services.webcam = makeWebcamRecording();
+    services.deviceCapture = makeDeviceScreenRecording(services.probe);
     services.store = std::make_unique<PackageStoreRecordingAdapter>(
         [] { return ProjectsLocationStore::shared().resolvedDirectory(); });
     services.permissions = std::make_unique<ServicePermissions>();
     services.content = std::make_unique<X11ShareableContent>();
     services.cursor = std::make_unique<X11SystemCursor>();
     services.screens = [] { return currentCaptureScreens(); };
-    services.probe = std::make_shared<FFmpegMediaProbe>();
     services.renderClicks = [](const VelotrineProject& project, const QString& packagePath, double duration) {
         QList<TimelineClip> screenClips;
         for (const TimelineClip& clip : project.timeline.clips)

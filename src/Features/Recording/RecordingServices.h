@@ -2,6 +2,7 @@
 
 #include "Platform/Capture/CaptureEngine.h"
 #include "Platform/Capture/CaptureScreen.h"
+#include "Platform/Capture/DeviceScreenRecorder.h"
 #include "Platform/Capture/ShareableContent.h"
 #include "Platform/Capture/StopChordGrab.h"
 #include "Platform/Capture/SystemCursorControl.h"
@@ -67,10 +68,7 @@ public:
 };
 
 // The movie a device recording left.
-struct DeviceRecordingMovie {
-    QString path;
-    QSize size;
-};
+using DeviceRecordingMovie = DeviceMovie;
 
 // The screen recorder of a connected phone or tablet.
 class DeviceScreenRecording {
