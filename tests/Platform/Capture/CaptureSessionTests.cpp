@@ -2,6 +2,7 @@
 #include "Platform/Capture/CaptureFakes.h"
 #include "Platform/Capture/CaptureSession.h"
 #include "Platform/Media/MovieInspector.h"
+#include "Support/LogCapture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,32 +54,7 @@ QString errorText(const CaptureStopOutcome& outcome)
 }
 
 // Collects the session's log lines.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
-            std::lock_guard lock(s_mutex);
-            s_lines.append(message);
-        });
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    bool contains(const QString& text) const
-    {
-        std::lock_guard lock(s_mutex);
-        for (const QString& line : s_lines) {
-            if (line.contains(text))
-                return true;
-        }
-        return false;
-    }
-
-private:
-    static inline std::mutex s_mutex;
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous;
-};
+using test::LogCapture;
 
 TEST(CaptureSession, startWritesTheStreamConfigurationByItsOwnRules)
 {

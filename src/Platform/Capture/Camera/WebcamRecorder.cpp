@@ -6,13 +6,13 @@
 #include "Platform/Capture/Camera/CameraFrameDecoder.h"
 #include "Platform/Capture/Camera/WebcamWriterState.h"
 #include "Platform/Capture/CaptureQueue.h"
+#include "Platform/Capture/RecordingMediaFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <atomic>
-#include <filesystem>
 #include <future>
 #include <thread>
 
@@ -37,11 +37,6 @@ QString kindLabel(CameraDeviceType type)
         return QStringLiteral("Built-in");
     }
     return QStringLiteral("Built-in");
-}
-
-std::filesystem::path fsPath(const QString& path)
-{
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
 } // namespace
@@ -238,17 +233,7 @@ void WebcamRecorder::beginRecording(const QString& packagePath)
         startPreview(std::nullopt);
     if (!m_session)
         throw VelotrineError::recordingFailed(QStringLiteral("Camera session missing"));
-    const QString media = QDir(packagePath).filePath(QStringLiteral("Media"));
-    std::error_code error;
-    std::filesystem::create_directories(fsPath(media), error);
-    if (error)
-        throw SystemError::posix(error.value());
-    const QString path = QDir(media).filePath(QStringLiteral("camera.mov"));
-    if (std::filesystem::exists(std::filesystem::symlink_status(fsPath(path)))) {
-        std::filesystem::remove(fsPath(path), error);
-        if (error)
-            throw SystemError::posix(error.value());
-    }
+    const QString path = prepareRecordingMediaFile(packagePath, QStringLiteral("camera.mov"));
     m_outputPath = path;
     m_framesWritten = 0;
 

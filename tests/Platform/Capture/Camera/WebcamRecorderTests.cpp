@@ -3,6 +3,8 @@
 #include "Platform/Capture/Camera/WebcamRecorder.h"
 #include "Platform/Capture/Camera/WebcamWriterState.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
+#include "Platform/Media/MovieInspector.h"
+#include "Platform/Media/TestPatternWriter.h"
 #include "Support/LogCapture.h"
 
 #include <QDir>
@@ -194,6 +196,16 @@ TEST(WebcamRecorder, recordsGeneratedFramesIntoAnEvenH264Movie)
         EXPECT_EQ(videoTrack(asset)->naturalSize, c.movie);
         EXPECT_EQ(videoTrack(asset)->codecName, QStringLiteral("h264"));
         EXPECT_EQ(asset.firstTrack(MediaTrackKind::audio), nullptr);
+        const std::optional<test::MovieFacts> facts = test::inspectMovie(*movie);
+        ASSERT_TRUE(facts);
+        EXPECT_EQ(facts->video->profile, 77); // Main
+        EXPECT_EQ(facts->bFrames, 0);
+        // The movie is not mirrored: the pattern's red marker stays in the top-left corner.
+        const QImage first = test::movieFrameAt(*movie, 0);
+        const QPoint marker = testPatternMarkerRect(c.picture).center() * (double(c.movie.width()) / c.picture.width());
+        const QColor seen = first.pixelColor(marker);
+        EXPECT_GT(seen.red(), 180);
+        EXPECT_LT(seen.green(), 80);
     }
 }
 
