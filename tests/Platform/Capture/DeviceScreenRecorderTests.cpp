@@ -97,15 +97,17 @@ struct Rig {
             if (time.onSleep)
                 time.onSleep();
         };
-        // Timeouts fire at once on their own thread.
+        // Timeouts fire at once on their own thread, when they are to fire at all.
         timing.timer = [this](std::chrono::milliseconds, std::function<void()> task) {
             ++timeouts;
-            std::thread(std::move(task)).detach();
+            if (fireTimeouts)
+                std::thread(std::move(task)).detach();
         };
         recorder = std::make_unique<DeviceScreenRecorder>(devices, std::make_shared<FFmpegMediaProbe>(), timing);
     }
     FakeTime time;
     std::atomic<int> timeouts { 0 };
+    bool fireTimeouts = true;
     std::shared_ptr<FakeDevices> devices;
     std::unique_ptr<DeviceScreenRecorder> recorder;
 };
@@ -245,6 +247,7 @@ TEST(DeviceScreenRecorder, finishKeepsMoviesOfAtLeast1024Bytes)
     for (const Case c : { Case { 1023, false }, Case { 1024, true } }) {
         Rig rig;
         QTemporaryDir package;
+        rig.fireTimeouts = false; // the end of recording always comes here
         rig.devices->listed = { { "one", "iPhone" } };
         rig.devices->prepare = [&](FakeOutput& output) { output.bytes = c.bytes; };
         rig.recorder->start(package.path(), std::nullopt);
