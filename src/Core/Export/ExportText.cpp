@@ -27,7 +27,11 @@ QString singleLineText(const QString& text)
 {
     QString result;
     result.reserve(text.size());
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        // A Windows line end is one break, not two.
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            continue;
         if (breaksLine(c.unicode()))
             result.append(u' ');
         else if (c.category() != QChar::Other_Control)

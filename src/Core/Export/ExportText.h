@@ -5,9 +5,9 @@
 namespace velotrine {
 
 // User text (marker labels, project titles) made safe for one line of a text file: line
-// breaks, tabs and other white-space controls become spaces and every other control
-// character is dropped, so a label cannot split a chapter line or a cue, or make XML
-// invalid. Nothing else changes.
+// breaks (a CR LF pair counts as one), tabs and other white-space controls become spaces
+// and every other control character is dropped, so a label cannot split a chapter line or
+// a cue, or make XML invalid. Nothing else changes.
 QString singleLineText(const QString& text);
 
 // Text for an XML attribute value in double quotes: &, <, > and " become entities, in that

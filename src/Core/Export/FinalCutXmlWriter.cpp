@@ -1,6 +1,7 @@
 #include "Core/Export/FinalCutXmlWriter.h"
 
 #include "Core/Export/ExportText.h"
+#include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/AtomicFileWrite.h"
 #include "Core/Utilities/PackagePath.h"
 #include "Core/Utilities/VelotrineError.h"
@@ -14,6 +15,20 @@
 #include <cmath>
 
 namespace velotrine {
+
+FinalCutXmlSource FinalCutXmlSource::fromProject(const VelotrineProject& project)
+{
+    FinalCutXmlSource source;
+    source.canvasWidth = project.canvas.width;
+    source.canvasHeight = project.canvas.height;
+    source.durationSeconds = project.timeline.duration().seconds;
+    source.title = project.metadata.title;
+    if (const std::optional<MediaReference> recording = project.screenCaptureMedia())
+        source.mediaRelativePath = recording->relativePath;
+    else if (!project.media.isEmpty())
+        source.mediaRelativePath = project.media.first().relativePath;
+    return source;
+}
 
 QString FinalCutXmlWriter::secondsText(double seconds)
 {
@@ -71,6 +86,12 @@ void FinalCutXmlWriter::write(const FinalCutXmlSource& source, const QString& pa
         throw noMedia();
     const QByteArray bytes = document(source, *mediaPath).toUtf8();
     writeFileAtomically(destination, bytes.constData(), bytes.size());
+}
+
+void FinalCutXmlWriter::writeFCPXML(
+    const VelotrineProject& project, const QString& packagePath, const QString& destination)
+{
+    write(FinalCutXmlSource::fromProject(project), packagePath, destination);
 }
 
 } // namespace velotrine

@@ -6,6 +6,8 @@
 
 namespace velotrine {
 
+struct VelotrineProject;
+
 // What the Final Cut XML document takes from a project.
 struct FinalCutXmlSource {
     long long canvasWidth = 0;
@@ -15,6 +17,11 @@ struct FinalCutXmlSource {
     // The screen recording's package-relative path, else the first media entry's; nothing
     // when the project has no media.
     std::optional<QString> mediaRelativePath;
+
+    // The canvas size, the timeline's duration, the title, and the screen recording (else
+    // the first media entry, whatever its kind) of a project. A screen recording whose file
+    // is gone is not swapped for another entry: the write then fails.
+    static FinalCutXmlSource fromProject(const VelotrineProject& project);
 };
 
 // Final Cut Pro XML 1.10 that places the project's recording once, whole, on the spine of a
@@ -35,6 +42,9 @@ public:
     // there, throws VelotrineError::exportFailed "Final Cut XML needs a video file on the
     // timeline — export MP4 instead." and writes nothing. Any thread.
     static void write(const FinalCutXmlSource& source, const QString& packagePath, const QString& destination);
+
+    // The export's entry: write(fromProject(project), packagePath, destination).
+    static void writeFCPXML(const VelotrineProject& project, const QString& packagePath, const QString& destination);
 };
 
 } // namespace velotrine

@@ -8,6 +8,67 @@
 
 namespace velotrine {
 
+SavePanelFileType SystemSavePanel::contentType(ExportSettings::Container container)
+{
+    using Container = ExportSettings::Container;
+    switch (container) {
+    case Container::mp4:
+        return { "mp4", { "mp4" }, "MPEG-4 Movie" };
+    case Container::mov:
+        return { "mov", { "mov", "qt" }, "QuickTime Movie" };
+    case Container::gif:
+        return { "gif", { "gif" }, "GIF Image" };
+    case Container::png:
+        return { "png", { "png" }, "PNG Image" };
+    case Container::jpg:
+        return { "jpeg", { "jpeg", "jpg", "jpe" }, "JPEG Image" };
+    case Container::avif:
+        return { "avif", { "avif" }, "AVIF Image" };
+    case Container::webp:
+        return { "webp", { "webp" }, "WebP Image" };
+    case Container::fcpxml:
+        return { "fcpxml", { "fcpxml" }, "Final Cut Pro XML" };
+    case Container::lottie:
+        return { "json", { "json" }, "JSON Document" };
+    case Container::svg:
+        return { "svg", { "svg" }, "SVG Image" };
+    }
+    return {};
+}
+
+QString SystemSavePanel::panelTitle(ExportSettings::Container container, bool stillWebP)
+{
+    using Container = ExportSettings::Container;
+    switch (container) {
+    case Container::mp4:
+    case Container::mov:
+        return QStringLiteral("Export Video");
+    case Container::gif:
+        return QStringLiteral("Save GIF Animation");
+    case Container::png:
+        return QStringLiteral("Save PNG Still");
+    case Container::jpg:
+        return QStringLiteral("Save JPEG Still");
+    case Container::avif:
+        return QStringLiteral("Save AVIF Still");
+    case Container::webp:
+        return stillWebP ? QStringLiteral("Save WebP Still") : QStringLiteral("Save WebP Animation");
+    case Container::fcpxml:
+        return QStringLiteral("Save Final Cut XML");
+    case Container::lottie:
+        return QStringLiteral("Save Lottie");
+    case Container::svg:
+        return QStringLiteral("Save SVG");
+    }
+    return {};
+}
+
+SavePanelRequest SystemSavePanel::exportRequest(ExportSettings::Container container, bool stillWebP,
+    const QString& suggestedName, const std::optional<QString>& rememberedFolder)
+{
+    return { contentType(container), panelTitle(container, stillWebP), suggestedName, rememberedFolder };
+}
+
 std::optional<QString> SystemSavePanel::validatedDirectory(const std::optional<QString>& folder)
 {
     if (!folder || folder->isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Models/ExportSettings.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +35,19 @@ struct SavePanelRequest {
 // What the export sheet and the screenshot tool need to run the system's save panel.
 class SystemSavePanel {
 public:
+    // The file type an export into `container` saves; the codec and a WebP still do not
+    // change it. jpg offers "jpeg" (the type's preferred suffix; .jpg is accepted), lottie
+    // "json", fcpxml always "fcpxml".
+    static SavePanelFileType contentType(ExportSettings::Container container);
+
+    // "Export Video", "Save GIF Animation", "Save WebP Still" or "Save WebP Animation", ...
+    static QString panelTitle(ExportSettings::Container container, bool stillWebP);
+
+    // The export sheet's panel: the container's type and title, the suggested name and the
+    // remembered folder.
+    static SavePanelRequest exportRequest(ExportSettings::Container container, bool stillWebP,
+        const QString& suggestedName, const std::optional<QString>& rememberedFolder);
+
     // The remembered folder when it exists, is a folder and can be written; else nothing.
     static std::optional<QString> validatedDirectory(const std::optional<QString>& folder);
 

@@ -107,10 +107,10 @@ TEST(ChapterExport, exportableMarkers_skipBlankLabelsOfAnyKindAndKeepTheRestUnch
 TEST(ChapterExport, labels_cannotBreakALineOrACue)
 {
     const QList<TimelineMarker> markers { marker(0, "Two\nlines\r\nhere"), marker(5, "a --> b\x07 <i>&amp;") };
-    EXPECT_EQ(ChapterExport::youtubeDescription(markers, 10), "Chapters\n0:00 Two lines  here\n0:05 a --> b <i>&amp;");
+    EXPECT_EQ(ChapterExport::youtubeDescription(markers, 10), "Chapters\n0:00 Two lines here\n0:05 a --> b <i>&amp;");
     EXPECT_EQ(ChapterExport::webVTT(markers, 10),
         "WEBVTT\n\n"
-        "1\n00:00:00.000 --> 00:00:05.000\nTwo lines  here\n\n"
+        "1\n00:00:00.000 --> 00:00:05.000\nTwo lines here\n\n"
         "2\n00:00:05.000 --> 00:00:10.000\na --&gt; b &lt;i&gt;&amp;amp;\n\n");
 }
 

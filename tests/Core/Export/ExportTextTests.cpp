@@ -9,7 +9,7 @@ TEST(ExportText, singleLineText_turnsBreaksIntoSpacesAndDropsControls)
 {
     const std::pair<QString, QString> cases[] = {
         { "plain", "plain" },
-        { "a\nb\r\nc", "a b  c" },
+        { "a\nb\r\nc\r\rd", "a b c  d" },
         { "tab\there", "tab here" },
         { QStringLiteral("line\u2028para\u2029end"), "line para end" },
         { "bell\x07\x1b[0m", "bell[0m" },

@@ -1,4 +1,5 @@
 #include "Core/Export/FinalCutXmlWriter.h"
+#include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/VelotrineError.h"
 
 #include <QDir>
@@ -28,6 +29,17 @@ QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// xmllint (libxml2-utils, installed by the dependency script) accepts the file.
+void expectWellFormed(const QString& path)
+{
+    const QString xmllint = QStandardPaths::findExecutable("xmllint");
+    ASSERT_FALSE(xmllint.isEmpty()) << "xmllint is not installed";
+    QProcess lint;
+    lint.start(xmllint, { "--noout", path });
+    ASSERT_TRUE(lint.waitForFinished(30000));
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
 }
 
 FinalCutXmlSource emptyTimeline(QString title)
@@ -74,13 +86,12 @@ TEST(FinalCutXmlWriter, write_ofAnEscapedTitleOnAnEmptyTimeline_isTheGoldenText)
     EXPECT_EQ(QString::fromUtf8(readAll(destination)), expected);
     EXPECT_TRUE(readAll(destination).endsWith("</fcpxml>"));
 
-    const QString xmllint = QStandardPaths::findExecutable("xmllint");
-    if (xmllint.isEmpty())
-        GTEST_SKIP() << "xmllint is not installed";
-    QProcess lint;
-    lint.start(xmllint, { "--noout", destination });
-    ASSERT_TRUE(lint.waitForFinished(10000));
-    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+    expectWellFormed(destination);
+
+    // Control characters, a non-character and comment-like text in the title still give XML.
+    const QString nasty = dir.filePath("Nasty.fcpxml");
+    FinalCutXmlWriter::write(emptyTimeline(QStringLiteral("a\x01\x1b[0m\uFFFE --> <!-- ]]> \r\nend")), package, nasty);
+    expectWellFormed(nasty);
 }
 
 TEST(FinalCutXmlWriter, titles_keepPlainTextAndLoseControlCharacters)
@@ -139,6 +150,51 @@ TEST(FinalCutXmlWriter, write_withoutAReachableMediaFile_failsAndWritesNothing)
         }
         EXPECT_EQ(readAll(destination), "previous");
     }
+}
+
+MediaReference mediaAt(const QString& relativePath)
+{
+    MediaReference media;
+    media.id = QUuid::createUuid();
+    media.relativePath = relativePath;
+    return media;
+}
+
+TEST(FinalCutXmlWriter, writeFCPXML_takesTheCanvasTheTitleAndTheProjectsMedia)
+{
+    QTemporaryDir dir;
+    const QString package = makePackage(dir, "P.zephyrcut", "Media/Imports/photo.png");
+    VelotrineProject project = VelotrineProject::newBlank("Tom's <Demo>", 1280, 720, 10);
+    project.media = { mediaAt("Media/Imports/photo.png"), mediaAt("Media/Imports/other.png") };
+    ASSERT_FALSE(project.screenCaptureMedia());
+
+    // No screen recording: the first entry, an image, is the asset; the empty timeline's 4 s.
+    const QString destination = dir.filePath("P.fcpxml");
+    FinalCutXmlWriter::writeFCPXML(project, package, destination);
+    const QStringList lines = QString::fromUtf8(readAll(destination)).split(u'\n');
+    ASSERT_EQ(lines.size(), 19);
+    EXPECT_EQ(lines[4], R"(    <format id="r1" name="Zephyrcut" frameDuration="1/60s" width="1280" height="720"/>)");
+    EXPECT_EQ(lines[5],
+        QStringLiteral(R"(    <asset id="r2" src="%1" start="0s" duration="4.0s" hasVideo="1"/>)")
+            .arg(QUrl::fromLocalFile(package + "/Media/Imports/photo.png").toString(QUrl::FullyEncoded)));
+    EXPECT_EQ(lines[9], R"(      <project name="Tom's &lt;Demo&gt;">)");
+
+    // A screen recording whose file is gone fails, though the image is still there.
+    project.media.append(mediaAt("Media/Recordings/screen.mov"));
+    ASSERT_TRUE(project.screenCaptureMedia());
+    try {
+        FinalCutXmlWriter::writeFCPXML(project, package, dir.filePath("Q.fcpxml"));
+        ADD_FAILURE() << "no error";
+    } catch (const VelotrineError& error) {
+        EXPECT_EQ(error,
+            VelotrineError::exportFailed("Final Cut XML needs a video file on the timeline — export MP4 instead."));
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("Q.fcpxml")));
+
+    // With the recording in place it is the asset.
+    makePackage(dir, "P.zephyrcut", "Media/Recordings/screen.mov");
+    FinalCutXmlWriter::writeFCPXML(project, package, dir.filePath("Q.fcpxml"));
+    EXPECT_TRUE(QString::fromUtf8(readAll(dir.filePath("Q.fcpxml"))).contains("/Media/Recordings/screen.mov\""));
 }
 
 } // namespace

@@ -16,6 +16,46 @@ namespace {
 
 const SavePanelFileType kMpeg4 { "mp4", { "mp4" }, "MPEG-4 Movie" };
 
+TEST(SystemSavePanel, everyContainer_hasItsSuffixAndTitle)
+{
+    using Container = ExportSettings::Container;
+    struct Case {
+        Container container;
+        bool stillWebP;
+        const char* suffix;
+        const char* title;
+    };
+    const Case cases[] = {
+        { Container::mp4, false, "mp4", "Export Video" },
+        { Container::mov, true, "mov", "Export Video" },
+        { Container::gif, false, "gif", "Save GIF Animation" },
+        { Container::png, false, "png", "Save PNG Still" },
+        { Container::jpg, false, "jpeg", "Save JPEG Still" },
+        { Container::avif, false, "avif", "Save AVIF Still" },
+        { Container::webp, true, "webp", "Save WebP Still" },
+        { Container::webp, false, "webp", "Save WebP Animation" },
+        { Container::fcpxml, false, "fcpxml", "Save Final Cut XML" },
+        { Container::lottie, false, "json", "Save Lottie" },
+        { Container::svg, false, "svg", "Save SVG" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const SavePanelFileType type = SystemSavePanel::contentType(c.container);
+        EXPECT_EQ(type.preferredSuffix, c.suffix);
+        ASSERT_FALSE(type.suffixes.isEmpty());
+        EXPECT_EQ(type.suffixes.first(), c.suffix);
+        EXPECT_FALSE(type.description.isEmpty());
+        EXPECT_EQ(SystemSavePanel::panelTitle(c.container, c.stillWebP), c.title);
+    }
+    // Final Cut XML is never offered as plain XML, and a JPEG keeps a .jpg the user typed.
+    EXPECT_EQ(
+        SystemSavePanel::suggestedFileName("Demo", SystemSavePanel::contentType(Container::fcpxml)), "Demo.fcpxml");
+    EXPECT_EQ(SystemSavePanel::pathWithSuffix("/x/Demo.xml", SystemSavePanel::contentType(Container::fcpxml)),
+        "/x/Demo.xml.fcpxml");
+    EXPECT_EQ(
+        SystemSavePanel::pathWithSuffix("/x/Shot.jpg", SystemSavePanel::contentType(Container::jpg)), "/x/Shot.jpg");
+}
+
 TEST(SystemSavePanel, sanitizedSaveName_trimsSplitsAtSeparatorsAndFallsBack)
 {
     const std::pair<QString, QString> cases[] = {
@@ -87,8 +127,8 @@ TEST(SystemSavePanel, configure_setsUpASaveDialogWithOneTypeTheNameAndTheFolder)
     QTemporaryDir dir;
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    SavePanelRequest request { kMpeg4, "Export Video", " a/b ", dir.path() };
-    SystemSavePanel::configure(dialog, request);
+    SystemSavePanel::configure(
+        dialog, SystemSavePanel::exportRequest(ExportSettings::Container::mp4, false, " a/b ", dir.path()));
     EXPECT_EQ(dialog.windowTitle(), "Export Video");
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(dialog.nameFilters(), QStringList { "MPEG-4 Movie (*.mp4)" });
