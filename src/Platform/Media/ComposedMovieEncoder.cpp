@@ -15,8 +15,11 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <deque>
 #include <exception>
+#include <mutex>
+#include <thread>
 
 namespace velotrine::ComposedMovieEncoder {
 
@@ -110,6 +113,79 @@ std::unique_ptr<MovieWriter> openWriter(const ComposedMovieJob& job, bool withAu
         + QString::number(job.size.height()));
 }
 
+// Decodes the source pictures of the output frames in order on a thread of its own, a few
+// frames ahead of the loop, so decoding overlaps drawing and encoding. The reader is made,
+// used and destroyed on that one thread: a decoder must never be used from two threads at
+// once (a future's result() may run a queued task on the waiting thread, so a pool is no
+// guarantee of that).
+class SourceReadAhead {
+public:
+    SourceReadAhead(const ComposedMovieJob& job, double offsetSeconds, int rate, std::int64_t frames, QSize size)
+    {
+        m_thread = std::jthread([this, &job, offsetSeconds, rate, frames, size](std::stop_token stop) {
+            CompositionVideoReader reader(job.composition, job.sourceMaximumSize);
+            for (std::int64_t index = 0; index < frames && !stop.stop_requested(); ++index) {
+                Item item;
+                try {
+                    item.request.frameIndex = index;
+                    item.request.compositionSeconds = offsetSeconds + double(index) / rate;
+                    item.request.renderSize = size;
+                    item.request.sourceFrames = reader.framesAt(item.request.compositionSeconds);
+                } catch (...) {
+                    item.error = std::current_exception();
+                }
+                std::unique_lock lock(m_mutex);
+                m_space.wait(lock, stop, [this] { return m_items.size() < kAhead; });
+                if (stop.stop_requested())
+                    break;
+                m_items.push_back(std::move(item));
+                m_ready.notify_one();
+                if (m_items.back().error)
+                    break;
+            }
+            std::lock_guard lock(m_mutex);
+            m_seeks = reader.seekCount();
+        });
+    }
+
+    // The next frame's request, in order; rethrows the reader's error.
+    CompositionFrameRequest next()
+    {
+        std::unique_lock lock(m_mutex);
+        m_ready.wait(lock, [this] { return !m_items.empty(); });
+        Item item = std::move(m_items.front());
+        m_items.pop_front();
+        m_space.notify_one();
+        if (item.error)
+            std::rethrow_exception(item.error);
+        return std::move(item.request);
+    }
+
+    // Ends the thread (at once when frames are still to come) and gives the reader's seeks.
+    int finish()
+    {
+        m_thread.request_stop();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_seeks;
+    }
+
+    ~SourceReadAhead() { finish(); }
+
+private:
+    static constexpr std::size_t kAhead = 4;
+    struct Item {
+        CompositionFrameRequest request;
+        std::exception_ptr error;
+    };
+    std::mutex m_mutex;
+    std::condition_variable_any m_ready;
+    std::condition_variable_any m_space;
+    std::deque<Item> m_items; // guarded by m_mutex
+    int m_seeks = 0; // guarded by m_mutex
+    std::jthread m_thread;
+};
+
 void throwIfStopped(const std::stop_token& stop)
 {
     if (stop.stop_requested())
@@ -157,7 +233,7 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
     sized.size = renderSize;
     std::unique_ptr<MovieWriter> writer = openWriter(sized, audio != nullptr);
 
-    CompositionVideoReader reader(job.composition, job.sourceMaximumSize);
+    SourceReadAhead reader(job, offsetSeconds, rate, frames, renderSize);
     ProgressThrottle progress(job.progress);
     progress.force(0.01);
 
@@ -204,12 +280,8 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
     try {
         for (std::int64_t index = 0; index < frames; ++index) {
             throwIfStopped(job.stop);
-            const double compositionTime = offsetSeconds + double(index) / rate;
-            CompositionFrameRequest request;
-            request.frameIndex = index;
-            request.compositionSeconds = compositionTime;
-            request.renderSize = renderSize;
-            request.sourceFrames = reader.framesAt(compositionTime);
+            CompositionFrameRequest request = reader.next();
+            const double compositionTime = request.compositionSeconds;
             CompositionFrameRenderer* renderer = job.renderer;
             InFlight entry;
             entry.index = index;
@@ -243,7 +315,7 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
         writer->cancel();
         throw;
     }
-    statistics.sourceSeeks = reader.seekCount();
+    statistics.sourceSeeks = reader.finish();
     statistics.encodeSeconds = double(writer->convertNanoseconds() + writer->encodeNanoseconds()) / 1e9;
     progress.force(1.0);
     return statistics;

@@ -1,0 +1,180 @@
+// The export speed limit: frames per second of a 1080p30 export drawn with the standard frame
+// (gradient background, rounded plate with shadow, zoom 2x with motion blur, cursor) through
+// the whole loop (decode, compositor with frames in flight, encode) at the balanced profile,
+// against encoding the same decoded source with the same encoder settings and no compositing;
+// their ratio; and the peak memory of a 60 s export.
+#include "Core/Models/VelotrineProject.h"
+#include "Core/Timeline/TimelineCompositionBuilder.h"
+#include "Features/Export/ExportCompositorFrameRenderer.h"
+#include "Features/Export/ExportInstruction.h"
+#include "Platform/Media/ComposedMovieEncoder.h"
+#include "Platform/Media/FFmpegMediaProbe.h"
+#include "Platform/Media/TestPatternWriter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+using namespace velotrine;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+VelotrineProject standardProject(const QString& recording, double seconds)
+{
+    VelotrineProject project;
+    MediaReference screen;
+    screen.id = QUuid::createUuid();
+    screen.relativePath = QStringLiteral("Media/screen.mov");
+    screen.width = 1920;
+    screen.height = 1080;
+    project.media = { screen };
+    project.canvas = CanvasSettings::polishedDefault();
+    project.canvas.width = 1920;
+    project.canvas.height = 1080;
+    project.canvas.backgroundKind = CanvasSettings::BackgroundKind::gradient;
+    TimelineClip clip;
+    clip.id = QUuid::createUuid();
+    clip.kind = ClipKind::screenVideo;
+    clip.track = TrackKind::screen;
+    clip.mediaID = screen.id;
+    clip.duration = MediaTime { seconds };
+    project.timeline.clips = { clip };
+    ZoomBlock zoom;
+    zoom.range = MediaRange { MediaTime { 0 }, MediaTime { seconds } };
+    zoom.strength = 0.75;
+    project.timeline.zooms = { zoom };
+    // A pointer that keeps moving, so the cursor is drawn and the camera follows it.
+    for (int i = 0; i <= int(seconds * 10); ++i) {
+        InteractionEvent move;
+        move.id = QUuid::createUuid();
+        move.time = MediaTime { i / 10.0 };
+        move.kind = InteractionEventKind::move;
+        move.x = 0.3 + 0.4 * ((i % 50) / 50.0);
+        move.y = 0.4 + 0.2 * ((i % 30) / 30.0);
+        project.interactions.events.append(move);
+    }
+    (void)recording;
+    return project;
+}
+
+struct Run {
+    double framesPerSecond = 0;
+    double seconds = 0;
+};
+
+Run encode(const Composition& composition, CompositionFrameRenderer& renderer, const QString& out, double seconds,
+    std::optional<CompositionTimeRange> range = std::nullopt)
+{
+    ComposedMovieJob job;
+    job.composition = composition;
+    job.renderer = &renderer;
+    job.settings.quality = ExportSettings::QualityProfile::balanced;
+    job.settings.bitrateMbps = 12;
+    job.settings.frameRate = 30;
+    job.size = QSize(1920, 1080);
+    job.destination = out;
+    job.durationSeconds = seconds;
+    job.timeRange = range;
+    job.sourceMaximumSize = QSize(1920, 1920);
+    job.framesInFlight = qEnvironmentVariableIntValue("VELOTRINE_FRAMES_IN_FLIGHT");
+    const auto start = Clock::now();
+    const ComposedMovieStatistics statistics = ComposedMovieEncoder::write(job);
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    return { double(statistics.framesWritten) / wall, wall };
+}
+
+long peakResidentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+struct Setup {
+    Composition composition;
+    int screenTrackId = 0;
+    std::shared_ptr<const ExportInstruction> instruction;
+};
+
+Setup prepare(const QString& package, const QString& recording, double seconds)
+{
+    const VelotrineProject project = standardProject(recording, seconds);
+    const FFmpegMediaProbe probe;
+    Setup setup;
+    const auto screen = TimelineCompositionBuilder::insertScreenVideo(
+        setup.composition, probe, recording, project.timeline.clips, seconds);
+    setup.composition.addTrack(CompositionMediaType::audio).insertTimeRange(recording, 1, { 0, screen.duration }, 0);
+    setup.screenTrackId = screen.trackId;
+    const ExportRenderSnapshot snapshot
+        = ExportRenderSnapshot::make(project, package, QSizeF(1920, 1080), screen.trackId,
+            VideoFrameOrientation::Affine::identity(), {}, {}, ExportSettings::QualityProfile::balanced, 30);
+    setup.instruction
+        = std::make_shared<const ExportInstruction>(CompositionTimeRange { 0, screen.duration }, snapshot);
+    return setup;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const double longSeconds = 60;
+    const QStringList arguments = app.arguments();
+
+    // The 60 s export runs in a process of its own, so its peak is its own.
+    if (arguments.size() == 4 && arguments[1] == QLatin1String("--whole")) {
+        const Setup setup = prepare(arguments[2], arguments[3], longSeconds);
+        ExportCompositorFrameRenderer renderer(setup.instruction);
+        const Run whole = encode(
+            setup.composition, renderer, QDir(arguments[2]).filePath(QStringLiteral("whole.mp4")), longSeconds);
+        std::printf("60 s export: %.1f s wall, %.1f frames/s\n", whole.seconds, whole.framesPerSecond);
+        std::printf("60 s export peak memory: %.1f MB\n", peakResidentKilobytes() / 1024.0);
+        return 0;
+    }
+
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("Media"));
+    const QString recording = dir.filePath(QStringLiteral("Media/screen.mov"));
+    const double sampleSeconds = 10;
+    TestPatternOptions options;
+    options.durationSeconds = longSeconds;
+    options.size = QSize(1920, 1080);
+    options.audio = TestPatternAudio::aac;
+    writeTestPattern(recording, options);
+
+    const Setup setup = prepare(dir.path(), recording, longSeconds);
+    const CompositionTimeRange sample { compositionTicks(5), compositionTicks(sampleSeconds) };
+    SourcePassthroughRenderer passthrough(setup.screenTrackId);
+    const Run encodeOnly
+        = encode(setup.composition, passthrough, dir.filePath(QStringLiteral("encode-only.mp4")), longSeconds, sample);
+    ExportCompositorFrameRenderer standard(setup.instruction);
+    const Run full = encode(setup.composition, standard, dir.filePath(QStringLiteral("full.mp4")), longSeconds, sample);
+    if (const QByteArray dump = qgetenv("VELOTRINE_BENCH_DUMP"); !dump.isEmpty())
+        QFile::copy(dir.filePath(QStringLiteral("full.mp4")), QString::fromUtf8(dump) + QStringLiteral("/full.mp4"));
+
+    std::printf("encode-only 1080p30 balanced: %.1f frames/s\n", encodeOnly.framesPerSecond);
+    std::printf("full export 1080p30 balanced, standard frame: %.1f frames/s\n", full.framesPerSecond);
+    std::printf("full / encode-only: %.2f (target 0.80)\n", full.framesPerSecond / encodeOnly.framesPerSecond);
+    std::fflush(stdout);
+
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--whole"), dir.path(), recording });
+    child.waitForFinished(-1);
+    return child.exitCode();
+}
