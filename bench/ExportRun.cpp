@@ -3,9 +3,9 @@
 // recording with the same encoder settings (libx264 veryfast, High, 12 Mbit/s, a key frame
 // a second, no B-frames, AAC 192 kbit/s). Wall times and their ratio. The tool is found
 // beside the build's bench folder, or at VELOTRINE_TOOL.
-#include "Core/Models/VelotrineProject.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Platform/Media/TestPatternWriter.h"
+#include "StandardExportProject.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,42 +24,11 @@ constexpr double kSeconds = 60;
 
 VelotrineProject benchProject()
 {
-    VelotrineProject project;
-    project.id = QUuid::createUuid();
-    MediaReference screen;
-    screen.id = QUuid::createUuid();
-    screen.relativePath = QStringLiteral("Media/screen.mov");
-    screen.width = 1920;
-    screen.height = 1080;
-    screen.duration = MediaTime { kSeconds };
-    project.media = { screen };
-    project.canvas = CanvasSettings::polishedDefault();
-    project.canvas.width = 1920;
-    project.canvas.height = 1080;
-    project.canvas.backgroundKind = CanvasSettings::BackgroundKind::gradient;
-    TimelineClip clip;
-    clip.id = QUuid::createUuid();
-    clip.kind = ClipKind::screenVideo;
-    clip.track = TrackKind::screen;
-    clip.mediaID = screen.id;
-    clip.duration = MediaTime { kSeconds };
-    project.timeline.clips = { clip };
-    // Smart zoom: a zoom block every 10 s on a click, with the pointer moving throughout.
-    for (int block = 0; block < 6; ++block) {
-        ZoomBlock zoom;
-        zoom.range = MediaRange { MediaTime { block * 10.0 + 1 }, MediaTime { block * 10.0 + 6 } };
-        zoom.strength = 0.75;
-        project.timeline.zooms.append(zoom);
-    }
-    for (int i = 0; i <= int(kSeconds * 10); ++i) {
-        InteractionEvent event;
-        event.id = QUuid::createUuid();
-        event.time = MediaTime { i / 10.0 };
-        event.kind = i % 100 == 15 ? InteractionEventKind::click : InteractionEventKind::move;
-        event.x = 0.25 + 0.5 * ((i % 70) / 70.0);
-        event.y = 0.3 + 0.4 * ((i % 45) / 45.0);
-        project.interactions.events.append(event);
-    }
+    // Smart zoom: a zoom block every 10 s around a click, the pointer moving throughout.
+    QList<MediaRange> zooms;
+    for (int block = 0; block < 6; ++block)
+        zooms.append(MediaRange { MediaTime { block * 10.0 + 1 }, MediaTime { block * 10.0 + 6 } });
+    VelotrineProject project = bench::standardExportProject(kSeconds, zooms, 100);
     project.exportSettings.quality = ExportSettings::QualityProfile::balanced;
     project.exportSettings.bitrateMbps = 12;
     project.exportSettings.frameRate = 30;

@@ -3,13 +3,13 @@
 // the whole loop (decode, compositor with frames in flight, encode) at the balanced profile,
 // against encoding the same decoded source with the same encoder settings and no compositing;
 // their ratio; and the peak memory of a 60 s export.
-#include "Core/Models/VelotrineProject.h"
 #include "Core/Timeline/TimelineCompositionBuilder.h"
 #include "Features/Export/ExportCompositorFrameRenderer.h"
 #include "Features/Export/ExportInstruction.h"
 #include "Platform/Media/ComposedMovieEncoder.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Platform/Media/TestPatternWriter.h"
+#include "StandardExportProject.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,44 +28,6 @@ using namespace velotrine;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-VelotrineProject standardProject(const QString& recording, double seconds)
-{
-    VelotrineProject project;
-    MediaReference screen;
-    screen.id = QUuid::createUuid();
-    screen.relativePath = QStringLiteral("Media/screen.mov");
-    screen.width = 1920;
-    screen.height = 1080;
-    project.media = { screen };
-    project.canvas = CanvasSettings::polishedDefault();
-    project.canvas.width = 1920;
-    project.canvas.height = 1080;
-    project.canvas.backgroundKind = CanvasSettings::BackgroundKind::gradient;
-    TimelineClip clip;
-    clip.id = QUuid::createUuid();
-    clip.kind = ClipKind::screenVideo;
-    clip.track = TrackKind::screen;
-    clip.mediaID = screen.id;
-    clip.duration = MediaTime { seconds };
-    project.timeline.clips = { clip };
-    ZoomBlock zoom;
-    zoom.range = MediaRange { MediaTime { 0 }, MediaTime { seconds } };
-    zoom.strength = 0.75;
-    project.timeline.zooms = { zoom };
-    // A pointer that keeps moving, so the cursor is drawn and the camera follows it.
-    for (int i = 0; i <= int(seconds * 10); ++i) {
-        InteractionEvent move;
-        move.id = QUuid::createUuid();
-        move.time = MediaTime { i / 10.0 };
-        move.kind = InteractionEventKind::move;
-        move.x = 0.3 + 0.4 * ((i % 50) / 50.0);
-        move.y = 0.4 + 0.2 * ((i % 30) / 30.0);
-        project.interactions.events.append(move);
-    }
-    (void)recording;
-    return project;
-}
 
 struct Run {
     double framesPerSecond = 0;
@@ -112,7 +74,8 @@ struct Setup {
 
 Setup prepare(const QString& package, const QString& recording, double seconds)
 {
-    const VelotrineProject project = standardProject(recording, seconds);
+    const VelotrineProject project
+        = bench::standardExportProject(seconds, { MediaRange { MediaTime { 0 }, MediaTime { seconds } } }, 0);
     const FFmpegMediaProbe probe;
     Setup setup;
     const auto screen = TimelineCompositionBuilder::insertScreenVideo(

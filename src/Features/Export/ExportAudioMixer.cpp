@@ -3,6 +3,7 @@
 #include "Core/Timeline/TimelineCompositionBuilder.h"
 #include "Core/Timeline/TimelineTimeMapper.h"
 #include "Features/Audio/InteractionSoundRenderer.h"
+#include "Features/Export/ExportCompositionSource.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,16 +59,6 @@ InteractionSoundSettings clickSettings(InteractionSoundSettings settings)
 
 namespace ExportAudioMixer {
 
-QList<TimelineClip> visibleClips(const TimelineDocument& timeline)
-{
-    QList<TimelineClip> visible;
-    for (const TimelineClip& clip : timeline.clips) {
-        if (!timeline.isClipHidden(clip))
-            visible.append(clip);
-    }
-    return visible;
-}
-
 void mixSystemAudio(Composition& composition, const MediaProbe& probe, const QString& packagePath,
     const QString& screenSourcePath, const VelotrineProject& project, const QList<TimelineClip>& screenClips,
     CompositionTicks composedDuration, Parameters& parameters)
@@ -98,7 +89,7 @@ void mixMicrophone(Composition& composition, const MediaProbe& probe, const QStr
         return;
     append(parameters,
         TimelineCompositionBuilder::insertClipAudioLanes(composition, probe, packagePath, project.media,
-            visibleClips(project.timeline), [](const TimelineClip& clip) {
+            ExportCompositionSource::visibleClips(project.timeline), [](const TimelineClip& clip) {
                 return clip.track == TrackKind::microphone && clip.kind != ClipKind::freezeFrame;
             }));
 }
@@ -146,7 +137,7 @@ void mixPictureOverlayAudio(Composition& composition, const MediaProbe& probe, c
 {
     append(parameters,
         TimelineCompositionBuilder::insertBrollAudioLanes(
-            composition, probe, packagePath, project.media, visibleClips(project.timeline)));
+            composition, probe, packagePath, project.media, ExportCompositionSource::visibleClips(project.timeline)));
 }
 
 void mixMusicAndSfxAudio(Composition& composition, const MediaProbe& probe, const QString& packagePath,
@@ -154,7 +145,7 @@ void mixMusicAndSfxAudio(Composition& composition, const MediaProbe& probe, cons
 {
     append(parameters,
         TimelineCompositionBuilder::insertMusicAndSfxAudioLanes(
-            composition, probe, packagePath, project.media, visibleClips(project.timeline)));
+            composition, probe, packagePath, project.media, ExportCompositionSource::visibleClips(project.timeline)));
 }
 
 } // namespace ExportAudioMixer

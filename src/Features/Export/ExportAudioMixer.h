@@ -45,9 +45,6 @@ void mixPictureOverlayAudio(Composition& composition, const MediaProbe& probe, c
 void mixMusicAndSfxAudio(Composition& composition, const MediaProbe& probe, const QString& packagePath,
     const VelotrineProject& project, Parameters& parameters);
 
-// The clips of a timeline that are not hidden, in timeline order.
-QList<TimelineClip> visibleClips(const TimelineDocument& timeline);
-
 } // namespace ExportAudioMixer
 
 // The initial state of the export sheet's three audio switches: whether each source has

@@ -40,6 +40,16 @@ QString sourceVideo(
     return ExportSourceResolver::resolvedExportVideoPath(packagePath, recording->relativePath, preferProxy);
 }
 
+QList<TimelineClip> visibleClips(const TimelineDocument& timeline)
+{
+    QList<TimelineClip> visible;
+    for (const TimelineClip& clip : timeline.clips) {
+        if (!timeline.isClipHidden(clip))
+            visible.append(clip);
+    }
+    return visible;
+}
+
 QList<TimelineClip> mainScreenClipsByStart(const QList<TimelineClip>& clips)
 {
     QList<TimelineClip> screen;
@@ -72,25 +82,22 @@ ExportComposition compose(const VelotrineProject& project, const QString& packag
 {
     ExportComposition result;
     result.sourcePath = sourcePath;
-    const MediaAsset source = probe.probe(sourcePath);
-    const MediaTrack* video = source.firstTrack(MediaTrackKind::video);
-    if (!video)
-        throw VelotrineError::exportFailed(QStringLiteral("No video track"));
-    result.screenOrientation = orientationOf(*video);
     result.screenClips = mainScreenClipsByStart(project.timeline.clips);
-
-    const double fallback
-        = std::max({ 0.25, project.timeline.duration().seconds, source.durationSeconds, rangeEnd(settings) });
-    const auto screen = TimelineCompositionBuilder::insertScreenVideo(
-        result.composition, probe, sourcePath, project.timeline.clips, fallback);
-    result.screenTrackId = screen.trackId;
-    result.screenDuration = screen.duration;
-
-    QList<TimelineClip> visible;
-    for (const TimelineClip& clip : project.timeline.clips) {
-        if (!project.timeline.isClipHidden(clip))
-            visible.append(clip);
+    if (!sourcePath.isEmpty()) {
+        const MediaAsset source = probe.probe(sourcePath);
+        const MediaTrack* video = source.firstTrack(MediaTrackKind::video);
+        if (!video)
+            throw VelotrineError::exportFailed(QStringLiteral("No video track"));
+        result.screenOrientation = orientationOf(*video);
+        const double fallback
+            = std::max({ 0.25, project.timeline.duration().seconds, source.durationSeconds, rangeEnd(settings) });
+        const auto screen = TimelineCompositionBuilder::insertScreenVideo(
+            result.composition, probe, sourcePath, project.timeline.clips, fallback);
+        result.screenTrackId = screen.trackId;
+        result.screenDuration = screen.duration;
     }
+
+    const QList<TimelineClip> visible = visibleClips(project.timeline);
     result.overlayTrackIds = TimelineCompositionBuilder::insertOverlayVideos(
         result.composition, probe, packagePath, visible, project.media);
     for (auto it = result.overlayTrackIds.cbegin(); it != result.overlayTrackIds.cend(); ++it) {

@@ -43,10 +43,14 @@ QString sourceVideo(const VelotrineProject& project, const QString& packagePath,
     std::stop_token stop = {});
 
 // Lays the source's screen track (fallback duration max(0.25, timeline, source, range end))
-// and the visible overlay videos. Throws VelotrineError::exportFailed "No video track" when
-// the source has none, and the builder's errors.
+// and the visible overlay videos; an empty source path lays the overlays only (a still of a
+// project without a recording needs no plate). Throws VelotrineError::exportFailed "No video
+// track" when the source has none, and the builder's errors.
 ExportComposition compose(const VelotrineProject& project, const QString& packagePath, const QString& sourcePath,
     const ExportSettings& settings, const MediaProbe& probe);
+
+// The clips of a timeline that are not hidden, in timeline order.
+QList<TimelineClip> visibleClips(const TimelineDocument& timeline);
 
 // The main screen lane: screen track, layer 0, not groups, by start (stable).
 QList<TimelineClip> mainScreenClipsByStart(const QList<TimelineClip>& clips);

@@ -1,7 +1,6 @@
 #include "Features/Export/ExportStillRenderer.h"
 
 #include "Core/Export/ExportPixelSize.h"
-#include "Core/Timeline/TimelineCompositionBuilder.h"
 #include "Features/Export/ExportCompositionSource.h"
 #include "Features/Export/ExportCompositorFrameRenderer.h"
 #include "Features/Export/ExportSourceResolver.h"
@@ -18,21 +17,13 @@ QImage render(const VelotrineProject& project, const QString& packagePath, doubl
 {
     const QSize even = evenEncodedSize(size.width(), size.height());
     const FFmpegMediaProbe probe;
-    ExportComposition composed;
-    if (const auto recording = project.screenCaptureMedia()) {
-        ExportSettings settings;
-        composed = ExportCompositionSource::compose(project, packagePath,
-            ExportSourceResolver::resolvedExportVideoPath(packagePath, recording->relativePath, false), settings,
-            probe);
-    } else {
-        QList<TimelineClip> visible;
-        for (const TimelineClip& clip : project.timeline.clips) {
-            if (!project.timeline.isClipHidden(clip))
-                visible.append(clip);
-        }
-        composed.overlayTrackIds = TimelineCompositionBuilder::insertOverlayVideos(
-            composed.composition, probe, packagePath, visible, project.media);
-    }
+    // A project without a recording is drawn on its background: no plate for one frame.
+    const auto recording = project.screenCaptureMedia();
+    const QString source = recording
+        ? ExportSourceResolver::resolvedExportVideoPath(packagePath, recording->relativePath, false)
+        : QString();
+    const ExportComposition composed
+        = ExportCompositionSource::compose(project, packagePath, source, ExportSettings {}, probe);
     const ExportRenderSnapshot snapshot
         = ExportRenderSnapshot::make(project, packagePath, QSizeF(even), composed.screenTrackId,
             composed.screenOrientation, composed.overlayTrackIds, composed.overlayOrientations, quality, 30);
