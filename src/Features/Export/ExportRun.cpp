@@ -91,21 +91,10 @@ void stillRoad(const ExportRunRequest& request, double time, ExportRunSink& sink
 void documentRoad(const ExportRunRequest& request, ExportRunSink& sink)
 {
     sink.setPhase(ExportPhase::finishing);
-    const VelotrineProject& project = request.project;
     switch (request.settings.container) {
-    case Container::fcpxml: {
-        FinalCutXmlSource source;
-        source.canvasWidth = project.canvas.width;
-        source.canvasHeight = project.canvas.height;
-        source.durationSeconds = project.timeline.duration().seconds;
-        source.title = project.metadata.title;
-        if (const auto recording = project.screenCaptureMedia())
-            source.mediaRelativePath = recording->relativePath;
-        else if (!project.media.isEmpty())
-            source.mediaRelativePath = project.media.first().relativePath;
-        FinalCutXmlWriter::write(source, request.packagePath, request.destination);
+    case Container::fcpxml:
+        FinalCutXmlWriter::writeFCPXML(request.project, request.packagePath, request.destination);
         break;
-    }
     default:
         // The vector animation writers are not part of this program yet.
         throw VelotrineError::exportFailed(QStringLiteral("This format cannot be exported yet."));
