@@ -61,14 +61,14 @@ TEST(RecordTool, recordsClicksAndTypingIntoAProjectThatOpens)
     ASSERT_TRUE(errors.contains("recording ")) << errors.toStdString();
     const auto started = Clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    xdotool(environment, { QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300") });
-    // One xdotool run paces both clicks itself, so a slow process start cannot skew the gap.
+    // One xdotool run moves, paces both clicks and types: a process start slowed by a busy
+    // machine can then neither skew the gap nor push the typing past the end of the take.
     const auto firstClick = Clock::now();
     xdotool(environment,
-        { QStringLiteral("click"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("1"),
-            QStringLiteral("sleep"), QStringLiteral("0.7"), QStringLiteral("click"), QStringLiteral("--delay"),
-            QStringLiteral("0"), QStringLiteral("1") });
-    xdotool(environment, { QStringLiteral("key"), QStringLiteral("ctrl+s") });
+        { QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300"), QStringLiteral("click"),
+            QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("sleep"),
+            QStringLiteral("0.7"), QStringLiteral("click"), QStringLiteral("--delay"), QStringLiteral("0"),
+            QStringLiteral("1"), QStringLiteral("key"), QStringLiteral("ctrl+s") });
     ASSERT_TRUE(tool.waitForFinished(60000));
     errors += tool.readAllStandardError();
     ASSERT_EQ(tool.exitCode(), 0) << errors.toStdString();

@@ -95,6 +95,33 @@ private:
     std::atomic<bool> m_stop { false };
 };
 
+// Points TMPDIR at a folder of the test's own, so takes of tests running beside it (in other
+// processes, or other checkouts on the machine) never change the count of its temporary takes.
+class PrivateTemporaryFolder {
+public:
+    PrivateTemporaryFolder()
+        : m_previous(qgetenv("TMPDIR"))
+        , m_had(qEnvironmentVariableIsSet("TMPDIR"))
+    {
+        qputenv("TMPDIR", m_folder.path().toLocal8Bit());
+    }
+    ~PrivateTemporaryFolder()
+    {
+        if (m_had)
+            qputenv("TMPDIR", m_previous);
+        else
+            qunsetenv("TMPDIR");
+    }
+    PrivateTemporaryFolder(const PrivateTemporaryFolder&) = delete;
+    PrivateTemporaryFolder& operator=(const PrivateTemporaryFolder&) = delete;
+    bool isValid() const { return m_folder.isValid() && QDir::tempPath() == QDir(m_folder.path()).absolutePath(); }
+
+private:
+    QTemporaryDir m_folder;
+    QByteArray m_previous;
+    bool m_had;
+};
+
 QStringList temporaryTakes()
 {
     return QDir(QDir::tempPath()).entryList({ QStringLiteral("velotrine-vo-*.m4a") }, QDir::Files);
@@ -102,6 +129,8 @@ QStringList temporaryTakes()
 
 TEST(VoiceoverRecorder, aTakeLandsInThePackageAndStartingAgainDiscardsTheRunningOne)
 {
+    const PrivateTemporaryFolder temporary;
+    ASSERT_TRUE(temporary.isValid());
     QTemporaryDir package;
     VoiceoverRecorder recorder([] { return std::make_unique<ToneMicrophone>(); });
     EXPECT_FALSE(recorder.stop()); // nothing running: nothing touched
@@ -138,6 +167,8 @@ TEST(VoiceoverRecorder, aTakeLandsInThePackageAndStartingAgainDiscardsTheRunning
 
 TEST(VoiceoverRecorder, cancelDeletesTheTakeAndKeepsItsTimelineStart)
 {
+    const PrivateTemporaryFolder temporary;
+    ASSERT_TRUE(temporary.isValid());
     QTemporaryDir package;
     VoiceoverRecorder recorder([] { return std::make_unique<ToneMicrophone>(); });
     const QStringList before = temporaryTakes();
