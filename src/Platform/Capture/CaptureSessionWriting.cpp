@@ -8,7 +8,24 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace velotrine {
+
+namespace {
+
+// Once the stop began, sound only catches up to the end of the last frame: a busy queue must
+// not let the sound files run on past the movie.
+qsizetype framesBeforeMovieEnd(
+    const CaptureSession::Recording& recording, std::int64_t firstSampleTimeNs, int sampleRate, qsizetype frames)
+{
+    if (!recording.videoClosed)
+        return frames;
+    const std::int64_t endNs = recording.lastFrameNs + recording.frameIntervalNs;
+    return std::clamp<qsizetype>(qsizetype((endNs - firstSampleTimeNs) * sampleRate / 1'000'000'000LL), 0, frames);
+}
+
+} // namespace
 
 void CaptureSession::appendVideo(const CaptureFrame& frame)
 {
@@ -86,8 +103,11 @@ void CaptureSession::appendSystemAudio(const std::vector<float>& samples, std::i
         }
     };
     recording->systemAudioEndNs = firstSampleTimeNs + frames * 1'000'000'000LL / encoder.settings().sampleRate;
+    const qsizetype kept = framesBeforeMovieEnd(*recording, firstSampleTimeNs, encoder.settings().sampleRate, frames);
+    if (kept <= skip)
+        return;
     try {
-        encoder.write(samples.data() + skip * channels, frames - skip, deliver);
+        encoder.write(samples.data() + skip * channels, kept - skip, deliver);
     } catch (const VelotrineError& error) {
         qCWarning(lcCapture, "System audio encoding failed: %s", qUtf8Printable(failureText(error)));
         return;
@@ -150,8 +170,11 @@ void CaptureSession::appendMicrophone(const std::vector<float>& samples, std::in
         recording->microphoneStarted = true;
     }
     recording->microphoneEndNs = firstSampleTimeNs + frames * 1'000'000'000LL / format.sampleRate;
+    const qsizetype kept = framesBeforeMovieEnd(*recording, firstSampleTimeNs, format.sampleRate, frames);
+    if (kept <= skip)
+        return;
     try {
-        writer.writeAudio(samples.data() + skip * format.channels, frames - skip);
+        writer.writeAudio(samples.data() + skip * format.channels, kept - skip);
     } catch (const VelotrineError& error) {
         qCWarning(lcCapture, "Microphone append failed: %s", qUtf8Printable(failureText(error)));
     }
