@@ -184,6 +184,22 @@ bool CameraFrameDecoder::scale(
     return scaled >= 0;
 }
 
+QImage& CameraFrameDecoder::reusable(std::array<QImage, kBuffers>& buffers, QSize size)
+{
+    // A picture nobody holds any more (the writer took it, the preview moved on) is written
+    // again: a fresh one per frame costs the kernel a page fault per 4 KB.
+    for (QImage& buffer : buffers)
+        if (buffer.size() == size && buffer.isDetached())
+            return buffer;
+    for (QImage& buffer : buffers)
+        if (buffer.isNull() || buffer.isDetached() || buffer.size() != size) {
+            buffer = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            return buffer;
+        }
+    buffers.back() = QImage(size, QImage::Format_ARGB32_Premultiplied); // all still held
+    return buffers.back();
+}
+
 bool CameraFrameDecoder::decode(const CameraSample& sample, bool wantFull, bool wantPreview, Pictures& pictures)
 {
     pictures = {};
@@ -192,23 +208,24 @@ bool CameraFrameDecoder::decode(const CameraSample& sample, bool wantFull, bool 
         return false;
     const QSize size(source->width, source->height);
     if (wantFull) {
-        pictures.full = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        if (pictures.full.isNull() || !scale(source, pictures.full, m_fullScaler, m_fullSource, m_fullFormat)) {
+        QImage& target = reusable(m_fullBuffers, size);
+        if (target.isNull() || !scale(source, target, m_fullScaler, m_fullSource, m_fullFormat)) {
             pictures = {};
             return false;
         }
+        pictures.full = target;
     }
     if (wantPreview) {
         const QSize small = previewSize(size);
         if (wantFull && small == size) {
             pictures.preview = pictures.full; // shared, not copied
         } else {
-            pictures.preview = QImage(small, QImage::Format_ARGB32_Premultiplied);
-            if (pictures.preview.isNull()
-                || !scale(source, pictures.preview, m_previewScaler, m_previewSource, m_previewFormat)) {
+            QImage& target = reusable(m_previewBuffers, small);
+            if (target.isNull() || !scale(source, target, m_previewScaler, m_previewSource, m_previewFormat)) {
                 pictures = {};
                 return false;
             }
+            pictures.preview = target;
         }
     }
     return true;

@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+#include <array>
+
 namespace velotrine {
 
 // Turns camera samples into pictures: MJPEG through libavcodec, packed YUV through
@@ -33,6 +35,10 @@ public:
     static QSize previewSize(QSize size);
 
 private:
+    // Pictures kept for reuse: the writer holds one at most, the preview feed one and its
+    // painter one.
+    static constexpr int kBuffers = 3;
+    static QImage& reusable(std::array<QImage, kBuffers>& buffers, QSize size);
     const AVFrame* planes(const CameraSample& sample);
     bool scale(
         const AVFrame* source, QImage& target, ffmpeg::Sws& scaler, QSize& scalerSource, AVPixelFormat& scalerFormat);
@@ -42,6 +48,8 @@ private:
     ffmpeg::Frame m_decoded;
     ffmpeg::Frame m_wrapped;
     ffmpeg::Frame m_target;
+    std::array<QImage, kBuffers> m_fullBuffers;
+    std::array<QImage, kBuffers> m_previewBuffers;
     ffmpeg::Sws m_fullScaler;
     QSize m_fullSource;
     AVPixelFormat m_fullFormat = AV_PIX_FMT_NONE;
