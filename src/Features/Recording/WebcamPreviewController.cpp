@@ -2,6 +2,7 @@
 
 #include "Features/Recording/WebcamPreviewWindow.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -64,6 +65,9 @@ void WebcamPreviewController::show(std::shared_ptr<CameraPreviewFeed> feed, bool
         m_panel->raise();
         return;
     }
+    // Without widgets (the command-line tool) the camera still records, unseen.
+    if (!m_makeWindow && !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
     std::unique_ptr<WebcamPreviewWindow> made = m_makeWindow ? m_makeWindow() : std::make_unique<WebcamPreviewWindow>();
     if (!made)
         return;
