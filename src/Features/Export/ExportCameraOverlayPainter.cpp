@@ -1,16 +1,14 @@
 #include "Features/Export/ExportCameraOverlayPainter.h"
 
-#include "Core/Media/MediaImportService.h"
 #include "Core/Models/ColorHex.h"
 #include "Core/Models/CompoundLayer.h"
 #include "Core/Models/LayerKeyframeSampler.h"
 #include "Core/Timeline/LayerFrameStyle.h"
-#include "Core/Utilities/PackagePath.h"
 #include "Features/Editor/GroupClipMask.h"
 #include "Features/Editor/LayerMotion.h"
 #include "Features/Export/ExportFrameCaches.h"
 #include "Features/Export/ExportImageOverlayPainter.h"
-#include "Features/Export/ExportLayerOpacity.h"
+#include "Features/Export/ExportLayerSupport.h"
 #include "Platform/Imaging/MaskedComposite.h"
 
 #include <algorithm>
@@ -64,29 +62,20 @@ QRectF webcamBubbleRect(const WebcamLayout& layout, const LayerTransform& pose,
 std::optional<QImage> cameraFrame(
     const CameraExportItem& item, double time, const ExportRenderSnapshot& snapshot, const OverlayFrames& overlayFrames)
 {
-    if (item.compositionTrackID != 0) {
-        const auto frame = overlayFrames.constFind(item.compositionTrackID);
-        if (frame != overlayFrames.constEnd() && !frame->isNull())
-            return *frame;
-    }
-    if (!snapshot.packageURL)
+    const std::optional<VideoItemSource> source = videoItemSource(item, time, snapshot, overlayFrames);
+    if (!source)
         return std::nullopt;
-    const std::optional<QString> path = resolvePackagePath(*snapshot.packageURL, item.relativePath);
-    if (!path)
-        return std::nullopt;
-    if (MediaImportService::classify(*path) == MediaImportService::Kind::image)
-        return stillImage(*path);
-    const double sourceTime = item.holdsFrame ? item.sourceIn : item.sourceSeconds(time);
-    const long long index = std::llround(sourceTime * std::max(snapshot.sampleFrameRate, 12.0));
+    if (source->ready)
+        return source->ready;
     const QString key = scopedFrameCacheKey(
-        snapshot.packageURL, QStringLiteral("cam:") + item.relativePath + u'@' + QString::number(index));
+        snapshot.packageURL, QStringLiteral("cam:") + item.relativePath + u'@' + QString::number(source->frameIndex));
     if (std::optional<QImage> cached = cameraFrameCache().get(key))
         return cached;
     if (std::optional<QImage> shared = videoOverlayFrameCache().get(key)) {
         cameraFrameCache().insert(key, *shared, imageCost(*shared));
         return shared;
     }
-    std::optional<QImage> frame = grabVideoFrame(*path, sourceTime, std::nullopt);
+    std::optional<QImage> frame = grabVideoFrame(source->path, source->sourceTime, std::nullopt);
     if (frame) {
         videoOverlayFrameCache().insert(key, *frame, imageCost(*frame));
         cameraFrameCache().insert(key, *frame, imageCost(*frame));

@@ -7,7 +7,7 @@
 #include "Features/Editor/GroupClipMask.h"
 #include "Features/Editor/LayerMotion.h"
 #include "Features/Export/ExportFrameCaches.h"
-#include "Features/Export/ExportLayerOpacity.h"
+#include "Features/Export/ExportLayerSupport.h"
 
 #include <QImageReader>
 

@@ -6,7 +6,7 @@
 #include "Features/Editor/CanvasPrivacyBlur.h"
 #include "Features/Editor/GroupClipMask.h"
 #include "Features/Editor/LayerMotion.h"
-#include "Features/Export/ExportLayerOpacity.h"
+#include "Features/Export/ExportLayerSupport.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "Core/Text/TextBoxFitting.h"
 #include "Features/Editor/GroupClipMask.h"
 #include "Features/Editor/LayerMotion.h"
-#include "Features/Export/ExportLayerOpacity.h"
+#include "Features/Export/ExportLayerSupport.h"
 #include "Platform/Text/StyledTextPainter.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 #include "Features/Export/ExportVideoOverlayPainter.h"
 
-#include "Core/Media/MediaImportService.h"
 #include "Core/Models/ColorHex.h"
 #include "Core/Models/CompoundLayer.h"
 #include "Core/Models/LayerKeyframeSampler.h"
@@ -13,7 +12,7 @@
 #include "Features/Export/ExportFrameCaches.h"
 #include "Features/Export/ExportFrameGeometry.h"
 #include "Features/Export/ExportImageOverlayPainter.h"
-#include "Features/Export/ExportLayerOpacity.h"
+#include "Features/Export/ExportLayerSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -77,33 +76,26 @@ LayerTransform styledPose(const LayerTransform& pose, const QRectF& box, double 
 std::optional<QImage> overlayPlateImage(
     const CameraExportItem& item, double time, const ExportRenderSnapshot& snapshot, const OverlayFrames& overlayFrames)
 {
-    if (item.compositionTrackID != 0) {
-        const auto frame = overlayFrames.constFind(item.compositionTrackID);
-        if (frame != overlayFrames.constEnd() && !frame->isNull())
-            return *frame;
-    }
-    if (!snapshot.packageURL)
+    const std::optional<VideoItemSource> source = videoItemSource(item, time, snapshot, overlayFrames);
+    if (!source)
         return std::nullopt;
-    const std::optional<QString> path = resolvePackagePath(*snapshot.packageURL, item.relativePath);
-    if (!path)
-        return std::nullopt;
-    if (MediaImportService::classify(*path) == MediaImportService::Kind::image)
-        return stillImage(*path);
-    const double sourceTime = item.holdsFrame ? item.sourceIn : item.sourceSeconds(time);
-    const long long index = std::llround(sourceTime * std::max(snapshot.sampleFrameRate, 12.0));
+    if (source->ready)
+        return source->ready;
+    const QString& path = source->path;
+    const double sourceTime = source->sourceTime;
     const QString key = scopedFrameCacheKey(
-        snapshot.packageURL, QStringLiteral("v:") + item.relativePath + u'@' + QString::number(index));
-    if (std::optional<QImage> frame = grabCached(key, *path, sourceTime))
+        snapshot.packageURL, QStringLiteral("v:") + item.relativePath + u'@' + QString::number(source->frameIndex));
+    if (std::optional<QImage> frame = grabCached(key, path, sourceTime))
         return frame;
     // An imported file that is there but does not decode has no better copy; anything else may
     // have its edit proxy.
     const bool imported = item.relativePath.startsWith(QStringLiteral("Media/Imported/"))
         || item.relativePath.startsWith(QStringLiteral("Audio/Imported/"));
-    if (imported && QFileInfo::exists(*path))
+    if (imported && QFileInfo::exists(path))
         return std::nullopt;
     const std::optional<QString> proxy = resolvePackagePath(
         *snapshot.packageURL, TimelineCompositionBuilder::editProxyRelativePath(item.relativePath));
-    if (!proxy || !QFileInfo::exists(*proxy) || QDir::cleanPath(*proxy) == QDir::cleanPath(*path))
+    if (!proxy || !QFileInfo::exists(*proxy) || QDir::cleanPath(*proxy) == QDir::cleanPath(path))
         return std::nullopt;
     return grabCached(key + QStringLiteral("|proxy"), *proxy, sourceTime);
 }

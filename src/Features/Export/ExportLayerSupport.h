@@ -3,9 +3,16 @@
 #include "Core/Models/LayerTransform.h"
 #include "Core/Models/TimelineClip.h"
 #include "Features/Editor/LayerMotion.h"
+#include "Features/Export/ExportCpuRenderer.h"
+#include "Features/Export/ExportRenderSnapshot.h"
+
+#include <QImage>
+#include <QString>
 
 #include <QList>
 #include <QUuid>
+
+#include <optional>
 
 namespace velotrine::ExportFrameRenderer {
 
@@ -22,5 +29,18 @@ double effectiveOpacity(const LayerTransform& pose, const QUuid& clipID, double 
 // The filter context the posed drawing of export layers runs with, so tilted layers take the
 // perspective road.
 const FilterContext* exportFilterContext();
+
+// Where the picture of a video or webcam item comes from at a time: `ready` holds the
+// composition's frame for its track or, for image media, the picture itself; otherwise the
+// resolved file is read at sourceTime (sourceIn for a held frame), cached by frameIndex =
+// round(sourceTime x max(sample rate, 12)). Nothing without a package or a path inside it.
+struct VideoItemSource {
+    std::optional<QImage> ready;
+    QString path;
+    double sourceTime = 0;
+    long long frameIndex = 0;
+};
+std::optional<VideoItemSource> videoItemSource(const CameraExportItem& item, double time,
+    const ExportRenderSnapshot& snapshot, const OverlayFrames& overlayFrames);
 
 } // namespace velotrine::ExportFrameRenderer

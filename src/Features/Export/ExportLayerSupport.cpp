@@ -1,0 +1,77 @@
+#include "Features/Export/ExportLayerSupport.h"
+
+#include "Core/Media/MediaImportService.h"
+#include "Core/Models/CompoundLayer.h"
+#include "Core/Utilities/PackagePath.h"
+#include "Features/Export/ExportFrameCaches.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velotrine::ExportFrameRenderer {
+
+namespace {
+constexpr int kMaximumAncestors = 32;
+}
+
+const TimelineClip* findClip(const QUuid& id, const QList<TimelineClip>& clips)
+{
+    for (const TimelineClip& clip : clips) {
+        if (clip.id == id)
+            return &clip;
+    }
+    return nullptr;
+}
+
+double effectiveOpacity(const LayerTransform& pose, const QUuid& clipID, double time, const QList<TimelineClip>& clips)
+{
+    const TimelineClip* clip = findClip(clipID, clips);
+    if (!clip)
+        return pose.opacity;
+    double opacity = pose.opacity;
+    std::optional<QUuid> parent = clip->parentID;
+    for (int taken = 0; parent && taken < kMaximumAncestors; ++taken) {
+        const TimelineClip* group = findClip(*parent, clips);
+        if (!group)
+            break;
+        opacity *= CompoundLayer::pose(*group, time).opacity;
+        parent = group->parentID;
+    }
+    return std::isnan(opacity) ? 0.0 : std::clamp(opacity, 0.0, 1.0);
+}
+
+const FilterContext* exportFilterContext()
+{
+    static const FilterContext context;
+    return &context;
+}
+
+std::optional<VideoItemSource> videoItemSource(
+    const CameraExportItem& item, double time, const ExportRenderSnapshot& snapshot, const OverlayFrames& overlayFrames)
+{
+    VideoItemSource source;
+    if (item.compositionTrackID != 0) {
+        const auto frame = overlayFrames.constFind(item.compositionTrackID);
+        if (frame != overlayFrames.constEnd() && !frame->isNull()) {
+            source.ready = *frame;
+            return source;
+        }
+    }
+    if (!snapshot.packageURL)
+        return std::nullopt;
+    const std::optional<QString> path = resolvePackagePath(*snapshot.packageURL, item.relativePath);
+    if (!path)
+        return std::nullopt;
+    source.path = *path;
+    if (MediaImportService::classify(*path) == MediaImportService::Kind::image) {
+        source.ready = stillImage(*path);
+        if (!source.ready)
+            return std::nullopt;
+        return source;
+    }
+    source.sourceTime = item.holdsFrame ? item.sourceIn : item.sourceSeconds(time);
+    source.frameIndex = std::llround(source.sourceTime * std::max(snapshot.sampleFrameRate, 12.0));
+    return source;
+}
+
+} // namespace velotrine::ExportFrameRenderer
