@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 using namespace velotrine;
 using namespace std::chrono_literals;
@@ -35,6 +36,8 @@ struct FakeOutput final : DeviceMovieOutput {
     bool recording = false;
     qint64 bytes = 4096;
     bool reportsEnd = true;
+    // Runs once the movie is written, on the thread that stopped the recording.
+    std::function<void()> afterStop;
     QString path;
     std::shared_ptr<MovieRecordingDelegate> delegate;
     std::thread reporter;
@@ -62,6 +65,8 @@ struct FakeOutput final : DeviceMovieOutput {
         if (reportsEnd)
             reporter = std::thread(
                 [delegate = delegate, path = path] { delegate->didFinishRecording(path, QStringLiteral("Stopped")); });
+        if (afterStop)
+            afterStop();
     }
     void stopRunning() override { running = false; }
 };
@@ -97,17 +102,26 @@ struct Rig {
             if (time.onSleep)
                 time.onSleep();
         };
-        // Timeouts fire at once on their own thread, when they are to fire at all.
+        // Timeouts fire at once on their own thread, when they are to fire at all; otherwise
+        // the last one waits for `runPendingTimeout`.
         timing.timer = [this](std::chrono::milliseconds, std::function<void()> task) {
             ++timeouts;
             if (fireTimeouts)
                 std::thread(std::move(task)).detach();
+            else
+                pendingTimeout = std::move(task);
         };
         recorder = std::make_unique<DeviceScreenRecorder>(devices, std::make_shared<FFmpegMediaProbe>(), timing);
     }
     FakeTime time;
     std::atomic<int> timeouts { 0 };
     bool fireTimeouts = true;
+    std::function<void()> pendingTimeout; // armed and run on the recorder's session thread
+    void runPendingTimeout()
+    {
+        if (pendingTimeout)
+            std::exchange(pendingTimeout, nullptr)();
+    }
     std::shared_ptr<FakeDevices> devices;
     std::unique_ptr<DeviceScreenRecorder> recorder;
 };
@@ -272,7 +286,12 @@ TEST(DeviceScreenRecorder, aMissingEndOfRecordingIsEndedByTheTimeout)
     Rig rig;
     QTemporaryDir package;
     rig.devices->listed = { { "one", "iPhone" } };
-    rig.devices->prepare = [](FakeOutput& output) { output.reportsEnd = false; };
+    // The time runs out after the stop wrote the movie, as a real timeout of seconds does.
+    rig.fireTimeouts = false;
+    rig.devices->prepare = [&rig](FakeOutput& output) {
+        output.reportsEnd = false;
+        output.afterStop = [&rig] { rig.runPendingTimeout(); };
+    };
     rig.recorder->start(package.path(), std::nullopt);
     const std::optional<DeviceMovie> movie = rig.recorder->finish();
     EXPECT_EQ(rig.timeouts, 1);
