@@ -3,8 +3,8 @@
 #include "Core/Models/ColorHex.h"
 #include "Core/Models/ShapeClipStyle.h"
 #include "Core/Timeline/LayerFrameStyle.h"
-#include "Features/Editor/CachedDropShadow.h"
 #include "Features/Editor/CursorGlyph.h"
+#include "Features/Editor/LayerMotion.h"
 #include "Platform/Imaging/GaussianBlur.h"
 #include "Platform/Imaging/LanczosScale.h"
 #include "Platform/Imaging/MaskedComposite.h"
@@ -296,8 +296,8 @@ void drawPosed(QPainter& painter, const PosedDrawing& d)
         const double alpha = std::isnan(d.pose.opacity) ? 0.0 : std::clamp(d.pose.opacity, 0.0, 1.0);
         QColor shadow(0, 0, 0);
         shadow.setAlphaF(float(std::clamp(d.canvas.shadowOpacity * alpha, 0.0, 1.0)));
-        drawCachedDropShadow(
-            painter, outline, shadow, QPointF(0, k * d.layout.shadowY), k * d.layout.shadowRadius, QColor(0, 0, 0));
+        LayerMotion::fillDropShadow(
+            outline, painter, shadow, QPointF(0, k * d.layout.shadowY), k * d.layout.shadowRadius, QColor(0, 0, 0));
     }
     if ((d.clipToFrame || (shaped && !zoomed)) && tilted) {
         QPainterPath clip = outline;
