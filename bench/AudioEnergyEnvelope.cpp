@@ -27,7 +27,8 @@ void measure(const QString& path, const char* label, double minutes)
     AudioEnergyEnvelope envelope;
     double best = 1e30;
     for (int run = 0; run < 3; ++run)
-        best = std::min(best, secondsOf([&] { envelope = AudioEnergyEnvelope::load(path, 0.01, openAudioSampleSource); }));
+        best = std::min(
+            best, secondsOf([&] { envelope = AudioEnergyEnvelope::load(path, 0.01, openAudioSampleSource); }));
     const double audioSeconds = minutes * 60;
     std::printf("envelope %s: %.3f s for %.0f s of audio\n", label, best, audioSeconds);
     std::printf("envelope %s throughput: %.0f x real time\n", label, audioSeconds / best);

@@ -54,7 +54,6 @@ double bestMs(const std::function<void()>& run, int repeats = 15)
     return times.front();
 }
 
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -76,16 +75,19 @@ int main(int argc, char** argv)
     const double copyUhd = timeOnCopy(uhd, [](QImage&) {});
     // Each figure is net of copying the frame.
     auto figure = [](const char* name, double ms) { std::printf("%s: %.2f ms\n", name, ms); };
-    figure("gaussian blur radius 18 1080p", timeOnCopy(hd, [](QImage& f) { gaussianBlur(f, 18, EdgeMode::clamp); }) - copyHd);
-    figure("gaussian blur radius 18 4K", timeOnCopy(uhd, [](QImage& f) { gaussianBlur(f, 18, EdgeMode::clamp); }) - copyUhd);
-    for (double radius : {1.0, 4.2, 7.0}) {
+    figure("gaussian blur radius 18 1080p",
+        timeOnCopy(hd, [](QImage& f) { gaussianBlur(f, 18, EdgeMode::clamp); }) - copyHd);
+    figure("gaussian blur radius 18 4K",
+        timeOnCopy(uhd, [](QImage& f) { gaussianBlur(f, 18, EdgeMode::clamp); }) - copyUhd);
+    for (double radius : { 1.0, 4.2, 7.0 }) {
         char name[64];
         std::snprintf(name, sizeof name, "gaussian blur radius %.1f 1080p", radius);
         figure(name, timeOnCopy(hd, [radius](QImage& f) { gaussianBlur(f, radius, EdgeMode::clamp); }) - copyHd);
     }
     figure("colour controls 1080p", timeOnCopy(hd, [](QImage& f) { applyColorControls(f, 1.3, 0.05, 1.1); }) - copyHd);
-    figure("temperature and tint 1080p",
-        timeOnCopy(hd, [](QImage& f) { applyTemperatureAndTint(f, {7700, 0}, {6500, 0}); }) - copyHd);
+    figure("temperature and tint 1080p", timeOnCopy(hd, [](QImage& f) {
+        applyTemperatureAndTint(f, { 7700, 0 }, { 6500, 0 });
+    }) - copyHd);
     figure("vignette 1080p", timeOnCopy(hd, [](QImage& f) { applyVignette(f, 0.75, 2.5); }) - copyHd);
     figure("bump distortion 1080p", bestMs([&] { bumpDistorted(hd, QPointF(960, 540), 1145.6, 0.3); }));
     // Every stage of the look on: a strong preset-like grade.

@@ -32,7 +32,7 @@ int main()
 {
     constexpr double kLength = 60;
     constexpr int kSamples = 200'000;
-    for (int count : {2, 20, 200}) {
+    for (int count : { 2, 20, 200 }) {
         const QList<LayerKeyframe> keys = keyframes(count, kLength);
         const LayerTransform base;
         double sink = 0;

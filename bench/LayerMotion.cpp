@@ -1,6 +1,6 @@
 // Single-thread timings of posed layer drawing, one figure per line.
-#include "Features/Editor/LayerFeatherMask.h"
 #include "Features/Editor/LayerMotion.h"
+#include "Features/Editor/LayerFeatherMask.h"
 #include "Platform/Imaging/ParallelRows.h"
 
 #include <QGuiApplication>
@@ -24,7 +24,8 @@ double bestMs(const std::function<void()>& run, int repeats = 15)
     for (int i = 0; i < repeats; ++i) {
         const auto start = std::chrono::steady_clock::now();
         run();
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        best = std::min(
+            best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     return best;
 }
@@ -38,7 +39,8 @@ QImage picture(int width, int height)
     gradient.setColorAt(1, QColor(250, 190, 60));
     painter.fillRect(image.rect(), gradient);
     for (int i = 0; i < 40; ++i)
-        painter.fillRect(QRect(i * width / 40, (i * 37) % height, width / 50, height / 8), QColor::fromHsv(i * 9, 200, 230));
+        painter.fillRect(
+            QRect(i * width / 40, (i * 37) % height, width / 50, height / 8), QColor::fromHsv(i * 9, 200, 230));
     return image;
 }
 

@@ -100,16 +100,17 @@ int main()
             })
             / 1000.0,
         "ms");
-    print("of which copying the 5000 clips (the edit's project copy)", microseconds(20, [&] {
-              packed = music;
-              packed.clips.detach();
-          }) / 1000.0,
-          "ms");
+    print("of which copying the 5000 clips (the edit's project copy)",
+        microseconds(20,
+            [&] {
+                packed = music;
+                packed.clips.detach();
+            })
+            / 1000.0,
+        "ms");
     TimelineDocument settled = packed;
-    print("resolveOverlaps on 5000 settled music clips", microseconds(20, [&] {
-              TimelineClipLaneResolver::resolveOverlaps(settled, {});
-          }) / 1000.0,
-          "ms");
+    print("resolveOverlaps on 5000 settled music clips",
+        microseconds(20, [&] { TimelineClipLaneResolver::resolveOverlaps(settled, {}); }) / 1000.0, "ms");
     std::int64_t lanes = 0;
     for (const TimelineClip& clip : packed.clips)
         lanes = std::max(lanes, clip.layerIndex + 1);

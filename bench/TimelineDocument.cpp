@@ -50,12 +50,11 @@ TimelineDocument largeTimeline()
         }
         document.clips.append(clip);
     }
-    document.hiddenLanes = {QStringLiteral("overlays#3"), QStringLiteral("captions#1")};
+    document.hiddenLanes = { QStringLiteral("overlays#3"), QStringLiteral("captions#1") };
     return document;
 }
 
-template <typename Body>
-double milliseconds(int repeats, Body&& body)
+template <typename Body> double milliseconds(int repeats, Body&& body)
 {
     const auto begin = std::chrono::steady_clock::now();
     for (int i = 0; i < repeats; ++i)
@@ -76,35 +75,39 @@ int main()
     const TimelineDocument document = largeTimeline();
     double sink = 0;
     print("duration, 2000 clips", milliseconds(200, [&] { sink += document.duration().seconds; }), "ms");
-    print("isClipHidden of every clip (one index)", milliseconds(200, [&] {
-              const auto index = document.clipIndex();
-              for (const TimelineClip& clip : document.clips)
-                  sink += document.isClipHidden(clip, index) ? 1 : 0;
-          }),
-          "ms");
-    print("isClipHidden of every clip (single calls)", milliseconds(20, [&] {
-              for (const TimelineClip& clip : document.clips)
-                  sink += document.isClipHidden(clip) ? 1 : 0;
-          }),
-          "ms");
+    print("isClipHidden of every clip (one index)",
+        milliseconds(200,
+            [&] {
+                const auto index = document.clipIndex();
+                for (const TimelineClip& clip : document.clips)
+                    sink += document.isClipHidden(clip, index) ? 1 : 0;
+            }),
+        "ms");
+    print("isClipHidden of every clip (single calls)",
+        milliseconds(20,
+            [&] {
+                for (const TimelineClip& clip : document.clips)
+                    sink += document.isClipHidden(clip) ? 1 : 0;
+            }),
+        "ms");
 
     QJsonObject object;
     print("toJson only", milliseconds(20, [&] { object = document.toJson(); }), "ms");
     QByteArray text;
-    print("JSON text only", milliseconds(20, [&] { text = QJsonDocument(object).toJson(QJsonDocument::Compact); }), "ms");
+    print(
+        "JSON text only", milliseconds(20, [&] { text = QJsonDocument(object).toJson(QJsonDocument::Compact); }), "ms");
     QJsonObject parsed;
     print("parse only", milliseconds(20, [&] { parsed = QJsonDocument::fromJson(text).object(); }), "ms");
-    print("fromJson only", milliseconds(20, [&] { sink += TimelineDocument::fromJson(JsonReader(parsed)).clips.size(); }), "ms");
+    print("fromJson only",
+        milliseconds(20, [&] { sink += TimelineDocument::fromJson(JsonReader(parsed)).clips.size(); }), "ms");
     QByteArray encoded;
-    print("encode 2000 clips", milliseconds(20, [&] {
-              encoded = QJsonDocument(document.toJson()).toJson(QJsonDocument::Compact);
-          }),
-          "ms");
+    print("encode 2000 clips",
+        milliseconds(20, [&] { encoded = QJsonDocument(document.toJson()).toJson(QJsonDocument::Compact); }), "ms");
     TimelineDocument decoded;
-    print("decode 2000 clips", milliseconds(20, [&] {
-              decoded = TimelineDocument::fromJson(JsonReader(QJsonDocument::fromJson(encoded).object()));
-          }),
-          "ms");
+    print("decode 2000 clips",
+        milliseconds(
+            20, [&] { decoded = TimelineDocument::fromJson(JsonReader(QJsonDocument::fromJson(encoded).object())); }),
+        "ms");
     print("encoded size", double(encoded.size()) / 1024.0, "KiB");
     std::fprintf(stderr, "checksum %s %d\n", fixedText(sink, 1).c_str(), decoded == document ? 1 : 0);
     return 0;

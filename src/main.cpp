@@ -1,6 +1,3 @@
 #include "App/VelotrineApplication.h"
 
-int main(int argc, char** argv)
-{
-    return velotrine::runVelotrineApplication(argc, argv);
-}
+int main(int argc, char** argv) { return velotrine::runVelotrineApplication(argc, argv); }

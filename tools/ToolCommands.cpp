@@ -30,17 +30,19 @@ int printNumber(const QStringList& arguments, QTextStream& out, QTextStream& err
 
 const std::vector<Command>& commands()
 {
-    static const std::vector<Command> all{
-        {QStringLiteral("export"),
+    static const std::vector<Command> all {
+        { QStringLiteral("export"),
             QStringLiteral("export PACKAGE OUT [--format mp4|mov|gif|webp|png|jpeg|avif|fcpxml] [--size WxH] "
                            "[--range A-B] [--quality web|balanced|high|lossless] [--web-copy]"),
-            runExport},
-        {QStringLiteral("number-text"), QStringLiteral("number-text VALUE"), printNumber},
-        {QStringLiteral("project-load"), QStringLiteral("project-load PACKAGE [OUT.json]"), runProjectLoad},
-        {QStringLiteral("project-roundtrip"), QStringLiteral("project-roundtrip IN.json OUT.json"), runProjectRoundtrip},
-        {QStringLiteral("record"), QStringLiteral("record --seconds N [--region x,y,w,h] [--projects DIR]"), runRecord},
-        {QStringLiteral("render-frame"), QStringLiteral("render-frame PACKAGE TIME OUT.png [--size WxH]"),
-            runRenderFrame},
+            runExport },
+        { QStringLiteral("number-text"), QStringLiteral("number-text VALUE"), printNumber },
+        { QStringLiteral("project-load"), QStringLiteral("project-load PACKAGE [OUT.json]"), runProjectLoad },
+        { QStringLiteral("project-roundtrip"), QStringLiteral("project-roundtrip IN.json OUT.json"),
+            runProjectRoundtrip },
+        { QStringLiteral("record"), QStringLiteral("record --seconds N [--region x,y,w,h] [--projects DIR]"),
+            runRecord },
+        { QStringLiteral("render-frame"), QStringLiteral("render-frame PACKAGE TIME OUT.png [--size WxH]"),
+            runRenderFrame },
     };
     return all;
 }

@@ -20,8 +20,7 @@ const QString kAskEveryTime = QStringLiteral("Ask every time");
 
 QString key(const char* name) { return QString::fromLatin1(name); }
 
-template <typename E>
-QStringList namesOf(const std::set<E>& values)
+template <typename E> QStringList namesOf(const std::set<E>& values)
 {
     QStringList names;
     for (E value : values)
@@ -29,8 +28,7 @@ QStringList namesOf(const std::set<E>& values)
     return names;
 }
 
-template <typename E>
-std::set<E> knownMembers(const QStringList& names)
+template <typename E> std::set<E> knownMembers(const QStringList& names)
 {
     std::set<E> members;
     for (const QString& name : names) {
@@ -44,9 +42,9 @@ std::set<E> knownMembers(const QStringList& names)
 
 std::set<TrackKind> EditorSettingsStore::defaultMainLinkageTracks()
 {
-    return {TrackKind::camera,  TrackKind::microphone, TrackKind::systemAudio, TrackKind::interactionSounds,
-            TrackKind::overlays, TrackKind::captions,  TrackKind::images,      TrackKind::broll,
-            TrackKind::music,   TrackKind::soundEffects, TrackKind::effects};
+    return { TrackKind::camera, TrackKind::microphone, TrackKind::systemAudio, TrackKind::interactionSounds,
+        TrackKind::overlays, TrackKind::captions, TrackKind::images, TrackKind::broll, TrackKind::music,
+        TrackKind::soundEffects, TrackKind::effects };
 }
 
 CursorLook EditorSettingsStore::loadedCursorLook(const std::optional<QString>& stored)
@@ -106,10 +104,12 @@ EditorSettingsStore::EditorSettingsStore(UserDefaults& defaults, Hooks hooks, QO
     m_mainLinkageEnabled = boolOr(linkageKey, false);
     const auto tracks = m_defaults.stringArrayValue(key(linkageTracksKey));
     m_mainLinkageTracks = tracks ? knownMembers<TrackKind>(*tracks) : defaultMainLinkageTracks();
-    m_defaultSmartZoomPreset = enumFromName<SmartZoomPreset>(m_defaults.stringValue(key(smartZoomKey)).value_or(QString()))
-                                   .value_or(SmartZoomPreset::balanced);
-    m_defaultCanvasStyle = m_defaults.stringValue(key(canvasStyleKey)) == QStringLiteral("raw") ? CanvasStyleDefault::raw
-                                                                                              : CanvasStyleDefault::polished;
+    m_defaultSmartZoomPreset
+        = enumFromName<SmartZoomPreset>(m_defaults.stringValue(key(smartZoomKey)).value_or(QString()))
+              .value_or(SmartZoomPreset::balanced);
+    m_defaultCanvasStyle = m_defaults.stringValue(key(canvasStyleKey)) == QStringLiteral("raw")
+        ? CanvasStyleDefault::raw
+        : CanvasStyleDefault::polished;
     m_autoGenerateProxies = boolOr(autoProxyKey, true);
     m_proxyMaxEdge = loadedProxyMaxEdge(m_defaults.integerValue(key(proxyMaxEdgeKey)));
     m_previewUsesOriginal = boolOr(previewOriginalKey, false);
@@ -121,10 +121,11 @@ EditorSettingsStore::EditorSettingsStore(UserDefaults& defaults, Hooks hooks, QO
     m_transcriptLanguageID = language.isEmpty() ? QStringLiteral("auto") : language;
     m_captionStyleAppliesToAll = boolOr(captionStyleAllKey, true);
     m_captionApplyMode = m_defaults.stringValue(key(captionApplyModeKey)) == QStringLiteral("addAbove")
-                             ? CaptionApplyMode::addAbove
-                             : CaptionApplyMode::replaceExisting;
+        ? CaptionApplyMode::addAbove
+        : CaptionApplyMode::replaceExisting;
     const auto hidden = m_defaults.stringArrayValue(key(hiddenTimelineToolbarKey));
-    m_hiddenToolbarSections = hidden ? knownMembers<TimelineToolbarSection>(*hidden) : std::set<TimelineToolbarSection>{};
+    m_hiddenToolbarSections
+        = hidden ? knownMembers<TimelineToolbarSection>(*hidden) : std::set<TimelineToolbarSection> {};
     m_appearanceMode = enumFromName<AppearanceMode>(m_defaults.stringValue(key(appearanceKey)).value_or(QString()))
                            .value_or(AppearanceMode::dark);
     if (const auto data = m_defaults.dataValue(key(savedCaptionStylesKey)))
@@ -154,19 +155,19 @@ EditorSettingsStore::EditorSettingsStore(UserDefaults& defaults, Hooks hooks, QO
 void EditorSettingsStore::writeBool(const char* name, bool value) { m_defaults.setValue(key(name), value); }
 
 // Each setter writes its key even when nothing changed, and signals only a change.
-#define VELOTRINE_ASSIGN(field, value, write, signal) \
-    do {                                               \
-        const bool changed = !(field == (value));      \
-        field = (value);                               \
-        write;                                         \
-        if (changed)                                   \
-            emit signal();                             \
+#define VELOTRINE_ASSIGN(field, value, write, signal)                                                                  \
+    do {                                                                                                               \
+        const bool changed = !(field == (value));                                                                      \
+        field = (value);                                                                                               \
+        write;                                                                                                         \
+        if (changed)                                                                                                   \
+            emit signal();                                                                                             \
     } while (false)
 
 void EditorSettingsStore::setAppearanceMode(AppearanceMode mode)
 {
-    VELOTRINE_ASSIGN(m_appearanceMode, mode, m_defaults.setValue(key(appearanceKey), enumName(mode)),
-                     appearanceModeChanged);
+    VELOTRINE_ASSIGN(
+        m_appearanceMode, mode, m_defaults.setValue(key(appearanceKey), enumName(mode)), appearanceModeChanged);
     syncAppearancePalette();
 }
 
@@ -188,19 +189,19 @@ void EditorSettingsStore::setMainLinkageEnabled(bool enabled)
 void EditorSettingsStore::setMainLinkageTracks(const std::set<TrackKind>& tracks)
 {
     VELOTRINE_ASSIGN(m_mainLinkageTracks, tracks, m_defaults.setValue(key(linkageTracksKey), namesOf(tracks)),
-                     mainLinkageTracksChanged);
+        mainLinkageTracksChanged);
 }
 
 void EditorSettingsStore::setDefaultSmartZoomPreset(SmartZoomPreset preset)
 {
     VELOTRINE_ASSIGN(m_defaultSmartZoomPreset, preset, m_defaults.setValue(key(smartZoomKey), enumName(preset)),
-                     defaultSmartZoomPresetChanged);
+        defaultSmartZoomPresetChanged);
 }
 
 void EditorSettingsStore::setDefaultCanvasStyle(CanvasStyleDefault style)
 {
     VELOTRINE_ASSIGN(m_defaultCanvasStyle, style, m_defaults.setValue(key(canvasStyleKey), enumName(style)),
-                     defaultCanvasStyleChanged);
+        defaultCanvasStyleChanged);
 }
 
 void EditorSettingsStore::setAutoGenerateProxies(bool enabled)
@@ -215,7 +216,8 @@ void EditorSettingsStore::setProxyMaxEdge(int pixels)
 
 void EditorSettingsStore::setPreviewUsesOriginal(bool enabled)
 {
-    VELOTRINE_ASSIGN(m_previewUsesOriginal, enabled, writeBool(previewOriginalKey, enabled), previewUsesOriginalChanged);
+    VELOTRINE_ASSIGN(
+        m_previewUsesOriginal, enabled, writeBool(previewOriginalKey, enabled), previewUsesOriginalChanged);
 }
 
 void EditorSettingsStore::setMediaBinUsesGrid(bool enabled)
@@ -225,8 +227,8 @@ void EditorSettingsStore::setMediaBinUsesGrid(bool enabled)
 
 void EditorSettingsStore::setShowTimelineAnimationPanel(bool shown)
 {
-    VELOTRINE_ASSIGN(m_showTimelineAnimationPanel, shown, writeBool(animationPanelKey, shown),
-                     showTimelineAnimationPanelChanged);
+    VELOTRINE_ASSIGN(
+        m_showTimelineAnimationPanel, shown, writeBool(animationPanelKey, shown), showTimelineAnimationPanelChanged);
 }
 
 void EditorSettingsStore::setShowKeyframeGhost(bool shown)
@@ -238,31 +240,31 @@ void EditorSettingsStore::setKeyframeGhostCount(int count)
 {
     const int clamped = std::clamp(count, 1, 10);
     VELOTRINE_ASSIGN(m_keyframeGhostCount, clamped, m_defaults.setValue(key(keyframeGhostCountKey), clamped),
-                     keyframeGhostCountChanged);
+        keyframeGhostCountChanged);
 }
 
 void EditorSettingsStore::setTranscriptLanguageID(const QString& language)
 {
     VELOTRINE_ASSIGN(m_transcriptLanguageID, language, m_defaults.setValue(key(transcriptLanguageKey), language),
-                     transcriptLanguageIDChanged);
+        transcriptLanguageIDChanged);
 }
 
 void EditorSettingsStore::setCaptionStyleAppliesToAll(bool enabled)
 {
-    VELOTRINE_ASSIGN(m_captionStyleAppliesToAll, enabled, writeBool(captionStyleAllKey, enabled),
-                     captionStyleAppliesToAllChanged);
+    VELOTRINE_ASSIGN(
+        m_captionStyleAppliesToAll, enabled, writeBool(captionStyleAllKey, enabled), captionStyleAppliesToAllChanged);
 }
 
 void EditorSettingsStore::setCaptionApplyMode(CaptionApplyMode mode)
 {
     VELOTRINE_ASSIGN(m_captionApplyMode, mode, m_defaults.setValue(key(captionApplyModeKey), enumName(mode)),
-                     captionApplyModeChanged);
+        captionApplyModeChanged);
 }
 
 void EditorSettingsStore::setHiddenTimelineToolbarSections(const std::set<TimelineToolbarSection>& sections)
 {
     VELOTRINE_ASSIGN(m_hiddenToolbarSections, sections, persistHiddenTimelineToolbarSections(),
-                     hiddenTimelineToolbarSectionsChanged);
+        hiddenTimelineToolbarSectionsChanged);
 }
 
 void EditorSettingsStore::setTimelineToolbarSectionVisible(TimelineToolbarSection section, bool visible)
@@ -293,19 +295,19 @@ void EditorSettingsStore::setLastExportSettings(const std::optional<ExportSettin
 void EditorSettingsStore::setHideSystemCursorWhileRecording(bool hide)
 {
     VELOTRINE_ASSIGN(m_hideSystemCursorWhileRecording, hide, writeBool(hideSystemCursorKey, hide),
-                     hideSystemCursorWhileRecordingChanged);
+        hideSystemCursorWhileRecordingChanged);
 }
 
 void EditorSettingsStore::setDefaultCursorScale(double scale)
 {
-    VELOTRINE_ASSIGN(m_defaultCursorScale, scale, m_defaults.setValue(key(defaultCursorScaleKey), scale),
-                     defaultCursorScaleChanged);
+    VELOTRINE_ASSIGN(
+        m_defaultCursorScale, scale, m_defaults.setValue(key(defaultCursorScaleKey), scale), defaultCursorScaleChanged);
 }
 
 void EditorSettingsStore::setDefaultCursorLook(CursorLook look)
 {
     VELOTRINE_ASSIGN(m_defaultCursorLook, look, m_defaults.setValue(key(defaultCursorLookKey), enumName(look)),
-                     defaultCursorLookChanged);
+        defaultCursorLookChanged);
 }
 
 #undef VELOTRINE_ASSIGN
@@ -333,7 +335,8 @@ void EditorSettingsStore::persistLastExportSettings()
         m_defaults.remove(key(lastExportSettingsKey));
         return;
     }
-    m_defaults.setValue(key(lastExportSettingsKey), QJsonDocument(m_lastExportSettings->toJson()).toJson(QJsonDocument::Compact));
+    m_defaults.setValue(
+        key(lastExportSettingsKey), QJsonDocument(m_lastExportSettings->toJson()).toJson(QJsonDocument::Compact));
 }
 
 void EditorSettingsStore::syncAppearancePalette()
@@ -348,7 +351,7 @@ void EditorSettingsStore::saveCaptionStyle(const QString& name, const TextClipSt
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return;
-    SavedCaptionStyle saved{makeUuid(), trimmed, style, QDateTime::currentDateTimeUtc()};
+    SavedCaptionStyle saved { makeUuid(), trimmed, style, QDateTime::currentDateTimeUtc() };
     saved.style.text = QStringLiteral("Subtitle");
     saved.style.pathClipID.reset();
     saved.style.pathOffset = 0;
@@ -374,7 +377,7 @@ void EditorSettingsStore::saveExportPreset(const QString& name, const ExportSett
     ExportSettings withoutRange = settings;
     withoutRange.exportRange.reset();
     QList<SavedExportPreset> presets = m_savedExportPresets.entries;
-    presets.prepend(SavedExportPreset{makeUuid(), trimmed, withoutRange, QDateTime::currentDateTimeUtc()});
+    presets.prepend(SavedExportPreset { makeUuid(), trimmed, withoutRange, QDateTime::currentDateTimeUtc() });
     if (presets.size() > maxSavedExportPresets)
         presets.resize(maxSavedExportPresets);
     setSavedExportPresets(presets);
@@ -413,8 +416,8 @@ void EditorSettingsStore::chooseExportFolder()
 {
     if (!m_hooks.chooseFolder)
         return;
-    const auto chosen = m_hooks.chooseFolder(QStringLiteral("Choose"),
-                                             QStringLiteral("Default folder for exports (Export can still ask each time)"));
+    const auto chosen = m_hooks.chooseFolder(
+        QStringLiteral("Choose"), QStringLiteral("Default folder for exports (Export can still ask each time)"));
     if (!chosen || chosen->isEmpty())
         return;
     if (const auto bookmark = makeBookmark(*chosen))

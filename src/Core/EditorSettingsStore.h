@@ -21,12 +21,11 @@ class UserDefaults;
 // The canvas style new projects start with.
 enum class CanvasStyleDefault { polished, raw };
 
-template <>
-struct EnumNames<CanvasStyleDefault> {
+template <> struct EnumNames<CanvasStyleDefault> {
     static constexpr std::string_view typeName = "CanvasStyleDefault";
     static constexpr EnumCase<CanvasStyleDefault> cases[] = {
-        {CanvasStyleDefault::polished, "polished"},
-        {CanvasStyleDefault::raw, "raw"},
+        { CanvasStyleDefault::polished, "polished" },
+        { CanvasStyleDefault::raw, "raw" },
     };
 };
 

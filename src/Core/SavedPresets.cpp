@@ -66,8 +66,7 @@ QJsonObject SavedExportPreset::toJson() const
     return writer.take();
 }
 
-template <typename T>
-SavedList<T> SavedList<T>::fromData(const QByteArray& data)
+template <typename T> SavedList<T> SavedList<T>::fromData(const QByteArray& data)
 {
     SavedList list;
     const QJsonDocument document = QJsonDocument::fromJson(data);
@@ -85,8 +84,7 @@ SavedList<T> SavedList<T>::fromData(const QByteArray& data)
     return list;
 }
 
-template <typename T>
-QByteArray SavedList<T>::toData() const
+template <typename T> QByteArray SavedList<T>::toData() const
 {
     QJsonArray array;
     for (const T& entry : entries)
@@ -96,8 +94,7 @@ QByteArray SavedList<T>::toData() const
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
-template <typename T>
-void SavedList<T>::removeId(const QUuid& id)
+template <typename T> void SavedList<T>::removeId(const QUuid& id)
 {
     QList<T> remaining;
     for (const T& entry : entries) {

@@ -18,14 +18,16 @@ class JsonReader;
 // The sections of the timeline toolbar the user can hide, in toolbar order.
 enum class TimelineToolbarSection { addZoom, layerMenu, voiceover, bookmark, editTools, playback, rippleMagnet };
 
-template <>
-struct EnumNames<TimelineToolbarSection> {
+template <> struct EnumNames<TimelineToolbarSection> {
     static constexpr std::string_view typeName = "TimelineToolbarSection";
     static constexpr EnumCase<TimelineToolbarSection> cases[] = {
-        {TimelineToolbarSection::addZoom, "addZoom"},     {TimelineToolbarSection::layerMenu, "layerMenu"},
-        {TimelineToolbarSection::voiceover, "voiceover"}, {TimelineToolbarSection::bookmark, "bookmark"},
-        {TimelineToolbarSection::editTools, "editTools"}, {TimelineToolbarSection::playback, "playback"},
-        {TimelineToolbarSection::rippleMagnet, "rippleMagnet"},
+        { TimelineToolbarSection::addZoom, "addZoom" },
+        { TimelineToolbarSection::layerMenu, "layerMenu" },
+        { TimelineToolbarSection::voiceover, "voiceover" },
+        { TimelineToolbarSection::bookmark, "bookmark" },
+        { TimelineToolbarSection::editTools, "editTools" },
+        { TimelineToolbarSection::playback, "playback" },
+        { TimelineToolbarSection::rippleMagnet, "rippleMagnet" },
     };
 };
 
@@ -61,10 +63,9 @@ struct SavedExportPreset {
 // A stored list of saved records, read entry by entry: entries that decode are listed, the
 // others are kept as they were stored and written back after the listed ones, so one bad
 // or newer entry never costs the rest of the list.
-template <typename T>
-struct SavedList {
-    QList<T> entries;        // newest first
-    QList<QJsonValue> kept;  // stored entries that did not decode
+template <typename T> struct SavedList {
+    QList<T> entries; // newest first
+    QList<QJsonValue> kept; // stored entries that did not decode
 
     // Reads JSON data of an array; data that is not a JSON array reads as an empty list.
     static SavedList fromData(const QByteArray& data);

@@ -16,15 +16,14 @@ namespace velotrine {
 
 namespace {
 
-constexpr DropAssetLibrary::Kind kAllKinds[] = {DropAssetLibrary::Kind::backgrounds, DropAssetLibrary::Kind::cursors,
-                                                DropAssetLibrary::Kind::sounds};
+constexpr DropAssetLibrary::Kind kAllKinds[]
+    = { DropAssetLibrary::Kind::backgrounds, DropAssetLibrary::Kind::cursors, DropAssetLibrary::Kind::sounds };
 
 const QStringList& imageExtensions()
 {
-    static const QStringList extensions{QStringLiteral("png"), QStringLiteral("jpg"),  QStringLiteral("jpeg"),
-                                        QStringLiteral("heic"), QStringLiteral("webp"), QStringLiteral("gif"),
-                                        QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("bmp"),
-                                        QStringLiteral("svg")};
+    static const QStringList extensions { QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+        QStringLiteral("heic"), QStringLiteral("webp"), QStringLiteral("gif"), QStringLiteral("tif"),
+        QStringLiteral("tiff"), QStringLiteral("bmp"), QStringLiteral("svg") };
     return extensions;
 }
 
@@ -69,13 +68,13 @@ QStringList DropAssetLibrary::acceptedExtensions(Kind kind)
     switch (kind) {
     case Kind::backgrounds:
         return imageExtensions()
-               + QStringList{QStringLiteral("mov"), QStringLiteral("mp4"), QStringLiteral("m4v"),
-                             QStringLiteral("avi"), QStringLiteral("mkv"), QStringLiteral("webm")};
+            + QStringList { QStringLiteral("mov"), QStringLiteral("mp4"), QStringLiteral("m4v"), QStringLiteral("avi"),
+                  QStringLiteral("mkv"), QStringLiteral("webm") };
     case Kind::cursors:
         return imageExtensions().mid(0, imageExtensions().size() - 1); // no svg
     case Kind::sounds:
-        return {QStringLiteral("wav"), QStringLiteral("aiff"), QStringLiteral("aif"), QStringLiteral("caf"),
-                QStringLiteral("mp3"), QStringLiteral("m4a"), QStringLiteral("aac")};
+        return { QStringLiteral("wav"), QStringLiteral("aiff"), QStringLiteral("aif"), QStringLiteral("caf"),
+            QStringLiteral("mp3"), QStringLiteral("m4a"), QStringLiteral("aac") };
     }
     return {};
 }
@@ -101,7 +100,7 @@ QString DropAssetLibrary::rootDirectory() const
     const QString support = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (support.isEmpty())
         throw SystemError(QString::fromLatin1(SystemError::generalDomain), 1,
-                          QStringLiteral("No Application Support folder is known for this user."));
+            QStringLiteral("No Application Support folder is known for this user."));
     const QString root = QDir(support).filePath(QStringLiteral("Velotrine/Library"));
     createFolderIfMissing(root);
     return root;
@@ -170,7 +169,7 @@ QList<DropAssetLibrary::Item> DropAssetLibrary::items(Kind kind)
             continue;
         if (entry.isSymLink() || !entry.isFile() || !matches(entry.fileName(), kind))
             continue;
-        result.append(Item{entry.absoluteFilePath()});
+        result.append(Item { entry.absoluteFilePath() });
     }
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);

@@ -54,7 +54,7 @@ public:
     template <typename Importer>
     static auto importBackground(const QString& file, const QString& packageFolder, Importer&& importFiles)
     {
-        auto items = importFiles(QStringList{file}, packageFolder);
+        auto items = importFiles(QStringList { file }, packageFolder);
         if (items.isEmpty())
             throw VelotrineError::exportFailed(QStringLiteral("Could not import library background."));
         return items.first();

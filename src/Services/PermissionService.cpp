@@ -33,7 +33,7 @@ void eventLoopSleep(std::chrono::milliseconds duration)
 
 const char* authorizationText(CaptureAuthorization status)
 {
-    static const char* const numbers[] = {"0", "1", "2", "3"};
+    static const char* const numbers[] = { "0", "1", "2", "3" };
     return numbers[int(status)];
 }
 
@@ -42,8 +42,8 @@ const char* authorizationText(CaptureAuthorization status)
 PermissionService& PermissionService::shared()
 {
     static LinuxPermissionSystem system;
-    static PermissionService service(system, UserDefaults::standard(), eventLoopSleep,
-                                     qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+    static PermissionService service(
+        system, UserDefaults::standard(), eventLoopSleep, qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
     return service;
 }
 
@@ -61,14 +61,14 @@ std::optional<SystemError> PermissionService::screenCaptureProbeError()
         bool excludeDesktop;
         bool onScreenOnly;
     };
-    static constexpr Attempt attempts[] = {{false, true}, {true, true}, {false, false}, {true, false}};
+    static constexpr Attempt attempts[] = { { false, true }, { true, true }, { false, false }, { true, false } };
     std::optional<SystemError> last;
     for (const Attempt& attempt : attempts) {
         try {
             const ShareableContent content = m_system.shareableContent(attempt.excludeDesktop, attempt.onScreenOnly);
             qCInfo(lcPermissions, "Screen probe OK — %ld displays, %ld windows (excludeDesktop=%s, onScreenOnly=%s)",
-                   long(content.displays), long(content.windows), boolText(attempt.excludeDesktop),
-                   boolText(attempt.onScreenOnly));
+                long(content.displays), long(content.windows), boolText(attempt.excludeDesktop),
+                boolText(attempt.onScreenOnly));
             return std::nullopt;
         } catch (const SystemError& error) {
             last = error;
@@ -86,7 +86,7 @@ bool PermissionService::hasWorkingScreenCapture(bool retryAfterGrant)
         return true;
     if (!retryAfterGrant)
         return false;
-    for (const int waitMs : {250, 500, 900, 1500}) {
+    for (const int waitMs : { 250, 500, 900, 1500 }) {
         m_sleep(std::chrono::milliseconds(waitMs));
         if (!screenCaptureProbeError())
             return true;
@@ -120,10 +120,10 @@ void PermissionService::ensureScreenRecording()
     if (hasWorkingScreenCapture(true))
         return;
     const bool preflight = m_system.preflightScreenCapture();
-    const bool requestedAlready = m_didRequestScreenCaptureThisLaunch
-                                  || m_defaults.boolValue(QString::fromLatin1(requestedScreenCaptureKey));
+    const bool requestedAlready
+        = m_didRequestScreenCaptureThisLaunch || m_defaults.boolValue(QString::fromLatin1(requestedScreenCaptureKey));
     qCInfo(lcPermissions, "Screen capture preflight=%s requestedAlready=%s", boolText(preflight),
-           boolText(requestedAlready));
+        boolText(requestedAlready));
 
     if (preflight) {
         openScreenRecordingSettings();
@@ -149,7 +149,7 @@ bool PermissionService::ensureMicrophoneOptional()
 {
     const auto granted = [&] {
         return m_system.authorizationStatus(CaptureMedia::audio) == CaptureAuthorization::authorized
-               || m_system.recordPermissionGranted();
+            || m_system.recordPermissionGranted();
     };
     if (granted())
         return true;
@@ -248,25 +248,25 @@ QList<PermissionService::SettingsCommand> PermissionService::settingsCommands(Se
         const QString program = QStringLiteral("gnome-control-center");
         switch (pane) {
         case SettingsPane::screenRecording:
-            return {{program, {QStringLiteral("sharing")}}, {program, {}}};
+            return { { program, { QStringLiteral("sharing") } }, { program, {} } };
         case SettingsPane::microphone:
-            return {{program, {QStringLiteral("microphone")}}, {program, {QStringLiteral("sound")}}};
+            return { { program, { QStringLiteral("microphone") } }, { program, { QStringLiteral("sound") } } };
         case SettingsPane::camera:
-            return {{program, {QStringLiteral("camera")}}, {program, {}}};
+            return { { program, { QStringLiteral("camera") } }, { program, {} } };
         case SettingsPane::accessibility:
-            return {{program, {QStringLiteral("universal-access")}}, {program, {}}};
+            return { { program, { QStringLiteral("universal-access") } }, { program, {} } };
         }
     }
     if (is("KDE")) {
         const QString program = QStringLiteral("systemsettings");
         switch (pane) {
         case SettingsPane::microphone:
-            return {{program, {QStringLiteral("kcm_pulseaudio")}}, {program, {}}};
+            return { { program, { QStringLiteral("kcm_pulseaudio") } }, { program, {} } };
         case SettingsPane::accessibility:
-            return {{program, {QStringLiteral("kcm_access")}}, {program, {}}};
+            return { { program, { QStringLiteral("kcm_access") } }, { program, {} } };
         case SettingsPane::screenRecording:
         case SettingsPane::camera:
-            return {{program, {}}};
+            return { { program, {} } };
         }
     }
     return {};

@@ -21,10 +21,10 @@ void createFolderIfMissing(const QString& path)
     std::filesystem::create_directories(native, error);
     if (error)
         throw SystemError(QString::fromLatin1(SystemError::posixDomain), error.value(),
-                          path + QStringLiteral(": ") + QString::fromStdString(error.message()));
+            path + QStringLiteral(": ") + QString::fromStdString(error.message()));
     if (!std::filesystem::is_directory(native, error))
         throw SystemError(QString::fromLatin1(SystemError::posixDomain), ENOTDIR,
-                          path + QStringLiteral(": ") + QString::fromStdString(std::generic_category().message(ENOTDIR)));
+            path + QStringLiteral(": ") + QString::fromStdString(std::generic_category().message(ENOTDIR)));
 }
 
 ProjectsLocationStore& ProjectsLocationStore::shared()
@@ -45,7 +45,7 @@ QString ProjectsLocationStore::defaultApplicationSupportDirectory()
     const QString support = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (support.isEmpty())
         throw SystemError(QString::fromLatin1(SystemError::generalDomain), 1,
-                          QStringLiteral("No Application Support folder is known for this user."));
+            QStringLiteral("No Application Support folder is known for this user."));
     return QDir(support).filePath(QStringLiteral("Velotrine/Projects"));
 }
 
@@ -59,13 +59,13 @@ QString ProjectsLocationStore::resolvedDirectory()
         const auto resolved = resolveBookmark(*data);
         if (!resolved)
             throw SystemError(QString::fromLatin1(SystemError::generalDomain), 1,
-                              QStringLiteral("The remembered projects folder cannot be resolved."));
+                QStringLiteral("The remembered projects folder cannot be resolved."));
         m_scopedDirectory = resolved->path;
         if (resolved->isStale) {
             const auto renewed = makeBookmark(resolved->path);
             if (!renewed)
                 throw SystemError(QString::fromLatin1(SystemError::generalDomain), 1,
-                                  QStringLiteral("The projects folder bookmark cannot be renewed."));
+                    QStringLiteral("The projects folder bookmark cannot be renewed."));
             m_defaults.setValue(QString::fromLatin1(bookmarkKey), *renewed);
         }
         createFolderIfMissing(resolved->path);
@@ -80,9 +80,8 @@ QString ProjectsLocationStore::resolvedDirectory()
 
 void ProjectsLocationStore::chooseFolder()
 {
-    DesktopActions::FolderRequest request{QStringLiteral("Choose"),
-                                          QStringLiteral("Choose where Zephyrcut should save .zephyrcut projects"),
-                                          {}};
+    DesktopActions::FolderRequest request { QStringLiteral("Choose"),
+        QStringLiteral("Choose where Zephyrcut should save .zephyrcut projects"), {} };
     try {
         request.startDirectory = resolvedDirectory();
     } catch (const std::exception&) {

@@ -24,7 +24,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    UserDefaults m_defaults{m_dir.filePath(QStringLiteral("prefs.json"))};
+    UserDefaults m_defaults { m_dir.filePath(QStringLiteral("prefs.json")) };
 };
 
 TEST_F(EditorSettingsStoreTest, absentKeys_giveTheDefaults)
@@ -56,19 +56,19 @@ TEST_F(EditorSettingsStoreTest, storedValues_loadWithClampsAndRemaps)
         QVariant stored;
         int proxyEdge;
     };
-    for (const NumberCase& c : {NumberCase{640, 720}, {2000, 1080}, {300, 540}, {-5, 540}, {601, 720}, {900, 720},
-                                {901, 1080}, {QStringLiteral("2000"), 720}}) {
+    for (const NumberCase& c : { NumberCase { 640, 720 }, { 2000, 1080 }, { 300, 540 }, { -5, 540 }, { 601, 720 },
+             { 900, 720 }, { 901, 1080 }, { QStringLiteral("2000"), 720 } }) {
         m_defaults.setValue(key(Store::proxyMaxEdgeKey), c.stored);
         EXPECT_EQ(Store(m_defaults).proxyMaxEdge(), c.proxyEdge) << c.stored.toString().toStdString();
     }
-    for (const auto& [stored, scale] : {std::pair{0.0, 1.02}, {5.0, 2.5}, {0.1, 0.6}, {1.3, 1.3}}) {
+    for (const auto& [stored, scale] : { std::pair { 0.0, 1.02 }, { 5.0, 2.5 }, { 0.1, 0.6 }, { 1.3, 1.3 } }) {
         m_defaults.setValue(key(Store::defaultCursorScaleKey), stored);
         EXPECT_EQ(Store(m_defaults).defaultCursorScale(), scale) << stored;
     }
-    for (const auto& [stored, look] : {std::pair{"custom", CursorLook::system}, {"dragDark", CursorLook::system},
-                                       {"nonsense", CursorLook::system}, {"hand", CursorLook::handPointer},
-                                       {"triangle", CursorLook::pointer}, {"white", CursorLook::macCursor},
-                                       {"pixel", CursorLook::handPixel}, {"zephyrcut", CursorLook::zephyrcut}}) {
+    for (const auto& [stored, look] : { std::pair { "custom", CursorLook::system }, { "dragDark", CursorLook::system },
+             { "nonsense", CursorLook::system }, { "hand", CursorLook::handPointer },
+             { "triangle", CursorLook::pointer }, { "white", CursorLook::macCursor },
+             { "pixel", CursorLook::handPixel }, { "zephyrcut", CursorLook::zephyrcut } }) {
         m_defaults.setValue(key(Store::defaultCursorLookKey), QString::fromLatin1(stored));
         EXPECT_EQ(Store(m_defaults).defaultCursorLook(), look) << stored;
     }
@@ -95,12 +95,12 @@ TEST_F(EditorSettingsStoreTest, storedValues_loadWithClampsAndRemaps)
 
 TEST_F(EditorSettingsStoreTest, trackSets_needArraysOfStrings)
 {
-    m_defaults.setValue(key(Store::linkageTracksKey), QStringList{QStringLiteral("nope"), QStringLiteral("other")});
+    m_defaults.setValue(key(Store::linkageTracksKey), QStringList { QStringLiteral("nope"), QStringLiteral("other") });
     EXPECT_TRUE(Store(m_defaults).mainLinkageTracks().empty());
-    m_defaults.setValue(key(Store::linkageTracksKey), QVariantList{QStringLiteral("camera"), 4});
+    m_defaults.setValue(key(Store::linkageTracksKey), QVariantList { QStringLiteral("camera"), 4 });
     EXPECT_EQ(Store(m_defaults).mainLinkageTracks(), Store::defaultMainLinkageTracks());
-    m_defaults.setValue(key(Store::linkageTracksKey), QStringList{QStringLiteral("music"), QStringLiteral("x")});
-    EXPECT_EQ(Store(m_defaults).mainLinkageTracks(), std::set<TrackKind>{TrackKind::music});
+    m_defaults.setValue(key(Store::linkageTracksKey), QStringList { QStringLiteral("music"), QStringLiteral("x") });
+    EXPECT_EQ(Store(m_defaults).mainLinkageTracks(), std::set<TrackKind> { TrackKind::music });
     m_defaults.setValue(key(Store::hiddenTimelineToolbarKey), QStringLiteral("voiceover"));
     EXPECT_TRUE(Store(m_defaults).hiddenTimelineToolbarSections().empty());
 }
@@ -136,10 +136,10 @@ TEST_F(EditorSettingsStoreTest, assignments_writeEveryTime_butSignalOnlyChanges)
     store.setTimelineToolbarSectionVisible(TimelineToolbarSection::voiceover, false);
     store.setTimelineToolbarSectionVisible(TimelineToolbarSection::addZoom, false);
     EXPECT_EQ(m_defaults.stringArrayValue(key(Store::hiddenTimelineToolbarKey)),
-              (QStringList{QStringLiteral("addZoom"), QStringLiteral("voiceover")}));
+        (QStringList { QStringLiteral("addZoom"), QStringLiteral("voiceover") }));
     store.setTimelineToolbarSectionVisible(TimelineToolbarSection::addZoom, true);
     EXPECT_EQ(Store(m_defaults).hiddenTimelineToolbarSections(),
-              std::set<TimelineToolbarSection>{TimelineToolbarSection::voiceover});
+        std::set<TimelineToolbarSection> { TimelineToolbarSection::voiceover });
 }
 
 TEST_F(EditorSettingsStoreTest, appearance_syncsAtLoadAndOnEveryAssignment)
@@ -151,7 +151,8 @@ TEST_F(EditorSettingsStoreTest, appearance_syncsAtLoadAndOnEveryAssignment)
     Store store(m_defaults, hooks);
     store.setAppearanceMode(AppearanceMode::system);
     store.setAppearanceMode(AppearanceMode::light);
-    EXPECT_EQ(synced, (QList<AppearanceMode>{AppearanceMode::system, AppearanceMode::system, AppearanceMode::light}));
+    EXPECT_EQ(
+        synced, (QList<AppearanceMode> { AppearanceMode::system, AppearanceMode::system, AppearanceMode::light }));
     EXPECT_EQ(m_defaults.stringValue(key(Store::appearanceKey)), QStringLiteral("light"));
 }
 
@@ -160,7 +161,7 @@ TEST_F(EditorSettingsStoreTest, lastExportSettings_noneRemovesTheKey)
     Store store(m_defaults);
     ExportSettings hevc;
     hevc.codec = ExportSettings::Codec::hevc;
-    hevc.exportRange = MediaRange{MediaTime(1), MediaTime(2.5)};
+    hevc.exportRange = MediaRange { MediaTime(1), MediaTime(2.5) };
     store.setLastExportSettings(hevc);
     EXPECT_EQ(Store(m_defaults).lastExportSettings(), hevc);
     store.setLastExportSettings(std::nullopt);
@@ -184,7 +185,7 @@ TEST_F(EditorSettingsStoreTest, exportPresets_trimNamesDropRangesAndKeepThe24New
     Store store(m_defaults);
     ExportSettings settings;
     settings.codec = ExportSettings::Codec::h264;
-    settings.exportRange = MediaRange{};
+    settings.exportRange = MediaRange {};
     store.saveExportPreset(QStringLiteral("   \n"), settings);
     EXPECT_TRUE(store.savedExportPresets().isEmpty());
     EXPECT_FALSE(m_defaults.contains(key(Store::exportPresetsKey)));
@@ -194,8 +195,11 @@ TEST_F(EditorSettingsStoreTest, exportPresets_trimNamesDropRangesAndKeepThe24New
     EXPECT_EQ(store.savedExportPresets().first().name, QStringLiteral("preset 25"));
     EXPECT_EQ(store.savedExportPresets().last().name, QStringLiteral("preset 2"));
     EXPECT_FALSE(store.savedExportPresets().first().settings.exportRange);
-    EXPECT_FALSE(storedArray(Store::exportPresetsKey)[0].toObject().value(QStringLiteral("settings")).toObject().contains(
-        QStringLiteral("exportRange")));
+    EXPECT_FALSE(storedArray(Store::exportPresetsKey)[0]
+                     .toObject()
+                     .value(QStringLiteral("settings"))
+                     .toObject()
+                     .contains(QStringLiteral("exportRange")));
     EXPECT_EQ(Store(m_defaults).savedExportPresets(), store.savedExportPresets());
 
     const QUuid doomed = store.savedExportPresets()[3].id;
@@ -207,8 +211,8 @@ TEST_F(EditorSettingsStoreTest, exportPresets_trimNamesDropRangesAndKeepThe24New
 TEST_F(EditorSettingsStoreTest, exportPreset_whoseSettingsDoNotDecode_isKeptAsStored)
 {
     Store first(m_defaults);
-    first.saveExportPreset(QStringLiteral("A"), ExportSettings{});
-    first.saveExportPreset(QStringLiteral("B"), ExportSettings{});
+    first.saveExportPreset(QStringLiteral("A"), ExportSettings {});
+    first.saveExportPreset(QStringLiteral("B"), ExportSettings {});
     QJsonArray stored = storedArray(Store::exportPresetsKey);
     QJsonObject newer = stored[0].toObject();
     QJsonObject settings = newer.value(QStringLiteral("settings")).toObject();
@@ -221,7 +225,7 @@ TEST_F(EditorSettingsStoreTest, exportPreset_whoseSettingsDoNotDecode_isKeptAsSt
     ASSERT_EQ(store.savedExportPresets().size(), 1);
     EXPECT_EQ(store.savedExportPresets().first().name, QStringLiteral("A"));
     ASSERT_EQ(store.undecodedExportPresets().size(), 1);
-    store.saveExportPreset(QStringLiteral("C"), ExportSettings{});
+    store.saveExportPreset(QStringLiteral("C"), ExportSettings {});
     const QJsonArray written = storedArray(Store::exportPresetsKey);
     ASSERT_EQ(written.size(), 3);
     EXPECT_EQ(written[2].toObject(), newer);
@@ -245,7 +249,8 @@ TEST_F(EditorSettingsStoreTest, savedCaptionStyle_isASubtitleTemplateWithoutTimi
     EXPECT_TRUE(saved.style.wordTimings.isEmpty());
     EXPECT_EQ(Store(m_defaults).savedCaptionStyles(), store.savedCaptionStyles());
     // The date is stored as seconds since 2001.
-    const double stored = storedArray(Store::savedCaptionStylesKey)[0].toObject().value(QStringLiteral("createdAt")).toDouble();
+    const double stored
+        = storedArray(Store::savedCaptionStylesKey)[0].toObject().value(QStringLiteral("createdAt")).toDouble();
     EXPECT_NEAR(stored, referenceDateSeconds(QDateTime::currentDateTimeUtc()), 60);
     EXPECT_GT(stored, 7e8);
 }
@@ -300,7 +305,7 @@ TEST_F(EditorSettingsStoreTest, exportFolder_bookmarkDecides_andAnUnresolvableOn
     EXPECT_EQ(store.exportFolderDisplayPath(), chosen);
     EXPECT_EQ(store.resolvedExportDirectory(), chosen); // a gone folder is stale, not refused
     store.revealExportFolder();
-    EXPECT_EQ(revealed, QStringList{chosen});
+    EXPECT_EQ(revealed, QStringList { chosen });
 
     m_defaults.setValue(key(Store::exportBookmarkKey), QByteArray("relative"));
     Store broken(m_defaults, hooks);

@@ -51,13 +51,13 @@ TEST_F(DropAssetLibraryTest, startUp_makesTheThreeFoldersWithTheirHints_andKeeps
     DropAssetLibrary library;
     EXPECT_EQ(library.displayPath(), root());
     EXPECT_EQ(contents(root() + QStringLiteral("/Backgrounds/Drop files here.txt")),
-              QByteArray("Drop background images or videos here.\n"
-                         "They appear under Canvas \xE2\x86\x92 Background \xE2\x86\x92 Library in Zephyrcut."));
+        QByteArray("Drop background images or videos here.\n"
+                   "They appear under Canvas \xE2\x86\x92 Background \xE2\x86\x92 Library in Zephyrcut."));
     EXPECT_EQ(contents(root() + QStringLiteral("/Cursors/Drop files here.txt")),
-              QByteArray("Drop PNG / JPEG cursor images here.\n"
-                         "They appear under Cursor \xE2\x86\x92 Custom \xE2\x86\x92 Library in Zephyrcut."));
+        QByteArray("Drop PNG / JPEG cursor images here.\n"
+                   "They appear under Cursor \xE2\x86\x92 Custom \xE2\x86\x92 Library in Zephyrcut."));
     EXPECT_EQ(contents(root() + QStringLiteral("/Sounds/Drop files here.txt")),
-              QByteArray("Drop click / UI sound files here (WAV, AIFF, CAF, MP3, M4A).\nReserved for future sound picks."));
+        QByteArray("Drop click / UI sound files here (WAV, AIFF, CAF, MP3, M4A).\nReserved for future sound picks."));
 
     const QString soundsHint = root() + QStringLiteral("/Sounds/Drop files here.txt");
     const QString cursorsHint = root() + QStringLiteral("/Cursors/Drop files here.txt");
@@ -76,23 +76,23 @@ TEST_F(DropAssetLibraryTest, listing_keepsAcceptedRegularFilesSortedByName)
 {
     DropAssetLibrary library;
     const QString backgrounds = root() + QStringLiteral("/Backgrounds/");
-    for (const char* name : {"b.MOV", "A.png", "readme.txt", "notes.pdf", ".DS_Store", "intro.svg", "a2.mkv"})
+    for (const char* name : { "b.MOV", "A.png", "readme.txt", "notes.pdf", ".DS_Store", "intro.svg", "a2.mkv" })
         touch(backgrounds + QString::fromLatin1(name));
     ASSERT_TRUE(QDir().mkpath(backgrounds + QStringLiteral("more.png")));
     ASSERT_TRUE(QFile::link(backgrounds + QStringLiteral("A.png"), backgrounds + QStringLiteral("link.png")));
     EXPECT_EQ(names(library.items(Kind::backgrounds)),
-              (QStringList{QStringLiteral("A.png"), QStringLiteral("a2.mkv"), QStringLiteral("b.MOV"),
-                           QStringLiteral("intro.svg")}));
+        (QStringList {
+            QStringLiteral("A.png"), QStringLiteral("a2.mkv"), QStringLiteral("b.MOV"), QStringLiteral("intro.svg") }));
 
     const QString cursors = root() + QStringLiteral("/Cursors/");
-    for (const char* name : {"arrow.png", "loop.mp4", "vector.svg"})
+    for (const char* name : { "arrow.png", "loop.mp4", "vector.svg" })
         touch(cursors + QString::fromLatin1(name));
-    EXPECT_EQ(names(library.items(Kind::cursors)), QStringList{QStringLiteral("arrow.png")});
+    EXPECT_EQ(names(library.items(Kind::cursors)), QStringList { QStringLiteral("arrow.png") });
     touch(root() + QStringLiteral("/Sounds/click.AIF"));
-    EXPECT_EQ(names(library.items(Kind::sounds)), QStringList{QStringLiteral("click.AIF")});
+    EXPECT_EQ(names(library.items(Kind::sounds)), QStringList { QStringLiteral("click.AIF") });
 
-    EXPECT_TRUE(DropAssetLibrary::Item{QStringLiteral("/x/wall.HEIC")}.isImage());
-    EXPECT_FALSE(DropAssetLibrary::Item{QStringLiteral("/x/loop.mp4")}.isImage());
+    EXPECT_TRUE(DropAssetLibrary::Item { QStringLiteral("/x/wall.HEIC") }.isImage());
+    EXPECT_FALSE(DropAssetLibrary::Item { QStringLiteral("/x/loop.mp4") }.isImage());
 }
 
 TEST_F(DropAssetLibraryTest, rootThatCannotBeCreated_readsUnavailableAndListsNothing)
@@ -101,7 +101,7 @@ TEST_F(DropAssetLibraryTest, rootThatCannotBeCreated_readsUnavailableAndListsNot
     touch(m_home.filePath(QStringLiteral("share/Velotrine")));
     DropAssetLibrary library;
     EXPECT_EQ(library.displayPath(), QStringLiteral("(unavailable)"));
-    for (Kind kind : {Kind::backgrounds, Kind::cursors, Kind::sounds})
+    for (Kind kind : { Kind::backgrounds, Kind::cursors, Kind::sounds })
         EXPECT_TRUE(library.items(kind).isEmpty());
     library.revealInFinder(Kind::cursors);
     EXPECT_TRUE(m_desktop->revealed.isEmpty());
@@ -112,7 +112,7 @@ TEST_F(DropAssetLibraryTest, laterFailure_keepsTheDisplayPath_andRevealOpensTheF
     DropAssetLibrary library;
     library.revealInFinder(Kind::cursors);
     library.revealInFinder();
-    EXPECT_EQ(m_desktop->revealed, (QStringList{root() + QStringLiteral("/Cursors"), root()}));
+    EXPECT_EQ(m_desktop->revealed, (QStringList { root() + QStringLiteral("/Cursors"), root() }));
     ASSERT_TRUE(QDir(root() + QStringLiteral("/Sounds")).removeRecursively());
     touch(root() + QStringLiteral("/Sounds"));
     EXPECT_FALSE(library.ensureDirectories().has_value());
@@ -124,7 +124,7 @@ TEST(DropAssetLibraryImport, emptyImport_failsWithTheLibraryMessage_andImporterE
     QStringList handed;
     const auto none = [&](const QStringList& files, const QString&) {
         handed = files;
-        return QList<int>{};
+        return QList<int> {};
     };
     try {
         DropAssetLibrary::importBackground(QStringLiteral("/lib/wall.png"), QStringLiteral("/p.zephyrcut"), none);
@@ -132,14 +132,14 @@ TEST(DropAssetLibraryImport, emptyImport_failsWithTheLibraryMessage_andImporterE
     } catch (const VelotrineError& error) {
         EXPECT_EQ(error.errorDescription(), QStringLiteral("Export failed: Could not import library background."));
     }
-    EXPECT_EQ(handed, QStringList{QStringLiteral("/lib/wall.png")});
-    const auto two = [](const QStringList&, const QString&) { return QList<int>{7, 8}; };
+    EXPECT_EQ(handed, QStringList { QStringLiteral("/lib/wall.png") });
+    const auto two = [](const QStringList&, const QString&) { return QList<int> { 7, 8 }; };
     EXPECT_EQ(DropAssetLibrary::importBackground(QStringLiteral("/lib/a.png"), QStringLiteral("/p"), two), 7);
     const auto refusing = [](const QStringList&, const QString&) -> QList<int> {
         throw VelotrineError::commandValidation(QStringLiteral("No supported media files found"));
     };
     EXPECT_THROW(DropAssetLibrary::importBackground(QStringLiteral("/lib/a.pdf"), QStringLiteral("/p"), refusing),
-                 VelotrineError);
+        VelotrineError);
 }
 
 } // namespace

@@ -36,7 +36,7 @@ public:
     void revealFolder(const QString& path) override { m_state.revealed.append(path); }
     bool launch(const QString& program, const QStringList& arguments) override
     {
-        m_state.launched.append({program, arguments});
+        m_state.launched.append({ program, arguments });
         return m_state.launchable.contains(program);
     }
     void activateApplication() override { ++m_state.activations; }

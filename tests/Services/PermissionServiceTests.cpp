@@ -40,17 +40,18 @@ public:
 
     ShareableContent shareableContent(bool excludeDesktop, bool onScreenOnly) override
     {
-        listings.append({excludeDesktop, onScreenOnly});
+        listings.append({ excludeDesktop, onScreenOnly });
         if (failingListings < 0 || listings.size() <= failingListings)
-            throw SystemError(QStringLiteral("X11"), listings.size(), QStringLiteral("refused %1").arg(listings.size()));
-        return {1, 3};
+            throw SystemError(
+                QStringLiteral("X11"), listings.size(), QStringLiteral("refused %1").arg(listings.size()));
+        return { 1, 3 };
     }
     bool preflightScreenCapture() override { return preflight; }
     bool requestScreenCaptureAccess() override
     {
         ++screenRequests;
-        preferenceSetBeforeRequest =
-            defaults && defaults->boolValue(QString::fromLatin1(PermissionService::requestedScreenCaptureKey));
+        preferenceSetBeforeRequest
+            = defaults && defaults->boolValue(QString::fromLatin1(PermissionService::requestedScreenCaptureKey));
         if (requestGrantsCapture)
             failingListings = 0;
         return requestGrantsCapture;
@@ -93,7 +94,7 @@ protected:
     void SetUp() override
     {
         m_desktop = &test::FakeDesktopActions::install();
-        m_desktop->launchable = {QStringLiteral("gnome-control-center")};
+        m_desktop->launchable = { QStringLiteral("gnome-control-center") };
         m_system.defaults = &m_defaults;
         g_log.clear();
         m_previousHandler = qInstallMessageHandler(capturePermissionLog);
@@ -106,8 +107,8 @@ protected:
 
     PermissionService makeService(const QString& desktop = QStringLiteral("ubuntu:GNOME"))
     {
-        return PermissionService(m_system, m_defaults, [this](std::chrono::milliseconds ms) { m_sleeps.append(int(ms.count())); },
-                                 desktop);
+        return PermissionService(
+            m_system, m_defaults, [this](std::chrono::milliseconds ms) { m_sleeps.append(int(ms.count())); }, desktop);
     }
     QStringList launchedArguments() const
     {
@@ -118,7 +119,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    UserDefaults m_defaults{m_dir.filePath(QStringLiteral("prefs.json"))};
+    UserDefaults m_defaults { m_dir.filePath(QStringLiteral("prefs.json")) };
     FakePermissionSystem m_system;
     QList<int> m_sleeps;
     test::FakeDesktopActions::State* m_desktop = nullptr;
@@ -131,7 +132,9 @@ TEST_F(PermissionServiceTest, workingCapture_returnsAfterOneProbe_andLogsOnlyThe
     service.ensureScreenRecording();
     EXPECT_EQ(m_system.listings.size(), 1);
     EXPECT_TRUE(m_sleeps.isEmpty());
-    EXPECT_EQ(g_log, QStringList{QStringLiteral("Screen probe OK — 1 displays, 3 windows (excludeDesktop=false, onScreenOnly=true)")});
+    EXPECT_EQ(g_log,
+        QStringList {
+            QStringLiteral("Screen probe OK — 1 displays, 3 windows (excludeDesktop=false, onScreenOnly=true)") });
 }
 
 TEST_F(PermissionServiceTest, probe_triesFourOptionPairsInOrder_andGivesTheLastError)
@@ -141,9 +144,9 @@ TEST_F(PermissionServiceTest, probe_triesFourOptionPairsInOrder_andGivesTheLastE
     const auto error = service.screenCaptureProbeError();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->description(), QStringLiteral("refused 4"));
-    const QList<QPair<bool, bool>> order{{false, true}, {true, true}, {false, false}, {true, false}};
+    const QList<QPair<bool, bool>> order { { false, true }, { true, true }, { false, false }, { true, false } };
     EXPECT_EQ(m_system.listings, order);
-    EXPECT_EQ(g_log, QStringList{QStringLiteral("Screen probe failed: refused 4")});
+    EXPECT_EQ(g_log, QStringList { QStringLiteral("Screen probe failed: refused 4") });
 
     m_system.listings.clear();
     m_system.failingListings = 2;
@@ -158,14 +161,14 @@ TEST_F(PermissionServiceTest, retrySchedule_waitsThenProbesUpToFiveTimes)
     EXPECT_FALSE(service.hasWorkingScreenCapture(false));
     EXPECT_TRUE(m_sleeps.isEmpty());
     EXPECT_FALSE(service.hasWorkingScreenCapture(true));
-    EXPECT_EQ(m_sleeps, (QList<int>{250, 500, 900, 1500}));
+    EXPECT_EQ(m_sleeps, (QList<int> { 250, 500, 900, 1500 }));
     EXPECT_EQ(m_system.listings.size(), 4 + 5 * 4);
 
     m_sleeps.clear();
     m_system.listings.clear();
     m_system.failingListings = 9; // the third probe's first listing succeeds
     EXPECT_TRUE(service.hasWorkingScreenCapture(true));
-    EXPECT_EQ(m_sleeps, (QList<int>{250, 500}));
+    EXPECT_EQ(m_sleeps, (QList<int> { 250, 500 }));
 }
 
 TEST_F(PermissionServiceTest, switchedOnButBroken_throwsTheBrokenMessage_withTheBuildTail)
@@ -177,10 +180,11 @@ TEST_F(PermissionServiceTest, switchedOnButBroken_throwsTheBrokenMessage_withThe
         QString tail;
     };
     const Case cases[] = {
-        {QStringLiteral("/usr/bin/zephyrcut"), QStringLiteral(" Quit Zephyrcut with Ctrl+Q and open it again from your applications menu.")},
-        {QStringLiteral("/home/me/zephyrcut/build/velotrine"),
-         QStringLiteral(" You’re running a development build from its build folder — give that Zephyrcut build the "
-                        "same access (or run the installed copy instead).")},
+        { QStringLiteral("/usr/bin/zephyrcut"),
+            QStringLiteral(" Quit Zephyrcut with Ctrl+Q and open it again from your applications menu.") },
+        { QStringLiteral("/home/me/zephyrcut/build/velotrine"),
+            QStringLiteral(" You’re running a development build from its build folder — give that Zephyrcut build the "
+                           "same access (or run the installed copy instead).") },
     };
     for (const Case& c : cases) {
         m_system.path = c.path;
@@ -190,14 +194,16 @@ TEST_F(PermissionServiceTest, switchedOnButBroken_throwsTheBrokenMessage_withThe
             FAIL() << "expected a failure";
         } catch (const VelotrineError& error) {
             EXPECT_EQ(error.kind(), VelotrineError::Kind::recordingFailed);
-            EXPECT_TRUE(error.payload().startsWith(QStringLiteral("Screen Recording looks enabled, but this build can’t capture yet.")));
+            EXPECT_TRUE(error.payload().startsWith(
+                QStringLiteral("Screen Recording looks enabled, but this build can’t capture yet.")));
             EXPECT_TRUE(error.payload().endsWith(c.tail)) << error.payload().toStdString();
             EXPECT_EQ(error.payload(), service.brokenScreenCaptureMessage());
         }
     }
     EXPECT_EQ(m_system.screenRequests, 0);
-    EXPECT_EQ(launchedArguments(), (QStringList{QStringLiteral("gnome-control-center sharing"),
-                                                QStringLiteral("gnome-control-center sharing")}));
+    EXPECT_EQ(launchedArguments(),
+        (QStringList {
+            QStringLiteral("gnome-control-center sharing"), QStringLiteral("gnome-control-center sharing") }));
 }
 
 TEST_F(PermissionServiceTest, firstRequest_setsThePreferenceFirst_andIsNeverRepeated)
@@ -251,13 +257,13 @@ TEST_F(PermissionServiceTest, microphone_grantedByEitherSource_requestsOnlyWhenU
     m_system.record = false;
     EXPECT_FALSE(service.ensureMicrophoneOptional());
     EXPECT_TRUE(service.snapshot().microphoneNeedsRepair);
-    EXPECT_EQ(launchedArguments(), QStringList{QStringLiteral("gnome-control-center microphone")});
+    EXPECT_EQ(launchedArguments(), QStringList { QStringLiteral("gnome-control-center microphone") });
     EXPECT_TRUE(m_system.accessRequests.isEmpty());
 
     m_system.audio = CaptureAuthorization::notDetermined;
     m_system.audioRequestAnswer = true;
     EXPECT_TRUE(service.ensureMicrophoneOptional());
-    EXPECT_EQ(m_system.accessRequests, QList<CaptureMedia>{CaptureMedia::audio});
+    EXPECT_EQ(m_system.accessRequests, QList<CaptureMedia> { CaptureMedia::audio });
     EXPECT_EQ(m_system.recordRequests, 1);
     EXPECT_EQ(m_desktop->activations, 1);
     EXPECT_TRUE(g_log.contains(QStringLiteral("Microphone requestAccess capture=true audioApp=false")));
@@ -278,10 +284,10 @@ TEST_F(PermissionServiceTest, camera_throwsAfterOpeningSettings_unlessAuthorized
         bool passes;
     };
     const Case cases[] = {
-        {CaptureAuthorization::notDetermined, true, true},
-        {CaptureAuthorization::notDetermined, false, false},
-        {CaptureAuthorization::denied, true, false},
-        {CaptureAuthorization::restricted, true, false},
+        { CaptureAuthorization::notDetermined, true, true },
+        { CaptureAuthorization::notDetermined, false, false },
+        { CaptureAuthorization::denied, true, false },
+        { CaptureAuthorization::restricted, true, false },
     };
     for (const Case& c : cases) {
         m_system.video = c.status;
@@ -305,13 +311,14 @@ TEST_F(PermissionServiceTest, accessibility_promptsOncePerLaunch_andNeverWithout
 
     EXPECT_FALSE(service.ensureAccessibilityForTyping(true));
     EXPECT_EQ(m_system.prompts, 1);
-    EXPECT_EQ(launchedArguments(), QStringList{QStringLiteral("gnome-control-center universal-access")});
+    EXPECT_EQ(launchedArguments(), QStringList { QStringLiteral("gnome-control-center universal-access") });
     EXPECT_TRUE(service.didOpenAccessibilitySettingsThisLaunch());
     EXPECT_FALSE(service.ensureTypingCapturePermissions(true));
     EXPECT_EQ(m_system.prompts, 1);
     EXPECT_EQ(m_desktop->launched.size(), 1);
-    EXPECT_EQ(g_log, (QStringList{QStringLiteral("Accessibility trusted=false"),
-                                  QStringLiteral("Typing capture accessibility=false")}));
+    EXPECT_EQ(g_log,
+        (QStringList {
+            QStringLiteral("Accessibility trusted=false"), QStringLiteral("Typing capture accessibility=false") }));
 
     m_system.trusted = true;
     const PermissionService::Snapshot trusted = service.snapshot();
@@ -333,12 +340,13 @@ TEST_F(PermissionServiceTest, settingsLinks_fallBackToTheSecond_andDoNothingOnUn
 
     PermissionService gnome = makeService();
     gnome.openMicrophoneSettings();
-    EXPECT_EQ(launchedArguments(), (QStringList{QStringLiteral("gnome-control-center microphone"),
-                                                QStringLiteral("gnome-control-center sound")}));
+    EXPECT_EQ(launchedArguments(),
+        (QStringList {
+            QStringLiteral("gnome-control-center microphone"), QStringLiteral("gnome-control-center sound") }));
 
     using Command = PermissionService::SettingsCommand;
     EXPECT_EQ(PermissionService::settingsCommands(Pane::camera, QStringLiteral("KDE")),
-              (QList<Command>{{QStringLiteral("systemsettings"), {}}}));
+        (QList<Command> { { QStringLiteral("systemsettings"), {} } }));
     EXPECT_EQ(PermissionService::settingsCommands(Pane::screenRecording, QStringLiteral("ubuntu:GNOME")).size(), 2);
     EXPECT_TRUE(PermissionService::settingsCommands(Pane::camera, QString()).isEmpty());
 }

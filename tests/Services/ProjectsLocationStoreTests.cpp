@@ -27,7 +27,7 @@ protected:
     QString pathKey() const { return QString::fromLatin1(ProjectsLocationStore::pathKey); }
 
     QTemporaryDir m_home;
-    UserDefaults m_defaults{m_home.filePath(QStringLiteral("prefs.json"))};
+    UserDefaults m_defaults { m_home.filePath(QStringLiteral("prefs.json")) };
     test::FakeDesktopActions::State* m_desktop = nullptr;
 };
 
@@ -90,7 +90,8 @@ TEST_F(ProjectsLocationStoreTest, choosingSetsBothKeys_resetRemovesThem_cancelCh
     store.chooseFolder(); // cancelled
     ASSERT_EQ(m_desktop->folderRequests.size(), 1);
     EXPECT_EQ(m_desktop->folderRequests[0].prompt, QStringLiteral("Choose"));
-    EXPECT_EQ(m_desktop->folderRequests[0].message, QStringLiteral("Choose where Zephyrcut should save .zephyrcut projects"));
+    EXPECT_EQ(
+        m_desktop->folderRequests[0].message, QStringLiteral("Choose where Zephyrcut should save .zephyrcut projects"));
     EXPECT_EQ(m_desktop->folderRequests[0].startDirectory, defaultFolder());
     EXPECT_FALSE(m_defaults.contains(bookmarkKey()));
     EXPECT_FALSE(m_defaults.contains(pathKey()));
@@ -111,7 +112,7 @@ TEST_F(ProjectsLocationStoreTest, choosingSetsBothKeys_resetRemovesThem_cancelCh
     EXPECT_EQ(store.displayPath(), defaultFolder());
     EXPECT_EQ(displayChanges, 2);
     store.revealInFinder();
-    EXPECT_EQ(m_desktop->revealed, QStringList{defaultFolder()});
+    EXPECT_EQ(m_desktop->revealed, QStringList { defaultFolder() });
 }
 
 } // namespace

@@ -15,7 +15,8 @@ namespace velotrine::test {
 QString testFontFamily()
 {
     static const QString family = [] {
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+        const int id
+            = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
         if (id < 0)
             return QStringLiteral("DejaVu Sans");
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
@@ -26,17 +27,14 @@ QString testFontFamily()
 
 QJsonObject jsonObject(const char* text)
 {
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray(text), &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << text;
     EXPECT_TRUE(document.isObject()) << text;
     return document.object();
 }
 
-QByteArray compactJson(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
+QByteArray compactJson(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
 
 void writeFileBytes(const QString& path, const QByteArray& bytes)
 {
@@ -58,9 +56,6 @@ ScopedLocale::ScopedLocale(const char* name)
     m_active = std::setlocale(LC_ALL, name) != nullptr;
 }
 
-ScopedLocale::~ScopedLocale()
-{
-    std::setlocale(LC_ALL, m_previous.constData());
-}
+ScopedLocale::~ScopedLocale() { std::setlocale(LC_ALL, m_previous.constData()); }
 
 } // namespace velotrine::test

@@ -19,9 +19,9 @@ float hopEnergy(double sumOfSquares, float peak, qsizetype count)
 
 bool isAudioFile(const QString& path)
 {
-    static const QStringList suffixes{QStringLiteral("wav"), QStringLiteral("aif"), QStringLiteral("aiff"),
-                                      QStringLiteral("caf"), QStringLiteral("m4a"), QStringLiteral("mp3"),
-                                      QStringLiteral("aac"), QStringLiteral("flac")};
+    static const QStringList suffixes { QStringLiteral("wav"), QStringLiteral("aif"), QStringLiteral("aiff"),
+        QStringLiteral("caf"), QStringLiteral("m4a"), QStringLiteral("mp3"), QStringLiteral("aac"),
+        QStringLiteral("flac") };
     return suffixes.contains(QFileInfo(path).suffix().toLower());
 }
 
@@ -77,8 +77,8 @@ std::vector<float> AudioEnergyEnvelope::monoSamples(const float* interleaved, qs
     return mono;
 }
 
-AudioEnergyEnvelope AudioEnergyEnvelope::fromSamples(const std::vector<float>& samples, double sampleRate,
-                                                     double hopSeconds, std::optional<double> duration)
+AudioEnergyEnvelope AudioEnergyEnvelope::fromSamples(
+    const std::vector<float>& samples, double sampleRate, double hopSeconds, std::optional<double> duration)
 {
     const double length = duration ? *duration : (sampleRate > 1 ? double(samples.size()) / sampleRate : 0.0);
     Accumulator accumulator(sampleRate, hopSeconds);
@@ -86,8 +86,8 @@ AudioEnergyEnvelope AudioEnergyEnvelope::fromSamples(const std::vector<float>& s
     return accumulator.finish(length);
 }
 
-AudioEnergyEnvelope AudioEnergyEnvelope::fromSource(AudioSampleSource& source, double hopSeconds, MonoFold fold,
-                                                    std::optional<double> duration)
+AudioEnergyEnvelope AudioEnergyEnvelope::fromSource(
+    AudioSampleSource& source, double hopSeconds, MonoFold fold, std::optional<double> duration)
 {
     const int channels = std::max(1, source.channelCount());
     const double rate = std::max(1, source.sampleRate());
@@ -114,11 +114,12 @@ AudioEnergyEnvelope AudioEnergyEnvelope::fromSource(AudioSampleSource& source, d
     return accumulator.finish(duration ? *duration : double(framesRead) / rate);
 }
 
-AudioEnergyEnvelope AudioEnergyEnvelope::load(const QString& path, double hopSeconds, const AudioSampleSourceOpener& open)
+AudioEnergyEnvelope AudioEnergyEnvelope::load(
+    const QString& path, double hopSeconds, const AudioSampleSourceOpener& open)
 {
     const bool audioFile = isAudioFile(path);
-    const std::unique_ptr<AudioSampleSource> source =
-        open(path, audioFile ? AudioSampleChannels::stereo : AudioSampleChannels::mono);
+    const std::unique_ptr<AudioSampleSource> source
+        = open(path, audioFile ? AudioSampleChannels::stereo : AudioSampleChannels::mono);
     if (!source) {
         AudioEnergyEnvelope empty;
         empty.hopSeconds = std::max(hopSeconds, 0.004);
@@ -193,7 +194,7 @@ std::optional<double> AudioEnergyEnvelope::nearestTransient(double around, doubl
     const float localPeak = *std::max_element(range.begin(), range.end());
     std::sort(range.begin(), range.end());
     const float median = range[range.size() / 2];
-    const float threshold = std::max({0.02f, 2.2f * median, 0.42f * localPeak});
+    const float threshold = std::max({ 0.02f, 2.2f * median, 0.42f * localPeak });
 
     std::optional<qsizetype> best;
     float bestScore = 0;

@@ -47,14 +47,14 @@ struct AudioEnergyEnvelope {
     // duration. No audio track gives no energies. The opener's errors pass through.
     static AudioEnergyEnvelope load(const QString& path, double hopSeconds, const AudioSampleSourceOpener& open);
     // Envelope of an open source; `duration` none means frames read / sample rate.
-    static AudioEnergyEnvelope fromSource(AudioSampleSource& source, double hopSeconds, MonoFold fold,
-                                          std::optional<double> duration);
+    static AudioEnergyEnvelope fromSource(
+        AudioSampleSource& source, double hopSeconds, MonoFold fold, std::optional<double> duration);
 
     // Interleaved frames as one mono list: one channel as it is, several by the mean of
     // their magnitudes.
     static std::vector<float> monoSamples(const float* interleaved, qsizetype frames, int channels);
     static AudioEnergyEnvelope fromSamples(const std::vector<float>& samples, double sampleRate, double hopSeconds,
-                                           std::optional<double> duration = std::nullopt);
+        std::optional<double> duration = std::nullopt);
 
     // Time to hop index, clamped to the hops; 0 without energies.
     qsizetype bin(double seconds) const;

@@ -27,7 +27,7 @@ public:
 
 // Opens the first audio track of a media file. Gives null when the file has no audio track;
 // throws VelotrineError when the file cannot be opened or its decoder cannot start.
-using AudioSampleSourceOpener =
-    std::function<std::unique_ptr<AudioSampleSource>(const QString& path, AudioSampleChannels channels)>;
+using AudioSampleSourceOpener
+    = std::function<std::unique_ptr<AudioSampleSource>(const QString& path, AudioSampleChannels channels)>;
 
 } // namespace velotrine

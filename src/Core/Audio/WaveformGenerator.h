@@ -18,7 +18,7 @@ class WaveformGenerator {
 public:
     struct Waveform {
         std::vector<float> samples; // one per bin; empty when there is nothing to draw
-        double duration = 0;        // seconds; at least 0.001 when the file has sound
+        double duration = 0; // seconds; at least 0.001 when the file has sound
         bool operator==(const Waveform&) const = default;
     };
 

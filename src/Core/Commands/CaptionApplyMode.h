@@ -8,12 +8,11 @@ namespace velotrine {
 // them. Stored by case name.
 enum class CaptionApplyMode { replaceExisting, addAbove };
 
-template <>
-struct EnumNames<CaptionApplyMode> {
+template <> struct EnumNames<CaptionApplyMode> {
     static constexpr std::string_view typeName = "CaptionApplyMode";
     static constexpr EnumCase<CaptionApplyMode> cases[] = {
-        {CaptionApplyMode::replaceExisting, "replaceExisting"},
-        {CaptionApplyMode::addAbove, "addAbove"},
+        { CaptionApplyMode::replaceExisting, "replaceExisting" },
+        { CaptionApplyMode::addAbove, "addAbove" },
     };
 };
 

@@ -15,10 +15,7 @@ namespace {
 constexpr double kMinimumWord = 0.05;
 constexpr double kTolerance = 0.001;
 
-double atLeastMinimum(double value)
-{
-    return std::isnan(value) ? kMinimumWord : std::max(value, kMinimumWord);
-}
+double atLeastMinimum(double value) { return std::isnan(value) ? kMinimumWord : std::max(value, kMinimumWord); }
 
 bool hasLetterOrDigit(QStringView piece)
 {
@@ -38,7 +35,7 @@ bool hasLetterOrDigit(QStringView piece)
 
 CaptionWordTiming CaptionWordTiming::fromJson(const JsonReader& reader)
 {
-    return {reader.requireDouble("start"), reader.requireDouble("end")};
+    return { reader.requireDouble("start"), reader.requireDouble("end") };
 }
 
 QJsonObject CaptionWordTiming::toJson() const
@@ -61,7 +58,7 @@ QList<WordRange> TextClipStyle::wordRanges(QStringView text)
         if (next < 0)
             break;
         if (next > start && hasLetterOrDigit(text.mid(start, next - start)))
-            ranges.append({start, next - start});
+            ranges.append({ start, next - start });
         start = next;
     }
     return ranges;
@@ -76,7 +73,7 @@ QList<CaptionWordTiming> TextClipStyle::evenWordTimings(QStringView text, double
     const double d = atLeastMinimum(duration);
     timings.reserve(n);
     for (qsizetype i = 0; i < n; ++i)
-        timings.append({double(i) * d / double(n), double(i + 1) * d / double(n)});
+        timings.append({ double(i) * d / double(n), double(i + 1) * d / double(n) });
     return timings;
 }
 
@@ -93,7 +90,7 @@ QList<CaptionWordTiming> TextClipStyle::bridgeWordTimings(QList<CaptionWordTimin
         timing.end = std::max(timing.end, kMinimumWord);
     }
     std::stable_sort(timings.begin(), timings.end(),
-                     [](const CaptionWordTiming& a, const CaptionWordTiming& b) { return a.start < b.start; });
+        [](const CaptionWordTiming& a, const CaptionWordTiming& b) { return a.start < b.start; });
     for (qsizetype i = 0; i < timings.size(); ++i) {
         const double next = i + 1 < timings.size() ? timings[i + 1].start : s;
         const double target = std::min(std::max(timings[i].start + kMinimumWord, next), s);
@@ -102,8 +99,8 @@ QList<CaptionWordTiming> TextClipStyle::bridgeWordTimings(QList<CaptionWordTimin
     return timings;
 }
 
-QList<CaptionWordTiming> TextClipStyle::alignedWordTimings(const QList<CaptionWordTiming>& timings, QStringView text,
-                                                           double duration)
+QList<CaptionWordTiming> TextClipStyle::alignedWordTimings(
+    const QList<CaptionWordTiming>& timings, QStringView text, double duration)
 {
     const qsizetype g = wordRanges(text).size();
     if (g == 0)
@@ -124,7 +121,7 @@ QList<CaptionWordTiming> TextClipStyle::alignedWordTimings(const QList<CaptionWo
         const qsizetype k = std::clamp<qsizetype>(qsizetype(std::floor(position)), 0, f - 1);
         const double start = std::max(a, std::min(bridged[k].start, b - kMinimumWord));
         const double end = std::min(std::max(bridged[k].end, start + kMinimumWord), b);
-        resampled.append({start, end});
+        resampled.append({ start, end });
     }
     return bridgeWordTimings(resampled, d);
 }

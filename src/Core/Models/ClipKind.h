@@ -26,27 +26,26 @@ enum class ClipKind {
     group,
 };
 
-template <>
-struct EnumNames<ClipKind> {
+template <> struct EnumNames<ClipKind> {
     static constexpr std::string_view typeName = "ClipKind";
     static constexpr EnumCase<ClipKind> cases[] = {
-        {ClipKind::screenVideo, "screenVideo"},
-        {ClipKind::cameraVideo, "cameraVideo"},
-        {ClipKind::microphoneAudio, "microphoneAudio"},
-        {ClipKind::systemAudio, "systemAudio"},
-        {ClipKind::interactionSound, "interactionSound"},
-        {ClipKind::music, "music"},
-        {ClipKind::soundEffect, "soundEffect"},
-        {ClipKind::image, "image"},
-        {ClipKind::broll, "broll"},
-        {ClipKind::overlay, "overlay"},
-        {ClipKind::caption, "caption"},
-        {ClipKind::title, "title"},
-        {ClipKind::freezeFrame, "freezeFrame"},
-        {ClipKind::zoom, "zoom"},
-        {ClipKind::shape, "shape"},
-        {ClipKind::path, "path"},
-        {ClipKind::group, "group"},
+        { ClipKind::screenVideo, "screenVideo" },
+        { ClipKind::cameraVideo, "cameraVideo" },
+        { ClipKind::microphoneAudio, "microphoneAudio" },
+        { ClipKind::systemAudio, "systemAudio" },
+        { ClipKind::interactionSound, "interactionSound" },
+        { ClipKind::music, "music" },
+        { ClipKind::soundEffect, "soundEffect" },
+        { ClipKind::image, "image" },
+        { ClipKind::broll, "broll" },
+        { ClipKind::overlay, "overlay" },
+        { ClipKind::caption, "caption" },
+        { ClipKind::title, "title" },
+        { ClipKind::freezeFrame, "freezeFrame" },
+        { ClipKind::zoom, "zoom" },
+        { ClipKind::shape, "shape" },
+        { ClipKind::path, "path" },
+        { ClipKind::group, "group" },
     };
 };
 

@@ -13,7 +13,7 @@ bool ClipLook::isIdentity() const
     // Strengths at or below this have no effect when the look is applied.
     constexpr double kStrength = 0.01;
     return std::abs(brightness) < kTone && std::abs(contrast) < kTone && std::abs(saturation) < kTone
-           && std::abs(warmth) < kTone && vignette <= kStrength && blur <= kStrength && fisheye <= kStrength;
+        && std::abs(warmth) < kTone && vignette <= kStrength && blur <= kStrength && fisheye <= kStrength;
 }
 
 ClipLook ClipLook::fromJson(const JsonReader& reader)

@@ -43,15 +43,12 @@ std::optional<std::int64_t> readHex(QStringView run, Sign sign)
     return negative ? -value : value;
 }
 
-QStringView dropNumberSign(QStringView text)
-{
-    return text.startsWith(u'#') ? text.sliced(1) : text;
-}
+QStringView dropNumberSign(QStringView text) { return text.startsWith(u'#') ? text.sliced(1) : text; }
 
 // `text` is already trimmed; upper-casing is replaced by case-blind comparison.
 bool isTransparentTrimmed(QStringView text)
 {
-    for (QStringView word : {QStringView(u"CLEAR"), QStringView(u"NONE"), QStringView(u"TRANSPARENT")}) {
+    for (QStringView word : { QStringView(u"CLEAR"), QStringView(u"NONE"), QStringView(u"TRANSPARENT") }) {
         if (text.compare(word, Qt::CaseInsensitive) == 0)
             return true;
     }
@@ -64,10 +61,7 @@ bool isTransparentTrimmed(QStringView text)
     return false;
 }
 
-QColor clearColor()
-{
-    return QColor(0, 0, 0, 0);
-}
+QColor clearColor() { return QColor(0, 0, 0, 0); }
 
 QColor colorFromValue(std::int64_t value, int alpha)
 {
@@ -130,31 +124,19 @@ Rgba mixComponents(QStringView text)
 {
     const auto parsed = nsColor(text);
     if (!parsed)
-        return {255, 255, 255, 255};
-    return {double(parsed->red()), double(parsed->green()), double(parsed->blue()), double(parsed->alpha())};
+        return { 255, 255, 255, 255 };
+    return { double(parsed->red()), double(parsed->green()), double(parsed->blue()), double(parsed->alpha()) };
 }
 
 } // namespace
 
-bool isTransparentToken(QStringView text)
-{
-    return isTransparentTrimmed(text.trimmed());
-}
+bool isTransparentToken(QStringView text) { return isTransparentTrimmed(text.trimmed()); }
 
-bool isTransparent(QStringView text)
-{
-    return isTransparentTrimmed(dropNumberSign(text.trimmed()));
-}
+bool isTransparent(QStringView text) { return isTransparentTrimmed(dropNumberSign(text.trimmed())); }
 
-std::optional<QColor> nsColor(QStringView text)
-{
-    return readColor(text, Sign::allowed);
-}
+std::optional<QColor> nsColor(QStringView text) { return readColor(text, Sign::allowed); }
 
-std::optional<QColor> color(QStringView text)
-{
-    return readColor(text, Sign::refused);
-}
+std::optional<QColor> color(QStringView text) { return readColor(text, Sign::refused); }
 
 QString hexString(const QColor& color)
 {
@@ -181,7 +163,7 @@ RgbComponents rgbaComponents(QStringView text)
         --end;
     const QStringView trimmed = text.sliced(begin, end - begin);
     if (trimmed.size() != 6 && trimmed.size() != 8)
-        return {128, 128, 128};
+        return { 128, 128, 128 };
     QStringView digits = trimmed;
     if (digits.startsWith(u"0x", Qt::CaseInsensitive))
         digits = digits.sliced(2);
@@ -193,8 +175,8 @@ RgbComponents rgbaComponents(QStringView text)
         value = value * 16 + std::uint64_t(digit);
     }
     if (trimmed.size() == 6)
-        return {double((value >> 16) & 255), double((value >> 8) & 255), double(value & 255)};
-    return {double((value >> 24) & 255), double((value >> 16) & 255), double((value >> 8) & 255)};
+        return { double((value >> 16) & 255), double((value >> 8) & 255), double(value & 255) };
+    return { double((value >> 24) & 255), double((value >> 16) & 255), double((value >> 8) & 255) };
 }
 
 QString lerpHex(QStringView a, QStringView b, double t)
@@ -209,8 +191,8 @@ QString lerpHex(QStringView a, QStringView b, double t)
 QString normalizeHex(QStringView text)
 {
     const QStringView trimmed = text.trimmed();
-    QString result = trimmed.startsWith(u'#') ? trimmed.toString().toUpper()
-                                              : QStringLiteral("#") + trimmed.toString().toUpper();
+    QString result
+        = trimmed.startsWith(u'#') ? trimmed.toString().toUpper() : QStringLiteral("#") + trimmed.toString().toUpper();
     if (result.size() == 7 || result.size() == 9)
         return result;
     // A transparent word stays transparent, in the form every reader knows.
@@ -237,7 +219,7 @@ QString mixHex(QStringView a, QStringView b, double t)
     auto channel = [t](double x, double y) { return roundedChannel(x + (y - x) * t); };
     const int alpha = channel(from.a, to.a);
     return formatHex(channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b),
-                     alpha < 255 ? std::optional<int>(alpha) : std::nullopt);
+        alpha < 255 ? std::optional<int>(alpha) : std::nullopt);
 }
 
 } // namespace velotrine::ColorHex

@@ -23,8 +23,8 @@ struct LayerKeyframe {
     double time = 0; // clip-local seconds
     LayerTransform transform;
     ZoomEasing easing = ZoomEasing::easeInOut;
-    CubicBezierEasing bezier{0.42, 0, 0.58, 1}; // used when easing is bezier
-    double pace = 1.0;                          // read by motion edits, not by sampling
+    CubicBezierEasing bezier { 0.42, 0, 0.58, 1 }; // used when easing is bezier
+    double pace = 1.0; // read by motion edits, not by sampling
     std::optional<ShapeClipStyle> shapeStyle;
     std::optional<TextClipStyle> textStyle;
 
@@ -37,13 +37,10 @@ struct LayerKeyframe {
 // The canvas editor's current tool; never stored in a project.
 enum class CanvasEditTool { select, rotate, pen, blur };
 
-template <>
-struct EnumNames<CanvasEditTool> {
+template <> struct EnumNames<CanvasEditTool> {
     static constexpr std::string_view typeName = "CanvasEditTool";
-    static constexpr EnumCase<CanvasEditTool> cases[] = {{CanvasEditTool::select, "select"},
-                                                         {CanvasEditTool::rotate, "rotate"},
-                                                         {CanvasEditTool::pen, "pen"},
-                                                         {CanvasEditTool::blur, "blur"}};
+    static constexpr EnumCase<CanvasEditTool> cases[] = { { CanvasEditTool::select, "select" },
+        { CanvasEditTool::rotate, "rotate" }, { CanvasEditTool::pen, "pen" }, { CanvasEditTool::blur, "blur" } };
 };
 
 } // namespace velotrine

@@ -9,16 +9,14 @@
 namespace velotrine::LayerKeyframeSampler {
 namespace {
 
-bool earlier(const LayerKeyframe& a, const LayerKeyframe& b)
-{
-    return a.time < b.time;
-}
+bool earlier(const LayerKeyframe& a, const LayerKeyframe& b) { return a.time < b.time; }
 
 // The keyframes in time order, stable for equal times. A list already in order is read in
 // place; only an unordered one is indexed through a sorted copy of pointers.
 class SortedKeyframes {
 public:
-    explicit SortedKeyframes(const QList<LayerKeyframe>& list) : m_list(list)
+    explicit SortedKeyframes(const QList<LayerKeyframe>& list)
+        : m_list(list)
     {
         if (std::is_sorted(list.begin(), list.end(), earlier))
             return;
@@ -26,7 +24,7 @@ public:
         for (const LayerKeyframe& keyframe : list)
             m_order.push_back(&keyframe);
         std::stable_sort(m_order.begin(), m_order.end(),
-                         [](const LayerKeyframe* a, const LayerKeyframe* b) { return a->time < b->time; });
+            [](const LayerKeyframe* a, const LayerKeyframe* b) { return a->time < b->time; });
     }
 
     qsizetype size() const { return m_list.size(); }
@@ -64,9 +62,9 @@ Segment findSegment(const SortedKeyframes& keys, double t, bool autoAnimate)
     if (keys.isEmpty())
         return {};
     if (keys.front().time >= t)
-        return {Segment::Kind::single, &keys.front()};
+        return { Segment::Kind::single, &keys.front() };
     if (keys.back().time <= t)
-        return {Segment::Kind::single, &keys.back()};
+        return { Segment::Kind::single, &keys.back() };
     // The first pair with a.time <= t <= b.time: b is the first keyframe at or after t.
     qsizetype lo = 1;
     qsizetype hi = keys.size() - 1;
@@ -80,33 +78,20 @@ Segment findSegment(const SortedKeyframes& keys, double t, bool autoAnimate)
     const LayerKeyframe& a = keys[lo - 1];
     const LayerKeyframe& b = keys[lo];
     if (!(a.time <= t && t <= b.time)) // only a NaN time gets here
-        return {Segment::Kind::single, &keys.front()};
+        return { Segment::Kind::single, &keys.front() };
     if (!autoAnimate)
-        return {Segment::Kind::hold, &a, &b};
+        return { Segment::Kind::hold, &a, &b };
     const double p = std::clamp((t - a.time) / std::max(b.time - a.time, 0.0001), 0.0, 1.0);
-    return {Segment::Kind::blend, &a, &b, easedProgress(b, p)};
+    return { Segment::Kind::blend, &a, &b, easedProgress(b, p) };
 }
 
-double unitClamp(double e)
-{
-    return std::isnan(e) ? 0.0 : std::clamp(e, 0.0, 1.0);
-}
+double unitClamp(double e) { return std::isnan(e) ? 0.0 : std::clamp(e, 0.0, 1.0); }
 
-double mix(double a, double b, double e)
-{
-    return a + (b - a) * e;
-}
+double mix(double a, double b, double e) { return a + (b - a) * e; }
 
-template <typename T>
-const T& pick(const T& a, const T& b, double e)
-{
-    return e < 0.5 ? a : b;
-}
+template <typename T> const T& pick(const T& a, const T& b, double e) { return e < 0.5 ? a : b; }
 
-double cropEdgeSum(const LayerTransform& t)
-{
-    return t.cropLeft + t.cropRight + t.cropTop + t.cropBottom;
-}
+double cropEdgeSum(const LayerTransform& t) { return t.cropLeft + t.cropRight + t.cropTop + t.cropBottom; }
 
 void copyCrop(LayerTransform& into, const LayerTransform& from)
 {
@@ -119,7 +104,7 @@ void copyCrop(LayerTransform& into, const LayerTransform& from)
 const LayerTransform& cropSide(const LayerTransform& a, const LayerTransform& b, double e)
 {
     const double difference = std::abs(a.cropLeft - b.cropLeft) + std::abs(a.cropRight - b.cropRight)
-                              + std::abs(a.cropTop - b.cropTop) + std::abs(a.cropBottom - b.cropBottom);
+        + std::abs(a.cropTop - b.cropTop) + std::abs(a.cropBottom - b.cropBottom);
     if (difference < 0.002)
         return a;
     const bool aCropped = cropEdgeSum(a) > 0.001;
@@ -129,11 +114,10 @@ const LayerTransform& cropSide(const LayerTransform& a, const LayerTransform& b,
     return pick(a, b, e);
 }
 
-std::optional<PathTangent> mixHandle(const std::optional<PathTangent>& a, const std::optional<PathTangent>& b,
-                                     double e)
+std::optional<PathTangent> mixHandle(const std::optional<PathTangent>& a, const std::optional<PathTangent>& b, double e)
 {
     if (a && b)
-        return PathTangent{mix(a->dx, b->dx, e), mix(a->dy, b->dy, e)};
+        return PathTangent { mix(a->dx, b->dx, e), mix(a->dy, b->dy, e) };
     if (a)
         return e < 0.5 ? a : std::nullopt;
     if (b)
@@ -171,7 +155,7 @@ const std::optional<Style>& styleOrBase(const std::optional<Style>& own, const s
 
 template <typename Style, typename Member, typename Blend>
 std::optional<Style> sampleStyle(double t, const std::optional<Style>& base, const QList<LayerKeyframe>& keyframes,
-                                 bool autoAnimate, Member member, Blend blend)
+    bool autoAnimate, Member member, Blend blend)
 {
     const SortedKeyframes keys(keyframes);
     const Segment segment = findSegment(keys, t, autoAnimate);
@@ -206,8 +190,8 @@ double easedProgress(const LayerKeyframe& to, double p)
     return namedCurve(to.easing)->evaluate(p);
 }
 
-LayerTransform transform(double localTime, const LayerTransform& base, const QList<LayerKeyframe>& keyframes,
-                         bool autoAnimate)
+LayerTransform transform(
+    double localTime, const LayerTransform& base, const QList<LayerKeyframe>& keyframes, bool autoAnimate)
 {
     const SortedKeyframes keys(keyframes);
     const Segment segment = findSegment(keys, localTime, autoAnimate);
@@ -224,16 +208,16 @@ LayerTransform transform(double localTime, const LayerTransform& base, const QLi
 }
 
 std::optional<ShapeClipStyle> shapeStyle(double localTime, const std::optional<ShapeClipStyle>& base,
-                                         const QList<LayerKeyframe>& keyframes, bool autoAnimate)
+    const QList<LayerKeyframe>& keyframes, bool autoAnimate)
 {
     return sampleStyle(localTime, base, keyframes, autoAnimate, &LayerKeyframe::shapeStyle, lerpStyle);
 }
 
-std::optional<TextClipStyle> textStyle(double localTime, const std::optional<TextClipStyle>& base,
-                                       const QList<LayerKeyframe>& keyframes, bool autoAnimate)
+std::optional<TextClipStyle> textStyle(
+    double localTime, const std::optional<TextClipStyle>& base, const QList<LayerKeyframe>& keyframes, bool autoAnimate)
 {
-    std::optional<TextClipStyle> result =
-        sampleStyle(localTime, base, keyframes, autoAnimate, &LayerKeyframe::textStyle, lerpTextStyle);
+    std::optional<TextClipStyle> result
+        = sampleStyle(localTime, base, keyframes, autoAnimate, &LayerKeyframe::textStyle, lerpTextStyle);
     if (result && base) {
         // Keyframes never change the words, their timing, the path or the motion.
         result->text = base->text;
@@ -322,8 +306,8 @@ ShapeClipStyle lerpStyle(const ShapeClipStyle& a, const ShapeClipStyle& b, doubl
             for (qsizetype i = 0; i < r.pathPoints.size(); ++i) {
                 const PathPoint& pa = a.pathPoints[i];
                 const PathPoint& pb = b.pathPoints[i];
-                r.pathPoints[i] = PathPoint{mix(pa.x, pb.x, e), mix(pa.y, pb.y, e), mixHandle(pa.handleIn, pb.handleIn, e),
-                                            mixHandle(pa.handleOut, pb.handleOut, e)};
+                r.pathPoints[i] = PathPoint { mix(pa.x, pb.x, e), mix(pa.y, pb.y, e),
+                    mixHandle(pa.handleIn, pb.handleIn, e), mixHandle(pa.handleOut, pb.handleOut, e) };
             }
         } else {
             r.pathPoints = pick(a, b, e).pathPoints;
@@ -398,8 +382,8 @@ TextClipStyle lerpTextStyle(const TextClipStyle& a, const TextClipStyle& b, doub
     return r;
 }
 
-std::optional<LayerKeyframe> motionDestinationKeyframe(double localTime, const QList<LayerKeyframe>& keyframes,
-                                                       const QSet<QUuid>& selectedIDs)
+std::optional<LayerKeyframe> motionDestinationKeyframe(
+    double localTime, const QList<LayerKeyframe>& keyframes, const QSet<QUuid>& selectedIDs)
 {
     const SortedKeyframes keys(keyframes);
     if (keys.isEmpty())
@@ -429,10 +413,7 @@ std::optional<LayerKeyframe> motionDestinationKeyframe(double localTime, const Q
 
 namespace {
 
-int neighbourCount(int limit)
-{
-    return std::clamp(limit, 0, 10);
-}
+int neighbourCount(int limit) { return std::clamp(limit, 0, 10); }
 
 QList<LayerKeyframe> before(const SortedKeyframes& keys, qsizetype index, int count)
 {
@@ -479,8 +460,8 @@ QList<LayerKeyframe> nextKeyframes(const QUuid& keyID, const QList<LayerKeyframe
     return after(keys, index, neighbourCount(limit));
 }
 
-QList<LayerKeyframe> previousKeyframes(double localTime, const QList<LayerKeyframe>& keyframes, int limit,
-                                       double tolerance)
+QList<LayerKeyframe> previousKeyframes(
+    double localTime, const QList<LayerKeyframe>& keyframes, int limit, double tolerance)
 {
     if (keyframes.size() < 2 || limit <= 0)
         return {};
@@ -495,8 +476,7 @@ QList<LayerKeyframe> previousKeyframes(double localTime, const QList<LayerKeyfra
     return before(keys, end, count);
 }
 
-QList<LayerKeyframe> nextKeyframes(double localTime, const QList<LayerKeyframe>& keyframes, int limit,
-                                   double tolerance)
+QList<LayerKeyframe> nextKeyframes(double localTime, const QList<LayerKeyframe>& keyframes, int limit, double tolerance)
 {
     if (keyframes.size() < 2 || limit <= 0)
         return {};

@@ -18,26 +18,26 @@ namespace velotrine {
 namespace LayerKeyframeSampler {
 
 // The base is used only when there are no keyframes.
-LayerTransform transform(double localTime, const LayerTransform& base, const QList<LayerKeyframe>& keyframes,
-                         bool autoAnimate);
+LayerTransform transform(
+    double localTime, const LayerTransform& base, const QList<LayerKeyframe>& keyframes, bool autoAnimate);
 // A keyframe without a style stands for the base style.
 std::optional<ShapeClipStyle> shapeStyle(double localTime, const std::optional<ShapeClipStyle>& base,
-                                         const QList<LayerKeyframe>& keyframes, bool autoAnimate);
+    const QList<LayerKeyframe>& keyframes, bool autoAnimate);
 // Like shapeStyle, but the text content, word timing, path and motion always come from the
 // base: keyframes change only the look.
 std::optional<TextClipStyle> textStyle(double localTime, const std::optional<TextClipStyle>& base,
-                                       const QList<LayerKeyframe>& keyframes, bool autoAnimate);
+    const QList<LayerKeyframe>& keyframes, bool autoAnimate);
 
 // The keyframe whose easing shapes the motion a motion edit is about: never the first in
 // time order when there are two or more.
-std::optional<LayerKeyframe> motionDestinationKeyframe(double localTime, const QList<LayerKeyframe>& keyframes,
-                                                       const QSet<QUuid>& selectedIDs);
+std::optional<LayerKeyframe> motionDestinationKeyframe(
+    double localTime, const QList<LayerKeyframe>& keyframes, const QSet<QUuid>& selectedIDs);
 
 // Neighbours for the onion-skin ghosts, nearest first, at most 10.
-QList<LayerKeyframe> previousKeyframes(double localTime, const QList<LayerKeyframe>& keyframes, int limit,
-                                       double tolerance);
-QList<LayerKeyframe> nextKeyframes(double localTime, const QList<LayerKeyframe>& keyframes, int limit,
-                                   double tolerance);
+QList<LayerKeyframe> previousKeyframes(
+    double localTime, const QList<LayerKeyframe>& keyframes, int limit, double tolerance);
+QList<LayerKeyframe> nextKeyframes(
+    double localTime, const QList<LayerKeyframe>& keyframes, int limit, double tolerance);
 QList<LayerKeyframe> previousKeyframes(const QUuid& keyID, const QList<LayerKeyframe>& keyframes, int limit);
 QList<LayerKeyframe> nextKeyframes(const QUuid& keyID, const QList<LayerKeyframe>& keyframes, int limit);
 

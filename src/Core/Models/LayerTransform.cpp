@@ -29,7 +29,7 @@ void keepFivePercent(double& a, double& b)
 
 LayerTransform::Crop LayerTransform::sanitizedCrop() const
 {
-    Crop crop{clampedCrop(cropLeft), clampedCrop(cropRight), clampedCrop(cropTop), clampedCrop(cropBottom)};
+    Crop crop { clampedCrop(cropLeft), clampedCrop(cropRight), clampedCrop(cropTop), clampedCrop(cropBottom) };
     keepFivePercent(crop.left, crop.right);
     keepFivePercent(crop.top, crop.bottom);
     return crop;

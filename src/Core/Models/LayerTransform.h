@@ -24,15 +24,15 @@ struct LayerTransform {
     double y = 0.5;
     double width = 1.0;
     double height = 1.0;
-    double rotation = 0;    // in the canvas plane, clockwise on screen
-    double rotateX = 0;     // tilt about the box's horizontal axis
-    double rotateY = 0;     // tilt about the box's vertical axis
+    double rotation = 0; // in the canvas plane, clockwise on screen
+    double rotateX = 0; // tilt about the box's horizontal axis
+    double rotateY = 0; // tilt about the box's vertical axis
     double perspective = 0.35;
     double opacity = 1.0;
     double cornerRadius = 0; // fraction of the box's shorter side
     MaskShape maskShape = MaskShape::rounded;
     QList<PathPoint> maskPathPoints; // box units, used when maskShape is path
-    bool invertMask = false;         // dim the canvas outside the outline
+    bool invertMask = false; // dim the canvas outside the outline
     double invertMaskOpacity = 0.72;
     double maskFeather = 0;
     std::optional<QString> frameFillHex; // fills the letterbox; empty means none
@@ -66,27 +66,25 @@ struct LayerTransform {
     bool operator==(const LayerTransform&) const = default;
 };
 
-template <>
-struct EnumNames<LayerTransform::MaskShape> {
+template <> struct EnumNames<LayerTransform::MaskShape> {
     static constexpr std::string_view typeName = "MaskShape";
     static constexpr EnumCase<LayerTransform::MaskShape> cases[] = {
-        {LayerTransform::MaskShape::rectangle, "rectangle"},
-        {LayerTransform::MaskShape::rounded, "rounded"},
-        {LayerTransform::MaskShape::circle, "circle"},
-        {LayerTransform::MaskShape::path, "path"},
+        { LayerTransform::MaskShape::rectangle, "rectangle" },
+        { LayerTransform::MaskShape::rounded, "rounded" },
+        { LayerTransform::MaskShape::circle, "circle" },
+        { LayerTransform::MaskShape::path, "path" },
     };
 };
 
-template <>
-struct EnumNames<LayerTransform::ContentFit> {
+template <> struct EnumNames<LayerTransform::ContentFit> {
     static constexpr std::string_view typeName = "ContentFit";
     static constexpr EnumCase<LayerTransform::ContentFit> cases[] = {
-        {LayerTransform::ContentFit::cover, "cover"},
-        {LayerTransform::ContentFit::fit, "fit"},
-        {LayerTransform::ContentFit::fill, "fill"},
+        { LayerTransform::ContentFit::cover, "cover" },
+        { LayerTransform::ContentFit::fit, "fit" },
+        { LayerTransform::ContentFit::fill, "fill" },
     };
 };
 
-inline const LayerTransform LayerTransform::identity{};
+inline const LayerTransform LayerTransform::identity {};
 
 } // namespace velotrine

@@ -127,8 +127,8 @@ void rehostCompanions(
     }
 }
 
-void rehostCompanions(VelotrineProject& project, const QList<TimelineClip>& oldScreen,
-                      const std::set<TrackKind>& enabledTracks)
+void rehostCompanions(
+    VelotrineProject& project, const QList<TimelineClip>& oldScreen, const std::set<TrackKind>& enabledTracks)
 {
     rehostCompanions(project.timeline, oldScreen, enabledTracks);
 }

@@ -25,21 +25,20 @@ namespace MainLinkage {
 // The items followed by a move of every companion of each moved main clip, by the same shift
 // (never before 0), with no new track or layer.
 QList<MoveClipsCommand::Item> expandMoveItems(const QList<MoveClipsCommand::Item>& items,
-                                              const QList<TimelineClip>& clips, bool enabled,
-                                              const std::set<TrackKind>& enabledTracks);
+    const QList<TimelineClip>& clips, bool enabled, const std::set<TrackKind>& enabledTracks);
 // The selection with the companions of every selected main clip.
-QSet<QUuid> expandWithMainLinkage(const QSet<QUuid>& ids, const QList<TimelineClip>& clips, bool enabled,
-                                  const std::set<TrackKind>& enabledTracks);
+QSet<QUuid> expandWithMainLinkage(
+    const QSet<QUuid>& ids, const QList<TimelineClip>& clips, bool enabled, const std::set<TrackKind>& enabledTracks);
 
 // After the main track was re-timed (magnet, ripple, speed change), given its clips as they
 // were before: every top-level clip of an enabled track other than the screen and the capture
 // tracks (camera, microphone, system audio, interaction sounds) that started on an old main
 // clip is moved to the same moment of the recording under that clip now, kept inside it and
 // shortened to fit. Clips whose host is gone, or that would barely overlap it, stay.
-void rehostCompanions(TimelineDocument& timeline, const QList<TimelineClip>& oldScreen,
-                      const std::set<TrackKind>& enabledTracks);
-void rehostCompanions(VelotrineProject& project, const QList<TimelineClip>& oldScreen,
-                      const std::set<TrackKind>& enabledTracks);
+void rehostCompanions(
+    TimelineDocument& timeline, const QList<TimelineClip>& oldScreen, const std::set<TrackKind>& enabledTracks);
+void rehostCompanions(
+    VelotrineProject& project, const QList<TimelineClip>& oldScreen, const std::set<TrackKind>& enabledTracks);
 
 // The capture tracks, whose companions must start and end with the main clip.
 bool isSpanMatchedTrack(TrackKind track);

@@ -12,7 +12,7 @@ bool MediaReference::isVideoFile() const
     if (dot < 0 || dot < slash)
         return false;
     const QStringView extension = QStringView(relativePath).sliced(dot + 1);
-    for (QStringView video : {QStringView(u"mov"), QStringView(u"mp4"), QStringView(u"m4v"), QStringView(u"webm")}) {
+    for (QStringView video : { QStringView(u"mov"), QStringView(u"mp4"), QStringView(u"m4v"), QStringView(u"webm") }) {
         if (extension.compare(video, Qt::CaseInsensitive) == 0)
             return true;
     }
@@ -26,7 +26,8 @@ MediaReference MediaReference::fromJson(const JsonReader& reader)
     media.relativePath = reader.requireString("relativePath");
     media.isExternal = reader.requireBool("isExternal");
     if (const auto bookmark = reader.optionalString("bookmarkData")) {
-        const auto decoded = QByteArray::fromBase64Encoding(bookmark->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded
+            = QByteArray::fromBase64Encoding(bookmark->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             reader.failCorrupted("bookmarkData", QStringLiteral("Encountered Data is not valid Base64."));
         media.bookmarkData = *decoded;

@@ -20,7 +20,7 @@ class JsonReader;
 struct MediaReference {
     QUuid id;
     QString relativePath;
-    bool isExternal = false;                // the file lies outside the package
+    bool isExternal = false; // the file lies outside the package
     std::optional<QByteArray> bookmarkData; // written as Base64
     std::optional<MediaTime> duration;
     std::optional<std::int64_t> width;

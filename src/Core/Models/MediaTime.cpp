@@ -30,7 +30,7 @@ QJsonObject MediaTime::toJson() const
 
 MediaRange MediaRange::fromJson(const JsonReader& reader)
 {
-    return {reader.require<MediaTime>("start"), reader.require<MediaTime>("end")};
+    return { reader.require<MediaTime>("start"), reader.require<MediaTime>("end") };
 }
 
 QJsonObject MediaRange::toJson() const
@@ -44,7 +44,7 @@ QJsonObject MediaRange::toJson() const
 std::size_t hashValue(MediaTime time)
 {
     const double value = time.seconds == 0 ? 0.0 : time.seconds;
-    return std::hash<std::uint64_t>{}(std::bit_cast<std::uint64_t>(value));
+    return std::hash<std::uint64_t> {}(std::bit_cast<std::uint64_t>(value));
 }
 
 size_t qHash(MediaTime time, size_t seed)
@@ -53,9 +53,6 @@ size_t qHash(MediaTime time, size_t seed)
     return ::qHash(std::bit_cast<quint64>(value), seed);
 }
 
-size_t qHash(const MediaRange& range, size_t seed)
-{
-    return qHashMulti(seed, range.start, range.end);
-}
+size_t qHash(const MediaRange& range, size_t seed) { return qHashMulti(seed, range.start, range.end); }
 
 } // namespace velotrine

@@ -16,7 +16,10 @@ struct MediaTime {
     double seconds = 0;
 
     MediaTime() = default;
-    constexpr explicit MediaTime(double s) : seconds(s) {}
+    constexpr explicit MediaTime(double s)
+        : seconds(s)
+    {
+    }
 
     static MediaTime fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
@@ -46,7 +49,6 @@ size_t qHash(const MediaRange& range, size_t seed = 0);
 
 } // namespace velotrine
 
-template <>
-struct std::hash<velotrine::MediaTime> {
+template <> struct std::hash<velotrine::MediaTime> {
     std::size_t operator()(velotrine::MediaTime time) const { return velotrine::hashValue(time); }
 };

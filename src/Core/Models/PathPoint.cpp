@@ -7,7 +7,7 @@ namespace velotrine {
 
 PathTangent PathTangent::fromJson(const JsonReader& reader)
 {
-    return {reader.requireDouble("dx"), reader.requireDouble("dy")};
+    return { reader.requireDouble("dx"), reader.requireDouble("dy") };
 }
 
 QJsonObject PathTangent::toJson() const

@@ -22,7 +22,7 @@ struct PathTangent {
 struct PathPoint {
     double x = 0;
     double y = 0;
-    std::optional<PathTangent> handleIn;  // side arriving at the vertex
+    std::optional<PathTangent> handleIn; // side arriving at the vertex
     std::optional<PathTangent> handleOut; // side leaving it
 
     static PathPoint fromJson(const JsonReader& reader); // "x" and "y" required

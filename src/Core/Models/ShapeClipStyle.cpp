@@ -16,10 +16,7 @@ constexpr double kHandleEpsilon = 0.00001;
 // A curve of the longest sane canvas needs far fewer; values from a file may not.
 constexpr int kMaxSamplesPerCurve = 4096;
 
-double finiteOr(double value, double fallback)
-{
-    return std::isfinite(value) ? value : fallback;
-}
+double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
 
 bool handleCounts(const std::optional<PathTangent>& handle)
 {
@@ -28,7 +25,7 @@ bool handleCounts(const std::optional<PathTangent>& handle)
 
 // One segment from A to B: straight unless a handle on either side counts.
 void addSegment(QPainterPath& path, const PathPoint& from, const QPointF& a, const PathPoint& to, const QPointF& b,
-                double width, double height)
+    double width, double height)
 {
     const bool outCounts = handleCounts(from.handleOut);
     const bool inCounts = handleCounts(to.handleIn);
@@ -101,8 +98,8 @@ QPainterPath regularPolygon(const QRectF& r, qint64 sides)
     QPainterPath path;
     for (qint64 k = 0; k < n; ++k) {
         const double angle = double(k) / double(n) * 2 * M_PI - M_PI / 2;
-        const QPointF vertex(r.center().x() + std::cos(angle) * r.width() / 2,
-                             r.center().y() + std::sin(angle) * r.height() / 2);
+        const QPointF vertex(
+            r.center().x() + std::cos(angle) * r.width() / 2, r.center().y() + std::sin(angle) * r.height() / 2);
         if (k == 0)
             path.moveTo(vertex);
         else
@@ -120,7 +117,7 @@ QPainterPath starPath(const QRectF& r, qint64 points, double inner)
         const double angle = double(k) / double(2 * p) * 2 * M_PI - M_PI / 2;
         const double factor = k % 2 == 0 ? 1.0 : inner;
         const QPointF vertex(r.center().x() + factor * std::cos(angle) * r.width() / 2,
-                             r.center().y() + factor * std::sin(angle) * r.height() / 2);
+            r.center().y() + factor * std::sin(angle) * r.height() / 2);
         if (k == 0)
             path.moveTo(vertex);
         else
@@ -130,10 +127,7 @@ QPainterPath starPath(const QRectF& r, qint64 points, double inner)
     return path;
 }
 
-bool finitePoint(const QPointF& point)
-{
-    return std::isfinite(point.x()) && std::isfinite(point.y());
-}
+bool finitePoint(const QPointF& point) { return std::isfinite(point.x()) && std::isfinite(point.y()); }
 
 } // namespace
 
@@ -271,8 +265,8 @@ bool ShapeClipStyle::isClosed(const QList<PathPoint>& points)
 
 const QList<ShapeClipStyle::Kind>& ShapeClipStyle::creationCases()
 {
-    static const QList<Kind> cases{Kind::rectangle, Kind::ellipse, Kind::circle, Kind::line,
-                                   Kind::arrow,     Kind::polygon, Kind::star};
+    static const QList<Kind> cases { Kind::rectangle, Kind::ellipse, Kind::circle, Kind::line, Kind::arrow,
+        Kind::polygon, Kind::star };
     return cases;
 }
 
@@ -354,7 +348,7 @@ std::optional<ShapeClipStyle::ContentBounds> ShapeClipStyle::sampledContentBound
 {
     if (points.size() < 2)
         return std::nullopt;
-    ContentBounds bounds{points.first().x, points.first().y, points.first().x, points.first().y};
+    ContentBounds bounds { points.first().x, points.first().y, points.first().x, points.first().y };
     auto add = [&](double x, double y) {
         bounds.minX = std::min(bounds.minX, x);
         bounds.minY = std::min(bounds.minY, y);
@@ -441,8 +435,8 @@ QList<QPointF> flattenPath(const QPainterPath& path, double step)
                 break;
             const double distance = std::hypot(end.x() - current.x(), end.y() - current.y());
             const double wanted = std::ceil(distance / s);
-            const int n = std::clamp(std::isfinite(wanted) ? int(std::min(wanted, double(kMaxSamplesPerCurve))) : 2, 2,
-                                     kMaxSamplesPerCurve);
+            const int n = std::clamp(
+                std::isfinite(wanted) ? int(std::min(wanted, double(kMaxSamplesPerCurve))) : 2, 2, kMaxSamplesPerCurve);
             for (int k = 1; k <= n; ++k) {
                 const double t = double(k) / n;
                 const double u = 1 - t;

@@ -80,18 +80,18 @@ struct ShapeClipStyle {
     // points' own units (box units for path shapes); the last point of a closed list of more
     // than three only repeats the first and is not editable.
     struct PathInsert {
-        qsizetype insertIndex = 0;                   // the new point's index afterwards
+        qsizetype insertIndex = 0; // the new point's index afterwards
         PathPoint newPoint;
         std::optional<PathTangent> previousHandleOut; // absent: leave the point before alone
-        std::optional<PathTangent> nextHandleIn;      // absent: leave the point after alone
+        std::optional<PathTangent> nextHandleIn; // absent: leave the point after alone
 
         void apply(QList<PathPoint>& points) const;
         bool operator==(const PathInsert&) const = default;
     };
     // The editable vertex nearest to the point when closer than the threshold (lower index
     // on ties).
-    static std::optional<qsizetype> nearestVertexIndex(const QPointF& point, const QList<PathPoint>& points,
-                                                       double threshold);
+    static std::optional<qsizetype> nearestVertexIndex(
+        const QPointF& point, const QList<PathPoint>& points, double threshold);
     // Corner to smooth (tangent a sixth of the neighbours' chord) or smooth to corner.
     static std::optional<QList<PathPoint>> togglingSmooth(qsizetype index, const QList<PathPoint>& points);
     // A point on the segment nearest to the location, within 0.12 and away from its ends; a
@@ -109,38 +109,35 @@ QList<QPointF> flattenPath(const QPainterPath& path, double step);
 // tangent point, then an arc of `radius` tangent to (current -> corner) and (corner -> next).
 void addTangentArc(QPainterPath& path, const QPointF& corner, const QPointF& next, double radius);
 
-template <>
-struct EnumNames<ShapeClipStyle::Kind> {
+template <> struct EnumNames<ShapeClipStyle::Kind> {
     static constexpr std::string_view typeName = "ShapeClipStyle.Kind";
     static constexpr EnumCase<ShapeClipStyle::Kind> cases[] = {
-        {ShapeClipStyle::Kind::rectangle, "rectangle"},
-        {ShapeClipStyle::Kind::roundedRectangle, "roundedRectangle"},
-        {ShapeClipStyle::Kind::ellipse, "ellipse"},
-        {ShapeClipStyle::Kind::circle, "circle"},
-        {ShapeClipStyle::Kind::line, "line"},
-        {ShapeClipStyle::Kind::arrow, "arrow"},
-        {ShapeClipStyle::Kind::polygon, "polygon"},
-        {ShapeClipStyle::Kind::star, "star"},
-        {ShapeClipStyle::Kind::path, "path"},
+        { ShapeClipStyle::Kind::rectangle, "rectangle" },
+        { ShapeClipStyle::Kind::roundedRectangle, "roundedRectangle" },
+        { ShapeClipStyle::Kind::ellipse, "ellipse" },
+        { ShapeClipStyle::Kind::circle, "circle" },
+        { ShapeClipStyle::Kind::line, "line" },
+        { ShapeClipStyle::Kind::arrow, "arrow" },
+        { ShapeClipStyle::Kind::polygon, "polygon" },
+        { ShapeClipStyle::Kind::star, "star" },
+        { ShapeClipStyle::Kind::path, "path" },
     };
 };
 
-template <>
-struct EnumNames<ShapeClipStyle::StrokeAlignment> {
+template <> struct EnumNames<ShapeClipStyle::StrokeAlignment> {
     static constexpr std::string_view typeName = "ShapeClipStyle.StrokeAlignment";
     static constexpr EnumCase<ShapeClipStyle::StrokeAlignment> cases[] = {
-        {ShapeClipStyle::StrokeAlignment::center, "center"},
-        {ShapeClipStyle::StrokeAlignment::inside, "inside"},
-        {ShapeClipStyle::StrokeAlignment::outside, "outside"},
+        { ShapeClipStyle::StrokeAlignment::center, "center" },
+        { ShapeClipStyle::StrokeAlignment::inside, "inside" },
+        { ShapeClipStyle::StrokeAlignment::outside, "outside" },
     };
 };
 
-template <>
-struct EnumNames<ShapeClipStyle::StrokeJoin> {
+template <> struct EnumNames<ShapeClipStyle::StrokeJoin> {
     static constexpr std::string_view typeName = "ShapeClipStyle.StrokeJoin";
     static constexpr EnumCase<ShapeClipStyle::StrokeJoin> cases[] = {
-        {ShapeClipStyle::StrokeJoin::round, "round"},
-        {ShapeClipStyle::StrokeJoin::sharp, "sharp"},
+        { ShapeClipStyle::StrokeJoin::round, "round" },
+        { ShapeClipStyle::StrokeJoin::sharp, "sharp" },
     };
 };
 

@@ -338,23 +338,23 @@ TextClipStyle::AnchorPoint TextClipStyle::anchorCenter(CanvasAnchor anchor, doub
         top = bottom = 0.5;
     switch (anchor) {
     case CanvasAnchor::topLeft:
-        return {left, top};
+        return { left, top };
     case CanvasAnchor::top:
-        return {0.5, top};
+        return { 0.5, top };
     case CanvasAnchor::topRight:
-        return {right, top};
+        return { right, top };
     case CanvasAnchor::left:
-        return {left, 0.5};
+        return { left, 0.5 };
     case CanvasAnchor::center:
-        return {0.5, 0.5};
+        return { 0.5, 0.5 };
     case CanvasAnchor::right:
-        return {right, 0.5};
+        return { right, 0.5 };
     case CanvasAnchor::bottomLeft:
-        return {left, bottom};
+        return { left, bottom };
     case CanvasAnchor::bottom:
-        return {0.5, bottom};
+        return { 0.5, bottom };
     case CanvasAnchor::bottomRight:
-        return {right, bottom};
+        return { right, bottom };
     }
     return {};
 }

@@ -79,7 +79,7 @@ struct TextClipStyle {
     QString highlightHex = QStringLiteral("#F5C542");
     WordRoleStyle activeWord;
     WordRoleStyle spokenWord;
-    WordRoleStyle upcomingWord{std::nullopt, 0.42, false};
+    WordRoleStyle upcomingWord { std::nullopt, 0.42, false };
     QList<CaptionWordTiming> wordTimings;
     bool shadow = true;
     double shadowBlur = 4;
@@ -125,8 +125,8 @@ struct TextClipStyle {
     static QList<WordRange> wordRanges(QStringView text);
     static QList<CaptionWordTiming> evenWordTimings(QStringView text, double duration);
     static QList<CaptionWordTiming> bridgeWordTimings(QList<CaptionWordTiming> timings, double span);
-    static QList<CaptionWordTiming> alignedWordTimings(const QList<CaptionWordTiming>& timings, QStringView text,
-                                                       double duration);
+    static QList<CaptionWordTiming> alignedWordTimings(
+        const QList<CaptionWordTiming>& timings, QStringView text, double duration);
     std::optional<qsizetype> activeWordIndex(double time, double clipStart, double clipEnd) const;
 
     static AnchorPoint anchorCenter(CanvasAnchor anchor, double width, double height, double margin);
@@ -134,88 +134,68 @@ struct TextClipStyle {
     static QString motionTitle(Motion motion);
 };
 
-template <>
-struct EnumNames<TextClipStyle::Weight> {
+template <> struct EnumNames<TextClipStyle::Weight> {
     static constexpr std::string_view typeName = "TextClipStyle.Weight";
-    static constexpr EnumCase<TextClipStyle::Weight> cases[] = {
-        {TextClipStyle::Weight::regular, "regular"}, {TextClipStyle::Weight::medium, "medium"},
-        {TextClipStyle::Weight::semibold, "semibold"}, {TextClipStyle::Weight::bold, "bold"},
-        {TextClipStyle::Weight::heavy, "heavy"}};
+    static constexpr EnumCase<TextClipStyle::Weight> cases[] = { { TextClipStyle::Weight::regular, "regular" },
+        { TextClipStyle::Weight::medium, "medium" }, { TextClipStyle::Weight::semibold, "semibold" },
+        { TextClipStyle::Weight::bold, "bold" }, { TextClipStyle::Weight::heavy, "heavy" } };
 };
-template <>
-struct EnumNames<TextClipStyle::Alignment> {
+template <> struct EnumNames<TextClipStyle::Alignment> {
     static constexpr std::string_view typeName = "TextClipStyle.Alignment";
-    static constexpr EnumCase<TextClipStyle::Alignment> cases[] = {{TextClipStyle::Alignment::left, "left"},
-                                                                    {TextClipStyle::Alignment::center, "center"},
-                                                                    {TextClipStyle::Alignment::right, "right"}};
+    static constexpr EnumCase<TextClipStyle::Alignment> cases[] = { { TextClipStyle::Alignment::left, "left" },
+        { TextClipStyle::Alignment::center, "center" }, { TextClipStyle::Alignment::right, "right" } };
 };
-template <>
-struct EnumNames<TextClipStyle::VerticalAnchor> {
+template <> struct EnumNames<TextClipStyle::VerticalAnchor> {
     static constexpr std::string_view typeName = "TextClipStyle.VerticalAnchor";
-    static constexpr EnumCase<TextClipStyle::VerticalAnchor> cases[] = {
-        {TextClipStyle::VerticalAnchor::top, "top"},
-        {TextClipStyle::VerticalAnchor::middle, "middle"},
-        {TextClipStyle::VerticalAnchor::bottom, "bottom"}};
+    static constexpr EnumCase<TextClipStyle::VerticalAnchor> cases[] = { { TextClipStyle::VerticalAnchor::top, "top" },
+        { TextClipStyle::VerticalAnchor::middle, "middle" }, { TextClipStyle::VerticalAnchor::bottom, "bottom" } };
 };
-template <>
-struct EnumNames<TextClipStyle::TextCase> {
+template <> struct EnumNames<TextClipStyle::TextCase> {
     static constexpr std::string_view typeName = "TextClipStyle.TextCase";
-    static constexpr EnumCase<TextClipStyle::TextCase> cases[] = {
-        {TextClipStyle::TextCase::none, "none"},
-        {TextClipStyle::TextCase::uppercase, "uppercase"},
-        {TextClipStyle::TextCase::lowercase, "lowercase"},
-        {TextClipStyle::TextCase::capitalize, "capitalize"},
-        {TextClipStyle::TextCase::smallCaps, "smallCaps"}};
+    static constexpr EnumCase<TextClipStyle::TextCase> cases[] = { { TextClipStyle::TextCase::none, "none" },
+        { TextClipStyle::TextCase::uppercase, "uppercase" }, { TextClipStyle::TextCase::lowercase, "lowercase" },
+        { TextClipStyle::TextCase::capitalize, "capitalize" }, { TextClipStyle::TextCase::smallCaps, "smallCaps" } };
 };
-template <>
-struct EnumNames<TextClipStyle::Truncate> {
+template <> struct EnumNames<TextClipStyle::Truncate> {
     static constexpr std::string_view typeName = "TextClipStyle.Truncate";
-    static constexpr EnumCase<TextClipStyle::Truncate> cases[] = {{TextClipStyle::Truncate::none, "none"},
-                                                                   {TextClipStyle::Truncate::ellipsis, "ellipsis"}};
+    static constexpr EnumCase<TextClipStyle::Truncate> cases[]
+        = { { TextClipStyle::Truncate::none, "none" }, { TextClipStyle::Truncate::ellipsis, "ellipsis" } };
 };
-template <>
-struct EnumNames<TextClipStyle::BoxSizing> {
+template <> struct EnumNames<TextClipStyle::BoxSizing> {
     static constexpr std::string_view typeName = "TextClipStyle.BoxSizing";
-    static constexpr EnumCase<TextClipStyle::BoxSizing> cases[] = {
-        {TextClipStyle::BoxSizing::autoWidth, "autoWidth"},
-        {TextClipStyle::BoxSizing::autoHeight, "autoHeight"},
-        {TextClipStyle::BoxSizing::fixed, "fixed"}};
+    static constexpr EnumCase<TextClipStyle::BoxSizing> cases[]
+        = { { TextClipStyle::BoxSizing::autoWidth, "autoWidth" },
+              { TextClipStyle::BoxSizing::autoHeight, "autoHeight" }, { TextClipStyle::BoxSizing::fixed, "fixed" } };
 };
-template <>
-struct EnumNames<TextClipStyle::WordEmphasis> {
+template <> struct EnumNames<TextClipStyle::WordEmphasis> {
     static constexpr std::string_view typeName = "TextClipStyle.WordEmphasis";
-    static constexpr EnumCase<TextClipStyle::WordEmphasis> cases[] = {
-        {TextClipStyle::WordEmphasis::none, "none"},
-        {TextClipStyle::WordEmphasis::highlight, "highlight"},
-        {TextClipStyle::WordEmphasis::karaoke, "karaoke"},
-        {TextClipStyle::WordEmphasis::underline, "underline"}};
+    static constexpr EnumCase<TextClipStyle::WordEmphasis> cases[] = { { TextClipStyle::WordEmphasis::none, "none" },
+        { TextClipStyle::WordEmphasis::highlight, "highlight" }, { TextClipStyle::WordEmphasis::karaoke, "karaoke" },
+        { TextClipStyle::WordEmphasis::underline, "underline" } };
 };
-template <>
-struct EnumNames<TextClipStyle::BackgroundLayout> {
+template <> struct EnumNames<TextClipStyle::BackgroundLayout> {
     static constexpr std::string_view typeName = "TextClipStyle.BackgroundLayout";
-    static constexpr EnumCase<TextClipStyle::BackgroundLayout> cases[] = {
-        {TextClipStyle::BackgroundLayout::box, "box"}, {TextClipStyle::BackgroundLayout::lines, "lines"}};
+    static constexpr EnumCase<TextClipStyle::BackgroundLayout> cases[]
+        = { { TextClipStyle::BackgroundLayout::box, "box" }, { TextClipStyle::BackgroundLayout::lines, "lines" } };
 };
-template <>
-struct EnumNames<TextClipStyle::Motion> {
+template <> struct EnumNames<TextClipStyle::Motion> {
     static constexpr std::string_view typeName = "TextClipStyle.Motion";
-    static constexpr EnumCase<TextClipStyle::Motion> cases[] = {
-        {TextClipStyle::Motion::none, "none"},           {TextClipStyle::Motion::fade, "fade"},
-        {TextClipStyle::Motion::slideUp, "slideUp"},     {TextClipStyle::Motion::slideDown, "slideDown"},
-        {TextClipStyle::Motion::slideLeft, "slideLeft"}, {TextClipStyle::Motion::slideRight, "slideRight"},
-        {TextClipStyle::Motion::pop, "pop"},             {TextClipStyle::Motion::zoom, "zoom"},
-        {TextClipStyle::Motion::spin, "spin"},           {TextClipStyle::Motion::twist, "twist"},
-        {TextClipStyle::Motion::bounce, "bounce"}};
+    static constexpr EnumCase<TextClipStyle::Motion> cases[] = { { TextClipStyle::Motion::none, "none" },
+        { TextClipStyle::Motion::fade, "fade" }, { TextClipStyle::Motion::slideUp, "slideUp" },
+        { TextClipStyle::Motion::slideDown, "slideDown" }, { TextClipStyle::Motion::slideLeft, "slideLeft" },
+        { TextClipStyle::Motion::slideRight, "slideRight" }, { TextClipStyle::Motion::pop, "pop" },
+        { TextClipStyle::Motion::zoom, "zoom" }, { TextClipStyle::Motion::spin, "spin" },
+        { TextClipStyle::Motion::twist, "twist" }, { TextClipStyle::Motion::bounce, "bounce" } };
 };
-template <>
-struct EnumNames<TextClipStyle::CanvasAnchor> {
+template <> struct EnumNames<TextClipStyle::CanvasAnchor> {
     static constexpr std::string_view typeName = "TextClipStyle.CanvasAnchor";
-    static constexpr EnumCase<TextClipStyle::CanvasAnchor> cases[] = {
-        {TextClipStyle::CanvasAnchor::topLeft, "topLeft"},       {TextClipStyle::CanvasAnchor::top, "top"},
-        {TextClipStyle::CanvasAnchor::topRight, "topRight"},     {TextClipStyle::CanvasAnchor::left, "left"},
-        {TextClipStyle::CanvasAnchor::center, "center"},         {TextClipStyle::CanvasAnchor::right, "right"},
-        {TextClipStyle::CanvasAnchor::bottomLeft, "bottomLeft"}, {TextClipStyle::CanvasAnchor::bottom, "bottom"},
-        {TextClipStyle::CanvasAnchor::bottomRight, "bottomRight"}};
+    static constexpr EnumCase<TextClipStyle::CanvasAnchor> cases[]
+        = { { TextClipStyle::CanvasAnchor::topLeft, "topLeft" }, { TextClipStyle::CanvasAnchor::top, "top" },
+              { TextClipStyle::CanvasAnchor::topRight, "topRight" }, { TextClipStyle::CanvasAnchor::left, "left" },
+              { TextClipStyle::CanvasAnchor::center, "center" }, { TextClipStyle::CanvasAnchor::right, "right" },
+              { TextClipStyle::CanvasAnchor::bottomLeft, "bottomLeft" },
+              { TextClipStyle::CanvasAnchor::bottom, "bottom" },
+              { TextClipStyle::CanvasAnchor::bottomRight, "bottomRight" } };
 };
 
 } // namespace velotrine

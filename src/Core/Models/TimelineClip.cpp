@@ -29,18 +29,19 @@ bool TimelineClip::isExtraMainView() const
 
 bool TimelineClip::canPlaceAsExtraMainView() const
 {
-    return track == TrackKind::broll || track == TrackKind::images || track == TrackKind::overlays
-           || isExtraMainView() || kind == ClipKind::image || kind == ClipKind::broll || kind == ClipKind::overlay;
+    return track == TrackKind::broll || track == TrackKind::images || track == TrackKind::overlays || isExtraMainView()
+        || kind == ClipKind::image || kind == ClipKind::broll || kind == ClipKind::overlay;
 }
 
 bool TimelineClip::isPictureOverlayVideo() const
 {
     if (track == TrackKind::camera || isPrimaryMainPicture())
         return false;
-    if (kind == ClipKind::cameraVideo || kind == ClipKind::image || kind == ClipKind::overlay || kind == ClipKind::group)
+    if (kind == ClipKind::cameraVideo || kind == ClipKind::image || kind == ClipKind::overlay
+        || kind == ClipKind::group)
         return false;
     return isExtraMainView() || track == TrackKind::broll || kind == ClipKind::screenVideo || kind == ClipKind::broll
-           || kind == ClipKind::freezeFrame;
+        || kind == ClipKind::freezeFrame;
 }
 
 bool TimelineClip::hasContentCropAnywhere() const
@@ -48,7 +49,7 @@ bool TimelineClip::hasContentCropAnywhere() const
     if (cropSum(transform) > 0.001)
         return true;
     return std::any_of(keyframes.begin(), keyframes.end(),
-                       [](const LayerKeyframe& keyframe) { return cropSum(keyframe.transform) > 0.001; });
+        [](const LayerKeyframe& keyframe) { return cropSum(keyframe.transform) > 0.001; });
 }
 
 double TimelineClip::sourceSeconds(double timelineSeconds) const
@@ -99,7 +100,7 @@ TimelineClip TimelineClip::fromJson(const JsonReader& reader)
     clip.isMuted = reader.boolOr("isMuted", false);
     clip.label = reader.optionalString("label");
     clip.transform = reader.valueOr("transform", LayerTransform::identity);
-    clip.look = reader.valueOr("look", ClipLook{});
+    clip.look = reader.valueOr("look", ClipLook {});
     clip.textStyle = reader.optional<TextClipStyle>("textStyle");
     clip.shapeStyle = reader.optional<ShapeClipStyle>("shapeStyle");
     clip.keyframes = reader.listOr<LayerKeyframe>("keyframes");

@@ -48,9 +48,9 @@ struct TimelineClip {
     std::optional<ShapeClipStyle> shapeStyle;
     QList<LayerKeyframe> keyframes; // clip-local times
     bool autoAnimate = true;
-    std::optional<QUuid> parentID;    // the enclosing group clip
+    std::optional<QUuid> parentID; // the enclosing group clip
     std::optional<QUuid> linkGroupID; // clips of one link group move together
-    bool clipsToBounds = true;        // groups: children cut to the group's frame
+    bool clipsToBounds = true; // groups: children cut to the group's frame
     bool isMaskGroup = false;
 
     double endSeconds() const { return start.seconds + duration.seconds; }
@@ -78,14 +78,12 @@ struct TimelineClip {
     // seconds. An edit lands on the selected keyframes of this clip, else on the keyframe at
     // the playhead (replaced within 0.04 s or created), else on the base fields. Every edit
     // keeps the keyframes in time order (stable) within 0...duration, and never fails.
-    void applyTransformEdit(const LayerTransform& edited, const QSet<QUuid>& selectedKeyframeIDs,
-                            double atPlayhead);
+    void applyTransformEdit(const LayerTransform& edited, const QSet<QUuid>& selectedKeyframeIDs, double atPlayhead);
     void applyCanvasTransform(const LayerTransform& edited, double atPlayhead);
     // Motion fields describe the segment arriving at a keyframe, so the first keyframe stands
     // for the second. A pace moves the keyframe's time in proportion to the change.
     void applyMotionEdit(std::optional<ZoomEasing> easing, std::optional<double> pace,
-                         std::optional<CubicBezierEasing> bezier, const QSet<QUuid>& selectedKeyframeIDs,
-                         double atPlayhead);
+        std::optional<CubicBezierEasing> bezier, const QSet<QUuid>& selectedKeyframeIDs, double atPlayhead);
     void retimeKeyframesForDurationChange(double oldDuration, double newDuration);
     void setKeyframeTimes(const QHash<QUuid, double>& times);
     void stampMissingKeyframeStyles();
@@ -94,8 +92,8 @@ struct TimelineClip {
     // first one's id and motion kept) or adds one with the default motion; writes the base
     // pose too. Returns the written keyframe's id.
     QUuid upsertKeyframe(double localTime, const LayerTransform& pose, const std::optional<ShapeClipStyle>& shape,
-                         const std::optional<TextClipStyle>& text, std::optional<ZoomEasing> easing,
-                         std::optional<double> pace, std::optional<QUuid> preferID);
+        const std::optional<TextClipStyle>& text, std::optional<ZoomEasing> easing, std::optional<double> pace,
+        std::optional<QUuid> preferID);
     // Turns auto-animate on and makes sure the clip has two keyframes, adding equal poses
     // where needed; the id of the keyframe written last, none when two already existed.
     std::optional<QUuid> ensureAutoAnimatePair(std::optional<double> atPlayhead);
@@ -103,10 +101,9 @@ struct TimelineClip {
     // Style edits (TimelineClipStyleEdits.cpp), landing like the transform edit. The caption
     // packing (maxLines, maxWords) and the text itself always go to the base and every
     // keyframe at once.
-    void applyShapeStyleEdit(const ShapeClipStyle& edited, const QSet<QUuid>& selectedKeyframeIDs,
-                             double atPlayhead);
+    void applyShapeStyleEdit(const ShapeClipStyle& edited, const QSet<QUuid>& selectedKeyframeIDs, double atPlayhead);
     void applyTextStyleEdit(const TextClipStyle& edited, const QSet<QUuid>& selectedKeyframeIDs, double atPlayhead,
-                            bool forcePackingChange);
+        bool forcePackingChange);
     void applyTextContentEdit(const QString& text);
     // The two versions differ in their text and in nothing else of their text styles.
     static bool isTextContentOnlyChange(const TimelineClip& before, const TimelineClip& after);
@@ -123,8 +120,8 @@ struct TimelineClip {
     // order, each keeping its words, word timing and path, its box refitted to its own text
     // from the edited box (TimelineClipCaptionPropagation.cpp). The edited caption itself is
     // returned as it is.
-    static QList<TimelineClip> captionsPropagatingEdit(const TimelineClip& edited, const QList<TimelineClip>& clips,
-                                                       double canvasWidth, double canvasHeight);
+    static QList<TimelineClip> captionsPropagatingEdit(
+        const TimelineClip& edited, const QList<TimelineClip>& clips, double canvasWidth, double canvasHeight);
 
     // "kind", "track", "start" and "duration" are required; a missing id gets a fresh one.
     static TimelineClip fromJson(const JsonReader& reader);

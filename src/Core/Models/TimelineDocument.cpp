@@ -16,19 +16,18 @@ constexpr int kMaximumGroupDepth = 32;
 bool isSoundTrack(TrackKind track)
 {
     return track == TrackKind::microphone || track == TrackKind::systemAudio || track == TrackKind::interactionSounds
-           || track == TrackKind::music || track == TrackKind::soundEffects;
+        || track == TrackKind::music || track == TrackKind::soundEffects;
 }
 
 bool lanesRunFromHighest(TrackKind track)
 {
     return track == TrackKind::screen || track == TrackKind::images || track == TrackKind::overlays
-           || track == TrackKind::captions;
+        || track == TrackKind::captions;
 }
 
 // A list that an older version wrote as its default; it reads as today's default.
-constexpr TrackKind kLegacyStackOrder[] = {TrackKind::overlays, TrackKind::keyDisplay, TrackKind::captions,
-                                           TrackKind::images,   TrackKind::camera,     TrackKind::broll,
-                                           TrackKind::screen};
+constexpr TrackKind kLegacyStackOrder[] = { TrackKind::overlays, TrackKind::keyDisplay, TrackKind::captions,
+    TrackKind::images, TrackKind::camera, TrackKind::broll, TrackKind::screen };
 
 qsizetype defaultRank(TrackKind track)
 {
@@ -47,8 +46,7 @@ QList<TrackKind> trackList(const JsonReader& reader, QAnyStringView key)
         const auto track = enumFromName<TrackKind>(names->at(i));
         if (!track)
             reader.failCorrupted(QStringLiteral("%1[%2]").arg(key.toString()).arg(i),
-                                 QStringLiteral("Cannot initialize TrackKind from invalid String value %1")
-                                     .arg(names->at(i)));
+                QStringLiteral("Cannot initialize TrackKind from invalid String value %1").arg(names->at(i)));
         tracks.append(*track);
     }
     return tracks;
@@ -82,8 +80,8 @@ TimelineDocument::ClipIndex TimelineDocument::clipIndex() const
 
 MediaTime TimelineDocument::duration() const
 {
-    const bool anyTopLevel =
-        std::any_of(clips.begin(), clips.end(), [](const TimelineClip& clip) { return !clip.parentID; });
+    const bool anyTopLevel
+        = std::any_of(clips.begin(), clips.end(), [](const TimelineClip& clip) { return !clip.parentID; });
     const bool checkHidden = !nothingHidden();
     const ClipIndex index = checkHidden ? clipIndex() : ClipIndex();
     double latest = 0;
@@ -116,8 +114,7 @@ bool TimelineDocument::isLaneHidden(const TimelineLane& lane) const
     return !hiddenLanes.isEmpty() && hiddenLanes.contains(lane.id());
 }
 
-template <typename Find>
-bool TimelineDocument::isClipHiddenWith(const TimelineClip& clip, Find&& find) const
+template <typename Find> bool TimelineDocument::isClipHiddenWith(const TimelineClip& clip, Find&& find) const
 {
     if (nothingHidden())
         return false;
@@ -174,7 +171,7 @@ QList<TimelineLane> TimelineDocument::visibleLanes() const
         if (!present.contains(track))
             continue;
         if (!supportsMultipleLanes(track)) {
-            lanes.append({track, 0});
+            lanes.append({ track, 0 });
             continue;
         }
         QList<std::int64_t> layers;
@@ -186,7 +183,7 @@ QList<TimelineLane> TimelineDocument::visibleLanes() const
                 layers.append(layer);
         }
         if (layers.isEmpty()) {
-            lanes.append({track, 0});
+            lanes.append({ track, 0 });
             continue;
         }
         if (lanesRunFromHighest(track))
@@ -194,7 +191,7 @@ QList<TimelineLane> TimelineDocument::visibleLanes() const
         else
             std::sort(layers.begin(), layers.end());
         for (std::int64_t layer : layers)
-            lanes.append({track, layer});
+            lanes.append({ track, layer });
     }
     return lanes;
 }
@@ -203,8 +200,8 @@ QList<TrackKind> TimelineDocument::resolvedVisualStackOrder() const
 {
     const auto defaults = defaultVisualStackOrder();
     QList<TrackKind> order;
-    const bool legacy = std::equal(visualStackOrder.begin(), visualStackOrder.end(), std::begin(kLegacyStackOrder),
-                                   std::end(kLegacyStackOrder));
+    const bool legacy = std::equal(
+        visualStackOrder.begin(), visualStackOrder.end(), std::begin(kLegacyStackOrder), std::end(kLegacyStackOrder));
     if (visualStackOrder.isEmpty() || legacy) {
         return QList<TrackKind>(defaults.begin(), defaults.end());
     }
@@ -217,8 +214,8 @@ QList<TrackKind> TimelineDocument::resolvedVisualStackOrder() const
         if (order.contains(track))
             continue;
         const qsizetype rank = defaultRank(track);
-        const auto later = std::find_if(order.begin(), order.end(),
-                                        [&](TrackKind entry) { return defaultRank(entry) > rank; });
+        const auto later
+            = std::find_if(order.begin(), order.end(), [&](TrackKind entry) { return defaultRank(entry) > rank; });
         order.insert(later, track);
     }
     return order;
@@ -229,9 +226,8 @@ QList<TrackKind> TimelineDocument::presentVisualStackTracks() const
     QList<TrackKind> result;
     for (TrackKind track : resolvedVisualStackOrder()) {
         const bool present = clips.isEmpty()
-                                 ? track == TrackKind::overlays
-                                 : std::any_of(clips.begin(), clips.end(),
-                                               [&](const TimelineClip& clip) { return clip.track == track; });
+            ? track == TrackKind::overlays
+            : std::any_of(clips.begin(), clips.end(), [&](const TimelineClip& clip) { return clip.track == track; });
         if (present)
             result.append(track);
     }
@@ -267,7 +263,7 @@ void TimelineDocument::setLaneHidden(const TimelineLane& lane, bool hidden)
             continue;
         const std::int64_t layer = std::max<std::int64_t>(clip.layerIndex, 0);
         if (layer != lane.layerIndex)
-            appendUnique(hiddenLanes, TimelineLane{track, layer}.id());
+            appendUnique(hiddenLanes, TimelineLane { track, layer }.id());
     }
 }
 
@@ -279,8 +275,8 @@ void TimelineDocument::setLaneLocked(const TimelineLane& lane, bool locked)
         lockedLanes.removeAll(lane.id());
 }
 
-std::int64_t TimelineDocument::nextLayerIndex(TrackKind track, const std::optional<QUuid>& parentID,
-                                              const std::optional<QUuid>& excluding) const
+std::int64_t TimelineDocument::nextLayerIndex(
+    TrackKind track, const std::optional<QUuid>& parentID, const std::optional<QUuid>& excluding) const
 {
     if (!supportsMultipleLanes(track))
         return 0;

@@ -32,7 +32,7 @@ struct TimelineDocument {
     QStringList hiddenLanes;
     QStringList lockedLanes;
     QList<TrackKind> visualStackOrder; // front first; empty means the default order
-    MediaTime minimumDuration;         // stored only; the length rule does not read it
+    MediaTime minimumDuration; // stored only; the length rule does not read it
     double editorPixelsPerSecond = 60;
 
     // The first index of each clip id, for walks up the group chain over many clips.
@@ -62,8 +62,8 @@ struct TimelineDocument {
 
     // The layer index of a new lane on top of the track's lanes in one group scope, not
     // counting the excluded clip.
-    std::int64_t nextLayerIndex(TrackKind track, const std::optional<QUuid>& parentID,
-                                const std::optional<QUuid>& excluding) const;
+    std::int64_t nextLayerIndex(
+        TrackKind track, const std::optional<QUuid>& parentID, const std::optional<QUuid>& excluding) const;
 
     // The clips directly in a group (none: the top level), in document order.
     QList<TimelineClip> clipsInScope(const std::optional<QUuid>& compoundID) const;
@@ -75,8 +75,7 @@ struct TimelineDocument {
     bool operator==(const TimelineDocument&) const = default;
 
 private:
-    template <typename Find>
-    bool isClipHiddenWith(const TimelineClip& clip, Find&& find) const;
+    template <typename Find> bool isClipHiddenWith(const TimelineClip& clip, Find&& find) const;
     bool nothingHidden() const { return hiddenTracks.isEmpty() && hiddenLanes.isEmpty(); }
 };
 

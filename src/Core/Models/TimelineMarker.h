@@ -19,7 +19,7 @@ struct TimelineMarker {
     enum class Kind { chapter, note, todo };
 
     QUuid id;
-    MediaTime time;                 // the start, for a stretch
+    MediaTime time; // the start, for a stretch
     QString label = QStringLiteral("Marker");
     QString colorHex = QStringLiteral("#3B82F6");
     Kind kind = Kind::chapter;
@@ -31,13 +31,12 @@ struct TimelineMarker {
     bool operator==(const TimelineMarker&) const = default;
 };
 
-template <>
-struct EnumNames<TimelineMarker::Kind> {
+template <> struct EnumNames<TimelineMarker::Kind> {
     static constexpr std::string_view typeName = "Kind";
     static constexpr EnumCase<TimelineMarker::Kind> cases[] = {
-        {TimelineMarker::Kind::chapter, "chapter"},
-        {TimelineMarker::Kind::note, "note"},
-        {TimelineMarker::Kind::todo, "todo"},
+        { TimelineMarker::Kind::chapter, "chapter" },
+        { TimelineMarker::Kind::note, "note" },
+        { TimelineMarker::Kind::todo, "todo" },
     };
 };
 

@@ -8,17 +8,41 @@ namespace velotrine {
 namespace {
 
 constexpr TrackKind kAllTracks[] = {
-    TrackKind::screen,     TrackKind::camera,    TrackKind::microphone, TrackKind::systemAudio,
-    TrackKind::interactionSounds, TrackKind::music, TrackKind::soundEffects, TrackKind::broll,
-    TrackKind::images,     TrackKind::overlays,  TrackKind::captions,   TrackKind::keyDisplay,
-    TrackKind::zoomPan,    TrackKind::effects,   TrackKind::cameraLayout, TrackKind::markers,
+    TrackKind::screen,
+    TrackKind::camera,
+    TrackKind::microphone,
+    TrackKind::systemAudio,
+    TrackKind::interactionSounds,
+    TrackKind::music,
+    TrackKind::soundEffects,
+    TrackKind::broll,
+    TrackKind::images,
+    TrackKind::overlays,
+    TrackKind::captions,
+    TrackKind::keyDisplay,
+    TrackKind::zoomPan,
+    TrackKind::effects,
+    TrackKind::cameraLayout,
+    TrackKind::markers,
 };
 
 constexpr TrackKind kDisplayOrder[] = {
-    TrackKind::captions, TrackKind::overlays, TrackKind::keyDisplay, TrackKind::images,
-    TrackKind::camera,   TrackKind::broll,    TrackKind::screen,     TrackKind::zoomPan,
-    TrackKind::effects,  TrackKind::cameraLayout, TrackKind::markers, TrackKind::systemAudio,
-    TrackKind::microphone, TrackKind::interactionSounds, TrackKind::music, TrackKind::soundEffects,
+    TrackKind::captions,
+    TrackKind::overlays,
+    TrackKind::keyDisplay,
+    TrackKind::images,
+    TrackKind::camera,
+    TrackKind::broll,
+    TrackKind::screen,
+    TrackKind::zoomPan,
+    TrackKind::effects,
+    TrackKind::cameraLayout,
+    TrackKind::markers,
+    TrackKind::systemAudio,
+    TrackKind::microphone,
+    TrackKind::interactionSounds,
+    TrackKind::music,
+    TrackKind::soundEffects,
 };
 
 constexpr std::size_t kVisualStackCount = 7; // the front of kDisplayOrder
@@ -95,39 +119,24 @@ bool supportsMultipleLanes(TrackKind track)
     return false;
 }
 
-std::span<const TrackKind> allTrackKinds()
-{
-    return kAllTracks;
-}
+std::span<const TrackKind> allTrackKinds() { return kAllTracks; }
 
 std::span<const TrackKind> defaultVisualStackOrder()
 {
     return std::span<const TrackKind>(kDisplayOrder).first(kVisualStackCount);
 }
 
-std::span<const TrackKind> displayOrder()
-{
-    return kDisplayOrder;
-}
+std::span<const TrackKind> displayOrder() { return kDisplayOrder; }
 
-QString TimelineLane::id() const
-{
-    return laneIdPrefix(track) + QString::number(layerIndex);
-}
+QString TimelineLane::id() const { return laneIdPrefix(track) + QString::number(layerIndex); }
 
 TimelineLane TimelineLane::of(TrackKind track, std::int64_t layerIndex)
 {
-    return {track, supportsMultipleLanes(track) ? std::max<std::int64_t>(layerIndex, 0) : 0};
+    return { track, supportsMultipleLanes(track) ? std::max<std::int64_t>(layerIndex, 0) : 0 };
 }
 
-QString laneIdPrefix(TrackKind track)
-{
-    return enumName(track) + u'#';
-}
+QString laneIdPrefix(TrackKind track) { return enumName(track) + u'#'; }
 
-size_t qHash(const TimelineLane& lane, size_t seed)
-{
-    return qHashMulti(seed, enumName(lane.track), lane.layerIndex);
-}
+size_t qHash(const TimelineLane& lane, size_t seed) { return qHashMulti(seed, enumName(lane.track), lane.layerIndex); }
 
 } // namespace velotrine

@@ -29,26 +29,25 @@ enum class TrackKind {
     markers,
 };
 
-template <>
-struct EnumNames<TrackKind> {
+template <> struct EnumNames<TrackKind> {
     static constexpr std::string_view typeName = "TrackKind";
     static constexpr EnumCase<TrackKind> cases[] = {
-        {TrackKind::screen, "screen"},
-        {TrackKind::camera, "camera"},
-        {TrackKind::microphone, "microphone"},
-        {TrackKind::systemAudio, "systemAudio"},
-        {TrackKind::interactionSounds, "interactionSounds"},
-        {TrackKind::music, "music"},
-        {TrackKind::soundEffects, "soundEffects"},
-        {TrackKind::broll, "broll"},
-        {TrackKind::images, "images"},
-        {TrackKind::overlays, "overlays"},
-        {TrackKind::captions, "captions"},
-        {TrackKind::keyDisplay, "keyDisplay"},
-        {TrackKind::zoomPan, "zoomPan"},
-        {TrackKind::effects, "effects"},
-        {TrackKind::cameraLayout, "cameraLayout"},
-        {TrackKind::markers, "markers"},
+        { TrackKind::screen, "screen" },
+        { TrackKind::camera, "camera" },
+        { TrackKind::microphone, "microphone" },
+        { TrackKind::systemAudio, "systemAudio" },
+        { TrackKind::interactionSounds, "interactionSounds" },
+        { TrackKind::music, "music" },
+        { TrackKind::soundEffects, "soundEffects" },
+        { TrackKind::broll, "broll" },
+        { TrackKind::images, "images" },
+        { TrackKind::overlays, "overlays" },
+        { TrackKind::captions, "captions" },
+        { TrackKind::keyDisplay, "keyDisplay" },
+        { TrackKind::zoomPan, "zoomPan" },
+        { TrackKind::effects, "effects" },
+        { TrackKind::cameraLayout, "cameraLayout" },
+        { TrackKind::markers, "markers" },
     };
 };
 

@@ -42,25 +42,24 @@ struct TransitionRef {
     bool operator==(const TransitionRef&) const = default;
 };
 
-template <>
-struct EnumNames<TransitionRef::Style> {
+template <> struct EnumNames<TransitionRef::Style> {
     using Style = TransitionRef::Style;
     static constexpr std::string_view typeName = "Style";
     static constexpr EnumCase<Style> cases[] = {
-        {Style::none, "none"},
-        {Style::dissolve, "dissolve"},
-        {Style::fade, "fade"},
-        {Style::slide, "slide"},
-        {Style::blur, "blur"},
-        {Style::zoom, "zoom"},
-        {Style::swipeLeft, "swipeLeft"},
-        {Style::swipeRight, "swipeRight"},
-        {Style::swipeUp, "swipeUp"},
-        {Style::swipeDown, "swipeDown"},
-        {Style::zoomIn, "zoomIn"},
-        {Style::zoomOut, "zoomOut"},
-        {Style::spin, "spin"},
-        {Style::twist, "twist"},
+        { Style::none, "none" },
+        { Style::dissolve, "dissolve" },
+        { Style::fade, "fade" },
+        { Style::slide, "slide" },
+        { Style::blur, "blur" },
+        { Style::zoom, "zoom" },
+        { Style::swipeLeft, "swipeLeft" },
+        { Style::swipeRight, "swipeRight" },
+        { Style::swipeUp, "swipeUp" },
+        { Style::swipeDown, "swipeDown" },
+        { Style::zoomIn, "zoomIn" },
+        { Style::zoomOut, "zoomOut" },
+        { Style::spin, "spin" },
+        { Style::twist, "twist" },
     };
 };
 

@@ -46,8 +46,8 @@ double CubicBezierEasing::evaluate(double t) const
 
 CubicBezierEasing CubicBezierEasing::fromJson(const JsonReader& reader)
 {
-    return {reader.requireDouble("x1"), reader.requireDouble("y1"), reader.requireDouble("x2"),
-            reader.requireDouble("y2")};
+    return { reader.requireDouble("x1"), reader.requireDouble("y1"), reader.requireDouble("x2"),
+        reader.requireDouble("y2") };
 }
 
 QJsonObject CubicBezierEasing::toJson() const
@@ -64,11 +64,11 @@ std::optional<CubicBezierEasing> namedCurve(ZoomEasing easing)
 {
     switch (easing) {
     case ZoomEasing::easeIn:
-        return CubicBezierEasing{0.42, 0, 1, 1};
+        return CubicBezierEasing { 0.42, 0, 1, 1 };
     case ZoomEasing::easeOut:
-        return CubicBezierEasing{0, 0, 0.58, 1};
+        return CubicBezierEasing { 0, 0, 0.58, 1 };
     case ZoomEasing::easeInOut:
-        return CubicBezierEasing{0.42, 0, 0.58, 1};
+        return CubicBezierEasing { 0.42, 0, 0.58, 1 };
     case ZoomEasing::linear:
     case ZoomEasing::bezier:
         break;
@@ -80,11 +80,11 @@ ZoomEasing matchingZoomEasing(const CubicBezierEasing& curve)
 {
     auto near = [&](const CubicBezierEasing& other) {
         return std::abs(curve.x1 - other.x1) <= 0.03 && std::abs(curve.y1 - other.y1) <= 0.03
-               && std::abs(curve.x2 - other.x2) <= 0.03 && std::abs(curve.y2 - other.y2) <= 0.03;
+            && std::abs(curve.x2 - other.x2) <= 0.03 && std::abs(curve.y2 - other.y2) <= 0.03;
     };
-    if (near({0, 0, 1, 1}))
+    if (near({ 0, 0, 1, 1 }))
         return ZoomEasing::linear;
-    for (ZoomEasing easing : {ZoomEasing::easeIn, ZoomEasing::easeOut, ZoomEasing::easeInOut}) {
+    for (ZoomEasing easing : { ZoomEasing::easeIn, ZoomEasing::easeOut, ZoomEasing::easeInOut }) {
         if (near(*namedCurve(easing)))
             return easing;
     }

@@ -31,14 +31,11 @@ struct CubicBezierEasing {
 // The curve of a motion (keyframe segments, zoom phases).
 enum class ZoomEasing { linear, easeIn, easeOut, easeInOut, bezier };
 
-template <>
-struct EnumNames<ZoomEasing> {
+template <> struct EnumNames<ZoomEasing> {
     static constexpr std::string_view typeName = "ZoomEasing";
-    static constexpr EnumCase<ZoomEasing> cases[] = {{ZoomEasing::linear, "linear"},
-                                                     {ZoomEasing::easeIn, "easeIn"},
-                                                     {ZoomEasing::easeOut, "easeOut"},
-                                                     {ZoomEasing::easeInOut, "easeInOut"},
-                                                     {ZoomEasing::bezier, "bezier"}};
+    static constexpr EnumCase<ZoomEasing> cases[]
+        = { { ZoomEasing::linear, "linear" }, { ZoomEasing::easeIn, "easeIn" }, { ZoomEasing::easeOut, "easeOut" },
+              { ZoomEasing::easeInOut, "easeInOut" }, { ZoomEasing::bezier, "bezier" } };
 };
 
 // The fixed curve of a named easing; nothing for `linear` (progress unchanged) and for

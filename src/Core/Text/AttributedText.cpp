@@ -16,16 +16,13 @@ QColor withAlpha(QColor color, double alpha)
     return color;
 }
 
-double clampedOpacity(double value)
-{
-    return std::isnan(value) ? 1.0 : std::clamp(value, 0.0, 1.0);
-}
+double clampedOpacity(double value) { return std::isnan(value) ? 1.0 : std::clamp(value, 0.0, 1.0); }
 
 // The paint of the run covering `index`, if any.
 const TextRunPaint* runAt(const QList<TextRunPaint>& runs, qsizetype index)
 {
-    auto it = std::upper_bound(runs.cbegin(), runs.cend(), index,
-                               [](qsizetype value, const TextRunPaint& run) { return value < run.start; });
+    auto it = std::upper_bound(
+        runs.cbegin(), runs.cend(), index, [](qsizetype value, const TextRunPaint& run) { return value < run.start; });
     if (it == runs.cbegin())
         return nullptr;
     --it;
@@ -40,11 +37,11 @@ std::optional<WordPaint> WordPaint::of(TextClipStyle::WordEmphasis emphasis, qin
     case TextClipStyle::WordEmphasis::none:
         return std::nullopt;
     case TextClipStyle::WordEmphasis::highlight:
-        return WordPaint{Kind::highlight, activeIndex};
+        return WordPaint { Kind::highlight, activeIndex };
     case TextClipStyle::WordEmphasis::karaoke:
-        return WordPaint{Kind::karaoke, activeIndex};
+        return WordPaint { Kind::karaoke, activeIndex };
     case TextClipStyle::WordEmphasis::underline:
-        return WordPaint{Kind::underline, activeIndex};
+        return WordPaint { Kind::underline, activeIndex };
     }
     return std::nullopt;
 }
@@ -63,7 +60,7 @@ bool AttributedText::underlineAt(qsizetype index) const
 
 QList<qsizetype> AttributedText::paintBoundaries() const
 {
-    QList<qsizetype> boundaries{0};
+    QList<qsizetype> boundaries { 0 };
     for (const TextRunPaint& run : runs) {
         if (run.start > boundaries.last())
             boundaries.append(run.start);
@@ -77,10 +74,7 @@ QList<qsizetype> AttributedText::paintBoundaries() const
 
 namespace StyledText {
 
-QColor fallbackHighlight()
-{
-    return QColor::fromRgbF(0.96f, 0.77f, 0.26f, 1.0f);
-}
+QColor fallbackHighlight() { return QColor::fromRgbF(0.96f, 0.77f, 0.26f, 1.0f); }
 
 double srgbLuminance(const QColor& color)
 {
@@ -91,7 +85,7 @@ double srgbLuminance(const QColor& color)
 }
 
 AttributedText attributedString(const TextClipStyle& style, double fontSize, double scale, StrokePaint strokePaint,
-                                std::optional<WordPaint> wordPaint)
+    std::optional<WordPaint> wordPaint)
 {
     AttributedText result;
     result.font = TextFonts::styleFont(style, fontSize);
@@ -105,8 +99,8 @@ AttributedText attributedString(const TextClipStyle& style, double fontSize, dou
     if (std::abs(style.letterSpacing) > 0.01)
         result.kerning = style.letterSpacing * fontSize / 100;
 
-    const bool wantsStroke = strokePaint.kind != StrokePaint::Kind::fill && style.strokeWidth > 0.2
-                             && style.strokeOpacity > 0.01;
+    const bool wantsStroke
+        = strokePaint.kind != StrokePaint::Kind::fill && style.strokeWidth > 0.2 && style.strokeOpacity > 0.01;
     if (wantsStroke) {
         result.stroked = true;
         QColor stroke = ColorHex::nsColor(style.strokeHex).value_or(QColor(Qt::black));
@@ -124,9 +118,9 @@ AttributedText attributedString(const TextClipStyle& style, double fontSize, dou
     }
     const bool outlinePass = result.strokeOnlyPass;
     if (!outlinePass && style.shadow) {
-        result.shadow = TextShadow{std::max(style.shadowBlur, 0.0) * scale,
-                                   QPointF(style.shadowOffsetX * scale, style.shadowOffsetY * scale),
-                                   QColor::fromRgbF(0, 0, 0, float(std::clamp(style.shadowOpacity, 0.0, 1.0)))};
+        result.shadow = TextShadow { std::max(style.shadowBlur, 0.0) * scale,
+            QPointF(style.shadowOffsetX * scale, style.shadowOffsetY * scale),
+            QColor::fromRgbF(0, 0, 0, float(std::clamp(style.shadowOpacity, 0.0, 1.0))) };
     }
     result.text = style.displayText();
     if (wordPaint && !outlinePass)
@@ -193,7 +187,7 @@ void applyWordPaint(const TextClipStyle& style, const WordPaint& paint, Attribut
             }
         }
         if (hidden) {
-            runs.append({word.location, word.length, QColor(0, 0, 0, 0), false});
+            runs.append({ word.location, word.length, QColor(0, 0, 0, 0), false });
             continue;
         }
         QColor color;
@@ -217,15 +211,16 @@ void applyWordPaint(const TextClipStyle& style, const WordPaint& paint, Attribut
         }
         if (paint.kind == WordPaint::Kind::underline && i == active)
             underline = true;
-        const double base = emphasised ? (style.fillOpacity < 1 ? std::max(style.fillOpacity, 0.2) : 1.0) : fill.alphaF();
+        const double base
+            = emphasised ? (style.fillOpacity < 1 ? std::max(style.fillOpacity, 0.2) : 1.0) : fill.alphaF();
         color.setAlphaF(float(std::clamp(opacity * base, 0.0, 1.0)));
-        runs.append({word.location, word.length, color, underline});
+        runs.append({ word.location, word.length, color, underline });
     }
     text.runs = runs;
 }
 
-std::optional<WordRange> currentWordRange(const TextClipStyle& style, std::optional<double> time, double clipStart,
-                                          double clipEnd)
+std::optional<WordRange> currentWordRange(
+    const TextClipStyle& style, std::optional<double> time, double clipStart, double clipEnd)
 {
     if (style.wordEmphasis != TextClipStyle::WordEmphasis::highlight || !time)
         return std::nullopt;

@@ -15,16 +15,16 @@ namespace velotrine {
 // Which paint a styled string carries.
 struct StrokePaint {
     enum class Kind {
-        fill,          // fill colour, shadow and word paint; no stroke
-        strokeOnly,    // the outline pass: stroke at width x factor, clear fill, no shadow or word paint
+        fill, // fill colour, shadow and word paint; no stroke
+        strokeOnly, // the outline pass: stroke at width x factor, clear fill, no shadow or word paint
         fillAndStroke, // fill with a centred stroke, shadow and word paint
     };
     Kind kind = Kind::fill;
     double factor = 1;
 
-    static StrokePaint fill() { return {Kind::fill, 1}; }
-    static StrokePaint strokeOnly(double factor) { return {Kind::strokeOnly, factor}; }
-    static StrokePaint fillAndStroke() { return {Kind::fillAndStroke, 1}; }
+    static StrokePaint fill() { return { Kind::fill, 1 }; }
+    static StrokePaint strokeOnly(double factor) { return { Kind::strokeOnly, factor }; }
+    static StrokePaint fillAndStroke() { return { Kind::fillAndStroke, 1 }; }
 };
 
 // How the words of a caption are painted at the current time.
@@ -46,8 +46,8 @@ struct TextRunPaint {
 };
 
 struct TextShadow {
-    double blur = 0;  // platform shadow blur, pixels
-    QPointF offset;   // pixels, y down
+    double blur = 0; // platform shadow blur, pixels
+    QPointF offset; // pixels, y down
     QColor color;
 };
 
@@ -65,7 +65,7 @@ struct AttributedText {
     QColor foreground;
     bool stroked = false;
     bool strokeOnlyPass = false; // stroke drawn alone, fill clear
-    double strokeWidth = 0;      // pixels, centred on the glyph edges
+    double strokeWidth = 0; // pixels, centred on the glyph edges
     QColor strokeColor;
     std::optional<TextShadow> shadow;
     QList<TextRunPaint> runs; // sorted by start, not overlapping
@@ -88,13 +88,13 @@ double srgbLuminance(const QColor& color);
 // The styled string of a text clip's style at a pixel font size and a scale (canvas height
 // / 1080).
 AttributedText attributedString(const TextClipStyle& style, double fontSize, double scale, StrokePaint strokePaint,
-                                std::optional<WordPaint> wordPaint);
+    std::optional<WordPaint> wordPaint);
 
 void applyWordPaint(const TextClipStyle& style, const WordPaint& paint, AttributedText& text, const QColor& fill);
 
 // The UTF-16 range of the active word for highlight emphasis at a time, or nothing.
-std::optional<WordRange> currentWordRange(const TextClipStyle& style, std::optional<double> time, double clipStart,
-                                          double clipEnd);
+std::optional<WordRange> currentWordRange(
+    const TextClipStyle& style, std::optional<double> time, double clipStart, double clipEnd);
 
 } // namespace StyledText
 

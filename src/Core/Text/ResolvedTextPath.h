@@ -13,11 +13,11 @@ namespace velotrine {
 // The canvas points of the path a text follows: the outline of the path shape clip its
 // style names, posed at a timeline time. Empty when the style follows no path, the clip is
 // gone or is not a path shape.
-QList<QPointF> resolvedTextPath(const QList<TimelineClip>& clips, const TextClipStyle& style, double time,
-                                const QSizeF& canvasSize);
+QList<QPointF> resolvedTextPath(
+    const QList<TimelineClip>& clips, const TextClipStyle& style, double time, const QSizeF& canvasSize);
 
 // The same for a text clip's own style, with the clips of `clips` or else of `timeline`.
 QList<QPointF> resolvedTextPath(const TimelineClip& textClip, double time, const QSizeF& canvasSize,
-                                const QList<TimelineClip>* clips, const TimelineDocument* timeline);
+    const QList<TimelineClip>* clips, const TimelineDocument* timeline);
 
 } // namespace velotrine

@@ -10,15 +10,12 @@ namespace velotrine::TextBoxFitting {
 
 namespace {
 
-double atLeastOne(double value)
-{
-    return std::isfinite(value) ? std::max(value, 1.0) : 1.0;
-}
+double atLeastOne(double value) { return std::isfinite(value) ? std::max(value, 1.0) : 1.0; }
 
 } // namespace
 
-NormalizedSize fittedNormalizedBox(const TextClipStyle& style, double canvasWidth, double canvasHeight,
-                                   std::optional<double> constrainedWidth)
+NormalizedSize fittedNormalizedBox(
+    const TextClipStyle& style, double canvasWidth, double canvasHeight, std::optional<double> constrainedWidth)
 {
     const double W = atLeastOne(canvasWidth);
     const double H = atLeastOne(canvasHeight);
@@ -60,8 +57,8 @@ NormalizedSize fittedNormalizedBox(const TextClipStyle& style, double canvasWidt
     case TextClipStyle::WordEmphasis::none:
         break;
     }
-    const double shadowPad =
-        style.shadow ? std::abs(style.shadowOffsetY) * s + std::max(style.shadowBlur * s * 0.65, 4.0) : 0;
+    const double shadowPad
+        = style.shadow ? std::abs(style.shadowOffsetY) * s + std::max(style.shadowBlur * s * 0.65, 4.0) : 0;
 
     NormalizedSize size;
     if (constrainedWidth)
@@ -74,7 +71,7 @@ NormalizedSize fittedNormalizedBox(const TextClipStyle& style, double canvasWidt
 }
 
 LayerTransform fittedTransform(const TextClipStyle& style, const LayerTransform& transform, double canvasWidth,
-                               double canvasHeight, bool clampToCanvas)
+    double canvasHeight, bool clampToCanvas)
 {
     if (style.boxSizing == TextClipStyle::BoxSizing::fixed)
         return transform;
@@ -110,13 +107,13 @@ LayerTransform fittedTransform(const TextClipStyle& style, const LayerTransform&
     return clampToCanvas ? clampTransformToCanvas(style, result, canvasWidth, canvasHeight) : result;
 }
 
-LayerTransform clampTransformToCanvas(const TextClipStyle& style, const LayerTransform& transform, double canvasWidth,
-                                      double canvasHeight)
+LayerTransform clampTransformToCanvas(
+    const TextClipStyle& style, const LayerTransform& transform, double canvasWidth, double canvasHeight)
 {
     LayerTransform result = transform;
     const double h = style.boxSizing == TextClipStyle::BoxSizing::autoHeight
-                         ? std::clamp(fittedNormalizedBox(style, canvasWidth, canvasHeight).width, 0.08, 1.5) / 2
-                         : std::max(transform.width / 2, 0.001);
+        ? std::clamp(fittedNormalizedBox(style, canvasWidth, canvasHeight).width, 0.08, 1.5) / 2
+        : std::max(transform.width / 2, 0.001);
     const double v = std::max(transform.height / 2, 0.001);
     switch (style.alignment) {
     case TextClipStyle::Alignment::left:

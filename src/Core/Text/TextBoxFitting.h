@@ -19,15 +19,15 @@ struct NormalizedSize {
 // The size of the laid-out text with its decorations; without a constrained width (a
 // fraction of the canvas width) the text may be as wide as 92 % of the canvas.
 NormalizedSize fittedNormalizedBox(const TextClipStyle& style, double canvasWidth, double canvasHeight,
-                                   std::optional<double> constrainedWidth = std::nullopt);
+    std::optional<double> constrainedWidth = std::nullopt);
 
 // The transform resized to the text by `boxSizing`, keeping the anchored edges.
 LayerTransform fittedTransform(const TextClipStyle& style, const LayerTransform& transform, double canvasWidth,
-                               double canvasHeight, bool clampToCanvas);
+    double canvasHeight, bool clampToCanvas);
 
 // The transform moved so its box stays on the canvas as far as the anchoring allows.
-LayerTransform clampTransformToCanvas(const TextClipStyle& style, const LayerTransform& transform, double canvasWidth,
-                                      double canvasHeight);
+LayerTransform clampTransformToCanvas(
+    const TextClipStyle& style, const LayerTransform& transform, double canvasWidth, double canvasHeight);
 
 } // namespace TextBoxFitting
 

@@ -21,7 +21,7 @@ std::optional<Face> findFace(const QString& name)
     const QStringList families = QFontDatabase::families();
     if (families.contains(name)) {
         const QStringList styles = QFontDatabase::styles(name);
-        return Face{name, styles.isEmpty() ? QString() : styles.first()};
+        return Face { name, styles.isEmpty() ? QString() : styles.first() };
     }
     for (const QString& family : families) {
         if (!name.startsWith(family) || name.size() <= family.size())
@@ -32,7 +32,7 @@ std::optional<Face> findFace(const QString& name)
         const QString style = name.mid(family.size() + 1);
         for (const QString& candidate : QFontDatabase::styles(family)) {
             if (candidate.compare(style, Qt::CaseInsensitive) == 0)
-                return Face{family, candidate};
+                return Face { family, candidate };
         }
     }
     return std::nullopt;
@@ -89,8 +89,8 @@ int weightScale(TextClipStyle::Weight weight)
 int weightScaleOfQtWeight(int weight)
 {
     // Qt's CSS weights against the 0 to 15 scale the stored weights use.
-    static constexpr std::pair<int, int> kTable[] = {{100, 2}, {200, 3}, {300, 4}, {400, 5}, {500, 6},
-                                                    {600, 8}, {700, 9}, {800, 10}, {900, 11}};
+    static constexpr std::pair<int, int> kTable[] = { { 100, 2 }, { 200, 3 }, { 300, 4 }, { 400, 5 }, { 500, 6 },
+        { 600, 8 }, { 700, 9 }, { 800, 10 }, { 900, 11 } };
     int best = 5;
     int distance = 10000;
     for (const auto& [css, scale] : kTable) {

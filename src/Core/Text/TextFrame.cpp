@@ -3,8 +3,8 @@
 #include "Core/Text/TextFonts.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QGlyphRun>
+#include <QHash>
 #include <QRawFont>
 #include <QTextOption>
 
@@ -42,17 +42,14 @@ struct GlyphKey {
     bool operator==(const GlyphKey&) const = default;
 };
 
-size_t qHash(const GlyphKey& key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.font, key.glyph);
-}
+size_t qHash(const GlyphKey& key, size_t seed = 0) { return qHashMulti(seed, key.font, key.glyph); }
 
 const QPainterPath& glyphOutline(const QRawFont& font, size_t fontKey, quint32 glyph)
 {
     thread_local QHash<GlyphKey, QPainterPath> outlines;
     if (outlines.size() > 8192)
         outlines.clear();
-    const GlyphKey key{fontKey, glyph};
+    const GlyphKey key { fontKey, glyph };
     auto found = outlines.find(key);
     if (found == outlines.end())
         found = outlines.insert(key, font.pathForGlyph(glyph));
@@ -61,8 +58,7 @@ const QPainterPath& glyphOutline(const QRawFont& font, size_t fontKey, quint32 g
 
 size_t fontKeyOf(const QRawFont& font)
 {
-    return qHashMulti(0, font.familyName(), font.styleName(), font.pixelSize(), int(font.weight()),
-                      int(font.style()));
+    return qHashMulti(0, font.familyName(), font.styleName(), font.pixelSize(), int(font.weight()), int(font.style()));
 }
 
 double alignmentFactor(TextClipStyle::Alignment alignment)

@@ -17,13 +17,13 @@ namespace velotrine {
 class TextFrame {
 public:
     struct Line {
-        qsizetype start = 0;  // UTF-16 range of the text this line shows
+        qsizetype start = 0; // UTF-16 range of the text this line shows
         qsizetype length = 0;
-        QPointF origin;       // left end of the baseline
+        QPointF origin; // left end of the baseline
         double ascent = 0;
         double descent = 0;
-        double width = 0;     // typographic width, trailing white space excluded
-        int layoutIndex = 0;  // internal: which layout and line draw it
+        double width = 0; // typographic width, trailing white space excluded
+        int layoutIndex = 0; // internal: which layout and line draw it
         int lineIndex = 0;
         bool truncated = false; // the last line, ended with "…" in its own layout
     };

@@ -31,7 +31,7 @@ Polyline polyline(const QList<QPointF>& points)
         const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
         if (!(length > 0.2)) // short (and non-finite) segments are dropped
             continue;
-        result.segments.append({a, b, length});
+        result.segments.append({ a, b, length });
         result.total += length;
         result.ends.append(result.total);
     }
@@ -52,14 +52,14 @@ QList<WordRange> graphemeClusters(QStringView text)
         if (next < 0)
             break;
         if (next > start)
-            clusters.append({start, next - start});
+            clusters.append({ start, next - start });
         start = next;
     }
     return clusters;
 }
 
 QList<GlyphPlacement> place(QStringView text, const Measurer& measure, const QList<QPointF>& points, double startT,
-                            TextClipStyle::Alignment alignment)
+    TextClipStyle::Alignment alignment)
 {
     QList<GlyphPlacement> placements;
     if (points.size() < 2 || text.isEmpty())
@@ -120,7 +120,7 @@ QList<QPointF> archWarpPoints(const QRectF& box, double amount)
     points.reserve(17);
     for (int i = 0; i <= 16; ++i) {
         points.append(QPointF(box.left() + (i / 16.0) * box.width(),
-                              box.center().y() + std::sin(-M_PI * i / 16.0) * box.height() * 0.72 * a));
+            box.center().y() + std::sin(-M_PI * i / 16.0) * box.height() * 0.72 * a));
     }
     return points;
 }

@@ -19,11 +19,11 @@ namespace TextPathLayout {
 
 // One glyph cluster (a grapheme: emoji and combining sequences stay whole) placed on a path.
 struct GlyphPlacement {
-    qsizetype start = 0;  // UTF-16 range of the cluster in the text
+    qsizetype start = 0; // UTF-16 range of the cluster in the text
     qsizetype length = 0;
-    QPointF position;     // centre of the cluster's advance on the path
-    double angle = 0;     // direction of the path there, radians
-    double width = 0;     // measured advance (at least 0.5), before compression
+    QPointF position; // centre of the cluster's advance on the path
+    double angle = 0; // direction of the path there, radians
+    double width = 0; // measured advance (at least 0.5), before compression
 };
 
 struct BoxOptions {
@@ -47,7 +47,7 @@ using Measurer = std::function<double(QStringView cluster)>;
 // text longer than the path is squeezed by narrowing the spacing. Positions are found by
 // binary search over cumulative segment lengths.
 QList<GlyphPlacement> place(QStringView text, const Measurer& measure, const QList<QPointF>& points, double startT,
-                            TextClipStyle::Alignment alignment);
+    TextClipStyle::Alignment alignment);
 
 // The UTF-16 ranges of the grapheme clusters of a text.
 QList<WordRange> graphemeClusters(QStringView text);

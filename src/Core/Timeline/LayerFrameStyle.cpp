@@ -57,8 +57,8 @@ LayerTransform LayerFrameStyle::transform(const QRectF& frame, const QSizeF& can
     return t;
 }
 
-LayerFrameStyle::ContentLayout LayerFrameStyle::contentLayout(double boxW, double boxH, const LayerTransform& t,
-    double mediaAspect)
+LayerFrameStyle::ContentLayout LayerFrameStyle::contentLayout(
+    double boxW, double boxH, const LayerTransform& t, double mediaAspect)
 {
     const LayerTransform::Crop crop = t.sanitizedCrop();
     const double visW = std::max(1 - crop.left - crop.right, 0.05);

@@ -26,8 +26,8 @@ struct LayerFrameStyle {
     // The frame in the units of the canvas size: the fallback when given and the transform is
     // the full, centred frame (each of width, height, x, y within 0.012 of 1, 1, 0.5, 0.5);
     // else max(width, 0.05) x cw by max(height, 0.05) x ch, each at least 8, centred on (x, y).
-    static QRectF unitFrame(const LayerTransform& transform, const QSizeF& canvasSize,
-        std::optional<QRectF> fallback = std::nullopt);
+    static QRectF unitFrame(
+        const LayerTransform& transform, const QSizeF& canvasSize, std::optional<QRectF> fallback = std::nullopt);
     // A new transform for a frame on the canvas: the identity with the frame's size (0.05...1
     // of the canvas) and centre (-0.45...1.45), a rounded mask of corner radius 0.012. The
     // identity for a canvas of a side of 1 or less.

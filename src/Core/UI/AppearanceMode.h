@@ -8,13 +8,12 @@ namespace velotrine {
 // case name ("system", "light", "dark").
 enum class AppearanceMode { system, light, dark };
 
-template <>
-struct EnumNames<AppearanceMode> {
+template <> struct EnumNames<AppearanceMode> {
     static constexpr std::string_view typeName = "AppearanceMode";
     static constexpr EnumCase<AppearanceMode> cases[] = {
-        {AppearanceMode::system, "system"},
-        {AppearanceMode::light, "light"},
-        {AppearanceMode::dark, "dark"},
+        { AppearanceMode::system, "system" },
+        { AppearanceMode::light, "light" },
+        { AppearanceMode::dark, "dark" },
     };
 };
 

@@ -22,7 +22,7 @@ std::optional<ResolvedBookmark> resolveBookmark(const QByteArray& data)
     if (decoder.hasError() || !QDir::isAbsolutePath(path))
         return std::nullopt;
     const QString clean = QDir::cleanPath(path);
-    return ResolvedBookmark{clean, !QFileInfo::exists(clean)};
+    return ResolvedBookmark { clean, !QFileInfo::exists(clean) };
 }
 
 } // namespace velotrine

@@ -6,8 +6,8 @@
 
 #include <QStringList>
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -30,16 +30,16 @@ SystemError bridgedWithoutCause(const std::exception& error)
     if (const auto* system = dynamic_cast<const SystemError*>(&error))
         return *system;
     if (const auto* ours = dynamic_cast<const VelotrineError*>(&error))
-        return SystemError(QStringLiteral("Velotrine.VelotrineError"), static_cast<long long>(ours->kind()),
-                           ours->errorDescription());
+        return SystemError(
+            QStringLiteral("Velotrine.VelotrineError"), static_cast<long long>(ours->kind()), ours->errorDescription());
     if (const auto* json = dynamic_cast<const JsonError*>(&error))
         return SystemError(QStringLiteral("Velotrine.JsonError"), static_cast<long long>(json->kind()),
-                           QString::fromStdString(json->what()));
+            QString::fromStdString(json->what()));
     if (const auto* system = dynamic_cast<const std::system_error*>(&error)) {
         const std::error_category& category = system->code().category();
         const bool posix = category == std::generic_category() || category == std::system_category();
         return SystemError(posix ? QString::fromLatin1(SystemError::posixDomain) : QString::fromUtf8(category.name()),
-                           system->code().value(), QString::fromStdString(system->code().message()));
+            system->code().value(), QString::fromStdString(system->code().message()));
     }
     return SystemError(typeName(typeid(error)), 1, QString::fromUtf8(error.what()));
 }
@@ -79,11 +79,10 @@ QString velotrineDetail(const std::exception& error)
         parts.append(bridged.description());
     if (!(bridged.domain() == QLatin1String(SystemError::generalDomain) && bridged.code() == 0))
         parts.append(QStringLiteral("(") + bridged.domain() + QStringLiteral(" code ")
-                     + QString::fromStdString(integerText(bridged.code())) + QStringLiteral(")"));
+            + QString::fromStdString(integerText(bridged.code())) + QStringLiteral(")"));
     if (const SystemError* underlying = bridged.underlying())
         parts.append(QStringLiteral("underlying: ") + underlying->domain() + QLatin1Char(' ')
-                     + QString::fromStdString(integerText(underlying->code())) + QLatin1Char(' ')
-                     + underlying->description());
+            + QString::fromStdString(integerText(underlying->code())) + QLatin1Char(' ') + underlying->description());
     return parts.join(QLatin1Char(' '));
 }
 
@@ -96,8 +95,8 @@ QString velotrineDetail(const std::exception_ptr& error)
     } catch (const std::exception& caught) {
         return velotrineDetail(caught);
     } catch (...) {
-        return velotrineDetail(SystemError(QString::fromLatin1(SystemError::generalDomain), 0,
-                                           QStringLiteral("unknown error")));
+        return velotrineDetail(
+            SystemError(QString::fromLatin1(SystemError::generalDomain), 0, QStringLiteral("unknown error")));
     }
 }
 

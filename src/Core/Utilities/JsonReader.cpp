@@ -48,10 +48,7 @@ QString typeName(const QJsonValue& value)
     return QStringLiteral("nothing");
 }
 
-QString numberText(double value)
-{
-    return QString::number(value, 'g', 17);
-}
+QString numberText(double value) { return QString::number(value, 'g', 17); }
 
 } // namespace
 
@@ -60,8 +57,8 @@ JsonError::JsonError(Kind kind, QString codingPath, QString description)
     , m_codingPath(std::move(codingPath))
     , m_description(std::move(description))
 {
-    m_what = (m_codingPath.isEmpty() ? m_description : m_codingPath + QStringLiteral(": ") + m_description)
-                 .toStdString();
+    m_what
+        = (m_codingPath.isEmpty() ? m_description : m_codingPath + QStringLiteral(": ") + m_description).toStdString();
 }
 
 JsonReader::JsonReader(const QJsonObject& object)
@@ -77,14 +74,12 @@ JsonReader::JsonReader(const QJsonObject& object, const JsonReader* parent, QStr
 {
 }
 
-JsonReader JsonReader::element(const QJsonValue& value, const JsonReader* parent, const QString& key,
-                               qsizetype index)
+JsonReader JsonReader::element(const QJsonValue& value, const JsonReader* parent, const QString& key, qsizetype index)
 {
     if (!value.isObject()) {
         const JsonReader probe(QJsonObject(), parent, key, index);
         throw JsonError(value.isNull() ? JsonError::Kind::valueNotFound : JsonError::Kind::typeMismatch,
-                        probe.codingPath(),
-                        QStringLiteral("Expected an object but found %1 instead.").arg(typeName(value)));
+            probe.codingPath(), QStringLiteral("Expected an object but found %1 instead.").arg(typeName(value)));
     }
     return JsonReader(value.toObject(), parent, key, index);
 }
@@ -98,7 +93,7 @@ JsonReader jsonRootReader(const QJsonValue& root)
 {
     if (!root.isObject())
         throw JsonError(JsonError::Kind::typeMismatch, QString(),
-                        QStringLiteral("Expected an object but found %1 instead.").arg(typeName(root)));
+            QStringLiteral("Expected an object but found %1 instead.").arg(typeName(root)));
     return JsonReader(root.toObject());
 }
 
@@ -108,16 +103,13 @@ QJsonDocument parseJsonDocument(const QByteArray& data)
     QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         throw JsonError(JsonError::Kind::dataCorrupted, QString(),
-                        QStringLiteral("The given data was not valid JSON (%1 at offset %2).")
-                            .arg(parseError.errorString())
-                            .arg(parseError.offset));
+            QStringLiteral("The given data was not valid JSON (%1 at offset %2).")
+                .arg(parseError.errorString())
+                .arg(parseError.offset));
     return document;
 }
 
-bool JsonReader::contains(QAnyStringView key) const
-{
-    return !lookup(m_object, key).isUndefined();
-}
+bool JsonReader::contains(QAnyStringView key) const { return !lookup(m_object, key).isUndefined(); }
 
 bool JsonReader::has(QAnyStringView key) const
 {
@@ -125,10 +117,7 @@ bool JsonReader::has(QAnyStringView key) const
     return !value.isUndefined() && !value.isNull();
 }
 
-QJsonValue JsonReader::raw(QAnyStringView key) const
-{
-    return lookup(m_object, key);
-}
+QJsonValue JsonReader::raw(QAnyStringView key) const { return lookup(m_object, key); }
 
 QString JsonReader::codingPath() const
 {
@@ -162,7 +151,8 @@ QJsonValue JsonReader::requireValue(QAnyStringView key) const
 {
     const QJsonValue value = lookup(m_object, key);
     if (value.isUndefined())
-        fail(JsonError::Kind::keyNotFound, key, QStringLiteral("No value associated with key \"%1\".").arg(key.toString()));
+        fail(JsonError::Kind::keyNotFound, key,
+            QStringLiteral("No value associated with key \"%1\".").arg(key.toString()));
     if (value.isNull())
         fail(JsonError::Kind::valueNotFound, key, QStringLiteral("Expected a value but found null instead."));
     return value;
@@ -172,7 +162,8 @@ bool JsonReader::requireBool(QAnyStringView key) const
 {
     const QJsonValue value = requireValue(key);
     if (!value.isBool())
-        fail(JsonError::Kind::typeMismatch, key, QStringLiteral("Expected a bool but found %1 instead.").arg(typeName(value)));
+        fail(JsonError::Kind::typeMismatch, key,
+            QStringLiteral("Expected a bool but found %1 instead.").arg(typeName(value)));
     return value.toBool();
 }
 
@@ -187,7 +178,8 @@ double JsonReader::requireDouble(QAnyStringView key) const
 {
     const QJsonValue value = requireValue(key);
     if (!value.isDouble())
-        fail(JsonError::Kind::typeMismatch, key, QStringLiteral("Expected a number but found %1 instead.").arg(typeName(value)));
+        fail(JsonError::Kind::typeMismatch, key,
+            QStringLiteral("Expected a number but found %1 instead.").arg(typeName(value)));
     return value.toDouble();
 }
 
@@ -201,7 +193,8 @@ std::optional<double> JsonReader::optionalDouble(QAnyStringView key) const
 std::int64_t JsonReader::toInt64(const QJsonValue& value, QAnyStringView key, bool refuseNegative) const
 {
     if (!value.isDouble())
-        fail(JsonError::Kind::typeMismatch, key, QStringLiteral("Expected an integer but found %1 instead.").arg(typeName(value)));
+        fail(JsonError::Kind::typeMismatch, key,
+            QStringLiteral("Expected an integer but found %1 instead.").arg(typeName(value)));
     // Integers parsed from integer text are held exactly; anything else arrives as a double.
     const QVariant variant = value.toVariant();
     std::int64_t result = 0;
@@ -210,7 +203,8 @@ std::int64_t JsonReader::toInt64(const QJsonValue& value, QAnyStringView key, bo
     } else {
         const double number = value.toDouble();
         if (!std::isfinite(number) || number != std::trunc(number))
-            failCorrupted(key, QStringLiteral("Parsed JSON number <%1> does not fit in an integer.").arg(numberText(number)));
+            failCorrupted(
+                key, QStringLiteral("Parsed JSON number <%1> does not fit in an integer.").arg(numberText(number)));
         if (number >= 9223372036854775807.0)
             result = std::numeric_limits<std::int64_t>::max();
         else if (number <= -9223372036854775808.0)
@@ -227,7 +221,8 @@ QString JsonReader::requireString(QAnyStringView key) const
 {
     const QJsonValue value = requireValue(key);
     if (!value.isString())
-        fail(JsonError::Kind::typeMismatch, key, QStringLiteral("Expected a string but found %1 instead.").arg(typeName(value)));
+        fail(JsonError::Kind::typeMismatch, key,
+            QStringLiteral("Expected a string but found %1 instead.").arg(typeName(value)));
     return value.toString();
 }
 
@@ -258,7 +253,8 @@ JsonReader JsonReader::requireObject(QAnyStringView key) const
 {
     const QJsonValue value = requireValue(key);
     if (!value.isObject())
-        fail(JsonError::Kind::typeMismatch, key, QStringLiteral("Expected an object but found %1 instead.").arg(typeName(value)));
+        fail(JsonError::Kind::typeMismatch, key,
+            QStringLiteral("Expected an object but found %1 instead.").arg(typeName(value)));
     return JsonReader(value.toObject(), this, key.toString(), -1);
 }
 
@@ -273,7 +269,8 @@ QJsonArray JsonReader::requireArray(QAnyStringView key) const
 {
     const QJsonValue value = requireValue(key);
     if (!value.isArray())
-        fail(JsonError::Kind::typeMismatch, key, QStringLiteral("Expected an array but found %1 instead.").arg(typeName(value)));
+        fail(JsonError::Kind::typeMismatch, key,
+            QStringLiteral("Expected an array but found %1 instead.").arg(typeName(value)));
     return value.toArray();
 }
 
@@ -295,7 +292,7 @@ std::optional<QList<double>> JsonReader::optionalDoubleList(QAnyStringView key) 
         const QJsonValue value = array->at(i);
         if (!value.isDouble())
             fail(JsonError::Kind::typeMismatch, QStringLiteral("%1[%2]").arg(key.toString()).arg(i),
-                 QStringLiteral("Expected a number but found %1 instead.").arg(typeName(value)));
+                QStringLiteral("Expected a number but found %1 instead.").arg(typeName(value)));
         result.append(value.toDouble());
     }
     return result;
@@ -312,7 +309,7 @@ std::optional<QStringList> JsonReader::optionalStringList(QAnyStringView key) co
         const QJsonValue value = array->at(i);
         if (!value.isString())
             fail(JsonError::Kind::typeMismatch, QStringLiteral("%1[%2]").arg(key.toString()).arg(i),
-                 QStringLiteral("Expected a string but found %1 instead.").arg(typeName(value)));
+                QStringLiteral("Expected a string but found %1 instead.").arg(typeName(value)));
         result.append(value.toString());
     }
     return result;
@@ -329,7 +326,7 @@ std::optional<QList<QUuid>> JsonReader::optionalUuidList(QAnyStringView key) con
         const auto id = uuidFromString(strings->at(i));
         if (!id)
             failCorrupted(QStringLiteral("%1[%2]").arg(key.toString()).arg(i),
-                          QStringLiteral("Attempted to decode UUID from invalid UUID string."));
+                QStringLiteral("Attempted to decode UUID from invalid UUID string."));
         result.append(*id);
     }
     return result;

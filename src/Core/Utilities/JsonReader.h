@@ -49,8 +49,11 @@ class JsonReader;
 
 // A record type T reads itself with `static T fromJson(const JsonReader&)`.
 template <typename T>
-concept JsonReadable = requires(const JsonReader& reader) {
-    { T::fromJson(reader) } -> std::same_as<T>;
+concept JsonReadable = requires(const JsonReader& reader)
+{
+    {
+        T::fromJson(reader)
+        } -> std::same_as<T>;
 };
 
 // Strict reading of one JSON object. Every getter comes in three forms:
@@ -72,7 +75,7 @@ public:
     const QJsonObject& object() const { return m_object; }
 
     bool contains(QAnyStringView key) const; // present, possibly null
-    bool has(QAnyStringView key) const;      // present and not null
+    bool has(QAnyStringView key) const; // present and not null
     QJsonValue raw(QAnyStringView key) const;
 
     bool requireBool(QAnyStringView key) const;
@@ -83,21 +86,15 @@ public:
     std::optional<double> optionalDouble(QAnyStringView key) const;
     double doubleOr(QAnyStringView key, double fallback) const { return optionalDouble(key).value_or(fallback); }
 
-    template <std::integral T>
-    T requireInt(QAnyStringView key) const
-    {
-        return narrow<T>(requireValue(key), key);
-    }
-    template <std::integral T>
-    std::optional<T> optionalInt(QAnyStringView key) const
+    template <std::integral T> T requireInt(QAnyStringView key) const { return narrow<T>(requireValue(key), key); }
+    template <std::integral T> std::optional<T> optionalInt(QAnyStringView key) const
     {
         const QJsonValue value = raw(key);
         if (value.isUndefined() || value.isNull())
             return std::nullopt;
         return narrow<T>(value, key);
     }
-    template <std::integral T>
-    T intOr(QAnyStringView key, T fallback) const
+    template <std::integral T> T intOr(QAnyStringView key, T fallback) const
     {
         return optionalInt<T>(key).value_or(fallback);
     }
@@ -112,21 +109,15 @@ public:
     QUuid requireUuid(QAnyStringView key) const;
     std::optional<QUuid> optionalUuid(QAnyStringView key) const;
 
-    template <typename E>
-    E requireEnum(QAnyStringView key) const
-    {
-        return enumValue<E>(requireString(key), key);
-    }
-    template <typename E>
-    std::optional<E> optionalEnum(QAnyStringView key) const
+    template <typename E> E requireEnum(QAnyStringView key) const { return enumValue<E>(requireString(key), key); }
+    template <typename E> std::optional<E> optionalEnum(QAnyStringView key) const
     {
         const auto text = optionalString(key);
         if (!text)
             return std::nullopt;
         return enumValue<E>(*text, key);
     }
-    template <typename E>
-    E enumOr(QAnyStringView key, E fallback) const
+    template <typename E> E enumOr(QAnyStringView key, E fallback) const
     {
         return optionalEnum<E>(key).value_or(fallback);
     }
@@ -136,42 +127,33 @@ public:
     QJsonArray requireArray(QAnyStringView key) const;
     std::optional<QJsonArray> optionalArray(QAnyStringView key) const;
 
-    template <JsonReadable T>
-    T require(QAnyStringView key) const
-    {
-        return T::fromJson(requireObject(key));
-    }
-    template <JsonReadable T>
-    std::optional<T> optional(QAnyStringView key) const
+    template <JsonReadable T> T require(QAnyStringView key) const { return T::fromJson(requireObject(key)); }
+    template <JsonReadable T> std::optional<T> optional(QAnyStringView key) const
     {
         const auto child = optionalObject(key);
         if (!child)
             return std::nullopt;
         return T::fromJson(*child);
     }
-    template <JsonReadable T>
-    T valueOr(QAnyStringView key, const T& fallback) const
+    template <JsonReadable T> T valueOr(QAnyStringView key, const T& fallback) const
     {
         const auto value = optional<T>(key);
         return value ? *value : fallback;
     }
 
     // Lists of records: each element must be an object.
-    template <JsonReadable T>
-    QList<T> requireList(QAnyStringView key) const
+    template <JsonReadable T> QList<T> requireList(QAnyStringView key) const
     {
         return listFrom<T>(requireArray(key), key);
     }
-    template <JsonReadable T>
-    std::optional<QList<T>> optionalList(QAnyStringView key) const
+    template <JsonReadable T> std::optional<QList<T>> optionalList(QAnyStringView key) const
     {
         const auto array = optionalArray(key);
         if (!array)
             return std::nullopt;
         return listFrom<T>(*array, key);
     }
-    template <JsonReadable T>
-    QList<T> listOr(QAnyStringView key, const QList<T>& fallback = {}) const
+    template <JsonReadable T> QList<T> listOr(QAnyStringView key, const QList<T>& fallback = {}) const
     {
         const auto array = optionalArray(key);
         return array ? listFrom<T>(*array, key) : fallback;
@@ -199,8 +181,7 @@ private:
     QJsonValue requireValue(QAnyStringView key) const;
     std::int64_t toInt64(const QJsonValue& value, QAnyStringView key, bool refuseNegative) const;
 
-    template <std::integral T>
-    T narrow(const QJsonValue& value, QAnyStringView key) const
+    template <std::integral T> T narrow(const QJsonValue& value, QAnyStringView key) const
     {
         const std::int64_t wide = toInt64(value, key, std::is_unsigned_v<T>);
         if constexpr (std::is_same_v<T, bool>) {
@@ -219,19 +200,16 @@ private:
         }
     }
 
-    template <typename E>
-    E enumValue(const QString& text, QAnyStringView key) const
+    template <typename E> E enumValue(const QString& text, QAnyStringView key) const
     {
         if (const auto value = enumFromName<E>(text))
             return *value;
-        failCorrupted(key, QStringLiteral("Cannot initialize %1 from invalid String value %2")
-                               .arg(QString::fromUtf8(EnumNames<E>::typeName.data(),
-                                                      qsizetype(EnumNames<E>::typeName.size())),
-                                    text));
+        failCorrupted(key,
+            QStringLiteral("Cannot initialize %1 from invalid String value %2")
+                .arg(QString::fromUtf8(EnumNames<E>::typeName.data(), qsizetype(EnumNames<E>::typeName.size())), text));
     }
 
-    template <JsonReadable T>
-    QList<T> listFrom(const QJsonArray& array, QAnyStringView key) const
+    template <JsonReadable T> QList<T> listFrom(const QJsonArray& array, QAnyStringView key) const
     {
         QList<T> result;
         result.reserve(array.size());

@@ -19,8 +19,11 @@ namespace velotrine {
 
 // A record type T writes itself with `QJsonObject toJson() const`.
 template <typename T>
-concept JsonWritable = requires(const T& value) {
-    { value.toJson() } -> std::same_as<QJsonObject>;
+concept JsonWritable = requires(const T& value)
+{
+    {
+        value.toJson()
+        } -> std::same_as<QJsonObject>;
 };
 
 // Builds one JSON object. `setOptional` leaves absent values out: the stored form never
@@ -37,30 +40,27 @@ public:
     void set(QAnyStringView key, const QJsonObject& value) { m_object.insert(key.toString(), value); }
     void set(QAnyStringView key, const QJsonArray& value) { m_object.insert(key.toString(), value); }
     void set(QAnyStringView key, const QJsonValue& value) { m_object.insert(key.toString(), value); }
-    void set(QAnyStringView key, const QStringList& value) { m_object.insert(key.toString(), QJsonArray::fromStringList(value)); }
+    void set(QAnyStringView key, const QStringList& value)
+    {
+        m_object.insert(key.toString(), QJsonArray::fromStringList(value));
+    }
 
     template <std::integral T>
-        requires(!std::is_same_v<T, bool>)
-    void set(QAnyStringView key, T value)
+    requires(!std::is_same_v<T, bool>) void set(QAnyStringView key, T value)
     {
         m_object.insert(key.toString(), qint64(value));
     }
 
     template <typename E>
-        requires std::is_enum_v<E>
-    void set(QAnyStringView key, E value)
-    {
-        m_object.insert(key.toString(), enumName(value));
-    }
+    requires std::is_enum_v<E>
+    void set(QAnyStringView key, E value) { m_object.insert(key.toString(), enumName(value)); }
 
-    template <JsonWritable T>
-    void set(QAnyStringView key, const T& value)
+    template <JsonWritable T> void set(QAnyStringView key, const T& value)
     {
         m_object.insert(key.toString(), value.toJson());
     }
 
-    template <JsonWritable T>
-    void set(QAnyStringView key, const QList<T>& values)
+    template <JsonWritable T> void set(QAnyStringView key, const QList<T>& values)
     {
         QJsonArray array;
         for (const T& value : values)
@@ -84,8 +84,7 @@ public:
         m_object.insert(key.toString(), array);
     }
 
-    template <typename T>
-    void setOptional(QAnyStringView key, const std::optional<T>& value)
+    template <typename T> void setOptional(QAnyStringView key, const std::optional<T>& value)
     {
         if (value)
             set(key, *value);

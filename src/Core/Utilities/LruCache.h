@@ -12,8 +12,7 @@ namespace velotrine {
 // A least-recently-used cache bounded by entry count and by total cost (bytes).
 // Thread-safe: every member takes the cache's own mutex. Values are returned by copy,
 // so store implicitly shared or small values (QImage, shared_ptr).
-template <typename Key, typename Value, typename Hash = std::hash<Key>>
-class LruCache {
+template <typename Key, typename Value, typename Hash = std::hash<Key>> class LruCache {
 public:
     LruCache(std::size_t maxCount, std::size_t maxCost)
         : m_maxCount(maxCount)
@@ -45,7 +44,7 @@ public:
         }
         if (cost > m_maxCost || m_maxCount == 0)
             return;
-        m_order.push_front(Entry{key, std::move(value), cost});
+        m_order.push_front(Entry { key, std::move(value), cost });
         m_index.emplace(key, m_order.begin());
         m_cost += cost;
         while (m_order.size() > m_maxCount || m_cost > m_maxCost) {

@@ -31,7 +31,8 @@ QJsonValue toJson(const QVariant& value)
     case QMetaType::ULong:
     case QMetaType::ULongLong: {
         const qulonglong wide = value.toULongLong();
-        return wide > qulonglong(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max() : qint64(wide);
+        return wide > qulonglong(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                                     : qint64(wide);
     }
     case QMetaType::Double:
     case QMetaType::Float:
@@ -39,7 +40,7 @@ QJsonValue toJson(const QVariant& value)
     case QMetaType::QString:
         return value.toString();
     case QMetaType::QByteArray:
-        return QJsonObject{{kBytesTag, QString::fromLatin1(value.toByteArray().toBase64())}};
+        return QJsonObject { { kBytesTag, QString::fromLatin1(value.toByteArray().toBase64()) } };
     case QMetaType::QStringList:
         return QJsonArray::fromStringList(value.toStringList());
     case QMetaType::QVariantList: {
@@ -156,15 +157,15 @@ bool textBoolValue(const QString& text)
 
 QSettings::Format UserDefaults::jsonFormat()
 {
-    static const QSettings::Format format =
-        QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson, Qt::CaseSensitive);
+    static const QSettings::Format format
+        = QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson, Qt::CaseSensitive);
     return format;
 }
 
 UserDefaults& UserDefaults::standard()
 {
     static UserDefaults defaults(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                                 + QStringLiteral("/Velotrine/Velotrine.json"));
+        + QStringLiteral("/Velotrine/Velotrine.json"));
     return defaults;
 }
 

@@ -2,10 +2,7 @@
 
 namespace velotrine {
 
-QString uuidString(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
+QString uuidString(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 
 std::optional<QUuid> uuidFromString(QStringView text)
 {
@@ -27,9 +24,6 @@ std::optional<QUuid> uuidFromString(QStringView text)
     return id;
 }
 
-QUuid makeUuid()
-{
-    return QUuid::createUuid();
-}
+QUuid makeUuid() { return QUuid::createUuid(); }
 
 } // namespace velotrine

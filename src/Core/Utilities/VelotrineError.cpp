@@ -7,12 +7,12 @@ namespace velotrine {
 
 namespace {
 
-constexpr std::array<std::pair<VelotrineError::PermissionKind, const char*>, 4> kPermissionNames{{
-    {VelotrineError::PermissionKind::screenRecording, "screenRecording"},
-    {VelotrineError::PermissionKind::microphone, "microphone"},
-    {VelotrineError::PermissionKind::camera, "camera"},
-    {VelotrineError::PermissionKind::systemAudio, "systemAudio"},
-}};
+constexpr std::array<std::pair<VelotrineError::PermissionKind, const char*>, 4> kPermissionNames { {
+    { VelotrineError::PermissionKind::screenRecording, "screenRecording" },
+    { VelotrineError::PermissionKind::microphone, "microphone" },
+    { VelotrineError::PermissionKind::camera, "camera" },
+    { VelotrineError::PermissionKind::systemAudio, "systemAudio" },
+} };
 
 QString permissionMessage(VelotrineError::PermissionKind kind)
 {
@@ -22,9 +22,11 @@ QString permissionMessage(VelotrineError::PermissionKind kind)
                               "Zephyrcut needs an X11 display it can capture (a Wayland-only session cannot be "
                               "recorded yet); log in to an X11 session, then quit Zephyrcut (Ctrl+Q) and reopen.");
     case VelotrineError::PermissionKind::microphone:
-        return QStringLiteral("Microphone permission is required. Enable it in your desktop's Settings → Privacy → Microphone.");
+        return QStringLiteral(
+            "Microphone permission is required. Enable it in your desktop's Settings → Privacy → Microphone.");
     case VelotrineError::PermissionKind::camera:
-        return QStringLiteral("Camera permission is required. Enable it in your desktop's Settings → Privacy → Camera.");
+        return QStringLiteral(
+            "Camera permission is required. Enable it in your desktop's Settings → Privacy → Camera.");
     case VelotrineError::PermissionKind::systemAudio:
         return QStringLiteral("System Audio permission is required.");
     }
@@ -45,24 +47,27 @@ VelotrineError VelotrineError::permissionDenied(PermissionKind permission)
 {
     return VelotrineError(Kind::permissionDenied, {}, permission);
 }
-VelotrineError VelotrineError::recordingFailed(QString message) { return {Kind::recordingFailed, std::move(message)}; }
-VelotrineError VelotrineError::projectCorrupt(QString message) { return {Kind::projectCorrupt, std::move(message)}; }
-VelotrineError VelotrineError::missingMedia(QString message) { return {Kind::missingMedia, std::move(message)}; }
-VelotrineError VelotrineError::exportFailed(QString message) { return {Kind::exportFailed, std::move(message)}; }
+VelotrineError VelotrineError::recordingFailed(QString message)
+{
+    return { Kind::recordingFailed, std::move(message) };
+}
+VelotrineError VelotrineError::projectCorrupt(QString message) { return { Kind::projectCorrupt, std::move(message) }; }
+VelotrineError VelotrineError::missingMedia(QString message) { return { Kind::missingMedia, std::move(message) }; }
+VelotrineError VelotrineError::exportFailed(QString message) { return { Kind::exportFailed, std::move(message) }; }
 VelotrineError VelotrineError::transcriptionFailed(QString message)
 {
-    return {Kind::transcriptionFailed, std::move(message)};
+    return { Kind::transcriptionFailed, std::move(message) };
 }
 VelotrineError VelotrineError::commandValidation(QString message)
 {
-    return {Kind::commandValidation, std::move(message)};
+    return { Kind::commandValidation, std::move(message) };
 }
 VelotrineError VelotrineError::deviceDisconnected(QString deviceName)
 {
-    return {Kind::deviceDisconnected, std::move(deviceName)};
+    return { Kind::deviceDisconnected, std::move(deviceName) };
 }
-VelotrineError VelotrineError::diskFull() { return {Kind::diskFull, {}}; }
-VelotrineError VelotrineError::cancelled() { return {Kind::cancelled, {}}; }
+VelotrineError VelotrineError::diskFull() { return { Kind::diskFull, {} }; }
+VelotrineError VelotrineError::cancelled() { return { Kind::cancelled, {} }; }
 
 QString VelotrineError::errorDescription() const
 {

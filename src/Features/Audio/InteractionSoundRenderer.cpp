@@ -70,10 +70,7 @@ std::optional<InteractionSoundAsset> typingAsset(TypingSoundStyle style)
     return std::nullopt;
 }
 
-[[noreturn]] void failFile(const QString& message)
-{
-    throw VelotrineError::exportFailed(message);
-}
+[[noreturn]] void failFile(const QString& message) { throw VelotrineError::exportFailed(message); }
 
 // One lock per canonical package path, shared by every caller in the process.
 std::shared_ptr<std::mutex> packageLock(const QString& packageRoot)
@@ -134,8 +131,8 @@ QString fingerprint(double durationSeconds, const InteractionTrack& track, const
 {
     const auto tenths = qint64(std::round(durationSeconds * 10)); // std::round: half away from zero
     return QStringLiteral("c") + enumName(effectiveClickStyle(settings)) + QStringLiteral("-t")
-        + enumName(effectiveTypingStyle(settings)) + QStringLiteral("-u5-d")
-        + QString::number(tenths) + u'-' + QString::number(screenClipHash(screenClips)) + u'-'
+        + enumName(effectiveTypingStyle(settings)) + QStringLiteral("-u5-d") + QString::number(tenths) + u'-'
+        + QString::number(screenClipHash(screenClips)) + u'-'
         + QString::number(scheduleDigest(schedule(track, settings, screenClips, mapping)));
 }
 

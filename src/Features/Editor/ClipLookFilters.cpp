@@ -40,8 +40,8 @@ void cropTo(QImage& image, const QRectF& extent)
 
 } // namespace
 
-QImage ClipLookFilters::applying(const ClipLook& look, const QImage& image, std::optional<QRectF> workingExtent,
-    EdgeMode edges)
+QImage ClipLookFilters::applying(
+    const ClipLook& look, const QImage& image, std::optional<QRectF> workingExtent, EdgeMode edges)
 {
     const bool tone = std::abs(look.brightness) > kToneThreshold || std::abs(look.contrast) > kToneThreshold
         || std::abs(look.saturation) > kToneThreshold;
@@ -55,9 +55,9 @@ QImage ClipLookFilters::applying(const ClipLook& look, const QImage& image, std:
 
     // Neighbouring stages that work pixel by pixel share one pass over the frame.
     QImage result = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const ColorControls controls{1 + look.saturation, look.brightness * 0.45, 1 + look.contrast * 0.55};
-    const WhitePoint neutral{6500 + look.warmth * 2400, 0};
-    const WhitePoint target{6500, 0};
+    const ColorControls controls { 1 + look.saturation, look.brightness * 0.45, 1 + look.contrast * 0.55 };
+    const WhitePoint neutral { 6500 + look.warmth * 2400, 0 };
+    const WhitePoint target { 6500, 0 };
     if (tone && warmth)
         applyColorControlsAndTemperature(result, controls, neutral, target);
     else if (tone)
@@ -68,7 +68,7 @@ QImage ClipLookFilters::applying(const ClipLook& look, const QImage& image, std:
         gaussianBlur(result, look.blur * 14, edges);
         cropTo(result, extent);
     }
-    const VignetteParameters shading{1.5 * look.vignette, 1.8 + 1.4 * look.vignette};
+    const VignetteParameters shading { 1.5 * look.vignette, 1.8 + 1.4 * look.vignette };
     if (fisheye) {
         if (const std::optional<FisheyeFilter> filter = fisheyeCIFilter(extent, look.fisheye)) {
             bumpDistort(result, filter->centre, filter->radius, filter->scale,
@@ -93,8 +93,8 @@ std::optional<FisheyeFilter> ClipLookFilters::fisheyeCIFilter(const QRectF& exte
 {
     if (!(amount > kStrengthThreshold) || !usable(extent))
         return std::nullopt;
-    return FisheyeFilter{extent.center(), std::hypot(extent.width(), extent.height()) * 0.52,
-        std::min(amount * 0.85, 0.92)};
+    return FisheyeFilter { extent.center(), std::hypot(extent.width(), extent.height()) * 0.52,
+        std::min(amount * 0.85, 0.92) };
 }
 
 QImage ClipLookFilters::gradedNSImage(const QImage& image, const ClipLook& look)
@@ -110,14 +110,13 @@ std::optional<LookVideoComposition> ClipLookFilters::videoComposition(const Clip
     if (look.isIdentity())
         return std::nullopt;
     // One look for all time.
-    return LookVideoComposition({TimedClipLook{-INFINITY, INFINITY, look}});
+    return LookVideoComposition({ TimedClipLook { -INFINITY, INFINITY, look } });
 }
 
 std::optional<LookVideoComposition> ClipLookFilters::videoComposition(const std::vector<TimedClipLook>& timedLooks)
 {
-    if (std::all_of(timedLooks.begin(), timedLooks.end(), [](const TimedClipLook& entry) {
-            return entry.look.isIdentity();
-        }))
+    if (std::all_of(
+            timedLooks.begin(), timedLooks.end(), [](const TimedClipLook& entry) { return entry.look.isIdentity(); }))
         return std::nullopt;
     return LookVideoComposition(timedLooks);
 }
@@ -133,7 +132,7 @@ ClipLook LookVideoComposition::look(double timeSeconds) const
         if (timeSeconds >= entry.start - kTimedLookLead && timeSeconds < entry.end - kTimedLookLead)
             return entry.look;
     }
-    return ClipLook{};
+    return ClipLook {};
 }
 
 QImage LookVideoComposition::frame(const QImage& source, double timeSeconds) const

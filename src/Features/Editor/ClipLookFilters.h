@@ -62,8 +62,8 @@ struct ClipLookFilters {
     // used when finite and larger than 1 x 1, else the picture's rectangle; pixels outside it
     // are transparent after the blur or the fisheye. A look whose every stage is below its
     // threshold returns the picture itself.
-    static QImage applying(const ClipLook& look, const QImage& image, std::optional<QRectF> workingExtent,
-        EdgeMode edges);
+    static QImage applying(
+        const ClipLook& look, const QImage& image, std::optional<QRectF> workingExtent, EdgeMode edges);
     // The export compositor's form: the picture graded without working extent, its edges
     // unclamped; nothing for a null picture.
     static std::optional<QImage> applying(const ClipLook& look, const QImage& image);

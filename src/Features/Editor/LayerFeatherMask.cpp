@@ -31,7 +31,8 @@ LruCache<QString, QImage>& maskCache()
 // Truncated towards zero, as the key's whole numbers are.
 QString whole(double value)
 {
-    return std::isfinite(value) ? QString::number(qint64(std::trunc(std::clamp(value, -1e15, 1e15)))) : QStringLiteral("nan");
+    return std::isfinite(value) ? QString::number(qint64(std::trunc(std::clamp(value, -1e15, 1e15))))
+                                : QStringLiteral("nan");
 }
 
 QString kindText(const std::optional<SoftMaskShape>& kind)
@@ -88,7 +89,7 @@ std::optional<QImage> rasterizeSDF(const SoftMaskShape& kind, const QSizeF& size
     const double hw = size.width() / 2;
     const double hh = size.height() / 2;
     const bool ellipse = kind.kind == SoftMaskShape::Kind::circle;
-    const double r = kind.kind == SoftMaskShape::Kind::rounded ? std::min({kind.radius, hw, hh}) : 0.0;
+    const double r = kind.kind == SoftMaskShape::Kind::rounded ? std::min({ kind.radius, hw, hh }) : 0.0;
     const double rr = std::max(std::isfinite(r) ? r : 0.0, 0.0);
     const double rx = std::max(0.5, hw);
     const double ry = std::max(0.5, hh);
@@ -139,9 +140,9 @@ std::optional<QImage> makeBlurredLumaMask(const QPainterPath& path, const QSizeF
     }
     gaussianBlur(mask, feather * 2, EdgeMode::clamp);
     ColorMatrix brightnessToAlpha;
-    brightnessToAlpha.red = brightnessToAlpha.green = brightnessToAlpha.blue = {0, 0, 0, 0};
-    brightnessToAlpha.alpha = {1, 0, 0, 0};
-    brightnessToAlpha.bias = {1, 1, 1, 0};
+    brightnessToAlpha.red = brightnessToAlpha.green = brightnessToAlpha.blue = { 0, 0, 0, 0 };
+    brightnessToAlpha.alpha = { 1, 0, 0, 0 };
+    brightnessToAlpha.bias = { 1, 1, 1, 0 };
     applyColorMatrix(mask, brightnessToAlpha);
     return mask;
 }
@@ -210,8 +211,8 @@ void LayerMaskClip::drawClipped(QPainter& painter, const QPainterPath& path, con
     painter.restore();
 }
 
-QString FeatherMaskBitmap::cacheKey(const QPainterPath& path, const QSizeF& size, double feather,
-    const std::optional<SoftMaskShape>& kind)
+QString FeatherMaskBitmap::cacheKey(
+    const QPainterPath& path, const QSizeF& size, double feather, const std::optional<SoftMaskShape>& kind)
 {
     const QRectF bounds = path.boundingRect();
     return whole(size.width()) + QLatin1Char('x') + whole(size.height()) + QLatin1Char('#') + whole(feather * 10)
@@ -220,8 +221,8 @@ QString FeatherMaskBitmap::cacheKey(const QPainterPath& path, const QSizeF& size
         + QLatin1Char('#') + pathDigest(path);
 }
 
-std::optional<QImage> FeatherMaskBitmap::make(const QPainterPath& path, const QSizeF& size, double feather,
-    const std::optional<SoftMaskShape>& kind)
+std::optional<QImage> FeatherMaskBitmap::make(
+    const QPainterPath& path, const QSizeF& size, double feather, const std::optional<SoftMaskShape>& kind)
 {
     if (!(feather > kMinimumFeather) || !(size.width() > 1) || !(size.height() > 1) || !std::isfinite(feather)
         || !std::isfinite(size.width()) || !std::isfinite(size.height()))
@@ -242,7 +243,7 @@ std::optional<QImage> FeatherMaskBitmap::make(const QPainterPath& path, const QS
 
 std::pair<std::size_t, std::size_t> FeatherMaskBitmap::cacheStatistics()
 {
-    return {maskCache().hits(), maskCache().misses()};
+    return { maskCache().hits(), maskCache().misses() };
 }
 
 } // namespace velotrine

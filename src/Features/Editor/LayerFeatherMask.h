@@ -17,12 +17,12 @@ namespace velotrine {
 struct SoftMaskShape {
     enum class Kind { rounded, path, rectangle, circle };
     Kind kind = Kind::rectangle;
-    double radius = 0;  // rounded: the corner radius in points
-    QPainterPath path;  // path: the outline
-    static SoftMaskShape rounded(double radius) { return {Kind::rounded, radius, {}}; }
-    static SoftMaskShape outline(const QPainterPath& path) { return {Kind::path, 0, path}; }
-    static SoftMaskShape rectangle() { return {Kind::rectangle, 0, {}}; }
-    static SoftMaskShape circle() { return {Kind::circle, 0, {}}; }
+    double radius = 0; // rounded: the corner radius in points
+    QPainterPath path; // path: the outline
+    static SoftMaskShape rounded(double radius) { return { Kind::rounded, radius, {} }; }
+    static SoftMaskShape outline(const QPainterPath& path) { return { Kind::path, 0, path }; }
+    static SoftMaskShape rectangle() { return { Kind::rectangle, 0, {} }; }
+    static SoftMaskShape circle() { return { Kind::circle, 0, {} }; }
 };
 
 // A layer's mask shape, and drawing through it with a soft (feathered) or hard edge.
@@ -57,11 +57,11 @@ struct LayerMaskClip {
 struct FeatherMaskBitmap {
     static double pad(double feather) { return std::max(1.25 * feather, 12.0); }
     // Nothing unless feather > 0.35 and the size is larger than 1 x 1.
-    static std::optional<QImage> make(const QPainterPath& path, const QSizeF& size, double feather,
-        const std::optional<SoftMaskShape>& kind);
+    static std::optional<QImage> make(
+        const QPainterPath& path, const QSizeF& size, double feather, const std::optional<SoftMaskShape>& kind);
     // The cache key (exposed for tests).
-    static QString cacheKey(const QPainterPath& path, const QSizeF& size, double feather,
-        const std::optional<SoftMaskShape>& kind);
+    static QString cacheKey(
+        const QPainterPath& path, const QSizeF& size, double feather, const std::optional<SoftMaskShape>& kind);
     // Hits and misses of the cache since start, for the benchmark.
     static std::pair<std::size_t, std::size_t> cacheStatistics();
 };

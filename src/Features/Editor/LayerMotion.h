@@ -21,11 +21,11 @@ namespace velotrine {
 // The stand-in for the platform's image-filter context: drawing that needs one (the
 // perspective road, the privacy blur) takes a pointer, and behaves as without a context when
 // it is null. It holds nothing; any thread.
-struct FilterContext {};
+struct FilterContext { };
 
 // A 4 x 4 pose in the row-vector convention (p' = p M), m[row][column], m[0][0] = m11.
 struct PoseMatrix {
-    double m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    double m[4][4] = { { 1, 0, 0, 0 }, { 0, 1, 0, 0 }, { 0, 0, 1, 0 }, { 0, 0, 0, 1 } };
     // Left-multiplies a rotation about X, Y or Z (degrees).
     void rotateX(double degrees);
     void rotateY(double degrees);
@@ -60,18 +60,18 @@ struct LayerMotion {
     // The posed corners of a canvas rectangle (no flips).
     static Corners projectedCorners(const QRectF& rect, const LayerTransform& t);
     // A box-local path into canvas space, curves flattened into samplesPerCurve chords each.
-    static QPainterPath projectedLocalPath(const QPainterPath& path, const QRectF& box, const LayerTransform& t,
-        int samplesPerCurve);
+    static QPainterPath projectedLocalPath(
+        const QPainterPath& path, const QRectF& box, const LayerTransform& t, int samplesPerCurve);
     // The posed outline of the layer's mask in canvas space (no flips).
     static QPainterPath holePath(const LayerTransform& t, const QSizeF& canvasSize);
     // Points evenly spaced along a path, for a closed loop (the last lies at (n - 1) / n).
     static QList<QPointF> resample(const QPainterPath& path, int count);
     static QList<QPointF> sampleLocalPoints(const ShapeClipStyle& style, const QSizeF& boxSize, int samples);
     // Box-local points posed into canvas space: mirrored in the layer plane, then posed.
-    static QList<QPointF> canvasPoints(const QList<QPointF>& localPoints, const LayerTransform& t,
-        const QSizeF& canvasSize);
-    static QPainterPath tessellatedPosedPath(const ShapeClipStyle& style, const LayerTransform& t,
-        const QSizeF& canvasSize, int samples);
+    static QList<QPointF> canvasPoints(
+        const QList<QPointF>& localPoints, const LayerTransform& t, const QSizeF& canvasSize);
+    static QPainterPath tessellatedPosedPath(
+        const ShapeClipStyle& style, const LayerTransform& t, const QSizeF& canvasSize, int samples);
 
     // ---- drawing ----
     // Draws content in the pose with the transform's opacity (clamped to 0...1). A tilt above
@@ -105,8 +105,8 @@ struct LayerMotion {
     static double featherPoints(const LayerTransform& t, double boxW, double boxH);
 
 private:
-    static void drawPathShapePreview(QPainter& painter, const ShapeClipStyle& style, const LayerTransform& t,
-        const QSizeF& canvasSize);
+    static void drawPathShapePreview(
+        QPainter& painter, const ShapeClipStyle& style, const LayerTransform& t, const QSizeF& canvasSize);
 };
 
 } // namespace velotrine

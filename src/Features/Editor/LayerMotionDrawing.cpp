@@ -21,8 +21,8 @@ namespace {
 constexpr double kMinimumFeather = 0.35;
 
 // The fixed colours drawn when a style's colour string does not read.
-const QColor kFallbackFill(48, 176, 199);   // teal
-const QColor kFallbackPen(255, 149, 0);      // orange, for pen paths
+const QColor kFallbackFill(48, 176, 199); // teal
+const QColor kFallbackPen(255, 149, 0); // orange, for pen paths
 const QColor kFallbackStroke(255, 255, 255);
 
 QColor colourOr(const QString& hex, const QColor& fallback, double alpha)
@@ -89,7 +89,7 @@ bool drawPerspective(QPainter& painter, const QRectF& box, const LayerTransform&
     else
         target << c.tl << c.tr << c.br << c.bl;
     QTransform mapping;
-    const QPolygonF source{QPointF(0, 0), QPointF(pw, 0), QPointF(pw, ph), QPointF(0, ph)};
+    const QPolygonF source { QPointF(0, 0), QPointF(pw, 0), QPointF(pw, ph), QPointF(0, ph) };
     if (!QTransform::quadToQuad(source, target, mapping))
         return false;
     painter.save();
@@ -159,8 +159,8 @@ void LayerMotion::drawTextLayer(QPainter& painter, const QSizeF& canvasSize, con
     const LayerTransform& t, double time, double clipStart, double clipEnd, const FilterContext* context,
     bool motionDisabled)
 {
-    const TextClipStyle::MotionSample sample = motionDisabled ? TextClipStyle::MotionSample{}
-                                                              : style.motionSample(time, clipStart, clipEnd);
+    const TextClipStyle::MotionSample sample
+        = motionDisabled ? TextClipStyle::MotionSample {} : style.motionSample(time, clipStart, clipEnd);
     LayerTransform posed = t;
     posed.x += sample.offsetX;
     posed.y += sample.offsetY;
@@ -211,17 +211,18 @@ void LayerMotion::drawShapeLayer(QPainter& painter, const QSizeF& canvasSize, co
     if (style.strokeWidth > 0.05 && style.strokeOpacity > 0.005) {
         const double width = style.strokeWidth * canvasSize.height() / std::max(canvasHeight, 1.0);
         if (width > 0.2) {
-            const bool round = style.kind == ShapeClipStyle::Kind::line
-                || style.strokeJoin == ShapeClipStyle::StrokeJoin::round;
-            strokeOutline(painter, outline, colourOr(style.strokeHex, kFallbackStroke, std::min(style.strokeOpacity, 1.0)),
-                {width, round}, style.strokeAlignment, fill);
+            const bool round
+                = style.kind == ShapeClipStyle::Kind::line || style.strokeJoin == ShapeClipStyle::StrokeJoin::round;
+            strokeOutline(painter, outline,
+                colourOr(style.strokeHex, kFallbackStroke, std::min(style.strokeOpacity, 1.0)), { width, round },
+                style.strokeAlignment, fill);
         }
     }
     painter.restore();
 }
 
-void LayerMotion::drawPathShapePreview(QPainter& painter, const ShapeClipStyle& style, const LayerTransform& t,
-    const QSizeF& canvasSize)
+void LayerMotion::drawPathShapePreview(
+    QPainter& painter, const ShapeClipStyle& style, const LayerTransform& t, const QSizeF& canvasSize)
 {
     const QRectF b = box(t, canvasSize);
     const bool closed = ShapeClipStyle::isClosed(style.pathPoints);
@@ -244,7 +245,7 @@ void LayerMotion::drawPathShapePreview(QPainter& painter, const ShapeClipStyle& 
         if (width > 0.2) {
             const bool round = style.strokeJoin != ShapeClipStyle::StrokeJoin::sharp;
             strokeOutline(painter, outline, colourOr(style.strokeHex, kFallbackPen, std::min(style.strokeOpacity, 1.0)),
-                {width, round}, style.strokeAlignment, [&] {
+                { width, round }, style.strokeAlignment, [&] {
                     if (closed && fills)
                         painter.fillPath(outline, colourOr(style.fillHex, kFallbackPen, style.fillOpacity));
                 });
@@ -258,13 +259,13 @@ void LayerMotion::drawImageContent(QPainter& painter, const QRectF& rect, const 
     if (image.isNull())
         return;
     const double mediaAspect = double(image.width()) / std::max(image.height(), 1);
-    const LayerFrameStyle::ContentLayout layout = LayerFrameStyle::contentLayout(rect.width(), rect.height(), t,
-        mediaAspect);
+    const LayerFrameStyle::ContentLayout layout
+        = LayerFrameStyle::contentLayout(rect.width(), rect.height(), t, mediaAspect);
     const QPainterPath maskPath = LayerFrameStyle::maskPath(t, rect);
     const SoftMaskShape kind = LayerMaskClip::kind(t, rect.size());
     const QRectF placed(rect.x() + layout.offsetX, rect.y() + layout.offsetY, layout.width, layout.height);
-    LayerMaskClip::drawClipped(painter, maskPath, rect, featherPoints(t, rect.width(), rect.height()), kind,
-        [&](QPainter& target) {
+    LayerMaskClip::drawClipped(
+        painter, maskPath, rect, featherPoints(t, rect.width(), rect.height()), kind, [&](QPainter& target) {
             target.setRenderHint(QPainter::SmoothPixmapTransform);
             target.drawImage(placed, image);
         });
@@ -321,8 +322,8 @@ void LayerMotion::fillInvertMask(QPainter& painter, const QSizeF& canvasSize, co
     painter.restore();
 }
 
-void LayerMotion::fillDropShadow(const QPainterPath& path, QPainter& painter, const QColor& color, QPointF offset,
-    double blur, const QColor& fill)
+void LayerMotion::fillDropShadow(
+    const QPainterPath& path, QPainter& painter, const QColor& color, QPointF offset, double blur, const QColor& fill)
 {
     if (color.alphaF() <= 0.01 || !std::isfinite(blur)
         || (blur <= 0.25 && std::abs(offset.x()) <= 0.25 && std::abs(offset.y()) <= 0.25))

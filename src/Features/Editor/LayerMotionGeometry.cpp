@@ -41,7 +41,7 @@ void PoseMatrix::rotateZ(double degrees)
 {
     const double c = std::cos(radians(degrees));
     const double s = std::sin(radians(degrees));
-    const double r[4][4] = {{c, s, 0, 0}, {-s, c, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    const double r[4][4] = { { c, s, 0, 0 }, { -s, c, 0, 0 }, { 0, 0, 1, 0 }, { 0, 0, 0, 1 } };
     leftMultiply(*this, r);
 }
 
@@ -49,7 +49,7 @@ void PoseMatrix::rotateY(double degrees)
 {
     const double c = std::cos(radians(degrees));
     const double s = std::sin(radians(degrees));
-    const double r[4][4] = {{c, 0, -s, 0}, {0, 1, 0, 0}, {s, 0, c, 0}, {0, 0, 0, 1}};
+    const double r[4][4] = { { c, 0, -s, 0 }, { 0, 1, 0, 0 }, { s, 0, c, 0 }, { 0, 0, 0, 1 } };
     leftMultiply(*this, r);
 }
 
@@ -57,7 +57,7 @@ void PoseMatrix::rotateX(double degrees)
 {
     const double c = std::cos(radians(degrees));
     const double s = std::sin(radians(degrees));
-    const double r[4][4] = {{1, 0, 0, 0}, {0, c, s, 0}, {0, -s, c, 0}, {0, 0, 0, 1}};
+    const double r[4][4] = { { 1, 0, 0, 0 }, { 0, c, s, 0 }, { 0, -s, c, 0 }, { 0, 0, 0, 1 } };
     leftMultiply(*this, r);
 }
 
@@ -119,11 +119,12 @@ LayerMotion::Corners LayerMotion::projectedCorners(const QRectF& rect, const Lay
     const double hw = rect.width() / 2;
     const double hh = rect.height() / 2;
     const QPointF c = rect.center();
-    return {project(m, {-hw, -hh}, c), project(m, {hw, -hh}, c), project(m, {hw, hh}, c), project(m, {-hw, hh}, c)};
+    return { project(m, { -hw, -hh }, c), project(m, { hw, -hh }, c), project(m, { hw, hh }, c),
+        project(m, { -hw, hh }, c) };
 }
 
-QPainterPath LayerMotion::projectedLocalPath(const QPainterPath& path, const QRectF& box, const LayerTransform& t,
-    int samplesPerCurve)
+QPainterPath LayerMotion::projectedLocalPath(
+    const QPainterPath& path, const QRectF& box, const LayerTransform& t, int samplesPerCurve)
 {
     const PoseMatrix m = poseMatrix(t, box.size());
     const QPointF half(box.width() / 2, box.height() / 2);
@@ -216,8 +217,8 @@ QList<QPointF> LayerMotion::resample(const QPainterPath& path, int count)
     // loop whose last point is within 0.5 of its first gets no extra point either way.
     std::vector<double> lengths(size_t(polyline.size()), 0.0);
     for (qsizetype i = 1; i < polyline.size(); ++i)
-        lengths[size_t(i)] = lengths[size_t(i - 1)] + std::hypot(polyline[i].x() - polyline[i - 1].x(),
-                                                         polyline[i].y() - polyline[i - 1].y());
+        lengths[size_t(i)] = lengths[size_t(i - 1)]
+            + std::hypot(polyline[i].x() - polyline[i - 1].x(), polyline[i].y() - polyline[i - 1].y());
     const double total = std::max(lengths.back(), 0.001);
     const int n = count >= 5 ? count : 4;
     const int last = int(polyline.size()) - 1;
@@ -256,8 +257,8 @@ QList<QPointF> LayerMotion::sampleLocalPoints(const ShapeClipStyle& style, const
     return resample(style.cgPath(QRectF(0, 0, w, h)), n);
 }
 
-QList<QPointF> LayerMotion::canvasPoints(const QList<QPointF>& localPoints, const LayerTransform& t,
-    const QSizeF& canvasSize)
+QList<QPointF> LayerMotion::canvasPoints(
+    const QList<QPointF>& localPoints, const LayerTransform& t, const QSizeF& canvasSize)
 {
     const QRectF b = box(t, canvasSize);
     const PoseMatrix m = poseMatrix(t, b.size());
@@ -275,8 +276,8 @@ QList<QPointF> LayerMotion::canvasPoints(const QList<QPointF>& localPoints, cons
     return points;
 }
 
-QPainterPath LayerMotion::tessellatedPosedPath(const ShapeClipStyle& style, const LayerTransform& t,
-    const QSizeF& canvasSize, int samples)
+QPainterPath LayerMotion::tessellatedPosedPath(
+    const ShapeClipStyle& style, const LayerTransform& t, const QSizeF& canvasSize, int samples)
 {
     const QRectF b = box(t, canvasSize);
     const QList<QPointF> points = canvasPoints(sampleLocalPoints(style, b.size(), samples), t, canvasSize);

@@ -14,8 +14,8 @@ namespace velotrine {
 class DesktopActions {
 public:
     struct FolderRequest {
-        QString prompt;         // the confirm button ("Choose")
-        QString message;        // the line above the list
+        QString prompt; // the confirm button ("Choose")
+        QString message; // the line above the list
         QString startDirectory; // empty: the chooser's own default
     };
 

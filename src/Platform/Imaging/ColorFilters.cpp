@@ -27,7 +27,7 @@ bool prepare(QImage& image)
 
 Plane<std::uint8_t> planeOf(QImage& image)
 {
-    return {image.bits(), image.width(), image.height(), image.bytesPerLine()};
+    return { image.bits(), image.width(), image.height(), image.bytesPerLine() };
 }
 
 // out[o] = sum over i of m[o][i] x in[i], on premultiplied BGRA bytes (indices 0 b, 1 g,
@@ -38,27 +38,26 @@ struct PremultipliedMatrixJob {
 };
 
 // Out[o] = sum of m[o][i] x in[i] over the planes (0 b, 1 g, 2 r, 3 a).
-template <typename V>
-VELOTRINE_INLINE void applyMatrix(Pixels<V>& p, const float (&m)[4][4])
+template <typename V> VELOTRINE_INLINE void applyMatrix(Pixels<V>& p, const float (&m)[4][4])
 {
-    const V in[4] = {p.b, p.g, p.r, p.a};
-    V* out[4] = {&p.b, &p.g, &p.r, &p.a};
+    const V in[4] = { p.b, p.g, p.r, p.a };
+    V* out[4] = { &p.b, &p.g, &p.r, &p.a };
     for (int o = 0; o < 4; ++o)
         *out[o] = m[o][0] * in[0] + m[o][1] * in[1] + m[o][2] * in[2] + m[o][3] * in[3];
 }
 
-template <typename V, typename Job>
-VELOTRINE_INLINE void premultipliedMatrixKernel(const Job& job, int begin, int end)
+template <typename V, typename Job> VELOTRINE_INLINE void premultipliedMatrixKernel(const Job& job, int begin, int end)
 {
     for (int y = begin; y < end; ++y)
-        forEachPixelVector<V>(job.plane.row(y), job.plane.width,
-            [&](Pixels<V>& p, int) __attribute__((always_inline)) { applyMatrix(p, job.m); });
+        forEachPixelVector<V>(
+            job.plane.row(y),
+            job.plane.width, [&](Pixels<V> & p, int) __attribute__((always_inline)) { applyMatrix(p, job.m); });
 }
 VELOTRINE_SIMD_DISPATCH(premultipliedMatrixKernel)
 
 void runPremultipliedMatrix(QImage& image, const float (&m)[4][4])
 {
-    PremultipliedMatrixJob job{planeOf(image), {}};
+    PremultipliedMatrixJob job { planeOf(image), {} };
     std::copy(&m[0][0], &m[0][0] + 16, &job.m[0][0]);
     parallelRows(image.height(), std::max(1, kMinimumPixelsPerChunk / std::max(image.width(), 1)),
         [&job](int begin, int end) { premultipliedMatrixKernelDispatch(job, begin, end); });
@@ -66,7 +65,7 @@ void runPremultipliedMatrix(QImage& image, const float (&m)[4][4])
 
 Matrix3 multiply(const Matrix3& a, const Matrix3& b)
 {
-    Matrix3 result{};
+    Matrix3 result {};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             for (int k = 0; k < 3; ++k)
@@ -78,7 +77,7 @@ Matrix3 inverse(const Matrix3& m)
 {
     const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1])
         - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-    Matrix3 r{};
+    Matrix3 r {};
     r[0][0] = (m[1][1] * m[2][2] - m[1][2] * m[2][1]) / det;
     r[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) / det;
     r[0][2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) / det;
@@ -119,7 +118,7 @@ std::array<double, 3> whiteXyz(WhitePoint point)
         double y = 0;
         planckianXy(kelvinValue, x, y);
         const double d = -2 * x + 12 * y + 3;
-        return std::array<double, 2>{4 * x / d, 6 * y / d};
+        return std::array<double, 2> { 4 * x / d, 6 * y / d };
     };
     std::array<double, 2> uv = uvOf(kelvin);
     if (tint != 0) {
@@ -138,7 +137,7 @@ std::array<double, 3> whiteXyz(WhitePoint point)
     const double d = 2 * uv[0] - 8 * uv[1] + 4;
     const double x = 3 * uv[0] / d;
     const double y = 2 * uv[1] / d;
-    return {x / y, 1.0, (1 - x - y) / y};
+    return { x / y, 1.0, (1 - x - y) / y };
 }
 
 // The white-balance matrix in light: decode c^2, matrix, encode sqrt.
@@ -149,32 +148,32 @@ struct LinearMatrixJob {
     float toneMatrix[4][4] = {};
 };
 
-template <typename V, typename Job>
-VELOTRINE_INLINE void linearMatrixKernel(const Job& job, int begin, int end)
+template <typename V, typename Job> VELOTRINE_INLINE void linearMatrixKernel(const Job& job, int begin, int end)
 {
     const auto& m = job.m;
     for (int y = begin; y < end; ++y)
-        forEachPixelVector<V>(job.plane.row(y), job.plane.width, [&](Pixels<V>& p, int) __attribute__((always_inline)) {
-            if (job.tone) {
-                // As the controls alone would store it: each colour within 0...alpha.
-                applyMatrix(p, job.toneMatrix);
-                p.b = vmin(vmax(p.b, V{}), p.a);
-                p.g = vmin(vmax(p.g, V{}), p.a);
-                p.r = vmin(vmax(p.r, V{}), p.a);
-            }
-            // Straight colour on 0...1 (premultiplied over alpha), to light, balanced, back.
-            const V toStraight = vreciprocal(p.a);
-            const V r = p.r * toStraight;
-            const V g = p.g * toStraight;
-            const V b = p.b * toStraight;
-            const V lr = r * r;
-            const V lg = g * g;
-            const V lb = b * b;
-            const V one = splat<V>(1.0f);
-            p.r = vmin(vsqrt(m[0][0] * lr + m[0][1] * lg + m[0][2] * lb), one) * p.a;
-            p.g = vmin(vsqrt(m[1][0] * lr + m[1][1] * lg + m[1][2] * lb), one) * p.a;
-            p.b = vmin(vsqrt(m[2][0] * lr + m[2][1] * lg + m[2][2] * lb), one) * p.a;
-        });
+        forEachPixelVector<V>(
+            job.plane.row(y), job.plane.width, [&](Pixels<V> & p, int) __attribute__((always_inline)) {
+                if (job.tone) {
+                    // As the controls alone would store it: each colour within 0...alpha.
+                    applyMatrix(p, job.toneMatrix);
+                    p.b = vmin(vmax(p.b, V {}), p.a);
+                    p.g = vmin(vmax(p.g, V {}), p.a);
+                    p.r = vmin(vmax(p.r, V {}), p.a);
+                }
+                // Straight colour on 0...1 (premultiplied over alpha), to light, balanced, back.
+                const V toStraight = vreciprocal(p.a);
+                const V r = p.r * toStraight;
+                const V g = p.g * toStraight;
+                const V b = p.b * toStraight;
+                const V lr = r * r;
+                const V lg = g * g;
+                const V lb = b * b;
+                const V one = splat<V>(1.0f);
+                p.r = vmin(vsqrt(m[0][0] * lr + m[0][1] * lg + m[0][2] * lb), one) * p.a;
+                p.g = vmin(vsqrt(m[1][0] * lr + m[1][1] * lg + m[1][2] * lb), one) * p.a;
+                p.b = vmin(vsqrt(m[2][0] * lr + m[2][1] * lg + m[2][2] * lb), one) * p.a;
+            });
 }
 VELOTRINE_SIMD_DISPATCH(linearMatrixKernel)
 
@@ -186,7 +185,7 @@ struct StraightMatrixJob {
 void straightMatrixRows(const StraightMatrixJob& job, int begin, int end)
 {
     const ColorMatrix& m = job.matrix;
-    auto dot = [](const std::array<float, 4>& row, const float (&c)[4], float bias) {
+    auto dot = [](const std::array<float, 4>& row, const float(&c)[4], float bias) {
         return std::clamp(row[0] * c[0] + row[1] * c[1] + row[2] * c[2] + row[3] * c[3] + bias, 0.0f, 1.0f);
     };
     for (int y = begin; y < end; ++y) {
@@ -194,7 +193,7 @@ void straightMatrixRows(const StraightMatrixJob& job, int begin, int end)
         for (int x = 0; x < job.plane.width; ++x, p += 4) {
             const float a = p[3] / 255.0f;
             const float toStraight = p[3] ? 1.0f / float(p[3]) : 0.0f;
-            const float c[4] = {p[2] * toStraight, p[1] * toStraight, p[0] * toStraight, a}; // r g b a
+            const float c[4] = { p[2] * toStraight, p[1] * toStraight, p[0] * toStraight, a }; // r g b a
             const float outA = dot(m.alpha, c, m.bias[3]);
             const float scale = outA * 255.0f;
             p[2] = std::uint8_t(dot(m.red, c, m.bias[0]) * scale + 0.5f);
@@ -216,14 +215,14 @@ bool colorControlsMatrix(double saturation, double brightness, double contrast, 
         return false;
     if (saturation == 1 && brightness == 0 && contrast == 1)
         return false;
-    constexpr double luma[3] = {0.2126, 0.7152, 0.0722}; // r g b
+    constexpr double luma[3] = { 0.2126, 0.7152, 0.0722 }; // r g b
     // Rows and columns in r, g, b order first, then placed into BGRA.
     double rgb[3][3];
     for (int o = 0; o < 3; ++o)
         for (int i = 0; i < 3; ++i)
             rgb[o][i] = contrast * ((1 - saturation) * luma[i] + (o == i ? saturation : 0.0));
     const double offset = contrast * brightness + 0.5 * (1 - contrast);
-    constexpr int bgra[3] = {2, 1, 0}; // the byte index of r, g, b
+    constexpr int bgra[3] = { 2, 1, 0 }; // the byte index of r, g, b
     for (auto& row : m)
         std::fill(std::begin(row), std::end(row), 0.0f);
     for (int o = 0; o < 3; ++o) {
@@ -269,7 +268,7 @@ void applyColorControlsAndTemperature(QImage& image, ColorControls controls, Whi
 {
     if (!prepare(image))
         return;
-    LinearMatrixJob job{planeOf(image), {}};
+    LinearMatrixJob job { planeOf(image), {} };
     job.tone = colorControlsMatrix(controls.saturation, controls.brightness, controls.contrast, job.toneMatrix);
     if (!whiteBalanceJob(neutral, target, job)) {
         if (job.tone)
@@ -283,11 +282,11 @@ void applyColorMatrix(QImage& image, const ColorMatrix& matrix)
 {
     if (!prepare(image))
         return;
-    const bool keepsAlpha = matrix.alpha == std::array<float, 4>{0, 0, 0, 1} && matrix.bias[3] == 0;
+    const bool keepsAlpha = matrix.alpha == std::array<float, 4> { 0, 0, 0, 1 } && matrix.bias[3] == 0;
     if (keepsAlpha) {
         // On premultiplied values the alpha column and the bias both scale with alpha.
-        const std::array<float, 4>* rows[3] = {&matrix.blue, &matrix.green, &matrix.red}; // b g r
-        const float biases[3] = {matrix.bias[2], matrix.bias[1], matrix.bias[0]};
+        const std::array<float, 4>* rows[3] = { &matrix.blue, &matrix.green, &matrix.red }; // b g r
+        const float biases[3] = { matrix.bias[2], matrix.bias[1], matrix.bias[0] };
         float m[4][4] = {};
         for (int o = 0; o < 3; ++o) {
             const std::array<float, 4>& row = *rows[o];
@@ -300,19 +299,20 @@ void applyColorMatrix(QImage& image, const ColorMatrix& matrix)
         runPremultipliedMatrix(image, m);
         return;
     }
-    const StraightMatrixJob job{planeOf(image), matrix};
+    const StraightMatrixJob job { planeOf(image), matrix };
     parallelRows(image.height(), std::max(1, kMinimumPixelsPerChunk / std::max(image.width(), 1)),
         [&job](int begin, int end) { straightMatrixRows(job, begin, end); });
 }
 
 std::array<std::array<double, 3>, 3> whiteBalanceMatrix(WhitePoint neutral, WhitePoint target)
 {
-    const Matrix3 bradford{{{0.8951, 0.2664, -0.1614}, {-0.7502, 1.7135, 0.0367}, {0.0389, -0.0685, 1.0296}}};
-    const Matrix3 rgbToXyz{{{0.4124564, 0.3575761, 0.1804375}, {0.2126729, 0.7151522, 0.0721750},
-        {0.0193339, 0.1191920, 0.9503041}}};
+    const Matrix3 bradford { { { 0.8951, 0.2664, -0.1614 }, { -0.7502, 1.7135, 0.0367 },
+        { 0.0389, -0.0685, 1.0296 } } };
+    const Matrix3 rgbToXyz { { { 0.4124564, 0.3575761, 0.1804375 }, { 0.2126729, 0.7151522, 0.0721750 },
+        { 0.0193339, 0.1191920, 0.9503041 } } };
     const std::array<double, 3> from = whiteXyz(neutral);
     const std::array<double, 3> to = whiteXyz(target);
-    Matrix3 scale{};
+    Matrix3 scale {};
     for (int i = 0; i < 3; ++i) {
         double coneFrom = 0;
         double coneTo = 0;
@@ -330,7 +330,7 @@ void applyTemperatureAndTint(QImage& image, WhitePoint neutral, WhitePoint targe
 {
     if (!prepare(image))
         return;
-    LinearMatrixJob job{planeOf(image), {}};
+    LinearMatrixJob job { planeOf(image), {} };
     if (whiteBalanceJob(neutral, target, job))
         runLinearMatrix(image, job);
 }

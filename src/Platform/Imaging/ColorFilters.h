@@ -26,11 +26,11 @@ void applyColorControls(QImage& image, double saturation, double brightness, dou
 // then clamped to 0...1 and premultiplied by a'. With alpha = (0, 0, 0, 1) and bias[3] = 0
 // the alpha is kept and the matrix runs on the premultiplied values directly.
 struct ColorMatrix {
-    std::array<float, 4> red{1, 0, 0, 0};
-    std::array<float, 4> green{0, 1, 0, 0};
-    std::array<float, 4> blue{0, 0, 1, 0};
-    std::array<float, 4> alpha{0, 0, 0, 1};
-    std::array<float, 4> bias{0, 0, 0, 0};
+    std::array<float, 4> red { 1, 0, 0, 0 };
+    std::array<float, 4> green { 0, 1, 0, 0 };
+    std::array<float, 4> blue { 0, 0, 1, 0 };
+    std::array<float, 4> alpha { 0, 0, 0, 1 };
+    std::array<float, 4> bias { 0, 0, 0, 0 };
 };
 void applyColorMatrix(QImage& image, const ColorMatrix& matrix);
 

@@ -15,7 +15,7 @@ QImage dropShadowOf(const QImage& image, const QColor& color, double blur, QPoin
     const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage shadow(source.size(), QImage::Format_ARGB32_Premultiplied);
     const QRgb tint = qPremultiply(color.rgba());
-    const int tintChannels[4] = {qBlue(tint), qGreen(tint), qRed(tint), qAlpha(tint)};
+    const int tintChannels[4] = { qBlue(tint), qGreen(tint), qRed(tint), qAlpha(tint) };
     for (int y = 0; y < source.height(); ++y) {
         const uchar* from = source.constScanLine(y);
         uchar* to = shadow.scanLine(y);

@@ -36,12 +36,11 @@ Box boxForVariance(double variance)
     while ((r + 1) * (r + 2) / 3.0 <= variance)
         ++r;
     const double alpha = (2 * r + 1) * (variance - r * (r + 1) / 3.0) / (2.0 * ((r + 1.0) * (r + 1.0) - variance));
-    return {r, float(alpha), float(1.0 / (2 * r + 1 + 2 * alpha))};
+    return { r, float(alpha), float(1.0 / (2 * r + 1 + 2 * alpha)) };
 }
 
 // One box pass along a line of elements of E floats each; fills out[r + 1, length - r - 1).
-template <typename V, int E>
-VELOTRINE_INLINE void boxPass(const float* in, float* out, int length, const Box& box)
+template <typename V, int E> VELOTRINE_INLINE void boxPass(const float* in, float* out, int length, const Box& box)
 {
     constexpr int W = kWidth<V>;
     constexpr int K = E / W;
@@ -81,7 +80,7 @@ struct LineFilter {
 
 LineFilter lineFilterForSigma(double sigma)
 {
-    LineFilter filter{boxForVariance(sigma * sigma / 3.0), {}};
+    LineFilter filter { boxForVariance(sigma * sigma / 3.0), {} };
     if (sigma < kBoxesFromSigma) {
         const int reach = std::max(1, int(std::ceil(3.0 * sigma)));
         filter.taps.resize(size_t(2 * reach + 1));
@@ -116,8 +115,7 @@ VELOTRINE_INLINE void tapsPass(const float* in, float* out, int length, const st
 }
 
 // Filters a line padded by filter.reach() from a into b (a may be overwritten).
-template <typename V, int E>
-VELOTRINE_INLINE void filterLine(float* a, float* b, int length, const LineFilter& filter)
+template <typename V, int E> VELOTRINE_INLINE void filterLine(float* a, float* b, int length, const LineFilter& filter)
 {
     if (!filter.taps.empty()) {
         tapsPass<V, E>(a, b, length, filter.taps);
@@ -132,8 +130,7 @@ VELOTRINE_INLINE void filterLine(float* a, float* b, int length, const LineFilte
 }
 
 // Fills the padding of a line of `count` elements placed at [pad, pad + count).
-template <int E>
-VELOTRINE_INLINE void padLine(float* line, int pad, int count, EdgeMode edges)
+template <int E> VELOTRINE_INLINE void padLine(float* line, int pad, int count, EdgeMode edges)
 {
     const float* first = line + pad * E;
     const float* last = line + (pad + count - 1) * E;
@@ -150,8 +147,7 @@ VELOTRINE_INLINE void padLine(float* line, int pad, int count, EdgeMode edges)
     }
 }
 
-template <typename T>
-struct BlurJob {
+template <typename T> struct BlurJob {
     Plane<T> plane;
     LineFilter filter;
     EdgeMode edges;
@@ -161,8 +157,7 @@ struct BlurJob {
 // running sums of different rows do not wait on each other.
 constexpr int kRowsPerGroup = 8;
 
-template <typename V, typename Job>
-VELOTRINE_INLINE void rowsKernel(const Job& job, int begin, int end)
+template <typename V, typename Job> VELOTRINE_INLINE void rowsKernel(const Job& job, int begin, int end)
 {
     constexpr int E = kRowsPerGroup * 4;
     const auto& plane = job.plane;
@@ -194,8 +189,7 @@ VELOTRINE_SIMD_DISPATCH(rowsKernel)
 // Vertical passes: strips sixteen pixels wide.
 constexpr int kColumnsPerStrip = 16;
 
-template <typename V, typename Job>
-VELOTRINE_INLINE void columnsKernel(const Job& job, int begin, int end)
+template <typename V, typename Job> VELOTRINE_INLINE void columnsKernel(const Job& job, int begin, int end)
 {
     constexpr int E = kColumnsPerStrip * 4;
     constexpr int W = kWidth<V>;
@@ -237,10 +231,9 @@ VELOTRINE_INLINE void columnsKernel(const Job& job, int begin, int end)
 }
 VELOTRINE_SIMD_DISPATCH(columnsKernel)
 
-template <typename T>
-void blurPlane(const Plane<T>& plane, double sigma, EdgeMode edges)
+template <typename T> void blurPlane(const Plane<T>& plane, double sigma, EdgeMode edges)
 {
-    const BlurJob<T> job{plane, lineFilterForSigma(sigma), edges};
+    const BlurJob<T> job { plane, lineFilterForSigma(sigma), edges };
     const int groups = (plane.height + kRowsPerGroup - 1) / kRowsPerGroup;
     parallelRows(groups, std::max(1, 4096 / std::max(plane.width, 1)),
         [&job](int begin, int end) { rowsKernelDispatch(job, begin, end); });
@@ -260,8 +253,7 @@ struct ReduceJob {
     EdgeMode edges;
 };
 
-template <typename V, typename Job>
-VELOTRINE_INLINE void reduceKernel(const Job& job, int begin, int end)
+template <typename V, typename Job> VELOTRINE_INLINE void reduceKernel(const Job& job, int begin, int end)
 {
     constexpr int W = kWidth<V>;
     const auto& plane = job.plane;
@@ -324,13 +316,12 @@ std::vector<Tap> expansionTaps(int count, int borderedCount, int f)
     for (int i = 0; i < count; ++i) {
         const double position = (i + 0.5) / f - 0.5;
         const int lower = int(std::floor(position));
-        taps[size_t(i)] = {std::clamp(lower + 1, 0, borderedCount - 2), float(position - lower)};
+        taps[size_t(i)] = { std::clamp(lower + 1, 0, borderedCount - 2), float(position - lower) };
     }
     return taps;
 }
 
-template <typename V, typename Job>
-VELOTRINE_INLINE void expandKernel(const Job& job, int begin, int end)
+template <typename V, typename Job> VELOTRINE_INLINE void expandKernel(const Job& job, int begin, int end)
 {
     constexpr int W = kWidth<V>;
     const auto& small = job.small;
@@ -382,7 +373,7 @@ void gaussianBlur(QImage& image, double radius, EdgeMode edges)
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         image.convertTo(QImage::Format_ARGB32_Premultiplied);
     const double sigma = radius;
-    const Plane<std::uint8_t> plane{image.bits(), image.width(), image.height(), image.bytesPerLine()};
+    const Plane<std::uint8_t> plane { image.bits(), image.width(), image.height(), image.bytesPerLine() };
     if (sigma < kReduceFromSigma) {
         blurPlane(plane, sigma, edges);
         return;
@@ -392,14 +383,14 @@ void gaussianBlur(QImage& image, double radius, EdgeMode edges)
     const int smallHeight = (plane.height + f - 1) / f + 2;
     // Every pixel of the small picture is written by the reduction before it is read.
     const auto small = std::make_unique_for_overwrite<float[]>(size_t(smallWidth) * smallHeight * 4);
-    const Plane<float> smallPlane{small.get(), smallWidth, smallHeight, qsizetype(smallWidth) * 4};
-    const ReduceJob reduction{plane, f, smallPlane, edges};
+    const Plane<float> smallPlane { small.get(), smallWidth, smallHeight, qsizetype(smallWidth) * 4 };
+    const ReduceJob reduction { plane, f, smallPlane, edges };
     parallelRows(smallHeight, std::max(1, 2048 / std::max(plane.width, 1)),
         [&reduction](int begin, int end) { reduceKernelDispatch(reduction, begin, end); });
     const double smallVariance = (sigma * sigma - (f * f - 1) / 12.0 - f * f / 6.0) / double(f * f);
     blurPlane(smallPlane, std::sqrt(smallVariance), edges);
     std::vector<Tap> phases = expansionTaps(f, smallWidth, f);
-    const ExpandJob expansion{smallPlane, plane, f, std::move(phases), expansionTaps(plane.height, smallHeight, f)};
+    const ExpandJob expansion { smallPlane, plane, f, std::move(phases), expansionTaps(plane.height, smallHeight, f) };
     parallelRows(plane.height, std::max(1, 16384 / std::max(plane.width, 1)),
         [&expansion](int begin, int end) { expandKernelDispatch(expansion, begin, end); });
 }

@@ -75,8 +75,8 @@ void drawLayer(QPainter& painter, const QRectF& rect, const std::function<void(Q
         compositeLayer(painter, bounds, rect, draw, nullptr);
 }
 
-void drawMasked(QPainter& painter, const QImage& mask, const QRectF& maskRect,
-    const std::function<void(QPainter&)>& draw)
+void drawMasked(
+    QPainter& painter, const QImage& mask, const QRectF& maskRect, const std::function<void(QPainter&)>& draw)
 {
     if (mask.isNull())
         return;

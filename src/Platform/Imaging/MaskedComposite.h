@@ -25,7 +25,7 @@ void drawLayer(QPainter& painter, const QRectF& rect, const std::function<void(Q
 // whose opacity, clip and composition mode apply. The layer covers the transformed maskRect
 // within the device, so content outside it is dropped. A null mask draws nothing. The
 // painter's device must be a QImage (or any device of pixel ratio 1). Caller's thread.
-void drawMasked(QPainter& painter, const QImage& mask, const QRectF& maskRect,
-    const std::function<void(QPainter&)>& draw);
+void drawMasked(
+    QPainter& painter, const QImage& mask, const QRectF& maskRect, const std::function<void(QPainter&)>& draw);
 
 } // namespace velotrine

@@ -10,7 +10,7 @@
 namespace velotrine {
 
 namespace {
-std::atomic<int> g_threadLimit{0};
+std::atomic<int> g_threadLimit { 0 };
 
 struct Chunk {
     int begin;
@@ -40,7 +40,7 @@ void parallelRows(int count, int minimumPerChunk, const std::function<void(int b
     std::vector<Chunk> chunks;
     chunks.reserve(size_t(chunkCount));
     for (int i = 0; i < chunkCount; ++i)
-        chunks.push_back({int(qint64(count) * i / chunkCount), int(qint64(count) * (i + 1) / chunkCount)});
+        chunks.push_back({ int(qint64(count) * i / chunkCount), int(qint64(count) * (i + 1) / chunkCount) });
     QtConcurrent::blockingMap(chunks, [&body](const Chunk& chunk) { body(chunk.begin, chunk.end); });
 }
 

@@ -7,7 +7,7 @@
 namespace velotrine {
 
 namespace {
-std::atomic<int> g_widthLimit{0};
+std::atomic<int> g_widthLimit { 0 };
 
 int detectedWidth()
 {

@@ -1,7 +1,7 @@
 #include "Platform/Imaging/WebPAnimationWriter.h"
 
-#include "Core/Utilities/VelotrineError.h"
 #include "Core/Utilities/AtomicFileWrite.h"
+#include "Core/Utilities/VelotrineError.h"
 #include "Platform/Imaging/StillImageWriter.h"
 #include "Platform/Imaging/WebPHandles.h"
 

@@ -10,7 +10,8 @@ namespace {
 class AudioFileSampleSource final : public AudioSampleSource {
 public:
     AudioFileSampleSource(const QString& path, AudioSampleChannels channels)
-        : m_reader(path, channels == AudioSampleChannels::mono ? AudioReaderChannels::mono : AudioReaderChannels::stereo)
+        : m_reader(
+            path, channels == AudioSampleChannels::mono ? AudioReaderChannels::mono : AudioReaderChannels::stereo)
     {
     }
 

@@ -40,28 +40,24 @@ struct XcbDisconnect {
 };
 using XcbConnection = std::unique_ptr<xcb_connection_t, XcbDisconnect>;
 
-template <typename Reply>
-using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
+template <typename Reply> using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
 
-template <typename Reply>
-XcbReply<Reply> reply(Reply* raw)
-{
-    return XcbReply<Reply>(raw, &std::free);
-}
+template <typename Reply> XcbReply<Reply> reply(Reply* raw) { return XcbReply<Reply>(raw, &std::free); }
 
 // Connects to the X11 display of DISPLAY; throws with a reason a user can act on.
 XcbConnection connectDisplay(int* screenNumber)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-            throw x11Error(1, QStringLiteral("This is a Wayland session without an X11 display; "
-                                             "screen recording needs an X11 session for now."));
+            throw x11Error(1,
+                QStringLiteral("This is a Wayland session without an X11 display; "
+                               "screen recording needs an X11 session for now."));
         throw x11Error(1, QStringLiteral("No X11 display is set (DISPLAY is empty)."));
     }
     XcbConnection connection(xcb_connect(nullptr, screenNumber));
     if (const int error = xcb_connection_has_error(connection.get()))
-        throw x11Error(error, QStringLiteral("Cannot connect to the X11 display %1.")
-                                  .arg(qEnvironmentVariable("DISPLAY")));
+        throw x11Error(
+            error, QStringLiteral("Cannot connect to the X11 display %1.").arg(qEnvironmentVariable("DISPLAY")));
     return connection;
 }
 
@@ -77,19 +73,19 @@ xcb_screen_t* screenOf(xcb_connection_t* connection, int screenNumber)
 
 xcb_atom_t atom(xcb_connection_t* connection, const char* name)
 {
-    auto answer = reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, uint16_t(std::strlen(name)), name), nullptr));
+    auto answer = reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, uint16_t(std::strlen(name)), name), nullptr));
     return answer ? answer->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-QList<xcb_window_t> windowProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
-                                   xcb_atom_t type)
+QList<xcb_window_t> windowProperty(
+    xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
 {
     QList<xcb_window_t> result;
     if (property == XCB_ATOM_NONE)
         return result;
-    auto answer = reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, property, type, 0, 4096), nullptr));
+    auto answer = reply(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, property, type, 0, 4096), nullptr));
     if (!answer || answer->format != 32)
         return result;
     const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(answer.get()));
@@ -101,7 +97,8 @@ QList<xcb_window_t> windowProperty(xcb_connection_t* connection, xcb_window_t wi
 
 int countDisplays(xcb_connection_t* connection, xcb_window_t root)
 {
-    auto monitors = reply(xcb_randr_get_monitors_reply(connection, xcb_randr_get_monitors(connection, root, 1), nullptr));
+    auto monitors
+        = reply(xcb_randr_get_monitors_reply(connection, xcb_randr_get_monitors(connection, root, 1), nullptr));
     if (monitors && monitors->nMonitors > 0)
         return monitors->nMonitors;
     return 1;
@@ -110,8 +107,8 @@ int countDisplays(xcb_connection_t* connection, xcb_window_t root)
 int countWindows(xcb_connection_t* connection, xcb_window_t root, bool excludeDesktop, bool onScreenOnly)
 {
     // The window manager's client list when there is one, else the root's children.
-    QList<xcb_window_t> windows =
-        windowProperty(connection, root, atom(connection, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+    QList<xcb_window_t> windows
+        = windowProperty(connection, root, atom(connection, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
     if (windows.isEmpty()) {
         auto tree = reply(xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr));
         if (tree) {
@@ -125,8 +122,8 @@ int countWindows(xcb_connection_t* connection, xcb_window_t root, bool excludeDe
     int count = 0;
     for (xcb_window_t window : windows) {
         if (onScreenOnly) {
-            auto attributes = reply(xcb_get_window_attributes_reply(
-                connection, xcb_get_window_attributes(connection, window), nullptr));
+            auto attributes = reply(
+                xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr));
             if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
                 continue;
         }
@@ -155,8 +152,7 @@ ShareableContent LinuxPermissionSystem::shareableContent(bool excludeDesktopWind
         throw x11Error(1, QStringLiteral("The X11 display has no screen %1.").arg(screenNumber));
     // The grab is the real test: a display that refuses to share its picture cannot be recorded.
     xcb_generic_error_t* error = nullptr;
-    auto image = reply(xcb_get_image_reply(
-        connection.get(),
+    auto image = reply(xcb_get_image_reply(connection.get(),
         xcb_get_image(connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, 1, 1, ~0u), &error));
     if (!image) {
         const int code = error ? error->error_code : 1;
@@ -206,22 +202,23 @@ int LinuxPermissionSystem::pulseInputSourceCount(int timeoutMs)
     std::unique_ptr<pa_context, decltype(&pa_context_unref)> context(
         pa_context_new(pa_mainloop_get_api(loop.get()), "Zephyrcut permission check"), &pa_context_unref);
     const auto fail = [&](int code) {
-        return SystemError(QString::fromLatin1(SystemError::pulseAudioDomain), code,
-                           QString::fromUtf8(pa_strerror(code)));
+        return SystemError(
+            QString::fromLatin1(SystemError::pulseAudioDomain), code, QString::fromUtf8(pa_strerror(code)));
     };
     if (!context)
         throw fail(PA_ERR_INTERNAL);
 
     PulseQuery query;
     pa_context_set_state_callback(
-        context.get(), [](pa_context* c, void* data) { static_cast<PulseQuery*>(data)->state = pa_context_get_state(c); },
-        &query);
+        context.get(),
+        [](pa_context* c, void* data) { static_cast<PulseQuery*>(data)->state = pa_context_get_state(c); }, &query);
     if (pa_context_connect(context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         throw fail(pa_context_errno(context.get()));
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     const auto iterate = [&] {
-        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left
+            = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
         if (pa_mainloop_prepare(loop.get(), int(left.count())) < 0 || pa_mainloop_poll(loop.get()) < 0
@@ -278,7 +275,8 @@ CaptureAuthorization LinuxPermissionSystem::cameraAuthorization(const QList<Came
 QList<LinuxPermissionSystem::CameraNode> LinuxPermissionSystem::probeCameraNodes()
 {
     QList<CameraNode> nodes;
-    const QStringList names = QDir(QStringLiteral("/dev")).entryList({QStringLiteral("video*")}, QDir::System | QDir::Files);
+    const QStringList names
+        = QDir(QStringLiteral("/dev")).entryList({ QStringLiteral("video*") }, QDir::System | QDir::Files);
     for (const QString& name : names) {
         CameraNode node;
         const QByteArray path = QByteArray("/dev/") + name.toLocal8Bit();
@@ -286,7 +284,7 @@ QList<LinuxPermissionSystem::CameraNode> LinuxPermissionSystem::probeCameraNodes
         if (fd < 0) {
             node.openError = errno;
         } else {
-            v4l2_capability capability{};
+            v4l2_capability capability {};
             if (::ioctl(fd, VIDIOC_QUERYCAP, &capability) == 0) {
                 const uint32_t caps = (capability.capabilities & V4L2_CAP_DEVICE_CAPS) ? capability.device_caps
                                                                                        : capability.capabilities;

@@ -30,7 +30,7 @@ public:
 
     // What probing one /dev/video* node found.
     struct CameraNode {
-        int openError = 0;      // errno of open(), 0 when it opened
+        int openError = 0; // errno of open(), 0 when it opened
         bool isCapture = false; // it has a video capture capability
     };
     static CaptureAuthorization cameraAuthorization(const QList<CameraNode>& nodes);

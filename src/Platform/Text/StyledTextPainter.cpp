@@ -2,10 +2,10 @@
 
 #include "Core/Models/ColorHex.h"
 #include "Core/Text/TextFrame.h"
-#include "Platform/Imaging/DropShadow.h"
-#include "Platform/Imaging/GaussianBlur.h"
 #include "Core/Utilities/LruCache.h"
 #include "Core/Utilities/NumberText.h"
+#include "Platform/Imaging/DropShadow.h"
+#include "Platform/Imaging/GaussianBlur.h"
 
 #include <QJsonDocument>
 
@@ -21,7 +21,7 @@ namespace {
 
 QPainterPath roundedRect(const QRectF& rect, double radius)
 {
-    const double r = std::min({std::max(radius, 0.0), rect.width() / 2, rect.height() / 2});
+    const double r = std::min({ std::max(radius, 0.0), rect.width() / 2, rect.height() / 2 });
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     path.addRoundedRect(rect, r, r);
@@ -52,8 +52,8 @@ QList<PaintedPiece> piecesOf(const TextFrame& frame, const QPointF& offset)
     QList<PaintedPiece> pieces;
     for (const TextFrame::Line& line : frame.lines()) {
         if (line.truncated) {
-            PaintedPiece piece{frame.glyphPath(line, line.start, line.length).translated(offset),
-                               text.colorAt(line.start), false, {}};
+            PaintedPiece piece { frame.glyphPath(line, line.start, line.length).translated(offset),
+                text.colorAt(line.start), false, {} };
             pieces.append(piece);
             continue;
         }
@@ -74,8 +74,8 @@ QList<PaintedPiece> piecesOf(const TextFrame& frame, const QPointF& offset)
                 const double x0 = frame.offsetOf(line, from);
                 const double x1 = frame.offsetOf(line, to);
                 piece.underlineRect = QRectF(offset.x() + line.origin.x() + std::min(x0, x1),
-                                             offset.y() + line.origin.y() + frame.underlineOffset(), std::abs(x1 - x0),
-                                             frame.underlineThickness());
+                    offset.y() + line.origin.y() + frame.underlineOffset(), std::abs(x1 - x0),
+                    frame.underlineThickness());
             }
             pieces.append(piece);
             from = to;
@@ -140,8 +140,7 @@ void paintWithShadow(QPainter& painter, const QList<PaintedPiece>& pieces, const
 }
 
 void drawBoxedImpl(const AttributedText& source, const QRectF& box, TextClipStyle::VerticalAnchor vertical,
-                   QPainter& painter, const AttributedText* clipStroke, const TextPathLayout::BoxOptions& options,
-                   bool decorations)
+    QPainter& painter, const AttributedText* clipStroke, const TextPathLayout::BoxOptions& options, bool decorations)
 {
     if (!(box.width() > 1) || !(box.height() > 1) || source.text.isEmpty())
         return;
@@ -170,9 +169,9 @@ void drawBoxedImpl(const AttributedText& source, const QRectF& box, TextClipStyl
             if (!(line.width > 0.5))
                 continue;
             const QRectF rect(offset.x() + line.origin.x() - options.lineBackgroundPadX,
-                              offset.y() + line.origin.y() - line.ascent - options.lineBackgroundPadY,
-                              line.width + 2 * options.lineBackgroundPadX,
-                              line.ascent + line.descent + 2 * options.lineBackgroundPadY);
+                offset.y() + line.origin.y() - line.ascent - options.lineBackgroundPadY,
+                line.width + 2 * options.lineBackgroundPadX,
+                line.ascent + line.descent + 2 * options.lineBackgroundPadY);
             painter.fillPath(roundedRect(rect, options.lineBackgroundCornerRadius), *options.lineBackgroundFill);
         }
     }
@@ -187,9 +186,8 @@ void drawBoxedImpl(const AttributedText& source, const QRectF& box, TextClipStyl
             const double x0 = frame->offsetOf(line, start);
             const double x1 = frame->offsetOf(line, end);
             const QRectF rect(offset.x() + line.origin.x() + std::min(x0, x1) - options.highlightPadX,
-                              offset.y() + line.origin.y() - line.ascent - options.highlightPadY,
-                              std::abs(x1 - x0) + 2 * options.highlightPadX,
-                              line.ascent + line.descent + 2 * options.highlightPadY);
+                offset.y() + line.origin.y() - line.ascent - options.highlightPadY,
+                std::abs(x1 - x0) + 2 * options.highlightPadX, line.ascent + line.descent + 2 * options.highlightPadY);
             painter.fillPath(roundedRect(rect, options.highlightCornerRadius), *options.highlightFill);
         }
     }
@@ -223,7 +221,7 @@ LruCache<QByteArray, QImage, ByteArrayHash>& spriteCache()
 
 // Where the block of laid-out lines sits, as drawBoxed places it.
 std::optional<QRectF> blockRect(const AttributedText& source, const QRectF& box, TextClipStyle::VerticalAnchor vertical,
-                                const TextPathLayout::BoxOptions& options)
+    const TextPathLayout::BoxOptions& options)
 {
     if (!(box.width() > 1) || !(box.height() > 1) || source.text.isEmpty())
         return std::nullopt;
@@ -254,7 +252,7 @@ std::shared_ptr<const TextFrame> singleLine(const AttributedText& text)
 }
 
 void drawOnPath(QPainter& painter, const AttributedText& text, const QList<QPointF>& points, double startT,
-                TextClipStyle::Alignment alignment, const AttributedText* clipOutline = nullptr)
+    TextClipStyle::Alignment alignment, const AttributedText* clipOutline = nullptr)
 {
     const auto frame = singleLine(text);
     if (frame->lines().isEmpty())
@@ -286,14 +284,14 @@ void drawOnPath(QPainter& painter, const AttributedText& text, const QList<QPoin
         painter.save();
         painter.translate(placement.position);
         painter.rotate(placement.angle * 180 / M_PI);
-        PaintedPiece piece{glyph, text.colorAt(placement.start), false, {}};
-        paintWithShadow(painter, {piece}, text);
+        PaintedPiece piece { glyph, text.colorAt(placement.start), false, {} };
+        paintWithShadow(painter, { piece }, text);
         if (clipOutline) {
-            painter.setClipRect(QRectF(-placement.width / 2, verticalShift - line.ascent, placement.width,
-                                       line.ascent + line.descent),
-                                Qt::IntersectClip);
-            PaintedPiece outline{glyph, QColor(0, 0, 0, 0), false, {}};
-            paintPieces(painter, {outline}, *clipOutline);
+            painter.setClipRect(
+                QRectF(-placement.width / 2, verticalShift - line.ascent, placement.width, line.ascent + line.descent),
+                Qt::IntersectClip);
+            PaintedPiece outline { glyph, QColor(0, 0, 0, 0), false, {} };
+            paintPieces(painter, { outline }, *clipOutline);
         }
         painter.restore();
     }
@@ -301,9 +299,8 @@ void drawOnPath(QPainter& painter, const AttributedText& text, const QList<QPoin
 
 } // namespace
 
-void drawBoxed(const AttributedText& text, const QRectF& box, TextClipStyle::VerticalAnchor vertical,
-               QPainter& painter, const AttributedText* clipStroke, const TextPathLayout::BoxOptions& options,
-               bool decorations)
+void drawBoxed(const AttributedText& text, const QRectF& box, TextClipStyle::VerticalAnchor vertical, QPainter& painter,
+    const AttributedText* clipStroke, const TextPathLayout::BoxOptions& options, bool decorations)
 {
     drawBoxedImpl(text, box, vertical, painter, clipStroke, options, decorations);
 }
@@ -314,7 +311,7 @@ void drawBlurred(QPainter& painter, const QRectF& box, double radius, const std:
     const double width = std::ceil(box.width() + 2 * margin);
     const double height = std::ceil(box.height() + 2 * margin);
     const bool drawable = std::isfinite(width) && std::isfinite(height) && radius <= kMaxGlyphBlurRadius
-                          && std::max(width, 2.0) * std::max(height, 2.0) <= double(kMaxBlurBitmapPixels);
+        && std::max(width, 2.0) * std::max(height, 2.0) <= double(kMaxBlurBitmapPixels);
     if (!drawable) {
         drawing(painter);
         return;
@@ -336,7 +333,7 @@ void drawBlurred(QPainter& painter, const QRectF& box, double radius, const std:
 }
 
 void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, double canvasHeight,
-          const QList<QPointF>& pathPoints, std::optional<double> time, double clipStart, double clipEnd)
+    const QList<QPointF>& pathPoints, std::optional<double> time, double clipStart, double clipEnd)
 {
     const double s = canvasHeight / 1080;
     const double F = std::max(style.fontSize * s, 10.0);
@@ -455,9 +452,9 @@ void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, doub
             QByteArray key = QJsonDocument(style.toJson()).toJson(QJsonDocument::Compact);
             key += '|';
             key += QByteArray::number(wordPaint ? wordPaint->activeIndex : -1);
-            for (double value : {box.width(), box.height(), canvasHeight, fractionX, fractionY,
-                                 double(pixels.x()) - std::floor(origin.x()), double(pixels.y()) - std::floor(origin.y()),
-                                 double(pixels.width()), double(pixels.height())}) {
+            for (double value : { box.width(), box.height(), canvasHeight, fractionX, fractionY,
+                     double(pixels.x()) - std::floor(origin.x()), double(pixels.y()) - std::floor(origin.y()),
+                     double(pixels.width()), double(pixels.height()) }) {
                 key += '|';
                 key += QByteArray::fromStdString(shortestText(value));
             }

@@ -23,14 +23,13 @@ namespace StyledTextPainter {
 // Draws a style's text into `box` (painter coordinates). `pathPoints` are canvas points of a
 // path the text follows (empty: box layout). Without a time there is no word emphasis.
 void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, double canvasHeight,
-          const QList<QPointF>& pathPoints, std::optional<double> time, double clipStart, double clipEnd);
+    const QList<QPointF>& pathPoints, std::optional<double> time, double clipStart, double clipEnd);
 
 // Draws `text` wrapped in `box`, anchored vertically, then (optionally) `clipStroke` drawn only
 // inside the glyph outlines of `text`. `decorations` false skips line backgrounds and the
 // highlight box (a later pass over the same layout).
-void drawBoxed(const AttributedText& text, const QRectF& box, TextClipStyle::VerticalAnchor vertical,
-               QPainter& painter, const AttributedText* clipStroke, const TextPathLayout::BoxOptions& options,
-               bool decorations = true);
+void drawBoxed(const AttributedText& text, const QRectF& box, TextClipStyle::VerticalAnchor vertical, QPainter& painter,
+    const AttributedText* clipStroke, const TextPathLayout::BoxOptions& options, bool decorations = true);
 
 // Draws what `drawing` draws, blurred by a Gaussian of `radius` (sigma), in a bitmap of the
 // box grown by ceil(3 x radius). Radii or bitmaps past the sane caps draw unblurred.

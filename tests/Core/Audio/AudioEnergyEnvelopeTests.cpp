@@ -45,15 +45,15 @@ TEST(AudioEnergyEnvelope, fromSamples_usesRmsOrAPeakShare_perHop)
 
 TEST(AudioEnergyEnvelope, monoSamples_averageMagnitudes_soOppositeChannelsDoNotCancel)
 {
-    const float stereo[] = {0.4f, -0.4f, -0.2f, 0.6f};
-    EXPECT_EQ(AudioEnergyEnvelope::monoSamples(stereo, 2, 2), (std::vector<float>{0.4f, 0.4f}));
-    const float mono[] = {-0.3f, 0.1f};
-    EXPECT_EQ(AudioEnergyEnvelope::monoSamples(mono, 2, 1), (std::vector<float>{-0.3f, 0.1f}));
+    const float stereo[] = { 0.4f, -0.4f, -0.2f, 0.6f };
+    EXPECT_EQ(AudioEnergyEnvelope::monoSamples(stereo, 2, 2), (std::vector<float> { 0.4f, 0.4f }));
+    const float mono[] = { -0.3f, 0.1f };
+    EXPECT_EQ(AudioEnergyEnvelope::monoSamples(mono, 2, 1), (std::vector<float> { -0.3f, 0.1f }));
     EXPECT_TRUE(AudioEnergyEnvelope::monoSamples(stereo, 0, 2).empty());
 
     test::GeneratedAudioSource antiPhase(4800, 2, 0.1, [](qsizetype, int c) { return c == 0 ? 0.5f : -0.5f; });
-    const auto byMagnitude = AudioEnergyEnvelope::fromSource(antiPhase, 0.01,
-                                                             AudioEnergyEnvelope::MonoFold::meanMagnitude, std::nullopt);
+    const auto byMagnitude
+        = AudioEnergyEnvelope::fromSource(antiPhase, 0.01, AudioEnergyEnvelope::MonoFold::meanMagnitude, std::nullopt);
     ASSERT_EQ(byMagnitude.energies.size(), 10u);
     EXPECT_FLOAT_EQ(byMagnitude.energies[0], 0.5f);
     EXPECT_DOUBLE_EQ(byMagnitude.duration, 0.1);
@@ -113,7 +113,7 @@ TEST(AudioEnergyEnvelope, nearestTransient_prefersCloseBursts_andTheEarlierOnATi
     EXPECT_DOUBLE_EQ(*envelopeOf(single).nearestTransient(1.0, 0.01), 1.01);
 
     EXPECT_FALSE(envelopeOf(std::vector<float>(200, 0.008f)).nearestTransient(1.0, 0.1));
-    EXPECT_FALSE(envelopeOf({0.01f, 0.5f}).nearestTransient(0.005, 0.1)); // no hop strictly inside
+    EXPECT_FALSE(envelopeOf({ 0.01f, 0.5f }).nearestTransient(0.005, 0.1)); // no hop strictly inside
 }
 
 } // namespace

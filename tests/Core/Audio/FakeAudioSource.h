@@ -12,7 +12,7 @@ namespace velotrine::test {
 class GeneratedAudioSource final : public AudioSampleSource {
 public:
     GeneratedAudioSource(qsizetype frames, int channels, double durationSeconds,
-                         std::function<float(qsizetype frame, int channel)> sample, int rate = 48000)
+        std::function<float(qsizetype frame, int channel)> sample, int rate = 48000)
         : m_frames(frames)
         , m_channels(channels)
         , m_duration(durationSeconds)

@@ -16,7 +16,7 @@ float tone(qsizetype frame, int) { return 0.5f * float(std::sin(double(frame) * 
 
 TEST(WaveformGenerator, binCount_isAtLeast32_andTheLoudestBinIsExactlyOne)
 {
-    for (const auto& [requested, produced] : {std::pair{10, 32}, {32, 32}, {256, 256}}) {
+    for (const auto& [requested, produced] : { std::pair { 10, 32 }, { 32, 32 }, { 256, 256 } }) {
         GeneratedAudioSource source(48000 * 3, 1, 3.0, tone);
         const auto waveform = WaveformGenerator::fromSource(source, requested);
         ASSERT_EQ(waveform.samples.size(), std::size_t(produced));
@@ -74,16 +74,18 @@ TEST(WaveformGenerator, silenceAndMissingAudio_giveNoValues)
     EXPECT_TRUE(silent.samples.empty());
     EXPECT_EQ(silent.duration, 1.0);
 
-    WaveformGenerator generator([](const QString&, AudioSampleChannels) { return std::unique_ptr<AudioSampleSource>(); });
-    EXPECT_EQ(generator.generate(QStringLiteral("/x.mov"), 64).result(), WaveformGenerator::Waveform{});
+    WaveformGenerator generator(
+        [](const QString&, AudioSampleChannels) { return std::unique_ptr<AudioSampleSource>(); });
+    EXPECT_EQ(generator.generate(QStringLiteral("/x.mov"), 64).result(), WaveformGenerator::Waveform {});
 }
 
 TEST(WaveformGenerator, openerErrors_reachTheCallerUnchanged)
 {
-    WaveformGenerator generator([](const QString& path, AudioSampleChannels channels) -> std::unique_ptr<AudioSampleSource> {
-        EXPECT_EQ(channels, AudioSampleChannels::mono);
-        throw VelotrineError::missingMedia(path);
-    });
+    WaveformGenerator generator(
+        [](const QString& path, AudioSampleChannels channels) -> std::unique_ptr<AudioSampleSource> {
+            EXPECT_EQ(channels, AudioSampleChannels::mono);
+            throw VelotrineError::missingMedia(path);
+        });
     QFuture<WaveformGenerator::Waveform> future = generator.generate(QStringLiteral("/gone.m4a"), 64);
     try {
         future.waitForFinished();

@@ -21,19 +21,19 @@ struct TimeCase {
 TEST(MediaTime, readsSecondsOrTheValueOverTimescalePairAndWritesSeconds)
 {
     const TimeCase cases[] = {
-        {R"({"seconds":1.5})", 1.5},
-        {R"({"value":3,"timescale":2})", 1.5},
-        {R"({"seconds":null,"value":600,"timescale":600})", 1.0},
-        {R"({"seconds":2,"value":1,"timescale":0})", 2.0},
-        {R"({"seconds":2,"value":"x"})", 2.0},
-        {R"({"value":3,"timescale":-2})", -1.5},
-        {R"({"seconds":-0.25,"other":[1]})", -0.25},
-        {R"({"value":1,"timescale":0})", std::nullopt, "MediaTime timescale cannot be zero."},
-        {R"({"value":3})", std::nullopt},
-        {R"({})", std::nullopt},
-        {R"({"value":1.5,"timescale":2})", std::nullopt},
-        {R"({"seconds":"1.5"})", std::nullopt},
-        {R"({"seconds":true})", std::nullopt},
+        { R"({"seconds":1.5})", 1.5 },
+        { R"({"value":3,"timescale":2})", 1.5 },
+        { R"({"seconds":null,"value":600,"timescale":600})", 1.0 },
+        { R"({"seconds":2,"value":1,"timescale":0})", 2.0 },
+        { R"({"seconds":2,"value":"x"})", 2.0 },
+        { R"({"value":3,"timescale":-2})", -1.5 },
+        { R"({"seconds":-0.25,"other":[1]})", -0.25 },
+        { R"({"value":1,"timescale":0})", std::nullopt, "MediaTime timescale cannot be zero." },
+        { R"({"value":3})", std::nullopt },
+        { R"({})", std::nullopt },
+        { R"({"value":1.5,"timescale":2})", std::nullopt },
+        { R"({"seconds":"1.5"})", std::nullopt },
+        { R"({"seconds":true})", std::nullopt },
     };
     for (const TimeCase& c : cases) {
         SCOPED_TRACE(c.json);
@@ -42,7 +42,7 @@ TEST(MediaTime, readsSecondsOrTheValueOverTimescalePairAndWritesSeconds)
             EXPECT_EQ(time.seconds, *c.seconds);
             const MediaTime reread = MediaTime::fromJson(JsonReader(time.toJson()));
             EXPECT_EQ(reread, time);
-            EXPECT_EQ(time.toJson().keys(), QStringList{QStringLiteral("seconds")});
+            EXPECT_EQ(time.toJson().keys(), QStringList { QStringLiteral("seconds") });
         } else {
             const auto failure = readFailure<MediaTime>(c.json);
             ASSERT_TRUE(failure);
@@ -62,9 +62,9 @@ TEST(MediaTime, zeroAndNegativeZeroAreEqualAndHashAlike)
     const MediaTime zero(0.0);
     const MediaTime negativeZero(-0.0);
     EXPECT_EQ(zero, negativeZero);
-    EXPECT_EQ(std::hash<MediaTime>{}(zero), std::hash<MediaTime>{}(negativeZero));
+    EXPECT_EQ(std::hash<MediaTime> {}(zero), std::hash<MediaTime> {}(negativeZero));
     EXPECT_EQ(qHash(zero), qHash(negativeZero));
-    EXPECT_NE(std::hash<MediaTime>{}(MediaTime(1.0)), std::hash<MediaTime>{}(MediaTime(2.0)));
+    EXPECT_NE(std::hash<MediaTime> {}(MediaTime(1.0)), std::hash<MediaTime> {}(MediaTime(2.0)));
 }
 
 TEST(MediaTime, orderingComparesSeconds)
@@ -79,7 +79,7 @@ TEST(MediaTime, orderingComparesSeconds)
 TEST(MediaRange, requiresBothEndsAndKeepsABackwardSpan)
 {
     const MediaRange backward = readRecord<MediaRange>(R"({"start":{"seconds":4},"end":{"value":1,"timescale":1}})");
-    EXPECT_EQ(backward, (MediaRange{MediaTime(4), MediaTime(1)}));
+    EXPECT_EQ(backward, (MediaRange { MediaTime(4), MediaTime(1) }));
     EXPECT_EQ(test::writtenJson(backward), test::canonicalJson(R"({"start":{"seconds":4},"end":{"seconds":1}})"));
     EXPECT_TRUE(readFailure<MediaRange>(R"({"start":{"seconds":4}})"));
     EXPECT_TRUE(readFailure<MediaRange>(R"({"start":{"seconds":4},"end":5})"));

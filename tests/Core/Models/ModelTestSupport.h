@@ -13,23 +13,15 @@
 #include <string>
 
 // Readable QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace velotrine::test {
 
 // Reads a record from a JSON object literal through the strict reader.
-template <typename T>
-T readRecord(const char* json)
-{
-    return T::fromJson(JsonReader(jsonObject(json)));
-}
+template <typename T> T readRecord(const char* json) { return T::fromJson(JsonReader(jsonObject(json))); }
 
 // The failure of reading a record, or nothing when the read succeeds.
-template <typename T>
-std::optional<JsonError> readFailure(const char* json)
+template <typename T> std::optional<JsonError> readFailure(const char* json)
 {
     try {
         (void)readRecord<T>(json);
@@ -40,17 +32,10 @@ std::optional<JsonError> readFailure(const char* json)
 }
 
 // The record's written JSON, compact with sorted keys, for exact comparisons.
-template <typename T>
-std::string writtenJson(const T& value)
-{
-    return compactJson(value.toJson()).toStdString();
-}
+template <typename T> std::string writtenJson(const T& value) { return compactJson(value.toJson()).toStdString(); }
 
 // Compact, key-sorted text of a JSON literal.
-inline std::string canonicalJson(const char* json)
-{
-    return compactJson(jsonObject(json)).toStdString();
-}
+inline std::string canonicalJson(const char* json) { return compactJson(jsonObject(json)).toStdString(); }
 
 // One row of a record's round-trip table: the stored object and what writing the read
 // value gives, or nullptr when reading must fail.
@@ -62,8 +47,7 @@ struct RoundTripCase {
 // Reads each stored object and compares its written form with the expected one; the
 // written form must write again unchanged, and read back to an equal value when nothing
 // was left out. Failing rows must throw a JsonError.
-template <typename T>
-void expectRoundTrips(std::initializer_list<RoundTripCase> cases)
+template <typename T> void expectRoundTrips(std::initializer_list<RoundTripCase> cases)
 {
     for (const RoundTripCase& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -108,8 +92,7 @@ inline QJsonObject overlaid(QJsonObject base, const QJsonObject& patch)
 
 // Reads each stored object, compares its written form with `base` overlaid by the row's
 // keys, and checks that the written form reads back and writes again unchanged.
-template <typename T>
-void expectRoundTripsOver(const char* base, std::initializer_list<OverlayRoundTripCase> cases)
+template <typename T> void expectRoundTripsOver(const char* base, std::initializer_list<OverlayRoundTripCase> cases)
 {
     const QJsonObject baseObject = jsonObject(base);
     for (const OverlayRoundTripCase& c : cases) {

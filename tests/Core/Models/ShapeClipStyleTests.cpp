@@ -48,7 +48,7 @@ TEST(ShapeClipStyle, jsonDefaultsAndConditionalKeys)
     style.strokeAlignment = ShapeClipStyle::StrokeAlignment::inside;
     style.feather = 0.002;
     style.cornerRadiusBR = 0.3;
-    style.pathPoints = {point(0, 0), point(1, 1)};
+    style.pathPoints = { point(0, 0), point(1, 1) };
     json = style.toJson();
     EXPECT_TRUE(json.contains(QStringLiteral("strokeAlignment")));
     EXPECT_TRUE(json.contains(QStringLiteral("feather")));
@@ -85,11 +85,11 @@ TEST(ShapeClipStyle, newShapesAndKindChanges)
 TEST(ShapeClipStyle, fillTest)
 {
     ShapeClipStyle path = ShapeClipStyle::solid(Kind::path);
-    path.pathPoints = {point(0, 0), point(1, 0), point(1, 1)};
+    path.pathPoints = { point(0, 0), point(1, 0), point(1, 1) };
     EXPECT_FALSE(path.shouldFill());
     path.pathPoints.append(point(0, 0));
     EXPECT_TRUE(path.shouldFill());
-    for (const char* clear : {"clear", "#00000000", "NONE", "0000"}) {
+    for (const char* clear : { "clear", "#00000000", "NONE", "0000" }) {
         ShapeClipStyle rectangle = ShapeClipStyle::solid(Kind::rectangle);
         rectangle.fillHex = QString::fromLatin1(clear);
         EXPECT_FALSE(rectangle.shouldFill()) << clear;
@@ -136,7 +136,7 @@ TEST(ShapeClipStyle, arrowPolygonAndStarGeometry)
     EXPECT_TRUE(outline.contains(QPointF(10, 70)));
     EXPECT_FALSE(outline.contains(QPointF(10, 72)));
     const QPainterPath square = arrow.cgPath(QRectF(0, 0, 100, 100));
-    EXPECT_TRUE(square.contains(QPointF(59, 10)));  // head base at 58 (capped at 42)
+    EXPECT_TRUE(square.contains(QPointF(59, 10))); // head base at 58 (capped at 42)
     EXPECT_FALSE(square.contains(QPointF(57, 10)));
 
     ShapeClipStyle polygon = ShapeClipStyle::solid(Kind::polygon);
@@ -154,34 +154,35 @@ TEST(ShapeClipStyle, arrowPolygonAndStarGeometry)
 TEST(ShapeClipStyle, pathsThroughPoints)
 {
     const QRectF box(0, 0, 100, 50);
-    const QList<PathPoint> open{point(0, 0), point(1, 0), point(1, 1)};
-    expectPoints(flattenPath(ShapeClipStyle::path(open, box, false), 1), {{0, 0}, {100, 0}, {100, 50}});
+    const QList<PathPoint> open { point(0, 0), point(1, 0), point(1, 1) };
+    expectPoints(flattenPath(ShapeClipStyle::path(open, box, false), 1), { { 0, 0 }, { 100, 0 }, { 100, 50 } });
 
     QList<PathPoint> closed = open;
     closed.append(point(0, 0));
     const QPainterPath closedPath = ShapeClipStyle::path(closed, box, true);
     EXPECT_EQ(closedPath.elementCount(), 4); // three segments, no extra closing segment
-    expectPoints(flattenPath(closedPath, 1), {{0, 0}, {100, 0}, {100, 50}, {0, 0}});
+    expectPoints(flattenPath(closedPath, 1), { { 0, 0 }, { 100, 0 }, { 100, 50 }, { 0, 0 } });
 
     // A point at x = 3 makes the whole list unmapped.
-    expectPoints(flattenPath(ShapeClipStyle::path({point(0, 0), point(3, 1)}, box, false), 1), {{0, 0}, {3, 1}});
+    expectPoints(
+        flattenPath(ShapeClipStyle::path({ point(0, 0), point(3, 1) }, box, false), 1), { { 0, 0 }, { 3, 1 } });
 
     PathPoint faint = point(1, 0);
-    faint.handleIn = PathTangent{0.000005, 0};
-    EXPECT_EQ(ShapeClipStyle::path({point(0, 0), faint}, box, false).elementAt(1).type, QPainterPath::LineToElement);
+    faint.handleIn = PathTangent { 0.000005, 0 };
+    EXPECT_EQ(ShapeClipStyle::path({ point(0, 0), faint }, box, false).elementAt(1).type, QPainterPath::LineToElement);
 }
 
 TEST(ShapeClipStyle, flatteningIsBoundedForHugeOrBrokenPoints)
 {
     PathPoint far = point(1e12, 0);
-    far.handleIn = PathTangent{-1, 0};
-    const QList<QPointF> points = flattenPath(ShapeClipStyle::path({point(0, 0), far}, QRectF(0, 0, 1, 1), false), 1);
+    far.handleIn = PathTangent { -1, 0 };
+    const QList<QPointF> points = flattenPath(ShapeClipStyle::path({ point(0, 0), far }, QRectF(0, 0, 1, 1), false), 1);
     EXPECT_LE(points.size(), 5000);
     EXPECT_GE(points.size(), 3);
 
     PathPoint broken = point(std::nan(""), 0);
-    const QList<QPointF> skipped =
-        flattenPath(ShapeClipStyle::path({point(0, 0), broken, point(5, 5)}, QRectF(0, 0, 1, 1), false), 1);
+    const QList<QPointF> skipped
+        = flattenPath(ShapeClipStyle::path({ point(0, 0), broken, point(5, 5) }, QRectF(0, 0, 1, 1), false), 1);
     for (const QPointF& p : skipped)
         EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()));
 
@@ -194,22 +195,22 @@ TEST(ShapeClipStyle, flatteningIsBoundedForHugeOrBrokenPoints)
 
 TEST(ShapeClipStyle, sampledBoundsAndCanvasPolyline)
 {
-    EXPECT_FALSE(ShapeClipStyle::sampledContentBounds({point(0, 0)}).has_value());
-    EXPECT_EQ(ShapeClipStyle::sampledContentBounds({point(0, 0), point(1, 1)}),
-              (ShapeClipStyle::ContentBounds{0, 0, 1, 1}));
+    EXPECT_FALSE(ShapeClipStyle::sampledContentBounds({ point(0, 0) }).has_value());
+    EXPECT_EQ(ShapeClipStyle::sampledContentBounds({ point(0, 0), point(1, 1) }),
+        (ShapeClipStyle::ContentBounds { 0, 0, 1, 1 }));
 
     ShapeClipStyle rectangle = ShapeClipStyle::solid(Kind::rectangle);
     EXPECT_TRUE(rectangle.canvasPolyline(LayerTransform(), QSizeF(1920, 1080)).isEmpty());
 
     ShapeClipStyle path = ShapeClipStyle::solid(Kind::path);
-    path.pathPoints = {point(0, 0.5), point(1, 0.5)};
+    path.pathPoints = { point(0, 0.5), point(1, 0.5) };
     LayerTransform pose;
     pose.x = 0.5;
     pose.y = 0.5;
     pose.width = 0.5;
     pose.height = 0.5;
     pose.rotation = 90;
-    expectPoints(path.canvasPolyline(pose, QSizeF(200, 100)), {{100, 0}, {100, 100}});
+    expectPoints(path.canvasPolyline(pose, QSizeF(200, 100)), { { 100, 0 }, { 100, 100 } });
 }
 
 } // namespace

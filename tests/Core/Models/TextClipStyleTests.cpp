@@ -9,10 +9,7 @@ namespace {
 
 using test::jsonObject;
 
-TextClipStyle decode(const char* json)
-{
-    return TextClipStyle::fromJson(JsonReader(jsonObject(json)));
-}
+TextClipStyle decode(const char* json) { return TextClipStyle::fromJson(JsonReader(jsonObject(json))); }
 
 TEST(TextClipStyle, emptyObjectDecodesToTheDefaults)
 {
@@ -34,11 +31,11 @@ TEST(TextClipStyle, decodingRules)
         qint64 maxLines;
     };
     const Case cases[] = {
-        {R"({"bold": false})", TextClipStyle::Weight::semibold, false, 0},
-        {R"({"bold": false, "weight": "heavy"})", TextClipStyle::Weight::heavy, false, 0},
-        {R"({"bold": true, "weight": "regular"})", TextClipStyle::Weight::regular, true, 0},
-        {R"({"maxLines": -3})", TextClipStyle::Weight::bold, true, 0},
-        {R"({"maxLines": 5})", TextClipStyle::Weight::bold, true, 5},
+        { R"({"bold": false})", TextClipStyle::Weight::semibold, false, 0 },
+        { R"({"bold": false, "weight": "heavy"})", TextClipStyle::Weight::heavy, false, 0 },
+        { R"({"bold": true, "weight": "regular"})", TextClipStyle::Weight::regular, true, 0 },
+        { R"({"maxLines": -3})", TextClipStyle::Weight::bold, true, 0 },
+        { R"({"maxLines": 5})", TextClipStyle::Weight::bold, true, 5 },
     };
     for (const Case& c : cases) {
         const TextClipStyle style = decode(c.json);
@@ -76,7 +73,7 @@ TEST(TextClipStyle, encodingLeavesOutOnlyAbsentBackgroundAndPath)
 
     style.backgroundHex = QStringLiteral("#112233");
     style.pathClipID = QUuid::createUuid();
-    style.wordTimings = {{0, 0.5}, {0.5, 1}};
+    style.wordTimings = { { 0, 0.5 }, { 0.5, 1 } };
     style.activeWord.colorHex = QStringLiteral("#FF0000");
     json = style.toJson();
     EXPECT_EQ(json.size(), 46);
@@ -150,7 +147,8 @@ TEST(TextClipStyle, anchorPositions)
     const auto corner = TextClipStyle::anchorCenter(Anchor::bottomRight, 0.5, 0.2, 0.05);
     EXPECT_DOUBLE_EQ(corner.x, 0.7);
     EXPECT_DOUBLE_EQ(corner.y, 0.85);
-    EXPECT_EQ(TextClipStyle::anchorCenter(Anchor::bottomRight, 0.5, 0.2, 0.6), (TextClipStyle::AnchorPoint{0.5, 0.5}));
+    EXPECT_EQ(
+        TextClipStyle::anchorCenter(Anchor::bottomRight, 0.5, 0.2, 0.6), (TextClipStyle::AnchorPoint { 0.5, 0.5 }));
     const auto tiny = TextClipStyle::anchorCenter(Anchor::topLeft, 0.0, -1, -2);
     EXPECT_DOUBLE_EQ(tiny.x, 0.04);
     EXPECT_DOUBLE_EQ(tiny.y, 0.03);

@@ -14,20 +14,20 @@ namespace {
 
 TEST(TimelineLane, idJoinsTheTrackNameAndTheLayerIndex)
 {
-    EXPECT_EQ(TimelineLane({TrackKind::captions, 2}).id(), QStringLiteral("captions#2"));
-    EXPECT_EQ(TimelineLane({TrackKind::screen, 0}).id(), QStringLiteral("screen#0"));
-    EXPECT_EQ(TimelineLane({TrackKind::overlays, -1}).id(), QStringLiteral("overlays#-1"));
-    EXPECT_TRUE(TimelineLane({TrackKind::soundEffects, 3}).id().startsWith(laneIdPrefix(TrackKind::soundEffects)));
-    EXPECT_FALSE(TimelineLane({TrackKind::systemAudio, 1}).id().startsWith(laneIdPrefix(TrackKind::screen)));
+    EXPECT_EQ(TimelineLane({ TrackKind::captions, 2 }).id(), QStringLiteral("captions#2"));
+    EXPECT_EQ(TimelineLane({ TrackKind::screen, 0 }).id(), QStringLiteral("screen#0"));
+    EXPECT_EQ(TimelineLane({ TrackKind::overlays, -1 }).id(), QStringLiteral("overlays#-1"));
+    EXPECT_TRUE(TimelineLane({ TrackKind::soundEffects, 3 }).id().startsWith(laneIdPrefix(TrackKind::soundEffects)));
+    EXPECT_FALSE(TimelineLane({ TrackKind::systemAudio, 1 }).id().startsWith(laneIdPrefix(TrackKind::screen)));
 }
 
 TEST(TimelineLane, clipsOnSingleLaneTracksAndNegativeLayersLieInLaneZero)
 {
-    EXPECT_EQ(TimelineLane::of(TrackKind::camera, 3), (TimelineLane{TrackKind::camera, 0}));
-    EXPECT_EQ(TimelineLane::of(TrackKind::images, -2), (TimelineLane{TrackKind::images, 0}));
-    EXPECT_EQ(TimelineLane::of(TrackKind::images, 4), (TimelineLane{TrackKind::images, 4}));
-    EXPECT_EQ(TimelineLane::of(TrackKind::markers, 7), (TimelineLane{TrackKind::markers, 0}));
-    QSet<TimelineLane> lanes{{TrackKind::images, 4}, TimelineLane::of(TrackKind::images, 4)};
+    EXPECT_EQ(TimelineLane::of(TrackKind::camera, 3), (TimelineLane { TrackKind::camera, 0 }));
+    EXPECT_EQ(TimelineLane::of(TrackKind::images, -2), (TimelineLane { TrackKind::images, 0 }));
+    EXPECT_EQ(TimelineLane::of(TrackKind::images, 4), (TimelineLane { TrackKind::images, 4 }));
+    EXPECT_EQ(TimelineLane::of(TrackKind::markers, 7), (TimelineLane { TrackKind::markers, 0 }));
+    QSet<TimelineLane> lanes { { TrackKind::images, 4 }, TimelineLane::of(TrackKind::images, 4) };
     EXPECT_EQ(lanes.size(), 1);
 }
 
@@ -56,11 +56,11 @@ TEST(TrackKind, fixedListsHoldEveryTrackInTheirOrder)
 
 TEST(TrackKind, storedNamesAreTheCaseNamesExactly)
 {
-    const JsonReader reader(test::jsonObject(
-        R"({"a":"broll","b":"Screen","c":"B-roll","d":7,"e":"freezeFrame","f":"FreezeFrame"})"));
+    const JsonReader reader(
+        test::jsonObject(R"({"a":"broll","b":"Screen","c":"B-roll","d":7,"e":"freezeFrame","f":"FreezeFrame"})"));
     EXPECT_EQ(reader.requireEnum<TrackKind>("a"), TrackKind::broll);
     EXPECT_EQ(reader.requireEnum<ClipKind>("e"), ClipKind::freezeFrame);
-    for (const char* key : {"b", "c"}) {
+    for (const char* key : { "b", "c" }) {
         try {
             reader.requireEnum<TrackKind>(key);
             ADD_FAILURE() << key << " read as a track";

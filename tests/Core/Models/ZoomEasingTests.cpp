@@ -13,10 +13,10 @@ namespace {
 using test::readFailure;
 using test::readRecord;
 
-constexpr CubicBezierEasing kLinearCurve{0, 0, 1, 1};
-constexpr CubicBezierEasing kEaseIn{0.42, 0, 1, 1};
-constexpr CubicBezierEasing kEaseOut{0, 0, 0.58, 1};
-constexpr CubicBezierEasing kEaseInOut{0.42, 0, 0.58, 1};
+constexpr CubicBezierEasing kLinearCurve { 0, 0, 1, 1 };
+constexpr CubicBezierEasing kEaseIn { 0.42, 0, 1, 1 };
+constexpr CubicBezierEasing kEaseOut { 0, 0, 0.58, 1 };
+constexpr CubicBezierEasing kEaseInOut { 0.42, 0, 0.58, 1 };
 
 struct EvaluateCase {
     CubicBezierEasing curve;
@@ -27,16 +27,16 @@ struct EvaluateCase {
 TEST(CubicBezierEasing, evaluateFollowsTheEightStepBisection)
 {
     const EvaluateCase cases[] = {
-        {kLinearCurve, 0.25, 0.2497627},
-        {kLinearCurve, 0.5, 0.4970703},
-        {kEaseInOut, 0.25, 0.1286853},
-        {kEaseInOut, 0.5, 0.4970703},
-        {kEaseInOut, 0.75, 0.8713147},
-        {kEaseIn, 0.5, 0.3136625},
-        {kEaseOut, 0.5, 0.6863375},
+        { kLinearCurve, 0.25, 0.2497627 },
+        { kLinearCurve, 0.5, 0.4970703 },
+        { kEaseInOut, 0.25, 0.1286853 },
+        { kEaseInOut, 0.5, 0.4970703 },
+        { kEaseInOut, 0.75, 0.8713147 },
+        { kEaseIn, 0.5, 0.3136625 },
+        { kEaseOut, 0.5, 0.6863375 },
         // Control values are clamped while evaluating: y to -1...2, x to 0...1.
-        {{0.42, 5, 0.58, 1}, 0.5, 1.2499885},
-        {{0.42, 2, 0.58, 1}, 0.5, 1.2499885},
+        { { 0.42, 5, 0.58, 1 }, 0.5, 1.2499885 },
+        { { 0.42, 2, 0.58, 1 }, 0.5, 1.2499885 },
     };
     for (const EvaluateCase& c : cases)
         EXPECT_NEAR(c.curve.evaluate(c.t), c.expected, 1e-6) << c.curve.x1 << " " << c.curve.y1 << " at " << c.t;
@@ -45,7 +45,8 @@ TEST(CubicBezierEasing, evaluateFollowsTheEightStepBisection)
 TEST(CubicBezierEasing, evaluateIsExactAtTheEndsAndClampsProgress)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const CubicBezierEasing& curve : {kLinearCurve, kEaseIn, kEaseOut, kEaseInOut, CubicBezierEasing{0.1, 1.8, 0.9, -0.7}}) {
+    for (const CubicBezierEasing& curve :
+        { kLinearCurve, kEaseIn, kEaseOut, kEaseInOut, CubicBezierEasing { 0.1, 1.8, 0.9, -0.7 } }) {
         EXPECT_EQ(curve.evaluate(0), 0.0);
         EXPECT_EQ(curve.evaluate(1), 1.0);
         EXPECT_EQ(curve.evaluate(-0.5), 0.0);
@@ -56,32 +57,34 @@ TEST(CubicBezierEasing, evaluateIsExactAtTheEndsAndClampsProgress)
 
 TEST(CubicBezierEasing, outOfRangeControlPointsAreClampedOnlyWhileEvaluating)
 {
-    const CubicBezierEasing wild{0.3, 0.2, -3, 0.9};
-    const CubicBezierEasing clamped{0.3, 0.2, 0, 0.9};
-    for (double t : {0.1, 0.4, 0.8})
+    const CubicBezierEasing wild { 0.3, 0.2, -3, 0.9 };
+    const CubicBezierEasing clamped { 0.3, 0.2, 0, 0.9 };
+    for (double t : { 0.1, 0.4, 0.8 })
         EXPECT_DOUBLE_EQ(wild.evaluate(t), clamped.evaluate(t));
     EXPECT_EQ(wild.x2, -3);
-    EXPECT_EQ(readRecord<CubicBezierEasing>(R"({"x1":0.42,"y1":5,"x2":-3,"y2":1})"),
-              (CubicBezierEasing{0.42, 5, -3, 1}));
+    EXPECT_EQ(
+        readRecord<CubicBezierEasing>(R"({"x1":0.42,"y1":5,"x2":-3,"y2":1})"), (CubicBezierEasing { 0.42, 5, -3, 1 }));
 }
 
 TEST(ZoomEasing, matchingFindsTheFirstNamedCurveWithinTolerance)
 {
     const std::pair<CubicBezierEasing, ZoomEasing> cases[] = {
-        {{0.44, 0.02, 0.6, 0.98}, ZoomEasing::easeInOut},
-        {{0.46, 0, 0.58, 1}, ZoomEasing::bezier},
-        {{0.02, 0, 0.98, 1}, ZoomEasing::linear},
-        {{0, 0, 0.58, 1}, ZoomEasing::easeOut},
-        {{0.42, 0, 1, 1}, ZoomEasing::easeIn},
-        {{0.42, 0.03, 0.58, 1}, ZoomEasing::easeInOut},
+        { { 0.44, 0.02, 0.6, 0.98 }, ZoomEasing::easeInOut },
+        { { 0.46, 0, 0.58, 1 }, ZoomEasing::bezier },
+        { { 0.02, 0, 0.98, 1 }, ZoomEasing::linear },
+        { { 0, 0, 0.58, 1 }, ZoomEasing::easeOut },
+        { { 0.42, 0, 1, 1 }, ZoomEasing::easeIn },
+        { { 0.42, 0.03, 0.58, 1 }, ZoomEasing::easeInOut },
     };
     for (const auto& [curve, expected] : cases)
-        EXPECT_EQ(matchingZoomEasing(curve), expected) << curve.x1 << " " << curve.y1 << " " << curve.x2 << " " << curve.y2;
+        EXPECT_EQ(matchingZoomEasing(curve), expected)
+            << curve.x1 << " " << curve.y1 << " " << curve.x2 << " " << curve.y2;
 }
 
 TEST(ZoomEasing, jsonUsesTheCaseNamesExactly)
 {
-    for (ZoomEasing easing : {ZoomEasing::linear, ZoomEasing::easeIn, ZoomEasing::easeOut, ZoomEasing::easeInOut, ZoomEasing::bezier}) {
+    for (ZoomEasing easing :
+        { ZoomEasing::linear, ZoomEasing::easeIn, ZoomEasing::easeOut, ZoomEasing::easeInOut, ZoomEasing::bezier }) {
         JsonWriter writer;
         writer.set("easing", easing);
         EXPECT_EQ(JsonReader(writer.object()).requireEnum<ZoomEasing>("easing"), easing);
@@ -97,9 +100,9 @@ TEST(CubicBezierEasing, jsonRequiresAllFourNumbers)
     EXPECT_EQ(test::writtenJson(kEaseInOut), test::canonicalJson(R"({"x1":0.42,"y1":0,"x2":0.58,"y2":1})"));
     EXPECT_EQ(readRecord<CubicBezierEasing>(R"({"x1":0.42,"y1":0,"x2":0.58,"y2":1,"extra":true})"), kEaseInOut);
     const std::pair<const char*, JsonError::Kind> failures[] = {
-        {R"({"x1":0.42,"y1":0,"x2":0.58})", JsonError::Kind::keyNotFound},
-        {R"({"x1":0.42,"y1":0,"x2":0.58,"y2":null})", JsonError::Kind::valueNotFound},
-        {R"({"x1":"0.42","y1":0,"x2":0.58,"y2":1})", JsonError::Kind::typeMismatch},
+        { R"({"x1":0.42,"y1":0,"x2":0.58})", JsonError::Kind::keyNotFound },
+        { R"({"x1":0.42,"y1":0,"x2":0.58,"y2":null})", JsonError::Kind::valueNotFound },
+        { R"({"x1":"0.42","y1":0,"x2":0.58,"y2":1})", JsonError::Kind::typeMismatch },
     };
     for (const auto& [json, kind] : failures) {
         const auto failure = readFailure<CubicBezierEasing>(json);

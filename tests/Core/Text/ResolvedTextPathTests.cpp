@@ -18,7 +18,7 @@ TimelineClip pathClip(ShapeClipStyle::Kind kind)
     PathPoint b;
     b.x = 1;
     b.y = 0.5;
-    style.pathPoints = {a, b};
+    style.pathPoints = { a, b };
     clip.shapeStyle = style;
     clip.transform.x = 0.5;
     clip.transform.y = 0.5;
@@ -33,7 +33,7 @@ TEST(ResolvedTextPath, findsThePathClipAndPosesIt)
     TimelineClip text;
     text.textStyle = TextClipStyle();
     text.textStyle->pathClipID = path.id;
-    const QList<TimelineClip> clips{text, path};
+    const QList<TimelineClip> clips { text, path };
     const QList<QPointF> points = resolvedTextPath(text, 11, QSizeF(200, 100), &clips, nullptr);
     ASSERT_EQ(points.size(), 2);
     EXPECT_EQ(points.first(), QPointF(50, 50));
@@ -50,11 +50,11 @@ TEST(ResolvedTextPath, emptyForRectanglesMissingClipsAndNoPath)
     const TimelineClip rectangle = pathClip(ShapeClipStyle::Kind::rectangle);
     TextClipStyle style;
     style.pathClipID = rectangle.id;
-    EXPECT_TRUE(resolvedTextPath({rectangle}, style, 11, QSizeF(200, 100)).isEmpty());
+    EXPECT_TRUE(resolvedTextPath({ rectangle }, style, 11, QSizeF(200, 100)).isEmpty());
     style.pathClipID = QUuid::createUuid();
-    EXPECT_TRUE(resolvedTextPath({rectangle}, style, 11, QSizeF(200, 100)).isEmpty());
+    EXPECT_TRUE(resolvedTextPath({ rectangle }, style, 11, QSizeF(200, 100)).isEmpty());
     style.pathClipID.reset();
-    EXPECT_TRUE(resolvedTextPath({rectangle}, style, 11, QSizeF(200, 100)).isEmpty());
+    EXPECT_TRUE(resolvedTextPath({ rectangle }, style, 11, QSizeF(200, 100)).isEmpty());
 }
 
 } // namespace

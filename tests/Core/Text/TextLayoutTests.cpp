@@ -25,8 +25,8 @@ TextClipStyle dejaVu(const QString& text)
 TEST(TextPathLayout, dropsShortSegmentsAndStartsOnTheFirstKeptOne)
 {
     const auto fixed = [](QStringView) { return 1.0; };
-    const auto placements =
-        TextPathLayout::place(u"ab", fixed, {{0, 0}, {0.1, 0}, {100, 0}}, 0, TextClipStyle::Alignment::left);
+    const auto placements
+        = TextPathLayout::place(u"ab", fixed, { { 0, 0 }, { 0.1, 0 }, { 100, 0 } }, 0, TextClipStyle::Alignment::left);
     ASSERT_EQ(placements.size(), 2);
     EXPECT_NEAR(placements[0].position.x(), 0.1 + 0.5, 1e-9);
     EXPECT_NEAR(placements[1].position.x(), 0.1 + 1.5, 1e-9);
@@ -36,8 +36,8 @@ TEST(TextPathLayout, squeezesTextLongerThanThePath)
 {
     const auto fixed = [](QStringView) { return 2.0; };
     // 10 clusters of 2 on a 10-unit path: compressed by 0.5.
-    const auto placements =
-        TextPathLayout::place(u"abcdefghij", fixed, {{0, 0}, {10, 0}}, 0, TextClipStyle::Alignment::left);
+    const auto placements
+        = TextPathLayout::place(u"abcdefghij", fixed, { { 0, 0 }, { 10, 0 } }, 0, TextClipStyle::Alignment::left);
     ASSERT_EQ(placements.size(), 10);
     EXPECT_NEAR(placements[1].position.x() - placements[0].position.x(), 1.0, 1e-9);
     EXPECT_DOUBLE_EQ(placements[0].width, 2.0);
@@ -46,7 +46,7 @@ TEST(TextPathLayout, squeezesTextLongerThanThePath)
 TEST(TextPathLayout, alignsAndPilesUpAtTheEnd)
 {
     const auto fixed = [](QStringView) { return 1.0; };
-    const QList<QPointF> path{{0, 0}, {100, 0}, {100, 100}};
+    const QList<QPointF> path { { 0, 0 }, { 100, 0 }, { 100, 100 } };
     // Centre: 100 units of text on a 200-unit path start a quarter in.
     const QString hundred(100, u'x');
     const auto centred = TextPathLayout::place(hundred, fixed, path, 0, TextClipStyle::Alignment::center);
@@ -66,14 +66,15 @@ TEST(TextPathLayout, placesOneClusterPerGrapheme)
         return 1.0;
     };
     // An emoji (two UTF-16 units) and e + combining acute stay whole.
-    const auto placements = TextPathLayout::place(u"a\U0001F600e\u0301", fixed, {{0, 0}, {50, 0}}, 0,
-                                                  TextClipStyle::Alignment::left);
+    const auto placements = TextPathLayout::place(
+        u"a\U0001F600e\u0301", fixed, { { 0, 0 }, { 50, 0 } }, 0, TextClipStyle::Alignment::left);
     ASSERT_EQ(placements.size(), 3);
     EXPECT_EQ(placements[1].length, 2);
     EXPECT_EQ(placements[2].length, 2);
     EXPECT_EQ(measured, 3);
-    EXPECT_TRUE(TextPathLayout::place(u"ab", fixed, {{0, 0}, {0.1, 0}, {0.15, 0}}, 0,
-                                      TextClipStyle::Alignment::left).isEmpty());
+    EXPECT_TRUE(
+        TextPathLayout::place(u"ab", fixed, { { 0, 0 }, { 0.1, 0 }, { 0.15, 0 } }, 0, TextClipStyle::Alignment::left)
+            .isEmpty());
 }
 
 TEST(TextFonts, resolvesFamiliesFacesAndWeights)
@@ -101,7 +102,7 @@ TEST(StyledText, strokeAndShadowAttributes)
         double opacity;
         bool stroked;
     };
-    for (const Case& c : {Case{0.2, 1, false}, Case{0.21, 0.01, false}, Case{0.21, 0.02, true}}) {
+    for (const Case& c : { Case { 0.2, 1, false }, Case { 0.21, 0.01, false }, Case { 0.21, 0.02, true } }) {
         style.strokeWidth = c.width;
         style.strokeOpacity = c.opacity;
         const auto text = StyledText::attributedString(style, 40, 1, StrokePaint::fillAndStroke(), std::nullopt);
@@ -124,23 +125,23 @@ TEST(StyledText, wordPaintRoles)
 {
     TextClipStyle style = TextClipStyle::subtitleDefault(QStringLiteral("one two three"));
     style.highlightHex = QStringLiteral("#000000"); // too dark: the gold stands in
-    AttributedText text = StyledText::attributedString(style, 30, 1, StrokePaint::fill(),
-                                                       WordPaint{WordPaint::Kind::highlight, 1});
+    AttributedText text
+        = StyledText::attributedString(style, 30, 1, StrokePaint::fill(), WordPaint { WordPaint::Kind::highlight, 1 });
     ASSERT_EQ(text.runs.size(), 3);
     EXPECT_EQ(text.colorAt(4).rgb(), QColor(0x11, 0x11, 0x11).rgb());
     EXPECT_NEAR(text.colorAt(8).alphaF(), 0.42, 0.01); // upcoming
-    EXPECT_NEAR(text.colorAt(0).alphaF(), 1.0, 0.01);  // spoken
+    EXPECT_NEAR(text.colorAt(0).alphaF(), 1.0, 0.01); // spoken
 
     style.maxWords = 1;
     style.wordEmphasis = TextClipStyle::WordEmphasis::karaoke;
-    text = StyledText::attributedString(style, 30, 1, StrokePaint::fill(), WordPaint{WordPaint::Kind::karaoke, 1});
+    text = StyledText::attributedString(style, 30, 1, StrokePaint::fill(), WordPaint { WordPaint::Kind::karaoke, 1 });
     EXPECT_GT(text.colorAt(0).alpha(), 0);
     EXPECT_GT(text.colorAt(4).alpha(), 0);
     EXPECT_EQ(text.colorAt(8).alpha(), 0); // present in the layout but invisible
 
     style.maxWords = 0;
     style.wordEmphasis = TextClipStyle::WordEmphasis::underline;
-    text = StyledText::attributedString(style, 30, 1, StrokePaint::fill(), WordPaint{WordPaint::Kind::underline, 2});
+    text = StyledText::attributedString(style, 30, 1, StrokePaint::fill(), WordPaint { WordPaint::Kind::underline, 2 });
     EXPECT_TRUE(text.underlineAt(9));
     EXPECT_FALSE(text.underlineAt(0));
 }

@@ -73,8 +73,7 @@ TEST(CanvasPresentationLayout, stretchFillsTheInnerArea_andTinyRectanglesKeepAPo
     canvas.fitMode = CanvasSettings::FitMode::fill;
     canvas.width = 0; // treated as 2
     canvas.padding = 10;
-    const CanvasPresentationLayout::Result r
-        = CanvasPresentationLayout::make(canvas, QRectF(0, 0, 4, 4), QSizeF(0, 0));
+    const CanvasPresentationLayout::Result r = CanvasPresentationLayout::make(canvas, QRectF(0, 0, 4, 4), QSizeF(0, 0));
     // A padding of 20 leaves no room in 4 x 4: the inner size is kept at 1.
     expectRect(r.inner, 20, 20, 1, 1);
     EXPECT_EQ(r.screenRect, r.inner);

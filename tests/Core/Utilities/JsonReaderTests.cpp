@@ -14,10 +14,9 @@ enum class Fruit { apple, pear };
 
 } // namespace
 
-template <>
-struct EnumNames<Fruit> {
+template <> struct EnumNames<Fruit> {
     static constexpr std::string_view typeName = "Fruit";
-    static constexpr EnumCase<Fruit> cases[] = {{Fruit::apple, "apple"}, {Fruit::pear, "pear"}};
+    static constexpr EnumCase<Fruit> cases[] = { { Fruit::apple, "apple" }, { Fruit::pear, "pear" } };
 };
 
 namespace {
@@ -27,7 +26,7 @@ using test::jsonObject;
 struct Point {
     double x = 0;
     double y = 0;
-    static Point fromJson(const JsonReader& reader) { return {reader.requireDouble("x"), reader.requireDouble("y")}; }
+    static Point fromJson(const JsonReader& reader) { return { reader.requireDouble("x"), reader.requireDouble("y") }; }
     QJsonObject toJson() const
     {
         JsonWriter writer;
@@ -111,7 +110,7 @@ TEST(JsonReader, listsNameTheFailingElement)
         EXPECT_EQ(error.codingPath(), QStringLiteral("points[1].y"));
     }
     const JsonReader good(jsonObject(R"({"points": [{"x": 1, "y": 2}], "n": [1, "a"]})"));
-    EXPECT_EQ(good.requireList<Point>("points"), QList<Point>({Point{1, 2}}));
+    EXPECT_EQ(good.requireList<Point>("points"), QList<Point>({ Point { 1, 2 } }));
     EXPECT_EQ(failureKind([&] { good.optionalDoubleList("n"); }), JsonError::Kind::typeMismatch);
 }
 
@@ -136,9 +135,8 @@ TEST(JsonWriter, leavesAbsentOptionalsOutAndWritesEnumsByName)
     writer.setOptional("gone", std::optional<double>());
     writer.setOptional("kept", std::optional<double>(1.5));
     writer.set("fruit", Fruit::pear);
-    writer.set("point", Point{1, 2});
-    EXPECT_EQ(test::compactJson(writer.object()),
-              QByteArray(R"({"fruit":"pear","kept":1.5,"point":{"x":1,"y":2}})"));
+    writer.set("point", Point { 1, 2 });
+    EXPECT_EQ(test::compactJson(writer.object()), QByteArray(R"({"fruit":"pear","kept":1.5,"point":{"x":1,"y":2}})"));
 }
 
 } // namespace

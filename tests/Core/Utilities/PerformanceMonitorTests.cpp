@@ -32,8 +32,9 @@ TEST(PerformanceMonitor, recordSmartZoom_logsOneDecimalAndNotifiesOnChangeOnly)
     qInstallMessageHandler(previous);
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(monitor.lastSmartZoomMs(), 0.04);
-    EXPECT_EQ(g_lines, (QStringList{QStringLiteral("Smart Zoom 12.3ms"), QStringLiteral("Smart Zoom 12.3ms"),
-                                    QStringLiteral("Smart Zoom 0.0ms")}));
+    EXPECT_EQ(g_lines,
+        (QStringList { QStringLiteral("Smart Zoom 12.3ms"), QStringLiteral("Smart Zoom 12.3ms"),
+            QStringLiteral("Smart Zoom 0.0ms") }));
 }
 
 } // namespace

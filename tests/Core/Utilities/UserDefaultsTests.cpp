@@ -23,7 +23,7 @@ TEST(UserDefaults, valuesKeepTheirTypesThroughTheFile)
         defaults.setValue(QStringLiteral("velotrine.appearance"), QStringLiteral("light"));
         defaults.setValue(QStringLiteral("velotrine.export.presets"), QByteArray("[{\"a\":1}]\0x", 12));
         defaults.setValue(QStringLiteral("velotrine.editor.hiddenTimelineToolbar"),
-                          QStringList{QStringLiteral("addZoom"), QStringLiteral("voiceover")});
+            QStringList { QStringLiteral("addZoom"), QStringLiteral("voiceover") });
     }
     // The file is plain JSON with the keys exactly as given.
     QFile file(path);
@@ -41,7 +41,7 @@ TEST(UserDefaults, valuesKeepTheirTypesThroughTheFile)
     EXPECT_EQ(reread.stringValue(QStringLiteral("velotrine.appearance")), QStringLiteral("light"));
     EXPECT_EQ(reread.dataValue(QStringLiteral("velotrine.export.presets")), QByteArray("[{\"a\":1}]\0x", 12));
     EXPECT_EQ(reread.stringArrayValue(QStringLiteral("velotrine.editor.hiddenTimelineToolbar")),
-              (QStringList{QStringLiteral("addZoom"), QStringLiteral("voiceover")}));
+        (QStringList { QStringLiteral("addZoom"), QStringLiteral("voiceover") }));
     // A string is not data, and data is not a string.
     EXPECT_FALSE(reread.dataValue(QStringLiteral("velotrine.appearance")).has_value());
     EXPECT_FALSE(reread.stringValue(QStringLiteral("velotrine.export.presets")).has_value());
@@ -60,18 +60,18 @@ TEST(UserDefaults, readingRules_followTheStoredType)
         long long asInteger;
     };
     const Case cases[] = {
-        {true, true, 0},
-        {0, false, 0},
-        {2.9, true, 2},
-        {-2.9, true, -2},
-        {1e300, true, std::numeric_limits<long long>::max()},
-        {QStringLiteral("YES"), true, 0},
-        {QStringLiteral("  +007"), true, 0},
-        {QStringLiteral("true"), true, 0},
-        {QStringLiteral("no"), false, 0},
-        {QStringLiteral("0"), false, 0},
-        {QStringLiteral("640"), true, 0}, // text is not a number
-        {QVariantList{1, 2}, false, 0},
+        { true, true, 0 },
+        { 0, false, 0 },
+        { 2.9, true, 2 },
+        { -2.9, true, -2 },
+        { 1e300, true, std::numeric_limits<long long>::max() },
+        { QStringLiteral("YES"), true, 0 },
+        { QStringLiteral("  +007"), true, 0 },
+        { QStringLiteral("true"), true, 0 },
+        { QStringLiteral("no"), false, 0 },
+        { QStringLiteral("0"), false, 0 },
+        { QStringLiteral("640"), true, 0 }, // text is not a number
+        { QVariantList { 1, 2 }, false, 0 },
     };
     for (const Case& c : cases) {
         defaults.setValue(QStringLiteral("k"), c.stored);
@@ -79,10 +79,10 @@ TEST(UserDefaults, readingRules_followTheStoredType)
         EXPECT_EQ(defaults.integerValue(QStringLiteral("k")), c.asInteger) << c.stored.toString().toStdString();
     }
     EXPECT_FALSE(defaults.boolValue(QStringLiteral("absent")));
-    defaults.setValue(QStringLiteral("mixed"), QVariantList{QStringLiteral("camera"), 3});
+    defaults.setValue(QStringLiteral("mixed"), QVariantList { QStringLiteral("camera"), 3 });
     EXPECT_FALSE(defaults.stringArrayValue(QStringLiteral("mixed")).has_value());
-    defaults.setValue(QStringLiteral("empty"), QVariantList{});
-    EXPECT_EQ(defaults.stringArrayValue(QStringLiteral("empty")), QStringList{});
+    defaults.setValue(QStringLiteral("empty"), QVariantList {});
+    EXPECT_EQ(defaults.stringArrayValue(QStringLiteral("empty")), QStringList {});
 }
 
 TEST(Bookmark, isTheAbsolutePath_andIsStaleWhenTheFileIsGone)
@@ -100,7 +100,8 @@ TEST(Bookmark, isTheAbsolutePath_andIsStaleWhenTheFileIsGone)
     EXPECT_TRUE(gone->isStale);
 
     EXPECT_FALSE(makeBookmark(QStringLiteral("relative/path")));
-    for (const QByteArray& bad : {QByteArray(), QByteArray("relative"), QByteArray("/a\0b", 4), QByteArray("/\xff\xfe")})
+    for (const QByteArray& bad :
+        { QByteArray(), QByteArray("relative"), QByteArray("/a\0b", 4), QByteArray("/\xff\xfe") })
         EXPECT_FALSE(resolveBookmark(bad)) << bad.toHex().toStdString();
 }
 

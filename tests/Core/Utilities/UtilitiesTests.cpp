@@ -39,26 +39,27 @@ TEST(PackagePath, refusesEveryPathThatLeavesThePackage)
     QDir(package.path()).mkpath(QStringLiteral("Media/Imported"));
     QFile(package.filePath(QStringLiteral("Media/screen.mov"))).open(QIODevice::WriteOnly);
     QFile::link(outside.path(), package.filePath(QStringLiteral("Media/escape")));
-    QFile::link(package.filePath(QStringLiteral("Media/screen.mov")), package.filePath(QStringLiteral("Media/alias.mov")));
+    QFile::link(
+        package.filePath(QStringLiteral("Media/screen.mov")), package.filePath(QStringLiteral("Media/alias.mov")));
 
     struct Case {
         QString path;
         bool accepted;
     };
     const Case cases[] = {
-        {QStringLiteral("Media/screen.mov"), true},
-        {QStringLiteral("Media/alias.mov"), true},
-        {QStringLiteral("Media/Imported/not-yet.mov"), true},
-        {QStringLiteral("Media/New/Deeper/file.mov"), true},
-        {QString(), false},
-        {QStringLiteral("/etc/passwd"), false},
-        {QStringLiteral("../x"), false},
-        {QStringLiteral("Media/../../x"), false},
-        {QStringLiteral("Media//screen.mov"), false},
-        {QStringLiteral("./Media/screen.mov"), false},
-        {QStringLiteral("Media/screen.mov") + QChar(0), false},
-        {QStringLiteral("Media/escape/file"), false},
-        {QStringLiteral("Media/escape"), false},
+        { QStringLiteral("Media/screen.mov"), true },
+        { QStringLiteral("Media/alias.mov"), true },
+        { QStringLiteral("Media/Imported/not-yet.mov"), true },
+        { QStringLiteral("Media/New/Deeper/file.mov"), true },
+        { QString(), false },
+        { QStringLiteral("/etc/passwd"), false },
+        { QStringLiteral("../x"), false },
+        { QStringLiteral("Media/../../x"), false },
+        { QStringLiteral("Media//screen.mov"), false },
+        { QStringLiteral("./Media/screen.mov"), false },
+        { QStringLiteral("Media/screen.mov") + QChar(0), false },
+        { QStringLiteral("Media/escape/file"), false },
+        { QStringLiteral("Media/escape"), false },
     };
     for (const Case& c : cases) {
         const auto resolved = resolvePackagePath(package.path(), c.path);
@@ -94,17 +95,18 @@ TEST(VelotrineError, messagesCarryTheirPrefixes)
         QString message;
     };
     const Case cases[] = {
-        {VelotrineError::recordingFailed(QStringLiteral("x")), QStringLiteral("Recording failed: x")},
-        {VelotrineError::projectCorrupt(QStringLiteral("x")), QStringLiteral("Project could not be opened: x")},
-        {VelotrineError::missingMedia(QStringLiteral("x")), QStringLiteral("Missing media file: x")},
-        {VelotrineError::exportFailed(QString()), QStringLiteral("Export failed: ")},
-        {VelotrineError::transcriptionFailed(QStringLiteral("x")), QStringLiteral("x")},
-        {VelotrineError::commandValidation(QStringLiteral("x")), QStringLiteral("Edit could not be applied: x")},
-        {VelotrineError::deviceDisconnected(QStringLiteral("Cam")), QStringLiteral("Cam disconnected during capture.")},
-        {VelotrineError::diskFull(), QStringLiteral("Not enough disk space to continue recording or saving.")},
-        {VelotrineError::cancelled(), QStringLiteral("Cancelled.")},
-        {VelotrineError::permissionDenied(VelotrineError::PermissionKind::systemAudio),
-         QStringLiteral("System Audio permission is required.")},
+        { VelotrineError::recordingFailed(QStringLiteral("x")), QStringLiteral("Recording failed: x") },
+        { VelotrineError::projectCorrupt(QStringLiteral("x")), QStringLiteral("Project could not be opened: x") },
+        { VelotrineError::missingMedia(QStringLiteral("x")), QStringLiteral("Missing media file: x") },
+        { VelotrineError::exportFailed(QString()), QStringLiteral("Export failed: ") },
+        { VelotrineError::transcriptionFailed(QStringLiteral("x")), QStringLiteral("x") },
+        { VelotrineError::commandValidation(QStringLiteral("x")), QStringLiteral("Edit could not be applied: x") },
+        { VelotrineError::deviceDisconnected(QStringLiteral("Cam")),
+            QStringLiteral("Cam disconnected during capture.") },
+        { VelotrineError::diskFull(), QStringLiteral("Not enough disk space to continue recording or saving.") },
+        { VelotrineError::cancelled(), QStringLiteral("Cancelled.") },
+        { VelotrineError::permissionDenied(VelotrineError::PermissionKind::systemAudio),
+            QStringLiteral("System Audio permission is required.") },
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.error.errorDescription(), c.message);

@@ -41,8 +41,9 @@ TEST(ClipLookFilters, neutralLook_returnsItsInputUntouched_andMakesNoComposition
         picture.cacheKey());
     EXPECT_EQ(ClipLookFilters::gradedNSImage(picture, neutral).cacheKey(), picture.cacheKey());
     EXPECT_FALSE(ClipLookFilters::videoComposition(neutral));
-    EXPECT_FALSE(ClipLookFilters::videoComposition(std::vector<TimedClipLook>{}));
-    EXPECT_FALSE(ClipLookFilters::videoComposition({TimedClipLook{0, 1, neutral}, TimedClipLook{1, 2, neutral}}));
+    EXPECT_FALSE(ClipLookFilters::videoComposition(std::vector<TimedClipLook> {}));
+    EXPECT_FALSE(
+        ClipLookFilters::videoComposition({ TimedClipLook { 0, 1, neutral }, TimedClipLook { 1, 2, neutral } }));
 }
 
 TEST(ClipLookFilters, negativeStrengths_doNothing_andLeaveTheLookNeutral)
@@ -52,8 +53,8 @@ TEST(ClipLookFilters, negativeStrengths_doNothing_andLeaveTheLookNeutral)
     look.blur = -1;
     look.fisheye = -2;
     const QImage picture = checker();
-    EXPECT_EQ(ClipLookFilters::applying(look, picture, std::nullopt, EdgeMode::transparent).cacheKey(),
-        picture.cacheKey());
+    EXPECT_EQ(
+        ClipLookFilters::applying(look, picture, std::nullopt, EdgeMode::transparent).cacheKey(), picture.cacheKey());
     EXPECT_FALSE(ClipLookFilters::videoComposition(look));
 }
 
@@ -63,8 +64,8 @@ TEST(ClipLookFilters, tinyBrightness_runsTheChainButMakesNoComposition)
     ClipLook look;
     look.brightness = 0.003;
     const QImage picture = checker();
-    EXPECT_NE(ClipLookFilters::applying(look, picture, std::nullopt, EdgeMode::transparent).cacheKey(),
-        picture.cacheKey());
+    EXPECT_NE(
+        ClipLookFilters::applying(look, picture, std::nullopt, EdgeMode::transparent).cacheKey(), picture.cacheKey());
     EXPECT_EQ(ClipLookFilters::gradedNSImage(picture, look).cacheKey(), picture.cacheKey());
     EXPECT_FALSE(ClipLookFilters::videoComposition(look));
 }
@@ -76,7 +77,7 @@ struct ToneCase {
     int red, green, blue;
 };
 
-class ClipLookTone : public ::testing::TestWithParam<ToneCase> {};
+class ClipLookTone : public ::testing::TestWithParam<ToneCase> { };
 
 TEST_P(ClipLookTone, mapsTheLookOntoTheColourFilters)
 {
@@ -98,20 +99,20 @@ ClipLook lookWith(double ClipLook::*field, double value)
 INSTANTIATE_TEST_SUITE_P(Cases, ClipLookTone,
     ::testing::Values(
         // brightness 1 adds 0.45 (115 levels)
-        ToneCase{"brightness", lookWith(&ClipLook::brightness, 1), qRgb(100, 50, 0), 215, 165, 115},
+        ToneCase { "brightness", lookWith(&ClipLook::brightness, 1), qRgb(100, 50, 0), 215, 165, 115 },
         // contrast 1 is a factor 1.55 about the middle: (200 / 255 - 0.5) x 1.55 + 0.5
-        ToneCase{"contrast", lookWith(&ClipLook::contrast, 1), qRgb(200, 128, 64), 240, 128, 29},
+        ToneCase { "contrast", lookWith(&ClipLook::contrast, 1), qRgb(200, 128, 64), 240, 128, 29 },
         // saturation -1 is grey: luma of (200, 100, 50) is 117.65
-        ToneCase{"saturation", lookWith(&ClipLook::saturation, -1), qRgb(200, 100, 50), 118, 118, 118}),
+        ToneCase { "saturation", lookWith(&ClipLook::saturation, -1), qRgb(200, 100, 50), 118, 118, 118 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClipLookFilters, warmthWarms_andNegativeWarmthCools)
 {
     const QImage grey = flat(qRgb(128, 128, 128));
-    const QRgb warm = ClipLookFilters::applying(lookWith(&ClipLook::warmth, 1), grey, std::nullopt,
-        EdgeMode::clamp).pixel(5, 5);
-    const QRgb cool = ClipLookFilters::applying(lookWith(&ClipLook::warmth, -1), grey, std::nullopt,
-        EdgeMode::clamp).pixel(5, 5);
+    const QRgb warm
+        = ClipLookFilters::applying(lookWith(&ClipLook::warmth, 1), grey, std::nullopt, EdgeMode::clamp).pixel(5, 5);
+    const QRgb cool
+        = ClipLookFilters::applying(lookWith(&ClipLook::warmth, -1), grey, std::nullopt, EdgeMode::clamp).pixel(5, 5);
     EXPECT_GT(qRed(warm), qBlue(warm) + 10);
     EXPECT_GT(qBlue(cool), qRed(cool) + 10);
 }
@@ -144,8 +145,8 @@ TEST(ClipLookFilters, fisheye_isABumpAtTheCentre_cappedAt092)
     // Applied: the middle is magnified, so the checker's squares grow at the centre.
     // The centre (50, 30) lies inside the square 48...51; pixel 52 lies in the next one.
     const QImage picture = checker(100, 60);
-    const QImage bent = ClipLookFilters::applying(lookWith(&ClipLook::fisheye, 1), picture, std::nullopt,
-        EdgeMode::clamp);
+    const QImage bent
+        = ClipLookFilters::applying(lookWith(&ClipLook::fisheye, 1), picture, std::nullopt, EdgeMode::clamp);
     EXPECT_EQ(bent.pixel(50, 30), picture.pixel(50, 30));
     EXPECT_NE(picture.pixel(52, 30), picture.pixel(50, 30));
     EXPECT_EQ(bent.pixel(52, 30), picture.pixel(50, 30)) << "two pixels out still reads the centre square";
@@ -166,14 +167,14 @@ TEST(LookVideoComposition, timedLooks_laterEntryWinsAtABoundary_andGapsAreUngrad
 {
     const ClipLook first = lookWith(&ClipLook::brightness, 0.5);
     const ClipLook second = lookWith(&ClipLook::brightness, -0.5);
-    const LookVideoComposition composition = *ClipLookFilters::videoComposition(
-        {TimedClipLook{1, 2, first}, TimedClipLook{2, 3, second}});
+    const LookVideoComposition composition
+        = *ClipLookFilters::videoComposition({ TimedClipLook { 1, 2, first }, TimedClipLook { 2, 3, second } });
     EXPECT_EQ(composition.look(2.0), second);
     EXPECT_EQ(composition.look(1.9995), second) << "both bounds move 0.0005 s earlier";
     EXPECT_EQ(composition.look(1.9994), first);
     EXPECT_EQ(composition.look(0.9995), first);
-    EXPECT_EQ(composition.look(0.5), ClipLook{});
-    EXPECT_EQ(composition.look(2.9995), ClipLook{}) << "the end is exclusive";
+    EXPECT_EQ(composition.look(0.5), ClipLook {});
+    EXPECT_EQ(composition.look(2.9995), ClipLook {}) << "the end is exclusive";
 
     const QImage picture = checker();
     EXPECT_EQ(difference(composition.frame(picture, 0.5), picture), 0);

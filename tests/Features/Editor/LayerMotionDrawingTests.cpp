@@ -36,7 +36,7 @@ void markedContent(QPainter& p, const QRectF& box)
 
 TEST(LayerMotionDrawing, opacityIsClamped)
 {
-    for (const auto& [opacity, alpha] : {std::pair{1.7, 255}, std::pair{-0.2, 0}, std::pair{0.5, 128}}) {
+    for (const auto& [opacity, alpha] : { std::pair { 1.7, 255 }, std::pair { -0.2, 0 }, std::pair { 0.5, 128 } }) {
         QImage target = canvas();
         QPainter painter(&target);
         LayerTransform t = centred(0.5, 0.5);
@@ -91,7 +91,7 @@ TEST(LayerMotionDrawing, perspectiveRoad_drawsAtTwiceTheBoxSize_roundedAwayFromZ
 // posed outline puts the mirrored top-left corner, on the flat and on the perspective road.
 TEST(LayerMotionDrawing, flippedAndRotatedContent_landsWhereTheOutlinesPutIt)
 {
-    for (double rotateX : {0.0, 15.0}) {
+    for (double rotateX : { 0.0, 15.0 }) {
         QImage target = canvas();
         QPainter painter(&target);
         LayerTransform t = centred(0.5, 0.5);
@@ -101,8 +101,8 @@ TEST(LayerMotionDrawing, flippedAndRotatedContent_landsWhereTheOutlinesPutIt)
         LayerMotion::drawPosed(painter, target.size(), t, &kContext, markedContent);
         painter.end();
         // The centre of the green quarter, posed as the outlines pose points.
-        const QPointF green = LayerMotion::canvasPoints({QPointF(25, 25)}, t, target.size()).first();
-        const QPointF red = LayerMotion::canvasPoints({QPointF(75, 75)}, t, target.size()).first();
+        const QPointF green = LayerMotion::canvasPoints({ QPointF(25, 25) }, t, target.size()).first();
+        const QPointF red = LayerMotion::canvasPoints({ QPointF(75, 75) }, t, target.size()).first();
         EXPECT_EQ(target.pixel(green.toPoint()), qRgb(0, 255, 0)) << rotateX;
         EXPECT_EQ(target.pixel(red.toPoint()), qRgb(255, 0, 0)) << rotateX;
     }
@@ -168,21 +168,21 @@ TEST(LayerMotionDrawing, fillDropShadow_thresholds_andOnlyOutsideThePath)
         painter.end();
         return target;
     };
-    EXPECT_EQ(qAlpha(shadowed(QColor(0, 0, 0, 2), 8, {0, 6}).pixel(100, 145)), 0) << "alpha 0.01 draws nothing";
-    EXPECT_EQ(qAlpha(shadowed(Qt::black, 0.25, {0.25, 0.25}).pixel(59, 100)), 0);
+    EXPECT_EQ(qAlpha(shadowed(QColor(0, 0, 0, 2), 8, { 0, 6 }).pixel(100, 145)), 0) << "alpha 0.01 draws nothing";
+    EXPECT_EQ(qAlpha(shadowed(Qt::black, 0.25, { 0.25, 0.25 }).pixel(59, 100)), 0);
     // Under a half-covered edge pixel a shadow shows through the half-erased shape.
     QPainterPath offGrid;
     offGrid.addRect(60.5, 60.5, 80, 80);
     auto edgeAlpha = [&](double blur) {
         QImage target = canvas();
         QPainter painter(&target);
-        LayerMotion::fillDropShadow(offGrid, painter, Qt::black, {0.2, 0.2}, blur, Qt::black);
+        LayerMotion::fillDropShadow(offGrid, painter, Qt::black, { 0.2, 0.2 }, blur, Qt::black);
         painter.end();
         return qAlpha(target.pixel(60, 100));
     };
     EXPECT_EQ(edgeAlpha(0.25), 0);
     EXPECT_GT(edgeAlpha(0.3), 0) << "blur 0.3 draws a shadow";
-    const QImage cast = shadowed(Qt::black, 4, {0, 10});
+    const QImage cast = shadowed(Qt::black, 4, { 0, 10 });
     EXPECT_GT(qAlpha(cast.pixel(100, 145)), 200) << "below the square";
     EXPECT_EQ(qAlpha(cast.pixel(100, 100)), 0) << "the square itself is left clear";
 }
@@ -228,8 +228,8 @@ TEST(LayerMotionDrawing, textLayer_drawsInItsBox_andTheMotionMovesIt)
         QImage target(400, 200, QImage::Format_ARGB32_Premultiplied);
         target.fill(Qt::transparent);
         QPainter painter(&target);
-        LayerMotion::drawTextLayer(painter, target.size(), style, centred(0.5, 0.5), time, 0, 10, &kContext,
-            motionDisabled);
+        LayerMotion::drawTextLayer(
+            painter, target.size(), style, centred(0.5, 0.5), time, 0, 10, &kContext, motionDisabled);
         painter.end();
         double sum = 0;
         double count = 0;

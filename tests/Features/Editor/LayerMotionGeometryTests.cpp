@@ -55,8 +55,9 @@ TEST(LayerMotionGeometry, poseMatrix_perspectiveOnlyAboveTheTiltThreshold)
         double distance;
     };
     // M = Rx . P: the y row of M picks up -sin(30) / d, so d = -0.5 / m24.
-    for (const Case& c : {Case{0, {200, 100}, 20 * 200}, Case{-3, {200, 100}, 20 * 200}, Case{5, {200, 100}, 200},
-             Case{NAN, {200, 100}, 20 * 200}, Case{0.5, {40, 30}, 64 / 0.5}}) {
+    for (const Case& c :
+        { Case { 0, { 200, 100 }, 20 * 200 }, Case { -3, { 200, 100 }, 20 * 200 }, Case { 5, { 200, 100 }, 200 },
+            Case { NAN, { 200, 100 }, 20 * 200 }, Case { 0.5, { 40, 30 }, 64 / 0.5 } }) {
         const PoseMatrix m = LayerMotion::poseMatrix(pose(0, 30, 0, c.perspective), c.box);
         EXPECT_NEAR(-0.5 / m.m[1][3], c.distance, 1e-6) << c.perspective;
         EXPECT_NEAR(m.m[2][3], -std::cos(30 * M_PI / 180) / c.distance, 1e-12);
@@ -95,7 +96,7 @@ TEST(LayerMotionGeometry, project_doesNotDivideByATinyW)
 {
     PoseMatrix m;
     m.m[3][3] = 0.000001;
-    expectNear(LayerMotion::project(m, {3, 4}, {10, 10}), QPointF(13, 14));
+    expectNear(LayerMotion::project(m, { 3, 4 }, { 10, 10 }), QPointF(13, 14));
 }
 
 TEST(LayerMotionGeometry, resample_edgeCases)
@@ -103,7 +104,7 @@ TEST(LayerMotionGeometry, resample_edgeCases)
     EXPECT_TRUE(LayerMotion::resample(QPainterPath(), 16).isEmpty());
     QPainterPath single;
     single.moveTo(3, 4);
-    EXPECT_EQ(LayerMotion::resample(single, 16), QList<QPointF>{QPointF(3, 4)});
+    EXPECT_EQ(LayerMotion::resample(single, 16), QList<QPointF> { QPointF(3, 4) });
     QPainterPath line;
     line.moveTo(0, 0);
     line.lineTo(10, 0);
@@ -125,16 +126,17 @@ TEST(LayerMotionGeometry, tessellatedPosedPath_closesByKind)
         const QPointF last = path.elementAt(path.elementCount() - 1);
         return first == last;
     };
-    EXPECT_FALSE(isClosed(LayerMotion::tessellatedPosedPath(ShapeClipStyle::solid(ShapeClipStyle::Kind::line),
-        pose(0, 20), canvas, 64)));
-    EXPECT_TRUE(isClosed(LayerMotion::tessellatedPosedPath(ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle),
-        pose(0, 20), canvas, 64)));
+    EXPECT_FALSE(isClosed(
+        LayerMotion::tessellatedPosedPath(ShapeClipStyle::solid(ShapeClipStyle::Kind::line), pose(0, 20), canvas, 64)));
+    EXPECT_TRUE(isClosed(LayerMotion::tessellatedPosedPath(
+        ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle), pose(0, 20), canvas, 64)));
     ShapeClipStyle pen = ShapeClipStyle::solid(ShapeClipStyle::Kind::path);
-    pen.pathPoints = {PathPoint{0.1, 0.1}, PathPoint{0.9, 0.2}, PathPoint{0.5, 0.9}, PathPoint{0.1, 0.103}};
+    pen.pathPoints
+        = { PathPoint { 0.1, 0.1 }, PathPoint { 0.9, 0.2 }, PathPoint { 0.5, 0.9 }, PathPoint { 0.1, 0.103 } };
     EXPECT_FALSE(isClosed(LayerMotion::tessellatedPosedPath(pen, pose(0, 20), canvas, 64)))
         << "first and last 0.003 apart";
-    const QList<QPointF> ellipse = LayerMotion::sampleLocalPoints(ShapeClipStyle::solid(ShapeClipStyle::Kind::ellipse),
-        QSizeF(100, 50), 8);
+    const QList<QPointF> ellipse
+        = LayerMotion::sampleLocalPoints(ShapeClipStyle::solid(ShapeClipStyle::Kind::ellipse), QSizeF(100, 50), 8);
     ASSERT_EQ(ellipse.size(), 16);
     expectNear(ellipse[0], QPointF(100, 25));
     EXPECT_GT(ellipse[1].y(), 25) << "towards larger y";
@@ -148,7 +150,7 @@ TEST(LayerMotionGeometry, canvasPoints_mirrorFirstThenRotate_whileCornersAndHole
     LayerTransform t = pose(90);
     t.flipHorizontal = true;
     const QRectF b = LayerMotion::box(t, canvas); // 200 x 200 at (400, 400)
-    const QList<QPointF> points = LayerMotion::canvasPoints({QPointF(0, 0)}, t, canvas);
+    const QList<QPointF> points = LayerMotion::canvasPoints({ QPointF(0, 0) }, t, canvas);
     // (0, 0) is (-100, -100) from the centre; mirrored (100, -100); turned by 90: (100, 100).
     expectNear(points.first(), b.center() + QPointF(100, 100), 1e-9);
     const LayerMotion::Corners corners = LayerMotion::projectedCorners(b, t);

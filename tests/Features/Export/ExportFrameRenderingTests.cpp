@@ -348,7 +348,8 @@ TEST(ExportFastPlate, declinesWhatItCannotDrawExactly)
             [](VelotrineProject& p) {
                 const MediaReference camera = exportMedia("Media/camera.mov", QSize(320, 180), 10);
                 p.media.append(camera);
-                p.timeline.clips.append(test::exportClip(ClipKind::cameraVideo, TrackKind::camera, 0.9995, 3, camera.id));
+                p.timeline.clips.append(
+                    test::exportClip(ClipKind::cameraVideo, TrackKind::camera, 0.9995, 3, camera.id));
             },
             true },
         { "active video overlay",

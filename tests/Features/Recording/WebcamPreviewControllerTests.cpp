@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace velotrine;
 
 namespace {

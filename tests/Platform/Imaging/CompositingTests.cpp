@@ -36,7 +36,7 @@ TEST(DropShadow, tintsMovesAndBlursTheAlpha)
         auto phi = [](double t) { return 0.5 * std::erfc(-t / (4 * std::sqrt(2.0))); };
         return phi(50 - centre) - phi(30 - centre);
     };
-    for (const QPoint probe : {QPoint(30, 40), QPoint(40, 40), QPoint(22, 40), QPoint(27, 27)})
+    for (const QPoint probe : { QPoint(30, 40), QPoint(40, 40), QPoint(22, 40), QPoint(27, 27) })
         EXPECT_NEAR(qAlpha(soft.pixel(probe)), 255 * covered(probe.x() + 0.5) * covered(probe.y() + 0.5), 3)
             << probe.x() << "," << probe.y();
     const QRgb p = reinterpret_cast<const QRgb*>(soft.constScanLine(40))[30];
@@ -68,9 +68,8 @@ TEST(MaskedComposite, drawMasked_followsThePainterTransform_andKeepsTheBackdrop)
         QPainter painter(&target);
         painter.translate(10, 20);
         // The mask covers (0, 0, 40, 20) in user space: opaque left half, clear right half.
-        drawMasked(painter, mask, QRectF(0, 0, 40, 20), [](QPainter& layer) {
-            layer.fillRect(QRectF(-100, -100, 300, 300), Qt::red);
-        });
+        drawMasked(painter, mask, QRectF(0, 0, 40, 20),
+            [](QPainter& layer) { layer.fillRect(QRectF(-100, -100, 300, 300), Qt::red); });
     }
     EXPECT_EQ(target.pixel(15, 30), qRgb(255, 0, 0)) << "inside, under the opaque half";
     EXPECT_EQ(target.pixel(47, 30), qRgb(0, 0, 255)) << "under the clear half the backdrop stays";

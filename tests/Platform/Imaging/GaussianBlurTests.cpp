@@ -62,7 +62,7 @@ struct BlurCase {
     EdgeMode edges;
 };
 
-class GaussianBlurAccuracy : public ::testing::TestWithParam<BlurCase> {};
+class GaussianBlurAccuracy : public ::testing::TestWithParam<BlurCase> { };
 
 // Every road (full size and reduced) and every vector width must stay within a couple of
 // levels of the exact Gaussian of sigma = radius, edges included.
@@ -71,7 +71,7 @@ TEST_P(GaussianBlurAccuracy, matchesTheExactGaussian_atEverySimdWidth)
     const BlurCase blur = GetParam();
     const QImage picture = test::randomPicture(83, 61, 11);
     const QImage expected = referenceBlur(picture, blur.radius, blur.edges);
-    for (int width : {4, 8, 16}) {
+    for (int width : { 4, 8, 16 }) {
         setSimdWidthLimit(width);
         const QImage blurred = gaussianBlurred(picture, blur.radius, blur.edges);
         setSimdWidthLimit(0);
@@ -82,16 +82,16 @@ TEST_P(GaussianBlurAccuracy, matchesTheExactGaussian_atEverySimdWidth)
 }
 
 INSTANTIATE_TEST_SUITE_P(Radii, GaussianBlurAccuracy,
-    ::testing::Values(BlurCase{0.4, EdgeMode::clamp}, BlurCase{1.0, EdgeMode::transparent},
-        BlurCase{2.0, EdgeMode::clamp}, BlurCase{3.3, EdgeMode::transparent}, BlurCase{4.9, EdgeMode::clamp},
-        BlurCase{5.0, EdgeMode::transparent}, BlurCase{7.5, EdgeMode::clamp}, BlurCase{12.0, EdgeMode::transparent},
-        BlurCase{18.0, EdgeMode::clamp}));
+    ::testing::Values(BlurCase { 0.4, EdgeMode::clamp }, BlurCase { 1.0, EdgeMode::transparent },
+        BlurCase { 2.0, EdgeMode::clamp }, BlurCase { 3.3, EdgeMode::transparent }, BlurCase { 4.9, EdgeMode::clamp },
+        BlurCase { 5.0, EdgeMode::transparent }, BlurCase { 7.5, EdgeMode::clamp },
+        BlurCase { 12.0, EdgeMode::transparent }, BlurCase { 18.0, EdgeMode::clamp }));
 
 TEST(GaussianBlur, clampedEdgesKeepAFlatPictureFlat_whileTransparentEdgesFadeIt)
 {
     QImage flat(40, 30, QImage::Format_ARGB32_Premultiplied);
     flat.fill(qRgba(200, 100, 50, 255));
-    for (double radius : {2.0, 9.0}) {
+    for (double radius : { 2.0, 9.0 }) {
         const QImage clamped = gaussianBlurred(flat, radius, EdgeMode::clamp);
         EXPECT_EQ(test::maxChannelDifference(clamped, flat), 0) << radius;
         const QImage faded = gaussianBlurred(flat, radius, EdgeMode::transparent);
@@ -107,7 +107,7 @@ TEST(GaussianBlur, clampedEdgesKeepAFlatPictureFlat_whileTransparentEdgesFadeIt)
 TEST(GaussianBlur, tinyRadiusOrBadInput_leavesThePictureUntouched)
 {
     const QImage picture = test::randomPicture(20, 10, 3);
-    for (double radius : {0.0, 0.04, -3.0, std::nan(""), double(INFINITY)}) {
+    for (double radius : { 0.0, 0.04, -3.0, std::nan(""), double(INFINITY) }) {
         QImage copy = picture;
         gaussianBlur(copy, radius, EdgeMode::clamp);
         EXPECT_EQ(test::maxChannelDifference(copy, picture), 0) << radius;
@@ -119,9 +119,9 @@ TEST(GaussianBlur, tinyRadiusOrBadInput_leavesThePictureUntouched)
 
 TEST(GaussianBlur, thinAndSinglePixelPictures_blurWithoutLeavingTheirSize)
 {
-    for (const QSize size : {QSize(1, 1), QSize(1, 37), QSize(53, 1), QSize(17, 2)}) {
+    for (const QSize size : { QSize(1, 1), QSize(1, 37), QSize(53, 1), QSize(17, 2) }) {
         const QImage picture = test::randomPicture(size.width(), size.height(), 5, true);
-        for (double radius : {1.5, 20.0}) {
+        for (double radius : { 1.5, 20.0 }) {
             const QImage blurred = gaussianBlurred(picture, radius, EdgeMode::clamp);
             ASSERT_EQ(blurred.size(), size);
             const QImage expected = referenceBlur(picture, radius, EdgeMode::clamp);

@@ -8,10 +8,10 @@ namespace {
 
 TEST(LanczosScale, flatColourStaysExact_premultipliedOrOpaque)
 {
-    for (QRgb colour : {qRgb(12, 200, 99), qPremultiply(qRgba(200, 100, 50, 77))}) {
+    for (QRgb colour : { qRgb(12, 200, 99), qPremultiply(qRgba(200, 100, 50, 77)) }) {
         QImage image(97, 61, QImage::Format_ARGB32_Premultiplied);
         image.fill(colour);
-        for (const QSize size : {QSize(40, 30), QSize(150, 90)}) {
+        for (const QSize size : { QSize(40, 30), QSize(150, 90) }) {
             const QImage scaled = lanczosScaled(image, size);
             ASSERT_EQ(scaled.size(), size);
             QImage expected(size, QImage::Format_ARGB32_Premultiplied);
@@ -28,7 +28,7 @@ TEST(LanczosScale, halvingARamp_samplesItAtTheNewPixelCentres)
         for (int x = 0; x < 200; ++x)
             image.setPixel(x, y, qRgb(x + 20, 100, 100));
     const QImage scaled = lanczosScaled(image, QSize(100, 10));
-    for (int x : {10, 50, 90}) // away from the ends, where the ramp is clamped
+    for (int x : { 10, 50, 90 }) // away from the ends, where the ramp is clamped
         EXPECT_NEAR(qRed(scaled.pixel(x, 5)), 2 * x + 0.5 + 20, 1.5) << x;
 }
 

@@ -25,12 +25,12 @@ double vignetteFactor(double x, double y, int width, int height, double intensit
 
 TEST(Vignette, darkensByTheWrittenFactor_fromTheCentreOut_atEverySimdWidth)
 {
-    for (int width : {4, 8, 16}) {
+    for (int width : { 4, 8, 16 }) {
         setSimdWidthLimit(width);
         QImage image = grey(61, 41);
         applyVignette(image, 1.5, 3.2);
         setSimdWidthLimit(0);
-        for (const QPoint probe : {QPoint(30, 20), QPoint(45, 30), QPoint(0, 0), QPoint(60, 40), QPoint(60, 3)}) {
+        for (const QPoint probe : { QPoint(30, 20), QPoint(45, 30), QPoint(0, 0), QPoint(60, 40), QPoint(60, 3) }) {
             const double expected = 200 * vignetteFactor(probe.x(), probe.y(), 61, 41, 1.5, 3.2);
             EXPECT_NEAR(qRed(image.pixel(probe)), expected, 1) << probe.x() << "," << probe.y() << " w" << width;
             EXPECT_EQ(qAlpha(image.pixel(probe)), 255);
@@ -73,7 +73,7 @@ TEST(BumpDistortion, readsAlongTheWrittenMapping_insideTheCircleOnly)
     const double scale = 0.6;
     const QImage bumped = bumpDistorted(picture, centre, radius, scale);
     ASSERT_EQ(bumped.size(), picture.size());
-    for (int x : {100, 110, 130, 160, 175}) {
+    for (int x : { 100, 110, 130, 160, 175 }) {
         const double d = x + 0.5 - centre.x();
         const double source = centre.x() + d * (1 - scale * std::pow(1 - d / radius, 2));
         EXPECT_NEAR(qRed(bumped.pixel(x, 50)), source - 0.5, 0.6) << x;
@@ -89,25 +89,25 @@ TEST(BumpDistortion, readsAlongTheWrittenMapping_insideTheCircleOnly)
 TEST(BumpDistortion, zeroOrBadParameters_returnThePicture_andScaleIsCapped)
 {
     const QImage picture = ramp(40, 30);
-    EXPECT_EQ(test::maxChannelDifference(bumpDistorted(picture, {20, 15}, 30, 0), picture), 0);
-    EXPECT_EQ(test::maxChannelDifference(bumpDistorted(picture, {20, 15}, -5, 0.5), picture), 0);
-    EXPECT_EQ(test::maxChannelDifference(bumpDistorted(picture, {NAN, 15}, 30, 0.5), picture), 0);
+    EXPECT_EQ(test::maxChannelDifference(bumpDistorted(picture, { 20, 15 }, 30, 0), picture), 0);
+    EXPECT_EQ(test::maxChannelDifference(bumpDistorted(picture, { 20, 15 }, -5, 0.5), picture), 0);
+    EXPECT_EQ(test::maxChannelDifference(bumpDistorted(picture, { NAN, 15 }, 30, 0.5), picture), 0);
     // Beyond the cap the mapping stays finite and equal to the capped one.
-    EXPECT_EQ(test::maxChannelDifference(bumpDistorted(picture, {20, 15}, 30, 5), bumpDistorted(picture, {20, 15}, 30,
-                                                                                        0.99)),
+    EXPECT_EQ(test::maxChannelDifference(
+                  bumpDistorted(picture, { 20, 15 }, 30, 5), bumpDistorted(picture, { 20, 15 }, 30, 0.99)),
         0);
 }
 
 TEST(BumpDistortion, withVignette_matchesTheTwoFiltersInTurn)
 {
     const QImage picture = test::randomPicture(90, 50, 21, true);
-    for (int width : {4, 8, 16}) {
+    for (int width : { 4, 8, 16 }) {
         setSimdWidthLimit(width);
-        QImage inTurn = bumpDistorted(picture, {45, 25}, 53.5, 0.5);
+        QImage inTurn = bumpDistorted(picture, { 45, 25 }, 53.5, 0.5);
         applyVignette(inTurn, 0.9, 2.3);
-        const QImage fused = bumpDistorted(picture, {45, 25}, 53.5, 0.5, {0.9, 2.3});
+        const QImage fused = bumpDistorted(picture, { 45, 25 }, 53.5, 0.5, { 0.9, 2.3 });
         QImage inPlace = picture;
-        bumpDistort(inPlace, {45, 25}, 53.5, 0.5, VignetteParameters{0.9, 2.3});
+        bumpDistort(inPlace, { 45, 25 }, 53.5, 0.5, VignetteParameters { 0.9, 2.3 });
         setSimdWidthLimit(0);
         EXPECT_LE(test::maxChannelDifference(fused, inTurn), 1) << width;
         EXPECT_EQ(test::maxChannelDifference(inPlace, fused), 0) << width;

@@ -17,7 +17,7 @@ namespace {
 // Short clicks of a 2 kHz tone at 1 s and 2 s over near silence.
 double bursts(double seconds)
 {
-    for (double at : {1.0, 2.0}) {
+    for (double at : { 1.0, 2.0 }) {
         if (seconds >= at && seconds < at + 0.03)
             return 1.0;
     }
@@ -72,7 +72,7 @@ TEST(AudioFileSampleSource, waveformOfAMovie_hasTheRequestedBinsAndItsDuration)
     const QString silent = dir.filePath(QStringLiteral("silent.mp4"));
     options.audio = TestPatternAudio::none;
     writeTestPattern(silent, options);
-    EXPECT_EQ(generator.generate(silent, 64).result(), WaveformGenerator::Waveform{});
+    EXPECT_EQ(generator.generate(silent, 64).result(), WaveformGenerator::Waveform {});
     EXPECT_TRUE(AudioEnergyEnvelope::load(silent, 0.01, openAudioSampleSource).energies.empty());
 
     EXPECT_THROW(generator.generate(dir.filePath(QStringLiteral("missing.m4a")), 64).result(), VelotrineError);

@@ -35,10 +35,10 @@ TEST(CompositionDecoding, everyFrameOfTheScreenTrackComesFromWhereTheClipsSay)
     options.durationSeconds = 4.0;
     writeTestPattern(path, options);
 
-    const QList<TimelineClip> clips{
-        clipAt(ClipKind::screenVideo, 0.5, 1.0, 2.0),      // frames 60..89, after a held first frame
+    const QList<TimelineClip> clips {
+        clipAt(ClipKind::screenVideo, 0.5, 1.0, 2.0), // frames 60..89, after a held first frame
         clipAt(ClipKind::screenVideo, 1.5, 0.5, 1.0, 2.0), // frames 30, 32, ... at double speed
-        clipAt(ClipKind::freezeFrame, 2.0, 0.5, 3.5),      // frame 105 held
+        clipAt(ClipKind::freezeFrame, 2.0, 0.5, 3.5), // frame 105 held
     };
     const FFmpegMediaProbe probe;
     Composition composition;

@@ -15,8 +15,14 @@ QByteArray tinyWav()
 {
     const quint32 samples = 800;
     QByteArray data;
-    auto u32 = [&](quint32 v) { v = qToLittleEndian(v); data.append(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](quint16 v) { v = qToLittleEndian(v); data.append(reinterpret_cast<const char*>(&v), 2); };
+    auto u32 = [&](quint32 v) {
+        v = qToLittleEndian(v);
+        data.append(reinterpret_cast<const char*>(&v), 4);
+    };
+    auto u16 = [&](quint16 v) {
+        v = qToLittleEndian(v);
+        data.append(reinterpret_cast<const char*>(&v), 2);
+    };
     data.append("RIFF");
     u32(36 + samples * 2);
     data.append("WAVEfmt ");

@@ -23,12 +23,12 @@ TEST(LinuxPermissionSystem, cameraNodes_grantOnAnOpenCaptureNode_denyOnRefusal)
         CaptureAuthorization status;
     };
     const Case cases[] = {
-        {{}, CaptureAuthorization::restricted},
-        {{{ENOENT, false}}, CaptureAuthorization::restricted},
-        {{{0, false}}, CaptureAuthorization::restricted}, // a metadata node only
-        {{{EACCES, false}}, CaptureAuthorization::denied},
-        {{{EACCES, false}, {0, true}}, CaptureAuthorization::authorized},
-        {{{0, false}, {EPERM, false}}, CaptureAuthorization::denied},
+        { {}, CaptureAuthorization::restricted },
+        { { { ENOENT, false } }, CaptureAuthorization::restricted },
+        { { { 0, false } }, CaptureAuthorization::restricted }, // a metadata node only
+        { { { EACCES, false } }, CaptureAuthorization::denied },
+        { { { EACCES, false }, { 0, true } }, CaptureAuthorization::authorized },
+        { { { 0, false }, { EPERM, false } }, CaptureAuthorization::denied },
     };
     for (const Case& c : cases)
         EXPECT_EQ(LinuxPermissionSystem::cameraAuthorization(c.nodes), c.status);
@@ -64,15 +64,16 @@ public:
     ScopedNullSource()
     {
         QProcess pactl;
-        pactl.start(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-null-source"),
-                                              QStringLiteral("source_name=velotrine_test_source")});
+        pactl.start(QStringLiteral("pactl"),
+            { QStringLiteral("load-module"), QStringLiteral("module-null-source"),
+                QStringLiteral("source_name=velotrine_test_source") });
         if (pactl.waitForFinished(5000) && pactl.exitCode() == 0)
             m_module = QString::fromUtf8(pactl.readAllStandardOutput()).trimmed();
     }
     ~ScopedNullSource()
     {
         if (!m_module.isEmpty())
-            QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("unload-module"), m_module});
+            QProcess::execute(QStringLiteral("pactl"), { QStringLiteral("unload-module"), m_module });
     }
     bool loaded() const { return !m_module.isEmpty(); }
 
@@ -100,7 +101,8 @@ TEST(LinuxPermissionSystem, underXvfbAndPulse_snapshotGrantsScreenAccessibilityA
 
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(QStringLiteral("prefs.json")));
-    PermissionService service(system, defaults, [](std::chrono::milliseconds) {}, QString());
+    PermissionService service(
+        system, defaults, [](std::chrono::milliseconds) {}, QString());
     const PermissionService::Snapshot snapshot = service.snapshot();
     EXPECT_TRUE(snapshot.screenRecording);
     EXPECT_FALSE(snapshot.screenRecordingToggleOnButBroken);
@@ -117,7 +119,8 @@ TEST(LinuxPermissionSystem, monitorSourcesAlone_doNotCountAsAMicrophone)
 {
     const auto nonMonitorSources = []() -> int {
         QProcess pactl;
-        pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sources")});
+        pactl.start(
+            QStringLiteral("pactl"), { QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sources") });
         if (!pactl.waitForFinished(5000) || pactl.exitCode() != 0)
             return -1;
         int count = 0;

@@ -19,7 +19,7 @@ QImage canvas(int width, int height, QColor fill = Qt::black)
 }
 
 QImage render(const TextClipStyle& style, const QRectF& box, QSize size, std::optional<double> time = std::nullopt,
-              QColor fill = Qt::black, double canvasHeight = 0)
+    QColor fill = Qt::black, double canvasHeight = 0)
 {
     QImage image = canvas(size.width(), size.height(), fill);
     QPainter painter(&image);
@@ -54,7 +54,7 @@ TEST(StyledTextPainter, highlightCoversOnlyTheActiveWordDrawnDark)
     TextClipStyle style = dejaVu(TextClipStyle::subtitleDefault(QStringLiteral("Hello world")));
     style.backgroundHex.reset();
     style.shadow = false;
-    style.wordTimings = {{0, 1}, {1, 2}};
+    style.wordTimings = { { 0, 1 }, { 1, 2 } };
     const QImage image = render(style, QRectF(0, 0, 800, 200), QSize(800, 200), 1.5, Qt::black, 1080);
     int goldMinX = image.width();
     int goldPixels = 0;
@@ -167,12 +167,12 @@ TEST(StyledTextPainter, highlightAcrossALineBreakDrawsTwoBoxes)
     text.foreground = QColor(0, 0, 0, 0);
     text.alignment = TextClipStyle::Alignment::left;
     TextPathLayout::BoxOptions options;
-    options.highlightRange = WordRange{6, 10}; // "beta gamma", broken after "beta"
+    options.highlightRange = WordRange { 6, 10 }; // "beta gamma", broken after "beta"
     options.highlightFill = QColor(Qt::red);
     QImage image = canvas(120, 200);
     QPainter painter(&image);
-    StyledTextPainter::drawBoxed(text, QRectF(0, 0, 120, 200), TextClipStyle::VerticalAnchor::top, painter, nullptr,
-                                 options);
+    StyledTextPainter::drawBoxed(
+        text, QRectF(0, 0, 120, 200), TextClipStyle::VerticalAnchor::top, painter, nullptr, options);
     painter.end();
     // Two boxes: one at the end of the first line, one at the start of the second.
     auto redSpan = [&](int y) {
@@ -203,7 +203,8 @@ TEST(StyledTextPainter, textAlongAPathFollowsIt)
     style.fontSize = 60;
     QImage image = canvas(300, 300);
     QPainter painter(&image);
-    StyledTextPainter::draw(style, painter, QRectF(0, 0, 300, 300), 1080, {{150, 0}, {150, 300}}, std::nullopt, 0, 1);
+    StyledTextPainter::draw(
+        style, painter, QRectF(0, 0, 300, 300), 1080, { { 150, 0 }, { 150, 300 } }, std::nullopt, 0, 1);
     painter.end();
     const QRect ink = changedBounds(image, Qt::black);
     // A vertical path stands the text on end: taller than wide, centred on x = 150.
@@ -220,7 +221,7 @@ namespace {
 TEST(StyledTextPainter, cachedBoxesFollowTheActiveWordAndThePosition)
 {
     TextClipStyle style = dejaVu(TextClipStyle::subtitleDefault(QStringLiteral("Hello world")));
-    style.wordTimings = {{0, 1}, {1, 2}};
+    style.wordTimings = { { 0, 1 }, { 1, 2 } };
     auto drawAt = [&](double time, QPointF shift) {
         QImage image = canvas(800, 200);
         QPainter painter(&image);
