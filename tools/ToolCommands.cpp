@@ -2,6 +2,7 @@
 
 #include "Core/Utilities/NumberText.h"
 #include "tools/ExportCommand.h"
+#include "tools/PreviewPlayCommand.h"
 #include "tools/ProjectLoadCommand.h"
 #include "tools/ProjectRoundtripCommand.h"
 #include "tools/RecordCommand.h"
@@ -36,6 +37,7 @@ const std::vector<Command>& commands()
                            "[--range A-B] [--quality web|balanced|high|lossless] [--web-copy]"),
             runExport },
         { QStringLiteral("number-text"), QStringLiteral("number-text VALUE"), printNumber },
+        { QStringLiteral("preview-play"), QStringLiteral("preview-play PACKAGE [--from S] [--for S]"), runPreviewPlay },
         { QStringLiteral("project-load"), QStringLiteral("project-load PACKAGE [OUT.json]"), runProjectLoad },
         { QStringLiteral("project-roundtrip"), QStringLiteral("project-roundtrip IN.json OUT.json"),
             runProjectRoundtrip },

@@ -69,7 +69,7 @@ PulseTestServer::PulseTestServer(Options options)
     // The tones are played by low-latency clients: sinks and sources fed only by modules
     // that ask for no latency work in blocks of two seconds.
     if (options.playTone)
-        m_running = play(m_systemTone, QStringLiteral("capture_null"), 48000, 2, 440);
+        m_running = play(m_systemTone, QStringLiteral("capture_null"), 48000, 2, 440, options.toneAmplitude);
     if (m_running && options.microphone)
         m_running = play(m_microphoneTone, QStringLiteral("capture_mic"), 44100, 1, 880);
     // A null sink finishes the block it began idle (two seconds) before it follows the
@@ -95,7 +95,8 @@ PulseTestServer::PulseTestServer(Options options)
     }
 }
 
-bool PulseTestServer::play(QProcess& player, const QString& sink, int sampleRate, int channels, double frequency)
+bool PulseTestServer::play(
+    QProcess& player, const QString& sink, int sampleRate, int channels, double frequency, double amplitude)
 {
     const QString pacat = QStandardPaths::findExecutable(QStringLiteral("pacat"));
     if (pacat.isEmpty())
@@ -107,7 +108,7 @@ bool PulseTestServer::play(QProcess& player, const QString& sink, int sampleRate
     const int frames = sampleRate * kToneSeconds;
     std::vector<float> samples(std::size_t(frames) * std::size_t(channels));
     for (int i = 0; i < frames; ++i) {
-        const float value = float(0.3 * std::sin(2 * std::numbers::pi * frequency * i / sampleRate));
+        const float value = float(amplitude * std::sin(2 * std::numbers::pi * frequency * i / sampleRate));
         for (int c = 0; c < channels; ++c)
             samples[std::size_t(i) * std::size_t(channels) + std::size_t(c)] = value;
     }

@@ -15,6 +15,8 @@ public:
     struct Options {
         bool playTone = true;
         bool microphone = true;
+        // Of the system tone; 0 keeps the sink busy at a low latency with silence.
+        double toneAmplitude = 0.3;
     };
     PulseTestServer();
     explicit PulseTestServer(Options options);
@@ -28,7 +30,8 @@ public:
     static constexpr int kToneSeconds = 40;
 
 private:
-    bool play(QProcess& player, const QString& sink, int sampleRate, int channels, double frequency);
+    bool play(
+        QProcess& player, const QString& sink, int sampleRate, int channels, double frequency, double amplitude = 0.3);
 
     QTemporaryDir m_directory;
     QProcess m_process;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <vector>
+
+namespace velotrine {
+
+class PlaybackFrameClock;
+
+// The one display-rate ticker of the application: X11 has no display link, so every consumer
+// that moves at display rate (the playhead line, the stage, the cursor, the zoom) ticks from
+// this timer and they all move in the same frame. It runs only while some attached frame
+// clock wants to run, at the highest preferred rate among those (FrameRateRange.h).
+//
+// QTimer takes whole milliseconds, so each tick is scheduled against a running deadline: 60 Hz
+// then averages 60 ticks a second instead of 62.5.
+//
+// Threads: main thread only.
+class PlaybackTicker final : public QObject {
+    Q_OBJECT
+
+public:
+    PlaybackTicker();
+    static PlaybackTicker& shared();
+
+    // A frame clock joins while it is shown and leaves when hidden or destroyed.
+    void attach(PlaybackFrameClock* clock);
+    void detach(PlaybackFrameClock* clock);
+    // Re-reads which clocks want to run and at what rate; starts or stops the timer.
+    void refresh();
+
+    bool isRunning() const { return m_running; }
+    double rate() const { return m_rate; }
+    // One tick now, as the timer gives it (tests).
+    void tick();
+
+private:
+    void scheduleNext();
+
+    std::vector<QPointer<PlaybackFrameClock>> m_clocks;
+    QTimer m_timer;
+    bool m_running = false;
+    double m_rate = 60;
+    double m_deadlineSeconds = 0;
+};
+
+} // namespace velotrine

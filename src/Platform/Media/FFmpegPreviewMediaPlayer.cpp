@@ -1,0 +1,252 @@
+#include "Platform/Media/FFmpegPreviewMediaPlayer.h"
+
+#include "Platform/Media/PreviewPlaybackPipeline.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace velotrine {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+} // namespace
+
+FFmpegPreviewMediaPlayer::FFmpegPreviewMediaPlayer(QObject* parent)
+    : PreviewMediaPlayer(parent)
+{
+}
+
+FFmpegPreviewMediaPlayer::~FFmpegPreviewMediaPlayer()
+{
+    // Joins every worker before the object goes: their queued notices die with it.
+    m_pipeline.reset();
+    m_retired.clear();
+}
+
+void FFmpegPreviewMediaPlayer::reapRetired()
+{
+    std::erase_if(m_retired, [](const std::unique_ptr<PreviewPlaybackPipeline>& p) { return p->isFinished(); });
+}
+
+void FFmpegPreviewMediaPlayer::replaceCurrentItem(std::optional<PreviewPlayerItem> item)
+{
+    cancelPendingSeek();
+    if (m_pipeline) {
+        m_droppedBefore += m_pipeline->droppedFrames();
+        m_pipeline->requestStop();
+        m_retired.push_back(std::move(m_pipeline));
+    }
+    reapRetired();
+    m_item = std::move(item);
+    m_frames.clear();
+    m_hasFrame = false;
+    m_frameSeconds = 0;
+    ++m_serial;
+    if (m_item) {
+        const std::uint64_t serial = m_serial;
+        PreviewPlaybackPipeline::Notices notices;
+        notices.framesReady = [this, serial] { takeFrames(serial); };
+        notices.seekPresented = [this, serial](std::uint64_t seekId) { seekPresented(serial, seekId); };
+        notices.reachedEnd = [this, serial] { reachedEnd(serial); };
+        auto post = [this](std::function<void()> notice) {
+            QMetaObject::invokeMethod(this, std::move(notice), Qt::QueuedConnection);
+        };
+        auto filter = m_filter ? std::make_shared<const FrameFilter>(m_filter) : nullptr;
+        m_pipeline = std::make_unique<PreviewPlaybackPipeline>(
+            *m_item, m_maximumResolution, m_forwardBuffer, gain(), std::move(filter), post, std::move(notices));
+        if (m_rate > 0)
+            m_pipeline->play(0, m_rate);
+    }
+    emit currentItemChanged();
+    emit framesChanged();
+}
+
+void FFmpegPreviewMediaPlayer::playImmediately(double rate)
+{
+    if (!(rate > 0)) {
+        pause();
+        return;
+    }
+    const bool changed = m_rate != rate;
+    m_rate = rate;
+    if (m_pipeline)
+        m_pipeline->play(currentTime(), rate);
+    if (changed)
+        emit rateChanged();
+}
+
+void FFmpegPreviewMediaPlayer::pause()
+{
+    if (m_rate == 0)
+        return;
+    if (m_pipeline)
+        m_pipeline->pause(currentTime());
+    m_rate = 0;
+    emit rateChanged();
+}
+
+void FFmpegPreviewMediaPlayer::setRate(double rate)
+{
+    if (rate > 0)
+        playImmediately(rate);
+    else
+        pause();
+}
+
+double FFmpegPreviewMediaPlayer::currentTime() const
+{
+    if (!m_pipeline)
+        return kNaN;
+    return std::clamp(m_pipeline->clock().now(), 0.0, m_pipeline->durationSeconds());
+}
+
+double FFmpegPreviewMediaPlayer::currentItemDuration() const
+{
+    return m_pipeline ? m_pipeline->durationSeconds() : kNaN;
+}
+
+void FFmpegPreviewMediaPlayer::seek(
+    double seconds, double toleranceBefore, double toleranceAfter, SeekCompletion completion)
+{
+    cancelPendingSeek();
+    if (!m_pipeline || !std::isfinite(seconds)) {
+        if (completion)
+            QMetaObject::invokeMethod(
+                this, [completion] { completion(false); }, Qt::QueuedConnection);
+        return;
+    }
+    const double target = std::clamp(seconds, 0.0, m_pipeline->durationSeconds());
+    const double before = std::max(toleranceBefore, 0.0);
+    const double after = std::max(toleranceAfter, 0.0);
+    // The picture on screen already lies within the tolerance: only the clock moves.
+    if ((before > 0 || after > 0) && m_hasFrame && m_frameSeconds >= target - before - 1e-9
+        && m_frameSeconds <= target + after + 1e-9) {
+        m_pipeline->moveClock(target);
+        if (completion)
+            QMetaObject::invokeMethod(
+                this, [completion] { completion(true); }, Qt::QueuedConnection);
+        return;
+    }
+    const std::uint64_t id = ++m_seekCounter;
+    m_pendingSeek = PendingSeek { id, std::move(completion) };
+    m_pipeline->seek(id, target);
+}
+
+void FFmpegPreviewMediaPlayer::cancelPendingSeek()
+{
+    if (!m_pendingSeek)
+        return;
+    SeekCompletion completion = std::move(m_pendingSeek->completion);
+    m_pendingSeek.reset();
+    if (completion)
+        QMetaObject::invokeMethod(
+            this, [completion] { completion(false); }, Qt::QueuedConnection);
+}
+
+void FFmpegPreviewMediaPlayer::refreshPicture()
+{
+    if (!m_pipeline || m_pendingSeek)
+        return; // a pending seek decodes with the new settings anyway
+    m_pipeline->seek(++m_seekCounter, currentTime());
+}
+
+void FFmpegPreviewMediaPlayer::setMuted(bool muted)
+{
+    if (m_muted == muted)
+        return;
+    m_muted = muted;
+    if (m_pipeline)
+        m_pipeline->setGain(gain());
+    emit mutedChanged();
+}
+
+void FFmpegPreviewMediaPlayer::setVolume(float volume)
+{
+    volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    if (m_volume == volume)
+        return;
+    m_volume = volume;
+    if (m_pipeline)
+        m_pipeline->setGain(gain());
+    emit volumeChanged();
+}
+
+void FFmpegPreviewMediaPlayer::setPreferredForwardBufferDuration(double seconds)
+{
+    m_forwardBuffer = std::isfinite(seconds) ? std::max(seconds, 0.0) : 0.0;
+    if (m_pipeline)
+        m_pipeline->setForwardBuffer(m_forwardBuffer);
+}
+
+void FFmpegPreviewMediaPlayer::setPreferredMaximumResolution(QSize size)
+{
+    if (m_maximumResolution == size)
+        return;
+    m_maximumResolution = size;
+    if (m_pipeline) {
+        m_pipeline->setMaximumSize(size);
+        refreshPicture();
+    }
+}
+
+void FFmpegPreviewMediaPlayer::setFrameFilter(FrameFilter filter)
+{
+    m_filter = std::move(filter);
+    if (m_pipeline) {
+        m_pipeline->setFilter(m_filter ? std::make_shared<const FrameFilter>(m_filter) : nullptr);
+        refreshPicture();
+    }
+}
+
+QImage FFmpegPreviewMediaPlayer::currentFrame() const
+{
+    return m_item ? m_frames.value(m_item->screenVideoTrackId) : QImage();
+}
+
+std::uint64_t FFmpegPreviewMediaPlayer::framesDropped() const
+{
+    return m_droppedBefore + (m_pipeline ? m_pipeline->droppedFrames() : 0);
+}
+
+bool FFmpegPreviewMediaPlayer::playsThroughSoundServer() const { return m_pipeline && m_pipeline->hasSoundOutput(); }
+
+void FFmpegPreviewMediaPlayer::takeFrames(std::uint64_t serial)
+{
+    if (serial != m_serial || !m_pipeline)
+        return;
+    std::optional<PreviewPlaybackPipeline::FrameSet> set = m_pipeline->takeFrames();
+    if (!set)
+        return;
+    m_frames = std::move(set->frames);
+    m_frameSeconds = set->seconds;
+    m_hasFrame = true;
+    ++m_presented;
+    emit framesChanged();
+}
+
+void FFmpegPreviewMediaPlayer::seekPresented(std::uint64_t serial, std::uint64_t seekId)
+{
+    if (serial != m_serial || !m_pendingSeek || m_pendingSeek->id != seekId)
+        return;
+    SeekCompletion completion = std::move(m_pendingSeek->completion);
+    m_pendingSeek.reset();
+    if (completion)
+        completion(true);
+}
+
+void FFmpegPreviewMediaPlayer::reachedEnd(std::uint64_t serial)
+{
+    if (serial != m_serial || !m_pipeline || m_rate == 0 || currentTime() < m_pipeline->durationSeconds() - 1e-6)
+        return;
+    m_pipeline->pause(m_pipeline->durationSeconds());
+    m_rate = 0;
+    emit rateChanged();
+    emit playedToEnd();
+}
+
+} // namespace velotrine

@@ -1,0 +1,233 @@
+#include "Platform/Media/PreviewAudioOutput.h"
+
+#include "Platform/Capture/Pulse/Pulse.h"
+
+#include <pulse/error.h>
+#include <pulse/sample.h>
+#include <pulse/timeval.h>
+
+#include <chrono>
+#include <thread>
+
+namespace velotrine {
+
+namespace {
+
+constexpr auto kConnectTimeout = std::chrono::seconds(3);
+// Total latency asked of the server: low enough that a start is heard at once, high enough
+// that a busy machine does not starve the stream.
+constexpr int kTargetLatencyMs = 50;
+constexpr int kRequestMs = 10;
+
+const pa_sample_spec kSpec { PA_SAMPLE_FLOAT32NE, PreviewAudioOutput::kSampleRate,
+    std::uint8_t(PreviewAudioOutput::kChannels) };
+
+} // namespace
+
+struct PreviewAudioOutput::Pulse {
+    pulse::MainLoop loop;
+    pulse::Context context;
+    pulse::Stream stream; // guarded by the loop lock
+    std::uint64_t runId = 0; // guarded by the loop lock
+    bool failed = false; // guarded by the loop lock
+
+    // Called with the loop locked; the state callbacks signal the loop.
+    template <typename Done> bool waitFor(Done done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kConnectTimeout;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            pa_threaded_mainloop_unlock(loop.get());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            pa_threaded_mainloop_lock(loop.get());
+        }
+        return true;
+    }
+
+    void dropStream()
+    {
+        if (!stream)
+            return;
+        pa_stream_set_state_callback(stream.get(), nullptr, nullptr);
+        pa_stream_disconnect(stream.get());
+        stream.reset();
+    }
+};
+
+PreviewAudioOutput::PreviewAudioOutput()
+    : m_pulse(std::make_unique<Pulse>())
+{
+}
+
+std::unique_ptr<PreviewAudioOutput> PreviewAudioOutput::connect(QByteArray* failure)
+{
+    auto fail = [failure](const char* what, int code) -> std::unique_ptr<PreviewAudioOutput> {
+        if (failure)
+            *failure = QByteArray(what) + ": " + pa_strerror(code);
+        return nullptr;
+    };
+    std::unique_ptr<PreviewAudioOutput> output(new PreviewAudioOutput());
+    Pulse& p = *output->m_pulse;
+    p.loop.reset(pa_threaded_mainloop_new());
+    if (!p.loop)
+        return fail("no sound loop", PA_ERR_INTERNAL);
+    p.context.reset(pa_context_new(pa_threaded_mainloop_get_api(p.loop.get()), "Velotrine preview"));
+    if (!p.context)
+        return fail("no sound context", PA_ERR_INTERNAL);
+    pa_context_set_state_callback(
+        p.context.get(),
+        [](pa_context*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); },
+        p.loop.get());
+    if (pa_threaded_mainloop_start(p.loop.get()) < 0)
+        return fail("cannot start the sound loop", PA_ERR_INTERNAL);
+    pulse::LoopLock lock(p.loop.get());
+    if (pa_context_connect(p.context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        return fail("cannot connect to the sound server", pa_context_errno(p.context.get()));
+    bool good = true;
+    const bool ready = p.waitFor([&] {
+        const pa_context_state_t state = pa_context_get_state(p.context.get());
+        good = PA_CONTEXT_IS_GOOD(state);
+        return !good || state == PA_CONTEXT_READY;
+    });
+    if (!ready || !good) {
+        const int code = ready ? pa_context_errno(p.context.get()) : PA_ERR_TIMEOUT;
+        pa_context_set_state_callback(p.context.get(), nullptr, nullptr);
+        return fail("cannot connect to the sound server", code);
+    }
+    return output;
+}
+
+PreviewAudioOutput::~PreviewAudioOutput()
+{
+    if (!m_pulse->loop)
+        return;
+    {
+        pulse::LoopLock lock(m_pulse->loop.get());
+        m_pulse->dropStream();
+        if (m_pulse->context) {
+            pa_context_set_state_callback(m_pulse->context.get(), nullptr, nullptr);
+            m_pulse->context.reset();
+        }
+    }
+    m_pulse->loop.reset();
+}
+
+bool PreviewAudioOutput::beginRun(std::uint64_t runId)
+{
+    Pulse& p = *m_pulse;
+    pulse::LoopLock lock(p.loop.get());
+    p.dropStream();
+    p.runId = runId;
+    if (p.failed)
+        return false;
+    p.stream.reset(pa_stream_new(p.context.get(), "Preview", &kSpec, nullptr));
+    if (!p.stream) {
+        p.failed = true;
+        return false;
+    }
+    pa_stream_set_state_callback(
+        p.stream.get(),
+        [](pa_stream*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); },
+        p.loop.get());
+    pa_buffer_attr attributes {};
+    attributes.maxlength = std::uint32_t(-1);
+    attributes.tlength = std::uint32_t(pa_usec_to_bytes(kTargetLatencyMs * PA_USEC_PER_MSEC, &kSpec));
+    attributes.prebuf = std::uint32_t(pa_usec_to_bytes(kRequestMs * PA_USEC_PER_MSEC, &kSpec));
+    attributes.minreq = std::uint32_t(pa_usec_to_bytes(kRequestMs * PA_USEC_PER_MSEC, &kSpec));
+    attributes.fragsize = std::uint32_t(-1);
+    const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY
+        | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING);
+    if (pa_stream_connect_playback(p.stream.get(), nullptr, &attributes, flags, nullptr, nullptr) < 0) {
+        p.dropStream();
+        p.failed = true;
+        return false;
+    }
+    bool good = true;
+    const bool ready = p.waitFor([&] {
+        const pa_stream_state_t state = pa_stream_get_state(p.stream.get());
+        good = PA_STREAM_IS_GOOD(state);
+        return !good || state == PA_STREAM_READY;
+    });
+    if (!ready || !good) {
+        p.dropStream();
+        p.failed = true;
+        return false;
+    }
+    return true;
+}
+
+void PreviewAudioOutput::endRun()
+{
+    pulse::LoopLock lock(m_pulse->loop.get());
+    m_pulse->dropStream();
+    m_pulse->runId = 0;
+}
+
+void PreviewAudioOutput::setCorked(bool corked)
+{
+    pulse::LoopLock lock(m_pulse->loop.get());
+    if (m_pulse->stream && pa_stream_is_corked(m_pulse->stream.get()) != int(corked)) {
+        if (pa_operation* operation = pa_stream_cork(m_pulse->stream.get(), corked ? 1 : 0, nullptr, nullptr))
+            pa_operation_unref(operation);
+    }
+}
+
+std::size_t PreviewAudioOutput::writableFrames()
+{
+    pulse::LoopLock lock(m_pulse->loop.get());
+    if (!m_pulse->stream || pa_stream_get_state(m_pulse->stream.get()) != PA_STREAM_READY)
+        return 0;
+    const std::size_t bytes = pa_stream_writable_size(m_pulse->stream.get());
+    if (bytes == std::size_t(-1))
+        return 0;
+    return bytes / (sizeof(float) * kChannels);
+}
+
+bool PreviewAudioOutput::write(const float* frames, std::size_t frameCount)
+{
+    pulse::LoopLock lock(m_pulse->loop.get());
+    if (!m_pulse->stream || pa_stream_get_state(m_pulse->stream.get()) != PA_STREAM_READY) {
+        m_pulse->failed = true;
+        return false;
+    }
+    if (pa_stream_write(
+            m_pulse->stream.get(), frames, frameCount * sizeof(float) * kChannels, nullptr, 0, PA_SEEK_RELATIVE)
+        < 0) {
+        m_pulse->failed = true;
+        return false;
+    }
+    return true;
+}
+
+void PreviewAudioOutput::drain()
+{
+    pulse::LoopLock lock(m_pulse->loop.get());
+    if (m_pulse->stream) {
+        if (pa_operation* operation = pa_stream_trigger(m_pulse->stream.get(), nullptr, nullptr))
+            pa_operation_unref(operation);
+    }
+}
+
+double PreviewAudioOutput::playedSeconds(std::uint64_t runId)
+{
+    pulse::LoopLock lock(m_pulse->loop.get());
+    if (!m_pulse->stream || m_pulse->runId != runId)
+        return 0;
+    pa_usec_t usec = 0;
+    if (pa_stream_get_time(m_pulse->stream.get(), &usec) < 0)
+        return 0;
+    return double(usec) / 1e6;
+}
+
+bool PreviewAudioOutput::isFailed()
+{
+    pulse::LoopLock lock(m_pulse->loop.get());
+    if (m_pulse->stream && !PA_STREAM_IS_GOOD(pa_stream_get_state(m_pulse->stream.get())))
+        m_pulse->failed = true;
+    if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(m_pulse->context.get())))
+        m_pulse->failed = true;
+    return m_pulse->failed;
+}
+
+} // namespace velotrine

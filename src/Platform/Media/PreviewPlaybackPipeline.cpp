@@ -1,0 +1,515 @@
+#include "Platform/Media/PreviewPlaybackPipeline.h"
+
+#include "Core/Utilities/VelotrineError.h"
+#include "Platform/Media/CompositionAudioReader.h"
+#include "Platform/Media/CompositionVideoReader.h"
+#include "Platform/Media/PreviewAudioOutput.h"
+
+#include <QLoggingCategory>
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcPreviewPlayback, "velotrine.media.previewplayback")
+
+namespace velotrine {
+
+namespace {
+
+// Picture tracks are sampled this often; a set equal to the one before is not kept, so the
+// presented frames are the sources' own, at most this late.
+constexpr double kVideoStep = 1.0 / 120.0;
+// Frames decoded ahead: enough to ride out a slow frame, never seconds of pictures.
+constexpr std::size_t kFramesAhead = 3;
+constexpr qint64 kBytesAhead = 64LL * 1024 * 1024;
+constexpr double kPresentEarly = 0.002;
+constexpr double kFallenBehind = 0.1;
+constexpr int kVideoIdleMs = 20;
+constexpr int kAudioPollMs = 5;
+constexpr qsizetype kAudioChunkFrames = 2048;
+constexpr double kLongestForwardBuffer = 4.0;
+
+// Frames held ahead of the sound stream, as a ring of interleaved stereo floats.
+class SampleRing {
+public:
+    explicit SampleRing(std::size_t capacityFrames)
+        : m_samples(capacityFrames * 2)
+    {
+    }
+    std::size_t size() const { return m_size; }
+    std::size_t capacity() const { return m_samples.size() / 2; }
+    void clear() { m_head = m_size = 0; }
+    void push(const float* frames, std::size_t count)
+    {
+        count = std::min(count, capacity() - m_size);
+        std::size_t tail = (m_head + m_size) % capacity();
+        for (std::size_t left = count; left > 0;) {
+            const std::size_t run = std::min(left, capacity() - tail);
+            std::memcpy(&m_samples[tail * 2], frames, run * 2 * sizeof(float));
+            frames += run * 2;
+            left -= run;
+            tail = (tail + run) % capacity();
+        }
+        m_size += count;
+    }
+    // The frames at the head that lie in one piece.
+    std::pair<const float*, std::size_t> front() const
+    {
+        return { &m_samples[m_head * 2], std::min(m_size, capacity() - m_head) };
+    }
+    void pop(std::size_t count)
+    {
+        count = std::min(count, m_size);
+        m_head = (m_head + count) % capacity();
+        m_size -= count;
+    }
+
+private:
+    std::vector<float> m_samples;
+    std::size_t m_head = 0;
+    std::size_t m_size = 0;
+};
+
+void logNoSoundOnce(const QByteArray& reason)
+{
+    static std::atomic<bool> logged { false };
+    if (!logged.exchange(true))
+        qCInfo(lcPreviewPlayback).noquote() << "Preview plays without sound, on the monotonic clock:" << reason;
+}
+
+using TrackKeys = std::vector<std::pair<int, qint64>>;
+
+TrackKeys keysOf(const std::vector<CompositionSourceFrame>& frames)
+{
+    TrackKeys keys;
+    keys.reserve(frames.size());
+    for (const CompositionSourceFrame& frame : frames)
+        keys.emplace_back(frame.trackId, frame.image.cacheKey());
+    return keys;
+}
+
+} // namespace
+
+PreviewPlaybackPipeline::PreviewPlaybackPipeline(PreviewPlayerItem item, QSize maximumSize, double forwardBufferSeconds,
+    float gain, std::shared_ptr<const FrameFilter> filter, Post post, Notices notices)
+    : m_item(std::move(item))
+    , m_duration(m_item.durationSeconds())
+    , m_post(std::move(post))
+    , m_notices(std::move(notices))
+    , m_clock([this](std::uint64_t runId) {
+        return m_soundState.load(std::memory_order_acquire) == SoundState::ready ? m_output->playedSeconds(runId) : 0.0;
+    })
+    , m_gain(gain)
+    , m_forwardSeconds(forwardBufferSeconds)
+    , m_filter(std::move(filter))
+    , m_maximumSize(maximumSize)
+{
+    if (!m_item.hasAudio())
+        m_soundState.store(SoundState::unavailable);
+    // The paused item readies its sound from the start.
+    startRun(0, false, 1);
+    m_audioThread = std::thread([this] {
+        pthread_setname_np(pthread_self(), "preview-audio");
+        try {
+            audioLoop();
+        } catch (const std::exception& error) {
+            qCWarning(lcPreviewPlayback) << "Preview sound stopped:" << error.what();
+            m_soundState.store(SoundState::unavailable);
+            m_clock.leaveSound();
+        }
+        ++m_finishedWorkers;
+    });
+    m_videoThread = std::thread([this] {
+        pthread_setname_np(pthread_self(), "preview-video");
+        try {
+            videoLoop();
+        } catch (const std::exception& error) {
+            qCWarning(lcPreviewPlayback) << "Preview pictures stopped:" << error.what();
+        }
+        ++m_finishedWorkers;
+    });
+}
+
+PreviewPlaybackPipeline::~PreviewPlaybackPipeline()
+{
+    requestStop();
+    m_audioThread.join();
+    m_videoThread.join();
+}
+
+void PreviewPlaybackPipeline::requestStop()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_audioWake.notify_all();
+    m_videoWake.notify_all();
+}
+
+void PreviewPlaybackPipeline::startRun(double seconds, bool playing, double rate)
+{
+    const bool atSpeed = std::abs(rate - 1.0) < 1e-3;
+    const bool sound = m_soundState.load() != SoundState::unavailable && (!playing || atSpeed);
+    const std::uint64_t id = ++m_runCounter;
+    std::lock_guard lock(m_mutex);
+    if (playing)
+        m_clock.start(seconds, rate, sound ? id : 0);
+    else
+        m_clock.hold(seconds);
+    m_soundRun = { sound ? id : 0, seconds, playing };
+    m_clockMoved = true;
+    m_audioWake.notify_all();
+    m_videoWake.notify_all();
+}
+
+void PreviewPlaybackPipeline::play(double seconds, double rate)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        const bool atSpeed = std::abs(rate - 1.0) < 1e-3;
+        // The sound readied at the paused position starts as it is.
+        if (m_soundRun.id != 0 && !m_soundRun.playing && atSpeed && m_soundRun.seconds == seconds
+            && m_soundState.load() != SoundState::unavailable) {
+            m_soundRun.playing = true;
+            m_clock.start(seconds, rate, m_soundRun.id);
+            m_clockMoved = true;
+            m_audioWake.notify_all();
+            m_videoWake.notify_all();
+            return;
+        }
+    }
+    startRun(seconds, true, rate);
+}
+
+void PreviewPlaybackPipeline::pause(double seconds) { startRun(seconds, false, 1); }
+
+void PreviewPlaybackPipeline::moveClock(double seconds)
+{
+    if (m_clock.isRunning())
+        startRun(seconds, true, m_clock.rate());
+    else
+        startRun(seconds, false, 1);
+}
+
+void PreviewPlaybackPipeline::seek(std::uint64_t seekId, double seconds)
+{
+    moveClock(seconds);
+    std::lock_guard lock(m_mutex);
+    m_seekId = seekId;
+    m_seekSeconds = seconds;
+    m_seekRequested = true;
+    m_videoWake.notify_all();
+}
+
+void PreviewPlaybackPipeline::setFilter(std::shared_ptr<const FrameFilter> filter)
+{
+    std::lock_guard lock(m_mutex);
+    m_filter = std::move(filter);
+}
+
+void PreviewPlaybackPipeline::setMaximumSize(QSize size)
+{
+    std::lock_guard lock(m_mutex);
+    m_maximumSize = size;
+}
+
+std::optional<PreviewPlaybackPipeline::FrameSet> PreviewPlaybackPipeline::takeFrames()
+{
+    std::lock_guard lock(m_mailboxMutex);
+    m_noticePosted = false;
+    return std::exchange(m_mailbox, std::nullopt);
+}
+
+void PreviewPlaybackPipeline::present(FrameSet set)
+{
+    bool notify = false;
+    {
+        std::lock_guard lock(m_mailboxMutex);
+        if (m_mailbox)
+            ++m_dropped; // the main thread had not taken the one before
+        m_mailbox = std::move(set);
+        notify = !m_noticePosted;
+        m_noticePosted = true;
+    }
+    if (notify)
+        m_post(m_notices.framesReady);
+}
+
+void PreviewPlaybackPipeline::audioLoop()
+{
+    if (m_soundState.load() == SoundState::connecting) {
+        QByteArray failure;
+        m_output = PreviewAudioOutput::connect(&failure);
+        if (m_output) {
+            m_soundState.store(SoundState::ready, std::memory_order_release);
+        } else {
+            logNoSoundOnce(failure);
+            m_soundState.store(SoundState::unavailable);
+            m_clock.leaveSound();
+        }
+    }
+    if (m_soundState.load() != SoundState::ready) {
+        std::unique_lock lock(m_mutex);
+        m_audioWake.wait(lock, [this] { return m_stopping; });
+        return;
+    }
+
+    const AudioMix mix = m_item.audioMix.value_or(AudioMix {});
+    std::unique_ptr<CompositionAudioReader> reader;
+    SampleRing ring(std::size_t(kLongestForwardBuffer * PreviewAudioOutput::kSampleRate) + kAudioChunkFrames);
+    std::vector<float> chunk(std::size_t(kAudioChunkFrames) * 2);
+    std::vector<float> scaled(std::size_t(kAudioChunkFrames) * 2);
+    std::uint64_t current = 0;
+    bool playing = false;
+    bool readerDone = true;
+    bool drained = false;
+
+    auto readChunk = [&](qsizetype frames) {
+        if (readerDone || !reader)
+            return;
+        frames
+            = std::min<qsizetype>({ frames, kAudioChunkFrames, qsizetype(ring.capacity()) - qsizetype(ring.size()) });
+        if (frames <= 0)
+            return;
+        const qsizetype got = reader->read(chunk.data(), frames);
+        if (got <= 0)
+            readerDone = true;
+        else
+            ring.push(chunk.data(), std::size_t(got));
+    };
+    auto failSound = [&] {
+        qCWarning(lcPreviewPlayback) << "The sound server went away; the preview goes on without sound";
+        m_soundState.store(SoundState::unavailable);
+        m_clock.leaveSound();
+    };
+
+    for (;;) {
+        SoundRun wanted;
+        {
+            std::unique_lock lock(m_mutex);
+            m_audioWake.wait_for(lock, std::chrono::milliseconds(kAudioPollMs),
+                [&] { return m_stopping || m_soundRun.id != current || m_soundRun.playing != playing; });
+            if (m_stopping)
+                break;
+            wanted = m_soundRun;
+        }
+        if (m_soundState.load() != SoundState::ready)
+            continue;
+        if (wanted.id != current) {
+            current = wanted.id;
+            playing = wanted.playing;
+            ring.clear();
+            reader.reset();
+            readerDone = true;
+            drained = false;
+            if (current == 0) {
+                m_output->endRun();
+                continue;
+            }
+            const CompositionTicks start = compositionTicks(wanted.seconds);
+            const CompositionTicks end = m_item.composition.duration();
+            if (start < end) {
+                try {
+                    reader = std::make_unique<CompositionAudioReader>(
+                        m_item.composition, mix, CompositionTimeRange { start, end - start });
+                    readerDone = false;
+                } catch (const VelotrineError& error) {
+                    qCWarning(lcPreviewPlayback) << "Preview sound unreadable:" << error.errorDescription();
+                }
+            }
+            if (!m_output->beginRun(current)) {
+                failSound();
+                continue;
+            }
+        } else {
+            playing = wanted.playing;
+        }
+
+        // What the stream takes now, then the forward buffer a chunk at a time.
+        std::size_t writable = m_output->writableFrames();
+        bool failed = false;
+        while (writable > 0 && !failed) {
+            if (ring.size() == 0)
+                readChunk(qsizetype(std::max<std::size_t>(writable, 1024)));
+            const auto [frames, available] = ring.front();
+            if (available == 0)
+                break;
+            const std::size_t count = std::min({ writable, available, std::size_t(kAudioChunkFrames) });
+            const float gain = m_gain.load();
+            const float* source = frames;
+            if (gain != 1.0f) {
+                for (std::size_t i = 0; i < count * 2; ++i)
+                    scaled[i] = frames[i] * gain;
+                source = scaled.data();
+            }
+            failed = !m_output->write(source, count);
+            ring.pop(count);
+            writable -= count;
+        }
+        if (failed || m_output->isFailed()) {
+            failSound();
+            continue;
+        }
+        if (playing) {
+            m_output->setCorked(false);
+            if (readerDone && ring.size() == 0 && !drained) {
+                m_output->drain();
+                drained = true;
+                // The server's time may never count the last buffer as heard; the little
+                // left to hear plays out on the host clock.
+                m_clock.leaveSound(current);
+            }
+        }
+        const double forward = std::clamp(m_forwardSeconds.load(), 0.1, kLongestForwardBuffer);
+        if (double(ring.size()) < forward * PreviewAudioOutput::kSampleRate)
+            readChunk(kAudioChunkFrames);
+    }
+    m_output->endRun();
+}
+
+void PreviewPlaybackPipeline::videoLoop()
+{
+    std::unique_ptr<CompositionVideoReader> reader;
+    QSize readerSize(-1, -1);
+    std::deque<FrameSet> ahead;
+    qint64 aheadBytes = 0;
+    TrackKeys lastKeys;
+    double nextTime = 0;
+    double presentedSeconds = 0;
+    bool endPosted = false;
+    const int screenTrack = m_item.screenVideoTrackId;
+
+    auto decode = [&](double seconds, const std::shared_ptr<const FrameFilter>& filter, bool always,
+                      qint64* bytes) -> std::optional<FrameSet> {
+        std::vector<CompositionSourceFrame> frames = reader->framesAt(seconds);
+        TrackKeys keys = keysOf(frames);
+        if (!always && keys == lastKeys)
+            return std::nullopt;
+        lastKeys = std::move(keys);
+        ++m_decodedSets;
+        FrameSet set;
+        set.seconds = seconds;
+        set.frames.reserve(qsizetype(frames.size()));
+        for (CompositionSourceFrame& frame : frames) {
+            if (frame.trackId == screenTrack && filter && *filter) {
+                try {
+                    frame.image = (*filter)(frame.image, seconds);
+                } catch (const std::exception& error) {
+                    qCWarning(lcPreviewPlayback) << "Preview look failed:" << error.what();
+                }
+            }
+            if (bytes)
+                *bytes += frame.image.sizeInBytes();
+            set.frames.insert(frame.trackId, std::move(frame.image));
+        }
+        return set;
+    };
+    auto setBytes = [](const FrameSet& set) {
+        qint64 bytes = 0;
+        for (const QImage& image : set.frames)
+            bytes += image.sizeInBytes();
+        return bytes;
+    };
+
+    for (;;) {
+        bool seekNow = false;
+        std::uint64_t seekId = 0;
+        double seekSeconds = 0;
+        bool moved = false;
+        std::shared_ptr<const FrameFilter> filter;
+        QSize size;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopping)
+                break;
+            if (m_seekRequested) {
+                seekNow = true;
+                seekId = m_seekId;
+                seekSeconds = m_seekSeconds;
+                m_seekRequested = false;
+            }
+            moved = std::exchange(m_clockMoved, false);
+            filter = m_filter;
+            size = m_maximumSize;
+        }
+        if (!reader || size != readerSize) {
+            reader = std::make_unique<CompositionVideoReader>(m_item.composition, size);
+            readerSize = size;
+            lastKeys.clear();
+            ahead.clear();
+            aheadBytes = 0;
+        }
+        if (seekNow) {
+            ahead.clear();
+            aheadBytes = 0;
+            std::optional<FrameSet> set = decode(seekSeconds, filter, true, nullptr);
+            set->seekId = seekId;
+            presentedSeconds = seekSeconds;
+            present(std::move(*set));
+            if (seekId != 0)
+                m_post([notice = m_notices.seekPresented, seekId] { notice(seekId); });
+            nextTime = seekSeconds + kVideoStep;
+            endPosted = false;
+            continue;
+        }
+        const double now = m_clock.now();
+        const bool running = m_clock.isRunning();
+        // A start or pause where the pictures already are keeps what is decoded ahead.
+        if (moved && (now < presentedSeconds - 1e-6 || now > nextTime + kVideoStep)) {
+            ahead.clear();
+            aheadBytes = 0;
+            lastKeys.clear();
+            nextTime = now;
+        }
+        if (moved)
+            endPosted = false;
+        if (!running) {
+            endPosted = false;
+        } else {
+            if (!endPosted && now >= m_duration - 1e-6) {
+                endPosted = true;
+                m_post(m_notices.reachedEnd);
+            }
+            while (ahead.size() >= 2 && ahead[1].seconds <= now) {
+                aheadBytes -= setBytes(ahead.front());
+                ahead.pop_front();
+                ++m_dropped;
+            }
+            if (!ahead.empty() && ahead.front().seconds <= now + kPresentEarly) {
+                aheadBytes -= setBytes(ahead.front());
+                presentedSeconds = ahead.front().seconds;
+                present(std::move(ahead.front()));
+                ahead.pop_front();
+                continue;
+            }
+            if (ahead.empty() && nextTime < now - kFallenBehind) {
+                nextTime = now;
+                ++m_dropped;
+            }
+        }
+        if (ahead.size() < kFramesAhead && aheadBytes < kBytesAhead && nextTime < m_duration) {
+            qint64 bytes = 0;
+            std::optional<FrameSet> set = decode(nextTime, filter, false, &bytes);
+            nextTime += kVideoStep;
+            if (set) {
+                aheadBytes += bytes;
+                ahead.push_back(std::move(*set));
+            }
+            continue;
+        }
+        double waitSeconds = kVideoIdleMs / 1000.0;
+        if (running && !ahead.empty())
+            waitSeconds = std::clamp((ahead.front().seconds - now) / std::max(m_clock.rate(), 0.05), 0.0, waitSeconds);
+        std::unique_lock lock(m_mutex);
+        m_videoWake.wait_for(lock, std::chrono::microseconds(qint64(waitSeconds * 1e6)),
+            [this] { return m_stopping || m_seekRequested || m_clockMoved; });
+    }
+}
+
+} // namespace velotrine

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "Platform/Media/PreviewPlaybackClock.h"
+#include "Platform/Media/PreviewPlayerItem.h"
+
+#include <QHash>
+#include <QImage>
+#include <QSize>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace velotrine {
+
+class PreviewAudioOutput;
+
+// The workers of one item in the preview player (FFmpegPreviewMediaPlayer):
+// - the audio thread reads the composition's sound (CompositionAudioReader, 48 kHz stereo
+//   float) up to the forward buffer ahead and writes it, times the gain, into a sound-server
+//   stream, one stream per run of playback (PreviewAudioOutput);
+// - the video thread reads every picture track (CompositionVideoReader, at most the decode
+//   size), keeps a few frames ahead (bounded by count and bytes) and presents each when the
+//   clock reaches it, handing the newest set to the main thread; sets it cannot present in
+//   time are dropped and counted.
+// The clock (PreviewPlaybackClock) is the sound heard while sound plays, else monotonic.
+//
+// Threads: the control calls come from the owner's thread; `post` carries notices from the
+// workers to it. requestStop() returns at once; the destructor joins.
+class PreviewPlaybackPipeline {
+public:
+    using FrameFilter = std::function<QImage(const QImage& frame, double compositionSeconds)>;
+    using Post = std::function<void(std::function<void()>)>;
+
+    struct Notices {
+        std::function<void()> framesReady; // takeFrames() has a newer set
+        std::function<void(std::uint64_t seekId)> seekPresented; // the frame at the seek is out
+        std::function<void()> reachedEnd; // the running clock reached the end
+    };
+
+    struct FrameSet {
+        QHash<int, QImage> frames;
+        double seconds = 0;
+        std::uint64_t seekId = 0; // the seek that made it, 0 for playback
+    };
+
+    PreviewPlaybackPipeline(PreviewPlayerItem item, QSize maximumSize, double forwardBufferSeconds, float gain,
+        std::shared_ptr<const FrameFilter> filter, Post post, Notices notices);
+    ~PreviewPlaybackPipeline();
+    PreviewPlaybackPipeline(const PreviewPlaybackPipeline&) = delete;
+    PreviewPlaybackPipeline& operator=(const PreviewPlaybackPipeline&) = delete;
+
+    const PreviewPlaybackClock& clock() const { return m_clock; }
+    double durationSeconds() const { return m_duration; }
+
+    // Runs from `seconds`; sound only at a rate of 1.
+    void play(double seconds, double rate);
+    // Holds at `seconds` (sound stops at once) and readies the sound from there.
+    void pause(double seconds);
+    // Shows the exact frame at `seconds` and moves the clock there (running or held as now);
+    // `seekId` comes back through seekPresented unless a newer seek replaced it.
+    void seek(std::uint64_t seekId, double seconds);
+    // Moves the clock without decoding (the frame on screen already answers).
+    void moveClock(double seconds);
+
+    void setGain(float gain) { m_gain.store(gain); }
+    void setForwardBuffer(double seconds) { m_forwardSeconds.store(seconds); }
+    // Takes effect with the next decoded frame; the caller re-seeks to show it at once.
+    void setFilter(std::shared_ptr<const FrameFilter> filter);
+    void setMaximumSize(QSize size);
+
+    // The newest presented set, once.
+    std::optional<FrameSet> takeFrames();
+
+    std::uint64_t droppedFrames() const { return m_dropped.load(); }
+    std::uint64_t decodedSets() const { return m_decodedSets.load(); }
+    // True while the sound plays through the sound server (false: the monotonic clock).
+    bool hasSoundOutput() const { return m_soundState.load() == SoundState::ready; }
+
+    void requestStop();
+    // Both workers have returned (after requestStop).
+    bool isFinished() const { return m_finishedWorkers.load() == 2; }
+
+private:
+    enum class SoundState { connecting, ready, unavailable };
+    struct SoundRun {
+        std::uint64_t id = 0;
+        double seconds = 0;
+        bool playing = false;
+    };
+
+    void startRun(double seconds, bool playing, double rate);
+    void audioLoop();
+    void videoLoop();
+    void present(FrameSet set);
+
+    const PreviewPlayerItem m_item;
+    const double m_duration;
+    Post m_post;
+    Notices m_notices;
+
+    std::unique_ptr<PreviewAudioOutput> m_output; // made by the audio thread before it is ready
+    PreviewPlaybackClock m_clock;
+    std::atomic<SoundState> m_soundState { SoundState::connecting };
+    std::atomic<float> m_gain;
+    std::atomic<double> m_forwardSeconds;
+    std::atomic<std::uint64_t> m_runCounter { 0 };
+
+    std::mutex m_mutex;
+    std::condition_variable m_audioWake;
+    std::condition_variable m_videoWake;
+    bool m_stopping = false; // guarded by m_mutex
+    SoundRun m_soundRun; // guarded by m_mutex
+    std::uint64_t m_seekId = 0; // guarded by m_mutex
+    double m_seekSeconds = 0; // guarded by m_mutex
+    bool m_seekRequested = true; // guarded by m_mutex; the first frame shows without a seek
+    std::shared_ptr<const FrameFilter> m_filter; // guarded by m_mutex
+    QSize m_maximumSize; // guarded by m_mutex
+    bool m_clockMoved = false; // guarded by m_mutex: the video thread re-reads its position
+
+    std::mutex m_mailboxMutex;
+    std::optional<FrameSet> m_mailbox; // guarded by m_mailboxMutex
+    bool m_noticePosted = false; // guarded by m_mailboxMutex
+
+    std::atomic<std::uint64_t> m_dropped { 0 };
+    std::atomic<std::uint64_t> m_decodedSets { 0 };
+    std::atomic<int> m_finishedWorkers { 0 };
+    std::thread m_audioThread;
+    std::thread m_videoThread;
+};
+
+} // namespace velotrine

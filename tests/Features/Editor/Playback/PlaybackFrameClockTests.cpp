@@ -1,0 +1,137 @@
+#include "Features/Editor/Playback/PlaybackEngine.h"
+#include "Features/Editor/Playback/PlaybackFrameClock.h"
+#include "Features/Editor/Playback/PlaybackTicker.h"
+#include "Features/Editor/Playback/PlayheadClock.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include "Support/EventLoopWait.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velotrine {
+namespace {
+
+TEST(FrameRateRangeTest, followsTheScreensRefreshRate)
+{
+    const struct {
+        std::optional<double> refresh;
+        FrameRateRange expected;
+    } cases[] = {
+        { std::nullopt, { 30, 60, 60 } },
+        { 0.0, { 30, 60, 60 } },
+        { 120.0, { 30, 120, 120 } },
+        { 30.0, { 30, 30, 30 } },
+        { 24.0, { 30, 30, 30 } },
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.refresh.value_or(-1));
+        EXPECT_EQ(FrameRateRange::forScreenRefreshRate(testCase.refresh), testCase.expected);
+    }
+}
+
+class PlaybackFrameClockTest : public ::testing::Test {
+protected:
+    PlayheadClock clock;
+    PlaybackEngine engine { clock };
+    QWidget window;
+    std::vector<std::string> calls;
+
+    PlaybackFrameClock* makeClock(bool active)
+    {
+        auto* frameClock = new PlaybackFrameClock(engine, &window);
+        frameClock->configure(
+            active, [this] { calls.push_back("frame"); }, [this] { calls.push_back("play"); },
+            [this] { calls.push_back("pause"); });
+        return frameClock;
+    }
+};
+
+TEST_F(PlaybackFrameClockTest, ticksOnlyWhileActiveAndShown)
+{
+    PlaybackFrameClock* frameClock = makeClock(true);
+    engine.renderPlayhead = [this] { calls.push_back("render"); };
+
+    PlaybackTicker::shared().tick();
+    EXPECT_TRUE(calls.empty()) << "not in a shown window yet";
+    EXPECT_FALSE(PlaybackTicker::shared().isRunning());
+
+    window.show();
+    ASSERT_TRUE(test::waitUntil([&] { return calls.size() >= 6; }, 2000)) << "no ticks after showing";
+    EXPECT_EQ(calls[0], "render");
+    EXPECT_EQ(calls[1], "frame");
+
+    frameClock->setActive(false);
+    EXPECT_FALSE(PlaybackTicker::shared().isRunning());
+    calls.clear();
+    frameClock->tick(); // a refresh that arrives after deactivation
+    test::runEventLoop(50);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(PlaybackFrameClockTest, tickerAveragesItsRateAgainstARunningDeadline)
+{
+    PlaybackFrameClock* frameClock = makeClock(true);
+    window.show();
+    ASSERT_TRUE(test::waitUntil([&] { return window.isVisible(); }));
+    const double rate = frameClock->frameRateRange().preferred;
+    calls.clear();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    test::runEventLoop(1000);
+    const double ticksPerSecond = double(calls.size()) * 1000.0 / double(elapsed.elapsed());
+    // Whole-millisecond intervals alone would give 62.5 at 60 Hz.
+    EXPECT_LE(ticksPerSecond, rate + 1.2);
+    EXPECT_GE(ticksPerSecond, rate * 0.7);
+}
+
+TEST_F(PlaybackFrameClockTest, hubActionsOutliveTheClockHarmlessly)
+{
+    PlaybackFrameClock* frameClock = makeClock(false);
+    engine.playNow();
+    engine.pauseNow();
+    engine.scrubPreview();
+    EXPECT_EQ(calls, (std::vector<std::string> { "play", "pause", "frame" }));
+
+    delete frameClock;
+    calls.clear();
+    engine.playNow();
+    engine.pauseNow();
+    engine.scrubPreview();
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(PlaybackFrameClockTest, hidingAndShowingGivesAWorkingTickerAgain)
+{
+    makeClock(true);
+    window.show();
+    ASSERT_TRUE(test::waitUntil([&] { return !calls.empty(); }, 2000));
+    window.hide();
+    EXPECT_FALSE(PlaybackTicker::shared().isRunning());
+    test::runEventLoop(30);
+    calls.clear();
+    test::runEventLoop(60);
+    EXPECT_TRUE(calls.empty()) << "ticks while hidden";
+    window.show();
+    EXPECT_TRUE(test::waitUntil([&] { return calls.size() >= 3; }, 2000));
+}
+
+TEST_F(PlaybackFrameClockTest, theLastInstallerWins)
+{
+    makeClock(false);
+    std::vector<std::string> other;
+    auto* second = new PlaybackFrameClock(engine, &window);
+    second->configure(
+        false, [&] { other.push_back("frame"); }, [&] { other.push_back("play"); }, [&] {});
+    engine.playNow();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(other, (std::vector<std::string> { "play" }));
+}
+
+} // namespace
+} // namespace velotrine

@@ -1,0 +1,268 @@
+#include "Platform/Media/FFmpegPreviewMediaPlayer.h"
+
+#include "Platform/Capture/Pulse/PulseAudioSource.h"
+#include "Platform/Capture/PulseTestServer.h"
+#include "Platform/Media/FFmpegMediaProbe.h"
+#include "Platform/Media/TestPatternWriter.h"
+
+#include "Core/Utilities/HostClock.h"
+
+#include <QTemporaryDir>
+
+#include "Support/EventLoopWait.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace velotrine {
+namespace {
+
+// 3 s, 640x360, 30 fps with coded frame numbers and a 440 Hz tone; made once per run.
+const QString& fixture()
+{
+    static QTemporaryDir* folder = new QTemporaryDir();
+    static const QString path = [] {
+        const QString file = folder->filePath(QStringLiteral("pattern.mp4"));
+        TestPatternOptions options;
+        options.durationSeconds = 3.0;
+        options.size = QSize(640, 360);
+        options.frameRate = 30;
+        options.keyframeInterval = 30;
+        options.audio = TestPatternAudio::aac;
+        options.toneHz = 440;
+        writeTestPattern(file, options);
+        return file;
+    }();
+    return path;
+}
+
+PreviewPlayerItem fixtureItem() { return PreviewPlayerItem::plainFile(fixture(), FFmpegMediaProbe()); }
+
+// Seeks and waits for the completion; returns whether it finished.
+struct SeekResult {
+    bool called = false;
+    bool finished = false;
+    int frameAtCompletion = -2;
+};
+
+std::shared_ptr<SeekResult> seek(FFmpegPreviewMediaPlayer& player, double seconds, double tolerance = 0)
+{
+    auto result = std::make_shared<SeekResult>();
+    player.seek(seconds, tolerance, tolerance, [result, &player](bool finished) {
+        result->called = true;
+        result->finished = finished;
+        result->frameAtCompletion = testPatternFrameIndex(player.currentFrame());
+    });
+    return result;
+}
+
+// A server address where nobody listens, so the player finds no sound server.
+class NoSoundServer {
+public:
+    NoSoundServer()
+        : m_had(qEnvironmentVariableIsSet("PULSE_SERVER"))
+        , m_previous(qgetenv("PULSE_SERVER"))
+    {
+        qputenv("PULSE_SERVER", "unix:" + m_folder.filePath(QStringLiteral("nobody")).toUtf8());
+    }
+    ~NoSoundServer()
+    {
+        if (m_had)
+            qputenv("PULSE_SERVER", m_previous);
+        else
+            qunsetenv("PULSE_SERVER");
+    }
+
+private:
+    QTemporaryDir m_folder;
+    bool m_had;
+    QByteArray m_previous;
+};
+
+TEST(FFmpegPreviewMediaPlayerTest, anExactPausedSeekShowsItsFrameBeforeCompleting)
+{
+    NoSoundServer noSound;
+    FFmpegPreviewMediaPlayer player;
+    player.replaceCurrentItem(fixtureItem());
+    EXPECT_DOUBLE_EQ(player.currentItemDuration(), 3.0);
+    auto result = seek(player, 2.0);
+    ASSERT_TRUE(test::waitUntil([&] { return result->called; }, 5000));
+    EXPECT_TRUE(result->finished);
+    EXPECT_EQ(result->frameAtCompletion, 60);
+    EXPECT_DOUBLE_EQ(player.currentTime(), 2.0);
+    EXPECT_EQ(player.currentFrame().format(), QImage::Format_ARGB32_Premultiplied);
+}
+
+TEST(FFmpegPreviewMediaPlayerTest, aSeekWithinToleranceOfTheFrameOnScreenDecodesNothing)
+{
+    NoSoundServer noSound;
+    FFmpegPreviewMediaPlayer player;
+    player.replaceCurrentItem(fixtureItem());
+    auto first = seek(player, 2.0);
+    ASSERT_TRUE(test::waitUntil([&] { return first->called; }, 5000));
+    const std::uint64_t presented = player.framesPresented();
+    const std::uint64_t decodingSeeks = player.decodingSeeks();
+
+    auto near = seek(player, 2.02, 0.05);
+    ASSERT_TRUE(test::waitUntil([&] { return near->called; }, 5000));
+    EXPECT_TRUE(near->finished);
+    EXPECT_EQ(near->frameAtCompletion, 60);
+    EXPECT_EQ(player.framesPresented(), presented);
+    EXPECT_EQ(player.decodingSeeks(), decodingSeeks);
+    EXPECT_DOUBLE_EQ(player.currentTime(), 2.02);
+}
+
+TEST(FFmpegPreviewMediaPlayerTest, aNewerSeekCancelsTheOneRunning)
+{
+    NoSoundServer noSound;
+    FFmpegPreviewMediaPlayer player;
+    player.replaceCurrentItem(fixtureItem());
+    auto first = seek(player, 1.0);
+    auto second = seek(player, 2.5);
+    ASSERT_TRUE(test::waitUntil([&] { return first->called && second->called; }, 5000));
+    EXPECT_FALSE(first->finished);
+    EXPECT_TRUE(second->finished);
+    EXPECT_EQ(second->frameAtCompletion, 75);
+}
+
+TEST(FFmpegPreviewMediaPlayerTest, replacingTheItemCompletesPendingSeeksWithFalse)
+{
+    NoSoundServer noSound;
+    FFmpegPreviewMediaPlayer player;
+    player.replaceCurrentItem(fixtureItem());
+    auto pending = seek(player, 2.0);
+    player.replaceCurrentItem(std::nullopt);
+    ASSERT_TRUE(test::waitUntil([&] { return pending->called; }, 5000));
+    EXPECT_FALSE(pending->finished);
+    EXPECT_TRUE(std::isnan(player.currentTime()));
+    EXPECT_TRUE(player.currentFrame().isNull());
+}
+
+TEST(FFmpegPreviewMediaPlayerTest, destroyingThePlayerCallsNoCompletion)
+{
+    NoSoundServer noSound;
+    bool called = false;
+    {
+        FFmpegPreviewMediaPlayer player;
+        player.replaceCurrentItem(fixtureItem());
+        player.seek(2.0, 0, 0, [&](bool) { called = true; });
+    }
+    test::runEventLoop(100);
+    EXPECT_FALSE(called);
+}
+
+TEST(FFmpegPreviewMediaPlayerTest, withoutASoundServerItPlaysOnTheMonotonicClock)
+{
+    NoSoundServer noSound;
+    FFmpegPreviewMediaPlayer player;
+    player.replaceCurrentItem(fixtureItem());
+    int frames = 0;
+    QObject::connect(&player, &PreviewMediaPlayer::framesChanged, [&] { ++frames; });
+    const double start = HostClock::now();
+    player.playImmediately(1.0);
+    test::runEventLoop(500);
+    const double elapsed = HostClock::now() - start;
+    EXPECT_FALSE(player.playsThroughSoundServer());
+    EXPECT_NEAR(player.currentTime(), elapsed, 0.05);
+    EXPECT_GE(frames, 10);
+    EXPECT_NEAR(testPatternFrameIndex(player.currentFrame()), player.currentTime() * 30, 2);
+}
+
+struct Monitor {
+    std::mutex mutex;
+    std::vector<float> samples;
+
+    double rms()
+    {
+        std::lock_guard lock(mutex);
+        double sum = 0;
+        for (float sample : samples)
+            sum += double(sample) * sample;
+        return samples.empty() ? 0 : std::sqrt(sum / double(samples.size()));
+    }
+};
+
+// Records the null sink's monitor while the event loop runs for `ms`.
+double monitorRms(int ms)
+{
+    PulseAudioSource source(QByteArrayLiteral("capture_null.monitor"), QStringLiteral("Test monitor"),
+        AudioCaptureFormat { 48000, 2 }, false);
+    Monitor monitor;
+    source.start(
+        [&](const float* interleaved, qsizetype frames, std::int64_t) {
+            std::lock_guard lock(monitor.mutex);
+            monitor.samples.insert(monitor.samples.end(), interleaved, interleaved + frames * 2);
+        },
+        [](const QString&) {});
+    test::runEventLoop(ms);
+    source.stop();
+    return monitor.rms();
+}
+
+class FFmpegPreviewMediaPlayerSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!server.isRunning())
+            GTEST_SKIP() << "PulseAudio is not available";
+        fixture();
+    }
+    test::PulseTestServer server { test::PulseTestServer::Options { true, false, 0.0 } };
+};
+
+TEST_F(FFmpegPreviewMediaPlayerSoundTest, theClockIsTheSoundHeard)
+{
+    FFmpegPreviewMediaPlayer player;
+    player.replaceCurrentItem(fixtureItem());
+    test::runEventLoop(200); // connected and readied
+    const double start = HostClock::now();
+    player.playImmediately(1.0);
+    // Sampled on the way: the sound's clock never runs ahead of the host.
+    double worstLead = 0;
+    while (HostClock::now() - start < 1.0) {
+        test::runEventLoop(20);
+        worstLead = std::max(worstLead, player.currentTime() - (HostClock::now() - start));
+    }
+    const double elapsed = HostClock::now() - start;
+    EXPECT_TRUE(player.playsThroughSoundServer());
+    EXPECT_NEAR(player.currentTime(), elapsed, 0.05);
+    EXPECT_LT(worstLead, 0.005);
+}
+
+TEST_F(FFmpegPreviewMediaPlayerSoundTest, soundReachesTheSinkAndMuteSilencesIt)
+{
+    FFmpegPreviewMediaPlayer player;
+    player.setPreferredForwardBufferDuration(1.5);
+    player.replaceCurrentItem(fixtureItem());
+    test::runEventLoop(200);
+    player.playImmediately(1.0);
+    test::runEventLoop(200);
+    EXPECT_GT(monitorRms(500), 0.1);
+    player.setMuted(true);
+    test::runEventLoop(200); // what the stream had buffered plays out
+    EXPECT_LT(monitorRms(500), 0.001);
+}
+
+TEST_F(FFmpegPreviewMediaPlayerSoundTest, pausesAtTheEndOnce)
+{
+    FFmpegPreviewMediaPlayer player;
+    player.replaceCurrentItem(fixtureItem());
+    int ends = 0;
+    QObject::connect(&player, &PreviewMediaPlayer::playedToEnd, [&] { ++ends; });
+    auto at = seek(player, 2.4);
+    ASSERT_TRUE(test::waitUntil([&] { return at->called; }, 5000));
+    player.playImmediately(1.0);
+    ASSERT_TRUE(test::waitUntil([&] { return ends > 0; }, 3000));
+    test::runEventLoop(200);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(player.rate(), 0.0);
+    EXPECT_DOUBLE_EQ(player.currentTime(), player.currentItemDuration());
+}
+
+} // namespace
+} // namespace velotrine
