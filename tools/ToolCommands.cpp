@@ -2,6 +2,7 @@
 
 #include "Core/Utilities/NumberText.h"
 #include "tools/ExportCommand.h"
+#include "tools/LibraryCommand.h"
 #include "tools/PreviewPlayCommand.h"
 #include "tools/ProjectLoadCommand.h"
 #include "tools/ProjectRoundtripCommand.h"
@@ -36,6 +37,7 @@ const std::vector<Command>& commands()
             QStringLiteral("export PACKAGE OUT [--format mp4|mov|gif|webp|png|jpeg|avif|fcpxml] [--size WxH] "
                            "[--range A-B] [--quality web|balanced|high|lossless] [--web-copy]"),
             runExport },
+        { QStringLiteral("library"), QStringLiteral("library [--projects DIR]"), runLibrary },
         { QStringLiteral("number-text"), QStringLiteral("number-text VALUE"), printNumber },
         { QStringLiteral("preview-play"), QStringLiteral("preview-play PACKAGE [--from S] [--for S]"), runPreviewPlay },
         { QStringLiteral("project-load"), QStringLiteral("project-load PACKAGE [OUT.json]"), runProjectLoad },

@@ -249,7 +249,13 @@ bool LegacyProjectImporter::isLegacyRoot(const QJsonObject& root)
 VelotrineProject LegacyProjectImporter::importProject(
     const QByteArray& data, const QString& packagePath, const PackageMediaServices& media)
 {
-    const QJsonDocument document = parseJsonDocument(data);
+    QJsonDocument document;
+    try {
+        document = parseJsonDocument(data);
+    } catch (const JsonError&) {
+        // The user reads why the project cannot open, not where the parser stopped.
+        throw VelotrineError::projectCorrupt(QStringLiteral("Project file is not valid JSON."));
+    }
     if (!document.isObject())
         throw VelotrineError::projectCorrupt(QStringLiteral("Project file is not valid JSON."));
     return importProject(document.object(), packagePath, media);

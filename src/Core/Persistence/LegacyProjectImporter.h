@@ -25,9 +25,9 @@ namespace LegacyProjectImporter {
 // reader would take it for an empty "Untitled" project.
 bool isLegacyRoot(const QJsonObject& root);
 
-// Throws JsonError when the bytes are not JSON, VelotrineError::projectCorrupt "Project file
-// is not valid JSON." when the root is not an object and "Unrecognized project format." when
-// it is not an older document; the migrator's error passes on.
+// Throws VelotrineError::projectCorrupt "Project file is not valid JSON." when the bytes are
+// not JSON or the root is not an object, and "Unrecognized project format." when it is not
+// an older document; the migrator's error passes on.
 VelotrineProject importProject(const QByteArray& data, const QString& packagePath, const PackageMediaServices& media);
 // The same for a root parsed already.
 VelotrineProject importProject(const QJsonObject& root, const QString& packagePath, const PackageMediaServices& media);

@@ -19,8 +19,10 @@ struct PackageMediaServices {
     // The project media repairs every loaded project goes through, in this order: fix
     // catalogue paths, register discovered media, relink timeline media, rebuild an empty
     // timeline. Changes the project in place, must not throw; called on the worker thread
-    // with the package folder.
-    std::function<void(VelotrineProject& project, const QString& packagePath)> repairMedia;
+    // (and again by the application state when it opens the package) with the package
+    // folder. Tells whether it changed the project, so an opened project is written back
+    // only when it did.
+    std::function<bool(VelotrineProject& project, const QString& packagePath)> repairMedia;
 };
 
 } // namespace velotrine

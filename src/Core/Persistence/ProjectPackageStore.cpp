@@ -241,6 +241,32 @@ void ProjectPackageStore::runSave(const std::shared_ptr<PendingSave>& pending)
     }
 }
 
+QFuture<void> ProjectPackageStore::removePackage(const QString& path)
+{
+    closeSaveQueue();
+    return runOn<void>(m_worker, [path] { removePackageNow(path); });
+}
+
+void ProjectPackageStore::removePackageNow(const QString& path)
+{
+    const QFileInfo given(path);
+    const QString folder = given.fileName().toLower() == QLatin1String(projectFileName) ? given.path() : path;
+    const QByteArray encoded = QFile::encodeName(folder);
+    struct stat info { };
+    if (::lstat(encoded.constData(), &info) != 0)
+        throw fileSystemError(errno, QStringLiteral("delete"), folder);
+    if (!S_ISDIR(info.st_mode)) {
+        if (::unlink(encoded.constData()) != 0)
+            throw fileSystemError(errno, QStringLiteral("delete"), folder);
+        return;
+    }
+    // removeRecursively removes links inside as links, never their targets; it returns no
+    // reason, but the last failing system call leaves its errno.
+    errno = 0;
+    if (!QDir(folder).removeRecursively())
+        throw fileSystemError(errno ? errno : EIO, QStringLiteral("delete"), folder);
+}
+
 QFuture<QString> ProjectPackageStore::defaultProjectsDirectory()
 {
     auto promise = std::make_shared<QPromise<QString>>();

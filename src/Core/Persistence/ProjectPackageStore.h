@@ -70,6 +70,13 @@ public:
     // that write. Autosaves of a large project therefore never pile up behind each other.
     QFuture<void> save(VelotrineProject project, const QString& path);
 
+    // Removes a package for good, after the calls queued before it, so that a save queued
+    // earlier cannot leave a lone project.json behind. A package that is a symbolic link is
+    // removed as the link; links inside are never followed. `path` is the package folder or
+    // the project.json inside it. Nothing at the path fails with the POSIX ENOENT
+    // SystemError; another failure is a POSIX SystemError too, with what is left in place.
+    QFuture<void> removePackage(const QString& path);
+
     // The folder new packages are made in, resolved on the main thread (the projects
     // folder store lives there): at once when called there, else on the main loop's next
     // turn, so a caller on another thread must not block the main thread while it waits.
@@ -79,6 +86,7 @@ public:
     // thread and for tests. Not serialised with the worker: prefer the futures.
     static void writeProjectAtomically(const VelotrineProject& project, const QString& path);
     static VelotrineProject loadPackage(const QString& packagePath, const PackageMediaServices& media);
+    static void removePackageNow(const QString& path);
 
     // How many times this store has written project.json (diagnostics and benchmarks).
     std::uint64_t writeCount() const { return m_writeCount.load(); }

@@ -19,8 +19,10 @@ using namespace test;
 class ProjectLoadingTest : public ::testing::Test {
 protected:
     ProjectLoadingTest()
-        : m_store(ProjectPackageStore::Services {
-            {}, { {}, [this](VelotrineProject&, const QString& package) { m_repairedPackages.append(package); } } })
+        : m_store(ProjectPackageStore::Services { {}, { {}, [this](VelotrineProject&, const QString& package) {
+                                                           m_repairedPackages.append(package);
+                                                           return false;
+                                                       } } })
     {
     }
 

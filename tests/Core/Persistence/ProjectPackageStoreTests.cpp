@@ -198,8 +198,10 @@ TEST(ProjectPackageStoreQueue, savesQueuedBehindEachOtherWriteOnlyTheNewest)
 {
     QTemporaryDir folder;
     QSemaphore release;
-    ProjectPackageStore store(
-        ProjectPackageStore::Services { {}, { {}, [&](VelotrineProject&, const QString&) { release.acquire(); } } });
+    ProjectPackageStore store(ProjectPackageStore::Services { {}, { {}, [&](VelotrineProject&, const QString&) {
+                                                                       release.acquire();
+                                                                       return false;
+                                                                   } } });
     const QString first
         = awaitResult(store.createPackage(folder.filePath(QStringLiteral("A.zephyrcut")), sampleProject()));
     const QString second

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace velotrine {
+
+// The top-level screen of the workspace window.
+enum class AppRoute { library, editor };
+
+} // namespace velotrine

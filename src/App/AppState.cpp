@@ -1,0 +1,169 @@
+#include "App/AppState.h"
+
+#include "App/AppLogging.h"
+#include "App/Services/PermissionSetupPanel.h"
+#include "App/Services/TransientOverlayCenter.h"
+#include "Core/EditorSettingsStore.h"
+#include "Core/Persistence/ProjectPackageStore.h"
+#include "Core/RecordingSettingsStore.h"
+#include "Core/Utilities/PerformanceMonitor.h"
+#include "Core/Utilities/UserDefaults.h"
+#include "Services/DropAssetLibrary.h"
+#include "Services/ProjectPackageStoreServices.h"
+#include "Services/ProjectsLocationStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+
+namespace velotrine {
+
+Q_LOGGING_CATEGORY(lcAppState, "com.quillhaven.Velotrine.AppState")
+
+AppState::Services AppState::Services::platform()
+{
+    Services services;
+    services.defaults = &UserDefaults::standard();
+    ProjectPackageStore::Services storeServices = defaultProjectPackageStoreServices();
+    services.repairMedia = storeServices.media.repairMedia;
+    services.packageStore = std::make_shared<ProjectPackageStore>(std::move(storeServices));
+    services.setProjectsDisplayPath = [](const QString& path) { ProjectsLocationStore::shared().setDisplayPath(path); };
+    services.ensureDropAssetDirectories = [] { DropAssetLibrary::shared().ensureDirectories(); };
+    services.permissionSnapshot = [] { return PermissionService::shared().snapshot(); };
+    return services;
+}
+
+AppState::AppState(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{
+    Q_ASSERT(m_services.defaults && m_services.packageStore);
+    m_recordingSettings = std::make_unique<RecordingSettingsStore>(*m_services.defaults);
+    m_editorSettings = std::make_unique<EditorSettingsStore>(*m_services.defaults);
+    m_performance = std::make_unique<PerformanceMonitor>();
+
+    m_autosaveTimer.setSingleShot(true);
+    m_autosaveTimer.setTimerType(Qt::PreciseTimer);
+    m_autosaveTimer.setInterval(kAutosaveDelayMs);
+    connect(&m_autosaveTimer, &QTimer::timeout, this, [this] { saveCurrent(); });
+    m_noticeTimer.setSingleShot(true);
+    m_noticeTimer.setTimerType(Qt::PreciseTimer);
+
+    startUp();
+}
+
+AppState::~AppState() = default;
+
+void AppState::startUp()
+{
+    // Connected phones and tablets are no capture devices on Linux: nothing to allow.
+    if (m_services.overlays) {
+        m_services.overlays->start();
+        // The recording hand-off answers this once it holds a recording session.
+        m_services.overlays->setIsRecording([] { return false; });
+    }
+    if (m_services.ensureDropAssetDirectories)
+        m_services.ensureDropAssetDirectories();
+
+    [](QPointer<AppState> self) -> QCoro::Task<> {
+        co_await self->refreshLibrary();
+        if (!self || !self->m_services.permissionSnapshot)
+            co_return;
+        const PermissionService::Snapshot snapshot = self->m_services.permissionSnapshot();
+        if (!snapshot.screenRecording && self->m_services.setupPanel)
+            self->m_services.setupPanel->show(self->m_editorSettings->appearanceMode());
+    }(this);
+}
+
+template <typename T> void AppState::assign(T& field, T value, void (AppState::*changed)())
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    emit(this->*changed)();
+}
+
+void AppState::setRoute(AppRoute route) { assign(m_route, route, &AppState::routeChanged); }
+
+void AppState::setProjects(QList<ProjectSummary> projects)
+{
+    assign(m_projects, std::move(projects), &AppState::projectsChanged);
+}
+
+void AppState::setLibraryLoadFailures(QList<LibraryLoadFailure> failures)
+{
+    m_libraryLoadFailures = std::move(failures);
+    emit libraryLoadFailuresChanged();
+}
+
+void AppState::setCurrentPackageURL(std::optional<QString> path)
+{
+    if (path)
+        path = QDir::cleanPath(QFileInfo(*path).absoluteFilePath());
+    assign(m_currentPackageURL, std::move(path), &AppState::currentPackageURLChanged);
+}
+
+void AppState::setCurrentProject(std::optional<VelotrineProject> project)
+{
+    assign(m_currentProject, std::move(project), &AppState::currentProjectChanged);
+}
+
+void AppState::setErrorMessage(std::optional<QString> message)
+{
+    assign(m_errorMessage, std::move(message), &AppState::errorMessageChanged);
+}
+
+void AppState::setTransientNotice(std::optional<QString> notice)
+{
+    assign(m_transientNotice, std::move(notice), &AppState::transientNoticeChanged);
+}
+
+void AppState::setNewProjectPresented(bool presented)
+{
+    assign(m_isNewProjectPresented, presented, &AppState::isNewProjectPresentedChanged);
+}
+
+void AppState::setKeyboardShortcutsPresented(bool presented)
+{
+    assign(m_isKeyboardShortcutsPresented, presented, &AppState::isKeyboardShortcutsPresentedChanged);
+}
+
+void AppState::setProcessingSmartZoom(bool processing)
+{
+    assign(m_isProcessingSmartZoom, processing, &AppState::isProcessingSmartZoomChanged);
+}
+
+void AppState::setProcessingMessage(std::optional<QString> message)
+{
+    assign(m_processingMessage, std::move(message), &AppState::processingMessageChanged);
+}
+
+void AppState::setRecordingBarVisible(bool visible)
+{
+    assign(m_isRecordingBarVisible, visible, &AppState::isRecordingBarVisibleChanged);
+}
+
+void AppState::advancePreviewRevision()
+{
+    ++m_previewRevision;
+    emit previewRevisionChanged();
+}
+
+void AppState::advanceCoverRevision()
+{
+    ++m_coverRevision;
+    emit coverRevisionChanged();
+}
+
+void AppState::advanceMediaLibraryEpoch()
+{
+    ++m_mediaLibraryEpoch;
+    emit mediaLibraryEpochChanged();
+}
+
+void AppState::syncPackageMediaWatcher()
+{
+    // The package media watcher follows the open package once the media services exist.
+}
+
+} // namespace velotrine

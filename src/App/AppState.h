@@ -1,0 +1,241 @@
+#pragma once
+
+#include "App/AppRoute.h"
+#include "App/ProjectSummary.h"
+#include "Core/Commands/CommandStack.h"
+#include "Core/Models/VelotrineProject.h"
+#include "Services/PermissionService.h"
+
+#include <QObject>
+#include <QTimer>
+#include <QUuid>
+
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace velotrine {
+
+class EditorCommand;
+class EditorSettingsStore;
+class PerformanceMonitor;
+class PermissionSetupPanel;
+class ProjectCoverService;
+class ProjectPackageStore;
+class RecordingSettingsStore;
+class TransientOverlayCenter;
+class UserDefaults;
+
+// The record the New Project sheet hands over.
+struct NewProjectSpec {
+    QString title;
+    std::int64_t width = 1920; // pixels
+    std::int64_t height = 1080; // pixels
+    double durationSeconds = 10;
+};
+
+// The one root of the running application: the route, the library list, the open project
+// (held by value, with its package folder), the alert and notice texts, the sheet flags, the
+// revision counters views watch, and the long-lived stores. Views read the project from here
+// and send every change back through perform(); nothing else writes the open project.
+//
+// Threads: main thread only. The multi-step flows (refresh, create, open, save, rename,
+// delete, cover) are coroutines on the main thread that await the package store's futures;
+// after each wait they check that the package and the open-project generation they started
+// for are still current and drop a result that is not.
+//
+// Observation: every observed property signals its …Changed only when it is assigned a
+// different value (projects by value, package paths as cleaned absolute paths), except
+// libraryLoadFailures, which signals on every assignment, and the three revision counters,
+// which only advance and always signal.
+class AppState : public QObject {
+    Q_OBJECT
+
+public:
+    // What the state is built on. Services that do not exist yet are empty, and the steps
+    // that need them are skipped. Tests build the state on fakes and a temporary folder.
+    struct Services {
+        // The preferences the settings stores read and write; required.
+        UserDefaults* defaults = nullptr;
+        // The serial package store, with the projects folder; required.
+        std::shared_ptr<ProjectPackageStore> packageStore;
+        // The project media repairs an opened package goes through again (the store ran
+        // them while loading); true when they changed the project.
+        std::function<bool(VelotrineProject& project, const QString& packagePath)> repairMedia;
+        // Publishes the projects folder's path text ("(unavailable)" when it cannot be had).
+        std::function<void(const QString& path)> setProjectsDisplayPath;
+        // Creates the user's drop-in asset folders.
+        std::function<void()> ensureDropAssetDirectories;
+        // Which privacy permissions are granted.
+        std::function<PermissionService::Snapshot()> permissionSnapshot;
+        std::shared_ptr<PermissionSetupPanel> setupPanel;
+        std::shared_ptr<TransientOverlayCenter> overlays;
+        std::shared_ptr<ProjectCoverService> covers;
+
+        // The running program's services, on the standard preferences.
+        static Services platform();
+    };
+
+    explicit AppState(Services services, QObject* parent = nullptr);
+    ~AppState() override;
+
+    // Observed state.
+    AppRoute route() const { return m_route; }
+    const QList<ProjectSummary>& projects() const { return m_projects; }
+    const QList<LibraryLoadFailure>& libraryLoadFailures() const { return m_libraryLoadFailures; }
+    const std::optional<QString>& currentPackageURL() const { return m_currentPackageURL; }
+    const std::optional<VelotrineProject>& currentProject() const { return m_currentProject; }
+    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    const std::optional<QString>& transientNotice() const { return m_transientNotice; }
+    bool isProcessingSmartZoom() const { return m_isProcessingSmartZoom; }
+    const std::optional<QString>& processingMessage() const { return m_processingMessage; }
+    bool isRecordingBarVisible() const { return m_isRecordingBarVisible; }
+    std::uint64_t previewRevision() const { return m_previewRevision; }
+    std::uint64_t coverRevision() const { return m_coverRevision; }
+    bool isNewProjectPresented() const { return m_isNewProjectPresented; }
+    bool isKeyboardShortcutsPresented() const { return m_isKeyboardShortcutsPresented; }
+    std::uint64_t mediaLibraryEpoch() const { return m_mediaLibraryEpoch; }
+
+    // Any part of the program raises or clears the alert, the notice and the sheets here.
+    void setErrorMessage(std::optional<QString> message);
+    void setTransientNotice(std::optional<QString> notice);
+    void setNewProjectPresented(bool presented);
+    void setKeyboardShortcutsPresented(bool presented);
+    void setProcessingSmartZoom(bool processing);
+    void setProcessingMessage(std::optional<QString> message);
+    void setRecordingBarVisible(bool visible);
+    void advancePreviewRevision();
+    void advanceCoverRevision();
+    void advanceMediaLibraryEpoch();
+
+    // Fixed for the life of the state.
+    CommandStack& commandStack() { return m_commandStack; }
+    RecordingSettingsStore& recordingSettings() { return *m_recordingSettings; }
+    EditorSettingsStore& editorSettings() { return *m_editorSettings; }
+    PerformanceMonitor& performance() { return *m_performance; }
+    ProjectPackageStore& packageStore() { return *m_services.packageStore; }
+    const Services& services() const { return m_services; }
+    // Advances whenever the open project changes identity (created, opened, closed by a
+    // delete, a recording opened); late results compare it.
+    std::uint64_t openProjectGeneration() const { return m_openProjectGeneration; }
+
+    // Editing (main thread, synchronous).
+    // Runs one undoable edit on the open project with the zoom and lane repairs. True when
+    // it was applied; false with no open project or when it failed (the failure is
+    // reported through reportError and the project, the history, the revisions and the
+    // pending autosave stay as they were).
+    bool perform(const std::shared_ptr<EditorCommand>& command);
+    // Take back or repeat the last edit. A failure raises the alert.
+    void undo();
+    void redo();
+    // One step of a drag: replaces the clip of the same id (a group carries its members);
+    // no history entry, no repair, no revision, no autosave.
+    void replaceClipLive(const TimelineClip& clip);
+    // Repairs gaps and overlaps on every lane; not undoable.
+    void healAllTimelineOverlaps(bool magnetGaps);
+    // Tells the user of a failure: a validation failure as a notice, a cancellation not at
+    // all, anything else as the alert.
+    void reportError(const std::exception& error);
+    // Shows a notice for `durationSeconds`; a newer notice replaces it and gets its own time.
+    void showTransientNotice(const QString& message, double durationSeconds);
+    // For values the editor keeps outside the history (its timeline zoom level, the export
+    // settings): stores the project as it is; the caller restarts the autosave.
+    void setProjectOutsideHistory(VelotrineProject project);
+    // Writes the open project 0.8 s after the last of a burst of calls.
+    void scheduleAutosave();
+    bool isAutosavePending() const { return m_autosaveTimer.isActive(); }
+
+    // The library and the packages (main thread, asynchronous).
+    QCoro::Task<> refreshLibrary();
+    QCoro::Task<> createBlankProject(NewProjectSpec spec);
+    QCoro::Task<> openProject(QString packagePath);
+    QCoro::Task<> saveCurrent();
+    QCoro::Task<> renameProject(QString packagePath, QString title);
+    QCoro::Task<> deleteProject(QString packagePath);
+    QCoro::Task<> deleteCurrentProject();
+    QCoro::Task<> updateCover(ProjectCover cover);
+    QCoro::Task<> importCustomCover();
+
+    static constexpr int kAutosaveDelayMs = 800;
+    static constexpr double kValidationNoticeSeconds = 2.8;
+    static constexpr double kCoverMaxPixelSize = 640;
+
+signals:
+    void routeChanged();
+    void projectsChanged();
+    void libraryLoadFailuresChanged();
+    void currentPackageURLChanged();
+    void currentProjectChanged();
+    void errorMessageChanged();
+    void transientNoticeChanged();
+    void isProcessingSmartZoomChanged();
+    void processingMessageChanged();
+    void isRecordingBarVisibleChanged();
+    void previewRevisionChanged();
+    void coverRevisionChanged();
+    void isNewProjectPresentedChanged();
+    void isKeyboardShortcutsPresentedChanged();
+    void mediaLibraryEpochChanged();
+
+private:
+    // The one setter of the observed properties: stores silently when equal.
+    template <typename T> void assign(T& field, T value, void (AppState::*changed)());
+
+    void setRoute(AppRoute route);
+    void setProjects(QList<ProjectSummary> projects);
+    void setLibraryLoadFailures(QList<LibraryLoadFailure> failures);
+    void setCurrentPackageURL(std::optional<QString> path);
+    void setCurrentProject(std::optional<VelotrineProject> project);
+
+    void startUp();
+    // Installs a project that was just created or opened, after the previous one is saved.
+    void installOpenedProject(const QString& packagePath, VelotrineProject project);
+    void closeOpenProject();
+    // Stops the autosave and writes the open project, again while edits arrived during
+    // the write, so switching projects never drops the last ones.
+    QCoro::Task<> flushOpenProject();
+    // The save itself: true when it wrote (or had nothing to write), false on a failure.
+    QCoro::Task<bool> writeOpenProject();
+    void refreshLibraryCoversOnly();
+    void touchOpenProjectLibraryRow(const QString& packagePath, const VelotrineProject& project);
+    bool packageHasCover(const QString& packagePath) const;
+    void startCoverJob(const QString& packagePath, const VelotrineProject& project);
+    // Remakes the cover image after a cover change and saves, while the package is open.
+    QCoro::Task<> remakeCover(QString packageFolder, std::uint64_t generation, VelotrineProject project);
+    bool isOpen(const QString& packageFolder, std::uint64_t generation) const;
+    void abutEveryLane(VelotrineProject& project, bool autoStackGapsOnly, bool overlapsOnly, double epsilonSeconds);
+    void syncPackageMediaWatcher();
+
+    Services m_services;
+
+    AppRoute m_route = AppRoute::library;
+    QList<ProjectSummary> m_projects;
+    QList<LibraryLoadFailure> m_libraryLoadFailures;
+    std::optional<QString> m_currentPackageURL;
+    std::optional<VelotrineProject> m_currentProject;
+    std::optional<QString> m_errorMessage;
+    std::optional<QString> m_transientNotice;
+    bool m_isProcessingSmartZoom = false;
+    std::optional<QString> m_processingMessage;
+    bool m_isRecordingBarVisible = false;
+    std::uint64_t m_previewRevision = 0;
+    std::uint64_t m_coverRevision = 0;
+    bool m_isNewProjectPresented = false;
+    bool m_isKeyboardShortcutsPresented = false;
+    std::uint64_t m_mediaLibraryEpoch = 0;
+
+    CommandStack m_commandStack;
+    std::unique_ptr<RecordingSettingsStore> m_recordingSettings;
+    std::unique_ptr<EditorSettingsStore> m_editorSettings;
+    std::unique_ptr<PerformanceMonitor> m_performance;
+
+    QTimer m_autosaveTimer;
+    QTimer m_noticeTimer;
+    std::uint64_t m_openProjectGeneration = 0;
+    std::uint64_t m_openRequest = 0; // the latest create or open asked for
+};
+
+} // namespace velotrine

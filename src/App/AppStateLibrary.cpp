@@ -1,0 +1,503 @@
+// The project library and the package lifecycle of the application state: listing, create,
+// open, save, rename, delete and the cover.
+#include "App/AppState.h"
+
+#include "App/AppLogging.h"
+#include "App/ProjectLibraryScan.h"
+#include "App/ProjectPackageNames.h"
+#include "App/Services/ProjectCoverService.h"
+#include "App/UserErrorText.h"
+#include "Core/Commands/EditPostProcessing.h"
+#include "Core/Commands/SetCoverCommand.h"
+#include "Core/Persistence/ProjectPackageStore.h"
+#include "Core/Timeline/TimelineClipLaneResolver.h"
+#include "Features/Export/ExportFrameCaches.h"
+
+#include <qcoro/qcorofuture.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace velotrine {
+
+using ProjectPackageNames::existsOnDisk;
+using ProjectPackageNames::packageFolder;
+
+namespace {
+
+constexpr int kMaxFlushPasses = 4;
+
+void sortNewestFirst(QList<ProjectSummary>& rows)
+{
+    std::stable_sort(rows.begin(), rows.end(),
+        [](const ProjectSummary& a, const ProjectSummary& b) { return a.modifiedAt > b.modifiedAt; });
+}
+
+double shownDuration(const VelotrineProject& project) { return std::max(0.0, project.timeline.duration().seconds); }
+
+QString coverImagePath(const QString& packagePath)
+{
+    return QDir(packagePath).filePath(QStringLiteral("Thumbnails/cover.jpg"));
+}
+
+} // namespace
+
+bool AppState::isOpen(const QString& folder, std::uint64_t generation) const
+{
+    return m_currentProject && m_currentPackageURL && *m_currentPackageURL == folder
+        && m_openProjectGeneration == generation;
+}
+
+QCoro::Task<> AppState::refreshLibrary()
+{
+    QPointer<AppState> self(this);
+    const std::shared_ptr<ProjectPackageStore> store = m_services.packageStore;
+    QString folder;
+    std::optional<QString> failure;
+    try {
+        folder = co_await store->defaultProjectsDirectory();
+    } catch (const std::exception& error) {
+        failure = userErrorText(error);
+    }
+    if (!self)
+        co_return;
+    if (m_services.setProjectsDisplayPath)
+        m_services.setProjectsDisplayPath(failure ? QStringLiteral("(unavailable)") : folder);
+    QStringList packages;
+    if (!failure) {
+        try {
+            packages = ProjectLibraryScan::listPackages(folder);
+        } catch (const std::exception& error) {
+            failure = userErrorText(error);
+        }
+    }
+    if (failure) {
+        setErrorMessage(*failure);
+        setLibraryLoadFailures({});
+        co_return;
+    }
+    // The store reads them one after another; asking for all at once spares a turn of the
+    // event loop between two packages.
+    QList<QFuture<VelotrineProject>> loads;
+    for (const QString& package : packages)
+        loads.append(store->load(package));
+    QList<ProjectSummary> rows;
+    QList<LibraryLoadFailure> failures;
+    for (qsizetype index = 0; index < packages.size(); ++index) {
+        const QString& package = packages.at(index);
+        std::optional<VelotrineProject> project;
+        QString reason;
+        try {
+            project = co_await loads[index];
+        } catch (const std::exception& error) {
+            reason = userErrorText(error);
+        }
+        if (!self)
+            co_return;
+        const QString name = QFileInfo(package).fileName();
+        if (!project) {
+            qCWarning(lcAppState).noquote() << QStringLiteral("[Velotrine] Skipping project %1: %2").arg(name, reason);
+            failures.append({ name, reason });
+            continue;
+        }
+        ProjectSummary row { package, project->metadata.title, project->metadata.modifiedAt, false,
+            ProjectLibraryScan::packageByteCount(package), shownDuration(*project) };
+        row.hasCover = packageHasCover(package);
+        if (!row.hasCover)
+            startCoverJob(package, *project);
+        rows.append(std::move(row));
+    }
+    sortNewestFirst(rows);
+    setProjects(std::move(rows));
+    setLibraryLoadFailures(std::move(failures));
+}
+
+bool AppState::packageHasCover(const QString& packagePath) const
+{
+    if (m_services.covers)
+        return m_services.covers->loadThumbnail(packagePath).has_value();
+    // Without the cover service a cover written by the recording still counts.
+    return QImageReader(coverImagePath(packagePath)).canRead();
+}
+
+void AppState::startCoverJob(const QString& packagePath, const VelotrineProject& project)
+{
+    if (!m_services.covers)
+        return;
+    [](QPointer<AppState> self, QString package, QFuture<QString> job) -> QCoro::Task<> {
+        std::optional<QString> failure;
+        try {
+            co_await job;
+        } catch (const std::exception& error) {
+            failure = userErrorText(error);
+        }
+        if (!self)
+            co_return;
+        if (failure) {
+            qCWarning(lcAppState).noquote()
+                << QStringLiteral("[Velotrine] Cover failed for %1: %2").arg(QFileInfo(package).fileName(), *failure);
+            co_return;
+        }
+        // A package deleted while its cover was made is gone for good.
+        if (existsOnDisk(package))
+            self->refreshLibraryCoversOnly();
+    }(this, packagePath, m_services.covers->ensureCover(packagePath, project, kCoverMaxPixelSize));
+}
+
+void AppState::refreshLibraryCoversOnly()
+{
+    if (!m_services.covers)
+        return;
+    QList<ProjectSummary> rows = m_projects;
+    for (ProjectSummary& row : rows) {
+        const std::optional<QImage> cover
+            = QFileInfo::exists(QDir(row.url).filePath(QStringLiteral("Thumbnails/cover.jpg")))
+            ? m_services.covers->loadThumbnail(row.url)
+            : std::nullopt;
+        row.hasCover = cover && !m_services.covers->isBlankish(*cover);
+    }
+    setProjects(std::move(rows));
+}
+
+void AppState::touchOpenProjectLibraryRow(const QString& packagePath, const VelotrineProject& project)
+{
+    const QString folder = packageFolder(packagePath);
+    const auto found = std::find_if(m_projects.cbegin(), m_projects.cend(),
+        [&](const ProjectSummary& row) { return packageFolder(row.url) == folder; });
+    if (found == m_projects.cend()) {
+        refreshLibrary();
+        return;
+    }
+    const qsizetype index = found - m_projects.cbegin();
+    QList<ProjectSummary> rows = m_projects;
+    ProjectSummary& row = rows[index];
+    row.title = project.metadata.title;
+    row.modifiedAt = project.metadata.modifiedAt;
+    row.durationSeconds = shownDuration(project);
+    row.hasCover = packageHasCover(packagePath);
+    row.byteCount = ProjectLibraryScan::packageByteCount(packagePath);
+    if (index != 0)
+        sortNewestFirst(rows);
+    setProjects(std::move(rows));
+}
+
+QCoro::Task<> AppState::createBlankProject(NewProjectSpec spec)
+{
+    QPointer<AppState> self(this);
+    const std::uint64_t request = ++m_openRequest;
+    const std::shared_ptr<ProjectPackageStore> store = m_services.packageStore;
+    QString folder;
+    std::optional<QString> failure;
+    try {
+        folder = co_await store->defaultProjectsDirectory();
+    } catch (const std::exception& error) {
+        failure = userErrorText(error);
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        setErrorMessage(*failure);
+        co_return;
+    }
+    const VelotrineProject project
+        = VelotrineProject::newBlank(spec.title, spec.width, spec.height, spec.durationSeconds);
+    QString made;
+    try {
+        made = co_await store->createPackage(ProjectPackageNames::uniquePackagePath(spec.title, folder), project);
+    } catch (const std::exception& error) {
+        failure = userErrorText(error);
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        setErrorMessage(*failure);
+        co_return;
+    }
+    if (request == m_openRequest) {
+        co_await flushOpenProject();
+        if (!self)
+            co_return;
+        if (request == m_openRequest)
+            installOpenedProject(made, project);
+    }
+    co_await refreshLibrary();
+}
+
+QCoro::Task<> AppState::openProject(QString packagePath)
+{
+    QPointer<AppState> self(this);
+    const std::uint64_t request = ++m_openRequest;
+    const std::shared_ptr<ProjectPackageStore> store = m_services.packageStore;
+    const QString folder = packageFolder(packagePath);
+    ExportFrameRenderer::clearFrameCaches();
+    std::optional<VelotrineProject> project;
+    std::optional<QString> failure;
+    try {
+        project = co_await store->load(folder);
+    } catch (const std::exception& error) {
+        failure = userErrorText(error);
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        setErrorMessage(*failure);
+        co_return;
+    }
+    if (request != m_openRequest)
+        co_return;
+    if (m_services.repairMedia && m_services.repairMedia(*project, folder)) {
+        try {
+            co_await store->save(*project, folder);
+        } catch (const std::exception& error) {
+            failure = userErrorText(error);
+        }
+        if (!self)
+            co_return;
+        if (failure) {
+            setErrorMessage(*failure);
+            co_return;
+        }
+        if (request != m_openRequest)
+            co_return;
+    }
+    EditPostProcessing::normalizeZoomOverlaps(*project);
+    TimelineClipLaneResolver::resolveOverlaps(*project, {});
+    co_await flushOpenProject();
+    if (!self || request != m_openRequest)
+        co_return;
+    installOpenedProject(folder, std::move(*project));
+}
+
+void AppState::installOpenedProject(const QString& packagePath, VelotrineProject project)
+{
+    ++m_openProjectGeneration;
+    // Commands find their targets by id: one recorded on the previous project must never
+    // be undone on this one.
+    m_commandStack.clearHistory();
+    setCurrentPackageURL(packageFolder(packagePath));
+    setCurrentProject(std::move(project));
+    setRoute(AppRoute::editor);
+    scheduleAutosave();
+    syncPackageMediaWatcher();
+}
+
+void AppState::closeOpenProject()
+{
+    m_autosaveTimer.stop();
+    ++m_openProjectGeneration;
+    m_commandStack.clearHistory();
+    setCurrentProject(std::nullopt);
+    setCurrentPackageURL(std::nullopt);
+    setRoute(AppRoute::library);
+    syncPackageMediaWatcher();
+}
+
+QCoro::Task<> AppState::flushOpenProject()
+{
+    QPointer<AppState> self(this);
+    // Edits that arrive while the write runs restart the autosave: write again for them.
+    for (int pass = 0; pass < kMaxFlushPasses && self && m_currentProject && m_autosaveTimer.isActive(); ++pass) {
+        m_autosaveTimer.stop();
+        if (!co_await writeOpenProject())
+            co_return;
+    }
+}
+
+QCoro::Task<> AppState::saveCurrent() { co_await writeOpenProject(); }
+
+QCoro::Task<bool> AppState::writeOpenProject()
+{
+    QPointer<AppState> self(this);
+    if (!m_currentProject || !m_currentPackageURL)
+        co_return true;
+    const QString folder = packageFolder(*m_currentPackageURL);
+    if (!existsOnDisk(folder))
+        co_return true;
+    const std::uint64_t generation = m_openProjectGeneration;
+    const VelotrineProject saving = *m_currentProject;
+    VelotrineProject copy = saving;
+    // Whole seconds, as project.json keeps them, so the open project and its row carry the
+    // date that a reload reads.
+    copy.metadata.modifiedAt = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
+    std::optional<QString> failure;
+    bool missing = false;
+    try {
+        co_await m_services.packageStore->save(copy, folder);
+    } catch (const std::exception& error) {
+        failure = userErrorText(error);
+        missing = isFileNotFound(error);
+    }
+    if (!self)
+        co_return false;
+    if (failure) {
+        if (!missing && existsOnDisk(folder))
+            setErrorMessage(*failure);
+        co_return false;
+    }
+    if (!isOpen(folder, generation))
+        co_return true;
+    // An edit made during the write stays; its own autosave writes it.
+    if (*m_currentProject == saving)
+        setCurrentProject(copy);
+    touchOpenProjectLibraryRow(folder, copy);
+    co_return true;
+}
+
+QCoro::Task<> AppState::renameProject(QString packagePath, QString title)
+{
+    QPointer<AppState> self(this);
+    const QString trimmed = title.trimmed();
+    if (trimmed.isEmpty())
+        co_return;
+    const QString folder = packageFolder(packagePath);
+    const std::shared_ptr<ProjectPackageStore> store = m_services.packageStore;
+    std::optional<QString> failure;
+    if (m_currentProject && m_currentPackageURL == folder) {
+        // The open project keeps its unsaved edits: the title goes in memory, the whole
+        // project is written, and only then does the folder move.
+        const std::uint64_t generation = m_openProjectGeneration;
+        VelotrineProject renamed = *m_currentProject;
+        renamed.metadata.title = trimmed;
+        setCurrentProject(std::move(renamed));
+        m_autosaveTimer.stop();
+        const bool saved = co_await writeOpenProject();
+        if (!self)
+            co_return;
+        if (!saved || !isOpen(folder, generation)) {
+            if (isOpen(folder, generation))
+                scheduleAutosave();
+            co_return;
+        }
+        QString moved;
+        try {
+            moved = ProjectPackageNames::renamePackageIfNeeded(folder, trimmed);
+        } catch (const std::exception& error) {
+            failure = userErrorText(error);
+        }
+        if (failure) {
+            setErrorMessage(*failure);
+            scheduleAutosave();
+            co_return;
+        }
+        setCurrentPackageURL(moved);
+        syncPackageMediaWatcher();
+        scheduleAutosave();
+    } else {
+        std::optional<VelotrineProject> project;
+        try {
+            project = co_await store->load(folder);
+            project->metadata.title = trimmed;
+            project->metadata.modifiedAt = QDateTime::currentDateTimeUtc();
+            co_await store->save(*project, folder);
+        } catch (const std::exception& error) {
+            failure = userErrorText(error);
+        }
+        if (!self)
+            co_return;
+        if (!failure) {
+            try {
+                ProjectPackageNames::renamePackageIfNeeded(folder, trimmed);
+            } catch (const std::exception& error) {
+                failure = userErrorText(error);
+            }
+        }
+        if (failure) {
+            setErrorMessage(*failure);
+            co_return;
+        }
+    }
+    co_await refreshLibrary();
+}
+
+QCoro::Task<> AppState::deleteProject(QString packagePath)
+{
+    QPointer<AppState> self(this);
+    const QString folder = packageFolder(packagePath);
+    if (m_currentPackageURL && packageFolder(*m_currentPackageURL) == folder)
+        closeOpenProject();
+    if (existsOnDisk(folder)) {
+        std::optional<QString> failure;
+        try {
+            co_await m_services.packageStore->removePackage(folder);
+        } catch (const std::exception& error) {
+            if (!isFileNotFound(error))
+                failure = userErrorText(error);
+        }
+        if (!self)
+            co_return;
+        if (failure) {
+            setErrorMessage(*failure);
+            co_return;
+        }
+    }
+    co_await refreshLibrary();
+}
+
+QCoro::Task<> AppState::deleteCurrentProject()
+{
+    QPointer<AppState> self(this);
+    if (!m_currentPackageURL)
+        co_return;
+    const QString folder = *m_currentPackageURL;
+    co_await deleteProject(folder);
+    if (self && m_currentPackageURL == folder)
+        closeOpenProject();
+}
+
+QCoro::Task<> AppState::updateCover(ProjectCover cover)
+{
+    if (!m_currentProject || !m_currentPackageURL)
+        co_return;
+    const QString folder = *m_currentPackageURL;
+    const std::uint64_t generation = m_openProjectGeneration;
+    const VelotrineProject before = *m_currentProject;
+    perform(std::make_shared<SetCoverCommand>(std::move(cover)));
+    co_await remakeCover(folder, generation, m_currentProject.value_or(before));
+}
+
+QCoro::Task<> AppState::importCustomCover()
+{
+    if (!m_currentProject || !m_currentPackageURL || !m_services.covers)
+        co_return;
+    const std::optional<QString> image = m_services.covers->chooseImagePanel();
+    if (!image || !m_currentProject || !m_currentPackageURL)
+        co_return;
+    const QString folder = *m_currentPackageURL;
+    const std::uint64_t generation = m_openProjectGeneration;
+    VelotrineProject copy = *m_currentProject;
+    try {
+        m_services.covers->importCustomCover(*image, folder, copy);
+    } catch (const std::exception& error) {
+        setErrorMessage(userErrorText(error));
+        co_return;
+    }
+    perform(std::make_shared<SetCoverCommand>(copy.cover));
+    co_await remakeCover(folder, generation, m_currentProject.value_or(copy));
+}
+
+QCoro::Task<> AppState::remakeCover(QString folder, std::uint64_t generation, VelotrineProject project)
+{
+    QPointer<AppState> self(this);
+    if (!m_services.covers)
+        co_return;
+    std::optional<QString> failure;
+    try {
+        co_await m_services.covers->ensureCover(folder, project, kCoverMaxPixelSize);
+    } catch (const std::exception& error) {
+        failure = userErrorText(error);
+    }
+    if (!self || !isOpen(folder, generation))
+        co_return;
+    if (failure) {
+        setErrorMessage(*failure);
+        co_return;
+    }
+    advanceCoverRevision();
+    co_await saveCurrent();
+}
+
+} // namespace velotrine

@@ -1,0 +1,340 @@
+#include "AppStateTestHarness.h"
+
+#include "Core/Commands/AddZoomCommand.h"
+
+#include "Core/Commands/CommandTestSupport.h"
+#include "Support/TestSupport.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+
+namespace velotrine::test {
+
+namespace {
+
+VelotrineProject editableProject(const QString& title, int modified = 1000)
+{
+    VelotrineProject project = titledProject(title, modified);
+    project.timeline.clips = { screenClip(1, 0, 10) };
+    return project;
+}
+
+std::shared_ptr<EditorCommand> addZoomAt(double start)
+{
+    return std::make_shared<AddZoomCommand>(zoomBlock(int(start * 10), start, start + 1));
+}
+
+QStringList rowTitles(const AppState& state)
+{
+    QStringList titles;
+    for (const ProjectSummary& row : state.projects())
+        titles.append(row.title);
+    return titles;
+}
+
+QString fileNameOf(const std::optional<QString>& path) { return path ? QFileInfo(*path).fileName() : QString(); }
+
+// Removing a file marked immutable fails even for root.
+class ImmutableFile {
+public:
+    explicit ImmutableFile(QString path)
+        : m_path(std::move(path))
+    {
+        writeFileBytes(m_path, "x");
+        m_active = QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("+i"), m_path }) == 0;
+    }
+    ~ImmutableFile()
+    {
+        if (m_active)
+            QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("-i"), m_path });
+    }
+    bool active() const { return m_active; }
+
+private:
+    QString m_path;
+    bool m_active = false;
+};
+
+} // namespace
+
+TEST(AppStateLibrary, lists_packagesByExtension_newestFirst_skippingHiddenAndResourceForks)
+{
+    AppStateHarness harness;
+    harness.writePackage(QStringLiteral("A.zephyrcut"), titledProject(QStringLiteral("A"), 3000));
+    harness.writePackage(QStringLiteral("B.velotrine"), titledProject(QStringLiteral("B"), 1000));
+    harness.writePackage(QStringLiteral("C.ZEPHYRCUT"), titledProject(QStringLiteral("C"), 2000));
+    harness.writePackage(QStringLiteral("._A.zephyrcut"), titledProject(QStringLiteral("fork")));
+    harness.writePackage(QStringLiteral(".hidden.zephyrcut"), titledProject(QStringLiteral("hidden")));
+    writeFileBytes(harness.packagePath(QStringLiteral("notes.txt")), "notes");
+    // Hidden files and links inside a package do not count towards its size.
+    writeFileBytes(harness.packagePath(QStringLiteral("A.zephyrcut/Media/clip.bin")), QByteArray(1000, 'x'));
+    writeFileBytes(harness.packagePath(QStringLiteral("A.zephyrcut/.cache")), QByteArray(5000, 'x'));
+    QFile::link(harness.packagePath(QStringLiteral("A.zephyrcut/Media/clip.bin")),
+        harness.packagePath(QStringLiteral("A.zephyrcut/link.bin")));
+
+    AppState& state = harness.start();
+    EXPECT_EQ(rowTitles(state), (QStringList { "A", "C", "B" }));
+    EXPECT_TRUE(state.libraryLoadFailures().isEmpty());
+    const qint64 projectBytes = QFileInfo(harness.packagePath(QStringLiteral("A.zephyrcut/project.json"))).size();
+    const qint64 coverBytes = QFileInfo(harness.packagePath(QStringLiteral("A.zephyrcut/Thumbnails/cover.jpg"))).size();
+    ASSERT_FALSE(state.projects().isEmpty());
+    // The row was counted before the background cover was written.
+    EXPECT_TRUE(state.projects().first().byteCount == projectBytes + 1000
+        || state.projects().first().byteCount == projectBytes + 1000 + coverBytes);
+    // Every package without a cover got one in the background, and the rows say so.
+    EXPECT_TRUE(waitUntil([&] {
+        return std::all_of(
+            state.projects().cbegin(), state.projects().cend(), [](const ProjectSummary& row) { return row.hasCover; });
+    }));
+}
+
+TEST(AppStateLibrary, unreadablePackages_areListedAsFailures_andCannotBeOpened)
+{
+    AppStateHarness harness;
+    QJsonObject newer = titledProject(QStringLiteral("Newer")).toJson();
+    newer[QStringLiteral("schemaVersion")] = 3;
+    const QString newerPath = harness.packagePath(QStringLiteral("Newer.zephyrcut"));
+    writeFileBytes(newerPath + QStringLiteral("/project.json"), QJsonDocument(newer).toJson());
+    writeFileBytes(harness.packagePath(QStringLiteral("Broken.zephyrcut/project.json")), "{ not json");
+
+    AppState& state = harness.start();
+    EXPECT_TRUE(state.projects().isEmpty());
+    QHash<QString, QString> reasons;
+    for (const LibraryLoadFailure& failure : state.libraryLoadFailures())
+        reasons.insert(failure.name, failure.reason);
+    EXPECT_EQ(reasons.size(), 2);
+    const QString newerText
+        = QStringLiteral("Project could not be opened: This project requires a newer Zephyrcut (schema 3).");
+    EXPECT_EQ(reasons.value(QStringLiteral("Newer.zephyrcut")), newerText);
+    EXPECT_EQ(reasons.value(QStringLiteral("Broken.zephyrcut")),
+        QStringLiteral("Project could not be opened: Project file is not valid JSON."));
+
+    await(state.openProject(newerPath));
+    EXPECT_EQ(state.errorMessage(), newerText);
+    EXPECT_FALSE(state.currentProject().has_value());
+    EXPECT_EQ(state.route(), AppRoute::library);
+}
+
+TEST(AppStateLibrary, createBlankProject_namesPackagesFromTitles)
+{
+    struct Row {
+        const char* title;
+        const char* package;
+    };
+    const Row rows[] = {
+        { "My/Demo: Intro", "My-Demo- Intro.zephyrcut" },
+        { "My/Demo: Intro", "My-Demo- Intro 2.zephyrcut" },
+        { "   ", "Untitled Project.zephyrcut" },
+        { ".hidden", "hidden.zephyrcut" },
+    };
+    AppStateHarness harness;
+    AppState& state = harness.start();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.title);
+        await(state.createBlankProject({ QString::fromUtf8(row.title), 1280, 720, 10 }));
+        EXPECT_EQ(fileNameOf(state.currentPackageURL()), QString::fromUtf8(row.package));
+        ASSERT_TRUE(state.currentProject().has_value());
+        EXPECT_EQ(state.currentProject()->metadata.title, QString::fromUtf8(row.title));
+        EXPECT_EQ(state.route(), AppRoute::editor);
+    }
+    EXPECT_EQ(state.projects().size(), 4); // the hidden-looking title is listed too
+}
+
+TEST(AppStateLibrary, renameProject_movesThePackageToItsTitle)
+{
+    struct Row {
+        const char* package;
+        const char* title;
+        const char* expectedPackage;
+        const char* expectedTitle;
+    };
+    const Row rows[] = {
+        { "Demo.zephyrcut", "Demo", "Demo.zephyrcut", "Demo" }, // already named so: stays
+        { "Demo 2.zephyrcut", "Demo", "Demo 3.zephyrcut", "Demo" }, // its own name counts as taken
+        { "Keep.zephyrcut", "  \n ", "Keep.zephyrcut", "Old" }, // blanks do nothing
+        { "Slash.zephyrcut", "/", "-.zephyrcut", "/" },
+        { "Dots.zephyrcut", "...", "Untitled.zephyrcut", "..." },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.package);
+        AppStateHarness harness;
+        harness.writePackage(QStringLiteral("Demo.zephyrcut"), titledProject(QStringLiteral("Demo")));
+        const QString path = harness.writePackage(QString::fromUtf8(row.package), titledProject(QStringLiteral("Old")));
+        AppState& state = harness.start();
+        await(state.renameProject(path, QString::fromUtf8(row.title)));
+        const QString moved = harness.packagePath(QString::fromUtf8(row.expectedPackage));
+        ASSERT_TRUE(QFileInfo(moved).isDir());
+        EXPECT_EQ(harness.readPackage(moved).metadata.title, QString::fromUtf8(row.expectedTitle));
+        EXPECT_FALSE(state.errorMessage().has_value());
+    }
+}
+
+TEST(AppStateLibrary, renamingTheOpenProject_keepsItsUnsavedEdit)
+{
+    AppStateHarness harness;
+    AppState& state = harness.openWith(QStringLiteral("Draft.zephyrcut"), editableProject(QStringLiteral("Draft")));
+    ASSERT_TRUE(state.perform(addZoomAt(2)));
+    ASSERT_TRUE(state.isAutosavePending());
+    await(state.renameProject(*state.currentPackageURL(), QStringLiteral("Final")));
+
+    const QString moved = harness.packagePath(QStringLiteral("Final.zephyrcut"));
+    EXPECT_EQ(state.currentPackageURL(), moved);
+    EXPECT_FALSE(QFileInfo::exists(harness.packagePath(QStringLiteral("Draft.zephyrcut"))));
+    EXPECT_EQ(state.currentProject()->metadata.title, QStringLiteral("Final"));
+    EXPECT_EQ(state.currentProject()->timeline.zooms.size(), 1);
+    const VelotrineProject written = harness.readPackage(moved);
+    EXPECT_EQ(written.metadata.title, QStringLiteral("Final"));
+    EXPECT_EQ(written.timeline.zooms.size(), 1);
+    EXPECT_EQ(rowTitles(state), QStringList { "Final" });
+}
+
+TEST(AppStateLibrary, autosave_writesOnce_0_8sAfterTheLastOfABurst)
+{
+    AppStateHarness harness;
+    AppState& state = harness.openWith(QStringLiteral("Burst.zephyrcut"), editableProject(QStringLiteral("Burst")));
+    await(state.saveCurrent());
+    const std::uint64_t writes = harness.store->writeCount();
+    ASSERT_TRUE(state.perform(addZoomAt(1)));
+    QTest::qWait(500);
+    ASSERT_TRUE(state.perform(addZoomAt(4)));
+    QElapsedTimer sinceSecond;
+    sinceSecond.start();
+    QTest::qWait(600);
+    EXPECT_EQ(harness.store->writeCount(), writes); // the first edit's save was replaced
+    ASSERT_TRUE(waitUntil([&] { return harness.store->writeCount() > writes; }, 2000));
+    EXPECT_GE(sinceSecond.elapsed(), 790);
+    QTest::qWait(900);
+    EXPECT_EQ(harness.store->writeCount(), writes + 1);
+    EXPECT_EQ(harness.readPackage(*state.currentPackageURL()).timeline.zooms.size(), 2);
+}
+
+TEST(AppStateLibrary, saving_movesTheRowToTheTop_andAdoptsTheWrittenDate)
+{
+    AppStateHarness harness;
+    harness.writePackage(QStringLiteral("New.zephyrcut"), titledProject(QStringLiteral("New"), 5000));
+    AppState& state = harness.openWith(QStringLiteral("Old.zephyrcut"), editableProject(QStringLiteral("Old"), 10));
+    await(state.refreshLibrary());
+    ASSERT_EQ(rowTitles(state), (QStringList { "New", "Old" }));
+    await(state.saveCurrent());
+    EXPECT_EQ(rowTitles(state), (QStringList { "Old", "New" }));
+    EXPECT_EQ(state.currentProject()->metadata.modifiedAt, state.projects().first().modifiedAt);
+    EXPECT_EQ(harness.readPackage(*state.currentPackageURL()).metadata.modifiedAt,
+        state.currentProject()->metadata.modifiedAt);
+}
+
+TEST(AppStateLibrary, savesInFlight_neverReplaceALaterEditOrAnotherProject)
+{
+    AppStateHarness harness;
+    AppState& state = harness.openWith(QStringLiteral("A.zephyrcut"), editableProject(QStringLiteral("A")));
+    const QString pathA = *state.currentPackageURL();
+
+    // An edit made while the save runs stays, and its own autosave writes it.
+    QCoro::Task<> save = state.saveCurrent();
+    ASSERT_TRUE(state.perform(addZoomAt(2)));
+    await(std::move(save));
+    EXPECT_EQ(state.currentProject()->timeline.zooms.size(), 1);
+    ASSERT_TRUE(state.isAutosavePending());
+    ASSERT_TRUE(waitUntil([&] { return !state.isAutosavePending(); }));
+    ASSERT_TRUE(waitUntil([&] { return harness.readPackage(pathA).timeline.zooms.size() == 1; }));
+
+    // A's save finishing after B opened leaves B as it was loaded.
+    const QString pathB = harness.writePackage(QStringLiteral("B.zephyrcut"), editableProject(QStringLiteral("B")));
+    QCoro::Task<> saveA = state.saveCurrent();
+    await(state.openProject(pathB));
+    await(std::move(saveA));
+    EXPECT_EQ(state.currentPackageURL(), pathB);
+    EXPECT_EQ(state.currentProject()->metadata.title, QStringLiteral("B"));
+    EXPECT_TRUE(state.currentProject()->timeline.zooms.isEmpty());
+}
+
+TEST(AppStateLibrary, switchingProjects_writesThePendingEdit_andForgetsTheHistory)
+{
+    AppStateHarness harness;
+    AppState& state = harness.openWith(QStringLiteral("A.zephyrcut"), editableProject(QStringLiteral("A")));
+    const QString pathA = *state.currentPackageURL();
+    const QString pathB = harness.writePackage(QStringLiteral("B.zephyrcut"), editableProject(QStringLiteral("B")));
+    ASSERT_TRUE(state.perform(addZoomAt(3)));
+    await(state.openProject(pathB));
+    EXPECT_EQ(harness.readPackage(pathA).timeline.zooms.size(), 1);
+    EXPECT_FALSE(state.commandStack().canUndo());
+    const VelotrineProject openedB = *state.currentProject();
+    state.undo();
+    EXPECT_EQ(state.currentProject()->timeline, openedB.timeline);
+
+    // Creating a project does the same.
+    ASSERT_TRUE(state.perform(addZoomAt(5)));
+    await(state.createBlankProject({ QStringLiteral("C"), 640, 360, 5 }));
+    EXPECT_EQ(harness.readPackage(pathB).timeline.zooms.size(), 1);
+    EXPECT_FALSE(state.commandStack().canUndo());
+}
+
+TEST(AppStateLibrary, savingAfterThePackageWasRemoved_writesAndShowsNothing)
+{
+    AppStateHarness harness;
+    AppState& state = harness.openWith(QStringLiteral("Gone.zephyrcut"), editableProject(QStringLiteral("Gone")));
+    ASSERT_TRUE(state.perform(addZoomAt(1)));
+    const std::uint64_t writes = harness.store->writeCount();
+    ASSERT_TRUE(QDir(*state.currentPackageURL()).removeRecursively());
+    await(state.saveCurrent());
+    EXPECT_EQ(harness.store->writeCount(), writes);
+    EXPECT_FALSE(state.errorMessage().has_value());
+    EXPECT_FALSE(QFileInfo::exists(*state.currentPackageURL()));
+}
+
+TEST(AppStateLibrary, deletingTheOpenProject_returnsToTheLibrary_evenWhenRemovalFails)
+{
+    AppStateHarness harness;
+    AppState& state = harness.openWith(QStringLiteral("Stuck.zephyrcut"), editableProject(QStringLiteral("Stuck")));
+    ImmutableFile stuck(harness.packagePath(QStringLiteral("Stuck.zephyrcut/Media/locked.bin")));
+    if (!stuck.active())
+        GTEST_SKIP() << "chattr is not available here";
+    ASSERT_TRUE(state.perform(addZoomAt(1)));
+    await(state.deleteCurrentProject());
+    EXPECT_FALSE(state.currentProject().has_value());
+    EXPECT_FALSE(state.currentPackageURL().has_value());
+    EXPECT_EQ(state.route(), AppRoute::library);
+    EXPECT_FALSE(state.isAutosavePending());
+    EXPECT_TRUE(state.errorMessage().has_value());
+}
+
+TEST(AppStateLibrary, deleteProject_removesLinksAsLinks_andAGonePackageOnlyRefreshes)
+{
+    AppStateHarness harness;
+    QTemporaryDir outside;
+    const QString target = QDir(outside.path()).filePath(QStringLiteral("Real.zephyrcut"));
+    QDir().mkpath(target);
+    ProjectPackageStore::writeProjectAtomically(titledProject(QStringLiteral("Linked")), target);
+    const QString link = harness.packagePath(QStringLiteral("Linked.zephyrcut"));
+    ASSERT_TRUE(QFile::link(target, link));
+    harness.writePackage(QStringLiteral("Other.zephyrcut"), titledProject(QStringLiteral("Other")));
+    AppState& state = harness.start();
+    ASSERT_EQ(state.projects().size(), 2);
+
+    await(state.deleteProject(link));
+    EXPECT_FALSE(QFileInfo(link).exists() || QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(QDir(target).filePath(QStringLiteral("project.json"))));
+    EXPECT_EQ(rowTitles(state), QStringList { "Other" });
+
+    await(state.deleteProject(harness.packagePath(QStringLiteral("Never.zephyrcut"))));
+    EXPECT_FALSE(state.errorMessage().has_value());
+    EXPECT_EQ(rowTitles(state), QStringList { "Other" });
+}
+
+TEST(AppStateLibrary, aCoverFinishingAfterItsPackageWasDeleted_bringsNothingBack)
+{
+    AppStateHarness harness;
+    harness.covers->holdJobs = true;
+    const QString path = harness.writePackage(QStringLiteral("Late.zephyrcut"), titledProject(QStringLiteral("Late")));
+    AppState& state = harness.start();
+    ASSERT_GE(harness.covers->ensureCalls, 1);
+    await(state.deleteProject(path));
+    harness.covers->releaseHeldJobs();
+    QTest::qWait(50);
+    await(state.refreshLibrary());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(state.projects().isEmpty());
+    EXPECT_TRUE(state.libraryLoadFailures().isEmpty());
+}
+
+} // namespace velotrine::test

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "App/AppState.h"
+#include "App/Services/PermissionSetupPanel.h"
+#include "App/Services/ProjectCoverService.h"
+#include "App/Services/TransientOverlayCenter.h"
+#include "Core/Persistence/ProjectPackageStore.h"
+#include "Core/Utilities/UserDefaults.h"
+#include "Core/Utilities/VelotrineError.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPromise>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace velotrine::test {
+
+// Covers are a small JPEG written into Thumbnails of a package that still exists; a held
+// job finishes only when released, so a test can act while it runs.
+class FakeCoverService : public ProjectCoverService {
+public:
+    bool holdJobs = false;
+    int ensureCalls = 0;
+
+    QFuture<QString> ensureCover(const QString& packagePath, const VelotrineProject&, double) override
+    {
+        ++ensureCalls;
+        auto promise = std::make_shared<QPromise<QString>>();
+        promise->start();
+        QFuture<QString> future = promise->future();
+        auto finish = [promise, packagePath] {
+            if (!QFileInfo(packagePath).isDir()) {
+                promise->setException(std::make_exception_ptr(VelotrineError::exportFailed(QStringLiteral("gone"))));
+            } else {
+                QDir(packagePath).mkpath(QStringLiteral("Thumbnails"));
+                QImage image(8, 8, QImage::Format_RGB32);
+                image.fill(Qt::red);
+                image.setPixel(0, 0, qRgb(0, 0, 255));
+                image.save(QDir(packagePath).filePath(QStringLiteral("Thumbnails/cover.jpg")), "JPEG");
+                promise->addResult(QDir(packagePath).filePath(QStringLiteral("Thumbnails/cover.jpg")));
+            }
+            promise->finish();
+        };
+        if (holdJobs)
+            m_held.push_back(std::move(finish));
+        else
+            finish();
+        return future;
+    }
+    std::optional<QImage> loadThumbnail(const QString& packagePath) const override
+    {
+        QImage image(QDir(packagePath).filePath(QStringLiteral("Thumbnails/cover.jpg")));
+        return image.isNull() ? std::nullopt : std::optional<QImage>(image);
+    }
+    bool isBlankish(const QImage&) const override { return false; }
+    std::optional<QString> chooseImagePanel() override { return std::nullopt; }
+    void importCustomCover(const QString&, const QString&, VelotrineProject&) override { }
+
+    void releaseHeldJobs()
+    {
+        auto held = std::move(m_held);
+        for (auto& finish : held)
+            finish();
+    }
+
+private:
+    std::vector<std::function<void()>> m_held;
+};
+
+class FakeOverlayCenter : public TransientOverlayCenter {
+public:
+    int starts = 0;
+    int dismissals = 0;
+    std::function<bool()> isRecording;
+    void start() override { ++starts; }
+    void setIsRecording(std::function<bool()> predicate) override { isRecording = std::move(predicate); }
+    void dismissAll() override { ++dismissals; }
+};
+
+class FakeSetupPanel : public PermissionSetupPanel {
+public:
+    int shows = 0;
+    int orderOuts = 0;
+    void show(AppearanceMode) override { ++shows; }
+    void orderOut() override { ++orderOuts; }
+};
+
+// Waits with the event loop running until the condition holds; false on timeout.
+inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+// Runs a flow of the state to its end with the event loop running.
+inline void await(QCoro::Task<> task) { QCoro::waitFor(std::move(task)); }
+
+// The application state on a temporary projects folder, fake covers, overlays and setup
+// panel, and preferences of its own.
+class AppStateHarness {
+    // First, so the folder outlives the state and the store.
+    QTemporaryDir m_root;
+    std::unique_ptr<UserDefaults> m_defaults;
+
+public:
+    AppStateHarness()
+    {
+        EXPECT_TRUE(m_root.isValid());
+        QDir(m_root.path()).mkpath(QStringLiteral("Projects"));
+        m_defaults = std::make_unique<UserDefaults>(m_root.filePath(QStringLiteral("defaults.json")));
+        ProjectPackageStore::Services storeServices;
+        const QString folder = projectsFolder();
+        storeServices.projectsDirectory = [folder] { return folder; };
+        store = std::make_shared<ProjectPackageStore>(std::move(storeServices));
+    }
+
+    QString projectsFolder() const { return m_root.filePath(QStringLiteral("Projects")); }
+    QString packagePath(const QString& name) const { return QDir(projectsFolder()).filePath(name); }
+
+    // Writes a package with the project, as the store lays it out.
+    QString writePackage(const QString& name, const VelotrineProject& project) const
+    {
+        const QString path = packagePath(name);
+        QDir().mkpath(path);
+        ProjectPackageStore::writeProjectAtomically(project, path);
+        return path;
+    }
+    VelotrineProject readPackage(const QString& path) const { return ProjectPackageStore::loadPackage(path, {}); }
+
+    // Makes the state and lets its start-up scan finish.
+    AppState& start(std::function<void(AppState::Services&)> adjust = {})
+    {
+        AppState::Services services;
+        services.defaults = m_defaults.get();
+        services.packageStore = store;
+        services.covers = covers;
+        services.overlays = overlays;
+        services.setupPanel = setupPanel;
+        services.permissionSnapshot = [] { return PermissionService::Snapshot { true }; };
+        if (adjust)
+            adjust(services);
+        state = std::make_unique<AppState>(std::move(services));
+        await(state->refreshLibrary());
+        return *state;
+    }
+
+    // Opens a package written with the project and waits until it is the open one.
+    AppState& openWith(const QString& name, const VelotrineProject& project)
+    {
+        const QString path = writePackage(name, project);
+        if (!state)
+            start();
+        await(state->openProject(path));
+        EXPECT_TRUE(state->currentProject().has_value()) << name.toStdString();
+        return *state;
+    }
+
+    std::shared_ptr<ProjectPackageStore> store;
+    std::shared_ptr<FakeCoverService> covers = std::make_shared<FakeCoverService>();
+    std::shared_ptr<FakeOverlayCenter> overlays = std::make_shared<FakeOverlayCenter>();
+    std::shared_ptr<FakeSetupPanel> setupPanel = std::make_shared<FakeSetupPanel>();
+    std::unique_ptr<AppState> state;
+};
+
+// A project with a title and a modification date, for library rows.
+inline VelotrineProject titledProject(const QString& title, int modifiedSecondsSinceEpoch = 1000)
+{
+    VelotrineProject project;
+    project.id = QUuid::createUuid();
+    project.metadata.title = title;
+    project.metadata.modifiedAt = QDateTime::fromSecsSinceEpoch(modifiedSecondsSinceEpoch, Qt::UTC);
+    return project;
+}
+
+} // namespace velotrine::test
