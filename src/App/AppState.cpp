@@ -8,6 +8,7 @@
 #include "Core/RecordingSettingsStore.h"
 #include "Core/Utilities/PerformanceMonitor.h"
 #include "Core/Utilities/UserDefaults.h"
+#include "Features/Recording/WebcamPreviewController.h"
 #include "Services/DropAssetLibrary.h"
 #include "Services/ProjectPackageStoreServices.h"
 #include "Services/ProjectsLocationStore.h"
@@ -30,6 +31,7 @@ AppState::Services AppState::Services::platform()
     services.setProjectsDisplayPath = [](const QString& path) { ProjectsLocationStore::shared().setDisplayPath(path); };
     services.ensureDropAssetDirectories = [] { DropAssetLibrary::shared().ensureDirectories(); };
     services.permissionSnapshot = [] { return PermissionService::shared().snapshot(); };
+    services.hideWebcamPreview = [] { WebcamPreviewController::shared().hide(); };
     return services;
 }
 

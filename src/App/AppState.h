@@ -25,6 +25,7 @@ class PerformanceMonitor;
 class PermissionSetupPanel;
 class ProjectCoverService;
 class ProjectPackageStore;
+class RecordPanelController;
 class RecordingSettingsStore;
 class TransientOverlayCenter;
 class UserDefaults;
@@ -74,6 +75,9 @@ public:
         std::shared_ptr<PermissionSetupPanel> setupPanel;
         std::shared_ptr<TransientOverlayCenter> overlays;
         std::shared_ptr<ProjectCoverService> covers;
+        std::shared_ptr<RecordPanelController> recordPanel;
+        // Takes the floating webcam preview off the screen.
+        std::function<void()> hideWebcamPreview;
 
         // The running program's services, on the standard preferences.
         static Services platform();
@@ -147,6 +151,8 @@ public:
     // Writes the open project 0.8 s after the last of a burst of calls.
     void scheduleAutosave();
     bool isAutosavePending() const { return m_autosaveTimer.isActive(); }
+    // Drops the pending autosave (the quit path saves at once instead).
+    void stopAutosave() { m_autosaveTimer.stop(); }
 
     // The library and the packages (main thread, asynchronous).
     QCoro::Task<> refreshLibrary();

@@ -1,20 +1,74 @@
 #include "App/VelotrineApplication.h"
 
+#include "App/AppState.h"
+#include "App/VelotrineAppDelegate.h"
+#include "App/WorkspaceWindow.h"
+#include "Platform/Desktop/DesktopActions.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QFileDialog>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include <memory>
 
 namespace velotrine {
+
+namespace {
+
+// The desktop's own actions, with the folder chooser on widgets.
+class WidgetDesktopActions final : public DesktopActions {
+public:
+    explicit WidgetDesktopActions(std::unique_ptr<DesktopActions> system)
+        : m_system(std::move(system))
+    {
+    }
+
+    std::optional<QString> chooseFolder(const FolderRequest& request) override
+    {
+        QFileDialog dialog(QApplication::activeWindow(), request.message, request.startDirectory);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        dialog.setLabelText(QFileDialog::Accept, request.prompt);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().first();
+    }
+    void revealFolder(const QString& path) override { m_system->revealFolder(path); }
+    bool launch(const QString& program, const QStringList& arguments) override
+    {
+        return m_system->launch(program, arguments);
+    }
+    void activateApplication() override { m_system->activateApplication(); }
+
+private:
+    std::unique_ptr<DesktopActions> m_system;
+};
+
+} // namespace
 
 int runVelotrineApplication(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velotrine"));
     QApplication::setOrganizationName(QStringLiteral("Velotrine"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    DesktopActions::install(std::make_unique<WidgetDesktopActions>(DesktopActions::makeSystem()));
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Velotrine"));
-    window.resize(1480, 920);
+    AppState state(AppState::Services::platform());
+    VelotrineAppDelegate delegate(state, {});
+    WorkspaceWindow window(state);
     window.show();
+    // The window manager may have placed the window smaller than asked.
+    QTimer::singleShot(0, &delegate, [&delegate] { delegate.ensureComfortableWorkspaceFrames(); });
+    QObject::connect(
+        &app, &QGuiApplication::applicationStateChanged, &state, [&state, &delegate](Qt::ApplicationState now) {
+            if (now == Qt::ApplicationInactive)
+                state.saveCurrent();
+            else if (now == Qt::ApplicationActive)
+                delegate.ensureComfortableWorkspaceFrames();
+        });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &state, [&state] { state.saveCurrent(); });
     return app.exec();
 }
 

@@ -46,6 +46,8 @@ std::unique_ptr<DesktopActions>& installed()
 
 DesktopActions& DesktopActions::instance() { return *installed(); }
 
+std::unique_ptr<DesktopActions> DesktopActions::makeSystem() { return std::make_unique<SystemDesktopActions>(); }
+
 void DesktopActions::install(std::unique_ptr<DesktopActions> actions)
 {
     installed() = actions ? std::move(actions) : std::make_unique<SystemDesktopActions>();

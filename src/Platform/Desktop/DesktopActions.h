@@ -33,6 +33,8 @@ public:
     virtual void activateApplication() = 0;
 
     static DesktopActions& instance();
+    // A new instance of the default, for a layer that adds its own chooser in front of it.
+    static std::unique_ptr<DesktopActions> makeSystem();
     // Replaces the instance (the application's widget layer, tests); null restores the default.
     static void install(std::unique_ptr<DesktopActions> actions);
 };

@@ -1,0 +1,11 @@
+#include "App/EditorNotifications.h"
+
+namespace velotrine {
+
+EditorNotifications& EditorNotifications::shared()
+{
+    static EditorNotifications notifications;
+    return notifications;
+}
+
+} // namespace velotrine

@@ -1,0 +1,176 @@
+#include "App/VelotrineAppDelegate.h"
+
+#include "App/AppLogging.h"
+#include "App/AppState.h"
+#include "App/Services/PermissionSetupPanel.h"
+#include "App/Services/RecordPanelController.h"
+#include "App/Services/TransientOverlayCenter.h"
+#include "App/WorkspaceFrameRules.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+namespace velotrine {
+
+namespace {
+
+VelotrineAppDelegate* g_shared = nullptr;
+
+constexpr const char* kWorkspaceName = "velotrine-workspace";
+
+// Moves and resizes the frame (decorations included) to `frame`.
+void setFrame(QWidget* window, const QRectF& frame)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const int extraWidth = outer.width() - inner.width();
+    const int extraHeight = outer.height() - inner.height();
+    const QRect target = frame.toRect();
+    window->resize(std::max(1, target.width() - extraWidth), std::max(1, target.height() - extraHeight));
+    window->move(target.topLeft());
+}
+
+} // namespace
+
+VelotrineAppDelegate::VelotrineAppDelegate(AppState& state, Hooks hooks, QObject* parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_hooks(std::move(hooks))
+{
+    if (!m_hooks.quit)
+        m_hooks.quit = [] { QCoreApplication::quit(); };
+    g_shared = this;
+}
+
+VelotrineAppDelegate::~VelotrineAppDelegate()
+{
+    if (g_shared == this)
+        g_shared = nullptr;
+}
+
+VelotrineAppDelegate* VelotrineAppDelegate::shared() { return g_shared; }
+
+bool VelotrineAppDelegate::isWorkspaceWindow(const QWidget* window)
+{
+    return window && window->isWindow() && window->objectName() == QLatin1String(kWorkspaceName)
+        && window->windowType() != Qt::Tool;
+}
+
+QList<QWidget*> VelotrineAppDelegate::workspaceWindows()
+{
+    QList<QWidget*> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (isWorkspaceWindow(window))
+            windows.append(window);
+    return windows;
+}
+
+QRectF VelotrineAppDelegate::usableArea(const QWidget* window)
+{
+    const QScreen* screen = window ? window->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? QRectF(screen->availableGeometry()) : WorkspaceFrameRules::fallbackUsableArea();
+}
+
+void VelotrineAppDelegate::ensureComfortableWorkspaceFrame(QWidget* window)
+{
+    if (!isWorkspaceWindow(window))
+        return;
+    const QRectF frame = window->frameGeometry();
+    if (!WorkspaceFrameRules::isTooSmall(frame.size()))
+        return;
+    setFrame(window, WorkspaceFrameRules::comfortableFrame(frame, usableArea(window)));
+}
+
+void VelotrineAppDelegate::ensureComfortableWorkspaceFrames()
+{
+    for (QWidget* window : workspaceWindows())
+        ensureComfortableWorkspaceFrame(window);
+}
+
+void VelotrineAppDelegate::applyWorkspaceFrame(AppRoute route)
+{
+    if (m_lastAppliedRoute == route)
+        return;
+    m_lastAppliedRoute = route;
+    for (QWidget* window : workspaceWindows())
+        setFrame(window, WorkspaceFrameRules::routeFrame(route, usableArea(window)));
+}
+
+void VelotrineAppDelegate::quitFromCloseButton()
+{
+    if (!m_isQuitting)
+        runQuitSequence();
+}
+
+void VelotrineAppDelegate::quitAfterLastMainWindow(const QWidget* closing)
+{
+    if (m_isQuitting)
+        return;
+    for (const QWidget* window : workspaceWindows()) {
+        if (window != closing && (window->isVisible() || window->isMinimized()))
+            return;
+    }
+    runQuitSequence();
+}
+
+void VelotrineAppDelegate::runQuitSequence()
+{
+    m_isQuitting = true;
+    if (m_hooks.pausePlayback)
+        m_hooks.pausePlayback();
+    dismissAccessoryWindows();
+    // The last edit may be younger than the autosave's delay: write it now and wait for the
+    // write, with the event loop running but for a bounded time.
+    m_state.stopAutosave();
+    auto finished = std::make_shared<bool>(false);
+    QEventLoop waiting;
+    QPointer<QEventLoop> loop(&waiting);
+    [](QPointer<AppState> state, std::shared_ptr<bool> done, QPointer<QEventLoop> loop) -> QCoro::Task<> {
+        if (state)
+            co_await state->saveCurrent();
+        *done = true;
+        if (loop)
+            loop->quit();
+    }(&m_state, finished, loop);
+    if (!*finished) {
+        QTimer::singleShot(m_hooks.saveTimeoutMs, &waiting, &QEventLoop::quit);
+        waiting.exec();
+    }
+    if (!*finished)
+        qCWarning(lcAppState).noquote() << "[Velotrine] Quitting before the project was saved";
+    m_hooks.quit();
+}
+
+void VelotrineAppDelegate::dismissAccessoryWindows()
+{
+    if (m_hooks.hideTooltipPanel)
+        m_hooks.hideTooltipPanel();
+    const AppState::Services& services = m_state.services();
+    if (services.overlays)
+        services.overlays->dismissAll();
+    if (services.recordPanel) {
+        if (QWidget* panel = services.recordPanel->panel()) {
+            services.recordPanel->saveOrigin(panel->frameGeometry().topLeft());
+            services.recordPanel->setWantsVisible(false);
+            panel->hide();
+        } else {
+            services.recordPanel->setWantsVisible(false);
+        }
+    }
+    if (services.hideWebcamPreview)
+        services.hideWebcamPreview();
+    if (services.setupPanel)
+        services.setupPanel->orderOut();
+    if (m_hooks.teardownFullscreenPreview)
+        m_hooks.teardownFullscreenPreview();
+}
+
+} // namespace velotrine

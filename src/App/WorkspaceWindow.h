@@ -1,0 +1,33 @@
+#pragma once
+
+#include "App/RootView.h"
+
+#include <QMainWindow>
+
+namespace velotrine {
+
+class AppState;
+
+// The main window: the library or the editor (its RootView), 1480 × 920 by default and never
+// smaller in content than 1280 × 800. Its close button and Ctrl+W quit the application
+// through the app delegate; closed any other way (from the program) it quits once no other
+// workspace window is visible or minimised. Main thread.
+class WorkspaceWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr const char* windowName = "velotrine-workspace";
+
+    WorkspaceWindow(AppState& state, RootView::Factories factories = {}, QWidget* parent = nullptr);
+
+    RootView* rootView() const { return m_root; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    RootView* m_root = nullptr;
+};
+
+} // namespace velotrine

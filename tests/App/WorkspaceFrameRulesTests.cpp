@@ -1,0 +1,45 @@
+#include "App/WorkspaceFrameRules.h"
+
+#include <gtest/gtest.h>
+
+namespace velotrine {
+namespace {
+
+::testing::AssertionResult sameFrame(const QRectF& actual, const QRectF& expected)
+{
+    const double tolerance = 1e-6;
+    if (std::abs(actual.x() - expected.x()) < tolerance && std::abs(actual.y() - expected.y()) < tolerance
+        && std::abs(actual.width() - expected.width()) < tolerance
+        && std::abs(actual.height() - expected.height()) < tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual.width() << "x" << actual.height() << " at (" << actual.x() << ", "
+                                         << actual.y() << "), expected " << expected.width() << "x" << expected.height()
+                                         << " at (" << expected.x() << ", " << expected.y() << ")";
+}
+
+TEST(WorkspaceFrameRules, routesAndTheComfortableSizeOnTwoScreens)
+{
+    const QRectF laptop(0, 0, 1440, 900);
+    const QRectF wide(0, 25, 2560, 1415);
+    using WorkspaceFrameRules::comfortableFrame;
+    using WorkspaceFrameRules::routeFrame;
+    EXPECT_TRUE(sameFrame(routeFrame(AppRoute::editor, laptop), QRectF(144, 45, 1152, 810)));
+    EXPECT_TRUE(sameFrame(routeFrame(AppRoute::library, laptop), QRectF(43.2, 36, 1353.6, 828)));
+    EXPECT_TRUE(sameFrame(comfortableFrame(QRectF(300, 200, 1280, 800), laptop), QRectF(86.4, 72, 1353.6, 828)));
+    EXPECT_TRUE(sameFrame(routeFrame(AppRoute::library, wide), QRectF(540, 272.5, 1480, 920)));
+    EXPECT_TRUE(sameFrame(routeFrame(AppRoute::editor, wide), QRectF(256, 95.75, 2048, 1273.5)));
+    EXPECT_TRUE(sameFrame(comfortableFrame(QRectF(300, 200, 1200, 700), wide), QRectF(300, 200, 1380, 860)));
+}
+
+TEST(WorkspaceFrameRules, tooSmallBelowHalfAPointUnderTheComfortableSize)
+{
+    EXPECT_FALSE(WorkspaceFrameRules::isTooSmall(QSizeF(1379.5, 900)));
+    EXPECT_TRUE(WorkspaceFrameRules::isTooSmall(QSizeF(1379.4, 900)));
+    EXPECT_TRUE(WorkspaceFrameRules::isTooSmall(QSizeF(1500, 859.4)));
+    // A frame already large enough is left alone, even when it is larger than the cap.
+    const QRectF large(10, 10, 1500, 950);
+    EXPECT_EQ(WorkspaceFrameRules::comfortableFrame(large, QRectF(0, 0, 1440, 900)), large);
+}
+
+} // namespace
+} // namespace velotrine

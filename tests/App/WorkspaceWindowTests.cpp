@@ -1,0 +1,250 @@
+#include "App/PlaceholderPages.h"
+#include "App/RootView.h"
+#include "App/Services/RecordPanelController.h"
+#include "App/VelotrineAppDelegate.h"
+#include "App/WorkspaceFrameRules.h"
+#include "App/WorkspaceWindow.h"
+#include "Core/Commands/AddZoomCommand.h"
+
+#include "AppStateTestHarness.h"
+#include "Core/Commands/CommandTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QtTest/qtestspontaneevent.h>
+
+namespace velotrine::test {
+
+namespace {
+
+class FakeRecordPanel : public RecordPanelController {
+public:
+    explicit FakeRecordPanel(UserDefaults& defaults)
+        : m_defaults(defaults)
+    {
+        window.setObjectName(QLatin1String(windowName));
+        window.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+        window.setGeometry(120, 80, 300, 60);
+    }
+    void show(AppState&) override
+    {
+        window.show();
+        wanted = true;
+    }
+    QWidget* panel() const override { return shown ? const_cast<QWidget*>(&window) : nullptr; }
+    bool wantsVisible() const override { return wanted; }
+    void setWantsVisible(bool value) override { wanted = value; }
+    void saveOrigin(QPoint origin) override { writeOrigin(m_defaults, origin); }
+
+    QWidget window;
+    bool shown = true;
+    bool wanted = true;
+
+private:
+    UserDefaults& m_defaults;
+};
+
+// The state, the delegate and workspace windows, with the quit recorded instead of run.
+struct Workspace {
+    AppStateHarness harness;
+    std::unique_ptr<UserDefaults> panelDefaults;
+    std::shared_ptr<FakeRecordPanel> recordPanel;
+    int quits = 0;
+    int tooltipHides = 0;
+    int webcamHides = 0;
+    std::unique_ptr<VelotrineAppDelegate> delegate;
+    std::vector<std::unique_ptr<WorkspaceWindow>> windows;
+
+    explicit Workspace(int windowCount = 1)
+    {
+        panelDefaults = std::make_unique<UserDefaults>(harness.projectsFolder() + QStringLiteral("/../panel.json"));
+        recordPanel = std::make_shared<FakeRecordPanel>(*panelDefaults);
+        harness.start([this](AppState::Services& services) {
+            services.recordPanel = recordPanel;
+            services.hideWebcamPreview = [this] { ++webcamHides; };
+        });
+        VelotrineAppDelegate::Hooks hooks;
+        hooks.quit = [this] { ++quits; };
+        hooks.hideTooltipPanel = [this] { ++tooltipHides; };
+        delegate = std::make_unique<VelotrineAppDelegate>(*harness.state, hooks);
+        for (int i = 0; i < windowCount; ++i) {
+            windows.push_back(std::make_unique<WorkspaceWindow>(*harness.state));
+            windows.back()->show();
+        }
+        QApplication::processEvents();
+    }
+    ~Workspace()
+    {
+        windows.clear();
+        delegate.reset();
+    }
+    AppState& state() { return *harness.state; }
+    WorkspaceWindow& window(int index = 0) { return *windows.at(index); }
+};
+
+// The window manager's close button: a close event from outside the program.
+void pressCloseButton(QWidget& window)
+{
+    QCloseEvent event;
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    // sendEvent would clear the flag; the event goes straight to the window's handler.
+    static_cast<QObject&>(window).event(&event);
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+} // namespace
+
+TEST(RootView, everyRouteChangeBuildsAFreshPage)
+{
+    Workspace workspace;
+    RootView& root = *workspace.window().rootView();
+    QPointer<QWidget> library = root.page();
+    EXPECT_EQ(library->objectName(), QStringLiteral("libraryPage"));
+    await(workspace.state().createBlankProject({ QStringLiteral("Fresh"), 640, 360, 5 }));
+    ASSERT_EQ(workspace.state().route(), AppRoute::editor);
+    EXPECT_TRUE(library.isNull());
+    EXPECT_EQ(root.page()->objectName(), QStringLiteral("editorPage"));
+    EXPECT_EQ(workspace.delegate->lastAppliedRoute(), AppRoute::editor);
+}
+
+TEST(RootView, alertShowsEvenAnEmptyMessage_andOkClearsIt)
+{
+    Workspace workspace;
+    RootView& root = *workspace.window().rootView();
+    workspace.state().setErrorMessage(QString());
+    settle();
+    ASSERT_NE(root.alert(), nullptr);
+    EXPECT_EQ(root.alert()->windowTitle(), QStringLiteral("Something went wrong"));
+    EXPECT_TRUE(root.alert()->text().isEmpty());
+    EXPECT_EQ(root.alert()->textFormat(), Qt::PlainText);
+    ASSERT_EQ(root.alert()->buttons().size(), 1);
+    root.alert()->buttons().first()->click();
+    settle();
+    EXPECT_FALSE(workspace.state().errorMessage().has_value());
+    EXPECT_EQ(root.alert(), nullptr);
+    workspace.state().setErrorMessage(QStringLiteral("<b>Later</b>"));
+    settle();
+    ASSERT_NE(root.alert(), nullptr);
+    EXPECT_EQ(root.alert()->text(), QStringLiteral("<b>Later</b>"));
+}
+
+TEST(RootView, sheetsClearTheirFlags_andNewProjectCreatesOnceWithTheEnteredValues)
+{
+    Workspace workspace;
+    RootView& root = *workspace.window().rootView();
+    workspace.state().setKeyboardShortcutsPresented(true);
+    settle();
+    ASSERT_NE(root.keyboardShortcutsSheet(), nullptr);
+    root.keyboardShortcutsSheet()->reject();
+    settle();
+    EXPECT_FALSE(workspace.state().isKeyboardShortcutsPresented());
+
+    workspace.state().setNewProjectPresented(true);
+    settle();
+    auto* sheet = qobject_cast<NewProjectPlaceholderSheet*>(root.newProjectSheet());
+    ASSERT_NE(sheet, nullptr);
+    sheet->titleField()->setText(QStringLiteral("Launch"));
+    sheet->widthField()->setValue(1280);
+    sheet->heightField()->setValue(720);
+    sheet->findChild<QAbstractButton*>(QStringLiteral("createButton"))->click();
+    ASSERT_TRUE(waitUntil([&] { return workspace.state().currentProject().has_value(); }));
+    settle();
+    EXPECT_FALSE(workspace.state().isNewProjectPresented());
+    EXPECT_EQ(workspace.state().currentProject()->metadata.title, QStringLiteral("Launch"));
+    EXPECT_EQ(workspace.state().currentProject()->canvas.width, 1280);
+    EXPECT_EQ(workspace.state().currentProject()->canvas.height, 720);
+    EXPECT_TRUE(waitUntil([&] { return workspace.state().projects().size() == 1; }));
+}
+
+TEST(WorkspaceQuit, closeButtonQuitsOnce_withASecondWindowOpen_puttingAccessoriesAway)
+{
+    Workspace workspace(2);
+    pressCloseButton(workspace.window(0));
+    settle();
+    EXPECT_EQ(workspace.quits, 1);
+    EXPECT_TRUE(workspace.window(0).isVisible()); // quits without closing the window first
+    EXPECT_EQ(workspace.tooltipHides, 1);
+    EXPECT_EQ(workspace.webcamHides, 1);
+    EXPECT_EQ(workspace.harness.overlays->dismissals, 1);
+    EXPECT_EQ(workspace.harness.setupPanel->orderOuts, 1);
+    EXPECT_FALSE(workspace.recordPanel->wanted);
+    const QVariantMap origin = workspace.panelDefaults->value(QLatin1String(RecordPanelController::originKey)).toMap();
+    EXPECT_EQ(origin.value(QStringLiteral("x")).toDouble(), workspace.recordPanel->window.frameGeometry().x());
+    EXPECT_EQ(origin.value(QStringLiteral("y")).toDouble(), workspace.recordPanel->window.frameGeometry().y());
+    pressCloseButton(workspace.window(1));
+    settle();
+    EXPECT_EQ(workspace.quits, 1);
+}
+
+TEST(WorkspaceQuit, ctrlWQuits_ctrlShiftWPassesThrough)
+{
+    Workspace workspace;
+    WorkspaceWindow& window = workspace.window();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(workspace.quits, 0);
+    QTest::keyClick(&window, Qt::Key_W, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(workspace.quits, 1);
+}
+
+TEST(WorkspaceQuit, closingFromCode_quitsOnlyWithTheLastWorkspaceWindow)
+{
+    Workspace workspace(2);
+    workspace.window(0).close();
+    settle();
+    EXPECT_EQ(workspace.quits, 0);
+    workspace.window(1).close();
+    settle();
+    EXPECT_EQ(workspace.quits, 1);
+}
+
+TEST(WorkspaceQuit, anEditJustBeforeQuittingIsWritten)
+{
+    Workspace workspace;
+    VelotrineProject project = titledProject(QStringLiteral("Late"));
+    project.timeline.clips = { screenClip(1, 0, 10) };
+    workspace.harness.openWith(QStringLiteral("Late.zephyrcut"), project);
+    ASSERT_TRUE(waitUntil([&] { return !workspace.state().isAutosavePending(); }));
+    ASSERT_TRUE(workspace.state().perform(std::make_shared<AddZoomCommand>(zoomBlock(1, 2, 3))));
+    QTest::qWait(200);
+    pressCloseButton(workspace.window());
+    settle();
+    ASSERT_EQ(workspace.quits, 1);
+    EXPECT_EQ(workspace.harness.readPackage(*workspace.state().currentPackageURL()).timeline.zooms.size(), 1);
+}
+
+TEST(WorkspaceFraming, framesOncePerRoute_andRecordsARouteBeforeAnyWindow)
+{
+    AppStateHarness harness;
+    AppState& state = harness.start();
+    VelotrineAppDelegate delegate(state, { {}, {}, {}, [] {}, 5000 });
+    delegate.applyWorkspaceFrame(AppRoute::library);
+    EXPECT_EQ(delegate.lastAppliedRoute(), AppRoute::library);
+    // Shown first on the library route, already framed for: the window keeps its place.
+    WorkspaceWindow window(state);
+    window.move(7, 9);
+    window.show();
+    settle();
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(7, 9));
+    delegate.applyWorkspaceFrame(AppRoute::editor);
+    const QRect framed = window.frameGeometry();
+    EXPECT_NE(framed.topLeft(), QPoint(7, 9));
+    window.move(3, 4);
+    delegate.applyWorkspaceFrame(AppRoute::editor);
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(3, 4));
+    delegate.applyWorkspaceFrame(AppRoute::library);
+    EXPECT_NE(window.frameGeometry().topLeft(), QPoint(3, 4));
+}
+
+} // namespace velotrine::test
