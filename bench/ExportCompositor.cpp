@@ -2,11 +2,12 @@
 // rounded plate with drop shadow, zoom 2x with motion blur, cursor. Milliseconds per frame on
 // one thread at 1080p and 4K, then frames per second with 1, 2, 4 and 8 requests in flight
 // (each request on one thread). Set VELOTRINE_BENCH_DUMP to a folder to save the frames.
+#include "BenchFrames.h"
 #include "Core/Models/VelotrineProject.h"
-#include "Features/Export/ExportCpuRenderer.h"
-#include "Features/Export/ExportRenderSnapshot.h"
 #include "Platform/Imaging/ParallelRows.h"
 #include "Platform/Media/TestPatternWriter.h"
+#include "Render/Frame/ExportCpuRenderer.h"
+#include "Render/Frame/ExportRenderSnapshot.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -23,61 +24,11 @@
 #include <vector>
 
 using namespace velotrine;
+using namespace velotrine::bench;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A screen recording's picture: the test pattern with some window-like blocks on it.
-QImage screenPicture(QSize size)
-{
-    QImage image = testPatternFrame(size, 42).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    for (int i = 0; i < 24; ++i)
-        painter.fillRect(QRect(i * size.width() / 24, (i * 53) % size.height(), size.width() / 7, size.height() / 9),
-            QColor::fromHsv(i * 15, 120, 235));
-    return image;
-}
-
-ExportRenderSnapshot standardSnapshot(QSize size)
-{
-    VelotrineProject project;
-    MediaReference screen;
-    screen.id = QUuid::createUuid();
-    screen.relativePath = "Media/screen.mov";
-    screen.width = size.width();
-    screen.height = size.height();
-    project.media = { screen };
-    project.canvas = CanvasSettings::polishedDefault();
-    project.canvas.width = size.width();
-    project.canvas.height = size.height();
-    project.canvas.backgroundKind = CanvasSettings::BackgroundKind::gradient;
-    TimelineClip clip;
-    clip.id = QUuid::createUuid();
-    clip.kind = ClipKind::screenVideo;
-    clip.track = TrackKind::screen;
-    clip.mediaID = screen.id;
-    clip.duration = MediaTime { 60 };
-    project.timeline.clips = { clip };
-    ZoomBlock zoom;
-    zoom.range = MediaRange { MediaTime { 0 }, MediaTime { 60 } };
-    zoom.strength = 0.75;
-    project.timeline.zooms = { zoom };
-    return ExportRenderSnapshot::make(project, "/tmp/bench.zephyrcut", QSizeF(size), 1,
-        VideoFrameOrientation::Affine::identity(), {}, {}, ExportSettings::QualityProfile::balanced, 30);
-}
-
-ZoomLayout::Frame standardCamera()
-{
-    ZoomLayout::Frame zoom;
-    zoom.scale = 2;
-    zoom.windowMinX = 0.3;
-    zoom.windowMinY = 0.2;
-    zoom.anchorX = 0.55;
-    zoom.anchorY = 0.45;
-    zoom.motionBlur = 3;
-    return zoom;
-}
 
 double threadCpuMs()
 {

@@ -1,7 +1,7 @@
 // Milliseconds per frame for a mesh background with grain, drawn as the export draws it,
 // at 1080p and 4K; and the cost when the picture comes from the background cache.
 #include "Core/Models/CanvasGradientPresets.h"
-#include "Core/Rendering/CanvasGradientPainter.h"
+#include "Render/Backgrounds/CanvasGradientPainter.h"
 
 #include <QGuiApplication>
 #include <QImage>

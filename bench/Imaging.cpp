@@ -1,10 +1,10 @@
 // Single-thread timings of the imaging filters, one figure per line.
-#include "Features/Editor/ClipLookFilters.h"
 #include "Platform/Imaging/ColorFilters.h"
 #include "Platform/Imaging/GaussianBlur.h"
 #include "Platform/Imaging/LanczosScale.h"
 #include "Platform/Imaging/LensFilters.h"
 #include "Platform/Imaging/ParallelRows.h"
+#include "Render/Layers/ClipLookFilters.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,8 +1,8 @@
 // Single-thread CPU time to draw one frame of the screen plate from a 4K recording into a 1080p
 // canvas, one figure per line.
 #include "Core/Timeline/CanvasPresentationLayout.h"
-#include "Features/Editor/CanvasScreenPlate.h"
 #include "Platform/Imaging/ParallelRows.h"
+#include "Render/Plate/CanvasScreenPlate.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,5 +1,5 @@
 // Draw cost of a 1080p two-line caption with highlight, stroke and shadow, single thread.
-#include "Platform/Text/StyledTextPainter.h"
+#include "Render/Text/StyledTextPainter.h"
 
 #include <QElapsedTimer>
 #include <QFontDatabase>

@@ -54,7 +54,7 @@ struct CanvasMeshPoint {
 };
 
 // The gradient or mesh background of the canvas. Positions are fractions of the canvas
-// measured from the left and top edges. Drawing lives in Core/Rendering/CanvasGradientPainter.
+// measured from the left and top edges. Drawing lives in Render/Backgrounds/CanvasGradientPainter.
 struct CanvasGradientSpec {
     enum class Kind { mesh, linear, radial };
 

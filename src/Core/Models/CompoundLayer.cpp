@@ -48,6 +48,12 @@ QList<qsizetype> descendantPositions(const QUuid& groupID, const QList<TimelineC
 
 } // namespace
 
+const TimelineClip* findClip(const QUuid& id, const QList<TimelineClip>& clips)
+{
+    const auto found = std::find_if(clips.cbegin(), clips.cend(), [&](const TimelineClip& c) { return c.id == id; });
+    return found == clips.cend() ? nullptr : &*found;
+}
+
 QList<TimelineClip> children(const QUuid& groupID, const QList<TimelineClip>& clips)
 {
     QList<TimelineClip> result;
@@ -86,7 +92,6 @@ void shiftDescendants(const QUuid& groupID, double deltaSeconds, TimelineDocumen
 
 namespace {
 
-constexpr int kMaximumAncestors = 32;
 constexpr double kPositionEpsilon = 0.00001;
 constexpr double kAngleEpsilon = 0.0001;
 constexpr double kLeastMemberSize = 0.02;
@@ -95,39 +100,24 @@ template <typename Find>
 bool isVisibleWith(const TimelineClip& clip, double time, Find&& find,
     const std::function<const QList<TimelineClip>&(const std::optional<QUuid>&)>& groupsIn)
 {
-    const TimelineClip* current = &clip;
-    for (int depth = 0; depth < kMaximumAncestors; ++depth) {
-        if (!current->parentID)
-            return true;
-        const TimelineClip* parent = find(*current->parentID);
-        if (!parent)
-            return false;
-        if (!OverlayPlaybackSlot::containsPlayhead(time, *parent, groupsIn(parent->parentID)))
-            return false;
-        current = parent;
-    }
-    return true;
+    const AncestorWalk walk = walkAncestors(clip.parentID, find, [&](const TimelineClip& parent) {
+        return OverlayPlaybackSlot::containsPlayhead(time, parent, groupsIn(parent.parentID));
+    });
+    return walk == AncestorWalk::top || walk == AncestorWalk::tooDeep;
 }
 
 template <typename Find> const TimelineClip* clippingGroupWith(const TimelineClip& clip, Find&& find)
 {
-    std::optional<QUuid> parent = clip.parentID;
-    for (int depth = 0; depth < kMaximumAncestors && parent; ++depth) {
-        const TimelineClip* found = find(*parent);
-        if (!found)
-            return nullptr;
-        if (found->kind == ClipKind::group)
-            return found;
-        parent = found->parentID;
-    }
-    return nullptr;
+    const TimelineClip* group = nullptr;
+    walkAncestors(clip.parentID, find, [&](const TimelineClip& found) {
+        if (found.kind == ClipKind::group)
+            group = &found;
+        return group == nullptr;
+    });
+    return group;
 }
 
-const TimelineClip* firstWithID(const QList<TimelineClip>& clips, const QUuid& id)
-{
-    const auto found = std::find_if(clips.cbegin(), clips.cend(), [&](const TimelineClip& c) { return c.id == id; });
-    return found == clips.cend() ? nullptr : &*found;
-}
+const TimelineClip* firstWithID(const QList<TimelineClip>& clips, const QUuid& id) { return findClip(id, clips); }
 
 QList<TimelineClip> groupsWithParent(const QList<TimelineClip>& clips, const std::optional<QUuid>& parent)
 {

@@ -21,6 +21,48 @@ struct VelotrineProject;
 // as a mask group, to the outline of its mask source. Pure functions, any thread.
 namespace CompoundLayer {
 
+// Upward walks stop after this many ancestors.
+inline constexpr int kMaximumAncestors = 32;
+
+// The first clip of the id in list order, or null.
+const TimelineClip* findClip(const QUuid& id, const QList<TimelineClip>& clips);
+
+// How an upward walk ended.
+enum class AncestorWalk {
+    top, // past the outermost group
+    missing, // a parent named by id is not there
+    stopped, // the visitor said stop
+    tooDeep, // kMaximumAncestors groups visited
+};
+
+// The one walk up a clip's group chain: from `parent`, each enclosing clip that `find(id)`
+// gives (nearest first) is handed to `visit`, which returns false to stop. Every rule that
+// looks at enclosing groups (visibility, clipping group, opacity, hidden lanes, animation)
+// walks through here.
+template <typename Find, typename Visit>
+AncestorWalk walkAncestors(std::optional<QUuid> parent, Find&& find, Visit&& visit)
+{
+    for (int depth = 0; depth < kMaximumAncestors; ++depth) {
+        if (!parent)
+            return AncestorWalk::top;
+        const TimelineClip* group = find(*parent);
+        if (!group)
+            return AncestorWalk::missing;
+        if (!visit(*group))
+            return AncestorWalk::stopped;
+        parent = group->parentID;
+    }
+    return parent ? AncestorWalk::tooDeep : AncestorWalk::top;
+}
+
+// walkAncestors over a clip list, each parent found by findClip.
+template <typename Visit>
+AncestorWalk walkAncestors(const std::optional<QUuid>& parent, const QList<TimelineClip>& clips, Visit&& visit)
+{
+    return walkAncestors(
+        parent, [&](const QUuid& id) { return findClip(id, clips); }, std::forward<Visit>(visit));
+}
+
 // The clips whose parentID is the id, in list order.
 QList<TimelineClip> children(const QUuid& groupID, const QList<TimelineClip>& clips);
 

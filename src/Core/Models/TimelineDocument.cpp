@@ -1,5 +1,7 @@
 #include "Core/Models/TimelineDocument.h"
 
+#include "Core/Models/CompoundLayer.h"
+
 #include "Core/Utilities/JsonReader.h"
 #include "Core/Utilities/JsonWriter.h"
 
@@ -10,8 +12,6 @@
 
 namespace velotrine {
 namespace {
-
-constexpr int kMaximumGroupDepth = 32;
 
 bool isSoundTrack(TrackKind track)
 {
@@ -120,16 +120,9 @@ template <typename Find> bool TimelineDocument::isClipHiddenWith(const TimelineC
         return false;
     if (isLaneHidden(clip.lane()))
         return true;
-    std::optional<QUuid> parent = clip.parentID;
-    for (int depth = 0; depth < kMaximumGroupDepth && parent; ++depth) {
-        const TimelineClip* group = find(*parent);
-        if (!group)
-            return false;
-        if (isLaneHidden(group->lane()))
-            return true;
-        parent = group->parentID;
-    }
-    return false;
+    return CompoundLayer::walkAncestors(clip.parentID, find, [&](const TimelineClip& group) {
+        return !isLaneHidden(group.lane());
+    }) == CompoundLayer::AncestorWalk::stopped;
 }
 
 bool TimelineDocument::isClipHidden(const TimelineClip& clip) const

@@ -1,6 +1,6 @@
 #include "Features/Editor/CanvasGradientViews.h"
 
-#include "Core/Rendering/CanvasGradientPainter.h"
+#include "Render/Backgrounds/CanvasGradientPainter.h"
 
 #include <QPainter>
 #include <QPainterPath>

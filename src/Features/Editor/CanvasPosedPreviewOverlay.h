@@ -3,7 +3,7 @@
 #include "Core/Models/LayerTransform.h"
 #include "Core/Models/ShapeClipStyle.h"
 #include "Core/Models/TextClipStyle.h"
-#include "Features/Editor/LayerMotion.h"
+#include "Render/Layers/LayerMotion.h"
 
 #include <QImage>
 #include <QPainter>

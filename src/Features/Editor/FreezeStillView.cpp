@@ -1,7 +1,7 @@
 #include "Features/Editor/FreezeStillView.h"
 
-#include "Features/Editor/ClipLookFilters.h"
 #include "Platform/Imaging/BoundedImageReader.h"
+#include "Render/Layers/ClipLookFilters.h"
 
 #include <QPainter>
 

@@ -2,9 +2,9 @@
 
 #include "Core/Media/MediaImportService.h"
 #include "Core/Timeline/LayerFrameStyle.h"
-#include "Features/Editor/CanvasScreenPlate.h"
 #include "Features/Editor/StillPainting.h"
 #include "Platform/Media/PreviewFrameGrabCache.h"
+#include "Render/Plate/CanvasScreenPlate.h"
 
 #include <cmath>
 

@@ -7,8 +7,8 @@
 #include "Core/Models/TimelineClip.h"
 #include "Core/Timeline/CanvasPresentationLayout.h"
 #include "Core/Timeline/ZoomLayout.h"
-#include "Features/Editor/LayerMotion.h"
 #include "Features/Editor/PreviewFrameTask.h"
+#include "Render/Layers/LayerMotion.h"
 
 #include <QImage>
 #include <QList>

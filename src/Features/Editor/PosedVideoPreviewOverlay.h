@@ -2,8 +2,8 @@
 
 #include "Core/Models/ClipLook.h"
 #include "Core/Models/LayerTransform.h"
-#include "Features/Editor/LayerMotion.h"
 #include "Features/Editor/PreviewFrameTask.h"
+#include "Render/Layers/LayerMotion.h"
 
 #include <QImage>
 #include <QSizeF>

@@ -4,7 +4,7 @@
 #include "Core/Media/MediaProbe.h"
 #include "Core/Models/ExportSettings.h"
 #include "Core/Models/VelotrineProject.h"
-#include "Features/Export/VideoFrameOrientation.h"
+#include "Render/Frame/VideoFrameOrientation.h"
 
 #include <QHash>
 #include <QList>

@@ -1,9 +1,8 @@
 #include "Features/Export/ExportCompositor.h"
 
 #include "Core/Utilities/VelotrineError.h"
-#include "Features/Export/ExportCpuRenderer.h"
-#include "Features/Export/ExportPlateRenderer.h"
-#include "Features/Export/ExportStaticFrameKey.h"
+#include "Render/Frame/ExportStaticFrameKey.h"
+#include "Render/Frame/FrameRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,71 +24,15 @@ void copyRows(const QImage& from, QImage& to)
         std::memcpy(to.scanLine(y), from.constScanLine(y), size_t(bytes));
 }
 
-// The overlay list: the video pictures, then the webcam items.
-template <typename Visit> void forEachOverlayItem(const ExportRenderSnapshot& snapshot, Visit&& visit)
-{
-    for (const CameraExportItem& item : snapshot.videoOverlays)
-        visit(item);
-    for (const CameraExportItem& item : snapshot.cameraOverlays)
-        visit(item);
-}
-
-bool isOverlayTrack(const ExportRenderSnapshot& snapshot, int trackID)
-{
-    bool found = false;
-    forEachOverlayItem(snapshot, [&](const CameraExportItem& item) {
-        found = found || (item.compositionTrackID != 0 && item.compositionTrackID == trackID);
-    });
-    return found;
-}
-
-const QImage* screenSource(const FrameRequest& request, const ExportRenderSnapshot& snapshot)
-{
-    if (const auto found = request.sourceFrames.find(snapshot.sourceTrackID);
-        found != request.sourceFrames.end() && !found->second.isNull())
-        return &found->second;
-    for (const auto& [trackID, frame] : request.sourceFrames) {
-        if (trackID != snapshot.sourceTrackID && !isOverlayTrack(snapshot, trackID) && !frame.isNull())
-            return &frame;
-    }
-    return nullptr;
-}
-
-ExportFrameRenderer::OverlayFrames overlayFrames(const FrameRequest& request, const ExportRenderSnapshot& snapshot)
-{
-    ExportFrameRenderer::OverlayFrames frames;
-    forEachOverlayItem(snapshot, [&](const CameraExportItem& item) {
-        if (item.compositionTrackID == 0 || frames.contains(item.compositionTrackID))
-            return;
-        const auto found = request.sourceFrames.find(item.compositionTrackID);
-        if (found == request.sourceFrames.end() || found->second.isNull())
-            return;
-        if (std::optional<QImage> picture
-            = VideoFrameOrientation::orientedImage(found->second, item.preferredTransform, snapshot.maxSourceEdge))
-            frames.insert(item.compositionTrackID, *picture);
-    });
-    return frames;
-}
-
 } // namespace
 
 QImage ExportCompositor::render(const FrameRequest& request)
 {
-    if (!request.instruction)
+    if (!request.snapshot)
         throw VelotrineError::exportFailed(kAllocationFailure);
-    const ExportRenderSnapshot& snapshot = request.instruction->snapshot;
-    QImage destination;
-    if (request.allocateDestination) {
-        destination = request.allocateDestination();
-    } else {
-        const QSize size(std::max(1, int(std::lround(snapshot.renderSize.width()))),
-            std::max(1, int(std::lround(snapshot.renderSize.height()))));
-        destination = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    }
-    if (destination.isNull() || destination.format() != QImage::Format_ARGB32_Premultiplied)
-        throw VelotrineError::exportFailed(kAllocationFailure);
-
-    const double time = std::isfinite(request.compositionTimeSeconds) ? request.compositionTimeSeconds : 0.0;
+    const ExportRenderSnapshot& snapshot = *request.snapshot;
+    QImage destination = FrameRenderer::destinationFor(request);
+    const double time = std::isfinite(request.compositionSeconds) ? request.compositionSeconds : 0.0;
 
     std::optional<QString> key;
     if (snapshot.reuseStaticFreezeFrames) {
@@ -109,9 +52,7 @@ QImage ExportCompositor::render(const FrameRequest& request)
         }
     }
 
-    const QImage* source = screenSource(request, snapshot);
-    if (!ExportFrameRenderer::renderFastPlate(source, destination, time, snapshot))
-        ExportFrameRenderer::renderCPU(source, destination, time, snapshot, overlayFrames(request, snapshot));
+    FrameRenderer::renderInto(request, destination);
     ++m_drawn;
 
     if (key) {

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "Core/Media/CompositionTime.h"
-#include "Features/Export/ExportRenderSnapshot.h"
+#include "Render/Frame/ExportRenderSnapshot.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,13 @@ struct ExportInstruction {
     ExportInstruction(CompositionTimeRange timeRange, ExportRenderSnapshot snapshot);
 
     static std::optional<std::vector<int>> requiredTracks(const ExportRenderSnapshot& snapshot);
+
+    // The instruction's snapshot for frame requests, keeping the instruction alive.
+    static std::shared_ptr<const ExportRenderSnapshot> sharedSnapshot(
+        const std::shared_ptr<const ExportInstruction>& instruction)
+    {
+        return instruction ? std::shared_ptr<const ExportRenderSnapshot>(instruction, &instruction->snapshot) : nullptr;
+    }
 };
 
 } // namespace velotrine

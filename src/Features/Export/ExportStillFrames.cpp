@@ -7,10 +7,10 @@
 #include "Core/Timeline/CanvasScreenPlateGeometry.h"
 #include "Core/Timeline/OverlayPlaybackSlot.h"
 #include "Core/Utilities/VelotrineError.h"
-#include "Features/Export/ExportCpuRenderer.h"
-#include "Features/Export/ExportFrameGeometry.h"
-#include "Features/Export/ExportPlateRenderer.h"
-#include "Features/Export/ExportRenderSnapshot.h"
+#include "Render/Frame/ExportFrameGeometry.h"
+#include "Render/Frame/ExportRenderSnapshot.h"
+#include "Render/Frame/FrameRenderer.h"
+#include "Render/Plate/ExportPlateRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,19 +21,11 @@ namespace {
 
 constexpr double kLargestSide = 32767;
 
-QImage destinationOf(QSize size, const char* failure)
-{
-    QImage destination(size, QImage::Format_ARGB32_Premultiplied);
-    if (destination.isNull())
-        throw VelotrineError::exportFailed(QString::fromUtf8(failure));
-    return destination;
-}
-
-ExportRenderSnapshot stillSnapshot(
+std::shared_ptr<const ExportRenderSnapshot> stillSnapshot(
     const VelotrineProject& project, const QString& packagePath, QSize size, ExportSettings::QualityProfile quality)
 {
-    return ExportRenderSnapshot::make(
-        project, packagePath, QSizeF(size), 0, VideoFrameOrientation::Affine::identity(), {}, {}, quality, 30);
+    return std::make_shared<const ExportRenderSnapshot>(ExportRenderSnapshot::make(
+        project, packagePath, QSizeF(size), 0, VideoFrameOrientation::Affine::identity(), {}, {}, quality, 30));
 }
 
 // The frame of the screen clip that shows at the time, best effort.
@@ -62,14 +54,30 @@ QSize stillRenderSize(const QSizeF& size)
     return evenEncodedSize(side(size.width()), side(size.height()));
 }
 
+QImage stillFrame(std::shared_ptr<const ExportRenderSnapshot> snapshot, double time,
+    std::vector<CompositionSourceFrame> sources, FramePath path, const QString& failure)
+{
+    FrameRequest request;
+    request.compositionSeconds = time;
+    request.sourceFrames = std::move(sources);
+    request.snapshot = std::move(snapshot);
+    request.path = path;
+    const QSize size = request.snapshot ? request.snapshot->renderSize.toSize() : QSize();
+    request.allocateDestination = [&] {
+        QImage destination(size, QImage::Format_ARGB32_Premultiplied);
+        if (destination.isNull())
+            throw VelotrineError::exportFailed(failure);
+        return destination;
+    };
+    return FrameRenderer::render(request);
+}
+
 QImage renderParityFrame(const VelotrineProject& project, const QString& packagePath, double time, const QSizeF& size,
     ExportSettings::QualityProfile quality)
 {
     const QSize pixels = stillRenderSize(size);
-    const ExportRenderSnapshot snapshot = stillSnapshot(project, packagePath, pixels, quality);
-    QImage destination = destinationOf(pixels, "Could not allocate parity frame");
-    renderCPU(nullptr, destination, time, snapshot, {});
-    return destination;
+    return stillFrame(stillSnapshot(project, packagePath, pixels, quality), time, {}, FramePath::general,
+        QStringLiteral("Could not allocate parity frame"));
 }
 
 QImage stillImage(const VelotrineProject& project, const QString& packagePath, double time, double maxPixelSize)
@@ -79,14 +87,12 @@ QImage stillImage(const VelotrineProject& project, const QString& packagePath, d
     const double longest = std::max(w, h);
     const double s = longest > maxPixelSize ? maxPixelSize / longest : 1.0;
     const QSize pixels = stillRenderSize(QSizeF(w * s, h * s));
-    const ExportRenderSnapshot snapshot
-        = stillSnapshot(project, packagePath, pixels, ExportSettings::QualityProfile::balanced);
-    QImage destination = destinationOf(pixels, "Could not allocate cover frame");
-    const std::optional<QImage> source = screenSource(time, snapshot);
-    const QImage* frame = source ? &*source : nullptr;
-    if (!renderFastPlate(frame, destination, time, snapshot))
-        renderCPU(frame, destination, time, snapshot, {});
-    return destination;
+    const auto snapshot = stillSnapshot(project, packagePath, pixels, ExportSettings::QualityProfile::balanced);
+    std::vector<CompositionSourceFrame> sources;
+    if (const std::optional<QImage> source = screenSource(time, *snapshot))
+        sources.push_back(CompositionSourceFrame { snapshot->sourceTrackID, *source, time });
+    return stillFrame(
+        snapshot, time, std::move(sources), FramePath::any, QStringLiteral("Could not allocate cover frame"));
 }
 
 QRect integralRect(const QRectF& rect)

@@ -3,6 +3,7 @@
 #include "Core/Models/ExportSettings.h"
 #include "Core/Models/TimelineClip.h"
 #include "Core/Models/VelotrineProject.h"
+#include "Render/Frame/FrameRequest.h"
 
 #include <QImage>
 #include <QList>
@@ -11,7 +12,9 @@
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace velotrine::ExportFrameRenderer {
 
@@ -23,6 +26,13 @@ namespace velotrine::ExportFrameRenderer {
 // Each side rounded (halves away from zero), then even with a floor of 2: 1921 -> 1920, 1 -> 2.
 // Throws VelotrineError::exportFailed for a side that is not finite or beyond 32767.
 QSize stillRenderSize(const QSizeF& size);
+
+// The one road of every still: the frame of the snapshot at a time, from the given track
+// pictures, at the snapshot's render size, on the given path. Throws
+// VelotrineError::exportFailed with `failure` when the frame cannot be allocated, and the
+// render path's errors.
+QImage stillFrame(std::shared_ptr<const ExportRenderSnapshot> snapshot, double time,
+    std::vector<CompositionSourceFrame> sources, FramePath path, const QString& failure);
 
 // One frame at `size` (made a still render size) through the general path, as video export
 // frames are drawn. Throws VelotrineError::exportFailed ("Could not allocate parity frame")

@@ -2,8 +2,8 @@
 
 #include "Core/Export/ExportPixelSize.h"
 #include "Features/Export/ExportCompositionSource.h"
-#include "Features/Export/ExportCompositorFrameRenderer.h"
 #include "Features/Export/ExportSourceResolver.h"
+#include "Features/Export/ExportStillFrames.h"
 #include "Platform/Media/CompositionVideoReader.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 
@@ -27,18 +27,13 @@ QImage render(const VelotrineProject& project, const QString& packagePath, doubl
     const ExportRenderSnapshot snapshot
         = ExportRenderSnapshot::make(project, packagePath, QSizeF(even), composed.screenTrackId,
             composed.screenOrientation, composed.overlayTrackIds, composed.overlayOrientations, quality, 30);
-    const CompositionTicks end = std::max<CompositionTicks>(
-        { composed.composition.duration(), compositionTicks(project.timeline.duration().seconds), 1 });
-    ExportCompositorFrameRenderer renderer(
-        std::make_shared<const ExportInstruction>(CompositionTimeRange { 0, end }, snapshot));
     const double time = std::isfinite(timeSeconds) ? std::max(timeSeconds, 0.0) : 0.0;
     CompositionVideoReader reader(
         composed.composition, QSize(int(snapshot.maxSourceEdge), int(snapshot.maxSourceEdge)));
-    CompositionFrameRequest request;
-    request.compositionSeconds = time;
-    request.renderSize = even;
-    request.sourceFrames = reader.framesAt(time);
-    return renderer.render(request);
+    std::vector<CompositionSourceFrame> sources = reader.framesAt(time);
+    reader.throwIfFailed();
+    return ExportFrameRenderer::stillFrame(std::make_shared<const ExportRenderSnapshot>(snapshot), time,
+        std::move(sources), FramePath::any, QStringLiteral("Export compositor could not allocate frame"));
 }
 
 } // namespace velotrine::ExportStillRenderer

@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
+#include <cmath>
+
 namespace velotrine {
 
 namespace {
@@ -13,20 +16,26 @@ constexpr int kLargestSide = 16384;
 
 } // namespace
 
-std::optional<QImage> readBoundedImage(QIODevice& device)
+std::optional<QImage> readBoundedImage(QIODevice& device, int maximumEdge)
 {
     QImageReader reader(&device);
     reader.setAllocationLimit(kAllocationLimitMiB);
+    reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > kLargestSide || size.height() > kLargestSide))
         return std::nullopt;
+    if (maximumEdge > 0 && size.isValid() && std::max(size.width(), size.height()) > maximumEdge) {
+        const double s = double(maximumEdge) / std::max(size.width(), size.height());
+        reader.setScaledSize(
+            QSize(std::max(1, int(std::lround(size.width() * s))), std::max(1, int(std::lround(size.height() * s)))));
+    }
     QImage image = reader.read();
     if (image.isNull() || image.width() < 1 || image.height() < 1)
         return std::nullopt;
     return std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-std::optional<QImage> readBoundedImageFile(const QString& path, qint64 maximumFileBytes)
+std::optional<QImage> readBoundedImageFile(const QString& path, qint64 maximumFileBytes, int maximumEdge)
 {
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > maximumFileBytes)
@@ -34,7 +43,7 @@ std::optional<QImage> readBoundedImageFile(const QString& path, qint64 maximumFi
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return readBoundedImage(file);
+    return readBoundedImage(file, maximumEdge);
 }
 
 } // namespace velotrine

@@ -131,6 +131,8 @@ public:
                     item.request.compositionSeconds = offsetSeconds + double(index) / rate;
                     item.request.renderSize = size;
                     item.request.sourceFrames = reader.framesAt(item.request.compositionSeconds);
+                    // A source that fails part-way would silently lose its pictures from there.
+                    reader.throwIfFailed();
                 } catch (...) {
                     item.error = std::current_exception();
                 }

@@ -3,6 +3,7 @@
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/VideoFrameDecoder.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -34,10 +35,19 @@ CompositionVideoReader::CompositionVideoReader(const Composition& composition, Q
 
 CompositionVideoReader::~CompositionVideoReader() = default;
 
-void CompositionVideoReader::noteFailed(int trackId)
+void CompositionVideoReader::noteFailed(int trackId, const QString& path, const QString& reason)
 {
     if (std::find(m_failedTracks.begin(), m_failedTracks.end(), trackId) == m_failedTracks.end())
         m_failedTracks.push_back(trackId);
+    if (m_firstFailure.isEmpty())
+        m_firstFailure
+            = QStringLiteral("Could not read the video \u201C%1\u201D: %2").arg(QFileInfo(path).fileName(), reason);
+}
+
+void CompositionVideoReader::throwIfFailed() const
+{
+    if (!m_firstFailure.isEmpty())
+        throw VelotrineError::exportFailed(m_firstFailure);
 }
 
 std::vector<CompositionSourceFrame> CompositionVideoReader::framesAt(double seconds)
@@ -65,7 +75,7 @@ std::vector<CompositionSourceFrame> CompositionVideoReader::framesAt(double seco
                 qCWarning(lcCompositionVideo)
                     << "Track" << state->track->trackId() << "shows nothing:" << error.errorDescription();
                 state->failed = true;
-                noteFailed(state->track->trackId());
+                noteFailed(state->track->trackId(), segment.filePath, error.errorDescription());
             }
         }
         if (state->failed || !state->decoder)
@@ -73,11 +83,17 @@ std::vector<CompositionSourceFrame> CompositionVideoReader::framesAt(double seco
         try {
             if (auto decoded = state->decoder->frameAt(position->sourceSeconds, FrameSelection::atOrBefore))
                 frames.push_back({ state->track->trackId(), std::move(decoded->image), position->sourceSeconds });
+            if (state->decoder->endedEarly()) {
+                qCWarning(lcCompositionVideo)
+                    << "Track" << state->track->trackId() << "ends early:" << segment.filePath;
+                state->failed = true;
+                noteFailed(state->track->trackId(), segment.filePath, QStringLiteral("the file ends early"));
+            }
         } catch (const VelotrineError& error) {
             qCWarning(lcCompositionVideo)
                 << "Track" << state->track->trackId() << "has no more pictures:" << error.errorDescription();
             state->failed = true;
-            noteFailed(state->track->trackId());
+            noteFailed(state->track->trackId(), segment.filePath, error.errorDescription());
         }
     }
     return frames;

@@ -43,20 +43,24 @@ public:
     // The pictures of every video track that shows one at `seconds`, in track order.
     std::vector<CompositionSourceFrame> framesAt(double seconds);
 
-    // Tracks whose file could not be read.
+    // Tracks whose file could not be read, or ran out before its stated length.
     const std::vector<int>& failedTracks() const { return m_failedTracks; }
+    // The first such failure as the error of an export that cannot go on without the
+    // pictures: VelotrineError::exportFailed naming the file. Does nothing while none failed.
+    void throwIfFailed() const;
     // Seeks and decoded frames of all decoders, for tests and benchmarks.
     int seekCount() const;
     qint64 decodedFrameCount() const;
 
 private:
     struct TrackDecoder;
-    void noteFailed(int trackId);
+    void noteFailed(int trackId, const QString& path, const QString& reason);
 
     Composition m_composition;
     QSize m_maximumSize;
     std::vector<std::unique_ptr<TrackDecoder>> m_decoders;
     std::vector<int> m_failedTracks;
+    QString m_firstFailure; // the message of the first failure
     int m_retiredSeeks = 0;
     qint64 m_retiredDecodes = 0;
 };

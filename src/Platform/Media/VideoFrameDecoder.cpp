@@ -152,6 +152,7 @@ ffmpeg::Frame VideoFrameDecoder::decodeNext()
         if (read < 0) {
             // The end, or a damaged tail: drain what the decoder holds.
             m_demuxerDone = true;
+            m_endedEarly = m_endedEarly || endsShortOfItsLength();
             avcodec_send_packet(m_decoder.get(), nullptr);
             continue;
         }
@@ -163,6 +164,23 @@ ffmpeg::Frame VideoFrameDecoder::decodeNext()
         av_packet_unref(m_packet.get());
     }
     return nullptr;
+}
+
+bool VideoFrameDecoder::endsShortOfItsLength() const
+{
+    const AVStream* stream = m_input->streams[m_streamIndex];
+    const double frame = m_frameRate > 0 ? 1.0 / m_frameRate : 0.04;
+    const double lastRead
+        = m_lastPacketTimestamp != AV_NOPTS_VALUE ? ffmpeg::toSeconds(m_lastPacketTimestamp, stream->time_base) : -1.0;
+    // The packets listed in the container's index (a movie's sample table) were all due.
+    const int entries = avformat_index_get_entries_count(const_cast<AVStream*>(stream));
+    if (entries > 0 && m_lastPacketTimestamp != AV_NOPTS_VALUE) {
+        const AVIndexEntry* last = avformat_index_get_entry(const_cast<AVStream*>(stream), entries - 1);
+        if (last && last->timestamp > m_lastPacketTimestamp)
+            return true;
+    }
+    // Otherwise the stated length, with room for the last frames' own durations.
+    return m_durationSeconds > 0.5 && lastRead < m_startSeconds + m_durationSeconds - std::max(0.5, 3 * frame);
 }
 
 bool VideoFrameDecoder::reachableForward(double seconds) const

@@ -69,6 +69,10 @@ public:
     // frame found there), without seeking; nullopt at the end of the stream.
     std::optional<DecodedVideoFrame> nextFrame();
 
+    // Whether the stream ran out before its stated length (a cut-off or damaged file): the
+    // frames past that point are lost, and the last one decoded stands in for them.
+    bool endedEarly() const { return m_endedEarly; }
+
     // For tests and benchmarks: how often the decoder sought, and how many frames it decoded.
     int seekCount() const { return m_seekCount; }
     qint64 decodedFrameCount() const { return m_decodedFrames; }
@@ -77,6 +81,7 @@ private:
     ffmpeg::Frame decodeNext();
     void seekTo(double seconds);
     bool reachableForward(double seconds) const;
+    bool endsShortOfItsLength() const;
     double frameSeconds(const AVFrame* frame) const;
     DecodedVideoFrame present(const ffmpeg::Frame& frame);
     QImage convert(const AVFrame* frame);
@@ -88,6 +93,7 @@ private:
     double m_frameRate = 0;
     double m_durationSeconds = 0;
     double m_startSeconds = 0;
+    bool m_endedEarly = false;
     QSize m_maximumSize;
 
     ffmpeg::InputContext m_input;

@@ -1,12 +1,12 @@
 #include "Features/Export/ExportCompositor.h"
-#include "Features/Export/ExportStaticFrameKey.h"
+#include "Render/Frame/ExportStaticFrameKey.h"
 
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/Uuid.h"
 #include "Core/Utilities/VelotrineError.h"
-#include "Features/Export/ExportFrameCaches.h"
-#include "Features/Export/ExportTestClips.h"
 #include "Platform/Media/TestPatternWriter.h"
+#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/ExportTestClips.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -60,8 +60,8 @@ protected:
         ExportCompositor compositor;
         for (int frame = 0; frame < count; ++frame) {
             FrameRequest request;
-            request.compositionTimeSeconds = frame / 30.0;
-            request.instruction = instruction;
+            request.compositionSeconds = frame / 30.0;
+            request.snapshot = ExportInstruction::sharedSnapshot(instruction);
             const QImage image = compositor.render(request);
             EXPECT_EQ(image.size(), QSize(320, 180));
             EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
@@ -168,7 +168,7 @@ TEST_F(FreezeFrameExport, requestsInFlightAgreeWithOneAtATime)
     const auto shared = instruction(ExportSettings::QualityProfile::lossless);
     ExportCompositor serial;
     FrameRequest request;
-    request.instruction = shared;
+    request.snapshot = ExportInstruction::sharedSnapshot(shared);
     const QImage expected = serial.render(request);
 
     ExportCompositor compositor;
@@ -177,8 +177,8 @@ TEST_F(FreezeFrameExport, requestsInFlightAgreeWithOneAtATime)
         frames.append(i);
     const QList<QImage> images = QtConcurrent::blockingMapped(frames, [&](int frame) {
         FrameRequest r;
-        r.compositionTimeSeconds = frame / 30.0;
-        r.instruction = shared;
+        r.compositionSeconds = frame / 30.0;
+        r.snapshot = ExportInstruction::sharedSnapshot(shared);
         return compositor.render(r);
     });
     for (const QImage& image : images)
@@ -227,7 +227,7 @@ TEST_F(FreezeFrameExport, cancelForgetsTheRememberedFrame)
     const auto shared = instruction();
     ExportCompositor compositor;
     FrameRequest request;
-    request.instruction = shared;
+    request.snapshot = ExportInstruction::sharedSnapshot(shared);
     compositor.render(request);
     compositor.render(request);
     compositor.cancelAllPendingRequests();
@@ -247,9 +247,10 @@ TEST(ExportCompositor, failsWithoutInstructionOrDestination)
         EXPECT_EQ(error.kind(), VelotrineError::Kind::exportFailed);
         EXPECT_EQ(error.payload(), QStringLiteral("Export compositor could not allocate frame"));
     }
-    request.instruction = std::make_shared<const ExportInstruction>(CompositionTimeRange {},
-        ExportRenderSnapshot::make(VelotrineProject {}, "/tmp/none", QSizeF(64, 36), 0,
-            VideoFrameOrientation::Affine::identity(), {}, {}, ExportSettings::QualityProfile::high, 30));
+    request.snapshot
+        = ExportInstruction::sharedSnapshot(std::make_shared<const ExportInstruction>(CompositionTimeRange {},
+            ExportRenderSnapshot::make(VelotrineProject {}, "/tmp/none", QSizeF(64, 36), 0,
+                VideoFrameOrientation::Affine::identity(), {}, {}, ExportSettings::QualityProfile::high, 30)));
     request.allocateDestination = [] { return QImage(); };
     EXPECT_THROW(compositor.render(request), VelotrineError);
     request.allocateDestination = [] { return QImage(64, 36, QImage::Format_RGB32); };
@@ -257,7 +258,7 @@ TEST(ExportCompositor, failsWithoutInstructionOrDestination)
 
     // A time that is not a number draws time 0; the empty project shows its background colour.
     request.allocateDestination = {};
-    request.compositionTimeSeconds = std::nan("");
+    request.compositionSeconds = std::nan("");
     const QImage frame = compositor.render(request);
     EXPECT_EQ(frame.pixelColor(10, 10), QColor(0x1C, 0x1C, 0x1E));
 }

@@ -1,15 +1,15 @@
-#include "Features/Export/ExportBackground.h"
 #include "Features/Export/ExportCompositor.h"
-#include "Features/Export/ExportCpuRenderer.h"
-#include "Features/Export/ExportFrameCaches.h"
-#include "Features/Export/ExportFrameGeometry.h"
-#include "Features/Export/ExportPlateRenderer.h"
+#include "Render/Backgrounds/ExportBackground.h"
+#include "Render/Frame/ExportCpuRenderer.h"
+#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/ExportFrameGeometry.h"
+#include "Render/Plate/ExportPlateRenderer.h"
 
 #include "Core/Models/VelotrineProject.h"
-#include "Features/Export/ExportTestClips.h"
 #include "Platform/Media/MovieWriter.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Platform/Media/VideoFrameDecoder.h"
+#include "Render/Frame/ExportTestClips.h"
 
 #include <QDir>
 #include <QPainter>
@@ -180,9 +180,10 @@ TEST_F(ExportFrameRendering, zoomBlocksDriveTheCompositorsCamera)
 
     ExportCompositor compositor;
     FrameRequest request;
-    request.compositionTimeSeconds = 5;
+    request.compositionSeconds = 5;
     request.sourceFrames = { { 1, *decoded } };
-    request.instruction = std::make_shared<const ExportInstruction>(CompositionTimeRange { 0, 6000 }, snapshot);
+    request.snapshot = ExportInstruction::sharedSnapshot(
+        std::make_shared<const ExportInstruction>(CompositionTimeRange { 0, 6000 }, snapshot));
     const QImage composed = compositor.render(request);
     QImage expected(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     renderCPU(&*decoded, expected, 5, snapshot, {}, camera);
@@ -421,7 +422,7 @@ TEST(ExportFastPlate, frameMaskTest)
         project.timeline.clips = { screen };
         project.timeline.clips.first().transform = pose;
         const ExportRenderSnapshot snapshot = snapshotOf(project, "/tmp/none.zephyrcut", size);
-        CanvasPresentationLayout::Result layout;
+        CanvasPresentationLayout::Result layout = presentationLayout(project.canvas, size, size);
         layout.cornerRadius = layoutCorner;
         return screenPlateRequiresFrameMask(snapshot, 1.0, size, layout);
     };
@@ -432,7 +433,10 @@ TEST(ExportFastPlate, frameMaskTest)
     LayerTransform posed = full;
     posed.width = 0.5;
     posed.cornerRadius = 0.0002;
-    EXPECT_FALSE(needsMask(posed, 20));
+    EXPECT_FALSE(needsMask(posed, 0));
+    // A posed rectangle has the layout's corners scaled to it, as the general path draws them.
+    EXPECT_TRUE(needsMask(posed, 20));
+    EXPECT_FALSE(needsMask(posed, 0.9)) << "0.45 at half the screen's width is square";
     posed.cornerRadius = 0.001;
     EXPECT_TRUE(needsMask(posed, 0));
     LayerTransform circle = posed;

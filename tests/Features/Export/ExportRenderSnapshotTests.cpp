@@ -1,8 +1,8 @@
 #include "Features/Export/ExportInstruction.h"
-#include "Features/Export/ExportRenderSnapshot.h"
+#include "Render/Frame/ExportRenderSnapshot.h"
 
 #include "Core/Models/VelotrineProject.h"
-#include "Features/Export/ExportTestClips.h"
+#include "Render/Frame/ExportTestClips.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/VelotrineError.h"
-#include "Features/Export/ExportFrameCaches.h"
-#include "Features/Export/ExportTestClips.h"
+#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/ExportTestClips.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -259,6 +259,52 @@ TEST(ComposedMovieEncoder, failuresAndCancelsLeaveThePreviousFileAndNoPartial)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // the source and the old file
 }
 
+TEST(ComposedMovieEncoder, aSourceCutShortFailsTheExportNamingTheFile)
+{
+    // A file cut after the composition was made of it: a matroska file still opens and reads
+    // up to the cut, a movie loses its sample table at the end and cannot open.
+    struct Case {
+        const char* name;
+        const char* why;
+    };
+    for (const Case& c : { Case { "cut.mkv", "ends early" }, Case { "cut.mp4", "" } }) {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QString::fromLatin1(c.name));
+        TestPatternOptions options;
+        options.durationSeconds = 4;
+        writeTestPattern(source, options);
+        const Composition composition = compositionOf(source, 4);
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(file.size() / 2));
+        file.close();
+
+        SourcePassthroughRenderer renderer(1);
+        const QString out = dir.filePath(QStringLiteral("out.mp4"));
+        try {
+            ComposedMovieEncoder::write(jobFor(composition, renderer, out, QSize(320, 240), 4));
+            FAIL() << c.name << ": the export reported success without the rest of its screen";
+        } catch (const VelotrineError& error) {
+            EXPECT_EQ(error.kind(), VelotrineError::Kind::exportFailed) << c.name;
+            EXPECT_TRUE(error.payload().contains(QString::fromLatin1(c.name))) << error.payload().toStdString();
+            EXPECT_TRUE(error.payload().contains(QString::fromLatin1(c.why))) << error.payload().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(out)) << c.name;
+    }
+
+    // The whole file exports as before.
+    QTemporaryDir dir;
+    const QString whole = dir.filePath(QStringLiteral("whole.mkv"));
+    TestPatternOptions options;
+    options.durationSeconds = 2;
+    writeTestPattern(whole, options);
+    SourcePassthroughRenderer renderer(1);
+    EXPECT_EQ(ComposedMovieEncoder::write(jobFor(compositionOf(whole, 2), renderer,
+                                              dir.filePath(QStringLiteral("out.mp4")), QSize(320, 240), 2))
+                  .framesWritten,
+        60);
+}
+
 TEST(ComposedMovieEncoder, noVideoTrackFailsBeforeAnythingIsWritten)
 {
     QTemporaryDir dir;

@@ -1,0 +1,167 @@
+#include "Render/Backgrounds/ExportBackground.h"
+
+#include "Core/Models/ColorHex.h"
+#include "Core/Utilities/NumberText.h"
+#include "Core/Utilities/PackagePath.h"
+#include "Platform/Imaging/GaussianBlur.h"
+#include "Render/Backgrounds/CanvasBackgroundPainter.h"
+#include "Render/Backgrounds/CanvasGradientPainter.h"
+#include "Render/Frame/ExportFrameCaches.h"
+
+#include <QFileInfo>
+
+#include <array>
+#include <cmath>
+
+namespace velotrine::ExportFrameRenderer {
+
+namespace {
+
+// The regions between the rectangle's corners and its rounded outline (radii rx, ry).
+std::array<QPainterPath, 4> cornerPaths(const QRectF& r, double rx, double ry)
+{
+    const auto corner = [&](QPointF tip, QPointF start, QRectF arcRect, double startAngle) {
+        QPainterPath path;
+        path.moveTo(tip);
+        path.lineTo(start);
+        path.arcTo(arcRect, startAngle, 90);
+        path.closeSubpath();
+        return path;
+    };
+    const double w = 2 * rx;
+    const double h = 2 * ry;
+    return {
+        corner(r.topLeft(), QPointF(r.left() + rx, r.top()), QRectF(r.left(), r.top(), w, h), 90),
+        corner(r.topRight(), QPointF(r.right(), r.top() + ry), QRectF(r.right() - w, r.top(), w, h), 0),
+        corner(r.bottomRight(), QPointF(r.right() - rx, r.bottom()), QRectF(r.right() - w, r.bottom() - h, w, h), 270),
+        corner(r.bottomLeft(), QPointF(r.left(), r.bottom() - ry), QRectF(r.left(), r.bottom() - h, w, h), 180),
+    };
+}
+
+double normalisedBlur(double amount)
+{
+    if (std::isnan(amount) || amount >= 1)
+        return 1;
+    return amount;
+}
+
+// A picture blurred once per amount and kept beside the sharp one.
+QImage blurredCached(FrameCache& cache, const QString& key, const QImage& picture, double amount)
+{
+    const double blur = normalisedBlur(amount);
+    if (blur <= 0.001)
+        return picture;
+    const QString blurKey = key + QStringLiteral("|blur=") + fixedQText(blur, 4);
+    if (std::optional<QImage> cached = cache.get(blurKey))
+        return *cached;
+    QImage blurred = blurBackgroundImage(picture, blur);
+    cache.insert(blurKey, blurred, imageCost(blurred));
+    return blurred;
+}
+
+} // namespace
+
+double backgroundVideoTime(double time, double duration, bool loop)
+{
+    const auto modulo = [](double value, double period) {
+        const double remainder = std::fmod(value, period);
+        return remainder < 0 ? remainder + period : remainder;
+    };
+    if (duration >= 0.001)
+        return loop ? modulo(time, duration) : std::min(std::max(duration - 0.001, 0.0), std::max(time, 0.0));
+    return loop ? modulo(time, 0.001) : 0.0;
+}
+
+QImage blurBackgroundImage(const QImage& picture, double amount)
+{
+    const double blur = normalisedBlur(amount);
+    if (blur <= 0.001 || picture.isNull())
+        return picture;
+    return gaussianBlurred(picture, 36 * blur, EdgeMode::transparent);
+}
+
+std::optional<QImage> backgroundPicture(const CanvasSettings& canvas, double time, const ExportRenderSnapshot& snapshot)
+{
+    using Kind = CanvasSettings::BackgroundKind;
+    if (!snapshot.packageURL || !snapshot.backgroundMediaRelativePath)
+        return std::nullopt;
+    const QString& relative = *snapshot.backgroundMediaRelativePath;
+    const std::optional<QString> path = resolvePackagePath(*snapshot.packageURL, relative);
+    if (!path || !QFileInfo::exists(*path))
+        return std::nullopt;
+
+    if (canvas.backgroundKind == Kind::image || canvas.backgroundKind == Kind::wallpaper) {
+        const QString key = scopedFrameCacheKey(snapshot.packageURL, QStringLiteral("bgimg:") + relative);
+        FrameCache& cache = backgroundFrameCache();
+        std::optional<QImage> picture = cache.get(key);
+        if (!picture) {
+            picture = stillImage(*path);
+            if (!picture)
+                return std::nullopt;
+            cache.insert(key, *picture, imageCost(*picture));
+        }
+        return blurredCached(cache, key, *picture, canvas.backgroundMediaBlur);
+    }
+    if (canvas.backgroundKind != Kind::video)
+        return std::nullopt;
+
+    const double mediumTime = backgroundVideoTime(time, snapshot.backgroundMediaDuration, canvas.backgroundVideoLoop);
+    const long long frameIndex = std::llround(std::max(snapshot.sampleFrameRate, 12.0) * mediumTime);
+    const QString key = scopedFrameCacheKey(
+        snapshot.packageURL, QStringLiteral("bgvid:") + relative + u'@' + QString::number(frameIndex));
+    FrameCache& cache = videoOverlayFrameCache();
+    std::optional<QImage> picture = cache.get(key);
+    if (!picture) {
+        picture = grabVideoFrame(*path, mediumTime, snapshot.packageURL);
+        if (!picture)
+            return std::nullopt;
+        cache.insert(key, *picture, imageCost(*picture));
+    }
+    return blurredCached(cache, key, *picture, canvas.backgroundMediaBlur);
+}
+
+bool backgroundCoversFrame(const CanvasSettings& canvas, const QSizeF& size)
+{
+    using Kind = CanvasSettings::BackgroundKind;
+    switch (canvas.backgroundKind) {
+    case Kind::solid:
+    case Kind::blur:
+        return ColorHex::nsColor(canvas.backgroundColorHex).value_or(QColor(0, 0, 0)).alpha() == 255;
+    case Kind::gradient:
+        return CanvasBackgroundPainter::cornerRadius(canvas, size.height()) <= 0.5
+            && CanvasGradientPainter::cachedBackground(canvas.gradientSpec,
+                   QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))), GradientLook::exported)
+                   .format()
+            == QImage::Format_RGB32;
+    default:
+        return false;
+    }
+}
+
+void drawBackground(QPainter& painter, const CanvasSettings& canvas, double time, const ExportRenderSnapshot& snapshot,
+    const QSizeF& size)
+{
+    using Kind = CanvasSettings::BackgroundKind;
+    QImage media;
+    if (canvas.backgroundKind == Kind::image || canvas.backgroundKind == Kind::wallpaper
+        || canvas.backgroundKind == Kind::video)
+        media = backgroundPicture(canvas, time, snapshot).value_or(QImage());
+    CanvasBackgroundPainter::draw(painter, canvas, size, media);
+}
+
+void cutFrameCorners(QPainter& painter, const QSizeF& size, double radius)
+{
+    if (radius <= 0)
+        return;
+    painter.save();
+    painter.resetTransform();
+    painter.setClipping(false);
+    painter.setOpacity(1);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    for (const QPainterPath& corner : cornerPaths(QRectF(QPointF(0, 0), size), radius, radius))
+        painter.fillPath(corner, QColor(0, 0, 0));
+    painter.restore();
+}
+
+} // namespace velotrine::ExportFrameRenderer

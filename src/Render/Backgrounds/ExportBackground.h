@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Core/Models/CanvasSettings.h"
+#include "Render/Frame/ExportRenderSnapshot.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSizeF>
+
+#include <optional>
+
+namespace velotrine::ExportFrameRenderer {
+
+// The canvas background of an export frame, drawn through CanvasBackgroundPainter (the one
+// drawing of every background kind): colour, gradient or mesh (from the shared gradient
+// cache), image, wallpaper or video medium (colour fill, then the medium filling the canvas,
+// centred, cut on one axis, inside the rounded background corners), transparent (nothing),
+// blur (the plain colour). Any thread; draws only into the painter it is given.
+void drawBackground(QPainter& painter, const CanvasSettings& canvas, double time, const ExportRenderSnapshot& snapshot,
+    const QSizeF& size);
+
+// Whether the background paints every pixel of (0, 0, size) opaquely (an opaque colour, or
+// an opaque gradient without rounded corners), so the frame need not be cleared first.
+bool backgroundCoversFrame(const CanvasSettings& canvas, const QSizeF& size);
+
+// The medium's picture for the frame, blurred by backgroundMediaBlur: the image file for
+// image and wallpaper ("bgimg:" in the background cache), the video frame of the time for
+// video ("bgvid:<path>@<frame index>" in the video frame cache, index = round(max(sample
+// rate, 12) x medium time)); nothing without a package, a medium, its file or a picture.
+std::optional<QImage> backgroundPicture(
+    const CanvasSettings& canvas, double time, const ExportRenderSnapshot& snapshot);
+
+// The medium time of a video background of `duration` seconds at a frame time: time modulo
+// duration when looping, else held at the last frame (duration - 0.001); a duration below
+// 0.001 shows 0 (looping: time modulo 0.001).
+double backgroundVideoTime(double time, double duration, bool loop);
+
+// Gaussian blur of radius 36 x amount (amount 1 for 1 or more, or not a number), edges
+// transparent, cropped to the picture; the picture itself for an amount of 0.001 or less.
+QImage blurBackgroundImage(const QImage& picture, double amount);
+
+// Removes, antialiased, what lies outside the rounded rectangle (0, 0, size) of `radius`:
+// the frame-wide clip of rounded background corners, applied at the end to everything drawn.
+void cutFrameCorners(QPainter& painter, const QSizeF& size, double radius);
+
+} // namespace velotrine::ExportFrameRenderer

@@ -1,0 +1,201 @@
+#include "Render/Frame/ExportCpuRenderer.h"
+
+#include "Core/Timeline/LayerFrameStyle.h"
+#include "Core/Timeline/TransitionEffect.h"
+#include "Core/Utilities/VelotrineError.h"
+#include "Render/Backgrounds/ExportBackground.h"
+#include "Render/Frame/ExportFrameGeometry.h"
+#include "Render/Layers/ClipLookFilters.h"
+#include "Render/Layers/ExportLayerPainters.h"
+#include "Render/Layers/LayerMotion.h"
+#include "Render/Plate/CanvasScreenPlate.h"
+#include "Render/Plate/ExportPlateRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velotrine::ExportFrameRenderer {
+
+namespace {
+
+struct PlateLayer {
+    TransitionEffect::Sample sample;
+    QImage image;
+    bool drawCursor = true;
+    std::optional<TimelineClip> clip;
+};
+
+// Everything the plate layers of one frame share.
+struct PlateFrame {
+    QRectF plate;
+    QRectF drawRect;
+    std::optional<LayerTransform> pose;
+    ZoomLayout::Frame zoom;
+    CanvasPresentationLayout::Result layout;
+};
+
+bool isNeutral(const ClipLook& look)
+{
+    return std::abs(look.brightness) < 0.004 && std::abs(look.contrast) < 0.004 && std::abs(look.saturation) < 0.004
+        && std::abs(look.warmth) < 0.004 && look.vignette < 0.01 && look.blur < 0.01 && look.fisheye < 0.01;
+}
+
+QImage screenPicture(
+    const QImage* source, double time, const ExportRenderSnapshot& snapshot, const std::optional<TimelineClip>& active)
+{
+    if (active && (active->isReversed || active->kind == ClipKind::freezeFrame)) {
+        if (std::optional<QImage> still = sampledScreenFrame(*active, time, snapshot))
+            return *still;
+        if (!source)
+            return {};
+    }
+    if (!source)
+        return active ? sampledScreenFrame(*active, time, snapshot).value_or(QImage()) : QImage();
+    return VideoFrameOrientation::orientedImage(*source, snapshot.screenPreferredTransform, snapshot.maxSourceEdge)
+        .value_or(QImage());
+}
+
+// The plate geometry of steps 8 and 9.
+PlateFrame plateFrame(double time, const ExportRenderSnapshot& snapshot, const std::optional<TimelineClip>& active,
+    const QSizeF& canvasSize, const QSizeF& sourceSize, const CanvasPresentationLayout::Result& layout,
+    const ZoomLayout::Frame& zoom)
+{
+    PlateFrame frame;
+    frame.zoom = zoom;
+    frame.layout = layout;
+    if (active)
+        frame.pose = CanvasScreenPlate::plateFrameTransform(*active, time);
+    frame.plate = plateRect(active, time, canvasSize, layout, snapshot.canvas);
+    const double aspect = sourceSize.width() / std::max(sourceSize.height(), 1.0);
+    const LayerTransform merged
+        = CanvasScreenPlate::mergedContentTransform(frame.pose.value_or(LayerTransform::identity), layout);
+    const LayerFrameStyle::ContentLayout content
+        = LayerFrameStyle::contentLayout(frame.plate.width(), frame.plate.height(), merged, std::max(aspect, 0.05));
+    frame.drawRect
+        = QRectF(frame.plate.x() + content.offsetX, frame.plate.y() + content.offsetY, content.width, content.height);
+    return frame;
+}
+
+QList<PlateLayer> plateLayers(
+    double time, const ExportRenderSnapshot& snapshot, const std::optional<TimelineClip>& active, const QImage& picture)
+{
+    const std::optional<TransitionEffect::Pair> pair
+        = TransitionEffect::pair(time, snapshot.transitions, snapshot.screenClips);
+    const auto find = [&](const QUuid& id) -> const TimelineClip* {
+        for (const TimelineClip& clip : snapshot.screenClips) {
+            if (clip.id == id)
+                return &clip;
+        }
+        return nullptr;
+    };
+    if (pair) {
+        const TimelineClip* outgoing = find(pair->outgoingClipID);
+        const TimelineClip* incoming = find(pair->incomingClipID);
+        if (outgoing && incoming) {
+            const auto sidePicture = [&](const TimelineClip& clip) {
+                if (active && active->id == clip.id && !picture.isNull())
+                    return picture;
+                const double start = clip.start.seconds;
+                const double clamped = std::clamp(time, start, start + std::max(clip.duration.seconds, 0.001) - 0.001);
+                return sampledScreenFrame(clip, clamped, snapshot).value_or(QImage());
+            };
+            const bool outgoingCasts = pair->outgoing.opacity >= pair->incoming.opacity;
+            return { PlateLayer { pair->outgoing, sidePicture(*outgoing), outgoingCasts, *outgoing },
+                PlateLayer { pair->incoming, sidePicture(*incoming), !outgoingCasts, *incoming } };
+        }
+    }
+    return { PlateLayer { TransitionEffect::Sample {}, picture, true, active } };
+}
+
+void drawPlateLayer(QPainter& painter, const PlateFrame& frame, const PlateLayer& layer,
+    const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize)
+{
+    if (layer.sample.opacity <= 0.02)
+        return;
+    const QRectF& plate = frame.plate;
+    painter.save();
+    if (std::abs(layer.sample.offsetX) > 0.0001 || std::abs(layer.sample.offsetY) > 0.0001)
+        painter.translate(plate.width() * layer.sample.offsetX, plate.height() * layer.sample.offsetY);
+    const bool rotates = std::abs(layer.sample.rotation) > 0.01;
+    const bool scales = std::abs(layer.sample.scale - 1) > 0.001;
+    if (rotates || scales) {
+        painter.translate(plate.center());
+        if (rotates)
+            painter.rotate(layer.sample.rotation);
+        if (scales)
+            painter.scale(layer.sample.scale, layer.sample.scale);
+        painter.translate(-plate.center());
+    }
+
+    CanvasScreenPlate::PosedDrawing drawing;
+    drawing.canvasSize = canvasSize;
+    drawing.plate = plate;
+    drawing.pose = frame.pose.value_or(LayerTransform::identity);
+    drawing.pose.opacity
+        = std::clamp(frame.pose ? frame.pose->opacity * layer.sample.opacity : layer.sample.opacity, 0.0, 1.0);
+    drawing.screenImage = layer.image;
+    drawing.contentDrawRect = frame.drawRect;
+    drawing.layout = frame.layout;
+    drawing.canvas = snapshot.canvas;
+    if (!layer.drawCursor) // one layer of a transition casts the plate's shadow
+        drawing.canvas.shadowOpacity = 0;
+    drawing.zoom = frame.zoom;
+    drawing.zoom.motionBlur += layer.sample.blur;
+    drawing.clipToFrame = !layer.clip || layer.clip->clipsToBounds;
+    drawing.drawCursorOverlay = false;
+    drawing.packagePath = snapshot.packageURL;
+    const FilterContext context;
+    drawing.filterContext = &context;
+    drawing.skipLanczos = snapshot.skipLanczosDownscale;
+    CanvasScreenPlate::drawPosed(painter, drawing);
+    painter.restore();
+}
+
+} // namespace
+
+void renderCPU(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot,
+    const OverlayFrames& overlayFrames, std::optional<ZoomLayout::Frame> camera)
+{
+    if (destination.isNull() || destination.format() != QImage::Format_ARGB32_Premultiplied)
+        throw VelotrineError::exportFailed(QStringLiteral("Could not lock export buffer"));
+    const QSizeF size(destination.width(), destination.height());
+    const CanvasSettings& c = snapshot.canvas;
+    const std::optional<TimelineClip> active = activeScreenClip(time, snapshot);
+
+    QImage picture = screenPicture(source, time, snapshot, active);
+    if (!picture.isNull() && active && !isNeutral(active->look))
+        picture = ClipLookFilters::applying(active->look, picture).value_or(picture);
+
+    if (!backgroundCoversFrame(c, size))
+        destination.fill(Qt::transparent);
+    QPainter painter(&destination);
+    if (!painter.isActive())
+        throw VelotrineError::exportFailed(QStringLiteral("Could not create export context"));
+    drawBackground(painter, c, time, snapshot, size);
+
+    // clipContent needs no clip here: the frame is exactly the canvas, so nothing drawn
+    // beyond its edges can land in it.
+    const QSizeF sourceSize = snapshot.captureAspect.width() > 1 && snapshot.captureAspect.height() > 1
+        ? snapshot.captureAspect
+        : !picture.isNull()
+        ? QSizeF(picture.size())
+        : QSizeF(double(std::max<std::int64_t>(c.width, 2)), double(std::max<std::int64_t>(c.height, 2)));
+    const ZoomLayout::Frame zoom = camera ? *camera : composedZoomFrame(time, snapshot);
+    const CanvasPresentationLayout::Result layout = presentationLayout(c, size, sourceSize);
+
+    if (!snapshot.screenClips.isEmpty()) {
+        const PlateFrame frame = plateFrame(time, snapshot, active, size, sourceSize, layout, zoom);
+        for (const PlateLayer& layer : plateLayers(time, snapshot, active, picture))
+            drawPlateLayer(painter, frame, layer, snapshot, size);
+    }
+
+    drawVisualStack(painter, time, snapshot, size, overlayFrames, true);
+    drawCursorHook(painter, time, snapshot, zoom, layout, size);
+
+    const double backgroundRadius
+        = size.height() / double(std::max<std::int64_t>(c.height, 1)) * c.backgroundCornerRadius;
+    if (backgroundRadius > 0.5)
+        cutFrameCorners(painter, size, std::min(std::min(size.width(), size.height()) / 2, backgroundRadius));
+}
+
+} // namespace velotrine::ExportFrameRenderer

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Core/Timeline/ZoomLayout.h"
+#include "Render/Frame/ExportRenderSnapshot.h"
+
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+
+#include <optional>
+
+namespace velotrine::ExportFrameRenderer {
+
+// The oriented frames of the overlay and webcam video tracks, by composition track id.
+using OverlayFrames = QHash<int, QImage>;
+
+// The general render path: draws one whole export frame with QPainter into `destination`
+// (Format_ARGB32_Premultiplied; its size is the canvas size): the background, the screen
+// plate through CanvasScreenPlate::drawPosed (pose, crop, mask, feather, frame fill, drop
+// shadow, zoom, motion blur; one layer per side of a running screen-clip transition), every
+// layer of the visual stack back to front and the cursor on top.
+// `source` is the composition's screen frame at this time, or null. Throws
+// VelotrineError::exportFailed ("Could not lock export buffer") for a destination that is
+// null or not premultiplied ARGB32. `camera` fixes the zoom camera (still renders,
+// benchmarks); unset, it is composedZoomFrame of the time. Any thread; writes only
+// `destination`.
+void renderCPU(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot,
+    const OverlayFrames& overlayFrames, std::optional<ZoomLayout::Frame> camera = std::nullopt);
+
+} // namespace velotrine::ExportFrameRenderer

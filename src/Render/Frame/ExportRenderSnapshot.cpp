@@ -1,0 +1,246 @@
+#include "Render/Frame/ExportRenderSnapshot.h"
+
+#include "Core/Export/ExportPixelSize.h"
+#include "Core/Media/MediaImportService.h"
+#include "Core/Models/VelotrineProject.h"
+#include "Core/Timeline/OverlayPlaybackSlot.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velotrine {
+
+namespace {
+
+using Kind = MediaImportService::Kind;
+
+bool isMainScreenClip(const TimelineClip& clip)
+{
+    return clip.track == TrackKind::screen && clip.layerIndex == 0 && clip.kind != ClipKind::group;
+}
+
+QList<TimelineClip> layerOrder(const QList<TimelineClip>& clips)
+{
+    QList<TimelineClip> sorted = clips;
+    std::stable_sort(sorted.begin(), sorted.end(),
+        [](const TimelineClip& a, const TimelineClip& b) { return a.layerIndex < b.layerIndex; });
+    return sorted;
+}
+
+// The clip's media entry when it exists and its file is of the required kind.
+const MediaReference* usableMedia(const TimelineClip& clip, const QList<MediaReference>& media, Kind required)
+{
+    if (!clip.mediaID)
+        return nullptr;
+    const auto found = std::find_if(
+        media.begin(), media.end(), [&](const MediaReference& entry) { return entry.id == *clip.mediaID; });
+    if (found == media.end() || MediaImportService::classify(found->relativePath) != required)
+        return nullptr;
+    return &*found;
+}
+
+bool isShapeLike(const TimelineClip& clip)
+{
+    return clip.kind == ClipKind::shape || clip.kind == ClipKind::path || clip.shapeStyle.has_value();
+}
+
+bool isTextClip(const TimelineClip& clip)
+{
+    if (clip.kind == ClipKind::caption || clip.kind == ClipKind::title)
+        return true;
+    return clip.textStyle.has_value() && !isShapeLike(clip);
+}
+
+// The fields every export item copies from its clip: identity, group, span and pose.
+template <typename Item> Item itemOf(const TimelineClip& clip)
+{
+    Item item;
+    item.clipID = clip.id;
+    item.parentID = clip.parentID;
+    item.start = clip.start.seconds;
+    item.end = clip.endSeconds();
+    item.transform = clip.transform;
+    item.keyframes = clip.keyframes;
+    item.autoAnimate = clip.autoAnimate;
+    return item;
+}
+
+CameraExportItem cameraItem(const TimelineClip& clip, const MediaReference& media, TrackKind track, double motionStart,
+    double motionEnd, const QHash<QUuid, int>& overlayTrackIDs,
+    const QHash<QString, VideoFrameOrientation::Affine>& overlayPreferredTransforms)
+{
+    CameraExportItem item = itemOf<CameraExportItem>(clip);
+    item.relativePath = media.relativePath;
+    item.sourceIn = clip.sourceIn.seconds;
+    item.speed = clip.speed;
+    item.isReversed = clip.isReversed;
+    item.holdsFrame = clip.kind == ClipKind::freezeFrame;
+    item.motionStart = motionStart;
+    item.motionEnd = motionEnd;
+    item.track = track;
+    item.compositionTrackID = overlayTrackIDs.value(clip.id, 0);
+    item.preferredTransform
+        = overlayPreferredTransforms.value(media.relativePath, VideoFrameOrientation::Affine::identity());
+    item.look = clip.look;
+    return item;
+}
+
+} // namespace
+
+double CameraExportItem::sourceSeconds(double time) const
+{
+    if (holdsFrame)
+        return sourceIn;
+    const double span = std::max(end - start, 0.001);
+    double local = std::clamp(time - start, 0.0, span);
+    if (isReversed)
+        local = span - local;
+    return sourceIn + std::max(speed, 0.05) * local;
+}
+
+double ExportRenderSnapshot::maxSourceEdgeFor(
+    const QSizeF& renderSize, const QList<ZoomBlock>& activeZooms, ExportSettings::QualityProfile quality)
+{
+    const bool web = quality == ExportSettings::QualityProfile::web;
+    const double longEdge = std::max(renderSize.width(), renderSize.height());
+    const double floor = web ? 640 : 720;
+    double factor = 1;
+    if (!activeZooms.isEmpty()) {
+        double peak = 0;
+        for (const ZoomBlock& zoom : activeZooms)
+            peak = std::max(peak, 1 + 1.35 * std::max(zoom.strength, 0.05));
+        factor = web ? 1.25 : std::clamp(peak, 1.15, 1.85);
+    }
+    return std::max(floor, factor * longEdge);
+}
+
+ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project, const QString& packageURL,
+    const QSizeF& renderSize, int sourceTrackID, const VideoFrameOrientation::Affine& screenPreferredTransform,
+    const QHash<QUuid, int>& overlayTrackIDs,
+    const QHash<QString, VideoFrameOrientation::Affine>& overlayPreferredTransforms,
+    ExportSettings::QualityProfile quality, double frameRate)
+{
+    const TimelineDocument& timeline = project.timeline;
+    const TimelineDocument::ClipIndex index = timeline.clipIndex();
+    const auto hidden = [&](const TimelineClip& clip) { return timeline.isClipHidden(clip, index); };
+
+    ExportRenderSnapshot s;
+    s.renderSize = renderSize;
+    s.canvas = project.canvas;
+    s.captureAspect = QSizeF(ExportEncoder::capturePixelSize(project));
+
+    const QList<TimelineClip> layered = layerOrder(timeline.clips);
+
+    for (const TimelineClip& clip : layered) {
+        if (clip.kind == ClipKind::caption || clip.kind == ClipKind::title || clip.textStyle || hidden(clip))
+            continue;
+        // A main screen clip showing a picture is the screen plate, drawn under the stack;
+        // as an overlay too it would cover the plate and its transitions.
+        if (isMainScreenClip(clip))
+            continue;
+        const MediaReference* media = usableMedia(clip, project.media, Kind::image);
+        if (!media)
+            continue;
+        OverlayExportItem item = itemOf<OverlayExportItem>(clip);
+        item.relativePath = media->relativePath;
+        item.track = clip.track;
+        item.look = clip.look;
+        s.overlays.append(item);
+    }
+
+    for (const TimelineClip& clip : layered) {
+        if (!isTextClip(clip) || hidden(clip))
+            continue;
+        TextExportItem item = itemOf<TextExportItem>(clip);
+        item.kind = clip.kind;
+        if (clip.textStyle)
+            item.style = *clip.textStyle;
+        else if (clip.kind == ClipKind::caption)
+            item.style = TextClipStyle::subtitleDefault(QStringLiteral("Subtitle"));
+        else
+            item.style = TextClipStyle::titleDefault(QStringLiteral("Title"));
+        item.track = clip.track;
+        s.textOverlays.append(item);
+    }
+
+    for (const TimelineClip& clip : layered) {
+        if (!isShapeLike(clip) || hidden(clip))
+            continue;
+        ShapeExportItem item = itemOf<ShapeExportItem>(clip);
+        item.style = clip.shapeStyle.value_or(ShapeClipStyle::solid(ShapeClipStyle::Kind::roundedRectangle));
+        item.track = clip.track;
+        s.shapeOverlays.append(item);
+    }
+
+    QList<TimelineClip> webcamClips;
+    for (const TimelineClip& clip : timeline.clips) {
+        const bool onCamera = clip.track == TrackKind::camera && clip.kind != ClipKind::group;
+        const bool cameraElsewhere = clip.track != TrackKind::camera && clip.kind == ClipKind::cameraVideo;
+        if ((onCamera || cameraElsewhere) && clip.mediaID && !hidden(clip))
+            webcamClips.append(clip);
+    }
+    for (const TimelineClip& clip : webcamClips) {
+        const MediaReference* media = usableMedia(clip, project.media, Kind::video);
+        if (!media)
+            continue;
+        const auto [motionStart, motionEnd] = OverlayPlaybackSlot::continuousMotionSpan(clip, webcamClips);
+        s.cameraOverlays.append(cameraItem(
+            clip, *media, TrackKind::camera, motionStart, motionEnd, overlayTrackIDs, overlayPreferredTransforms));
+    }
+
+    for (const TimelineClip& clip : layered) {
+        if (!clip.isPictureOverlayVideo() || hidden(clip))
+            continue;
+        const MediaReference* media = usableMedia(clip, project.media, Kind::video);
+        if (!media)
+            continue;
+        s.videoOverlays.append(cameraItem(clip, *media, clip.track, clip.start.seconds, clip.endSeconds(),
+            overlayTrackIDs, overlayPreferredTransforms));
+    }
+
+    s.zooms = timeline.activeZooms();
+    for (const TimelineClip& clip : timeline.clips) {
+        if (isMainScreenClip(clip) && !hidden(clip))
+            s.screenClips.append(clip);
+    }
+
+    s.keyDisplay = project.keyDisplay;
+    if (timeline.hiddenTracks.contains(TrackKind::keyDisplay))
+        s.keyDisplay.visible = false;
+
+    s.visualStackOrder = timeline.resolvedVisualStackOrder();
+    for (const MediaReference& entry : project.media) {
+        if (!s.mediaRelativePaths.contains(entry.id))
+            s.mediaRelativePaths.insert(entry.id, entry.relativePath);
+    }
+    if (project.canvas.backgroundMediaID) {
+        const auto found = std::find_if(project.media.begin(), project.media.end(),
+            [&](const MediaReference& entry) { return entry.id == *project.canvas.backgroundMediaID; });
+        if (found != project.media.end()) {
+            s.backgroundMediaRelativePath = found->relativePath;
+            s.backgroundMediaDuration = found->duration ? found->duration->seconds : 0;
+        }
+    }
+
+    s.maxSourceEdge = maxSourceEdgeFor(renderSize, s.zooms, quality);
+    const bool lossless = quality == ExportSettings::QualityProfile::lossless;
+    s.zoomFollowStrength = std::clamp(project.smartZoom.followStrength, 0.15, 1.0);
+    s.zoomPanSpeed = project.smartZoom.panSpeed;
+    s.zoomSafeZoneFraction = project.smartZoom.safeZoneFraction;
+    s.sampleFrameRate = std::clamp(frameRate, 12.0, 120.0);
+    s.skipLanczosDownscale = !lossless;
+    s.reuseStaticFreezeFrames = !lossless;
+    s.drawCursorOverlay = project.cursor.visible;
+    s.exportQuality = quality;
+    s.timelineClips = timeline.clips;
+    s.transitions = timeline.transitions;
+    s.webcam = project.webcam;
+    s.interactions = project.interactions;
+    s.cursor = project.cursor;
+    s.packageURL = packageURL;
+    s.sourceTrackID = sourceTrackID;
+    s.screenPreferredTransform = screenPreferredTransform;
+    return s;
+}
+
+} // namespace velotrine

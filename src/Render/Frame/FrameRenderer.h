@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Render/Frame/FrameRequest.h"
+
+#include <QImage>
+
+namespace velotrine::FrameRenderer {
+
+// The one frame renderer: draws the frame of a request, on the fast plate path when the
+// request allows it and that path accepts the frame (its decline table is in
+// ExportPlateRenderer.h), else on the general path. The screen picture is the snapshot's
+// screen track (or the first picture of a track that is not an overlay's); the overlay and
+// webcam tracks are oriented as the snapshot says. Throws VelotrineError::exportFailed with
+// "Export compositor could not allocate frame" for a request without snapshot or
+// destination, or with the render path's message. Any thread, any number at once.
+QImage render(const FrameRequest& request);
+
+// The destination the request draws into (see FrameRequest::allocateDestination); throws as
+// render does.
+QImage destinationFor(const FrameRequest& request);
+
+// Draws the request into `destination` (Format_ARGB32_Premultiplied, the size drawn) and
+// tells whether the fast path drew it.
+bool renderInto(const FrameRequest& request, QImage& destination);
+
+} // namespace velotrine::FrameRenderer

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Core/Timeline/ZoomLayout.h"
+#include "Platform/Media/CompositionFrameRenderer.h"
+#include "Render/Frame/ExportRenderSnapshot.h"
+
+#include <QImage>
+#include <QList>
+#include <QSet>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace velotrine {
+
+// A layer drawn a second time, faded, at another time: the editor's keyframe ghosts.
+struct FrameGhost {
+    QUuid clipID;
+    double opacity = 0.35; // 0...1
+    double timeSeconds = 0; // composition time the ghost is posed at
+    bool operator==(const FrameGhost&) const = default;
+};
+
+// Which of the two render paths may draw the frame.
+enum class FramePath {
+    any, // the fast plate path, or the general path when it declines
+    general, // always the general path
+};
+
+// Everything one frame is drawn from: the media layer's part (time in seconds, output size,
+// the decoded pictures of the composition's tracks by track id) and the renderer's part (the
+// frozen render state and the editor's wishes). The export, the stills, the tool and the
+// editor's canvas all fill this one request.
+struct FrameRequest : CompositionFrameRequest {
+    // The render state; a request without one fails. Its quality profile (the snapshot is
+    // made for one) sets the tuning: Lanczos downscale, source edge, static frame reuse.
+    std::shared_ptr<const ExportRenderSnapshot> snapshot;
+    // Layers left out by clip id (a text being edited in place): plates, pictures, webcams,
+    // texts and shapes alike.
+    QSet<QUuid> omittedLayers;
+    // Layers drawn again on top at their own time and opacity.
+    QList<FrameGhost> ghosts;
+    bool drawCursor = true; // the enhanced cursor, when the project shows one
+    FramePath path = FramePath::any;
+    // Fixes the zoom camera (stills, benchmarks); unset, it is the composed zoom of the time.
+    std::optional<ZoomLayout::Frame> camera;
+    // Makes the destination (the caller may hand out pooled images): a
+    // Format_ARGB32_Premultiplied image whose size is the size drawn; a null image fails the
+    // request. Unset: a new image of renderSize, or of the snapshot's size when renderSize is
+    // empty. Hand out images no one else references, or the drawing detaches a copy.
+    std::function<QImage()> allocateDestination;
+};
+
+} // namespace velotrine

@@ -1,0 +1,163 @@
+#include "Render/Layers/ExportCameraOverlayPainter.h"
+
+#include "Core/Models/ColorHex.h"
+#include "Core/Models/CompoundLayer.h"
+#include "Core/Models/LayerKeyframeSampler.h"
+#include "Core/Timeline/LayerFrameStyle.h"
+#include "Platform/Imaging/MaskedComposite.h"
+#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Layers/ExportImageOverlayPainter.h"
+#include "Render/Layers/ExportLayerSupport.h"
+#include "Render/Layers/LayerMotion.h"
+#include "Render/Masks/GroupClipMask.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velotrine::ExportFrameRenderer {
+
+namespace {
+
+using Shape = WebcamLayout::Shape;
+using Corner = WebcamLayout::Corner;
+
+bool isRight(Corner corner) { return corner == Corner::topRight || corner == Corner::bottomRight; }
+bool isBottom(Corner corner) { return corner == Corner::bottomLeft || corner == Corner::bottomRight; }
+
+QPointF anchorOf(const QRectF& rect, Corner corner)
+{
+    return QPointF(isRight(corner) ? rect.right() : rect.left(), isBottom(corner) ? rect.bottom() : rect.top());
+}
+
+// The aspect-filled rectangle of a picture in the bubble, centred.
+QRectF aspectFilled(const QImage& picture, const QRectF& rect)
+{
+    const double q
+        = picture.height() > 0 ? double(picture.width()) / picture.height() : double(std::max(picture.width(), 1));
+    const double rw = rect.width();
+    const double rh = rect.height();
+    const bool wider = rh < 1 ? q > rw : q > rw / rh;
+    const QSizeF drawn = wider ? QSizeF(q * rh, rh) : QSizeF(rw, rw / q);
+    return QRectF(
+        rect.x() + (rw - drawn.width()) / 2, rect.y() + (rh - drawn.height()) / 2, drawn.width(), drawn.height());
+}
+
+} // namespace
+
+QRectF webcamBubbleRect(const WebcamLayout& layout, const LayerTransform& pose,
+    const WebcamLayout::MotionSample& motion, const QSizeF& canvasSize)
+{
+    const double w = std::max(pose.width, 0.08);
+    const double h = std::isnan(pose.height) || pose.height < 0.08 ? 0.08 : pose.height;
+    const double bw = w * canvasSize.width();
+    const double bh = isSquarePixels(layout.shape) ? bw : h * canvasSize.height();
+    const QPointF centre(
+        (pose.x + motion.offsetX) * canvasSize.width(), (pose.y + motion.offsetY) * canvasSize.height());
+    const QSizeF size(std::max(bw, 1.0), std::max(bh, 1.0));
+    const double x = isRight(layout.corner) ? centre.x() + bw / 2 - size.width() : centre.x() - bw / 2;
+    const double y = isBottom(layout.corner) ? centre.y() + bh / 2 - size.height() : centre.y() - bh / 2;
+    return QRectF(QPointF(x, y), size);
+}
+
+std::optional<QImage> cameraFrame(
+    const CameraExportItem& item, double time, const ExportRenderSnapshot& snapshot, const OverlayFrames& overlayFrames)
+{
+    const std::optional<VideoItemSource> source = videoItemSource(item, time, snapshot, overlayFrames);
+    if (!source)
+        return std::nullopt;
+    if (source->ready)
+        return source->ready;
+    const QString key = scopedFrameCacheKey(
+        snapshot.packageURL, QStringLiteral("cam:") + item.relativePath + u'@' + QString::number(source->frameIndex));
+    if (std::optional<QImage> cached = cameraFrameCache().get(key))
+        return cached;
+    if (std::optional<QImage> shared = videoOverlayFrameCache().get(key)) {
+        cameraFrameCache().insert(key, *shared, imageCost(*shared));
+        return shared;
+    }
+    std::optional<QImage> frame = grabVideoFrame(source->path, source->sourceTime, std::nullopt);
+    if (frame) {
+        videoOverlayFrameCache().insert(key, *frame, imageCost(*frame));
+        cameraFrameCache().insert(key, *frame, imageCost(*frame));
+    }
+    return frame;
+}
+
+void drawCameraOverlays(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
+    const OverlayFrames& overlayFrames)
+{
+    if (!snapshot.packageURL || snapshot.cameraOverlays.isEmpty())
+        return;
+    const WebcamLayout& layout = snapshot.webcam;
+    const double visible = layout.visible ? 1.0 : 0.0;
+    const double k = canvasSize.height() / 1080;
+    for (const CameraExportItem& item : snapshot.cameraOverlays) {
+        if (!item.isActive(time))
+            continue;
+        const TimelineClip* clip = CompoundLayer::findClip(item.clipID, snapshot.timelineClips);
+        if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
+            continue;
+        const WebcamLayout::MotionSample motion = layout.motionSample(time, item.motionStart, item.motionEnd);
+        const LayerTransform pose
+            = LayerKeyframeSampler::transform(time - item.start, item.transform, item.keyframes, item.autoAnimate);
+        const double opacity = effectiveOpacity(pose, item.clipID, time, snapshot.timelineClips);
+        const double alpha = std::clamp(motion.opacity * opacity * visible, 0.0, 1.0);
+        // An invisible bubble adds nothing; drawing it would only cost a decode.
+        if (!(alpha > 0))
+            continue;
+        const std::optional<QImage> frame = cameraFrame(item, time, snapshot, overlayFrames);
+        if (!frame || frame->isNull())
+            continue;
+        const QImage picture = applyLook(*frame, item.look);
+
+        const QRectF rect = webcamBubbleRect(layout, pose, motion, canvasSize);
+        double radius = 0;
+        if (layout.shape == Shape::rounded)
+            radius = std::max(layout.cornerRadius, 4.0) * k;
+        else if (layout.shape == Shape::circle)
+            radius = std::min(rect.width(), rect.height()) / 2;
+        const QPainterPath bubble = roundedRectPath(rect, radius);
+        const QPointF anchor = anchorOf(rect, layout.corner);
+        const double f = std::max(motion.scale * layout.zoomSyncScale(time, snapshot.zooms), 0.05);
+        const double border = std::max(layout.borderWidth, 1.0) * k;
+        const double margin = 38 + border;
+
+        CompoundLayer::applyGroupClipMask(
+            painter, *clip, time, snapshot.timelineClips, canvasSize, [&](QPainter& target) {
+                target.save();
+                target.translate(anchor);
+                target.scale(f, f);
+                target.translate(-anchor);
+                target.setOpacity(alpha);
+                drawLayer(target, rect.adjusted(-margin, -margin, margin, margin), [&](QPainter& bubbleLayer) {
+                    bubbleLayer.setRenderHint(QPainter::Antialiasing);
+                    if (layout.shadowOpacity > 0.01) {
+                        QColor shadow(0, 0, 0);
+                        shadow.setAlphaF(float(std::min(layout.shadowOpacity, 1.0)));
+                        LayerMotion::fillDropShadow(bubble, bubbleLayer, shadow, QPointF(0, 4), 10, Qt::black);
+                    }
+                    bubbleLayer.fillPath(bubble, Qt::black);
+                    bubbleLayer.save();
+                    bubbleLayer.setClipPath(bubble, Qt::IntersectClip);
+                    const bool mirrored = layout.mirror && !item.holdsFrame;
+                    if (mirrored) {
+                        bubbleLayer.translate(rect.x() + rect.right(), 0);
+                        bubbleLayer.scale(-1, 1);
+                    }
+                    bubbleLayer.setRenderHint(QPainter::SmoothPixmapTransform);
+                    bubbleLayer.drawImage(aspectFilled(picture, rect), picture);
+                    bubbleLayer.restore();
+                    if (layout.borderOpacity > 0.05) {
+                        QColor colour = ColorHex::nsColor(layout.borderColorHex).value_or(QColor(255, 255, 255));
+                        colour.setAlphaF(float(std::min(layout.borderOpacity, 1.0)));
+                        QPen pen(colour);
+                        pen.setWidthF(border);
+                        bubbleLayer.strokePath(bubble, pen);
+                    }
+                });
+                target.restore();
+            });
+    }
+}
+
+} // namespace velotrine::ExportFrameRenderer

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Render/Frame/ExportCpuRenderer.h"
+#include "Render/Frame/ExportRenderSnapshot.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+#include <QSizeF>
+
+#include <optional>
+
+namespace velotrine::ExportFrameRenderer {
+
+// The webcam bubbles: every active camera item whose groups show it, shaped by the project's
+// webcam layout (rounded or circle square of the pose's width, rectangle or portrait of its
+// size, at least 0.08 of the canvas), moved and faded by the entrance and exit of its run of
+// pieces, scaled about its corner by the zoom sync, with its shadow, black backing, mirrored
+// live picture (a held frame is never mirrored), aspect fill and border. The bubble is
+// composed on its own layer and laid over the frame source-over at its alpha (motion x
+// groups x layout visibility), so a fading bubble never punches a hole in the frame; at
+// alpha 0 it is skipped. Any thread; the painter's state is restored.
+void drawCameraOverlays(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
+    const OverlayFrames& overlayFrames);
+
+// The bubble's rectangle before the zoom-sync scale: a side enlarged to 1 pixel grows away
+// from the layout's corner.
+QRectF webcamBubbleRect(const WebcamLayout& layout, const LayerTransform& pose,
+    const WebcamLayout::MotionSample& motion, const QSizeF& canvasSize);
+
+// The picture of a camera item at a time: the composition's frame for its track, the image
+// file itself, or the file's frame at sourceSeconds (cached as "cam:<path>@<index>" in the
+// camera cache, then the video frame cache). Nothing when none can be had.
+std::optional<QImage> cameraFrame(const CameraExportItem& item, double time, const ExportRenderSnapshot& snapshot,
+    const OverlayFrames& overlayFrames);
+
+} // namespace velotrine::ExportFrameRenderer

@@ -1,0 +1,108 @@
+#include "Render/Layers/ExportImageOverlayPainter.h"
+
+#include "Core/Models/CompoundLayer.h"
+#include "Core/Models/LayerKeyframeSampler.h"
+#include "Core/Utilities/PackagePath.h"
+#include "Platform/Imaging/BoundedImageReader.h"
+#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Layers/ClipLookFilters.h"
+#include "Render/Layers/ExportLayerSupport.h"
+#include "Render/Layers/LayerMotion.h"
+#include "Render/Masks/GroupClipMask.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velotrine::ExportFrameRenderer {
+
+namespace {
+
+int evenSide(double side)
+{
+    const long long rounded = std::llround(side);
+    return rounded < 3 ? 2 : int(rounded & ~1LL);
+}
+
+} // namespace
+
+bool isNeutralLook(const ClipLook& look)
+{
+    return std::abs(look.brightness) < 0.004 && std::abs(look.contrast) < 0.004 && std::abs(look.saturation) < 0.004
+        && std::abs(look.warmth) < 0.004 && look.vignette < 0.01 && look.blur < 0.01 && look.fisheye < 0.01;
+}
+
+QImage applyLook(const QImage& picture, const ClipLook& look)
+{
+    if (isNeutralLook(look))
+        return picture;
+    return ClipLookFilters::applying(look, picture).value_or(picture);
+}
+
+std::optional<QImage> downscaleOverlayImage(const QImage& picture, int maxEdge)
+{
+    const int longest = std::max(picture.width(), picture.height());
+    if (maxEdge <= 16 || maxEdge >= longest)
+        return picture;
+    const double s = double(maxEdge) / longest;
+    QImage scaled = picture.scaled(
+        evenSide(picture.width() * s), evenSide(picture.height() * s), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (scaled.isNull())
+        return std::nullopt;
+    return scaled.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+std::optional<QImage> cachedOverlayImage(const QString& absolutePath, double maxEdge)
+{
+    const int edge = int(std::clamp<long long>(std::llround(maxEdge), 64, 4096));
+    const QString key = absolutePath + u'|' + QString::number(edge);
+    FrameCache& cache = imageOverlayCache();
+    if (std::optional<QImage> cached = cache.get(key))
+        return cached;
+    // Bounded like every picture of a package (a FIFO must not stall the export), decoded at
+    // the reduced size.
+    std::optional<QImage> read = readBoundedImageFile(absolutePath, 256 * 1024 * 1024, edge);
+    if (!read)
+        return std::nullopt;
+    QImage image = std::move(*read);
+    if (std::max(image.width(), image.height()) > edge)
+        image = downscaleOverlayImage(image, edge).value_or(image);
+    cache.insert(key, image, imageCost(image));
+    return image;
+}
+
+void drawOverlays(
+    QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize, TrackKind track)
+{
+    if (!snapshot.packageURL || snapshot.overlays.isEmpty())
+        return;
+    const double edge = std::max(1.5 * std::max(canvasSize.width(), canvasSize.height()), 1024.0);
+    for (const OverlayExportItem& item : snapshot.overlays) {
+        if (item.track != track || !item.isActive(time))
+            continue;
+        const TimelineClip* clip = CompoundLayer::findClip(item.clipID, snapshot.timelineClips);
+        // Visibility comes before the inverted mask: a layer its groups hide must not dim the canvas.
+        if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
+            continue;
+        LayerTransform pose
+            = LayerKeyframeSampler::transform(time - item.start, item.transform, item.keyframes, item.autoAnimate);
+        pose.opacity = effectiveOpacity(pose, item.clipID, time, snapshot.timelineClips);
+        const std::optional<QString> path = resolvePackagePath(*snapshot.packageURL, item.relativePath);
+        const std::optional<QImage> picture = path ? cachedOverlayImage(*path, edge) : std::nullopt;
+        // An overlay whose picture cannot be read is not there: no veil for it either.
+        if (!picture)
+            continue;
+        if (pose.invertMask)
+            LayerMotion::fillInvertMask(painter, canvasSize, pose);
+        const QImage looked = applyLook(*picture, item.look);
+        CompoundLayer::applyGroupClipMask(
+            painter, *clip, time, snapshot.timelineClips, canvasSize, [&](QPainter& target) {
+                LayerMotion::drawPosed(
+                    target, canvasSize, pose, exportFilterContext(), [&](QPainter& posed, const QRectF& box) {
+                        posed.setRenderHint(QPainter::SmoothPixmapTransform);
+                        LayerMotion::drawImageContent(posed, box, looked, pose);
+                    });
+            });
+    }
+}
+
+} // namespace velotrine::ExportFrameRenderer

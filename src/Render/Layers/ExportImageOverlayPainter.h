@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Core/Models/ClipLook.h"
+#include "Core/Models/TrackKind.h"
+#include "Render/Frame/ExportRenderSnapshot.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+
+namespace velotrine::ExportFrameRenderer {
+
+// Image overlays of one lane: each item on the lane and active at the time, in its keyframed
+// pose with the opacity of its groups, the group clip, crop, content fit, mask, feather,
+// inverted mask and look. A layer hidden by its groups, or whose clip is gone, draws nothing
+// at all, not even its inverted mask. Pictures are requested at max(1.5 x the canvas's
+// longer side, 1024) pixels. Any thread; the painter's state is restored.
+void drawOverlays(
+    QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize, TrackKind track);
+
+// The picture of an image file with its longest side at most round(maxEdge) clamped to
+// 64...4096, decoded at that size (orientation applied) and kept in imageOverlayCache under
+// "<path>|<edge>"; nothing when the file cannot be read (not remembered). Any thread.
+std::optional<QImage> cachedOverlayImage(const QString& absolutePath, double maxEdge);
+
+// The picture scaled to a longest side of maxEdge (each side even, at least 2); the picture
+// itself for maxEdge <= 16 or not smaller than it; nothing when no image can be made.
+std::optional<QImage> downscaleOverlayImage(const QImage& picture, int maxEdge);
+
+// The picture graded by the look; the picture itself when the look is neutral (|brightness|,
+// |contrast|, |saturation|, |warmth| below 0.004, vignette, blur, fisheye below 0.01, signed)
+// or grading gives nothing.
+QImage applyLook(const QImage& picture, const ClipLook& look);
+bool isNeutralLook(const ClipLook& look);
+
+} // namespace velotrine::ExportFrameRenderer

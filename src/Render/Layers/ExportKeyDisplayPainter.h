@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Render/Frame/ExportRenderSnapshot.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QSizeF>
+
+namespace velotrine::ExportFrameRenderer {
+
+// The key display: the chips of the keys pressed around the time (oldest on the left), one
+// row centred on (width x, height y), each a rounded chip with its label, faded by its
+// sample's opacity. Sizes are points of a 1080-high frame times the settings' scale; the
+// label is the bold system font of max(fontSize x scale x k, 12) pixels whatever the
+// settings' font name. Nothing when the display is off or no key shows. Any thread; the
+// painter's state is restored.
+void drawKeyDisplay(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize);
+
+// The label font of a frame height, for measuring.
+QFont keyDisplayFont(const KeyDisplaySettings& settings, double canvasHeight);
+
+} // namespace velotrine::ExportFrameRenderer

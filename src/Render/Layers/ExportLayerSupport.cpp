@@ -1,0 +1,60 @@
+#include "Render/Layers/ExportLayerSupport.h"
+
+#include "Core/Media/MediaImportService.h"
+#include "Core/Models/CompoundLayer.h"
+#include "Core/Utilities/PackagePath.h"
+#include "Render/Frame/ExportFrameCaches.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velotrine::ExportFrameRenderer {
+
+double effectiveOpacity(const LayerTransform& pose, const QUuid& clipID, double time, const QList<TimelineClip>& clips)
+{
+    const TimelineClip* clip = CompoundLayer::findClip(clipID, clips);
+    if (!clip)
+        return pose.opacity;
+    double opacity = pose.opacity;
+    CompoundLayer::walkAncestors(clip->parentID, clips, [&](const TimelineClip& group) {
+        opacity *= CompoundLayer::pose(group, time).opacity;
+        return true;
+    });
+    return std::isnan(opacity) ? 0.0 : std::clamp(opacity, 0.0, 1.0);
+}
+
+const FilterContext* exportFilterContext()
+{
+    static const FilterContext context;
+    return &context;
+}
+
+std::optional<VideoItemSource> videoItemSource(
+    const CameraExportItem& item, double time, const ExportRenderSnapshot& snapshot, const OverlayFrames& overlayFrames)
+{
+    VideoItemSource source;
+    if (item.compositionTrackID != 0) {
+        const auto frame = overlayFrames.constFind(item.compositionTrackID);
+        if (frame != overlayFrames.constEnd() && !frame->isNull()) {
+            source.ready = *frame;
+            return source;
+        }
+    }
+    if (!snapshot.packageURL)
+        return std::nullopt;
+    const std::optional<QString> path = resolvePackagePath(*snapshot.packageURL, item.relativePath);
+    if (!path)
+        return std::nullopt;
+    source.path = *path;
+    if (MediaImportService::classify(*path) == MediaImportService::Kind::image) {
+        source.ready = stillImage(*path);
+        if (!source.ready)
+            return std::nullopt;
+        return source;
+    }
+    source.sourceTime = item.holdsFrame ? item.sourceIn : item.sourceSeconds(time);
+    source.frameIndex = std::llround(source.sourceTime * std::max(snapshot.sampleFrameRate, 12.0));
+    return source;
+}
+
+} // namespace velotrine::ExportFrameRenderer

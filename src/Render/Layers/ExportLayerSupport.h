@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Core/Models/CompoundLayer.h"
+#include "Core/Models/LayerTransform.h"
+#include "Core/Models/TimelineClip.h"
+#include "Render/Frame/ExportCpuRenderer.h"
+#include "Render/Frame/ExportRenderSnapshot.h"
+#include "Render/Layers/LayerMotion.h"
+
+#include <QImage>
+#include <QString>
+
+#include <QList>
+#include <QUuid>
+
+#include <optional>
+
+namespace velotrine::ExportFrameRenderer {
+
+// What every layer painter of an export frame shares. Pure functions; any thread.
+
+// The opacity a layer is drawn with: its pose's opacity times the sampled opacity of each
+// enclosing group (at most 32 ancestors), clamped to 0...1 (not a number: 0). Without the
+// clip in `clips`, the pose's own opacity unchanged.
+double effectiveOpacity(const LayerTransform& pose, const QUuid& clipID, double time, const QList<TimelineClip>& clips);
+
+// The filter context the posed drawing of export layers runs with, so tilted layers take the
+// perspective road.
+const FilterContext* exportFilterContext();
+
+// Where the picture of a video or webcam item comes from at a time: `ready` holds the
+// composition's frame for its track or, for image media, the picture itself; otherwise the
+// resolved file is read at sourceTime (sourceIn for a held frame), cached by frameIndex =
+// round(sourceTime x max(sample rate, 12)). Nothing without a package or a path inside it.
+struct VideoItemSource {
+    std::optional<QImage> ready;
+    QString path;
+    double sourceTime = 0;
+    long long frameIndex = 0;
+};
+std::optional<VideoItemSource> videoItemSource(const CameraExportItem& item, double time,
+    const ExportRenderSnapshot& snapshot, const OverlayFrames& overlayFrames);
+
+} // namespace velotrine::ExportFrameRenderer

@@ -1,0 +1,138 @@
+#include "Render/Layers/ExportShapeOverlayPainter.h"
+
+#include "Core/Models/ColorHex.h"
+#include "Core/Models/CompoundLayer.h"
+#include "Core/Models/LayerKeyframeSampler.h"
+#include "Render/Layers/CanvasPrivacyBlur.h"
+#include "Render/Layers/ExportLayerSupport.h"
+#include "Render/Layers/LayerMotion.h"
+#include "Render/Masks/GroupClipMask.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velotrine::ExportFrameRenderer {
+
+namespace {
+
+const QColor kPenFallback(255, 149, 0); // the system orange
+
+QColor penColour(const QString& hex, double alpha)
+{
+    QColor colour = ColorHex::nsColor(hex).value_or(kPenFallback);
+    colour.setAlphaF(float(std::clamp(std::isfinite(alpha) ? alpha : 0.0, 0.0, 1.0)));
+    return colour;
+}
+
+bool isClosedPenPath(const QList<PathPoint>& points)
+{
+    return points.size() >= 3
+        && std::hypot(points.first().x - points.last().x, points.first().y - points.last().y) < 0.02;
+}
+
+// Everything drawn into the frame so far: the backdrop of a privacy blur. The painter may be
+// on an offscreen group layer, so the frame is read before the group clip.
+QImage frameBackdrop(QPainter& painter)
+{
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image)
+        return {};
+    // A deep copy: the painter keeps writing into the frame's pixels.
+    return static_cast<QImage*>(device)->copy();
+}
+
+void drawItem(QPainter& painter, const ShapeClipStyle& style, const LayerTransform& pose, const QSizeF& canvasSize,
+    const ExportRenderSnapshot& snapshot, const QImage& backdrop)
+{
+    if (style.blurRadius > 0.5) {
+        CanvasPrivacyBlur::drawPosed(painter, backdrop, style, pose, canvasSize, exportFilterContext());
+        return;
+    }
+    if (style.kind == ShapeClipStyle::Kind::path && style.pathPoints.size() >= 2) {
+        drawPathShape(painter, style, pose, canvasSize);
+        return;
+    }
+    const double projectHeight = snapshot.canvas.height >= 2 ? double(snapshot.canvas.height) : 1.0;
+    LayerMotion::drawShapeLayer(painter, canvasSize, style, pose, projectHeight, nullptr);
+}
+
+} // namespace
+
+void drawPathShape(QPainter& painter, const ShapeClipStyle& style, const LayerTransform& pose, const QSizeF& canvasSize)
+{
+    const QRectF box = LayerMotion::box(pose, canvasSize);
+    const bool closed = isClosedPenPath(style.pathPoints);
+    QPainterPath outline = ShapeClipStyle::path(style.pathPoints, box, closed);
+    outline.setFillRule(Qt::OddEvenFill);
+    const bool fills = closed && style.fillOpacity > 0.01;
+    painter.save();
+    painter.setOpacity(std::clamp(std::isnan(pose.opacity) ? 0.0 : pose.opacity, 0.0, 1.0));
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (std::abs(pose.rotation) > LayerMotion::kAngleThreshold) {
+        painter.translate(box.center());
+        painter.rotate(pose.rotation);
+        painter.translate(-box.center());
+    }
+    const QColor fill = penColour(style.fillHex, std::min(style.fillOpacity, 1.0));
+    if (fills)
+        painter.fillPath(outline, fill);
+    const double width = std::max(style.strokeWidth, 1.0) * canvasSize.height() / 1080;
+    if (style.strokeOpacity > 0.01 && style.strokeWidth > 0.2 && width > 0.2) {
+        QPen pen(penColour(style.strokeHex, std::min(style.strokeOpacity, 1.0)));
+        const bool round = style.strokeJoin == ShapeClipStyle::StrokeJoin::round;
+        pen.setCapStyle(round ? Qt::RoundCap : Qt::FlatCap);
+        pen.setJoinStyle(round ? Qt::RoundJoin : Qt::MiterJoin);
+        switch (style.strokeAlignment) {
+        case ShapeClipStyle::StrokeAlignment::center:
+            pen.setWidthF(width);
+            painter.strokePath(outline, pen);
+            break;
+        case ShapeClipStyle::StrokeAlignment::inside: {
+            painter.save();
+            QPainterPath clip = outline;
+            clip.setFillRule(Qt::WindingFill);
+            painter.setClipPath(clip, Qt::IntersectClip);
+            pen.setWidthF(2 * width);
+            painter.strokePath(outline, pen);
+            painter.restore();
+            break;
+        }
+        case ShapeClipStyle::StrokeAlignment::outside:
+            pen.setWidthF(2 * width);
+            painter.strokePath(outline, pen);
+            if (fills)
+                painter.fillPath(outline, fill);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+void drawShapeOverlays(
+    QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize, TrackKind track)
+{
+    for (const ShapeExportItem& item : snapshot.shapeOverlays) {
+        if (item.track != track || !item.isActive(time))
+            continue;
+        const TimelineClip* clip = CompoundLayer::findClip(item.clipID, snapshot.timelineClips);
+        if (!clip || CompoundLayer::isMaskSource(*clip, snapshot.timelineClips)
+            || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
+            continue;
+        const double local = time - item.start;
+        LayerTransform pose = LayerKeyframeSampler::transform(local, item.transform, item.keyframes, item.autoAnimate);
+        const ShapeClipStyle style
+            = LayerKeyframeSampler::shapeStyle(local, item.style, item.keyframes, item.autoAnimate)
+                  .value_or(item.style);
+        pose.opacity = effectiveOpacity(pose, item.clipID, time, snapshot.timelineClips);
+        if (pose.invertMask) {
+            LayerTransform veil = pose;
+            veil.maskFeather = std::max(pose.maskFeather, style.feather);
+            LayerMotion::fillInvertMask(painter, canvasSize, veil);
+        }
+        const QImage backdrop = style.blurRadius > 0.5 ? frameBackdrop(painter) : QImage();
+        CompoundLayer::applyGroupClipMask(painter, *clip, time, snapshot.timelineClips, canvasSize,
+            [&](QPainter& target) { drawItem(target, style, pose, canvasSize, snapshot, backdrop); });
+    }
+}
+
+} // namespace velotrine::ExportFrameRenderer

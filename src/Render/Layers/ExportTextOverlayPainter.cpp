@@ -1,0 +1,53 @@
+#include "Render/Layers/ExportTextOverlayPainter.h"
+
+#include "Core/Models/CompoundLayer.h"
+#include "Core/Models/LayerKeyframeSampler.h"
+#include "Core/Text/ResolvedTextPath.h"
+#include "Core/Text/TextBoxFitting.h"
+#include "Render/Layers/ExportLayerSupport.h"
+#include "Render/Layers/LayerMotion.h"
+#include "Render/Masks/GroupClipMask.h"
+#include "Render/Text/StyledTextPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velotrine::ExportFrameRenderer {
+
+void drawTextOverlays(
+    QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize, TrackKind track)
+{
+    const double w = canvasSize.width();
+    const double h = canvasSize.height();
+    for (const TextExportItem& item : snapshot.textOverlays) {
+        if (item.track != track || !item.isActive(time))
+            continue;
+        const TimelineClip* clip = CompoundLayer::findClip(item.clipID, snapshot.timelineClips);
+        if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
+            continue;
+        const double local = time - item.start;
+        const TextClipStyle style
+            = LayerKeyframeSampler::textStyle(local, item.style, item.keyframes, item.autoAnimate).value_or(item.style);
+        LayerTransform pose = LayerKeyframeSampler::transform(local, item.transform, item.keyframes, item.autoAnimate);
+        if (style.boxSizing != TextClipStyle::BoxSizing::fixed && !style.pathClipID)
+            pose = TextBoxFitting::fittedTransform(style, pose, w, h, item.kind != ClipKind::title);
+        pose.opacity = effectiveOpacity(pose, item.clipID, time, snapshot.timelineClips);
+        const QList<QPointF> path = resolvedTextPath(snapshot.timelineClips, style, time, canvasSize);
+        CompoundLayer::applyGroupClipMask(
+            painter, *clip, time, snapshot.timelineClips, canvasSize, [&](QPainter& target) {
+                if (path.size() < 2) {
+                    LayerMotion::drawTextLayer(
+                        target, canvasSize, style, pose, time, item.start, item.end, exportFilterContext(), false);
+                    return;
+                }
+                const TextClipStyle::MotionSample motion = style.motionSample(time, item.start, item.end);
+                const double alpha = pose.opacity * motion.opacity;
+                target.save();
+                target.setOpacity(std::isnan(alpha) ? 0.0 : std::clamp(alpha, 0.0, 1.0));
+                StyledTextPainter::draw(style, target, QRectF(0, 0, w, h), h, path, time, item.start, item.end);
+                target.restore();
+            });
+    }
+}
+
+} // namespace velotrine::ExportFrameRenderer

@@ -1,0 +1,173 @@
+#include "Render/Layers/ExportVideoOverlayPainter.h"
+
+#include "Core/Models/ColorHex.h"
+#include "Core/Models/CompoundLayer.h"
+#include "Core/Models/LayerKeyframeSampler.h"
+#include "Core/Timeline/LayerFrameStyle.h"
+#include "Core/Timeline/TimelineCompositionBuilder.h"
+#include "Core/Utilities/PackagePath.h"
+#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/ExportFrameGeometry.h"
+#include "Render/Layers/ExportImageOverlayPainter.h"
+#include "Render/Layers/ExportLayerSupport.h"
+#include "Render/Layers/LayerMotion.h"
+#include "Render/Masks/GroupClipMask.h"
+#include "Render/Masks/LayerFeatherMask.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velotrine::ExportFrameRenderer {
+
+namespace {
+
+bool onLane(TrackKind itemTrack, TrackKind lane)
+{
+    if (lane == TrackKind::screen)
+        return itemTrack == TrackKind::screen;
+    if (lane == TrackKind::broll)
+        return itemTrack != TrackKind::screen;
+    return itemTrack == lane;
+}
+
+std::optional<QImage> grabCached(const QString& key, const QString& path, double sourceTime)
+{
+    FrameCache& cache = videoOverlayFrameCache();
+    if (std::optional<QImage> cached = cache.get(key))
+        return cached;
+    std::optional<QImage> frame = grabVideoFrame(path, sourceTime, std::nullopt);
+    if (frame)
+        cache.insert(key, *frame, imageCost(*frame));
+    return frame;
+}
+
+// The pose with the canvas's polished corner when its own shape asks for none.
+LayerTransform styledPose(const LayerTransform& pose, const QRectF& box, double inheritedRadius)
+{
+    using Mask = LayerTransform::MaskShape;
+    double r = 0;
+    switch (pose.maskShape) {
+    case Mask::rectangle:
+        r = inheritedRadius > 0.5 ? inheritedRadius : 0;
+        break;
+    case Mask::rounded:
+        r = pose.cornerRadius > 0.02 ? LayerFrameStyle::cornerRadius(pose, box.width(), box.height()) : inheritedRadius;
+        break;
+    case Mask::circle:
+        r = std::min(box.width(), box.height()) * 0.5;
+        break;
+    case Mask::path:
+        r = 0;
+        break;
+    }
+    LayerTransform styled = pose;
+    if ((pose.maskShape == Mask::rectangle || pose.cornerRadius <= 0.02) && r > 0.5 && pose.maskShape != Mask::path) {
+        styled.maskShape = Mask::rounded;
+        styled.cornerRadius = r / std::max(std::min(box.width(), box.height()), 1.0);
+    }
+    return styled;
+}
+
+} // namespace
+
+std::optional<QImage> overlayPlateImage(
+    const CameraExportItem& item, double time, const ExportRenderSnapshot& snapshot, const OverlayFrames& overlayFrames)
+{
+    const std::optional<VideoItemSource> source = videoItemSource(item, time, snapshot, overlayFrames);
+    if (!source)
+        return std::nullopt;
+    if (source->ready)
+        return source->ready;
+    const QString& path = source->path;
+    const double sourceTime = source->sourceTime;
+    const QString key = scopedFrameCacheKey(
+        snapshot.packageURL, QStringLiteral("v:") + item.relativePath + u'@' + QString::number(source->frameIndex));
+    if (std::optional<QImage> frame = grabCached(key, path, sourceTime))
+        return frame;
+    // An imported file that is there but does not decode has no better copy; anything else may
+    // have its edit proxy.
+    const bool imported = item.relativePath.startsWith(QStringLiteral("Media/Imported/"))
+        || item.relativePath.startsWith(QStringLiteral("Audio/Imported/"));
+    if (imported && QFileInfo::exists(path))
+        return std::nullopt;
+    const std::optional<QString> proxy = resolvePackagePath(
+        *snapshot.packageURL, TimelineCompositionBuilder::editProxyRelativePath(item.relativePath));
+    if (!proxy || !QFileInfo::exists(*proxy) || QDir::cleanPath(*proxy) == QDir::cleanPath(path))
+        return std::nullopt;
+    return grabCached(key + QStringLiteral("|proxy"), *proxy, sourceTime);
+}
+
+void drawVideoOverlays(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
+    TrackKind track, const OverlayFrames& overlayFrames)
+{
+    if (snapshot.videoOverlays.isEmpty())
+        return;
+    const CanvasSettings& canvas = snapshot.canvas;
+    const CanvasPresentationLayout::Result layout = presentationLayout(canvas, canvasSize, canvasSize);
+    for (const CameraExportItem& item : snapshot.videoOverlays) {
+        if (!onLane(item.track, track) || !item.isActive(time))
+            continue;
+        const TimelineClip* clip = CompoundLayer::findClip(item.clipID, snapshot.timelineClips);
+        // Visibility and the picture come before the inverted mask: a layer that is not there
+        // must not dim the canvas.
+        if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
+            continue;
+        const std::optional<QImage> frame = overlayPlateImage(item, time, snapshot, overlayFrames);
+        if (!frame || frame->isNull())
+            continue;
+        LayerTransform pose
+            = LayerKeyframeSampler::transform(time - item.start, item.transform, item.keyframes, item.autoAnimate);
+        pose.opacity = effectiveOpacity(pose, item.clipID, time, snapshot.timelineClips);
+        if (pose.invertMask)
+            LayerMotion::fillInvertMask(painter, canvasSize, pose);
+        const QImage picture = applyLook(*frame, item.look);
+        const QRectF box = LayerMotion::box(pose, canvasSize);
+        const double kw = box.width() / std::max(layout.screenRect.width(), 1.0);
+        const double kh = box.height() / std::max(layout.screenRect.height(), 1.0);
+        const double inherited = canvas.isPolished ? kw * layout.cornerRadius : 0.0;
+        const LayerTransform styled = styledPose(pose, box, inherited);
+        const std::optional<QColor> frameFill = pose.frameFillHex && !pose.frameFillHex->isEmpty()
+            ? std::optional<QColor>(ColorHex::nsColor(*pose.frameFillHex).value_or(QColor(0, 0, 0)))
+            : std::nullopt;
+
+        CompoundLayer::applyGroupClipMask(
+            painter, *clip, time, snapshot.timelineClips, canvasSize, [&](QPainter& target) {
+                if (canvas.isPolished && canvas.shadowOpacity > 0.01) {
+                    // The shadow fades with the layer: a fading overlay must not cast a full shadow.
+                    QColor shadow(0, 0, 0);
+                    shadow.setAlphaF(float(std::clamp(canvas.shadowOpacity * pose.opacity, 0.0, 1.0)));
+                    target.save();
+                    target.setRenderHint(QPainter::Antialiasing);
+                    LayerMotion::fillDropShadow(LayerMotion::holePath(styled, canvasSize), target, shadow,
+                        QPointF(0, layout.shadowY * kh), layout.shadowRadius * kw, Qt::black);
+                    target.restore();
+                }
+                LayerMotion::drawPosed(
+                    target, canvasSize, styled, exportFilterContext(), [&](QPainter& posed, const QRectF& rect) {
+                        const double aspect = double(picture.width()) / std::max(picture.height(), 1);
+                        const LayerFrameStyle::ContentLayout content
+                            = LayerFrameStyle::contentLayout(rect.width(), rect.height(), pose, aspect);
+                        QPainterPath mask = LayerFrameStyle::maskPath(styled, rect);
+                        mask.setFillRule(Qt::WindingFill);
+                        const SoftMaskShape kind = LayerMaskClip::kind(styled, rect.size());
+                        const QRectF placed(
+                            rect.x() + content.offsetX, rect.y() + content.offsetY, content.width, content.height);
+                        LayerMaskClip::drawClipped(posed, mask, rect,
+                            LayerMotion::featherPoints(pose, rect.width(), rect.height()), kind,
+                            [&](QPainter& clipped) {
+                                if (frameFill) {
+                                    clipped.setRenderHint(QPainter::Antialiasing);
+                                    clipped.fillPath(mask, *frameFill);
+                                }
+                                clipped.setRenderHint(QPainter::SmoothPixmapTransform);
+                                clipped.drawImage(placed, picture);
+                            });
+                    });
+            });
+    }
+}
+
+} // namespace velotrine::ExportFrameRenderer

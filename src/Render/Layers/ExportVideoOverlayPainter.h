@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Core/Models/TrackKind.h"
+#include "Render/Frame/ExportCpuRenderer.h"
+#include "Render/Frame/ExportRenderSnapshot.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSizeF>
+
+#include <optional>
+
+namespace velotrine::ExportFrameRenderer {
+
+// Video pictures over the canvas for one lane: the screen lane draws items on screen lanes,
+// the broll lane every other item. Each is drawn as an image overlay is (groups, inverted
+// mask, clip, look, content fit, mask, feather), with the canvas's polished corner radius in
+// proportion to its width and its drop shadow (faded with the layer's opacity), and its
+// frame colour behind fitted content. A hidden layer, or one without a picture, draws
+// nothing at all. Any thread; the painter's state is restored.
+void drawVideoOverlays(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
+    TrackKind track, const OverlayFrames& overlayFrames);
+
+// The picture of a video item at a time: the composition's frame for its track; the image
+// file itself; else the file's frame at its source time (cached "v:<path>@<index>"), or,
+// when that fails for media outside the imported folders (or missing), its 720 edit proxy
+// ("...|proxy"). Nothing when none can be had.
+std::optional<QImage> overlayPlateImage(const CameraExportItem& item, double time, const ExportRenderSnapshot& snapshot,
+    const OverlayFrames& overlayFrames);
+
+} // namespace velotrine::ExportFrameRenderer

@@ -1,0 +1,363 @@
+#include "Render/Layers/LayerMotion.h"
+
+#include "Core/Models/ColorHex.h"
+#include "Core/Timeline/LayerFrameStyle.h"
+#include "Core/Utilities/Fnv1a.h"
+#include "Core/Utilities/LruCache.h"
+#include "Platform/Imaging/DropShadow.h"
+#include "Platform/Imaging/MaskedComposite.h"
+#include "Render/Masks/LayerFeatherMask.h"
+#include "Render/Text/StyledTextPainter.h"
+
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velotrine {
+
+namespace {
+
+// The fixed colours drawn when a style's colour string does not read.
+const QColor kFallbackFill(48, 176, 199); // teal
+const QColor kFallbackPen(255, 149, 0); // orange, for pen paths
+const QColor kFallbackStroke(255, 255, 255);
+
+QColor colourOr(const QString& hex, const QColor& fallback, double alpha)
+{
+    QColor colour = ColorHex::nsColor(hex).value_or(fallback);
+    colour.setAlphaF(float(std::clamp(std::isfinite(alpha) ? alpha : 0.0, 0.0, 1.0)));
+    return colour;
+}
+
+// Shadows by everything that shapes them: a layer that stands still (the screen plate of
+// every export frame, a resting preview) casts its shadow from memory instead of blurring
+// again. Thread-safe; 32 entries, at most 192 MB.
+LruCache<std::uint64_t, QImage>& shadowCache()
+{
+    static LruCache<std::uint64_t, QImage> cache(32, std::size_t(192) * 1024 * 1024);
+    return cache;
+}
+
+std::uint64_t shadowKey(const QPainterPath& path, const QColor& color, QPointF offset, double blur, const QColor& fill)
+{
+    std::uint64_t hash = kFnv1aOffsetBasis;
+    hash = fnv1aMixWord(hash, std::uint64_t(path.fillRule()));
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        hash = fnv1aMixWord(hash, std::uint64_t(element.type));
+        hash = fnv1aMixDouble(hash, element.x);
+        hash = fnv1aMixDouble(hash, element.y);
+    }
+    hash = fnv1aMixWord(hash, color.rgba64());
+    hash = fnv1aMixWord(hash, fill.rgba64());
+    hash = fnv1aMixDouble(hash, offset.x());
+    hash = fnv1aMixDouble(hash, offset.y());
+    return fnv1aMixDouble(hash, blur);
+}
+
+double clampedOpacity(double opacity) { return std::clamp(std::isnan(opacity) ? 0.0 : opacity, 0.0, 1.0); }
+
+// The content drawn at twice the box size and mapped onto the projected corners; false when
+// a step fails (the caller then takes the flat road).
+bool drawPerspective(QPainter& painter, const QRectF& box, const LayerTransform& t, const LayerMotion::Content& content)
+{
+    const int pw = std::max(int(std::round(2 * box.width())), 2);
+    const int ph = std::max(int(std::round(2 * box.height())), 2);
+    QImage bitmap(pw, ph, QImage::Format_ARGB32_Premultiplied);
+    if (bitmap.isNull())
+        return false;
+    bitmap.fill(Qt::transparent);
+    {
+        QPainter offscreen(&bitmap);
+        offscreen.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        offscreen.scale(pw / box.width(), ph / box.height());
+        content(offscreen, QRectF(0, 0, box.width(), box.height()));
+    }
+    const LayerMotion::Corners c = LayerMotion::projectedCorners(box, t);
+    // Mirrored in the layer plane before the pose, as the outlines are: a mirrored corner of
+    // the bitmap lands where its mirror image projects.
+    QPolygonF target;
+    if (t.flipHorizontal && t.flipVertical)
+        target << c.br << c.bl << c.tl << c.tr;
+    else if (t.flipHorizontal)
+        target << c.tr << c.tl << c.bl << c.br;
+    else if (t.flipVertical)
+        target << c.bl << c.br << c.tr << c.tl;
+    else
+        target << c.tl << c.tr << c.br << c.bl;
+    QTransform mapping;
+    const QPolygonF source { QPointF(0, 0), QPointF(pw, 0), QPointF(pw, ph), QPointF(0, ph) };
+    if (!QTransform::quadToQuad(source, target, mapping))
+        return false;
+    painter.save();
+    painter.setTransform(mapping, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QPointF(0, 0), bitmap);
+    painter.restore();
+    return true;
+}
+
+struct StrokeStyle {
+    double width;
+    bool round;
+};
+
+void strokeOutline(QPainter& painter, const QPainterPath& outline, const QColor& colour, const StrokeStyle& stroke,
+    ShapeClipStyle::StrokeAlignment alignment, const std::function<void()>& refill)
+{
+    QPen pen(colour);
+    pen.setCapStyle(stroke.round ? Qt::RoundCap : Qt::FlatCap);
+    pen.setJoinStyle(stroke.round ? Qt::RoundJoin : Qt::MiterJoin);
+    switch (alignment) {
+    case ShapeClipStyle::StrokeAlignment::center:
+        pen.setWidthF(stroke.width);
+        painter.strokePath(outline, pen);
+        break;
+    case ShapeClipStyle::StrokeAlignment::inside:
+        painter.save();
+        painter.setClipPath(outline, Qt::IntersectClip);
+        pen.setWidthF(2 * stroke.width);
+        painter.strokePath(outline, pen);
+        painter.restore();
+        break;
+    case ShapeClipStyle::StrokeAlignment::outside:
+        pen.setWidthF(2 * stroke.width);
+        painter.strokePath(outline, pen);
+        refill();
+        break;
+    }
+}
+
+} // namespace
+
+void LayerMotion::drawPosed(QPainter& painter, const QSizeF& canvasSize, const LayerTransform& t,
+    const FilterContext* context, const Content& content)
+{
+    const QRectF b = box(t, canvasSize);
+    painter.save();
+    painter.setOpacity(clampedOpacity(t.opacity));
+    if (isTilted(t) && context && drawPerspective(painter, b, t, content)) {
+        painter.restore();
+        return;
+    }
+    // Mirror in the layer plane, then rotate: the transform's last step applies first.
+    const QPointF centre = b.center();
+    painter.translate(centre);
+    if (std::abs(t.rotation) > kAngleThreshold)
+        painter.rotate(t.rotation);
+    painter.scale(t.flipHorizontal ? -1 : 1, t.flipVertical ? -1 : 1);
+    painter.translate(-centre);
+    painter.translate(b.topLeft());
+    content(painter, QRectF(0, 0, b.width(), b.height()));
+    painter.restore();
+}
+
+void LayerMotion::drawTextLayer(QPainter& painter, const QSizeF& canvasSize, const TextClipStyle& style,
+    const LayerTransform& t, double time, double clipStart, double clipEnd, const FilterContext* context,
+    bool motionDisabled)
+{
+    const TextClipStyle::MotionSample sample
+        = motionDisabled ? TextClipStyle::MotionSample {} : style.motionSample(time, clipStart, clipEnd);
+    LayerTransform posed = t;
+    posed.x += sample.offsetX;
+    posed.y += sample.offsetY;
+    posed.rotation += sample.rotation;
+    posed.opacity = clampedOpacity(t.opacity * sample.opacity);
+    drawPosed(painter, canvasSize, posed, context, [&](QPainter& target, const QRectF& rect) {
+        if (std::abs(sample.scale - 1) > 0.001) {
+            target.translate(rect.center());
+            target.scale(sample.scale, sample.scale);
+            target.translate(-rect.center());
+        }
+        StyledTextPainter::draw(style, target, rect, canvasSize.height(), {}, time, clipStart, clipEnd);
+    });
+}
+
+void LayerMotion::drawShapeLayer(QPainter& painter, const QSizeF& canvasSize, const ShapeClipStyle& style,
+    const LayerTransform& t, double canvasHeight, const FilterContext* context)
+{
+    if (style.blurRadius > 0.5 && context)
+        return;
+    if (style.kind == ShapeClipStyle::Kind::path && style.pathPoints.size() >= 2) {
+        drawPathShapePreview(painter, style, t, canvasSize);
+        return;
+    }
+    QPainterPath outline;
+    if (isTilted(t)) {
+        outline = tessellatedPosedPath(style, t, canvasSize, 64);
+    } else {
+        const QRectF b = box(t, canvasSize);
+        QTransform place;
+        place.translate(b.center().x(), b.center().y());
+        if (std::abs(t.rotation) > kAngleThreshold)
+            place.rotate(t.rotation);
+        place.scale(t.flipHorizontal ? -1 : 1, t.flipVertical ? -1 : 1);
+        place.translate(-b.width() / 2, -b.height() / 2);
+        outline = place.map(style.cgPath(QRectF(0, 0, b.width(), b.height())));
+    }
+    outline.setFillRule(Qt::WindingFill);
+    painter.save();
+    painter.setOpacity(clampedOpacity(t.opacity));
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool fills = style.shouldFill() && !t.invertMask;
+    auto fill = [&] {
+        if (fills)
+            painter.fillPath(outline, colourOr(style.fillHex, kFallbackFill, style.fillOpacity));
+    };
+    fill();
+    if (style.strokeWidth > 0.05 && style.strokeOpacity > 0.005) {
+        const double width = style.strokeWidth * canvasSize.height() / std::max(canvasHeight, 1.0);
+        if (width > 0.2) {
+            const bool round
+                = style.kind == ShapeClipStyle::Kind::line || style.strokeJoin == ShapeClipStyle::StrokeJoin::round;
+            strokeOutline(painter, outline,
+                colourOr(style.strokeHex, kFallbackStroke, std::min(style.strokeOpacity, 1.0)), { width, round },
+                style.strokeAlignment, fill);
+        }
+    }
+    painter.restore();
+}
+
+void LayerMotion::drawPathShapePreview(
+    QPainter& painter, const ShapeClipStyle& style, const LayerTransform& t, const QSizeF& canvasSize)
+{
+    const QRectF b = box(t, canvasSize);
+    const bool closed = ShapeClipStyle::isClosed(style.pathPoints);
+    QPainterPath outline = ShapeClipStyle::path(style.pathPoints, b, closed);
+    outline.setFillRule(Qt::OddEvenFill);
+    painter.save();
+    painter.setOpacity(clampedOpacity(t.opacity));
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (std::abs(t.rotation) > kAngleThreshold) {
+        const QPointF pivot(canvasSize.width() * t.x, canvasSize.height() * t.y);
+        painter.translate(pivot);
+        painter.rotate(t.rotation);
+        painter.translate(-pivot);
+    }
+    const bool fills = style.shouldFill();
+    if (fills)
+        painter.fillPath(outline, colourOr(style.fillHex, kFallbackPen, style.fillOpacity));
+    if (style.strokeOpacity > 0.005 && style.strokeWidth > 0.05) {
+        const double width = canvasSize.height() / 1080 * style.strokeWidth;
+        if (width > 0.2) {
+            const bool round = style.strokeJoin != ShapeClipStyle::StrokeJoin::sharp;
+            strokeOutline(painter, outline, colourOr(style.strokeHex, kFallbackPen, std::min(style.strokeOpacity, 1.0)),
+                { width, round }, style.strokeAlignment, [&] {
+                    if (closed && fills)
+                        painter.fillPath(outline, colourOr(style.fillHex, kFallbackPen, style.fillOpacity));
+                });
+        }
+    }
+    painter.restore();
+}
+
+void LayerMotion::drawImageContent(QPainter& painter, const QRectF& rect, const QImage& image, const LayerTransform& t)
+{
+    if (image.isNull())
+        return;
+    const double mediaAspect = double(image.width()) / std::max(image.height(), 1);
+    const LayerFrameStyle::ContentLayout layout
+        = LayerFrameStyle::contentLayout(rect.width(), rect.height(), t, mediaAspect);
+    const QPainterPath maskPath = LayerFrameStyle::maskPath(t, rect);
+    const SoftMaskShape kind = LayerMaskClip::kind(t, rect.size());
+    const QRectF placed(rect.x() + layout.offsetX, rect.y() + layout.offsetY, layout.width, layout.height);
+    LayerMaskClip::drawClipped(
+        painter, maskPath, rect, featherPoints(t, rect.width(), rect.height()), kind, [&](QPainter& target) {
+            target.setRenderHint(QPainter::SmoothPixmapTransform);
+            target.drawImage(placed, image);
+        });
+}
+
+void LayerMotion::drawImageLayer(QPainter& painter, const QSizeF& canvasSize, const QImage& image,
+    const LayerTransform& t, const FilterContext* context)
+{
+    drawPosed(painter, canvasSize, t, context,
+        [&](QPainter& target, const QRectF& rect) { drawImageContent(target, rect, image, t); });
+}
+
+void LayerMotion::fillInvertMask(
+    QPainter& painter, const QSizeF& canvasSize, const LayerTransform& t, double extraFeather)
+{
+    if (!t.invertMask || !(canvasSize.width() > 0) || !(canvasSize.height() > 0))
+        return;
+    const QPainterPath hole = holePath(t, canvasSize);
+    const QRectF b = box(t, canvasSize);
+    const double feather = MaskFeather::radius(std::max(t.maskFeather, extraFeather), b.width(), b.height());
+    const double alpha = clampedOpacity(t.invertMaskOpacity * t.opacity);
+    const bool flat = !isTilted(t) && std::abs(t.rotation) < kAngleThreshold;
+    const QRectF canvas(QPointF(), canvasSize);
+    painter.save();
+    painter.setOpacity(alpha);
+    drawLayer(painter, canvas, [&](QPainter& layer) {
+        layer.fillRect(canvas, Qt::black);
+        layer.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        std::optional<QImage> mask;
+        QRectF area;
+        if (feather > MaskFeather::kHardEdge) {
+            const double pad = FeatherMaskBitmap::pad(feather);
+            if (flat) {
+                const SoftMaskShape kind = LayerMaskClip::kind(t, b.size());
+                const double radius = LayerFrameStyle::cornerRadius(t, b.width(), b.height());
+                mask = FeatherMaskBitmap::make(LayerMaskClip::path(t, b.size(), radius), b.size(), feather, kind);
+                area = b.adjusted(-pad, -pad, pad, pad);
+            } else {
+                mask = FeatherMaskBitmap::make(hole, canvasSize, feather, std::nullopt);
+                area = canvas.adjusted(-pad, -pad, pad, pad);
+            }
+        }
+        if (mask) {
+            if (area.width() > 0.5 && area.height() > 0.5) {
+                layer.setRenderHint(QPainter::SmoothPixmapTransform);
+                layer.drawImage(area, *mask);
+            }
+            return;
+        }
+        layer.setRenderHint(QPainter::Antialiasing);
+        QPainterPath cut = hole;
+        cut.setFillRule(Qt::WindingFill);
+        layer.fillPath(cut, Qt::white);
+    });
+    painter.restore();
+}
+
+void LayerMotion::fillDropShadow(
+    const QPainterPath& path, QPainter& painter, const QColor& color, QPointF offset, double blur, const QColor& fill)
+{
+    if (color.alphaF() <= 0.01 || !std::isfinite(blur)
+        || (blur <= 0.25 && std::abs(offset.x()) <= 0.25 && std::abs(offset.y()) <= 0.25))
+        return;
+    const double grow = std::ceil(std::abs(offset.x()) + 3 * blur + std::abs(offset.y()) + 4);
+    const QRect area = path.boundingRect().adjusted(-grow, -grow, grow, grow).toAlignedRect();
+    const std::uint64_t key = shadowKey(path, color, offset, blur, fill);
+    if (const std::optional<QImage> cached = shadowCache().get(key)) {
+        painter.drawImage(QPointF(area.topLeft()), *cached);
+        return;
+    }
+    QImage shape(std::max(area.width(), 2), std::max(area.height(), 2), QImage::Format_ARGB32_Premultiplied);
+    if (shape.isNull())
+        return;
+    shape.fill(Qt::transparent);
+    const QPainterPath moved = path.translated(-area.topLeft());
+    {
+        QPainter bitmap(&shape);
+        bitmap.setRenderHint(QPainter::Antialiasing);
+        QPainterPath filled = moved;
+        filled.setFillRule(Qt::WindingFill);
+        bitmap.fillPath(filled, fill);
+    }
+    QImage shadow = dropShadowOf(shape, color, blur, offset);
+    {
+        // Only the shadow outside the shape remains.
+        QPainter bitmap(&shadow);
+        bitmap.setRenderHint(QPainter::Antialiasing);
+        bitmap.setCompositionMode(QPainter::CompositionMode_Clear);
+        QPainterPath filled = moved;
+        filled.setFillRule(Qt::WindingFill);
+        bitmap.fillPath(filled, Qt::transparent);
+    }
+    shadowCache().insert(key, shadow, std::size_t(shadow.sizeInBytes()));
+    painter.drawImage(QPointF(area.topLeft()), shadow);
+}
+
+} // namespace velotrine

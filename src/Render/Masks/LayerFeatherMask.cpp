@@ -1,0 +1,248 @@
+#include "Render/Masks/LayerFeatherMask.h"
+
+#include "Core/Models/ShapeClipStyle.h"
+#include "Core/Timeline/LayerFrameStyle.h"
+#include "Core/Utilities/LruCache.h"
+#include "Core/Utilities/NumberText.h"
+#include "Platform/Imaging/ColorFilters.h"
+#include "Platform/Imaging/GaussianBlur.h"
+#include "Platform/Imaging/MaskedComposite.h"
+#include "Platform/Imaging/ParallelRows.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace velotrine {
+
+namespace {
+
+constexpr double kPixelsPerPoint = 2.0;
+constexpr std::size_t kCacheEntries = 64;
+constexpr std::size_t kCacheBytes = 256u << 20;
+
+LruCache<QString, QImage>& maskCache()
+{
+    static LruCache<QString, QImage> cache(kCacheEntries, kCacheBytes);
+    return cache;
+}
+
+// Truncated towards zero, as the key's whole numbers are.
+QString whole(double value)
+{
+    return std::isfinite(value) ? QString::number(qint64(std::trunc(std::clamp(value, -1e15, 1e15))))
+                                : QStringLiteral("nan");
+}
+
+QString kindText(const std::optional<SoftMaskShape>& kind)
+{
+    if (!kind)
+        return QStringLiteral("path");
+    switch (kind->kind) {
+    case SoftMaskShape::Kind::rounded:
+        return QStringLiteral("rounded(") + fixedQText(kind->radius, 3) + QLatin1Char(')');
+    case SoftMaskShape::Kind::path:
+        return QStringLiteral("path");
+    case SoftMaskShape::Kind::rectangle:
+        return QStringLiteral("rectangle");
+    case SoftMaskShape::Kind::circle:
+        return QStringLiteral("circle");
+    }
+    return {};
+}
+
+// FNV-1a over the path's element types and coordinates: outlines with equal bounds (a tilted
+// ellipse and a tilted rounded rectangle, two pen paths) must not share a mask.
+QString pathDigest(const QPainterPath& path)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    auto mix = [&hash](std::uint64_t value) {
+        for (int i = 0; i < 8; ++i) {
+            hash ^= (value >> (8 * i)) & 0xff;
+            hash *= 0x100000001b3ull;
+        }
+    };
+    mix(std::uint64_t(path.fillRule()));
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        mix(std::uint64_t(element.type));
+        mix(std::bit_cast<std::uint64_t>(element.x));
+        mix(std::bit_cast<std::uint64_t>(element.y));
+    }
+    return QString::number(hash, 16);
+}
+
+QImage emptyMask(const QSizeF& size, double pad)
+{
+    const int width = std::max(int(std::ceil((size.width() + 2 * pad) * kPixelsPerPoint)), 1);
+    const int height = std::max(int(std::ceil((size.height() + 2 * pad) * kPixelsPerPoint)), 1);
+    return QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+}
+
+std::optional<QImage> rasterizeSDF(const SoftMaskShape& kind, const QSizeF& size, double feather)
+{
+    const double pad = FeatherMaskBitmap::pad(feather);
+    QImage mask = emptyMask(size, pad);
+    if (mask.isNull())
+        return std::nullopt;
+    const double hw = size.width() / 2;
+    const double hh = size.height() / 2;
+    const bool ellipse = kind.kind == SoftMaskShape::Kind::circle;
+    const double r = kind.kind == SoftMaskShape::Kind::rounded ? std::min({ kind.radius, hw, hh }) : 0.0;
+    const double rr = std::max(std::isfinite(r) ? r : 0.0, 0.0);
+    const double rx = std::max(0.5, hw);
+    const double ry = std::max(0.5, hh);
+    parallelRows(mask.height(), 16, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            auto* row = reinterpret_cast<QRgb*>(mask.scanLine(i));
+            const double y = i * 0.5 - pad - hh;
+            for (int j = 0; j < mask.width(); ++j) {
+                const double x = j * 0.5 - pad - hw;
+                double d;
+                if (ellipse) {
+                    d = (std::hypot(x / rx, y / ry) - 1) * std::min(rx, ry);
+                } else {
+                    const double qx = std::abs(x) - hw + rr;
+                    const double qy = std::abs(y) - hh + rr;
+                    d = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - rr;
+                }
+                double coverage;
+                if (!MaskFeather::isSoft(feather)) {
+                    coverage = d <= 0 ? 1 : 0;
+                } else {
+                    const double e = std::clamp(-d / feather, 0.0, 1.0);
+                    coverage = e * e * (3 - 2 * e);
+                }
+                const int byte = std::clamp(int(std::lround(coverage * 255)), 0, 255);
+                row[j] = qRgba(byte, byte, byte, byte);
+            }
+        }
+    });
+    return mask;
+}
+
+std::optional<QImage> makeBlurredLumaMask(const QPainterPath& path, const QSizeF& size, double feather)
+{
+    const double pad = FeatherMaskBitmap::pad(feather);
+    QImage mask = emptyMask(size, pad);
+    if (mask.isNull())
+        return std::nullopt;
+    mask.fill(qRgb(0, 0, 0));
+    {
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(kPixelsPerPoint, kPixelsPerPoint);
+        painter.translate(pad, pad);
+        QPainterPath filled = path;
+        filled.setFillRule(Qt::WindingFill);
+        painter.fillPath(filled, Qt::white);
+    }
+    gaussianBlur(mask, feather * 2, EdgeMode::clamp);
+    ColorMatrix brightnessToAlpha;
+    brightnessToAlpha.red = brightnessToAlpha.green = brightnessToAlpha.blue = { 0, 0, 0, 0 };
+    brightnessToAlpha.alpha = { 1, 0, 0, 0 };
+    brightnessToAlpha.bias = { 1, 1, 1, 0 };
+    applyColorMatrix(mask, brightnessToAlpha);
+    return mask;
+}
+
+} // namespace
+
+SoftMaskShape LayerMaskClip::kind(const LayerTransform& t, const QSizeF& size)
+{
+    const double m = std::min(size.width(), size.height());
+    const double r = std::isfinite(t.cornerRadius) ? t.cornerRadius : 0.0;
+    switch (t.maskShape) {
+    case LayerTransform::MaskShape::rectangle:
+        return r > 0.0001 && r * m > 0.5 ? SoftMaskShape::rounded(r * m) : SoftMaskShape::rectangle();
+    case LayerTransform::MaskShape::rounded:
+        return SoftMaskShape::rounded(std::max(LayerFrameStyle::cornerRadius(t, size.width(), size.height()), 0.0));
+    case LayerTransform::MaskShape::circle:
+        return SoftMaskShape::circle();
+    case LayerTransform::MaskShape::path: {
+        QPainterPath outline = ShapeClipStyle::path(t.maskPathPoints, QRectF(QPointF(), size), true);
+        outline.setFillRule(Qt::WindingFill);
+        return SoftMaskShape::outline(outline);
+    }
+    }
+    return SoftMaskShape::rectangle();
+}
+
+QPainterPath LayerMaskClip::path(const LayerTransform& t, const QSizeF& size, double cornerRadius)
+{
+    const QRectF rect(QPointF(), size);
+    switch (t.maskShape) {
+    case LayerTransform::MaskShape::rectangle:
+        return roundedRectPath(rect, cornerRadius > 0.5 ? cornerRadius : 0.0);
+    case LayerTransform::MaskShape::rounded:
+        return roundedRectPath(rect, std::max(cornerRadius, 0.0));
+    case LayerTransform::MaskShape::circle: {
+        QPainterPath ellipse;
+        ellipse.setFillRule(Qt::WindingFill);
+        ellipse.addEllipse(rect);
+        return ellipse;
+    }
+    case LayerTransform::MaskShape::path: {
+        QPainterPath outline = ShapeClipStyle::path(t.maskPathPoints, rect, true);
+        outline.setFillRule(Qt::WindingFill);
+        return outline;
+    }
+    }
+    return {};
+}
+
+void LayerMaskClip::drawClipped(QPainter& painter, const QPainterPath& path, const QRectF& rect, double feather,
+    const std::optional<SoftMaskShape>& kind, const std::function<void(QPainter&)>& draw)
+{
+    if (MaskFeather::isSoft(feather)) {
+        const QPainterPath local = path.translated(-rect.topLeft());
+        if (const std::optional<QImage> mask = FeatherMaskBitmap::make(local, rect.size(), feather, kind)) {
+            const double pad = FeatherMaskBitmap::pad(feather);
+            drawMasked(painter, *mask, rect.adjusted(-pad, -pad, pad, pad), draw);
+            return;
+        }
+    }
+    painter.save();
+    QPainterPath hard = path;
+    hard.setFillRule(Qt::WindingFill);
+    painter.setClipPath(hard, Qt::IntersectClip);
+    draw(painter);
+    painter.restore();
+}
+
+QString FeatherMaskBitmap::cacheKey(
+    const QPainterPath& path, const QSizeF& size, double feather, const std::optional<SoftMaskShape>& kind)
+{
+    const QRectF bounds = path.boundingRect();
+    return whole(size.width()) + QLatin1Char('x') + whole(size.height()) + QLatin1Char('#') + whole(feather * 10)
+        + QLatin1Char('#') + kindText(kind) + QLatin1Char('#') + whole(bounds.x()) + QLatin1Char(':')
+        + whole(bounds.y()) + QLatin1Char(':') + whole(bounds.width()) + QLatin1Char(':') + whole(bounds.height())
+        + QLatin1Char('#') + pathDigest(path);
+}
+
+std::optional<QImage> FeatherMaskBitmap::make(
+    const QPainterPath& path, const QSizeF& size, double feather, const std::optional<SoftMaskShape>& kind)
+{
+    if (!MaskFeather::isSoft(feather) || !(size.width() > 1) || !(size.height() > 1) || !std::isfinite(feather)
+        || !std::isfinite(size.width()) || !std::isfinite(size.height()))
+        return std::nullopt;
+    const QString key = cacheKey(path, size, feather, kind);
+    if (std::optional<QImage> cached = maskCache().get(key))
+        return cached;
+    std::optional<QImage> mask;
+    if (kind && kind->kind != SoftMaskShape::Kind::path)
+        mask = rasterizeSDF(*kind, size, feather);
+    if (!mask)
+        mask = makeBlurredLumaMask(path, size, feather);
+    if (!mask)
+        return std::nullopt;
+    maskCache().insert(key, *mask, std::size_t(mask->sizeInBytes()));
+    return mask;
+}
+
+std::pair<std::size_t, std::size_t> FeatherMaskBitmap::cacheStatistics()
+{
+    return { maskCache().hits(), maskCache().misses() };
+}
+
+} // namespace velotrine

@@ -1,0 +1,375 @@
+#include "Render/Plate/CanvasScreenPlate.h"
+
+#include "Core/Models/ColorHex.h"
+#include "Core/Models/ShapeClipStyle.h"
+#include "Core/Timeline/LayerFrameStyle.h"
+#include "Platform/Imaging/GaussianBlur.h"
+#include "Platform/Imaging/LanczosScale.h"
+#include "Platform/Imaging/MaskedComposite.h"
+#include "Platform/Imaging/ZoomMotionBlur.h"
+#include "Render/Cursor/CursorGlyph.h"
+#include "Render/Layers/LayerMotion.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace velotrine::CanvasScreenPlate {
+
+namespace {
+
+constexpr int kLanczosTaps = 4; // pixels the resampling reads beyond a cut
+
+bool isZoomed(const ZoomLayout::Frame& zoom) { return std::abs(std::max(zoom.scale, 1.0) - 1) > 0.001; }
+
+// Magnifies the box about its origin so that the camera's window fills it.
+QTransform zoomTransform(const ZoomLayout::Frame& zoom, const QSizeF& box)
+{
+    const double z = std::max(zoom.scale, 1.0);
+    QTransform t;
+    t.scale(z, z);
+    t.translate(-zoom.windowMinX * box.width(), -zoom.windowMinY * box.height());
+    return t;
+}
+
+// The part of `rect` (user space) that can reach the device: inside the clip and the device.
+QRectF visiblePart(const QPainter& painter, const QRectF& rect)
+{
+    const QTransform toDevice = painter.combinedTransform();
+    bool invertible = false;
+    const QTransform toUser = toDevice.inverted(&invertible);
+    if (!invertible)
+        return {};
+    QRectF visible = rect;
+    if (const QPaintDevice* device = painter.device())
+        visible &= toUser.mapRect(QRectF(0, 0, device->width(), device->height()));
+    if (painter.hasClipping())
+        visible &= painter.clipBoundingRect();
+    return visible;
+}
+
+// A view of part of an image, sharing its pixels (the source outlives every use here).
+QImage partOf(const QImage& image, const QRect& part)
+{
+    if (part == image.rect())
+        return image;
+    const uchar* bits = image.constBits() + qsizetype(part.y()) * image.bytesPerLine() + qsizetype(part.x()) * 4;
+    return QImage(bits, part.width(), part.height(), image.bytesPerLine(), image.format());
+}
+
+// The average of each f x f block (premultiplied channels average correctly); the last
+// partial blocks are dropped.
+QImage boxReduced(const QImage& source, int f)
+{
+    const int w = source.width() / f;
+    const int h = source.height() / f;
+    QImage reduced(std::max(w, 1), std::max(h, 1), QImage::Format_ARGB32_Premultiplied);
+    if (w < 1 || h < 1 || reduced.isNull())
+        return {};
+    if (f == 2) {
+        // The common case, four source pixels at a time: rows added as 16-bit lanes, then pairs.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i two = _mm_set1_epi16(2);
+        for (int y = 0; y < h; ++y) {
+            const uchar* top = source.constScanLine(2 * y);
+            const uchar* bottom = source.constScanLine(2 * y + 1);
+            uchar* out = reduced.scanLine(y);
+            int x = 0;
+            for (; x + 2 <= w; x += 2) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + x * 8));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + x * 8));
+                const __m128i low = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+                const __m128i high = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+                const __m128i pairs = _mm_unpacklo_epi64(
+                    _mm_add_epi16(low, _mm_srli_si128(low, 8)), _mm_add_epi16(high, _mm_srli_si128(high, 8)));
+                const __m128i mean = _mm_srli_epi16(_mm_add_epi16(pairs, two), 2);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x * 4), _mm_packus_epi16(mean, zero));
+            }
+            for (; x < w; ++x)
+                for (int c = 0; c < 4; ++c)
+                    out[x * 4 + c] = uchar(
+                        (top[x * 8 + c] + top[x * 8 + 4 + c] + bottom[x * 8 + c] + bottom[x * 8 + 4 + c] + 2) >> 2);
+        }
+        return reduced;
+    }
+    const int area = f * f;
+    const int bytes = w * f * 4;
+    std::vector<std::uint16_t> rows(static_cast<std::size_t>(bytes)); // f rows summed, byte by byte
+    for (int y = 0; y < h; ++y) {
+        std::fill(rows.begin(), rows.end(), std::uint16_t(0));
+        for (int row = 0; row < f; ++row) {
+            const uchar* line = source.constScanLine(y * f + row);
+            std::uint16_t* sum = rows.data();
+            for (int i = 0; i < bytes; ++i)
+                sum[i] = std::uint16_t(sum[i] + line[i]);
+        }
+        uchar* out = reduced.scanLine(y);
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                unsigned total = 0;
+                for (int k = 0; k < f; ++k)
+                    total += rows[std::size_t((x * f + k) * 4 + c)];
+                out[x * 4 + c] = uchar((total + unsigned(area) / 2) / unsigned(area));
+            }
+    }
+    return reduced;
+}
+
+std::optional<QColor> frameFill(const LayerTransform& pose)
+{
+    if (!pose.frameFillHex || pose.frameFillHex->isEmpty())
+        return std::nullopt;
+    return ColorHex::nsColor(*pose.frameFillHex).value_or(QColor(0, 0, 0));
+}
+
+bool isPlainRectangle(const SoftMaskShape& shape) { return shape.kind == SoftMaskShape::Kind::rectangle; }
+
+} // namespace
+
+void drawScreenImage(QPainter& painter, const QImage& image, const QRectF& rect, double blurRadius, bool skipLanczos)
+{
+    if (image.width() < 2 || image.height() < 2 || !(rect.width() > 1) || !(rect.height() > 1))
+        return;
+    const QTransform m = painter.combinedTransform();
+    const double sx = std::hypot(m.m11(), m.m12());
+    const double sy = std::hypot(m.m21(), m.m22());
+    const double targetW = std::abs(rect.width() * sx);
+    const double targetH = std::abs(rect.height() * sy);
+    const bool downscale = !skipLanczos && (image.width() * 0.995 > targetW || image.height() * 0.995 > targetH);
+    const double factorX = downscale ? targetW / image.width() : 1.0;
+    const double factorY = downscale ? targetH / image.height() : 1.0;
+
+    const QRectF visible = visiblePart(painter, rect);
+    if (visible.isEmpty())
+        return;
+    const double pixelsPerPointX = image.width() / rect.width();
+    const double pixelsPerPointY = image.height() / rect.height();
+    const double blur = blurRadius > ZoomMotionBlur::kMinimumRadius ? blurRadius : 0.0;
+    const double marginX = std::ceil(3 * blur + kLanczosTaps / std::max(factorX, 0.01) + 2);
+    const double marginY = std::ceil(3 * blur + kLanczosTaps / std::max(factorY, 0.01) + 2);
+    const QRect part = QRect(QPoint(int(std::floor((visible.left() - rect.left()) * pixelsPerPointX - marginX)),
+                                 int(std::floor((visible.top() - rect.top()) * pixelsPerPointY - marginY))),
+        QPoint(int(std::ceil((visible.right() - rect.left()) * pixelsPerPointX + marginX)) - 1,
+            int(std::ceil((visible.bottom() - rect.top()) * pixelsPerPointY + marginY)) - 1))
+                           .intersected(image.rect());
+    if (part.width() < 1 || part.height() < 1)
+        return;
+    const QRectF partRect(rect.left() + part.x() / pixelsPerPointX, rect.top() + part.y() / pixelsPerPointY,
+        part.width() / pixelsPerPointX, part.height() / pixelsPerPointY);
+    const QImage source = partOf(image, part);
+
+    // A strong motion blur leaves nothing for Lanczos to keep sharp: the part is averaged down
+    // by f (adding (f^2 - 1) / 12 of variance), blurred there by the rest of the radius and
+    // drawn smoothly. The same picture as blurring at full size, at a fraction of the cost.
+    const int reduce = blur > 0 ? int(std::floor(blur / 2.5)) : 1;
+    if (reduce >= 2 && part.width() >= 2 * reduce && part.height() >= 2 * reduce) {
+        const QRect whole(part.topLeft(), QSize(part.width() / reduce * reduce, part.height() / reduce * reduce));
+        QImage reduced = boxReduced(partOf(image, whole), reduce);
+        if (!reduced.isNull()) {
+            const double rest = std::sqrt(std::max(blur * blur - (reduce * reduce - 1) / 12.0, 0.0)) / reduce;
+            gaussianBlur(reduced, rest, EdgeMode::transparent);
+            const QRectF wholeRect(rect.left() + whole.x() / pixelsPerPointX, rect.top() + whole.y() / pixelsPerPointY,
+                whole.width() / pixelsPerPointX, whole.height() / pixelsPerPointY);
+            painter.save();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            painter.drawImage(wholeRect, reduced);
+            painter.restore();
+            return;
+        }
+    }
+
+    if (downscale) {
+        const QSize size(std::max(1, int(std::lround(part.width() * factorX))),
+            std::max(1, int(std::lround(part.height() * factorY))));
+        QImage scaled = lanczosScaled(source, size);
+        if (!scaled.isNull()) {
+            scaled = ZoomMotionBlur::apply(scaled, blur * std::sqrt(factorX * factorY));
+            painter.save();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            painter.drawImage(partRect, scaled);
+            painter.restore();
+            return;
+        }
+    }
+    const QImage blurred = ZoomMotionBlur::apply(source, blur);
+    // A picture drawn pixel for pixel needs no interpolation (and takes Qt's plain blit).
+    const bool exact = std::abs(targetW - image.width()) < 0.01 && std::abs(targetH - image.height()) < 0.01
+        && m.type() <= QTransform::TxTranslate;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !exact);
+    painter.drawImage(partRect, blurred.isNull() ? source : blurred);
+    painter.restore();
+}
+
+SoftMaskShape plateShape(const PosedDrawing& drawing)
+{
+    return plateShape(drawing.pose, drawing.plate.size(), drawing.layout);
+}
+
+SoftMaskShape plateShape(const LayerTransform& pose, const QSizeF& size, const CanvasPresentationLayout::Result& layout)
+{
+    const double k = size.width() / std::max(layout.screenRect.width(), 1.0);
+    const double layoutRadius = layout.cornerRadius * k;
+    switch (pose.maskShape) {
+    case LayerTransform::MaskShape::rectangle:
+        return layoutRadius > 0.5 ? SoftMaskShape::rounded(layoutRadius) : SoftMaskShape::rectangle();
+    case LayerTransform::MaskShape::rounded:
+        return pose.cornerRadius > 0.02
+            ? SoftMaskShape::rounded(LayerFrameStyle::cornerRadius(pose, size.width(), size.height()))
+            : SoftMaskShape::rounded(layoutRadius);
+    case LayerTransform::MaskShape::circle:
+        return SoftMaskShape::circle();
+    case LayerTransform::MaskShape::path:
+        return SoftMaskShape::outline(ShapeClipStyle::path(pose.maskPathPoints, QRectF(QPointF(0, 0), size), true));
+    }
+    return SoftMaskShape::rectangle();
+}
+
+QPainterPath platePath(const SoftMaskShape& shape, const QSizeF& plateSize)
+{
+    const QRectF rect(QPointF(0, 0), plateSize);
+    QPainterPath path;
+    switch (shape.kind) {
+    case SoftMaskShape::Kind::rounded:
+        path
+            = roundedRectPath(rect, std::clamp(shape.radius, 0.0, std::min(plateSize.width(), plateSize.height()) / 2));
+        break;
+    case SoftMaskShape::Kind::path:
+        path = shape.path;
+        break;
+    case SoftMaskShape::Kind::rectangle:
+        path.addRect(rect);
+        break;
+    case SoftMaskShape::Kind::circle:
+        path.addEllipse(rect);
+        break;
+    }
+    path.setFillRule(Qt::WindingFill);
+    return path;
+}
+
+double plateFeather(const LayerTransform& pose, const QSizeF& plateSize)
+{
+    return MaskFeather::radius(pose.maskFeather, plateSize.width(), plateSize.height());
+}
+
+void drawPosed(QPainter& painter, const PosedDrawing& d)
+{
+    const QSizeF plateSize = d.plate.size();
+    if (!(plateSize.width() > 0) || !(plateSize.height() > 0))
+        return;
+    const double k = plateSize.width() / std::max(d.layout.screenRect.width(), 1.0);
+    const ZoomLayout::Frame& zoom = d.zoom;
+    const bool zoomed = isZoomed(zoom);
+
+    const SoftMaskShape shape = plateShape(d);
+    const QPainterPath path = platePath(shape, plateSize);
+    const double feather = plateFeather(d.pose, plateSize);
+    const bool shaped = feather > MaskFeather::kHardEdge || !isPlainRectangle(shape);
+    const std::optional<QColor> fill = frameFill(d.pose);
+
+    LayerTransform posed = d.pose;
+    const LayerTransform frame = LayerFrameStyle::transform(d.plate, d.canvasSize);
+    posed.x = frame.x;
+    posed.y = frame.y;
+    posed.width = frame.width;
+    posed.height = frame.height;
+    const bool boxed = d.pose.maskShape == LayerTransform::MaskShape::rectangle
+        || d.pose.maskShape == LayerTransform::MaskShape::rounded;
+    const double radius = shape.kind == SoftMaskShape::Kind::rounded ? shape.radius : 0.0;
+    if (boxed && radius > 0.5) {
+        posed.maskShape = LayerTransform::MaskShape::rounded;
+        posed.cornerRadius = radius / std::max(std::min(plateSize.width(), plateSize.height()), 1.0);
+    }
+
+    const bool tilted = LayerMotion::isTilted(d.pose);
+    const QPainterPath outline
+        = tilted ? LayerMotion::projectedLocalPath(path, d.plate, posed, 10) : path.translated(d.plate.topLeft());
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (d.canvas.isPolished && d.canvas.shadowOpacity > 0.01 && (d.clipToFrame || !zoomed)) {
+        // The shadow fades with the plate: a fading plate must not cast a full shadow.
+        const double alpha = std::isnan(d.pose.opacity) ? 0.0 : std::clamp(d.pose.opacity, 0.0, 1.0);
+        QColor shadow(0, 0, 0);
+        shadow.setAlphaF(float(std::clamp(d.canvas.shadowOpacity * alpha, 0.0, 1.0)));
+        LayerMotion::fillDropShadow(
+            outline, painter, shadow, QPointF(0, k * d.layout.shadowY), k * d.layout.shadowRadius, QColor(0, 0, 0));
+    }
+    if ((d.clipToFrame || (shaped && !zoomed)) && tilted) {
+        QPainterPath clip = outline;
+        clip.setFillRule(Qt::WindingFill);
+        painter.setClipPath(clip, Qt::IntersectClip);
+    }
+
+    const bool hasImage = !d.screenImage.isNull();
+    const bool grow = hasImage && zoomed && !d.clipToFrame && shaped;
+    const QRectF content = d.contentDrawRect.translated(-d.plate.topLeft());
+
+    LayerMotion::drawPosed(painter, d.canvasSize, posed, d.filterContext, [&](QPainter& p, const QRectF& box) {
+        const QTransform magnify = zoomTransform(zoom, box.size());
+        const auto fillAndImage = [&](QPainter& q) {
+            if (fill)
+                q.fillPath(path, *fill);
+            if (!hasImage)
+                return;
+            q.save();
+            if (zoomed && !grow)
+                q.setTransform(magnify, true);
+            drawScreenImage(q, d.screenImage, content, zoom.motionBlur, d.skipLanczos);
+            q.restore();
+        };
+        // The shape clip: the feathered mask over the box grown by its pad, or the hard path.
+        const auto throughShape
+            = [&](QPainter& q) { LayerMaskClip::drawClipped(q, path, box, feather, shape, fillAndImage); };
+        if (grow) {
+            p.save();
+            p.setTransform(magnify, true); // the plate's shape is magnified with the screen
+            throughShape(p);
+            p.restore();
+        } else if (d.clipToFrame || (shaped && !zoomed)) {
+            throughShape(p);
+        } else {
+            fillAndImage(p);
+        }
+
+        if (!d.drawCursorOverlay || !d.cursorSettings || !d.cursorSettings->visible || !d.cursorSample)
+            return;
+        const InteractionTrack::CursorSample& sample = *d.cursorSample;
+        if (!(sample.opacity > 0.01) && !(sample.clickFlash > 0.02))
+            return;
+        const double aspect = hasImage ? double(d.screenImage.width()) / std::max(d.screenImage.height(), 1)
+                                       : content.width() / std::max(content.height(), 1.0);
+        const LayerFrameStyle::ContentLayout layout
+            = LayerFrameStyle::contentLayout(box.width(), box.height(), posed, std::max(aspect, 0.05));
+        const double u = std::clamp(std::isfinite(sample.x) ? sample.x : 0.0, 0.0, 1.0);
+        const double v = std::clamp(std::isfinite(sample.y) ? sample.y : 0.0, 0.0, 1.0);
+        double px = layout.offsetX + layout.width * u;
+        double py = layout.offsetY + layout.height * v;
+        if (box.width() >= 1)
+            px /= box.width();
+        if (box.height() >= 1)
+            py /= box.height();
+        if (zoom.scale > 1.001) {
+            px = (px - zoom.windowMinX) * zoom.scale;
+            py = (py - zoom.windowMinY) * zoom.scale;
+        }
+        if (px < -0.002 || px > 1.002 || py < -0.002 || py > 1.002)
+            return;
+        p.save();
+        p.setClipPath(path, Qt::IntersectClip);
+        if (zoomed)
+            p.setTransform(magnify, true);
+        const QPointF at(content.left() + content.width() * sample.x, content.top() + content.height() * sample.y);
+        const QPointF ringAt(
+            content.left() + content.width() * sample.clickX, content.top() + content.height() * sample.clickY);
+        const double scale = d.canvasSize.width() / std::max<double>(double(d.canvas.width), 1.0);
+        CursorGlyph::drawSample(p, at, ringAt, sample, *d.cursorSettings, scale, d.packagePath);
+        p.restore();
+    });
+    painter.restore();
+}
+
+} // namespace velotrine::CanvasScreenPlate

@@ -1,0 +1,487 @@
+#include "Render/Text/StyledTextPainter.h"
+
+#include "Core/Models/ColorHex.h"
+#include "Core/Text/TextFrame.h"
+#include "Core/Utilities/LruCache.h"
+#include "Core/Utilities/NumberText.h"
+#include "Platform/Imaging/DropShadow.h"
+#include "Platform/Imaging/GaussianBlur.h"
+
+#include <QJsonDocument>
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velotrine::StyledTextPainter {
+
+namespace {
+
+QPainterPath roundedRect(const QRectF& rect, double radius)
+{
+    const double r = std::min({ std::max(radius, 0.0), rect.width() / 2, rect.height() / 2 });
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.addRoundedRect(rect, r, r);
+    return path;
+}
+
+QPen strokePen(const AttributedText& text)
+{
+    QPen pen(text.strokeColor, text.strokeWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+// One painted piece of the text: its glyph outline and paint.
+struct PaintedPiece {
+    QPainterPath path;
+    QColor color;
+    bool underline = false;
+    QRectF underlineRect;
+};
+
+// Glyph outlines of the frame's drawn lines, one piece per change of paint, offset.
+QList<PaintedPiece> piecesOf(const TextFrame& frame, const QPointF& offset)
+{
+    const AttributedText& text = frame.text();
+    const QList<qsizetype> boundaries = text.paintBoundaries();
+    QList<PaintedPiece> pieces;
+    for (const TextFrame::Line& line : frame.lines()) {
+        if (line.truncated) {
+            PaintedPiece piece { frame.glyphPath(line, line.start, line.length).translated(offset),
+                text.colorAt(line.start), false, {} };
+            pieces.append(piece);
+            continue;
+        }
+        const qsizetype lineEnd = line.start + line.length;
+        auto it = std::upper_bound(boundaries.cbegin(), boundaries.cend(), line.start);
+        qsizetype from = line.start;
+        while (from < lineEnd) {
+            const qsizetype to = it == boundaries.cend() ? lineEnd : std::min(*it, lineEnd);
+            if (it != boundaries.cend())
+                ++it;
+            if (to <= from)
+                continue;
+            PaintedPiece piece;
+            piece.color = text.colorAt(from);
+            piece.underline = text.underlineAt(from);
+            piece.path = frame.glyphPath(line, from, to - from).translated(offset);
+            if (piece.underline) {
+                const double x0 = frame.offsetOf(line, from);
+                const double x1 = frame.offsetOf(line, to);
+                piece.underlineRect = QRectF(offset.x() + line.origin.x() + std::min(x0, x1),
+                    offset.y() + line.origin.y() + frame.underlineOffset(), std::abs(x1 - x0),
+                    frame.underlineThickness());
+            }
+            pieces.append(piece);
+            from = to;
+        }
+    }
+    return pieces;
+}
+
+void paintPieces(QPainter& painter, const QList<PaintedPiece>& pieces, const AttributedText& text)
+{
+    for (const PaintedPiece& piece : pieces) {
+        if (!text.strokeOnlyPass && piece.color.alpha() > 0) {
+            painter.fillPath(piece.path, piece.color);
+            if (piece.underline)
+                painter.fillRect(piece.underlineRect, piece.color);
+        }
+        if (text.stroked && text.strokeWidth > 0)
+            painter.strokePath(piece.path, strokePen(text));
+    }
+}
+
+// Pieces with their shadow first, as the text system draws a shadowed run. The pieces are
+// rasterised once into a layer that both casts the shadow and is then composited.
+void paintWithShadow(QPainter& painter, const QList<PaintedPiece>& pieces, const AttributedText& text)
+{
+    if (!text.shadow || text.shadow->color.alpha() == 0 || !painter.transform().isAffine()) {
+        paintPieces(painter, pieces, text);
+        return;
+    }
+    QRectF bounds;
+    for (const PaintedPiece& piece : pieces) {
+        bounds |= piece.path.boundingRect();
+        if (piece.underline)
+            bounds |= piece.underlineRect;
+    }
+    const double grow = (text.stroked ? text.strokeWidth : 0) + 2;
+    bounds.adjust(-grow, -grow, grow, grow);
+    const double blur = text.shadow->blur;
+    const QPointF offset = text.shadow->offset;
+    const double margin = std::ceil(3 * blur / 2 + std::abs(offset.x()) + std::abs(offset.y())) + 2;
+    const QRect device = painter.transform().mapRect(bounds.adjusted(-margin, -margin, margin, margin)).toAlignedRect();
+    const qint64 pixels = qint64(device.width()) * device.height();
+    if (!bounds.isValid() || pixels <= 0 || pixels > kMaxBlurBitmapPixels) {
+        paintPieces(painter, pieces, text);
+        return;
+    }
+    QImage layer(device.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter layerPainter(&layer);
+        layerPainter.setRenderHint(QPainter::Antialiasing);
+        layerPainter.translate(-device.topLeft());
+        layerPainter.setTransform(painter.transform(), true);
+        paintPieces(layerPainter, pieces, text);
+    }
+    const QImage shadow = dropShadowOf(layer, text.shadow->color, blur, offset);
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(device.topLeft(), shadow);
+    painter.drawImage(device.topLeft(), layer);
+    painter.restore();
+}
+
+void drawBoxedImpl(const AttributedText& source, const QRectF& box, TextClipStyle::VerticalAnchor vertical,
+    QPainter& painter, const AttributedText* clipStroke, const TextPathLayout::BoxOptions& options, bool decorations)
+{
+    if (!(box.width() > 1) || !(box.height() > 1) || source.text.isEmpty())
+        return;
+    AttributedText text = source;
+    text.truncateTail = options.truncate == TextClipStyle::Truncate::ellipsis;
+    const auto frame = TextFrame::make(text, box.width(), options.maxLines);
+    const auto& lines = frame->lines();
+    if (lines.isEmpty())
+        return;
+    const double top = lines.first().origin.y() - lines.first().ascent;
+    const double bottom = lines.last().origin.y() + lines.last().descent;
+    const double blockHeight = std::max(std::ceil(bottom - top), 1.0);
+    double blockTop = box.top();
+    if (vertical == TextClipStyle::VerticalAnchor::middle)
+        blockTop = box.center().y() - blockHeight / 2;
+    else if (vertical == TextClipStyle::VerticalAnchor::bottom)
+        blockTop = box.bottom() - blockHeight;
+    const QPointF offset(box.left(), blockTop - top);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(QRectF(box.left() - 6, blockTop - 6, box.width() + 12, blockHeight + 12), Qt::IntersectClip);
+
+    if (decorations && options.lineBackgroundFill) {
+        for (const auto& line : lines) {
+            if (!(line.width > 0.5))
+                continue;
+            const QRectF rect(offset.x() + line.origin.x() - options.lineBackgroundPadX,
+                offset.y() + line.origin.y() - line.ascent - options.lineBackgroundPadY,
+                line.width + 2 * options.lineBackgroundPadX,
+                line.ascent + line.descent + 2 * options.lineBackgroundPadY);
+            painter.fillPath(roundedRect(rect, options.lineBackgroundCornerRadius), *options.lineBackgroundFill);
+        }
+    }
+    if (decorations && options.highlightRange && options.highlightFill && options.highlightRange->length > 0) {
+        const qsizetype from = options.highlightRange->location;
+        const qsizetype to = from + options.highlightRange->length;
+        for (const auto& line : lines) {
+            const qsizetype start = std::max(from, line.start);
+            const qsizetype end = std::min(to, line.start + line.length);
+            if (end <= start || line.truncated)
+                continue;
+            const double x0 = frame->offsetOf(line, start);
+            const double x1 = frame->offsetOf(line, end);
+            const QRectF rect(offset.x() + line.origin.x() + std::min(x0, x1) - options.highlightPadX,
+                offset.y() + line.origin.y() - line.ascent - options.highlightPadY,
+                std::abs(x1 - x0) + 2 * options.highlightPadX, line.ascent + line.descent + 2 * options.highlightPadY);
+            painter.fillPath(roundedRect(rect, options.highlightCornerRadius), *options.highlightFill);
+        }
+    }
+    paintWithShadow(painter, piecesOf(*frame, offset), text);
+
+    if (clipStroke && !clipStroke->text.isEmpty()) {
+        painter.save();
+        QPainterPath glyphs = frame->glyphPath().translated(offset);
+        glyphs.setFillRule(Qt::WindingFill);
+        painter.setClipPath(glyphs, Qt::IntersectClip);
+        AttributedText stroke = *clipStroke;
+        stroke.truncateTail = text.truncateTail;
+        const auto strokeFrame = TextFrame::make(stroke, box.width(), options.maxLines);
+        paintPieces(painter, piecesOf(*strokeFrame, offset), stroke);
+        painter.restore();
+    }
+    painter.restore();
+}
+
+// Drawn text boxes by everything that decides their pixels: captions redraw the same words
+// for many frames. Shared by every thread that draws.
+struct ByteArrayHash {
+    size_t operator()(const QByteArray& key) const { return qHash(key); }
+};
+
+LruCache<QByteArray, QImage, ByteArrayHash>& spriteCache()
+{
+    static LruCache<QByteArray, QImage, ByteArrayHash> cache(64, size_t(128) << 20);
+    return cache;
+}
+
+// Where the block of laid-out lines sits, as drawBoxed places it.
+std::optional<QRectF> blockRect(const AttributedText& source, const QRectF& box, TextClipStyle::VerticalAnchor vertical,
+    const TextPathLayout::BoxOptions& options)
+{
+    if (!(box.width() > 1) || !(box.height() > 1) || source.text.isEmpty())
+        return std::nullopt;
+    AttributedText text = source;
+    text.truncateTail = options.truncate == TextClipStyle::Truncate::ellipsis;
+    const auto frame = TextFrame::make(text, box.width(), options.maxLines);
+    const auto& lines = frame->lines();
+    if (lines.isEmpty())
+        return std::nullopt;
+    const double top = lines.first().origin.y() - lines.first().ascent;
+    const double bottom = lines.last().origin.y() + lines.last().descent;
+    const double blockHeight = std::max(std::ceil(bottom - top), 1.0);
+    double blockTop = box.top();
+    if (vertical == TextClipStyle::VerticalAnchor::middle)
+        blockTop = box.center().y() - blockHeight / 2;
+    else if (vertical == TextClipStyle::VerticalAnchor::bottom)
+        blockTop = box.bottom() - blockHeight;
+    return QRectF(box.left() - 6, blockTop - 6, box.width() + 12, blockHeight + 12);
+}
+
+// The text as one unbroken line: the measure and glyph source of text on a path.
+std::shared_ptr<const TextFrame> singleLine(const AttributedText& text)
+{
+    AttributedText line = text;
+    line.alignment = TextClipStyle::Alignment::left;
+    line.text.replace(u'\n', u' ');
+    return TextFrame::make(line, 1e7, 1);
+}
+
+void drawOnPath(QPainter& painter, const AttributedText& text, const QList<QPointF>& points, double startT,
+    TextClipStyle::Alignment alignment, const AttributedText* clipOutline = nullptr)
+{
+    const auto frame = singleLine(text);
+    if (frame->lines().isEmpty())
+        return;
+    const TextFrame::Line& line = frame->lines().first();
+    auto measure = [&](qsizetype start, qsizetype length) {
+        return frame->offsetOf(line, start + length) - frame->offsetOf(line, start);
+    };
+    // Clusters are measured by their own offsets in the laid-out line.
+    QList<TextPathLayout::GlyphPlacement> placements;
+    {
+        qsizetype cursor = 0;
+        const QString display = frame->text().text;
+        placements = TextPathLayout::place(
+            display,
+            [&](QStringView cluster) {
+                const double advance = measure(cursor, cluster.size());
+                cursor += cluster.size();
+                return advance;
+            },
+            points, startT, alignment);
+    }
+    const double verticalShift = 0.35 * (line.ascent - line.descent);
+    for (const auto& placement : placements) {
+        const double clusterX = frame->offsetOf(line, placement.start);
+        QPainterPath glyph = frame->glyphPath(line, placement.start, placement.length);
+        // Local space: the cluster's advance centred on the path point, baseline below it.
+        glyph.translate(-line.origin.x() - clusterX - placement.width / 2, -line.origin.y() + verticalShift);
+        painter.save();
+        painter.translate(placement.position);
+        painter.rotate(placement.angle * 180 / M_PI);
+        PaintedPiece piece { glyph, text.colorAt(placement.start), false, {} };
+        paintWithShadow(painter, { piece }, text);
+        if (clipOutline) {
+            painter.setClipRect(
+                QRectF(-placement.width / 2, verticalShift - line.ascent, placement.width, line.ascent + line.descent),
+                Qt::IntersectClip);
+            PaintedPiece outline { glyph, QColor(0, 0, 0, 0), false, {} };
+            paintPieces(painter, { outline }, *clipOutline);
+        }
+        painter.restore();
+    }
+}
+
+} // namespace
+
+void drawBoxed(const AttributedText& text, const QRectF& box, TextClipStyle::VerticalAnchor vertical, QPainter& painter,
+    const AttributedText* clipStroke, const TextPathLayout::BoxOptions& options, bool decorations)
+{
+    drawBoxedImpl(text, box, vertical, painter, clipStroke, options, decorations);
+}
+
+void drawBlurred(QPainter& painter, const QRectF& box, double radius, const std::function<void(QPainter&)>& drawing)
+{
+    const double margin = std::ceil(3 * radius);
+    const double width = std::ceil(box.width() + 2 * margin);
+    const double height = std::ceil(box.height() + 2 * margin);
+    const bool drawable = std::isfinite(width) && std::isfinite(height) && radius <= kMaxGlyphBlurRadius
+        && std::max(width, 2.0) * std::max(height, 2.0) <= double(kMaxBlurBitmapPixels);
+    if (!drawable) {
+        drawing(painter);
+        return;
+    }
+    QImage bitmap(int(std::max(width, 2.0)), int(std::max(height, 2.0)), QImage::Format_ARGB32_Premultiplied);
+    if (bitmap.isNull()) {
+        drawing(painter);
+        return;
+    }
+    bitmap.fill(Qt::transparent);
+    {
+        QPainter offscreen(&bitmap);
+        offscreen.setRenderHint(QPainter::Antialiasing);
+        offscreen.translate(margin - box.left(), margin - box.top());
+        drawing(offscreen);
+    }
+    gaussianBlur(bitmap, radius, EdgeMode::transparent);
+    painter.drawImage(QRectF(box.left() - margin, box.top() - margin, bitmap.width(), bitmap.height()), bitmap);
+}
+
+void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, double canvasHeight,
+    const QList<QPointF>& pathPoints, std::optional<double> time, double clipStart, double clipEnd)
+{
+    const double s = canvasHeight / 1080;
+    const double F = std::max(style.fontSize * s, 10.0);
+    const double padding = std::max(style.padding, 0.0) * s;
+
+    std::optional<WordPaint> wordPaint;
+    if (time) {
+        if (const auto index = style.activeWordIndex(*time, clipStart, clipEnd))
+            wordPaint = WordPaint::of(style.wordEmphasis, *index);
+    }
+    const bool stroked = style.strokeWidth > 0.2 && style.strokeOpacity > 0.01;
+    const AttributedText fill = StyledText::attributedString(style, F, s, StrokePaint::fill(), wordPaint);
+    std::optional<AttributedText> outline;
+    AttributedText main = fill;
+    if (stroked) {
+        outline = StyledText::attributedString(style, F, s, StrokePaint::strokeOnly(2), std::nullopt);
+        main = StyledText::attributedString(style, F, s, StrokePaint::fillAndStroke(), wordPaint);
+    }
+    const auto highlightRange = StyledText::currentWordRange(style, time, clipStart, clipEnd);
+    QColor highlightFill = ColorHex::nsColor(style.highlightHex).value_or(StyledText::fallbackHighlight());
+    if (StyledText::srgbLuminance(highlightFill) < 0.14)
+        highlightFill = StyledText::fallbackHighlight();
+    highlightFill.setAlphaF(float(std::max(std::min(style.activeWord.opacity, 1.0), 0.82)));
+
+    QList<QPointF> path = pathPoints;
+    if (path.size() < 2 && style.warpAmount > 0.02)
+        path = TextPathLayout::archWarpPoints(box, style.warpAmount);
+
+    auto passes = [&](QPainter& target) {
+        target.setRenderHint(QPainter::Antialiasing);
+        const auto alignment = style.strokeAlignment;
+        if (path.size() >= 2) {
+            const double startT = std::clamp(style.pathOffset, 0.0, 1.0);
+            if (stroked && alignment == ShapeClipStyle::StrokeAlignment::inside) {
+                drawOnPath(target, fill, path, startT, style.alignment, &*outline);
+            } else if (stroked && alignment == ShapeClipStyle::StrokeAlignment::outside) {
+                drawOnPath(target, *outline, path, startT, style.alignment);
+                drawOnPath(target, fill, path, startT, style.alignment);
+            } else {
+                drawOnPath(target, main, path, startT, style.alignment);
+            }
+            return;
+        }
+        const double corner = std::max(style.cornerRadius, 0.0) * s;
+        std::optional<QColor> background;
+        if (style.backgroundHex) {
+            if (auto parsed = ColorHex::nsColor(*style.backgroundHex)) {
+                parsed->setAlphaF(float(std::clamp(style.backgroundOpacity, 0.0, 1.0)));
+                background = parsed;
+            }
+        }
+        if (background && style.backgroundLayout == TextClipStyle::BackgroundLayout::box) {
+            QPainterPath rect;
+            rect.setFillRule(Qt::WindingFill);
+            rect.addRoundedRect(box, std::min(box.width() / 2, corner), std::min(box.height() / 2, corner));
+            target.fillPath(rect, *background);
+        }
+        const QRectF textRect = box.adjusted(padding, padding, -padding, -padding);
+        TextPathLayout::BoxOptions options;
+        options.maxLines = style.maxLines;
+        options.truncate = style.truncate;
+        if (style.wordEmphasis == TextClipStyle::WordEmphasis::highlight)
+            options.highlightRange = highlightRange;
+        options.highlightFill = highlightFill;
+        options.highlightCornerRadius = std::max(4 * s, std::min(0.28 * F, corner));
+        options.highlightPadX = std::max(0.22 * F, 3.0);
+        options.highlightPadY = std::max(0.14 * F, 2.5);
+        if (style.backgroundLayout == TextClipStyle::BackgroundLayout::lines)
+            options.lineBackgroundFill = background;
+        options.lineBackgroundCornerRadius = corner;
+        options.lineBackgroundPadX = padding;
+        options.lineBackgroundPadY = padding;
+        // Backgrounds and the highlight box belong under the first pass only: repainting
+        // them would darken a translucent background and cover an outside stroke.
+        if (stroked && alignment == ShapeClipStyle::StrokeAlignment::inside) {
+            drawBoxed(fill, textRect, style.verticalAlign, target, &*outline, options);
+        } else if (stroked && alignment == ShapeClipStyle::StrokeAlignment::outside) {
+            drawBoxed(*outline, textRect, style.verticalAlign, target, nullptr, options);
+            drawBoxed(fill, textRect, style.verticalAlign, target, nullptr, options, false);
+        } else {
+            drawBoxed(main, textRect, style.verticalAlign, target, nullptr, options);
+        }
+    };
+
+    const double blur = std::max(style.glyphBlur, 0.0) * s;
+    const bool blurred = blur > 0.45;
+    auto render = [&](QPainter& target) {
+        if (blurred)
+            drawBlurred(target, box, blur, passes);
+        else
+            passes(target);
+    };
+
+    // Box text under a plain translation is drawn once into a cached bitmap, aligned to the
+    // same device pixels, so it is identical to drawing it directly.
+    const QTransform& transform = painter.transform();
+    if (path.size() < 2 && transform.type() <= QTransform::TxTranslate) {
+        TextPathLayout::BoxOptions options;
+        options.maxLines = style.maxLines;
+        options.truncate = style.truncate;
+        const QRectF textRect = box.adjusted(padding, padding, -padding, -padding);
+        QRectF region = box;
+        if (const auto block = blockRect(main, textRect, style.verticalAlign, options))
+            region |= *block;
+        if (blurred) {
+            const double margin = std::ceil(3 * blur) + 1;
+            region.adjust(-margin, -margin, margin, margin);
+        }
+        const QRectF deviceRegion = region.translated(transform.dx(), transform.dy());
+        const QRect pixels = deviceRegion.toAlignedRect();
+        const qint64 area = qint64(pixels.width()) * pixels.height();
+        if (area > 0 && area <= kMaxBlurBitmapPixels / 4 && std::isfinite(deviceRegion.width())) {
+            const QPointF origin = box.topLeft() + QPointF(transform.dx(), transform.dy());
+            const double fractionX = origin.x() - std::floor(origin.x());
+            const double fractionY = origin.y() - std::floor(origin.y());
+            QByteArray key = QJsonDocument(style.toJson()).toJson(QJsonDocument::Compact);
+            key += '|';
+            key += QByteArray::number(wordPaint ? wordPaint->activeIndex : -1);
+            for (double value : { box.width(), box.height(), canvasHeight, fractionX, fractionY,
+                     double(pixels.x()) - std::floor(origin.x()), double(pixels.y()) - std::floor(origin.y()),
+                     double(pixels.width()), double(pixels.height()) }) {
+                key += '|';
+                key += QByteArray::fromStdString(shortestText(value));
+            }
+            auto& cache = spriteCache();
+            std::optional<QImage> sprite = cache.get(key);
+            if (!sprite) {
+                QImage image(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                {
+                    QPainter offscreen(&image);
+                    offscreen.setRenderHints(painter.renderHints() | QPainter::Antialiasing);
+                    offscreen.translate(transform.dx() - pixels.x(), transform.dy() - pixels.y());
+                    render(offscreen);
+                }
+                cache.insert(key, image, size_t(image.sizeInBytes()));
+                sprite = image;
+            }
+            painter.save();
+            painter.resetTransform();
+            painter.drawImage(pixels.topLeft(), *sprite);
+            painter.restore();
+            return;
+        }
+    }
+    painter.save();
+    render(painter);
+    painter.restore();
+}
+
+} // namespace velotrine::StyledTextPainter

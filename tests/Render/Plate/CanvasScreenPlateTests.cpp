@@ -1,0 +1,276 @@
+#include "Render/Plate/CanvasScreenPlate.h"
+
+#include "Platform/Imaging/ZoomMotionBlur.h"
+#include "Platform/Media/TestPatternWriter.h"
+#include "Platform/Media/VideoFrameDecoder.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace velotrine {
+namespace {
+
+using CanvasScreenPlate::PosedDrawing;
+
+constexpr QSize kCanvas(1200, 900);
+const QRectF kPlate(400, 300, 320, 240);
+
+// One frame of a recording made at test time: 2 s at 30 fps, 320 x 240, a red marker in the
+// top-left corner and the frame index coded across the middle.
+class CanvasScreenPlateTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("screen.mp4"));
+        writeTestPattern(path, TestPatternOptions {});
+        VideoFrameDecoder decoder(path);
+        s_frame = new QImage(decoder.frameAt(1.0)->image);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_frame;
+        s_frame = nullptr;
+    }
+
+    static PosedDrawing plainDrawing()
+    {
+        PosedDrawing d;
+        d.canvasSize = kCanvas;
+        d.plate = kPlate;
+        d.pose.maskShape = LayerTransform::MaskShape::rectangle;
+        d.screenImage = *s_frame;
+        d.contentDrawRect = kPlate;
+        d.layout.screenRect = kPlate;
+        d.canvas = CanvasSettings::rawDefault();
+        d.canvas.width = kCanvas.width();
+        d.skipLanczos = true;
+        return d;
+    }
+
+    // The camera holding a 2x block aimed at (0.8, 0.3).
+    static ZoomLayout::Frame cameraAtTarget()
+    {
+        ZoomBlock block;
+        block.range = MediaRange { MediaTime(0), MediaTime(4) };
+        block.targetX = 0.8;
+        block.targetY = 0.3;
+        block.strength = 1 / 1.35; // magnification 2
+        return ZoomLayout::frame(2.0, { block }, nullptr, {}, CursorEnhancement {}, 1, 0.5, {}, std::nullopt);
+    }
+
+    static QImage drawn(const PosedDrawing& d)
+    {
+        QImage image(kCanvas, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        CanvasScreenPlate::drawPosed(painter, d);
+        painter.end();
+        return image;
+    }
+
+    static double meanDifference(const QImage& a, const QImage& b, const QRect& area)
+    {
+        double sum = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q))
+                    + std::abs(qAlpha(p) - qAlpha(q));
+            }
+        return sum / (4.0 * area.width() * area.height());
+    }
+
+    static inline QImage* s_frame = nullptr;
+};
+
+TEST_F(CanvasScreenPlateTest, zoomedPlate_putsTheMarkerWhereTheCameraPredicts)
+{
+    PosedDrawing d = plainDrawing();
+    d.zoom = cameraAtTarget();
+    ASSERT_DOUBLE_EQ(d.zoom.scale, 2);
+    EXPECT_NEAR(d.zoom.windowMinX, 0.5, 1e-9); // the target's window, kept inside the plate
+    EXPECT_NEAR(d.zoom.windowMinY, 0.05, 1e-9);
+    // An unshaped plate that does not clip to its frame: the magnified screen reaches past it.
+    d.clipToFrame = false;
+    const QImage image = drawn(d);
+
+    const QPointF origin = ZoomLayout::zoomedMediaOrigin(kPlate.topLeft(), kPlate.topLeft(), kPlate.size(), d.zoom);
+    const QRect marker = testPatternMarkerRect(s_frame->size());
+    const QPointF centre = origin + QPointF(marker.center()) * 2.0 + QPointF(1, 1);
+    const QRgb red = image.pixel(centre.toPoint());
+    EXPECT_GT(qRed(red), 200);
+    EXPECT_LT(qGreen(red), 40);
+    EXPECT_EQ(qAlpha(image.pixel((origin - QPointF(3, 3)).toPoint())), 0); // just outside the media
+    EXPECT_EQ(qAlpha(image.pixel((origin + QPointF(3, 3)).toPoint())), 255);
+
+    // Clipped to the frame, nothing shows outside the plate, the marker neither.
+    d.clipToFrame = true;
+    const QImage clipped = drawn(d);
+    EXPECT_EQ(qAlpha(clipped.pixel(centre.toPoint())), 0);
+    EXPECT_EQ(qAlpha(clipped.pixel(int(kPlate.left()) - 2, int(kPlate.center().y()))), 0);
+    EXPECT_EQ(clipped.pixel(int(kPlate.center().x()), int(kPlate.center().y())),
+        image.pixel(int(kPlate.center().x()), int(kPlate.center().y())));
+}
+
+TEST_F(CanvasScreenPlateTest, screenImage_matchesAPlainZoomedDrawingWithBlurAndResampling)
+{
+    struct Case {
+        double blur;
+        double sourceScale; // the screen image's size over the plate's
+        bool skipLanczos;
+        double tolerance; // mean difference per channel
+    };
+    const Case cases[] = {
+        { 0, 1, true, 0.5 }, // only the visible part is drawn, without seams
+        { 6, 1, true, 1.0 }, // blurred as a whole, not at the cut
+        { 0, 4, false, 2.5 }, // 4x the plate: resampled with Lanczos to its device pixels
+        { 6, 4, false, 2.5 }, // and blurred after, by a quarter of the radius
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "blur " << c.blur << " scale " << c.sourceScale);
+        PosedDrawing d = plainDrawing();
+        d.zoom = cameraAtTarget();
+        d.zoom.motionBlur = c.blur;
+        d.skipLanczos = c.skipLanczos;
+        d.screenImage
+            = s_frame->scaled(s_frame->size() * c.sourceScale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage image = drawn(d);
+
+        QImage reference(kCanvas, QImage::Format_ARGB32_Premultiplied);
+        reference.fill(Qt::transparent);
+        {
+            QPainter painter(&reference);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.setClipRect(kPlate);
+            painter.translate(kPlate.topLeft());
+            painter.scale(2, 2);
+            painter.translate(-d.zoom.windowMinX * kPlate.width(), -d.zoom.windowMinY * kPlate.height());
+            // The radius is in the screen image's own pixels.
+            const QImage blurred = ZoomMotionBlur::apply(*s_frame, c.blur / c.sourceScale);
+            painter.drawImage(QRectF(QPointF(0, 0), kPlate.size()), blurred);
+        }
+        EXPECT_LT(meanDifference(image, reference, kPlate.toRect().adjusted(2, 2, -2, -2)), c.tolerance);
+    }
+}
+
+TEST_F(CanvasScreenPlateTest, dropShadow_onlyOnAPolishedCanvasAndNotWhileZoomedUnclipped)
+{
+    const QPoint below(int(kPlate.center().x()), int(kPlate.bottom()) + 12);
+    struct Case {
+        bool polished;
+        double opacity;
+        bool zoomed;
+        bool clipToFrame;
+        bool shadow;
+    };
+    const Case cases[] = {
+        { true, 0.5, false, true, true },
+        { true, 0.5, true, true, true },
+        { true, 0.5, true, false, false },
+        { false, 0.5, false, true, false },
+        { true, 0.01, false, true, false },
+    };
+    for (const Case& c : cases) {
+        PosedDrawing d = plainDrawing();
+        d.screenImage = QImage(); // unclipped, a magnified picture would reach there too
+        d.canvas.isPolished = c.polished;
+        d.canvas.shadowOpacity = c.opacity;
+        d.layout.shadowRadius = 8;
+        d.layout.shadowY = 10;
+        if (c.zoomed)
+            d.zoom = cameraAtTarget();
+        d.clipToFrame = c.clipToFrame;
+        const QImage image = drawn(d);
+        EXPECT_EQ(qAlpha(image.pixel(below)) > 0, c.shadow) << c.polished << c.opacity << c.zoomed << c.clipToFrame;
+    }
+}
+
+TEST_F(CanvasScreenPlateTest, shapes_fillAndFeatherThePlate)
+{
+    PosedDrawing d = plainDrawing();
+    d.screenImage = QImage();
+    d.pose.frameFillHex = QStringLiteral("#00FF00");
+    d.layout.cornerRadius = 40; // k = 1: a rounded plate
+    const QImage rounded = drawn(d);
+    EXPECT_EQ(rounded.pixel(kPlate.center().toPoint()), qRgb(0, 255, 0));
+    EXPECT_EQ(qAlpha(rounded.pixel(int(kPlate.left()) + 3, int(kPlate.top()) + 3)), 0); // the cut corner
+
+    d.pose.frameFillHex = QStringLiteral("not a colour");
+    EXPECT_EQ(drawn(d).pixel(kPlate.center().toPoint()), qRgb(0, 0, 0));
+
+    d.pose.frameFillHex = QStringLiteral("#FFFFFF");
+    d.layout.cornerRadius = 0;
+    d.pose.maskFeather = 1; // half the short side: 120 points
+    const QImage soft = drawn(d);
+    EXPECT_EQ(qAlpha(soft.pixel(kPlate.center().toPoint())), 255);
+    EXPECT_LT(qAlpha(soft.pixel(int(kPlate.left()) + 10, int(kPlate.center().y()))), 60);
+}
+
+TEST_F(CanvasScreenPlateTest, cursor_followsTheZoomAndHidesOutsideTheWindow)
+{
+    PosedDrawing d = plainDrawing();
+    d.screenImage = QImage();
+    d.drawCursorOverlay = true;
+    CursorEnhancement settings;
+    settings.look = CursorLook::pointer;
+    settings.scale = 1;
+    d.cursorSettings = settings;
+    InteractionTrack::CursorSample sample;
+    sample.x = 0.9;
+    sample.y = 0.4;
+    d.cursorSample = sample;
+
+    // Unzoomed: the hot spot at 0.9, 0.4 of the content.
+    const QPointF at(kPlate.left() + 0.9 * kPlate.width(), kPlate.top() + 0.4 * kPlate.height());
+    const QImage plain = drawn(d);
+    EXPECT_GT(qAlpha(plain.pixel((at + QPointF(3, 8)).toPoint())), 0);
+
+    d.zoom = cameraAtTarget(); // window x 0.5...1, y 0.05...0.55
+    const QImage zoomed = drawn(d);
+    const QPointF zoomedAt(
+        kPlate.left() + (0.9 - 0.5) * 2 * kPlate.width(), kPlate.top() + (0.4 - 0.05) * 2 * kPlate.height());
+    EXPECT_GT(qAlpha(zoomed.pixel((zoomedAt + QPointF(6, 16)).toPoint())), 0);
+    EXPECT_EQ(qAlpha(zoomed.pixel((at + QPointF(3, 8)).toPoint())), 0);
+
+    sample.x = 0.3; // left of the window
+    d.cursorSample = sample;
+    PosedDrawing without = d;
+    without.cursorSample.reset();
+    EXPECT_EQ(drawn(d), drawn(without));
+
+    settings.visible = false;
+    d.cursorSettings = settings;
+    sample.x = 0.9;
+    d.cursorSample = sample;
+    d.zoom = ZoomLayout::Frame::identity();
+    EXPECT_EQ(qAlpha(drawn(d).pixel((at + QPointF(3, 8)).toPoint())), 0);
+}
+
+TEST_F(CanvasScreenPlateTest, tiltedPlate_castsItsShadowFromTheProjectedOutline)
+{
+    PosedDrawing d = plainDrawing();
+    d.canvas.isPolished = true;
+    d.canvas.shadowOpacity = 0.6;
+    d.layout.shadowRadius = 4;
+    d.layout.shadowY = 0;
+    d.pose.rotateY = 40;
+    d.pose.perspective = 1;
+    const FilterContext context;
+    d.filterContext = &context;
+    const QImage tilted = drawn(d);
+    // Turned about its vertical axis the plate is narrower: its unturned edge region is empty
+    // of plate pixels but the picture is still drawn in the middle.
+    EXPECT_EQ(qAlpha(tilted.pixel(kPlate.center().toPoint())), 255);
+    int opaqueAcross = 0;
+    for (int x = 0; x < kCanvas.width(); ++x)
+        opaqueAcross += qAlpha(tilted.pixel(x, int(kPlate.center().y()))) == 255;
+    EXPECT_LT(opaqueAcross, int(kPlate.width()) - 10);
+    EXPECT_GT(opaqueAcross, int(kPlate.width()) / 2);
+}
+
+} // namespace
+} // namespace velotrine

@@ -1,0 +1,244 @@
+#include "Render/Text/StyledTextPainter.h"
+#include "Support/TestSupport.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace velotrine {
+namespace {
+
+QImage canvas(int width, int height, QColor fill = Qt::black)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(fill);
+    return image;
+}
+
+QImage render(const TextClipStyle& style, const QRectF& box, QSize size, std::optional<double> time = std::nullopt,
+    QColor fill = Qt::black, double canvasHeight = 0)
+{
+    QImage image = canvas(size.width(), size.height(), fill);
+    QPainter painter(&image);
+    StyledTextPainter::draw(style, painter, box, canvasHeight > 0 ? canvasHeight : size.height(), {}, time, 0, 2);
+    return image;
+}
+
+TextClipStyle dejaVu(TextClipStyle style)
+{
+    style.fontName = test::testFontFamily();
+    return style;
+}
+
+// Bounding box of pixels that differ from `background` by more than `threshold` in any channel.
+QRect changedBounds(const QImage& image, QColor background, int threshold = 40)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = row[x];
+            if (std::abs(qRed(p) - background.red()) > threshold || std::abs(qGreen(p) - background.green()) > threshold
+                || std::abs(qBlue(p) - background.blue()) > threshold)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+TEST(StyledTextPainter, highlightCoversOnlyTheActiveWordDrawnDark)
+{
+    TextClipStyle style = dejaVu(TextClipStyle::subtitleDefault(QStringLiteral("Hello world")));
+    style.backgroundHex.reset();
+    style.shadow = false;
+    style.wordTimings = { { 0, 1 }, { 1, 2 } };
+    const QImage image = render(style, QRectF(0, 0, 800, 200), QSize(800, 200), 1.5, Qt::black, 1080);
+    int goldMinX = image.width();
+    int goldPixels = 0;
+    int whiteMaxX = -1;
+    int darkInGold = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > 200 && qGreen(p) > 150 && qBlue(p) < 120) {
+                goldMinX = std::min(goldMinX, x);
+                ++goldPixels;
+            } else if (qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200) {
+                whiteMaxX = std::max(whiteMaxX, x);
+            }
+        }
+    }
+    EXPECT_GT(goldPixels, 1000);
+    ASSERT_GE(whiteMaxX, 0) << "the first word is drawn in white";
+    EXPECT_LT(whiteMaxX, goldMinX) << "the highlight box lies only over the second word";
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = goldMinX; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::abs(qRed(p) - 0x11) < 12 && std::abs(qGreen(p) - 0x11) < 12 && std::abs(qBlue(p) - 0x11) < 12)
+                ++darkInGold;
+        }
+    }
+    EXPECT_GT(darkInGold, 100) << "the highlighted word is drawn #111111";
+    const QRgb gold = image.pixel(goldMinX + 2, 100);
+    EXPECT_GE(qAlpha(gold), 255 * 0.82);
+}
+
+TEST(StyledTextPainter, outsideStrokeGrowsTheInkByTheStrokeWidth)
+{
+    TextClipStyle style = dejaVu(TextClipStyle());
+    style.text = QStringLiteral("HI");
+    style.shadow = false;
+    style.fontSize = 80;
+    const QRectF box(0, 0, 400, 200);
+    const QRect plain = changedBounds(render(style, box, QSize(400, 200), std::nullopt, Qt::blue), Qt::blue);
+    style.strokeWidth = 6;
+    style.strokeHex = QStringLiteral("#FF0000");
+    style.strokeAlignment = ShapeClipStyle::StrokeAlignment::outside;
+    const QRect stroked = changedBounds(render(style, box, QSize(400, 200), std::nullopt, Qt::blue), Qt::blue);
+    // Canvas 200 high: scale 200/1080, so the stroke is about 1.1 px each side.
+    const double expected = 6 * 200.0 / 1080;
+    EXPECT_NEAR((stroked.width() - plain.width()) / 2.0, expected, 1.0);
+    EXPECT_NEAR((stroked.height() - plain.height()) / 2.0, expected, 1.0);
+}
+
+TEST(StyledTextPainter, outsideStrokeKeepsTranslucentLineBackgroundsSinglePainted)
+{
+    TextClipStyle style = dejaVu(TextClipStyle());
+    style.text = QStringLiteral("Hello");
+    style.shadow = false;
+    style.backgroundHex = QStringLiteral("#FFFFFF");
+    style.backgroundOpacity = 0.5;
+    style.backgroundLayout = TextClipStyle::BackgroundLayout::lines;
+    style.strokeWidth = 4;
+    style.strokeAlignment = ShapeClipStyle::StrokeAlignment::outside;
+    style.strokeHex = QStringLiteral("#FF0000");
+    const QImage image = render(style, QRectF(0, 0, 800, 300), QSize(800, 300), std::nullopt, Qt::black, 1080);
+    // In the line background's padding, left of the first glyph and its 4 px outside stroke:
+    // white at 0.5 over black is about 128 when the background is painted once (192 twice).
+    const QRect ink = changedBounds(image, Qt::black, 20);
+    const QRgb pad = image.pixel(ink.left() + 5, ink.center().y());
+    EXPECT_NEAR(qRed(pad), 128, 12);
+    EXPECT_NEAR(qGreen(pad), 128, 12);
+}
+
+TEST(StyledTextPainter, glyphBlurThreshold)
+{
+    TextClipStyle style = dejaVu(TextClipStyle());
+    style.text = QStringLiteral("I");
+    style.shadow = false;
+    style.fontSize = 200;
+    auto edgeSoftness = [&](double blur) {
+        style.glyphBlur = blur;
+        const QImage image = render(style, QRectF(0, 0, 300, 300), QSize(1080, 1080));
+        // Count partly covered pixels across the middle row.
+        int partial = 0;
+        for (int x = 0; x < 300; ++x) {
+            const int value = qRed(image.pixel(x, 150));
+            if (value > 10 && value < 245)
+                ++partial;
+        }
+        return partial;
+    };
+    const int sharp = edgeSoftness(0.45);
+    const int soft = edgeSoftness(0.46);
+    EXPECT_LE(sharp, 4);
+    EXPECT_GT(soft, sharp);
+}
+
+TEST(StyledTextPainter, hugeBlurDrawsUnblurredInsteadOfAllocating)
+{
+    TextClipStyle style = dejaVu(TextClipStyle());
+    style.text = QStringLiteral("I");
+    style.shadow = false;
+    style.glyphBlur = 1e9;
+    const QImage image = render(style, QRectF(0, 0, 300, 300), QSize(300, 300));
+    EXPECT_TRUE(changedBounds(image, Qt::black).isValid());
+}
+
+TEST(StyledTextPainter, highlightAcrossALineBreakDrawsTwoBoxes)
+{
+    AttributedText text;
+    text.text = QStringLiteral("alpha beta gamma delta");
+    text.font = QFont(test::testFontFamily());
+    text.font.setPointSizeF(20);
+    text.foreground = QColor(0, 0, 0, 0);
+    text.alignment = TextClipStyle::Alignment::left;
+    TextPathLayout::BoxOptions options;
+    options.highlightRange = WordRange { 6, 10 }; // "beta gamma", broken after "beta"
+    options.highlightFill = QColor(Qt::red);
+    QImage image = canvas(120, 200);
+    QPainter painter(&image);
+    StyledTextPainter::drawBoxed(
+        text, QRectF(0, 0, 120, 200), TextClipStyle::VerticalAnchor::top, painter, nullptr, options);
+    painter.end();
+    // Two boxes: one at the end of the first line, one at the start of the second.
+    auto redSpan = [&](int y) {
+        int minX = image.width();
+        int maxX = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            if (qRed(image.pixel(x, y)) > 200) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+            }
+        }
+        return std::pair(minX, maxX);
+    };
+    const auto first = redSpan(8);
+    const auto second = redSpan(32);
+    ASSERT_GE(first.second, 0);
+    ASSERT_GE(second.second, 0);
+    EXPECT_GT(first.first, 30);
+    EXPECT_LT(second.first, 10);
+    EXPECT_EQ(redSpan(80).second, -1);
+}
+
+TEST(StyledTextPainter, textAlongAPathFollowsIt)
+{
+    TextClipStyle style = dejaVu(TextClipStyle());
+    style.text = QStringLiteral("WWWW");
+    style.shadow = false;
+    style.fontSize = 60;
+    QImage image = canvas(300, 300);
+    QPainter painter(&image);
+    StyledTextPainter::draw(
+        style, painter, QRectF(0, 0, 300, 300), 1080, { { 150, 0 }, { 150, 300 } }, std::nullopt, 0, 1);
+    painter.end();
+    const QRect ink = changedBounds(image, Qt::black);
+    // A vertical path stands the text on end: taller than wide, centred on x = 150.
+    EXPECT_GT(ink.height(), ink.width());
+    EXPECT_NEAR(ink.center().x(), 150, 15);
+}
+
+} // namespace
+} // namespace velotrine
+
+namespace velotrine {
+namespace {
+
+TEST(StyledTextPainter, cachedBoxesFollowTheActiveWordAndThePosition)
+{
+    TextClipStyle style = dejaVu(TextClipStyle::subtitleDefault(QStringLiteral("Hello world")));
+    style.wordTimings = { { 0, 1 }, { 1, 2 } };
+    auto drawAt = [&](double time, QPointF shift) {
+        QImage image = canvas(800, 200);
+        QPainter painter(&image);
+        painter.translate(shift);
+        StyledTextPainter::draw(style, painter, QRectF(0, 0, 700, 180), 1080, {}, time, 0, 2);
+        return image;
+    };
+    const QImage first = drawAt(0.5, {});
+    const QImage second = drawAt(1.5, {});
+    EXPECT_NE(first, second);
+    EXPECT_EQ(drawAt(0.5, {}), first);
+    // Moving by whole pixels moves the same pixels; the cache keeps them aligned.
+    const QImage moved = drawAt(0.5, QPointF(40, 10));
+    EXPECT_EQ(moved.copy(40, 10, 700, 180), first.copy(0, 0, 700, 180));
+    // A fractional position is drawn anew at that position, not taken from the cache.
+    EXPECT_NE(drawAt(0.5, QPointF(0.5, 0)), first);
+}
+
+} // namespace
+} // namespace velotrine
