@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <system_error>
 
 class QIODevice;
 
@@ -15,5 +16,11 @@ namespace velotrine {
 // VelotrineError::exportFailed naming the file. Any thread.
 void writeFileAtomically(const QString& path, const std::function<void(QIODevice&)>& write);
 void writeFileAtomically(const QString& path, const char* data, qint64 size);
+
+// Renames a finished file over `to` so that, even after a power cut, the name holds either the
+// previous file or the complete new one: the file's data reaches the disk before the rename,
+// and the folder's entry after it. The error of the first step that failed (the file stays
+// where it was then), or none.
+std::error_code renameIntoPlace(const QString& from, const QString& to);
 
 } // namespace velotrine

@@ -1,10 +1,12 @@
 #include "Features/Export/ExportDeliveryOptimizer.h"
 
 #include "Core/Export/ExportPixelSize.h"
+#include "Core/Utilities/AtomicFileWrite.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/ComposedMovieEncoder.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -22,11 +24,13 @@ struct Attempt {
     bool mustBeSmaller;
 };
 
+// H.264 before HEVC: the browsers of Linux desktops do not play HEVC, so a web copy in it
+// would not play on the web there.
 constexpr Attempt kAttempts[] = {
-    { ExportSettings::Codec::hevc, true, false },
     { ExportSettings::Codec::h264, true, false },
-    { ExportSettings::Codec::hevc, false, true },
-    { ExportSettings::Codec::h264, false, false },
+    { ExportSettings::Codec::hevc, true, false },
+    { ExportSettings::Codec::h264, false, true },
+    { ExportSettings::Codec::hevc, false, false },
 };
 
 std::int64_t fileBytes(const QString& path)
@@ -39,6 +43,12 @@ double videoDuration(const MediaAsset& asset)
 {
     const MediaTrack* video = asset.firstTrack(MediaTrackKind::video);
     return video && video->durationSeconds > 0 ? video->durationSeconds : asset.durationSeconds;
+}
+
+void throwIfCancelled(const std::stop_token& stop)
+{
+    if (stop.stop_requested())
+        throw VelotrineError::cancelled();
 }
 
 } // namespace
@@ -70,8 +80,11 @@ Result transcode(const QString& source, const QString& destination, const std::f
     Result result;
     result.destination = destination;
     result.originalBytes = fileBytes(source);
-    if (QFileInfo::exists(destination) && !QFile::remove(destination))
-        throw VelotrineError::exportFailed(QStringLiteral("Cannot remove ") + destination);
+    // Every attempt writes beside the destination; only a complete, checked copy replaces an
+    // earlier one, so a failure or a cancel leaves that one as it was.
+    const QFileInfo target(destination);
+    const QString staging = target.dir().filePath(
+        QStringLiteral(".") + target.completeBaseName() + QStringLiteral(".optimizing.") + target.suffix());
 
     const FFmpegMediaProbe probe;
     MediaAsset asset;
@@ -84,7 +97,7 @@ Result transcode(const QString& source, const QString& destination, const std::f
     if (!video)
         throw VelotrineError::exportFailed(QStringLiteral("The exported video has no video track to optimize."));
     const QSize display = video->displaySize();
-    const QSize target = scaledDeliverySize(std::max(display.width(), 2), std::max(display.height(), 2), 1280);
+    const QSize size = scaledDeliverySize(std::max(display.width(), 2), std::max(display.height(), 2), 1280);
     const double sourceSeconds = videoDuration(asset);
     const double frameRate = std::isfinite(video->frameRate) && video->frameRate >= 1 ? video->frameRate : 30.0;
 
@@ -111,32 +124,34 @@ Result transcode(const QString& source, const QString& destination, const std::f
         job.settings.bitrateMbps = 0;
         job.fastStart = true;
         if (attempt.atDeliveryRate)
-            job.bitRate = deliveryBitRate(target.width(), target.height());
-        job.size = target;
-        job.destination = destination;
+            job.bitRate = deliveryBitRate(size.width(), size.height());
+        job.size = size;
+        job.destination = staging;
         job.durationSeconds = sourceSeconds;
-        job.sourceMaximumSize = target;
+        job.sourceMaximumSize = size;
         job.progress = [&](double p) { report(std::min(base + std::clamp(p, 0.02, 0.99) * 0.25, 0.99)); };
         job.stop = stop;
         try {
             ComposedMovieEncoder::write(job);
             report(std::min(base + 0.25, 0.99));
-            const double copySeconds = videoDuration(probe.probe(destination));
+            const double copySeconds = videoDuration(probe.probe(staging));
             const double frame = 1.0 / frameRate;
             if (copySeconds + frame + 0.01 < sourceSeconds)
                 throw VelotrineError::exportFailed(QStringLiteral("The web-optimized copy was cut short."));
-            result.optimizedBytes = fileBytes(destination);
+            result.optimizedBytes = fileBytes(staging);
             if (attempt.mustBeSmaller && result.originalBytes > 0 && result.optimizedBytes >= result.originalBytes)
                 throw VelotrineError::exportFailed(QStringLiteral("Optimized copy was not smaller than the original."));
+            throwIfCancelled(stop);
+            if (const std::error_code error = renameIntoPlace(staging, destination))
+                throw VelotrineError::exportFailed(QStringLiteral("Cannot move the web-optimized copy into place: ")
+                    + QString::fromStdString(error.message()));
             report(1.0);
             return result;
         } catch (const VelotrineError& error) {
-            if (error.kind() == VelotrineError::Kind::cancelled) {
-                QFile::remove(destination);
+            QFile::remove(staging);
+            if (error.kind() == VelotrineError::Kind::cancelled)
                 throw;
-            }
             lastFailure = error.payload().isEmpty() ? error.errorDescription() : error.payload();
-            QFile::remove(destination);
         }
     }
     throw VelotrineError::exportFailed(

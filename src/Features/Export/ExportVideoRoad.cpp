@@ -12,6 +12,8 @@
 #include "Platform/Media/CompositionVideoReader.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <mutex>
 
@@ -183,8 +185,10 @@ void run(const ExportRunRequest& request, bool hasPreview, ExportRunSink& sink, 
     if (settings.container == Container::gif || settings.container == Container::webp) {
         CompositedFrameSource frames(
             composed.composition, sourceMaximum, size, renderer, compositionSeconds(composedDuration));
+        // Written beside the destination and checked before it replaces anything there.
+        const QString staged = stagedImageExportPath(request.destination);
         ImageSequenceRequest images;
-        images.destination = request.destination;
+        images.destination = staged;
         images.format = animationFormat(settings.container);
         images.frameRate = settings.frameRate;
         images.loop = settings.loopGraphics;
@@ -197,8 +201,13 @@ void run(const ExportRunRequest& request, bool hasPreview, ExportRunSink& sink, 
         ImageSequenceExportService::Callbacks callbacks;
         callbacks.progress = [&](double p) { progress.report(p); };
         callbacks.preview = [&](const QImage& image) { sink.setPreviewFrame(image); };
-        ImageSequenceExportService::exportFrames(frames, images, callbacks, stop);
-        validateImageExport(request.destination, images.format);
+        try {
+            ImageSequenceExportService::exportFrames(frames, images, callbacks, stop);
+        } catch (...) {
+            QFile::remove(staged);
+            throw;
+        }
+        publishImageExport(staged, request.destination, images.format);
         sink.setPhase(ExportPhase::finishing);
         sink.setProgress(1);
         return;

@@ -1,7 +1,9 @@
 #include "Platform/Imaging/ImageSignature.h"
 
+#include "Core/Utilities/AtomicFileWrite.h"
 #include "Core/Utilities/VelotrineError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -43,6 +45,29 @@ void validateImageExport(const QString& path, ImageFileFormat format)
     QFile::remove(path);
     throw VelotrineError::exportFailed(QStringLiteral("The encoded file did not match the selected %1 format.")
                                            .arg(imageFileExtension(format).toUpper()));
+}
+
+QString stagedImageExportPath(const QString& destination)
+{
+    const QFileInfo info(destination);
+    return info.dir().filePath(
+        QStringLiteral(".") + info.completeBaseName() + QStringLiteral(".writing.") + info.suffix());
+}
+
+void publishImageExport(const QString& written, const QString& destination, ImageFileFormat format)
+{
+    try {
+        validateImageExport(written, format);
+    } catch (...) {
+        QFile::remove(written);
+        throw;
+    }
+    if (const std::error_code error = renameIntoPlace(written, destination)) {
+        QFile::remove(written);
+        throw VelotrineError::exportFailed(
+            QStringLiteral("Could not move “%1” into place: %2.")
+                .arg(QFileInfo(destination).fileName(), QString::fromStdString(error.message())));
+    }
 }
 
 } // namespace velotrine

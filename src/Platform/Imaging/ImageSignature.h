@@ -17,4 +17,14 @@ bool hasImageSignature(QByteArrayView bytes, ImageFileFormat format);
 // exportFailed naming it. Any thread.
 void validateImageExport(const QString& path, ImageFileFormat format);
 
+// Where an image export is written before it is checked: a hidden file beside the
+// destination, so the rename into place stays within one folder.
+QString stagedImageExportPath(const QString& destination);
+
+// Checks the written file (validateImageExport) and only then renames it over the
+// destination, so a file that fails the check never replaces the user's previous one. The
+// written file is gone afterwards, whatever happens. Throws validateImageExport's errors and
+// exportFailed when the rename fails.
+void publishImageExport(const QString& written, const QString& destination, ImageFileFormat format);
+
 } // namespace velotrine

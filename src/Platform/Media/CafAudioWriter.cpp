@@ -1,5 +1,6 @@
 #include "Platform/Media/CafAudioWriter.h"
 
+#include "Core/Utilities/AtomicFileWrite.h"
 #include "Platform/Media/FFmpegLog.h"
 #include "Platform/Media/MediaFailure.h"
 
@@ -99,10 +100,7 @@ void CafAudioWriter::finish()
     if (m_output->pb->error < 0)
         fail(QStringLiteral("Cannot finish ") + m_path, m_output->pb->error);
     m_output.reset();
-    std::error_code error;
-    std::filesystem::rename(
-        QFile::encodeName(m_temporaryPath).toStdString(), QFile::encodeName(m_path).toStdString(), error);
-    if (error)
+    if (const std::error_code error = renameIntoPlace(m_temporaryPath, m_path))
         fail(QStringLiteral("Cannot move the finished file into place: ") + QString::fromStdString(error.message()));
     m_finished = true;
 }

@@ -1,5 +1,6 @@
 #include "Platform/Media/MovieWriter.h"
 
+#include "Core/Utilities/AtomicFileWrite.h"
 #include "Platform/Media/FFmpegLog.h"
 #include "Platform/Media/MediaFailure.h"
 
@@ -388,10 +389,7 @@ void MovieWriter::finish()
         fail(QStringLiteral("Cannot finish ") + m_path, m_output->pb->error);
     closeOutput();
     if (m_settings.placement == OutputPlacement::temporaryThenRename) {
-        std::error_code error;
-        std::filesystem::rename(
-            QFile::encodeName(m_writePath).toStdString(), QFile::encodeName(m_path).toStdString(), error);
-        if (error) {
+        if (const std::error_code error = renameIntoPlace(m_writePath, m_path)) {
             QFile::remove(m_writePath);
             fail(
                 QStringLiteral("Cannot move the finished file into place: ") + QString::fromStdString(error.message()));

@@ -2,6 +2,7 @@
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Features/Export/ExportCompositionSource.h"
+#include "Features/Export/ExportDeliveryOptimizer.h"
 #include "Features/Export/ExportService.h"
 #include "Platform/Media/AudioFileReader.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,31 @@ TimelineClip clipOn(TrackKind track, ClipKind kind, double start, double duratio
     clip.duration = MediaTime(duration);
     clip.mediaID = media;
     return clip;
+}
+
+// The names of a movie file's top-level boxes, in file order.
+QList<QByteArray> topLevelAtoms(const QString& path)
+{
+    QList<QByteArray> names;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return names;
+    qint64 at = 0;
+    while (at + 8 <= file.size() && file.seek(at)) {
+        const QByteArray header = file.read(16);
+        if (header.size() < 8)
+            break;
+        quint64 size = qFromBigEndian<quint32>(header.constData());
+        if (size == 1 && header.size() == 16)
+            size = qFromBigEndian<quint64>(header.constData() + 8);
+        else if (size == 0)
+            size = quint64(file.size() - at);
+        names.append(header.mid(4, 4));
+        if (size < 8)
+            break;
+        at += qint64(size);
+    }
+    return names;
 }
 
 // A package with a 3 s 640×360 recording of coded frames, its 1 kHz system audio and one
@@ -206,9 +233,83 @@ TEST_F(ExportServiceTest, theWebCopyIsSmallerAt1280By720WithTheFullDuration)
     ASSERT_TRUE(video);
     EXPECT_EQ(video->naturalSize, QSize(1280, 720));
     EXPECT_NEAR(video->durationSeconds, 3.0, 0.05);
+    // The browsers of a Linux desktop play it: H.264, its index before its data.
+    EXPECT_EQ(video->codecName, QStringLiteral("h264"));
+    const QList<QByteArray> atoms = topLevelAtoms(path("X-web.mp4"));
+    ASSERT_TRUE(atoms.contains("moov") && atoms.contains("mdat"));
+    EXPECT_LT(atoms.indexOf("moov"), atoms.indexOf("mdat"));
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_DOUBLE_EQ(service.progress(), 1.0);
     EXPECT_EQ(service.phase(), ExportPhase::idle);
+}
+
+TEST_F(ExportServiceTest, aFailedOrCancelledWebCopyLeavesTheEarlierOneIntact)
+{
+    ExportSettings settings;
+    settings.quality = ExportSettings::QualityProfile::balanced;
+    const QString out = path("X.mp4");
+    ASSERT_FALSE(exportWith(settings, out).failure);
+    const QString web = path("X-web.mp4");
+    const auto writeEarlier = [&] {
+        QFile earlier(web);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        earlier.write("earlier copy");
+    };
+    const auto earlierIsIntact = [&] {
+        QFile earlier(web);
+        return earlier.open(QIODevice::ReadOnly) && earlier.readAll() == "earlier copy";
+    };
+    QFile notMovie(path("note.txt"));
+    ASSERT_TRUE(notMovie.open(QIODevice::WriteOnly));
+    notMovie.write("not a movie");
+    notMovie.close();
+    const auto files = [&] {
+        QStringList names = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+        names.sort();
+        return names;
+    };
+    const QStringList expected { "X-web.mp4", "X.mp4", "note.txt" };
+
+    struct Case {
+        const char* what;
+        QString source;
+        bool cancel;
+        VelotrineError::Kind kind;
+    };
+    const Case cases[] = {
+        { "cancelled", out, true, VelotrineError::Kind::cancelled },
+        { "unreadable source", path("note.txt"), false, VelotrineError::Kind::exportFailed },
+    };
+    for (const Case& c : cases) {
+        writeEarlier();
+        std::stop_source stop;
+        if (c.cancel)
+            stop.request_stop();
+        try {
+            ExportDeliveryOptimizer::transcode(c.source, web, {}, stop.get_token());
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const VelotrineError& error) {
+            EXPECT_EQ(error.kind(), c.kind) << c.what;
+        }
+        EXPECT_TRUE(earlierIsIntact()) << c.what;
+        EXPECT_EQ(files(), expected) << c.what;
+    }
+
+    // A cancel while the copy is being encoded.
+    writeEarlier();
+    std::stop_source stop;
+    const auto cancelPartWay = [&](double p) {
+        if (p > 0.1)
+            stop.request_stop();
+    };
+    EXPECT_THROW(ExportDeliveryOptimizer::transcode(out, web, cancelPartWay, stop.get_token()), VelotrineError);
+    EXPECT_TRUE(earlierIsIntact());
+    EXPECT_EQ(files(), expected);
+
+    // A complete copy replaces it.
+    ExportDeliveryOptimizer::transcode(out, web, {}, {});
+    EXPECT_FALSE(earlierIsIntact());
+    EXPECT_GT(FFmpegMediaProbe().probe(web).durationSeconds, 2.9);
 }
 
 TEST_F(ExportServiceTest, animationsOver15SecondsFailAtOnceAndTheEncodedRangeIsCheckedToo)

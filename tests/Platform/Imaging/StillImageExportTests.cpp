@@ -3,9 +3,11 @@
 #include "Platform/Imaging/ImageSequenceExportService.h"
 #include "Platform/Imaging/ImageSignature.h"
 #include "Platform/Imaging/ImagingTestSupport.h"
+#include "Support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -148,6 +150,28 @@ TEST(StillImageExport, validation_deletesAFileOfTheWrongFormat)
     EXPECT_EQ(caught([&] { validateImageExport(path, ImageFileFormat::jpg); }),
         VelotrineError::exportFailed("The encoded file did not match the selected JPG format."));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(StillImageExport, publishing_checksBeforeTheRenameSoAMismatchKeepsThePreviousFile)
+{
+    QTemporaryDir dir;
+    const QString destination = dir.filePath("still.jpg");
+    test::writeFileBytes(destination, "previous");
+    const QString staged = stagedImageExportPath(destination);
+    EXPECT_EQ(QFileInfo(staged).absolutePath(), QFileInfo(destination).absolutePath());
+    EXPECT_NE(staged, destination);
+
+    ImageSequenceExportService::writeStill(testPicture(), staged, ImageFileFormat::png);
+    EXPECT_EQ(caught([&] { publishImageExport(staged, destination, ImageFileFormat::jpg); }),
+        VelotrineError::exportFailed("The encoded file did not match the selected JPG format."));
+    EXPECT_EQ(test::readAll(destination), "previous");
+    EXPECT_FALSE(QFile::exists(staged));
+
+    ImageSequenceExportService::writeStill(testPicture(), staged, ImageFileFormat::jpg);
+    publishImageExport(staged, destination, ImageFileFormat::jpg);
+    EXPECT_TRUE(hasImageSignature(test::readAll(destination), ImageFileFormat::jpg));
+    EXPECT_FALSE(QFile::exists(staged));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "still.jpg" });
 }
 
 TEST(StillImageExport, signatures_refuseShortAndForeignFiles)
