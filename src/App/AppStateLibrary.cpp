@@ -11,7 +11,7 @@
 #include "Core/Commands/SetCoverCommand.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Timeline/TimelineClipLaneResolver.h"
-#include "Features/Export/ExportFrameCaches.h"
+#include "Render/Frame/ExportFrameCaches.h"
 
 #include <qcoro/qcorofuture.h>
 
