@@ -5,13 +5,13 @@
 
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/JsonReader.h"
+#include "Core/Utilities/JsonWriter.h"
 #include "Core/Utilities/NumberText.h"
+#include "Core/Utilities/ParsedJson.h"
 #include "Core/Utilities/Uuid.h"
 
 #include <QByteArray>
-#include <QImage>
 #include <QJsonDocument>
-#include <QPainter>
 
 #include <chrono>
 #include <cstdio>
@@ -40,25 +40,33 @@ void print(const char* label, double value, const char* unit)
 int main()
 {
     const VelotrineProject project = largeProject();
-    QJsonObject tree;
-    print("encode: records to JSON tree", milliseconds(5, [&] { tree = project.toJson(); }), "ms");
     QByteArray text;
-    print("encode: JSON tree to text",
-        milliseconds(5, [&] { text = QJsonDocument(tree).toJson(QJsonDocument::Indented); }), "ms");
-    print("decode: text to JSON tree", milliseconds(5, [&] { tree = QJsonDocument::fromJson(text).object(); }), "ms");
-    print("decode: JSON tree to records", milliseconds(5, [&] { (void)VelotrineProject::fromJson(JsonReader(tree)); }),
-        "ms");
-    print("encode to project.json text (2000 clips, 100000 events, 50 sprites)",
+    print("encode: records to project.json text (2000 clips, 100000 events, 50 sprites)",
         milliseconds(5, [&] { text = project.toDocumentData(); }), "ms");
     std::printf("project.json size: %s MB\n", fixedText(text.size() / 1e6, 2).c_str());
-
+    {
+        JsonTextWriter writer;
+        JsonWriter::write(writer, project);
+        std::printf("objects whose keys were put in order while writing: %lld\n",
+            static_cast<long long>(writer.reorderedObjects()));
+    }
+    std::shared_ptr<const ParsedJson> parsed;
+    print("decode: parse the text", milliseconds(5, [&] { parsed = ParsedJson::parse(text); }), "ms");
     VelotrineProject decoded;
-    print("decode from project.json text", milliseconds(5, [&] { decoded = VelotrineProject::fromDocumentData(text); }),
-        "ms");
+    print("decode: parsed text to records",
+        milliseconds(5, [&] { decoded = VelotrineProject::fromJson(JsonReader::rootOf(parsed)); }), "ms");
+    parsed.reset();
+    print("decode from project.json text (parse and records)",
+        milliseconds(5, [&] { decoded = VelotrineProject::fromDocumentData(text); }), "ms");
     if (!(decoded == project)) {
         std::printf("decoded project differs\n");
         return 1;
     }
+    // The tree forms, for callers that need one.
+    QJsonObject tree;
+    print("tree: records to JSON tree", milliseconds(3, [&] { tree = project.toJson(); }), "ms");
+    print("tree: project.json text to JSON tree", milliseconds(3, [&] { tree = parseJsonDocument(text).object(); }),
+        "ms");
 
     bool same = false;
     print("copy the project",

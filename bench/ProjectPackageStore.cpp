@@ -56,9 +56,12 @@ int main(int argc, char** argv)
     VelotrineProject project = bench::largeProject();
     ProjectPackageStore store;
 
-    const auto createBegin = Clock::now();
-    const QString package = store.createPackage(folder.filePath(QStringLiteral("Large.zephyrcut")), project).result();
-    print("create package (2000 clips, 100000 events)", millisecondsSince(createBegin), "ms");
+    QString package;
+    int created = 0;
+    printRuns("create package (2000 clips, 100000 events)", 5, [&] {
+        const QString name = QStringLiteral("Large %1.zephyrcut").arg(created++);
+        package = store.createPackage(folder.filePath(name), project).result();
+    });
     std::printf("project.json size: %s MB\n",
         fixedText(QFileInfo(QDir(package).filePath(QStringLiteral("project.json"))).size() / 1e6, 2).c_str());
 

@@ -16,10 +16,14 @@ packages=(
   libxkbcommon-dev libxkbcommon-x11-dev
   # sound
   libpulse-dev
+  # project files
+  libsimdjson-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool pulseaudio pulseaudio-utils fonts-dejavu-core
   ffmpeg libxml2-utils locales
+  # fuzzing (scripts/fuzz.sh)
+  clang libclang-rt-14-dev
 )
 
 SUDO=""

@@ -2,6 +2,7 @@
 
 #include "Core/Utilities/Bookmark.h"
 #include "Core/Utilities/JsonReader.h"
+#include "Core/Utilities/ParsedJson.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Core/Utilities/Uuid.h"
 
@@ -133,10 +134,14 @@ EditorSettingsStore::EditorSettingsStore(UserDefaults& defaults, Hooks hooks, QO
     if (const auto data = m_defaults.dataValue(key(exportPresetsKey)))
         m_savedExportPresets = SavedList<SavedExportPreset>::fromData(*data);
     if (const auto data = m_defaults.dataValue(key(lastExportSettingsKey))) {
-        const QJsonDocument document = QJsonDocument::fromJson(*data);
-        if (document.isObject()) {
+        std::shared_ptr<const ParsedJson> document;
+        try {
+            document = ParsedJson::parse(*data);
+        } catch (const JsonError&) {
+        }
+        if (document && document->rootIsObject()) {
             try {
-                m_lastExportSettings = ExportSettings::fromJson(JsonReader(document.object()));
+                m_lastExportSettings = ExportSettings::fromJson(JsonReader::rootOf(document));
             } catch (const JsonError&) {
                 m_lastExportSettings.reset(); // settings that do not decode read as none
             }

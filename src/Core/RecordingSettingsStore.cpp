@@ -1,6 +1,7 @@
 #include "Core/RecordingSettingsStore.h"
 
 #include "Core/Utilities/JsonReader.h"
+#include "Core/Utilities/ParsedJson.h"
 #include "Core/Utilities/UserDefaults.h"
 
 #include <QJsonDocument>
@@ -22,12 +23,10 @@ RecordingSettingsStore::RecordingSettingsStore(UserDefaults& defaults, QObject* 
     const std::optional<QByteArray> data = m_defaults.dataValue(key);
     if (!data)
         return;
-    QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(*data, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return;
     try {
-        m_configuration = RecordingConfiguration::fromJson(JsonReader(document.object()));
+        const auto document = ParsedJson::parse(*data);
+        if (document->rootIsObject())
+            m_configuration = RecordingConfiguration::fromJson(JsonReader::rootOf(document));
     } catch (const JsonError&) {
     }
 }

@@ -36,15 +36,15 @@ SavedCaptionStyle SavedCaptionStyle::fromJson(const JsonReader& reader)
     return saved;
 }
 
-QJsonObject SavedCaptionStyle::toJson() const
+void SavedCaptionStyle::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
+    writer.set("createdAt", referenceDateSeconds(createdAt));
     writer.set("id", id);
     writer.set("name", name);
     writer.set("style", style);
-    writer.set("createdAt", referenceDateSeconds(createdAt));
-    return writer.take();
 }
+
+QJsonObject SavedCaptionStyle::toJson() const { return jsonObjectOf(*this); }
 
 SavedExportPreset SavedExportPreset::fromJson(const JsonReader& reader)
 {
@@ -56,15 +56,15 @@ SavedExportPreset SavedExportPreset::fromJson(const JsonReader& reader)
     return saved;
 }
 
-QJsonObject SavedExportPreset::toJson() const
+void SavedExportPreset::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
+    writer.set("createdAt", referenceDateSeconds(createdAt));
     writer.set("id", id);
     writer.set("name", name);
     writer.set("settings", settings);
-    writer.set("createdAt", referenceDateSeconds(createdAt));
-    return writer.take();
 }
+
+QJsonObject SavedExportPreset::toJson() const { return jsonObjectOf(*this); }
 
 template <typename T> SavedList<T> SavedList<T>::fromData(const QByteArray& data)
 {

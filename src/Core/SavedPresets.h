@@ -14,6 +14,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // The sections of the timeline toolbar the user can hide, in toolbar order.
 enum class TimelineToolbarSection { addZoom, layerMenu, voiceover, bookmark, editTools, playback, rippleMagnet };
@@ -44,6 +45,7 @@ struct SavedCaptionStyle {
 
     static SavedCaptionStyle fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const SavedCaptionStyle&) const = default;
 };
 
@@ -57,6 +59,7 @@ struct SavedExportPreset {
 
     static SavedExportPreset fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const SavedExportPreset&) const = default;
 };
 

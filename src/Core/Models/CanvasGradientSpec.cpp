@@ -41,14 +41,14 @@ CanvasGradientStop CanvasGradientStop::fromJson(const JsonReader& reader)
     return CanvasGradientStop(color, reader.requireDouble("location"), id);
 }
 
-QJsonObject CanvasGradientStop::toJson() const
+void CanvasGradientStop::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
-    writer.set("id", id);
     writer.set("colorHex", colorHex);
+    writer.set("id", id);
     writer.set("location", location);
-    return writer.take();
 }
+
+QJsonObject CanvasGradientStop::toJson() const { return jsonObjectOf(*this); }
 
 CanvasMeshPoint::CanvasMeshPoint(QString colorHex_, double x_, double y_, double radius_, double intensity_, QUuid id_)
     : id(idOrFresh(id_))
@@ -71,17 +71,17 @@ CanvasMeshPoint CanvasMeshPoint::fromJson(const JsonReader& reader)
     return CanvasMeshPoint(color, x, y, radius, intensity, id);
 }
 
-QJsonObject CanvasMeshPoint::toJson() const
+void CanvasMeshPoint::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
-    writer.set("id", id);
     writer.set("colorHex", colorHex);
+    writer.set("id", id);
+    writer.set("intensity", intensity);
+    writer.set("radius", radius);
     writer.set("x", x);
     writer.set("y", y);
-    writer.set("radius", radius);
-    writer.set("intensity", intensity);
-    return writer.take();
 }
+
+QJsonObject CanvasMeshPoint::toJson() const { return jsonObjectOf(*this); }
 
 QList<CanvasGradientStop> CanvasGradientSpec::sortedStops() const
 {
@@ -205,18 +205,18 @@ CanvasGradientSpec CanvasGradientSpec::fromJson(const JsonReader& reader)
     return spec;
 }
 
-QJsonObject CanvasGradientSpec::toJson() const
+void CanvasGradientSpec::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
-    writer.set("kind", kind);
     writer.set("angle", angle);
-    writer.set("stops", stops);
-    writer.set("meshPoints", meshPoints);
-    writer.set("meshBaseHex", meshBaseHex);
     writer.set("grain", grain);
+    writer.set("kind", kind);
+    writer.set("meshBaseHex", meshBaseHex);
+    writer.set("meshPoints", meshPoints);
     writer.setOptional("presetID", presetID);
-    return writer.take();
+    writer.set("stops", stops);
 }
+
+QJsonObject CanvasGradientSpec::toJson() const { return jsonObjectOf(*this); }
 
 size_t qHash(const CanvasGradientStop& stop, size_t seed)
 {

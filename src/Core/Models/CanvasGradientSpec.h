@@ -14,6 +14,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // One colour stop of a linear or radial gradient; `location` is kept within 0...1.
 struct CanvasGradientStop {
@@ -27,6 +28,7 @@ struct CanvasGradientStop {
 
     static CanvasGradientStop fromJson(const JsonReader& reader); // colorHex, location required
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const CanvasGradientStop&) const = default;
 };
 
@@ -50,6 +52,7 @@ struct CanvasMeshPoint {
 
     static CanvasMeshPoint fromJson(const JsonReader& reader); // colorHex, x, y required
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const CanvasMeshPoint&) const = default;
 };
 
@@ -87,6 +90,7 @@ struct CanvasGradientSpec {
 
     static CanvasGradientSpec fromJson(const JsonReader& reader); // every key optional
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const CanvasGradientSpec&) const = default;
 };
 

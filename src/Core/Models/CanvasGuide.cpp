@@ -38,14 +38,14 @@ CanvasGuide CanvasGuide::fromJson(const JsonReader& reader)
     return value;
 }
 
-QJsonObject CanvasGuide::toJson() const
+void CanvasGuide::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
     writer.set("id", id);
     writer.set("orientation", orientation);
     writer.set("position", position);
-    return writer.take();
 }
+
+QJsonObject CanvasGuide::toJson() const { return jsonObjectOf(*this); }
 
 size_t qHash(const CanvasGuide& guide, size_t seed)
 {

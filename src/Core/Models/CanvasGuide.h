@@ -9,6 +9,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // One guide line of the canvas: a vertical line sits at a fraction of the canvas width, a
 // horizontal one at a fraction of its height, 0 at the left or top edge.
@@ -25,6 +26,7 @@ struct CanvasGuide {
 
     static CanvasGuide fromJson(const JsonReader& reader); // all three keys required
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const CanvasGuide&) const = default;
 };
 

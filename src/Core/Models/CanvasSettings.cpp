@@ -101,43 +101,43 @@ CanvasSettings CanvasSettings::fromJson(const JsonReader& reader)
     return c;
 }
 
-QJsonObject CanvasSettings::toJson() const
+void CanvasSettings::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
-    writer.set("width", width);
-    writer.set("height", height);
-    writer.set("fitMode", fitMode);
-    writer.set("backgroundKind", backgroundKind);
-    writer.set("backgroundColorHex", backgroundColorHex);
-    writer.set("gradientEndHex", gradientEndHex);
-    writer.set("gradientSpec", gradientSpec);
-    writer.setOptional("backgroundMediaID", backgroundMediaID);
-    writer.set("backgroundVideoLoop", backgroundVideoLoop);
-    if (isWritten(backgroundMediaBlur))
-        writer.set("backgroundMediaBlur", backgroundMediaBlur);
-    writer.set("padding", padding);
-    writer.set("cornerRadius", cornerRadius);
-    if (isWritten(backgroundCornerRadius))
-        writer.set("backgroundCornerRadius", backgroundCornerRadius);
-    writer.set("shadowOpacity", shadowOpacity);
-    writer.set("shadowRadius", shadowRadius);
-    writer.set("shadowY", shadowY);
-    writer.set("screenScale", screenScale);
     writer.set("alignmentX", alignmentX);
     writer.set("alignmentY", alignmentY);
-    writer.set("isPolished", isPolished);
+    writer.set("backgroundColorHex", backgroundColorHex);
+    if (isWritten(backgroundCornerRadius))
+        writer.set("backgroundCornerRadius", backgroundCornerRadius);
+    writer.set("backgroundKind", backgroundKind);
+    if (isWritten(backgroundMediaBlur))
+        writer.set("backgroundMediaBlur", backgroundMediaBlur);
+    writer.setOptional("backgroundMediaID", backgroundMediaID);
+    writer.set("backgroundVideoLoop", backgroundVideoLoop);
+    writer.set("clipContent", clipContent);
+    writer.set("cornerRadius", cornerRadius);
+    writer.set("cropBottom", cropBottom);
     writer.set("cropLeft", cropLeft);
     writer.set("cropRight", cropRight);
     writer.set("cropTop", cropTop);
-    writer.set("cropBottom", cropBottom);
+    writer.set("fitMode", fitMode);
+    writer.set("gradientEndHex", gradientEndHex);
+    writer.set("gradientSpec", gradientSpec);
     writer.set("guides", guides);
+    writer.set("height", height);
+    writer.set("isPolished", isPolished);
+    writer.set("padding", padding);
+    writer.set("screenScale", screenScale);
+    writer.set("shadowOpacity", shadowOpacity);
+    writer.set("shadowRadius", shadowRadius);
+    writer.set("shadowY", shadowY);
     writer.set("showGuides", showGuides);
     writer.set("showRulers", showRulers);
-    writer.set("snapToGuides", snapToGuides);
     writer.set("snapThreshold", snapThreshold);
-    writer.set("clipContent", clipContent);
-    return writer.take();
+    writer.set("snapToGuides", snapToGuides);
+    writer.set("width", width);
 }
+
+QJsonObject CanvasSettings::toJson() const { return jsonObjectOf(*this); }
 
 size_t qHash(const CanvasSettings& c, size_t seed)
 {

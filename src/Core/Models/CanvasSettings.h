@@ -15,6 +15,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // The project's canvas: the output picture's size, how the screen recording is fitted and
 // framed, what lies behind it, and the editing aids (guides, rulers, snapping). Width and
@@ -67,6 +68,7 @@ struct CanvasSettings {
 
     static CanvasSettings fromJson(const JsonReader& reader); // every key optional
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const CanvasSettings&) const = default;
 };
 

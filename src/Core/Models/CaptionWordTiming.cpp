@@ -38,13 +38,13 @@ CaptionWordTiming CaptionWordTiming::fromJson(const JsonReader& reader)
     return { reader.requireDouble("start"), reader.requireDouble("end") };
 }
 
-QJsonObject CaptionWordTiming::toJson() const
+void CaptionWordTiming::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
-    writer.set("start", start);
     writer.set("end", end);
-    return writer.take();
+    writer.set("start", start);
 }
+
+QJsonObject CaptionWordTiming::toJson() const { return jsonObjectOf(*this); }
 
 QList<WordRange> TextClipStyle::wordRanges(QStringView text)
 {

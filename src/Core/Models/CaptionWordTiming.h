@@ -6,6 +6,9 @@
 
 namespace velotrine {
 
+class JsonReader;
+class JsonWriter;
+
 // Start and end of one word, seconds from the start of its clip. The i-th timing of a
 // style belongs to its i-th word (TextClipStyle::wordRanges).
 struct CaptionWordTiming {
@@ -16,6 +19,7 @@ struct CaptionWordTiming {
 
     static CaptionWordTiming fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
 };
 
 // A word of a text as a range of UTF-16 code units.

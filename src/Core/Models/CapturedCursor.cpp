@@ -49,15 +49,15 @@ CapturedCursor CapturedCursor::fromJson(const JsonReader& reader)
     return cursor;
 }
 
-QJsonObject CapturedCursor::toJson() const
+void CapturedCursor::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
-    writer.set("id", id);
-    writer.set("png", QString::fromLatin1(png.toBase64()));
     writer.set("hotSpotX", hotSpotX);
     writer.set("hotSpotY", hotSpotY);
-    return writer.take();
+    writer.set("id", id);
+    writer.set("png", QString::fromLatin1(png.toBase64()));
 }
+
+QJsonObject CapturedCursor::toJson() const { return jsonObjectOf(*this); }
 
 size_t qHash(const CapturedCursor& cursor, size_t seed)
 {

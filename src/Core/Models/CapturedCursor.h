@@ -16,6 +16,7 @@ class QImage;
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // JSON: all four keys required; `png` is a Base64 string (invalid Base64 fails).
 struct CapturedCursor {
@@ -26,6 +27,7 @@ struct CapturedCursor {
 
     static CapturedCursor fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const CapturedCursor&) const = default;
 };
 

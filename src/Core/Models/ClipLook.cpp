@@ -29,17 +29,17 @@ ClipLook ClipLook::fromJson(const JsonReader& reader)
     return look;
 }
 
-QJsonObject ClipLook::toJson() const
+void ClipLook::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
+    writer.set("blur", blur);
     writer.set("brightness", brightness);
     writer.set("contrast", contrast);
-    writer.set("saturation", saturation);
-    writer.set("warmth", warmth);
-    writer.set("vignette", vignette);
-    writer.set("blur", blur);
     writer.set("fisheye", fisheye);
-    return writer.take();
+    writer.set("saturation", saturation);
+    writer.set("vignette", vignette);
+    writer.set("warmth", warmth);
 }
+
+QJsonObject ClipLook::toJson() const { return jsonObjectOf(*this); }
 
 } // namespace velotrine

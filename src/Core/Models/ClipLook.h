@@ -5,6 +5,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // The colour grade of a visual clip. Zero changes nothing in every field; the editor shows
 // each value times 100. Values are stored as given.
@@ -21,7 +22,8 @@ struct ClipLook {
     bool isIdentity() const;
 
     static ClipLook fromJson(const JsonReader& reader); // every key optional, 0 by default
-    QJsonObject toJson() const; // always all seven keys
+    QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const; // always all seven keys
     bool operator==(const ClipLook&) const = default;
 };
 

@@ -89,23 +89,23 @@ CursorEnhancement CursorEnhancement::fromJson(const JsonReader& reader)
     return value;
 }
 
-QJsonObject CursorEnhancement::toJson() const
+void CursorEnhancement::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
-    writer.set("scale", scale);
-    writer.set("smoothing", smoothing);
-    writer.set("clickRingEnabled", clickRingEnabled);
-    writer.set("clickHighlightEnabled", clickHighlightEnabled);
     writer.set("clickHighlightColorHex", clickHighlightColorHex);
+    writer.set("clickHighlightEnabled", clickHighlightEnabled);
+    writer.set("clickRingEnabled", clickRingEnabled);
+    writer.setOptional("customCursorPath", customCursorPath);
+    writer.set("hideOnScroll", hideOnScroll);
     writer.set("hideWhenInactive", hideWhenInactive);
     writer.set("idleHideAfter", idleHideAfter);
-    writer.set("hideOnScroll", hideOnScroll);
-    writer.set("scrollHideAfter", scrollHideAfter);
-    writer.set("visible", visible);
     writer.set("look", look);
-    writer.setOptional("customCursorPath", customCursorPath);
-    return writer.take();
+    writer.set("scale", scale);
+    writer.set("scrollHideAfter", scrollHideAfter);
+    writer.set("smoothing", smoothing);
+    writer.set("visible", visible);
 }
+
+QJsonObject CursorEnhancement::toJson() const { return jsonObjectOf(*this); }
 
 size_t qHash(const CursorEnhancement& value, size_t seed)
 {

@@ -10,6 +10,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // The look of the cursor drawn over the screen plate. `system` is the captured cursor
 // image; `custom` is the image at `customCursorPath`; every other look is a drawn glyph.
@@ -96,6 +97,7 @@ struct CursorEnhancement {
 
     static CursorEnhancement fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const CursorEnhancement&) const = default;
 };
 

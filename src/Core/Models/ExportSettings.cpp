@@ -69,23 +69,23 @@ ExportSettings ExportSettings::fromJson(const JsonReader& reader)
     return value;
 }
 
-QJsonObject ExportSettings::toJson() const
+void ExportSettings::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
-    writer.set("preset", preset);
-    writer.set("quality", quality);
+    writer.set("bitrateMbps", bitrateMbps);
     writer.set("codec", codec);
     writer.set("container", container);
-    writer.set("width", width);
-    writer.set("height", height);
-    writer.set("frameRate", frameRate);
-    writer.set("bitrateMbps", bitrateMbps);
-    writer.setOptional("exportRange", exportRange);
     writer.set("exportChapters", exportChapters);
+    writer.setOptional("exportRange", exportRange);
+    writer.set("frameRate", frameRate);
+    writer.set("height", height);
     writer.set("loopGraphics", loopGraphics);
+    writer.set("preset", preset);
+    writer.set("quality", quality);
     writer.set("stillImageExport", stillImageExport);
-    return writer.take();
+    writer.set("width", width);
 }
+
+QJsonObject ExportSettings::toJson() const { return jsonObjectOf(*this); }
 
 size_t qHash(const ExportSettings& settings, size_t seed)
 {

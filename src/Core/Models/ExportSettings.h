@@ -12,6 +12,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // One complete export choice: preset, quality profile, codec, container (which is also the
 // output format), pixel size, frame rate, bit rate, an optional part of the timeline and
@@ -48,6 +49,7 @@ struct ExportSettings {
 
     static ExportSettings fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const ExportSettings&) const = default;
 };
 

@@ -33,22 +33,22 @@ InteractionEvent InteractionEvent::fromJson(const JsonReader& reader)
     return event;
 }
 
-QJsonObject InteractionEvent::toJson() const
+void InteractionEvent::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
-    writer.set("id", id);
-    writer.set("time", time);
-    writer.set("kind", kind);
-    writer.set("x", x);
-    writer.set("y", y);
+    writer.set("cursorKind", cursorKind);
+    writer.setOptional("cursorSpriteID", cursorSpriteID);
     writer.set("deltaX", deltaX);
     writer.set("deltaY", deltaY);
+    writer.set("id", id);
     writer.set("isVisible", isVisible);
-    writer.set("cursorKind", cursorKind);
     writer.setOptional("keyLabel", keyLabel);
-    writer.setOptional("cursorSpriteID", cursorSpriteID);
-    return writer.take();
+    writer.set("kind", kind);
+    writer.set("time", time);
+    writer.set("x", x);
+    writer.set("y", y);
 }
+
+QJsonObject InteractionEvent::toJson() const { return jsonObjectOf(*this); }
 
 size_t qHash(const InteractionEvent& event, size_t seed)
 {

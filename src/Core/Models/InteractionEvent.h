@@ -16,6 +16,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // Stored by case name. Readers compare kinds by this order (everything up to `dragEnd` is
 // one of the six pointer kinds), so cases are never reordered.
@@ -97,6 +98,7 @@ struct InteractionEvent {
 
     static InteractionEvent fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const InteractionEvent&) const = default;
 };
 

@@ -56,16 +56,16 @@ InteractionSoundSettings InteractionSoundSettings::fromJson(const JsonReader& re
     return value;
 }
 
-QJsonObject InteractionSoundSettings::toJson() const
+void InteractionSoundSettings::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
     writer.set("clickStyle", clickStyle);
-    writer.set("typingStyle", typingStyle);
     writer.set("clicksEnabled", clicksEnabled);
     writer.set("typingEnabled", typingEnabled);
+    writer.set("typingStyle", typingStyle);
     writer.set("volume", volume);
-    return writer.take();
 }
+
+QJsonObject InteractionSoundSettings::toJson() const { return jsonObjectOf(*this); }
 
 size_t qHash(const InteractionSoundSettings& value, size_t seed)
 {

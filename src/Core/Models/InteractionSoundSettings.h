@@ -9,6 +9,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // The sound laid under each mouse click.
 enum class ClickSoundStyle { cursor, cinematic, soft, mobile, none };
@@ -71,6 +72,7 @@ struct InteractionSoundSettings {
 
     static InteractionSoundSettings fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const InteractionSoundSettings&) const = default;
 };
 

@@ -17,15 +17,15 @@ InteractionTrack InteractionTrack::fromJson(const JsonReader& reader)
     return track;
 }
 
-QJsonObject InteractionTrack::toJson() const
+void InteractionTrack::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
-    writer.set("events", events);
-    writer.set("captureWidth", captureWidth);
     writer.set("captureHeight", captureHeight);
+    writer.set("captureWidth", captureWidth);
     writer.set("cursorSprites", cursorSprites);
-    return writer.take();
+    writer.set("events", events);
 }
+
+QJsonObject InteractionTrack::toJson() const { return jsonObjectOf(*this); }
 
 size_t qHash(const InteractionTrack& track, size_t seed)
 {

@@ -32,6 +32,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 struct KeyDisplaySettings;
 
 // JSON: every key is written; every key may be missing on reading (empty lists, size 0). A
@@ -107,6 +108,7 @@ struct InteractionTrack {
 
     static InteractionTrack fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const InteractionTrack&) const = default;
 };
 

@@ -30,27 +30,27 @@ KeyDisplaySettings KeyDisplaySettings::fromJson(const JsonReader& reader)
     return value;
 }
 
-QJsonObject KeyDisplaySettings::toJson() const
+void KeyDisplaySettings::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
-    writer.set("visible", visible);
-    writer.set("holdDuration", holdDuration);
-    writer.set("maxVisible", maxVisible);
-    writer.set("x", x);
-    writer.set("y", y);
-    writer.set("fontSize", fontSize);
-    writer.set("fontName", fontName);
-    writer.set("colorHex", colorHex);
     writer.set("backgroundHex", backgroundHex);
     writer.set("backgroundOpacity", backgroundOpacity);
+    writer.set("chipSpacing", chipSpacing);
+    writer.set("colorHex", colorHex);
     writer.set("cornerRadius", cornerRadius);
+    writer.set("fontName", fontName);
+    writer.set("fontSize", fontSize);
+    writer.set("holdDuration", holdDuration);
+    writer.set("maxVisible", maxVisible);
     writer.set("paddingX", paddingX);
     writer.set("paddingY", paddingY);
-    writer.set("chipSpacing", chipSpacing);
     writer.set("scale", scale);
     writer.set("showUnmodifiedKeys", showUnmodifiedKeys);
-    return writer.take();
+    writer.set("visible", visible);
+    writer.set("x", x);
+    writer.set("y", y);
 }
+
+QJsonObject KeyDisplaySettings::toJson() const { return jsonObjectOf(*this); }
 
 size_t qHash(const KeyDisplaySettings& value, size_t seed)
 {

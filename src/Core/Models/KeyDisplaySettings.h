@@ -9,6 +9,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // Stored name of the desktop's interface font in bold. Projects keep this token (it is what
 // existing files hold); the key-display drawing resolves it to the system font, bold.
@@ -46,6 +47,7 @@ struct KeyDisplaySettings {
 
     static KeyDisplaySettings fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const KeyDisplaySettings&) const = default;
 };
 

@@ -20,18 +20,18 @@ LayerKeyframe LayerKeyframe::fromJson(const JsonReader& reader)
     return keyframe;
 }
 
-QJsonObject LayerKeyframe::toJson() const
+void LayerKeyframe::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
-    writer.set("id", id);
-    writer.set("time", time);
-    writer.set("transform", transform);
-    writer.set("easing", easing);
     writer.set("bezier", bezier);
+    writer.set("easing", easing);
+    writer.set("id", id);
     writer.set("pace", pace);
     writer.setOptional("shapeStyle", shapeStyle);
     writer.setOptional("textStyle", textStyle);
-    return writer.take();
+    writer.set("time", time);
+    writer.set("transform", transform);
 }
+
+QJsonObject LayerKeyframe::toJson() const { return jsonObjectOf(*this); }
 
 } // namespace velotrine

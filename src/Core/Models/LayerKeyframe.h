@@ -14,6 +14,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // A whole pose of a clip at one clip-local time. `easing`, `bezier` and `pace` describe the
 // motion arriving at this keyframe from the previous one, so the first keyframe's motion
@@ -31,6 +32,7 @@ struct LayerKeyframe {
     // "time" and "transform" are required; a missing id gets a fresh one.
     static LayerKeyframe fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const LayerKeyframe&) const = default;
 };
 

@@ -68,51 +68,51 @@ LayerTransform LayerTransform::fromJson(const JsonReader& reader)
     return t;
 }
 
-QJsonObject LayerTransform::toJson() const
+void LayerTransform::writeJson(JsonWriter& writer) const
 {
     constexpr double kNeutral = 0.0001;
-    JsonWriter writer;
-    writer.set("x", x);
-    writer.set("y", y);
-    writer.set("width", width);
-    writer.set("height", height);
-    writer.set("rotation", rotation);
-    if (std::abs(rotateX) > kNeutral)
-        writer.set("rotateX", rotateX);
-    if (std::abs(rotateY) > kNeutral)
-        writer.set("rotateY", rotateY);
-    if (std::abs(perspective - identity.perspective) > kNeutral)
-        writer.set("perspective", perspective);
-    writer.set("opacity", opacity);
-    writer.set("cornerRadius", cornerRadius);
-    writer.set("maskShape", maskShape);
-    if (!maskPathPoints.isEmpty())
-        writer.set("maskPathPoints", maskPathPoints);
-    if (invertMask) {
-        writer.set("invertMask", true);
-        writer.set("invertMaskOpacity", invertMaskOpacity);
-    }
-    if (maskFeather > 0.001)
-        writer.set("maskFeather", maskFeather);
-    if (frameFillHex && !frameFillHex->isEmpty())
-        writer.set("frameFillHex", *frameFillHex);
-    writer.set("cropLeft", cropLeft);
-    writer.set("cropRight", cropRight);
-    writer.set("cropTop", cropTop);
-    writer.set("cropBottom", cropBottom);
+    if (aspectLocked)
+        writer.set("aspectLocked", true);
     if (contentFit != ContentFit::cover)
         writer.set("contentFit", contentFit);
     if (std::abs(contentOffsetX) > kNeutral)
         writer.set("contentOffsetX", contentOffsetX);
     if (std::abs(contentOffsetY) > kNeutral)
         writer.set("contentOffsetY", contentOffsetY);
+    writer.set("cornerRadius", cornerRadius);
+    writer.set("cropBottom", cropBottom);
+    writer.set("cropLeft", cropLeft);
+    writer.set("cropRight", cropRight);
+    writer.set("cropTop", cropTop);
     if (flipHorizontal)
         writer.set("flipHorizontal", true);
     if (flipVertical)
         writer.set("flipVertical", true);
-    if (aspectLocked)
-        writer.set("aspectLocked", true);
-    return writer.take();
+    if (frameFillHex && !frameFillHex->isEmpty())
+        writer.set("frameFillHex", *frameFillHex);
+    writer.set("height", height);
+    if (invertMask) {
+        writer.set("invertMask", true);
+        writer.set("invertMaskOpacity", invertMaskOpacity);
+    }
+    if (maskFeather > 0.001)
+        writer.set("maskFeather", maskFeather);
+    if (!maskPathPoints.isEmpty())
+        writer.set("maskPathPoints", maskPathPoints);
+    writer.set("maskShape", maskShape);
+    writer.set("opacity", opacity);
+    if (std::abs(perspective - identity.perspective) > kNeutral)
+        writer.set("perspective", perspective);
+    if (std::abs(rotateX) > kNeutral)
+        writer.set("rotateX", rotateX);
+    if (std::abs(rotateY) > kNeutral)
+        writer.set("rotateY", rotateY);
+    writer.set("rotation", rotation);
+    writer.set("width", width);
+    writer.set("x", x);
+    writer.set("y", y);
 }
+
+QJsonObject LayerTransform::toJson() const { return jsonObjectOf(*this); }
 
 } // namespace velotrine

@@ -12,6 +12,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // The pose of a visual layer on the canvas. Positions and sizes are fractions of the
 // canvas (x, y: the box centre from the left and top edges); angles are degrees. Every key
@@ -63,6 +64,7 @@ struct LayerTransform {
 
     static LayerTransform fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const LayerTransform&) const = default;
 };
 

@@ -38,18 +38,18 @@ MediaReference MediaReference::fromJson(const JsonReader& reader)
     return media;
 }
 
-QJsonObject MediaReference::toJson() const
+void MediaReference::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
-    writer.set("id", id);
-    writer.set("relativePath", relativePath);
-    writer.set("isExternal", isExternal);
     if (bookmarkData)
         writer.set("bookmarkData", QString::fromLatin1(bookmarkData->toBase64()));
     writer.setOptional("duration", duration);
-    writer.setOptional("width", width);
     writer.setOptional("height", height);
-    return writer.take();
+    writer.set("id", id);
+    writer.set("isExternal", isExternal);
+    writer.set("relativePath", relativePath);
+    writer.setOptional("width", width);
 }
+
+QJsonObject MediaReference::toJson() const { return jsonObjectOf(*this); }
 
 } // namespace velotrine

@@ -13,6 +13,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // One media file of the project, which clips point to by id. `relativePath` comes from the
 // project file and is outside input: it is stored as read, and every caller that opens,
@@ -32,6 +33,7 @@ struct MediaReference {
     // "id", "relativePath" and "isExternal" are required.
     static MediaReference fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const MediaReference&) const = default;
 };
 

@@ -21,25 +21,22 @@ MediaTime MediaTime::fromJson(const JsonReader& reader)
     return MediaTime(double(value) / double(timescale));
 }
 
-QJsonObject MediaTime::toJson() const
-{
-    JsonWriter writer;
-    writer.set("seconds", seconds);
-    return writer.take();
-}
+void MediaTime::writeJson(JsonWriter& writer) const { writer.set("seconds", seconds); }
+
+QJsonObject MediaTime::toJson() const { return jsonObjectOf(*this); }
 
 MediaRange MediaRange::fromJson(const JsonReader& reader)
 {
     return { reader.require<MediaTime>("start"), reader.require<MediaTime>("end") };
 }
 
-QJsonObject MediaRange::toJson() const
+void MediaRange::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
-    writer.set("start", start);
     writer.set("end", end);
-    return writer.take();
+    writer.set("start", start);
 }
+
+QJsonObject MediaRange::toJson() const { return jsonObjectOf(*this); }
 
 std::size_t hashValue(MediaTime time)
 {

@@ -9,6 +9,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // A time in seconds. Stored as {"seconds": s}; the older {"value", "timescale"} pair is
 // read too and written back as seconds. No clamp anywhere: times may be negative.
@@ -23,6 +24,7 @@ struct MediaTime {
 
     static MediaTime fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
 
     // Floating-point equality, so 0 and -0 are the same time.
     friend bool operator==(MediaTime a, MediaTime b) { return a.seconds == b.seconds; }
@@ -39,6 +41,7 @@ struct MediaRange {
 
     static MediaRange fromJson(const JsonReader& reader); // both keys required
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const MediaRange&) const = default;
 };
 

@@ -10,13 +10,13 @@ PathTangent PathTangent::fromJson(const JsonReader& reader)
     return { reader.requireDouble("dx"), reader.requireDouble("dy") };
 }
 
-QJsonObject PathTangent::toJson() const
+void PathTangent::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
     writer.set("dx", dx);
     writer.set("dy", dy);
-    return writer.take();
 }
+
+QJsonObject PathTangent::toJson() const { return jsonObjectOf(*this); }
 
 PathPoint PathPoint::fromJson(const JsonReader& reader)
 {
@@ -28,14 +28,14 @@ PathPoint PathPoint::fromJson(const JsonReader& reader)
     return point;
 }
 
-QJsonObject PathPoint::toJson() const
+void PathPoint::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
-    writer.set("x", x);
-    writer.set("y", y);
     writer.setOptional("handleIn", handleIn);
     writer.setOptional("handleOut", handleOut);
-    return writer.take();
+    writer.set("x", x);
+    writer.set("y", y);
 }
+
+QJsonObject PathPoint::toJson() const { return jsonObjectOf(*this); }
 
 } // namespace velotrine

@@ -7,6 +7,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // A tangent handle as an offset from its vertex, in the vertex's units.
 struct PathTangent {
@@ -15,6 +16,7 @@ struct PathTangent {
 
     static PathTangent fromJson(const JsonReader& reader); // both keys required
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const PathTangent&) const = default;
 };
 
@@ -27,6 +29,7 @@ struct PathPoint {
 
     static PathPoint fromJson(const JsonReader& reader); // "x" and "y" required
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const PathPoint&) const = default;
 };
 

@@ -16,14 +16,14 @@ ProjectCover ProjectCover::fromJson(const JsonReader& reader)
     return cover;
 }
 
-QJsonObject ProjectCover::toJson() const
+void ProjectCover::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
-    writer.set("source", source);
-    writer.set("frameTime", frameTime);
     writer.setOptional("customRelativePath", customRelativePath);
-    return writer.take();
+    writer.set("frameTime", frameTime);
+    writer.set("source", source);
 }
+
+QJsonObject ProjectCover::toJson() const { return jsonObjectOf(*this); }
 
 size_t qHash(const ProjectCover& cover, size_t seed)
 {

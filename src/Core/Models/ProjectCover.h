@@ -10,6 +10,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // The user's choice of how the project's cover picture is made (the project's `cover`).
 // `customRelativePath` comes from the project file: callers resolve it with
@@ -30,6 +31,7 @@ struct ProjectCover {
 
     static ProjectCover fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const ProjectCover&) const = default;
 };
 

@@ -32,16 +32,16 @@ ProjectMetadata ProjectMetadata::fromJson(const JsonReader& reader)
     return metadata;
 }
 
-QJsonObject ProjectMetadata::toJson() const
+void ProjectMetadata::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
-    writer.set("title", title);
+    writer.set("captureHeight", captureHeight);
+    writer.set("captureWidth", captureWidth);
     writer.set("createdAt", isoDateText(createdAt));
     writer.set("modifiedAt", isoDateText(modifiedAt));
-    writer.set("captureWidth", captureWidth);
-    writer.set("captureHeight", captureHeight);
-    return writer.take();
+    writer.set("title", title);
 }
+
+QJsonObject ProjectMetadata::toJson() const { return jsonObjectOf(*this); }
 
 size_t qHash(const ProjectMetadata& metadata, size_t seed)
 {

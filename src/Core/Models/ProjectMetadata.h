@@ -9,6 +9,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // The descriptive data of a project (the project's `metadata`): its title, when it was made
 // and last changed, and the pixel size of the recording it was made from (for a blank
@@ -27,6 +28,7 @@ struct ProjectMetadata {
 
     static ProjectMetadata fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const ProjectMetadata&) const = default;
 };
 

@@ -44,15 +44,15 @@ CGRectCodable CGRectCodable::fromJson(const JsonReader& reader)
     return rect;
 }
 
-QJsonObject CGRectCodable::toJson() const
+void CGRectCodable::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
+    writer.set("height", height);
+    writer.set("width", width);
     writer.set("x", x);
     writer.set("y", y);
-    writer.set("width", width);
-    writer.set("height", height);
-    return writer.take();
 }
+
+QJsonObject CGRectCodable::toJson() const { return jsonObjectOf(*this); }
 
 size_t qHash(const CGRectCodable& rect, size_t seed)
 {
@@ -88,31 +88,31 @@ RecordingConfiguration RecordingConfiguration::fromJson(const JsonReader& reader
     return plan;
 }
 
-QJsonObject RecordingConfiguration::toJson() const
+void RecordingConfiguration::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
-    writer.set("mode", mode);
     writer.set("captureMicrophone", captureMicrophone);
-    writer.set("captureSystemAudio", captureSystemAudio);
-    writer.set("captureWebcam", captureWebcam);
-    writer.setOptional("webcamDeviceUniqueID", webcamDeviceUniqueID);
-    writer.set("clickSounds", clickSounds);
-    writer.set("typingSounds", typingSounds);
-    writer.set("clickSoundStyle", clickSoundStyle);
-    writer.set("typingSoundStyle", typingSoundStyle);
-    writer.setOptional("displayID", displayID);
-    writer.setOptional("windowID", windowID);
-    writer.setOptional("region", region);
-    writer.setOptional("preset", preset);
     writer.set("captureQuality", captureQuality);
     writer.set("captureSecondWindow", secondaryCaptureKind != SecondaryCaptureKind::none);
+    writer.set("captureSystemAudio", captureSystemAudio);
+    writer.set("captureWebcam", captureWebcam);
+    writer.set("clickSoundStyle", clickSoundStyle);
+    writer.set("clickSounds", clickSounds);
+    writer.setOptional("deviceUniqueID", deviceUniqueID);
+    writer.setOptional("displayID", displayID);
+    writer.set("includeAppInCapture", includeAppInCapture);
+    writer.set("mode", mode);
+    writer.setOptional("preset", preset);
+    writer.setOptional("region", region);
     writer.set("secondaryCaptureKind", secondaryCaptureKind);
     writer.setOptional("secondaryDisplayID", secondaryDisplayID);
     writer.setOptional("secondaryRegion", secondaryRegion);
-    writer.setOptional("deviceUniqueID", deviceUniqueID);
-    writer.set("includeAppInCapture", includeAppInCapture);
-    return writer.take();
+    writer.set("typingSoundStyle", typingSoundStyle);
+    writer.set("typingSounds", typingSounds);
+    writer.setOptional("webcamDeviceUniqueID", webcamDeviceUniqueID);
+    writer.setOptional("windowID", windowID);
 }
+
+QJsonObject RecordingConfiguration::toJson() const { return jsonObjectOf(*this); }
 
 void RecordingConfiguration::applySecondaryCaptureKind(SecondaryCaptureKind kind)
 {

@@ -14,6 +14,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // What the main slot of a recording records, stored by case name.
 enum class RecordingMode {
@@ -65,6 +66,7 @@ struct CGRectCodable {
 
     static CGRectCodable fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const CGRectCodable&) const = default;
 };
 
@@ -106,6 +108,7 @@ struct RecordingConfiguration {
 
     static RecordingConfiguration fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const RecordingConfiguration&) const = default;
 
     // Chooses what the second slot records: a display keeps its display and forgets the

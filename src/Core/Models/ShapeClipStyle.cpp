@@ -193,32 +193,32 @@ ShapeClipStyle ShapeClipStyle::fromJson(const JsonReader& reader)
     return style;
 }
 
-QJsonObject ShapeClipStyle::toJson() const
+void ShapeClipStyle::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
-    writer.set("kind", kind);
-    writer.set("fillHex", fillHex);
-    writer.set("fillOpacity", fillOpacity);
     writer.set("blurRadius", blurRadius);
-    writer.set("strokeHex", strokeHex);
-    writer.set("strokeOpacity", strokeOpacity);
-    writer.set("strokeWidth", strokeWidth);
-    if (strokeAlignment != StrokeAlignment::center)
-        writer.set("strokeAlignment", strokeAlignment);
-    if (feather > 0.001)
-        writer.set("feather", feather);
-    writer.set("strokeJoin", strokeJoin);
     writer.set("cornerRadius", cornerRadius);
-    writer.setOptional("cornerRadiusTL", cornerRadiusTL);
-    writer.setOptional("cornerRadiusTR", cornerRadiusTR);
     writer.setOptional("cornerRadiusBL", cornerRadiusBL);
     writer.setOptional("cornerRadiusBR", cornerRadiusBR);
-    writer.set("polygonSides", polygonSides);
-    writer.set("starPoints", starPoints);
-    writer.set("starInnerRadius", starInnerRadius);
+    writer.setOptional("cornerRadiusTL", cornerRadiusTL);
+    writer.setOptional("cornerRadiusTR", cornerRadiusTR);
+    if (feather > 0.001)
+        writer.set("feather", feather);
+    writer.set("fillHex", fillHex);
+    writer.set("fillOpacity", fillOpacity);
+    writer.set("kind", kind);
     writer.set("pathPoints", pathPoints);
-    return writer.take();
+    writer.set("polygonSides", polygonSides);
+    writer.set("starInnerRadius", starInnerRadius);
+    writer.set("starPoints", starPoints);
+    if (strokeAlignment != StrokeAlignment::center)
+        writer.set("strokeAlignment", strokeAlignment);
+    writer.set("strokeHex", strokeHex);
+    writer.set("strokeJoin", strokeJoin);
+    writer.set("strokeOpacity", strokeOpacity);
+    writer.set("strokeWidth", strokeWidth);
 }
+
+QJsonObject ShapeClipStyle::toJson() const { return jsonObjectOf(*this); }
 
 ShapeClipStyle ShapeClipStyle::solid(Kind kind)
 {

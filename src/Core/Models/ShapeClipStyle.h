@@ -16,6 +16,9 @@
 
 namespace velotrine {
 
+class JsonReader;
+class JsonWriter;
+
 struct LayerTransform;
 
 // The style of a vector shape clip (kinds `shape` and `path`) and the outline geometry every
@@ -57,6 +60,7 @@ struct ShapeClipStyle {
 
     static ShapeClipStyle fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
 
     // The style of a new shape of a kind.
     static ShapeClipStyle solid(Kind kind);

@@ -8,6 +8,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // Selects a row of the smart-zoom generator's detection table (grouping window and distance,
 // gap, amount, minimum length); the table belongs to the generator.
@@ -40,6 +41,7 @@ struct SmartZoomSettings {
 
     static SmartZoomSettings fromJson(const JsonReader& reader); // every key optional
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const SmartZoomSettings&) const = default;
 };
 

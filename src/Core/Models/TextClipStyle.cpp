@@ -31,14 +31,14 @@ WordRoleStyle WordRoleStyle::fromJson(const JsonReader& reader)
     return style;
 }
 
-QJsonObject WordRoleStyle::toJson() const
+void WordRoleStyle::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
     writer.setOptional("colorHex", colorHex);
     writer.set("opacity", opacity);
     writer.set("underline", underline);
-    return writer.take();
 }
+
+QJsonObject WordRoleStyle::toJson() const { return jsonObjectOf(*this); }
 
 TextClipStyle TextClipStyle::fromJson(const JsonReader& reader)
 {
@@ -92,57 +92,57 @@ TextClipStyle TextClipStyle::fromJson(const JsonReader& reader)
     return s;
 }
 
-QJsonObject TextClipStyle::toJson() const
+void TextClipStyle::writeJson(JsonWriter& w) const
 {
-    JsonWriter w;
-    w.set("text", text);
+    w.set("activeWord", activeWord);
+    w.set("alignment", alignment);
+    w.setOptional("backgroundHex", backgroundHex);
+    w.set("backgroundLayout", backgroundLayout);
+    w.set("backgroundOpacity", backgroundOpacity);
+    w.set("bold", bold);
+    w.set("boxSizing", boxSizing);
+    w.set("colorHex", colorHex);
+    w.set("cornerRadius", cornerRadius);
+    w.set("entrance", entrance);
+    w.set("entranceDuration", entranceDuration);
+    w.set("exit", exit);
+    w.set("exitDuration", exitDuration);
+    w.set("fillOpacity", fillOpacity);
     w.set("fontName", fontName);
     w.set("fontSize", fontSize);
-    w.set("bold", bold);
-    w.set("weight", weight);
+    w.set("glyphBlur", glyphBlur);
+    w.set("highlightHex", highlightHex);
     w.set("italic", italic);
-    w.set("colorHex", colorHex);
-    w.set("fillOpacity", fillOpacity);
-    w.set("alignment", alignment);
-    w.set("verticalAlign", verticalAlign);
     w.set("letterSpacing", letterSpacing);
     w.set("lineHeight", lineHeight);
-    w.set("paragraphSpacing", paragraphSpacing);
-    w.set("textCase", textCase);
-    w.set("truncate", truncate);
     w.set("maxLines", maxLines);
     w.set("maxWords", maxWords);
-    w.set("boxSizing", boxSizing);
-    w.set("wordEmphasis", wordEmphasis);
-    w.set("highlightHex", highlightHex);
-    w.set("activeWord", activeWord);
-    w.set("spokenWord", spokenWord);
-    w.set("upcomingWord", upcomingWord);
-    w.set("wordTimings", wordTimings);
+    w.set("padding", padding);
+    w.set("paragraphSpacing", paragraphSpacing);
+    w.setOptional("pathClipID", pathClipID);
+    w.set("pathOffset", pathOffset);
     w.set("shadow", shadow);
     w.set("shadowBlur", shadowBlur);
     w.set("shadowOffsetX", shadowOffsetX);
     w.set("shadowOffsetY", shadowOffsetY);
     w.set("shadowOpacity", shadowOpacity);
-    w.set("strokeHex", strokeHex);
-    w.set("strokeWidth", strokeWidth);
-    w.set("strokeOpacity", strokeOpacity);
+    w.set("spokenWord", spokenWord);
     w.set("strokeAlignment", strokeAlignment);
-    w.set("padding", padding);
-    w.setOptional("backgroundHex", backgroundHex);
-    w.set("backgroundOpacity", backgroundOpacity);
-    w.set("backgroundLayout", backgroundLayout);
-    w.set("cornerRadius", cornerRadius);
-    w.set("glyphBlur", glyphBlur);
+    w.set("strokeHex", strokeHex);
+    w.set("strokeOpacity", strokeOpacity);
+    w.set("strokeWidth", strokeWidth);
+    w.set("text", text);
+    w.set("textCase", textCase);
+    w.set("truncate", truncate);
+    w.set("upcomingWord", upcomingWord);
+    w.set("verticalAlign", verticalAlign);
     w.set("warpAmount", warpAmount);
-    w.setOptional("pathClipID", pathClipID);
-    w.set("pathOffset", pathOffset);
-    w.set("entrance", entrance);
-    w.set("exit", exit);
-    w.set("entranceDuration", entranceDuration);
-    w.set("exitDuration", exitDuration);
-    return w.take();
+    w.set("weight", weight);
+    w.set("wordEmphasis", wordEmphasis);
+    w.set("wordTimings", wordTimings);
 }
+
+QJsonObject TextClipStyle::toJson() const { return jsonObjectOf(*this); }
 
 TextClipStyle TextClipStyle::titleDefault(const QString& text)
 {

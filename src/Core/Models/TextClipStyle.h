@@ -25,6 +25,7 @@ struct WordRoleStyle {
 
     static WordRoleStyle fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
 };
 
 // The whole look and behaviour of a text clip (titles and captions): text, typography,
@@ -108,6 +109,7 @@ struct TextClipStyle {
 
     static TextClipStyle fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
 
     static TextClipStyle titleDefault(const QString& text);
     static TextClipStyle subtitleDefault(const QString& text);

@@ -112,40 +112,40 @@ TimelineClip TimelineClip::fromJson(const JsonReader& reader)
     return clip;
 }
 
-QJsonObject TimelineClip::toJson() const
+void TimelineClip::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
-    writer.set("id", id);
-    writer.set("kind", kind);
-    writer.set("track", track);
-    writer.set("layerIndex", layerIndex);
-    writer.setOptional("mediaID", mediaID);
-    writer.set("start", start);
+    if (!autoAnimate)
+        writer.set("autoAnimate", false);
+    if (!changesPitch)
+        writer.set("changesPitch", false);
+    writer.set("clipsToBounds", clipsToBounds);
     writer.set("duration", duration);
+    writer.set("id", id);
+    if (isMaskGroup)
+        writer.set("isMaskGroup", true);
+    writer.set("isMuted", isMuted);
+    if (isReversed)
+        writer.set("isReversed", true);
+    writer.set("keyframes", keyframes);
+    writer.set("kind", kind);
+    writer.setOptional("label", label);
+    writer.set("layerIndex", layerIndex);
+    writer.setOptional("linkGroupID", linkGroupID);
+    if (!look.isIdentity())
+        writer.set("look", look);
+    writer.setOptional("mediaID", mediaID);
+    writer.setOptional("parentID", parentID);
+    writer.setOptional("shapeStyle", shapeStyle);
     writer.set("sourceIn", sourceIn);
     writer.setOptional("sourceOut", sourceOut);
     writer.set("speed", speed);
-    if (!changesPitch)
-        writer.set("changesPitch", false);
-    if (isReversed)
-        writer.set("isReversed", true);
-    writer.set("volume", volume);
-    writer.set("isMuted", isMuted);
-    writer.setOptional("label", label);
-    writer.set("transform", transform);
-    if (!look.isIdentity())
-        writer.set("look", look);
+    writer.set("start", start);
     writer.setOptional("textStyle", textStyle);
-    writer.setOptional("shapeStyle", shapeStyle);
-    writer.set("keyframes", keyframes);
-    if (!autoAnimate)
-        writer.set("autoAnimate", false);
-    writer.setOptional("parentID", parentID);
-    writer.setOptional("linkGroupID", linkGroupID);
-    writer.set("clipsToBounds", clipsToBounds);
-    if (isMaskGroup)
-        writer.set("isMaskGroup", true);
-    return writer.take();
+    writer.set("track", track);
+    writer.set("transform", transform);
+    writer.set("volume", volume);
 }
+
+QJsonObject TimelineClip::toJson() const { return jsonObjectOf(*this); }
 
 } // namespace velotrine

@@ -22,6 +22,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // One item on the timeline: media, text, shape, freeze frame or group, on a track and lane,
 // with its spans, playback settings, pose, look, styles and keyframes. Times are not
@@ -126,6 +127,7 @@ struct TimelineClip {
     // "kind", "track", "start" and "duration" are required; a missing id gets a fresh one.
     static TimelineClip fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const TimelineClip&) const = default;
 };
 

@@ -322,21 +322,21 @@ TimelineDocument TimelineDocument::fromJson(const JsonReader& reader)
     return document;
 }
 
-QJsonObject TimelineDocument::toJson() const
+void TimelineDocument::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
     writer.set("clips", clips);
-    writer.set("zooms", zooms);
-    writer.set("transitions", transitions);
-    writer.set("markers", markers);
-    writer.set("hiddenTracks", trackArray(hiddenTracks));
+    writer.set("editorPixelsPerSecond", editorPixelsPerSecond);
     writer.set("hiddenLanes", hiddenLanes);
+    writer.set("hiddenTracks", trackArray(hiddenTracks));
     writer.set("lockedLanes", lockedLanes);
-    writer.set("visualStackOrder", trackArray(visualStackOrder));
+    writer.set("markers", markers);
     if (minimumDuration.seconds > 0.001)
         writer.set("minimumDuration", minimumDuration);
-    writer.set("editorPixelsPerSecond", editorPixelsPerSecond);
-    return writer.take();
+    writer.set("transitions", transitions);
+    writer.set("visualStackOrder", trackArray(visualStackOrder));
+    writer.set("zooms", zooms);
 }
+
+QJsonObject TimelineDocument::toJson() const { return jsonObjectOf(*this); }
 
 } // namespace velotrine

@@ -19,6 +19,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // The whole timeline of a project: clips, zoom blocks, transitions, markers, hidden and
 // locked tracks and lanes, the user's visual stacking order, a minimum length and the
@@ -72,6 +73,7 @@ struct TimelineDocument {
 
     static TimelineDocument fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const TimelineDocument&) const = default;
 
 private:

@@ -19,19 +19,19 @@ TimelineMarker TimelineMarker::fromJson(const JsonReader& reader)
     return marker;
 }
 
-QJsonObject TimelineMarker::toJson() const
+void TimelineMarker::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
-    writer.set("id", id);
-    writer.set("time", time);
-    writer.set("label", label);
     writer.set("colorHex", colorHex);
-    writer.set("kind", kind);
     writer.setOptional("endTime", endTime);
+    writer.set("id", id);
+    writer.set("kind", kind);
+    writer.set("label", label);
     if (!notes.isEmpty())
         writer.set("notes", notes);
-    return writer.take();
+    writer.set("time", time);
 }
+
+QJsonObject TimelineMarker::toJson() const { return jsonObjectOf(*this); }
 
 QString displayName(TimelineMarker::Kind kind)
 {

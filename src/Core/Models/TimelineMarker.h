@@ -12,6 +12,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // A chapter, note or to-do at a point or over a stretch of the timeline. Only "time" is
 // required when read; a missing id gets a fresh one. Nothing is validated or clamped.
@@ -28,6 +29,7 @@ struct TimelineMarker {
 
     static TimelineMarker fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const TimelineMarker&) const = default;
 };
 

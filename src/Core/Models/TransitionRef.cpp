@@ -16,16 +16,16 @@ TransitionRef TransitionRef::fromJson(const JsonReader& reader)
     return transition;
 }
 
-QJsonObject TransitionRef::toJson() const
+void TransitionRef::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
-    writer.set("id", id);
     writer.set("betweenClipA", betweenClipA);
     writer.set("betweenClipB", betweenClipB);
-    writer.set("style", style);
     writer.set("duration", duration);
-    return writer.take();
+    writer.set("id", id);
+    writer.set("style", style);
 }
+
+QJsonObject TransitionRef::toJson() const { return jsonObjectOf(*this); }
 
 QString displayName(TransitionRef::Style style)
 {

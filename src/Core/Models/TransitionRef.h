@@ -10,6 +10,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // A transition across the cut between two clips, centred on the cut. Every key is
 // required when read. A `none` style is kept but plays nothing.
@@ -39,6 +40,7 @@ struct TransitionRef {
 
     static TransitionRef fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const TransitionRef&) const = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Core/Utilities/JsonReader.h"
 #include "Core/Utilities/JsonWriter.h"
+#include "Core/Utilities/ParsedJson.h"
 #include "Core/Utilities/Uuid.h"
 
 #include <QDateTime>
@@ -228,37 +229,37 @@ VelotrineProject VelotrineProject::fromJson(const JsonReader& reader)
     return project;
 }
 
-QJsonObject VelotrineProject::toJson() const
+void VelotrineProject::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
-    writer.set("schemaVersion", schemaVersion);
-    writer.set("id", id);
-    writer.set("metadata", metadata);
     writer.set("canvas", canvas);
-    writer.set("cursor", cursor);
-    writer.set("smartZoom", smartZoom);
-    writer.set("interactionSounds", interactionSounds);
-    writer.set("webcam", webcam);
-    writer.set("keyDisplay", keyDisplay);
-    writer.set("timeline", timeline);
-    writer.set("media", media);
-    writer.set("interactions", interactions);
-    writer.set("exportSettings", exportSettings);
-    writer.set("cover", cover);
-    writer.setOptional("transcriptRelativePath", transcriptRelativePath);
     writer.setOptional("captionsRelativePath", captionsRelativePath);
-    return writer.take();
+    writer.set("cover", cover);
+    writer.set("cursor", cursor);
+    writer.set("exportSettings", exportSettings);
+    writer.set("id", id);
+    writer.set("interactionSounds", interactionSounds);
+    writer.set("interactions", interactions);
+    writer.set("keyDisplay", keyDisplay);
+    writer.set("media", media);
+    writer.set("metadata", metadata);
+    writer.set("schemaVersion", schemaVersion);
+    writer.set("smartZoom", smartZoom);
+    writer.set("timeline", timeline);
+    writer.setOptional("transcriptRelativePath", transcriptRelativePath);
+    writer.set("webcam", webcam);
 }
 
-QByteArray VelotrineProject::toDocumentData() const { return QJsonDocument(toJson()).toJson(QJsonDocument::Indented); }
+QJsonObject VelotrineProject::toJson() const { return jsonObjectOf(*this); }
+
+QByteArray VelotrineProject::toDocumentData() const { return jsonDocumentText(*this); }
 
 VelotrineProject VelotrineProject::fromDocumentData(const QByteArray& data)
 {
-    const QJsonDocument document = parseJsonDocument(data);
-    if (!document.isObject())
+    const auto document = ParsedJson::parse(data);
+    if (!document->rootIsObject())
         throw JsonError(
             JsonError::Kind::typeMismatch, QString(), QStringLiteral("Expected the project document to be an object."));
-    return fromJson(JsonReader(document.object()));
+    return fromJson(JsonReader::rootOf(document));
 }
 
 } // namespace velotrine

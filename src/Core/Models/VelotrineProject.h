@@ -34,6 +34,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // JSON: the keys are the field names, sorted when written. Every key may be missing or
 // null on reading and then takes the value a new project has (metadata: "Untitled", both
@@ -87,6 +88,7 @@ struct VelotrineProject {
 
     static VelotrineProject fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const VelotrineProject&) const = default;
 
     // The text of project.json: pretty-printed, keys sorted.

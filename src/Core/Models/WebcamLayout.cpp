@@ -183,29 +183,29 @@ WebcamLayout WebcamLayout::fromJson(const JsonReader& reader)
     return value;
 }
 
-QJsonObject WebcamLayout::toJson() const
+void WebcamLayout::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
-    writer.set("visible", visible);
-    writer.set("corner", corner);
-    writer.set("size", size);
-    writer.set("margin", margin);
-    writer.set("shape", shape);
-    writer.set("cornerRadius", cornerRadius);
-    writer.set("mirror", mirror);
     writer.set("borderColorHex", borderColorHex);
     writer.set("borderOpacity", borderOpacity);
     writer.set("borderWidth", borderWidth);
-    writer.set("shadowOpacity", shadowOpacity);
+    writer.set("corner", corner);
+    writer.set("cornerRadius", cornerRadius);
     writer.set("entrance", entrance);
-    writer.set("exit", exit);
     writer.set("entranceDuration", entranceDuration);
+    writer.set("exit", exit);
     writer.set("exitDuration", exitDuration);
-    writer.set("syncWithZoom", syncWithZoom);
     writer.set("invertZoomSync", invertZoomSync);
+    writer.set("margin", margin);
+    writer.set("mirror", mirror);
+    writer.set("shadowOpacity", shadowOpacity);
+    writer.set("shape", shape);
+    writer.set("size", size);
+    writer.set("syncWithZoom", syncWithZoom);
+    writer.set("visible", visible);
     writer.set("zoomedSizeFactor", zoomedSizeFactor);
-    return writer.take();
 }
+
+QJsonObject WebcamLayout::toJson() const { return jsonObjectOf(*this); }
 
 size_t qHash(const WebcamLayout& layout, size_t seed)
 {

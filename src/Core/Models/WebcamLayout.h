@@ -11,6 +11,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // The look of the webcam picture-in-picture bubble (the project's `webcam`): where it sits,
 // its shape, border, shadow, entrance and exit motion, and whether it follows zoom blocks.
@@ -75,6 +76,7 @@ struct WebcamLayout {
 
     static WebcamLayout fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const WebcamLayout&) const = default;
 };
 

@@ -32,9 +32,8 @@ ZoomBlock ZoomBlock::fromJson(const JsonReader& reader)
     return block;
 }
 
-QJsonObject ZoomBlock::toJson() const
+void ZoomBlock::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
     writer.set("id", id);
     writer.set("range", range);
     writer.set("targetX", targetX);
@@ -56,8 +55,9 @@ QJsonObject ZoomBlock::toJson() const
     writer.setOptional("scale", scale);
     writer.setOptional("anchorX", anchorX);
     writer.setOptional("anchorY", anchorY);
-    return writer.take();
 }
+
+QJsonObject ZoomBlock::toJson() const { return jsonObjectOf(*this); }
 
 namespace {
 

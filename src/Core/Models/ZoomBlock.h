@@ -13,6 +13,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // The style of the camera motion of a zoom block.
 enum class ZoomMotionStyle {
@@ -84,6 +85,7 @@ struct ZoomBlock {
     // range, targetX, targetY and strength are required; a missing id gets a fresh one.
     static ZoomBlock fromJson(const JsonReader& reader);
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const ZoomBlock&) const = default;
 };
 

@@ -50,15 +50,15 @@ CubicBezierEasing CubicBezierEasing::fromJson(const JsonReader& reader)
         reader.requireDouble("y2") };
 }
 
-QJsonObject CubicBezierEasing::toJson() const
+void CubicBezierEasing::writeJson(JsonWriter& writer) const
 {
-    JsonWriter writer;
     writer.set("x1", x1);
-    writer.set("y1", y1);
     writer.set("x2", x2);
+    writer.set("y1", y1);
     writer.set("y2", y2);
-    return writer.take();
 }
+
+QJsonObject CubicBezierEasing::toJson() const { return jsonObjectOf(*this); }
 
 std::optional<CubicBezierEasing> namedCurve(ZoomEasing easing)
 {

@@ -9,6 +9,7 @@
 namespace velotrine {
 
 class JsonReader;
+class JsonWriter;
 
 // The control points of a cubic-bezier timing curve from (0, 0) to (1, 1): x is the share
 // of the motion's time elapsed, y the share of the change reached. Values are stored as
@@ -25,6 +26,7 @@ struct CubicBezierEasing {
 
     static CubicBezierEasing fromJson(const JsonReader& reader); // all four keys required
     QJsonObject toJson() const;
+    void writeJson(JsonWriter& writer) const;
     bool operator==(const CubicBezierEasing&) const = default;
 };
 

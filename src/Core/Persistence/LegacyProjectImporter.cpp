@@ -246,6 +246,13 @@ bool LegacyProjectImporter::isLegacyRoot(const QJsonObject& root)
         || root.contains(QLatin1String("assets"));
 }
 
+bool LegacyProjectImporter::isLegacyRoot(const JsonReader& root)
+{
+    if (root.contains("metadata"))
+        return false;
+    return root.contains("name") || root.contains("output") || root.contains("assets");
+}
+
 VelotrineProject LegacyProjectImporter::importProject(
     const QByteArray& data, const QString& packagePath, const PackageMediaServices& media)
 {

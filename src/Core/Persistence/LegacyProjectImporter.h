@@ -9,6 +9,7 @@
 
 namespace velotrine {
 
+class JsonReader;
 class MediaProbe;
 
 // Converts the project.json of an older package (a root without "metadata" that has
@@ -24,6 +25,7 @@ namespace LegacyProjectImporter {
 // "name", "output", "assets". Such a root must not be decoded as a current document, whose
 // reader would take it for an empty "Untitled" project.
 bool isLegacyRoot(const QJsonObject& root);
+bool isLegacyRoot(const JsonReader& root);
 
 // Throws VelotrineError::projectCorrupt "Project file is not valid JSON." when the bytes are
 // not JSON or the root is not an object, and "Unrecognized project format." when it is not

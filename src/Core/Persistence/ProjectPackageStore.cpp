@@ -4,6 +4,7 @@
 #include "Core/Persistence/ProjectMigrator.h"
 #include "Core/Utilities/JsonReader.h"
 #include "Core/Utilities/MainThread.h"
+#include "Core/Utilities/ParsedJson.h"
 #include "Core/Utilities/SystemError.h"
 #include "Core/Utilities/VelotrineError.h"
 
@@ -11,8 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QPromise>
 #include <QSaveFile>
 #include <QThread>
@@ -23,6 +22,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 
 namespace velotrine {
@@ -63,8 +63,32 @@ void makeFolderWithParents(const QString& path)
         throw fileSystemError(errno ? errno : EIO, QStringLiteral("create the folder"), path);
 }
 
-QByteArray readWholeFile(const QString& path)
+SystemError unreadableProjectFile(const QString& path, const QString& reason)
 {
+    return SystemError(QString::fromLatin1(SystemError::generalDomain), 0,
+        QStringLiteral("Could not read “%1”: %2.").arg(QDir::toNativeSeparators(path), reason));
+}
+
+// project.json as a regular file of the package of at most the stated size: a FIFO, a device
+// or a link out of the package is refused before anything is read, so no such file can
+// block the worker or fill the memory.
+QByteArray readProjectFile(const QString& packagePath)
+{
+    const QString path = QDir(packagePath).filePath(QLatin1String(ProjectPackageStore::projectFileName));
+    QByteArray target = QFile::encodeName(path);
+    struct stat linkInfo { };
+    if (::lstat(target.constData(), &linkInfo) != 0)
+        throw fileSystemError(errno, QStringLiteral("read"), path);
+    if (S_ISLNK(linkInfo.st_mode)) {
+        const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(target.constData(), nullptr), &std::free);
+        if (!resolved)
+            throw fileSystemError(errno, QStringLiteral("read"), path);
+        const QString package = QFileInfo(packagePath).canonicalFilePath();
+        const QString resolvedPath = QFile::decodeName(resolved.get());
+        if (package.isEmpty() || !resolvedPath.startsWith(package + u'/'))
+            throw unreadableProjectFile(path, QStringLiteral("it links to a file outside the project package"));
+        target = resolved.get();
+    }
     struct Descriptor {
         int fd;
         ~Descriptor()
@@ -72,7 +96,7 @@ QByteArray readWholeFile(const QString& path)
             if (fd >= 0)
                 ::close(fd);
         }
-    } file { ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC) };
+    } file { ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY) };
     if (file.fd < 0)
         throw fileSystemError(errno, QStringLiteral("read"), path);
     struct stat info { };
@@ -80,11 +104,34 @@ QByteArray readWholeFile(const QString& path)
         throw fileSystemError(errno, QStringLiteral("read"), path);
     if (S_ISDIR(info.st_mode))
         throw fileSystemError(EISDIR, QStringLiteral("read"), path);
-    QByteArray data;
-    data.reserve(qsizetype(info.st_size) + 1);
-    char buffer[1 << 16];
+    if (!S_ISREG(info.st_mode))
+        throw unreadableProjectFile(path, QStringLiteral("it is not a regular file"));
+    const auto tooLarge = [&] {
+        return unreadableProjectFile(
+            path, QStringLiteral("it is larger than %1 MiB").arg(ProjectPackageStore::maxProjectFileBytes >> 20));
+    };
+    if (info.st_size > ProjectPackageStore::maxProjectFileBytes)
+        throw tooLarge();
+    QByteArray data = ParsedJson::paddedForParsing(qsizetype(info.st_size));
+    qsizetype filled = 0;
     for (;;) {
-        const ssize_t count = ::read(file.fd, buffer, sizeof buffer);
+        if (filled == data.size()) {
+            // The file grew while being read: go on up to the bound.
+            if (data.size() >= ProjectPackageStore::maxProjectFileBytes) {
+                char probe = 0;
+                const ssize_t extra = ::read(file.fd, &probe, 1);
+                if (extra > 0)
+                    throw tooLarge();
+                if (extra == 0)
+                    break;
+                if (errno == EINTR)
+                    continue;
+                throw fileSystemError(errno, QStringLiteral("read"), path);
+            }
+            data.resize(std::min<qsizetype>(
+                ProjectPackageStore::maxProjectFileBytes, std::max<qsizetype>(data.size() * 2, 1 << 16)));
+        }
+        const ssize_t count = ::read(file.fd, data.data() + filled, std::size_t(data.size() - filled));
         if (count == 0)
             break;
         if (count < 0) {
@@ -92,8 +139,9 @@ QByteArray readWholeFile(const QString& path)
                 continue;
             throw fileSystemError(errno, QStringLiteral("read"), path);
         }
-        data.append(buffer, count);
+        filled += count;
     }
+    data.resize(filled);
     return data;
 }
 
@@ -339,17 +387,22 @@ void ProjectPackageStore::writeProjectAtomically(const VelotrineProject& project
 
 VelotrineProject ProjectPackageStore::loadPackage(const QString& packagePath, const PackageMediaServices& media)
 {
-    const QByteArray data = readWholeFile(QDir(packagePath).filePath(QLatin1String(projectFileName)));
+    const QByteArray data = readProjectFile(packagePath);
     try {
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
-        if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        std::shared_ptr<const ParsedJson> document;
+        try {
+            document = ParsedJson::parse(data);
+        } catch (const JsonError&) {
+            // The importer names the failure.
             return LegacyProjectImporter::importProject(data, packagePath, media);
-        const QJsonObject root = document.object();
+        }
+        if (!document->rootIsObject())
+            return LegacyProjectImporter::importProject(data, packagePath, media);
+        const JsonReader root = JsonReader::rootOf(document);
         if (!LegacyProjectImporter::isLegacyRoot(root)) {
             std::optional<VelotrineProject> project;
             try {
-                project = VelotrineProject::fromJson(JsonReader(root));
+                project = VelotrineProject::fromJson(root);
             } catch (const JsonError&) {
                 // Not a current document: the importer decides what it is.
             }
@@ -360,7 +413,7 @@ VelotrineProject ProjectPackageStore::loadPackage(const QString& packagePath, co
                 return std::move(*project);
             }
         }
-        return LegacyProjectImporter::importProject(root, packagePath, media);
+        return LegacyProjectImporter::importProject(document->rootTree().toObject(), packagePath, media);
     } catch (const VelotrineError&) {
         throw;
     } catch (const std::exception& error) {

@@ -32,6 +32,9 @@ class ProjectPackageStore {
 public:
     static constexpr const char* packageExtension = "zephyrcut";
     static constexpr const char* projectFileName = "project.json";
+    // Loading reads project.json only as a regular file of the package (a link may point
+    // at another file inside it) of at most this many bytes.
+    static constexpr qint64 maxProjectFileBytes = qint64(1) << 30;
     // The folders of a new package, made in this order.
     static const QStringList& packageFolders();
 

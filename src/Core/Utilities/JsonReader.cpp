@@ -1,33 +1,24 @@
 #include "Core/Utilities/JsonReader.h"
 
-#include <QJsonParseError>
+#include "Core/Utilities/ParsedJsonData.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace velotrine {
 
 namespace {
 
-QJsonValue lookup(const QJsonObject& object, QAnyStringView key)
-{
-    return key.visit([&](auto text) -> QJsonValue {
-        using View = decltype(text);
-        if constexpr (std::is_same_v<View, QStringView>)
-            return object.value(text);
-        else if constexpr (std::is_same_v<View, QLatin1StringView>)
-            return object.value(text);
-        else {
-            // Keys in code are ASCII literals: read them as Latin-1 without building a QString.
-            const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-            if (std::all_of(bytes, bytes + text.size(), [](unsigned char c) { return c < 0x80; }))
-                return object.value(QLatin1StringView(text.data(), text.size()));
-            return object.value(QString::fromUtf8(text.data(), text.size()));
-        }
-    });
-}
+using ParsedJsonValues::text;
+using ParsedJsonValues::toTree;
+using ParsedJsonValues::typeName;
+using simdjson::dom::element;
+using simdjson::dom::element_type;
 
-QString typeName(const QJsonValue& value)
+static_assert(sizeof(element) == 16 && std::is_trivially_copyable_v<element>);
+
+QString treeTypeName(const QJsonValue& value)
 {
     switch (value.type()) {
     case QJsonValue::Null:
@@ -50,6 +41,84 @@ QString typeName(const QJsonValue& value)
 
 QString numberText(double value) { return QString::number(value, 'g', 17); }
 
+bool isNumber(element_type type)
+{
+    return type == element_type::INT64 || type == element_type::UINT64 || type == element_type::DOUBLE;
+}
+
+double numberValue(const element& value)
+{
+    switch (value.type()) {
+    case element_type::INT64:
+        return double(value.get_int64().value_unsafe());
+    case element_type::UINT64:
+        return double(value.get_uint64().value_unsafe());
+    default:
+        return value.get_double().value_unsafe();
+    }
+}
+
+// The 36-character form in any letter case, as uuidFromString reads it.
+std::optional<QUuid> uuidFromText(std::string_view text)
+{
+    if (text.size() != 36)
+        return std::nullopt;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != '-')
+                return std::nullopt;
+        } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) {
+            return std::nullopt;
+        }
+    }
+    return QUuid::fromString(QLatin1StringView(text.data(), qsizetype(text.size())));
+}
+
+// A key in code as UTF-8: literals are used as they are.
+struct Utf8Key {
+    std::string_view view;
+    QByteArray storage;
+
+    explicit Utf8Key(QAnyStringView key)
+    {
+        key.visit([&](auto text) {
+            using View = decltype(text);
+            if constexpr (std::is_same_v<View, QStringView>) {
+                storage = text.toUtf8();
+                view = std::string_view(storage.constData(), std::size_t(storage.size()));
+            } else if constexpr (std::is_same_v<View, QLatin1StringView>) {
+                const std::string_view bytes(text.data(), std::size_t(text.size()));
+                if (std::all_of(
+                        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+                    view = bytes;
+                } else {
+                    storage = QString(text).toUtf8();
+                    view = std::string_view(storage.constData(), std::size_t(storage.size()));
+                }
+            } else {
+                view = std::string_view(text.data(), std::size_t(text.size()));
+            }
+        });
+    }
+};
+
+} // namespace
+
+// The opaque handles hold the parser's elements.
+namespace {
+template <typename Handle> element toElement(const Handle& handle)
+{
+    element value;
+    std::memcpy(static_cast<void*>(&value), handle.bytes, sizeof value);
+    return value;
+}
+template <typename Handle> Handle toHandle(const element& value)
+{
+    Handle handle;
+    std::memcpy(handle.bytes, static_cast<const void*>(&value), sizeof value);
+    return handle;
+}
 } // namespace
 
 JsonError::JsonError(Kind kind, QString codingPath, QString description)
@@ -62,72 +131,156 @@ JsonError::JsonError(Kind kind, QString codingPath, QString description)
 }
 
 JsonReader::JsonReader(const QJsonObject& object)
-    : m_object(object)
 {
+    m_document = ParsedJson::parse(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    m_self = toHandle<Handle>(m_document->data().root);
+    index(m_self);
 }
 
-JsonReader::JsonReader(const QJsonObject& object, const JsonReader* parent, QString key, qsizetype index)
-    : m_object(object)
+JsonReader::JsonReader(const Handle& object, const JsonReader* parent, QAnyStringView key, qsizetype index)
+    : m_self(object)
     , m_parent(parent)
-    , m_key(std::move(key))
     , m_index(index)
 {
+    setKey(key);
+    this->index(object);
 }
 
-JsonReader JsonReader::element(const QJsonValue& value, const JsonReader* parent, const QString& key, qsizetype index)
+void JsonReader::setKey(QAnyStringView key)
 {
-    if (!value.isObject()) {
-        const JsonReader probe(QJsonObject(), parent, key, index);
-        throw JsonError(value.isNull() ? JsonError::Kind::valueNotFound : JsonError::Kind::typeMismatch,
-            probe.codingPath(), QStringLiteral("Expected an object but found %1 instead.").arg(typeName(value)));
+    const bool utf16 = key.visit([](auto text) { return std::is_same_v<decltype(text), QStringView>; });
+    if (utf16) {
+        m_ownedKey = key.toString();
+        m_key = QAnyStringView();
+    } else {
+        m_key = key;
+        m_ownedKey = QString();
     }
-    return JsonReader(value.toObject(), parent, key, index);
+}
+
+QString JsonReader::keyText() const { return m_ownedKey.isNull() ? m_key.toString() : m_ownedKey; }
+
+void JsonReader::index(const Handle& object)
+{
+    m_slotCount = 0;
+    m_overflow = false;
+    for (const auto field : ParsedJsonValues::objectOf(toElement(object))) {
+        if (m_slotCount == kSlots) {
+            m_overflow = true;
+            return;
+        }
+        Slot& slot = m_slots[m_slotCount++];
+        slot.key = field.key.data();
+        slot.length = std::uint32_t(field.key.size());
+        slot.value = toHandle<Handle>(field.value);
+    }
+}
+
+JsonReader JsonReader::rootOf(std::shared_ptr<const ParsedJson> document)
+{
+    const element root = document->data().root;
+    if (root.type() != element_type::OBJECT)
+        throw JsonError(JsonError::Kind::typeMismatch, QString(),
+            QStringLiteral("Expected an object but found %1 instead.").arg(typeName(root)));
+    JsonReader reader;
+    reader.m_document = std::move(document);
+    reader.m_self = toHandle<Handle>(root);
+    reader.index(reader.m_self);
+    return reader;
 }
 
 JsonReader JsonReader::fromValue(const QJsonValue& value, const JsonReader* parent, QAnyStringView key)
 {
-    return element(value, parent, key.toString(), -1);
+    if (!value.isObject()) {
+        JsonReader probe;
+        probe.m_parent = parent;
+        probe.setKey(key);
+        throw JsonError(value.isNull() ? JsonError::Kind::valueNotFound : JsonError::Kind::typeMismatch,
+            probe.codingPath(), QStringLiteral("Expected an object but found %1 instead.").arg(treeTypeName(value)));
+    }
+    JsonReader reader(value.toObject());
+    reader.m_parent = parent;
+    reader.setKey(key);
+    return reader;
 }
 
 JsonReader jsonRootReader(const QJsonValue& root)
 {
     if (!root.isObject())
         throw JsonError(JsonError::Kind::typeMismatch, QString(),
-            QStringLiteral("Expected an object but found %1 instead.").arg(typeName(root)));
+            QStringLiteral("Expected an object but found %1 instead.").arg(treeTypeName(root)));
     return JsonReader(root.toObject());
 }
 
 QJsonDocument parseJsonDocument(const QByteArray& data)
 {
-    QJsonParseError parseError;
-    QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        throw JsonError(JsonError::Kind::dataCorrupted, QString(),
-            QStringLiteral("The given data was not valid JSON (%1 at offset %2).")
-                .arg(parseError.errorString())
-                .arg(parseError.offset));
-    return document;
+    const QJsonValue root = ParsedJson::parse(data)->rootTree();
+    return root.isObject() ? QJsonDocument(root.toObject()) : QJsonDocument(root.toArray());
 }
 
-bool JsonReader::contains(QAnyStringView key) const { return !lookup(m_object, key).isUndefined(); }
+QJsonObject JsonReader::object() const { return toTree(toElement(m_self)).toObject(); }
+
+bool JsonReader::lookup(QAnyStringView key, Slot& found) const
+{
+    const Utf8Key wanted(key);
+    bool any = false;
+    // The last of equal keys wins, as in a tree made from the same text.
+    for (int i = 0; i < m_slotCount; ++i) {
+        const Slot& slot = m_slots[i];
+        if (slot.length == wanted.view.size() && std::memcmp(slot.key, wanted.view.data(), slot.length) == 0) {
+            found = slot;
+            any = true;
+        }
+    }
+    if (m_overflow) {
+        int position = 0;
+        for (const auto field : ParsedJsonValues::objectOf(toElement(m_self))) {
+            if (position++ < kSlots)
+                continue;
+            if (field.key == wanted.view) {
+                found = Slot { field.key.data(), std::uint32_t(field.key.size()), toHandle<Handle>(field.value) };
+                any = true;
+            }
+        }
+    }
+    return any;
+}
+
+bool JsonReader::present(QAnyStringView key, Slot& found) const
+{
+    return lookup(key, found) && toElement(found.value).type() != element_type::NULL_VALUE;
+}
+
+bool JsonReader::contains(QAnyStringView key) const
+{
+    Slot slot;
+    return lookup(key, slot);
+}
 
 bool JsonReader::has(QAnyStringView key) const
 {
-    const QJsonValue value = lookup(m_object, key);
-    return !value.isUndefined() && !value.isNull();
+    Slot slot;
+    return present(key, slot);
 }
 
-QJsonValue JsonReader::raw(QAnyStringView key) const { return lookup(m_object, key); }
+QJsonValue JsonReader::raw(QAnyStringView key) const
+{
+    Slot slot;
+    if (!lookup(key, slot))
+        return QJsonValue(QJsonValue::Undefined);
+    return toTree(toElement(slot.value));
+}
 
 QString JsonReader::codingPath() const
 {
     QString path;
     if (m_parent)
         path = m_parent->codingPath();
-    if (!m_key.isEmpty()) {
+    const QString key = keyText();
+    if (!key.isEmpty()) {
         if (!path.isEmpty())
             path += u'.';
-        path += m_key;
+        path += key;
     }
     if (m_index >= 0)
         path += QStringLiteral("[%1]").arg(m_index);
@@ -147,24 +300,24 @@ void JsonReader::fail(JsonError::Kind kind, QAnyStringView key, const QString& d
     throw JsonError(kind, codingPath(key), description);
 }
 
-QJsonValue JsonReader::requireValue(QAnyStringView key) const
+JsonReader::Slot JsonReader::requireSlot(QAnyStringView key) const
 {
-    const QJsonValue value = lookup(m_object, key);
-    if (value.isUndefined())
+    Slot slot;
+    if (!lookup(key, slot))
         fail(JsonError::Kind::keyNotFound, key,
             QStringLiteral("No value associated with key \"%1\".").arg(key.toString()));
-    if (value.isNull())
+    if (toElement(slot.value).type() == element_type::NULL_VALUE)
         fail(JsonError::Kind::valueNotFound, key, QStringLiteral("Expected a value but found null instead."));
-    return value;
+    return slot;
 }
 
 bool JsonReader::requireBool(QAnyStringView key) const
 {
-    const QJsonValue value = requireValue(key);
-    if (!value.isBool())
+    const element value = toElement(requireSlot(key).value);
+    if (value.type() != element_type::BOOL)
         fail(JsonError::Kind::typeMismatch, key,
             QStringLiteral("Expected a bool but found %1 instead.").arg(typeName(value)));
-    return value.toBool();
+    return value.get_bool().value_unsafe();
 }
 
 std::optional<bool> JsonReader::optionalBool(QAnyStringView key) const
@@ -176,32 +329,40 @@ std::optional<bool> JsonReader::optionalBool(QAnyStringView key) const
 
 double JsonReader::requireDouble(QAnyStringView key) const
 {
-    const QJsonValue value = requireValue(key);
-    if (!value.isDouble())
+    const element value = toElement(requireSlot(key).value);
+    if (!isNumber(value.type()))
         fail(JsonError::Kind::typeMismatch, key,
             QStringLiteral("Expected a number but found %1 instead.").arg(typeName(value)));
-    return value.toDouble();
+    return numberValue(value);
 }
 
 std::optional<double> JsonReader::optionalDouble(QAnyStringView key) const
 {
-    if (!has(key))
+    Slot slot;
+    if (!present(key, slot))
         return std::nullopt;
-    return requireDouble(key);
+    const element value = toElement(slot.value);
+    if (!isNumber(value.type()))
+        fail(JsonError::Kind::typeMismatch, key,
+            QStringLiteral("Expected a number but found %1 instead.").arg(typeName(value)));
+    return numberValue(value);
 }
 
-std::int64_t JsonReader::toInt64(const QJsonValue& value, QAnyStringView key, bool refuseNegative) const
+std::int64_t JsonReader::toInt64(const Slot& slot, QAnyStringView key, bool refuseNegative) const
 {
-    if (!value.isDouble())
-        fail(JsonError::Kind::typeMismatch, key,
-            QStringLiteral("Expected an integer but found %1 instead.").arg(typeName(value)));
-    // Integers parsed from integer text are held exactly; anything else arrives as a double.
-    const QVariant variant = value.toVariant();
+    const element value = toElement(slot.value);
     std::int64_t result = 0;
-    if (variant.typeId() == QMetaType::LongLong) {
-        result = variant.toLongLong();
-    } else {
-        const double number = value.toDouble();
+    switch (value.type()) {
+    case element_type::INT64:
+        // Integer text is held exactly.
+        result = value.get_int64().value_unsafe();
+        break;
+    case element_type::UINT64:
+        // Only integer text past the signed range arrives here.
+        result = std::numeric_limits<std::int64_t>::max();
+        break;
+    case element_type::DOUBLE: {
+        const double number = value.get_double().value_unsafe();
         if (!std::isfinite(number) || number != std::trunc(number))
             failCorrupted(
                 key, QStringLiteral("Parsed JSON number <%1> does not fit in an integer.").arg(numberText(number)));
@@ -211,32 +372,45 @@ std::int64_t JsonReader::toInt64(const QJsonValue& value, QAnyStringView key, bo
             result = std::numeric_limits<std::int64_t>::min();
         else
             result = std::int64_t(number);
+        break;
+    }
+    default:
+        fail(JsonError::Kind::typeMismatch, key,
+            QStringLiteral("Expected an integer but found %1 instead.").arg(typeName(value)));
     }
     if (refuseNegative && result < 0)
         failCorrupted(key, QStringLiteral("Parsed JSON number <%1> does not fit in an unsigned integer.").arg(result));
     return result;
 }
 
-QString JsonReader::requireString(QAnyStringView key) const
+std::string_view JsonReader::utf8String(const Slot& slot, QAnyStringView key) const
 {
-    const QJsonValue value = requireValue(key);
-    if (!value.isString())
+    const element value = toElement(slot.value);
+    if (value.type() != element_type::STRING)
         fail(JsonError::Kind::typeMismatch, key,
             QStringLiteral("Expected a string but found %1 instead.").arg(typeName(value)));
-    return value.toString();
+    return ParsedJsonValues::stringOf(value);
 }
+
+void JsonReader::failEnum(std::string_view typeName, std::string_view value, QAnyStringView key) const
+{
+    failCorrupted(
+        key, QStringLiteral("Cannot initialize %1 from invalid String value %2").arg(text(typeName), text(value)));
+}
+
+QString JsonReader::requireString(QAnyStringView key) const { return text(utf8String(requireSlot(key), key)); }
 
 std::optional<QString> JsonReader::optionalString(QAnyStringView key) const
 {
-    if (!has(key))
+    Slot slot;
+    if (!present(key, slot))
         return std::nullopt;
-    return requireString(key);
+    return text(utf8String(slot, key));
 }
 
 QUuid JsonReader::requireUuid(QAnyStringView key) const
 {
-    const QString text = requireString(key);
-    const auto id = uuidFromString(text);
+    const auto id = uuidFromText(utf8String(requireSlot(key), key));
     if (!id)
         failCorrupted(key, QStringLiteral("Attempted to decode UUID from invalid UUID string."));
     return *id;
@@ -251,11 +425,12 @@ std::optional<QUuid> JsonReader::optionalUuid(QAnyStringView key) const
 
 JsonReader JsonReader::requireObject(QAnyStringView key) const
 {
-    const QJsonValue value = requireValue(key);
-    if (!value.isObject())
+    const Slot slot = requireSlot(key);
+    const element value = toElement(slot.value);
+    if (value.type() != element_type::OBJECT)
         fail(JsonError::Kind::typeMismatch, key,
             QStringLiteral("Expected an object but found %1 instead.").arg(typeName(value)));
-    return JsonReader(value.toObject(), this, key.toString(), -1);
+    return JsonReader(slot.value, this, key, -1);
 }
 
 std::optional<JsonReader> JsonReader::optionalObject(QAnyStringView key) const
@@ -267,11 +442,11 @@ std::optional<JsonReader> JsonReader::optionalObject(QAnyStringView key) const
 
 QJsonArray JsonReader::requireArray(QAnyStringView key) const
 {
-    const QJsonValue value = requireValue(key);
-    if (!value.isArray())
+    const element value = toElement(requireSlot(key).value);
+    if (value.type() != element_type::ARRAY)
         fail(JsonError::Kind::typeMismatch, key,
             QStringLiteral("Expected an array but found %1 instead.").arg(typeName(value)));
-    return value.toArray();
+    return toTree(value).toArray();
 }
 
 std::optional<QJsonArray> JsonReader::optionalArray(QAnyStringView key) const
@@ -281,36 +456,66 @@ std::optional<QJsonArray> JsonReader::optionalArray(QAnyStringView key) const
     return requireArray(key);
 }
 
+qsizetype JsonReader::arraySize(const Slot& slot, QAnyStringView key) const
+{
+    const element value = toElement(slot.value);
+    if (value.type() != element_type::ARRAY)
+        fail(JsonError::Kind::typeMismatch, key,
+            QStringLiteral("Expected an array but found %1 instead.").arg(typeName(value)));
+    return qsizetype(ParsedJsonValues::arrayOf(value).size());
+}
+
+void JsonReader::visitObjects(const Slot& slot, QAnyStringView key, void* context, Visit visit) const
+{
+    (void)arraySize(slot, key);
+    qsizetype i = 0;
+    for (const element child : ParsedJsonValues::arrayOf(toElement(slot.value))) {
+        if (child.type() != element_type::OBJECT) {
+            JsonReader probe;
+            probe.m_parent = this;
+            probe.setKey(key);
+            probe.m_index = i;
+            throw JsonError(child.type() == element_type::NULL_VALUE ? JsonError::Kind::valueNotFound
+                                                                     : JsonError::Kind::typeMismatch,
+                probe.codingPath(), QStringLiteral("Expected an object but found %1 instead.").arg(typeName(child)));
+        }
+        visit(context, JsonReader(toHandle<Handle>(child), this, key, i));
+        ++i;
+    }
+}
+
 std::optional<QList<double>> JsonReader::optionalDoubleList(QAnyStringView key) const
 {
-    const auto array = optionalArray(key);
-    if (!array)
+    Slot slot;
+    if (!present(key, slot))
         return std::nullopt;
     QList<double> result;
-    result.reserve(array->size());
-    for (qsizetype i = 0; i < array->size(); ++i) {
-        const QJsonValue value = array->at(i);
-        if (!value.isDouble())
+    result.reserve(arraySize(slot, key));
+    qsizetype i = 0;
+    for (const element value : ParsedJsonValues::arrayOf(toElement(slot.value))) {
+        if (!isNumber(value.type()))
             fail(JsonError::Kind::typeMismatch, QStringLiteral("%1[%2]").arg(key.toString()).arg(i),
                 QStringLiteral("Expected a number but found %1 instead.").arg(typeName(value)));
-        result.append(value.toDouble());
+        result.append(numberValue(value));
+        ++i;
     }
     return result;
 }
 
 std::optional<QStringList> JsonReader::optionalStringList(QAnyStringView key) const
 {
-    const auto array = optionalArray(key);
-    if (!array)
+    Slot slot;
+    if (!present(key, slot))
         return std::nullopt;
     QStringList result;
-    result.reserve(array->size());
-    for (qsizetype i = 0; i < array->size(); ++i) {
-        const QJsonValue value = array->at(i);
-        if (!value.isString())
+    result.reserve(arraySize(slot, key));
+    qsizetype i = 0;
+    for (const element value : ParsedJsonValues::arrayOf(toElement(slot.value))) {
+        if (value.type() != element_type::STRING)
             fail(JsonError::Kind::typeMismatch, QStringLiteral("%1[%2]").arg(key.toString()).arg(i),
                 QStringLiteral("Expected a string but found %1 instead.").arg(typeName(value)));
-        result.append(value.toString());
+        result.append(text(ParsedJsonValues::stringOf(value)));
+        ++i;
     }
     return result;
 }

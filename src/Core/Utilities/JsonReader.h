@@ -18,8 +18,10 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace velotrine {
@@ -46,6 +48,7 @@ private:
 };
 
 class JsonReader;
+class ParsedJson;
 
 // A record type T reads itself with `static T fromJson(const JsonReader&)`.
 template <typename T>
@@ -62,21 +65,29 @@ concept JsonReadable = requires(const JsonReader& reader)
 //   ...Or(key, def)  missing or null gives the default.
 // A value of the wrong JSON type always fails, whatever the form. Integers must be
 // integral numbers (1920.0 reads as 1920, 2.5 fails) and saturate to the target type;
-// unsigned targets refuse negative numbers. A Bool is never read from a number.
-// The reader keeps a link to its parent only to build the coding path on failure:
-// it must not outlive the reader it was made from.
+// unsigned targets refuse negative numbers. A Bool is never read from a number. A key
+// given twice reads as its last value.
+// Values are read straight from the parsed text. The reader keeps a link to its parent
+// only to build the coding path on failure: it must not outlive the reader it was made
+// from (a root reader keeps its parsed text alive).
 class JsonReader {
 public:
+    // Reads a tree (parsed again from its text: the tree form is for tests and callers
+    // that build objects in code).
     explicit JsonReader(const QJsonObject& object);
+
+    // The root object of a parsed text; a root that is not an object fails with typeMismatch.
+    static JsonReader rootOf(std::shared_ptr<const ParsedJson> document);
 
     // Reads a JSON value that must be an object (array elements, nested records).
     static JsonReader fromValue(const QJsonValue& value, const JsonReader* parent, QAnyStringView key);
 
-    const QJsonObject& object() const { return m_object; }
+    // This object as a Qt tree.
+    QJsonObject object() const;
 
     bool contains(QAnyStringView key) const; // present, possibly null
     bool has(QAnyStringView key) const; // present and not null
-    QJsonValue raw(QAnyStringView key) const;
+    QJsonValue raw(QAnyStringView key) const; // as a Qt tree; undefined when missing
 
     bool requireBool(QAnyStringView key) const;
     std::optional<bool> optionalBool(QAnyStringView key) const;
@@ -86,13 +97,16 @@ public:
     std::optional<double> optionalDouble(QAnyStringView key) const;
     double doubleOr(QAnyStringView key, double fallback) const { return optionalDouble(key).value_or(fallback); }
 
-    template <std::integral T> T requireInt(QAnyStringView key) const { return narrow<T>(requireValue(key), key); }
+    template <std::integral T> T requireInt(QAnyStringView key) const
+    {
+        return narrow<T>(toInt64(requireSlot(key), key, std::is_unsigned_v<T>));
+    }
     template <std::integral T> std::optional<T> optionalInt(QAnyStringView key) const
     {
-        const QJsonValue value = raw(key);
-        if (value.isUndefined() || value.isNull())
+        Slot slot;
+        if (!present(key, slot))
             return std::nullopt;
-        return narrow<T>(value, key);
+        return narrow<T>(toInt64(slot, key, std::is_unsigned_v<T>));
     }
     template <std::integral T> T intOr(QAnyStringView key, T fallback) const
     {
@@ -109,13 +123,16 @@ public:
     QUuid requireUuid(QAnyStringView key) const;
     std::optional<QUuid> optionalUuid(QAnyStringView key) const;
 
-    template <typename E> E requireEnum(QAnyStringView key) const { return enumValue<E>(requireString(key), key); }
+    template <typename E> E requireEnum(QAnyStringView key) const
+    {
+        return enumValue<E>(utf8String(requireSlot(key), key), key);
+    }
     template <typename E> std::optional<E> optionalEnum(QAnyStringView key) const
     {
-        const auto text = optionalString(key);
-        if (!text)
+        Slot slot;
+        if (!present(key, slot))
             return std::nullopt;
-        return enumValue<E>(*text, key);
+        return enumValue<E>(utf8String(slot, key), key);
     }
     template <typename E> E enumOr(QAnyStringView key, E fallback) const
     {
@@ -124,7 +141,7 @@ public:
 
     JsonReader requireObject(QAnyStringView key) const;
     std::optional<JsonReader> optionalObject(QAnyStringView key) const;
-    QJsonArray requireArray(QAnyStringView key) const;
+    QJsonArray requireArray(QAnyStringView key) const; // as a Qt tree
     std::optional<QJsonArray> optionalArray(QAnyStringView key) const;
 
     template <JsonReadable T> T require(QAnyStringView key) const { return T::fromJson(requireObject(key)); }
@@ -144,19 +161,19 @@ public:
     // Lists of records: each element must be an object.
     template <JsonReadable T> QList<T> requireList(QAnyStringView key) const
     {
-        return listFrom<T>(requireArray(key), key);
+        return listFrom<T>(requireSlot(key), key);
     }
     template <JsonReadable T> std::optional<QList<T>> optionalList(QAnyStringView key) const
     {
-        const auto array = optionalArray(key);
-        if (!array)
+        Slot slot;
+        if (!present(key, slot))
             return std::nullopt;
-        return listFrom<T>(*array, key);
+        return listFrom<T>(slot, key);
     }
     template <JsonReadable T> QList<T> listOr(QAnyStringView key, const QList<T>& fallback = {}) const
     {
-        const auto array = optionalArray(key);
-        return array ? listFrom<T>(*array, key) : fallback;
+        Slot slot;
+        return present(key, slot) ? listFrom<T>(slot, key) : fallback;
     }
 
     std::optional<QList<double>> optionalDoubleList(QAnyStringView key) const;
@@ -175,15 +192,38 @@ public:
     }
 
 private:
-    JsonReader(const QJsonObject& object, const JsonReader* parent, QString key, qsizetype index);
-    static JsonReader element(const QJsonValue& value, const JsonReader* parent, const QString& key, qsizetype index);
+    // A parsed value, kept opaque here so the parser's header stays out of every record.
+    struct Handle {
+        alignas(8) unsigned char bytes[16];
+    };
+    struct Slot {
+        const char* key;
+        std::uint32_t length;
+        Handle value;
+    };
+    // Members past this many are looked up in the parsed object itself.
+    static constexpr int kSlots = 48;
 
-    QJsonValue requireValue(QAnyStringView key) const;
-    std::int64_t toInt64(const QJsonValue& value, QAnyStringView key, bool refuseNegative) const;
+    JsonReader() = default;
+    JsonReader(const Handle& object, const JsonReader* parent, QAnyStringView key, qsizetype index);
+    void index(const Handle& object);
 
-    template <std::integral T> T narrow(const QJsonValue& value, QAnyStringView key) const
+    void setKey(QAnyStringView key);
+    QString keyText() const;
+    bool lookup(QAnyStringView key, Slot& found) const; // false when missing
+    bool present(QAnyStringView key, Slot& found) const; // false when missing or null
+    Slot requireSlot(QAnyStringView key) const;
+    std::int64_t toInt64(const Slot& slot, QAnyStringView key, bool refuseNegative) const;
+    std::string_view utf8String(const Slot& slot, QAnyStringView key) const;
+    [[noreturn]] void failEnum(std::string_view typeName, std::string_view text, QAnyStringView key) const;
+
+    // Calls `visit` with a reader for each element of an array of objects.
+    using Visit = void (*)(void* context, const JsonReader& element);
+    void visitObjects(const Slot& slot, QAnyStringView key, void* context, Visit visit) const;
+    qsizetype arraySize(const Slot& slot, QAnyStringView key) const;
+
+    template <std::integral T> static T narrow(std::int64_t wide)
     {
-        const std::int64_t wide = toInt64(value, key, std::is_unsigned_v<T>);
         if constexpr (std::is_same_v<T, bool>) {
             static_assert(!std::is_same_v<T, bool>, "use requireBool");
         } else if constexpr (std::is_unsigned_v<T>) {
@@ -200,28 +240,33 @@ private:
         }
     }
 
-    template <typename E> E enumValue(const QString& text, QAnyStringView key) const
+    template <typename E> E enumValue(std::string_view text, QAnyStringView key) const
     {
-        if (const auto value = enumFromName<E>(text))
-            return *value;
-        failCorrupted(key,
-            QStringLiteral("Cannot initialize %1 from invalid String value %2")
-                .arg(QString::fromUtf8(EnumNames<E>::typeName.data(), qsizetype(EnumNames<E>::typeName.size())), text));
+        for (const auto& entry : enumCases<E>()) {
+            if (entry.name == text)
+                return entry.value;
+        }
+        failEnum(EnumNames<E>::typeName, text, key);
     }
 
-    template <JsonReadable T> QList<T> listFrom(const QJsonArray& array, QAnyStringView key) const
+    template <JsonReadable T> QList<T> listFrom(const Slot& slot, QAnyStringView key) const
     {
         QList<T> result;
-        result.reserve(array.size());
-        const QString base = key.toString();
-        for (qsizetype i = 0; i < array.size(); ++i)
-            result.append(T::fromJson(element(array.at(i), this, base, i)));
+        result.reserve(arraySize(slot, key));
+        visitObjects(slot, key, &result, [](void* context, const JsonReader& element) {
+            static_cast<QList<T>*>(context)->append(T::fromJson(element));
+        });
         return result;
     }
 
-    QJsonObject m_object;
+    std::shared_ptr<const ParsedJson> m_document; // roots only
+    Handle m_self {};
+    Slot m_slots[kSlots];
+    int m_slotCount = 0;
+    bool m_overflow = false;
     const JsonReader* m_parent = nullptr;
-    QString m_key;
+    QAnyStringView m_key; // a key in code (a literal); others are held in m_ownedKey
+    QString m_ownedKey;
     qsizetype m_index = -1;
 };
 
@@ -230,8 +275,8 @@ private:
 // EnumNames specialisation, for the failure text.
 JsonReader jsonRootReader(const QJsonValue& root);
 
-// Parses JSON text (an object or array at the top); anything else throws JsonError
-// (dataCorrupted) with the parser's reason and offset.
+// Parses JSON text (an object or array at the top) into a Qt tree, for callers that need
+// one; anything else throws JsonError (dataCorrupted) with the parser's reason and offset.
 QJsonDocument parseJsonDocument(const QByteArray& data);
 
 } // namespace velotrine

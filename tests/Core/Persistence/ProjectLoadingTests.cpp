@@ -4,12 +4,17 @@
 #include "Core/Utilities/SystemError.h"
 #include "PersistenceTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velotrine {
 namespace {
@@ -119,6 +124,73 @@ TEST_F(ProjectLoadingTest, missingProjectFileFailsWithTheReadError)
         EXPECT_EQ(error.domain(), QStringLiteral("POSIX"));
         EXPECT_EQ(error.code(), ENOENT);
     }
+}
+
+// project.json is read only as a regular file of the package within the size bound: a FIFO
+// would block the worker, a link to a device or a huge file would fill the memory.
+TEST_F(ProjectLoadingTest, aProjectFileThatIsNotAPlainFileOfThePackageFailsAtOnce)
+{
+    const QString outsideFile = m_folder.filePath(QStringLiteral("outside.json"));
+    writeBytes(outsideFile, sampleProject().toDocumentData());
+    const auto packageMaking = [&](const std::function<void(const QByteArray& projectFile)>& make) {
+        const QString package = m_folder.filePath(QStringLiteral("B%1.zephyrcut").arg(++m_count));
+        QDir().mkpath(package);
+        make(QFile::encodeName(QDir(package).filePath(QStringLiteral("project.json"))));
+        return package;
+    };
+    const struct {
+        const char* name;
+        std::function<void(const QByteArray&)> make;
+        const char* reason;
+    } cases[] = {
+        { "FIFO", [](const QByteArray& file) { ASSERT_EQ(::mkfifo(file.constData(), 0600), 0); },
+            "it is not a regular file" },
+        { "link to /dev/zero", [](const QByteArray& file) { ASSERT_EQ(::symlink("/dev/zero", file.constData()), 0); },
+            "it links to a file outside the project package" },
+        { "link to a project outside",
+            [&](const QByteArray& file) {
+                ASSERT_EQ(::symlink(QFile::encodeName(outsideFile).constData(), file.constData()), 0);
+            },
+            "it links to a file outside the project package" },
+        { "over the bound",
+            [](const QByteArray& file) {
+                writeSizedFile(QFile::decodeName(file), ProjectPackageStore::maxProjectFileBytes + 1);
+            },
+            "it is larger than 1024 MiB" },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QString package = packageMaking(row.make);
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            awaitResult(m_store.load(package));
+            ADD_FAILURE() << "loaded";
+        } catch (const SystemError& error) {
+            EXPECT_EQ(error.description(),
+                QStringLiteral("Could not read “%1”: %2.")
+                    .arg(QDir(package).filePath(QStringLiteral("project.json")), QLatin1String(row.reason)));
+        }
+        EXPECT_LT(timer.elapsed(), 5000);
+    }
+
+    // A link to another file of the package opens.
+    const QString linked = packageMaking([&](const QByteArray& file) {
+        writeBytes(QFileInfo(QFile::decodeName(file)).path() + QStringLiteral("/Cache/saved.json"),
+            sampleProject(QStringLiteral("Linked")).toDocumentData());
+        ASSERT_EQ(::symlink("Cache/saved.json", file.constData()), 0);
+    });
+    EXPECT_EQ(awaitResult(m_store.load(linked)).metadata.title, QStringLiteral("Linked"));
+}
+
+TEST_F(ProjectLoadingTest, aDocumentNestedTooDeeplyFailsWithTheReason)
+{
+    QByteArray deep(100000, '[');
+    deep.prepend("{\"name\": ");
+    const auto error = loadFailure(deep);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), VelotrineError::Kind::projectCorrupt);
+    EXPECT_TRUE(error->payload().contains(QStringLiteral("too deeply nested"))) << errorText(error).toStdString();
 }
 
 TEST_F(ProjectLoadingTest, olderDocumentIsImportedNotOpenedAsUntitled)

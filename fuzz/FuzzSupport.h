@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace velotrine::fuzz {
+
+inline QByteArray bytes(const std::uint8_t* data, std::size_t size)
+{
+    return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+// A broken property is a finding: stop so the fuzzer keeps the input.
+inline void check(bool holds, const char* what)
+{
+    if (!holds) {
+        std::fprintf(stderr, "property broken: %s\n", what);
+        std::abort();
+    }
+}
+
+// A fresh folder of this process under the temporary folder.
+inline QString emptyFolder(const QString& name)
+{
+    const QString path = QDir::tempPath() + QStringLiteral("/velotrine-fuzz-%1-%2").arg(::getpid()).arg(name);
+    QDir(path).removeRecursively();
+    QDir().mkpath(path);
+    return path;
+}
+
+} // namespace velotrine::fuzz

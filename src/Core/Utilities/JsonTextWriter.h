@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QAnyStringView>
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QStringView>
+#include <QUuid>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace velotrine {
+
+// Writes pretty-printed JSON text straight into one buffer, in the exact form Qt's indented
+// writer gives for the same values (four-space indent, keys in Qt's order, the shortest
+// number text), so files written either way are byte-identical. Members may come in any
+// order: an object whose keys arrive unsorted is put in order when it closes (a key given
+// twice keeps its last value), so callers that already write sorted keys pay nothing.
+class JsonTextWriter {
+public:
+    enum class KeyOrder { sorted, asWritten };
+
+    JsonTextWriter();
+
+    // `asWritten` keeps this object's keys in the order given (files read by people).
+    void beginObject(KeyOrder order = KeyOrder::sorted);
+    void endObject();
+    void beginArray();
+    void endArray();
+    // The next member of the open object; its value follows.
+    void key(QAnyStringView key);
+
+    void nullValue();
+    void value(bool value);
+    void value(double value); // not finite: null, as Qt writes it
+    void value(std::int64_t value);
+    void value(QStringView text);
+    void value(QLatin1StringView text);
+    void utf8Value(std::string_view text);
+    void uuidValue(const QUuid& id); // upper case, no braces
+    void value(const QJsonValue& value);
+    void value(const QJsonObject& object);
+    void value(const QJsonArray& array);
+
+    // The text so far, with the newline that ends a document; the writer is left empty.
+    QByteArray takeDocument();
+
+    // Objects so far whose keys had to be put in order (their text copied once more).
+    qsizetype reorderedObjects() const { return m_reordered; }
+
+private:
+    struct Member {
+        qsizetype keyBegin; // the escaped key, without quotes
+        qsizetype keyEnd;
+        qsizetype begin; // the member's indent
+        qsizetype end;
+    };
+    struct Frame {
+        bool object = false;
+        bool sorted = true;
+        bool keepOrder = false;
+        qsizetype count = 0;
+        std::vector<Member> members;
+    };
+
+    void beforeValue();
+    void open(char bracket, bool object, bool keepOrder);
+    void close(char bracket);
+    void putIndent(qsizetype depth);
+    void putEscaped(QStringView text);
+    void putEscapedUtf8(std::string_view text);
+    void putNumber(double value);
+    void sortMembers(Frame& frame);
+    int compareKeys(const Member& a, const Member& b) const;
+
+    char* reserve(qsizetype count)
+    {
+        if (m_size + count > m_buffer.size())
+            grow(count);
+        return m_buffer.data() + m_size;
+    }
+    void put(char c) { *reserve(1) = c, ++m_size; }
+    void put(const char* text, qsizetype count);
+    void grow(qsizetype count);
+
+    QByteArray m_buffer;
+    qsizetype m_size = 0;
+    std::vector<Frame> m_frames; // kept across objects so their member lists keep their capacity
+    qsizetype m_depth = 0;
+    bool m_afterKey = false;
+    QByteArray m_scratch;
+    qsizetype m_reordered = 0;
+};
+
+} // namespace velotrine

@@ -1,0 +1,224 @@
+#include "Core/Utilities/ParsedJsonData.h"
+
+#include "Core/Utilities/JsonReader.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+namespace velotrine {
+
+namespace {
+
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+
+// Past this size a failed text is not parsed again only to name the failure as Qt does.
+constexpr qsizetype kDiagnosisLimit = qsizetype(64) << 20;
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+int escapedUnit(const QByteArray& text, qsizetype at)
+{
+    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u')
+        return -1;
+    int unit = 0;
+    for (qsizetype i = at + 2; i < at + 6; ++i) {
+        const int digit = hexDigit(text[i]);
+        if (digit < 0)
+            return -1;
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
+
+// Escaped surrogates without their other half have no UTF-8 form, so the parser refuses
+// them; Qt wrote such text (for a broken string), so it is read with U+FFFD in their place.
+bool replaceLoneSurrogates(QByteArray& text)
+{
+    bool replaced = false;
+    for (qsizetype i = 0; i + 1 < text.size();) {
+        if (text[i] != '\\') {
+            ++i;
+            continue;
+        }
+        const int unit = escapedUnit(text, i);
+        if (unit < 0xd800 || unit > 0xdfff) {
+            i += 2;
+            continue;
+        }
+        const int next = escapedUnit(text, i + 6);
+        if (unit < 0xdc00 && next >= 0xdc00 && next <= 0xdfff) {
+            i += 12;
+            continue;
+        }
+        text.replace(i + 2, 4, "fffd", 4);
+        replaced = true;
+        i += 6;
+    }
+    return replaced;
+}
+
+QString ownReason(simdjson::error_code error)
+{
+    switch (error) {
+    case simdjson::DEPTH_ERROR:
+        return QStringLiteral("too deeply nested document");
+    case simdjson::NUMBER_ERROR:
+        return QStringLiteral("illegal number");
+    case simdjson::UTF8_ERROR:
+        return QStringLiteral("invalid UTF8 string");
+    case simdjson::STRING_ERROR:
+    case simdjson::UNESCAPED_CHARS:
+    case simdjson::UNCLOSED_STRING:
+        return QStringLiteral("illegal escape sequence");
+    case simdjson::EMPTY:
+        return QStringLiteral("illegal value");
+    case simdjson::CAPACITY:
+    case simdjson::MEMALLOC:
+        return QStringLiteral("document too large");
+    default:
+        return QString::fromUtf8(simdjson::error_message(error)).toLower();
+    }
+}
+
+// The reason and offset as Qt's parser names them, where it refuses the text too.
+[[noreturn]] void failInvalid(const QByteArray& text, simdjson::error_code error)
+{
+    if (text.size() <= kDiagnosisLimit) {
+        QJsonParseError parseError;
+        (void)QJsonDocument::fromJson(text, &parseError);
+        if (parseError.error != QJsonParseError::NoError)
+            throw JsonError(JsonError::Kind::dataCorrupted, QString(),
+                QStringLiteral("The given data was not valid JSON (%1 at offset %2).")
+                    .arg(parseError.errorString())
+                    .arg(parseError.offset));
+    }
+    throw JsonError(JsonError::Kind::dataCorrupted, QString(),
+        QStringLiteral("The given data was not valid JSON (%1).").arg(ownReason(error)));
+}
+
+simdjson::error_code parseInto(ParsedJson::Data& data, const QByteArray& text)
+{
+    if (const auto error
+        = data.parser.allocate(std::max<std::size_t>(std::size_t(text.size()), 64), ParsedJson::kMaxDepth))
+        return error;
+    const bool padded = text.capacity() - text.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
+    return data.parser.parse(reinterpret_cast<const std::uint8_t*>(text.constData()), std::size_t(text.size()), !padded)
+        .get(data.root);
+}
+
+} // namespace
+
+ParsedJson::ParsedJson()
+    : m_data(std::make_unique<Data>())
+{
+}
+
+ParsedJson::~ParsedJson() = default;
+
+QByteArray ParsedJson::paddedForParsing(qsizetype size)
+{
+    QByteArray bytes;
+    bytes.reserve(size + qsizetype(simdjson::SIMDJSON_PADDING));
+    bytes.resize(size);
+    return bytes;
+}
+
+std::shared_ptr<const ParsedJson> ParsedJson::parse(const QByteArray& text)
+{
+    std::shared_ptr<ParsedJson> parsed(new ParsedJson());
+    const auto attempt = [&](const QByteArray& candidate) {
+        simdjson::error_code error = parseInto(*parsed->m_data, candidate);
+        if (error == simdjson::STRING_ERROR) {
+            QByteArray mended = candidate;
+            if (replaceLoneSurrogates(mended))
+                error = parseInto(*parsed->m_data, mended);
+        }
+        return error;
+    };
+    simdjson::error_code error = attempt(text);
+    if (error && text.size() <= kDiagnosisLimit) {
+        // Qt's parser takes a little more than strict JSON (a raw tab in a string, "1.",
+        // an unknown escape); what it takes is read as it reads it.
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
+        if (parseError.error != QJsonParseError::NoError)
+            failInvalid(text, error);
+        error = attempt(document.toJson(QJsonDocument::Compact));
+    }
+    if (error)
+        failInvalid(text, error);
+    const element_type type = parsed->m_data->root.type();
+    if (type != element_type::OBJECT && type != element_type::ARRAY)
+        failInvalid(text, simdjson::TAPE_ERROR);
+    return parsed;
+}
+
+bool ParsedJson::rootIsObject() const { return m_data->root.type() == element_type::OBJECT; }
+
+QJsonValue ParsedJson::rootTree() const { return ParsedJsonValues::toTree(m_data->root); }
+
+QString ParsedJsonValues::typeName(const element& value)
+{
+    switch (value.type()) {
+    case element_type::NULL_VALUE:
+        return QStringLiteral("null");
+    case element_type::BOOL:
+        return QStringLiteral("a bool");
+    case element_type::INT64:
+    case element_type::UINT64:
+    case element_type::DOUBLE:
+        return QStringLiteral("a number");
+    case element_type::STRING:
+        return QStringLiteral("a string");
+    case element_type::ARRAY:
+        return QStringLiteral("an array");
+    case element_type::OBJECT:
+        return QStringLiteral("an object");
+    }
+    return QStringLiteral("nothing");
+}
+
+QJsonValue ParsedJsonValues::toTree(const element& value)
+{
+    switch (value.type()) {
+    case element_type::NULL_VALUE:
+        return QJsonValue(QJsonValue::Null);
+    case element_type::BOOL:
+        return bool(value.get_bool().value_unsafe());
+    case element_type::INT64:
+        return qint64(value.get_int64().value_unsafe());
+    case element_type::UINT64:
+        return double(value.get_uint64().value_unsafe());
+    case element_type::DOUBLE:
+        return value.get_double().value_unsafe();
+    case element_type::STRING:
+        return text(ParsedJsonValues::stringOf(value));
+    case element_type::ARRAY: {
+        QJsonArray array;
+        for (const element child : ParsedJsonValues::arrayOf(value))
+            array.append(toTree(child));
+        return array;
+    }
+    case element_type::OBJECT: {
+        QJsonObject object;
+        for (const auto field : ParsedJsonValues::objectOf(value))
+            object.insert(text(field.key), toTree(field.value));
+        return object;
+    }
+    }
+    return {};
+}
+
+} // namespace velotrine
