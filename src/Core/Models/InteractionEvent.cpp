@@ -19,7 +19,9 @@ size_t hashOptional(const std::optional<QString>& text, size_t seed)
 InteractionEvent InteractionEvent::fromJson(const JsonReader& reader)
 {
     InteractionEvent event;
-    event.id = reader.optionalUuid("id").value_or(makeUuid());
+    // A new id only when the stored one is missing: making one costs a system call.
+    const auto storedId = reader.optionalUuid("id");
+    event.id = storedId ? *storedId : makeUuid();
     event.time = reader.require<MediaTime>("time");
     event.kind = reader.requireEnum<InteractionEventKind>("kind");
     event.x = reader.requireDouble("x");

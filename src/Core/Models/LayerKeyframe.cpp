@@ -9,7 +9,9 @@ namespace velotrine {
 LayerKeyframe LayerKeyframe::fromJson(const JsonReader& reader)
 {
     LayerKeyframe keyframe;
-    keyframe.id = reader.optionalUuid("id").value_or(makeUuid());
+    // A new id only when the stored one is missing: making one costs a system call.
+    const auto storedId = reader.optionalUuid("id");
+    keyframe.id = storedId ? *storedId : makeUuid();
     keyframe.time = reader.requireDouble("time");
     keyframe.transform = reader.require<LayerTransform>("transform");
     keyframe.easing = reader.enumOr("easing", keyframe.easing);

@@ -83,7 +83,9 @@ void TimelineClip::resizeFrame(LayerTransform& transform, double pixelAspect, do
 TimelineClip TimelineClip::fromJson(const JsonReader& reader)
 {
     TimelineClip clip;
-    clip.id = reader.optionalUuid("id").value_or(makeUuid());
+    // A new id only when the stored one is missing: making one costs a system call.
+    const auto storedId = reader.optionalUuid("id");
+    clip.id = storedId ? *storedId : makeUuid();
     clip.kind = reader.requireEnum<ClipKind>("kind");
     clip.track = reader.requireEnum<TrackKind>("track");
     const auto storedLayer = reader.intOr<std::int64_t>("layerIndex", 0);

@@ -9,7 +9,9 @@ namespace velotrine {
 TimelineMarker TimelineMarker::fromJson(const JsonReader& reader)
 {
     TimelineMarker marker;
-    marker.id = reader.optionalUuid("id").value_or(makeUuid());
+    // A new id only when the stored one is missing: making one costs a system call.
+    const auto storedId = reader.optionalUuid("id");
+    marker.id = storedId ? *storedId : makeUuid();
     marker.time = reader.require<MediaTime>("time");
     marker.label = reader.stringOr("label", marker.label);
     marker.colorHex = reader.stringOr("colorHex", marker.colorHex);

@@ -11,7 +11,9 @@ namespace velotrine {
 ZoomBlock ZoomBlock::fromJson(const JsonReader& reader)
 {
     ZoomBlock block;
-    block.id = reader.optionalUuid("id").value_or(makeUuid());
+    // A new id only when the stored one is missing: making one costs a system call.
+    const auto storedId = reader.optionalUuid("id");
+    block.id = storedId ? *storedId : makeUuid();
     block.range = reader.require<MediaRange>("range");
     block.targetX = reader.requireDouble("targetX");
     block.targetY = reader.requireDouble("targetY");
