@@ -1,11 +1,12 @@
-// The latency of one edit as the editor runs it: copy the open project, perform the command on
-// the stack, post-process the copy (lane repair, zoom normalisation for zoom edits). Keyboard
-// nudges repeat at key rate, so each should take a few milliseconds on a long timeline:
-// 2,000 clips (300 main screen clips with their camera and microphone, music, overlays and
-// captions) and 300 zoom blocks.
+// The latency of one edit as the editor runs it: copy the open project and perform the command
+// on the stack, which post-processes the copy (lane repair, zoom normalisation for zoom edits)
+// and records what the repairs changed. Keyboard nudges repeat at key rate, so each should
+// take a few milliseconds on a long timeline: 2,000 clips (300 main screen clips with their
+// camera and microphone, music, overlays and captions) and 300 zoom blocks; and the undo
+// record of a group nudge should stay far smaller than the clip list.
 #include "Core/Commands/CommandStack.h"
 #include "Core/Commands/DeleteClipsCommand.h"
-#include "Core/Commands/EditPostProcessing.h"
+#include "Core/Commands/ModifyClipCommand.h"
 #include "Core/Commands/ModifyZoomCommand.h"
 #include "Core/Commands/MoveClipsCommand.h"
 #include "Core/Commands/SplitAllAtPlayheadCommand.h"
@@ -45,6 +46,7 @@ struct Fixture {
     VelotrineProject project;
     QList<QUuid> screenIDs;
     QList<QUuid> overlayIDs;
+    QUuid groupID;
 };
 
 Fixture longTimeline()
@@ -79,6 +81,19 @@ Fixture longTimeline()
     }
     for (int i = 0; i < 500; ++i)
         timeline.clips.append(makeClip(TrackKind::captions, ClipKind::caption, end * i / 500, 2.5));
+    // A group of 200 image members, each with two keyframes.
+    TimelineClip group = makeClip(TrackKind::images, ClipKind::group, end / 3, 60);
+    fixture.groupID = group.id;
+    timeline.clips.append(group);
+    for (int i = 0; i < 200; ++i) {
+        TimelineClip member = makeClip(TrackKind::images, ClipKind::image, end / 3 + i * 0.3, 2, i % 4);
+        member.parentID = group.id;
+        member.keyframes = { LayerKeyframe {}, LayerKeyframe {} };
+        member.keyframes[0].id = makeUuid();
+        member.keyframes[1].id = makeUuid();
+        member.keyframes[1].time = 1;
+        timeline.clips.append(member);
+    }
     std::stable_sort(timeline.clips.begin(), timeline.clips.end(),
         [](const TimelineClip& a, const TimelineClip& b) { return a.start.seconds < b.start.seconds; });
     TimelineClipLaneResolver::resolveOverlaps(fixture.project, {});
@@ -91,28 +106,27 @@ double median(std::vector<double> times)
     return times[times.size() / 2];
 }
 
-// Median milliseconds of the whole road and of its post-processing, each run from the same
-// open project.
+// Median milliseconds of the whole road, each run from the same open project; the bytes of
+// the last run's undo record (the repairs' diff and, when given, the command's own record).
 void measure(const char* label, const VelotrineProject& open, int runs,
-    const std::function<std::shared_ptr<EditorCommand>()>& make)
+    const std::function<std::shared_ptr<EditorCommand>()>& make,
+    const std::function<qsizetype(const EditorCommand&)>& commandRecordBytes = {})
 {
     std::vector<double> total;
-    std::vector<double> post;
+    qsizetype recordBytes = 0;
     CommandStack stack;
     for (int i = 0; i < runs; ++i) {
         const std::shared_ptr<EditorCommand> command = make();
         const auto begin = std::chrono::steady_clock::now();
         VelotrineProject copy = open;
         stack.perform(command, copy);
-        const auto performed = std::chrono::steady_clock::now();
-        EditPostProcessing::afterPerform(*command, copy);
         const auto end = std::chrono::steady_clock::now();
         total.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
-        post.push_back(std::chrono::duration<double, std::milli>(end - performed).count());
+        recordBytes = stack.repairsAt(0).byteCount() + (commandRecordBytes ? commandRecordBytes(*command) : 0);
         stack.clearHistory();
     }
-    std::printf("%s, perform + post-processing: %s ms\n", label, fixedText(median(total), 3).c_str());
-    std::printf("%s, of which post-processing: %s ms\n", label, fixedText(median(post), 3).c_str());
+    std::printf("%s, perform with post-processing: %s ms\n", label, fixedText(median(total), 3).c_str());
+    std::printf("%s, undo record: %lld bytes\n", label, static_cast<long long>(recordBytes));
 }
 
 } // namespace
@@ -156,5 +170,28 @@ int main()
     moved.range.start = MediaTime(moved.range.start.seconds + nudge);
     moved.range.end = MediaTime(moved.range.end.seconds + nudge);
     measure("nudge a zoom block", open, runs, [&] { return std::make_shared<ModifyZoomCommand>(moved); });
+
+    qsizetype clipListBytes = 0;
+    const TimelineClip* groupClip = nullptr;
+    for (const TimelineClip& clip : open.timeline.clips) {
+        clipListBytes += PostProcessingDiff::clipByteCount(clip);
+        if (clip.id == fixture.groupID)
+            groupClip = &clip;
+    }
+    std::printf("clip list: %lld bytes\n", static_cast<long long>(clipListBytes));
+    measure(
+        "nudge a group of 200 members (x + 0.001)", open, runs,
+        [&] {
+            TimelineClip nudged = *groupClip;
+            nudged.transform.x += 0.001;
+            return std::make_shared<ModifyClipCommand>(nudged);
+        },
+        [](const EditorCommand& command) {
+            const auto& modify = static_cast<const ModifyClipCommand&>(command);
+            qsizetype bytes = PostProcessingDiff::clipByteCount(*modify.previous());
+            for (const TimelineClip& member : modify.previousDescendants().value_or(QList<TimelineClip> {}))
+                bytes += PostProcessingDiff::clipByteCount(member);
+            return bytes;
+        });
     return 0;
 }

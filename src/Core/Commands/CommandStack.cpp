@@ -1,5 +1,6 @@
 #include "Core/Commands/CommandStack.h"
 
+#include "Core/Commands/EditPostProcessing.h"
 #include "Core/Models/VelotrineProject.h"
 
 namespace velotrine {
@@ -7,6 +8,13 @@ namespace velotrine {
 CommandStack::CommandStack(QObject* parent)
     : QObject(parent)
 {
+}
+
+PostProcessingDiff CommandStack::repair(const EditorCommand& command, VelotrineProject& project)
+{
+    const TimelineDocument executed = project.timeline; // shares the lists until the repair changes them
+    EditPostProcessing::afterPerform(command, project);
+    return PostProcessingDiff::between(executed, project.timeline);
 }
 
 void CommandStack::perform(const CommandPointer& command, VelotrineProject& project)
@@ -18,7 +26,9 @@ void CommandStack::perform(const CommandPointer& command, VelotrineProject& proj
 
 void CommandStack::recordAlreadyApplied(const CommandPointer& command, VelotrineProject& project)
 {
+    PostProcessingDiff repairs = repair(*command, project);
     m_undoStack.append(command);
+    m_undoRepairs.append(std::move(repairs));
     m_redoStack.clear();
     stampAndLog(project, command->name());
 }
@@ -28,7 +38,9 @@ void CommandStack::undo(VelotrineProject& project)
     if (m_undoStack.isEmpty())
         return;
     const CommandPointer command = m_undoStack.takeLast();
+    const PostProcessingDiff repairs = m_undoRepairs.takeLast();
     try {
+        repairs.revert(project.timeline);
         command->undo(project);
     } catch (...) {
         emit historyChanged();
@@ -43,14 +55,17 @@ void CommandStack::redo(VelotrineProject& project)
     if (m_redoStack.isEmpty())
         return;
     const CommandPointer command = m_redoStack.takeLast();
+    PostProcessingDiff repairs;
     try {
         command->validate(project);
         command->execute(project);
+        repairs = repair(*command, project);
     } catch (...) {
         emit historyChanged();
         throw;
     }
     m_undoStack.append(command);
+    m_undoRepairs.append(std::move(repairs));
     stampAndLog(project, QStringLiteral("Redo ") + command->name());
 }
 
@@ -59,6 +74,7 @@ void CommandStack::clearHistory()
     if (m_undoStack.isEmpty() && m_redoStack.isEmpty())
         return;
     m_undoStack.clear();
+    m_undoRepairs.clear();
     m_redoStack.clear();
     emit historyChanged();
 }

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+
 namespace velotrine {
 
 // What the timeline commands share: their tolerances, failure, id lookups and sorts. Pure
@@ -39,6 +41,13 @@ TimelineClip* findClip(QList<TimelineClip>& clips, const QUuid& id);
 // Stable sorts by start, ascending.
 void sortClipsByStart(QList<TimelineClip>& clips);
 void sortZoomsByStart(QList<ZoomBlock>& zooms);
+// Stable sorts by time, ascending (markers, recorded interaction events).
+template <typename T> void sortByTime(QList<T>& items)
+{
+    const auto byTime = [](const T& a, const T& b) { return a.time.seconds < b.time.seconds; };
+    if (!std::is_sorted(items.cbegin(), items.cend(), byTime))
+        std::stable_sort(items.begin(), items.end(), byTime);
+}
 
 // The clips that are the primary main picture, in list order: the main screen clips as they
 // were before an edit, for re-hosting the zoom blocks.

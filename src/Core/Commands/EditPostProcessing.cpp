@@ -67,7 +67,11 @@ void resolveLanes(const EditorCommand& command, VelotrineProject& project)
         resolveAfterMove(static_cast<const MoveClipsCommand&>(command), project);
         return;
     // The reorders of the visual stack and of stacked layers and the ungroup leave their
-    // overlaps as they made them: add their kinds here.
+    // overlaps as they made them.
+    case EditorCommandKind::reorderVisualTrack:
+    case EditorCommandKind::reorderStackedLayer:
+    case EditorCommandKind::ungroupClips:
+        return;
     default:
         TimelineClipLaneResolver::resolveOverlaps(project, {});
         return;

@@ -5,12 +5,11 @@ namespace velotrine {
 class EditorCommand;
 struct VelotrineProject;
 
-// What the application state does to the project copy after a command was performed, before
-// it stores the copy: zoom edits get their overlapping blocks laid apart, and the lanes are
-// repaired with the clips the command placed kept where they are. Undo gets neither (it puts
-// back what the command recorded). A redo executes the command again, so it needs the same
-// repair to end where the perform did: without it a redone zoom edit can leave blocks
-// overlapping and a redone move can leave a lane overlapping. Main thread, on the copy.
+// The repairs after a command was performed, which CommandStack runs and records: zoom edits
+// get their overlapping blocks laid apart, and the lanes are repaired with the clips the
+// command placed kept where they are. Undo gets neither (the stack reverts what they changed,
+// then the command puts back what it recorded). A redo executes the command again, so it gets
+// the same repair to end where the perform did. Main thread, on the project copy.
 namespace EditPostProcessing {
 
 // A command whose name contains "Zoom" edits the zoom blocks.

@@ -2,6 +2,7 @@
 
 #include "Core/Commands/CommandSupport.h"
 #include "Core/Models/VelotrineProject.h"
+#include "Core/Utilities/SystemError.h"
 #include "Core/Utilities/VelotrineError.h"
 
 #include "../Models/ModelTestSupport.h"
@@ -50,6 +51,20 @@ template <typename Call> std::optional<QString> failureOf(Call&& call)
         return error.payload();
     }
     return std::nullopt;
+}
+
+// The prefix of a file error's text in failureOrFileErrorOf.
+inline const QString kFileErrorPrefix = QStringLiteral("file error: ");
+
+// As failureOf, and a SystemError (a file operation that failed) as its description after
+// kFileErrorPrefix.
+template <typename Call> std::optional<QString> failureOrFileErrorOf(Call&& call)
+{
+    try {
+        return failureOf(std::forward<Call>(call));
+    } catch (const SystemError& error) {
+        return kFileErrorPrefix + error.description();
+    }
 }
 
 // A project holding the clips and zoom blocks.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Core/Commands/CommandStack.h"
-#include "Core/Commands/EditPostProcessing.h"
 
 #include "CommandTestSupport.h"
 
@@ -10,10 +9,9 @@
 
 namespace velotrine::test {
 
-// What the application state does around the stack: perform on a copy, post-process the copy
-// (zoom normalisation after a zoom command, lane repair with the placed clips pinned) and
-// store it back only on success; undo stores the copy as the stack leaves it, a redo gets the
-// perform's post-processing again.
+// What the application state does around the stack: perform, undo and redo on a copy (the
+// stack repairs after a perform and a redo, and reverts the repairs on undo) and store it back
+// only on success.
 class EditHarness {
 public:
     explicit EditHarness(VelotrineProject project)
@@ -21,16 +19,17 @@ public:
     {
     }
 
-    // The error message, or nothing on success.
+    // The error message (a file error's after kFileErrorPrefix), or nothing on success.
     std::optional<QString> perform(const std::shared_ptr<EditorCommand>& command)
     {
-        VelotrineProject copy = m_project;
-        const std::optional<QString> failure = failureOf([&] { m_stack.perform(command, copy); });
-        if (failure)
-            return failure;
-        EditPostProcessing::afterPerform(*command, copy);
-        m_project = std::move(copy);
-        return std::nullopt;
+        return walk([&](VelotrineProject& copy) { m_stack.perform(command, copy); });
+    }
+    // A change already made to the project (a live drag), recorded as the application state
+    // does at the end of the gesture.
+    void recordAlreadyApplied(const std::shared_ptr<EditorCommand>& command, VelotrineProject changed)
+    {
+        m_stack.recordAlreadyApplied(command, changed);
+        m_project = std::move(changed);
     }
     std::optional<QString> undo()
     {
@@ -38,13 +37,7 @@ public:
     }
     std::optional<QString> redo()
     {
-        if (!m_stack.canRedo())
-            return std::nullopt;
-        const std::shared_ptr<EditorCommand> command = m_stack.redoStack().last();
-        return walk([&](VelotrineProject& copy) {
-            m_stack.redo(copy);
-            EditPostProcessing::afterPerform(*command, copy);
-        });
+        return walk([&](VelotrineProject& copy) { m_stack.redo(copy); });
     }
 
     const VelotrineProject& project() const { return m_project; }
@@ -55,7 +48,7 @@ private:
     template <typename Step> std::optional<QString> walk(Step&& step)
     {
         VelotrineProject copy = m_project;
-        const std::optional<QString> failure = failureOf([&] { step(copy); });
+        const std::optional<QString> failure = failureOrFileErrorOf([&] { step(copy); });
         if (!failure)
             m_project = std::move(copy);
         return failure;

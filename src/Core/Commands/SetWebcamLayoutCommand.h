@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Core/Commands/EditorCommand.h"
+#include "Core/Models/LayerTransform.h"
+#include "Core/Models/WebcamLayout.h"
+
+#include <QHash>
+#include <QUuid>
+
+#include <optional>
+
+namespace velotrine {
+
+// Replaces the project's webcam layout and, when asked, poses every clip of the camera track
+// (whatever its lane) in the layout's picture-in-picture place.
+class SetWebcamLayoutCommand final : public EditorCommand {
+public:
+    SetWebcamLayoutCommand(WebcamLayout layout, bool applyToCameraClips);
+
+    QString name() const override { return QStringLiteral("SetWebcamLayout"); }
+    EditorCommandKind kind() const override { return EditorCommandKind::setWebcamLayout; }
+    // "Webcam size out of range" outside 0.04 ... 2.
+    void validate(const VelotrineProject& project) const override;
+    void execute(VelotrineProject& project) override;
+    void undo(VelotrineProject& project) override;
+
+private:
+    WebcamLayout m_layout;
+    bool m_applyToCameraClips;
+    std::optional<WebcamLayout> m_previous;
+    QHash<QUuid, LayerTransform> m_previousCameraTransforms;
+};
+
+} // namespace velotrine
