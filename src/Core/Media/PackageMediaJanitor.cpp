@@ -1,12 +1,12 @@
 #include "Core/Media/PackageMediaJanitor.h"
 
+#include "Core/Media/MediaOrder.h"
+#include "Core/Media/PackageFileOperations.h"
+#include "Core/Media/PackageTrash.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/PackagePath.h"
-#include "Core/Utilities/Uuid.h"
+#include "Core/Utilities/SystemError.h"
 
-#include <QCollator>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -16,7 +16,6 @@ namespace velotrine::PackageMediaJanitor {
 namespace {
 
 const QString kFreezePrefix = QStringLiteral("Media/Freeze/");
-const QString kTrashFolder = QStringLiteral("Media/.trash");
 
 } // namespace
 
@@ -43,7 +42,8 @@ QList<MediaReference> unusedFreezeMedia(const VelotrineProject& project)
     return unused;
 }
 
-FreezeSweep sweepUnusedFreeze(VelotrineProject& project, const std::optional<QString>& packagePath)
+FreezeSweep sweepUnusedFreeze(
+    VelotrineProject& project, const std::optional<QString>& packagePath, PackageFileOperations& files)
 {
     FreezeSweep sweep;
     sweep.media = unusedFreezeMedia(project);
@@ -56,43 +56,68 @@ FreezeSweep sweepUnusedFreeze(VelotrineProject& project, const std::optional<QSt
     if (!packagePath)
         return sweep;
 
-    const std::optional<QString> trash = resolvePackagePath(*packagePath, kTrashFolder);
-    if (!trash || !QDir().mkpath(*trash))
+    const std::optional<QString> trash = resolvePackagePath(*packagePath, QString(PackageTrash::kFolder));
+    if (!trash)
         return sweep;
+    try {
+        files.makeFolder(*trash);
+    } catch (const SystemError&) {
+        return sweep;
+    }
     for (const MediaReference& media : std::as_const(sweep.media)) {
-        const std::optional<QString> file = resolvePackagePath(*packagePath, media.relativePath);
-        if (!file || !QFileInfo(*file).isFile())
+        const std::optional<QString> file = resolvePackageEntryPath(*packagePath, media.relativePath);
+        if (!file || !files.isRegularFile(*file))
             continue;
-        const QString target
-            = QDir(*trash).filePath(uuidString(media.id) + QLatin1Char('_') + QFileInfo(*file).fileName());
-        QFile::remove(target);
-        if (QFile::rename(*file, target))
-            sweep.trashed.insert(media.id, target);
+        const std::optional<QString> target
+            = resolvePackageEntryPath(*packagePath, PackageTrash::relativePath(media.id, media.relativePath));
+        if (!target)
+            continue;
+        try {
+            if (files.exists(*target))
+                files.removeFile(*target);
+            files.moveWithoutReplacing(*file, *target);
+            sweep.trashed.insert(media.id, *target);
+        } catch (const SystemError&) {
+            // The still stays where it is; forgetting the entry is enough.
+        }
     }
     return sweep;
 }
 
-void restore(const FreezeSweep& sweep, VelotrineProject& project, const std::optional<QString>& packagePath)
+FreezeSweep sweepUnusedFreeze(VelotrineProject& project, const std::optional<QString>& packagePath)
+{
+    return sweepUnusedFreeze(project, packagePath, PackageFileOperations::system());
+}
+
+void restore(const FreezeSweep& sweep, VelotrineProject& project, const std::optional<QString>& packagePath,
+    PackageFileOperations& files)
 {
     if (sweep.isEmpty())
         return;
     for (const MediaReference& media : sweep.media) {
         const auto trashed = sweep.trashed.constFind(media.id);
         if (packagePath && trashed != sweep.trashed.constEnd()) {
-            const std::optional<QString> original = resolvePackagePath(*packagePath, media.relativePath);
-            if (original && QDir().mkpath(QFileInfo(*original).absolutePath()))
-                QFile::rename(*trashed, *original);
+            const std::optional<QString> original = resolvePackageEntryPath(*packagePath, media.relativePath);
+            try {
+                if (original) {
+                    files.makeFolder(QFileInfo(*original).absolutePath());
+                    files.moveWithoutReplacing(*trashed, *original);
+                }
+            } catch (const SystemError&) {
+                // Left in the trash; the entry comes back and shows its file as missing.
+            }
         }
         const bool listed = std::any_of(project.media.cbegin(), project.media.cend(),
             [&](const MediaReference& entry) { return entry.id == media.id; });
         if (!listed)
             project.media.append(media);
     }
-    QCollator natural;
-    natural.setNumericMode(true);
-    std::stable_sort(project.media.begin(), project.media.end(), [&](const MediaReference& a, const MediaReference& b) {
-        return natural.compare(a.relativePath, b.relativePath) < 0;
-    });
+    MediaOrder::sort(project.media);
+}
+
+void restore(const FreezeSweep& sweep, VelotrineProject& project, const std::optional<QString>& packagePath)
+{
+    restore(sweep, project, packagePath, PackageFileOperations::system());
 }
 
 } // namespace velotrine::PackageMediaJanitor

@@ -12,6 +12,7 @@
 
 namespace velotrine {
 
+class PackageFileOperations;
 struct VelotrineProject;
 
 // Keeps the freeze-frame stills of a package undoable across clip deletion: a delete command
@@ -35,11 +36,16 @@ QSet<QUuid> referencedMediaIDs(const VelotrineProject& project);
 QList<MediaReference> unusedFreezeMedia(const VelotrineProject& project);
 
 // Removes the unused freeze-frame entries from the catalogue and, with a package, moves each
-// existing file to "Media/.trash/<media id>_<file name>" (replacing a file of that name).
-// Paths are resolved inside the package; an entry whose path leaves it is only forgotten.
+// existing file to its trash name (PackageTrash, replacing a file of that name). Paths are
+// resolved inside the package and the entry's own path moves (a link as the link); an entry
+// whose path leaves the package is only forgotten.
+FreezeSweep sweepUnusedFreeze(
+    VelotrineProject& project, const std::optional<QString>& packagePath, PackageFileOperations& files);
 FreezeSweep sweepUnusedFreeze(VelotrineProject& project, const std::optional<QString>& packagePath);
-// Moves the trashed files back, re-adds the entries that are missing and sorts the catalogue
-// by relative path in natural order (a name ending in 2 before one ending in 10).
+// Moves the trashed files back (never over a file that took their place), re-adds the entries
+// that are missing and sorts the catalogue in media order (MediaOrder).
+void restore(const FreezeSweep& sweep, VelotrineProject& project, const std::optional<QString>& packagePath,
+    PackageFileOperations& files);
 void restore(const FreezeSweep& sweep, VelotrineProject& project, const std::optional<QString>& packagePath);
 
 } // namespace PackageMediaJanitor

@@ -70,4 +70,11 @@ std::optional<QString> resolvePackagePath(const QString& packageRoot, QStringVie
     return canonical;
 }
 
+std::optional<QString> resolvePackageEntryPath(const QString& packageRoot, QStringView relativePath)
+{
+    if (!resolvePackagePath(packageRoot, relativePath))
+        return std::nullopt;
+    return QFileInfo(packageRoot).canonicalFilePath() + u'/' + relativePath.toString();
+}
+
 } // namespace velotrine

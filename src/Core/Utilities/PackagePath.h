@@ -14,6 +14,11 @@ namespace velotrine {
 // The target need not exist yet, so writers use it too. Returns the absolute path.
 std::optional<QString> resolvePackagePath(const QString& packageRoot, QStringView relativePath);
 
+// The entry's own path for a path that resolvePackagePath accepts: the canonical package folder
+// joined with `relativePath`, its last component not followed, so that a symbolic link is moved
+// or removed as the link and never as its target. Nothing for a refused path.
+std::optional<QString> resolvePackageEntryPath(const QString& packageRoot, QStringView relativePath);
+
 // True when `relativePath` is well formed on its own (no filesystem access).
 bool isSafeRelativePath(QStringView relativePath);
 
