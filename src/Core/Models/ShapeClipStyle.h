@@ -66,6 +66,8 @@ struct ShapeClipStyle {
     static ShapeClipStyle solid(Kind kind);
     // Switches the kind and fixes fill and stroke to suit it.
     void applyKind(Kind newKind);
+    // Rectangles are the kinds whose corners can be rounded.
+    static bool supportsCornerRadius(Kind kind) { return kind == Kind::rectangle || kind == Kind::roundedRectangle; }
     bool shouldFill() const;
 
     // The outline of this style in a rectangle (y down; the minimum y edge is the top).
