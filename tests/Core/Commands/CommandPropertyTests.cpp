@@ -1,18 +1,39 @@
 // Every timeline command through the editor's road: perform (with the post-processing the
 // application state applies), undo, redo. Undo must give back the clips and zoom blocks
 // exactly; redo must give what the perform gave, up to the ids a new execution draws.
+#include "Core/Commands/AddMarkerCommand.h"
+#include "Core/Commands/AddShapeClipCommand.h"
+#include "Core/Commands/AddTextClipCommand.h"
+#include "Core/Commands/AddTransitionCommand.h"
 #include "Core/Commands/AddZoomCommand.h"
+#include "Core/Commands/ApplyCaptionClipsCommand.h"
+#include "Core/Commands/ApplyCompositionLayoutCommand.h"
 #include "Core/Commands/BatchModifyZoomsCommand.h"
 #include "Core/Commands/BatchTrimClipsCommand.h"
+#include "Core/Commands/CreateFreezeFrameCommand.h"
 #include "Core/Commands/DeleteClipsCommand.h"
+#include "Core/Commands/DeleteInteractionEventsCommand.h"
+#include "Core/Commands/DeleteMarkersCommand.h"
 #include "Core/Commands/DeleteZoomsCommand.h"
+#include "Core/Commands/EditPostProcessing.h"
 #include "Core/Commands/GenerateSmartZoomCommand.h"
+#include "Core/Commands/GroupClipsCommand.h"
 #include "Core/Commands/LinkClipsCommand.h"
 #include "Core/Commands/MagnetGapsCommand.h"
+#include "Core/Commands/ModifyClipCommand.h"
+#include "Core/Commands/ModifyMarkerCommand.h"
 #include "Core/Commands/ModifyZoomCommand.h"
 #include "Core/Commands/MoveClipsCommand.h"
+#include "Core/Commands/PasteClipPropertiesCommand.h"
+#include "Core/Commands/PasteTimelineItemsCommand.h"
 #include "Core/Commands/RemoveAllSmartZoomCommand.h"
+#include "Core/Commands/RemoveTransitionCommand.h"
 #include "Core/Commands/RemoveZoomCommand.h"
+#include "Core/Commands/ReorderStackedLayerCommand.h"
+#include "Core/Commands/ReorderVisualTrackCommand.h"
+#include "Core/Commands/ReplaceClipsCommand.h"
+#include "Core/Commands/RippleDeleteAfterPlayheadCommand.h"
+#include "Core/Commands/RippleDeleteBeforePlayheadCommand.h"
 #include "Core/Commands/SetCanvasCommand.h"
 #include "Core/Commands/SetChangesPitchCommand.h"
 #include "Core/Commands/SetClipsMutedCommand.h"
@@ -23,15 +44,25 @@
 #include "Core/Commands/SetLaneHiddenCommand.h"
 #include "Core/Commands/SetLaneLockedCommand.h"
 #include "Core/Commands/SetPlaybackSpeedCommand.h"
+#include "Core/Commands/SetTranscriptPathCommand.h"
 #include "Core/Commands/SetVolumeCommand.h"
+#include "Core/Commands/SetWebcamLayoutCommand.h"
+#include "Core/Commands/ShapeBooleanCommand.h"
 #include "Core/Commands/SplitAllAtPlayheadCommand.h"
 #include "Core/Commands/SwapClipBlockOrderCommand.h"
 #include "Core/Commands/SwapClipOrderCommand.h"
+#include "Core/Commands/TimelineClipboard.h"
+#include "Core/Commands/ToggleClipReverseCommand.h"
+#include "Core/Commands/ToggleLayerFlipCommand.h"
 #include "Core/Commands/TrimClipCommand.h"
+#include "Core/Commands/UngroupClipsCommand.h"
 #include "Core/Commands/UnlinkClipsCommand.h"
+#include "Core/Commands/UseAsMaskCommand.h"
 #include "Core/Timeline/TimelineClipLaneResolver.h"
 
 #include "EditHarness.h"
+#include "FakeFreezeCapture.h"
+#include "TestPackage.h"
 
 #include <functional>
 
@@ -46,9 +77,18 @@ using test::zoomBlock;
 const std::set<TrackKind> kCapture { TrackKind::camera, TrackKind::microphone, TrackKind::systemAudio,
     TrackKind::interactionSounds };
 
+TimelineClip shapeClip(int n, double start, double x)
+{
+    TimelineClip clip = timelineClip(n, TrackKind::overlays, start, 3, 0, ClipKind::shape);
+    clip.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
+    clip.transform = test::layerBox(x, 0.5, 0.2, 0.2);
+    return clip;
+}
+
 // Two main screen clips with their camera and microphone, music, an animated caption, an
-// overlay group with a member, a link between the music and the overlay, and manual and
-// automatic zoom blocks; laid out as the editor holds a project (lanes resolved).
+// overlay group with a member, a link between the music and the overlay, a second overlay
+// lane, manual and automatic zoom blocks, two transitions, two markers and a stored stacking
+// order; laid out as the editor holds a project (lanes resolved).
 VelotrineProject fixture()
 {
     TimelineClip caption = timelineClip(7, TrackKind::captions, 12, 4, 0, ClipKind::caption);
@@ -73,14 +113,43 @@ VelotrineProject fixture()
 
     ZoomBlock manualZoom = zoomBlock(1, 2, 4);
     manualZoom.isManual = true;
-    VelotrineProject project
-        = test::projectWith({ screenClip(1, 0, 10), screenClip(2, 10, 10, 10),
-                                timelineClip(3, TrackKind::camera, 0, 10, 0, ClipKind::cameraVideo),
-                                timelineClip(4, TrackKind::camera, 10, 10, 0, ClipKind::cameraVideo),
-                                timelineClip(5, TrackKind::microphone, 0, 20, 0, ClipKind::microphoneAudio), music,
-                                overlay, caption, group, member, reversed },
-            { manualZoom, zoomBlock(2, 6, 8), zoomBlock(3, 12, 15) });
+    VelotrineProject project = test::projectWith(
+        { screenClip(1, 0, 10), screenClip(2, 10, 10, 10),
+            timelineClip(3, TrackKind::camera, 0, 10, 0, ClipKind::cameraVideo),
+            timelineClip(4, TrackKind::camera, 10, 10, 0, ClipKind::cameraVideo),
+            timelineClip(5, TrackKind::microphone, 0, 20, 0, ClipKind::microphoneAudio), music, overlay, caption, group,
+            member, reversed, timelineClip(12, TrackKind::overlays, 3.5, 2, 1, ClipKind::overlay),
+            shapeClip(13, 16, 0.3), shapeClip(14, 16.5, 0.4) },
+        { manualZoom, zoomBlock(2, 6, 8), zoomBlock(3, 12, 15) });
     TimelineClipLaneResolver::resolveOverlaps(project, {});
+    // As every command leaves it: in start order.
+    CommandSupport::sortClipsByStart(project.timeline.clips);
+    const auto between = [](int n, int a, int b) {
+        TransitionRef t;
+        t.id = clipId(500 + n);
+        t.betweenClipA = clipId(a);
+        t.betweenClipB = clipId(b);
+        return t;
+    };
+    project.timeline.transitions = { between(1, 1, 2), between(2, 3, 4) };
+    const auto bookmark = [](int n, double time) {
+        TimelineMarker m;
+        m.id = clipId(700 + n);
+        m.time = MediaTime(time);
+        return m;
+    };
+    project.timeline.markers = { bookmark(1, 2), bookmark(2, 8) };
+    project.timeline.visualStackOrder = { TrackKind::captions, TrackKind::overlays, TrackKind::keyDisplay,
+        TrackKind::images, TrackKind::broll, TrackKind::camera, TrackKind::screen };
+    for (int n : { 1, 2, 3 }) {
+        InteractionEvent key;
+        key.id = clipId(900 + n);
+        key.time = MediaTime(n);
+        key.kind = InteractionEventKind::keyActivity;
+        project.interactions.events.append(key);
+    }
+    project.transcriptRelativePath = QStringLiteral("Transcripts/old.json");
+    project.media = { test::mediaEntry(clipId(850), QStringLiteral("Media/still.png")) };
     return project;
 }
 
@@ -155,7 +224,168 @@ CanvasSettings squareCanvas()
     return canvas;
 }
 
+// The fixture's clip with one change.
+std::shared_ptr<EditorCommand> modified(int n, const std::function<void(TimelineClip&)>& change)
+{
+    TimelineClip clip = test::clipNamed(fixture().timeline.clips, n);
+    change(clip);
+    return std::make_shared<ModifyClipCommand>(clip);
+}
+
 const CommandCase kCases[] = {
+    { "modify the overlay's opacity", [] { return modified(8, [](TimelineClip& c) { c.transform.opacity = 0.3; }); } },
+    { "move the group earlier and right",
+        [] {
+            return modified(9, [](TimelineClip& c) {
+                c.start = MediaTime(13);
+                c.transform.x += 0.1;
+            });
+        } },
+    { "lengthen the music over the overlay's lane",
+        [] { return modified(6, [](TimelineClip& c) { c.duration = MediaTime(14); }); } },
+    { "replace the caption and the group",
+        [] {
+            TimelineClip caption = test::clipNamed(fixture().timeline.clips, 7);
+            caption.label = QStringLiteral("Hello");
+            TimelineClip group = test::clipNamed(fixture().timeline.clips, 9);
+            group.transform.y = 0.2;
+            return std::make_shared<ReplaceClipsCommand>(QList<TimelineClip> { caption, group });
+        } },
+    { "reverse",
+        [] {
+            return std::make_shared<ToggleClipReverseCommand>(QList<QUuid> { clipId(1), clipId(11) });
+        } },
+    { "flip horizontally",
+        [] {
+            return std::make_shared<ToggleLayerFlipCommand>(
+                QList<QUuid> { clipId(8), clipId(5) }, LayerFlipAxis::horizontal);
+        } },
+    { "flip vertically",
+        [] { return std::make_shared<ToggleLayerFlipCommand>(QList<QUuid> { clipId(3) }, LayerFlipAxis::vertical); } },
+    { "replace a transition",
+        [] {
+            TransitionRef t;
+            t.id = clipId(509);
+            t.betweenClipA = clipId(1);
+            t.betweenClipB = clipId(2);
+            t.style = TransitionRef::Style::blur;
+            return std::make_shared<AddTransitionCommand>(t);
+        } },
+    { "remove a transition", [] { return std::make_shared<RemoveTransitionCommand>(clipId(501)); } },
+    { "webcam layout on the camera clips",
+        [] {
+            WebcamLayout layout;
+            layout.size = 0.3;
+            layout.corner = WebcamLayout::Corner::topLeft;
+            return std::make_shared<SetWebcamLayoutCommand>(layout, true);
+        } },
+    { "screen to the front", [] { return std::make_shared<ReorderVisualTrackCommand>(TrackKind::screen, 0); } },
+    { "overlay lane to the back",
+        [] { return std::make_shared<ReorderStackedLayerCommand>(TrackKind::overlays, 1, 1); } },
+    { "layout preset",
+        [] { return std::make_shared<ApplyCompositionLayoutCommand>(CompositionLayoutPreset::focusPiP, 5); } },
+    { "add a marker over another's id",
+        [] {
+            TimelineMarker m;
+            m.id = clipId(701);
+            m.time = MediaTime(9);
+            m.label = QStringLiteral("Moved");
+            return std::make_shared<AddMarkerCommand>(m);
+        } },
+    { "modify a marker",
+        [] {
+            TimelineMarker m = fixture().timeline.markers[1];
+            m.time = MediaTime(1);
+            return std::make_shared<ModifyMarkerCommand>(m);
+        } },
+    { "delete markers",
+        [] {
+            return std::make_shared<DeleteMarkersCommand>(QList<QUuid> { clipId(701), clipId(702) });
+        } },
+    { "add a title",
+        [] {
+            return std::make_shared<AddTextClipCommand>(
+                AddTextClipCommand::Role::title, MediaTime(3), MediaTime(3), std::nullopt, std::nullopt);
+        } },
+    { "add a subtitle in the group",
+        [] {
+            return std::make_shared<AddTextClipCommand>(
+                AddTextClipCommand::Role::subtitle, MediaTime(14), MediaTime(3), std::nullopt, clipId(9));
+        } },
+    { "add a shape over the overlays",
+        [] {
+            return std::make_shared<AddShapeClipCommand>(ShapeClipStyle::solid(ShapeClipStyle::Kind::star),
+                MediaTime(3), MediaTime(4), std::nullopt, ClipKind::shape, std::nullopt, std::nullopt);
+        } },
+    { "group the overlay and the caption",
+        [] {
+            return std::make_shared<GroupClipsCommand>(QList<QUuid> { clipId(8), clipId(7), clipId(12) });
+        } },
+    { "ungroup", [] { return std::make_shared<UngroupClipsCommand>(clipId(9)); } },
+    { "use a shape as the mask of the overlay",
+        [] {
+            return std::make_shared<UseAsMaskCommand>(QList<QUuid> { clipId(13), clipId(12) });
+        } },
+    { "union of the shapes",
+        [] {
+            return std::make_shared<ShapeBooleanCommand>(
+                QList<QUuid> { clipId(14), clipId(13) }, ShapeBooleanOp::union_, QSizeF(1920, 1080));
+        } },
+    { "replace the captions",
+        [] {
+            TimelineClip fresh = timelineClip(30, TrackKind::captions, 1, 2, 0, ClipKind::caption);
+            fresh.textStyle = TextClipStyle::subtitleDefault(QStringLiteral("Hello there"));
+            return std::make_shared<ApplyCaptionClipsCommand>(
+                QList<TimelineClip> { fresh }, true, CaptionApplyMode::replaceExisting);
+        } },
+    { "transcript path",
+        [] { return std::make_shared<SetTranscriptPathCommand>(QStringLiteral("Transcripts/new.json")); } },
+    { "freeze the main clip",
+        [] {
+            static test::FakeFreezeCapture capture;
+            return std::make_shared<CreateFreezeFrameCommand>(
+                clipId(1), MediaTime(5), QStringLiteral("/nowhere"), MediaTime(1.5), clipId(850), capture);
+        } },
+    { "trim the main clip before the playhead with ripple",
+        [] {
+            return std::make_shared<RippleDeleteBeforePlayheadCommand>(
+                MediaTime(3), QSet<QUuid> { clipId(1), clipId(3) }, true, std::nullopt, kCapture);
+        } },
+    { "delete the whole timeline after the playhead",
+        [] {
+            return std::make_shared<RippleDeleteAfterPlayheadCommand>(
+                MediaTime(13), QSet<QUuid> {}, false, std::nullopt, std::set<TrackKind> {});
+        } },
+    { "delete the whole timeline before the playhead",
+        [] {
+            return std::make_shared<RippleDeleteBeforePlayheadCommand>(
+                MediaTime(4), QSet<QUuid> {}, false, std::nullopt, std::set<TrackKind> {});
+        } },
+    { "paste a group, the main clip and a zoom on top",
+        [] {
+            const TimelineClipboard clipboard
+                = TimelineClipboard::copying(fixture(), { clipId(9), clipId(1), clipId(8) }, { clipId(1001) });
+            return std::make_shared<PasteTimelineItemsCommand>(
+                clipboard.clips, clipboard.zooms, PasteTimelineItemsCommand::Placement::stackOnTop());
+        } },
+    { "paste at a time",
+        [] {
+            const TimelineClipboard clipboard = TimelineClipboard::copying(fixture(), { clipId(6), clipId(7) }, {});
+            return std::make_shared<PasteTimelineItemsCommand>(
+                clipboard.clips, clipboard.zooms, PasteTimelineItemsCommand::Placement::at(MediaTime(30)));
+        } },
+    { "paste a slow speed onto the music",
+        [] {
+            TimelineClip slow = test::clipNamed(fixture().timeline.clips, 11);
+            slow.speed = 0.25;
+            return std::make_shared<PasteClipPropertiesCommand>(ClipPropertiesSnapshot::of(slow),
+                ClipPropertyChannels { ClipPropertyChannels::speed | ClipPropertyChannels::position },
+                QList<QUuid> { clipId(6) }, true, 1920, 1080);
+        } },
+    { "delete key events",
+        [] {
+            return std::make_shared<DeleteInteractionEventsCommand>(QList<QUuid> { clipId(903), clipId(902) });
+        } },
     { "split all at 5 s", [] { return std::make_shared<SplitAllAtPlayheadCommand>(MediaTime(5), QSet<QUuid> {}); } },
     { "split the caption",
         [] { return std::make_shared<SplitAllAtPlayheadCommand>(MediaTime(13.5), QSet<QUuid> { clipId(7) }); } },
@@ -279,7 +509,10 @@ const CommandCase kCases[] = {
             c.frameTime = 3;
             return std::make_shared<SetCoverCommand>(c);
         } },
-    { "magnet gaps", [] { return std::make_shared<MagnetGapsCommand>(QSet<QUuid> {}, std::set<TrackKind> {}); } },
+    // The main spine of the fixture has no gaps (the fixture is in start order, as every
+    // command leaves a timeline): the overlays lane of a shape has one.
+    { "magnet gaps",
+        [] { return std::make_shared<MagnetGapsCommand>(QSet<QUuid> { clipId(13) }, std::set<TrackKind> {}); } },
 };
 
 TEST(EditorCommands, performUndoRedo_undoRestoresExactly_redoRepeatsThePerform)

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Core/Models/MediaReference.h"
+
+#include <QString>
+
+namespace velotrine {
+
+// Captures the frame of a video (or a freeze still) at a source time into a PNG in the
+// project package, for the freeze-frame command. Main thread; the capture runs synchronously.
+class FreezeFrameCapture {
+public:
+    struct Options {
+        bool mirrorHorizontally = false;
+        bool flipVertically = false;
+    };
+
+    virtual ~FreezeFrameCapture() = default;
+
+    // Writes "Media/Freeze/<UPPER-UUID>.png" under the package and returns its media entry
+    // (a new id, the pixel size, no duration). Throws on any failure and then leaves no file.
+    // `sourcePath` is absolute and already resolved inside the package.
+    virtual MediaReference captureSnapshot(
+        const QString& sourcePath, double sourceSeconds, const QString& packagePath, const Options& options)
+        = 0;
+
+protected:
+    FreezeFrameCapture() = default;
+};
+
+} // namespace velotrine

@@ -1,0 +1,62 @@
+#include "Platform/Media/VideoFreezeFrameCapture.h"
+
+#include "Core/Utilities/PackagePath.h"
+#include "Core/Utilities/Uuid.h"
+#include "Core/Utilities/VelotrineError.h"
+#include "Platform/Imaging/BoundedImageReader.h"
+#include "Platform/Media/VideoFrameDecoder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+
+namespace velotrine {
+
+namespace {
+
+// Qt maps a PNG quality of 80 to zlib level 1: a still is written while the user waits.
+constexpr int kFastPngQuality = 80;
+
+QImage sourcePicture(const QString& sourcePath, double sourceSeconds)
+{
+    if (QFileInfo(sourcePath).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) {
+        if (std::optional<QImage> still = readBoundedImageFile(sourcePath))
+            return *still;
+        throw VelotrineError::missingMedia(QStringLiteral("The still could not be read."));
+    }
+    VideoFrameDecoder decoder(sourcePath);
+    std::optional<DecodedVideoFrame> frame = decoder.frameAt(sourceSeconds, FrameSelection::nearest);
+    if (!frame || frame->image.isNull())
+        throw VelotrineError::missingMedia(QStringLiteral("No frame could be decoded."));
+    return std::move(frame->image);
+}
+
+} // namespace
+
+MediaReference VideoFreezeFrameCapture::captureSnapshot(
+    const QString& sourcePath, double sourceSeconds, const QString& packagePath, const Options& options)
+{
+    QImage picture = sourcePicture(sourcePath, sourceSeconds);
+    if (options.mirrorHorizontally || options.flipVertically)
+        picture = picture.mirrored(options.mirrorHorizontally, options.flipVertically);
+
+    MediaReference media;
+    media.id = makeUuid();
+    media.relativePath = QStringLiteral("Media/Freeze/") + uuidString(media.id) + QStringLiteral(".png");
+    const std::optional<QString> target = resolvePackagePath(packagePath, media.relativePath);
+    if (!target || !QDir().mkpath(QFileInfo(*target).absolutePath()))
+        throw VelotrineError::exportFailed(QStringLiteral("The freeze folder could not be made."));
+    QSaveFile file(*target);
+    if (!file.open(QIODevice::WriteOnly))
+        throw VelotrineError::exportFailed(file.errorString());
+    QImageWriter writer(&file, "png");
+    writer.setQuality(kFastPngQuality);
+    if (!writer.write(picture) || !file.commit())
+        throw VelotrineError::exportFailed(QStringLiteral("The still could not be written."));
+    media.width = picture.width();
+    media.height = picture.height();
+    return media;
+}
+
+} // namespace velotrine
