@@ -189,8 +189,8 @@ int main()
         [](const EditorCommand& command) {
             const auto& modify = static_cast<const ModifyClipCommand&>(command);
             qsizetype bytes = PostProcessingDiff::clipByteCount(*modify.previous());
-            for (const TimelineClip& member : modify.previousDescendants().value_or(QList<TimelineClip> {}))
-                bytes += PostProcessingDiff::clipByteCount(member);
+            bytes += modify.previousDescendants().value_or(QList<ModifyClipCommand::MemberPose> {}).size()
+                * qsizetype(sizeof(ModifyClipCommand::MemberPose));
             return bytes;
         });
     return 0;

@@ -21,24 +21,14 @@ namespace {
 
 constexpr double kHealEpsilonSeconds = 1.0 / 30.0; // one frame at 30 frames a second
 
-// The stack's road for every edit: execute, then the repairs the edit needs.
+// The stack's road for every edit: the stack runs the repairs after execute and records them
+// for an exact undo, and repeats them on redo.
 void performOnStack(CommandStack& stack, const CommandStack::CommandPointer& command, VelotrineProject& project)
 {
     stack.perform(command, project);
-    EditPostProcessing::afterPerform(*command, project);
 }
 
-// A redo executes the command again, so it needs the perform's repairs to end where it did.
-void redoOnStack(CommandStack& stack, VelotrineProject& project)
-{
-    if (!stack.canRedo()) {
-        stack.redo(project);
-        return;
-    }
-    const CommandStack::CommandPointer command = stack.redoStack().last();
-    stack.redo(project);
-    EditPostProcessing::afterPerform(*command, project);
-}
+void redoOnStack(CommandStack& stack, VelotrineProject& project) { stack.redo(project); }
 
 bool isStackedAudioOrBroll(TrackKind track)
 {

@@ -10,8 +10,17 @@ namespace {
 const QString kClipNotFound = QStringLiteral("Clip not found");
 } // namespace
 
+QList<ModifyClipCommand::MemberPose> ModifyClipCommand::memberPoses(
+    const QUuid& groupID, const QList<TimelineClip>& clips)
+{
+    QList<MemberPose> poses;
+    for (const TimelineClip& member : CompoundLayer::descendants(groupID, clips))
+        poses.append({ member.id, member.start, member.transform });
+    return poses;
+}
+
 ModifyClipCommand::ModifyClipCommand(
-    TimelineClip clip, std::optional<TimelineClip> previous, std::optional<QList<TimelineClip>> previousDescendants)
+    TimelineClip clip, std::optional<TimelineClip> previous, std::optional<QList<MemberPose>> previousDescendants)
     : m_clip(std::move(clip))
     , m_previous(std::move(previous))
     , m_previousDescendants(std::move(previousDescendants))
@@ -33,7 +42,7 @@ void ModifyClipCommand::execute(VelotrineProject& project)
     if (!m_previous)
         m_previous = *found;
     if (m_clip.kind == ClipKind::group || m_previous->kind == ClipKind::group) {
-        m_previousDescendants = CompoundLayer::descendants(m_clip.id, clips);
+        m_previousDescendants = memberPoses(m_clip.id, clips);
         CompoundLayer::cascadeTransform(*m_previous, m_clip, project);
     }
     if (TimelineClip* target = CommandSupport::findClip(clips, m_clip.id))
@@ -47,10 +56,12 @@ void ModifyClipCommand::undo(VelotrineProject& project)
     QList<TimelineClip>& clips = project.timeline.clips;
     if (m_previousDescendants) {
         const TimelineDocument::ClipIndex index = CommandSupport::indexClips(clips);
-        for (const TimelineClip& earlier : *m_previousDescendants) {
+        for (const MemberPose& earlier : *m_previousDescendants) {
             const qsizetype i = CommandSupport::indexOf(index, earlier.id);
-            if (i >= 0)
-                clips[i] = earlier;
+            if (i < 0)
+                continue;
+            clips[i].start = earlier.start;
+            clips[i].transform = earlier.transform;
         }
     } else if (m_previous->kind == ClipKind::group) {
         if (const TimelineClip* current = CommandSupport::findClip(clips, m_previous->id)) {

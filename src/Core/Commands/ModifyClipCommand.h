@@ -12,14 +12,26 @@ namespace velotrine {
 // Replaces one clip by an edited copy, found by id: the end of a canvas drag and most
 // inspector edits. A group clip carries its descendants along (pose and start).
 //
-// Undo of a group edit puts every descendant back to the value it had before the execute
-// (the cascade clamps sizes and starts, so cascading backwards would not be exact). A live
-// drag that was recorded without executing hands in `previous` and that record of the
+// Undo of a group edit puts every descendant back to the pose and start it had before the
+// execute (the cascade clamps sizes and starts, so cascading backwards would not be exact). A
+// live drag that was recorded without executing hands in `previous` and that record of the
 // descendants as they were when the gesture began; without a record, undo cascades back.
 class ModifyClipCommand final : public EditorCommand {
 public:
+    // What the cascade of a group changes in each descendant.
+    struct MemberPose {
+        QUuid id;
+        MediaTime start;
+        LayerTransform transform;
+        bool operator==(const MemberPose&) const = default;
+    };
+
     explicit ModifyClipCommand(TimelineClip clip, std::optional<TimelineClip> previous = std::nullopt,
-        std::optional<QList<TimelineClip>> previousDescendants = std::nullopt);
+        std::optional<QList<MemberPose>> previousDescendants = std::nullopt);
+
+    // The poses of the group's descendants now: the record to hand in for a live drag, taken
+    // when the gesture begins.
+    static QList<MemberPose> memberPoses(const QUuid& groupID, const QList<TimelineClip>& clips);
 
     QString name() const override { return QStringLiteral("ModifyClip"); }
     EditorCommandKind kind() const override { return EditorCommandKind::modifyClip; }
@@ -32,12 +44,12 @@ public:
     const TimelineClip& clip() const { return m_clip; }
     const std::optional<TimelineClip>& previous() const { return m_previous; }
     // The group's descendants before the change (empty for a clip that is not a group).
-    const std::optional<QList<TimelineClip>>& previousDescendants() const { return m_previousDescendants; }
+    const std::optional<QList<MemberPose>>& previousDescendants() const { return m_previousDescendants; }
 
 private:
     TimelineClip m_clip;
     std::optional<TimelineClip> m_previous;
-    std::optional<QList<TimelineClip>> m_previousDescendants;
+    std::optional<QList<MemberPose>> m_previousDescendants;
 };
 
 } // namespace velotrine

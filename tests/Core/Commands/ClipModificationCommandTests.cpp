@@ -109,7 +109,8 @@ TEST(ModifyClipCommand, aRecordedLiveDragOfAGroupUndoesAndRedoesWithoutMovingThe
 
     // The drag itself: the application state moved the group and cascaded it live.
     VelotrineProject live = before;
-    const QList<TimelineClip> members = CompoundLayer::descendants(initial.id, live.timeline.clips);
+    const QList<ModifyClipCommand::MemberPose> members
+        = ModifyClipCommand::memberPoses(initial.id, live.timeline.clips);
     CompoundLayer::cascadeTransform(initial, dragged, live);
     *CommandSupport::findClip(live.timeline.clips, initial.id) = dragged;
     const auto command = std::make_shared<ModifyClipCommand>(dragged, initial, members);
