@@ -165,6 +165,12 @@ public:
     QCoro::Task<> updateCover(ProjectCover cover);
     QCoro::Task<> importCustomCover();
 
+    // The recording hand-off (main thread).
+    // Brings back windows still hidden, shows the record panel and marks the bar visible.
+    void presentRecordingBar();
+    // Stops a recording that runs or finishes, and opens what it yields.
+    void stopActiveRecording();
+
     static constexpr int kAutosaveDelayMs = 800;
     static constexpr double kValidationNoticeSeconds = 2.8;
     static constexpr double kCoverMaxPixelSize = 640;

@@ -1,5 +1,6 @@
 #include "App/WorkspaceWindow.h"
 
+#include "App/EditorCommandHub.h"
 #include "App/VelotrineAppDelegate.h"
 #include "App/WorkspaceFrameRules.h"
 
@@ -9,7 +10,8 @@
 
 namespace velotrine {
 
-WorkspaceWindow::WorkspaceWindow(AppState& state, RootView::Factories factories, QWidget* parent)
+WorkspaceWindow::WorkspaceWindow(
+    AppState& state, RootView::Factories factories, WorkspaceMenuBar::Services menus, QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QLatin1String(windowName));
@@ -18,6 +20,8 @@ WorkspaceWindow::WorkspaceWindow(AppState& state, RootView::Factories factories,
     m_root->setMinimumSize(
         int(WorkspaceFrameRules::kMinimumContentWidth), int(WorkspaceFrameRules::kMinimumContentHeight));
     setCentralWidget(m_root);
+    m_menuBar = new WorkspaceMenuBar(state, EditorCommandHub::shared(), std::move(menus), this);
+    setMenuBar(m_menuBar);
     resize(int(WorkspaceFrameRules::kDefaultWidth), int(WorkspaceFrameRules::kDefaultHeight));
     // Ctrl+W alone quits from here; with other modifiers the key goes on to the window.
     auto* closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);

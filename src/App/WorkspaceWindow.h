@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/RootView.h"
+#include "App/WorkspaceMenuBar.h"
 
 #include <QMainWindow>
 
@@ -18,9 +19,11 @@ class WorkspaceWindow : public QMainWindow {
 public:
     static constexpr const char* windowName = "velotrine-workspace";
 
-    WorkspaceWindow(AppState& state, RootView::Factories factories = {}, QWidget* parent = nullptr);
+    WorkspaceWindow(AppState& state, RootView::Factories factories = {}, WorkspaceMenuBar::Services menus = {},
+        QWidget* parent = nullptr);
 
     RootView* rootView() const { return m_root; }
+    WorkspaceMenuBar* workspaceMenuBar() const { return m_menuBar; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -28,6 +31,7 @@ protected:
 
 private:
     RootView* m_root = nullptr;
+    WorkspaceMenuBar* m_menuBar = nullptr;
 };
 
 } // namespace velotrine

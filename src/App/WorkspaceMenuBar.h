@@ -1,0 +1,59 @@
+#pragma once
+
+#include "App/EditorCommandBridge.h"
+#include "Core/UI/AppearanceMode.h"
+
+#include <QMenuBar>
+
+#include <functional>
+
+class QAction;
+
+namespace velotrine {
+
+class AppState;
+class EditorCommandHub;
+
+// The menu bar of one workspace window: File, Edit, Recording, Playback, Timeline and Help.
+// Every shortcut works while the window is in front (Qt::WindowShortcut). Items that reach
+// the editor read the hub's record when they are chosen and do nothing without one; their
+// enabling and the two titles chosen by flags follow the record, the undo history and the
+// include-in-recording setting as they change. Main thread.
+class WorkspaceMenuBar : public QMenuBar {
+    Q_OBJECT
+
+public:
+    // What the items call outside the application state; an empty one does nothing.
+    struct Services {
+        std::function<void()> checkForUpdates;
+        std::function<void()> openSettings;
+        std::function<void(AppearanceMode)> showSetupPanel;
+        std::function<void()> openGuide;
+        std::function<void()> about;
+        std::function<void()> quit;
+    };
+
+    WorkspaceMenuBar(AppState& state, EditorCommandHub& hub, Services services, QWidget* parent = nullptr);
+
+    // The item with the given title as shown (without the "&&" escape), or null.
+    QAction* item(const QString& title) const;
+
+private:
+    using Member = EditorCommandBridge::Action EditorCommandBridge::*;
+    struct EditorItem;
+    void addEditorItems(QMenu* menu, const QList<EditorItem>& items);
+    QAction* addEditorAction(QMenu* menu, const QString& title, Member member);
+    void refresh();
+
+    AppState& m_state;
+    EditorCommandHub& m_hub;
+    Services m_services;
+    QList<std::pair<QAction*, std::function<bool(const EditorCommandBridge&)>>> m_gatedItems;
+    QAction* m_playItem = nullptr;
+    QAction* m_voiceoverItem = nullptr;
+    QAction* m_undoItem = nullptr;
+    QAction* m_redoItem = nullptr;
+    QAction* m_includeItem = nullptr;
+};
+
+} // namespace velotrine

@@ -1,0 +1,271 @@
+#include "App/EditorCommandHub.h"
+#include "App/KeyboardShortcutsCatalog.h"
+#include "App/VelotrineAppDelegate.h"
+#include "App/WorkspaceWindow.h"
+#include "Core/Commands/AddZoomCommand.h"
+#include "Core/RecordingSettingsStore.h"
+
+#include "AppStateTestHarness.h"
+#include "Core/Commands/CommandTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace velotrine::test {
+
+namespace {
+
+// An editor that publishes a record and counts which actions were called.
+struct FakeEditor {
+    QMap<QString, int> calls;
+    EditorCommandBridge bridge;
+
+    FakeEditor()
+    {
+        const auto count = [this](const char* name) { return [this, name] { ++calls[QString::fromLatin1(name)]; }; };
+        bridge.togglePlayback = count("togglePlayback");
+        bridge.stopPlayback = count("stopPlayback");
+        bridge.split = count("split");
+        bridge.exportProject = count("export");
+        bridge.toggleVoiceoverRecord = count("voiceover");
+        bridge.jumpStart = count("jumpStart");
+    }
+};
+
+struct MenuFixture {
+    AppStateHarness harness;
+    std::unique_ptr<WorkspaceWindow> window;
+    EditorCommandHub hub;
+
+    MenuFixture()
+    {
+        harness.start();
+        window = std::make_unique<WorkspaceWindow>(*harness.state);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    // A menu bar on this fixture's own hub.
+    WorkspaceMenuBar& menus()
+    {
+        if (!m_menus)
+            m_menus = new WorkspaceMenuBar(*harness.state, hub, {}, window.get());
+        return *m_menus;
+    }
+    QAction& item(const QString& title)
+    {
+        QAction* action = menus().item(title);
+        EXPECT_NE(action, nullptr) << title.toStdString();
+        static QAction missing;
+        return action ? *action : missing;
+    }
+    QList<QAction*> menuActions(const QString& title)
+    {
+        for (QMenu* menu : menus().findChildren<QMenu*>())
+            if (menu->title() == title)
+                return menu->actions();
+        ADD_FAILURE() << "no menu " << title.toStdString();
+        return {};
+    }
+
+private:
+    WorkspaceMenuBar* m_menus = nullptr;
+};
+
+QList<QAction*> withoutSeparators(const QList<QAction*>& actions)
+{
+    QList<QAction*> items;
+    for (QAction* action : actions)
+        if (!action->isSeparator())
+            items.append(action);
+    return items;
+}
+
+const QStringList kSelectionGated { "Nudge Selection Earlier", "Nudge Selection Later", "Swap with Previous Clip",
+    "Swap with Next Clip", "Copy", "Duplicate" };
+const QStringList kNeverGated { "Play", "Go to Start", "Go to End" };
+
+// A menu shortcut in the catalogue's form.
+QString catalogueForm(const QKeySequence& shortcut)
+{
+    QString text = shortcut.toString(QKeySequence::PortableText);
+    text.replace(QStringLiteral("Left"), QStringLiteral("←")).replace(QStringLiteral("Right"), QStringLiteral("→"));
+    text.replace(QStringLiteral("Backspace"), QStringLiteral("Delete"));
+    if (text.endsWith(QStringLiteral("Del")))
+        text += QStringLiteral("ete");
+    if (text.endsWith(u'-'))
+        text = text.chopped(1) + QStringLiteral("−");
+    return text;
+}
+
+} // namespace
+
+TEST(WorkspaceMenuBar, withoutARecord_everyEditorItemIsEnabledAndDoesNothing)
+{
+    MenuFixture fixture;
+    const QList<QAction*> timeline = fixture.menuActions(QStringLiteral("Timeline"));
+    const QList<QAction*> playback = fixture.menuActions(QStringLiteral("Playback"));
+    EXPECT_EQ(withoutSeparators(timeline).size(), 30);
+    EXPECT_EQ(timeline.size() - withoutSeparators(timeline).size(), 7);
+    EXPECT_EQ(withoutSeparators(playback).size(), 8);
+    for (QAction* action : withoutSeparators(timeline) + withoutSeparators(playback)) {
+        EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+        action->trigger();
+    }
+    EXPECT_EQ(withoutSeparators(playback).first()->text(), QStringLiteral("Play"));
+    EXPECT_EQ(fixture.item(QStringLiteral("Record Voiceover")).text(), QStringLiteral("Record Voiceover"));
+    EXPECT_FALSE(fixture.harness.state->currentProject().has_value());
+}
+
+TEST(WorkspaceMenuBar, editorInFront_flagsGateItemsAndChooseTitles)
+{
+    MenuFixture fixture;
+    FakeEditor editor;
+    fixture.hub.publish(fixture.window.get(), editor.bridge);
+    QList<QAction*> gated;
+    for (const QString& menu : { QStringLiteral("Timeline"), QStringLiteral("Playback") })
+        for (QAction* action : withoutSeparators(fixture.menuActions(menu)))
+            if (!kNeverGated.contains(action->objectName()))
+                gated.append(action);
+
+    // Nothing selected, shortcuts on: only the selection items (and the flag items) wait.
+    for (QAction* action : gated) {
+        const QString title = action->objectName();
+        const bool flagGated = kSelectionGated.contains(title) || title == "Paste" || title == "Compound Layers"
+            || title == "Uncompound" || title.contains("link", Qt::CaseInsensitive) || title.startsWith("Flip");
+        EXPECT_EQ(action->isEnabled(), !flagGated) << title.toStdString();
+    }
+
+    // Shortcuts paused: every gated item, only the three ungated stay.
+    EditorCommandBridge typing = editor.bridge;
+    typing.shortcutsEnabled = false;
+    typing.hasTimelineSelection = typing.canGroupLayers = typing.canLinkClips = true;
+    fixture.hub.publish(fixture.window.get(), typing);
+    for (QAction* action : gated)
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+    for (const QString& title : kNeverGated)
+        EXPECT_TRUE(fixture.item(title).isEnabled()) << title.toStdString();
+
+    // A selection without a clipboard.
+    EditorCommandBridge selected = editor.bridge;
+    selected.hasTimelineSelection = true;
+    fixture.hub.publish(fixture.window.get(), selected);
+    EXPECT_FALSE(fixture.item(QStringLiteral("Paste")).isEnabled());
+    EXPECT_TRUE(fixture.item(QStringLiteral("Copy")).isEnabled());
+    EXPECT_TRUE(fixture.item(QStringLiteral("Duplicate")).isEnabled());
+
+    // Playing and recording narration.
+    EditorCommandBridge playing = editor.bridge;
+    playing.isPlaying = true;
+    playing.isRecordingVoiceover = true;
+    fixture.hub.publish(fixture.window.get(), playing);
+    QAction& first = fixture.item(QStringLiteral("Play"));
+    EXPECT_EQ(first.text(), QStringLiteral("Pause"));
+    EXPECT_EQ(fixture.item(QStringLiteral("Record Voiceover")).text(), QStringLiteral("Stop Voiceover"));
+    first.trigger();
+    fixture.item(QStringLiteral("Stop")).trigger();
+    fixture.item(QStringLiteral("Pause (K)")).trigger();
+    fixture.item(QStringLiteral("Export…")).trigger();
+    EXPECT_EQ(editor.calls.value("togglePlayback"), 1);
+    EXPECT_EQ(editor.calls.value("stopPlayback"), 2);
+    EXPECT_EQ(editor.calls.value("export"), 1);
+
+    // Another window in front: no record any more.
+    fixture.hub.withdraw(fixture.window.get());
+    EXPECT_EQ(first.text(), QStringLiteral("Play"));
+    fixture.item(QStringLiteral("Export…")).trigger();
+    EXPECT_EQ(editor.calls.value("export"), 1);
+}
+
+TEST(WorkspaceMenuBar, undoAndRedoFollowTheHistory)
+{
+    MenuFixture fixture;
+    VelotrineProject project = titledProject(QStringLiteral("Menus"));
+    project.timeline.clips = { screenClip(1, 0, 10) };
+    AppState& state = fixture.harness.openWith(QStringLiteral("Menus.zephyrcut"), project);
+    QAction& undo = fixture.item(QStringLiteral("Undo"));
+    QAction& redo = fixture.item(QStringLiteral("Redo"));
+    EXPECT_FALSE(undo.isEnabled());
+    ASSERT_TRUE(state.perform(std::make_shared<AddZoomCommand>(zoomBlock(1, 1, 2))));
+    EXPECT_TRUE(undo.isEnabled());
+    EXPECT_FALSE(redo.isEnabled());
+    undo.trigger();
+    EXPECT_TRUE(state.currentProject()->timeline.zooms.isEmpty());
+    EXPECT_TRUE(redo.isEnabled());
+    ASSERT_TRUE(state.perform(std::make_shared<AddZoomCommand>(zoomBlock(2, 4, 5))));
+    EXPECT_FALSE(redo.isEnabled());
+}
+
+TEST(WorkspaceMenuBar, includeToggle_storesTheSetting_andFollowsTheStore)
+{
+    MenuFixture fixture;
+    AppState& state = fixture.harness.state.operator*();
+    QAction& include = fixture.item(QStringLiteral("Include Zephyrcut in Recording"));
+    ASSERT_TRUE(include.isCheckable());
+    EXPECT_FALSE(include.isChecked());
+    include.trigger();
+    EXPECT_TRUE(state.recordingSettings().configuration().includeAppInCapture);
+    UserDefaults reread(QDir(fixture.harness.projectsFolder()).filePath(QStringLiteral("../defaults.json")));
+    const QByteArray stored
+        = reread.dataValue(QLatin1String(RecordingSettingsStore::defaultsKey)).value_or(QByteArray());
+    EXPECT_TRUE(stored.contains("\"includeAppInCapture\":true")) << stored.toStdString();
+    RecordingConfiguration configuration = state.recordingSettings().configuration();
+    configuration.includeAppInCapture = false;
+    state.recordingSettings().setConfiguration(configuration);
+    EXPECT_FALSE(include.isChecked());
+}
+
+TEST(WorkspaceMenuBar, shortcutsMatchTheCatalogue_andTheDocumentedKeys)
+{
+    MenuFixture fixture;
+    EXPECT_EQ(fixture.item(QStringLiteral("Link Clips")).shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L));
+    EXPECT_EQ(fixture.item(QStringLiteral("Unlink Clips")).shortcut(),
+        QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_L));
+    EXPECT_EQ(fixture.item(QStringLiteral("Place Zoom on Preview…")).shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Z));
+    EXPECT_EQ(fixture.item(QStringLiteral("Previous Bookmark")).shortcut(), QKeySequence(Qt::ALT | Qt::Key_Left));
+    EXPECT_EQ(fixture.item(QStringLiteral("Delete Selection")).shortcuts().size(), 2);
+    EXPECT_EQ(fixture.item(QStringLiteral("Setup & Permissions…")).text(), QStringLiteral("Setup && Permissions…"));
+
+    const QList<QAction*> timeline = fixture.menuActions(QStringLiteral("Timeline"));
+    const qsizetype gaps = timeline.indexOf(&fixture.item(QStringLiteral("Remove Gaps on Selection")));
+    ASSERT_GE(gaps, 0);
+    EXPECT_TRUE(timeline.at(gaps + 1)->isSeparator() && timeline.at(gaps + 2)->isSeparator());
+    EXPECT_EQ(timeline.at(gaps + 3)->objectName(), QStringLiteral("Nudge Selection Earlier"));
+
+    QSet<QString> catalogueKeys;
+    for (const auto& section : KeyboardShortcutsCatalog::sections())
+        for (const auto& entry : section.entries)
+            for (const QString& keys : entry.keys.split(QStringLiteral(" / ")))
+                catalogueKeys.insert(keys);
+    for (QAction* action : fixture.menus().findChildren<QAction*>()) {
+        if (action->objectName() == "Settings…" || action->objectName() == "Quit")
+            continue; // the desktop's own keys, not on the card
+        for (const QKeySequence& shortcut : action->shortcuts())
+            EXPECT_TRUE(catalogueKeys.contains(catalogueForm(shortcut)))
+                << action->objectName().toStdString() << ": " << catalogueForm(shortcut).toStdString();
+    }
+}
+
+TEST(WorkspaceMenuBar, typingALetterInAFieldTypesIt)
+{
+    MenuFixture fixture;
+    FakeEditor editor;
+    WorkspaceWindow& window = *fixture.window;
+    EditorCommandHub::shared().publish(&window, editor.bridge);
+    auto* field = new QLineEdit(window.rootView());
+    field->show();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_B);
+    EXPECT_EQ(field->text(), QStringLiteral("b"));
+    EXPECT_EQ(editor.calls.value("split"), 0);
+    // Outside a field the same key splits.
+    field->clearFocus();
+    window.rootView()->setFocus();
+    QTest::keyClick(window.rootView(), Qt::Key_B);
+    EXPECT_EQ(editor.calls.value("split"), 1);
+    EditorCommandHub::shared().withdraw(&window);
+}
+
+} // namespace velotrine::test
