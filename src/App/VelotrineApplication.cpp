@@ -1,14 +1,21 @@
 #include "App/VelotrineApplication.h"
 
 #include "App/AppState.h"
+#include "App/PlaceholderPages.h"
+#include "App/Services/PermissionSetupPanel.h"
+#include "App/UpdatePrompt.h"
 #include "App/VelotrineAppDelegate.h"
 #include "App/WorkspaceWindow.h"
+#include "Core/Utilities/UserDefaults.h"
 #include "Platform/Desktop/DesktopActions.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QUrl>
 
 #include <memory>
 
@@ -52,12 +59,33 @@ int runVelotrineApplication(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velotrine"));
     QApplication::setOrganizationName(QStringLiteral("Velotrine"));
+    QApplication::setApplicationVersion(QStringLiteral(VELOTRINE_VERSION));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     DesktopActions::install(std::make_unique<WidgetDesktopActions>(DesktopActions::makeSystem()));
 
     AppState state(AppState::Services::platform());
     VelotrineAppDelegate delegate(state, {});
-    WorkspaceWindow window(state);
+    SettingsPlaceholderWindow settings;
+    WorkspaceMenuBar::Services menus;
+    menus.openSettings = [&settings] {
+        settings.show();
+        settings.raise();
+        settings.activateWindow();
+    };
+    menus.showSetupPanel = [&state](AppearanceMode mode) {
+        if (state.services().setupPanel)
+            state.services().setupPanel->show(mode);
+    };
+    menus.openGuide = [] { QDesktopServices::openUrl(QUrl(QStringLiteral(VELOTRINE_SITE_URL "/guide"))); };
+    menus.about = [] {
+        QMessageBox::about(QApplication::activeWindow(), QObject::tr("About Velotrine"),
+            QObject::tr("Velotrine %1\nRecord the screen and make a polished video of it.")
+                .arg(QCoreApplication::applicationVersion()));
+    };
+    menus.quit = [&delegate] { delegate.quitFromCloseButton(); };
+    UpdateChecker updates(QCoreApplication::applicationVersion(), QUrl(QStringLiteral(VELOTRINE_UPDATE_FEED_URL)));
+    menus.checkForUpdates = [&updates] { UpdatePrompt::checkForUpdates(updates, QApplication::activeWindow()); };
+    WorkspaceWindow window(state, {}, menus);
     window.show();
     // The window manager may have placed the window smaller than asked.
     QTimer::singleShot(0, &delegate, [&delegate] { delegate.ensureComfortableWorkspaceFrames(); });
@@ -68,6 +96,8 @@ int runVelotrineApplication(int argc, char** argv)
             else if (now == Qt::ApplicationActive)
                 delegate.ensureComfortableWorkspaceFrames();
         });
+    QTimer::singleShot(3000, &window,
+        [&updates, &window] { UpdatePrompt::checkQuietlyAtLaunch(updates, UserDefaults::standard(), &window); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &state, [&state] { state.saveCurrent(); });
     return app.exec();
 }
