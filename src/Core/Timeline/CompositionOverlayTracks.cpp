@@ -14,8 +14,6 @@ using namespace compositionruns;
 
 namespace {
 
-constexpr int kProxyEdge = 720;
-
 bool isVideoFile(const QString& path)
 {
     return QFileInfo::exists(path) && MediaImportService::classify(path) == MediaImportService::Kind::video;
@@ -94,12 +92,22 @@ bool layClip(
 
 } // namespace
 
-QString editProxyRelativePath(const QString& relativePath)
+int editProxyHeight(int proxyMaxEdge)
+{
+    if (proxyMaxEdge <= 600)
+        return 540;
+    if (proxyMaxEdge <= 900)
+        return 720;
+    return 1080;
+}
+
+QString editProxyRelativePath(const QString& relativePath, int proxyMaxEdge)
 {
     QString name = relativePath;
     name.replace(u'/', QLatin1String("__"));
     name.replace(u' ', u'_');
-    return QStringLiteral("Proxies/Imported/") + name + u'_' + QString::number(kProxyEdge) + QStringLiteral(".mov");
+    return QStringLiteral("Proxies/Imported/") + name + u'_' + QString::number(editProxyHeight(proxyMaxEdge))
+        + QStringLiteral(".mov");
 }
 
 QHash<QUuid, int> insertOverlayVideos(Composition& composition, const MediaProbe& probe, const QString& packagePath,

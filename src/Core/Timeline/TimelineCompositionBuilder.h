@@ -63,9 +63,12 @@ ScreenVideoTrack insertScreenVideo(Composition& composition, const MediaProbe& p
 QHash<QUuid, int> insertOverlayVideos(Composition& composition, const MediaProbe& probe, const QString& packagePath,
     const QList<TimelineClip>& clips, const QList<MediaReference>& media);
 
-// The package-relative path of the 720-pixel edit proxy of a media file:
-// "Proxies/Imported/" + relativePath with "/" → "__" then " " → "_" + "_720.mov".
-QString editProxyRelativePath(const QString& relativePath);
+// The package-relative path of the edit proxy of a media file for a proxy long edge:
+// "Proxies/Imported/" + relativePath with "/" → "__" then " " → "_" + "_" + the proxy height
+// (540 for an edge up to 600, 720 up to 900, else 1080) + ".mov".
+QString editProxyRelativePath(const QString& relativePath, int proxyMaxEdge = 720);
+// The proxy height for a proxy long edge, as above.
+int editProxyHeight(int proxyMaxEdge);
 
 // One known file played on its own track: the system audio, the microphone recording, the
 // click soundtrack.

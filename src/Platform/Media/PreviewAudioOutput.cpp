@@ -16,8 +16,8 @@ namespace {
 constexpr auto kConnectTimeout = std::chrono::seconds(3);
 // Total latency asked of the server: low enough that a start is heard at once, high enough
 // that a busy machine does not starve the stream.
-constexpr int kTargetLatencyMs = 50;
-constexpr int kRequestMs = 10;
+constexpr int kTargetLatencyMs = 30;
+constexpr int kRequestMs = 5;
 
 const pa_sample_spec kSpec { PA_SAMPLE_FLOAT32NE, PreviewAudioOutput::kSampleRate,
     std::uint8_t(PreviewAudioOutput::kChannels) };

@@ -30,7 +30,7 @@ constexpr qint64 kBytesAhead = 64LL * 1024 * 1024;
 constexpr double kPresentEarly = 0.002;
 constexpr double kFallenBehind = 0.1;
 constexpr int kVideoIdleMs = 20;
-constexpr int kAudioPollMs = 5;
+constexpr int kAudioPollMs = 3;
 constexpr qsizetype kAudioChunkFrames = 2048;
 constexpr double kLongestForwardBuffer = 4.0;
 

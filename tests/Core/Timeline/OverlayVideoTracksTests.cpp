@@ -62,6 +62,20 @@ TEST(EditProxyName, replacesSlashesThenSpaces)
         QStringLiteral("Proxies/Imported/Media__Imported__My_clip.mov_720.mov"));
 }
 
+TEST(EditProxyName, namesTheProxyHeightOfTheEdge)
+{
+    const struct {
+        int edge;
+        const char* suffix;
+    } cases[] = { { 600, "_540.mov" }, { 601, "_720.mov" }, { 900, "_720.mov" }, { 901, "_1080.mov" },
+        { 1280, "_1080.mov" } };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.edge);
+        EXPECT_EQ(Builder::editProxyRelativePath(QStringLiteral("Media/Imported/My Clip.mov"), testCase.edge),
+            QStringLiteral("Proxies/Imported/Media__Imported__My_Clip.mov") + QLatin1String(testCase.suffix));
+    }
+}
+
 TEST_F(OverlayVideoTracksTest, eachClipGetsItsOwnTrack_atItsOwnTime)
 {
     const MediaReference broll = addMedia(QStringLiteral("Media/Imported/b roll.mp4"));

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Core/Models/CursorEnhancement.h"
+#include "Core/Models/InteractionTrack.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace velotrine {
+
+class PreviewMediaPlayer;
+
+// Shows a preview player's screen picture without ever taking the keyboard focus, so the
+// editor's keys stay with the editor. The stage's fallback plate calls paintFrame(); as a
+// widget it serves the crop editors. It never touches the player's mute or volume: the loader
+// owns them (a fallback item is muted on purpose).
+//
+// The enhanced cursor is drawn by `cursorPainter` over the picture when both a track and
+// settings are given; the picture is then inset by cursorMargin() so the cursor can reach
+// beyond it.
+//
+// Threads: main thread only.
+class NonFocusPlayerView final : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class VideoGravity { aspectFit, aspectFill, resize };
+    // Draws the cursor for the picture's rectangle (widget coordinates).
+    using CursorPainter = std::function<void(QPainter& painter, const QRectF& picture)>;
+
+    explicit NonFocusPlayerView(QWidget* parent = nullptr);
+
+    // Shows `player`'s frames; attaching the object already shown changes nothing.
+    void attach(PreviewMediaPlayer* player);
+    PreviewMediaPlayer* player() const { return m_player; }
+    void setVideoGravity(VideoGravity gravity);
+    void setCornerRadius(double radius);
+    double cornerRadius() const { return m_cornerRadius; }
+    void setCursor(
+        std::optional<InteractionTrack> track, std::optional<CursorEnhancement> settings, CursorPainter painter);
+    bool isCursorShown() const { return m_cursorTrack && m_cursorSettings && m_cursorPainter; }
+    // Frames the view has been told about (tests).
+    int framesSeen() const { return m_framesSeen; }
+
+    // Draws `frame` into `bounds` with the gravity, clipped to the corner radius when that is
+    // above 0.5 pt (a negative radius counts as 0).
+    static void paintFrame(
+        QPainter& painter, const QRectF& bounds, const QImage& frame, VideoGravity gravity, double cornerRadius);
+    // The radius applied, and whether it clips.
+    static double appliedCornerRadius(double radius) { return radius > 0 ? radius : 0.0; }
+    static bool cornerRadiusClips(double radius) { return appliedCornerRadius(radius) > 0.5; }
+    // ⌈scale × 22 × 1.2⌉ + 4 points around the picture for a cursor at its edge.
+    static double cursorMargin(double cursorScale);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPointer<PreviewMediaPlayer> m_player;
+    QMetaObject::Connection m_framesConnection;
+    VideoGravity m_gravity = VideoGravity::aspectFill;
+    double m_cornerRadius = 0;
+    std::optional<InteractionTrack> m_cursorTrack;
+    std::optional<CursorEnhancement> m_cursorSettings;
+    CursorPainter m_cursorPainter;
+    int m_framesSeen = 0;
+};
+
+} // namespace velotrine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Core/Models/TimelineClip.h"
+#include "Core/Timeline/OverlayPlaybackSlot.h"
+#include "Core/Timeline/TimelineClipIndex.h"
+#include "Core/Timeline/TransitionEffect.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace velotrine {
+
+// What the preview draws at one shown time, computed once per evaluation of the stage and
+// read by every layer builder: the clip index is resolved and the sets are filtered once.
+struct PreviewFrameContext {
+    double time = 0; // the sample time
+    const TimelineClipIndex* index = &TimelineClipIndex::empty();
+    QList<TimelineClip> previewClips;
+    QList<TimelineClip> primaryMainPictureClips;
+    bool hasScreenAtPlayhead = true;
+    QList<OverlayPlaybackSlot> activeVideoOverlaySlots;
+    QList<TimelineClip> activeTextClips;
+    QList<TimelineClip> activeShapeClips;
+    QList<OverlayPlaybackSlot> activeCameraSlots;
+    QList<TimelineClip> activeOverlayClips; // image overlays
+    QList<OverlayPlaybackSlot> activeExtraMainVideoSlots;
+    std::optional<TimelineClip> activeScreenClip;
+    std::optional<TransitionEffect::Pair> transitionPair;
+    TransitionEffect::Sample transitionSample; // the identity without a pair
+};
+
+} // namespace velotrine

@@ -1,0 +1,87 @@
+#include "Features/Editor/Preview/PreviewLiveEdits.h"
+
+#include "Core/Utilities/HostClock.h"
+#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewPlayerInputs.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
+
+#include <cmath>
+
+namespace velotrine {
+
+namespace {
+
+const QList<TimelineClip> kNoClips;
+
+} // namespace
+
+PreviewLiveEdits::PreviewLiveEdits(const PreviewPlayerInputs& inputs, const PreviewBindings& bindings,
+    PreviewPlayerState& state, const PlayheadClock& clock)
+    : m_inputs(inputs)
+    , m_bindings(bindings)
+    , m_state(state)
+    , m_clock(clock)
+{
+}
+
+const QList<TimelineClip>& PreviewLiveEdits::baseClips() const
+{
+    if (!m_inputs.allTimelineClips.isEmpty())
+        return m_inputs.allTimelineClips;
+    return m_inputs.project ? m_inputs.project->timeline.clips : kNoClips;
+}
+
+QList<TimelineClip> PreviewLiveEdits::previewClips() const
+{
+    const QList<TimelineClip>& base = baseClips();
+    if (m_state.liveClipOverrides.isEmpty())
+        return base;
+    QList<TimelineClip> clips = base;
+    for (TimelineClip& clip : clips) {
+        const auto found = m_state.liveClipOverrides.constFind(clip.id);
+        if (found != m_state.liveClipOverrides.cend())
+            clip = *found;
+    }
+    return clips;
+}
+
+TimelineClip PreviewLiveEdits::stampedLiveCanvasClip(const TimelineClip& live) const
+{
+    const QList<TimelineClip>& base = baseClips();
+    const auto committed
+        = std::find_if(base.begin(), base.end(), [&](const TimelineClip& clip) { return clip.id == live.id; });
+    TimelineClip stamped = committed != base.end() ? *committed : live;
+    stamped.applyLiveCanvasPose(live, m_inputs.selectedKeyframeIDs, layerPreviewTime(stamped));
+    return stamped;
+}
+
+void PreviewLiveEdits::setCanvasLive(const TimelineClip& live)
+{
+    const TimelineClip stamped = stampedLiveCanvasClip(live);
+    m_state.liveClipOverrides.insert(stamped.id, stamped);
+}
+
+double PreviewLiveEdits::layerPreviewTime(const TimelineClip& clip, std::optional<double> motionTime) const
+{
+    if (clip.kind == ClipKind::freezeFrame)
+        return clip.start.seconds;
+    const double t = motionTime.value_or(m_state.sampleTime);
+    if (!m_bindings.isPlaying() && m_inputs.selectedClipIDs.contains(clip.id)) {
+        const LayerKeyframe* nearest = nullptr;
+        for (const LayerKeyframe& keyframe : clip.keyframes) {
+            if (!m_inputs.selectedKeyframeIDs.contains(keyframe.id))
+                continue;
+            if (!nearest
+                || std::abs(clip.start.seconds + keyframe.time - t) < std::abs(clip.start.seconds + nearest->time - t))
+                nearest = &keyframe;
+        }
+        if (nearest)
+            return clip.start.seconds + nearest->time;
+    }
+    if (m_bindings.isPlaying() || m_clock.isPlaying())
+        return m_clock.currentSeconds(HostClock::now());
+    return t;
+}
+
+} // namespace velotrine

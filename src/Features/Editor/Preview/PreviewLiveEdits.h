@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Core/Models/TimelineClip.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace velotrine {
+
+class PlayheadClock;
+class PreviewBindings;
+struct PreviewPlayerInputs;
+struct PreviewPlayerState;
+
+// The clip list every preview layer is built from, with the live (not yet committed) poses of
+// canvas drags applied, and the time at which a layer is posed. Main thread only.
+class PreviewLiveEdits {
+public:
+    PreviewLiveEdits(const PreviewPlayerInputs& inputs, const PreviewBindings& bindings, PreviewPlayerState& state,
+        const PlayheadClock& clock);
+
+    // The handed-in clips, else the project's; the base list itself (shared, not copied)
+    // while there is no override, else the base list with each overridden clip replaced.
+    QList<TimelineClip> previewClips() const;
+    // The committed clip with the live pose stamped in at the clip's posing time.
+    TimelineClip stampedLiveCanvasClip(const TimelineClip& live) const;
+    // Records the stamped clip as the one override of its id.
+    void setCanvasLive(const TimelineClip& live);
+    // Freeze frames at their start; a selected clip while paused at its selected keyframe
+    // nearest the time (the earlier on a tie); while playing the clock's time; else `motionTime`
+    // or the sample time.
+    double layerPreviewTime(const TimelineClip& clip, std::optional<double> motionTime = std::nullopt) const;
+
+private:
+    const QList<TimelineClip>& baseClips() const;
+
+    const PreviewPlayerInputs& m_inputs;
+    const PreviewBindings& m_bindings;
+    PreviewPlayerState& m_state;
+    const PlayheadClock& m_clock;
+};
+
+} // namespace velotrine

@@ -1,0 +1,336 @@
+#include "Features/Editor/Preview/PreviewStageQueries.h"
+
+#include "Core/Media/MediaImportService.h"
+#include "Core/Timeline/TimelineCompositionBuilder.h"
+#include "Core/Utilities/PackagePath.h"
+#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewLiveEdits.h"
+#include "Features/Editor/Preview/PreviewPlayerInputs.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Export/ExportSourceResolver.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace velotrine {
+
+namespace {
+
+const QList<TimelineClip> kNoClips;
+
+bool isFile(const std::optional<QString>& path) { return path && QFileInfo(*path).isFile(); }
+
+void sortByLayer(QList<TimelineClip>& clips)
+{
+    std::stable_sort(clips.begin(), clips.end(),
+        [](const TimelineClip& a, const TimelineClip& b) { return a.layerIndex < b.layerIndex; });
+}
+
+} // namespace
+
+PreviewStageQueries::PreviewStageQueries(const PreviewPlayerInputs& inputs, const PreviewBindings& bindings,
+    PreviewPlayerState& state, const PreviewLiveEdits& liveEdits)
+    : m_inputs(inputs)
+    , m_bindings(bindings)
+    , m_state(state)
+    , m_liveEdits(liveEdits)
+{
+}
+
+const QList<TimelineClip>& PreviewStageQueries::ancestorClips() const
+{
+    if (!m_inputs.allTimelineClips.isEmpty())
+        return m_inputs.allTimelineClips;
+    return m_inputs.project ? m_inputs.project->timeline.clips : kNoClips;
+}
+
+bool PreviewStageQueries::isHidden(const TimelineClip& clip) const
+{
+    return m_inputs.project && m_inputs.project->timeline.isClipHidden(clip);
+}
+
+bool PreviewStageQueries::matchesGroupPreviewScope(const TimelineClip& clip) const
+{
+    if (!m_inputs.scopeCompoundClip)
+        return !clip.parentID;
+    const QUuid& scope = m_inputs.scopeCompoundClip->id;
+    return clip.id != scope && (!clip.parentID || *clip.parentID == scope);
+}
+
+bool PreviewStageQueries::isEditableInCurrentScope(const TimelineClip& clip) const
+{
+    if (!m_inputs.scopeCompoundClip)
+        return true;
+    return clip.parentID && *clip.parentID == m_inputs.scopeCompoundClip->id;
+}
+
+bool PreviewStageQueries::parentGroupIsActive(
+    const TimelineClip& clip, double time, const PreviewFrameContext& frame) const
+{
+    const QList<TimelineClip>& ancestors = ancestorClips();
+    const TimelineClip* current = &clip;
+    for (int level = 0; level < kDeepestGroupNesting; ++level) {
+        if (!current->parentID)
+            return true;
+        if (m_inputs.scopeCompoundClip && *current->parentID == m_inputs.scopeCompoundClip->id)
+            return true;
+        const TimelineClip* parent = timelineClip(ancestors, *current->parentID);
+        if (!parent)
+            return false;
+        QList<TimelineClip> peers;
+        const auto groups = frame.index->groupIDsByParent.find(parent->parentID);
+        if (groups != frame.index->groupIDsByParent.end())
+            peers = timelineClips(ancestors, groups->second);
+        if (!OverlayPlaybackSlot::containsPlayhead(time, *parent, peers))
+            return false;
+        current = parent;
+    }
+    return true;
+}
+
+bool PreviewStageQueries::isPreviewVisibleClip(
+    const TimelineClip& clip, double time, const PreviewFrameContext& frame) const
+{
+    const std::optional<TimelineClip>& scope = m_inputs.scopeCompoundClip;
+    if (scope && clip.id == scope->id)
+        return false;
+    if (!parentGroupIsActive(clip, time, frame))
+        return false;
+    if (scope) {
+        if (clip.parentID && *clip.parentID == scope->id)
+            return true;
+        return clip.kind != ClipKind::caption;
+    }
+    return true;
+}
+
+bool PreviewStageQueries::isShapeClip(const TimelineClip& clip) const
+{
+    return clip.kind == ClipKind::shape || clip.kind == ClipKind::path || clip.shapeStyle.has_value();
+}
+
+bool PreviewStageQueries::isTextClip(const TimelineClip& clip) const
+{
+    return !isShapeClip(clip)
+        && (clip.kind == ClipKind::caption || clip.kind == ClipKind::title || clip.textStyle.has_value());
+}
+
+bool PreviewStageQueries::isImageOverlayClip(const TimelineClip& clip) const
+{
+    if (isTextClip(clip) || isShapeClip(clip) || !clip.mediaID || !m_inputs.project)
+        return false;
+    const QList<MediaReference>& media = m_inputs.project->media;
+    const auto found
+        = std::find_if(media.begin(), media.end(), [&](const MediaReference& m) { return m.id == *clip.mediaID; });
+    return found != media.end() && MediaImportService::classify(found->relativePath) == MediaImportService::Kind::image;
+}
+
+bool PreviewStageQueries::isVideoOverlayClip(const TimelineClip& clip) const
+{
+    if (isTextClip(clip) || isImageOverlayClip(clip) || isShapeClip(clip))
+        return false;
+    if (clip.track == TrackKind::screen || clip.track == TrackKind::camera || clip.kind == ClipKind::cameraVideo)
+        return false;
+    if (!clip.mediaID)
+        return false;
+    return clip.kind == ClipKind::screenVideo || clip.kind == ClipKind::broll || clip.track == TrackKind::broll;
+}
+
+QList<TimelineClip> PreviewStageQueries::candidates(
+    const PreviewFrameContext& frame, const TimelineClipIndex::Filter& filter) const
+{
+    return timelineClips(frame.previewClips, frame.index->ids(frame.time, kIndexPad, filter));
+}
+
+PreviewFrameContext PreviewStageQueries::evaluate() const
+{
+    PreviewFrameContext frame;
+    frame.time = m_state.sampleTime;
+    frame.previewClips = m_liveEdits.previewClips();
+    frame.index = &m_state.clipIndexCache.resolve(frame.previewClips);
+    for (const TimelineClip& clip : timelineClips(frame.previewClips, frame.index->ids(TrackKind::screen, 0))) {
+        if (clip.track == TrackKind::screen && clip.layerIndex == 0 && clip.kind != ClipKind::group)
+            frame.primaryMainPictureClips.append(clip);
+    }
+    if (!m_inputs.project)
+        return frame; // no sets; a screen counts as present
+    const double t = frame.time;
+    const auto visible = [&](const TimelineClip& clip) { return isPreviewVisibleClip(clip, t, frame); };
+    const auto mainLane = [](const TimelineClipIndex::Record& r) {
+        return r.track == TrackKind::screen && r.layerIndex == 0 && r.kind != ClipKind::group;
+    };
+    const auto extraLanes = [](const TimelineClipIndex::Record& r) {
+        return r.track == TrackKind::screen && r.layerIndex > 0 && r.kind != ClipKind::group;
+    };
+
+    QList<TimelineClip> main;
+    for (const TimelineClip& clip : candidates(frame, mainLane)) {
+        if (visible(clip) && !isHidden(clip))
+            main.append(clip);
+    }
+    const QList<TimelineClip> preferred = OverlayPlaybackSlot::preferredActiveClips(t, main);
+    if (!preferred.isEmpty())
+        frame.activeScreenClip = preferred.first();
+
+    QList<TimelineClip> extra;
+    QList<TimelineClip> extraVideos;
+    for (const TimelineClip& clip : candidates(frame, extraLanes)) {
+        if (!clip.mediaID || !visible(clip) || isHidden(clip))
+            continue;
+        extra.append(clip);
+        if (!isImageOverlayClip(clip))
+            extraVideos.append(clip);
+    }
+    frame.hasScreenAtPlayhead = !preferred.isEmpty() || OverlayPlaybackSlot::bridgesPictureGap(t, main)
+        || !OverlayPlaybackSlot::preferredActiveClips(t, extra).isEmpty();
+    frame.activeExtraMainVideoSlots = OverlayPlaybackSlot::activeSlots(t, extraVideos);
+
+    QList<TimelineClip> videos;
+    for (const TimelineClip& clip : candidates(frame, {})) {
+        if (isVideoOverlayClip(clip) && !isHidden(clip) && visible(clip))
+            videos.append(clip);
+    }
+    frame.activeVideoOverlaySlots = OverlayPlaybackSlot::activeSlots(t, videos);
+
+    for (const TimelineClip& clip :
+        candidates(frame, [](const TimelineClipIndex::Record& r) { return r.isTextLike(); })) {
+        if (!isHidden(clip) && visible(clip) && clip.start.seconds <= t
+            && t < clip.start.seconds + clip.duration.seconds)
+            frame.activeTextClips.append(clip);
+    }
+    sortByLayer(frame.activeTextClips);
+
+    const QList<TimelineClip> shapes = candidates(frame, [](const TimelineClipIndex::Record& r) {
+        return r.kind == ClipKind::shape || r.kind == ClipKind::path || r.hasShapeStyle;
+    });
+    for (const TimelineClip& clip : shapes) {
+        if (isHidden(clip) || !visible(clip))
+            continue;
+        QList<TimelineClip> peers;
+        for (const TimelineClip& other : shapes) {
+            if (other.track == clip.track)
+                peers.append(other);
+        }
+        if (OverlayPlaybackSlot::containsPlayhead(t, clip, peers))
+            frame.activeShapeClips.append(clip);
+    }
+    sortByLayer(frame.activeShapeClips);
+
+    // The webcam follows the hidden lanes as every other layer does (the export leaves a
+    // hidden webcam lane out too), not only the hidden camera track.
+    QList<TimelineClip> cameras;
+    const bool cameraTrackHidden = m_inputs.project->timeline.hiddenTracks.contains(TrackKind::camera);
+    for (const TimelineClip& clip : candidates(frame, [](const TimelineClipIndex::Record& r) {
+             return r.track == TrackKind::camera || r.kind == ClipKind::cameraVideo;
+         })) {
+        if (!cameraTrackHidden && clip.kind != ClipKind::group && clip.mediaID && !isImageOverlayClip(clip)
+            && !isHidden(clip) && visible(clip))
+            cameras.append(clip);
+    }
+    frame.activeCameraSlots = OverlayPlaybackSlot::activeSlots(t, cameras);
+
+    const QList<TimelineClip> imageCandidates = candidates(frame, {});
+    QList<TimelineClip> images;
+    for (const TimelineClip& clip : imageCandidates) {
+        if (isImageOverlayClip(clip))
+            images.append(clip);
+    }
+    for (const TimelineClip& clip : images) {
+        if (isHidden(clip) || !visible(clip))
+            continue;
+        QList<TimelineClip> peers;
+        for (const TimelineClip& other : images) {
+            if (other.track == clip.track)
+                peers.append(other);
+        }
+        if (OverlayPlaybackSlot::containsPlayhead(t, clip, peers))
+            frame.activeOverlayClips.append(clip);
+    }
+    sortByLayer(frame.activeOverlayClips);
+
+    const double transitionTime = frame.activeScreenClip && frame.activeScreenClip->kind == ClipKind::freezeFrame
+        ? frame.activeScreenClip->start.seconds
+        : t;
+    frame.transitionPair
+        = TransitionEffect::pair(transitionTime, m_inputs.project->timeline.transitions, frame.primaryMainPictureClips);
+    if (frame.transitionPair && frame.activeScreenClip) {
+        if (frame.activeScreenClip->id == frame.transitionPair->outgoingClipID)
+            frame.transitionSample = frame.transitionPair->outgoing;
+        else if (frame.activeScreenClip->id == frame.transitionPair->incomingClipID)
+            frame.transitionSample = frame.transitionPair->incoming;
+    }
+    return frame;
+}
+
+std::optional<QString> PreviewStageQueries::screenMediaPath(const TimelineClip& clip) const
+{
+    if (m_inputs.packagePath.isEmpty() || !clip.mediaID || !m_inputs.project)
+        return std::nullopt;
+    const QList<MediaReference>& media = m_inputs.project->media;
+    const auto found
+        = std::find_if(media.begin(), media.end(), [&](const MediaReference& m) { return m.id == *clip.mediaID; });
+    if (found == media.end())
+        return std::nullopt;
+    const QString& package = m_inputs.packagePath;
+    // Every path from the project stays inside the package; a refused one is missing media.
+    const std::optional<QString> original = resolvePackagePath(package, found->relativePath);
+    if (!original)
+        return std::nullopt;
+    if (clip.kind == ClipKind::freezeFrame)
+        return original;
+    if (found->relativePath.startsWith(QLatin1String("Media/Imported/"))
+        || found->relativePath.startsWith(QLatin1String("Audio/Imported/"))) {
+        if (isFile(original))
+            return original;
+        const std::optional<QString> proxy = resolvePackagePath(
+            package, TimelineCompositionBuilder::editProxyRelativePath(found->relativePath, m_inputs.proxyMaxEdge));
+        return isFile(proxy) ? proxy : original;
+    }
+    const QString proxy = ExportSourceResolver::screenProxyPath(package, m_inputs.proxyMaxEdge);
+    if (m_inputs.useOriginalPreview)
+        return isFile(original) ? *original : proxy;
+    return QFileInfo(proxy).isFile() ? proxy : *original;
+}
+
+QSizeF PreviewStageQueries::captureAspectSize(const PreviewFrameContext& frame) const
+{
+    const QSizeF fallback(1920, 1080);
+    if (!m_inputs.project)
+        return fallback;
+    const VelotrineProject& project = *m_inputs.project;
+    std::optional<MediaReference> reference;
+    if (frame.activeScreenClip && frame.activeScreenClip->mediaID) {
+        const auto found = std::find_if(project.media.begin(), project.media.end(),
+            [&](const MediaReference& m) { return m.id == *frame.activeScreenClip->mediaID; });
+        if (found != project.media.end())
+            reference = *found;
+    } else {
+        reference = project.screenCaptureMedia();
+    }
+    if (reference && reference->width && reference->height && *reference->width >= 2 && *reference->height >= 2)
+        return QSizeF(double(*reference->width), double(*reference->height));
+    if (project.metadata.captureWidth >= 2 && project.metadata.captureHeight >= 2)
+        return QSizeF(double(project.metadata.captureWidth), double(project.metadata.captureHeight));
+    return fallback;
+}
+
+bool PreviewStageQueries::canvasMoveInteractive() const
+{
+    return !m_bindings.addingZoom() && !m_inputs.presentationPreview && m_inputs.canvasTool == CanvasEditTool::select;
+}
+
+bool PreviewStageQueries::canvasSelectInteractive() const
+{
+    return !m_bindings.addingZoom() && !m_inputs.presentationPreview
+        && (m_inputs.canvasTool == CanvasEditTool::select || m_inputs.canvasTool == CanvasEditTool::rotate);
+}
+
+bool PreviewStageQueries::screenPlateInteractive(const QUuid& clipID) const
+{
+    if (const TimelineClip* clip = timelineClip(ancestorClips(), clipID); clip && !isEditableInCurrentScope(*clip))
+        return false;
+    return m_inputs.selectedClipIDs.isEmpty() || m_inputs.selectedClipIDs.contains(clipID);
+}
+
+} // namespace velotrine

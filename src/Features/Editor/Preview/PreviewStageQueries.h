@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Features/Editor/Preview/PreviewFrameContext.h"
+
+#include <QSizeF>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+namespace velotrine {
+
+class PreviewBindings;
+class PreviewLiveEdits;
+struct PreviewPlayerInputs;
+struct PreviewPlayerState;
+
+// Which clips the preview stage draws at the shown time and in which role, under the rules of
+// an open group: scope membership, editability, ancestor activity and visibility, the role
+// predicates, the active sets and the screen picture's transition. evaluate() resolves the
+// clip index once and fills a PreviewFrameContext; the predicates take that context so a frame
+// never resolves the index twice. Headless; main thread only.
+class PreviewStageQueries {
+public:
+    PreviewStageQueries(const PreviewPlayerInputs& inputs, const PreviewBindings& bindings, PreviewPlayerState& state,
+        const PreviewLiveEdits& liveEdits);
+
+    PreviewFrameContext evaluate() const;
+
+    bool matchesGroupPreviewScope(const TimelineClip& clip) const;
+    bool isEditableInCurrentScope(const TimelineClip& clip) const;
+    // Every group enclosing the clip is active at the time (the open group always is; at most
+    // the 32 nearest groups are examined).
+    bool parentGroupIsActive(const TimelineClip& clip, double time, const PreviewFrameContext& frame) const;
+    bool isPreviewVisibleClip(const TimelineClip& clip, double time, const PreviewFrameContext& frame) const;
+
+    bool isShapeClip(const TimelineClip& clip) const;
+    bool isTextClip(const TimelineClip& clip) const;
+    bool isImageOverlayClip(const TimelineClip& clip) const;
+    bool isVideoOverlayClip(const TimelineClip& clip) const;
+
+    // The file the screen layer plays for a clip (resolved inside the package), or none.
+    std::optional<QString> screenMediaPath(const TimelineClip& clip) const;
+    // The recording's pixel size (1920 x 1080 when unknown).
+    QSizeF captureAspectSize(const PreviewFrameContext& frame) const;
+    bool canvasMoveInteractive() const;
+    bool canvasSelectInteractive() const;
+    bool screenPlateInteractive(const QUuid& clipID) const;
+
+    static constexpr int kDeepestGroupNesting = 32;
+    static constexpr double kIndexPad = 0.005;
+
+private:
+    const QList<TimelineClip>& ancestorClips() const;
+    bool isHidden(const TimelineClip& clip) const;
+    QList<TimelineClip> candidates(const PreviewFrameContext& frame, const TimelineClipIndex::Filter& filter) const;
+
+    const PreviewPlayerInputs& m_inputs;
+    const PreviewBindings& m_bindings;
+    PreviewPlayerState& m_state;
+    const PreviewLiveEdits& m_liveEdits;
+};
+
+} // namespace velotrine

@@ -1,0 +1,221 @@
+#include "Features/Editor/Preview/PreviewStageQueries.h"
+
+#include "Core/Timeline/CompositionTestClips.h"
+#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewLiveEdits.h"
+#include "Features/Editor/Preview/PreviewPlayerInputs.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Support/TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace velotrine {
+namespace {
+
+using test::makeClip;
+
+class PreviewStageQueriesTest : public ::testing::Test {
+protected:
+    PreviewStageQueriesTest() { inputs.project = VelotrineProject {}; }
+
+    void setClips(QList<TimelineClip> clips)
+    {
+        inputs.project->timeline.clips = clips;
+        inputs.allTimelineClips = clips;
+    }
+    PreviewFrameContext at(double t)
+    {
+        state.sampleTime = t;
+        return queries.evaluate();
+    }
+    MediaReference addMedia(const QString& path)
+    {
+        MediaReference media;
+        media.id = QUuid::createUuid();
+        media.relativePath = path;
+        inputs.project->media.append(media);
+        return media;
+    }
+    TimelineClip withMedia(TimelineClip clip, const MediaReference& media)
+    {
+        clip.mediaID = media.id;
+        return clip;
+    }
+    static bool has(const QList<TimelineClip>& clips, const TimelineClip& clip)
+    {
+        return std::any_of(clips.begin(), clips.end(), [&](const TimelineClip& c) { return c.id == clip.id; });
+    }
+    static bool has(const QList<OverlayPlaybackSlot>& slotList, const TimelineClip& clip)
+    {
+        return std::any_of(
+            slotList.begin(), slotList.end(), [&](const OverlayPlaybackSlot& s) { return s.clip.id == clip.id; });
+    }
+
+    PlayheadClock clock;
+    PreviewBindings bindings;
+    PreviewPlayerState state;
+    PreviewPlayerInputs inputs;
+    PreviewLiveEdits edits { inputs, bindings, state, clock };
+    PreviewStageQueries queries { inputs, bindings, state, edits };
+};
+
+TEST_F(PreviewStageQueriesTest, scopeAndVisibilityFollowTheOpenGroup)
+{
+    TimelineClip group = makeClip(TrackKind::overlays, ClipKind::group, 0, 5);
+    TimelineClip child = makeClip(TrackKind::overlays, ClipKind::title, 1, 2, 0, 1, 1);
+    child.parentID = group.id;
+    TimelineClip picture = makeClip(TrackKind::overlays, ClipKind::image, 0, 10, 0, 1, 2);
+    TimelineClip caption = makeClip(TrackKind::captions, ClipKind::caption, 0, 10);
+    TimelineClip orphan = makeClip(TrackKind::overlays, ClipKind::title, 0, 10, 0, 1, 3);
+    orphan.parentID = QUuid::createUuid();
+    TimelineClip left = makeClip(TrackKind::broll, ClipKind::group, 0, 5);
+    TimelineClip right = makeClip(TrackKind::broll, ClipKind::group, 5, 5);
+    TimelineClip leftChild = makeClip(TrackKind::broll, ClipKind::title, 0, 5, 0, 1, 1);
+    leftChild.parentID = left.id;
+    TimelineClip rightChild = makeClip(TrackKind::broll, ClipKind::title, 5, 5, 0, 1, 1);
+    rightChild.parentID = right.id;
+    setClips({ group, child, picture, caption, orphan, left, right, leftChild, rightChild });
+
+    PreviewFrameContext frame = at(2);
+    EXPECT_FALSE(queries.matchesGroupPreviewScope(child));
+    EXPECT_TRUE(queries.isPreviewVisibleClip(child, 2, frame));
+    EXPECT_FALSE(queries.isPreviewVisibleClip(child, 5.01, frame)) << "after the last group of its lane";
+    EXPECT_FALSE(queries.isPreviewVisibleClip(orphan, 2, frame));
+    EXPECT_TRUE(queries.isPreviewVisibleClip(leftChild, 5.001, frame));
+    EXPECT_TRUE(queries.isPreviewVisibleClip(rightChild, 5.001, frame));
+
+    inputs.scopeCompoundClip = group;
+    frame = at(8);
+    EXPECT_FALSE(queries.matchesGroupPreviewScope(group));
+    EXPECT_FALSE(queries.isPreviewVisibleClip(group, 2, frame));
+    EXPECT_TRUE(queries.matchesGroupPreviewScope(child));
+    EXPECT_TRUE(queries.isEditableInCurrentScope(child));
+    EXPECT_TRUE(queries.isPreviewVisibleClip(child, 8, frame)) << "outside the open group's span";
+    EXPECT_TRUE(queries.matchesGroupPreviewScope(picture));
+    EXPECT_TRUE(queries.isPreviewVisibleClip(picture, 8, frame));
+    EXPECT_FALSE(queries.isEditableInCurrentScope(picture));
+    EXPECT_FALSE(queries.isPreviewVisibleClip(caption, 8, frame));
+}
+
+TEST_F(PreviewStageQueriesTest, onlyThe32NearestGroupsCount)
+{
+    QList<TimelineClip> clips;
+    TimelineClip outer = makeClip(TrackKind::overlays, ClipKind::group, 50, 1); // inactive at 2
+    clips.append(outer);
+    std::optional<QUuid> parent = outer.id;
+    for (int i = 0; i < 32; ++i) {
+        TimelineClip group = makeClip(TrackKind::overlays, ClipKind::group, 0, 10, 0, 1, i + 1);
+        group.parentID = parent;
+        parent = group.id;
+        clips.append(group);
+    }
+    TimelineClip leaf = makeClip(TrackKind::overlays, ClipKind::title, 0, 10, 0, 1, 40);
+    leaf.parentID = parent;
+    clips.append(leaf);
+    setClips(clips);
+    const PreviewFrameContext frame = at(2);
+    EXPECT_TRUE(queries.parentGroupIsActive(leaf, 2, frame));
+    EXPECT_FALSE(queries.parentGroupIsActive(clips[1], 2, frame)) << "its one group is inactive";
+}
+
+TEST_F(PreviewStageQueriesTest, rolesAndActiveSets)
+{
+    const MediaReference image = addMedia(QStringLiteral("Media/Imported/logo.png"));
+    const MediaReference video = addMedia(QStringLiteral("Media/Imported/clip.mov"));
+    TimelineClip styledShape = makeClip(TrackKind::overlays, ClipKind::shape, 0, 10);
+    styledShape.textStyle = TextClipStyle {};
+    TimelineClip title = makeClip(TrackKind::overlays, ClipKind::title, 0, 10, 0, 1, 1);
+    const TimelineClip still = withMedia(makeClip(TrackKind::overlays, ClipKind::image, 0, 10, 0, 1, 2), image);
+    const TimelineClip broll = withMedia(makeClip(TrackKind::overlays, ClipKind::broll, 0, 10, 0, 1, 3), video);
+    const TimelineClip moved = withMedia(makeClip(TrackKind::overlays, ClipKind::screenVideo, 0, 10, 0, 1, 4), video);
+    const TimelineClip overlayKind = withMedia(makeClip(TrackKind::overlays, ClipKind::overlay, 0, 10, 0, 1, 5), video);
+    const TimelineClip camera = withMedia(makeClip(TrackKind::overlays, ClipKind::cameraVideo, 0, 10, 0, 1, 6), video);
+    const TimelineClip early = makeClip(TrackKind::captions, ClipKind::caption, 1, 2);
+    const TimelineClip late = makeClip(TrackKind::captions, ClipKind::caption, 2, 2);
+    setClips({ styledShape, title, still, broll, moved, overlayKind, camera, early, late });
+
+    EXPECT_TRUE(queries.isShapeClip(styledShape));
+    EXPECT_FALSE(queries.isTextClip(styledShape));
+    EXPECT_TRUE(queries.isTextClip(title));
+    EXPECT_TRUE(queries.isImageOverlayClip(still));
+    EXPECT_FALSE(queries.isVideoOverlayClip(still));
+    EXPECT_TRUE(queries.isVideoOverlayClip(broll));
+    EXPECT_TRUE(queries.isVideoOverlayClip(moved));
+    EXPECT_FALSE(queries.isVideoOverlayClip(overlayKind));
+    EXPECT_FALSE(queries.isVideoOverlayClip(camera));
+
+    PreviewFrameContext frame = at(2.5);
+    EXPECT_TRUE(has(frame.activeCameraSlots, camera));
+    EXPECT_TRUE(has(frame.activeTextClips, early));
+    EXPECT_TRUE(has(frame.activeTextClips, late));
+    EXPECT_TRUE(has(frame.activeOverlayClips, still));
+    EXPECT_TRUE(has(frame.activeShapeClips, styledShape));
+    frame = at(4.0);
+    EXPECT_FALSE(has(frame.activeTextClips, early));
+    EXPECT_FALSE(has(frame.activeTextClips, late));
+}
+
+TEST_F(PreviewStageQueriesTest, hiddenCameraTracksAndLanesLeaveTheWebcamOut)
+{
+    const MediaReference video = addMedia(QStringLiteral("Media/camera.mov"));
+    const TimelineClip first = withMedia(makeClip(TrackKind::camera, ClipKind::cameraVideo, 0, 10), video);
+    // A webcam picture placed on an overlay lane of its own.
+    const TimelineClip second = withMedia(makeClip(TrackKind::overlays, ClipKind::cameraVideo, 0, 10, 0, 1, 6), video);
+    setClips({ first, second });
+    EXPECT_EQ(at(2).activeCameraSlots.size(), 2);
+    inputs.project->timeline.hiddenLanes = { second.lane().id() };
+    PreviewFrameContext frame = at(2);
+    EXPECT_TRUE(has(frame.activeCameraSlots, first));
+    EXPECT_FALSE(has(frame.activeCameraSlots, second)) << "a hidden lane stays out, as in the export";
+    inputs.project->timeline.hiddenLanes.clear();
+    inputs.project->timeline.hiddenTracks = { TrackKind::camera };
+    EXPECT_TRUE(at(2).activeCameraSlots.isEmpty());
+}
+
+TEST_F(PreviewStageQueriesTest, theScreenAtThePlayhead)
+{
+    const TimelineClip screen = test::screenClip(0, 10, 0);
+    setClips({ screen });
+    EXPECT_TRUE(at(3).hasScreenAtPlayhead);
+    EXPECT_EQ(at(3).activeScreenClip->id, screen.id);
+    inputs.project->timeline.hiddenLanes = { screen.lane().id() };
+    EXPECT_FALSE(at(3).hasScreenAtPlayhead);
+
+    inputs.project.reset();
+    inputs.allTimelineClips.clear();
+    const PreviewFrameContext none = at(3);
+    EXPECT_TRUE(none.hasScreenAtPlayhead);
+    EXPECT_FALSE(none.activeScreenClip);
+    EXPECT_FALSE(none.transitionPair);
+    EXPECT_EQ(none.transitionSample, TransitionEffect::Sample {});
+    EXPECT_TRUE(none.activeTextClips.isEmpty() && none.activeCameraSlots.isEmpty());
+    EXPECT_EQ(queries.captureAspectSize(none), QSizeF(1920, 1080));
+}
+
+TEST_F(PreviewStageQueriesTest, screenMediaFilesStayInsideThePackage)
+{
+    QTemporaryDir folder;
+    inputs.packagePath = folder.path();
+    inputs.proxyMaxEdge = 720;
+    const MediaReference imported = addMedia(QStringLiteral("Media/Imported/My Clip.mov"));
+    const MediaReference outside = addMedia(QStringLiteral("../outside.mov"));
+    const MediaReference absolute = addMedia(QStringLiteral("/etc/passwd"));
+    const TimelineClip clip = withMedia(test::screenClip(0, 5, 0), imported);
+    const QString proxy
+        = QDir(folder.path()).filePath(QStringLiteral("Proxies/Imported/Media__Imported__My_Clip.mov_720.mov"));
+    EXPECT_EQ(queries.screenMediaPath(clip), QDir(folder.path()).filePath(imported.relativePath))
+        << "both missing: the original";
+    test::writeFileBytes(proxy, "x");
+    EXPECT_EQ(queries.screenMediaPath(clip), proxy);
+    EXPECT_FALSE(queries.screenMediaPath(withMedia(clip, outside)));
+    EXPECT_FALSE(queries.screenMediaPath(withMedia(clip, absolute)));
+    TimelineClip freeze = withMedia(test::freezeClip(0, 1, 0), outside);
+    EXPECT_FALSE(queries.screenMediaPath(freeze)) << "a freeze frame's path is checked too";
+}
+
+} // namespace
+} // namespace velotrine
