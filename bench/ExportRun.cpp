@@ -1,8 +1,9 @@
 // `velotrine-tool export` of a 60 s 1080p project with smart zoom, cursor and a gradient
 // background (the real export service, headless), against `ffmpeg` re-encoding the same
 // recording with the same encoder settings (libx264 veryfast, High, 12 Mbit/s, a key frame
-// a second, no B-frames, AAC 192 kbit/s). Wall times and their ratio. The tool is found
-// beside the build's bench folder, or at VELOTRINE_TOOL.
+// a second, no B-frames, AAC 192 kbit/s). Wall and processor seconds and the peak memory of
+// both sides, their ratios, and the share of the export's time in each pipeline stage. The
+// tool is found beside the build's bench folder, or at VELOTRINE_TOOL.
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "StandardExportProject.h"
@@ -10,11 +11,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <vector>
 
 using namespace velotrine;
 
@@ -37,18 +44,46 @@ VelotrineProject benchProject()
     return project;
 }
 
-double runTimed(const QString& program, const QStringList& arguments)
+struct RunCost {
+    double wallSeconds = -1;
+    double cpuSeconds = 0; // user and system time of the process
+    double peakMegabytes = 0; // its largest resident set
+};
+
+// Runs the program to its end and measures it (wait4 gives the child's own usage).
+RunCost runMeasured(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    std::vector<QByteArray> words { QFile::encodeName(program) };
+    for (const QString& argument : arguments)
+        words.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
     QElapsedTimer timer;
     timer.start();
-    process.start(program, arguments);
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed\n", qPrintable(program));
-        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // The figures are this program's output: the child's own report goes nowhere.
+        if (const int quiet = ::open("/dev/null", O_WRONLY); quiet >= 0)
+            ::dup2(quiet, STDOUT_FILENO);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
     }
-    return timer.elapsed() / 1000.0;
+    RunCost cost;
+    if (child < 0)
+        return cost;
+    int status = 0;
+    rusage usage {};
+    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed\n", qPrintable(program));
+        return cost;
+    }
+    cost.wallSeconds = timer.elapsed() / 1000.0;
+    cost.cpuSeconds
+        = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+    cost.peakMegabytes = usage.ru_maxrss / 1024.0;
+    return cost;
 }
 
 } // namespace
@@ -73,18 +108,31 @@ int main(int argc, char** argv)
     writeTestPattern(recording, options);
     ProjectPackageStore::writeProjectAtomically(benchProject(), QDir(package).filePath(QStringLiteral("project.json")));
 
-    const double exportSeconds
-        = runTimed(tool, { QStringLiteral("export"), package, dir.filePath(QStringLiteral("out.mp4")) });
-    const double ffmpegSeconds = runTimed(QStringLiteral("ffmpeg"),
+    const QString stages = dir.filePath(QStringLiteral("stages.txt"));
+    const RunCost exported = runMeasured(tool,
+        { QStringLiteral("export"), package, dir.filePath(QStringLiteral("out.mp4")), QStringLiteral("--stages"),
+            stages });
+    const RunCost reencoded = runMeasured(QStringLiteral("ffmpeg"),
         { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), recording,
             QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("veryfast"),
             QStringLiteral("-profile:v"), QStringLiteral("high"), QStringLiteral("-b:v"), QStringLiteral("12M"),
             QStringLiteral("-g"), QStringLiteral("30"), QStringLiteral("-bf"), QStringLiteral("0"),
             QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-c:a"), QStringLiteral("aac"),
             QStringLiteral("-b:a"), QStringLiteral("192k"), dir.filePath(QStringLiteral("ffmpeg.mp4")) });
-    std::printf("velotrine-tool export, 60 s 1080p with zoom, cursor and background: %.2f s\n", exportSeconds);
-    std::printf("ffmpeg re-encode of the same recording, same encoder settings: %.2f s\n", ffmpegSeconds);
-    if (exportSeconds > 0 && ffmpegSeconds > 0)
-        std::printf("export / ffmpeg: %.2f\n", exportSeconds / ffmpegSeconds);
-    return exportSeconds > 0 && ffmpegSeconds > 0 ? 0 : 1;
+    std::printf("velotrine-tool export, 60 s 1080p with zoom, cursor and background: %.2f s\n", exported.wallSeconds);
+    std::printf("velotrine-tool export cpu: %.2f s\n", exported.cpuSeconds);
+    std::printf("velotrine-tool export peak memory: %.1f MB\n", exported.peakMegabytes);
+    std::printf("ffmpeg re-encode of the same recording, same encoder settings: %.2f s\n", reencoded.wallSeconds);
+    std::printf("ffmpeg re-encode cpu: %.2f s\n", reencoded.cpuSeconds);
+    std::printf("ffmpeg re-encode peak memory: %.1f MB\n", reencoded.peakMegabytes);
+    const bool ran = exported.wallSeconds > 0 && reencoded.wallSeconds > 0;
+    if (ran) {
+        std::printf("export / ffmpeg: %.2f\n", exported.wallSeconds / reencoded.wallSeconds);
+        std::printf("export / ffmpeg cpu: %.2f\n", exported.cpuSeconds / reencoded.cpuSeconds);
+    }
+    // The export's own account of its pipeline: each stage's busy time and share.
+    QFile stageFile(stages);
+    if (stageFile.open(QIODevice::ReadOnly))
+        std::fputs(stageFile.readAll().constData(), stdout);
+    return ran ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 // (gradient background, rounded plate with shadow, zoom 2x with motion blur, cursor) through
 // the whole loop (decode, compositor with frames in flight, encode) at the balanced profile,
 // against encoding the same decoded source with the same encoder settings and no compositing;
-// their ratio; and the peak memory of a 60 s export.
+// their ratio; processor seconds beside wall seconds for both; the share of the full export's
+// time in each pipeline stage; and the peak memory of a 60 s export.
 #include "Core/Timeline/TimelineCompositionBuilder.h"
 #include "Features/Export/ExportCompositorFrameRenderer.h"
 #include "Features/Export/ExportInstruction.h"
@@ -18,6 +19,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -32,7 +36,24 @@ using Clock = std::chrono::steady_clock;
 struct Run {
     double framesPerSecond = 0;
     double seconds = 0;
+    double cpuSeconds = 0; // every thread of the process
+    ComposedMovieStatistics statistics;
 };
+
+double processCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+}
+
+void printStages(const char* name, const Run& run)
+{
+    const ComposedMovieStatistics& s = run.statistics;
+    const double wall = std::max(s.wallSeconds, 1e-9);
+    for (const ComposedMovieEncoder::PipelineStage& stage : ComposedMovieEncoder::pipelineStages(s))
+        std::printf("%s stage %s: %.1f %% of wall\n", name, stage.name, 100 * stage.seconds / wall);
+}
 
 Run encode(const Composition& composition, CompositionFrameRenderer& renderer, const QString& out, double seconds,
     std::optional<CompositionTimeRange> range = std::nullopt)
@@ -50,9 +71,10 @@ Run encode(const Composition& composition, CompositionFrameRenderer& renderer, c
     job.sourceMaximumSize = QSize(1920, 1920);
     job.framesInFlight = qEnvironmentVariableIntValue("VELOTRINE_FRAMES_IN_FLIGHT");
     const auto start = Clock::now();
+    const double cpuStart = processCpuSeconds();
     const ComposedMovieStatistics statistics = ComposedMovieEncoder::write(job);
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    return { double(statistics.framesWritten) / wall, wall };
+    return { double(statistics.framesWritten) / wall, wall, processCpuSeconds() - cpuStart, statistics };
 }
 
 long peakResidentKilobytes()
@@ -106,6 +128,7 @@ int main(int argc, char** argv)
         const Run whole = encode(
             setup.composition, renderer, QDir(arguments[2]).filePath(QStringLiteral("whole.mp4")), longSeconds);
         std::printf("60 s export: %.1f s wall, %.1f frames/s\n", whole.seconds, whole.framesPerSecond);
+        std::printf("60 s export cpu: %.1f s\n", whole.cpuSeconds);
         std::printf("60 s export peak memory: %.1f MB\n", peakResidentKilobytes() / 1024.0);
         return 0;
     }
@@ -132,7 +155,12 @@ int main(int argc, char** argv)
 
     std::printf("encode-only 1080p30 balanced: %.1f frames/s\n", encodeOnly.framesPerSecond);
     std::printf("full export 1080p30 balanced, standard frame: %.1f frames/s\n", full.framesPerSecond);
-    std::printf("full / encode-only: %.2f (target 0.80)\n", full.framesPerSecond / encodeOnly.framesPerSecond);
+    std::printf("full / encode-only: %.2f (target 0.90)\n", full.framesPerSecond / encodeOnly.framesPerSecond);
+    std::printf("encode-only: %.2f s wall, %.2f s cpu\n", encodeOnly.seconds, encodeOnly.cpuSeconds);
+    std::printf("full export: %.2f s wall, %.2f s cpu\n", full.seconds, full.cpuSeconds);
+    printStages("encode-only", encodeOnly);
+    printStages("full export", full);
+    std::printf("frames in flight: %d\n", full.statistics.framesInFlight);
     std::fflush(stdout);
 
     QProcess child;

@@ -10,9 +10,11 @@
 #include "Platform/Media/FFmpegMediaProbe.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 
+#include <algorithm>
 #include <optional>
 
 namespace velotrine::tool {
@@ -94,13 +96,29 @@ bool follow(ExportService& service, QTextStream& out, QTextStream& err)
     return true;
 }
 
+// The pipeline's stages, one figure a line: busy seconds and their share of the wall time.
+bool writeStages(const ComposedMovieStatistics& s, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    QTextStream text(&file);
+    const double wall = std::max(s.wallSeconds, 1e-9);
+    for (const ComposedMovieEncoder::PipelineStage& stage : ComposedMovieEncoder::pipelineStages(s))
+        text << "stage " << stage.name << ": " << QString::number(stage.seconds, 'f', 2) << " s, "
+             << QString::number(100 * stage.seconds / wall, 'f', 1) << " % of wall\n";
+    text << "pipeline wall: " << QString::number(s.wallSeconds, 'f', 2) << " s\n";
+    text << "frames in flight: " << s.framesInFlight << "\n";
+    return text.status() == QTextStream::Ok;
+}
+
 } // namespace
 
 int runExport(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const QString usage = QStringLiteral("usage: velotrine-tool export PACKAGE OUT [--format "
                                          "mp4|mov|gif|webp|png|jpeg|avif|fcpxml] [--size WxH] [--range A-B] "
-                                         "[--quality web|balanced|high|lossless] [--web-copy]\n");
+                                         "[--quality web|balanced|high|lossless] [--web-copy] [--stages FILE]\n");
     if (arguments.size() < 2) {
         err << usage;
         return 2;
@@ -112,6 +130,7 @@ int runExport(const QStringList& arguments, QTextStream& out, QTextStream& err)
     std::optional<MediaRange> range;
     std::optional<ExportSettings::QualityProfile> quality;
     bool webCopy = false;
+    QString stages;
     for (qsizetype i = 2; i < arguments.size(); ++i) {
         const QString& option = arguments[i];
         const QString value = arguments.value(i + 1);
@@ -128,6 +147,10 @@ int runExport(const QStringList& arguments, QTextStream& out, QTextStream& err)
             continue;
         if (option == QLatin1String("--quality") && (quality = qualityNamed(value)))
             continue;
+        if (option == QLatin1String("--stages") && !value.isEmpty()) {
+            stages = value;
+            continue;
+        }
         err << "bad option: " << option << " " << value << "\n" << usage;
         return 2;
     }
@@ -167,6 +190,10 @@ int runExport(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (!follow(service, out, err))
         return 1;
     out << "wrote " << destination << "\n";
+    if (!stages.isEmpty() && service.lastPipeline() && !writeStages(*service.lastPipeline(), stages)) {
+        err << "cannot write " << stages << "\n";
+        return 1;
+    }
     if (webCopy && (settings.container == Container::mp4 || settings.container == Container::mov)) {
         const QFileInfo info(destination);
         const QString copy = info.dir().filePath(info.completeBaseName() + QStringLiteral("-web.mp4"));

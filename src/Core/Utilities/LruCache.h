@@ -55,6 +55,25 @@ public:
         }
     }
 
+    // A new cost bound; entries beyond it go, least recent first.
+    void setMaxCost(std::size_t maxCost)
+    {
+        std::lock_guard lock(m_mutex);
+        m_maxCost = maxCost;
+        while (!m_order.empty() && m_cost > m_maxCost) {
+            const Entry& last = m_order.back();
+            m_cost -= last.cost;
+            m_index.erase(last.key);
+            m_order.pop_back();
+        }
+    }
+
+    std::size_t maxCost() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_maxCost;
+    }
+
     void remove(const Key& key)
     {
         std::lock_guard lock(m_mutex);

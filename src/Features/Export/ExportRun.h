@@ -3,6 +3,7 @@
 #include "Core/Models/ExportSettings.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/EnumNames.h"
+#include "Platform/Media/ComposedMovieEncoder.h"
 
 #include <QImage>
 #include <QRectF>
@@ -63,6 +64,8 @@ public:
     virtual void setRenderingStillFrame(bool still) = 0;
     virtual void setLastError(const QString& message) = 0;
     virtual void setPreviewFrame(const QImage& image) = 0;
+    // How the movie's pipeline spent its time, once a movie is written.
+    virtual void setPipelineStatistics(const ComposedMovieStatistics& statistics) { (void)statistics; }
 };
 
 // The body of ExportService's export, after its start step: the length and animation limit,

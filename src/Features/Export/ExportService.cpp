@@ -44,6 +44,10 @@ public:
     {
         post([message](ExportService& s) { s.setLastError(message); });
     }
+    void setPipelineStatistics(const ComposedMovieStatistics& statistics) override
+    {
+        post([statistics](ExportService& s) { s.m_lastPipeline = statistics; });
+    }
     void setPreviewFrame(const QImage& image) override
     {
         post([image](ExportService& s) { s.setPreviewFrame(image); });
@@ -108,6 +112,7 @@ void ExportService::startExport(ExportRunRequest request)
     setProgress(0.02);
     setPhase(Phase::preparing);
     setRenderingStillFrame(false);
+    m_lastPipeline.reset();
     setLastError(std::nullopt);
     setPreviewFrame(QImage());
     m_lastFailure.reset();

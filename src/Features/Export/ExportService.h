@@ -56,6 +56,8 @@ public:
     const std::optional<VelotrineError>& lastFailure() const { return m_lastFailure; }
     // The last web copy's sizes, after a successful one.
     const std::optional<ExportDeliveryOptimizer::Result>& lastDelivery() const { return m_lastDelivery; }
+    // How the last movie export's pipeline spent its time, after one was written.
+    const std::optional<ComposedMovieStatistics>& lastPipeline() const { return m_lastPipeline; }
 
     // Spins an event loop until the running work has ended (the tool and tests); returns
     // at once when nothing runs. Main thread.
@@ -91,6 +93,7 @@ private:
     QImage m_previewFrame;
     std::optional<VelotrineError> m_lastFailure;
     std::optional<ExportDeliveryOptimizer::Result> m_lastDelivery;
+    std::optional<ComposedMovieStatistics> m_lastPipeline;
 
     std::shared_ptr<Worker> m_worker; // the running work; main thread only
     int m_generation = 0; // posts of an older run are dropped

@@ -1,5 +1,6 @@
 #include "Features/Export/ExportVideoRoad.h"
 
+#include "Core/Export/ExportMemoryBudget.h"
 #include "Core/Export/ExportPixelSize.h"
 #include "Core/Export/ExportTimeRange.h"
 #include "Core/Utilities/VelotrineError.h"
@@ -11,6 +12,7 @@
 #include "Platform/Media/ComposedMovieEncoder.h"
 #include "Platform/Media/CompositionVideoReader.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
+#include "Render/Frame/ExportFrameCaches.h"
 
 #include <QFile>
 
@@ -180,6 +182,8 @@ void run(const ExportRunRequest& request, bool hasPreview, ExportRunSink& sink, 
     }
     throwIfStopped(stop);
 
+    // The renderer's caches follow this export's output size.
+    ExportFrameRenderer::setFrameCacheBudget(ExportMemoryBudget::frameCacheBytes(size));
     WriterProgress progress(sink);
     progress.floor(0.28);
     if (settings.container == Container::gif || settings.container == Container::webp) {
@@ -233,7 +237,7 @@ void run(const ExportRunRequest& request, bool hasPreview, ExportRunSink& sink, 
     job.progress = [&](double p) { progress.report(p); };
     job.stop = stop;
     try {
-        ComposedMovieEncoder::write(job);
+        sink.setPipelineStatistics(ComposedMovieEncoder::write(job));
     } catch (const VelotrineError& error) {
         if (error.kind() != VelotrineError::Kind::cancelled)
             sink.setLastError(error.errorDescription());

@@ -1,6 +1,8 @@
 #include "Platform/Media/ComposedMovieEncoder.h"
 
+#include "Core/Export/ExportMemoryBudget.h"
 #include "Core/Export/ExportPixelSize.h"
+#include "Platform/Media/AudioEncoder.h"
 #include "Platform/Media/CompositionAudioReader.h"
 #include "Platform/Media/CompositionVideoReader.h"
 #include "Platform/Media/ExportVideoSettings.h"
@@ -18,6 +20,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -28,10 +31,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct RenderResult {
-    QImage image;
+    ffmpeg::Frame picture; // in the encoder's format
     std::exception_ptr error;
     double seconds = 0;
+    double convertSeconds = 0;
 };
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 struct InFlight {
     std::int64_t index = 0;
@@ -82,10 +88,16 @@ bool isEncoderFailure(const VelotrineError& error)
     return error.payload().contains(QStringLiteral("encoder"), Qt::CaseInsensitive);
 }
 
-MovieWriterSettings writerSettings(const ComposedMovieJob& job, const ExportSettings& settings, bool withAudio)
+MovieWriterSettings writerSettings(const ComposedMovieJob& job, const ExportSettings& settings, bool withAudio,
+    const AudioEncoder* audioFrom = nullptr)
 {
     MovieWriterSettings writer
         = ExportEncoder::movieWriterSettings(settings, job.size.width(), job.size.height(), withAudio);
+    // Sound encoded on a thread of its own arrives as packets.
+    if (audioFrom) {
+        writer.audio.reset();
+        writer.audioPacketsFrom = audioFrom;
+    }
     if (job.bitRate > 0)
         writer.video->bitRate = job.bitRate;
     writer.fastStart = writer.fastStart || job.fastStart;
@@ -93,17 +105,17 @@ MovieWriterSettings writerSettings(const ComposedMovieJob& job, const ExportSett
 }
 
 // Opens the writer with the settings, else with the H.264 web fallback.
-std::unique_ptr<MovieWriter> openWriter(const ComposedMovieJob& job, bool withAudio)
+std::unique_ptr<MovieWriter> openWriter(const ComposedMovieJob& job, bool withAudio, const AudioEncoder* audioFrom)
 {
     try {
-        return std::make_unique<MovieWriter>(job.destination, writerSettings(job, job.settings, withAudio));
+        return std::make_unique<MovieWriter>(job.destination, writerSettings(job, job.settings, withAudio, audioFrom));
     } catch (const VelotrineError& error) {
         if (!isEncoderFailure(error))
             throw;
     }
     try {
         return std::make_unique<MovieWriter>(
-            job.destination, writerSettings(job, ExportEncoder::fallbackSettings(job.settings), withAudio));
+            job.destination, writerSettings(job, ExportEncoder::fallbackSettings(job.settings), withAudio, audioFrom));
     } catch (const VelotrineError& error) {
         if (!isEncoderFailure(error))
             throw;
@@ -130,7 +142,9 @@ public:
                     item.request.frameIndex = index;
                     item.request.compositionSeconds = offsetSeconds + double(index) / rate;
                     item.request.renderSize = size;
+                    const auto started = Clock::now();
                     item.request.sourceFrames = reader.framesAt(item.request.compositionSeconds);
+                    m_readSeconds += secondsSince(started);
                     // A source that fails part-way would silently lose its pictures from there.
                     reader.throwIfFailed();
                 } catch (...) {
@@ -149,6 +163,9 @@ public:
             m_seeks = reader.seekCount();
         });
     }
+
+    // Seconds spent decoding so far (read once the thread is finished).
+    double readSeconds() const { return m_readSeconds; }
 
     // The next frame's request, in order; rethrows the reader's error.
     CompositionFrameRequest next()
@@ -175,7 +192,7 @@ public:
     ~SourceReadAhead() { finish(); }
 
 private:
-    static constexpr std::size_t kAhead = 4;
+    static constexpr std::size_t kAhead = 8; // smooths the bursts in which drawn frames come back
     struct Item {
         CompositionFrameRequest request;
         std::exception_ptr error;
@@ -185,6 +202,95 @@ private:
     std::condition_variable_any m_space;
     std::deque<Item> m_items; // guarded by m_mutex
     int m_seeks = 0; // guarded by m_mutex
+    double m_readSeconds = 0; // the thread's own; read after it ends
+    std::jthread m_thread;
+};
+
+// Reads, mixes and encodes the composition's sound on a thread of its own, a bounded number
+// of packets ahead, so the encoding thread only writes the packets into the file. The reader
+// and the encoder are used there alone once the thread runs.
+class AudioReadAhead {
+public:
+    AudioReadAhead(std::unique_ptr<CompositionAudioReader> reader, std::unique_ptr<AudioEncoder> encoder)
+        : m_totalFrames(reader->totalFrames())
+        , m_encoder(std::move(encoder))
+    {
+        m_thread = std::jthread([this, reader = std::move(reader)](std::stop_token stop) {
+            constexpr qsizetype kChunkFrames = 4096;
+            std::vector<float> chunk(std::size_t(kChunkFrames) * CompositionAudioReader::kChannels);
+            double busy = 0;
+            const auto keep = [&](AVPacket& packet) {
+                ffmpeg::Packet copy = ffmpeg::makePacket();
+                if (!copy || av_packet_ref(copy.get(), &packet) < 0)
+                    throw VelotrineError::exportFailed(QStringLiteral("Out of memory"));
+                std::unique_lock lock(m_mutex);
+                m_space.wait(lock, stop, [this] { return m_packets.size() < kAhead; });
+                m_packets.push_back(std::move(copy));
+                m_ready.notify_one();
+            };
+            try {
+                while (!stop.stop_requested()) {
+                    const auto working = Clock::now();
+                    const qsizetype got = reader->read(chunk.data(), kChunkFrames);
+                    if (got <= 0)
+                        break;
+                    m_encoder->write(chunk.data(), got, keep);
+                    busy += secondsSince(working);
+                }
+                if (!stop.stop_requested())
+                    m_encoder->flush(keep);
+            } catch (...) {
+                std::lock_guard lock(m_mutex);
+                m_error = std::current_exception();
+            }
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+            m_seconds = busy;
+            m_ready.notify_all();
+        });
+    }
+
+    std::int64_t totalFrames() const { return m_totalFrames; }
+    const AudioEncoder* encoder() const { return m_encoder.get(); }
+
+    // The next packet in order, null at the end; rethrows the thread's error.
+    ffmpeg::Packet next()
+    {
+        std::unique_lock lock(m_mutex);
+        m_ready.wait(lock, [this] { return !m_packets.empty() || m_done; });
+        if (m_packets.empty()) {
+            if (m_error)
+                std::rethrow_exception(m_error);
+            return nullptr;
+        }
+        ffmpeg::Packet packet = std::move(m_packets.front());
+        m_packets.pop_front();
+        m_space.notify_one();
+        return packet;
+    }
+
+    // Ends the thread and gives the seconds it spent reading, mixing and encoding.
+    double finish()
+    {
+        m_thread.request_stop();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_seconds;
+    }
+
+    ~AudioReadAhead() { finish(); }
+
+private:
+    static constexpr std::size_t kAhead = 64; // about 1.4 s of sound in 1024-sample packets
+    std::int64_t m_totalFrames;
+    std::unique_ptr<AudioEncoder> m_encoder;
+    std::mutex m_mutex;
+    std::condition_variable_any m_ready;
+    std::condition_variable_any m_space;
+    std::deque<ffmpeg::Packet> m_packets; // guarded by m_mutex
+    std::exception_ptr m_error; // guarded by m_mutex
+    bool m_done = false; // guarded by m_mutex
+    double m_seconds = 0; // guarded by m_mutex once done
     std::jthread m_thread;
 };
 
@@ -195,6 +301,23 @@ void throwIfStopped(const std::stop_token& stop)
 }
 
 } // namespace
+
+int framesInFlightFor(QSize size) { return ExportMemoryBudget::framesInFlight(size); }
+
+std::vector<PipelineStage> pipelineStages(const ComposedMovieStatistics& s)
+{
+    return {
+        { "read (decode thread)", s.readSeconds },
+        { "read wait (encoding thread)", s.readWaitSeconds },
+        { "draw (all workers)", s.renderSeconds },
+        { "convert (all workers)", s.convertSeconds },
+        { "draw wait (encoding thread)", s.drawWaitSeconds },
+        { "encode and write (encoding thread)", s.encodeSeconds },
+        { "sound write (encoding thread)", s.audioSeconds - s.audioWaitSeconds },
+        { "sound wait (encoding thread)", s.audioWaitSeconds },
+        { "sound read, mix and encode (its thread)", s.audioReadSeconds },
+    };
+}
 
 std::int64_t frameCount(double spanSeconds, int frameRate)
 {
@@ -233,7 +356,13 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
 
     ComposedMovieJob sized = job;
     sized.size = renderSize;
-    std::unique_ptr<MovieWriter> writer = openWriter(sized, audio != nullptr);
+    std::unique_ptr<AudioEncoder> audioEncoder;
+    if (audio) {
+        const MovieWriterSettings withSound = writerSettings(sized, job.settings, true);
+        if (withSound.audio)
+            audioEncoder = std::make_unique<AudioEncoder>(*withSound.audio, VelotrineError::Kind::exportFailed);
+    }
+    std::unique_ptr<MovieWriter> writer = openWriter(sized, audio != nullptr, audioEncoder.get());
 
     SourceReadAhead reader(job, offsetSeconds, rate, frames, renderSize);
     ProgressThrottle progress(job.progress);
@@ -242,23 +371,48 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
     QThreadPool pool;
     const int workers = std::max(2, QThread::idealThreadCount() - 1);
     pool.setMaxThreadCount(workers);
-    const std::size_t inFlightLimit = std::size_t(job.framesInFlight > 0 ? job.framesInFlight : workers * 2);
+    const std::size_t inFlightLimit
+        = std::size_t(job.framesInFlight > 0 ? job.framesInFlight : framesInFlightFor(renderSize));
     std::deque<InFlight> inFlight;
     ComposedMovieStatistics statistics;
     statistics.hasAudio = audio != nullptr;
-    std::vector<float> audioChunk(4096 * CompositionAudioReader::kChannels);
+    std::unique_ptr<AudioReadAhead> audioAhead;
+    if (audio && audioEncoder)
+        audioAhead = std::make_unique<AudioReadAhead>(std::move(audio), std::move(audioEncoder));
     double lastOutputSeconds = -1;
 
+    const auto started = Clock::now();
+    statistics.framesInFlight = int(inFlightLimit);
+    EncoderPicturePool* pictures = writer->picturePool();
+    ffmpeg::Packet pendingPacket; // the next packet, once taken from the sound thread
+    bool soundEnded = false;
+    // Writes the sound's packets that start before the frame (in samples at 48 kHz).
     auto writeAudioUntil = [&](std::int64_t untilFrame) {
-        if (!audio)
+        if (!audioAhead || soundEnded)
             return;
-        while (audio->framesRead() < untilFrame) {
-            const qsizetype want = qsizetype(std::min<std::int64_t>(4096, untilFrame - audio->framesRead()));
-            const qsizetype got = audio->read(audioChunk.data(), want);
-            if (got <= 0)
+        const auto audioStarted = Clock::now();
+        struct Account {
+            double& seconds;
+            Clock::time_point from;
+            ~Account() { seconds += secondsSince(from); }
+        } account { statistics.audioSeconds, audioStarted };
+        const AVRational timeBase = audioAhead->encoder()->timeBase();
+        const AVRational samples { 1, CompositionAudioReader::kSampleRate };
+        for (;;) {
+            if (!pendingPacket) {
+                const auto waiting = Clock::now();
+                pendingPacket = audioAhead->next();
+                statistics.audioWaitSeconds += secondsSince(waiting);
+                if (!pendingPacket) {
+                    soundEnded = true;
+                    return;
+                }
+            }
+            if (av_rescale_q(pendingPacket->pts, timeBase, samples) >= untilFrame)
                 return;
-            writer->writeAudio(audioChunk.data(), got);
-            statistics.audioFramesWritten += got;
+            statistics.audioFramesWritten += av_rescale_q(pendingPacket->duration, timeBase, samples);
+            writer->writeAudioPacket(*pendingPacket);
+            pendingPacket.reset();
         }
     };
 
@@ -266,14 +420,19 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
     auto encodeOldest = [&] {
         InFlight next = std::move(inFlight.front());
         inFlight.pop_front();
-        RenderResult result = next.result.result();
+        const auto waited = Clock::now();
+        RenderResult result = next.result.takeResult();
+        statistics.drawWaitSeconds += secondsSince(waited);
         if (result.error)
             std::rethrow_exception(result.error);
         statistics.renderSeconds += result.seconds;
+        statistics.convertSeconds += result.convertSeconds;
         if (!(next.outputSeconds > lastOutputSeconds) || next.outputSeconds < 0)
             throw VelotrineError::exportFailed(QStringLiteral("A frame of the export range cannot be retimed"));
         lastOutputSeconds = next.outputSeconds;
-        writer->writeVideo(result.image, next.outputSeconds);
+        const auto encoding = Clock::now();
+        writer->writeVideo(std::move(result.picture), next.outputSeconds);
+        statistics.encodeSeconds += secondsSince(encoding);
         ++statistics.framesWritten;
         writeAudioUntil(std::llround((next.outputSeconds + 1.0 / rate) * CompositionAudioReader::kSampleRate));
         progress.report(double(next.index + 1) / double(frames));
@@ -282,22 +441,30 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
     try {
         for (std::int64_t index = 0; index < frames; ++index) {
             throwIfStopped(job.stop);
+            const auto waiting = Clock::now();
             CompositionFrameRequest request = reader.next();
+            statistics.readWaitSeconds += secondsSince(waiting);
             const double compositionTime = request.compositionSeconds;
             CompositionFrameRenderer* renderer = job.renderer;
             InFlight entry;
             entry.index = index;
             // The file's time of the frame: its composition time less the span's start.
             entry.outputSeconds = compositionTime - offsetSeconds;
-            entry.result = QtConcurrent::run(&pool, [renderer, request = std::move(request)]() {
+            // Drawn and converted to the encoder's format on a worker: the encoding thread
+            // only encodes.
+            entry.result = QtConcurrent::run(&pool, [renderer, pictures, request = std::move(request)]() mutable {
                 RenderResult result;
-                const auto started = Clock::now();
+                const auto drawing = Clock::now();
                 try {
-                    result.image = renderer->render(request);
+                    QImage image = renderer->render(request);
+                    request.sourceFrames.clear(); // the decoded sources are done with
+                    const auto converting = Clock::now();
+                    result.seconds = std::chrono::duration<double>(converting - drawing).count();
+                    result.picture = pictures->convert(image);
+                    result.convertSeconds = secondsSince(converting);
                 } catch (...) {
                     result.error = std::current_exception();
                 }
-                result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
                 return result;
             });
             inFlight.push_back(std::move(entry));
@@ -308,7 +475,7 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
             throwIfStopped(job.stop);
             encodeOldest();
         }
-        writeAudioUntil(audio ? audio->totalFrames() : 0);
+        writeAudioUntil(std::numeric_limits<std::int64_t>::max());
         throwIfStopped(job.stop);
         writer->finish();
     } catch (...) {
@@ -318,7 +485,9 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
         throw;
     }
     statistics.sourceSeeks = reader.finish();
-    statistics.encodeSeconds = double(writer->convertNanoseconds() + writer->encodeNanoseconds()) / 1e9;
+    statistics.readSeconds = reader.readSeconds();
+    statistics.audioReadSeconds = audioAhead ? audioAhead->finish() : 0;
+    statistics.wallSeconds = secondsSince(started);
     progress.force(1.0);
     return statistics;
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <stop_token>
+#include <vector>
 
 namespace velotrine {
 
@@ -29,7 +30,7 @@ struct ComposedMovieJob {
     // at the end.
     std::function<void(double)> progress;
     std::stop_token stop;
-    int framesInFlight = 0; // 0: two per worker thread
+    int framesInFlight = 0; // 0: framesInFlightFor(size)
     // Overrides of the settings' writer: a bit rate (0 keeps the settings'), and the index
     // first for network playback (also on when the settings ask for it).
     std::int64_t bitRate = 0;
@@ -42,8 +43,19 @@ struct ComposedMovieStatistics {
     std::int64_t audioFramesWritten = 0;
     bool hasAudio = false;
     int sourceSeeks = 0;
-    double renderSeconds = 0; // summed over workers
-    double encodeSeconds = 0; // the writer's own conversion and encoding
+    // Where the time went, stage by stage: each stage's busy seconds (summed over its
+    // threads) and the seconds the encoding thread waited on the stage before it.
+    double readSeconds = 0; // decoding the sources, on the read-ahead thread
+    double readWaitSeconds = 0; // the encoding thread waiting for the next sources
+    double renderSeconds = 0; // drawing, summed over workers
+    double convertSeconds = 0; // to the encoder's format, summed over workers
+    double drawWaitSeconds = 0; // the encoding thread waiting for the oldest frame
+    double encodeSeconds = 0; // the encoder and the file, on the encoding thread
+    double audioSeconds = 0; // writing the sound's packets (waits included), on the encoding thread
+    double audioWaitSeconds = 0; // of that, waiting for the sound thread
+    double audioReadSeconds = 0; // reading, mixing and encoding the sound, on its own thread
+    double wallSeconds = 0;
+    int framesInFlight = 0; // the bound used
 };
 
 // The export's reader-to-writer loop: frames of the composition are read track by track in
@@ -69,6 +81,18 @@ ComposedMovieStatistics write(const ComposedMovieJob& job);
 // The number of output frames of a span: ceil(seconds × rate), at least 1; a product that
 // misses a whole number only by rounding error counts as that number.
 std::int64_t frameCount(double spanSeconds, int frameRate);
+
+// Frames drawn ahead of the encoder: their share of the export's memory budget
+// (ExportMemoryBudget), so memory follows the output size and not the number of processors.
+int framesInFlightFor(QSize size);
+
+// The stages of an encode by name, in pipeline order, with their seconds (busy, or waiting
+// for the stage before), for reports.
+struct PipelineStage {
+    const char* name;
+    double seconds;
+};
+std::vector<PipelineStage> pipelineStages(const ComposedMovieStatistics& statistics);
 
 } // namespace ComposedMovieEncoder
 

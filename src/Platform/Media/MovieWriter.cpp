@@ -237,6 +237,7 @@ void MovieWriter::openVideo(const VideoEncoderSettings& video)
         throw mediaFailure(m_settings.failureKind, QStringLiteral("Out of memory"), allocated);
     const int scalerThreads = std::clamp(QThread::idealThreadCount() / 2, 1, 4);
     m_converter = std::make_unique<VideoFrameConverter>(video.width, video.height, format, scalerThreads);
+    m_picturePool = std::make_unique<EncoderPicturePool>(*m_videoFrame, m_settings.failureKind);
 }
 
 void MovieWriter::openAudioStream(const AVCodecContext* encoder)
@@ -286,7 +287,7 @@ void MovieWriter::writeVideo(const QImage& image, double seconds)
         seconds);
 }
 
-void MovieWriter::writeVideo(const VideoFrameView& frame, double seconds)
+std::int64_t MovieWriter::checkedVideoPts(double seconds)
 {
     requireWriting();
     if (!m_videoContext)
@@ -297,6 +298,28 @@ void MovieWriter::writeVideo(const VideoFrameView& frame, double seconds)
     // Refused without harm to the file: the writer goes on with the next picture.
     if (m_lastVideoPts != AV_NOPTS_VALUE && pts <= m_lastVideoPts)
         throw mediaFailure(m_settings.failureKind, QStringLiteral("Video times must rise"));
+    return pts;
+}
+
+void MovieWriter::writeVideo(ffmpeg::Frame picture, double seconds)
+{
+    const std::int64_t pts = checkedVideoPts(seconds);
+    if (!picture || picture->width != m_videoFrame->width || picture->height != m_videoFrame->height
+        || picture->format != m_videoFrame->format)
+        throw mediaFailure(m_settings.failureKind, QStringLiteral("Cannot convert the picture"));
+    const auto started = std::chrono::steady_clock::now();
+    picture->pts = pts;
+    m_lastVideoPts = pts;
+    encodeVideo(picture.get());
+    ++m_videoFrames;
+    m_picturePool->recycle(std::move(picture));
+    m_encodeNanoseconds
+        += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count();
+}
+
+void MovieWriter::writeVideo(const VideoFrameView& frame, double seconds)
+{
+    const std::int64_t pts = checkedVideoPts(seconds);
     const auto started = std::chrono::steady_clock::now();
     if (const int writable = av_frame_make_writable(m_videoFrame.get()); writable < 0)
         fail(QStringLiteral("Out of memory"), writable);

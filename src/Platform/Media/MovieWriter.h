@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Media/AudioEncoder.h"
+#include "Platform/Media/EncoderPicturePool.h"
 #include "Platform/Media/EncoderSettings.h"
 #include "Platform/Media/FFmpeg.h"
 #include "Platform/Media/VideoFrameConverter.h"
@@ -42,6 +43,12 @@ public:
     // the writer's status becomes failed.
     void writeVideo(const VideoFrameView& frame, double seconds);
     void writeVideo(const QImage& image, double seconds);
+    // A picture already in the encoder's format, made by picturePool() on any thread; the
+    // frame goes back to the pool once encoded.
+    void writeVideo(ffmpeg::Frame picture, double seconds);
+    // Where pictures are converted to the encoder's format off the writer's thread; null for
+    // a writer without video. Lives as long as the writer.
+    EncoderPicturePool* picturePool() const { return m_picturePool.get(); }
 
     // Audio the writer encodes itself (settings.audio): interleaved float samples of
     // settings.audio->channels channels, continuous from the start time.
@@ -58,7 +65,8 @@ public:
     // written in place).
     void cancel();
 
-    // Pictures encoded, and the time spent converting and encoding (writing included) them.
+    // Pictures encoded, and the time spent converting (on the writer's thread; the pool counts
+    // its own) and encoding (writing included) them.
     std::int64_t videoFramesWritten() const { return m_videoFrames; }
     std::int64_t convertNanoseconds() const { return m_convertNanoseconds; }
     std::int64_t encodeNanoseconds() const { return m_encodeNanoseconds; }
@@ -67,6 +75,7 @@ private:
     void openVideo(const VideoEncoderSettings& video);
     void openAudioStream(const AVCodecContext* encoder);
     void encodeVideo(AVFrame* frame);
+    std::int64_t checkedVideoPts(double seconds);
     void muxPacket(AVPacket& packet, AVRational sourceTimeBase, AVStream* stream);
     void closeOutput();
     [[noreturn]] void fail(const QString& what, int code);
@@ -85,6 +94,7 @@ private:
     ffmpeg::CodecContext m_videoContext;
     AVStream* m_videoStream = nullptr;
     std::unique_ptr<VideoFrameConverter> m_converter;
+    std::unique_ptr<EncoderPicturePool> m_picturePool;
     ffmpeg::Frame m_videoFrame;
     ffmpeg::Packet m_videoPacket;
     std::int64_t m_lastVideoPts = AV_NOPTS_VALUE;

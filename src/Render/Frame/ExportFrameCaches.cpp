@@ -1,5 +1,6 @@
 #include "Render/Frame/ExportFrameCaches.h"
 
+#include "Core/Export/ExportMemoryBudget.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Imaging/BoundedImageReader.h"
 #include "Platform/Media/VideoFrameDecoder.h"
@@ -12,8 +13,6 @@
 namespace velotrine::ExportFrameRenderer {
 
 namespace {
-
-constexpr std::size_t kMegabyte = 1024 * 1024;
 
 // Decoders kept open between grabs, a few in all: the stills of a reversed clip come one
 // frame index after another, and opening the file each time would cost more than the decode.
@@ -62,28 +61,48 @@ DecoderPool& decoderPool()
 
 } // namespace
 
+namespace {
+
+// Shares of the frame cache budget: half for video frames, a sixth for each of the others.
+std::size_t shareOf(std::int64_t budget, int sixths)
+{
+    return std::size_t(std::max<std::int64_t>(budget, 0) * sixths / 6);
+}
+
+std::int64_t defaultBudget() { return ExportMemoryBudget::frameCacheBytes(QSize(1920, 1080)); }
+
+} // namespace
+
 FrameCache& videoOverlayFrameCache()
 {
-    static FrameCache cache(2048, 768 * kMegabyte);
+    static FrameCache cache(2048, shareOf(defaultBudget(), 3));
     return cache;
 }
 
 FrameCache& imageOverlayCache()
 {
-    static FrameCache cache(256, 256 * kMegabyte);
+    static FrameCache cache(256, shareOf(defaultBudget(), 1));
     return cache;
 }
 
 FrameCache& cameraFrameCache()
 {
-    static FrameCache cache(1024, 256 * kMegabyte);
+    static FrameCache cache(1024, shareOf(defaultBudget(), 1));
     return cache;
 }
 
 FrameCache& backgroundFrameCache()
 {
-    static FrameCache cache(256, 256 * kMegabyte);
+    static FrameCache cache(256, shareOf(defaultBudget(), 1));
     return cache;
+}
+
+void setFrameCacheBudget(std::int64_t bytes)
+{
+    videoOverlayFrameCache().setMaxCost(shareOf(bytes, 3));
+    imageOverlayCache().setMaxCost(shareOf(bytes, 1));
+    cameraFrameCache().setMaxCost(shareOf(bytes, 1));
+    backgroundFrameCache().setMaxCost(shareOf(bytes, 1));
 }
 
 void clearFrameCaches()

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
+#include <cstdint>
+
 #include <optional>
 
 namespace velotrine::ExportFrameRenderer {
@@ -26,6 +28,11 @@ FrameCache& imageOverlayCache();
 FrameCache& cameraFrameCache();
 // "bgimg:" background image files and their blurred forms.
 FrameCache& backgroundFrameCache();
+
+// Bounds the four together (ExportMemoryBudget::frameCacheBytes of the output size): half for
+// the video frames, a sixth for each of the others; what no longer fits goes. Until an export
+// sets it, the budget is that of a 1920 x 1080 output.
+void setFrameCacheBudget(std::int64_t bytes);
 
 // Empties all four (and the shared gradient background cache and the decoders kept open).
 void clearFrameCaches();

@@ -1,3 +1,4 @@
+#include "Core/Export/ExportMemoryBudget.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/ComposedMovieEncoder.h"
 #include "Platform/Media/ExportVideoSettings.h"
@@ -70,6 +71,13 @@ TEST(ComposedMovieEncoder, highQualityIsH264HighWithKeyFramesEverySecondBt709And
     EXPECT_EQ(statistics.framesWritten, 90);
     EXPECT_TRUE(statistics.hasAudio);
     EXPECT_LE(statistics.sourceSeeks, 1); // read in order, no seek after the first frame
+    // Every stage of the pipeline is accounted for, within the wall time of the encode.
+    for (const double stage :
+        { statistics.readSeconds, statistics.renderSeconds, statistics.convertSeconds, statistics.encodeSeconds }) {
+        EXPECT_GT(stage, 0);
+        EXPECT_LT(stage, 60 * statistics.wallSeconds);
+    }
+    EXPECT_EQ(statistics.framesInFlight, ComposedMovieEncoder::framesInFlightFor(QSize(1280, 720)));
 
     const auto movie = test::inspectMovie(out);
     ASSERT_TRUE(movie && movie->video && movie->audio);
@@ -303,6 +311,18 @@ TEST(ComposedMovieEncoder, aSourceCutShortFailsTheExportNamingTheFile)
                                               dir.filePath(QStringLiteral("out.mp4")), QSize(320, 240), 2))
                   .framesWritten,
         60);
+}
+
+TEST(ComposedMovieEncoder, framesInFlightStayWithinTheirShareOfTheMemoryBudget)
+{
+    for (const QSize size : { QSize(320, 240), QSize(1920, 1080), QSize(3840, 2160), QSize(7680, 4320), QSize() }) {
+        const int frames = ComposedMovieEncoder::framesInFlightFor(size);
+        EXPECT_GE(frames, 3) << size.width() << "x" << size.height() << ": the encoder must stay fed";
+        EXPECT_LE(frames, 12) << size.width() << "x" << size.height();
+        // Drawn (4 bytes a pixel) and converted (1.5) pictures of the frames in flight.
+        const std::int64_t held = std::int64_t(frames) * std::max(size.width() * size.height(), 1) * 11 / 2;
+        EXPECT_LE(held, ExportMemoryBudget::totalBytes(size) / 4 + 1) << size.width() << "x" << size.height();
+    }
 }
 
 TEST(ComposedMovieEncoder, noVideoTrackFailsBeforeAnythingIsWritten)

@@ -1,5 +1,7 @@
 #include "Render/Frame/ExportFrameCaches.h"
 
+#include "Core/Export/ExportMemoryBudget.h"
+
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -45,6 +47,31 @@ TEST(ExportFrameCaches, aPackagePictureThatIsNoFileNeverStallsTheFrame)
     EXPECT_EQ(still->format(), QImage::Format_ARGB32_Premultiplied);
     QFile::remove(path);
     EXPECT_TRUE(ExportFrameRenderer::stillImage(path)) << "served from the cache";
+}
+
+TEST(ExportFrameCaches, theBudgetBoundsEachCacheByItsShareAndFollowsTheOutputSize)
+{
+    ExportFrameRenderer::clearFrameCaches();
+    QImage picture(100, 100, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::red);
+    const std::size_t cost = ExportFrameRenderer::imageCost(picture);
+    ExportFrameRenderer::setFrameCacheBudget(std::int64_t(cost) * 12);
+    for (int i = 0; i < 10; ++i) {
+        ExportFrameRenderer::videoOverlayFrameCache().insert(QString::number(i), picture, cost);
+        ExportFrameRenderer::cameraFrameCache().insert(QString::number(i), picture, cost);
+    }
+    EXPECT_EQ(ExportFrameRenderer::videoOverlayFrameCache().count(), 6u) << "half of the budget";
+    EXPECT_EQ(ExportFrameRenderer::cameraFrameCache().count(), 2u) << "a sixth of it";
+    // A smaller budget lets go of what no longer fits.
+    ExportFrameRenderer::setFrameCacheBudget(std::int64_t(cost) * 6);
+    EXPECT_EQ(ExportFrameRenderer::videoOverlayFrameCache().count(), 3u);
+    EXPECT_EQ(ExportFrameRenderer::cameraFrameCache().count(), 1u);
+
+    // The budget of a larger output is larger in proportion.
+    EXPECT_EQ(ExportMemoryBudget::frameCacheBytes(QSize(3840, 2160)),
+        4 * ExportMemoryBudget::frameCacheBytes(QSize(1920, 1080)));
+    ExportFrameRenderer::setFrameCacheBudget(ExportMemoryBudget::frameCacheBytes(QSize(1920, 1080)));
+    ExportFrameRenderer::clearFrameCaches();
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Core/Utilities/VelotrineError.h"
+#include "Platform/Media/FFmpeg.h"
+#include "Platform/Media/VideoFrameConverter.h"
+
+#include <QImage>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace velotrine {
+
+// Pictures in the video encoder's own format, made on the threads that drew them so the
+// encoder's thread only encodes: each conversion takes a converter and a frame from the pool
+// (one converter per thread converting at once, frames reused once encoded), so a long export
+// allocates no picture per frame. Thread-safe.
+class EncoderPicturePool {
+public:
+    // Frames of the size and format, with the colour tags of `tags` (the writer's frame).
+    EncoderPicturePool(const AVFrame& tags, VelotrineError::Kind failureKind);
+    EncoderPicturePool(const EncoderPicturePool&) = delete;
+    EncoderPicturePool& operator=(const EncoderPicturePool&) = delete;
+
+    // The picture (premultiplied or straight BGRA, any size: fitted as VideoFrameConverter
+    // does) in a writable frame of the encoder's format. Throws VelotrineError of the failure
+    // kind for an empty picture or when memory runs out. Any thread.
+    ffmpeg::Frame convert(const VideoFrameView& picture);
+    ffmpeg::Frame convert(const QImage& image);
+    // Gives a frame back once the encoder is done with it. Any thread.
+    void recycle(ffmpeg::Frame frame);
+
+    // Time spent converting, summed over threads.
+    std::int64_t convertNanoseconds() const { return m_convertNanoseconds.load(); }
+
+private:
+    ffmpeg::Frame takeFrame();
+
+    int m_width;
+    int m_height;
+    AVPixelFormat m_format;
+    AVColorPrimaries m_primaries;
+    AVColorTransferCharacteristic m_transfer;
+    AVColorSpace m_space;
+    AVColorRange m_range;
+    VelotrineError::Kind m_failureKind;
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<VideoFrameConverter>> m_converters; // guarded by m_mutex
+    std::vector<ffmpeg::Frame> m_frames; // guarded by m_mutex
+    std::atomic<std::int64_t> m_convertNanoseconds { 0 };
+};
+
+} // namespace velotrine
