@@ -5,7 +5,6 @@
 #include "Core/Utilities/MainThread.h"
 #include "Core/Utilities/PackagePath.h"
 #include "Core/Utilities/VelotrineError.h"
-#include "Features/Editor/ClipLookFilters.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
@@ -15,6 +14,7 @@
 #include "Features/Editor/Preview/SingleShotScheduler.h"
 #include "Features/Export/ExportCompositionSource.h"
 #include "Features/Export/ExportSourceResolver.h"
+#include "Render/Layers/ClipLookFilters.h"
 
 #include <QDir>
 #include <QFileInfo>

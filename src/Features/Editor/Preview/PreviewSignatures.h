@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Models/TimelineClip.h"
-#include "Features/Editor/ClipLookFilters.h"
+#include "Render/Layers/ClipLookFilters.h"
 
 #include <QList>
 #include <QString>
