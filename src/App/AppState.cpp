@@ -2,12 +2,15 @@
 
 #include "App/AppLogging.h"
 #include "App/Services/PermissionSetupPanel.h"
+#include "App/Services/RecordingSession.h"
 #include "App/Services/TransientOverlayCenter.h"
+#include "App/Services/WindowSystem.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/RecordingSettingsStore.h"
 #include "Core/Utilities/PerformanceMonitor.h"
 #include "Core/Utilities/UserDefaults.h"
+#include "Features/Recording/RecordingStopHotkey.h"
 #include "Features/Recording/WebcamPreviewController.h"
 #include "Services/DropAssetLibrary.h"
 #include "Services/ProjectPackageStoreServices.h"
@@ -32,6 +35,11 @@ AppState::Services AppState::Services::platform()
     services.ensureDropAssetDirectories = [] { DropAssetLibrary::shared().ensureDirectories(); };
     services.permissionSnapshot = [] { return PermissionService::shared().snapshot(); };
     services.hideWebcamPreview = [] { WebcamPreviewController::shared().hide(); };
+    services.windows = WindowSystem::qt();
+    services.makeRecordingSession = &RecordingSession::platform;
+    services.armStopHotkey
+        = [](std::function<void()> onStop) { RecordingStopHotkey::shared().start(std::move(onStop)); };
+    services.disarmStopHotkey = [] { RecordingStopHotkey::shared().stop(); };
     return services;
 }
 
@@ -61,8 +69,13 @@ void AppState::startUp()
     // Connected phones and tablets are no capture devices on Linux: nothing to allow.
     if (m_services.overlays) {
         m_services.overlays->start();
-        // The recording hand-off answers this once it holds a recording session.
-        m_services.overlays->setIsRecording([] { return false; });
+        m_services.overlays->setIsRecording([self = QPointer<AppState>(this)] {
+            if (!self || !self->m_recordingSession)
+                return false;
+            const auto kind = self->m_recordingSession->phase().kind;
+            return kind == RecordingController::Phase::Kind::recording
+                || kind == RecordingController::Phase::Kind::finishing;
+        });
     }
     if (m_services.ensureDropAssetDirectories)
         m_services.ensureDropAssetDirectories();

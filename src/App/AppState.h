@@ -26,6 +26,11 @@ class PermissionSetupPanel;
 class ProjectCoverService;
 class ProjectPackageStore;
 class RecordPanelController;
+class RecordingController;
+class RecordingSession;
+class WindowSystem;
+struct RecordingResult;
+struct CanvasGradientPreset;
 class RecordingSettingsStore;
 class TransientOverlayCenter;
 class UserDefaults;
@@ -78,6 +83,14 @@ public:
         std::shared_ptr<RecordPanelController> recordPanel;
         // Takes the floating webcam preview off the screen.
         std::function<void()> hideWebcamPreview;
+        // The application's windows, for putting them away while a recording runs.
+        std::shared_ptr<WindowSystem> windows;
+        // Makes the one recording session, on first use.
+        std::function<std::unique_ptr<RecordingSession>(RecordingSettingsStore&, EditorSettingsStore&)>
+            makeRecordingSession;
+        // The stop shortcut (Ctrl+Shift+S): armed with what it runs, and disarmed.
+        std::function<void(std::function<void()> onStop)> armStopHotkey;
+        std::function<void()> disarmStopHotkey;
 
         // The running program's services, on the standard preferences.
         static Services platform();
@@ -168,8 +181,31 @@ public:
     // The recording hand-off (main thread).
     // Brings back windows still hidden, shows the record panel and marks the bar visible.
     void presentRecordingBar();
+    // The session the record bar drives, made on first use and kept.
+    RecordingSession& ensureRecordingSession();
+    RecordingSession* recordingSession() const { return m_recordingSession.get(); }
+    // Once a recording runs: takes down the pickers and overlays, puts the application's
+    // windows away unless it is recorded itself, and arms the stop shortcut.
+    void hideAppForActiveRecording();
+    // Hides the record bar, disarms the shortcut and brings the windows back.
+    void dismissRecordingBar();
+    // Brings back the windows put away for the recording, and to the front.
+    void restoreMainWindowsAfterRecording();
     // Stops a recording that runs or finishes, and opens what it yields.
     void stopActiveRecording();
+    // Makes the finished recording the open project (with the editor defaults), saves it
+    // and lists it.
+    QCoro::Task<> openRecordingResult(RecordingResult result);
+    // Brings the application's own windows forward: those shown or minimised, never tool
+    // windows or the record panel.
+    void focusMainWindow();
+    const QList<std::uint64_t>& windowsHiddenForRecording() const { return m_windowsHiddenForRecording; }
+
+    // The user's editor defaults written into a freshly recorded project.
+    void applyEditorDefaults(VelotrineProject& project) const;
+    // A mesh background picked from a project's identity; none without presets.
+    static std::optional<CanvasGradientPreset> defaultRecordingMesh(
+        const QUuid& id, const QList<CanvasGradientPreset>& presets);
 
     static constexpr int kAutosaveDelayMs = 800;
     static constexpr double kValidationNoticeSeconds = 2.8;
@@ -218,6 +254,8 @@ private:
     // Remakes the cover image after a cover change and saves, while the package is open.
     QCoro::Task<> remakeCover(QString packageFolder, std::uint64_t generation, VelotrineProject project);
     bool isOpen(const QString& packageFolder, std::uint64_t generation) const;
+    void hideMainWindowsForRecording();
+    void raiseRecordPanel();
     void abutEveryLane(VelotrineProject& project, bool autoStackGapsOnly, bool overlapsOnly, double epsilonSeconds);
     void syncPackageMediaWatcher();
 
@@ -243,6 +281,9 @@ private:
     std::unique_ptr<RecordingSettingsStore> m_recordingSettings;
     std::unique_ptr<EditorSettingsStore> m_editorSettings;
     std::unique_ptr<PerformanceMonitor> m_performance;
+
+    std::unique_ptr<RecordingSession> m_recordingSession;
+    QList<std::uint64_t> m_windowsHiddenForRecording; // window ids, each once
 
     QTimer m_autosaveTimer;
     QTimer m_noticeTimer;

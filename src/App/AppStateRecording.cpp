@@ -2,28 +2,247 @@
 // a recording runs, and the finished recording opened as the project.
 #include "App/AppState.h"
 
+#include "App/Services/PermissionSetupPanel.h"
 #include "App/Services/RecordPanelController.h"
+#include "App/Services/RecordingSession.h"
+#include "App/Services/TransientOverlayCenter.h"
+#include "App/Services/WindowSystem.h"
+#include "Core/Commands/EditPostProcessing.h"
+#include "Core/EditorSettingsStore.h"
+#include "Core/Models/CanvasGradientPresets.h"
+#include "Core/RecordingSettingsStore.h"
+#include "Core/Timeline/TimelineClipLaneResolver.h"
+#include "Render/Frame/ExportFrameCaches.h"
 
+#include <qcoro/qcorofuture.h>
+
+#include <QPointer>
 #include <QWidget>
 
 namespace velotrine {
 
-void AppState::presentRecordingBar()
+namespace {
+
+using PhaseKind = RecordingController::Phase::Kind;
+
+constexpr const char* kWebcamPreviewName = "velotrine-webcam-preview";
+constexpr const char* kRecordPanelTitle = "Zephyrcut Record";
+
+} // namespace
+
+RecordingSession& AppState::ensureRecordingSession()
 {
-    setRecordingBarVisible(true);
-    if (!m_services.recordPanel)
-        return; // no record bar in this build: Record shows nothing
-    m_services.recordPanel->show(*this);
-    if (QWidget* panel = m_services.recordPanel->panel(); panel && m_services.recordPanel->wantsVisible()) {
+    if (!m_recordingSession) {
+        Q_ASSERT(m_services.makeRecordingSession);
+        m_recordingSession = m_services.makeRecordingSession(*m_recordingSettings, *m_editorSettings);
+    }
+    return *m_recordingSession;
+}
+
+void AppState::raiseRecordPanel()
+{
+    if (!m_services.recordPanel || !m_services.recordPanel->wantsVisible())
+        return;
+    if (QWidget* panel = m_services.recordPanel->panel()) {
+        // Above ordinary windows, also while another application is in front.
         panel->setWindowFlag(Qt::WindowStaysOnTopHint, true);
         panel->show();
         panel->raise();
     }
 }
 
+void AppState::presentRecordingBar()
+{
+    if (m_services.makeRecordingSession)
+        ensureRecordingSession();
+    if (!m_windowsHiddenForRecording.isEmpty() && m_services.windows) {
+        for (const std::uint64_t window : m_windowsHiddenForRecording)
+            m_services.windows->bringBack(window);
+        m_windowsHiddenForRecording.clear();
+    }
+    setRecordingBarVisible(true);
+    if (!m_services.recordPanel)
+        return; // no record bar in this build: Record shows nothing
+    m_services.recordPanel->show(*this);
+    raiseRecordPanel();
+}
+
+void AppState::hideAppForActiveRecording()
+{
+    if (!m_isRecordingBarVisible || !m_recordingSession || m_recordingSession->phase().kind != PhaseKind::recording)
+        return;
+    m_recordingSession->dismissPickers();
+    if (m_services.overlays)
+        m_services.overlays->dismissAll();
+    // X11 has no sharing type to keep the panels out of a display capture; the choice still
+    // decides whether the application's windows go away.
+    const bool includeApp = m_recordingSettings->configuration().includeAppInCapture;
+    raiseRecordPanel();
+    if (!includeApp)
+        hideMainWindowsForRecording();
+    raiseRecordPanel();
+    if (m_services.armStopHotkey) {
+        m_services.armStopHotkey([self = QPointer<AppState>(this)] {
+            if (self)
+                self->stopActiveRecording();
+        });
+    }
+}
+
+void AppState::hideMainWindowsForRecording()
+{
+    if (!m_services.windows)
+        return;
+    QList<std::uint64_t> hidden = m_windowsHiddenForRecording;
+    for (const WindowSystem::Window& window : m_services.windows->windows()) {
+        // The record panel, the webcam preview and the setup window stay where they are.
+        if (window.identifier == QLatin1String(RecordPanelController::windowName)
+            || window.identifier == QLatin1String(kWebcamPreviewName)
+            || window.identifier == QLatin1String(PermissionSetupPanel::windowName))
+            continue;
+        if (!window.titled)
+            continue;
+        if (!hidden.contains(window.id))
+            hidden.append(window.id);
+        if (!window.minimized && window.visible)
+            m_services.windows->minimize(window.id);
+    }
+    m_windowsHiddenForRecording = hidden;
+}
+
+void AppState::dismissRecordingBar()
+{
+    setRecordingBarVisible(false);
+    if (m_services.disarmStopHotkey)
+        m_services.disarmStopHotkey();
+    if (m_services.recordPanel) {
+        if (QWidget* panel = m_services.recordPanel->panel()) {
+            m_services.recordPanel->saveOrigin(panel->frameGeometry().topLeft());
+            m_services.recordPanel->setWantsVisible(false);
+            panel->hide();
+        } else {
+            m_services.recordPanel->setWantsVisible(false);
+        }
+    }
+    if (m_services.hideWebcamPreview)
+        m_services.hideWebcamPreview();
+    restoreMainWindowsAfterRecording();
+}
+
+void AppState::restoreMainWindowsAfterRecording()
+{
+    if (m_windowsHiddenForRecording.isEmpty())
+        return;
+    const QList<std::uint64_t> restored = std::exchange(m_windowsHiddenForRecording, {});
+    if (!m_services.windows)
+        return;
+    for (const std::uint64_t window : restored) {
+        m_services.windows->bringBack(window);
+        m_services.windows->makeKey(window);
+    }
+    focusMainWindow();
+}
+
+void AppState::focusMainWindow()
+{
+    if (!m_services.windows)
+        return;
+    for (const WindowSystem::Window& window : m_services.windows->windows()) {
+        if (window.title == QLatin1String(kRecordPanelTitle)
+            || window.identifier.contains(QLatin1String("recording-bar"))
+            || window.identifier.contains(QLatin1String(RecordPanelController::windowName)))
+            continue;
+        // Hidden windows (a closed Settings window, the tooltip, the webcam preview) stay
+        // hidden; tool windows are never pulled forward.
+        if (window.isTool || !(window.visible || window.minimized))
+            continue;
+        m_services.windows->makeKey(window.id);
+    }
+    m_services.windows->activateApplication();
+}
+
 void AppState::stopActiveRecording()
 {
-    // Nothing records before the record bar made a session.
+    if (!m_recordingSession)
+        return;
+    const PhaseKind kind = m_recordingSession->phase().kind;
+    if (kind != PhaseKind::recording && kind != PhaseKind::finishing)
+        return;
+    if (m_services.disarmStopHotkey)
+        m_services.disarmStopHotkey();
+    [](QPointer<AppState> self, QFuture<std::optional<RecordingResult>> stopping) -> QCoro::Task<> {
+        std::optional<RecordingResult> result;
+        try {
+            result = co_await stopping;
+        } catch (const std::exception& error) {
+            if (self)
+                self->reportError(error);
+            co_return;
+        }
+        if (!self || !result)
+            co_return;
+        self->dismissRecordingBar();
+        co_await self->openRecordingResult(std::move(*result));
+        if (self)
+            self->focusMainWindow();
+    }(this, m_recordingSession->stop());
+}
+
+QCoro::Task<> AppState::openRecordingResult(RecordingResult result)
+{
+    QPointer<AppState> self(this);
+    const std::uint64_t request = ++m_openRequest;
+    if (m_services.hideWebcamPreview)
+        m_services.hideWebcamPreview();
+    ExportFrameRenderer::clearFrameCaches();
+    VelotrineProject project = result.project;
+    applyEditorDefaults(project);
+    EditPostProcessing::normalizeZoomOverlaps(project);
+    TimelineClipLaneResolver::resolveOverlaps(project, {});
+    // The project open until now keeps its last edits.
+    co_await flushOpenProject();
+    if (!self || request != m_openRequest)
+        co_return;
+    installOpenedProject(result.packageURL, std::move(project));
+    co_await saveCurrent();
+    if (!self)
+        co_return;
+    co_await refreshLibrary();
+}
+
+void AppState::applyEditorDefaults(VelotrineProject& project) const
+{
+    project.smartZoom.preset = m_editorSettings->defaultSmartZoomPreset();
+    if (m_editorSettings->defaultCanvasStyle() == CanvasStyleDefault::raw) {
+        project.canvas = CanvasSettings::rawDefault();
+    } else {
+        CanvasSettings canvas = CanvasSettings::polishedDefault();
+        canvas.width = std::max<std::int64_t>(project.canvas.width, 2);
+        canvas.height = std::max<std::int64_t>(project.canvas.height, 2);
+        if (const auto preset = defaultRecordingMesh(project.id, CanvasGradientPresets::mesh())) {
+            canvas.backgroundKind = CanvasSettings::BackgroundKind::gradient;
+            canvas.gradientSpec = preset->spec;
+            canvas.gradientSpec.presetID = preset->id;
+            canvas.syncGradientLegacyHex();
+        }
+        project.canvas = canvas;
+    }
+    project.cursor.scale = m_editorSettings->defaultCursorScale();
+    project.cursor.look = m_editorSettings->defaultCursorLook();
+    project.cursor.visible = true;
+}
+
+std::optional<CanvasGradientPreset> AppState::defaultRecordingMesh(
+    const QUuid& id, const QList<CanvasGradientPreset>& presets)
+{
+    if (presets.isEmpty())
+        return std::nullopt;
+    std::uint32_t hash = 0;
+    for (const char byte : id.toRfc4122()) {
+        hash = hash * 31u + std::uint8_t(byte);
+        hash &= 0x7FFFFFFFu;
+    }
+    return presets.at(qsizetype(hash % std::uint32_t(presets.size())));
 }
 
 } // namespace velotrine

@@ -1,0 +1,291 @@
+#include "App/Services/RecordPanelController.h"
+#include "App/Services/RecordingSession.h"
+#include "App/Services/WindowSystem.h"
+#include "Core/EditorSettingsStore.h"
+#include "Core/Models/CanvasGradientPresets.h"
+#include "Core/RecordingSettingsStore.h"
+
+#include "AppStateTestHarness.h"
+#include "Core/Commands/CommandTestSupport.h"
+
+#include <QPromise>
+
+namespace velotrine::test {
+
+namespace {
+
+class FakeWindows : public WindowSystem {
+public:
+    QList<Window> list;
+    QStringList calls; // "minimize 3", "bringBack 3", "makeKey 3", "activate"
+
+    std::uint64_t add(QString identifier, bool titled = true, bool visible = true, bool minimized = false,
+        bool tool = false, QString title = {})
+    {
+        const std::uint64_t id = list.size() + 1;
+        list.append({ id, std::move(identifier), std::move(title), titled, tool, visible, minimized });
+        return id;
+    }
+    QList<Window> windows() const override { return list; }
+    void minimize(WindowId id) override
+    {
+        calls.append(QStringLiteral("minimize %1").arg(id));
+        list[qsizetype(id - 1)].minimized = true;
+    }
+    void bringBack(WindowId id) override
+    {
+        calls.append(QStringLiteral("bringBack %1").arg(id));
+        list[qsizetype(id - 1)].minimized = false;
+        list[qsizetype(id - 1)].visible = true;
+    }
+    void makeKey(WindowId id) override { calls.append(QStringLiteral("makeKey %1").arg(id)); }
+    void activateApplication() override { calls.append(QStringLiteral("activate")); }
+};
+
+class FakeSession : public RecordingSession {
+public:
+    RecordingController::Phase current;
+    int pickerDismissals = 0;
+    int stops = 0;
+    std::optional<RecordingResult> result;
+
+    RecordingController::Phase phase() const override { return current; }
+    void dismissPickers() override { ++pickerDismissals; }
+    QFuture<std::optional<RecordingResult>> stop() override
+    {
+        ++stops;
+        QPromise<std::optional<RecordingResult>> promise;
+        promise.start();
+        // As the controller does: only a running recording yields a result.
+        promise.addResult(current.kind == RecordingController::Phase::Kind::recording ? result : std::nullopt);
+        current = RecordingController::Phase::finishing();
+        promise.finish();
+        return promise.future();
+    }
+    RecordingController* controller() override { return nullptr; }
+};
+
+class FakePanel : public RecordPanelController {
+public:
+    int shows = 0;
+    bool wanted = false;
+    QWidget* window = nullptr; // none before the first show
+    void show(AppState&) override
+    {
+        ++shows;
+        wanted = true;
+    }
+    QWidget* panel() const override { return window; }
+    bool wantsVisible() const override { return wanted; }
+    void setWantsVisible(bool value) override { wanted = value; }
+    void saveOrigin(QPoint) override { }
+};
+
+struct RecordingFixture {
+    AppStateHarness harness;
+    std::shared_ptr<FakeWindows> windows = std::make_shared<FakeWindows>();
+    std::shared_ptr<FakePanel> panel = std::make_shared<FakePanel>();
+    FakeSession* session = nullptr;
+    int arms = 0;
+    int disarms = 0;
+    int webcamHides = 0;
+    std::function<void()> armedStop;
+
+    RecordingFixture()
+    {
+        harness.start([this](AppState::Services& services) {
+            services.windows = windows;
+            services.recordPanel = panel;
+            services.hideWebcamPreview = [this] { ++webcamHides; };
+            services.makeRecordingSession = [this](RecordingSettingsStore&, EditorSettingsStore&) {
+                auto made = std::make_unique<FakeSession>();
+                session = made.get();
+                return made;
+            };
+            services.armStopHotkey = [this](std::function<void()> onStop) {
+                ++arms;
+                armedStop = std::move(onStop);
+            };
+            services.disarmStopHotkey = [this] {
+                ++disarms;
+                armedStop = nullptr;
+            };
+        });
+    }
+    AppState& state() { return *harness.state; }
+    void setInclude(bool include)
+    {
+        RecordingConfiguration configuration = state().recordingSettings().configuration();
+        configuration.includeAppInCapture = include;
+        state().recordingSettings().setConfiguration(configuration);
+    }
+};
+
+} // namespace
+
+TEST(AppStateRecording, meshPick_hashesTheIdentifierBytes)
+{
+    const QList<CanvasGradientPreset>& mesh = CanvasGradientPresets::mesh();
+    ASSERT_EQ(mesh.size(), 16);
+    EXPECT_EQ(AppState::defaultRecordingMesh(QUuid(), mesh)->id, mesh[0].id);
+    const QUuid sample(QStringLiteral("00112233-4455-6677-8899-AABBCCDDEEFF"));
+    EXPECT_EQ(827289736u % 16u, 8u);
+    EXPECT_EQ(AppState::defaultRecordingMesh(sample, mesh)->id, mesh[8].id);
+    EXPECT_FALSE(AppState::defaultRecordingMesh(sample, {}).has_value());
+}
+
+TEST(AppStateRecording, editorDefaults_polishedAndRaw)
+{
+    RecordingFixture fixture;
+    AppState& state = fixture.state();
+    state.editorSettings().setDefaultCursorScale(2.25);
+    state.editorSettings().setDefaultCursorLook(CursorLook::handPointer);
+    state.editorSettings().setDefaultSmartZoomPreset(SmartZoomPreset::subtle);
+    VelotrineProject recorded = titledProject(QStringLiteral("Take"));
+    recorded.id = QUuid(QStringLiteral("00112233-4455-6677-8899-AABBCCDDEEFF"));
+    recorded.canvas.width = 0;
+    recorded.canvas.height = 0;
+    recorded.cursor.visible = false;
+
+    state.editorSettings().setDefaultCanvasStyle(CanvasStyleDefault::polished);
+    VelotrineProject polished = recorded;
+    state.applyEditorDefaults(polished);
+    const CanvasGradientPreset& preset = CanvasGradientPresets::mesh()[8];
+    EXPECT_EQ(polished.canvas.width, 2);
+    EXPECT_EQ(polished.canvas.height, 2);
+    EXPECT_EQ(polished.canvas.backgroundKind, CanvasSettings::BackgroundKind::gradient);
+    EXPECT_EQ(polished.canvas.gradientSpec.presetID, preset.id);
+    ASSERT_FALSE(preset.spec.stops.isEmpty());
+    CanvasSettings expectedHex = polished.canvas;
+    expectedHex.syncGradientLegacyHex();
+    EXPECT_EQ(polished.canvas.backgroundColorHex, expectedHex.backgroundColorHex);
+    EXPECT_EQ(polished.canvas.gradientEndHex, expectedHex.gradientEndHex);
+    EXPECT_DOUBLE_EQ(polished.cursor.scale, 2.25);
+    EXPECT_EQ(polished.cursor.look, CursorLook::handPointer);
+    EXPECT_TRUE(polished.cursor.visible);
+    EXPECT_EQ(polished.smartZoom.preset, SmartZoomPreset::subtle);
+    // Nothing else changes.
+    VelotrineProject rest = polished;
+    rest.canvas = recorded.canvas;
+    rest.cursor = recorded.cursor;
+    rest.smartZoom = recorded.smartZoom;
+    EXPECT_EQ(rest, recorded);
+
+    state.editorSettings().setDefaultCanvasStyle(CanvasStyleDefault::raw);
+    VelotrineProject raw = recorded;
+    state.applyEditorDefaults(raw);
+    EXPECT_EQ(raw.canvas, CanvasSettings::rawDefault());
+}
+
+TEST(AppStateRecording, hidingWindows_followsTheIncludeChoice_andListsEachOnce)
+{
+    for (const bool include : { false, true }) {
+        SCOPED_TRACE(include);
+        RecordingFixture fixture;
+        FakeWindows& windows = *fixture.windows;
+        const auto main = windows.add(QStringLiteral("velotrine-workspace"));
+        const auto hidden = windows.add(QStringLiteral("velotrine-settings"), true, false);
+        const auto minimized = windows.add(QStringLiteral("other"), true, true, true);
+        windows.add(QLatin1String(RecordPanelController::windowName));
+        windows.add(QStringLiteral("velotrine-webcam-preview"));
+        windows.add(QStringLiteral("velotrine-setup"));
+        windows.add(QStringLiteral("fullscreen-preview"), false);
+        fixture.setInclude(include);
+        fixture.state().presentRecordingBar();
+        fixture.session->current = RecordingController::Phase::recording();
+        fixture.state().hideAppForActiveRecording();
+        fixture.state().hideAppForActiveRecording();
+        EXPECT_EQ(fixture.arms, 2);
+        EXPECT_EQ(fixture.session->pickerDismissals, 2);
+        if (include) {
+            EXPECT_TRUE(fixture.state().windowsHiddenForRecording().isEmpty());
+            EXPECT_TRUE(windows.calls.isEmpty());
+        } else {
+            EXPECT_EQ(fixture.state().windowsHiddenForRecording(), (QList<std::uint64_t> { main, hidden, minimized }));
+            EXPECT_EQ(windows.calls, QStringList { QStringLiteral("minimize %1").arg(main) });
+        }
+    }
+}
+
+TEST(AppStateRecording, hidingWindows_onlyWhileTheBarIsUpAndRecording)
+{
+    using Phase = RecordingController::Phase;
+    for (const Phase& phase : { Phase::idle(), Phase { Phase::Kind::countdown, {}, 3 }, Phase::pickingWindow(),
+             Phase::pickingRegion(), Phase::finishing(), Phase::error(QStringLiteral("x")) }) {
+        RecordingFixture fixture;
+        fixture.windows->add(QStringLiteral("velotrine-workspace"));
+        fixture.state().presentRecordingBar();
+        fixture.session->current = phase;
+        fixture.state().hideAppForActiveRecording();
+        EXPECT_EQ(fixture.arms, 0) << int(phase.kind);
+        EXPECT_TRUE(fixture.windows->calls.isEmpty()) << int(phase.kind);
+    }
+    RecordingFixture hiddenBar;
+    hiddenBar.windows->add(QStringLiteral("velotrine-workspace"));
+    hiddenBar.state().presentRecordingBar();
+    hiddenBar.state().dismissRecordingBar();
+    hiddenBar.session->current = Phase::recording();
+    hiddenBar.state().hideAppForActiveRecording();
+    EXPECT_EQ(hiddenBar.arms, 0);
+    EXPECT_TRUE(hiddenBar.windows->calls.isEmpty());
+}
+
+TEST(AppStateRecording, presentAndRestore_bringWindowsBack)
+{
+    RecordingFixture fixture;
+    FakeWindows& windows = *fixture.windows;
+    const auto first = windows.add(QStringLiteral("a"));
+    const auto second = windows.add(QStringLiteral("b"));
+    fixture.state().presentRecordingBar();
+    fixture.session->current = RecordingController::Phase::recording();
+    fixture.state().hideAppForActiveRecording();
+    windows.calls.clear();
+    // Showing the bar again brings both back, neither made key.
+    fixture.state().presentRecordingBar();
+    EXPECT_EQ(windows.calls,
+        (QStringList { QStringLiteral("bringBack %1").arg(first), QStringLiteral("bringBack %1").arg(second) }));
+    EXPECT_TRUE(fixture.state().windowsHiddenForRecording().isEmpty());
+    EXPECT_TRUE(fixture.state().isRecordingBarVisible());
+    // A restore with nothing listed touches nothing.
+    windows.calls.clear();
+    fixture.state().restoreMainWindowsAfterRecording();
+    EXPECT_TRUE(windows.calls.isEmpty());
+}
+
+TEST(AppStateRecording, focusMainWindow_leavesHiddenAndToolWindowsAlone)
+{
+    RecordingFixture fixture;
+    FakeWindows& windows = *fixture.windows;
+    windows.add(
+        QLatin1String(RecordPanelController::windowName), false, true, false, true, QStringLiteral("Zephyrcut Record"));
+    const auto unnamed = windows.add(QString());
+    windows.add(QStringLiteral("velotrine-settings"), true, false);
+    windows.add(QStringLiteral("tooltip"), false, false, false, true);
+    const auto minimized = windows.add(QStringLiteral("velotrine-workspace"), true, true, true);
+    fixture.state().focusMainWindow();
+    EXPECT_EQ(windows.calls,
+        (QStringList { QStringLiteral("makeKey %1").arg(unnamed), QStringLiteral("makeKey %1").arg(minimized),
+            QStringLiteral("activate") }));
+}
+
+TEST(AppStateRecording, stopDuringFinishing_disarmsAndOpensNothing_dismissBeforeAPanelClearsOnlyTheWish)
+{
+    RecordingFixture fixture;
+    fixture.state().stopActiveRecording(); // no session: nothing
+    EXPECT_EQ(fixture.disarms, 0);
+    fixture.state().presentRecordingBar();
+    fixture.session->current = RecordingController::Phase::finishing();
+    fixture.session->result = RecordingResult { QStringLiteral("/nonexistent.zephyrcut"), {} };
+    fixture.state().stopActiveRecording();
+    QTest::qWait(20);
+    EXPECT_EQ(fixture.disarms, 1);
+    EXPECT_FALSE(fixture.state().currentProject().has_value());
+
+    fixture.panel->wanted = true;
+    fixture.state().dismissRecordingBar();
+    EXPECT_FALSE(fixture.panel->wanted);
+    EXPECT_FALSE(fixture.state().isRecordingBarVisible());
+    EXPECT_EQ(fixture.webcamHides, 1);
+}
+
+} // namespace velotrine::test
