@@ -176,9 +176,4 @@ void AppState::advanceMediaLibraryEpoch()
     emit mediaLibraryEpochChanged();
 }
 
-void AppState::syncPackageMediaWatcher()
-{
-    // The package media watcher follows the open package once the media services exist.
-}
-
 } // namespace velotrine

@@ -3,6 +3,7 @@
 #include "App/AppRoute.h"
 #include "App/ProjectSummary.h"
 #include "Core/Commands/CommandStack.h"
+#include "Core/Commands/ModifyClipCommand.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Services/PermissionService.h"
 
@@ -29,6 +30,9 @@ class RecordPanelController;
 class RecordingController;
 class RecordingSession;
 class WindowSystem;
+class ProjectMediaJanitor;
+class ProxyGenerator;
+class DirectoryChangeWatcher;
 struct RecordingResult;
 struct CanvasGradientPreset;
 class RecordingSettingsStore;
@@ -88,6 +92,11 @@ public:
         // Makes the one recording session, on first use.
         std::function<std::unique_ptr<RecordingSession>(RecordingSettingsStore&, EditorSettingsStore&)>
             makeRecordingSession;
+        // The project media services: the catalogue janitor, a new proxy generator per use
+        // and the watcher of the open package's media folders.
+        std::shared_ptr<ProjectMediaJanitor> janitor;
+        std::function<std::shared_ptr<ProxyGenerator>()> makeProxyGenerator;
+        std::shared_ptr<DirectoryChangeWatcher> mediaWatcher;
         // The stop shortcut (Ctrl+Shift+S): armed with what it runs, and disarmed.
         std::function<void(std::function<void()> onStop)> armStopHotkey;
         std::function<void()> disarmStopHotkey;
@@ -151,6 +160,9 @@ public:
     // One step of a drag: replaces the clip of the same id (a group carries its members);
     // no history entry, no repair, no revision, no autosave.
     void replaceClipLive(const TimelineClip& clip);
+    // The end of a drag: records the change already shown as one "ModifyClip" entry through
+    // the stack's road (its lane repair recorded too), so one undo puts everything back.
+    void finishLiveClipEdit(const TimelineClip& before, const TimelineClip& after);
     // Repairs gaps and overlaps on every lane; not undoable.
     void healAllTimelineOverlaps(bool magnetGaps);
     // Tells the user of a failure: a validation failure as a notice, a cancellation not at
@@ -200,6 +212,12 @@ public:
     // windows or the record panel.
     void focusMainWindow();
     const QList<std::uint64_t>& windowsHiddenForRecording() const { return m_windowsHiddenForRecording; }
+
+    // Brings the open project's media catalogue into line with its package; an edit made
+    // during the scan stays, and files found meanwhile are still added.
+    QCoro::Task<> reconcileProjectMediaFromDisk();
+    // The package whose media folders are watched.
+    const std::optional<QString>& packageWatchURL() const { return m_packageWatchURL; }
 
     // The user's editor defaults written into a freshly recorded project.
     void applyEditorDefaults(VelotrineProject& project) const;
@@ -254,6 +272,12 @@ private:
     // Remakes the cover image after a cover change and saves, while the package is open.
     QCoro::Task<> remakeCover(QString packageFolder, std::uint64_t generation, VelotrineProject project);
     bool isOpen(const QString& packageFolder, std::uint64_t generation) const;
+    // Once per opening: media reconciled, edit proxies, the cover, the first smart zooms.
+    QCoro::Task<> runPostOpenAutomation();
+    void startBackgroundProxies(
+        const QString& package, std::uint64_t generation, const QStringList& videos, int maxEdge);
+    QCoro::Task<> generateFirstSmartZooms(QString package, std::uint64_t generation);
+    void moveOrphansToTrash(const QString& package, const QStringList& orphans);
     void hideMainWindowsForRecording();
     void raiseRecordPanel();
     void abutEveryLane(VelotrineProject& project, bool autoStackGapsOnly, bool overlapsOnly, double epsilonSeconds);
@@ -281,6 +305,14 @@ private:
     std::unique_ptr<RecordingSettingsStore> m_recordingSettings;
     std::unique_ptr<EditorSettingsStore> m_editorSettings;
     std::unique_ptr<PerformanceMonitor> m_performance;
+
+    // The group's members as the drag found them, for the exact undo of the gesture.
+    struct LiveGesture {
+        QUuid clipID;
+        QList<ModifyClipCommand::MemberPose> members;
+    };
+    std::optional<LiveGesture> m_liveGesture;
+    std::optional<QString> m_packageWatchURL;
 
     std::unique_ptr<RecordingSession> m_recordingSession;
     QList<std::uint64_t> m_windowsHiddenForRecording; // window ids, each once

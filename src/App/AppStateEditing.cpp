@@ -127,10 +127,40 @@ void AppState::replaceClipLive(const TimelineClip& clip)
         return;
     VelotrineProject copy = *m_currentProject;
     const TimelineClip stored = copy.timeline.clips.at(index);
-    if (stored.kind == ClipKind::group || clip.kind == ClipKind::group)
+    if (stored.kind == ClipKind::group || clip.kind == ClipKind::group) {
+        if (!m_liveGesture || m_liveGesture->clipID != clip.id)
+            m_liveGesture = LiveGesture { clip.id, ModifyClipCommand::memberPoses(clip.id, copy.timeline.clips) };
         CompoundLayer::cascadeTransform(stored, clip, copy);
+    }
     copy.timeline.clips[index] = clip;
     setCurrentProject(std::move(copy));
+}
+
+void AppState::finishLiveClipEdit(const TimelineClip& before, const TimelineClip& after)
+{
+    const std::optional<LiveGesture> gesture = std::exchange(m_liveGesture, std::nullopt);
+    if (before == after || !m_currentProject)
+        return;
+    const qsizetype index = indexOfClip(m_currentProject->timeline.clips, after.id);
+    if (index < 0)
+        return;
+    VelotrineProject copy = *m_currentProject;
+    const TimelineClip stored = copy.timeline.clips.at(index);
+    std::optional<QList<ModifyClipCommand::MemberPose>> members;
+    if (before.kind == ClipKind::group || after.kind == ClipKind::group) {
+        members = gesture && gesture->clipID == after.id
+            ? gesture->members
+            : ModifyClipCommand::memberPoses(after.id, copy.timeline.clips);
+        // From the clip as stored: the live steps already carried the members up to it, so
+        // this is nothing when the last step showed `after`.
+        CompoundLayer::cascadeTransform(stored, after, copy);
+    }
+    copy.timeline.clips[index] = after;
+    // Recorded, not executed: the stack runs the lane repair and keeps what it moved, so one
+    // undo puts a neighbour it pushed back too.
+    m_commandStack.recordAlreadyApplied(std::make_shared<ModifyClipCommand>(after, before, members), copy);
+    setCurrentProject(std::move(copy));
+    scheduleAutosave();
 }
 
 void AppState::healAllTimelineOverlaps(bool magnetGaps)

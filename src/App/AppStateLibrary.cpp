@@ -270,6 +270,8 @@ QCoro::Task<> AppState::openProject(QString packagePath)
     if (!self || request != m_openRequest)
         co_return;
     installOpenedProject(folder, std::move(*project));
+    // Not awaited: the editor is usable while the automation runs.
+    runPostOpenAutomation();
 }
 
 void AppState::installOpenedProject(const QString& packagePath, VelotrineProject project)

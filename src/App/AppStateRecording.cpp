@@ -208,6 +208,8 @@ QCoro::Task<> AppState::openRecordingResult(RecordingResult result)
     if (!self)
         co_return;
     co_await refreshLibrary();
+    if (self)
+        co_await runPostOpenAutomation();
 }
 
 void AppState::applyEditorDefaults(VelotrineProject& project) const

@@ -66,6 +66,7 @@ TEST(AppStateEditing, noOpenProject_everyEditChangesNothing)
     state.undo();
     state.redo();
     state.replaceClipLive(screenClip(1, 0, 1));
+    state.finishLiveClipEdit(screenClip(1, 0, 1), screenClip(1, 0, 2));
     state.healAllTimelineOverlaps(false);
     EXPECT_FALSE(state.currentProject().has_value());
     EXPECT_EQ(state.previewRevision(), revision);
@@ -226,6 +227,56 @@ TEST(AppStateEditing, replaceClipLive_carriesGroupMembers_withoutHistoryOrAutosa
     EXPECT_TRUE(state.commandStack().undoStack().isEmpty());
     EXPECT_EQ(state.previewRevision(), revision);
     EXPECT_FALSE(state.isAutosavePending());
+}
+
+TEST(AppStateEditing, finishLiveClipEdit_recordsOneExactModifyClip)
+{
+    TimelineClip group = timelineClip(10, TrackKind::overlays, 0, 10, 0, ClipKind::group);
+    group.transform = layerBox(0.5, 0.5, 1, 1);
+    TimelineClip member = timelineClip(11, TrackKind::overlays, 0, 4, 0, ClipKind::image);
+    member.parentID = group.id;
+    member.transform = layerBox(0.4, 0.4, 0.2, 0.2);
+    TimelineClip song = timelineClip(20, TrackKind::music, 0, 5, 0, ClipKind::music);
+    TimelineClip next = timelineClip(21, TrackKind::music, 6, 4, 0, ClipKind::music);
+    VelotrineProject project = projectWith({ group, member, song, next });
+    project.id = QUuid::createUuid();
+    AppStateHarness harness;
+    AppState& state = harness.openWith(QStringLiteral("Gesture.zephyrcut"), project);
+    const VelotrineProject opened = *state.currentProject();
+
+    // The same clip twice records nothing.
+    state.finishLiveClipEdit(song, song);
+    EXPECT_TRUE(state.commandStack().undoStack().isEmpty());
+
+    // A group dragged in two live steps moves its member once, and one undo puts it back.
+    TimelineClip step = clipNamed(opened.timeline.clips, 10);
+    const TimelineClip before = step;
+    for (int i = 0; i < 2; ++i) {
+        step.transform.x += 0.05;
+        state.replaceClipLive(step);
+    }
+    state.finishLiveClipEdit(before, step);
+    ASSERT_EQ(state.commandStack().undoStack().size(), 1);
+    EXPECT_EQ(state.commandStack().undoStack().first()->name(), QStringLiteral("ModifyClip"));
+    EXPECT_NEAR(clipNamed(state.currentProject()->timeline.clips, 11).transform.x, 0.5, 1e-9);
+    EXPECT_TRUE(state.isAutosavePending());
+    state.undo();
+    EXPECT_EQ(state.currentProject()->timeline.clips, opened.timeline.clips);
+
+    // A song lengthened over its neighbour pushes it to another lane; one undo brings it back.
+    TimelineClip longer = clipNamed(opened.timeline.clips, 20);
+    const TimelineClip shorter = longer;
+    longer.duration = MediaTime(8);
+    state.replaceClipLive(longer);
+    state.finishLiveClipEdit(shorter, longer);
+    EXPECT_NE(clipNamed(state.currentProject()->timeline.clips, 21).layerIndex,
+        clipNamed(state.currentProject()->timeline.clips, 20).layerIndex);
+    state.undo();
+    EXPECT_EQ(state.currentProject()->timeline.clips, opened.timeline.clips);
+    // Redo repeats the lane step.
+    state.redo();
+    EXPECT_NE(clipNamed(state.currentProject()->timeline.clips, 21).layerIndex,
+        clipNamed(state.currentProject()->timeline.clips, 20).layerIndex);
 }
 
 TEST(AppStateEditing, heal_abutsScreenClipsWithinAFrame_withoutHistory)

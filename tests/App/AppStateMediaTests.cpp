@@ -1,0 +1,281 @@
+#include "App/Services/ProjectMediaServices.h"
+#include "Core/EditorSettingsStore.h"
+
+#include "AppStateTestHarness.h"
+#include "Core/Commands/CommandTestSupport.h"
+#include "Support/TestSupport.h"
+
+#include <QPromise>
+
+namespace velotrine::test {
+
+namespace {
+
+class FakeProxies : public ProxyGenerator {
+public:
+    QStringList* screenCalls;
+    QStringList* mediaCalls;
+    FakeProxies(QStringList* screen, QStringList* media)
+        : screenCalls(screen)
+        , mediaCalls(media)
+    {
+    }
+    QFuture<bool> ensureScreenProxy(const QString&, const QString& source, int) override
+    {
+        screenCalls->append(source);
+        return QtFuture::makeReadyFuture(true);
+    }
+    QFuture<std::optional<QString>> ensureMediaProxy(const QString&, const QString& source, int) override
+    {
+        mediaCalls->append(source);
+        return QtFuture::makeReadyFuture(std::optional<QString>());
+    }
+};
+
+// Adds one catalogue entry per file of Media/Imported and reports the orphan freeze frames it
+// is told of; a held scan finishes when released.
+class FakeJanitor : public ProjectMediaJanitor {
+public:
+    bool hold = false;
+    QStringList orphans;
+    int scans = 0;
+
+    QFuture<ReconcileResult> reconcile(VelotrineProject project, const QString& package) override
+    {
+        ++scans;
+        ReconcileResult result { project, false, orphans };
+        const QStringList files = QDir(QDir(package).filePath(QStringLiteral("Media/Imported"))).entryList(QDir::Files);
+        for (const QString& file : files) {
+            const QString relative = QStringLiteral("Media/Imported/") + file;
+            if (std::none_of(project.media.cbegin(), project.media.cend(),
+                    [&](const MediaReference& media) { return media.relativePath == relative; })) {
+                MediaReference media;
+                media.id = QUuid::createUuid();
+                media.relativePath = relative;
+                result.project.media.append(media);
+                result.didChange = true;
+            }
+        }
+        auto promise = std::make_shared<QPromise<ReconcileResult>>();
+        promise->start();
+        auto finish = [promise, result] {
+            promise->addResult(result);
+            promise->finish();
+        };
+        if (hold)
+            held = finish;
+        else
+            finish();
+        return promise->future();
+    }
+    VelotrineProject mergeCatalog(const VelotrineProject& from, const VelotrineProject& into) const override
+    {
+        VelotrineProject merged = into;
+        for (const MediaReference& media : from.media)
+            if (std::none_of(into.media.cbegin(), into.media.cend(),
+                    [&](const MediaReference& mine) { return mine.relativePath == media.relativePath; }))
+                merged.media.append(media);
+        return merged;
+    }
+    std::function<void()> held;
+};
+
+class FakeWatcher : public DirectoryChangeWatcher {
+public:
+    QStringList paths;
+    bool running = false;
+    std::function<void()> onChange;
+    void start(const QStringList& watched, double) override
+    {
+        paths = watched;
+        running = true;
+        for (const QString& path : watched)
+            EXPECT_TRUE(QFileInfo(path).isDir()) << path.toStdString();
+    }
+    void stop() override { running = false; }
+    void setOnChange(std::function<void()> action) override { onChange = std::move(action); }
+};
+
+struct MediaFixture {
+    AppStateHarness harness;
+    QStringList screenCalls;
+    QStringList mediaCalls;
+    std::shared_ptr<FakeJanitor> janitor = std::make_shared<FakeJanitor>();
+    std::shared_ptr<FakeWatcher> watcher = std::make_shared<FakeWatcher>();
+
+    explicit MediaFixture(bool autoProxy = true)
+    {
+        harness.start([this](AppState::Services& services) {
+            services.janitor = janitor;
+            services.mediaWatcher = watcher;
+            services.makeProxyGenerator = [this] { return std::make_shared<FakeProxies>(&screenCalls, &mediaCalls); };
+        });
+        harness.state->editorSettings().setAutoGenerateProxies(autoProxy);
+    }
+    AppState& state() { return *harness.state; }
+    AppState& open(const VelotrineProject& project)
+    {
+        AppState& opened = harness.openWith(QStringLiteral("Media.zephyrcut"), project);
+        settle();
+        return opened;
+    }
+    void settle()
+    {
+        for (int i = 0; i < 20; ++i)
+            QTest::qWait(5);
+    }
+};
+
+MediaReference mediaAt(const char* path)
+{
+    MediaReference media;
+    media.id = QUuid::createUuid();
+    media.relativePath = QString::fromLatin1(path);
+    return media;
+}
+
+VelotrineProject recordedProject(bool withClicks)
+{
+    VelotrineProject project = titledProject(QStringLiteral("Recorded"));
+    TimelineClip screen = screenClip(1, 0, 20);
+    project.media = { mediaAt("Media/screen.mov") };
+    screen.mediaID = project.media.first().id;
+    project.timeline.clips = { screen };
+    project.interactions.captureWidth = 1920;
+    project.interactions.captureHeight = 1080;
+    if (withClicks) {
+        for (const double time : { 2.0, 8.0, 14.0 }) {
+            InteractionEvent click;
+            click.id = QUuid::createUuid();
+            click.time = MediaTime(time);
+            click.kind = InteractionEventKind::click;
+            click.x = 0.3;
+            click.y = 0.6;
+            project.interactions.events.append(click);
+        }
+    }
+    return project;
+}
+
+} // namespace
+
+TEST(AppStateMedia, proxies_forTheScreenAndEachOtherVideoOnce_neverForPathsOutsideThePackage)
+{
+    MediaFixture fixture;
+    VelotrineProject project = recordedProject(false);
+    project.media.first().relativePath = QStringLiteral("Media/capture.mov");
+    project.media += { mediaAt("Media/Imported/a.mov"), mediaAt("Media/Imported/a.mov"), mediaAt("Audio/voice.m4a"),
+        mediaAt("../../outside.mov"), mediaAt("/etc/passwd") };
+    const std::uint64_t revision = fixture.state().previewRevision();
+    fixture.open(project);
+    EXPECT_EQ(fixture.screenCalls, QStringList { "Media/capture.mov" });
+    EXPECT_EQ(fixture.mediaCalls, QStringList { "Media/Imported/a.mov" });
+    EXPECT_EQ(fixture.state().previewRevision(), revision + 2);
+    EXPECT_FALSE(fixture.state().processingMessage().has_value());
+}
+
+TEST(AppStateMedia, proxies_offOrOnlyTheScreen)
+{
+    MediaFixture off(false);
+    const std::uint64_t revision = off.state().previewRevision();
+    off.open(recordedProject(false));
+    EXPECT_TRUE(off.screenCalls.isEmpty());
+    EXPECT_EQ(off.state().previewRevision(), revision);
+
+    MediaFixture fallback;
+    VelotrineProject noScreen = recordedProject(false);
+    noScreen.media.clear();
+    fallback.open(noScreen);
+    EXPECT_EQ(fallback.screenCalls, QStringList { "Media/screen.mov" });
+    EXPECT_TRUE(fallback.mediaCalls.isEmpty());
+}
+
+TEST(AppStateMedia, firstSmartZooms_onceAndUndoable)
+{
+    // Recorded clicks and no zoom blocks: generated as one undoable command.
+    MediaFixture fixture;
+    AppState& state = fixture.open(recordedProject(true));
+    ASSERT_TRUE(waitUntil([&] { return state.currentProject()->smartZoom.autoGeneratedOnce; }));
+    EXPECT_FALSE(state.currentProject()->timeline.zooms.isEmpty());
+    ASSERT_EQ(state.commandStack().undoStack().size(), 1);
+    EXPECT_EQ(state.commandStack().undoStack().first()->name(), QStringLiteral("GenerateSmartZoom"));
+    EXPECT_FALSE(state.isProcessingSmartZoom());
+    EXPECT_TRUE(fixture.harness.readPackage(*state.currentPackageURL()).smartZoom.autoGeneratedOnce);
+    state.undo();
+    EXPECT_TRUE(state.currentProject()->timeline.zooms.isEmpty());
+    EXPECT_TRUE(state.currentProject()->smartZoom.autoGeneratedOnce);
+
+    // Zoom blocks already placed: only the flag, saved, no message.
+    MediaFixture placed;
+    VelotrineProject withZooms = recordedProject(true);
+    withZooms.timeline.zooms = { zoomBlock(1, 1, 3) };
+    AppState& placedState = placed.open(withZooms);
+    ASSERT_TRUE(waitUntil(
+        [&] { return placed.harness.readPackage(*placedState.currentPackageURL()).smartZoom.autoGeneratedOnce; }));
+    EXPECT_EQ(placedState.currentProject()->timeline.zooms.size(), 1);
+    EXPECT_TRUE(placedState.commandStack().undoStack().isEmpty());
+
+    // No recorded events: nothing, the flag stays false.
+    MediaFixture quiet;
+    AppState& quietState = quiet.open(recordedProject(false));
+    EXPECT_FALSE(quietState.currentProject()->smartZoom.autoGeneratedOnce);
+    EXPECT_TRUE(quietState.currentProject()->timeline.zooms.isEmpty());
+}
+
+TEST(AppStateMedia, reconciliation_keepsEditsMadeDuringTheScan_andTheirFreezeFrames)
+{
+    MediaFixture fixture;
+    VelotrineProject project = recordedProject(false);
+    AppState& state = fixture.open(project);
+    const QString package = *state.currentPackageURL();
+    writeFileBytes(QDir(package).filePath(QStringLiteral("Media/Imported/new.mov")), "x");
+    writeFileBytes(QDir(package).filePath(QStringLiteral("Media/Freeze/used.png")), "x");
+    writeFileBytes(QDir(package).filePath(QStringLiteral("Media/Freeze/stale.png")), "x");
+    fixture.janitor->orphans = { QStringLiteral("Media/Freeze/used.png"), QStringLiteral("Media/Freeze/stale.png") };
+    fixture.janitor->hold = true;
+    const std::uint64_t epoch = state.mediaLibraryEpoch();
+    QCoro::Task<> scan = state.reconcileProjectMediaFromDisk();
+    // During the scan the user makes a freeze frame (a clip and its entry).
+    VelotrineProject edited = *state.currentProject();
+    MediaReference freeze = mediaAt("Media/Freeze/used.png");
+    TimelineClip still = timelineClip(7, TrackKind::screen, 20, 2, 0, ClipKind::freezeFrame);
+    still.mediaID = freeze.id;
+    edited.media.append(freeze);
+    edited.timeline.clips.append(still);
+    state.setProjectOutsideHistory(edited);
+    fixture.janitor->held();
+    await(std::move(scan));
+    EXPECT_EQ(clipNamed(state.currentProject()->timeline.clips, 7).mediaID, freeze.id);
+    QStringList paths;
+    for (const MediaReference& media : state.currentProject()->media)
+        paths.append(media.relativePath);
+    EXPECT_TRUE(paths.contains("Media/Imported/new.mov"));
+    EXPECT_TRUE(QFileInfo::exists(QDir(package).filePath(QStringLiteral("Media/Freeze/used.png"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(package).filePath(QStringLiteral("Media/Freeze/stale.png"))));
+    EXPECT_EQ(state.mediaLibraryEpoch(), epoch + 1);
+
+    // A scan that finds nothing stores nothing.
+    fixture.janitor->hold = false;
+    fixture.janitor->orphans.clear();
+    ASSERT_TRUE(waitUntil([&] { return !state.isAutosavePending(); }));
+    await(state.reconcileProjectMediaFromDisk());
+    EXPECT_EQ(state.mediaLibraryEpoch(), epoch + 1);
+    EXPECT_FALSE(state.isAutosavePending());
+}
+
+TEST(AppStateMedia, watcher_followsTheOpenPackage)
+{
+    MediaFixture fixture;
+    VelotrineProject project = recordedProject(false);
+    const QString path = fixture.harness.writePackage(QStringLiteral("Watched.zephyrcut"), project);
+    ASSERT_FALSE(QFileInfo::exists(QDir(path).filePath(QStringLiteral("Audio"))));
+    await(fixture.state().openProject(path));
+    EXPECT_TRUE(fixture.watcher->running);
+    EXPECT_TRUE(QFileInfo(QDir(path).filePath(QStringLiteral("Audio"))).isDir());
+    EXPECT_EQ(fixture.watcher->paths.size(), 2);
+    await(fixture.state().deleteCurrentProject());
+    EXPECT_FALSE(fixture.watcher->running);
+    EXPECT_FALSE(fixture.state().packageWatchURL().has_value());
+}
+
+} // namespace velotrine::test
