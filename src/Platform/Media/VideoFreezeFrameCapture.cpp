@@ -29,7 +29,8 @@ QImage sourcePicture(const QString& sourcePath, double sourceSeconds)
     std::optional<DecodedVideoFrame> frame = decoder.frameAt(sourceSeconds, FrameSelection::nearest);
     if (!frame || frame->image.isNull())
         throw VelotrineError::missingMedia(QStringLiteral("No frame could be decoded."));
-    return std::move(frame->image);
+    // A video frame is opaque: three channels make a smaller PNG, written faster.
+    return frame->image.convertToFormat(QImage::Format_RGB888);
 }
 
 } // namespace

@@ -212,6 +212,8 @@ VelotrineProject undoComparable(VelotrineProject project)
 struct CommandCase {
     const char* name;
     std::function<std::shared_ptr<EditorCommand>()> make;
+    // A change of the fixture for this case alone.
+    std::function<void(VelotrineProject&)> prepare = {};
 };
 
 using Item = MoveClipsCommand::Item;
@@ -509,17 +511,26 @@ const CommandCase kCases[] = {
             c.frameTime = 3;
             return std::make_shared<SetCoverCommand>(c);
         } },
-    // The main spine of the fixture has no gaps (the fixture is in start order, as every
-    // command leaves a timeline): the overlays lane of a shape has one.
-    { "magnet gaps",
+    // The main spine of the fixture has no gaps: the second case opens one.
+    { "magnet gaps of a shape's lane",
         [] { return std::make_shared<MagnetGapsCommand>(QSet<QUuid> { clipId(13) }, std::set<TrackKind> {}); } },
+    { "magnet gaps", [] { return std::make_shared<MagnetGapsCommand>(QSet<QUuid> {}, std::set<TrackKind> {}); },
+        [](VelotrineProject& project) {
+            for (TimelineClip& clip : project.timeline.clips) {
+                if (clip.id == clipId(2))
+                    clip.start = MediaTime(11);
+            }
+        } },
 };
 
 TEST(EditorCommands, performUndoRedo_undoRestoresExactly_redoRepeatsThePerform)
 {
     for (const CommandCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        test::EditHarness harness(fixture());
+        VelotrineProject project = fixture();
+        if (c.prepare)
+            c.prepare(project);
+        test::EditHarness harness(project);
         const VelotrineProject before = harness.project();
         const FreshIds ids(before.timeline);
         const std::shared_ptr<EditorCommand> command = c.make();
