@@ -1,7 +1,9 @@
 #include "tools/ToolCommands.h"
 
 #include "Core/Utilities/NumberText.h"
+#include "tools/DesignGalleryCommand.h"
 #include "tools/ExportCommand.h"
+#include "tools/IconSheetCommand.h"
 #include "tools/LibraryCommand.h"
 #include "tools/PreviewPlayCommand.h"
 #include "tools/ProjectLoadCommand.h"
@@ -33,10 +35,12 @@ int printNumber(const QStringList& arguments, QTextStream& out, QTextStream& err
 const std::vector<Command>& commands()
 {
     static const std::vector<Command> all {
+        { QStringLiteral("design-gallery"), QStringLiteral("design-gallery OUT_DIR"), runDesignGallery },
         { QStringLiteral("export"),
             QStringLiteral("export PACKAGE OUT [--format mp4|mov|gif|webp|png|jpeg|avif|fcpxml] [--size WxH] "
                            "[--range A-B] [--quality web|balanced|high|lossless] [--web-copy]"),
             runExport },
+        { QStringLiteral("icon-sheet"), QStringLiteral("icon-sheet OUT.png"), runIconSheet },
         { QStringLiteral("library"), QStringLiteral("library [--projects DIR]"), runLibrary },
         { QStringLiteral("number-text"), QStringLiteral("number-text VALUE"), printNumber },
         { QStringLiteral("preview-play"), QStringLiteral("preview-play PACKAGE [--from S] [--for S]"), runPreviewPlay },

@@ -1,10 +1,13 @@
 #include "tools/ToolCommands.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 // velotrine-tool COMMAND ARGS...: the command-line entry to the real engine for tests
 // and benchmarks.
@@ -12,7 +15,11 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // Only the commands that draw widgets get a widget application: engines such as the
+    // webcam preview make no windows without one.
+    const bool widgets = argc > 1 && std::strcmp(argv[1], "design-gallery") == 0;
+    const std::unique_ptr<QGuiApplication> app(
+        widgets ? new QApplication(argc, argv) : new QGuiApplication(argc, argv));
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     QTextStream out(stdout);

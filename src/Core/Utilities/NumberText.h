@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 
 namespace velotrine {
@@ -20,5 +21,11 @@ QString shortestQText(double value);
 
 // Decimal integer text.
 std::string integerText(long long value);
+
+// Reads the whole text as one number in the C locale: sign, decimals, exponent and the
+// hexadecimal form. "inf" and "nan" read as themselves and an exponent beyond the range
+// reads as an infinity: callers that need a finite value check it. Leading white space,
+// an empty text or anything left over gives none.
+std::optional<double> parseCNumber(const QString& text);
 
 } // namespace velotrine

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
+#include <optional>
 
 namespace velotrine {
 namespace {
@@ -29,6 +32,35 @@ TEST(NumberText, staysLocaleFreeUnderAGermanLocale)
     EXPECT_EQ(shortestText(2.0), "2");
     EXPECT_EQ(fixedQText(1234.5, 3), QStringLiteral("1234.500"));
     EXPECT_EQ(integerText(-42), "-42");
+}
+
+TEST(NumberText, parseCNumberReadsOnlyWholeNumbersWhateverTheLocale)
+{
+    test::ScopedLocale german("de_DE.UTF-8");
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        { "1.5", 1.5 },
+        { "-2e3", -2000 },
+        { "+.5", 0.5 },
+        { "0x10", 16 },
+        { "1e999", inf },
+        { "-inf", -inf },
+        { "1,5", std::nullopt },
+        { " 1", std::nullopt },
+        { "1 ", std::nullopt },
+        { "1px", std::nullopt },
+        { "", std::nullopt },
+        { "abc", std::nullopt },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parseCNumber(QString::fromLatin1(c.text)), c.value) << c.text;
+    const auto nan = parseCNumber(QStringLiteral("nan"));
+    ASSERT_TRUE(nan.has_value());
+    EXPECT_TRUE(std::isnan(*nan));
 }
 
 TEST(PackagePath, refusesEveryPathThatLeavesThePackage)

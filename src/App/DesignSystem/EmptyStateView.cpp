@@ -1,0 +1,68 @@
+#include "App/DesignSystem/EmptyStateView.h"
+
+#include "App/DesignSystem/VelotrineChromeContext.h"
+#include "App/DesignSystem/VelotrineSecondaryButton.h"
+#include "Core/UI/VelotrineTheme.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace velotrine {
+
+namespace {
+
+constexpr int kMessageMaxWidth = 360;
+
+} // namespace
+
+EmptyStateView::EmptyStateView(const QString& title, const QString& message, std::optional<QString> actionTitle,
+    std::function<void()> action, QWidget* parent)
+    : QWidget(parent)
+    , m_title(new QLabel(title))
+    , m_message(new QLabel(message))
+    , m_action(std::move(action))
+{
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setFont(VelotrineTheme::titleFont());
+    m_title->setAlignment(Qt::AlignCenter);
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setFont(VelotrineTheme::bodyFont());
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    // A wrapped label asks for little width: give it its line, up to 360.
+    const int messageWidth = std::min(kMessageMaxWidth, QFontMetrics(m_message->font()).horizontalAdvance(message) + 2);
+    m_message->setFixedSize(messageWidth, m_message->heightForWidth(messageWidth));
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(12);
+    column->addWidget(m_title, 0, Qt::AlignHCenter);
+    column->addWidget(m_message, 0, Qt::AlignHCenter);
+    if (actionTitle && m_action) {
+        m_button = new VelotrineSecondaryButton(*actionTitle);
+        column->addSpacing(8);
+        column->addWidget(m_button, 0, Qt::AlignHCenter);
+        connect(m_button, &QAbstractButton::clicked, this, [this] { m_action(); });
+    }
+    auto* outer = new QVBoxLayout(this);
+    outer->addStretch(1);
+    outer->addLayout(column);
+    outer->addStretch(1);
+
+    setAccessibleName(title + QStringLiteral(". ") + message);
+    applyPalette();
+    connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, [this] { applyPalette(); });
+}
+
+void EmptyStateView::applyPalette()
+{
+    const VelotrinePalette& palette = VelotrineChromeContext::palette();
+    QPalette titlePalette = m_title->palette();
+    titlePalette.setColor(QPalette::WindowText, palette.primaryLabel);
+    m_title->setPalette(titlePalette);
+    QPalette messagePalette = m_message->palette();
+    messagePalette.setColor(QPalette::WindowText, palette.secondaryLabel);
+    m_message->setPalette(messagePalette);
+}
+
+} // namespace velotrine

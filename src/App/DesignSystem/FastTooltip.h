@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+class QWidget;
+
+namespace velotrine {
+
+// A tooltip that appears `delaySeconds` after the pointer comes to rest on `target`
+// (0 shows it on the next turn of the event loop), in the application's one tooltip
+// panel just above the pointer. Leaving or hiding the target hides the panel at once.
+// The text also becomes the target's accessible name. Owned by the target.
+class FastTooltip : public QObject {
+    Q_OBJECT
+
+public:
+    static FastTooltip* install(QWidget* target, const QString& text, double delaySeconds);
+
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    FastTooltip(QWidget* target, const QString& text, double delaySeconds);
+    void reveal();
+
+    QWidget* m_target;
+    QString m_text;
+    QTimer m_reveal;
+    bool m_hovering = false;
+};
+
+} // namespace velotrine

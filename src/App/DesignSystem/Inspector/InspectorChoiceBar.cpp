@@ -1,0 +1,51 @@
+#include "App/DesignSystem/Inspector/InspectorChoiceBar.h"
+
+#include "App/DesignSystem/Inspector/InspectorRowLabel.h"
+#include "App/DesignSystem/Inspector/InspectorSegmentTrack.h"
+#include "Core/UI/VelotrineTheme.h"
+
+#include <QHBoxLayout>
+
+namespace velotrine {
+
+InspectorChoiceBar::InspectorChoiceBar(
+    const QString& title, std::vector<Choice> values, std::optional<QString> help, QWidget* parent)
+    : InspectorChoiceBar(title, std::move(values), std::move(help).value_or(title), 0.5, 4, parent)
+{
+}
+
+InspectorChoiceBar::InspectorChoiceBar(const QString& title, std::vector<Choice> values, std::optional<QString> help,
+    qreal minScale, int labelInset, QWidget* parent)
+    : QWidget(parent)
+    , m_values(std::move(values))
+    , m_track(new InspectorSegmentTrack(minScale, labelInset))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(VelotrineTheme::kInspectorRowSpacing);
+    row->addWidget(new InspectorRowLabel(title, VelotrineTheme::kInspectorLabelWidth));
+    row->addWidget(m_track, 1);
+    if (help)
+        setToolTip(*help);
+    std::vector<QString> labels;
+    for (const Choice& choice : m_values)
+        labels.push_back(choice.label);
+    m_track->setLabels(std::move(labels));
+    connect(m_track, &InspectorSegmentTrack::segmentPressed, this,
+        [this](int index) { emit picked(m_values[std::size_t(index)].value); });
+}
+
+void InspectorChoiceBar::setSelection(const QVariant& selection)
+{
+    std::vector<bool> selected;
+    for (const Choice& choice : m_values)
+        selected.push_back(choice.value == selection);
+    m_track->setSelected(std::move(selected));
+}
+
+InspectorSegmentedPicker::InspectorSegmentedPicker(const QString& title, std::vector<Choice> options, QWidget* parent)
+    : InspectorChoiceBar(title, std::move(options), std::nullopt, 0.75, 6, parent)
+{
+}
+
+} // namespace velotrine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QVariant>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+namespace velotrine {
+
+class InspectorSegmentTrack;
+
+// A row of the 64-px label and a segmented bar of the caller's values, each shown by
+// its label text (inset 4, shrinking like the platform's text). The row's tooltip is
+// `help`, or else the title. Segments whose value equals the selection show selected.
+// A press emits `picked`; the caller owns the selection.
+class InspectorChoiceBar : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Choice {
+        QVariant value;
+        QString label;
+    };
+
+    InspectorChoiceBar(const QString& title, std::vector<Choice> values, std::optional<QString> help = std::nullopt,
+        QWidget* parent = nullptr);
+
+    void setSelection(const QVariant& selection);
+    InspectorSegmentTrack* track() const { return m_track; }
+
+signals:
+    void picked(const QVariant& value);
+
+protected:
+    InspectorChoiceBar(const QString& title, std::vector<Choice> values, std::optional<QString> help, qreal minScale,
+        int labelInset, QWidget* parent);
+
+private:
+    std::vector<Choice> m_values;
+    InspectorSegmentTrack* m_track;
+};
+
+// The same row for text options: labels shrink to 0.75 and then elide, inset 6, and
+// the row has no tooltip.
+class InspectorSegmentedPicker : public InspectorChoiceBar {
+    Q_OBJECT
+
+public:
+    InspectorSegmentedPicker(const QString& title, std::vector<Choice> options, QWidget* parent = nullptr);
+};
+
+} // namespace velotrine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+class QVBoxLayout;
+
+namespace velotrine {
+
+// A titled group inside a card: the title (11 px semibold, secondary) when there is one,
+// then the rows 12 apart, inset 10, on a radius-8 subtleFill box with a 1-px hairline
+// border inside its edge. Without a title no space is kept for one.
+class InspectorSettingGroup : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit InspectorSettingGroup(std::optional<QString> title = std::nullopt, QWidget* parent = nullptr);
+    void addRow(QWidget* row);
+    bool hasTitle() const { return m_hasTitle; }
+
+private:
+    QWidget* m_box;
+    QVBoxLayout* m_rows;
+    bool m_hasTitle;
+};
+
+// A 1-px hairline with 2 px above and below, between groups.
+class InspectorGroupDivider : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit InspectorGroupDivider(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace velotrine

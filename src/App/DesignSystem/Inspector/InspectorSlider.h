@@ -1,0 +1,58 @@
+#pragma once
+
+#include "App/DesignSystem/Inspector/InspectorValueText.h"
+
+#include <QWidget>
+
+#include <optional>
+
+namespace velotrine {
+
+class InspectorSliderTrack;
+class InspectorSliderValueField;
+class InspectorValuePill;
+
+// One inspector row: the 64-px label, a slider over the range (in steps of `step`, or
+// continuous) and the typed value box, 10 apart; with a display override, a read-only
+// pill replaces the box. Typed values are not snapped to the slider's steps. The caller
+// owns the value: setValue shows it and `valueEdited` carries the user's edits.
+class InspectorSlider : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Options {
+        QString title;
+        double lower = 0;
+        double upper = 1;
+        std::optional<double> step;
+        int decimals = 0;
+        QString suffix;
+        QString prefix;
+        double displayScale = 1;
+        std::optional<QString> zeroDisplay;
+        bool isSigned = false;
+        std::optional<QString> displayOverride;
+    };
+
+    explicit InspectorSlider(Options options, QWidget* parent = nullptr);
+
+    void setValue(double value);
+    double value() const { return m_value; }
+
+    InspectorSliderTrack* track() const { return m_track; }
+    // None while a display override shows.
+    InspectorSliderValueField* valueField() const { return m_field; }
+    InspectorValuePill* valuePill() const { return m_pill; }
+
+signals:
+    void valueEdited(double value);
+
+private:
+    Options m_options;
+    double m_value = 0;
+    InspectorSliderTrack* m_track;
+    InspectorSliderValueField* m_field = nullptr;
+    InspectorValuePill* m_pill = nullptr;
+};
+
+} // namespace velotrine

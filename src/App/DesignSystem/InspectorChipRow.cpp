@@ -1,0 +1,21 @@
+#include "App/DesignSystem/InspectorChipRow.h"
+
+#include <QHBoxLayout>
+
+namespace velotrine {
+
+InspectorChipRow::InspectorChipRow(int spacing, QWidget* parent)
+    : QWidget(parent)
+    , m_layout(new QHBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(spacing);
+    m_layout->addStretch(1);
+}
+
+void InspectorChipRow::addChip(QWidget* chip)
+{
+    m_layout->insertWidget(m_layout->count() - 1, chip, 0, Qt::AlignVCenter);
+}
+
+} // namespace velotrine

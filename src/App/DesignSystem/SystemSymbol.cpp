@@ -1,0 +1,125 @@
+#include "App/DesignSystem/SystemSymbol.h"
+
+#include "App/DesignSystem/LucideIcon.h"
+#include "Core/UI/LucideShape.h"
+
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QTransform>
+
+namespace velotrine {
+
+namespace {
+
+// Stroke widths at the 24-unit design size.
+qreal unitWeight(SystemSymbol::Weight weight)
+{
+    switch (weight) {
+    case SystemSymbol::Weight::regular:
+        return 1.7;
+    case SystemSymbol::Weight::medium:
+        return 2.0;
+    case SystemSymbol::Weight::semibold:
+        return 2.3;
+    case SystemSymbol::Weight::bold:
+        break;
+    }
+    return 2.7;
+}
+
+// Two chain links at 45 degrees in the 24-unit box.
+QPainterPath linkPath()
+{
+    QTransform rotation;
+    rotation.translate(12, 12);
+    rotation.rotate(-45);
+    QPainterPath links;
+    links.addRoundedRect(QRectF(-10, -3.5, 11, 7), 3.5, 3.5);
+    links.addRoundedRect(QRectF(-1, -3.5, 11, 7), 3.5, 3.5);
+    return rotation.map(links);
+}
+
+// A filled disc with a glyph cut out of it.
+void paintCutDisc(QPainter& painter, const QRectF& box, const QPainterPath& cut, qreal cutWidth, const QColor& color)
+{
+    QPainterPath disc;
+    disc.addEllipse(box);
+    QPainterPathStroker stroker;
+    stroker.setWidth(cutWidth);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    painter.fillPath(disc.subtracted(stroker.createStroke(cut)), color);
+}
+
+} // namespace
+
+qreal SystemSymbol::lineWidth(qreal pointSize, Weight weight) { return unitWeight(weight) * pointSize / 24; }
+
+void SystemSymbol::paint(
+    QPainter& painter, Name name, const QRectF& rect, qreal pointSize, Weight weight, const QColor& color)
+{
+    const QRectF box(rect.center().x() - pointSize / 2, rect.center().y() - pointSize / 2, pointSize, pointSize);
+    const qreal unit = pointSize / 24;
+    const qreal width = unitWeight(weight);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto strokeLucide = [&](Lucide::Icon icon) { LucideIcon::paint(painter, icon, box, width, color); };
+    QTransform toBox;
+    toBox.translate(box.x(), box.y());
+    toBox.scale(unit, unit);
+    switch (name) {
+    case Name::chevronUpChevronDown:
+        strokeLucide(Lucide::Icon::chevronsUpDown);
+        break;
+    case Name::checkmark:
+        strokeLucide(Lucide::Icon::check);
+        break;
+    case Name::chevronRight:
+        strokeLucide(Lucide::Icon::chevronRight);
+        break;
+    case Name::magnifyingGlass:
+        strokeLucide(Lucide::Icon::search);
+        break;
+    case Name::infoCircleFill: {
+        QPainterPath glyph;
+        glyph.moveTo(12, 11);
+        glyph.lineTo(12, 17);
+        glyph.moveTo(12, 7.4);
+        glyph.lineTo(12, 7.6);
+        paintCutDisc(painter, box.adjusted(unit, unit, -unit, -unit), toBox.map(glyph), 2.4 * unit, color);
+        break;
+    }
+    case Name::xmarkCircleFill: {
+        QPainterPath glyph;
+        glyph.moveTo(8.5, 8.5);
+        glyph.lineTo(15.5, 15.5);
+        glyph.moveTo(15.5, 8.5);
+        glyph.lineTo(8.5, 15.5);
+        paintCutDisc(painter, box.adjusted(unit, unit, -unit, -unit), toBox.map(glyph), 2.2 * unit, color);
+        break;
+    }
+    case Name::link:
+    case Name::linkBadgePlus: {
+        painter.setPen(LucideIcon::pen(pointSize, width, color));
+        painter.setBrush(Qt::NoBrush);
+        QTransform shrink = toBox;
+        if (name == Name::linkBadgePlus) {
+            shrink.translate(-1, -1);
+            shrink.scale(0.82, 0.82);
+        }
+        painter.drawPath(shrink.map(linkPath()));
+        if (name == Name::linkBadgePlus) {
+            QPainterPath plus;
+            plus.moveTo(19, 15);
+            plus.lineTo(19, 23);
+            plus.moveTo(15, 19);
+            plus.lineTo(23, 19);
+            painter.drawPath(toBox.map(plus));
+        }
+        break;
+    }
+    }
+    painter.restore();
+}
+
+} // namespace velotrine

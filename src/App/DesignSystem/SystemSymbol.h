@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QPainterPath>
+#include <QRectF>
+
+class QPainter;
+
+namespace velotrine {
+
+// The few symbols the controls, banners and cursors draw by name. Where a line icon has
+// the same meaning it is used (chevrons-up-down, check, chevron-right, search); the rest
+// are drawn from paths of our own.
+class SystemSymbol {
+public:
+    enum class Name {
+        chevronUpChevronDown,
+        checkmark,
+        chevronRight,
+        infoCircleFill,
+        link,
+        linkBadgePlus,
+        magnifyingGlass,
+        xmarkCircleFill,
+    };
+    enum class Weight { regular, medium, semibold, bold };
+
+    // Draws `name` `pointSize` pixels high, centred in `rect`.
+    static void paint(
+        QPainter& painter, Name name, const QRectF& rect, qreal pointSize, Weight weight, const QColor& color);
+    // The stroke width of a symbol of `pointSize` at `weight`.
+    static qreal lineWidth(qreal pointSize, Weight weight);
+};
+
+} // namespace velotrine

@@ -1,0 +1,81 @@
+#include "App/DesignSystem/FastTooltip.h"
+#include "App/DesignSystem/InstantTooltipPanel.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace velotrine {
+namespace {
+
+TEST(InstantTooltipPanel, sizeAndPlacementFollowTheTextAndScreen)
+{
+    EXPECT_EQ(InstantTooltipPanel::panelSize(QSize(30, 14)), QSize(90, 26));
+    EXPECT_EQ(InstantTooltipPanel::panelSize(QSize(400, 100)), QSize(280, 112));
+    InstantTooltipPanel& panel = InstantTooltipPanel::instance();
+    const QString longText = QStringLiteral("Drag to move the region, or drag its corners to resize it. ").repeated(8);
+    const QSize fitting = panel.fittingSize(longText);
+    EXPECT_LE(fitting.width(), 260);
+    EXPECT_GT(fitting.width(), 200);
+    EXPECT_LE(fitting.height(), 4 * QFontMetrics(QFont(panel.font())).lineSpacing() + 8);
+    EXPECT_LE(InstantTooltipPanel::panelSize(fitting).width(), 280);
+
+    const QRect screen(0, 30, 1000, 800);
+    const QSize size(90, 26);
+    struct Case {
+        QPoint pointer;
+        QPoint topLeft;
+    };
+    const Case cases[] = {
+        { QPoint(500, 400), QPoint(455, 360) },
+        { QPoint(500, 40), QPoint(455, 34) }, // the top stays 4 inside
+        { QPoint(10, 400), QPoint(4, 360) }, // the left stays 4 inside
+        { QPoint(995, 400), QPoint(906, 360) },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InstantTooltipPanel::placement(c.pointer, size, screen), c.topLeft) << c.pointer.x();
+    EXPECT_EQ(InstantTooltipPanel::placement(QPoint(5, 5), size, std::nullopt), QPoint(-40, -35));
+}
+
+TEST(FastTooltip, showsAfterTheDelayOnlyWhileHovering)
+{
+    QWidget target;
+    target.show();
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+
+    FastTooltip* slow = FastTooltip::install(&target, QStringLiteral("Record"), 0.2);
+    EXPECT_EQ(target.accessibleName(), QStringLiteral("Record"));
+    QApplication::sendEvent(&target, &enter);
+    QTest::qWait(50);
+    QApplication::sendEvent(&target, &leave);
+    QTest::qWait(300);
+    EXPECT_TRUE(!InstantTooltipPanel::existing() || !InstantTooltipPanel::existing()->isVisible());
+    delete slow;
+
+    QWidget quick;
+    quick.show();
+    FastTooltip::install(&quick, QStringLiteral("Stop"), 0);
+    QApplication::sendEvent(&quick, &enter);
+    EXPECT_TRUE(!InstantTooltipPanel::existing() || !InstantTooltipPanel::existing()->isVisible());
+    QApplication::processEvents();
+    ASSERT_NE(InstantTooltipPanel::existing(), nullptr);
+    EXPECT_TRUE(InstantTooltipPanel::existing()->isVisible());
+    EXPECT_EQ(InstantTooltipPanel::existing()->text(), QStringLiteral("Stop"));
+    EXPECT_FALSE(InstantTooltipPanel::existing()->testAttribute(Qt::WA_WState_Hidden));
+    quick.hide();
+    EXPECT_FALSE(InstantTooltipPanel::existing()->isVisible());
+
+    QWidget silent;
+    silent.show();
+    FastTooltip::install(&silent, QString(), 0);
+    EXPECT_EQ(silent.accessibleName(), QString());
+    QApplication::sendEvent(&silent, &enter);
+    QApplication::processEvents();
+    EXPECT_FALSE(InstantTooltipPanel::existing()->isVisible());
+}
+
+} // namespace
+} // namespace velotrine

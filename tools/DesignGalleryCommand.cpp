@@ -1,0 +1,260 @@
+#include "tools/DesignGalleryCommand.h"
+
+#include "App/DesignSystem/EditorChromeSplit.h"
+#include "App/DesignSystem/EmptyStateView.h"
+#include "App/DesignSystem/InspectorChipGrid.h"
+#include "App/DesignSystem/InspectorChipRow.h"
+#include "App/DesignSystem/InstantTooltipPanel.h"
+#include "App/DesignSystem/LibraryCenteredGrid.h"
+#include "App/DesignSystem/LibraryPageHeader.h"
+#include "App/DesignSystem/LucideIcon.h"
+#include "App/DesignSystem/LucideLabel.h"
+#include "App/DesignSystem/ProcessingBanner.h"
+#include "App/DesignSystem/SystemSymbol.h"
+#include "App/DesignSystem/ThinScrollbars.h"
+#include "App/DesignSystem/TransientNoticeBanner.h"
+#include "App/DesignSystem/VelotrineAppearance.h"
+#include "App/DesignSystem/VelotrineChromeContext.h"
+#include "App/DesignSystem/VelotrineFormField.h"
+#include "App/DesignSystem/VelotrineMenuPicker.h"
+#include "App/DesignSystem/VelotrineProminentButton.h"
+#include "App/DesignSystem/VelotrineSecondaryButton.h"
+#include "App/DesignSystem/VelotrineSettingsMenuPicker.h"
+#include "Core/UI/VelotrineTheme.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace velotrine::tool {
+
+namespace {
+
+// A plain filled panel with a centred caption.
+class FilledPanel : public QWidget {
+public:
+    FilledPanel(QString caption, std::function<QColor()> fill)
+        : m_caption(std::move(caption))
+        , m_fill(std::move(fill))
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_fill());
+        painter.setPen(VelotrineChromeContext::palette().secondaryLabel);
+        painter.setFont(VelotrineTheme::headlineFont());
+        painter.drawText(rect(), Qt::AlignCenter, m_caption + QStringLiteral("\n%1 × %2").arg(width()).arg(height()));
+    }
+
+private:
+    QString m_caption;
+    std::function<QColor()> m_fill;
+};
+
+QLabel* caption(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setFont(VelotrineTheme::systemFont(11, QFont::DemiBold));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, VelotrineChromeContext::palette().tertiaryLabel);
+    label->setPalette(palette);
+    return label;
+}
+
+QWidget* row(std::initializer_list<QWidget*> widgets)
+{
+    auto* host = new QWidget;
+    auto* layout = new QHBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    for (QWidget* widget : widgets)
+        layout->addWidget(widget, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+    return host;
+}
+
+class SymbolStrip : public QWidget {
+public:
+    SymbolStrip() { setFixedSize(8 * 28, 24); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        for (int i = 0; i < 8; ++i)
+            SystemSymbol::paint(painter, SystemSymbol::Name(i), QRectF(i * 28, 0, 24, 24), 16,
+                SystemSymbol::Weight::semibold, VelotrineChromeContext::primaryLabel());
+    }
+};
+
+QWidget* buildControls(TransientNoticeBanner*& banner)
+{
+    auto* sheet = new QWidget;
+    sheet->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(sheet);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(10);
+
+    column->addWidget(caption(QStringLiteral("Buttons")));
+    auto* disabledSecondary = new VelotrineSecondaryButton(QStringLiteral("Disabled"));
+    disabledSecondary->setEnabled(false);
+    auto* pressedSecondary = new VelotrineSecondaryButton(QStringLiteral("Pressed"));
+    pressedSecondary->setDown(true);
+    auto* disabledProminent = new VelotrineProminentButton(QStringLiteral("Export"));
+    disabledProminent->setEnabled(false);
+    auto* pressedProminent = new VelotrineProminentButton(QStringLiteral("Pressed"));
+    pressedProminent->setDown(true);
+    column->addWidget(
+        row({ new VelotrineSecondaryButton(QStringLiteral("Choose Folder…")), pressedSecondary, disabledSecondary,
+            new VelotrineProminentButton(QStringLiteral("New Project")), pressedProminent, disabledProminent }));
+
+    column->addWidget(caption(QStringLiteral("Menu pickers")));
+    auto* picker = new VelotrineMenuPicker;
+    picker->setOptions({ { 0, QStringLiteral("Balanced") }, { 1, QStringLiteral("Subtle") } });
+    picker->setSelection(0);
+    auto* field = new VelotrineFormField(picker);
+    field->setFixedWidth(200);
+    auto* longPicker = new VelotrineMenuPicker;
+    longPicker->setOptions({ { 0, QStringLiteral("A rather long option title that will not fit") } });
+    longPicker->setSelection(0);
+    auto* longField = new VelotrineFormField(longPicker);
+    longField->setFixedWidth(200);
+    auto* settings = new VelotrineSettingsMenuPicker(
+        QStringLiteral("Appearance"), { { 0, QStringLiteral("System") }, { 1, QStringLiteral("Dark") } });
+    settings->picker()->setSelection(1);
+    settings->setFixedWidth(220);
+    column->addWidget(row({ field, longField, settings }));
+
+    column->addWidget(caption(QStringLiteral("Chips")));
+    auto* chips = new InspectorChipRow(6);
+    for (const char* title : { "Fade", "Slide", "Zoom" })
+        chips->addChip(new VelotrineSecondaryButton(QString::fromLatin1(title)));
+    auto* grid = new InspectorChipGrid(90, 6);
+    for (const char* title : { "None", "Subtle", "Balanced", "Strong", "Custom" })
+        grid->addChip(new VelotrineSecondaryButton(QString::fromLatin1(title)));
+    grid->setFixedWidth(300);
+    column->addWidget(row({ chips, grid }));
+
+    column->addWidget(caption(QStringLiteral("Icons and symbols")));
+    column->addWidget(row({ new LucideLabel(QStringLiteral("Record"), Lucide::Icon::video, 14),
+        new LucideIcon(Lucide::Icon::scissors, 16), new LucideIcon(Lucide::Icon::sparkles, 24),
+        new LucideIcon(Lucide::Icon::penTool, 24), new SymbolStrip }));
+
+    column->addWidget(caption(QStringLiteral("Banners")));
+    column->addWidget(new ProcessingBanner(QStringLiteral("Building edit proxy…")));
+    auto* notice = new QWidget;
+    notice->setFixedHeight(70);
+    banner = new TransientNoticeBanner(notice);
+    column->addWidget(notice);
+
+    column->addWidget(caption(QStringLiteral("Page header, empty state")));
+    auto* header = new LibraryPageHeader(
+        QStringLiteral("Screenshots"), QStringLiteral("Capture a display, a window or a region."));
+    header->addAction(new VelotrineSecondaryButton(QStringLiteral("Open Folder")));
+    header->addAction(new VelotrineProminentButton(QStringLiteral("Capture")));
+    column->addWidget(header);
+    auto* empty = new EmptyStateView(QStringLiteral("No projects yet"),
+        QStringLiteral("Record your screen to make your first project. It will show up here."),
+        QStringLiteral("Start Recording"), [] {});
+    empty->setFixedHeight(200);
+    column->addWidget(empty);
+
+    column->addWidget(caption(QStringLiteral("Centred grid (3 and 6 cards), scroll bars")));
+    auto* cards = new QWidget;
+    auto* cardsRow = new QHBoxLayout(cards);
+    cardsRow->setContentsMargins(0, 0, 0, 0);
+    for (int count : { 3, 6 }) {
+        auto* libraryGrid = new LibraryCenteredGrid(160, 12, 90);
+        libraryGrid->setFixedSize(count == 3 ? 1100 : 560, 190);
+        libraryGrid->setItems(count, [](int index) -> QWidget* {
+            return new FilledPanel(
+                QStringLiteral("Card %1").arg(index + 1), [] { return VelotrineChromeContext::palette().elevated; });
+        });
+        cardsRow->addWidget(libraryGrid);
+    }
+    auto* text = new QPlainTextEdit(QStringLiteral("A scroll area with a thin overlay bar.\n").repeated(30));
+    text->setFixedSize(220, 190);
+    cardsRow->addWidget(text);
+    cardsRow->addStretch(1);
+    column->addWidget(cards);
+    column->addStretch(1);
+    sheet->resize(1240, sheet->sizeHint().height());
+    return sheet;
+}
+
+QWidget* buildSplit()
+{
+    const auto& palette = VelotrineChromeContext::palette;
+    auto* split = new EditorChromeSplit(new FilledPanel(QStringLiteral("Sidebar"), [&] { return palette().surface; }),
+        new FilledPanel(QStringLiteral("Preview"), [&] { return palette().previewPlate; }),
+        new FilledPanel(QStringLiteral("Inspector"), [&] { return palette().surface; }),
+        new FilledPanel(QStringLiteral("Timeline"), [&] { return palette().elevated; }));
+    split->resize(1480, 920);
+    return split;
+}
+
+bool save(QWidget* widget, TransientNoticeBanner* banner, const QString& path, QTextStream& out, QTextStream& err)
+{
+    widget->show();
+    if (banner)
+        banner->present(QStringLiteral("Zoom blocks were added from 14 clicks. Undo removes them all at once."));
+    // Let the banner's slide and fade settle before the picture.
+    for (int i = 0; i < 30; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    if (!widget->grab().save(path, "PNG")) {
+        err << "cannot write " << path << "\n";
+        return false;
+    }
+    out << path << "\n";
+    return true;
+}
+
+} // namespace
+
+int runDesignGallery(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    if (arguments.size() != 1) {
+        err << "usage: velotrine-tool design-gallery OUT_DIR\n";
+        return 2;
+    }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        err << "design-gallery needs a widget application\n";
+        return 1;
+    }
+    const QDir dir(arguments.first());
+    if (!QDir().mkpath(dir.path())) {
+        err << "cannot make " << dir.path() << "\n";
+        return 1;
+    }
+    ThinScrollbars::install();
+    for (const auto& [mode, name] :
+        { std::pair { AppearanceMode::light, "light" }, std::pair { AppearanceMode::dark, "dark" } }) {
+        VelotrineAppearance::applyMode(mode);
+        TransientNoticeBanner* banner = nullptr;
+        std::unique_ptr<QWidget> controls(buildControls(banner));
+        if (!save(controls.get(), banner, dir.filePath(QStringLiteral("controls-%1.png").arg(QLatin1String(name))), out,
+                err))
+            return 1;
+        std::unique_ptr<QWidget> split(buildSplit());
+        if (!save(
+                split.get(), nullptr, dir.filePath(QStringLiteral("split-%1.png").arg(QLatin1String(name))), out, err))
+            return 1;
+    }
+    return 0;
+}
+
+} // namespace velotrine::tool
