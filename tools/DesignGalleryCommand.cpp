@@ -2,6 +2,21 @@
 
 #include "App/DesignSystem/EditorChromeSplit.h"
 #include "App/DesignSystem/EmptyStateView.h"
+#include "App/DesignSystem/Inspector/InspectorAccordion.h"
+#include "App/DesignSystem/Inspector/InspectorAspectLockButton.h"
+#include "App/DesignSystem/Inspector/InspectorChoiceBar.h"
+#include "App/DesignSystem/Inspector/InspectorClickToFocusTextField.h"
+#include "App/DesignSystem/Inspector/InspectorColumnHost.h"
+#include "App/DesignSystem/Inspector/InspectorFormCard.h"
+#include "App/DesignSystem/Inspector/InspectorHint.h"
+#include "App/DesignSystem/Inspector/InspectorMenuField.h"
+#include "App/DesignSystem/Inspector/InspectorNumberField.h"
+#include "App/DesignSystem/Inspector/InspectorOpenCard.h"
+#include "App/DesignSystem/Inspector/InspectorSettingGroup.h"
+#include "App/DesignSystem/Inspector/InspectorSizeControl.h"
+#include "App/DesignSystem/Inspector/InspectorSlider.h"
+#include "App/DesignSystem/Inspector/InspectorToggleRow.h"
+#include "App/DesignSystem/Inspector/InspectorValuePill.h"
 #include "App/DesignSystem/InspectorChipGrid.h"
 #include "App/DesignSystem/InspectorChipRow.h"
 #include "App/DesignSystem/InstantTooltipPanel.h"
@@ -27,6 +42,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -205,6 +221,80 @@ QWidget* buildSplit()
     return split;
 }
 
+QWidget* buildInspector()
+{
+    auto* host = new InspectorColumnHost;
+    host->setAutoFillBackground(true);
+    auto* open = new InspectorOpenCard;
+    auto* text = new InspectorClickToFocusTextField(2, 4);
+    text->setExternalText(QStringLiteral("Welcome to the demo"));
+    open->card()->addRow(text);
+    open->card()->addRow(new InspectorHint(
+        QStringLiteral("Text follows the clip's style. Press Escape to stop typing and use the editor's keys again.")));
+    host->addSection(open);
+
+    auto* position = new InspectorAccordion(QStringLiteral("Position"), std::nullopt, [](InspectorFormCard& card) {
+        auto* scale = new InspectorSlider(
+            { QStringLiteral("Scale"), 0, 2, std::nullopt, 0, QStringLiteral("%"), QString(), 100 });
+        scale->setValue(1.25);
+        card.addRow(scale);
+        auto* rotation = new InspectorSlider(
+            { QStringLiteral("Rotation"), -180, 180, 1, 0, QStringLiteral("°"), QString(), 1, std::nullopt, true });
+        rotation->setValue(-12);
+        card.addRow(rotation);
+        card.addRow(new InspectorSlider(
+            { QStringLiteral("Repeats"), 0, 10, 1, 0, QString(), QString(), 1, QStringLiteral("∞") }));
+        auto* size = new InspectorSizeControl({ QStringLiteral("Width"), { 0.05, 1 }, { 16, 3840 } }, {}, {});
+        size->setNormalized(0.4);
+        size->setPixels(768);
+        card.addRow(size);
+        auto* lockRow = new QWidget;
+        auto* lockLayout = new QHBoxLayout(lockRow);
+        lockLayout->setContentsMargins(0, 0, 0, 0);
+        auto* x = new InspectorNumberField({ QStringLiteral("X"), QStringLiteral("px"), 0, std::nullopt }, {});
+        x->setValue(120);
+        auto* y = new InspectorNumberField({ QStringLiteral("Y"), QStringLiteral("px"), 0, std::nullopt }, {});
+        y->setValue(64);
+        auto* lock = new InspectorAspectLockButton;
+        lock->setLocked(true);
+        lockLayout->addWidget(x);
+        lockLayout->addWidget(lock, 0, Qt::AlignBottom);
+        lockLayout->addWidget(y);
+        card.addRow(lockRow);
+    });
+    position->setExpanded(true);
+    host->addAccordion(position);
+
+    auto* look = new InspectorAccordion(QStringLiteral("Look"), std::nullopt, [](InspectorFormCard& card) {
+        auto* toggle = new InspectorToggleRow(QStringLiteral("Shadow"));
+        toggle->setOn(true);
+        card.addRow(toggle);
+        auto* easing = new InspectorChoiceBar(QStringLiteral("Easing"),
+            { { 0, QStringLiteral("Linear") }, { 1, QStringLiteral("Ease") }, { 2, QStringLiteral("Spring") } });
+        easing->setSelection(1);
+        card.addRow(easing);
+        auto* align = new InspectorSegmentedPicker(QStringLiteral("Align"),
+            { { 0, QStringLiteral("Left") }, { 1, QStringLiteral("Centre") }, { 2, QStringLiteral("Right") } });
+        align->setSelection(0);
+        card.addRow(align);
+        auto* menu = new QMenu;
+        menu->addAction(QStringLiteral("Normal"));
+        card.addRow(new InspectorMenuField(QStringLiteral("Blend"), QStringLiteral("Normal"), menu));
+        auto* group = new InspectorSettingGroup(QStringLiteral("Border"));
+        auto* width = new InspectorSlider({ QStringLiteral("Width"), 0, 20, 0.5, 1, QStringLiteral(" px") });
+        width->setValue(2);
+        group->addRow(width);
+        group->addRow(new InspectorSlider({ QStringLiteral("Radius"), 0, 1, std::nullopt, 0, QString(), QString(), 1,
+            std::nullopt, false, QStringLiteral("Auto") }));
+        card.addRow(group);
+    });
+    look->setExpanded(true);
+    host->addAccordion(look);
+    host->addAccordion(new InspectorAccordion(QStringLiteral("Motion"), std::nullopt, {}));
+    host->resize(360, 920);
+    return host;
+}
+
 bool save(QWidget* widget, TransientNoticeBanner* banner, const QString& path, QTextStream& out, QTextStream& err)
 {
     widget->show();
@@ -248,6 +338,10 @@ int runDesignGallery(const QStringList& arguments, QTextStream& out, QTextStream
         std::unique_ptr<QWidget> controls(buildControls(banner));
         if (!save(controls.get(), banner, dir.filePath(QStringLiteral("controls-%1.png").arg(QLatin1String(name))), out,
                 err))
+            return 1;
+        std::unique_ptr<QWidget> inspector(buildInspector());
+        if (!save(inspector.get(), nullptr, dir.filePath(QStringLiteral("inspector-%1.png").arg(QLatin1String(name))),
+                out, err))
             return 1;
         std::unique_ptr<QWidget> split(buildSplit());
         if (!save(

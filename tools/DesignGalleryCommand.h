@@ -6,9 +6,9 @@
 namespace velotrine::tool {
 
 // design-gallery OUT_DIR: renders the design system's controls offscreen in the light
-// and the dark palette to PNG files in OUT_DIR (controls-light.png, controls-dark.png,
-// split-light.png, split-dark.png at 1480 × 920). 0 on success, 1 when a file cannot be
-// written, 2 on bad usage.
+// and the dark palette to PNG files in OUT_DIR: controls-, inspector- (an inspector column
+// 360 wide) and split- (1480 × 920) with -light and -dark. 0 on success, 1 when a file
+// cannot be written, 2 on bad usage.
 int runDesignGallery(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
 } // namespace velotrine::tool

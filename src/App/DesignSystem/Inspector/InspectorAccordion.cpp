@@ -3,6 +3,7 @@
 #include "App/DesignSystem/Inspector/InspectorFormCard.h"
 #include "App/DesignSystem/SystemSymbol.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
+#include "App/EditorNotifications.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Editor/EditorTypingSession.h"
 
@@ -130,7 +131,7 @@ void InspectorAccordion::setExpanded(bool expanded)
 void InspectorAccordion::pressHeader()
 {
     if (typingUnderWay())
-        emit endTextEditingRequested();
+        emit EditorNotifications::shared().endTextEditingRequested();
     setExpanded(!m_expanded);
 }
 

@@ -29,8 +29,6 @@ void InspectorColumnHost::addAccordion(InspectorAccordion* accordion)
     addSection(accordion);
     connect(this, &InspectorColumnHost::bulkExpandRequested, accordion, &InspectorAccordion::applyBulkRequest);
     connect(accordion, &InspectorAccordion::scrollRequested, this, &InspectorColumnHost::scrollTo);
-    connect(
-        accordion, &InspectorAccordion::endTextEditingRequested, this, &InspectorColumnHost::endTextEditingRequested);
 }
 
 void InspectorColumnHost::requestExpandAll()

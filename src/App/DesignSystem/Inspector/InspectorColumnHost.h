@@ -13,8 +13,7 @@ class InspectorAccordion;
 // The inspector column: a scroll area holding the sections in order. It owns the bulk
 // and scroll requests: expand-all and collapse-all go out as fresh tokens to the
 // accordions connected so far (a section added later never sees an earlier token), and
-// a scroll request brings the section with that identifier into view. Header presses
-// that must end text editing are passed on as `endTextEditingRequested`.
+// a scroll request brings the section with that identifier into view.
 class InspectorColumnHost : public QScrollArea {
     Q_OBJECT
 
@@ -33,7 +32,6 @@ public:
 signals:
     void bulkExpandRequested(const InspectorBulkExpandToken& token);
     void scrollRequested(const QString& id);
-    void endTextEditingRequested();
 
 private:
     QWidget* m_column;

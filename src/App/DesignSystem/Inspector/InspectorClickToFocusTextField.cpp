@@ -1,0 +1,170 @@
+#include "App/DesignSystem/Inspector/InspectorClickToFocusTextField.h"
+
+#include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Features/Editor/EditorTypingSession.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QTextBlock>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velotrine {
+
+InspectorClickToFocusTextField::InspectorClickToFocusTextField(int minLines, int maxLines, QWidget* parent)
+    : QPlainTextEdit(parent)
+    , m_minLines(minLines)
+    , m_maxLines(maxLines)
+{
+    setFocusPolicy(Qt::ClickFocus);
+    setUndoRedoEnabled(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    document()->setDocumentMargin(4);
+    setViewportMargins(0, 2, 0, 2);
+    const auto applyPalette = [this] {
+        QPalette palette = this->palette();
+        QColor base = palette.color(QPalette::Base);
+        base.setAlphaF(0.35f);
+        palette.setColor(QPalette::Base, base);
+        palette.setColor(QPalette::Text, VelotrineChromeContext::primaryLabel());
+        setPalette(palette);
+    };
+    applyPalette();
+    connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, applyPalette);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        applyHeight();
+        if (m_settingText)
+            return;
+        EditorTypingSession::shared().setTyping(true);
+        emit textEdited(toPlainText());
+    });
+    applyHeight();
+}
+
+int InspectorClickToFocusTextField::fittedHeight(qreal lineHeight, qreal usedHeight, int minLines, int maxLines)
+{
+    const qreal minimum = minLines * lineHeight + 16;
+    const qreal maximum = maxLines * lineHeight + 16;
+    return int(std::ceil(std::min(std::max(minimum, usedHeight + 16), maximum)));
+}
+
+void InspectorClickToFocusTextField::setLineLimits(int minLines, int maxLines)
+{
+    m_minLines = minLines;
+    m_maxLines = maxLines;
+    applyHeight();
+}
+
+void InspectorClickToFocusTextField::applyHeight()
+{
+    const qreal line = QFontMetricsF(font()).height();
+    const qreal used = document()->size().height() * line; // plain-text layout counts lines
+    setFixedHeight(fittedHeight(line, used, m_minLines, m_maxLines));
+}
+
+void InspectorClickToFocusTextField::setExternalText(const QString& text)
+{
+    if (text == toPlainText()) {
+        m_pendingText.reset();
+        return;
+    }
+    if (m_editing || hasFocus()) {
+        m_pendingText = text; // applied once editing ends
+        return;
+    }
+    const QTextCursor old = textCursor();
+    const int anchor = old.anchor();
+    const int position = old.position();
+    m_settingText = true;
+    // Replacing through a cursor keeps the outside change out of the field's own undo.
+    setPlainText(text);
+    m_settingText = false;
+    const int length = int(text.size());
+    QTextCursor cursor(document());
+    const int start = std::min(std::min(anchor, position), length);
+    const int end = std::min(std::max(anchor, position), length);
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    applyHeight();
+}
+
+void InspectorClickToFocusTextField::applyPendingText()
+{
+    if (!m_pendingText)
+        return;
+    const QString text = *m_pendingText;
+    m_pendingText.reset();
+    setExternalText(text);
+}
+
+void InspectorClickToFocusTextField::mousePressEvent(QMouseEvent* event)
+{
+    m_allowFocus = true;
+    EditorTypingSession::shared().setTyping(true);
+    setFocus(Qt::MouseFocusReason);
+    QPlainTextEdit::mousePressEvent(event); // places the caret at the click
+}
+
+bool InspectorClickToFocusTextField::event(QEvent* event)
+{
+    // Refuse focus that does not come from a click while not armed.
+    if (event->type() == QEvent::FocusIn && !m_allowFocus) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::MouseFocusReason) {
+            clearFocus();
+            return true;
+        }
+        m_allowFocus = true;
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void InspectorClickToFocusTextField::focusInEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason) {
+        QTextCursor cursor = textCursor();
+        cursor.movePosition(QTextCursor::End);
+        setTextCursor(cursor);
+    }
+    m_editing = true;
+    EditorTypingSession::shared().setTyping(true);
+    emit focusedChanged(true);
+}
+
+void InspectorClickToFocusTextField::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    endEditing();
+}
+
+void InspectorClickToFocusTextField::endEditing()
+{
+    if (!m_editing)
+        return;
+    m_editing = false;
+    m_allowFocus = false;
+    emit focusedChanged(false);
+    EditorTypingSession::shared().refresh();
+    applyPendingText();
+}
+
+void InspectorClickToFocusTextField::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        clearFocus();
+        endEditing();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+} // namespace velotrine

@@ -1,0 +1,175 @@
+#include "App/DesignSystem/Inspector/InspectorAspectLockButton.h"
+#include "App/DesignSystem/Inspector/InspectorClickToFocusTextField.h"
+#include "App/DesignSystem/Inspector/InspectorNumberField.h"
+#include "App/DesignSystem/Inspector/InspectorSizeControl.h"
+#include "App/DesignSystem/Inspector/InspectorSliderTrack.h"
+#include "Features/Editor/EditorTypingSession.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace velotrine {
+namespace {
+
+TEST(InspectorAspectLockButton, readsItsStateAndIgnoresClicksWhileDisabled)
+{
+    InspectorAspectLockButton button;
+    int toggles = 0;
+    QObject::connect(&button, &QAbstractButton::clicked, [&] { ++toggles; });
+    EXPECT_EQ(button.toolTip(), QStringLiteral("Lock aspect ratio"));
+    button.setLocked(true);
+    EXPECT_EQ(button.toolTip(), QStringLiteral("Unlock aspect ratio"));
+    EXPECT_EQ(button.accessibleName(), QStringLiteral("Unlock aspect ratio"));
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(toggles, 1);
+    button.setEnabled(false);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(toggles, 1);
+    EXPECT_DOUBLE_EQ(InspectorAspectLockButton::opacity(false), 0.45);
+    EXPECT_EQ(button.size(), QSize(22, 36));
+}
+
+TEST(InspectorSizeControl, showsTheNearestBoundAndWritesOnlyWhenMoved)
+{
+    QList<double> normalized;
+    QList<double> pixels;
+    InspectorSizeControl row(
+        { QStringLiteral("Size"), { 0.1, 1.0 }, { 16, 4096 } }, [&](double v) { normalized << v; },
+        [&](double v) { pixels << v; });
+    row.setNormalized(3.0);
+    row.setPixels(9000);
+    EXPECT_DOUBLE_EQ(row.track()->realValue(), 1.0);
+    EXPECT_EQ(row.pixelField()->editor()->text(), QStringLiteral("4096"));
+    EXPECT_TRUE(normalized.isEmpty());
+    EXPECT_TRUE(pixels.isEmpty());
+    row.track()->setValue(row.track()->maximum() / 2); // the user drags
+    ASSERT_EQ(normalized.size(), 1);
+    EXPECT_NEAR(normalized.first(), 0.55, 1e-9);
+    EXPECT_EQ(row.pixelField()->width(), 72);
+}
+
+TEST(InspectorSliderTrack, keepsNavigationKeysFromShortcutsWhileFocused)
+{
+    InspectorSliderTrack track(0, 10, 0.5);
+    EXPECT_EQ(track.maximum(), 20);
+    InspectorSliderTrack continuous(0, 1, 0);
+    EXPECT_EQ(continuous.maximum(), InspectorSliderTrack::kContinuousPositions);
+    track.show();
+    QApplication::setActiveWindow(&track);
+    track.setFocus();
+    QApplication::processEvents();
+    for (const int key : { int(Qt::Key_Left), int(Qt::Key_Home), int(Qt::Key_End) }) {
+        QKeyEvent override(QEvent::ShortcutOverride, key, Qt::NoModifier);
+        QApplication::sendEvent(&track, &override);
+        EXPECT_TRUE(override.isAccepted()) << key;
+    }
+    QKeyEvent letter(QEvent::ShortcutOverride, Qt::Key_S, Qt::NoModifier);
+    letter.ignore();
+    QApplication::sendEvent(&track, &letter);
+    EXPECT_FALSE(letter.isAccepted());
+}
+
+class ClickToFocusTest : public ::testing::Test {
+protected:
+    ClickToFocusTest()
+    {
+        auto* layout = new QVBoxLayout(&m_window);
+        m_before = new QLineEdit;
+        m_field = new InspectorClickToFocusTextField(2, 4);
+        m_after = new QLineEdit;
+        layout->addWidget(m_before);
+        layout->addWidget(m_field);
+        layout->addWidget(m_after);
+        m_window.resize(300, 300);
+        m_window.show();
+        QApplication::setActiveWindow(&m_window);
+        m_before->setFocus();
+        QApplication::processEvents();
+    }
+
+    void clickInto(QPoint at = QPoint(10, 10))
+    {
+        QTest::mouseClick(m_field->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    }
+
+    QWidget m_window;
+    QLineEdit* m_before;
+    InspectorClickToFocusTextField* m_field;
+    QLineEdit* m_after;
+};
+
+TEST_F(ClickToFocusTest, focusComesOnlyFromAClickAndEscapeGivesItBack)
+{
+    QTest::keyClick(m_before, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FALSE(m_field->hasFocus());
+    m_field->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    EXPECT_FALSE(m_field->hasFocus());
+
+    m_field->setExternalText(QStringLiteral("Hello world"));
+    clickInto(QPoint(4, 12));
+    ASSERT_TRUE(m_field->hasFocus());
+    EXPECT_LT(m_field->textCursor().position(), 3); // where clicked, not at the end
+    EXPECT_TRUE(EditorTypingSession::shared().isTyping());
+
+    QStringList edits;
+    QObject::connect(m_field, &InspectorClickToFocusTextField::textEdited, [&](const QString& t) { edits << t; });
+    QTest::keyClicks(m_field, QStringLiteral("Hey "));
+    EXPECT_FALSE(edits.isEmpty());
+    m_field->setExternalText(QStringLiteral("From outside")); // waits while typing
+    const QString typed = m_field->toPlainText();
+    EXPECT_NE(typed, QStringLiteral("From outside"));
+
+    QTest::keyClick(m_field, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(m_field->hasFocus());
+    EXPECT_FALSE(m_field->isEditing());
+    EXPECT_FALSE(EditorTypingSession::shared().isTyping());
+    EXPECT_EQ(m_field->toPlainText(), QStringLiteral("From outside")); // applied once editing ended
+    m_field->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_FALSE(m_field->hasFocus());
+}
+
+TEST_F(ClickToFocusTest, outsideTextKeepsTheSelectionClampedAndUndoStaysInTheField)
+{
+    m_field->setExternalText(QStringLiteral("abcdefghij"));
+    QTextCursor cursor = m_field->textCursor();
+    cursor.setPosition(6);
+    cursor.setPosition(9, QTextCursor::KeepAnchor);
+    m_field->setTextCursor(cursor);
+    m_field->setExternalText(QStringLiteral("abcdefg"));
+    EXPECT_EQ(m_field->textCursor().selectionStart(), 6);
+    EXPECT_EQ(m_field->textCursor().selectionEnd(), 7);
+
+    clickInto();
+    QTest::keyClicks(m_field, QStringLiteral("XY"));
+    const QString typed = m_field->toPlainText();
+    EXPECT_NE(typed, QStringLiteral("abcdefg"));
+    QTest::keyClick(m_field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(m_field->toPlainText(), typed); // the field's own undo took the typing back
+}
+
+TEST(InspectorClickToFocusTextField, heightFollowsTheLinesBetweenTheLimits)
+{
+    EXPECT_EQ(InspectorClickToFocusTextField::fittedHeight(15, 0, 2, 4), 46);
+    EXPECT_EQ(InspectorClickToFocusTextField::fittedHeight(15, 45, 2, 4), 61);
+    EXPECT_EQ(InspectorClickToFocusTextField::fittedHeight(15, 400, 2, 4), 76);
+    EXPECT_EQ(InspectorClickToFocusTextField::fittedHeight(15, 0, 6, 3), 61); // the maximum wins
+
+    InspectorClickToFocusTextField field(2, 4);
+    const qreal line = QFontMetricsF(field.font()).height();
+    EXPECT_EQ(field.height(), InspectorClickToFocusTextField::fittedHeight(line, line, 2, 4));
+    field.setExternalText(QStringLiteral("line\n").repeated(20));
+    EXPECT_EQ(field.height(), int(std::ceil(4 * line + 16)));
+}
+
+} // namespace
+} // namespace velotrine

@@ -1,0 +1,167 @@
+#include "App/DesignSystem/Inspector/InspectorAccordion.h"
+#include "App/DesignSystem/Inspector/InspectorChoiceBar.h"
+#include "App/DesignSystem/Inspector/InspectorColumnHost.h"
+#include "App/DesignSystem/Inspector/InspectorFormCard.h"
+#include "App/DesignSystem/Inspector/InspectorHint.h"
+#include "App/DesignSystem/Inspector/InspectorSegmentTrack.h"
+#include "App/DesignSystem/Inspector/InspectorSettingGroup.h"
+#include "App/EditorNotifications.h"
+#include "Features/Editor/EditorTypingSession.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QValidator>
+
+#include <gtest/gtest.h>
+
+namespace velotrine {
+namespace {
+
+struct Column {
+    InspectorColumnHost host;
+    std::vector<InspectorAccordion*> sections;
+    int built = 0;
+
+    Column()
+    {
+        for (const char* title : { "Position", "Look", "Motion" }) {
+            auto* section = new InspectorAccordion(QString::fromLatin1(title),
+                title[0] == 'L' ? std::optional<QString>(QStringLiteral("look-id")) : std::nullopt,
+                [this](InspectorFormCard& card) {
+                    ++built;
+                    card.addRow(new QLabel(QStringLiteral("row")));
+                });
+            host.addAccordion(section);
+            sections.push_back(section);
+        }
+        host.resize(300, 200);
+        host.show();
+    }
+};
+
+TEST(InspectorAccordion, bulkRequestsOpenEverySectionOncePerToken)
+{
+    Column column;
+    QSignalSpy scrolls(&column.host, &InspectorColumnHost::scrollRequested);
+    EXPECT_EQ(column.sections[0]->resolvedScrollID(), QStringLiteral("Position"));
+    EXPECT_EQ(column.sections[1]->resolvedScrollID(), QStringLiteral("look-id"));
+
+    column.host.requestExpandAll();
+    for (InspectorAccordion* section : column.sections) {
+        EXPECT_TRUE(section->isExpanded());
+        ASSERT_NE(section->card(), nullptr);
+    }
+    ASSERT_EQ(scrolls.count(), 3);
+    EXPECT_EQ(scrolls[1][0].toString(), QStringLiteral("look-id"));
+
+    column.sections[2]->pressHeader(); // closed by hand
+    EXPECT_EQ(column.sections[2]->card(), nullptr);
+    column.host.requestExpandAll();
+    EXPECT_TRUE(column.sections[2]->isExpanded());
+    EXPECT_EQ(scrolls.count(), 6); // one per section, open ones included
+
+    const InspectorBulkExpandToken token { QUuid::createUuid(), InspectorBulkExpandToken::Action::collapseAll };
+    emit column.host.bulkExpandRequested(token);
+    for (InspectorAccordion* section : column.sections)
+        EXPECT_FALSE(section->isExpanded());
+    EXPECT_EQ(scrolls.count(), 6); // collapsing asks for no scrolling
+    column.sections[0]->pressHeader();
+    emit column.host.bulkExpandRequested(token); // the same token again changes nothing
+    EXPECT_TRUE(column.sections[0]->isExpanded());
+
+    // A section added later never sees the earlier request.
+    auto* late = new InspectorAccordion(QStringLiteral("Late"), std::nullopt, {});
+    column.host.addAccordion(late);
+    EXPECT_FALSE(late->isExpanded());
+}
+
+TEST(InspectorAccordion, aHeaderPressEndsTypingFirstThenToggles)
+{
+    Column column;
+    InspectorAccordion* section = column.sections[0];
+    QSignalSpy endings(&EditorNotifications::shared(), &EditorNotifications::endTextEditingRequested);
+    QSignalSpy scrolls(&column.host, &InspectorColumnHost::scrollRequested);
+    bool endedBeforeToggle = false;
+    QObject::connect(section, &InspectorAccordion::expandedChanged, [&] { endedBeforeToggle = endings.count() == 1; });
+
+    EditorTypingSession::shared().setTyping(true);
+    QTest::mouseClick(section->header(), Qt::LeftButton);
+    EXPECT_TRUE(section->isExpanded());
+    EXPECT_TRUE(endedBeforeToggle);
+    EXPECT_EQ(section->chevronRotation(), 90);
+    EXPECT_EQ(section->header()->accessibleDescription(), QStringLiteral("Collapse"));
+    EXPECT_EQ(section->header()->accessibleName(), QStringLiteral("Position"));
+    EditorTypingSession::shared().setTyping(false);
+
+    QTest::mouseClick(section->header(), Qt::LeftButton);
+    EXPECT_FALSE(section->isExpanded());
+    EXPECT_EQ(endings.count(), 1); // nothing was being typed
+    EXPECT_EQ(section->chevronRotation(), 0);
+    EXPECT_EQ(section->header()->accessibleDescription(), QStringLiteral("Expand"));
+    EXPECT_EQ(scrolls.count(), 0);
+    EXPECT_EQ(column.built, 1); // the card is built on opening only
+    EXPECT_EQ(section->header()->height(), InspectorAccordion::kHeaderHeight);
+}
+
+TEST(EditorTypingSession, freeFormTextIsPlainEditableText)
+{
+    QLineEdit plain;
+    QLineEdit numbers;
+    numbers.setValidator(new QIntValidator(&numbers));
+    QLineEdit locked;
+    locked.setReadOnly(true);
+    EXPECT_TRUE(EditorTypingSession::isFreeformTextEditing(&plain));
+    EXPECT_FALSE(EditorTypingSession::isFreeformTextEditing(&numbers));
+    EXPECT_FALSE(EditorTypingSession::isFreeformTextEditing(&locked));
+    EXPECT_FALSE(EditorTypingSession::isFreeformTextEditing(nullptr));
+    QSignalSpy changes(&EditorTypingSession::shared(), &EditorTypingSession::typingChanged);
+    EditorTypingSession::shared().setTyping(true);
+    EditorTypingSession::shared().setTyping(true);
+    EditorTypingSession::shared().setTyping(false);
+    EXPECT_EQ(changes.count(), 2);
+}
+
+TEST(InspectorRows, choiceBarsAndPickersShareTheTrack)
+{
+    InspectorChoiceBar plain(QStringLiteral("Easing"), { { 1, QStringLiteral("In") }, { 2, QStringLiteral("Out") } });
+    EXPECT_EQ(plain.toolTip(), QStringLiteral("Easing"));
+    InspectorChoiceBar helped(
+        QStringLiteral("Easing"), { { 1, QStringLiteral("In") } }, QStringLiteral("How it starts"));
+    EXPECT_EQ(helped.toolTip(), QStringLiteral("How it starts"));
+    InspectorChoiceBar empty(QStringLiteral("Empty"), {});
+    empty.resize(300, 40);
+    EXPECT_EQ(empty.track()->sizeHint().height(), 4);
+    empty.show();
+    QApplication::processEvents();
+    EXPECT_EQ(empty.track()->width(), 300 - 64 - 10);
+
+    InspectorSegmentedPicker picker(QStringLiteral("Align"),
+        { { 0, QStringLiteral("Left") }, { 1, QStringLiteral("An extremely long option label") } });
+    EXPECT_TRUE(picker.toolTip().isEmpty());
+    picker.resize(240, 30);
+    picker.show();
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(picker.track()->labelScale(1), 0.75);
+    EXPECT_TRUE(picker.track()->shownLabel(1).endsWith(QChar(0x2026)));
+    EXPECT_EQ(picker.track()->shownLabel(0), QStringLiteral("Left"));
+    QVariant picked;
+    QObject::connect(&picker, &InspectorChoiceBar::picked, [&](const QVariant& value) { picked = value; });
+    QTest::mouseClick(picker.track(), Qt::LeftButton, {}, picker.track()->segmentRect(1).center().toPoint());
+    EXPECT_EQ(picked, QVariant(1));
+
+    InspectorHint hint(QStringLiteral("Zoom blocks follow the clicks of the recording. ").repeated(6));
+    const InspectorHint::Shown shown = hint.shown(200);
+    EXPECT_DOUBLE_EQ(shown.scale, 0.8);
+    EXPECT_EQ(shown.text.count(QLatin1Char('\n')), 1);
+    EXPECT_TRUE(shown.text.endsWith(QChar(0x2026)));
+
+    InspectorSettingGroup untitled;
+    EXPECT_FALSE(untitled.hasTitle());
+    EXPECT_EQ(untitled.findChildren<QLabel*>().size(), 0);
+}
+
+} // namespace
+} // namespace velotrine
