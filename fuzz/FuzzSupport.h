@@ -26,6 +26,21 @@ inline void check(bool holds, const char* what)
     }
 }
 
+// Two texts that must be equal; on a difference both are shown around the first byte that
+// differs.
+inline void checkSame(const QByteArray& first, const QByteArray& second, const char* what)
+{
+    if (first == second)
+        return;
+    qsizetype at = 0;
+    while (at < first.size() && at < second.size() && first[at] == second[at])
+        ++at;
+    const qsizetype from = at > 200 ? at - 200 : 0;
+    std::fprintf(stderr, "first text at byte %lld:\n%s\n---- second text:\n%s\n", static_cast<long long>(at),
+        first.mid(from, 400).constData(), second.mid(from, 400).constData());
+    check(false, what);
+}
+
 // A fresh folder of this process under the temporary folder.
 inline QString emptyFolder(const QString& name)
 {

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const QByteArray file = interactionsFileData(track);
     const QByteArray stored = jsonDocumentText(track);
-    fuzz::check(jsonDocumentText(readTrack(file)) == stored, "interactions.json does not read back as the track");
-    fuzz::check(jsonDocumentText(readTrack(stored)) == stored, "the stored track does not read back to the same text");
+    fuzz::checkSame(stored, jsonDocumentText(readTrack(file)), "interactions.json does not read back as the track");
+    fuzz::checkSame(
+        stored, jsonDocumentText(readTrack(stored)), "the stored track does not read back to the same text");
     return 0;
 }

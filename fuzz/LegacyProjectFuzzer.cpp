@@ -1,5 +1,7 @@
 // An older package's project.json through the importer: it fails with a JsonError or a
-// VelotrineError, or gives a project that writes and reads back.
+// VelotrineError, or gives a project that writes and reads. Reading may settle the imported
+// values once (a gradient canvas takes its colour mirrors from its stops); after that the
+// text must read back to itself.
 #include "Core/Persistence/LegacyProjectImporter.h"
 #include "Core/Utilities/JsonReader.h"
 #include "Core/Utilities/VelotrineError.h"
@@ -18,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const VelotrineError&) {
         return 0;
     }
-    const QByteArray written = project.toDocumentData();
-    fuzz::check(VelotrineProject::fromDocumentData(written).toDocumentData() == written,
+    const QByteArray settled = VelotrineProject::fromDocumentData(project.toDocumentData()).toDocumentData();
+    fuzz::checkSame(settled, VelotrineProject::fromDocumentData(settled).toDocumentData(),
         "an imported project does not read back to the same text");
     return 0;
 }

@@ -35,6 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray written = writeSettings(map);
     QSettings::SettingsMap reread;
     fuzz::check(readSettings(written, reread), "written settings do not read");
-    fuzz::check(writeSettings(reread) == written, "written settings do not write back the same");
+    fuzz::checkSame(written, writeSettings(reread), "written settings do not write back the same");
     return 0;
 }

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const QByteArray written = project.toDocumentData();
-    fuzz::check(VelotrineProject::fromDocumentData(written).toDocumentData() == written,
+    fuzz::checkSame(written, VelotrineProject::fromDocumentData(written).toDocumentData(),
         "a written project does not read back to the same text");
     return 0;
 }

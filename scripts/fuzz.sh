@@ -9,7 +9,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 shift || true
-jobs="${VELOTRINE_FUZZ_BUILD_JOBS:-4}"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+cores=$(nproc)
+# CI has the machine to itself; a developer shares it.
+if [ "${CI:-}" = "true" ]; then jobs_default=$cores; else jobs_default=$((cores < 4 ? cores : 4)); fi
+jobs="${VELOTRINE_FUZZ_BUILD_JOBS:-$jobs_default}"
 
 cmake --preset fuzz >/dev/null
 cmake --build build-fuzz -j"$jobs" --target fuzz_all

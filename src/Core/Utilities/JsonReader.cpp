@@ -58,21 +58,39 @@ double numberValue(const element& value)
     }
 }
 
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 // The 36-character form in any letter case, as uuidFromString reads it.
 std::optional<QUuid> uuidFromText(std::string_view text)
 {
     if (text.size() != 36)
         return std::nullopt;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
+    char bytes[16];
+    int count = 0;
+    for (std::size_t i = 0; i < text.size();) {
         if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (c != '-')
+            if (text[i] != '-')
                 return std::nullopt;
-        } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) {
-            return std::nullopt;
+            ++i;
+            continue;
         }
+        const int high = hexValue(text[i]);
+        const int low = hexValue(text[i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes[count++] = char(high << 4 | low);
+        i += 2;
     }
-    return QUuid::fromString(QLatin1StringView(text.data(), qsizetype(text.size())));
+    return QUuid::fromRfc4122(QByteArrayView(bytes, 16));
 }
 
 // A key in code as UTF-8: literals are used as they are.

@@ -99,12 +99,6 @@ void JsonTextWriter::grow(qsizetype count)
     m_buffer.resize(capacity);
 }
 
-void JsonTextWriter::put(const char* text, qsizetype count)
-{
-    std::memcpy(reserve(count), text, std::size_t(count));
-    m_size += count;
-}
-
 void JsonTextWriter::putIndent(qsizetype depth)
 {
     const qsizetype count = depth * kIndent;
@@ -139,14 +133,17 @@ void JsonTextWriter::key(QAnyStringView key)
     putIndent(m_depth);
     put('"');
     member.keyBegin = m_size;
-    key.visit([&](auto text) {
+    member.plain = key.visit([&](auto text) {
         using View = decltype(text);
-        if constexpr (std::is_same_v<View, QStringView>)
+        if constexpr (std::is_same_v<View, QStringView>) {
             putEscaped(text);
-        else if constexpr (std::is_same_v<View, QLatin1StringView>)
+            return false;
+        } else if constexpr (std::is_same_v<View, QLatin1StringView>) {
             putEscaped(QString(text));
-        else
-            putEscapedUtf8(std::string_view(text.data(), std::size_t(text.size())));
+            return false;
+        } else {
+            return putEscapedUtf8(std::string_view(text.data(), std::size_t(text.size())));
+        }
     });
     member.keyEnd = m_size;
     put("\": ", 3);
@@ -196,7 +193,7 @@ int JsonTextWriter::compareKeys(const Member& a, const Member& b) const
 {
     const std::string_view left(m_buffer.constData() + a.keyBegin, std::size_t(a.keyEnd - a.keyBegin));
     const std::string_view right(m_buffer.constData() + b.keyBegin, std::size_t(b.keyEnd - b.keyBegin));
-    if (isPlainAscii(left) && isPlainAscii(right))
+    if ((a.plain || isPlainAscii(left)) && (b.plain || isPlainAscii(right)))
         return left.compare(right);
     return QStringView(unescapedKey(left)).compare(QStringView(unescapedKey(right)));
 }
@@ -404,14 +401,15 @@ void JsonTextWriter::putEscaped(QStringView text)
     m_size += out - start;
 }
 
-void JsonTextWriter::putEscapedUtf8(std::string_view text)
+bool JsonTextWriter::putEscapedUtf8(std::string_view text)
 {
     if (isPlainAscii(text)) {
         put(text.data(), qsizetype(text.size()));
-        return;
+        return true;
     }
     // Other text goes the way a QString would, so invalid bytes become U+FFFD as there.
     putEscaped(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    return false;
 }
 
 void JsonTextWriter::value(QStringView text)

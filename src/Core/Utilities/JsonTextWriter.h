@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -57,6 +58,7 @@ private:
         qsizetype keyEnd;
         qsizetype begin; // the member's indent
         qsizetype end;
+        bool plain; // ASCII without escapes: compared byte by byte
     };
     struct Frame {
         bool object = false;
@@ -71,7 +73,7 @@ private:
     void close(char bracket);
     void putIndent(qsizetype depth);
     void putEscaped(QStringView text);
-    void putEscapedUtf8(std::string_view text);
+    bool putEscapedUtf8(std::string_view text); // true when the text was plain ASCII
     void putNumber(double value);
     void sortMembers(Frame& frame);
     int compareKeys(const Member& a, const Member& b) const;
@@ -83,7 +85,11 @@ private:
         return m_buffer.data() + m_size;
     }
     void put(char c) { *reserve(1) = c, ++m_size; }
-    void put(const char* text, qsizetype count);
+    void put(const char* text, qsizetype count)
+    {
+        std::memcpy(reserve(count), text, std::size_t(count));
+        m_size += count;
+    }
     void grow(qsizetype count);
 
     QByteArray m_buffer;

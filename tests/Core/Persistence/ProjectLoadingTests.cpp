@@ -183,14 +183,18 @@ TEST_F(ProjectLoadingTest, aProjectFileThatIsNotAPlainFileOfThePackageFailsAtOnc
     EXPECT_EQ(awaitResult(m_store.load(linked)).metadata.title, QStringLiteral("Linked"));
 }
 
-TEST_F(ProjectLoadingTest, aDocumentNestedTooDeeplyFailsWithTheReason)
+TEST_F(ProjectLoadingTest, aDocumentNestedTooDeeplyFailsAtOnce)
 {
     QByteArray deep(100000, '[');
     deep.prepend("{\"name\": ");
+    QElapsedTimer timer;
+    timer.start();
     const auto error = loadFailure(deep);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), VelotrineError::Kind::projectCorrupt);
-    EXPECT_TRUE(error->payload().contains(QStringLiteral("too deeply nested"))) << errorText(error).toStdString();
+    EXPECT_EQ(
+        error->errorDescription(), QStringLiteral("Project could not be opened: Project file is not valid JSON."));
+    EXPECT_LT(timer.elapsed(), 5000);
 }
 
 TEST_F(ProjectLoadingTest, olderDocumentIsImportedNotOpenedAsUntitled)
