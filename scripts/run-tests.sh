@@ -35,4 +35,8 @@ if ! pactl info >/dev/null 2>&1; then
     >/dev/null 2>&1 && pulse_started=1 || echo "PulseAudio did not start; sound tests will skip"
 fi
 
+# A short fuzz pass (about 30 s per target on its seed corpus) in its own lean clang build;
+# scripts/fuzz.sh 600 runs the long one.
+bash scripts/fuzz.sh "${VELOTRINE_FUZZ_SECONDS:-30}"
+
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 600
