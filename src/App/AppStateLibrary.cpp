@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 
 #include "App/AppLogging.h"
+#include "App/AwaitOutcome.h"
 #include "App/ProjectLibraryScan.h"
 #include "App/ProjectPackageNames.h"
 #include "App/Services/ProjectCoverService.h"
@@ -56,15 +57,11 @@ QCoro::Task<> AppState::refreshLibrary()
 {
     QPointer<AppState> self(this);
     const std::shared_ptr<ProjectPackageStore> store = m_services.packageStore;
-    QString folder;
-    std::optional<QString> failure;
-    try {
-        folder = co_await store->defaultProjectsDirectory();
-    } catch (const std::exception& error) {
-        failure = userErrorText(error);
-    }
+    const AwaitOutcome<QString> resolved = co_await outcomeOf(store->defaultProjectsDirectory());
     if (!self)
         co_return;
+    const QString folder = resolved.value.value_or(QString());
+    std::optional<QString> failure = resolved.failure;
     if (m_services.setProjectsDisplayPath)
         m_services.setProjectsDisplayPath(failure ? QStringLiteral("(unavailable)") : folder);
     QStringList packages;
@@ -89,15 +86,11 @@ QCoro::Task<> AppState::refreshLibrary()
     QList<LibraryLoadFailure> failures;
     for (qsizetype index = 0; index < packages.size(); ++index) {
         const QString& package = packages.at(index);
-        std::optional<VelotrineProject> project;
-        QString reason;
-        try {
-            project = co_await loads[index];
-        } catch (const std::exception& error) {
-            reason = userErrorText(error);
-        }
+        const AwaitOutcome<VelotrineProject> loaded = co_await outcomeOf(loads[index]);
         if (!self)
             co_return;
+        const std::optional<VelotrineProject>& project = loaded.value;
+        const QString reason = loaded.failure.value_or(QString());
         const QString name = QFileInfo(package).fileName();
         if (!project) {
             qCWarning(lcAppState).noquote() << QStringLiteral("[Velotrine] Skipping project %1: %2").arg(name, reason);
@@ -129,17 +122,12 @@ void AppState::startCoverJob(const QString& packagePath, const VelotrineProject&
     if (!m_services.covers)
         return;
     [](QPointer<AppState> self, QString package, QFuture<QString> job) -> QCoro::Task<> {
-        std::optional<QString> failure;
-        try {
-            co_await job;
-        } catch (const std::exception& error) {
-            failure = userErrorText(error);
-        }
+        const AwaitOutcome<QString> made = co_await outcomeOf(job);
         if (!self)
             co_return;
-        if (failure) {
-            qCWarning(lcAppState).noquote()
-                << QStringLiteral("[Velotrine] Cover failed for %1: %2").arg(QFileInfo(package).fileName(), *failure);
+        if (made.failure) {
+            qCWarning(lcAppState).noquote() << QStringLiteral("[Velotrine] Cover failed for %1: %2")
+                                                   .arg(QFileInfo(package).fileName(), *made.failure);
             co_return;
         }
         // A package deleted while its cover was made is gone for good.
@@ -190,33 +178,24 @@ QCoro::Task<> AppState::createBlankProject(NewProjectSpec spec)
     QPointer<AppState> self(this);
     const std::uint64_t request = ++m_openRequest;
     const std::shared_ptr<ProjectPackageStore> store = m_services.packageStore;
-    QString folder;
-    std::optional<QString> failure;
-    try {
-        folder = co_await store->defaultProjectsDirectory();
-    } catch (const std::exception& error) {
-        failure = userErrorText(error);
-    }
+    const AwaitOutcome<QString> folder = co_await outcomeOf(store->defaultProjectsDirectory());
     if (!self)
         co_return;
-    if (failure) {
-        setErrorMessage(*failure);
+    if (folder.failure) {
+        setErrorMessage(*folder.failure);
         co_return;
     }
     const VelotrineProject project
         = VelotrineProject::newBlank(spec.title, spec.width, spec.height, spec.durationSeconds);
-    QString made;
-    try {
-        made = co_await store->createPackage(ProjectPackageNames::uniquePackagePath(spec.title, folder), project);
-    } catch (const std::exception& error) {
-        failure = userErrorText(error);
-    }
+    const AwaitOutcome<QString> created = co_await outcomeOf(
+        store->createPackage(ProjectPackageNames::uniquePackagePath(spec.title, *folder.value), project));
     if (!self)
         co_return;
-    if (failure) {
-        setErrorMessage(*failure);
+    if (created.failure) {
+        setErrorMessage(*created.failure);
         co_return;
     }
+    const QString made = *created.value;
     if (request == m_openRequest) {
         co_await flushOpenProject();
         if (!self)
@@ -234,27 +213,18 @@ QCoro::Task<> AppState::openProject(QString packagePath)
     const std::shared_ptr<ProjectPackageStore> store = m_services.packageStore;
     const QString folder = packageFolder(packagePath);
     ExportFrameRenderer::clearFrameCaches();
-    std::optional<VelotrineProject> project;
-    std::optional<QString> failure;
-    try {
-        project = co_await store->load(folder);
-    } catch (const std::exception& error) {
-        failure = userErrorText(error);
-    }
+    AwaitOutcome<VelotrineProject> loaded = co_await outcomeOf(store->load(folder));
     if (!self)
         co_return;
-    if (failure) {
-        setErrorMessage(*failure);
+    if (loaded.failure) {
+        setErrorMessage(*loaded.failure);
         co_return;
     }
     if (request != m_openRequest)
         co_return;
+    std::optional<VelotrineProject>& project = loaded.value;
     if (m_services.repairMedia && m_services.repairMedia(*project, folder)) {
-        try {
-            co_await store->save(*project, folder);
-        } catch (const std::exception& error) {
-            failure = userErrorText(error);
-        }
+        const std::optional<QString> failure = co_await failureOf(store->save(*project, folder));
         if (!self)
             co_return;
         if (failure) {
@@ -486,16 +456,12 @@ QCoro::Task<> AppState::remakeCover(QString folder, std::uint64_t generation, Ve
     QPointer<AppState> self(this);
     if (!m_services.covers)
         co_return;
-    std::optional<QString> failure;
-    try {
-        co_await m_services.covers->ensureCover(folder, project, kCoverMaxPixelSize);
-    } catch (const std::exception& error) {
-        failure = userErrorText(error);
-    }
+    const AwaitOutcome<QString> cover
+        = co_await outcomeOf(m_services.covers->ensureCover(folder, project, kCoverMaxPixelSize));
     if (!self || !isOpen(folder, generation))
         co_return;
-    if (failure) {
-        setErrorMessage(*failure);
+    if (cover.failure) {
+        setErrorMessage(*cover.failure);
         co_return;
     }
     advanceCoverRevision();
