@@ -3,6 +3,7 @@
 #include "Core/Utilities/MainThread.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/PreviewFrameGrabCache.h"
+#include "Platform/Media/VideoDecoderPool.h"
 #include "Platform/Media/VideoFrameDecoder.h"
 
 #include <QDateTime>
@@ -32,76 +33,39 @@ std::uint64_t FrameGrabGeneration::next() { return m_counter->fetch_add(1) + 1; 
 
 std::uint64_t FrameGrabGeneration::current() const { return m_counter->load(); }
 
-// The open decoders, most recently used first. Worker thread only.
+// The open decoders (the export's kind of pool, with its check for rewritten files) and the
+// preview's rules for a grab: the nearest frame, never past the last one, at the grab edge.
 class PreviewFrameGrabber::DecoderPool {
 public:
     explicit DecoderPool(int limit)
-        : m_limit(std::max(1, limit))
+        : m_pool(limit)
     {
     }
 
     QImage frame(const QString& path, double seconds, double maxEdge)
     {
-        VideoFrameDecoder* decoder = open(path);
-        if (!decoder)
+        VideoDecoderPool::Lease lease = m_pool.take(path);
+        if (!lease.decoder)
             return {};
         try {
+            VideoFrameDecoder& decoder = *lease.decoder;
             const int edge = int(std::min(PreviewFrameGrabCache::grabEdge(maxEdge), double(kLargestEdge)));
-            decoder->setMaximumSize(QSize(edge, edge));
+            decoder.setMaximumSize(QSize(edge, edge));
             double at = std::max(std::isfinite(seconds) ? seconds : 0.0, 0.0);
-            const double duration = decoder->durationSeconds();
+            const double duration = decoder.durationSeconds();
             if (std::isfinite(duration) && duration > 0)
                 at = std::min(at, std::max(duration - kLastFrameMargin, 0.0));
-            const auto frame = decoder->frameAt(at, FrameSelection::nearest);
-            return frame ? frame->image : QImage();
+            const auto frame = decoder.frameAt(at, FrameSelection::nearest);
+            QImage image = frame ? frame->image : QImage();
+            m_pool.give(std::move(lease));
+            return image;
         } catch (const VelotrineError&) {
-            close(path); // a damaged stream is opened afresh next time
-            return {};
+            return {}; // a damaged stream is opened afresh next time
         }
     }
 
 private:
-    struct Entry {
-        QString path;
-        QDateTime modified;
-        qint64 size = 0;
-        std::unique_ptr<VideoFrameDecoder> decoder;
-    };
-
-    VideoFrameDecoder* open(const QString& path)
-    {
-        const QFileInfo info(path);
-        if (!info.isFile()) {
-            close(path);
-            return nullptr;
-        }
-        const auto found
-            = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.path == path; });
-        if (found != m_entries.end()) {
-            if (found->modified == info.lastModified() && found->size == info.size()) {
-                m_entries.splice(m_entries.begin(), m_entries, found);
-                return m_entries.front().decoder.get();
-            }
-            m_entries.erase(found); // rewritten since: its frames are not the file's any more
-        }
-        try {
-            Entry entry { path, info.lastModified(), info.size(), std::make_unique<VideoFrameDecoder>(path) };
-            m_entries.push_front(std::move(entry));
-        } catch (const VelotrineError&) {
-            return nullptr;
-        }
-        while (int(m_entries.size()) > m_limit)
-            m_entries.pop_back();
-        return m_entries.front().decoder.get();
-    }
-
-    void close(const QString& path)
-    {
-        m_entries.remove_if([&](const Entry& e) { return e.path == path; });
-    }
-
-    int m_limit;
-    std::list<Entry> m_entries;
+    VideoDecoderPool m_pool;
 };
 
 PreviewFrameGrabber::PreviewFrameGrabber(int openFileLimit)

@@ -3,7 +3,7 @@
 #include "Core/Export/ExportMemoryBudget.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Imaging/BoundedImageReader.h"
-#include "Platform/Media/VideoFrameDecoder.h"
+#include "Platform/Media/VideoDecoderPool.h"
 #include "Render/Backgrounds/CanvasGradientPainter.h"
 
 #include <list>
@@ -14,48 +14,10 @@ namespace velotrine::ExportFrameRenderer {
 
 namespace {
 
-// Decoders kept open between grabs, a few in all: the stills of a reversed clip come one
-// frame index after another, and opening the file each time would cost more than the decode.
-class DecoderPool {
-public:
-    std::unique_ptr<VideoFrameDecoder> take(const QString& path)
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            for (auto entry = m_idle.begin(); entry != m_idle.end(); ++entry) {
-                if (entry->first == path) {
-                    std::unique_ptr<VideoFrameDecoder> decoder = std::move(entry->second);
-                    m_idle.erase(entry);
-                    return decoder;
-                }
-            }
-        }
-        return std::make_unique<VideoFrameDecoder>(path, -1, 1);
-    }
-
-    void give(const QString& path, std::unique_ptr<VideoFrameDecoder> decoder)
-    {
-        std::lock_guard lock(m_mutex);
-        m_idle.emplace_front(path, std::move(decoder));
-        if (m_idle.size() > kMaximumIdle)
-            m_idle.pop_back();
-    }
-
-    void clear()
-    {
-        std::lock_guard lock(m_mutex);
-        m_idle.clear();
-    }
-
-private:
-    static constexpr std::size_t kMaximumIdle = 8;
-    std::mutex m_mutex;
-    std::list<std::pair<QString, std::unique_ptr<VideoFrameDecoder>>> m_idle; // guarded by m_mutex, newest first
-};
-
-DecoderPool& decoderPool()
+// The stills of a reversed clip come one frame index after another: their decoders stay open.
+VideoDecoderPool& decoderPool()
 {
-    static DecoderPool pool;
+    static VideoDecoderPool pool(8, 1);
     return pool;
 }
 
@@ -139,16 +101,18 @@ std::optional<QImage> stillImage(const QString& absolutePath)
 
 std::optional<QImage> grabVideoFrame(const QString& absolutePath, double sourceSeconds, const std::optional<QString>&)
 {
+    VideoDecoderPool::Lease lease = decoderPool().take(absolutePath);
+    if (!lease.decoder)
+        return std::nullopt;
     try {
-        std::unique_ptr<VideoFrameDecoder> decoder = decoderPool().take(absolutePath);
         std::optional<DecodedVideoFrame> frame
-            = decoder->frameAt(std::max(sourceSeconds, 0.0), FrameSelection::atOrBefore);
-        decoderPool().give(absolutePath, std::move(decoder));
+            = lease.decoder->frameAt(std::max(sourceSeconds, 0.0), FrameSelection::atOrBefore);
+        decoderPool().give(std::move(lease));
         if (!frame || frame->image.isNull())
             return std::nullopt;
         return frame->image;
     } catch (const VelotrineError&) {
-        return std::nullopt;
+        return std::nullopt; // a damaged stream is opened afresh next time
     }
 }
 
