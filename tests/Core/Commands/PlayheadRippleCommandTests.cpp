@@ -95,6 +95,10 @@ TEST(PlayheadRipple, selectionTrims)
         command->undo(edited);
         EXPECT_EQ(edited.timeline.clips, project.timeline.clips);
     }
+    EXPECT_EQ(trim(Side::before, 5, { clipId(1) })->name(), QStringLiteral("TrimSelectionBeforePlayhead"));
+    EXPECT_EQ(trim(Side::after, 5, { clipId(1) })->name(), QStringLiteral("TrimSelectionAfterPlayhead"));
+    EXPECT_EQ(trim(Side::before, 5, {})->name(), QStringLiteral("DeleteBeforePlayhead"));
+    EXPECT_EQ(trim(Side::after, 5, {})->name(), QStringLiteral("DeleteAfterPlayhead"));
     test::EditHarness early(project);
     EXPECT_EQ(early.perform(trim(Side::before, 0.05, {})), QStringLiteral("Nothing before the playhead to delete"));
     EXPECT_EQ(early.perform(trim(Side::after, 9.96, {})), QStringLiteral("Nothing after the playhead to delete"));
