@@ -1,6 +1,7 @@
 #include "App/AppState.h"
 
 #include "App/AppLogging.h"
+#include "App/DesignSystem/VelotrineAppearance.h"
 #include "App/Services/PermissionSetupPanel.h"
 #include "App/Services/RecordingSession.h"
 #include "App/Services/TransientOverlayCenter.h"
@@ -35,6 +36,7 @@ AppState::Services AppState::Services::platform()
     services.ensureDropAssetDirectories = [] { DropAssetLibrary::shared().ensureDirectories(); };
     services.permissionSnapshot = [] { return PermissionService::shared().snapshot(); };
     services.hideWebcamPreview = [] { WebcamPreviewController::shared().hide(); };
+    services.syncAppearance = VelotrineAppearance::syncAppearanceHook();
     services.windows = WindowSystem::qt();
     services.makeRecordingSession = &RecordingSession::platform;
     services.armStopHotkey
@@ -49,7 +51,9 @@ AppState::AppState(Services services, QObject* parent)
 {
     Q_ASSERT(m_services.defaults && m_services.packageStore);
     m_recordingSettings = std::make_unique<RecordingSettingsStore>(*m_services.defaults);
-    m_editorSettings = std::make_unique<EditorSettingsStore>(*m_services.defaults);
+    EditorSettingsStore::Hooks editorHooks;
+    editorHooks.syncAppearance = m_services.syncAppearance;
+    m_editorSettings = std::make_unique<EditorSettingsStore>(*m_services.defaults, std::move(editorHooks));
     m_performance = std::make_unique<PerformanceMonitor>();
 
     m_autosaveTimer.setSingleShot(true);

@@ -5,6 +5,7 @@
 #include "Core/Commands/CommandStack.h"
 #include "Core/Commands/ModifyClipCommand.h"
 #include "Core/Models/VelotrineProject.h"
+#include "Core/UI/AppearanceMode.h"
 #include "Services/PermissionService.h"
 
 #include <QObject>
@@ -75,6 +76,8 @@ public:
         // The project media repairs an opened package goes through again (the store ran
         // them while loading); true when they changed the project.
         std::function<bool(VelotrineProject& project, const QString& packagePath)> repairMedia;
+        // Installs the chrome palette for an appearance mode (the editor settings call it).
+        std::function<void(AppearanceMode)> syncAppearance;
         // Publishes the projects folder's path text ("(unavailable)" when it cannot be had).
         std::function<void(const QString& path)> setProjectsDisplayPath;
         // Creates the user's drop-in asset folders.

@@ -1,5 +1,6 @@
 #include "App/KeyboardShortcutsSheet.h"
 
+#include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/KeyboardShortcutsCatalog.h"
 
 #include <QFrame>
@@ -17,18 +18,17 @@ namespace velotrine {
 
 namespace {
 
-// The chrome's colours come from the application palette: surface is the window colour, the
-// hierarchy of text styles are the window text at falling opacities.
-QColor textColor(const QWidget* widget, double opacity)
+// Every colour comes from the chrome palette: surface, hairline, and the hierarchy of text
+// styles as the primary label at falling opacities.
+QColor textColor(const QWidget*, double opacity)
 {
-    QColor color = widget->palette().color(QPalette::WindowText);
-    color.setAlphaF(opacity);
+    QColor color = VelotrineChromeContext::palette().primaryLabel;
+    color.setAlphaF(color.alphaF() * opacity);
     return color;
 }
 
 constexpr double kSecondaryOpacity = 0.62;
 constexpr double kTertiaryOpacity = 0.38;
-constexpr double kHairlineOpacity = 0.12;
 
 QFont sizedFont(double pointSize, QFont::Weight weight)
 {
@@ -55,7 +55,7 @@ QFrame* divider(QWidget* parent)
     line->setFixedHeight(1);
     line->setFrameShape(QFrame::NoFrame);
     QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, textColor(parent, kHairlineOpacity));
+    palette.setColor(QPalette::Window, VelotrineChromeContext::palette().hairline);
     line->setPalette(palette);
     line->setAutoFillBackground(true);
     return line;
@@ -181,7 +181,9 @@ KeyboardShortcutsSheet::KeyboardShortcutsSheet(QWidget* parent)
     setWindowTitle(tr("Keyboard Shortcuts"));
     setFixedSize(kWidth, kHeight);
     setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Window);
+    QPalette surface = palette();
+    surface.setColor(QPalette::Window, VelotrineChromeContext::palette().surface);
+    setPalette(surface);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

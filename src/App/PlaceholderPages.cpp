@@ -1,6 +1,7 @@
 #include "App/PlaceholderPages.h"
 
 #include "App/AppState.h"
+#include "App/DesignSystem/EmptyStateView.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -68,7 +69,9 @@ LibraryPlaceholderPage::LibraryPlaceholderPage(AppState& state, QWidget* parent)
     connect(m_rows, &QListWidget::itemActivated, this,
         [this](QListWidgetItem* item) { m_state.openProject(item->data(Qt::UserRole).toString()); });
     layout->addWidget(m_rows, 1);
-    m_empty = quiet(tr("No projects yet. Make one with New Project…"), this);
+    m_empty = new EmptyStateView(
+        tr("No Projects Yet"), tr("Record your screen or start a blank project."), tr("New Project…"),
+        [this] { m_state.setNewProjectPresented(true); }, this);
     layout->addWidget(m_empty, 1);
 
     connect(&m_state, &AppState::projectsChanged, this, &LibraryPlaceholderPage::refreshRows);

@@ -32,7 +32,7 @@ private:
 
     AppState& m_state;
     QListWidget* m_rows = nullptr;
-    QLabel* m_empty = nullptr;
+    QWidget* m_empty = nullptr;
 };
 
 // The open project's title where the editor will be.

@@ -1,6 +1,8 @@
 #include "App/RootView.h"
 
 #include "App/AppState.h"
+#include "App/DesignSystem/TransientNoticeBanner.h"
+#include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/KeyboardShortcutsSheet.h"
 #include "App/PlaceholderPages.h"
 #include "App/VelotrineAppDelegate.h"
@@ -14,12 +16,6 @@
 
 namespace velotrine {
 
-namespace {
-
-constexpr int kNoticeTopInset = 10;
-
-} // namespace
-
 RootView::RootView(AppState& state, Factories factories, QWidget* parent)
     : QWidget(parent)
     , m_state(state)
@@ -27,20 +23,14 @@ RootView::RootView(AppState& state, Factories factories, QWidget* parent)
 {
     setObjectName(QStringLiteral("rootView"));
     setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Window);
+    applySurface();
+    connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, &RootView::applySurface);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_notice = new QLabel(this);
+    m_notice = new TransientNoticeBanner(this);
     m_notice->setObjectName(QStringLiteral("transientNoticeBanner"));
-    m_notice->setTextFormat(Qt::PlainText);
-    m_notice->setAlignment(Qt::AlignCenter);
-    m_notice->setMargin(10);
-    m_notice->setAutoFillBackground(true);
-    m_notice->setBackgroundRole(QPalette::ToolTipBase);
-    m_notice->setForegroundRole(QPalette::ToolTipText);
-    m_notice->hide();
 
     showPage();
     connect(&m_state, &AppState::routeChanged, this, [this] {
@@ -81,10 +71,11 @@ void RootView::showEvent(QShowEvent* event)
     syncPresentations();
 }
 
-void RootView::resizeEvent(QResizeEvent* event)
+void RootView::applySurface()
 {
-    QWidget::resizeEvent(event);
-    placeNotice();
+    QPalette surface = palette();
+    surface.setColor(QPalette::Window, VelotrineChromeContext::palette().surface);
+    setPalette(surface);
 }
 
 void RootView::changeEvent(QEvent* event)
@@ -97,19 +88,10 @@ void RootView::changeEvent(QEvent* event)
 void RootView::syncNotice()
 {
     const std::optional<QString>& notice = m_state.transientNotice();
-    m_notice->setVisible(notice.has_value());
-    if (notice) {
-        m_notice->setText(*notice);
-        placeNotice();
-        m_notice->raise();
-    }
-}
-
-void RootView::placeNotice()
-{
-    m_notice->adjustSize();
-    const int width = std::min(m_notice->sizeHint().width(), std::max(0, this->width() - 40));
-    m_notice->setGeometry((this->width() - width) / 2, kNoticeTopInset, width, m_notice->sizeHint().height());
+    if (notice)
+        m_notice->present(*notice);
+    else if (m_notice->isPresented())
+        m_notice->dismiss();
 }
 
 bool RootView::presentsForApplication() const

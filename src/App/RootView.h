@@ -13,6 +13,7 @@
 namespace velotrine {
 
 class AppState;
+class TransientNoticeBanner;
 struct NewProjectSpec;
 
 // The content of a workspace window: the library or the editor page after the route, on the
@@ -41,11 +42,10 @@ public:
     QMessageBox* alert() const { return m_alert; }
     QDialog* newProjectSheet() const { return m_newProjectSheet; }
     QDialog* keyboardShortcutsSheet() const { return m_shortcutsSheet; }
-    QLabel* noticeBanner() const { return m_notice; }
+    TransientNoticeBanner* noticeBanner() const { return m_notice; }
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -56,12 +56,12 @@ private:
     void syncAlert();
     void syncNewProjectSheet();
     void syncShortcutsSheet();
-    void placeNotice();
+    void applySurface();
 
     AppState& m_state;
     Factories m_factories;
     QWidget* m_page = nullptr;
-    QLabel* m_notice = nullptr;
+    TransientNoticeBanner* m_notice = nullptr;
     QPointer<QMessageBox> m_alert;
     QPointer<QDialog> m_newProjectSheet;
     QPointer<QDialog> m_shortcutsSheet;

@@ -1,6 +1,8 @@
 #include "App/VelotrineApplication.h"
 
 #include "App/AppState.h"
+#include "App/DesignSystem/InstantTooltipPanel.h"
+#include "App/DesignSystem/ThinScrollbars.h"
 #include "App/PlaceholderPages.h"
 #include "App/Services/PermissionSetupPanel.h"
 #include "App/UpdatePrompt.h"
@@ -13,7 +15,6 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QUrl>
 
@@ -60,11 +61,18 @@ int runVelotrineApplication(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Velotrine"));
     QApplication::setOrganizationName(QStringLiteral("Velotrine"));
     QApplication::setApplicationVersion(QStringLiteral(VELOTRINE_VERSION));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The slim scroll bars are a style over Fusion; the palette follows the appearance
+    // preference once the editor settings load with the application state.
+    ThinScrollbars::install();
     DesktopActions::install(std::make_unique<WidgetDesktopActions>(DesktopActions::makeSystem()));
 
     AppState state(AppState::Services::platform());
-    VelotrineAppDelegate delegate(state, {});
+    VelotrineAppDelegate::Hooks hooks;
+    hooks.hideTooltipPanel = [] {
+        if (InstantTooltipPanel* tooltip = InstantTooltipPanel::existing())
+            tooltip->hide();
+    };
+    VelotrineAppDelegate delegate(state, hooks);
     SettingsPlaceholderWindow settings;
     WorkspaceMenuBar::Services menus;
     menus.openSettings = [&settings] {
