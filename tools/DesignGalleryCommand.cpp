@@ -8,10 +8,12 @@
 #include "App/DesignSystem/Inspector/InspectorClickToFocusTextField.h"
 #include "App/DesignSystem/Inspector/InspectorColumnHost.h"
 #include "App/DesignSystem/Inspector/InspectorFormCard.h"
+#include "App/DesignSystem/Inspector/InspectorGroupDivider.h"
 #include "App/DesignSystem/Inspector/InspectorHint.h"
 #include "App/DesignSystem/Inspector/InspectorMenuField.h"
 #include "App/DesignSystem/Inspector/InspectorNumberField.h"
 #include "App/DesignSystem/Inspector/InspectorOpenCard.h"
+#include "App/DesignSystem/Inspector/InspectorSegmentedPicker.h"
 #include "App/DesignSystem/Inspector/InspectorSettingGroup.h"
 #include "App/DesignSystem/Inspector/InspectorSizeControl.h"
 #include "App/DesignSystem/Inspector/InspectorSlider.h"
@@ -286,6 +288,7 @@ QWidget* buildInspector()
         group->addRow(width);
         group->addRow(new InspectorSlider({ QStringLiteral("Radius"), 0, 1, std::nullopt, 0, QString(), QString(), 1,
             std::nullopt, false, QStringLiteral("Auto") }));
+        card.addRow(new InspectorGroupDivider);
         card.addRow(group);
     });
     look->setExpanded(true);

@@ -43,9 +43,4 @@ void InspectorChoiceBar::setSelection(const QVariant& selection)
     m_track->setSelected(std::move(selected));
 }
 
-InspectorSegmentedPicker::InspectorSegmentedPicker(const QString& title, std::vector<Choice> options, QWidget* parent)
-    : InspectorChoiceBar(title, std::move(options), std::nullopt, 0.75, 6, parent)
-{
-}
-
 } // namespace velotrine

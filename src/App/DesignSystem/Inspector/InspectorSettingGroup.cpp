@@ -56,17 +56,4 @@ InspectorSettingGroup::InspectorSettingGroup(std::optional<QString> title, QWidg
 
 void InspectorSettingGroup::addRow(QWidget* row) { m_rows->addWidget(row); }
 
-InspectorGroupDivider::InspectorGroupDivider(QWidget* parent)
-    : QWidget(parent)
-{
-    setFixedHeight(5);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void InspectorGroupDivider::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(QRect(0, 2, width(), 1), VelotrineChromeContext::palette().hairline);
-}
-
 } // namespace velotrine

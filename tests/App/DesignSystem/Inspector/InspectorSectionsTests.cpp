@@ -3,7 +3,9 @@
 #include "App/DesignSystem/Inspector/InspectorColumnHost.h"
 #include "App/DesignSystem/Inspector/InspectorFormCard.h"
 #include "App/DesignSystem/Inspector/InspectorHint.h"
+#include "App/DesignSystem/Inspector/InspectorOpenCard.h"
 #include "App/DesignSystem/Inspector/InspectorSegmentTrack.h"
+#include "App/DesignSystem/Inspector/InspectorSegmentedPicker.h"
 #include "App/DesignSystem/Inspector/InspectorSettingGroup.h"
 #include "App/EditorNotifications.h"
 #include "Features/Editor/EditorTypingSession.h"
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QValidator>
 
 #include <gtest/gtest.h>

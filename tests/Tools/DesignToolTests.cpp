@@ -1,0 +1,64 @@
+#include "Support/TestSupport.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace velotrine {
+namespace {
+
+int runTool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(VELOTRINE_TOOL_PATH), arguments);
+    if (!process.waitForFinished(60000)) {
+        ADD_FAILURE() << "tool did not finish";
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+TEST(DesignTool, iconSheetDrawsEveryIconOnBothPalettes)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("icons.png"));
+    ASSERT_EQ(runTool({ QStringLiteral("icon-sheet"), out }), 0);
+    const QImage sheet(out);
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_EQ(sheet.size(), QSize(708, 768));
+    // The light half on top, the dark half below, both with ink in every icon cell row.
+    EXPECT_GT(qGray(sheet.pixel(2, 2)), 200);
+    EXPECT_LT(qGray(sheet.pixel(2, 766)), 60);
+    for (const int half : { 0, 384 }) {
+        int ink = 0;
+        const int background = qGray(sheet.pixel(2, half + 2));
+        for (int y = half + 16; y < half + 40; ++y)
+            for (int x = 12; x < 700; ++x)
+                ink += std::abs(qGray(sheet.pixel(x, y)) - background) > 80;
+        EXPECT_GT(ink, 19 * 20) << half;
+    }
+    EXPECT_EQ(runTool({ QStringLiteral("icon-sheet") }), 2);
+}
+
+TEST(DesignTool, designGalleryRendersEachSheetInBothPalettes)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(runTool({ QStringLiteral("design-gallery"), dir.path() }), 0);
+    for (const char* name : { "controls", "inspector", "split" }) {
+        for (const char* palette : { "light", "dark" }) {
+            const QImage image(
+                dir.filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(name), QLatin1String(palette))));
+            ASSERT_FALSE(image.isNull()) << name << palette;
+            if (QLatin1String(name) == QLatin1String("split")) {
+                EXPECT_EQ(image.size(), QSize(1480, 920));
+            }
+        }
+    }
+    EXPECT_EQ(runTool({ QStringLiteral("design-gallery") }), 2);
+}
+
+} // namespace
+} // namespace velotrine
