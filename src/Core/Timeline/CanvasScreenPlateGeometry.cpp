@@ -111,4 +111,26 @@ ZoomLayout::PlateContext zoomPlateContext(const TimelineClip* clip, double timeS
         zoomContentTransform(clip, timeSeconds, layout, screenRect, canvasSize, canvas), std::max(mediaAspect, 0.05) };
 }
 
+QRectF scaledScreenRect(const CanvasPresentationLayout::Result& layout, const CanvasSettings& canvas)
+{
+    if (!(canvas.isPolished && canvas.screenScale < 0.999))
+        return layout.screenRect;
+    const double scale = std::max(canvas.screenScale, 0.5);
+    const QPointF centre = layout.screenRect.center();
+    const QSizeF size = layout.screenRect.size() * scale;
+    return QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
+}
+
+QRectF plateRect(const std::optional<TimelineClip>& activeClip, double time, const QSizeF& canvasSize,
+    const CanvasPresentationLayout::Result& layout, const CanvasSettings& canvas)
+{
+    const QRectF scaled = scaledScreenRect(layout, canvas);
+    if (!activeClip)
+        return scaled;
+    const LayerTransform pose = plateFrameTransform(*activeClip, time);
+    if (isFullCanvasFrame(pose) && isFullCanvasFrame(activeClip->transform))
+        return scaled;
+    return LayerFrameStyle::unitFrame(pose, canvasSize, scaled);
+}
+
 } // namespace velotrine::CanvasScreenPlate

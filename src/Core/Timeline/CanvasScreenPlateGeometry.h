@@ -51,6 +51,16 @@ ZoomLayout::PlateContext zoomPlateContext(const TimelineClip* clip, double timeS
     const CanvasPresentationLayout::Result& layout, const QSizeF& plateSize, double mediaAspect,
     const std::optional<QRectF>& screenRect, const std::optional<QSizeF>& canvasSize, const CanvasSettings* canvas);
 
+// The layout's screenRect shrunk about its centre by max(screenScale, 0.5) on a polished
+// canvas whose screenScale is below 0.999; screenRect itself otherwise.
+QRectF scaledScreenRect(const CanvasPresentationLayout::Result& layout, const CanvasSettings& canvas);
+
+// The canvas rect of the screen plate: the scaled screen rect without a clip, or when both
+// the pose (plateFrameTransform) and the clip's own transform are the full-canvas frame; else
+// the pose's frame. The preview and the export place the plate by this one rule.
+QRectF plateRect(const std::optional<TimelineClip>& activeClip, double time, const QSizeF& canvasSize,
+    const CanvasPresentationLayout::Result& layout, const CanvasSettings& canvas);
+
 } // namespace CanvasScreenPlate
 
 } // namespace velotrine

@@ -31,28 +31,6 @@ CanvasPresentationLayout::Result presentationLayout(
     return CanvasPresentationLayout::make(canvas, QRectF(QPointF(0, 0), canvasSize), mediaAspect);
 }
 
-QRectF scaledScreenRect(const CanvasPresentationLayout::Result& layout, const CanvasSettings& canvas)
-{
-    if (!(canvas.isPolished && canvas.screenScale < 0.999))
-        return layout.screenRect;
-    const double scale = std::max(canvas.screenScale, 0.5);
-    const QPointF centre = layout.screenRect.center();
-    const QSizeF size = layout.screenRect.size() * scale;
-    return QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
-}
-
-QRectF plateRect(const std::optional<TimelineClip>& activeClip, double time, const QSizeF& canvasSize,
-    const CanvasPresentationLayout::Result& layout, const CanvasSettings& canvas)
-{
-    const QRectF scaled = scaledScreenRect(layout, canvas);
-    if (!activeClip)
-        return scaled;
-    const LayerTransform pose = CanvasScreenPlate::plateFrameTransform(*activeClip, time);
-    if (CanvasScreenPlate::isFullCanvasFrame(pose) && CanvasScreenPlate::isFullCanvasFrame(activeClip->transform))
-        return scaled;
-    return LayerFrameStyle::unitFrame(pose, canvasSize, scaled);
-}
-
 ZoomLayout::Frame composedZoomFrame(double time, const ExportRenderSnapshot& snapshot)
 {
     const CanvasSettings& c = snapshot.canvas;

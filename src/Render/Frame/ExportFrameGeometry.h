@@ -4,6 +4,7 @@
 #include "Core/Models/LayerTransform.h"
 #include "Core/Models/TimelineClip.h"
 #include "Core/Timeline/CanvasPresentationLayout.h"
+#include "Core/Timeline/CanvasScreenPlateGeometry.h"
 #include "Core/Timeline/ZoomLayout.h"
 #include "Render/Frame/ExportRenderSnapshot.h"
 
@@ -27,15 +28,9 @@ std::optional<TimelineClip> activeScreenClip(double time, const ExportRenderSnap
 CanvasPresentationLayout::Result presentationLayout(
     const CanvasSettings& canvas, const QSizeF& canvasSize, const QSizeF& mediaAspect);
 
-// The layout's screenRect shrunk about its centre by max(screenScale, 0.5) on a polished
-// canvas whose screenScale is below 0.999; screenRect itself otherwise.
-QRectF scaledScreenRect(const CanvasPresentationLayout::Result& layout, const CanvasSettings& canvas);
-
-// The canvas rect of the screen plate: the scaled screen rect without a clip, or when both
-// the pose (CanvasScreenPlate::plateFrameTransform) and the clip's own transform are the
-// full-canvas frame; else the pose's frame.
-QRectF plateRect(const std::optional<TimelineClip>& activeClip, double time, const QSizeF& canvasSize,
-    const CanvasPresentationLayout::Result& layout, const CanvasSettings& canvas);
+// The screen plate's rectangle, shared with the preview (CanvasScreenPlateGeometry.h).
+using CanvasScreenPlate::plateRect;
+using CanvasScreenPlate::scaledScreenRect;
 
 // The zoom camera of the frame for the plate as placed at snapshot.renderSize (the canvas's
 // nominal size when that is not larger than 1 x 1). It follows the one active screen clip.

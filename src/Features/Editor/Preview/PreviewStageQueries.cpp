@@ -1,8 +1,11 @@
 #include "Features/Editor/Preview/PreviewStageQueries.h"
 
 #include "Core/Media/MediaImportService.h"
+#include "Core/Timeline/CanvasScreenPlateGeometry.h"
 #include "Core/Timeline/TimelineCompositionBuilder.h"
+#include "Core/Utilities/HostClock.h"
 #include "Core/Utilities/PackagePath.h"
+#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
@@ -30,11 +33,12 @@ void sortByLayer(QList<TimelineClip>& clips)
 } // namespace
 
 PreviewStageQueries::PreviewStageQueries(const PreviewPlayerInputs& inputs, const PreviewBindings& bindings,
-    PreviewPlayerState& state, const PreviewLiveEdits& liveEdits)
+    PreviewPlayerState& state, const PreviewLiveEdits& liveEdits, const PlayheadClock& clock)
     : m_inputs(inputs)
     , m_bindings(bindings)
     , m_state(state)
     , m_liveEdits(liveEdits)
+    , m_clock(clock)
 {
 }
 
@@ -313,6 +317,37 @@ QSizeF PreviewStageQueries::captureAspectSize(const PreviewFrameContext& frame) 
     if (project.metadata.captureWidth >= 2 && project.metadata.captureHeight >= 2)
         return QSizeF(double(project.metadata.captureWidth), double(project.metadata.captureHeight));
     return fallback;
+}
+
+ZoomLayout::Frame PreviewStageQueries::zoomTransform(double time, const CanvasPresentationLayout::Result& layout,
+    const QSizeF& canvasSize, const PreviewFrameContext& frame) const
+{
+    const double t = m_bindings.isPlaying() || m_clock.isPlaying() ? m_clock.currentSeconds(HostClock::now()) : time;
+    if (!m_inputs.project)
+        return ZoomLayout::Frame {};
+    const VelotrineProject& project = *m_inputs.project;
+    const QList<ZoomBlock> zooms = project.timeline.activeZooms();
+    if (zooms.isEmpty())
+        return ZoomLayout::Frame {};
+    std::optional<TimelineClip> plateClip;
+    for (const TimelineClip& clip : frame.primaryMainPictureClips) {
+        if (clip.start.seconds - 0.002 <= t && t <= clip.start.seconds + clip.duration.seconds + 0.002) {
+            plateClip = clip;
+            break;
+        }
+    }
+    if (!plateClip)
+        plateClip = frame.activeScreenClip;
+    const QRectF plate = CanvasScreenPlate::plateRect(plateClip, t, canvasSize, layout, project.canvas);
+    const QSizeF aspect = captureAspectSize(frame);
+    const double mediaAspect = std::max(aspect.width() / std::max(aspect.height(), 1.0), 0.05);
+    const TimelineClip* clip = plateClip ? &*plateClip : nullptr;
+    const ZoomLayout::ContentBounds bounds = CanvasScreenPlate::zoomContentBounds(
+        clip, t, layout, plate.size(), mediaAspect, layout.screenRect, canvasSize, &project.canvas);
+    const ZoomLayout::PlateContext context = CanvasScreenPlate::zoomPlateContext(
+        clip, t, layout, plate.size(), mediaAspect, layout.screenRect, canvasSize, &project.canvas);
+    return ZoomLayout::frame(t, zooms, &project.interactions, frame.primaryMainPictureClips, project.cursor,
+        project.smartZoom.panSpeed, project.smartZoom.safeZoneFraction, bounds, context);
 }
 
 bool PreviewStageQueries::canvasMoveInteractive() const

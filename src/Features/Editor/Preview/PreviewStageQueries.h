@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Timeline/CanvasPresentationLayout.h"
+#include "Core/Timeline/ZoomLayout.h"
 #include "Features/Editor/Preview/PreviewFrameContext.h"
 
 #include <QSizeF>
@@ -10,6 +12,7 @@
 
 namespace velotrine {
 
+class PlayheadClock;
 class PreviewBindings;
 class PreviewLiveEdits;
 struct PreviewPlayerInputs;
@@ -23,7 +26,7 @@ struct PreviewPlayerState;
 class PreviewStageQueries {
 public:
     PreviewStageQueries(const PreviewPlayerInputs& inputs, const PreviewBindings& bindings, PreviewPlayerState& state,
-        const PreviewLiveEdits& liveEdits);
+        const PreviewLiveEdits& liveEdits, const PlayheadClock& clock);
 
     PreviewFrameContext evaluate() const;
 
@@ -43,6 +46,12 @@ public:
     std::optional<QString> screenMediaPath(const TimelineClip& clip) const;
     // The recording's pixel size (1920 x 1080 when unknown).
     QSizeF captureAspectSize(const PreviewFrameContext& frame) const;
+    // The zoom camera of the screen plate, as the export computes it: at `time`, or at the
+    // clock's time while playing; the identity without zoom blocks. The plate clip is the main
+    // picture clip within 0.002 s of the time, else the active screen clip. (The camera takes
+    // no follow strength: the export passes none either.)
+    ZoomLayout::Frame zoomTransform(double time, const CanvasPresentationLayout::Result& layout,
+        const QSizeF& canvasSize, const PreviewFrameContext& frame) const;
     bool canvasMoveInteractive() const;
     bool canvasSelectInteractive() const;
     bool screenPlateInteractive(const QUuid& clipID) const;
@@ -59,6 +68,7 @@ private:
     const PreviewBindings& m_bindings;
     PreviewPlayerState& m_state;
     const PreviewLiveEdits& m_liveEdits;
+    const PlayheadClock& m_clock;
 };
 
 } // namespace velotrine

@@ -1,11 +1,15 @@
 #include "Features/Editor/Preview/PreviewStageQueries.h"
 
 #include "Core/Timeline/CompositionTestClips.h"
+#include "Features/Editor/Playback/FakeHostClock.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Render/Frame/ExportFrameGeometry.h"
+#include "Render/Frame/ExportRenderSnapshot.h"
+#include "Support/InteractionTestEvents.h"
 #include "Support/TestSupport.h"
 
 #include <QDir>
@@ -60,7 +64,7 @@ protected:
     PreviewPlayerState state;
     PreviewPlayerInputs inputs;
     PreviewLiveEdits edits { inputs, bindings, state, clock };
-    PreviewStageQueries queries { inputs, bindings, state, edits };
+    PreviewStageQueries queries { inputs, bindings, state, edits, clock };
 };
 
 TEST_F(PreviewStageQueriesTest, scopeAndVisibilityFollowTheOpenGroup)
@@ -215,6 +219,88 @@ TEST_F(PreviewStageQueriesTest, screenMediaFilesStayInsideThePackage)
     EXPECT_FALSE(queries.screenMediaPath(withMedia(clip, absolute)));
     TimelineClip freeze = withMedia(test::freezeClip(0, 1, 0), outside);
     EXPECT_FALSE(queries.screenMediaPath(freeze)) << "a freeze frame's path is checked too";
+}
+
+ZoomBlock zoomAt(double start, double end, double x, double y)
+{
+    ZoomBlock zoom;
+    zoom.id = QUuid::createUuid();
+    zoom.range = MediaRange { MediaTime(start), MediaTime(end) };
+    zoom.targetX = x;
+    zoom.targetY = y;
+    zoom.strength = 2;
+    zoom.followCursor = true;
+    return zoom;
+}
+
+class PreviewZoomTransformTest : public PreviewStageQueriesTest {
+protected:
+    void SetUp() override
+    {
+        VelotrineProject& project = *inputs.project;
+        project.canvas.width = 1920;
+        project.canvas.height = 1080;
+        const MediaReference screen = addMedia(QStringLiteral("Media/screen.mov"));
+        inputs.project->media[0].width = 1920;
+        inputs.project->media[0].height = 1080;
+        TimelineClip first = withMedia(test::screenClip(0, 6, 0), screen);
+        TimelineClip second = withMedia(test::screenClip(6, 6, 6), screen);
+        setClips({ first, second });
+        project.timeline.zooms = { zoomAt(1, 4, 0.3, 0.3), zoomAt(7, 10, 0.7, 0.6) };
+        for (int i = 0; i < 120; ++i)
+            project.interactions.events.append(
+                test::interactionEvent(i * 0.1, InteractionEventKind::move, 200 + i * 10, 150 + i * 5));
+        project.interactions.captureWidth = 1920;
+        project.interactions.captureHeight = 1080;
+    }
+
+    ZoomLayout::Frame zoom(double t)
+    {
+        const PreviewFrameContext frame = at(t);
+        return queries.zoomTransform(t, layout(), size, frame);
+    }
+    CanvasPresentationLayout::Result layout() const
+    {
+        return ExportFrameRenderer::presentationLayout(inputs.project->canvas, size, QSizeF(1920, 1080));
+    }
+
+    test::FakeHostClock host;
+    const QSizeF size { 960, 540 };
+};
+
+TEST_F(PreviewZoomTransformTest, isTheExportsCameraInsideTheClips)
+{
+    const ExportRenderSnapshot snapshot = ExportRenderSnapshot::make(*inputs.project, QStringLiteral("/tmp/none"), size,
+        1, VideoFrameOrientation::Affine::identity(), {}, {}, ExportSettings::QualityProfile::high, 30);
+    int zoomed = 0;
+    for (int i = 0; i < 20; ++i) {
+        const double t = 0.25 + i * 0.55;
+        SCOPED_TRACE(t);
+        const ZoomLayout::Frame preview = zoom(t);
+        const ZoomLayout::Frame exported = ExportFrameRenderer::composedZoomFrame(t, snapshot);
+        EXPECT_NEAR(preview.scale, exported.scale, 1e-9);
+        EXPECT_NEAR(preview.windowMinX, exported.windowMinX, 1e-9);
+        EXPECT_NEAR(preview.windowMinY, exported.windowMinY, 1e-9);
+        EXPECT_NEAR(preview.anchorX, exported.anchorX, 1e-9);
+        EXPECT_NEAR(preview.motionBlur, exported.motionBlur, 1e-9);
+        zoomed += preview.scale > 1.01 ? 1 : 0;
+    }
+    EXPECT_GE(zoomed, 5) << "the fixture zooms";
+}
+
+TEST_F(PreviewZoomTransformTest, isTheIdentityWithoutBlocksAndFollowsTheClockWhilePlaying)
+{
+    ASSERT_GT(zoom(2.5).scale, 1.01);
+    const ZoomLayout::Frame paused = zoom(2.0);
+    clock.startPlaying(2.0, 1);
+    EXPECT_EQ(zoom(3.0), paused) << "the camera at the clock's time";
+    clock.stopPlaying(std::nullopt);
+
+    inputs.project->timeline.hiddenTracks = { TrackKind::zoomPan };
+    EXPECT_EQ(zoom(2.5), ZoomLayout::Frame {});
+    inputs.project->timeline.hiddenTracks.clear();
+    inputs.project->timeline.zooms.clear();
+    EXPECT_EQ(zoom(2.5), ZoomLayout::Frame {});
 }
 
 } // namespace
