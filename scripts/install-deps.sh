@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   # Qt 6
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qcoro-qt6-dev
+  qt6-image-formats-plugins qt6-svg-dev
   # media engine
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libavdevice-dev
   librubberband-dev libimagequant-dev libgif-dev libwebp-dev libavif-dev libmp3lame-dev

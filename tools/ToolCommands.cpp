@@ -4,10 +4,12 @@
 #include "tools/DesignGalleryCommand.h"
 #include "tools/ExportCommand.h"
 #include "tools/IconSheetCommand.h"
+#include "tools/ImportCommand.h"
 #include "tools/LibraryCommand.h"
 #include "tools/PreviewPlayCommand.h"
 #include "tools/ProjectLoadCommand.h"
 #include "tools/ProjectRoundtripCommand.h"
+#include "tools/ProxyCoverCommands.h"
 #include "tools/RecordCommand.h"
 
 namespace velotrine::tool {
@@ -35,6 +37,7 @@ int printNumber(const QStringList& arguments, QTextStream& out, QTextStream& err
 const std::vector<Command>& commands()
 {
     static const std::vector<Command> all {
+        { QStringLiteral("cover"), QStringLiteral("cover PACKAGE"), runCover },
         { QStringLiteral("design-gallery"), QStringLiteral("design-gallery OUT_DIR"), runDesignGallery },
         { QStringLiteral("export"),
             QStringLiteral("export PACKAGE OUT [--format mp4|mov|gif|webp|png|jpeg|avif|fcpxml] [--size WxH] "
@@ -42,11 +45,13 @@ const std::vector<Command>& commands()
             runExport },
         { QStringLiteral("icon-sheet"), QStringLiteral("icon-sheet OUT.png"), runIconSheet },
         { QStringLiteral("library"), QStringLiteral("library [--projects DIR]"), runLibrary },
+        { QStringLiteral("import"), QStringLiteral("import PACKAGE PATH..."), runImport },
         { QStringLiteral("number-text"), QStringLiteral("number-text VALUE"), printNumber },
         { QStringLiteral("preview-play"), QStringLiteral("preview-play PACKAGE [--from S] [--for S]"), runPreviewPlay },
         { QStringLiteral("project-load"), QStringLiteral("project-load PACKAGE [OUT.json]"), runProjectLoad },
         { QStringLiteral("project-roundtrip"), QStringLiteral("project-roundtrip IN.json OUT.json"),
             runProjectRoundtrip },
+        { QStringLiteral("proxy"), QStringLiteral("proxy PACKAGE [--edge N]"), runProxy },
         { QStringLiteral("record"), QStringLiteral("record --seconds N [--region x,y,w,h] [--projects DIR]"),
             runRecord },
         { QStringLiteral("render-frame"), QStringLiteral("render-frame PACKAGE TIME OUT.png [--size WxH]"),

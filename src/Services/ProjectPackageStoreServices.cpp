@@ -1,5 +1,6 @@
 #include "Services/ProjectPackageStoreServices.h"
 
+#include "Core/Media/ProjectMediaRecovery.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Services/ProjectsLocationStore.h"
 
@@ -11,7 +12,11 @@ ProjectPackageStore::Services defaultProjectPackageStoreServices()
 {
     ProjectPackageStore::Services services;
     services.projectsDirectory = [] { return ProjectsLocationStore::shared().resolvedDirectory(); };
-    services.media.probe = std::make_shared<FFmpegMediaProbe>();
+    auto probe = std::make_shared<FFmpegMediaProbe>();
+    services.media.probe = probe;
+    services.media.repairMedia = [probe](VelotrineProject& project, const QString& packagePath) {
+        return ProjectMediaRecovery::recover(project, packagePath, probe.get()).changedAnything();
+    };
     return services;
 }
 

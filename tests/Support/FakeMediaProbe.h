@@ -58,6 +58,22 @@ public:
         return *found;
     }
 
+    // The answer of firstFrameSize for a path (none until set).
+    void setFirstFrameSize(const QString& path, QSize size)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_firstFrameSizes.insert(path, size);
+    }
+
+    std::optional<QSize> firstFrameSize(const QString& path) const override
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto found = m_firstFrameSizes.constFind(path);
+        if (found == m_firstFrameSizes.cend())
+            return std::nullopt;
+        return *found;
+    }
+
     int probeCount(const QString& path) const
     {
         QMutexLocker lock(&m_mutex);
@@ -79,6 +95,7 @@ private:
     mutable QMutex m_mutex;
     QHash<QString, MediaAsset> m_assets; // guarded by m_mutex
     mutable QHash<QString, int> m_probes; // guarded by m_mutex
+    QHash<QString, QSize> m_firstFrameSizes; // guarded by m_mutex
 };
 
 } // namespace velotrine::test

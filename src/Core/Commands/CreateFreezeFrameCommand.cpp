@@ -122,6 +122,8 @@ QUuid CreateFreezeFrameCommand::snapshotMediaID(
     options.flipVertically = LayerKeyframeSampler::transform(
         freezeTime - source.start.seconds, source.transform, source.keyframes, source.autoAnimate)
                                  .flipVertical;
+    const std::optional<MediaReference> screen = project.screenCaptureMedia();
+    options.screenRecording = screen && screen->id == media->id;
     MediaReference still;
     try {
         still = m_capture.captureSnapshot(*file, sourceTime, m_packagePath, options);

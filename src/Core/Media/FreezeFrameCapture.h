@@ -13,6 +13,9 @@ public:
     struct Options {
         bool mirrorHorizontally = false;
         bool flipVertically = false;
+        // The source is the project's screen recording: only then may a capture fall back
+        // to the screen's edit proxy when the source cannot be decoded.
+        bool screenRecording = false;
     };
 
     virtual ~FreezeFrameCapture() = default;

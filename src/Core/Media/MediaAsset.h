@@ -17,6 +17,7 @@ struct MediaTrack {
     int streamIndex = -1;
     MediaTrackKind kind = MediaTrackKind::other;
     QString codecName;
+    quint32 codecTag = 0; // the container's four-character code, first character lowest
     double startSeconds = 0;
     double durationSeconds = 0;
     // Video only.

@@ -1,31 +1,15 @@
 #include "Core/Media/MediaOrder.h"
 
-#include <QCollator>
+#include "Core/Utilities/NaturalOrder.h"
 
 #include <algorithm>
 
 namespace velotrine::MediaOrder {
 
-namespace {
-
-QCollator naturalCollator()
-{
-    // The C locale (as tests and services run) collates by code point, without numbers.
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    QCollator collator(locale);
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
-
-} // namespace
-
 bool lessThan(const QString& a, const QString& b)
 {
-    thread_local const QCollator collator = naturalCollator();
-    return collator.compare(a, b) < 0;
+    // No ICU and no locale: the same order on every machine.
+    return naturalLess(a, b);
 }
 
 void sort(QList<MediaReference>& media)

@@ -5,6 +5,8 @@
 
 namespace velotrine {
 
+std::optional<QSize> MediaProbe::firstFrameSize(const QString&) const { return std::nullopt; }
+
 QFuture<MediaAsset> MediaProbe::probeAsync(const QString& path) const
 {
     return QtConcurrent::run([this, path](QPromise<MediaAsset>& promise) {

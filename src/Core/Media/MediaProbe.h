@@ -3,7 +3,10 @@
 #include "Core/Media/MediaAsset.h"
 
 #include <QFuture>
+#include <QSize>
 #include <QString>
+
+#include <optional>
 
 namespace velotrine {
 
@@ -18,6 +21,11 @@ public:
     // several threads at once. Throws VelotrineError (missingMedia) when the file cannot be
     // opened or read.
     virtual MediaAsset probe(const QString& path) const = 0;
+
+    // The pixel size of the file's first video frame as shown (turned by the display
+    // matrix), scaled down to fit 4096×4096; nothing when no frame decodes. Decodes one
+    // frame; same threading as probe(). The base answers nothing.
+    virtual std::optional<QSize> firstFrameSize(const QString& path) const;
 
     // The same on the global thread pool. The future carries the VelotrineError when the
     // probe fails (result() rethrows it). The probe must outlive the future.

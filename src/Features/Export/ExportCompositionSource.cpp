@@ -5,6 +5,7 @@
 #include "Core/Utilities/VelotrineError.h"
 #include "Features/Export/BlankVideoFactory.h"
 #include "Features/Export/ExportSourceResolver.h"
+#include "Platform/Media/ProxyGenerator.h"
 
 #include <QDir>
 
@@ -37,7 +38,12 @@ QString sourceVideo(
     }
     const bool preferProxy
         = settings.quality == ExportSettings::QualityProfile::web && std::max(settings.width, settings.height) <= 800;
-    return ExportSourceResolver::resolvedExportVideoPath(packagePath, recording->relativePath, preferProxy);
+    // When the recording cannot be decoded, the export makes the screen proxy and reads that.
+    const ProxyGenerator proxies;
+    return ExportSourceResolver::resolvedExportVideoPath(packagePath, recording->relativePath, preferProxy,
+        [&proxies](const QString& package, const QString& source, int maxEdge) {
+            return proxies.ensureScreenProxy(package, source, maxEdge);
+        });
 }
 
 QList<TimelineClip> visibleClips(const TimelineDocument& timeline)
@@ -64,17 +70,8 @@ QList<TimelineClip> mainScreenClipsByStart(const QList<TimelineClip>& clips)
 
 VideoFrameOrientation::Affine orientationOf(const MediaTrack& track)
 {
-    const QTransform& t = track.preferredTransform;
-    VideoFrameOrientation::Affine affine;
-    affine.a = t.m11();
-    affine.b = t.m12();
-    affine.c = t.m21();
-    affine.d = t.m22();
-    affine.tx = t.dx();
-    affine.ty = t.dy();
-    affine.naturalWidth = track.naturalSize.width();
-    affine.naturalHeight = track.naturalSize.height();
-    return affine;
+    // Our decoders give the frames upright already: the record is kept, the turn is not.
+    return VideoFrameOrientation::decodedFrameRecord(track);
 }
 
 ExportComposition compose(const VelotrineProject& project, const QString& packagePath, const QString& sourcePath,

@@ -2,9 +2,9 @@
 
 #include "Core/Media/Composition.h"
 #include "Core/Media/MediaProbe.h"
+#include "Core/Media/VideoFrameOrientation.h"
 #include "Core/Models/ExportSettings.h"
 #include "Core/Models/VelotrineProject.h"
-#include "Render/Frame/VideoFrameOrientation.h"
 
 #include <QHash>
 #include <QList>

@@ -6,6 +6,7 @@
 #include "Core/Utilities/VelotrineError.h"
 #include "Features/Export/ExportStillRenderer.h"
 #include "Features/Export/ExportVideoRoad.h"
+#include "Features/Library/ProjectCoverService.h"
 #include "Platform/Imaging/ImageSequenceExportService.h"
 
 #include <QDir>
@@ -38,23 +39,6 @@ void throwIfStopped(const std::stop_token& stop)
 {
     if (stop.stop_requested())
         throw VelotrineError::cancelled();
-}
-
-// The cover thumbnail stands in for a preview that cannot be drawn; a blank one does not.
-QImage coverThumbnail(const QString& packagePath)
-{
-    QImageReader reader(QDir(packagePath).filePath(QStringLiteral("Thumbnails/cover.jpg")));
-    const QImage image = reader.read();
-    if (image.isNull())
-        return {};
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); y += std::max(1, image.height() / 16)) {
-        for (int x = 0; x < image.width(); x += std::max(1, image.width() / 16)) {
-            if (image.pixel(x, y) != first)
-                return image;
-        }
-    }
-    return {};
 }
 
 QSize stillSize(const ExportRunRequest& request)
@@ -161,7 +145,8 @@ void run(const ExportRunRequest& original, ExportRunSink& sink, std::stop_token 
             sink.setPreviewFrame(seed);
             hasPreview = !seed.isNull();
         } catch (const VelotrineError&) {
-            const QImage cover = coverThumbnail(request.packagePath);
+            // The cover stands in for a preview that cannot be drawn; a blank one does not.
+            const QImage cover = ProjectCoverService::loadThumbnail(request.packagePath);
             if (!cover.isNull()) {
                 sink.setPreviewFrame(cover);
                 hasPreview = true;

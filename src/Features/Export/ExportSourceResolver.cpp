@@ -1,5 +1,6 @@
 #include "Features/Export/ExportSourceResolver.h"
 
+#include "Core/Media/EditProxyPaths.h"
 #include "Core/Utilities/PackagePath.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/VideoFrameDecoder.h"
@@ -10,13 +11,6 @@
 namespace velotrine::ExportSourceResolver {
 
 namespace {
-
-QString proxyRelativePath(int edge)
-{
-    return QStringLiteral("Proxies/screen_proxy_") + QString::number(edge) + QStringLiteral(".mov");
-}
-
-int proxyQualityEdge(int maxEdge) { return maxEdge <= 600 ? 540 : maxEdge <= 900 ? 720 : 1080; }
 
 bool isFile(const QString& path) { return QFileInfo(path).isFile(); }
 
@@ -37,17 +31,7 @@ bool videoAssetIsReadable(const QString& path)
 
 QString screenProxyPath(const QString& packagePath, int maxEdge)
 {
-    const QDir package(packagePath);
-    const QString preferred = package.filePath(proxyRelativePath(proxyQualityEdge(maxEdge)));
-    if (isFile(preferred))
-        return preferred;
-    for (const int edge : { 540, 720, 1080 }) {
-        const QString candidate = package.filePath(proxyRelativePath(edge));
-        if (isFile(candidate))
-            return candidate;
-    }
-    const QString legacy = package.filePath(QStringLiteral("Proxies/screen_proxy.mov"));
-    return isFile(legacy) ? legacy : preferred;
+    return EditProxyPaths::resolvedProxyURL(packagePath, maxEdge);
 }
 
 QString resolvedExportVideoPath(

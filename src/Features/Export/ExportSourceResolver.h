@@ -22,10 +22,7 @@ using EnsureScreenProxy
 // Whether a movie's first frame can be decoded (through the whitelisted opener). Never throws.
 bool videoAssetIsReadable(const QString& path);
 
-// The screen proxy file to read for an edge: "Proxies/screen_proxy_" + 540 (edge at most 600),
-// 720 (at most 900) or 1080 + ".mov" when it exists; else the first existing of the 540, 720
-// and 1080 files; else "Proxies/screen_proxy.mov" when it exists; else the preferred path,
-// which does not exist.
+// The screen proxy file to read for an edge (EditProxyPaths::resolvedProxyURL).
 QString screenProxyPath(const QString& packagePath, int maxEdge);
 
 // The file to read for the recording at `relativePath` in the package: with

@@ -19,12 +19,20 @@ public:
         QString startDirectory; // empty: the chooser's own default
     };
 
+    struct FileRequest {
+        QString message; // the line above the list ("Choose a cover image")
+        QStringList suffixes; // lower-case extensions that may be chosen (any case on disk)
+    };
+
     virtual ~DesktopActions() = default;
 
     // Modal folder chooser that may create folders; none when cancelled. The default
     // instance has no user interface and always gives none: the application installs a
     // widget-based one at start-up.
     virtual std::optional<QString> chooseFolder(const FolderRequest& request) = 0;
+    // Modal chooser of one existing file (no folders); none when cancelled. The default
+    // answers none, as chooseFolder does, until the application installs its own.
+    virtual std::optional<QString> chooseFile(const FileRequest&) { return std::nullopt; }
     // Opens the folder in the file manager.
     virtual void revealFolder(const QString& path) = 0;
     // Starts a program detached, without a shell; false when it cannot be started.

@@ -1,6 +1,8 @@
 #include "Platform/Media/FFmpegMediaProbe.h"
 
+#include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/MediaInput.h"
+#include "Platform/Media/VideoFrameDecoder.h"
 
 #include <algorithm>
 
@@ -48,6 +50,7 @@ MediaTrack describeStream(const AVFormatContext& context, const AVStream& stream
     }
     if (const AVCodecDescriptor* descriptor = avcodec_descriptor_get(parameters.codec_id))
         track.codecName = QString::fromLatin1(descriptor->name);
+    track.codecTag = parameters.codec_tag;
 
     track.startSeconds = streamSeconds(stream.start_time, stream.time_base);
     if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0)
@@ -85,6 +88,20 @@ MediaAsset FFmpegMediaProbe::probe(const QString& path) const
             asset.durationSeconds = std::max(asset.durationSeconds, track.endSeconds());
     }
     return asset;
+}
+
+std::optional<QSize> FFmpegMediaProbe::firstFrameSize(const QString& path) const
+{
+    try {
+        VideoFrameDecoder decoder(path, -1, 1);
+        decoder.setMaximumSize(QSize(4096, 4096));
+        const std::optional<DecodedVideoFrame> frame = decoder.frameAt(0);
+        if (!frame || frame->image.isNull())
+            return std::nullopt;
+        return frame->image.size();
+    } catch (const VelotrineError&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace velotrine

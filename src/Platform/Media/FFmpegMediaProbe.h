@@ -11,6 +11,8 @@ namespace velotrine {
 class FFmpegMediaProbe final : public MediaProbe {
 public:
     MediaAsset probe(const QString& path) const override;
+    // Through a VideoFrameDecoder limited to 4096×4096 (its frames are upright already).
+    std::optional<QSize> firstFrameSize(const QString& path) const override;
 };
 
 namespace ffmpeg {

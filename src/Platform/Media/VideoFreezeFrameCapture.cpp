@@ -4,7 +4,7 @@
 #include "Core/Utilities/Uuid.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Imaging/BoundedImageReader.h"
-#include "Platform/Media/VideoFrameDecoder.h"
+#include "Platform/Media/FreezeFrameGrabber.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,19 +18,17 @@ namespace {
 // Qt maps a PNG quality of 80 to zlib level 1: a still is written while the user waits.
 constexpr int kFastPngQuality = 80;
 
-QImage sourcePicture(const QString& sourcePath, double sourceSeconds)
+QImage sourcePicture(const QString& sourcePath, double sourceSeconds, const QString& packagePath, bool screenRecording)
 {
     if (QFileInfo(sourcePath).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) {
         if (std::optional<QImage> still = readBoundedImageFile(sourcePath))
             return *still;
         throw VelotrineError::missingMedia(QStringLiteral("The still could not be read."));
     }
-    VideoFrameDecoder decoder(sourcePath);
-    std::optional<DecodedVideoFrame> frame = decoder.frameAt(sourceSeconds, FrameSelection::nearest);
-    if (!frame || frame->image.isNull())
-        throw VelotrineError::missingMedia(QStringLiteral("No frame could be decoded."));
     // A video frame is opaque: three channels make a smaller PNG, written faster.
-    return frame->image.convertToFormat(QImage::Format_RGB888);
+    return FreezeFrameGrabber::grabFrame(sourcePath, sourceSeconds, packagePath,
+        screenRecording ? FreezeFrameGrabber::SourceRole::screenRecording : FreezeFrameGrabber::SourceRole::otherVideo)
+        .convertToFormat(QImage::Format_RGB888);
 }
 
 } // namespace
@@ -38,13 +36,14 @@ QImage sourcePicture(const QString& sourcePath, double sourceSeconds)
 MediaReference VideoFreezeFrameCapture::captureSnapshot(
     const QString& sourcePath, double sourceSeconds, const QString& packagePath, const Options& options)
 {
-    QImage picture = sourcePicture(sourcePath, sourceSeconds);
+    QImage picture = sourcePicture(sourcePath, sourceSeconds, packagePath, options.screenRecording);
     if (options.mirrorHorizontally || options.flipVertically)
         picture = picture.mirrored(options.mirrorHorizontally, options.flipVertically);
 
     MediaReference media;
     media.id = makeUuid();
-    media.relativePath = QStringLiteral("Media/Freeze/") + uuidString(media.id) + QStringLiteral(".png");
+    // The file has a name of its own: the entry's id is a second UUID.
+    media.relativePath = QStringLiteral("Media/Freeze/") + uuidString(makeUuid()) + QStringLiteral(".png");
     const std::optional<QString> target = resolvePackagePath(packagePath, media.relativePath);
     if (!target || !QDir().mkpath(QFileInfo(*target).absolutePath()))
         throw VelotrineError::exportFailed(QStringLiteral("The freeze folder could not be made."));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Media/VideoFrameOrientation.h"
 #include "Core/Models/ClipKind.h"
 #include "Core/Models/ClipLook.h"
 #include "Core/Models/LayerKeyframe.h"
@@ -8,7 +9,6 @@
 #include "Core/Models/ShapeClipStyle.h"
 #include "Core/Models/TextClipStyle.h"
 #include "Core/Models/TrackKind.h"
-#include "Render/Frame/VideoFrameOrientation.h"
 
 #include <QList>
 #include <QString>

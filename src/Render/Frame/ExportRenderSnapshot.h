@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Media/VideoFrameOrientation.h"
 #include "Core/Models/CanvasSettings.h"
 #include "Core/Models/CursorEnhancement.h"
 #include "Core/Models/ExportSettings.h"
@@ -11,7 +12,6 @@
 #include "Core/Models/WebcamLayout.h"
 #include "Core/Models/ZoomBlock.h"
 #include "Render/Frame/ExportRenderItems.h"
-#include "Render/Frame/VideoFrameOrientation.h"
 
 #include <QHash>
 #include <QList>

@@ -1,0 +1,122 @@
+#include "Core/Media/MediaImport.h"
+
+#include "Core/Media/MediaImportCollection.h"
+#include "Core/Media/MediaImportProbe.h"
+#include "Core/Media/MediaProbe.h"
+#include "Core/Utilities/FileCopy.h"
+#include "Core/Utilities/PackagePath.h"
+#include "Core/Utilities/SystemError.h"
+#include "Core/Utilities/Uuid.h"
+#include "Core/Utilities/VelotrineError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cerrno>
+
+namespace velotrine::MediaImportService {
+
+namespace {
+
+constexpr double kImageSeconds = 3.0;
+
+SystemError folderError(const QString& path)
+{
+    const SystemError cause = SystemError::posix(errno ? errno : EIO);
+    return SystemError(cause.domain(), cause.code(), cause.description() + QStringLiteral(": ") + path);
+}
+
+// The absolute path of a package-relative destination, refused when it would leave the
+// package (a folder name or a link inside the package could point elsewhere).
+QString packageDestination(const QString& packagePath, const QString& relativePath)
+{
+    const std::optional<QString> resolved = resolvePackagePath(packagePath, relativePath);
+    if (!resolved)
+        throw SystemError(QString::fromUtf8(SystemError::posixDomain), EACCES,
+            QStringLiteral("Destination outside the package: ") + relativePath);
+    return *resolved;
+}
+
+void makeFolder(const QString& path)
+{
+    errno = 0;
+    if (!QDir().mkpath(path))
+        throw folderError(path);
+}
+
+QString relativeTo(const QString& packagePath, const QString& absolute)
+{
+    // Destinations come canonical from resolvePackagePath, so the base must be canonical too.
+    return QDir(QFileInfo(packagePath).canonicalFilePath()).relativeFilePath(absolute);
+}
+
+} // namespace
+
+QList<PreparedItem> importFilesNow(const QStringList& paths, const QString& packagePath, const MediaProbe& mediaProbe)
+{
+    const QList<ImportEntry> entries = collectImportEntries(paths);
+    if (entries.isEmpty())
+        throw VelotrineError::commandValidation(QStringLiteral("No supported media files found"));
+    const QString mediaFolder = QStringLiteral("Media/Imported");
+    const QString audioFolder = QStringLiteral("Audio/Imported");
+    makeFolder(packageDestination(packagePath, mediaFolder));
+    makeFolder(packageDestination(packagePath, audioFolder));
+
+    QList<PreparedItem> items;
+    for (const ImportEntry& entry : entries) {
+        const std::optional<Kind> kind = classify(entry.path);
+        if (!kind)
+            continue;
+        const QString folder = *kind == Kind::audio ? audioFolder : mediaFolder;
+        const QString name = entry.relativeSubpath
+            ? *entry.relativeSubpath
+            : uniqueFileName(entry.path, packageDestination(packagePath, folder));
+        const QString destination = packageDestination(packagePath, folder + u'/' + name);
+        makeFolder(QFileInfo(destination).absolutePath());
+        copyFileReplacing(entry.path, destination);
+
+        const MediaMeasurement measured = probe(destination, *kind, mediaProbe);
+        PreparedItem item;
+        item.kind = *kind;
+        item.defaultTrack = defaultTrack(*kind);
+        item.clipKind = clipKind(*kind, item.defaultTrack);
+        item.media.id = makeUuid();
+        item.media.relativePath = relativeTo(packagePath, destination);
+        item.media.isExternal = false;
+        if (measured.duration)
+            item.media.duration = MediaTime(*measured.duration);
+        else if (*kind == Kind::image)
+            item.media.duration = MediaTime(kImageSeconds);
+        item.media.width = measured.width;
+        item.media.height = measured.height;
+        items.append(item);
+    }
+    if (items.isEmpty())
+        throw VelotrineError::commandValidation(QStringLiteral("Could not import media"));
+    return items;
+}
+
+QFuture<QList<PreparedItem>> importFiles(
+    const QStringList& paths, const QString& packagePath, std::shared_ptr<const MediaProbe> mediaProbe)
+{
+    return QtConcurrent::run([paths, packagePath, mediaProbe](QPromise<QList<PreparedItem>>& promise) {
+        try {
+            promise.addResult(importFilesNow(paths, packagePath, *mediaProbe));
+        } catch (...) {
+            promise.setException(std::current_exception());
+        }
+    });
+}
+
+QString importCursorImage(const QString& source, const QString& packagePath)
+{
+    const QString folder = packageDestination(packagePath, QStringLiteral("Media/Cursors"));
+    makeFolder(folder);
+    const QString destination = QDir(folder).filePath(uniqueFileName(source, folder));
+    copyFileReplacing(source, destination);
+    return relativeTo(packagePath, destination);
+}
+
+} // namespace velotrine::MediaImportService

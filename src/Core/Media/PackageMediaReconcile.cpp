@@ -1,0 +1,257 @@
+#include "Core/Media/PackageMediaReconcile.h"
+
+#include "Core/Media/MediaImportCollection.h"
+#include "Core/Media/MediaImportProbe.h"
+#include "Core/Media/MediaImportService.h"
+#include "Core/Media/MediaLibraryPath.h"
+#include "Core/Media/MediaOrder.h"
+#include "Core/Media/PackageMediaJanitor.h"
+#include "Core/Media/PackageTrash.h"
+#include "Core/Utilities/PackagePath.h"
+#include "Core/Utilities/Uuid.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+
+namespace velotrine::PackageMediaJanitor {
+
+namespace {
+
+const QString kFreezePrefix = QStringLiteral("Media/Freeze/");
+const QString kFreezeFolder = QStringLiteral("Media/Freeze");
+const QString kTrashFolder = PackageTrash::kFolder.toString();
+constexpr qint64 kSmallestUserFile = 64;
+constexpr double kImageSeconds = 3.0;
+
+QString fileName(const QString& relativePath) { return relativePath.sliced(relativePath.lastIndexOf(u'/') + 1); }
+
+QString trashName(const std::optional<QUuid>& mediaID, const QString& relativePath)
+{
+    return mediaID ? PackageTrash::fileName(*mediaID, fileName(relativePath)) : fileName(relativePath);
+}
+
+bool existsAt(const QString& packagePath, const QString& relativePath)
+{
+    const std::optional<QString> path = resolvePackagePath(packagePath, relativePath);
+    return path && (QFileInfo::exists(*path) || QFileInfo(*path).isSymLink());
+}
+
+// A listed freeze file that sits in the trash (under its entry's trash name, or under its
+// own name as an orphan) goes back to its place.
+void bringBackListedFreezeFiles(const VelotrineProject& project, const QString& packagePath)
+{
+    const std::optional<QString> trash = resolvePackagePath(packagePath, kTrashFolder);
+    if (!trash || !QFileInfo(*trash).isDir())
+        return;
+    for (const MediaReference& media : project.media) {
+        if (!media.relativePath.startsWith(kFreezePrefix) || existsAt(packagePath, media.relativePath))
+            continue;
+        const std::optional<QString> destination = resolvePackagePath(packagePath, media.relativePath);
+        if (!destination)
+            continue;
+        for (const QString& name : { trashName(media.id, media.relativePath), fileName(media.relativePath) }) {
+            const QString trashed = QDir(*trash).filePath(name);
+            if (!QFileInfo(trashed).isFile())
+                continue;
+            QDir().mkpath(QFileInfo(*destination).absolutePath());
+            if (QFile::rename(trashed, *destination))
+                break;
+        }
+    }
+}
+
+} // namespace
+
+void sortCatalog(QList<MediaReference>& media) { MediaOrder::sort(media); }
+
+QStringList orphanFreezeFiles(const VelotrineProject& project, const QString& packagePath)
+{
+    QStringList orphans;
+    const std::optional<QString> folder = resolvePackagePath(packagePath, kFreezeFolder);
+    if (!folder || !QFileInfo(*folder).isDir())
+        return orphans;
+    QSet<QString> listed;
+    for (const MediaReference& media : project.media) {
+        if (media.relativePath.startsWith(kFreezePrefix))
+            listed.insert(media.relativePath);
+    }
+    for (const QFileInfo& entry : QDir(*folder).entryInfoList(QDir::Files | QDir::System, QDir::Name)) {
+        if (entry.suffix().toLower() != u"png")
+            continue;
+        const QString relative = kFreezePrefix + entry.fileName();
+        if (!listed.contains(relative))
+            orphans.append(relative);
+    }
+    return orphans;
+}
+
+void deleteOrphanFreezeFiles(const VelotrineProject& project, const QString& packagePath)
+{
+    ReconcileResult result;
+    result.project = project;
+    for (const QString& orphan : orphanFreezeFiles(project, packagePath))
+        result.freezeFiles.append({ orphan, std::nullopt });
+    VelotrineProject live = project;
+    applyReconcile(result, live, packagePath);
+}
+
+QStringList discoveredUserFiles(const QString& packagePath)
+{
+    QStringList found;
+    const QDir package(QFileInfo(packagePath).canonicalFilePath());
+    for (const char16_t* folderName : { u"Media/Imported", u"Audio/Imported", u"Audio/Generated" }) {
+        const std::optional<QString> folder = resolvePackagePath(packagePath, QStringView(folderName));
+        if (!folder || !QFileInfo(*folder).isDir())
+            continue;
+        MediaImportService::forEachMediaFile(*folder, [&](const QString& file) {
+            const QFileInfo info(file);
+            const QString lower = info.fileName().toLower();
+            if (lower.startsWith(u"voiceover-") || lower.startsWith(u"tts-"))
+                return;
+            if (!info.isFile() || info.size() < kSmallestUserFile)
+                return;
+            const QString canonical = info.canonicalFilePath();
+            if (canonical.isEmpty() || !isInsideFolder(package.path(), canonical))
+                return;
+            found.append(package.relativeFilePath(file));
+        });
+    }
+    return found;
+}
+
+ReconcileResult reconcile(const VelotrineProject& project, const QString& packagePath, const MediaProbe& probe)
+{
+    ReconcileResult result;
+    result.project = project;
+    VelotrineProject& copy = result.project;
+    bringBackListedFreezeFiles(copy, packagePath);
+
+    const QList<MediaReference> unused = unusedFreezeMedia(copy);
+    if (!unused.isEmpty()) {
+        QSet<QUuid> ids;
+        for (const MediaReference& media : unused) {
+            ids.insert(media.id);
+            result.removedIDs.append(media.id);
+            if (existsAt(packagePath, media.relativePath))
+                result.freezeFiles.append({ media.relativePath, media.id });
+        }
+        copy.media.removeIf([&](const MediaReference& media) { return ids.contains(media.id); });
+    }
+    for (const QString& orphan : orphanFreezeFiles(copy, packagePath)) {
+        const bool noted = std::any_of(result.freezeFiles.cbegin(), result.freezeFiles.cend(),
+            [&](const FreezeFile& file) { return file.relativePath == orphan; });
+        if (!noted)
+            result.freezeFiles.append({ orphan, std::nullopt });
+    }
+
+    const QSet<QUuid> referenced = referencedMediaIDs(copy);
+    copy.media.removeIf([&](const MediaReference& media) {
+        const bool vanished = !referenced.contains(media.id) && !MediaLibraryPath::isRecording(media.relativePath)
+            && !media.isExternal && !existsAt(packagePath, media.relativePath);
+        if (vanished)
+            result.removedIDs.append(media.id);
+        return vanished;
+    });
+
+    QSet<QString> known;
+    for (const MediaReference& media : std::as_const(copy.media))
+        known.insert(media.relativePath);
+    for (const QString& relative : discoveredUserFiles(packagePath)) {
+        if (known.contains(relative))
+            continue;
+        const std::optional<MediaImportService::Kind> kind = MediaImportService::classify(relative);
+        const std::optional<QString> path = resolvePackagePath(packagePath, relative);
+        if (!kind || !path)
+            continue;
+        const MediaImportService::MediaMeasurement measured = MediaImportService::probe(*path, *kind, probe);
+        MediaReference media;
+        media.id = makeUuid();
+        media.relativePath = relative;
+        media.isExternal = false;
+        if (measured.duration)
+            media.duration = MediaTime(*measured.duration);
+        else if (*kind == MediaImportService::Kind::image)
+            media.duration = MediaTime(kImageSeconds);
+        media.width = measured.width;
+        media.height = measured.height;
+        copy.media.append(media);
+        result.added.append(media);
+        known.insert(relative);
+    }
+
+    result.didChange = !result.removedIDs.isEmpty() || !result.added.isEmpty();
+    if (result.didChange)
+        sortCatalog(copy.media);
+    return result;
+}
+
+bool applyReconcile(const ReconcileResult& result, VelotrineProject& liveProject, const QString& packagePath)
+{
+    bool changed = false;
+    if (!result.removedIDs.isEmpty()) {
+        const QSet<QUuid> removed(result.removedIDs.cbegin(), result.removedIDs.cend());
+        const QSet<QUuid> used = referencedMediaIDs(liveProject);
+        const qsizetype before = liveProject.media.size();
+        liveProject.media.removeIf(
+            [&](const MediaReference& media) { return removed.contains(media.id) && !used.contains(media.id); });
+        changed = liveProject.media.size() != before;
+    }
+    if (!result.added.isEmpty()) {
+        QSet<QString> paths;
+        for (const MediaReference& media : std::as_const(liveProject.media))
+            paths.insert(media.relativePath);
+        for (const MediaReference& media : result.added) {
+            if (!paths.contains(media.relativePath)) {
+                liveProject.media.append(media);
+                paths.insert(media.relativePath);
+                changed = true;
+            }
+        }
+    }
+    if (changed)
+        sortCatalog(liveProject.media);
+
+    if (!result.freezeFiles.isEmpty()) {
+        QSet<QString> listed;
+        for (const MediaReference& media : std::as_const(liveProject.media))
+            listed.insert(media.relativePath);
+        const std::optional<QString> trash = resolvePackagePath(packagePath, kTrashFolder);
+        for (const FreezeFile& file : result.freezeFiles) {
+            // The live project may list the file again (an undo while the reconcile ran).
+            if (listed.contains(file.relativePath) || !trash)
+                continue;
+            const std::optional<QString> path = resolvePackagePath(packagePath, file.relativePath);
+            if (!path || !QFileInfo(*path).isFile())
+                continue;
+            if (!QDir().mkpath(*trash))
+                break;
+            const QString target = QDir(*trash).filePath(trashName(file.mediaID, file.relativePath));
+            QFile::remove(target);
+            QFile::rename(*path, target);
+        }
+    }
+    return changed;
+}
+
+VelotrineProject mergeCatalog(const VelotrineProject& source, VelotrineProject target)
+{
+    QSet<QString> paths;
+    for (const MediaReference& media : std::as_const(target.media))
+        paths.insert(media.relativePath);
+    bool added = false;
+    for (const MediaReference& media : source.media) {
+        if (!paths.contains(media.relativePath)) {
+            target.media.append(media);
+            added = true;
+        }
+    }
+    if (added)
+        sortCatalog(target.media);
+    return target;
+}
+
+} // namespace velotrine::PackageMediaJanitor

@@ -1,0 +1,232 @@
+#include "Core/Media/ProjectMediaRecovery.h"
+
+#include "Core/Persistence/LegacyProjectImporter.h"
+#include "Core/Utilities/PackagePath.h"
+#include "Core/Utilities/Uuid.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+
+namespace velotrine::ProjectMediaRecovery {
+
+namespace {
+
+constexpr const char16_t* kMediaFolders[] = { u"Media", u"media", u"Audio", u"Assets" };
+
+QString fileName(const QString& relativePath) { return relativePath.sliced(relativePath.lastIndexOf(u'/') + 1); }
+
+bool hasPayloadAt(const QString& packagePath, const QString& relativePath)
+{
+    const std::optional<QString> path = resolvePackagePath(packagePath, relativePath);
+    return path && fileHasPayload(*path);
+}
+
+qint64 sizeAt(const QString& packagePath, const QString& relativePath)
+{
+    const std::optional<QString> path = resolvePackagePath(packagePath, relativePath);
+    if (!path)
+        return 0;
+    const QFileInfo info(*path);
+    return info.isFile() ? info.size() : 0;
+}
+
+bool isRegisteredExtension(const QString& name)
+{
+    static const QSet<QString> extensions { QStringLiteral("mov"), QStringLiteral("mp4"), QStringLiteral("m4v"),
+        QStringLiteral("m4a"), QStringLiteral("wav"), QStringLiteral("mp3"), QStringLiteral("aac"),
+        QStringLiteral("caf") };
+    return extensions.contains(QFileInfo(name).suffix().toLower());
+}
+
+bool isScreenCandidate(const QString& relativePath)
+{
+    const QString suffix = QFileInfo(relativePath).suffix().toLower();
+    return suffix == u"mov" || suffix == u"mp4" || suffix == u"m4v" || suffix == u"webm";
+}
+
+} // namespace
+
+bool fileHasPayload(const QString& path)
+{
+    const QFileInfo info(path);
+    return !info.fileName().startsWith(QStringLiteral("._")) && info.isFile() && info.size() > 0;
+}
+
+std::optional<QString> resolvedOnDiskPath(const QString& relativePath, const QString& packagePath)
+{
+    if (hasPayloadAt(packagePath, relativePath))
+        return relativePath;
+    const QString name = fileName(relativePath);
+    if (name.isEmpty())
+        return std::nullopt;
+    for (const char16_t* folder : kMediaFolders) {
+        const QString candidate = QString::fromUtf16(folder) + u'/' + name;
+        if (hasPayloadAt(packagePath, candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+bool fixCatalogPaths(VelotrineProject& project, const QString& packagePath)
+{
+    bool changed = false;
+    for (MediaReference& media : project.media) {
+        const std::optional<QString> found = resolvedOnDiskPath(media.relativePath, packagePath);
+        if (found && *found != media.relativePath) {
+            media.relativePath = *found;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool registerDiscoveredMedia(VelotrineProject& project, const QString& packagePath, const MediaProbe* probe)
+{
+    QSet<QString> known;
+    for (const MediaReference& media : std::as_const(project.media))
+        known.insert(fileName(media.relativePath).toLower());
+    bool changed = false;
+    for (const char16_t* folderName : kMediaFolders) {
+        const QString folder = QString::fromUtf16(folderName);
+        const std::optional<QString> directory = resolvePackagePath(packagePath, folder);
+        if (!directory)
+            continue;
+        const QFileInfoList entries = QDir(*directory).entryInfoList(QDir::Files, QDir::Name);
+        for (const QFileInfo& entry : entries) {
+            const QString name = entry.fileName();
+            if (!isRegisteredExtension(name) || known.contains(name.toLower()))
+                continue;
+            const QString relative = folder + u'/' + name;
+            if (!hasPayloadAt(packagePath, relative))
+                continue;
+            MediaReference media;
+            media.id = makeUuid();
+            media.relativePath = relative;
+            media.isExternal = false;
+            if (const auto probed
+                = LegacyProjectImporter::probeMedia(*resolvePackagePath(packagePath, relative), probe)) {
+                media.duration = probed->duration;
+                media.width = probed->width;
+                media.height = probed->height;
+            }
+            project.media.append(media);
+            known.insert(name.toLower());
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+std::optional<MediaReference> preferredScreenVideo(const VelotrineProject& project, const QString& packagePath)
+{
+    struct Candidate {
+        const MediaReference* media;
+        qint64 size;
+    };
+    QList<Candidate> candidates;
+    for (const MediaReference& media : project.media) {
+        if (isScreenCandidate(media.relativePath))
+            candidates.append({ &media, sizeAt(packagePath, media.relativePath) });
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.size != b.size)
+            return a.size > b.size;
+        return a.media->relativePath.compare(b.media->relativePath, Qt::CaseInsensitive) < 0;
+    });
+    for (const Candidate& candidate : std::as_const(candidates)) {
+        if (candidate.media->relativePath.contains(u"screen", Qt::CaseInsensitive)
+            && hasPayloadAt(packagePath, candidate.media->relativePath))
+            return *candidate.media;
+    }
+    for (const Candidate& candidate : std::as_const(candidates)) {
+        if (hasPayloadAt(packagePath, candidate.media->relativePath))
+            return *candidate.media;
+    }
+    return std::nullopt;
+}
+
+bool relinkTimelineMedia(VelotrineProject& project, const QString& packagePath)
+{
+    bool changed = false;
+    std::optional<std::optional<MediaReference>> screen; // looked up once, when needed
+    for (TimelineClip& clip : project.timeline.clips) {
+        if (!clip.mediaID)
+            continue;
+        const auto failing = std::find_if(project.media.cbegin(), project.media.cend(),
+            [&](const MediaReference& media) { return media.id == *clip.mediaID; });
+        if (failing == project.media.cend() || hasPayloadAt(packagePath, failing->relativePath))
+            continue;
+        const QString name = fileName(failing->relativePath).toLower();
+        const auto replacement = std::find_if(
+            project.media.cbegin(), project.media.cend(), [&](const MediaReference& media) {
+                return fileName(media.relativePath).toLower() == name && hasPayloadAt(packagePath, media.relativePath);
+            });
+        if (replacement != project.media.cend()) {
+            clip.mediaID = replacement->id;
+            changed = true;
+            continue;
+        }
+        if (clip.track != TrackKind::screen)
+            continue;
+        if (!screen)
+            screen = preferredScreenVideo(project, packagePath);
+        if (*screen && clip.mediaID != (*screen)->id) {
+            clip.mediaID = (*screen)->id;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool rebuildEmptyTimelineIfNeeded(VelotrineProject& project, const QString& packagePath)
+{
+    if (!project.timeline.clips.isEmpty())
+        return false;
+    const std::optional<MediaReference> recording = preferredScreenVideo(project, packagePath);
+    if (!recording)
+        return false;
+    const MediaTime duration = recording->duration.value_or(MediaTime(1));
+    TimelineClip clip;
+    clip.id = makeUuid();
+    clip.kind = ClipKind::screenVideo;
+    clip.track = TrackKind::screen;
+    clip.layerIndex = 0;
+    clip.mediaID = recording->id;
+    clip.start = MediaTime(0);
+    clip.duration = duration;
+    clip.sourceIn = MediaTime(0);
+    clip.sourceOut = duration;
+    clip.speed = 1;
+    clip.changesPitch = true;
+    clip.isReversed = false;
+    clip.volume = 1;
+    clip.isMuted = false;
+    clip.label.reset();
+    clip.transform = LayerTransform::identity;
+    clip.autoAnimate = true;
+    clip.clipsToBounds = true;
+    clip.isMaskGroup = false;
+    project.timeline.clips = { clip };
+    if (recording->width && recording->height && *recording->width > 0 && *recording->height > 0) {
+        project.metadata.captureWidth = *recording->width;
+        project.metadata.captureHeight = *recording->height;
+        project.canvas.width = evenCanvasDimension(*recording->width);
+        project.canvas.height = evenCanvasDimension(*recording->height);
+    }
+    return true;
+}
+
+Result recover(VelotrineProject& project, const QString& packagePath, const MediaProbe* probe)
+{
+    Result result;
+    result.fixedCatalogPaths = fixCatalogPaths(project, packagePath);
+    result.registeredMedia = registerDiscoveredMedia(project, packagePath, probe);
+    result.relinkedClips = relinkTimelineMedia(project, packagePath);
+    result.rebuiltTimeline = rebuildEmptyTimelineIfNeeded(project, packagePath);
+    return result;
+}
+
+} // namespace velotrine::ProjectMediaRecovery

@@ -1,0 +1,161 @@
+#include "Core/Media/ProjectMediaRecovery.h"
+
+#include "Core/Utilities/Uuid.h"
+#include "Support/FakeMediaProbe.h"
+#include "Support/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace velotrine {
+namespace {
+
+using namespace ProjectMediaRecovery;
+
+MediaReference entry(const char* path)
+{
+    MediaReference media;
+    media.id = makeUuid();
+    media.relativePath = QString::fromUtf8(path);
+    return media;
+}
+
+TimelineClip clipOn(TrackKind track, const MediaReference& media)
+{
+    TimelineClip clip;
+    clip.id = makeUuid();
+    clip.track = track;
+    clip.kind = track == TrackKind::camera ? ClipKind::cameraVideo : ClipKind::screenVideo;
+    clip.mediaID = media.id;
+    clip.duration = MediaTime(3);
+    return clip;
+}
+
+class RecoveryTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_package.isValid()); }
+    QString at(const QString& relative) const { return QDir(m_package.path()).filePath(relative); }
+    void file(const char* relative, qsizetype bytes = 100)
+    {
+        test::writeFileBytes(at(QString::fromUtf8(relative)), QByteArray(bytes, 'x'));
+    }
+    Result run(VelotrineProject& project) { return recover(project, m_package.path(), &m_probe); }
+
+    QTemporaryDir m_package;
+    test::FakeMediaProbe m_probe;
+};
+
+TEST_F(RecoveryTest, aHealthyProjectStaysAsItIs)
+{
+    file("Media/screen.mov");
+    VelotrineProject project;
+    const MediaReference screen = entry("Media/screen.mov");
+    project.media = { screen };
+    project.timeline.clips = { clipOn(TrackKind::screen, screen) };
+    const VelotrineProject before = project;
+    EXPECT_EQ(run(project), Result {});
+    EXPECT_EQ(project, before);
+    EXPECT_EQ(m_probe.probeCount(at(QStringLiteral("Media/screen.mov"))), 0);
+}
+
+TEST_F(RecoveryTest, catalogPathsFollowTheirFilesIntoTheMainFolders)
+{
+    file("Media/moved.mov");
+    file("Audio/moved.mov");
+    file("Audio/song.m4a");
+    file("Media/Sub/deep.mov");
+    file("Media/Imported/empty.mov", 0);
+    file("Assets/empty.mov");
+    file("Media/Imported/hollow.mov", 0);
+    VelotrineProject project;
+    project.media = { entry("Media/Imported/moved.mov"), entry("Media/Imported/song.m4a"),
+        entry("Media/Imported/deep.mov"), entry("Media/Imported/empty.mov"), entry("Media/Imported/hollow.mov") };
+    EXPECT_TRUE(fixCatalogPaths(project, m_package.path()));
+    const QStringList expected { QStringLiteral("Media/moved.mov"), QStringLiteral("Audio/song.m4a"),
+        QStringLiteral("Media/Imported/deep.mov"), QStringLiteral("Assets/empty.mov"),
+        QStringLiteral("Media/Imported/hollow.mov") };
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(project.media[i].relativePath, expected[i]) << i;
+    EXPECT_FALSE(fixCatalogPaths(project, m_package.path()));
+}
+
+TEST_F(RecoveryTest, onlyUnlistedTopLevelMoviesAndSoundsAreRegistered)
+{
+    file("Media/take.mov");
+    file("Media/still.png");
+    file("Media/._take2.mov");
+    file("Media/Listed.MOV");
+    file("Media/empty.mov", 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at(QStringLiteral("Media/pipe.mov"))).constData(), 0600), 0);
+    MediaAsset probed;
+    probed.path = QFileInfo(m_package.path()).canonicalFilePath() + QStringLiteral("/Media/take.mov");
+    probed.durationSeconds = 4.5;
+    MediaTrack video;
+    video.kind = MediaTrackKind::video;
+    video.naturalSize = QSize(1280, 720);
+    probed.tracks.push_back(video);
+    m_probe.add(probed);
+
+    VelotrineProject project;
+    project.media = { entry("Media/Imported/listed.mov") };
+    EXPECT_TRUE(registerDiscoveredMedia(project, m_package.path(), &m_probe));
+    ASSERT_EQ(project.media.size(), 2);
+    EXPECT_EQ(project.media[1].relativePath, QStringLiteral("Media/take.mov"));
+    EXPECT_EQ(project.media[1].duration, MediaTime(4.5));
+    EXPECT_EQ(project.media[1].width, 1280);
+    EXPECT_EQ(project.media[1].height, 720);
+    EXPECT_FALSE(registerDiscoveredMedia(project, m_package.path(), &m_probe));
+    EXPECT_EQ(m_probe.probeCount(probed.path), 1) << "a listed file is never probed again";
+}
+
+TEST_F(RecoveryTest, clipsAreRelinkedToFilesWithContent)
+{
+    file("Media/Imported/big screen take.mov", 10);
+    file("Media/huge.mov", 5000);
+    file("Audio/copy/cam.mov");
+    file("Media/cam.mov", 0);
+    VelotrineProject project;
+    const MediaReference missingScreen = entry("Media/gone.mov");
+    const MediaReference missingCamera = entry("Media/Imported/nocam.mov");
+    const MediaReference emptyCamera = entry("Media/cam.mov");
+    const MediaReference screenTake = entry("Media/Imported/big screen take.mov");
+    project.media = { missingScreen, missingCamera, emptyCamera, entry("Media/huge.mov"), screenTake };
+    project.timeline.clips = { clipOn(TrackKind::screen, missingScreen), clipOn(TrackKind::camera, missingCamera),
+        clipOn(TrackKind::camera, emptyCamera) };
+    EXPECT_TRUE(relinkTimelineMedia(project, m_package.path()));
+    EXPECT_EQ(project.timeline.clips[0].mediaID, screenTake.id) << "\"screen\" in the path beats a larger file";
+    EXPECT_EQ(project.timeline.clips[1].mediaID, missingCamera.id);
+    EXPECT_EQ(project.timeline.clips[2].mediaID, emptyCamera.id);
+}
+
+TEST_F(RecoveryTest, anEmptyTimelineGetsOneClipOverTheRecording)
+{
+    file("Media/recording.mov");
+    VelotrineProject project;
+    MediaReference recording = entry("Media/recording.mov");
+    recording.width = 1919;
+    recording.height = 1080;
+    project.media = { recording };
+    EXPECT_TRUE(rebuildEmptyTimelineIfNeeded(project, m_package.path()));
+    ASSERT_EQ(project.timeline.clips.size(), 1);
+    const TimelineClip& clip = project.timeline.clips[0];
+    EXPECT_EQ(clip.mediaID, recording.id);
+    EXPECT_EQ(clip.duration, MediaTime(1));
+    EXPECT_EQ(clip.sourceOut, MediaTime(1));
+    EXPECT_EQ(clip.kind, ClipKind::screenVideo);
+    EXPECT_EQ(project.metadata.captureWidth, 1919);
+    EXPECT_EQ(project.canvas.width, 1918);
+    EXPECT_EQ(project.canvas.height, 1080);
+
+    VelotrineProject again = project;
+    EXPECT_EQ(run(again), Result {}) << "a second run changes nothing";
+    EXPECT_EQ(again, project);
+}
+
+} // namespace
+} // namespace velotrine

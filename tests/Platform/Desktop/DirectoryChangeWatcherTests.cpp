@@ -1,0 +1,111 @@
+#include "Platform/Desktop/DirectoryChangeWatcher.h"
+
+#include "Support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace velotrine {
+namespace {
+
+class DirectoryChangeWatcherTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        QDir(m_folder.path()).mkpath(QStringLiteral("Media"));
+        m_watcher = std::make_unique<DirectoryChangeWatcher>();
+        m_watcher->setOnChange([this] {
+            ++m_calls;
+            m_lastCallMs = m_clock.elapsed();
+        });
+        m_clock.start();
+    }
+
+    QString media(const QString& name) const { return m_folder.filePath(QStringLiteral("Media/") + name); }
+
+    // Runs the event loop for a while.
+    static void pump(int milliseconds)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < milliseconds) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(2);
+        }
+    }
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<DirectoryChangeWatcher> m_watcher;
+    QElapsedTimer m_clock;
+    int m_calls = 0;
+    qint64 m_lastCallMs = -1;
+};
+
+TEST_F(DirectoryChangeWatcherTest, aBurstOfCopiesGivesOneCallAfterTheLast)
+{
+    m_watcher->start({ m_folder.filePath(QStringLiteral("Media")) }, 0.25);
+    ASSERT_TRUE(m_watcher->isRunning());
+    for (int i = 0; i < 20; ++i)
+        test::writeFileBytes(media(QStringLiteral("copy-%1.mov").arg(i)), QByteArray(4096, 'x'));
+    const qint64 lastWrite = m_clock.elapsed();
+    pump(600);
+    EXPECT_EQ(m_calls, 1);
+    EXPECT_GE(m_lastCallMs - lastWrite, DirectoryChangeWatcher::kDebounceMs - 5);
+}
+
+TEST_F(DirectoryChangeWatcherTest, deliveriesCloseTogetherMergeAndStopSuppressesTheCall)
+{
+    m_watcher->start({ m_folder.filePath(QStringLiteral("Media")) }, 0.25);
+    test::writeFileBytes(media(QStringLiteral("a.mov")), "a");
+    pump(100);
+    test::writeFileBytes(media(QStringLiteral("b.mov")), "b");
+    pump(500);
+    EXPECT_EQ(m_calls, 1);
+
+    test::writeFileBytes(media(QStringLiteral("c.mov")), "c");
+    pump(50);
+    m_watcher->stop();
+    pump(400);
+    EXPECT_EQ(m_calls, 1) << "stop drops the pending call";
+    m_watcher->stop();
+}
+
+TEST_F(DirectoryChangeWatcherTest, missingPathsNeverCallAndNewSubFoldersAreWatched)
+{
+    m_watcher->start({ m_folder.filePath(QStringLiteral("nothing")) }, 0.25);
+    EXPECT_FALSE(m_watcher->isRunning());
+    test::writeFileBytes(media(QStringLiteral("a.mov")), "a");
+    pump(400);
+    EXPECT_EQ(m_calls, 0);
+
+    m_watcher->start({ m_folder.filePath(QStringLiteral("Media")), m_folder.filePath(QStringLiteral("gone")) }, 0.25);
+    QDir(m_folder.path()).mkpath(QStringLiteral("Media/Imported/Trip"));
+    pump(400);
+    const int afterFolder = m_calls;
+    EXPECT_EQ(afterFolder, 1);
+    test::writeFileBytes(media(QStringLiteral("Imported/Trip/clip.mov")), "clip");
+    pump(400);
+    EXPECT_EQ(m_calls, afterFolder + 1) << "a file in a new sub-folder is reported";
+}
+
+TEST_F(DirectoryChangeWatcherTest, aDestroyedWatcherStaysSilent)
+{
+    m_watcher->start({ m_folder.filePath(QStringLiteral("Media")) }, 0.25);
+    test::writeFileBytes(media(QStringLiteral("a.mov")), "a");
+    pump(20);
+    m_watcher.reset();
+    test::writeFileBytes(media(QStringLiteral("b.mov")), "b");
+    pump(400);
+    EXPECT_EQ(m_calls, 0);
+}
+
+} // namespace
+} // namespace velotrine
