@@ -59,8 +59,10 @@ QString cutToLines(const QFont& font, const QString& text, qreal width, int line
         end = line.textStart() + line.textLength();
     }
     layout.endLayout();
-    if (end >= text.size() || kept.isEmpty())
+    if (kept.isEmpty())
         return text;
+    if (end >= text.size())
+        return kept.join(QLatin1Char('\n'));
     // Text remains: the last kept line takes the rest, elided to the width.
     kept.last() = QFontMetricsF(font).elidedText(text.mid(lastStart).simplified(), Qt::ElideRight, width);
     return kept.join(QLatin1Char('\n'));
