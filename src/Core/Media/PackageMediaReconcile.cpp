@@ -114,9 +114,12 @@ QStringList discoveredUserFiles(const QString& packagePath)
                 return;
             if (!info.isFile() || info.size() < kSmallestUserFile)
                 return;
-            const QString canonical = info.canonicalFilePath();
-            if (canonical.isEmpty() || !isInsideFolder(package.path(), canonical))
-                return;
+            // The walk enters no linked folder: only a link to a file can lead outside.
+            if (info.isSymLink()) {
+                const QString canonical = info.canonicalFilePath();
+                if (canonical.isEmpty() || !isInsideFolder(package.path(), canonical))
+                    return;
+            }
             found.append(package.relativeFilePath(file));
         });
     }
@@ -148,10 +151,14 @@ ReconcileResult reconcile(const VelotrineProject& project, const QString& packag
             result.freezeFiles.append({ orphan, std::nullopt });
     }
 
+    // The walk finds files inside the package without following folder links: what it lists
+    // exists, so only the other entries need a resolved existence test.
+    const QStringList discovered = discoveredUserFiles(packagePath);
+    const QSet<QString> onDisk(discovered.cbegin(), discovered.cend());
     const QSet<QUuid> referenced = referencedMediaIDs(copy);
     copy.media.removeIf([&](const MediaReference& media) {
         const bool vanished = !referenced.contains(media.id) && !MediaLibraryPath::isRecording(media.relativePath)
-            && !media.isExternal && !existsAt(packagePath, media.relativePath);
+            && !media.isExternal && !onDisk.contains(media.relativePath) && !existsAt(packagePath, media.relativePath);
         if (vanished)
             result.removedIDs.append(media.id);
         return vanished;
@@ -160,7 +167,7 @@ ReconcileResult reconcile(const VelotrineProject& project, const QString& packag
     QSet<QString> known;
     for (const MediaReference& media : std::as_const(copy.media))
         known.insert(media.relativePath);
-    for (const QString& relative : discoveredUserFiles(packagePath)) {
+    for (const QString& relative : discovered) {
         if (known.contains(relative))
             continue;
         const std::optional<MediaImportService::Kind> kind = MediaImportService::classify(relative);
