@@ -3,7 +3,7 @@
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Utilities/ErrorDetail.h"
 #include "Core/Utilities/VelotrineError.h"
-#include "Platform/Media/FFmpegMediaProbe.h"
+#include "Services/ProjectPackageStoreServices.h"
 
 #include <QSaveFile>
 
@@ -17,8 +17,9 @@ int runProjectLoad(const QStringList& arguments, QTextStream& out, QTextStream& 
         err << "usage: velotrine-tool project-load PACKAGE [OUT.json]\n";
         return 2;
     }
+    // The application's own services: the probe and the media recovery every load runs.
     ProjectPackageStore::Services services;
-    services.media.probe = std::make_shared<FFmpegMediaProbe>();
+    services.media = defaultProjectPackageStoreServices().media;
     ProjectPackageStore store(std::move(services));
     VelotrineProject project;
     try {

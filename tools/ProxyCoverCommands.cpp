@@ -5,8 +5,8 @@
 #include "Core/Utilities/ErrorDetail.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Features/Library/ProjectCoverService.h"
-#include "Platform/Media/FFmpegMediaProbe.h"
 #include "Platform/Media/ProxyGenerator.h"
+#include "Services/ProjectPackageStoreServices.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,14 +17,12 @@ namespace {
 
 VelotrineProject loadProject(const QString& package)
 {
-    PackageMediaServices media;
-    media.probe = std::make_shared<FFmpegMediaProbe>();
-    return ProjectPackageStore::loadPackage(package, media);
+    return ProjectPackageStore::loadPackage(package, defaultProjectPackageStoreServices().media);
 }
 
 QString relative(const QString& package, const QString& path)
 {
-    return QDir(QFileInfo(package).canonicalFilePath()).relativeFilePath(path);
+    return QDir(QFileInfo(package).canonicalFilePath()).relativeFilePath(QFileInfo(path).canonicalFilePath());
 }
 
 template <typename Body> int reportingFailures(QTextStream& err, Body body)
