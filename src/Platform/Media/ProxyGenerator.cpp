@@ -17,8 +17,11 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace velotrine {
@@ -64,6 +67,70 @@ bool hasAlpha(const MediaTrack& video)
     };
     return tag == fourCC('a', 'p', '4', 'h') || tag == fourCC('a', 'p', '4', 'x');
 }
+
+// Frames from the decoding thread to the encoding one, at most kDepth waiting.
+class FrameQueue {
+public:
+    static constexpr size_t kDepth = 4;
+
+    // Decoding thread: decodes every frame into the queue; an error ends the stream and is
+    // kept for the encoding thread.
+    void fill(VideoFrameDecoder& decoder) noexcept
+    {
+        try {
+            while (std::optional<DecodedVideoFrame> frame = decoder.nextFrame()) {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_space.wait(lock, [&] { return m_frames.size() < kDepth || m_closed; });
+                if (m_closed)
+                    return;
+                m_frames.push_back(std::move(*frame));
+                m_ready.notify_one();
+            }
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_failure = std::current_exception();
+        }
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_done = true;
+        m_ready.notify_one();
+    }
+
+    // Encoding thread: the next frame, or nothing at the end.
+    std::optional<DecodedVideoFrame> take()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_ready.wait(lock, [&] { return !m_frames.empty() || m_done; });
+        if (m_frames.empty())
+            return std::nullopt;
+        DecodedVideoFrame frame = std::move(m_frames.front());
+        m_frames.pop_front();
+        m_space.notify_one();
+        return frame;
+    }
+
+    // Stops the decoding thread early (the encoder failed).
+    void close()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_closed = true;
+        m_space.notify_one();
+    }
+
+    void rethrowReaderFailure()
+    {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::condition_variable m_space;
+    std::deque<DecodedVideoFrame> m_frames; // guarded by m_mutex
+    bool m_done = false; // guarded by m_mutex
+    bool m_closed = false; // guarded by m_mutex
+    std::exception_ptr m_failure; // guarded by m_mutex; read after the join
+};
 
 int evenAtLeastTwo(int side) { return std::max(2, side & ~1); }
 
@@ -115,16 +182,28 @@ void transcode(const QString& source, const QString& proxy, EditProxyQuality qua
                 soundWritten = sound->positionSeconds();
             }
         };
+        // The decoder runs a few frames ahead on a thread of its own, so decoding and
+        // converting overlap with encoding.
+        FrameQueue queue;
+        std::thread reader([&] { queue.fill(decoder); });
         std::optional<double> firstSeconds;
         bool anyFrame = false;
-        while (std::optional<DecodedVideoFrame> frame = decoder.nextFrame()) {
-            if (!firstSeconds)
-                firstSeconds = frame->timeSeconds;
-            const double at = frame->timeSeconds - *firstSeconds;
-            writer.writeVideo(frame->image, at);
-            anyFrame = true;
-            writeSoundUntil(at + 0.5);
+        try {
+            while (std::optional<DecodedVideoFrame> frame = queue.take()) {
+                if (!firstSeconds)
+                    firstSeconds = frame->timeSeconds;
+                const double at = frame->timeSeconds - *firstSeconds;
+                writer.writeVideo(frame->image, at);
+                anyFrame = true;
+                writeSoundUntil(at + 0.5);
+            }
+        } catch (...) {
+            queue.close();
+            reader.join();
+            throw;
         }
+        reader.join();
+        queue.rethrowReaderFailure();
         if (!anyFrame)
             throw VelotrineError::exportFailed(QStringLiteral("Proxy generation failed"));
         writeSoundUntil(std::numeric_limits<double>::infinity());
