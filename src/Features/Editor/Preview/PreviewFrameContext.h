@@ -24,6 +24,7 @@ struct PreviewFrameContext {
     QList<TimelineClip> activeShapeClips;
     QList<OverlayPlaybackSlot> activeCameraSlots;
     QList<TimelineClip> activeOverlayClips; // image overlays
+    QList<TimelineClip> activeGroupClips; // groups of the open scope
     QList<OverlayPlaybackSlot> activeExtraMainVideoSlots;
     std::optional<TimelineClip> activeScreenClip;
     std::optional<TransitionEffect::Pair> transitionPair;

@@ -147,6 +147,31 @@ QList<TimelineClip> PreviewStageQueries::candidates(
     return timelineClips(frame.previewClips, frame.index->ids(frame.time, kIndexPad, filter));
 }
 
+QList<TimelineClip> PreviewStageQueries::activeLayerClips(const PreviewFrameContext& frame,
+    const TimelineClipIndex::Filter& records, const std::function<bool(const TimelineClip&)>& keep) const
+{
+    QList<TimelineClip> kept;
+    for (const TimelineClip& clip : candidates(frame, records)) {
+        if (keep(clip))
+            kept.append(clip);
+    }
+    // Hidden and invisible candidates still count as peers: they end a lane's hand-over.
+    QList<TimelineClip> active;
+    for (const TimelineClip& clip : kept) {
+        if (isHidden(clip) || !isPreviewVisibleClip(clip, frame.time, frame))
+            continue;
+        QList<TimelineClip> peers;
+        for (const TimelineClip& other : kept) {
+            if (other.track == clip.track)
+                peers.append(other);
+        }
+        if (OverlayPlaybackSlot::containsPlayhead(frame.time, clip, peers))
+            active.append(clip);
+    }
+    sortByLayer(active);
+    return active;
+}
+
 PreviewFrameContext PreviewStageQueries::evaluate() const
 {
     PreviewFrameContext frame;
@@ -234,24 +259,11 @@ PreviewFrameContext PreviewStageQueries::evaluate() const
     }
     frame.activeCameraSlots = OverlayPlaybackSlot::activeSlots(t, cameras);
 
-    const QList<TimelineClip> imageCandidates = candidates(frame, {});
-    QList<TimelineClip> images;
-    for (const TimelineClip& clip : imageCandidates) {
-        if (isImageOverlayClip(clip))
-            images.append(clip);
-    }
-    for (const TimelineClip& clip : images) {
-        if (isHidden(clip) || !visible(clip))
-            continue;
-        QList<TimelineClip> peers;
-        for (const TimelineClip& other : images) {
-            if (other.track == clip.track)
-                peers.append(other);
-        }
-        if (OverlayPlaybackSlot::containsPlayhead(t, clip, peers))
-            frame.activeOverlayClips.append(clip);
-    }
-    sortByLayer(frame.activeOverlayClips);
+    frame.activeOverlayClips
+        = activeLayerClips(frame, {}, [this](const TimelineClip& clip) { return isImageOverlayClip(clip); });
+    frame.activeGroupClips = activeLayerClips(
+        frame, [](const TimelineClipIndex::Record& r) { return r.kind == ClipKind::group; },
+        [this](const TimelineClip& clip) { return matchesGroupPreviewScope(clip); });
 
     const double transitionTime = frame.activeScreenClip && frame.activeScreenClip->kind == ClipKind::freezeFrame
         ? frame.activeScreenClip->start.seconds

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 namespace velotrine {
@@ -63,6 +64,10 @@ private:
     const QList<TimelineClip>& ancestorClips() const;
     bool isHidden(const TimelineClip& clip) const;
     QList<TimelineClip> candidates(const PreviewFrameContext& frame, const TimelineClipIndex::Filter& filter) const;
+    // The candidates of `records` that `keep` accepts, not hidden, visible and claiming the
+    // time against their track's kept candidates; by layer index.
+    QList<TimelineClip> activeLayerClips(const PreviewFrameContext& frame, const TimelineClipIndex::Filter& records,
+        const std::function<bool(const TimelineClip&)>& keep) const;
 
     const PreviewPlayerInputs& m_inputs;
     const PreviewBindings& m_bindings;

@@ -163,6 +163,41 @@ TEST_F(PreviewStageQueriesTest, rolesAndActiveSets)
     EXPECT_FALSE(has(frame.activeTextClips, late));
 }
 
+TEST_F(PreviewStageQueriesTest, activeGroupsFollowTheScopeAndTheLaneHandOver)
+{
+    const TimelineClip high = makeClip(TrackKind::overlays, ClipKind::group, 0, 5, 0, 1, 3);
+    const TimelineClip low = makeClip(TrackKind::overlays, ClipKind::group, 0, 5, 0, 1, 1);
+    const TimelineClip later = makeClip(TrackKind::overlays, ClipKind::group, 5, 5, 0, 1, 1);
+    TimelineClip nested = makeClip(TrackKind::overlays, ClipKind::group, 1, 2, 0, 1, 4);
+    nested.parentID = high.id;
+    const TimelineClip hidden = makeClip(TrackKind::broll, ClipKind::group, 0, 10);
+    const TimelineClip title = makeClip(TrackKind::overlays, ClipKind::title, 0, 10, 0, 1, 5);
+    setClips({ high, low, later, nested, hidden, title });
+    inputs.project->timeline.hiddenLanes = { hidden.lane().id() };
+
+    struct Row {
+        const char* what;
+        std::optional<TimelineClip> scope;
+        double time;
+        QList<QUuid> expected; // in drawing order
+    };
+    const Row rows[] = {
+        { "top level, back to front; no nested, hidden or title", std::nullopt, 2, { low.id, high.id } },
+        { "both sides of a cut, and a lone end, claim it", std::nullopt, 5.001, { low.id, later.id, high.id } },
+        { "after the cut", std::nullopt, 7, { later.id } },
+        { "open group: its child, not itself", high, 2, { low.id, nested.id } },
+        { "open group: child outside its span", high, 4, { low.id } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        inputs.scopeCompoundClip = row.scope;
+        QList<QUuid> ids;
+        for (const TimelineClip& clip : at(row.time).activeGroupClips)
+            ids.append(clip.id);
+        EXPECT_EQ(ids, row.expected);
+    }
+}
+
 TEST_F(PreviewStageQueriesTest, hiddenCameraTracksAndLanesLeaveTheWebcamOut)
 {
     const MediaReference video = addMedia(QStringLiteral("Media/camera.mov"));
@@ -197,6 +232,7 @@ TEST_F(PreviewStageQueriesTest, theScreenAtThePlayhead)
     EXPECT_FALSE(none.transitionPair);
     EXPECT_EQ(none.transitionSample, TransitionEffect::Sample {});
     EXPECT_TRUE(none.activeTextClips.isEmpty() && none.activeCameraSlots.isEmpty());
+    EXPECT_TRUE(none.activeGroupClips.isEmpty() && none.activeOverlayClips.isEmpty());
     EXPECT_EQ(queries.captureAspectSize(none), QSizeF(1920, 1080));
 }
 
@@ -301,6 +337,38 @@ TEST_F(PreviewZoomTransformTest, isTheIdentityWithoutBlocksAndFollowsTheClockWhi
     inputs.project->timeline.hiddenTracks.clear();
     inputs.project->timeline.zooms.clear();
     EXPECT_EQ(zoom(2.5), ZoomLayout::Frame {});
+}
+
+TEST_F(PreviewZoomTransformTest, seesThePlateClipsCropFromJustBeforeItsStart)
+{
+    // A strong held zoom on a fixed target near the left edge: its window is narrower than any
+    // visible strip, so its left edge shows which content box the camera saw. Fitted content
+    // shows its visible part as a centred strip.
+    ZoomBlock zoom = zoomAt(0, 20, 0.1, 0.5);
+    zoom.followCursor = false;
+    zoom.strength = 30;
+    inputs.project->timeline.zooms = { zoom };
+    struct Row {
+        const char* what;
+        double start, cropLeft, cropRight, time;
+        std::function<double(double half)> windowMinX;
+    };
+    const Row rows[] = {
+        { "within 0.002 s of the start: the clip's strip", 10, 0.3, 0.3, 9.998, [](double) { return 0.3; } },
+        { "0.003 s before: no plate clip, the target", 10, 0.3, 0.3, 9.997, [](double half) { return 0.1 - half; } },
+        { "crops 0.5 and 0.48 leave the middle 5 %", 0, 0.5, 0.48, 2, [](double) { return 0.475; } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TimelineClip clip = withMedia(test::screenClip(row.start, 4, 0), inputs.project->media[0]);
+        clip.transform.contentFit = LayerTransform::ContentFit::fit;
+        clip.transform.cropLeft = row.cropLeft;
+        clip.transform.cropRight = row.cropRight;
+        setClips({ clip });
+        const ZoomLayout::Frame frame = this->zoom(row.time);
+        ASSERT_GT(frame.scale, 30);
+        EXPECT_NEAR(frame.windowMinX, row.windowMinX(0.5 / frame.scale), 1e-6);
+    }
 }
 
 } // namespace
