@@ -1,5 +1,6 @@
 #include "Core/Utilities/FileCopy.h"
 
+#include "Core/Utilities/FileDescriptor.h"
 #include "Core/Utilities/SystemError.h"
 
 #include <QByteArray>
@@ -18,32 +19,6 @@
 namespace velotrine {
 
 namespace {
-
-// A file descriptor closed on every path.
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-    int release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-
-private:
-    int m_fd;
-};
 
 SystemError fileError(int errorNumber, const QString& path)
 {
@@ -109,7 +84,7 @@ void copyFileReplacing(const QString& source, const QString& destination)
 {
     if (isSameFile(source, destination))
         return;
-    Descriptor from(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor from(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
     if (from.get() < 0)
         throw fileError(errno, source);
     struct stat info { };
@@ -121,7 +96,7 @@ void copyFileReplacing(const QString& source, const QString& destination)
     const QFileInfo target(destination);
     QByteArray pattern = QFile::encodeName(
         target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    Descriptor to(::mkostemp(pattern.data(), O_CLOEXEC));
+    FileDescriptor to(::mkostemp(pattern.data(), O_CLOEXEC));
     if (to.get() < 0)
         throw fileError(errno, destination);
     const QByteArray temporary = pattern;

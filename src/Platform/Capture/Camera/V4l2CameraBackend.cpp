@@ -1,5 +1,6 @@
 #include "Platform/Capture/Camera/V4l2CameraBackend.h"
 
+#include "Core/Utilities/FileDescriptor.h"
 #include "Core/Utilities/SystemError.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Capture/Camera/CameraFormatLadder.h"
@@ -28,28 +29,6 @@ namespace {
 
 constexpr int kBufferCount = 4;
 constexpr int kPollTimeoutMs = 100;
-
-// An open device node, closed with its owner.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1)
-        : m_fd(fd)
-    {
-    }
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-    bool isOpen() const { return m_fd >= 0; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
 
 int xioctl(int fd, unsigned long request, void* argument)
 {
