@@ -11,6 +11,7 @@
 #include "Core/RecordingSettingsStore.h"
 #include "Core/Utilities/PerformanceMonitor.h"
 #include "Core/Utilities/UserDefaults.h"
+#include "Features/Recording/RecordBar/RecordingPanelController.h"
 #include "Features/Recording/RecordingStopHotkey.h"
 #include "Features/Recording/WebcamPreviewController.h"
 #include "Services/DropAssetLibrary.h"
@@ -36,6 +37,7 @@ AppState::Services AppState::Services::platform()
     services.ensureDropAssetDirectories = [] { DropAssetLibrary::shared().ensureDirectories(); };
     services.permissionSnapshot = [] { return PermissionService::shared().snapshot(); };
     services.hideWebcamPreview = [] { WebcamPreviewController::shared().hide(); };
+    services.recordPanel = RecordingPanelController::shared();
     services.syncAppearance = VelotrineAppearance::syncAppearanceHook();
     services.windows = WindowSystem::qt();
     services.makeRecordingSession = &RecordingSession::platform;

@@ -1,7 +1,7 @@
 #include "Features/Recording/WebcamPreviewWindow.h"
 
 #include "Platform/Capture/Camera/CameraPreviewFeed.h"
-#include "Platform/Capture/X11/Xcb.h"
+#include "Platform/Capture/X11/X11PanelWindow.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -18,31 +18,11 @@ namespace {
 constexpr double kRingWidth = 2.0;
 const QColor kRingColour(255, 255, 255, int(0.85 * 255 + 0.5));
 
-// Without a compositing manager translucent windows are not blended, so the circle is cut
-// out with a shape mask instead.
-bool hasCompositingManager()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return false;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return false;
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(0);
-    const auto atom = xcb::reply(
-        xcb_intern_atom_reply, connection, xcb_intern_atom(connection, 1, uint16_t(name.size()), name.constData()));
-    if (!atom || atom->atom == XCB_ATOM_NONE)
-        return false;
-    const auto owner
-        = xcb::reply(xcb_get_selection_owner_reply, connection, xcb_get_selection_owner(connection, atom->atom));
-    return owner && owner->owner != XCB_WINDOW_NONE;
-}
-
 } // namespace
 
 WebcamPreviewWindow::WebcamPreviewWindow()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
-    , m_composited(hasCompositingManager())
+    , m_composited(x11panel::hasCompositingManager())
 {
     setObjectName(QStringLiteral("velotrine-webcam-preview"));
     setWindowTitle(QStringLiteral("Zephyrcut Webcam"));

@@ -1,0 +1,128 @@
+#include "Features/Recording/RecordBar/RecordingFloatingBar.h"
+
+#include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Features/Recording/RecordBar/RecordBarSourceRail.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace velotrine {
+
+namespace {
+
+constexpr double kShadowOpacity = 0.18;
+constexpr int kShadowBlur = 22;
+constexpr QPoint kShadowOffset(0, 10);
+
+// A box blur run three times in each direction: close to a Gaussian of the radius.
+void blurAlpha(QImage& image, int radius)
+{
+    const int width = image.width();
+    const int height = image.height();
+    const int box = std::max(1, radius / 3);
+    std::vector<int> line(std::max(width, height));
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < height; ++y) {
+            uchar* row = image.scanLine(y);
+            for (int x = 0; x < width; ++x)
+                line[x] = row[x];
+            int sum = 0;
+            for (int x = -box; x <= box; ++x)
+                sum += line[std::clamp(x, 0, width - 1)];
+            for (int x = 0; x < width; ++x) {
+                row[x] = uchar(sum / (2 * box + 1));
+                sum += line[std::min(x + box + 1, width - 1)] - line[std::max(x - box, 0)];
+            }
+        }
+        for (int x = 0; x < width; ++x) {
+            for (int y = 0; y < height; ++y)
+                line[y] = image.scanLine(y)[x];
+            int sum = 0;
+            for (int y = -box; y <= box; ++y)
+                sum += line[std::clamp(y, 0, height - 1)];
+            for (int y = 0; y < height; ++y) {
+                image.scanLine(y)[x] = uchar(sum / (2 * box + 1));
+                sum += line[std::min(y + box + 1, height - 1)] - line[std::max(y - box, 0)];
+            }
+        }
+    }
+}
+
+} // namespace
+
+RecordingFloatingBar::RecordingFloatingBar(bool composited, QWidget* parent)
+    : QWidget(parent)
+    , m_composited(composited)
+{
+    setAttribute(Qt::WA_TranslucentBackground, composited);
+    m_columns = new QHBoxLayout(this);
+    m_columns->setSizeConstraint(QLayout::SetNoConstraint);
+    m_columns->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    m_columns->setSpacing(0);
+    m_rail = new RecordBarSourceRail(this);
+    m_columns->addWidget(m_rail, 0, Qt::AlignTop);
+    m_columns->addStretch(1);
+}
+
+QSize RecordingFloatingBar::sizeHint() const
+{
+    // The rail's own height, padded; the panel controller decides the rest.
+    const QSize rail = m_rail->sizeHint();
+    return { RecordBarSourceRail::kWidth + 2 * kPadding, rail.height() + 2 * kPadding };
+}
+
+const QImage& RecordingFloatingBar::shadowFor(QSize size)
+{
+    if (m_shadowSize == size && !m_shadow.isNull())
+        return m_shadow;
+    m_shadowSize = size;
+    m_shadow = QImage(size, QImage::Format_Alpha8);
+    m_shadow.fill(0);
+    {
+        QPainter painter(&m_shadow);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, int(std::lround(255 * kShadowOpacity))));
+        const QRectF card = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(kPadding, kPadding, -kPadding, -kPadding);
+        painter.drawRoundedRect(card.translated(kShadowOffset), kCardRadius, kCardRadius);
+    }
+    blurAlpha(m_shadow, kShadowBlur / 2);
+    m_shadow = m_shadow.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return m_shadow;
+}
+
+void RecordingFloatingBar::paintEvent(QPaintEvent*)
+{
+    const VelotrinePalette& palette = VelotrineChromeContext::palette();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_composited) {
+        const QImage& shadow = shadowFor(size());
+        painter.drawImage(0, 0, shadow);
+    }
+    const QRectF card = QRectF(rect()).adjusted(kPadding, kPadding, -kPadding, -kPadding);
+    QPainterPath shape;
+    shape.addRoundedRect(card, kCardRadius, kCardRadius);
+    painter.fillPath(shape, palette.surface);
+    QPainterPath border;
+    border.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius - 0.5, kCardRadius - 0.5);
+    painter.setPen(QPen(palette.hairline, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(border);
+}
+
+void RecordingFloatingBar::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_dragger.press(this, event))
+        QWidget::mousePressEvent(event);
+}
+
+void RecordingFloatingBar::mouseMoveEvent(QMouseEvent* event) { m_dragger.move(this, event); }
+
+void RecordingFloatingBar::mouseReleaseEvent(QMouseEvent*) { m_dragger.release(); }
+
+} // namespace velotrine
