@@ -9,6 +9,7 @@
 #include "App/VelotrineAppDelegate.h"
 #include "App/WorkspaceWindow.h"
 #include "Core/Utilities/UserDefaults.h"
+#include "Features/Library/LibraryView.h"
 #include "Platform/Desktop/DesktopActions.h"
 
 #include <QApplication>
@@ -93,7 +94,9 @@ int runVelotrineApplication(int argc, char** argv)
     menus.quit = [&delegate] { delegate.quitFromCloseButton(); };
     UpdateChecker updates(QCoreApplication::applicationVersion(), QUrl(QStringLiteral(VELOTRINE_UPDATE_FEED_URL)));
     menus.checkForUpdates = [&updates] { UpdatePrompt::checkForUpdates(updates, QApplication::activeWindow()); };
-    WorkspaceWindow window(state, {}, menus);
+    RootView::Factories pages;
+    pages.library = [](AppState& app, QWidget* parent) -> QWidget* { return new LibraryView(app, parent); };
+    WorkspaceWindow window(state, pages, menus);
     window.show();
     // The window manager may have placed the window smaller than asked.
     QTimer::singleShot(0, &delegate, [&delegate] { delegate.ensureComfortableWorkspaceFrames(); });

@@ -1,0 +1,397 @@
+#include "App/AppStateTestHarness.h"
+#include "App/DesignSystem/EmptyStateView.h"
+#include "App/DesignSystem/VelotrineSecondaryButton.h"
+#include "Features/Library/LibrarySidebar.h"
+#include "Features/Library/LibraryView.h"
+#include "Features/Library/LibraryViewState.h"
+#include "Features/Library/ProjectGridView.h"
+#include "Features/Library/ProjectsPage.h"
+#include "Services/FakeDesktopActions.h"
+#include "Services/ProjectsLocationStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+
+namespace velotrine {
+namespace {
+
+using test::AppStateHarness;
+using test::titledProject;
+using test::waitUntil;
+
+// A projects folder with A (with a cover, newest), B (without one), a package whose
+// project.json is not JSON, and one of a newer schema.
+struct LibraryFixture {
+    AppStateHarness harness;
+    QString a;
+    QString b;
+
+    explicit LibraryFixture(bool readable = true, bool broken = true)
+    {
+        if (readable) {
+            a = harness.writePackage(QStringLiteral("A.zephyrcut"), titledProject(QStringLiteral("A"), 2000));
+            QDir(a).mkpath(QStringLiteral("Thumbnails"));
+            QImage cover(64, 36, QImage::Format_RGB32);
+            cover.fill(Qt::darkCyan);
+            cover.save(QDir(a).filePath(QStringLiteral("Thumbnails/cover.jpg")), "JPEG");
+            b = harness.writePackage(QStringLiteral("B.zephyrcut"), titledProject(QStringLiteral("B"), 1000));
+        }
+        if (broken) {
+            const QString bad = harness.packagePath(QStringLiteral("Broken.zephyrcut"));
+            QDir().mkpath(bad);
+            QFile json(QDir(bad).filePath(QStringLiteral("project.json")));
+            EXPECT_TRUE(json.open(QIODevice::WriteOnly));
+            json.write("this is not json");
+            json.close();
+            const QString future
+                = harness.writePackage(QStringLiteral("Future.zephyrcut"), titledProject(QStringLiteral("F")));
+            QFile file(QDir(future).filePath(QStringLiteral("project.json")));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            QByteArray text = file.readAll();
+            file.close();
+            const qsizetype at = text.indexOf("\"schemaVersion\"");
+            EXPECT_GE(at, 0);
+            const qsizetype colon = text.indexOf(':', at);
+            const qsizetype end = text.indexOf(',', colon);
+            text.replace(colon + 1, end - colon - 1, " 3");
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(text);
+        }
+        harness.start();
+    }
+    AppState& state() { return *harness.state; }
+};
+
+ProjectsPage* projectsPage(LibraryView& view) { return qobject_cast<ProjectsPage*>(view.page()); }
+
+QStringList labelTexts(QWidget* parent)
+{
+    QStringList texts;
+    for (QLabel* label : parent->findChildren<QLabel*>())
+        texts.append(label->text());
+    return texts;
+}
+
+TEST(LibraryView, opensOnProjectsAndMakesANewPageForEveryChoice)
+{
+    LibraryFixture fixture;
+    LibraryView view(fixture.state());
+    view.resize(1480, 920);
+    view.show();
+    ASSERT_NE(projectsPage(view), nullptr);
+    EXPECT_TRUE(view.sidebar()->row(LibraryNav::projects)->isChecked());
+
+    QList<QPointer<QWidget>> shown { view.page() };
+    for (LibraryNav nav : { LibraryNav::assets, LibraryNav::screenshots, LibraryNav::projects }) {
+        QTest::mouseClick(view.sidebar()->row(nav), Qt::LeftButton);
+        EXPECT_EQ(view.viewState().selectedNav(), nav);
+        for (LibraryNav other : kLibraryNavs)
+            EXPECT_EQ(view.sidebar()->row(other)->isChecked(), other == nav);
+        shown.append(view.page());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < shown.size() - 1; ++i)
+        EXPECT_TRUE(shown[i].isNull()) << "page " << i << " was kept";
+    EXPECT_NE(projectsPage(view), nullptr);
+    // Clicking the shown row keeps its page.
+    QPointer<QWidget> current = view.page();
+    QTest::mouseClick(view.sidebar()->row(LibraryNav::projects), Qt::LeftButton);
+    EXPECT_EQ(view.page(), current.data());
+}
+
+TEST(LibraryView, recordAndSetupActOnTheStateAndKeepThePage)
+{
+    LibraryFixture fixture;
+    LibraryView view(fixture.state());
+    view.resize(1480, 920);
+    view.show();
+    QTest::mouseClick(view.sidebar()->row(LibraryNav::assets), Qt::LeftButton);
+    QWidget* page = view.page();
+    QSignalSpy bar(&fixture.state(), &AppState::isRecordingBarVisibleChanged);
+    QTest::mouseClick(view.sidebar()->recordButton(), Qt::LeftButton);
+    EXPECT_EQ(bar.count(), 1);
+    EXPECT_TRUE(fixture.state().isRecordingBarVisible());
+    EXPECT_EQ(view.page(), page);
+    EXPECT_EQ(view.viewState().selectedNav(), LibraryNav::assets);
+    QTest::mouseClick(view.sidebar()->setupButton(), Qt::LeftButton);
+    EXPECT_EQ(fixture.harness.setupPanel->shows, 1);
+    EXPECT_EQ(view.page(), page);
+}
+
+TEST(LibraryView, deleteConfirmationDeletesOnlyOnDelete)
+{
+    enum class Answer { cancel, escape, close, remove };
+    for (Answer answer : { Answer::cancel, Answer::escape, Answer::close, Answer::remove }) {
+        LibraryFixture fixture(true, false);
+        LibraryView view(fixture.state());
+        view.resize(1480, 920);
+        view.show();
+        // A has its cover, so no cover job of the refresh writes into it meanwhile.
+        QTest::qWait(50);
+        const ProjectSummary b = fixture.state().projects().at(0);
+        ASSERT_EQ(b.title, QStringLiteral("A"));
+        view.viewState().requestDelete(b);
+        QMessageBox* box = view.deleteConfirmation();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QStringLiteral("Delete this project?"));
+        EXPECT_EQ(
+            box->informativeText(), QStringLiteral("This permanently removes the .zephyrcut package and its media."));
+        EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+        ASSERT_NE(box->defaultButton(), nullptr);
+        EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Cancel"));
+        QPushButton* remove = nullptr;
+        for (QAbstractButton* button : box->buttons())
+            if (box->buttonRole(button) == QMessageBox::DestructiveRole)
+                remove = qobject_cast<QPushButton*>(button);
+        ASSERT_NE(remove, nullptr);
+        EXPECT_EQ(remove->text(), QStringLiteral("Delete"));
+        switch (answer) {
+        case Answer::cancel:
+            box->defaultButton()->click();
+            break;
+        case Answer::escape:
+            QTest::keyClick(box, Qt::Key_Escape);
+            break;
+        case Answer::close:
+            box->close();
+            break;
+        case Answer::remove:
+            remove->click();
+            break;
+        }
+        EXPECT_FALSE(view.viewState().projectPendingDelete().has_value());
+        QCoreApplication::processEvents();
+        if (answer == Answer::remove) {
+            EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(b.url); }))
+                << fixture.state().errorMessage().value_or(QString()).toStdString();
+            EXPECT_TRUE(waitUntil([&] { return fixture.state().projects().size() == 1; }));
+        } else {
+            QTest::qWait(50);
+            EXPECT_TRUE(QFileInfo::exists(b.url)) << int(answer);
+            EXPECT_EQ(fixture.state().projects().size(), 2);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(view.deleteConfirmation(), nullptr);
+    }
+}
+
+TEST(LibraryView, renamePassesTheDraftAsTypedAndIgnoresABlankOne)
+{
+    const struct {
+        const char* typed;
+        const char* title;
+    } cases[] = { { "  Demo  ", "Demo" }, { "   ", "A" } };
+    for (const auto& c : cases) {
+        LibraryFixture fixture(true, false);
+        LibraryView view(fixture.state());
+        view.resize(1480, 920);
+        view.show();
+        const ProjectSummary a = fixture.state().projects().at(0);
+        view.viewState().setRenameDraft(QStringLiteral("left over"));
+        view.viewState().requestRename(a);
+        ASSERT_NE(view.renameDialog(), nullptr);
+        EXPECT_EQ(view.renameDialog()->windowTitle(), QStringLiteral("Rename Project"));
+        QLineEdit* field = view.renameField();
+        EXPECT_EQ(field->text(), QStringLiteral("A"));
+        EXPECT_EQ(field->placeholderText(), QStringLiteral("Name"));
+        field->clear();
+        QTest::keyClicks(field, QString::fromUtf8(c.typed));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_FALSE(view.viewState().projectPendingRename().has_value());
+        EXPECT_EQ(view.viewState().renameDraft(), QString::fromUtf8(c.typed));
+        QTest::qWait(100);
+        EXPECT_TRUE(waitUntil([&] {
+            return !fixture.state().projects().isEmpty()
+                && fixture.state().projects().at(0).title == QString::fromUtf8(c.title);
+        })) << c.typed;
+        EXPECT_FALSE(fixture.state().errorMessage().has_value());
+    }
+}
+
+TEST(LibraryView, renameEscapeChangesNothing)
+{
+    LibraryFixture fixture(true, false);
+    LibraryView view(fixture.state());
+    view.resize(1480, 920);
+    view.show();
+    view.viewState().requestRename(fixture.state().projects().at(0));
+    QTest::keyClicks(view.renameField(), QStringLiteral("Other"));
+    QTest::keyClick(view.renameField(), Qt::Key_Escape);
+    EXPECT_FALSE(view.viewState().projectPendingRename().has_value());
+    QTest::qWait(50);
+    EXPECT_EQ(fixture.state().projects().at(0).title, QStringLiteral("A"));
+}
+
+TEST(ProjectsPage, showsRowsInOrderAndTheFailuresAboveThem)
+{
+    LibraryFixture fixture;
+    LibraryView view(fixture.state());
+    view.resize(1480, 920);
+    view.show();
+    ProjectsPage* page = projectsPage(view);
+    ASSERT_NE(page, nullptr);
+    QStringList titles;
+    for (const ProjectSummary& row : page->grid()->rows())
+        titles.append(row.title);
+    EXPECT_EQ(titles, (QStringList { QStringLiteral("A"), QStringLiteral("B") }));
+    EXPECT_TRUE(page->grid()->isVisible());
+    EXPECT_EQ(page->emptyState(), nullptr);
+    ASSERT_NE(page->warningBlock(), nullptr);
+    const QStringList lines = labelTexts(page->warningBlock());
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("2 project(s) couldn’t open"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("• Broken.zephyrcut — "))
+        || lines[1].startsWith(QStringLiteral("• Future.zephyrcut — ")))
+        << lines[1].toStdString();
+    EXPECT_EQ(lines[3],
+        QStringLiteral(
+            "They’re still in the projects folder. Update Zephyrcut or use Show in File Manager to inspect them."));
+    for (QLabel* label : page->warningBlock()->findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+}
+
+TEST(ProjectsPage, failureLinesAreCutToTwoLines)
+{
+    const QFont font = QApplication::font();
+    const QString longLine = QStringLiteral("• Long.zephyrcut — ") + QStringLiteral("word ").repeated(600);
+    const QString cut = ProjectsPage::twoLines(longLine, font, 300);
+    const QStringList parts = cut.split(QLatin1Char('\n'));
+    ASSERT_EQ(parts.size(), 2);
+    for (const QString& part : parts)
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(part), 300);
+    EXPECT_TRUE(parts[0].startsWith(QStringLiteral("• Long.zephyrcut — word")));
+    EXPECT_TRUE(parts[1].endsWith(QStringLiteral("…")));
+    EXPECT_EQ(ProjectsPage::twoLines(QStringLiteral("• A — short"), font, 300), QStringLiteral("• A — short"));
+}
+
+TEST(ProjectsPage, emptyStatesFollowTheFailures)
+{
+    for (bool broken : { true, false }) {
+        LibraryFixture fixture(false, broken);
+        LibraryView view(fixture.state());
+        view.resize(1480, 920);
+        view.show();
+        ProjectsPage* page = projectsPage(view);
+        ASSERT_NE(page->emptyState(), nullptr);
+        EXPECT_FALSE(page->grid()->isVisible());
+        const QStringList texts = labelTexts(page->emptyState());
+        if (broken) {
+            EXPECT_TRUE(texts.contains(QStringLiteral("No readable projects")));
+            EXPECT_NE(page->warningBlock(), nullptr);
+        } else {
+            EXPECT_TRUE(texts.contains(QStringLiteral("Create or record your first project")));
+            EXPECT_TRUE(texts.contains(QStringLiteral(
+                "New Project opens a blank canvas you can import video into. Record captures a screen or a window.")));
+            EXPECT_EQ(page->warningBlock(), nullptr);
+        }
+        ASSERT_NE(page->emptyState()->actionButton(), nullptr);
+        EXPECT_EQ(page->emptyState()->actionButton()->text(), QStringLiteral("New Project"));
+        QTest::mouseClick(page->emptyState()->actionButton(), Qt::LeftButton);
+        EXPECT_TRUE(fixture.state().isNewProjectPresented());
+    }
+}
+
+TEST(ProjectsPage, cancellingChooseFolderStillRefreshesOnce)
+{
+    test::FakeDesktopActions::State& desktop = test::FakeDesktopActions::install();
+    LibraryFixture fixture;
+    LibraryView view(fixture.state());
+    view.resize(1480, 920);
+    view.show();
+    QTest::qWait(100);
+    QSignalSpy refreshed(&fixture.state(), &AppState::libraryLoadFailuresChanged);
+    auto* choose = projectsPage(view)->findChild<QAbstractButton*>(QStringLiteral("chooseProjectsFolder"));
+    ASSERT_NE(choose, nullptr);
+    QTest::mouseClick(choose, Qt::LeftButton);
+    EXPECT_EQ(desktop.folderRequests.size(), 1);
+    EXPECT_TRUE(waitUntil([&] { return refreshed.count() >= 1; }));
+    QTest::qWait(100);
+    EXPECT_EQ(refreshed.count(), 1);
+    DesktopActions::install(nullptr);
+}
+
+TEST(ProjectsPage, longPathIsElidedInTheMiddleWithTheWholeTooltip)
+{
+    LibraryFixture fixture(true, false);
+    LibraryView view(fixture.state());
+    view.resize(1480, 920);
+    view.show();
+    const QString before = ProjectsLocationStore::shared().displayPath();
+    const QString path = QStringLiteral("/home/someone/") + QStringLiteral("very-long-folder/").repeated(20)
+        + QStringLiteral("Projects");
+    ProjectsLocationStore::shared().setDisplayPath(path);
+    QLabel* label = projectsPage(view)->pathLabel();
+    EXPECT_EQ(label->toolTip(), path);
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), ProjectsPage::kPathMaxWidth);
+    EXPECT_LE(label->width(), ProjectsPage::kPathMaxWidth);
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("/home/")));
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral("Projects")));
+    EXPECT_TRUE(label->text().contains(QStringLiteral("…")));
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    ProjectsLocationStore::shared().setDisplayPath(before);
+}
+
+TEST(ProjectGridView, bodyClickOpensAndOnlyTheCircleOpensTheMoreMenu)
+{
+    LibraryFixture fixture(true, false);
+    LibraryView view(fixture.state());
+    view.resize(1480, 920);
+    view.show();
+    ProjectGridView* grid = projectsPage(view)->grid();
+    const QRect card = grid->cardRect(1);
+    const QRect more = grid->moreRect(1);
+    EXPECT_EQ(more.size(), QSize(28, 28));
+    EXPECT_EQ(card.right() - more.right(), 10);
+    EXPECT_EQ(more.top() - card.top(), 10);
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, more.center());
+    ASSERT_NE(grid->openMenu(), nullptr);
+    QStringList items;
+    for (QAction* action : grid->openMenu()->actions())
+        items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(items,
+        (QStringList { QStringLiteral("Rename…"), QStringLiteral("Show in File Manager"), QStringLiteral("-"),
+            QStringLiteral("Delete…") }));
+    // Delete… only asks.
+    grid->openMenu()->actions().last()->trigger();
+    ASSERT_TRUE(view.viewState().projectPendingDelete().has_value());
+    EXPECT_EQ(view.viewState().projectPendingDelete()->title, QStringLiteral("B"));
+    EXPECT_TRUE(QFileInfo::exists(fixture.b));
+    view.viewState().cancelDelete();
+    EXPECT_FALSE(fixture.state().currentProject().has_value());
+
+    QContextMenuEvent context(QContextMenuEvent::Mouse, card.center(), grid->viewport()->mapToGlobal(card.center()));
+    QCoreApplication::sendEvent(grid->viewport(), &context);
+    ASSERT_NE(grid->openMenu(), nullptr);
+    EXPECT_EQ(grid->openMenu()->actions().first()->text(), QStringLiteral("Open"));
+    EXPECT_EQ(grid->openMenu()->actions().size(), 5);
+    grid->openMenu()->close();
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, card.topLeft() + QPoint(20, 60));
+    EXPECT_TRUE(waitUntil([&] { return fixture.state().currentProject().has_value(); }));
+    EXPECT_EQ(fixture.state().currentProject()->metadata.title, QStringLiteral("B"));
+}
+
+TEST(ProjectGridView, cornerOutsideTheCircleIsTheBody)
+{
+    LibraryFixture fixture(true, false);
+    LibraryView view(fixture.state());
+    view.resize(1480, 920);
+    view.show();
+    ProjectGridView* grid = projectsPage(view)->grid();
+    const QRect more = grid->moreRect(0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, more.topRight() + QPoint(-1, 1));
+    EXPECT_EQ(grid->openMenu(), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return fixture.state().currentProject().has_value(); }));
+    EXPECT_EQ(fixture.state().currentProject()->metadata.title, QStringLiteral("A"));
+}
+
+} // namespace
+} // namespace velotrine
