@@ -1,0 +1,103 @@
+#include "Features/Export/Sheet/ExportSheetTexts.h"
+
+#include "Core/Utilities/NumberText.h"
+
+#include <cmath>
+
+namespace velotrine::ExportSheetTexts {
+
+using C = ExportSettings::Container;
+using Codec = ExportSettings::Codec;
+
+ExportSettings::Container outputContainer(const ExportSettings& settings)
+{
+    const bool proRes = settings.codec == Codec::proRes422 || settings.codec == Codec::proRes4444;
+    if (settings.container == C::mp4 && proRes)
+        return C::mov;
+    return settings.container;
+}
+
+QString fileExtension(const ExportSettings& settings) { return velotrine::fileExtension(outputContainer(settings)); }
+
+QString exportButtonTitle(const ExportSettings& settings)
+{
+    if (settings.container == C::lottie)
+        return QStringLiteral("Save Lottie");
+    if (settings.container == C::svg)
+        return QStringLiteral("Save SVG");
+    return QStringLiteral("Export ") + fileExtension(settings).toUpper();
+}
+
+QString qualityTitle(ExportSettings::QualityProfile quality)
+{
+    switch (quality) {
+    case ExportSettings::QualityProfile::web:
+        return QStringLiteral("Web");
+    case ExportSettings::QualityProfile::balanced:
+        return QStringLiteral("Balanced");
+    case ExportSettings::QualityProfile::high:
+        return QStringLiteral("High");
+    case ExportSettings::QualityProfile::lossless:
+        return QStringLiteral("Maximum");
+    }
+    return {};
+}
+
+QString codecTitle(Codec codec)
+{
+    switch (codec) {
+    case Codec::h264:
+        return QStringLiteral("H.264");
+    case Codec::hevc:
+        return QStringLiteral("HEVC");
+    case Codec::proRes422:
+        return QStringLiteral("ProRes 422");
+    case Codec::proRes4444:
+        return QStringLiteral("ProRes 4444");
+    case Codec::gif:
+        return QStringLiteral("GIF");
+    }
+    return {};
+}
+
+QString headerSubtitle(bool projectHasVideo)
+{
+    return projectHasVideo ? QStringLiteral("Choose your settings and export your video.")
+                           : QStringLiteral("No video \u2014 Lottie / SVG, or render MP4 from the canvas.");
+}
+
+QString formatTimecode(double seconds)
+{
+    // Rounded to the tenth shown first, so 59.97 reads 1:00.0 and never 0:60.0.
+    const double s = std::isnan(seconds) || seconds < 0 ? 0 : std::round(seconds * 10) / 10;
+    const long long minutes = static_cast<long long>(s) / 60;
+    QString rest = fixedQText(s - 60.0 * static_cast<double>(minutes), 1);
+    while (rest.size() < 4)
+        rest.prepend(QLatin1Char('0'));
+    return QString::number(minutes) + QLatin1Char(':') + rest;
+}
+
+QString playAreaRangeLabel(const MediaRange& range)
+{
+    return formatTimecode(range.start.seconds) + QStringLiteral(" \u2013 ") + formatTimecode(range.end.seconds)
+        + QStringLiteral("  \u00B7  ") + fixedQText(range.end.seconds - range.start.seconds, 1) + QLatin1Char('s');
+}
+
+QString sizeChip(QSize pixelSize)
+{
+    return QString::number(pixelSize.width()) + QStringLiteral(" \u00D7 ") + QString::number(pixelSize.height());
+}
+
+QString qualityChip(const ExportSettings& settings)
+{
+    const double rate = std::isfinite(settings.frameRate) ? std::trunc(settings.frameRate) : 0;
+    return qualityTitle(settings.quality) + QStringLiteral(" \u00B7 ") + QString::number(static_cast<long long>(rate))
+        + QStringLiteral("fps");
+}
+
+QString fileChip(const ExportSettings& settings)
+{
+    return fileExtension(settings).toUpper() + QStringLiteral(" \u00B7 ") + codecTitle(settings.codec);
+}
+
+} // namespace velotrine::ExportSheetTexts

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Core/Models/ExportSettings.h"
+#include "Core/Models/MediaTime.h"
+
+#include <QSize>
+#include <QString>
+
+namespace velotrine {
+
+// The texts of the export dialog's header, footer, file name and range sections.
+namespace ExportSheetTexts {
+
+// The container a file is written in: ProRes always goes into a MOV, so the name, the
+// save dialog's type and the movie agree.
+ExportSettings::Container outputContainer(const ExportSettings& settings);
+// Without a dot: "mov", "mp4", "json" for Lottie...
+QString fileExtension(const ExportSettings& settings);
+QString exportButtonTitle(const ExportSettings& settings);
+QString qualityTitle(ExportSettings::QualityProfile quality);
+QString codecTitle(ExportSettings::Codec codec);
+QString headerSubtitle(bool projectHasVideo);
+
+// "1:15.3"; negative and NaN read as 0, no hours.
+QString formatTimecode(double seconds);
+// "0:02.0 – 0:07.5  ·  5.5s".
+QString playAreaRangeLabel(const MediaRange& range);
+
+QString sizeChip(QSize pixelSize);
+QString qualityChip(const ExportSettings& settings);
+QString fileChip(const ExportSettings& settings);
+
+} // namespace ExportSheetTexts
+
+} // namespace velotrine
