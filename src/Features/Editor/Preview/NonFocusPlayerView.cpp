@@ -1,6 +1,7 @@
 #include "Features/Editor/Preview/NonFocusPlayerView.h"
 
 #include "Platform/Media/PreviewMediaPlayer.h"
+#include "Render/Cursor/PlateCursorPainter.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -44,12 +45,27 @@ void NonFocusPlayerView::setCornerRadius(double radius)
 }
 
 void NonFocusPlayerView::setCursor(
-    std::optional<InteractionTrack> track, std::optional<CursorEnhancement> settings, CursorPainter painter)
+    std::optional<InteractionTrack> track, std::optional<CursorEnhancement> settings, CursorPlacement placement)
 {
     m_cursorTrack = std::move(track);
     m_cursorSettings = std::move(settings);
-    m_cursorPainter = std::move(painter);
+    m_cursorPlacement = std::move(placement);
     update();
+}
+
+void NonFocusPlayerView::paintCursor(QPainter& painter, const QRectF& picture, const InteractionTrack& track,
+    const CursorEnhancement& settings, const CursorPlacement& placement)
+{
+    if (!settings.visible || picture.isEmpty())
+        return;
+    const std::optional<InteractionTrack::CursorSample> sample
+        = track.cursorSample(placement.time, settings, placement.screenClips);
+    if (!sample)
+        return;
+    const double glyphScale = placement.plateSize.width() > 0 ? picture.width() / placement.plateSize.width() : 1.0;
+    PlateCursorPainter::draw(painter, picture, placement.plateTransform, placement.plateTransform,
+        placement.mediaAspect, ZoomLayout::Frame {}, PlateCursorPainter::Clip::none, *sample, settings, glyphScale,
+        placement.packagePath);
 }
 
 double NonFocusPlayerView::cursorMargin(double cursorScale) { return std::ceil(cursorScale * 22.0 * 1.2) + 4.0; }
@@ -91,8 +107,8 @@ void NonFocusPlayerView::paintEvent(QPaintEvent*)
     }
     if (m_player)
         paintFrame(painter, picture, m_player->currentFrame(), m_gravity, m_cornerRadius);
-    if (cursor && !picture.isEmpty())
-        m_cursorPainter(painter, picture);
+    if (cursor)
+        paintCursor(painter, picture, *m_cursorTrack, *m_cursorSettings, m_cursorPlacement);
 }
 
 } // namespace velotrine

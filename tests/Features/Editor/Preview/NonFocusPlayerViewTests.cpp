@@ -1,7 +1,14 @@
 #include "Features/Editor/Preview/NonFocusPlayerView.h"
 
+#include "Core/Models/VelotrineProject.h"
+#include "Core/Timeline/CanvasScreenPlateGeometry.h"
+#include "Core/Timeline/CompositionTestClips.h"
+#include "Render/Cursor/ExportCursorPainter.h"
+#include "Render/Frame/ExportFrameGeometry.h"
+#include "Render/Frame/ExportRenderSnapshot.h"
 #include "Support/EventLoopWait.h"
 #include "Support/FakePreviewMediaPlayer.h"
+#include "Support/InteractionTestEvents.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -53,7 +60,7 @@ TEST(NonFocusPlayerViewTest, theCursorMarginFollowsTheScaleAndNeedsTrackAndSetti
     EXPECT_EQ(NonFocusPlayerView::cursorMargin(1), 31);
     EXPECT_EQ(NonFocusPlayerView::cursorMargin(2), 57);
     NonFocusPlayerView view;
-    const auto painter = [](QPainter&, const QRectF&) {};
+    const NonFocusPlayerView::CursorPlacement painter;
     view.setCursor(InteractionTrack {}, std::nullopt, painter);
     EXPECT_FALSE(view.isCursorShown());
     view.setCursor(std::nullopt, CursorEnhancement {}, painter);
@@ -102,6 +109,95 @@ TEST(NonFocusPlayerViewTest, neverTakesTheFocusNorTouchesTheSound)
     view->setCornerRadius(12);
     const QImage shot = view->grab().toImage();
     EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(40, 120, 200));
+}
+
+// The box of the pixels that differ between two images of one size (empty when none do).
+QRect changedBox(const QImage& a, const QImage& b)
+{
+    QRect box;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+TEST(NonFocusPlayerViewTest, drawsTheCursorWhereTheExportDoes)
+{
+    // A cropped 16:9 recording on a polished 320 x 180 canvas, drawn 1:1; the pointer moves from
+    // the upper left to the far right edge.
+    VelotrineProject project;
+    project.canvas.width = 320;
+    project.canvas.height = 180;
+    MediaReference screen;
+    screen.id = QUuid::createUuid();
+    screen.relativePath = QStringLiteral("Media/screen.mov");
+    screen.width = 1920;
+    screen.height = 1080;
+    project.media = { screen };
+    TimelineClip clip = test::screenClip(0, 10, 0);
+    clip.mediaID = screen.id;
+    clip.transform.cropLeft = 0.2;
+    clip.transform.cropTop = 0.1;
+    project.timeline.clips = { clip };
+    project.interactions.captureWidth = 1920;
+    project.interactions.captureHeight = 1080;
+    for (int i = 0; i <= 100; ++i)
+        project.interactions.events.append(
+            test::interactionEvent(i * 0.1, InteractionEventKind::move, 600 + i * 13, 300 + i * 4));
+    const QSizeF canvas(320, 180);
+    const ExportRenderSnapshot snapshot = ExportRenderSnapshot::make(project, QStringLiteral("/tmp/none"), canvas, 1,
+        VideoFrameOrientation::Affine::identity(), {}, {}, ExportSettings::QualityProfile::high, 30);
+    const CanvasPresentationLayout::Result layout
+        = ExportFrameRenderer::presentationLayout(project.canvas, canvas, QSizeF(1920, 1080));
+
+    // The view shows the export's screen plate, placed at its margin.
+    const QRectF plate = ExportFrameRenderer::plateRect(clip, 1, canvas, layout, snapshot.canvas);
+    const int margin = int(NonFocusPlayerView::cursorMargin(project.cursor.scale));
+    const QRect picture(margin, margin, qRound(plate.width()), qRound(plate.height()));
+    const QPoint shift = QPoint(margin, margin) - plate.topLeft().toPoint();
+    NonFocusPlayerView view;
+    view.resize(picture.width() + 2 * margin, picture.height() + 2 * margin);
+
+    const struct {
+        double time;
+        bool reachesPastTheRightEdge;
+    } rows[] = { { 1.0, false }, { 4.5, false }, { 9.8, true } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.time);
+        QImage exported(320, 180, QImage::Format_ARGB32_Premultiplied);
+        exported.fill(Qt::transparent);
+        {
+            QPainter painter(&exported);
+            ExportFrameRenderer::drawCursorAboveOverlays(
+                painter, row.time, snapshot, ZoomLayout::Frame {}, layout, canvas);
+        }
+        QImage blank = exported.copy();
+        blank.fill(Qt::transparent);
+        const QRect expected = changedBox(exported, blank).translated(shift);
+        ASSERT_FALSE(expected.isEmpty()) << "the export draws a cursor";
+
+        view.setCursor(std::nullopt, std::nullopt, {});
+        const QImage without = view.grab().toImage();
+        NonFocusPlayerView::CursorPlacement placement;
+        placement.time = row.time;
+        placement.screenClips = project.timeline.clips;
+        placement.plateSize = plate.size();
+        placement.plateTransform
+            = CanvasScreenPlate::mergedContentTransform(CanvasScreenPlate::plateFrameTransform(clip, row.time), layout);
+        view.setCursor(project.interactions, project.cursor, placement);
+        const QImage with = view.grab().toImage();
+        const QRect drawn = changedBox(with, without);
+        // The export clips to the plate; the view lets the cursor reach past the picture.
+        const QRect inside = drawn & picture;
+        EXPECT_LE(std::abs(inside.left() - expected.left()), 1);
+        EXPECT_LE(std::abs(inside.top() - expected.top()), 1);
+        EXPECT_LE(std::abs(inside.right() - expected.right()), 1);
+        EXPECT_LE(std::abs(inside.bottom() - expected.bottom()), 1);
+        EXPECT_EQ(drawn.right() > picture.right(), row.reachesPastTheRightEdge);
+    }
 }
 
 } // namespace

@@ -1,0 +1,63 @@
+#include "Render/Cursor/PlateCursorPainter.h"
+
+#include "Core/Timeline/LayerFrameStyle.h"
+#include "Render/Cursor/CursorGlyph.h"
+
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace velotrine::PlateCursorPainter {
+
+void draw(QPainter& painter, const QRectF& plate, const std::optional<LayerTransform>& pose,
+    const LayerTransform& contentTransform, double mediaAspect, const ZoomLayout::Frame& zoom, Clip clip,
+    const InteractionTrack::CursorSample& sample, const CursorEnhancement& settings, double glyphScale,
+    const std::optional<QString>& packagePath)
+{
+    if (!(sample.opacity > 0.01 || sample.clickFlash > 0.02))
+        return;
+    const bool plateUsable = plate.width() > 1 && plate.height() > 1;
+    if (plateUsable && pose) {
+        const LayerFrameStyle::ContentLayout content
+            = LayerFrameStyle::contentLayout(plate.width(), plate.height(), *pose, mediaAspect);
+        double u = (content.offsetX + content.width * std::clamp(sample.x, 0.0, 1.0)) / plate.width();
+        double v = (content.offsetY + content.height * std::clamp(sample.y, 0.0, 1.0)) / plate.height();
+        if (zoom.scale > 1.001) {
+            u = (u - zoom.windowMinX) * zoom.scale;
+            v = (v - zoom.windowMinY) * zoom.scale;
+        }
+        if (u < -0.002 || u > 1.002 || v < -0.002 || v > 1.002)
+            return;
+    }
+
+    const LayerFrameStyle::ContentLayout draw
+        = LayerFrameStyle::contentLayout(plate.width(), plate.height(), contentTransform, std::max(mediaAspect, 0.05));
+    const QRectF drawRect(plate.x() + draw.offsetX, plate.y() + draw.offsetY, draw.width, draw.height);
+
+    painter.save();
+    if (plateUsable) {
+        if (clip == Clip::plate) {
+            painter.setClipRect(plate, Qt::IntersectClip);
+        } else if (clip == Clip::poseMask && pose) {
+            QPainterPath mask = LayerFrameStyle::maskPath(*pose, plate);
+            mask.setFillRule(Qt::WindingFill);
+            painter.setClipPath(mask, Qt::IntersectClip);
+        }
+        const double s = std::max(zoom.scale, 1.0);
+        if (s > 1.001) {
+            painter.translate(plate.x(), plate.y());
+            painter.scale(s, s);
+            painter.translate(
+                -plate.x() - plate.width() * zoom.windowMinX, -plate.y() - plate.height() * zoom.windowMinY);
+        }
+    }
+    const QPointF at(drawRect.x() + drawRect.width() * sample.x, drawRect.y() + drawRect.height() * sample.y);
+    const QPointF ringAt(
+        drawRect.x() + drawRect.width() * sample.clickX, drawRect.y() + drawRect.height() * sample.clickY);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    CursorGlyph::drawSample(painter, at, ringAt, sample, settings, glyphScale, packagePath);
+    painter.restore();
+}
+
+} // namespace velotrine::PlateCursorPainter

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Core/Models/CursorEnhancement.h"
+#include "Core/Models/InteractionTrack.h"
+#include "Core/Models/LayerTransform.h"
+#include "Core/Timeline/ZoomLayout.h"
+
+#include <QPainter>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+
+namespace velotrine::PlateCursorPainter {
+
+// How the cursor is clipped: not at all (a player view lets it reach past the picture), to
+// the plate's rectangle, or to the pose's mask.
+enum class Clip { none, plate, poseMask };
+
+// Draws one pointer sample where it lands on a screen plate: the sample's fraction of the
+// recorded frame is placed on the content of `contentTransform` (the pose with the crops
+// merged) fitted into `plate` with `mediaAspect`, then magnified with the zoom window over
+// the plate. Nothing for a faint sample (opacity <= 0.01 and flash <= 0.02), nor when the
+// pointer lies outside the zoom window (by 0.002, measured on `pose`'s content). The export
+// and the preview's player views both draw through here, so the cursor lands on the same
+// spot. Any thread; the painter's state is restored.
+void draw(QPainter& painter, const QRectF& plate, const std::optional<LayerTransform>& pose,
+    const LayerTransform& contentTransform, double mediaAspect, const ZoomLayout::Frame& zoom, Clip clip,
+    const InteractionTrack::CursorSample& sample, const CursorEnhancement& settings, double glyphScale,
+    const std::optional<QString>& packagePath);
+
+} // namespace velotrine::PlateCursorPainter
