@@ -134,7 +134,7 @@ void ProjectGridView::paintCard(QPainter& painter, int index, const QRect& rect)
     const QRect coverRect(contentLeft, y, contentWidth, kCoverHeight);
     QPainterPath coverPath;
     coverPath.addRoundedRect(QRectF(coverRect), 10, 10);
-    const QImage cover = m_coverSource ? m_coverSource(row, coverRect.size()) : QImage();
+    const QImage cover = m_coverSource ? m_coverSource(row, coverRect.size() * devicePixelRatioF()) : QImage();
     painter.save();
     painter.setClipPath(coverPath);
     if (!cover.isNull()) {

@@ -28,7 +28,7 @@ public:
 
     void setRows(QList<ProjectSummary> rows);
     const QList<ProjectSummary>& rows() const { return m_rows; }
-    // The cover a card shows, or a null image for the placeholder.
+    // The cover a card shows at a device size, or a null image for the placeholder.
     void setCoverSource(std::function<QImage(const ProjectSummary& row, QSize size)> source);
     void refreshCovers() { viewport()->update(); }
 

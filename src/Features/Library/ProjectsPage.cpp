@@ -10,6 +10,7 @@
 #include "Core/UI/VelotrinePalette.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Library/LibraryViewState.h"
+#include "Features/Library/ProjectCoverThumbs.h"
 #include "Features/Library/ProjectGridView.h"
 #include "Platform/Desktop/DesktopActions.h"
 #include "Services/ProjectsLocationStore.h"
@@ -116,6 +117,9 @@ ProjectsPage::ProjectsPage(AppState& app, LibraryViewState& view, QWidget* paren
     m_layout->addWidget(divider(this));
 
     m_grid = new ProjectGridView(this);
+    m_covers = new ProjectCoverThumbs(this);
+    m_grid->setCoverSource([this](const ProjectSummary& row, QSize size) { return m_covers->cover(row, size); });
+    connect(m_covers, &ProjectCoverThumbs::coverReady, m_grid, &ProjectGridView::refreshCovers);
     connect(m_grid, &ProjectGridView::openRequested, this,
         [this](const ProjectSummary& row) { m_app.openProject(row.url); });
     connect(m_grid, &ProjectGridView::renameRequested, &m_view, &LibraryViewState::requestRename);

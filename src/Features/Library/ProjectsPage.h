@@ -11,6 +11,7 @@ namespace velotrine {
 class AppState;
 class EmptyStateView;
 class LibraryViewState;
+class ProjectCoverThumbs;
 class ProjectGridView;
 
 // The Projects page of the library: the header with the projects folder and the New
@@ -26,6 +27,7 @@ public:
     ProjectsPage(AppState& app, LibraryViewState& view, QWidget* parent = nullptr);
 
     ProjectGridView* grid() const { return m_grid; }
+    ProjectCoverThumbs* covers() const { return m_covers; }
     QLabel* pathLabel() const { return m_path; }
     // None while no package failed.
     QWidget* warningBlock() const { return m_warning; }
@@ -52,6 +54,7 @@ private:
     QLabel* m_path = nullptr;
     QWidget* m_warning = nullptr;
     ProjectGridView* m_grid = nullptr;
+    ProjectCoverThumbs* m_covers = nullptr;
     EmptyStateView* m_empty = nullptr;
     bool m_refreshed = false;
 };

@@ -4,6 +4,7 @@
 #include "Features/Library/LibrarySidebar.h"
 #include "Features/Library/LibraryView.h"
 #include "Features/Library/LibraryViewState.h"
+#include "Features/Library/ProjectCoverThumbs.h"
 #include "Features/Library/ProjectGridView.h"
 #include "Features/Library/ProjectsPage.h"
 #include "Services/FakeDesktopActions.h"
@@ -18,6 +19,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QThread>
+
+#include <sys/stat.h>
 
 namespace velotrine {
 namespace {
@@ -391,6 +395,74 @@ TEST(ProjectGridView, cornerOutsideTheCircleIsTheBody)
     EXPECT_EQ(grid->openMenu(), nullptr);
     EXPECT_TRUE(waitUntil([&] { return fixture.state().currentProject().has_value(); }));
     EXPECT_EQ(fixture.state().currentProject()->metadata.title, QStringLiteral("A"));
+}
+
+TEST(ProjectCoverThumbs, coversAreReadOffTheMainThreadAndReadAgainWhenARowGainsOne)
+{
+    QTemporaryDir root;
+    const auto package = [&](const QString& name) {
+        const QString path = root.filePath(name);
+        QDir().mkpath(path + QStringLiteral("/Thumbnails"));
+        return path;
+    };
+    const auto writeCover = [](const QString& path, Qt::GlobalColor color) {
+        QImage image(640, 360, QImage::Format_RGB32);
+        image.fill(color);
+        return image.save(path + QStringLiteral("/Thumbnails/cover.jpg"), "JPEG");
+    };
+    ProjectSummary a { package(QStringLiteral("A.zephyrcut")), QStringLiteral("A"), {}, true, 0, 0 };
+    ProjectSummary b { package(QStringLiteral("B.zephyrcut")), QStringLiteral("B"), {}, false, 0, 0 };
+    ASSERT_TRUE(writeCover(a.url, Qt::darkCyan));
+    // A FIFO where B's cover would be must not stall the window.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(b.url + QStringLiteral("/Thumbnails/cover.jpg")).constData(), 0600), 0);
+
+    ProjectCoverThumbs covers;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(covers.cover(b, QSize(240, 120)).isNull());
+    EXPECT_TRUE(covers.cover(a, QSize(240, 120)).isNull());
+    EXPECT_LT(clock.elapsed(), 100);
+    EXPECT_TRUE(waitUntil([&] { return !covers.cover(a, QSize(240, 120)).isNull(); }));
+    // Decoded at the card's size, not whole.
+    EXPECT_LE(covers.cover(a, QSize(240, 120)).width(), 240);
+    EXPECT_TRUE(covers.cover(b, QSize(240, 120)).isNull());
+    const int reads = covers.readCount();
+    QTest::qWait(50);
+    covers.cover(a, QSize(240, 120));
+    covers.cover(b, QSize(240, 120));
+    EXPECT_EQ(covers.readCount(), reads);
+
+    // The same row with a cover now is a new card state: its file is read again.
+    QFile::remove(b.url + QStringLiteral("/Thumbnails/cover.jpg"));
+    ASSERT_TRUE(writeCover(b.url, Qt::darkRed));
+    b.hasCover = true;
+    EXPECT_TRUE(waitUntil([&] { return !covers.cover(b, QSize(240, 120)).isNull(); }));
+    EXPECT_EQ(covers.readCount(), reads + 1);
+}
+
+TEST(ProjectCoverThumbs, aCoverOfADeletedPackageIsDropped)
+{
+    QTemporaryDir root;
+    const QString package = root.filePath(QStringLiteral("Gone.zephyrcut"));
+    QDir().mkpath(package + QStringLiteral("/Thumbnails"));
+    QImage image(64, 36, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(package + QStringLiteral("/Thumbnails/cover.jpg"), "JPEG"));
+    ProjectCoverThumbs covers;
+    ProjectSummary row;
+    row.url = package;
+    row.hasCover = true;
+    EXPECT_TRUE(covers.cover(row, QSize(240, 120)).isNull());
+    // The read ends on its thread; the package goes before the main thread takes the result.
+    QElapsedTimer clock;
+    clock.start();
+    while (covers.readCount() == 0 && clock.elapsed() < 2000)
+        QThread::msleep(2);
+    QThread::msleep(100);
+    ASSERT_TRUE(QDir(package).removeRecursively());
+    QTest::qWait(100);
+    EXPECT_TRUE(covers.cover(row, QSize(240, 120)).isNull());
+    EXPECT_FALSE(QFileInfo::exists(package));
 }
 
 } // namespace
