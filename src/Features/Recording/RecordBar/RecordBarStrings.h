@@ -18,5 +18,17 @@ inline QString addTypingSounds() { return QStringLiteral("Add typing sounds"); }
 inline QString closeRecorder() { return QStringLiteral("Close recorder"); }
 inline QString discardRecording() { return QStringLiteral("Discard recording"); }
 inline QString dismissMessage() { return QStringLiteral("Dismiss message"); }
+inline QString brollCropInSlotTwo()
+{
+    return QStringLiteral("B-roll crop lives in Plan slot 2 \u2014 draw there, then Start recording");
+}
+inline QString cameraRefused()
+{
+    return QStringLiteral("Allow Camera in your desktop's privacy settings, then try Webcam again.");
+}
+inline QString accessibilityForTyping()
+{
+    return QStringLiteral("Enable Accessibility for Zephyrcut, then quit and reopen");
+}
 
 } // namespace velotrine::RecordBarStrings

@@ -1,7 +1,11 @@
 #include "Features/Recording/RecordBar/RecordingFloatingBar.h"
 
 #include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Features/Recording/RecordBar/RecordBarModel.h"
 #include "Features/Recording/RecordBar/RecordBarSourceRail.h"
+
+#include <QEasingCurve>
+#include <QPropertyAnimation>
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -54,9 +58,10 @@ void blurAlpha(QImage& image, int radius)
 
 } // namespace
 
-RecordingFloatingBar::RecordingFloatingBar(bool composited, QWidget* parent)
+RecordingFloatingBar::RecordingFloatingBar(bool composited, RecordBarModel* model, QWidget* parent)
     : QWidget(parent)
     , m_composited(composited)
+    , m_model(model)
 {
     setAttribute(Qt::WA_TranslucentBackground, composited);
     m_columns = new QHBoxLayout(this);
@@ -66,6 +71,69 @@ RecordingFloatingBar::RecordingFloatingBar(bool composited, QWidget* parent)
     m_rail = new RecordBarSourceRail(this);
     m_columns->addWidget(m_rail, 0, Qt::AlignTop);
     m_columns->addStretch(1);
+    if (m_model) {
+        m_model->setParent(this);
+        connect(m_rail, &RecordBarSourceRail::sourceClicked, m_model, &RecordBarModel::selectSource);
+        connect(m_rail, &RecordBarSourceRail::optionClicked, m_model, &RecordBarModel::toggleOption);
+        connect(m_rail, &RecordBarSourceRail::closeClicked, m_model, &RecordBarModel::closeBar);
+        connect(m_model, &RecordBarModel::changed, this, &RecordingFloatingBar::refresh);
+        refresh();
+    }
+}
+
+void RecordingFloatingBar::refresh()
+{
+    if (!m_model)
+        return;
+    for (const SourcePanel panel : { SourcePanel::screen, SourcePanel::window, SourcePanel::area, SourcePanel::device })
+        m_rail->setSourceActive(panel, m_model->isSourceActive(panel));
+    for (const RecordBarOption option : { RecordBarOption::microphone, RecordBarOption::systemAudio,
+             RecordBarOption::webcam, RecordBarOption::clickSounds, RecordBarOption::typingSounds })
+        m_rail->setOptionOn(option, m_model->isOptionOn(option));
+    m_rail->setRecording(m_model->isRecording());
+    fadeTo(m_model->opacity());
+}
+
+void RecordingFloatingBar::fadeTo(double opacity)
+{
+    if (m_opacity == opacity)
+        return;
+    m_opacity = opacity;
+    QWidget* panel = window();
+    if (panel == this || !panel->isVisible()) {
+        panel->setWindowOpacity(opacity);
+        return;
+    }
+    auto* fade = new QPropertyAnimation(panel, "windowOpacity", this);
+    fade->setDuration(160);
+    fade->setEasingCurve(QEasingCurve::OutCubic);
+    fade->setEndValue(opacity);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void RecordingFloatingBar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // After the panel has been sized, placed and shown, so the first placement is collapsed.
+    if (m_appeared || !m_model)
+        return;
+    m_appeared = true;
+    window()->setWindowOpacity(m_opacity); // the panel may still be faded from the last bar
+    m_model->appear();
+}
+
+void RecordingFloatingBar::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    if (m_model)
+        m_model->setPointerOverBar(true);
+}
+
+void RecordingFloatingBar::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    if (m_model)
+        m_model->setPointerOverBar(false);
 }
 
 QSize RecordingFloatingBar::sizeHint() const

@@ -9,6 +9,7 @@ class QHBoxLayout;
 
 namespace velotrine {
 
+class RecordBarModel;
 class RecordBarSourceRail;
 
 // The record bar hosted in the record panel: its columns on a rounded card with a shadow,
@@ -21,24 +22,34 @@ public:
     static constexpr int kPadding = 8;
     static constexpr double kCardRadius = 16;
 
-    // `composited`: the window blends translucency, so the card gets its shadow.
-    explicit RecordingFloatingBar(bool composited, QWidget* parent = nullptr);
+    // `composited`: the window blends translucency, so the card gets its shadow. The bar
+    // draws `model` (adopted) and forwards clicks to it; none draws a still rail.
+    explicit RecordingFloatingBar(bool composited, RecordBarModel* model = nullptr, QWidget* parent = nullptr);
 
     RecordBarSourceRail* rail() const { return m_rail; }
+    RecordBarModel* model() const { return m_model; }
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     const QImage& shadowFor(QSize size);
+    void refresh();
+    void fadeTo(double opacity);
 
     bool m_composited;
     QHBoxLayout* m_columns = nullptr;
     RecordBarSourceRail* m_rail = nullptr;
+    RecordBarModel* m_model = nullptr;
+    bool m_appeared = false;
+    double m_opacity = 1.0;
     RecordPanelDragger m_dragger;
     QImage m_shadow; // for m_shadowSize, built once per size
     QSize m_shadowSize;

@@ -1,12 +1,12 @@
 #include "Features/Recording/RecordBar/RecordingPanelController.h"
 
-#include "App/AppState.h"
-#include "Core/RecordingSettingsStore.h"
 #include "Core/Utilities/UserDefaults.h"
-#include "Features/Recording/RecordBar/RecordBarSourceRail.h"
+#include "Features/Recording/RecordBar/AppStateRecordBarHost.h"
+#include "Features/Recording/RecordBar/RecordBarModel.h"
 #include "Features/Recording/RecordBar/RecordPanelPlacement.h"
 #include "Features/Recording/RecordBar/RecordPanelWindow.h"
 #include "Features/Recording/RecordBar/RecordingFloatingBar.h"
+#include "Features/Recording/WebcamPreviewController.h"
 #include "Platform/Capture/X11/X11PanelWindow.h"
 
 #include <QGuiApplication>
@@ -24,22 +24,15 @@ namespace {
 // manager reporting the controller's own move late.
 constexpr int kOwnMoveSlack = 1;
 
-// The bar of the running application, showing the plan's options; closing it dismisses it.
-QWidget* makeApplicationBar(AppState& state, RecordingPanelController&)
+// The bar of the running application over its state.
+QWidget* makeApplicationBar(AppState& state, RecordingPanelController& panel)
 {
-    auto* bar = new RecordingFloatingBar(x11panel::hasCompositingManager());
-    const RecordingConfiguration& plan = state.recordingSettings().configuration();
-    RecordBarSourceRail* rail = bar->rail();
-    rail->setOptionOn(RecordBarOption::microphone, plan.captureMicrophone);
-    rail->setOptionOn(RecordBarOption::systemAudio, plan.captureSystemAudio);
-    rail->setOptionOn(RecordBarOption::webcam, plan.captureWebcam);
-    rail->setOptionOn(RecordBarOption::clickSounds, plan.clickSounds);
-    rail->setOptionOn(RecordBarOption::typingSounds, plan.typingSounds);
-    QObject::connect(rail, &RecordBarSourceRail::closeClicked, &state, [state = QPointer<AppState>(&state)] {
-        if (state)
-            state->dismissRecordingBar();
-    });
-    return bar;
+    RecordBarModel::Services services;
+    services.host = std::make_shared<AppStateRecordBarHost>(state);
+    services.permissions = RecordBarPermissions::platform();
+    services.resizePanel = [panel = &panel](double width, double height) { panel->resizeToFit(width, height); };
+    services.hideWebcamPreview = [] { WebcamPreviewController::shared().hide(); };
+    return new RecordingFloatingBar(x11panel::hasCompositingManager(), new RecordBarModel(std::move(services)));
 }
 
 } // namespace

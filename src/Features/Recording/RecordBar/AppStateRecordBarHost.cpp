@@ -1,0 +1,28 @@
+#include "Features/Recording/RecordBar/AppStateRecordBarHost.h"
+
+#include "App/AppState.h"
+#include "App/Services/RecordingSession.h"
+
+namespace velotrine {
+
+AppStateRecordBarHost::AppStateRecordBarHost(AppState& state)
+    : m_state(state)
+{
+}
+
+RecordingSettingsStore& AppStateRecordBarHost::recordingSettings() { return m_state.recordingSettings(); }
+
+RecordingController& AppStateRecordBarHost::ensureRecordingSession()
+{
+    RecordingController* controller = m_state.ensureRecordingSession().controller();
+    Q_ASSERT(controller); // the running program's session always has one
+    return *controller;
+}
+
+void AppStateRecordBarHost::dismissRecordingBar() { m_state.dismissRecordingBar(); }
+
+void AppStateRecordBarHost::hideAppForActiveRecording() { m_state.hideAppForActiveRecording(); }
+
+void AppStateRecordBarHost::focusMainWindow() { m_state.focusMainWindow(); }
+
+} // namespace velotrine

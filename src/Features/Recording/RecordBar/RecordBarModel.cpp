@@ -1,0 +1,203 @@
+#include "Features/Recording/RecordBar/RecordBarModel.h"
+
+#include "Core/RecordingSettingsStore.h"
+#include "Features/Recording/RecordBar/RecordBarHost.h"
+#include "Features/Recording/RecordBar/RecordBarPanelSize.h"
+
+#include <QPointer>
+
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
+
+namespace velotrine {
+
+namespace {
+
+using PhaseKind = RecordingController::Phase::Kind;
+
+QCoro::Task<> discardAndClose(QPointer<RecordBarModel> model, RecordingController* session,
+    std::shared_ptr<RecordBarHost> host, std::function<void()> hideWebcamPreview)
+{
+    if (hideWebcamPreview)
+        hideWebcamPreview();
+    co_await session->discard();
+    if (!model)
+        co_return;
+    if (hideWebcamPreview)
+        hideWebcamPreview();
+    host->dismissRecordingBar();
+    host->focusMainWindow();
+}
+
+} // namespace
+
+RecordBarModel::RecordBarModel(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{
+    Q_ASSERT(m_services.host);
+    watchChanges();
+}
+
+RecordingSettingsStore& RecordBarModel::settings() const { return m_services.host->recordingSettings(); }
+
+RecordingController& RecordBarModel::session() const { return m_services.host->ensureRecordingSession(); }
+
+std::optional<std::uint32_t> RecordBarModel::slotOneWindow() const
+{
+    const RecordingController& controller = session();
+    if (controller.selectedWindowCachedID())
+        return controller.selectedWindowCachedID();
+    if (controller.selectedWindow())
+        return controller.selectedWindow()->windowID;
+    return std::nullopt;
+}
+
+void RecordBarModel::watchChanges()
+{
+    m_lastMode = settings().configuration().mode;
+    RecordingController& controller = session();
+    m_lastPhase = controller.phase().kind;
+    m_lastWindow = slotOneWindow();
+    connect(&settings(), &RecordingSettingsStore::configurationChanged, this, [this] {
+        const RecordingMode mode = settings().configuration().mode;
+        if (mode != m_lastMode) {
+            m_lastMode = mode;
+            syncPanelSize();
+        }
+        emit changed();
+    });
+    connect(&controller, &RecordingController::phaseChanged, this, [this] {
+        const PhaseKind phase = session().phase().kind;
+        if (phase == m_lastPhase)
+            return;
+        m_lastPhase = phase;
+        if (phase == PhaseKind::recording) {
+            setOpenPanel(std::nullopt);
+            syncPanelSize();
+            m_services.host->hideAppForActiveRecording();
+        } else {
+            syncPanelSize();
+        }
+        emit changed();
+    });
+    connect(&controller, &RecordingController::stateChanged, this, [this] {
+        const std::optional<std::uint32_t> window = slotOneWindow();
+        if (window != m_lastWindow) {
+            m_lastWindow = window;
+            syncPanelSize();
+        }
+        emit changed();
+    });
+}
+
+void RecordBarModel::setOpenPanel(std::optional<SourcePanel> panel)
+{
+    if (m_openPanel == panel)
+        return;
+    m_openPanel = panel;
+    syncPanelSize();
+    emit changed();
+}
+
+void RecordBarModel::setBanner(std::optional<QString> banner)
+{
+    if (m_banner == banner)
+        return;
+    m_banner = std::move(banner);
+    syncPanelSize();
+    emit changed();
+}
+
+void RecordBarModel::setDisplayCount(int count)
+{
+    if (m_displayCount == count)
+        return;
+    m_displayCount = count;
+    syncPanelSize();
+}
+
+void RecordBarModel::setPointerOverBar(bool over)
+{
+    if (m_pointerOverBar == over)
+        return;
+    m_pointerOverBar = over;
+    emit changed();
+}
+
+bool RecordBarModel::isRecording() const { return session().phase().kind == PhaseKind::recording; }
+
+double RecordBarModel::opacity() const
+{
+    if (!isRecording() || m_banner || m_pointerOverBar)
+        return 1.0;
+    return kFadedOpacity;
+}
+
+QSizeF RecordBarModel::panelSize() const
+{
+    const RecordingConfiguration& plan = settings().configuration();
+    RecordBarPanelSize size;
+    size.openPanel = m_openPanel;
+    size.banner = m_banner.has_value();
+    size.recording = isRecording();
+    size.webcam = plan.captureWebcam;
+    size.secondary = plan.secondaryCaptureKind;
+    size.displayCount = m_displayCount;
+    return size.size();
+}
+
+void RecordBarModel::syncPanelSize()
+{
+    if (!m_services.resizePanel)
+        return;
+    const QSizeF size = panelSize();
+    m_services.resizePanel(size.width(), size.height());
+}
+
+void RecordBarModel::appear()
+{
+    switch (settings().configuration().mode) {
+    case RecordingMode::window:
+    case RecordingMode::application:
+        m_openPanel = SourcePanel::window;
+        break;
+    case RecordingMode::customArea:
+    case RecordingMode::presetArea:
+        m_openPanel = SourcePanel::area;
+        break;
+    case RecordingMode::iPhoneiPad:
+        m_openPanel = SourcePanel::device;
+        break;
+    case RecordingMode::fullScreen:
+    case RecordingMode::display:
+        m_openPanel = SourcePanel::screen;
+        break;
+    }
+    syncPanelSize();
+    if (std::optional<QString> message = session().syncWebcamPreview())
+        setBanner(std::move(message));
+    emit changed();
+}
+
+void RecordBarModel::closeBar()
+{
+    const PhaseKind phase = session().phase().kind;
+    if (phase != PhaseKind::recording && phase != PhaseKind::finishing) {
+        m_openPanel.reset();
+        m_services.host->dismissRecordingBar();
+        return;
+    }
+    discardAndClose(QPointer<RecordBarModel>(this), &session(), m_services.host, m_services.hideWebcamPreview);
+}
+
+void RecordBarModel::editPlan(const std::function<void(RecordingConfiguration&)>& change)
+{
+    // Read again each time: the controller's own operations rewrite the plan in between.
+    RecordingConfiguration plan = settings().configuration();
+    change(plan);
+    settings().setConfiguration(plan);
+    settings().persist();
+}
+
+} // namespace velotrine

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Core/Models/RecordingConfiguration.h"
+#include "Features/Recording/RecordBar/RecordBarPermissions.h"
+#include "Features/Recording/RecordBar/SourcePanel.h"
+#include "Features/Recording/RecordingController.h"
+
+#include <QObject>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace velotrine {
+
+class RecordBarHost;
+
+// The record bar's state and operations, apart from its widgets: which side panel is open,
+// the message banner, the option toggles and the closing of the bar. It edits the plan in
+// the host's settings store and saves it after every change. Main thread.
+class RecordBarModel final : public QObject {
+    Q_OBJECT
+
+public:
+    enum class AssignSlot { primary, secondary };
+
+    struct Services {
+        std::shared_ptr<RecordBarHost> host; // required
+        RecordBarPermissions permissions;
+        // Asks the panel for a size (the panel controller's resizeToFit).
+        std::function<void(double width, double height)> resizePanel;
+        // Takes the floating webcam preview off the screen.
+        std::function<void()> hideWebcamPreview;
+    };
+
+    static constexpr double kFadedOpacity = 0.45;
+
+    explicit RecordBarModel(Services services, QObject* parent = nullptr);
+
+    std::optional<SourcePanel> openPanel() const { return m_openPanel; }
+    void setOpenPanel(std::optional<SourcePanel> panel);
+    const std::optional<QString>& banner() const { return m_banner; }
+    void setBanner(std::optional<QString> banner);
+    AssignSlot assigningSlot() const { return m_assigningSlot; }
+    // Displays listed by the last display refresh (sizes the screen panel).
+    int displayCount() const { return m_displayCount; }
+    void setDisplayCount(int count);
+    bool isPointerOverBar() const { return m_pointerOverBar; }
+    void setPointerOverBar(bool over);
+
+    bool isRecording() const;
+    // The plan's mode belongs to the panel's kind of source.
+    bool isModeActive(SourcePanel panel) const;
+    // The rail draws the panel's button active.
+    bool isSourceActive(SourcePanel panel) const { return m_openPanel == panel || isModeActive(panel); }
+    bool isOptionOn(RecordBarOption option) const;
+    // 1, or faded while a recording runs with the pointer away and no banner.
+    double opacity() const;
+    // What the panel should measure for the current state.
+    QSizeF panelSize() const;
+
+    void selectSource(SourcePanel panel);
+    void toggleOption(RecordBarOption option);
+    // Closes the bar; while recording or finishing, discards the recording first.
+    void closeBar();
+    void syncPanelSize();
+    // Runs when the bar first appears on the screen: opens the plan's panel and syncs.
+    void appear();
+
+signals:
+    // Anything the bar draws changed.
+    void changed();
+
+private:
+    RecordingSettingsStore& settings() const;
+    RecordingController& session() const;
+    void editPlan(const std::function<void(RecordingConfiguration&)>& change);
+    void toggleWebcam();
+    void toggleTypingSounds();
+    void watchChanges();
+    std::optional<std::uint32_t> slotOneWindow() const;
+
+    Services m_services;
+    std::optional<SourcePanel> m_openPanel;
+    std::optional<QString> m_banner;
+    AssignSlot m_assigningSlot = AssignSlot::primary;
+    int m_displayCount = 1;
+    bool m_pointerOverBar = false;
+    // What the change hooks saw last, so they react to changes only.
+    RecordingMode m_lastMode = RecordingMode::window;
+    RecordingController::Phase::Kind m_lastPhase = RecordingController::Phase::Kind::idle;
+    std::optional<std::uint32_t> m_lastWindow;
+};
+
+} // namespace velotrine

@@ -1,0 +1,17 @@
+#include "Features/Recording/RecordBar/RecordBarPermissions.h"
+
+#include "Services/PermissionService.h"
+
+namespace velotrine {
+
+RecordBarPermissions RecordBarPermissions::platform()
+{
+    RecordBarPermissions permissions;
+    permissions.ensureCamera = [] { return PermissionService::shared().ensureCameraOptional(); };
+    permissions.ensureTypingCapture
+        = [](bool prompt) { return PermissionService::shared().ensureTypingCapturePermissions(prompt); };
+    permissions.openAccessibilitySettings = [] { PermissionService::shared().openAccessibilitySettings(); };
+    return permissions;
+}
+
+} // namespace velotrine

@@ -1,0 +1,286 @@
+#include "Features/Recording/RecordingFakes.h"
+
+#include "Core/EditorSettingsStore.h"
+#include "Core/RecordingSettingsStore.h"
+#include "Core/Utilities/UserDefaults.h"
+#include "Features/Recording/PackageStoreRecordingAdapter.h"
+#include "Features/Recording/RecordBar/RecordBarHost.h"
+#include "Features/Recording/RecordBar/RecordBarModel.h"
+#include "Features/Recording/RecordBar/RecordBarPanelSize.h"
+#include "Features/Recording/RecordBar/RecordBarStrings.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace velotrine;
+
+namespace {
+
+ShareableWindow editorWindow()
+{
+    ShareableWindow result;
+    result.windowID = 11;
+    result.title = QStringLiteral("Editor");
+    result.owningApplication = ShareableApplication { 99, QStringLiteral("editor"), {} };
+    result.frame = result.outerFrame = QRectF(100, 80, 640, 400);
+    result.isOnScreen = true;
+    return result;
+}
+
+// A real controller over fakes, the plan in a temporary file, and a log of the host calls.
+class FakeHost final : public RecordBarHost {
+public:
+    FakeHost()
+        : defaults(folder.filePath(QStringLiteral("defaults.json")))
+        , settings(defaults)
+        , editorSettings(defaults)
+    {
+        content->displays = { ShareableDisplay { 7, QRectF(0, 0, 1280, 720), 1280, 720 } };
+        content->windows = { editorWindow() };
+        RecordingServices services;
+        services.capture = std::make_unique<test::FakeCaptureEngine>(std::make_shared<test::CaptureLog>());
+        services.secondaryCapture = std::make_unique<test::FakeCaptureEngine>(std::make_shared<test::CaptureLog>());
+        services.webcam = std::make_unique<test::FakeWebcam>(std::make_shared<test::WebcamLog>());
+        services.store = std::make_unique<PackageStoreRecordingAdapter>(
+            [this] { return folder.filePath(QStringLiteral("Projects")); });
+        services.permissions = std::make_unique<test::FakePermissions>(std::make_shared<test::PermissionAnswers>());
+        services.content = std::make_unique<test::FakeContent>(content);
+        services.cursor = std::make_unique<test::FakeCursor>(std::make_shared<test::CursorLog>());
+        services.makeWindowPicker
+            = [] { return std::make_unique<test::FakeWindowPicker>(std::make_shared<test::PickerLog>()); };
+        services.makeRegionPicker
+            = [] { return std::make_unique<test::FakeRegionPicker>(std::make_shared<test::PickerLog>()); };
+        services.screens = [] {
+            return QList<CaptureScreen> { CaptureScreen { 7, QRectF(0, 0, 1280, 720), 1, true } };
+        };
+        services.processID = 4242;
+        controller = std::make_unique<RecordingController>(settings, editorSettings, std::move(services));
+    }
+
+    RecordingSettingsStore& recordingSettings() override { return settings; }
+    RecordingController& ensureRecordingSession() override { return *controller; }
+    void dismissRecordingBar() override { ++dismissals; }
+    void hideAppForActiveRecording() override { ++hides; }
+    void focusMainWindow() override { ++focuses; }
+
+    // The plan as a restart would read it.
+    RecordingConfiguration storedPlan() const
+    {
+        UserDefaults reread(folder.filePath(QStringLiteral("defaults.json")));
+        return RecordingSettingsStore(reread).configuration();
+    }
+
+    QTemporaryDir folder;
+    UserDefaults defaults;
+    RecordingSettingsStore settings;
+    EditorSettingsStore editorSettings;
+    std::shared_ptr<ShareableContentSnapshot> content = std::make_shared<ShareableContentSnapshot>();
+    std::unique_ptr<RecordingController> controller;
+    int dismissals = 0, hides = 0, focuses = 0;
+};
+
+class RecordBarModelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setPlan([](RecordingConfiguration& plan) {
+            plan.mode = RecordingMode::display;
+            plan.captureWebcam = false;
+            plan.typingSounds = false;
+        });
+        RecordBarModel::Services services;
+        services.host = host;
+        services.permissions.ensureCamera = [this] {
+            ++cameraAsks;
+            return cameraGranted;
+        };
+        services.permissions.ensureTypingCapture = [this](bool) {
+            ++typingAsks;
+            return typingTrusted;
+        };
+        services.permissions.openAccessibilitySettings = [this] { ++settingsOpened; };
+        services.resizePanel = [this](double w, double h) { requested.append(QSizeF(w, h)); };
+        model = std::make_unique<RecordBarModel>(std::move(services));
+    }
+
+    void setPlan(const std::function<void(RecordingConfiguration&)>& change)
+    {
+        RecordingConfiguration plan = host->settings.configuration();
+        change(plan);
+        host->settings.setConfiguration(plan);
+        host->settings.persist();
+    }
+
+    std::shared_ptr<FakeHost> host = std::make_shared<FakeHost>();
+    std::unique_ptr<RecordBarModel> model;
+    QList<QSizeF> requested;
+    bool cameraGranted = true, typingTrusted = true;
+    int cameraAsks = 0, typingAsks = 0, settingsOpened = 0;
+};
+
+} // namespace
+
+TEST(RecordBarPanelSize, WidthAndHeightFollowWhatTheBarShows)
+{
+    using K = SecondaryCaptureKind;
+    struct Case {
+        std::optional<SourcePanel> panel;
+        bool banner, recording, webcam;
+        K secondary;
+        int displays;
+        QSizeF expected;
+    };
+    const Case cases[] = {
+        { std::nullopt, false, false, false, K::none, 1, { 72, 420 } },
+        { std::nullopt, false, true, true, K::window, 1, { 72, 180 } },
+        { std::nullopt, true, true, false, K::none, 1, { 356, 180 } },
+        { SourcePanel::screen, false, false, false, K::none, 1, { 632, 560 } },
+        { SourcePanel::screen, false, false, false, K::none, 3, { 632, 648 } },
+        { SourcePanel::screen, false, false, true, K::window, 1, { 632, 720 } },
+        { SourcePanel::window, true, false, false, K::none, 1, { 916, 600 } },
+        { SourcePanel::window, false, false, true, K::none, 1, { 632, 660 } },
+        { SourcePanel::area, false, false, false, K::region, 1, { 680, 620 } },
+        { SourcePanel::area, true, false, true, K::none, 1, { 964, 680 } },
+        { SourcePanel::device, false, false, false, K::none, 1, { 632, 620 } },
+        { SourcePanel::device, false, false, true, K::window, 1, { 632, 760 } },
+    };
+    for (const Case& c : cases) {
+        RecordBarPanelSize size { c.panel, c.banner, c.recording, c.webcam, c.secondary, c.displays };
+        EXPECT_EQ(size.size(), c.expected) << (c.panel ? int(*c.panel) : -1) << " banner " << c.banner;
+    }
+}
+
+TEST_F(RecordBarModelTest, AreaWithAWindowAndARegionBrollLeadsToSlotTwoAndSavesAWindowPlan)
+{
+    host->controller->selectWindow(editorWindow());
+    setPlan([](RecordingConfiguration& plan) { plan.secondaryCaptureKind = SecondaryCaptureKind::region; });
+    model->selectSource(SourcePanel::area);
+    EXPECT_EQ(model->openPanel(), SourcePanel::window);
+    EXPECT_EQ(model->assigningSlot(), RecordBarModel::AssignSlot::secondary);
+    EXPECT_EQ(model->banner(), RecordBarStrings::brollCropInSlotTwo());
+    EXPECT_EQ(host->storedPlan().mode, RecordingMode::window);
+    EXPECT_EQ(host->controller->selectedWindowCachedID(), std::optional<std::uint32_t>(11));
+    ASSERT_FALSE(requested.isEmpty());
+    EXPECT_EQ(requested.last(), QSizeF(916, 600));
+}
+
+TEST_F(RecordBarModelTest, ScreenAndAreaForgetTheWindowAndTheOpenButtonCollapses)
+{
+    struct Case {
+        SourcePanel panel;
+        RecordingMode mode;
+    };
+    for (const Case c : { Case { SourcePanel::screen, RecordingMode::display },
+             Case { SourcePanel::area, RecordingMode::customArea } }) {
+        setPlan([](RecordingConfiguration& plan) {
+            plan.mode = RecordingMode::window;
+            plan.secondaryCaptureKind = SecondaryCaptureKind::none;
+        });
+        host->controller->selectWindow(editorWindow());
+        model->selectSource(c.panel);
+        EXPECT_EQ(model->openPanel(), c.panel);
+        EXPECT_EQ(host->storedPlan().mode, c.mode);
+        EXPECT_FALSE(host->controller->selectedWindowCachedID().has_value());
+        EXPECT_FALSE(host->controller->selectedWindow().has_value());
+
+        // Pressed again: collapsed, plan and window choice untouched.
+        host->controller->selectWindow(editorWindow());
+        const RecordingConfiguration before = host->storedPlan();
+        model->selectSource(c.panel);
+        EXPECT_FALSE(model->openPanel().has_value());
+        EXPECT_EQ(requested.last(), QSizeF(72, 420));
+        EXPECT_EQ(host->storedPlan().mode, before.mode);
+        EXPECT_EQ(host->controller->selectedWindowCachedID(), std::optional<std::uint32_t>(11));
+    }
+}
+
+TEST_F(RecordBarModelTest, DeviceButtonIsActiveInDeviceModeWithItsPanelClosed)
+{
+    setPlan([](RecordingConfiguration& plan) { plan.setRecordingMode(RecordingMode::iPhoneiPad); });
+    EXPECT_FALSE(model->openPanel().has_value());
+    EXPECT_TRUE(model->isSourceActive(SourcePanel::device));
+    EXPECT_FALSE(model->isSourceActive(SourcePanel::screen));
+    model->selectSource(SourcePanel::device);
+    EXPECT_EQ(model->openPanel(), SourcePanel::device);
+    EXPECT_EQ(model->assigningSlot(), RecordBarModel::AssignSlot::primary);
+}
+
+TEST_F(RecordBarModelTest, PlainTogglesFlipAndPersist)
+{
+    struct Case {
+        RecordBarOption option;
+        bool RecordingConfiguration::*field;
+    };
+    const Case cases[] = {
+        { RecordBarOption::microphone, &RecordingConfiguration::captureMicrophone },
+        { RecordBarOption::systemAudio, &RecordingConfiguration::captureSystemAudio },
+        { RecordBarOption::clickSounds, &RecordingConfiguration::clickSounds },
+    };
+    for (const Case& c : cases) {
+        const bool before = host->storedPlan().*c.field;
+        model->toggleOption(c.option);
+        EXPECT_EQ(host->storedPlan().*c.field, !before);
+        EXPECT_EQ(model->isOptionOn(c.option), !before);
+        model->toggleOption(c.option);
+        EXPECT_EQ(host->storedPlan().*c.field, before);
+    }
+    EXPECT_EQ(cameraAsks + typingAsks, 0);
+}
+
+TEST_F(RecordBarModelTest, WebcamRefusedShowsTheMessageAndStaysOffWhileGrantedResizes)
+{
+    cameraGranted = false;
+    model->setOpenPanel(SourcePanel::window);
+    model->toggleOption(RecordBarOption::webcam);
+    EXPECT_EQ(model->banner(), RecordBarStrings::cameraRefused());
+    EXPECT_FALSE(host->storedPlan().captureWebcam);
+
+    model->setBanner(std::nullopt);
+    cameraGranted = true;
+    model->toggleOption(RecordBarOption::webcam);
+    EXPECT_FALSE(model->banner().has_value()) << model->banner().value_or(QString()).toStdString();
+    EXPECT_TRUE(host->storedPlan().captureWebcam);
+    EXPECT_EQ(requested.last(), QSizeF(632, 660)); // the camera picker gets its room
+    const int asks = cameraAsks;
+    setPlan([](RecordingConfiguration& plan) { plan.captureWebcam = true; });
+    model->toggleOption(RecordBarOption::webcam);
+    EXPECT_EQ(cameraAsks, asks) << "turning it off asks nothing";
+    EXPECT_FALSE(host->storedPlan().captureWebcam);
+    EXPECT_EQ(requested.last(), QSizeF(632, 600));
+}
+
+TEST_F(RecordBarModelTest, TypingSoundsWithoutTrustWarnsOpensSettingsAndStaysOn)
+{
+    typingTrusted = false;
+    model->toggleOption(RecordBarOption::typingSounds);
+    EXPECT_EQ(model->banner(), RecordBarStrings::accessibilityForTyping());
+    EXPECT_EQ(settingsOpened, 1);
+    EXPECT_TRUE(host->storedPlan().typingSounds);
+    model->toggleOption(RecordBarOption::typingSounds);
+    EXPECT_EQ(typingAsks, 1) << "turning it off checks nothing";
+    EXPECT_FALSE(host->storedPlan().typingSounds);
+}
+
+TEST_F(RecordBarModelTest, AppearingOpensThePlansPanelAndClosingWhileIdleDismisses)
+{
+    struct Case {
+        RecordingMode mode;
+        SourcePanel panel;
+    };
+    const Case cases[] = {
+        { RecordingMode::presetArea, SourcePanel::area },
+        { RecordingMode::application, SourcePanel::window },
+        { RecordingMode::fullScreen, SourcePanel::screen },
+    };
+    for (const Case& c : cases) {
+        setPlan([&](RecordingConfiguration& plan) { plan.mode = c.mode; });
+        model->setOpenPanel(std::nullopt);
+        model->appear();
+        EXPECT_EQ(model->openPanel(), c.panel);
+    }
+    model->closeBar();
+    EXPECT_EQ(host->dismissals, 1);
+    EXPECT_FALSE(model->openPanel().has_value());
+    EXPECT_EQ(model->opacity(), 1.0);
+}
