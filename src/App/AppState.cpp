@@ -2,7 +2,11 @@
 
 #include "App/AppLogging.h"
 #include "App/DesignSystem/VelotrineAppearance.h"
+#include "App/Services/DirectoryChangeWatcherAdapter.h"
 #include "App/Services/PermissionSetupPanel.h"
+#include "App/Services/ProjectCoverServiceAdapter.h"
+#include "App/Services/ProjectMediaJanitorAdapter.h"
+#include "App/Services/ProxyGeneratorAdapter.h"
 #include "App/Services/RecordingSession.h"
 #include "App/Services/TransientOverlayCenter.h"
 #include "App/Services/WindowSystem.h"
@@ -44,6 +48,13 @@ AppState::Services AppState::Services::platform()
     services.armStopHotkey
         = [](std::function<void()> onStop) { RecordingStopHotkey::shared().start(std::move(onStop)); };
     services.disarmStopHotkey = [] { RecordingStopHotkey::shared().stop(); };
+    services.covers = std::make_shared<ProjectCoverServiceAdapter>();
+    services.janitor = std::make_shared<ProjectMediaJanitorAdapter>();
+    // One transcoder for all: its per-file locks keep two adapters off one proxy.
+    services.makeProxyGenerator = [generator = std::make_shared<const ProxyGenerator>()] {
+        return std::make_shared<ProxyGeneratorAdapter>(generator);
+    };
+    services.mediaWatcher = std::make_shared<DirectoryChangeWatcherAdapter>();
     return services;
 }
 

@@ -21,19 +21,22 @@
 
 namespace velotrine {
 
+namespace app {
+class DirectoryChangeWatcher;
+class ProjectCoverService;
+class ProjectMediaJanitor;
+class ProxyGenerator;
+} // namespace app
+
 class EditorCommand;
 class EditorSettingsStore;
 class PerformanceMonitor;
 class PermissionSetupPanel;
-class ProjectCoverService;
 class ProjectPackageStore;
 class RecordPanelController;
 class RecordingController;
 class RecordingSession;
 class WindowSystem;
-class ProjectMediaJanitor;
-class ProxyGenerator;
-class DirectoryChangeWatcher;
 struct RecordingResult;
 struct CanvasGradientPreset;
 class RecordingSettingsStore;
@@ -86,7 +89,7 @@ public:
         std::function<PermissionService::Snapshot()> permissionSnapshot;
         std::shared_ptr<PermissionSetupPanel> setupPanel;
         std::shared_ptr<TransientOverlayCenter> overlays;
-        std::shared_ptr<ProjectCoverService> covers;
+        std::shared_ptr<app::ProjectCoverService> covers;
         std::shared_ptr<RecordPanelController> recordPanel;
         // Takes the floating webcam preview off the screen.
         std::function<void()> hideWebcamPreview;
@@ -97,9 +100,9 @@ public:
             makeRecordingSession;
         // The project media services: the catalogue janitor, a new proxy generator per use
         // and the watcher of the open package's media folders.
-        std::shared_ptr<ProjectMediaJanitor> janitor;
-        std::function<std::shared_ptr<ProxyGenerator>()> makeProxyGenerator;
-        std::shared_ptr<DirectoryChangeWatcher> mediaWatcher;
+        std::shared_ptr<app::ProjectMediaJanitor> janitor;
+        std::function<std::shared_ptr<app::ProxyGenerator>()> makeProxyGenerator;
+        std::shared_ptr<app::DirectoryChangeWatcher> mediaWatcher;
         // The stop shortcut (Ctrl+Shift+S): armed with what it runs, and disarmed.
         std::function<void(std::function<void()> onStop)> armStopHotkey;
         std::function<void()> disarmStopHotkey;

@@ -91,7 +91,7 @@ QCoro::Task<> AppState::reconcileProjectMediaFromDisk()
     const QString package = *m_currentPackageURL;
     const std::uint64_t generation = m_openProjectGeneration;
     const VelotrineProject scanned = *m_currentProject;
-    const ProjectMediaJanitor::ReconcileResult result = co_await m_services.janitor->reconcile(scanned, package);
+    const app::ProjectMediaJanitor::ReconcileResult result = co_await m_services.janitor->reconcile(scanned, package);
     if (!self || !isOpen(package, generation) || !result.didChange)
         co_return;
     const VelotrineProject& current = *m_currentProject;
@@ -194,8 +194,8 @@ QCoro::Task<> AppState::runPostOpenAutomation()
 void AppState::startBackgroundProxies(
     const QString& package, std::uint64_t generation, const QStringList& videos, int maxEdge)
 {
-    [](QPointer<AppState> self, std::shared_ptr<ProxyGenerator> generator, QString package, std::uint64_t generation,
-        QStringList videos, int maxEdge) -> QCoro::Task<> {
+    [](QPointer<AppState> self, std::shared_ptr<app::ProxyGenerator> generator, QString package,
+        std::uint64_t generation, QStringList videos, int maxEdge) -> QCoro::Task<> {
         for (const QString& video : videos) {
             try {
                 co_await generator->ensureMediaProxy(package, video, maxEdge);

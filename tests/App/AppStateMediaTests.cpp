@@ -11,7 +11,7 @@ namespace velotrine::test {
 
 namespace {
 
-class FakeProxies : public ProxyGenerator {
+class FakeProxies : public app::ProxyGenerator {
 public:
     QStringList* screenCalls;
     QStringList* mediaCalls;
@@ -38,7 +38,7 @@ public:
 
 // Adds one catalogue entry per file of Media/Imported and reports the orphan freeze frames it
 // is told of; a held scan finishes when released.
-class FakeJanitor : public ProjectMediaJanitor {
+class FakeJanitor : public app::ProjectMediaJanitor {
 public:
     bool hold = false;
     QStringList orphans;
@@ -84,7 +84,7 @@ public:
     std::function<void()> held;
 };
 
-class FakeWatcher : public DirectoryChangeWatcher {
+class FakeWatcher : public app::DirectoryChangeWatcher {
 public:
     QStringList paths;
     bool running = false;

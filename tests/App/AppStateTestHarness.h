@@ -26,7 +26,7 @@ namespace velotrine::test {
 
 // Covers are a small JPEG written into Thumbnails of a package that still exists; a held
 // job finishes only when released, so a test can act while it runs.
-class FakeCoverService : public ProjectCoverService {
+class FakeCoverService : public app::ProjectCoverService {
 public:
     bool holdJobs = false;
     int ensureCalls = 0;

@@ -7,8 +7,10 @@
 #include <optional>
 
 namespace velotrine {
-
 struct VelotrineProject;
+}
+
+namespace velotrine::app {
 
 // The project cover of the library and the editor: Thumbnails/cover.jpg of a package,
 // rendered from the project by its cover choice. Main thread, except where a call says.
@@ -34,4 +36,4 @@ public:
     virtual void importCustomCover(const QString& imagePath, const QString& packagePath, VelotrineProject& project) = 0;
 };
 
-} // namespace velotrine
+} // namespace velotrine::app

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-namespace velotrine {
+namespace velotrine::app {
 
 // What the application state needs of the project media services: the janitor that brings a
 // project's media catalogue into line with its package, the edit proxies, and the watcher of
@@ -60,4 +60,4 @@ public:
     virtual void setOnChange(std::function<void()> onChange) = 0;
 };
 
-} // namespace velotrine
+} // namespace velotrine::app

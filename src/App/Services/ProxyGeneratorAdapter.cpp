@@ -1,0 +1,35 @@
+#include "App/Services/ProxyGeneratorAdapter.h"
+
+#include "Core/Utilities/VelotrineError.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace velotrine {
+
+ProxyGeneratorAdapter::ProxyGeneratorAdapter(std::shared_ptr<const velotrine::ProxyGenerator> generator)
+    : m_generator(generator ? std::move(generator) : std::make_shared<velotrine::ProxyGenerator>())
+{
+}
+
+QFuture<bool> ProxyGeneratorAdapter::ensureScreenProxy(
+    const QString& packagePath, const QString& sourceRelativePath, int maxEdge)
+{
+    return QtConcurrent::run([generator = m_generator, turn = m_turn, packagePath, sourceRelativePath, maxEdge] {
+        const std::lock_guard lock(*turn);
+        // No proxy (no source, alpha, already small) is a failed future for the caller.
+        if (!generator->ensureScreenProxy(packagePath, sourceRelativePath, maxEdge))
+            throw VelotrineError::exportFailed(QStringLiteral("No proxy for this recording"));
+        return true;
+    });
+}
+
+QFuture<std::optional<QString>> ProxyGeneratorAdapter::ensureMediaProxy(
+    const QString& packagePath, const QString& sourceRelativePath, int maxEdge)
+{
+    return QtConcurrent::run([generator = m_generator, turn = m_turn, packagePath, sourceRelativePath, maxEdge] {
+        const std::lock_guard lock(*turn);
+        return generator->ensureMediaProxy(packagePath, sourceRelativePath, maxEdge);
+    });
+}
+
+} // namespace velotrine
