@@ -10,6 +10,7 @@
 #include "App/WorkspaceWindow.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Features/Library/LibraryView.h"
+#include "Features/Library/NewProjectSheet.h"
 #include "Platform/Desktop/DesktopActions.h"
 
 #include <QApplication>
@@ -96,6 +97,9 @@ int runVelotrineApplication(int argc, char** argv)
     menus.checkForUpdates = [&updates] { UpdatePrompt::checkForUpdates(updates, QApplication::activeWindow()); };
     RootView::Factories pages;
     pages.library = [](AppState& app, QWidget* parent) -> QWidget* { return new LibraryView(app, parent); };
+    pages.newProjectSheet = [](QWidget* parent, std::function<void(const NewProjectSpec&)> create) -> QDialog* {
+        return new NewProjectSheet(std::move(create), parent);
+    };
     WorkspaceWindow window(state, pages, menus);
     window.show();
     // The window manager may have placed the window smaller than asked.
