@@ -178,6 +178,8 @@ void RecordBarModel::appear()
     if (std::optional<QString> message = session().syncWebcamPreview())
         setBanner(std::move(message));
     emit changed();
+    if (m_openPanel == SourcePanel::device)
+        refreshDevices();
 }
 
 void RecordBarModel::closeBar()

@@ -4,7 +4,9 @@
 #include "Features/Recording/RecordBar/RecordBarPermissions.h"
 #include "Features/Recording/RecordBar/SourcePanel.h"
 #include "Features/Recording/RecordingController.h"
+#include "Platform/Capture/DeviceCaptureBackend.h"
 
+#include <QList>
 #include <QObject>
 #include <QSizeF>
 #include <QString>
@@ -33,7 +35,14 @@ public:
         std::function<void(double width, double height)> resizePanel;
         // Takes the floating webcam preview off the screen.
         std::function<void()> hideWebcamPreview;
+        // The connected devices (none: never any), the clock in milliseconds and the wait
+        // between polls of a device refresh.
+        std::shared_ptr<DeviceCaptureBackend> devices;
+        std::function<qint64()> clockMs;
+        int devicePollMs = 350;
     };
+
+    static constexpr qint64 kDeviceWaitMs = 4000;
 
     static constexpr double kFadedOpacity = 0.45;
 
@@ -61,6 +70,12 @@ public:
     // What the panel should measure for the current state.
     QSizeF panelSize() const;
 
+    const QList<DeviceInfo>& deviceList() const { return m_deviceList; }
+    bool devicesRefreshing() const { return m_runningDeviceRefreshes > 0; }
+    // Polls the devices until one is listed or 4 s have passed, then stores the list and
+    // repairs the plan's device. Only the latest of overlapping refreshes applies its list.
+    void refreshDevices();
+
     void selectSource(SourcePanel panel);
     void toggleOption(RecordBarOption option);
     // Closes the bar; while recording or finishing, discards the recording first.
@@ -81,6 +96,9 @@ private:
     void toggleTypingSounds();
     void watchChanges();
     std::optional<std::uint32_t> slotOneWindow() const;
+    qint64 now() const;
+    void pollDevices(int generation, qint64 startedMs);
+    void finishDeviceRefresh(int generation, const QList<DeviceInfo>& devices);
 
     Services m_services;
     std::optional<SourcePanel> m_openPanel;
@@ -88,6 +106,9 @@ private:
     AssignSlot m_assigningSlot = AssignSlot::primary;
     int m_displayCount = 1;
     bool m_pointerOverBar = false;
+    QList<DeviceInfo> m_deviceList;
+    int m_deviceGeneration = 0;
+    int m_runningDeviceRefreshes = 0;
     // What the change hooks saw last, so they react to changes only.
     RecordingMode m_lastMode = RecordingMode::window;
     RecordingController::Phase::Kind m_lastPhase = RecordingController::Phase::Kind::idle;

@@ -74,6 +74,8 @@ void RecordBarModel::selectSource(SourcePanel panel)
     m_openPanel = panel;
     syncPanelSize();
     emit changed();
+    if (panel == SourcePanel::device)
+        refreshDevices();
 }
 
 void RecordBarModel::toggleOption(RecordBarOption option)

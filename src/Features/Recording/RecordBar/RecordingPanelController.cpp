@@ -32,6 +32,7 @@ QWidget* makeApplicationBar(AppState& state, RecordingPanelController& panel)
     services.permissions = RecordBarPermissions::platform();
     services.resizePanel = [panel = &panel](double width, double height) { panel->resizeToFit(width, height); };
     services.hideWebcamPreview = [] { WebcamPreviewController::shared().hide(); };
+    services.devices = DeviceCaptureBackend::platform();
     return new RecordingFloatingBar(x11panel::hasCompositingManager(), new RecordBarModel(std::move(services)));
 }
 

@@ -9,6 +9,7 @@
 #include "Features/Recording/RecordBar/RecordBarPanelSize.h"
 #include "Features/Recording/RecordBar/RecordBarStrings.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,16 @@ ShareableWindow editorWindow()
     result.isOnScreen = true;
     return result;
 }
+
+class FakeDevices final : public DeviceCaptureBackend {
+public:
+    QList<DeviceInfo> devices() const override { return listed; }
+    bool canOpen(const QString&) const override { return true; }
+    std::unique_ptr<DeviceMovieOutput> openSession(const DeviceInfo&) override { return nullptr; }
+    std::optional<QString> unavailableReason() const override { return reason; }
+    QList<DeviceInfo> listed;
+    std::optional<QString> reason;
+};
 
 // A real controller over fakes, the plan in a temporary file, and a log of the host calls.
 class FakeHost final : public RecordBarHost {
@@ -101,6 +112,10 @@ protected:
         };
         services.permissions.openAccessibilitySettings = [this] { ++settingsOpened; };
         services.resizePanel = [this](double w, double h) { requested.append(QSizeF(w, h)); };
+        services.devices = devices;
+        services.devicePollMs = 0;
+        // Every look at the clock is one poll interval later.
+        services.clockMs = [this] { return clock += 350; };
         model = std::make_unique<RecordBarModel>(std::move(services));
     }
 
@@ -113,6 +128,14 @@ protected:
     }
 
     std::shared_ptr<FakeHost> host = std::make_shared<FakeHost>();
+    void waitForDevices()
+    {
+        for (int i = 0; i < 200 && model->devicesRefreshing(); ++i)
+            QCoreApplication::processEvents();
+    }
+
+    std::shared_ptr<FakeDevices> devices = std::make_shared<FakeDevices>();
+    qint64 clock = 0;
     std::unique_ptr<RecordBarModel> model;
     QList<QSizeF> requested;
     bool cameraGranted = true, typingTrusted = true;
@@ -283,4 +306,46 @@ TEST_F(RecordBarModelTest, AppearingOpensThePlansPanelAndClosingWhileIdleDismiss
     EXPECT_EQ(host->dismissals, 1);
     EXPECT_FALSE(model->openPanel().has_value());
     EXPECT_EQ(model->opacity(), 1.0);
+}
+
+TEST_F(RecordBarModelTest, DeviceRefreshWaitsFourSecondsOrStopsAtTheFirstDevice)
+{
+    setPlan([](RecordingConfiguration& plan) { plan.deviceUniqueID = QStringLiteral("gone"); });
+    const qint64 start = clock;
+    model->refreshDevices();
+    EXPECT_TRUE(model->devicesRefreshing());
+    waitForDevices();
+    EXPECT_FALSE(model->devicesRefreshing());
+    EXPECT_GE(clock - start, RecordBarModel::kDeviceWaitMs);
+    EXPECT_LE(clock - start, RecordBarModel::kDeviceWaitMs + 2 * 350);
+    EXPECT_TRUE(model->deviceList().isEmpty());
+    EXPECT_FALSE(host->storedPlan().deviceUniqueID.has_value());
+
+    devices->listed = { DeviceInfo { QStringLiteral("pad-1"), QStringLiteral("Pad") } };
+    const qint64 second = clock;
+    model->refreshDevices();
+    waitForDevices();
+    EXPECT_LE(clock - second, 2 * 350) << "a listed device ends the wait at the first poll";
+    EXPECT_EQ(model->deviceList(), devices->listed);
+    EXPECT_EQ(host->storedPlan().deviceUniqueID, QStringLiteral("pad-1"));
+
+    // A backend that can never list one answers at once, without waiting for the event loop.
+    devices->reason = QStringLiteral("No devices on this system");
+    model->refreshDevices();
+    EXPECT_FALSE(model->devicesRefreshing());
+    EXPECT_TRUE(model->deviceList().isEmpty());
+}
+
+TEST_F(RecordBarModelTest, AnOlderDeviceRefreshNeverOverwritesANewerOne)
+{
+    model->refreshDevices(); // polls on: nothing listed yet
+    devices->listed = { DeviceInfo { QStringLiteral("pad-2"), QStringLiteral("Pad") } };
+    model->refreshDevices(); // finds the device at once
+    EXPECT_EQ(model->deviceList(), devices->listed);
+    EXPECT_TRUE(model->devicesRefreshing()) << "the older one still runs";
+    devices->listed.clear();
+    waitForDevices();
+    EXPECT_FALSE(model->devicesRefreshing());
+    EXPECT_EQ(model->deviceList().size(), 1) << "the older refresh ended without applying its empty list";
+    EXPECT_EQ(host->storedPlan().deviceUniqueID, QStringLiteral("pad-2"));
 }
