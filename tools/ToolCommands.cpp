@@ -11,6 +11,7 @@
 #include "tools/ProjectRoundtripCommand.h"
 #include "tools/ProxyCoverCommands.h"
 #include "tools/RecordCommand.h"
+#include "tools/TimelineCacheCommands.h"
 
 namespace velotrine::tool {
 
@@ -37,6 +38,7 @@ int printNumber(const QStringList& arguments, QTextStream& out, QTextStream& err
 const std::vector<Command>& commands()
 {
     static const std::vector<Command> all {
+        { QStringLiteral("clear-caches"), QStringLiteral("clear-caches ROOT"), runClearCaches },
         { QStringLiteral("cover"), QStringLiteral("cover PACKAGE"), runCover },
         { QStringLiteral("design-gallery"), QStringLiteral("design-gallery OUT_DIR"), runDesignGallery },
         { QStringLiteral("export"),
@@ -54,6 +56,8 @@ const std::vector<Command>& commands()
         { QStringLiteral("proxy"), QStringLiteral("proxy PACKAGE [--edge N]"), runProxy },
         { QStringLiteral("record"), QStringLiteral("record --seconds N [--region x,y,w,h] [--projects DIR]"),
             runRecord },
+        { QStringLiteral("timeline-cache"), QStringLiteral("timeline-cache PACKAGE [--prune BYTES] [--clear]"),
+            runTimelineCache },
         { QStringLiteral("render-frame"), QStringLiteral("render-frame PACKAGE TIME OUT.png [--size WxH]"),
             runRenderFrame },
     };
