@@ -1,11 +1,24 @@
 #!/usr/bin/env bash
 # Installs, builds and runs every test. Starts an X server (Xvfb) and a PulseAudio daemon
-# with a null sink for the tests that capture the screen or sound.
+# with a null sink for the tests that capture the screen or sound. A server, tool or locale
+# that the tests need and that is missing or does not start fails the run: tests that would
+# skip for want of it fail too (VELOTRINE_REQUIRE_TEST_SERVERS=1), so CI cannot go green on a
+# broken set-up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 build_dir="${VELOTRINE_BUILD_DIR:-build}"
+
+fail() {
+  echo "run-tests: $*" >&2
+  exit 1
+}
+
+for tool in Xvfb xdpyinfo xdotool pulseaudio pactl; do
+  command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed or not on PATH; the tests need it"
+done
+locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' || fail "the de_DE.UTF-8 locale is not installed; the tests need it"
 
 cleanup() {
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
@@ -22,21 +35,24 @@ if [ -z "${DISPLAY:-}" ]; then
       break
     fi
   done
+  [ -n "${DISPLAY:-}" ] || fail "no free X display number for Xvfb"
   for _ in $(seq 50); do
     xdpyinfo >/dev/null 2>&1 && break
     sleep 0.1
   done
 fi
+xdpyinfo >/dev/null 2>&1 || fail "the X server (Xvfb) on $DISPLAY did not start"
 
 if ! pactl info >/dev/null 2>&1; then
   export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
   pulseaudio --daemonize=yes --exit-idle-time=-1 --system=false --disallow-exit \
     -n --load="module-null-sink sink_name=velotrine_null" --load="module-native-protocol-unix" \
-    >/dev/null 2>&1 && pulse_started=1 || echo "PulseAudio did not start; sound tests will skip"
+    >/dev/null 2>&1 && pulse_started=1 || fail "the PulseAudio server did not start"
 fi
 
 # A short fuzz pass (about 30 s per target on its seed corpus) in its own lean clang build;
 # scripts/fuzz.sh 600 runs the long one.
 bash scripts/fuzz.sh "${VELOTRINE_FUZZ_SECONDS:-30}"
 
+export VELOTRINE_REQUIRE_TEST_SERVERS=1
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 600

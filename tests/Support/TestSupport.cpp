@@ -12,6 +12,24 @@
 
 namespace velotrine::test {
 
+bool testServersRequired() { return qgetenv("VELOTRINE_REQUIRE_TEST_SERVERS") == "1"; }
+
+ScopedEnvironment::ScopedEnvironment(const char* name, const QByteArray& value)
+    : m_name(name)
+    , m_previous(qgetenv(name))
+    , m_had(qEnvironmentVariableIsSet(name))
+{
+    qputenv(name, value);
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    if (m_had)
+        qputenv(m_name, m_previous);
+    else
+        qunsetenv(m_name);
+}
+
 QString testFontFamily()
 {
     static const QString family = [] {

@@ -6,6 +6,11 @@
 
 namespace velotrine::test {
 
+// True when VELOTRINE_REQUIRE_TEST_SERVERS=1 (set by scripts/run-tests.sh): a test's own
+// server, tool or locale that does not start is then a failure, so CI cannot go green on a
+// broken set-up. A developer's bare ctest leaves it unset and such tests skip.
+bool testServersRequired();
+
 // Loads DejaVu Sans once and returns its family name; tests that measure text use it so
 // results do not depend on the machine's fonts.
 QString testFontFamily();
@@ -20,6 +25,20 @@ QByteArray compactJson(const QJsonObject& object);
 void writeFileBytes(const QString& path, const QByteArray& bytes);
 // The whole file, or empty when it cannot be read.
 QByteArray readFileBytes(const QString& path);
+
+// Sets an environment variable for the scope and puts back what was there.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const QByteArray& value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* m_name;
+    QByteArray m_previous;
+    bool m_had;
+};
 
 // Sets LC_ALL for the scope (e.g. "de_DE.UTF-8"); `active()` is false when the machine
 // lacks the locale.
@@ -37,3 +56,15 @@ private:
 };
 
 } // namespace velotrine::test
+
+// Ends the test for want of a server, tool or locale (`reason` says which): a skip, or a
+// failure when testServersRequired(). One statement without an else, like GTEST_SKIP().
+#define VELOTRINE_SKIP_WITHOUT(reason)                                                                                 \
+    return ::testing::internal::AssertHelper(::velotrine::test::testServersRequired()                                  \
+                   ? ::testing::TestPartResult::kFatalFailure                                                          \
+                   : ::testing::TestPartResult::kSkip,                                                                 \
+               __FILE__, __LINE__, "")                                                                                 \
+        = ::testing::Message() << (reason)                                                                             \
+                               << (::velotrine::test::testServersRequired()                                            \
+                                          ? " (VELOTRINE_REQUIRE_TEST_SERVERS is set)"                                 \
+                                          : "")

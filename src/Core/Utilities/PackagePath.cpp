@@ -56,11 +56,11 @@ bool isInsideFolder(const QString& folder, const QString& path)
     return canonical == root || canonical.startsWith(root + u'/');
 }
 
-std::optional<QString> resolvePackagePath(const QString& packageRoot, QStringView relativePath)
+std::optional<QString> resolvePackagePath(const QString& packagePath, QStringView relativePath)
 {
     if (!isSafeRelativePath(relativePath))
         return std::nullopt;
-    const QString root = QFileInfo(packageRoot).canonicalFilePath();
+    const QString root = QFileInfo(packagePath).canonicalFilePath();
     if (root.isEmpty())
         return std::nullopt;
     const QString joined = root + u'/' + relativePath.toString();

@@ -12,7 +12,7 @@ namespace velotrine {
 // components, NUL and backslash-free tricks alike, and any result whose canonical form
 // (symbolic links resolved, for the part that exists) leaves the canonical package folder.
 // The target need not exist yet, so writers use it too. Returns the absolute path.
-std::optional<QString> resolvePackagePath(const QString& packageRoot, QStringView relativePath);
+std::optional<QString> resolvePackagePath(const QString& packagePath, QStringView relativePath);
 
 // The entry's own path for a path that resolvePackagePath accepts: the canonical package folder
 // joined with `relativePath`, its last component not followed, so that a symbolic link is moved

@@ -2,6 +2,7 @@
 
 #include "Core/Utilities/EnumNames.h"
 #include "Core/Utilities/Fnv1a.h"
+#include "Core/Utilities/PackagePath.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Capture/KeyLabelFormatter.h"
 #include "Platform/Media/AudioFileSampleSource.h"
@@ -73,11 +74,11 @@ std::optional<InteractionSoundAsset> typingAsset(TypingSoundStyle style)
 [[noreturn]] void failFile(const QString& message) { throw VelotrineError::exportFailed(message); }
 
 // One lock per canonical package path, shared by every caller in the process.
-std::shared_ptr<std::mutex> packageLock(const QString& packageRoot)
+std::shared_ptr<std::mutex> packageLock(const QString& packagePath)
 {
     static std::mutex guard;
     static QHash<QString, std::weak_ptr<std::mutex>> locks; // guarded by guard
-    const QFileInfo info(packageRoot);
+    const QFileInfo info(packagePath);
     QString key = info.canonicalFilePath();
     if (key.isEmpty())
         key = QDir::cleanPath(info.absoluteFilePath());
@@ -194,28 +195,28 @@ std::vector<ScheduledSound> snapClicks(const std::vector<ScheduledSound>& sounds
     return snapped;
 }
 
-std::vector<ScheduledSound> snapClicks(const std::vector<ScheduledSound>& sounds, const QString& packageRoot,
+std::vector<ScheduledSound> snapClicks(const std::vector<ScheduledSound>& sounds, const QString& packagePath,
     const QList<TimelineClip>& screenClips, const InteractionSoundTimeMapping& mapping)
 {
-    if (packageRoot.isEmpty())
+    if (packagePath.isEmpty())
         return sounds;
     const bool anyClick
         = std::any_of(sounds.begin(), sounds.end(), [](const ScheduledSound& s) { return s.mix != MixKind::typing; });
     // Without clicks nothing would move, so the recording is not read.
     if (!anyClick)
         return sounds;
-    return snapClicks(sounds, systemAudioEnvelope(packageRoot), screenClips, mapping);
+    return snapClicks(sounds, systemAudioEnvelope(packagePath), screenClips, mapping);
 }
 
-std::optional<AudioEnergyEnvelope> systemAudioEnvelope(const QString& packageRoot)
+std::optional<AudioEnergyEnvelope> systemAudioEnvelope(const QString& packagePath)
 {
-    const QDir package(packageRoot);
     for (const char* candidate : { "Audio/system.m4a", "Media/screen.mov", "screen.mov" }) {
-        const QString path = package.filePath(QString::fromLatin1(candidate));
-        if (!QFileInfo(path).isFile())
+        // A fixed name is outside input too: a link out of the package counts as missing.
+        const std::optional<QString> path = resolvePackagePath(packagePath, QString::fromLatin1(candidate));
+        if (!path || !QFileInfo(*path).isFile())
             continue;
         try {
-            AudioEnergyEnvelope envelope = AudioEnergyEnvelope::load(path, 0.01, openAudioSampleSource);
+            AudioEnergyEnvelope envelope = AudioEnergyEnvelope::load(*path, 0.01, openAudioSampleSource);
             if (!envelope.energies.empty())
                 return envelope;
         } catch (const VelotrineError&) {
@@ -309,11 +310,11 @@ void mixChunks(const std::vector<ScheduledSound>& sounds, const std::optional<In
 }
 
 bool writeSoundtrack(const QString& path, double durationSeconds, const InteractionTrack& track,
-    const InteractionSoundSettings& settings, const QList<TimelineClip>& screenClips, const QString& packageRoot,
+    const InteractionSoundSettings& settings, const QList<TimelineClip>& screenClips, const QString& packagePath,
     const InteractionSoundTimeMapping& mapping, InteractionSoundBank& bank)
 {
     const std::vector<ScheduledSound> sounds
-        = snapClicks(schedule(track, settings, screenClips, mapping), packageRoot, screenClips, mapping);
+        = snapClicks(schedule(track, settings, screenClips, mapping), packagePath, screenClips, mapping);
     if (sounds.empty() || !(durationSeconds > 0.05) || !std::isfinite(durationSeconds))
         return false;
 
@@ -341,22 +342,29 @@ bool writeSoundtrack(const QString& path, double durationSeconds, const Interact
     return true;
 }
 
-std::optional<QString> ensureClickFile(const QString& packageRoot, double durationSeconds,
+std::optional<QString> ensureClickFile(const QString& packagePath, double durationSeconds,
     const InteractionTrack& track, const InteractionSoundSettings& settings, const QList<TimelineClip>& screenClips,
     const InteractionSoundTimeMapping& mapping, InteractionSoundBank& bank)
 {
-    const std::shared_ptr<std::mutex> lock = packageLock(packageRoot);
+    const std::shared_ptr<std::mutex> lock = packageLock(packagePath);
     const std::lock_guard held(*lock);
 
-    const QString audioFolder = QDir(packageRoot).filePath(QStringLiteral("Audio"));
+    const QString audioFolder = QDir(packagePath).filePath(QStringLiteral("Audio"));
     if (!QDir().mkpath(audioFolder))
         failFile(QStringLiteral("Cannot create the folder ") + audioFolder);
+    // An Audio folder that leads out of the package gets no soundtrack written into it.
+    if (!resolvePackagePath(packagePath, u"Audio"))
+        return std::nullopt;
     removeLegacyTaggedClickFiles(audioFolder);
 
     const QString text = fingerprint(durationSeconds, track, settings, screenClips, mapping);
     const QString soundtrackPath = QDir(audioFolder).filePath(QStringLiteral("clicks.caf"));
     const QString fingerprintPath = QDir(audioFolder).filePath(QStringLiteral("clicks.fingerprint"));
-    if (QFileInfo(soundtrackPath).isFile()) {
+    // Links out of the package are never read: the soundtrack is made again, and its rename
+    // replaces the link itself.
+    const bool storedInside = resolvePackagePath(packagePath, u"Audio/clicks.caf").has_value()
+        && resolvePackagePath(packagePath, u"Audio/clicks.fingerprint").has_value();
+    if (storedInside && QFileInfo(soundtrackPath).isFile()) {
         QFile stored(fingerprintPath);
         if (stored.open(QIODevice::ReadOnly) && QString::fromUtf8(stored.readAll()) == text)
             return soundtrackPath;
@@ -366,7 +374,7 @@ std::optional<QString> ensureClickFile(const QString& packageRoot, double durati
     // it does not describe.
     if (QFileInfo::exists(fingerprintPath) && !QFile::remove(fingerprintPath))
         failFile(QStringLiteral("Cannot remove ") + fingerprintPath);
-    if (!writeSoundtrack(soundtrackPath, durationSeconds, track, settings, screenClips, packageRoot, mapping, bank))
+    if (!writeSoundtrack(soundtrackPath, durationSeconds, track, settings, screenClips, packagePath, mapping, bank))
         return std::nullopt;
 
     QSaveFile file(fingerprintPath);

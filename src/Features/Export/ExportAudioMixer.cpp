@@ -1,7 +1,10 @@
 #include "Features/Export/ExportAudioMixer.h"
 
+#include "Core/Models/VelotrineProject.h"
+
 #include "Core/Timeline/TimelineCompositionBuilder.h"
 #include "Core/Timeline/TimelineTimeMapper.h"
+#include "Core/Utilities/PackagePath.h"
 #include "Features/Audio/InteractionSoundRenderer.h"
 #include "Features/Export/ExportCompositionSource.h"
 
@@ -73,9 +76,10 @@ void mixSystemAudio(Composition& composition, const MediaProbe& probe, const QSt
         if (first != project.timeline.clips.end() && !isAudible(*first))
             return;
     }
-    const QString systemFile = QDir(packagePath).filePath(QStringLiteral("Audio/system.m4a"));
+    // A link out of the package counts as a missing file: the movie's own sound is used.
+    const std::optional<QString> systemFile = resolvePackagePath(packagePath, u"Audio/system.m4a");
     TimelineCompositionBuilder::AudioLane lane;
-    lane.path = QFileInfo(systemFile).isFile() ? systemFile : screenSourcePath;
+    lane.path = systemFile && QFileInfo(*systemFile).isFile() ? *systemFile : screenSourcePath;
     lane.volume = 1.0f;
     lane.clips = systemClips.isEmpty() ? screenClips : systemClips;
     append(parameters,

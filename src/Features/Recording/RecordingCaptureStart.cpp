@@ -124,6 +124,8 @@ void RecordingController::beginCapture()
     m_createdPackage = packagePath;
     emit stateChanged();
 
+    m_systemAudioUnavailable.reset();
+    std::optional<QString> droppedSystemAudio;
     CaptureStartRequest request = startRequest(setup, packagePath);
     request.recordSystemAudio = systemAudio;
     request.recordMicrophone = plan.captureMicrophone;
@@ -135,10 +137,13 @@ void RecordingController::beginCapture()
             throw VelotrineError::recordingFailed(QStringLiteral("No capture engine"));
         try {
             m_services.capture->start(request);
-        } catch (const std::exception&) {
+        } catch (const std::exception& first) {
             if (!systemAudio)
                 throw;
-            // The first failure is dropped: the take goes on without system audio.
+            // The take goes on without system audio; the user is told why it has none.
+            droppedSystemAudio = velotrineDetail(first);
+            qCWarning(lcRecording, "[Velotrine] Capture start with system audio failed, retrying without it: %s",
+                qUtf8Printable(*droppedSystemAudio));
             const CaptureSetup silent
                 = makeFilterAndConfig(*display, content.windows, false, windowID, region, plan.captureQuality);
             CaptureStartRequest retry = startRequest(silent, packagePath);
@@ -158,6 +163,11 @@ void RecordingController::beginCapture()
     if (wantsSecond)
         startSecondSource(content, *display);
     enterRecording(packagePath, m_settings.configuration().captureWebcam);
+    if (droppedSystemAudio) {
+        m_systemAudioUnavailable = droppedSystemAudio;
+        emit systemAudioDropped(*droppedSystemAudio);
+        emit stateChanged();
+    }
 }
 
 void RecordingController::startSecondSource(
@@ -267,6 +277,8 @@ void RecordingController::beginDeviceCapture()
                 throw VelotrineError::recordingFailed(QStringLiteral("Desktop window unavailable for dual capture"));
             const CaptureSetup setup
                 = makeFilterAndConfig(*display, content.windows, false, windowID, std::nullopt, plan.captureQuality);
+            m_systemAudioUnavailable.reset();
+            std::optional<QString> droppedSystemAudio;
             CaptureStartRequest request = startRequest(setup, packagePath);
             request.preserveAlpha = false;
             request.videoFileName = QStringLiteral("window2.mov");

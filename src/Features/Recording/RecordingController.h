@@ -76,6 +76,9 @@ public:
     const std::optional<QRectF>& selectedSecondaryRegion() const { return m_selectedSecondaryRegion; }
     const std::optional<ShareableDisplay>& selectedDisplay() const { return m_selectedDisplay; }
     const std::optional<QString>& secondaryDisplayName() const { return m_secondaryDisplayName; }
+    // Why the running (or last) screen take records no system audio although the plan asks
+    // for it; none when it does or was not asked to.
+    const std::optional<QString>& systemAudioUnavailable() const { return m_systemAudioUnavailable; }
     bool didHideSystemCursor() const { return m_didHideSystemCursor; }
     const std::shared_ptr<const ShareableContentSnapshot>& retainedShareableContent() const
     {
@@ -148,6 +151,9 @@ signals:
     void elapsedChanged();
     // Any other observed field changed.
     void stateChanged();
+    // The screen take started without the system audio the plan asked for (`reason` is the
+    // failure of the start with it); the take goes on silent of the desktop's sound.
+    void systemAudioDropped(const QString& reason);
 
 private:
     void setPhase(Phase phase);
@@ -187,6 +193,7 @@ private:
     std::unique_ptr<WindowPicker> m_windowPicker;
     std::unique_ptr<RegionPicker> m_regionPicker;
     std::optional<QString> m_packageURL;
+    std::optional<QString> m_systemAudioUnavailable;
     // The package this controller's last start made; cleared when it is handed over.
     std::optional<QString> m_createdPackage;
     QTimer m_timer;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -126,11 +127,30 @@ QString interactionSoundLabel(int clicks, int typing)
     return QStringLiteral("Clicks (%1) · Typing (%2)").arg(clicks).arg(typing);
 }
 
-QString recordingTitle(const QDateTime& when)
+QString abbreviatedDateFormat(const QLocale& locale)
 {
-    const QLocale locale;
-    return QStringLiteral("Recording ") + locale.toString(when.date(), QLocale::ShortFormat) + u' '
+    // Qt knows a short and a long date style; the one between is the long one without the
+    // weekday and with abbreviated month names ("MMM d, yyyy" in English).
+    static const QRegularExpression weekdayLeading(QStringLiteral("^d{3,4}[^A-Za-z']*"));
+    static const QRegularExpression weekdayElsewhere(QStringLiteral("[^A-Za-z']*d{3,4}"));
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    format.remove(weekdayLeading);
+    format.remove(weekdayElsewhere);
+    format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    return format.trimmed();
+}
+
+QString recordingDateText(const QDateTime& when, const QLocale& locale)
+{
+    // Qt has no localized word between a date and a time: English says "at", others a comma.
+    const QString joint = locale.language() == QLocale::English ? QStringLiteral(" at ") : QStringLiteral(", ");
+    return locale.toString(when.date(), abbreviatedDateFormat(locale)) + joint
         + locale.toString(when.time(), QLocale::ShortFormat);
+}
+
+QString recordingTitle(const QDateTime& when, const QLocale& locale)
+{
+    return QStringLiteral("Recording ") + recordingDateText(when, locale);
 }
 
 VelotrineProject assembleRecordingProject(

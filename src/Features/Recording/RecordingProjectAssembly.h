@@ -5,6 +5,7 @@
 #include "Platform/Capture/CaptureSession.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QSize>
 #include <QString>
 
@@ -49,8 +50,11 @@ LayerTransform brollFrame(QSize brollSize, QSize canvasSize);
 // "Clicks (C)", "Typing (T)" or "Clicks (C) · Typing (T)".
 QString interactionSoundLabel(int clicks, int typing);
 
-// "Recording " and the date and time in the user's locale (short date, short time).
-QString recordingTitle(const QDateTime& when);
+// The date with abbreviated month and no weekday, then the short time, in `locale`:
+// "Mar 4, 2026 at 9:05 AM" in English.
+QString recordingDateText(const QDateTime& when, const QLocale& locale = QLocale());
+// "Recording " and recordingDateText.
+QString recordingTitle(const QDateTime& when, const QLocale& locale = QLocale());
 
 // Builds the project of a screen recording: canvas sized to the movie, the title, the
 // interaction track and sound choices, and one media reference and clip per usable file

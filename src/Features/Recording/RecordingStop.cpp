@@ -149,7 +149,7 @@ std::optional<RecordingResult> RecordingController::finishScreenRoad(const StopT
     m_settings.persist();
     if (m_services.webcam)
         m_services.webcam->hidePreview();
-    return RecordingResult { package, project };
+    return RecordingResult { package, project, std::exchange(m_systemAudioUnavailable, std::nullopt) };
 }
 
 std::optional<RecordingResult> RecordingController::finishDeviceRoad(const std::optional<QString>& package)

@@ -37,7 +37,9 @@ public:
 
     virtual AudioCaptureFormat format() const = 0;
     // Begins delivering; nothing captured before this call is delivered. The handlers must
-    // not block. A device that goes away is reported once through `onError`.
+    // not block and must not throw. A device that goes away is reported once through
+    // `onError`; so is a sample handler that throws all the same ("The sound handler failed: "
+    // and the failure), after which nothing more is delivered.
     virtual void start(SampleHandler onSamples, ErrorHandler onError) = 0;
     // Ends the capture; no handler runs after it returns. Safe to call twice.
     virtual void stop() = 0;

@@ -4,8 +4,9 @@
 
 namespace velotrine {
 
-CaptureQueue::CaptureQueue(const char* threadName)
-    : m_thread([this, threadName] { run(threadName); })
+CaptureQueue::CaptureQueue(const char* threadName, GuardedFailureHandler onTaskFailure)
+    : m_onTaskFailure(std::move(onTaskFailure))
+    , m_thread([this, threadName] { run(threadName); })
 {
 }
 
@@ -47,10 +48,19 @@ void CaptureQueue::sync(const std::function<void()>& task)
     std::condition_variable doneChanged;
     bool done = false;
     async([&] {
+        // The waiter is released even when the task fails.
+        struct Release {
+            std::mutex& mutex;
+            std::condition_variable& changed;
+            bool& done;
+            ~Release()
+            {
+                std::lock_guard lock(mutex);
+                done = true;
+                changed.notify_all();
+            }
+        } release { doneMutex, doneChanged, done };
         task();
-        std::lock_guard lock(doneMutex);
-        done = true;
-        doneChanged.notify_all();
     });
     std::unique_lock lock(doneMutex);
     doneChanged.wait(lock, [&] { return done; });
@@ -71,7 +81,7 @@ void CaptureQueue::run(const char* threadName)
             if (entry.bounded)
                 --m_boundedWaiting;
         }
-        entry.task();
+        guardedCall(entry.task, m_onTaskFailure);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Utilities/GuardedCall.h"
+
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -11,9 +13,11 @@ namespace velotrine {
 // A serial work queue on a named thread of its own: tasks run one at a time in the order
 // they were queued. Bounded tasks (video frames) are refused while `limit` of them wait, so a
 // slow consumer loses frames instead of memory. Destruction runs what is queued, then joins.
+// A task must not throw; one that does is stopped at the queue and its failure handed to
+// `onTaskFailure` on the queue's thread (logged when there is none), and the queue goes on.
 class CaptureQueue {
 public:
-    explicit CaptureQueue(const char* threadName);
+    explicit CaptureQueue(const char* threadName, GuardedFailureHandler onTaskFailure = {});
     ~CaptureQueue();
     CaptureQueue(const CaptureQueue&) = delete;
     CaptureQueue& operator=(const CaptureQueue&) = delete;
@@ -36,6 +40,7 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_ready;
+    GuardedFailureHandler m_onTaskFailure; // queue thread only after construction
     std::deque<Entry> m_entries; // guarded by m_mutex
     int m_boundedWaiting = 0; // guarded by m_mutex
     bool m_closing = false; // guarded by m_mutex

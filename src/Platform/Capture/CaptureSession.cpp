@@ -101,7 +101,7 @@ QString CaptureSession::noFramesMessage()
 CaptureSession::CaptureSession(CaptureBackend backend, QObject* parent)
     : QObject(parent)
     , m_backend(std::move(backend))
-    , m_queue(std::make_shared<CaptureQueue>("capture.write"))
+    , m_queue(std::make_shared<CaptureQueue>("capture.write", [this](const QString& message) { failOnQueue(message); }))
     , m_counters(std::make_shared<Counters>())
 {
 }
@@ -364,6 +364,19 @@ void CaptureSession::abandon(Recording& next)
         next.systemAudioWriter->cancel();
     if (next.movie)
         next.movie->cancel();
+}
+
+void CaptureSession::failOnQueue(const QString& message)
+{
+    // A frame, sound or input task failed: the take stops taking anything in, its files are
+    // still finished by the stop, and the stop reports this failure.
+    if (const std::shared_ptr<Recording> recording = m_recording; recording && recording->isRecording) {
+        recording->failure = message;
+        m_counters->acceptingFrames = false;
+    }
+    qCCritical(lcCapture, "Capture queue task failed: %s", qUtf8Printable(message));
+    QMetaObject::invokeMethod(
+        this, [this, message] { emit errorOccurred(message); }, Qt::QueuedConnection);
 }
 
 void CaptureSession::reportStreamError(const std::weak_ptr<Recording>& target, const QString& message)

@@ -125,7 +125,8 @@ public:
 
     // Ends the recording, finishes its files and judges them; the future holds the result or
     // the failure: recordingFailed("Not recording"), the no-frames text (or the last writer
-    // or stream error when no frame was written), the movie writer's failure. Any thread;
+    // or stream error when no frame was written), the failure of a frame, sound or input task
+    // (the take took nothing in after it), the movie writer's failure. Any thread;
     // the files are finished when the future is.
     QFuture<CaptureStopOutcome> stop() override;
 
@@ -139,7 +140,8 @@ public:
 
 signals:
     void stateChanged(velotrine::CaptureSession::State state);
-    // A screen or sound error while recording (the recording goes on without that source).
+    // A screen or sound error while recording (the recording goes on without that source),
+    // or a failed capture task (the recording takes nothing more in; its stop fails).
     void errorOccurred(const QString& message);
 
 private:
@@ -151,6 +153,8 @@ private:
         const CaptureStreamConfiguration& configuration);
     void abandon(Recording& next);
     void reportStreamError(const std::weak_ptr<Recording>& target, const QString& message);
+    // Capture queue: a queued task threw.
+    void failOnQueue(const QString& message);
     // Capture queue.
     void appendVideo(const CaptureFrame& frame);
     void appendSystemAudio(const std::vector<float>& samples, std::int64_t firstSampleTimeNs);

@@ -50,6 +50,7 @@ struct CaptureSession::Recording {
     std::int64_t frameCount = 0;
     std::int64_t systemAudioBuffers = 0;
     std::optional<QString> lastWriterError;
+    std::optional<QString> failure; // a task on the capture queue threw: the take is lost
 };
 
 // Counters read from any thread.

@@ -2,6 +2,7 @@
 
 #include "Platform/Capture/CaptureSession.h"
 
+#include "Core/Utilities/GuardedCall.h"
 #include "Core/Utilities/MainThread.h"
 #include "Platform/Capture/CaptureQueue.h"
 #include "Platform/Capture/CaptureSessionRecording.h"
@@ -56,7 +57,10 @@ QFuture<CaptureStopOutcome> CaptureSession::stop()
             recording->isRecording = false;
             if (std::shared_ptr<InteractionSource> monitor = std::move(recording->monitor))
                 postToMainThread([monitor] { monitor->stop(); });
-            CaptureStopOutcome outcome = finishRecording(*recording);
+            // The promise is kept whatever happens: its caller waits for it.
+            CaptureStopOutcome outcome;
+            guardedCall([&] { outcome = finishRecording(*recording); },
+                [&](const QString& message) { outcome = failed(message); });
             if (m_recording == recording)
                 m_recording.reset();
             setState(State::idle);
@@ -158,6 +162,8 @@ CaptureStopOutcome CaptureSession::finishRecording(Recording& recording)
         static_cast<long long>(recording.systemAudioBuffers));
 
     // Judged only now, so that a failed take still leaves finished files behind.
+    if (recording.failure)
+        return failed(*recording.failure);
     if (recording.frameCount == 0)
         return failed(recording.lastWriterError.value_or(noFramesMessage()));
     if (movieFailure)

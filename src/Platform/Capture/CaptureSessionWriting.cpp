@@ -30,7 +30,7 @@ qsizetype framesBeforeMovieEnd(
 void CaptureSession::appendVideo(const CaptureFrame& frame)
 {
     Recording* recording = m_recording.get();
-    if (!recording || !recording->isRecording || recording->videoClosed || !frame.complete)
+    if (!recording || !recording->isRecording || recording->videoClosed || recording->failure || !frame.complete)
         return;
     if (!recording->movie || recording->movie->status() != MovieWriter::Status::writing) {
         ++m_counters->dropped;
@@ -64,8 +64,8 @@ void CaptureSession::appendVideo(const CaptureFrame& frame)
 void CaptureSession::appendSystemAudio(const std::vector<float>& samples, std::int64_t firstSampleTimeNs)
 {
     Recording* recording = m_recording.get();
-    if (!recording || !recording->isRecording || !recording->startTimeNs || !recording->systemAudioEncoder
-        || samples.empty())
+    if (!recording || !recording->isRecording || recording->failure || !recording->startTimeNs
+        || !recording->systemAudioEncoder || samples.empty())
         return;
     AudioEncoder& encoder = *recording->systemAudioEncoder;
     const int channels = encoder.settings().channels;
@@ -151,8 +151,8 @@ void CaptureSession::startMicrophone(Recording& recording)
 void CaptureSession::appendMicrophone(const std::vector<float>& samples, std::int64_t firstSampleTimeNs)
 {
     Recording* recording = m_recording.get();
-    if (!recording || !recording->isRecording || !recording->startTimeNs || !recording->microphoneWriter
-        || samples.empty())
+    if (!recording || !recording->isRecording || recording->failure || !recording->startTimeNs
+        || !recording->microphoneWriter || samples.empty())
         return;
     MovieWriter& writer = *recording->microphoneWriter;
     if (writer.status() != MovieWriter::Status::writing)

@@ -28,7 +28,9 @@ public:
     virtual ~ScreenSource() = default;
 
     // Starts grabbing; `onFrame` and `onError` are called on the source's thread. The
-    // handler must not block: it hands the frame on or lets it go. An error that ends
+    // handlers must not block and must not throw: `onFrame` hands the frame on or lets it go.
+    // A frame handler that throws all the same ends grabbing, reported through `onError`
+    // ("The frame handler failed: " and the failure); a throwing `onError` is logged. An error that ends
     // grabbing (the window was closed, the server went away) is reported once through
     // `onError`; no frame follows it. Throws a SystemError (X11 domain on this platform)
     // when the source cannot start: no display, content that cannot be captured. Called once.

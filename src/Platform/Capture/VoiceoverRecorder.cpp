@@ -1,5 +1,6 @@
 #include "Platform/Capture/VoiceoverRecorder.h"
 
+#include "Core/Utilities/GuardedCall.h"
 #include "Core/Utilities/Uuid.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Capture/VoiceoverPlacement.h"
@@ -25,6 +26,7 @@ struct VoiceoverRecorder::Take {
     std::unique_ptr<MovieWriter> writer; // guarded by mutex
     qint64 frames = 0; // guarded by mutex
     int channels = 1;
+    bool failed = false; // guarded by mutex: a write failed
     QString temporaryPath;
     QString packagePath;
 };
@@ -70,12 +72,13 @@ void VoiceoverRecorder::start(const QString& packagePath, double atTimeline)
                 std::lock_guard lock(running->mutex);
                 if (!running->writer || running->writer->status() != MovieWriter::Status::writing)
                     return;
-                try {
-                    running->writer->writeAudio(interleaved, frames);
-                    running->frames += frames;
-                } catch (const VelotrineError&) {
-                    // The writer is failed now; the stop finds no usable file.
-                }
+                // A failure leaves the writer failed; the stop then gives no take.
+                guardedCall(
+                    [&] {
+                        running->writer->writeAudio(interleaved, frames);
+                        running->frames += frames;
+                    },
+                    [&](const QString&) { running->failed = true; });
             },
             [](const QString&) {});
     } catch (const std::exception&) {
@@ -92,20 +95,28 @@ void VoiceoverRecorder::start(const QString& packagePath, double atTimeline)
     emit recordingChanged();
 }
 
-void VoiceoverRecorder::endTake()
+bool VoiceoverRecorder::endTake()
 {
     if (!m_take)
-        return;
+        return false;
     m_take->source->stop(); // no sound arrives after this
     std::lock_guard lock(m_take->mutex);
-    if (m_take->writer && m_take->writer->status() == MovieWriter::Status::writing) {
+    bool completed = false;
+    if (m_take->writer && !m_take->failed && m_take->writer->status() == MovieWriter::Status::writing) {
         try {
             m_take->writer->finish();
-        } catch (const VelotrineError&) {
-            QFile::remove(m_take->temporaryPath);
+            completed = m_take->writer->status() == MovieWriter::Status::completed;
+        } catch (const std::exception&) {
+            completed = false;
         }
     }
+    if (m_take->writer && !completed)
+        m_take->writer->cancel();
     m_take->writer.reset();
+    // A file its writer did not complete has no index: it is no take.
+    if (!completed)
+        QFile::remove(m_take->temporaryPath);
+    return completed;
 }
 
 std::optional<VoiceoverTake> VoiceoverRecorder::stop()
@@ -117,14 +128,14 @@ std::optional<VoiceoverTake> VoiceoverRecorder::stop()
         position = double(m_take->frames) / kSampleRate;
     }
     const double timelineStart = m_timelineStart;
-    endTake();
+    const bool completed = endTake();
     const std::shared_ptr<Take> take = std::exchange(m_take, nullptr);
     const bool wasRecording = m_isRecording;
     m_isRecording = false;
     m_startedAt.reset();
     if (wasRecording)
         emit recordingChanged();
-    if (!take)
+    if (!take || !completed)
         return std::nullopt;
     const double length = elapsed <= position ? position : elapsed;
 
@@ -141,12 +152,15 @@ std::optional<VoiceoverTake> VoiceoverRecorder::stop()
     }
     if (!QFileInfo::exists(take->temporaryPath))
         return std::nullopt;
-    // rename() fails across file systems (the temporary folder is often another one).
+    // rename() fails across file systems (the temporary folder is often another one): the
+    // copy goes to a name of its own first, so the take's name never shows a partial file.
     if (!QFile::rename(take->temporaryPath, target)) {
-        const bool copied = QFile::copy(take->temporaryPath, target);
+        const QString partial = target + QStringLiteral(".partial");
+        QFile::remove(partial);
+        const bool moved = QFile::copy(take->temporaryPath, partial) && QFile::rename(partial, target);
         QFile::remove(take->temporaryPath);
-        if (!copied) {
-            QFile::remove(target);
+        if (!moved) {
+            QFile::remove(partial);
             return std::nullopt;
         }
     }

@@ -49,7 +49,8 @@ public:
     // VelotrineError::recordingFailed("Could not start the microphone recorder.") when the
     // file cannot be written.
     void start(const QString& packagePath, double atTimeline);
-    // The take, or none when nothing was recording or the file could not be moved in.
+    // The take, or none when nothing was recording, its writer failed or did not complete the
+    // file (the file is then deleted), or the file could not be moved in.
     std::optional<VoiceoverTake> stop();
     // Ends the take and deletes its file.
     void cancel();
@@ -59,7 +60,9 @@ signals:
 
 private:
     struct Take;
-    void endTake();
+    // Stops the take's sound and completes its file; false (and the file removed) when the
+    // writer failed or could not complete it.
+    bool endTake();
 
     OpenMicrophone m_openMicrophone;
     bool m_isRecording = false;

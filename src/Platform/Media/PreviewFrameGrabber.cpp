@@ -1,5 +1,6 @@
 #include "Platform/Media/PreviewFrameGrabber.h"
 
+#include "Core/Utilities/GuardedCall.h"
 #include "Core/Utilities/MainThread.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/PreviewFrameGrabCache.h"
@@ -161,15 +162,24 @@ void PreviewFrameGrabber::run()
         }
         // An earlier request for the same key may have filled the cache meanwhile.
         QImage image;
-        if (const auto cached = PreviewFrameGrabCache::images().get(job.key)) {
-            image = *cached;
-        } else {
-            image = m_decoders->frame(job.path, job.seconds, job.maxEdge);
-            ++m_decoded;
-            if (!image.isNull())
-                PreviewFrameGrabCache::images().insert(job.key, image, std::size_t(image.sizeInBytes()));
-        }
-        job.deliver(image);
+        const bool grabbed = guardedCall(
+            [&] {
+                if (const auto cached = PreviewFrameGrabCache::images().get(job.key)) {
+                    image = *cached;
+                    return;
+                }
+                image = m_decoders->frame(job.path, job.seconds, job.maxEdge);
+                ++m_decoded;
+                if (!image.isNull())
+                    PreviewFrameGrabCache::images().insert(job.key, image, std::size_t(image.sizeInBytes()));
+            },
+            {});
+        // Out of memory or a decoder fault: no frame (the decoder's lease went with the failure,
+        // so the file is opened afresh next time).
+        if (!grabbed)
+            image = QImage();
+        // Every request is answered, so no waiter is left hanging.
+        guardedCall([&] { job.deliver(image); }, {});
     }
 }
 

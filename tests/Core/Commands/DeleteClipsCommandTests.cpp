@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <utility>
+#include <vector>
+
 namespace velotrine {
 namespace {
 
@@ -148,6 +151,53 @@ TEST(DeleteClipsCommand, rippleOnEachKindOfTrack)
     EXPECT_EQ(startOf(project, 3), 7);
     command->undo(project);
     EXPECT_EQ(project.timeline.clips, music.timeline.clips);
+}
+
+TEST(DeleteClipsCommand, rippleUndoPutsBackWhatTheRippleMoved)
+{
+    struct Case {
+        const char* name;
+        QList<TimelineClip> clips;
+        int removed;
+        bool linkage;
+        std::vector<std::pair<int, double>> startsAfter; // clip, start after the ripple
+        std::vector<int> gone; // clips deleted with the removed one
+    };
+    const Case cases[] = {
+        // The later clip overlaps the removed one: the ripple takes it from 11 s to 8 s, before
+        // the removed clip's own start, where shifting the lane back from 10 s misses it.
+        { "a clip overlapping the removed one",
+            { timelineClip(1, TrackKind::music, 10, 3), timelineClip(2, TrackKind::music, 11, 1),
+                timelineClip(3, TrackKind::music, 20, 1) },
+            1, true, { { 2, 8 }, { 3, 17 } }, {} },
+        // Without main linkage the webcam recorded with the main picture stays, and the
+        // companion tracks do not move.
+        { "a main picture with main linkage off",
+            { screenClip(1, 0, 10), screenClip(2, 10, 10, 10), screenClip(3, 20, 10, 20),
+                timelineClip(4, TrackKind::camera, 10, 10), timelineClip(5, TrackKind::microphone, 25, 2),
+                timelineClip(6, TrackKind::music, 22, 1) },
+            2, false, { { 3, 10 }, { 4, 10 }, { 5, 25 }, { 6, 22 } }, {} },
+        { "the same with main linkage on",
+            { screenClip(1, 0, 10), screenClip(2, 10, 10, 10), screenClip(3, 20, 10, 20),
+                timelineClip(4, TrackKind::camera, 10, 10), timelineClip(5, TrackKind::microphone, 25, 2),
+                timelineClip(6, TrackKind::music, 22, 1) },
+            2, true, { { 3, 10 }, { 5, 15 }, { 6, 22 } }, { 4 } },
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const VelotrineProject before = projectWith(entry.clips, { zoomBlock(1, 12, 14), zoomBlock(2, 24, 26) });
+        VelotrineProject project = before;
+        auto command = deletion({ clipId(entry.removed) }, true, entry.linkage);
+        command->execute(project);
+        EXPECT_FALSE(contains(project, entry.removed));
+        for (const auto& [clip, start] : entry.startsAfter)
+            EXPECT_DOUBLE_EQ(startOf(project, clip), start) << clip;
+        for (const int clip : entry.gone)
+            EXPECT_FALSE(contains(project, clip)) << clip;
+        command->undo(project);
+        EXPECT_EQ(project.timeline.clips, before.timeline.clips);
+        EXPECT_EQ(project.timeline, before.timeline);
+    }
 }
 
 TEST(DeleteClipsCommand, freezeFramesNoClipUsesMoveToTheTrash_andComeBackOnUndo)

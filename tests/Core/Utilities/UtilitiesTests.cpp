@@ -22,7 +22,7 @@ TEST(NumberText, staysLocaleFreeUnderAGermanLocale)
 {
     test::ScopedLocale german("de_DE.UTF-8");
     if (!german.active())
-        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+        VELOTRINE_SKIP_WITHOUT("de_DE.UTF-8 is not installed");
     char printed[32];
     std::snprintf(printed, sizeof printed, "%.2f", 1.5);
     ASSERT_STREQ(printed, "1,50") << "the locale did not take effect";

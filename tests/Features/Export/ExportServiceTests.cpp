@@ -1,4 +1,6 @@
 #include "Core/Export/ExportTimeRange.h"
+
+#include "Core/Models/VelotrineProject.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Features/Export/ExportCompositionSource.h"
@@ -186,6 +188,26 @@ TEST_F(ExportServiceTest, aRecordingExportsAsMp4WithItsSoundFramesPhasesAndProgr
     EXPECT_DOUBLE_EQ(outcome.progress.back(), 1.0);
     EXPECT_GT(outcome.progress.size(), milestones.size() + 5); // the writer's steps in between
     EXPECT_EQ(outcome.finalPhase, ExportPhase::idle);
+}
+
+TEST_F(ExportServiceTest, aSystemAudioLinkOutOfThePackageIsNotReadAndTheExportHasNoSuchSound)
+{
+    // The tone lives outside the package; the package's fixed name only links to it.
+    QTemporaryDir outside;
+    const QString elsewhere = QDir(outside.path()).filePath(QStringLiteral("tone.m4a"));
+    ASSERT_TRUE(QFile::rename(path("Audio/system.m4a"), elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, path("Audio/system.m4a")));
+    ExportSettings settings;
+    settings.container = ExportSettings::Container::mp4;
+    settings.width = 640;
+    settings.height = 360;
+    const QString out = path("Export.mp4");
+    const Outcome outcome = exportWith(settings, out);
+    ASSERT_FALSE(outcome.failure) << qPrintable(outcome.failure->errorDescription());
+    const MediaAsset movie = FFmpegMediaProbe().probe(out);
+    ASSERT_TRUE(movie.firstTrack(MediaTrackKind::video));
+    if (movie.firstTrack(MediaTrackKind::audio))
+        EXPECT_LT(rmsOf(out), 0.01);
 }
 
 TEST_F(ExportServiceTest, theWebCopyIsSmallerAt1280By720WithTheFullDuration)

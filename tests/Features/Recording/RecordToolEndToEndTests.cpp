@@ -6,6 +6,7 @@
 #include "Features/SmartZoom/SmartZoomEngine.h"
 #include "Platform/Capture/PulseTestServer.h"
 #include "Platform/Capture/XvfbServer.h"
+#include "Support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,9 +38,9 @@ TEST(RecordTool, recordsClicksAndTypingIntoAProjectThatOpens)
 {
     test::XvfbServer server(QSize(1280, 720));
     if (!server.isRunning())
-        GTEST_SKIP() << "Xvfb is not available";
+        VELOTRINE_SKIP_WITHOUT("Xvfb is not available");
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "xdotool is not available";
+        VELOTRINE_SKIP_WITHOUT("xdotool is not available");
     test::PulseTestServer sound; // the take records sound when the daemon runs, and goes on without it
     server.fillRoot(0x2050a0);
     QTemporaryDir projects;

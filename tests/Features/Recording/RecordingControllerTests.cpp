@@ -6,6 +6,7 @@
 #include "Core/Utilities/UserDefaults.h"
 #include "Features/Recording/PackageStoreRecordingAdapter.h"
 #include "Features/Recording/RecordingController.h"
+#include "Features/Recording/RecordingControllerSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,6 +25,8 @@ namespace {
 using Phase = RecordingController::Phase;
 constexpr std::uint32_t kDisplay = 7;
 constexpr std::int64_t kOwnProcess = 4242;
+
+std::optional<RecordingResult> stopAndWait(RecordingController& recorder);
 
 ShareableWindow window(std::uint32_t id, QString title, std::int64_t pid = 99, QRectF frame = { 100, 80, 640, 400 })
 {
@@ -179,12 +182,33 @@ TEST_F(RecordingControllerTest, aMainStartThatFailsWithSystemAudioIsRetriedWitho
         return std::nullopt;
     };
     RecordingController& recorder = controller();
+    QStringList told;
+    QObject::connect(
+        &recorder, &RecordingController::systemAudioDropped, [&](const QString& reason) { told.append(reason); });
     recorder.startFlow();
     EXPECT_EQ(recorder.phase(), Phase::recording());
     ASSERT_EQ(main->starts.size(), 2);
     EXPECT_FALSE(main->starts[1].recordSystemAudio);
     EXPECT_FALSE(main->starts[1].configuration.capturesAudio);
     EXPECT_TRUE(settings.configuration().captureSystemAudio); // the plan keeps it
+    // The caller is told why the take has no system audio, and the result carries it.
+    const QString reason = velotrineDetail(VelotrineError::recordingFailed(QStringLiteral("Sound server gone")));
+    EXPECT_EQ(told, QStringList { reason });
+    EXPECT_EQ(recorder.systemAudioUnavailable(), reason);
+    const std::optional<RecordingResult> result = stopAndWait(recorder);
+    ASSERT_TRUE(result) << recorder.phase().message.toStdString();
+    EXPECT_EQ(result->systemAudioUnavailable, reason);
+
+    // The next take that gets its system audio says nothing of the kind.
+    main->failStart = {};
+    told.clear();
+    recorder.startFlow();
+    ASSERT_EQ(recorder.phase(), Phase::recording());
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_FALSE(recorder.systemAudioUnavailable());
+    const std::optional<RecordingResult> next = stopAndWait(recorder);
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(next->systemAudioUnavailable);
 }
 
 TEST_F(RecordingControllerTest, aMainStartThatFailsWithoutSystemAudioEndsInTheFailureText)
@@ -250,6 +274,87 @@ TEST_F(RecordingControllerTest, startProblemsEndInTheirMessages)
     EXPECT_EQ(t.controller().phase(), Phase::error(missingWindow));
     EXPECT_EQ(t.packages().size(), before);
     EXPECT_TRUE(t.main->starts.isEmpty());
+}
+
+TEST_F(RecordingControllerTest, permissionsAreCheckedScreenMicrophoneCameraAndARefusalEndsWhereItShould)
+{
+    const QString screenRefused
+        = localizedDescription(VelotrineError::permissionDenied(VelotrineError::PermissionKind::screenRecording));
+    const QString cameraRefused
+        = localizedDescription(VelotrineError::permissionDenied(VelotrineError::PermissionKind::camera));
+    struct Case {
+        const char* name;
+        std::function<void(RecordingRig&)> arrange;
+        std::optional<QString> error; // none: the take starts
+        QStringList asked;
+        bool microphoneRecorded;
+    };
+    const auto everything = [](RecordingRig& t) {
+        t.setPlan([](RecordingConfiguration& p) {
+            p.captureMicrophone = true;
+            p.captureWebcam = true;
+        });
+    };
+    const QStringList all { "screen", "microphone", "camera", "typing" };
+    const Case cases[] = {
+        { "all granted", everything, std::nullopt, all, true },
+        { "camera refused",
+            [&](RecordingRig& t) {
+                everything(t);
+                t.permissions->camera = false;
+            },
+            cameraRefused, { "screen", "microphone", "camera" }, false },
+        { "microphone refused: the take goes on without it",
+            [&](RecordingRig& t) {
+                everything(t);
+                t.permissions->microphone = false;
+            },
+            std::nullopt, all, false },
+        { "screen refused: nothing else is asked",
+            [&](RecordingRig& t) {
+                everything(t);
+                t.permissions->screen = false;
+            },
+            screenRefused, { "screen" }, false },
+        { "device mode with a Mac window: the screen is asked and refused",
+            [&](RecordingRig& t) {
+                everything(t);
+                t.setPlan([](RecordingConfiguration& p) {
+                    p.mode = RecordingMode::iPhoneiPad;
+                    p.captureSecondWindow = true;
+                });
+                t.permissions->screen = false;
+            },
+            screenRefused, { "screen" }, false },
+        { "device mode alone: no screen and no typing check",
+            [&](RecordingRig& t) {
+                everything(t);
+                t.setPlan([](RecordingConfiguration& p) {
+                    p.mode = RecordingMode::iPhoneiPad;
+                    p.captureSecondWindow = false;
+                });
+                t.permissions->screen = false;
+                t.permissions->camera = false;
+            },
+            cameraRefused, { "microphone", "camera" }, false },
+    };
+    for (const Case& entry : cases) {
+        RecordingRig t;
+        entry.arrange(t);
+        t.controller().startFlow();
+        EXPECT_EQ(t.permissions->asked, entry.asked) << entry.name;
+        if (entry.error) {
+            EXPECT_EQ(t.controller().phase(), Phase::error(*entry.error)) << entry.name;
+            EXPECT_TRUE(t.main->starts.isEmpty()) << entry.name;
+            EXPECT_TRUE(t.packages().isEmpty()) << entry.name;
+            EXPECT_EQ(t.webcam->starts, 0) << entry.name;
+            continue;
+        }
+        ASSERT_EQ(t.controller().phase(), Phase::recording()) << entry.name;
+        ASSERT_EQ(t.main->starts.size(), 1) << entry.name;
+        EXPECT_EQ(t.main->starts.front().recordMicrophone, entry.microphoneRecorded) << entry.name;
+        EXPECT_EQ(t.settings.configuration().captureMicrophone, entry.microphoneRecorded) << entry.name;
+    }
 }
 
 TEST_F(RecordingControllerTest, theSecondWindowMustDifferFromTheFirst)

@@ -9,6 +9,7 @@
 #include "Platform/Capture/X11/X11ShareableContent.h"
 #include "Platform/Capture/XvfbServer.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
+#include "Support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -54,7 +55,7 @@ TEST(RecordingControllerX11, aRealStartAndStopLeaveAPlayableScreenMovie)
 {
     test::XvfbServer server(QSize(1280, 720));
     if (!server.isRunning())
-        GTEST_SKIP() << "Xvfb is not available";
+        VELOTRINE_SKIP_WITHOUT("Xvfb is not available");
     const DisplayOverride display(server.displayName());
     server.fillRoot(0x3060c0);
     QTemporaryDir folder;

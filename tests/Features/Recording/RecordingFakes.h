@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QPromise>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -99,6 +100,7 @@ private:
 struct PermissionAnswers {
     bool screen = true, microphone = true, camera = true;
     int screenAsks = 0, microphoneAsks = 0, cameraAsks = 0, typingAsks = 0;
+    QStringList asked; // "screen", "microphone", "camera", "typing" in the order of the checks
 };
 
 class FakePermissions final : public RecordingPermissions {
@@ -110,17 +112,20 @@ public:
     void ensureScreenRecording() override
     {
         ++m_answers->screenAsks;
+        m_answers->asked.append(QStringLiteral("screen"));
         if (!m_answers->screen)
             throw VelotrineError::permissionDenied(VelotrineError::PermissionKind::screenRecording);
     }
     bool ensureMicrophoneOptional() override
     {
         ++m_answers->microphoneAsks;
+        m_answers->asked.append(QStringLiteral("microphone"));
         return m_answers->microphone;
     }
     void ensureCamera() override
     {
         ++m_answers->cameraAsks;
+        m_answers->asked.append(QStringLiteral("camera"));
         if (!m_answers->camera)
             throw VelotrineError::permissionDenied(VelotrineError::PermissionKind::camera);
     }
@@ -128,6 +133,7 @@ public:
     bool ensureTypingCapturePermissions(bool) override
     {
         ++m_answers->typingAsks;
+        m_answers->asked.append(QStringLiteral("typing"));
         return true;
     }
 

@@ -81,6 +81,30 @@ TEST(RecordingProjectAssembly, theSoundLabelNamesWhatWasScheduled)
     EXPECT_EQ(interactionSoundLabel(0, 4), QStringLiteral("Typing (4)"));
 }
 
+TEST(RecordingProjectAssembly, theTitleHasTheAbbreviatedDateAndTheShortTimeOfTheLocale)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    struct Case {
+        QDateTime when;
+        QString title;
+    };
+    const Case cases[] = {
+        { QDateTime(QDate(2026, 3, 4), QTime(9, 5)), QStringLiteral("Recording Mar 4, 2026 at 9:05 AM") },
+        { QDateTime(QDate(2026, 12, 17), QTime(21, 40, 59)), QStringLiteral("Recording Dec 17, 2026 at 9:40 PM") },
+    };
+    for (const Case& entry : cases) {
+        // A narrow space before the day period in newer locale data reads as a space.
+        QString title = recordingTitle(entry.when, english);
+        title.replace(QChar(0x202F), u' ');
+        EXPECT_EQ(title, entry.title);
+    }
+    // Another locale keeps its own order and words, still without a weekday.
+    const QString german = recordingTitle(QDateTime(QDate(2026, 3, 4), QTime(9, 5)), QLocale(QLocale::German));
+    EXPECT_TRUE(german.startsWith(QStringLiteral("Recording 4. M"))) << german.toStdString();
+    EXPECT_TRUE(german.endsWith(QStringLiteral("2026, 09:05"))) << german.toStdString();
+    EXPECT_FALSE(german.contains(QStringLiteral("Mittwoch"))) << german.toStdString();
+}
+
 TEST(RecordingProjectAssembly, orientedSizeTurnsRoundsAndMakesEven)
 {
     test::FakeMediaProbe probe;

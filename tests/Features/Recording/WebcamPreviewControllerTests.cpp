@@ -3,6 +3,7 @@
 
 #include "Platform/Capture/Camera/CameraPreviewFeed.h"
 #include "Platform/Capture/XvfbServer.h"
+#include "Support/TestSupport.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -134,11 +135,9 @@ TEST(WebcamPreviewWindow, showsTheFeedMirroredInACircle)
     }
 }
 
-// Runs in a child process of this binary on a private Xvfb (the parent test below).
-TEST(WebcamPreviewUnderX, child)
+// The body of the child process of the test below, on its private Xvfb.
+void showTheWindowUnderX()
 {
-    if (!qEnvironmentVariableIsSet("VELOTRINE_PREVIEW_UNDER_X"))
-        GTEST_SKIP() << "runs inside WebcamPreviewController.underXvfb";
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     WebcamPreviewController controller;
     controller.show(splitFeed(), true);
@@ -169,11 +168,20 @@ TEST(WebcamPreviewUnderX, child)
     controller.hide();
 }
 
+class WebcamPreviewUnderX : public ::testing::Test {
+    void TestBody() override { showTheWindowUnderX(); }
+};
+
+// Registered only inside the child process, so test discovery never lists it.
+[[maybe_unused]] const bool kChildRegistered = qEnvironmentVariableIsSet("VELOTRINE_PREVIEW_UNDER_X")
+    && ::testing::RegisterTest("WebcamPreviewUnderX", "child", nullptr, nullptr, __FILE__, __LINE__,
+        []() -> ::testing::Test* { return new WebcamPreviewUnderX; });
+
 TEST(WebcamPreviewController, underXvfbOneRoundWindowSitsAtTheCorner)
 {
     test::XvfbServer server(QSize(1280, 720));
     if (!server.isRunning())
-        GTEST_SKIP() << "Xvfb is not available";
+        VELOTRINE_SKIP_WITHOUT("Xvfb is not available");
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "xcb");

@@ -1,5 +1,7 @@
 #include "Platform/Capture/CaptureCoordinateSpace.h"
 #include "Platform/Capture/CapturePixelMetrics.h"
+#include "Platform/Capture/XvfbServer.h"
+#include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -104,14 +106,16 @@ TEST(CaptureCoordinateSpace, windowSystemRectanglesShareTheTopLeftOrigin)
 
 TEST(CaptureScreens, xvfbShowsOneMainScreenAtTheOrigin)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "no X display";
+    test::XvfbServer server(QSize(1280, 720));
+    if (!server.isRunning())
+        VELOTRINE_SKIP_WITHOUT("Xvfb is not available");
+    const test::ScopedEnvironment display("DISPLAY", server.displayName());
     const QList<CaptureScreen> screens = currentCaptureScreens();
     ASSERT_FALSE(screens.isEmpty());
     const CaptureScreen* main = mainScreen(screens);
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->frame.topLeft(), QPointF(0, 0));
-    EXPECT_GT(main->frame.width(), 1);
+    EXPECT_EQ(main->frame.size(), QSizeF(1280, 720));
     EXPECT_EQ(main->backingScale, 1);
     EXPECT_EQ(CaptureCoordinateSpace::primaryScreenHeight(), main->frame.height());
     if (main->displayID) {

@@ -2,7 +2,9 @@
 #include "Platform/Capture/PulseTestServer.h"
 #include "Platform/Capture/X11/X11ScreenSource.h"
 #include "Platform/Capture/XvfbServer.h"
+#include "Platform/Media/FFmpeg.h"
 #include "Platform/Media/MovieInspector.h"
+#include "Support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -77,7 +79,7 @@ TEST(CaptureSessionX11, recordsTheScreenAsH264MainWithKeyFramesEverySecond)
 {
     test::XvfbServer server(QSize(1280, 720));
     if (!server.isRunning())
-        GTEST_SKIP() << "Xvfb is not available";
+        VELOTRINE_SKIP_WITHOUT("Xvfb is not available");
     QTemporaryDir dir;
     const Take take = recordColourChange(server, dir.filePath(QStringLiteral("Take.zephyrcut")), false, 3.0);
     const CaptureStopOutcome& outcome = take.outcome;
@@ -116,10 +118,10 @@ TEST(CaptureSessionX11, recordsSystemAudioAndTheMicrophoneAlongTheMovie)
 {
     test::XvfbServer server(QSize(1280, 720));
     if (!server.isRunning())
-        GTEST_SKIP() << "Xvfb is not available";
+        VELOTRINE_SKIP_WITHOUT("Xvfb is not available");
     test::PulseTestServer sound;
     if (!sound.isRunning())
-        GTEST_SKIP() << "PulseAudio is not available";
+        VELOTRINE_SKIP_WITHOUT("PulseAudio is not available");
     QTemporaryDir dir;
     const Take take = recordColourChange(server, dir.filePath(QStringLiteral("Take.zephyrcut")), true, 3.0);
     const CaptureStopOutcome& outcome = take.outcome;

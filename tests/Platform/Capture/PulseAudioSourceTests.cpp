@@ -2,12 +2,14 @@
 #include "Platform/Capture/AudioCaptureSource.h"
 #include "Platform/Capture/Pulse/PulseAudioSource.h"
 #include "Platform/Capture/PulseTestServer.h"
+#include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -54,7 +56,7 @@ TEST(PulseAudioSource, capturesWhatTheDefaultOutputPlaysAt48kHzStereo)
 {
     test::PulseTestServer server;
     if (!server.isRunning())
-        GTEST_SKIP() << "PulseAudio is not available";
+        VELOTRINE_SKIP_WITHOUT("PulseAudio is not available");
     auto source = openAudioCapture(AudioCaptureDevice::systemAudio);
     EXPECT_EQ(source->format(), (AudioCaptureFormat { 48000, 2 }));
     Collected collected;
@@ -75,7 +77,7 @@ TEST(PulseAudioSource, opensTheMicrophoneAtItsOwnRate)
 {
     test::PulseTestServer server;
     if (!server.isRunning())
-        GTEST_SKIP() << "PulseAudio is not available";
+        VELOTRINE_SKIP_WITHOUT("PulseAudio is not available");
     auto source = openAudioCapture(AudioCaptureDevice::microphone);
     EXPECT_EQ(source->format().sampleRate, 44100);
     EXPECT_GE(source->format().channels, 1);
@@ -83,6 +85,37 @@ TEST(PulseAudioSource, opensTheMicrophoneAtItsOwnRate)
     collectFor(*source, collected, 500ms);
     EXPECT_GT(double(collected.samples.size()) / source->format().channels, 44100 * 0.3);
     EXPECT_GT(rms(collected.samples), 0.01);
+}
+
+TEST(PulseAudioSource, aSampleHandlerThatThrowsEndsDeliveryWithOneError)
+{
+    test::PulseTestServer server;
+    if (!server.isRunning())
+        VELOTRINE_SKIP_WITHOUT("PulseAudio is not available");
+    auto source = openAudioCapture(AudioCaptureDevice::systemAudio);
+    std::mutex mutex;
+    int calls = 0;
+    std::vector<QString> errors;
+    source->start(
+        [&](const float*, qsizetype, std::int64_t) {
+            {
+                std::lock_guard lock(mutex);
+                ++calls;
+            }
+            throw std::runtime_error("handler broke");
+        },
+        [&](const QString& message) {
+            std::lock_guard lock(mutex);
+            errors.push_back(message);
+        });
+    // The tone keeps playing: a source that went on delivering would call again.
+    std::this_thread::sleep_for(600ms);
+    source->stop();
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors.front().startsWith(QStringLiteral("The sound handler failed: handler broke")))
+        << errors.front().toStdString();
 }
 
 TEST(PulseAudioSource, failsWithTheSoundServersReasonWhenThereIsNone)

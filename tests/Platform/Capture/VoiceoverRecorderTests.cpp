@@ -4,6 +4,7 @@
 #include "Platform/Media/MovieInspector.h"
 
 #include "Core/Utilities/VelotrineError.h"
+#include "Support/TestSupport.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -190,11 +192,85 @@ TEST(VoiceoverRecorder, aMicrophoneThatCannotOpenFailsTheStart)
     EXPECT_FALSE(recorder.isRecording());
 }
 
+// Delivers `seconds` of a tone as fast as it can, then nothing, and says when it is through.
+// From `brokenFrom` seconds on one buffer holds a NaN, which the AAC encoder refuses: the
+// writer fails there, after the packets before it.
+class BurstMicrophone final : public AudioCaptureSource {
+public:
+    BurstMicrophone(double seconds, std::atomic<bool>& done, double brokenFrom = -1)
+        : m_seconds(seconds)
+        , m_brokenFrom(brokenFrom)
+        , m_done(done)
+    {
+    }
+    ~BurstMicrophone() override { stop(); }
+    AudioCaptureFormat format() const override { return { 48000, 1 }; }
+    void start(SampleHandler onSamples, ErrorHandler) override
+    {
+        m_thread = std::thread([this, onSamples = std::move(onSamples)] {
+            std::vector<float> buffer(480);
+            for (qint64 frame = 0; frame < qint64(m_seconds * 48000) && !m_stop; frame += 480) {
+                for (qsizetype i = 0; i < qsizetype(buffer.size()); ++i)
+                    buffer[size_t(i)] = float(0.3 * std::sin(2 * M_PI * 440 * double(frame + i) / 48000));
+                if (m_brokenFrom >= 0 && frame == qint64(m_brokenFrom * 48000) / 480 * 480)
+                    buffer[100] = std::numeric_limits<float>::quiet_NaN();
+                onSamples(buffer.data(), qsizetype(buffer.size()), 0);
+            }
+            m_done = true;
+        });
+    }
+    void stop() override
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    double m_seconds;
+    double m_brokenFrom;
+    std::atomic<bool>& m_done;
+    std::thread m_thread;
+    std::atomic<bool> m_stop { false };
+};
+
+TEST(VoiceoverRecorder, aTakeWhoseWriterFailedIsDeletedAndNotReturned)
+{
+    const PrivateTemporaryFolder temporary;
+    ASSERT_TRUE(temporary.isValid());
+    QTemporaryDir package;
+    ASSERT_TRUE(QDir(package.path()).mkpath(QStringLiteral("Audio/Generated")));
+    std::atomic<bool> delivered { false };
+    VoiceoverRecorder recorder([&] { return std::make_unique<BurstMicrophone>(3.0, delivered, 1.0); });
+    const QStringList before = temporaryTakes();
+    recorder.start(package.path(), 1);
+    for (int waited = 0; !delivered && waited < 10000; waited += 5)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(delivered);
+    EXPECT_FALSE(recorder.stop());
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_EQ(
+        QDir(package.filePath(QStringLiteral("Audio/Generated"))).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(temporaryTakes(), before);
+
+    // The same take without the broken buffer lands whole.
+    std::atomic<bool> unused { false };
+    VoiceoverRecorder next([&] { return std::make_unique<BurstMicrophone>(0.5, unused); });
+    next.start(package.path(), 0);
+    for (int waited = 0; !unused && waited < 10000; waited += 5)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const std::optional<VoiceoverTake> take = next.stop();
+    ASSERT_TRUE(take);
+    const auto file = test::inspectMovie(take->url);
+    ASSERT_TRUE(file && file->audio);
+    EXPECT_NEAR(file->audio->durationSeconds, 0.5, 0.1);
+}
+
 TEST(VoiceoverRecorder, aTakeFromTheSoundServersMicrophoneLastsAsLongAsItRan)
 {
     test::PulseTestServer sound;
     if (!sound.isRunning())
-        GTEST_SKIP() << "PulseAudio is not available";
+        VELOTRINE_SKIP_WITHOUT("PulseAudio is not available");
     QTemporaryDir package;
     VoiceoverRecorder recorder;
     recorder.start(package.path(), 0);

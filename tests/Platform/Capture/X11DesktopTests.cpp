@@ -5,6 +5,7 @@
 #include "Platform/Capture/X11/X11StopChordGrab.h"
 #include "Platform/Capture/X11/X11SystemCursor.h"
 #include "Platform/Capture/XvfbServer.h"
+#include "Support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -36,7 +37,7 @@ TEST(X11ShareableContent, listsManagedWindowsWithTheirNamesAndApplications)
 {
     test::XvfbServer server(QSize(1280, 720));
     if (!server.isRunning())
-        GTEST_SKIP() << "Xvfb is not available";
+        VELOTRINE_SKIP_WITHOUT("Xvfb is not available");
     const xcb_window_t editor = server.createWindow(10, 20, 300, 200, 0xff0000);
     markManaged(server, editor);
     name(server, editor, QByteArray("Éditeur ✓"), QByteArray("editor\0Editor\0", 14), 4321);
@@ -84,7 +85,7 @@ TEST(X11ShareableContent, followsTheWindowManagersStackingListAndFrameExtents)
 {
     test::XvfbServer server(QSize(1280, 720));
     if (!server.isRunning())
-        GTEST_SKIP() << "Xvfb is not available";
+        VELOTRINE_SKIP_WITHOUT("Xvfb is not available");
     const xcb_window_t back = server.createWindow(10, 10, 200, 100, 0xff0000);
     const xcb_window_t front = server.createWindow(50, 60, 300, 150, 0x00ff00);
     const xcb_window_t unlisted = server.createWindow(500, 60, 300, 150, 0x0000ff);
@@ -143,9 +144,9 @@ TEST(X11StopChordGrab, runsTheHandlerOnceAndTheFocusedClientStillGetsTheKey)
 {
     test::XvfbServer server(QSize(640, 480));
     if (!server.isRunning())
-        GTEST_SKIP() << "Xvfb is not available";
+        VELOTRINE_SKIP_WITHOUT("Xvfb is not available");
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "xdotool is not available";
+        VELOTRINE_SKIP_WITHOUT("xdotool is not available");
     const xcb_window_t focused = server.createWindow(0, 0, 640, 480, 0x202020);
     const std::uint32_t mask = XCB_EVENT_MASK_KEY_PRESS;
     xcb_change_window_attributes(server.connection(), focused, XCB_CW_EVENT_MASK, &mask);
@@ -203,7 +204,7 @@ TEST(X11StopChordGrab, aChordHeldByAnotherClientIsNotArmed)
 {
     test::XvfbServer server(QSize(320, 240));
     if (!server.isRunning())
-        GTEST_SKIP() << "Xvfb is not available";
+        VELOTRINE_SKIP_WITHOUT("Xvfb is not available");
     X11StopChordGrab first(server.displayName());
     ASSERT_TRUE(first.arm([] {}));
     X11StopChordGrab second(server.displayName());
@@ -216,7 +217,7 @@ TEST(X11SystemCursor, hidesUntilShownAndShowWithoutHideDoesNothing)
 {
     test::XvfbServer server(QSize(320, 240));
     if (!server.isRunning())
-        GTEST_SKIP() << "Xvfb is not available";
+        VELOTRINE_SKIP_WITHOUT("Xvfb is not available");
     X11SystemCursor cursor(server.displayName());
     cursor.showCursor(); // nothing hidden: no request, no failure
     EXPECT_TRUE(cursor.hideCursor());

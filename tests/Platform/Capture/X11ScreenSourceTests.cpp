@@ -1,10 +1,15 @@
 #include "Core/Utilities/SystemError.h"
 #include "Platform/Capture/X11/X11ScreenSource.h"
 #include "Platform/Capture/XvfbServer.h"
+#include "Support/TestSupport.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <new>
+
+#include <atomic>
 
 #include <chrono>
 #include <cmath>
@@ -104,7 +109,7 @@ bool allPixels(const QImage& image, QRgb colour)
 
 #define REQUIRE_XVFB(server)                                                                                           \
     if (!(server).isRunning()) {                                                                                       \
-        GTEST_SKIP() << "Xvfb is not available";                                                                       \
+        VELOTRINE_SKIP_WITHOUT("Xvfb is not available");                                                               \
     }
 
 TEST(X11ScreenSource, grabsTheDisplayOpaqueAndWithoutThePointer)
@@ -159,6 +164,28 @@ TEST(X11ScreenSource, cropsToTheRegionClampedToTheDisplay)
             EXPECT_TRUE(allPixels(frame, 0xffff0000));
         }
     }
+}
+
+TEST(X11ScreenSource, aFrameHandlerThatThrowsEndsGrabbingWithAnError)
+{
+    test::XvfbServer server(QSize(320, 200));
+    REQUIRE_XVFB(server);
+    X11ScreenSource source(displayFilter(QRectF(0, 0, 320, 200)), CaptureStreamConfiguration {}, server.displayName());
+    FrameCollector collector;
+    std::atomic<int> calls { 0 };
+    source.start(
+        [&](CaptureFrame&&) {
+            ++calls;
+            throw std::bad_alloc();
+        },
+        collector.errorHandler());
+    ASSERT_TRUE(collector.waitForError());
+    std::this_thread::sleep_for(100ms); // a source that went on would call again meanwhile
+    source.stop();
+    EXPECT_EQ(calls.load(), 1);
+    ASSERT_EQ(collector.errors().size(), 1u);
+    EXPECT_TRUE(collector.errors().front().startsWith(QStringLiteral("The frame handler failed: ")))
+        << collector.errors().front().toStdString();
 }
 
 TEST(X11ScreenSource, refusesARegionThatIsNotFinite)

@@ -2,7 +2,10 @@
 
 #include "Core/Utilities/SystemError.h"
 #include "Core/Utilities/UserDefaults.h"
+#include "Platform/Capture/PulseTestServer.h"
+#include "Platform/Capture/XvfbServer.h"
 #include "Services/PermissionService.h"
+#include "Support/TestSupport.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -83,18 +86,23 @@ private:
 
 TEST(LinuxPermissionSystem, underXvfbAndPulse_snapshotGrantsScreenAccessibilityAndMicrophone)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "no X display";
+    test::XvfbServer server(QSize(640, 480));
+    if (!server.isRunning())
+        VELOTRINE_SKIP_WITHOUT("Xvfb is not available");
+    const test::ScopedEnvironment display("DISPLAY", server.displayName());
+    test::PulseTestServer sound;
+    if (!sound.isRunning())
+        VELOTRINE_SKIP_WITHOUT("PulseAudio is not available");
     LinuxPermissionSystem system;
     int baseInputs = 0;
     try {
         baseInputs = LinuxPermissionSystem::pulseInputSourceCount();
     } catch (const SystemError&) {
-        GTEST_SKIP() << "no PulseAudio server";
+        VELOTRINE_SKIP_WITHOUT("no PulseAudio server");
     }
     ScopedNullSource source;
     if (!source.loaded() && baseInputs == 0)
-        GTEST_SKIP() << "cannot add a null source";
+        VELOTRINE_SKIP_WITHOUT("cannot add a null source");
 
     const ShareableContent content = system.shareableContent(false, true);
     EXPECT_GE(content.displays, 1);
@@ -131,12 +139,15 @@ TEST(LinuxPermissionSystem, monitorSourcesAlone_doNotCountAsAMicrophone)
         }
         return count;
     };
+    test::PulseTestServer sound;
+    if (!sound.isRunning())
+        VELOTRINE_SKIP_WITHOUT("PulseAudio is not available");
     try {
-        // Another test may add a source meanwhile: compare only when the list held still.
+        // Compare only when the list held still.
         for (int attempt = 0; attempt < 5; ++attempt) {
             const int before = nonMonitorSources();
             if (before < 0)
-                GTEST_SKIP() << "pactl unavailable";
+                VELOTRINE_SKIP_WITHOUT("pactl unavailable");
             const int inputs = LinuxPermissionSystem::pulseInputSourceCount();
             if (nonMonitorSources() == before) {
                 EXPECT_EQ(inputs, before);
@@ -145,7 +156,7 @@ TEST(LinuxPermissionSystem, monitorSourcesAlone_doNotCountAsAMicrophone)
         }
         GTEST_SKIP() << "the source list kept changing";
     } catch (const SystemError&) {
-        GTEST_SKIP() << "no PulseAudio server";
+        VELOTRINE_SKIP_WITHOUT("no PulseAudio server");
     }
 }
 

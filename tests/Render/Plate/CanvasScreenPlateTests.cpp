@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velotrine {
@@ -265,11 +266,40 @@ TEST_F(CanvasScreenPlateTest, tiltedPlate_castsItsShadowFromTheProjectedOutline)
     // Turned about its vertical axis the plate is narrower: its unturned edge region is empty
     // of plate pixels but the picture is still drawn in the middle.
     EXPECT_EQ(qAlpha(tilted.pixel(kPlate.center().toPoint())), 255);
+    const int row = int(kPlate.center().y());
     int opaqueAcross = 0;
-    for (int x = 0; x < kCanvas.width(); ++x)
-        opaqueAcross += qAlpha(tilted.pixel(x, int(kPlate.center().y()))) == 255;
+    int left = kCanvas.width();
+    int right = -1;
+    for (int x = 0; x < kCanvas.width(); ++x) {
+        if (qAlpha(tilted.pixel(x, row)) != 255)
+            continue;
+        ++opaqueAcross;
+        left = std::min(left, x);
+        right = std::max(right, x);
+    }
     EXPECT_LT(opaqueAcross, int(kPlate.width()) - 10);
     EXPECT_GT(opaqueAcross, int(kPlate.width()) / 2);
+
+    // The shadow: translucent just outside the projected outline on both sides, nothing far
+    // from it, and nothing there without a shadow (so it is not the plate's own soft edge).
+    PosedDrawing unshadowed = d;
+    unshadowed.canvas.shadowOpacity = 0;
+    const QImage bare = drawn(unshadowed);
+    for (const int x : { left - 3, right + 3 }) {
+        const int alpha = qAlpha(tilted.pixel(x, row));
+        EXPECT_GT(alpha, 0) << x;
+        EXPECT_LT(alpha, 255) << x;
+        EXPECT_EQ(qAlpha(bare.pixel(x, row)), 0) << x;
+    }
+    EXPECT_EQ(qAlpha(tilted.pixel(left - 40, row)), 0);
+    EXPECT_EQ(qAlpha(tilted.pixel(right + 40, row)), 0);
+    // It follows the turned outline, not the unturned rectangle: beside the edge that moved
+    // inwards the most, the unturned edge gets no shadow.
+    const int leftInset = left - int(kPlate.left());
+    const int rightInset = int(kPlate.right()) - right;
+    ASSERT_GT(std::max(leftInset, rightInset), 12);
+    const int unturnedEdge = leftInset > rightInset ? int(kPlate.left()) - 2 : int(kPlate.right()) + 2;
+    EXPECT_EQ(qAlpha(tilted.pixel(unturnedEdge, row)), 0);
 }
 
 } // namespace

@@ -54,7 +54,9 @@ public:
     // The format and size the camera agreed to deliver.
     virtual CameraFormatOption format() const = 0;
     // Starts delivering frames to `sink` (called on the stream's thread, one frame at a time;
-    // it must return quickly). Throws VelotrineError or SystemError when streaming cannot begin.
+    // it must return quickly and must not throw: a sink that throws all the same ends the
+    // stream, logged, as an unplugged camera does). Throws VelotrineError or SystemError when
+    // streaming cannot begin.
     virtual void start(std::function<void(CameraSample)> sink) = 0;
     // Stops delivering and returns once `sink` is no longer called. Never throws.
     virtual void stop() = 0;

@@ -1,5 +1,6 @@
 #include "Platform/Capture/Camera/GeneratedCameraBackend.h"
 
+#include "Core/Utilities/GuardedCall.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/FFmpeg.h"
 #include "Platform/Media/FFmpegLog.h"
@@ -99,7 +100,10 @@ private:
         for (std::int64_t index = 0;; ++index) {
             CameraSample sample = m_samples[std::size_t(index % kDistinctFrames)];
             sample.seconds = monotonicSeconds();
-            sink(std::move(sample));
+            if (!guardedCall([&] { sink(std::move(sample)); }, {})) {
+                m_running = false; // as the camera's own stream ends on a failing sink
+                return;
+            }
             next += interval;
             std::unique_lock lock(m_mutex);
             if (m_wake.wait_until(lock, next, [this] { return m_stopping; }))

@@ -1,6 +1,7 @@
 #include "Platform/Capture/Camera/V4l2CameraBackend.h"
 
 #include "Core/Utilities/FileDescriptor.h"
+#include "Core/Utilities/GuardedCall.h"
 #include "Core/Utilities/SystemError.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Capture/Camera/CameraFormatLadder.h"
@@ -234,8 +235,9 @@ private:
                     qsizetype(std::min<std::size_t>(buffer.bytesused, m_buffers[buffer.index].length)));
             if (xioctl(m_fd.get(), VIDIOC_QBUF, &buffer) < 0)
                 break;
-            if (intact)
-                sink(std::move(sample));
+            // A failing sink ends the stream as an unplugged camera does (the guard logs why).
+            if (intact && !guardedCall([&] { sink(std::move(sample)); }, {}))
+                break;
         }
         m_running = false;
     }

@@ -1,5 +1,6 @@
 #include "Platform/Capture/Pulse/PulseAudioSource.h"
 
+#include "Core/Utilities/GuardedCall.h"
 #include "Core/Utilities/VelotrineError.h"
 
 #include <pulse/error.h>
@@ -23,6 +24,11 @@ std::int64_t nowNs()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
+
+struct DropOnExit {
+    pa_stream* stream;
+    ~DropOnExit() { pa_stream_drop(stream); }
+};
 
 SystemError pulseError(const QString& what, int code)
 {
@@ -93,12 +99,24 @@ PulseAudioSource::PulseAudioSource(const QByteArray& sourceName, const QString& 
         m_stream.reset(pa_stream_new(m_context.get(), streamName.toUtf8().constData(), &spec, nullptr));
         if (!m_stream)
             fail("Cannot open the sound device");
+        // libpulse is C: nothing may unwind through it.
         pa_stream_set_state_callback(
-            m_stream.get(), [](pa_stream*, void* self) { static_cast<PulseAudioSource*>(self)->onStreamState(); },
+            m_stream.get(),
+            [](pa_stream*, void* self) noexcept {
+                auto* source = static_cast<PulseAudioSource*>(self);
+                guardedCall([source] { source->onStreamState(); },
+                    [source](const QString& message) { source->reportFailure(message); });
+            },
             this);
         pa_stream_set_read_callback(
             m_stream.get(),
-            [](pa_stream*, std::size_t bytes, void* self) { static_cast<PulseAudioSource*>(self)->onReadable(bytes); },
+            [](pa_stream*, std::size_t bytes, void* self) noexcept {
+                auto* source = static_cast<PulseAudioSource*>(self);
+                guardedCall([source, bytes] { source->onReadable(bytes); },
+                    [source](const QString& message) {
+                        source->reportFailure(QStringLiteral("The sound handler failed: ") + message);
+                    });
+            },
             this);
         pa_buffer_attr attributes {};
         attributes.maxlength = std::uint32_t(-1);
@@ -221,6 +239,8 @@ void PulseAudioSource::onReadable(std::size_t)
             return;
         if (bytes == 0)
             return;
+        // The fragment is dropped even when a handler fails.
+        const DropOnExit drop { stream };
         const qsizetype frames = qsizetype(bytes / frameBytes);
         if (m_onSamples && frames > 0) {
             // The latency of a record stream is the age of its oldest unread sample.
@@ -243,7 +263,6 @@ void PulseAudioSource::onReadable(std::size_t)
                 }
             }
         }
-        pa_stream_drop(stream);
     }
 }
 
@@ -251,11 +270,20 @@ void PulseAudioSource::onStreamState()
 {
     const pa_stream_state_t state = pa_stream_get_state(m_stream.get());
     pa_threaded_mainloop_signal(m_loop.get(), 0);
-    if (PA_STREAM_IS_GOOD(state) || m_errorReported || !m_onError)
+    if (PA_STREAM_IS_GOOD(state))
+        return;
+    reportFailure(QStringLiteral("The sound device went away: ")
+        + QString::fromUtf8(pa_strerror(pa_context_errno(m_context.get()))));
+}
+
+void PulseAudioSource::reportFailure(const QString& message)
+{
+    // The end of this capture's run: nothing more is delivered, the reason is told once.
+    m_onSamples = {};
+    if (m_errorReported || !m_onError)
         return;
     m_errorReported = true;
-    m_onError(QStringLiteral("The sound device went away: ")
-        + QString::fromUtf8(pa_strerror(pa_context_errno(m_context.get()))));
+    guardedCall([&] { m_onError(message); }, {});
 }
 
 } // namespace velotrine

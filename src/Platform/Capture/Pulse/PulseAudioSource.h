@@ -30,6 +30,8 @@ private:
     AudioCaptureFormat deviceFormat(const QByteArray& sourceName);
     void onReadable(std::size_t bytes);
     void onStreamState();
+    // Loop thread: ends delivering and reports `message` once through the error handler.
+    void reportFailure(const QString& message);
     [[noreturn]] void fail(const char* what);
 
     pulse::MainLoop m_loop;

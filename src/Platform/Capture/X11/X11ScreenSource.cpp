@@ -1,5 +1,7 @@
 #include "Platform/Capture/X11/X11ScreenSource.h"
 
+#include "Core/Utilities/GuardedCall.h"
+
 #include <xcb/composite.h>
 
 #include <pthread.h>
@@ -216,6 +218,25 @@ ScreenSourceStatistics X11ScreenSource::statistics() const
 void X11ScreenSource::run()
 {
     pthread_setname_np(pthread_self(), "capture.grab");
+    guardedCall([this] { grabUntilStopped(); }, [this](const QString& message) { reportError(message); });
+}
+
+void X11ScreenSource::reportError(const QString& message)
+{
+    if (m_onError)
+        guardedCall([&] { m_onError(message); }, {});
+}
+
+bool X11ScreenSource::deliver(CaptureFrame&& frame)
+{
+    if (!m_onFrame)
+        return true;
+    return guardedCall([&] { m_onFrame(std::move(frame)); },
+        [this](const QString& message) { reportError(QStringLiteral("The frame handler failed: ") + message); });
+}
+
+void X11ScreenSource::grabUntilStopped()
+{
     const auto interval = std::chrono::nanoseconds(
         std::int64_t(std::max(1.0 / 240, m_configuration.minimumFrameIntervalSeconds) * 1e9));
     auto next = Clock::now();
@@ -270,16 +291,14 @@ bool X11ScreenSource::handleWindowEvents()
             m_windowVisible = false;
             break;
         case XCB_DESTROY_NOTIFY:
-            if (m_onError)
-                m_onError(QStringLiteral("The recorded window was closed"));
+            reportError(QStringLiteral("The recorded window was closed"));
             return false;
         default:
             break;
         }
     }
     if (xcb_connection_has_error(connection)) {
-        if (m_onError)
-            m_onError(QStringLiteral("The connection to the X server was lost"));
+        reportError(QStringLiteral("The connection to the X server was lost"));
         return false;
     }
     // A resized window gets a new pixmap; the old one keeps showing the old size.
@@ -315,8 +334,7 @@ bool X11ScreenSource::grab(std::int64_t timestampNs)
         if (!image) {
             std::free(error);
             if (xcb_connection_has_error(connection)) {
-                if (m_onError)
-                    m_onError(QStringLiteral("The connection to the X server was lost"));
+                reportError(QStringLiteral("The connection to the X server was lost"));
                 return false;
             }
             return true; // a window mid-resize or unmapped: the next tick tries again
@@ -332,8 +350,7 @@ bool X11ScreenSource::grab(std::int64_t timestampNs)
         if (!image) {
             std::free(error);
             if (xcb_connection_has_error(connection)) {
-                if (m_onError)
-                    m_onError(QStringLiteral("The connection to the X server was lost"));
+                reportError(QStringLiteral("The connection to the X server was lost"));
                 return false;
             }
             return true;
@@ -350,9 +367,7 @@ bool X11ScreenSource::grab(std::int64_t timestampNs)
     frame.pixels = VideoFrameView { pixels, width, height, qsizetype(width) * 4, true };
     frame.timestampNs = timestampNs;
     ++m_framesDelivered;
-    if (m_onFrame)
-        m_onFrame(std::move(frame));
-    return true;
+    return deliver(std::move(frame));
 }
 
 } // namespace velotrine

@@ -36,9 +36,14 @@ private:
     void openWindow();
     bool nameWindowPixmap();
     void run();
+    void grabUntilStopped();
     // Grab thread. False when grabbing has to end (the error was reported).
     bool handleWindowEvents();
     bool grab(std::int64_t timestampNs);
+    // Grab thread: the handlers, never letting an exception out. A frame handler that throws
+    // ends grabbing with the failure reported as the source's error.
+    bool deliver(CaptureFrame&& frame);
+    void reportError(const QString& message);
     void shutDown();
 
     CaptureContentFilter m_filter;

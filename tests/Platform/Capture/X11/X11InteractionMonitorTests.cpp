@@ -2,6 +2,7 @@
 #include "Platform/Capture/X11/X11InteractionMonitor.h"
 #include "Platform/Capture/X11/Xcb.h"
 #include "PrivateXServer.h"
+#include "Support/TestSupport.h"
 
 #include <QStandardPaths>
 
@@ -17,10 +18,10 @@ protected:
     void SetUp() override
     {
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            GTEST_SKIP() << "xdotool is not installed";
+            VELOTRINE_SKIP_WITHOUT("xdotool is not installed");
         server = std::make_unique<test::PrivateXServer>();
         if (!server->isRunning())
-            GTEST_SKIP() << server->error().toStdString();
+            VELOTRINE_SKIP_WITHOUT(server->error().toStdString());
         ASSERT_TRUE(server->xdotool({ "mousemove", "10", "10" }));
         monitor.setCoordinateSpace(CaptureCoordinateSpace { QRectF(0, 0, 1280, 720) });
         monitor.setOnEvent([this](const InteractionEvent& event) { events.append(event); });
@@ -186,7 +187,7 @@ TEST(X11CursorImage, defaultCursorIsSixteenSquareWithItsHotSpotAtSevenAndSnapsho
 {
     test::PrivateXServer server;
     if (!server.isRunning())
-        GTEST_SKIP() << server.error().toStdString();
+        VELOTRINE_SKIP_WITHOUT(server.error().toStdString());
     const xcb::Connection connection = xcb::connect();
     ASSERT_TRUE(connection);
     ASSERT_TRUE(initXFixes(connection.get()));
