@@ -15,6 +15,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace velotrine::tool {
@@ -54,15 +55,34 @@ std::optional<QSize> sizeFrom(const QString& text)
     return QSize(width, height);
 }
 
+// A range of seconds "A-B" from A at least 0 to a later B.
 std::optional<MediaRange> rangeFrom(const QString& text)
 {
     const qsizetype dash = text.indexOf(u'-', 1);
     bool okStart = false, okEnd = false;
     const double start = text.left(dash).toDouble(&okStart);
     const double end = dash > 0 ? text.mid(dash + 1).toDouble(&okEnd) : 0;
-    if (!okStart || !okEnd)
+    if (!okStart || !okEnd || !std::isfinite(start) || !std::isfinite(end) || start < 0 || end <= start)
         return std::nullopt;
     return MediaRange { MediaTime(start), MediaTime(end) };
+}
+
+QString sizeText(QSize size) { return QString::number(size.width()) + u'x' + QString::number(size.height()); }
+
+// What each option's value must look like, for the message about a bad one.
+QString expectedValue(const QString& option)
+{
+    if (option == QLatin1String("--format"))
+        return QStringLiteral("one of mp4, mov, gif, webp, png, jpeg, avif, fcpxml");
+    if (option == QLatin1String("--size"))
+        return QStringLiteral("WIDTHxHEIGHT in pixels, each at least 1");
+    if (option == QLatin1String("--range"))
+        return QStringLiteral("START-END in seconds, START at least 0 and END after it");
+    if (option == QLatin1String("--quality"))
+        return QStringLiteral("one of web, balanced, high, lossless");
+    if (option == QLatin1String("--stages"))
+        return QStringLiteral("a file to write the stage timings to");
+    return QStringLiteral("a known option");
 }
 
 QString phaseName(ExportPhase phase) { return enumName(phase); }
@@ -151,7 +171,10 @@ int runExport(const QStringList& arguments, QTextStream& out, QTextStream& err)
             stages = value;
             continue;
         }
-        err << "bad option: " << option << " " << value << "\n" << usage;
+        if (i >= arguments.size())
+            err << "missing value for " << option << ": " << expectedValue(option) << "\n" << usage;
+        else
+            err << "bad option: " << option << " " << value << " (expected " << expectedValue(option) << ")\n" << usage;
         return 2;
     }
 
@@ -182,6 +205,13 @@ int runExport(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (size) {
         settings.width = size->width();
         settings.height = size->height();
+        // The export keeps to its limits (the quality's long edge, the canvas's aspect): say
+        // what it will really write.
+        const QSize used = ExportEncoder::exportPixelSize(
+            size->width(), size->height(), request.project.canvas, request.project, settings.quality);
+        if (used != *size)
+            out << "size " << sizeText(used) << " used instead of " << sizeText(*size)
+                << " (the limits of the quality and the canvas's aspect)\n";
     }
     settings.exportRange = range;
 
@@ -213,13 +243,18 @@ int runRenderFrame(const QStringList& arguments, QTextStream& out, QTextStream& 
     }
     bool ok = false;
     const double time = arguments[1].toDouble(&ok);
-    if (!ok) {
-        err << "not a time: " << arguments[1] << "\n";
+    if (!ok || !std::isfinite(time) || time < 0) {
+        err << "not a time: " << arguments[1] << " (seconds, at least 0)\n";
+        return 2;
+    }
+    const std::optional<QSize> askedSize = arguments.size() == 5 ? sizeFrom(arguments[4]) : std::nullopt;
+    if (arguments.size() == 5 && !askedSize) {
+        err << "bad size: " << arguments[4] << " (expected WIDTHxHEIGHT in pixels, each at least 1)\n";
         return 2;
     }
     try {
         const VelotrineProject project = loadProject(arguments[0]);
-        QSize size = arguments.size() == 5 ? sizeFrom(arguments[4]).value_or(QSize()) : QSize();
+        QSize size = askedSize.value_or(QSize());
         if (size.isEmpty())
             size = ExportEncoder::exportPixelSize(
                 project.canvas.width, project.canvas.height, project.canvas, project, project.exportSettings.quality);

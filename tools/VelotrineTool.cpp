@@ -9,6 +9,23 @@
 #include <cstring>
 #include <memory>
 
+namespace {
+
+void printCommands(QTextStream& stream)
+{
+    stream << "usage: velotrine-tool COMMAND [ARGS...]\ncommands:\n";
+    for (const auto& command : velotrine::tool::commands())
+        stream << "  " << command.usage << "\n";
+    stream << "  --help (this list; COMMAND --help shows one command's usage)\n";
+}
+
+bool asksForHelp(const QString& argument)
+{
+    return argument == QLatin1String("--help") || argument == QLatin1String("-h") || argument == QLatin1String("help");
+}
+
+} // namespace
+
 // velotrine-tool COMMAND ARGS...: the command-line entry to the real engine for tests
 // and benchmarks.
 int main(int argc, char** argv)
@@ -25,16 +42,24 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (arguments.isEmpty()) {
-        err << "usage: velotrine-tool COMMAND [ARGS...]\ncommands:\n";
-        for (const auto& command : velotrine::tool::commands())
-            err << "  " << command.usage << "\n";
+        printCommands(err);
         return 2;
     }
     const QString name = arguments.takeFirst();
+    if (asksForHelp(name)) {
+        printCommands(out);
+        return 0;
+    }
     for (const auto& command : velotrine::tool::commands()) {
-        if (command.name == name)
-            return command.run(arguments, out, err);
+        if (command.name != name)
+            continue;
+        if (arguments.size() == 1 && asksForHelp(arguments.first())) {
+            out << "usage: velotrine-tool " << command.usage << "\n";
+            return 0;
+        }
+        return command.run(arguments, out, err);
     }
     err << "unknown command: " << name << "\n";
+    printCommands(err);
     return 2;
 }

@@ -53,16 +53,10 @@ CursorLook EditorSettingsStore::loadedCursorLook(const std::optional<QString>& s
     const std::optional<CursorLook> look = stored ? enumFromName<CursorLook>(*stored) : std::nullopt;
     if (!look)
         return CursorLook::system;
-    switch (*look) {
-    case CursorLook::white:
-        return CursorLook::macCursor;
-    case CursorLook::black:
-    case CursorLook::triangle:
-        return CursorLook::pointer;
-    case CursorLook::pixel:
-        return CursorLook::handPixel;
-    case CursorLook::hand:
-        return CursorLook::handPointer;
+    // Older names read as in a project (one remap for both); looks a preference never holds
+    // (the drag looks, custom, the brand hand) fall back to the system cursor.
+    const CursorLook current = currentCursorLook(*look);
+    switch (current) {
     case CursorLook::pointer:
     case CursorLook::macCursor:
     case CursorLook::windows:
@@ -75,7 +69,7 @@ CursorLook EditorSettingsStore::loadedCursorLook(const std::optional<QString>& s
     case CursorLook::ring:
     case CursorLook::system:
     case CursorLook::hand3d:
-        return *look;
+        return current;
     default:
         return CursorLook::system;
     }

@@ -4,6 +4,7 @@
 #include "Platform/Media/TestPatternWriter.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -86,6 +87,78 @@ TEST(ExportTool, exportsAMovieAndPrintsItsPhasesAndProgress)
     EXPECT_EQ(bad.exitCode, 2);
     const ToolRun missing = runTool({ QStringLiteral("export"), dir.filePath(QStringLiteral("none.zephyrcut")), out });
     EXPECT_EQ(missing.exitCode, 1);
+}
+
+TEST(VelotrineTool, withoutACommandForHelpOrWithAnUnknownOneItListsEveryCommandsUsage)
+{
+    const QStringList usages { "export PACKAGE OUT [--format", "number-text VALUE", "project-load PACKAGE [OUT.json]",
+        "project-roundtrip IN.json OUT.json", "record --seconds N", "render-frame PACKAGE TIME OUT.png" };
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        bool onStandardOutput;
+    };
+    const Case cases[] = {
+        { {}, 2, false },
+        { { "--help" }, 0, true },
+        { { "-h" }, 0, true },
+        { { "frobnicate" }, 2, false },
+    };
+    for (const Case& entry : cases) {
+        const ToolRun run = runTool(entry.arguments);
+        EXPECT_EQ(run.exitCode, entry.exitCode) << qPrintable(entry.arguments.join(' '));
+        const QString& text = entry.onStandardOutput ? run.output : run.errorText;
+        for (const QString& usage : usages)
+            EXPECT_TRUE(text.contains(usage)) << qPrintable(entry.arguments.join(' ')) << ": " << qPrintable(text);
+    }
+    EXPECT_TRUE(runTool({ "frobnicate" }).errorText.contains("unknown command: frobnicate\n"));
+    const ToolRun one = runTool({ "render-frame", "--help" });
+    EXPECT_EQ(one.exitCode, 0);
+    EXPECT_EQ(one.output, "usage: velotrine-tool render-frame PACKAGE TIME OUT.png [--size WxH]\n");
+}
+
+TEST(ExportTool, argumentsOutsideTheirRangeFailWithAClearMessageAndWriteNothing)
+{
+    QTemporaryDir dir;
+    const QString package = writePackage(dir);
+    const QString out = dir.filePath(QStringLiteral("Demo.mov"));
+    struct Case {
+        QStringList arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        { { "export", package, out, "--range", "5-2" }, "bad option: --range 5-2 (expected START-END in seconds" },
+        { { "export", package, out, "--range", "1-1" }, "bad option: --range 1-1" },
+        { { "export", package, out, "--range", "-1-2" }, "bad option: --range -1-2" },
+        { { "export", package, out, "--range", "nan-2" }, "bad option: --range nan-2" },
+        { { "export", package, out, "--size", "0x180" }, "bad option: --size 0x180 (expected WIDTHxHEIGHT" },
+        { { "export", package, out, "--quality", "ultra" }, "bad option: --quality ultra (expected one of web" },
+        { { "export", package, out, "--size" }, "missing value for --size" },
+        { { "render-frame", package, "-1", dir.filePath("f.png") }, "not a time: -1" },
+        { { "render-frame", package, "1", dir.filePath("f.png"), "--size", "wide" }, "bad size: wide" },
+    };
+    for (const Case& entry : cases) {
+        const ToolRun run = runTool(entry.arguments);
+        EXPECT_EQ(run.exitCode, 2) << qPrintable(entry.arguments.join(' '));
+        EXPECT_TRUE(run.errorText.contains(QString::fromUtf8(entry.message)))
+            << qPrintable(entry.arguments.join(' ')) << ": " << qPrintable(run.errorText);
+    }
+    EXPECT_FALSE(QFileInfo::exists(out));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("f.png")));
+}
+
+TEST(ExportTool, aSizeBeyondTheQualitysLimitSaysWhatItUsed)
+{
+    QTemporaryDir dir;
+    const QString package = writePackage(dir);
+    const QString out = dir.filePath(QStringLiteral("Big.mp4"));
+    const ToolRun run
+        = runTool({ "export", package, out, "--size", "8000x4500", "--quality", "balanced", "--range", "0-0.2" });
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.errorText);
+    EXPECT_TRUE(run.output.contains("size 1920x1080 used instead of 8000x4500")) << qPrintable(run.output);
+    const MediaAsset movie = FFmpegMediaProbe().probe(out);
+    ASSERT_TRUE(movie.firstTrack(MediaTrackKind::video));
+    EXPECT_EQ(movie.firstTrack(MediaTrackKind::video)->naturalSize, QSize(1920, 1080));
 }
 
 TEST(ExportTool, renderFrameDrawsOneFrameThroughTheCompositor)

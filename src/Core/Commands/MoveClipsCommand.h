@@ -3,6 +3,7 @@
 #include "Core/Commands/EditorCommand.h"
 #include "Core/Commands/TimelineSnapshot.h"
 #include "Core/Models/ClipKind.h"
+#include "Core/Models/ClipMove.h"
 #include "Core/Models/MediaTime.h"
 #include "Core/Models/TrackKind.h"
 
@@ -26,14 +27,7 @@ namespace velotrine {
 // the execution, also the ones that the overlap pass pushed.
 class MoveClipsCommand final : public EditorCommand {
 public:
-    struct Item {
-        QUuid id;
-        MediaTime newStart;
-        std::optional<TrackKind> newTrack; // absent keeps the track
-        std::optional<std::int64_t> newLayerIndex; // absent keeps the layer; below 0 counts as 0
-
-        bool operator==(const Item&) const = default;
-    };
+    using Item = ClipMove;
 
     MoveClipsCommand(
         QList<Item> items, bool magnetAbut, bool mainLinkageEnabled, std::set<TrackKind> mainLinkageTracks);

@@ -41,16 +41,16 @@ bool isSpanMatchedTrack(TrackKind track)
         || track == TrackKind::interactionSounds;
 }
 
-QList<MoveClipsCommand::Item> expandMoveItems(const QList<MoveClipsCommand::Item>& items,
-    const QList<TimelineClip>& clips, bool enabled, const std::set<TrackKind>& enabledTracks)
+QList<ClipMove> expandMoveItems(const QList<ClipMove>& items, const QList<TimelineClip>& clips, bool enabled,
+    const std::set<TrackKind>& enabledTracks)
 {
     if (!enabled)
         return items;
     QSet<QUuid> included;
-    for (const MoveClipsCommand::Item& item : items)
+    for (const ClipMove& item : items)
         included.insert(item.id);
-    QList<MoveClipsCommand::Item> result = items;
-    for (const MoveClipsCommand::Item& item : items) {
+    QList<ClipMove> result = items;
+    for (const ClipMove& item : items) {
         const auto found
             = std::find_if(clips.cbegin(), clips.cend(), [&](const TimelineClip& clip) { return clip.id == item.id; });
         if (found == clips.cend() || !isMainClip(*found))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Commands/MoveClipsCommand.h"
+#include "Core/Models/ClipMove.h"
 #include "Core/Models/TimelineClip.h"
 #include "Core/Models/TimelineDocument.h"
 #include "Core/Models/TrackKind.h"
@@ -24,8 +24,8 @@ namespace MainLinkage {
 
 // The items followed by a move of every companion of each moved main clip, by the same shift
 // (never before 0), with no new track or layer.
-QList<MoveClipsCommand::Item> expandMoveItems(const QList<MoveClipsCommand::Item>& items,
-    const QList<TimelineClip>& clips, bool enabled, const std::set<TrackKind>& enabledTracks);
+QList<ClipMove> expandMoveItems(const QList<ClipMove>& items, const QList<TimelineClip>& clips, bool enabled,
+    const std::set<TrackKind>& enabledTracks);
 // The selection with the companions of every selected main clip.
 QSet<QUuid> expandWithMainLinkage(
     const QSet<QUuid>& ids, const QList<TimelineClip>& clips, bool enabled, const std::set<TrackKind>& enabledTracks);

@@ -94,30 +94,33 @@ bool participatesInVisualStack(TrackKind track)
     return std::find(stack.begin(), stack.end(), track) != stack.end();
 }
 
-bool supportsMultipleLanes(TrackKind track)
+TrackLaneFamily laneFamily(TrackKind track)
 {
     switch (track) {
-    case TrackKind::screen:
     case TrackKind::microphone:
     case TrackKind::systemAudio:
     case TrackKind::interactionSounds:
     case TrackKind::music:
     case TrackKind::soundEffects:
     case TrackKind::broll:
+        return TrackLaneFamily::stacked;
+    case TrackKind::screen:
     case TrackKind::images:
     case TrackKind::overlays:
     case TrackKind::captions:
-        return true;
+        return TrackLaneFamily::laneTimed;
     case TrackKind::camera:
     case TrackKind::keyDisplay:
     case TrackKind::zoomPan:
     case TrackKind::effects:
     case TrackKind::cameraLayout:
     case TrackKind::markers:
-        return false;
+        return TrackLaneFamily::singleLane;
     }
-    return false;
+    return TrackLaneFamily::singleLane;
 }
+
+bool supportsMultipleLanes(TrackKind track) { return laneFamily(track) != TrackLaneFamily::singleLane; }
 
 std::span<const TrackKind> allTrackKinds() { return kAllTracks; }
 

@@ -55,7 +55,12 @@ template <> struct EnumNames<TrackKind> {
 QString displayName(TrackKind track);
 // True for the seven tracks whose stacking order the user can change.
 bool participatesInVisualStack(TrackKind track);
-// False for the six tracks whose clips all lie in lane 0.
+// How a track's clips take lanes, the one table behind supportsMultipleLanes and the lane
+// resolver's packing: stacked (the audio tracks and B-roll), lane-timed (screen, images,
+// overlays, captions) or single-lane (every clip in lane 0).
+enum class TrackLaneFamily { stacked, laneTimed, singleLane };
+TrackLaneFamily laneFamily(TrackKind track);
+// False for the six tracks whose clips all lie in lane 0 (the single-lane family).
 bool supportsMultipleLanes(TrackKind track);
 
 // Every track in declaration order.

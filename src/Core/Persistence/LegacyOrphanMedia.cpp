@@ -1,5 +1,7 @@
 #include "Core/Persistence/LegacyProjectImporter.h"
 
+#include "Core/Models/VelotrineProject.h"
+
 #include "Core/Media/MediaProbe.h"
 #include "Core/Utilities/PackagePath.h"
 #include "Core/Utilities/Uuid.h"

@@ -1,5 +1,7 @@
 #include "Core/Persistence/LegacyProjectImporter.h"
 
+#include "Core/Models/VelotrineProject.h"
+
 #include "Core/Persistence/LegacyValues.h"
 #include "Core/Persistence/ProjectMigrator.h"
 #include "Core/Utilities/IsoDate.h"

@@ -1,15 +1,20 @@
 #pragma once
 
-#include "Core/Models/VelotrineProject.h"
+#include "Core/Models/MediaTime.h"
 #include "Core/Persistence/PackageMediaServices.h"
 
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 namespace velotrine {
 
 class JsonReader;
+struct VelotrineProject;
+
 class MediaProbe;
 
 // Converts the project.json of an older package (a root without "metadata" that has

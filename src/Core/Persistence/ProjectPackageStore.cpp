@@ -1,5 +1,7 @@
 #include "Core/Persistence/ProjectPackageStore.h"
 
+#include "Core/Models/VelotrineProject.h"
+
 #include "Core/Persistence/LegacyProjectImporter.h"
 #include "Core/Persistence/ProjectMigrator.h"
 #include "Core/Utilities/JsonReader.h"

@@ -21,33 +21,9 @@ constexpr double kOverlap = 0.001; // a common part this long or shorter is no o
 constexpr double kSameStart = 0.0005;
 constexpr double kPushEpsilon = 1.0 / 30;
 
-enum class Family { stacked, laneTimed, singleLane };
+using Family = TrackLaneFamily;
 
-Family familyOf(TrackKind track)
-{
-    switch (track) {
-    case TrackKind::microphone:
-    case TrackKind::systemAudio:
-    case TrackKind::interactionSounds:
-    case TrackKind::music:
-    case TrackKind::soundEffects:
-    case TrackKind::broll:
-        return Family::stacked;
-    case TrackKind::screen:
-    case TrackKind::images:
-    case TrackKind::overlays:
-    case TrackKind::captions:
-        return Family::laneTimed;
-    case TrackKind::camera:
-    case TrackKind::keyDisplay:
-    case TrackKind::zoomPan:
-    case TrackKind::effects:
-    case TrackKind::cameraLayout:
-    case TrackKind::markers:
-        return Family::singleLane;
-    }
-    return Family::singleLane;
-}
+Family familyOf(TrackKind track) { return laneFamily(track); }
 
 bool isCompacted(TrackKind track) { return familyOf(track) != Family::singleLane; }
 

@@ -3,7 +3,7 @@
 #include "Core/Media/AudioMix.h"
 #include "Core/Media/Composition.h"
 #include "Core/Media/MediaProbe.h"
-#include "Core/Models/VelotrineProject.h"
+#include "Core/Models/TimelineClip.h"
 
 #include <QList>
 #include <QString>
@@ -11,6 +11,8 @@
 #include <vector>
 
 namespace velotrine {
+
+struct VelotrineProject;
 
 // The audio half of a movie export: lays the project's sounds into the export composition,
 // each mixer appending the mix parameters of the tracks it adds, in call order. Any thread

@@ -1,5 +1,7 @@
 #include "Features/Export/ExportCompositionSource.h"
 
+#include "Core/Models/VelotrineProject.h"
+
 #include "Core/Timeline/TimelineCompositionBuilder.h"
 #include "Core/Utilities/PackagePath.h"
 #include "Core/Utilities/VelotrineError.h"

@@ -4,7 +4,8 @@
 #include "Core/Media/MediaProbe.h"
 #include "Core/Media/VideoFrameOrientation.h"
 #include "Core/Models/ExportSettings.h"
-#include "Core/Models/VelotrineProject.h"
+#include "Core/Models/TimelineClip.h"
+#include "Core/Models/TimelineDocument.h"
 
 #include <QHash>
 #include <QList>
@@ -15,6 +16,8 @@
 #include <stop_token>
 
 namespace velotrine {
+
+struct VelotrineProject;
 
 // The picture half of a video export's composition: the screen video (or the canvas plate)
 // and the overlay videos, with their orientations.

@@ -1,5 +1,7 @@
 #include "Features/Export/ExportStillRenderer.h"
 
+#include "Core/Models/VelotrineProject.h"
+
 #include "Core/Export/ExportPixelSize.h"
 #include "Features/Export/ExportCompositionSource.h"
 #include "Features/Export/ExportSourceResolver.h"

@@ -1,6 +1,8 @@
 #include "Features/Export/ExportVideoRoad.h"
 
 #include "Core/Export/ExportMemoryBudget.h"
+#include "Core/Models/VelotrineProject.h"
+
 #include "Core/Export/ExportPixelSize.h"
 #include "Core/Export/ExportTimeRange.h"
 #include "Core/Utilities/VelotrineError.h"

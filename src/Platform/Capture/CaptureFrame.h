@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Media/VideoFrameConverter.h"
+#include "Platform/Media/VideoFrameView.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,15 +1,21 @@
 #pragma once
 
+#include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/EncoderSettings.h"
-#include "Platform/Media/FFmpeg.h"
+
+#include <QtGlobal>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+struct AVCodecContext;
+struct AVPacket;
 
 namespace velotrine {
 
 // AAC encoding of interleaved float samples through an audio FIFO of 1024-sample frames.
-// Packets carry timestamps in timeBase() (1 / sample rate), counted from the start sample.
+// Packets carry timestamps in 1 / sample rate, counted from the start sample.
 // Not thread-safe: one thread feeds it.
 class AudioEncoder {
 public:
@@ -22,8 +28,8 @@ public:
     AudioEncoder& operator=(const AudioEncoder&) = delete;
 
     const AudioEncoderSettings& settings() const { return m_settings; }
-    const AVCodecContext* codecContext() const { return m_context.get(); }
-    AVRational timeBase() const { return m_context->time_base; }
+    // For the writers this encoder feeds (Platform's own code): the opened codec.
+    const AVCodecContext* codecContext() const;
 
     // The timestamp, in samples, of the first sample written; call before the first write.
     void setStartSample(std::int64_t sample) { m_nextPts = sample; }
@@ -41,10 +47,8 @@ private:
 
     AudioEncoderSettings m_settings;
     VelotrineError::Kind m_failureKind;
-    ffmpeg::CodecContext m_context;
-    ffmpeg::AudioFifo m_fifo;
-    ffmpeg::Frame m_frame;
-    ffmpeg::Packet m_packet;
+    struct Codec;
+    std::unique_ptr<Codec> m_codec;
     std::int64_t m_nextPts = 0;
     std::int64_t m_samplesWritten = 0;
     bool m_flushed = false;

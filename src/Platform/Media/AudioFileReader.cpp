@@ -1,6 +1,7 @@
 #include "Platform/Media/AudioFileReader.h"
 
 #include "Core/Utilities/VelotrineError.h"
+#include "Platform/Media/FFmpeg.h"
 #include "Platform/Media/MediaInput.h"
 
 #include <algorithm>
@@ -16,25 +17,33 @@ constexpr double kSeekPrerollSeconds = 0.1;
 
 [[noreturn]] void fail(const QString& path, const QString& reason, int code = 0)
 {
-    QString message = path + QStringLiteral(" (") + reason;
-    if (code < 0)
-        message += QStringLiteral(": ") + ffmpeg::errorText(code);
-    throw VelotrineError::missingMedia(message + u')');
+    throw ffmpeg::mediaInputFailure(path, reason, code);
 }
 
 } // namespace
 
+// The FFmpeg side, kept out of the header.
+struct AudioFileReader::Codec {
+    ffmpeg::InputContext input;
+    ffmpeg::CodecContext decoder;
+    ffmpeg::Swr resampler;
+    ffmpeg::Packet packet;
+    ffmpeg::Frame frame;
+    AVChannelLayout resamplerLayout {};
+};
+
 AudioFileReader::AudioFileReader(const QString& path, AudioReaderChannels channels, int streamIndex)
     : m_path(path)
     , m_channels(channels)
-    , m_input(ffmpeg::openMediaInput(path))
-    , m_packet(ffmpeg::makePacket())
-    , m_frame(ffmpeg::makeFrame())
+    , m_codec(std::make_unique<Codec>())
 {
+    m_codec->input = ffmpeg::openMediaInput(path);
+    m_codec->packet = ffmpeg::makePacket();
+    m_codec->frame = ffmpeg::makeFrame();
     if (streamIndex < 0) {
         // The first audio stream, as the composition builder takes it, not FFmpeg's favourite.
-        for (unsigned index = 0; index < m_input->nb_streams; ++index) {
-            if (m_input->streams[index]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
+        for (unsigned index = 0; index < m_codec->input->nb_streams; ++index) {
+            if (m_codec->input->streams[index]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
                 m_streamIndex = int(index);
                 break;
             }
@@ -42,36 +51,25 @@ AudioFileReader::AudioFileReader(const QString& path, AudioReaderChannels channe
     } else {
         m_streamIndex = streamIndex;
     }
-    if (m_streamIndex < 0 || unsigned(m_streamIndex) >= m_input->nb_streams
-        || m_input->streams[m_streamIndex]->codecpar->codec_type != AVMEDIA_TYPE_AUDIO)
+    if (m_streamIndex < 0 || unsigned(m_streamIndex) >= m_codec->input->nb_streams
+        || m_codec->input->streams[m_streamIndex]->codecpar->codec_type != AVMEDIA_TYPE_AUDIO)
         fail(path, QStringLiteral("no audio stream"));
 
-    const AVStream* stream = m_input->streams[m_streamIndex];
-    for (unsigned index = 0; index < m_input->nb_streams; ++index) {
+    const AVStream* stream = m_codec->input->streams[m_streamIndex];
+    for (unsigned index = 0; index < m_codec->input->nb_streams; ++index) {
         if (int(index) != m_streamIndex)
-            m_input->streams[index]->discard = AVDISCARD_ALL;
+            m_codec->input->streams[index]->discard = AVDISCARD_ALL;
     }
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
         m_durationSeconds = ffmpeg::toSeconds(stream->duration, stream->time_base);
-    else if (m_input->duration != AV_NOPTS_VALUE && m_input->duration > 0)
-        m_durationSeconds = double(m_input->duration) / AV_TIME_BASE;
+    else if (m_codec->input->duration != AV_NOPTS_VALUE && m_codec->input->duration > 0)
+        m_durationSeconds = double(m_codec->input->duration) / AV_TIME_BASE;
 
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (!codec)
-        fail(path, QStringLiteral("no decoder for the audio"));
-    m_decoder.reset(avcodec_alloc_context3(codec));
-    if (!m_decoder)
-        fail(path, QStringLiteral("cannot allocate the decoder"));
-    int result = avcodec_parameters_to_context(m_decoder.get(), stream->codecpar);
-    if (result < 0)
-        fail(path, QStringLiteral("cannot configure the decoder"), result);
-    m_decoder->pkt_timebase = stream->time_base;
-    result = avcodec_open2(m_decoder.get(), codec, nullptr);
-    if (result < 0)
-        fail(path, QStringLiteral("cannot open the decoder"), result);
+    // Audio decoders run on the reader's thread alone.
+    m_codec->decoder = ffmpeg::openStreamDecoder(path, stream, QStringLiteral("audio"), 1);
 }
 
-AudioFileReader::~AudioFileReader() { av_channel_layout_uninit(&m_resamplerLayout); }
+AudioFileReader::~AudioFileReader() { av_channel_layout_uninit(&m_codec->resamplerLayout); }
 
 void AudioFileReader::configureResampler(const AVChannelLayout& layout, int sampleFormat, int sampleRate)
 {
@@ -104,18 +102,18 @@ void AudioFileReader::configureResampler(const AVChannelLayout& layout, int samp
     if (result < 0)
         fail(m_path, QStringLiteral("cannot resample the audio"), result);
 
-    m_resampler = std::move(resampler);
-    av_channel_layout_uninit(&m_resamplerLayout);
-    av_channel_layout_copy(&m_resamplerLayout, &layout);
+    m_codec->resampler = std::move(resampler);
+    av_channel_layout_uninit(&m_codec->resamplerLayout);
+    av_channel_layout_copy(&m_codec->resamplerLayout, &layout);
     m_resamplerFormat = sampleFormat;
     m_resamplerRate = sampleRate;
 }
 
 void AudioFileReader::convert(const AVFrame* frame)
 {
-    if (!m_resampler || frame->format != m_resamplerFormat || frame->sample_rate != m_resamplerRate
-        || av_channel_layout_compare(&frame->ch_layout, &m_resamplerLayout) != 0) {
-        if (m_resampler)
+    if (!m_codec->resampler || frame->format != m_resamplerFormat || frame->sample_rate != m_resamplerRate
+        || av_channel_layout_compare(&frame->ch_layout, &m_codec->resamplerLayout) != 0) {
+        if (m_codec->resampler)
             drainResampler();
         configureResampler(frame->ch_layout, frame->format, frame->sample_rate);
     }
@@ -123,7 +121,7 @@ void AudioFileReader::convert(const AVFrame* frame)
         m_aligning = false;
         const int64_t timestamp = frame->best_effort_timestamp;
         if (timestamp != AV_NOPTS_VALUE) {
-            const AVRational timeBase = m_input->streams[m_streamIndex]->time_base;
+            const AVRational timeBase = m_codec->input->streams[m_streamIndex]->time_base;
             const int64_t startFrame = std::llround(ffmpeg::toSeconds(timestamp, timeBase) * kSampleRate);
             if (startFrame > m_positionFrames)
                 m_silenceFrames = startFrame - m_positionFrames;
@@ -132,14 +130,14 @@ void AudioFileReader::convert(const AVFrame* frame)
         }
     }
 
-    const int capacity = swr_get_out_samples(m_resampler.get(), frame->nb_samples);
+    const int capacity = swr_get_out_samples(m_codec->resampler.get(), frame->nb_samples);
     if (capacity <= 0)
         return;
     const int channels = channelCount();
     std::vector<float> converted(std::size_t(capacity) * std::size_t(channels));
     uint8_t* output[1] = { reinterpret_cast<uint8_t*>(converted.data()) };
-    const int produced = swr_convert(
-        m_resampler.get(), output, capacity, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+    const int produced = swr_convert(m_codec->resampler.get(), output, capacity,
+        const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
     if (produced <= 0)
         return;
     const int64_t skipped = std::min<int64_t>(m_dropFrames, produced);
@@ -149,13 +147,13 @@ void AudioFileReader::convert(const AVFrame* frame)
 
 void AudioFileReader::drainResampler()
 {
-    if (!m_resampler)
+    if (!m_codec->resampler)
         return;
     const int channels = channelCount();
     std::vector<float> converted(4096 * std::size_t(channels));
     for (;;) {
         uint8_t* output[1] = { reinterpret_cast<uint8_t*>(converted.data()) };
-        const int produced = swr_convert(m_resampler.get(), output, 4096, nullptr, 0);
+        const int produced = swr_convert(m_codec->resampler.get(), output, 4096, nullptr, 0);
         if (produced <= 0)
             return;
         const int64_t skipped = std::min<int64_t>(m_dropFrames, produced);
@@ -173,30 +171,30 @@ void AudioFileReader::refill()
     }
     while (m_pending.empty() && m_silenceFrames == 0 && !m_finished) {
         if (!m_demuxerDone) {
-            const int read = av_read_frame(m_input.get(), m_packet.get());
+            const int read = av_read_frame(m_codec->input.get(), m_codec->packet.get());
             if (read < 0) {
                 // The end, or a damaged tail: give what was decoded.
                 m_demuxerDone = true;
-                avcodec_send_packet(m_decoder.get(), nullptr);
-            } else if (m_packet->stream_index == m_streamIndex) {
-                int sent = avcodec_send_packet(m_decoder.get(), m_packet.get());
+                avcodec_send_packet(m_codec->decoder.get(), nullptr);
+            } else if (m_codec->packet->stream_index == m_streamIndex) {
+                int sent = avcodec_send_packet(m_codec->decoder.get(), m_codec->packet.get());
                 while (sent == AVERROR(EAGAIN)) {
-                    while (avcodec_receive_frame(m_decoder.get(), m_frame.get()) == 0) {
-                        convert(m_frame.get());
-                        av_frame_unref(m_frame.get());
+                    while (avcodec_receive_frame(m_codec->decoder.get(), m_codec->frame.get()) == 0) {
+                        convert(m_codec->frame.get());
+                        av_frame_unref(m_codec->frame.get());
                     }
-                    sent = avcodec_send_packet(m_decoder.get(), m_packet.get());
+                    sent = avcodec_send_packet(m_codec->decoder.get(), m_codec->packet.get());
                 }
-                av_packet_unref(m_packet.get());
+                av_packet_unref(m_codec->packet.get());
             } else {
-                av_packet_unref(m_packet.get());
+                av_packet_unref(m_codec->packet.get());
                 continue;
             }
         }
         int received = 0;
-        while ((received = avcodec_receive_frame(m_decoder.get(), m_frame.get())) == 0) {
-            convert(m_frame.get());
-            av_frame_unref(m_frame.get());
+        while ((received = avcodec_receive_frame(m_codec->decoder.get(), m_codec->frame.get())) == 0) {
+            convert(m_codec->frame.get());
+            av_frame_unref(m_codec->frame.get());
         }
         if (received == AVERROR_EOF || m_demuxerDone) {
             drainResampler();
@@ -245,15 +243,15 @@ std::vector<float> AudioFileReader::read(qsizetype maxFrames)
 void AudioFileReader::seek(double seconds)
 {
     seconds = std::max(seconds, 0.0);
-    const AVStream* stream = m_input->streams[m_streamIndex];
+    const AVStream* stream = m_codec->input->streams[m_streamIndex];
     const int64_t timestamp = ffmpeg::fromSeconds(std::max(seconds - kSeekPrerollSeconds, 0.0), stream->time_base);
-    int result = av_seek_frame(m_input.get(), m_streamIndex, timestamp, AVSEEK_FLAG_BACKWARD);
+    int result = av_seek_frame(m_codec->input.get(), m_streamIndex, timestamp, AVSEEK_FLAG_BACKWARD);
     if (result < 0)
-        result = av_seek_frame(m_input.get(), m_streamIndex, timestamp, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
+        result = av_seek_frame(m_codec->input.get(), m_streamIndex, timestamp, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
     if (result < 0)
         fail(m_path, QStringLiteral("cannot seek"), result);
-    avcodec_flush_buffers(m_decoder.get());
-    m_resampler.reset();
+    avcodec_flush_buffers(m_codec->decoder.get());
+    m_codec->resampler.reset();
     m_resamplerFormat = -1;
     m_pending.clear();
     m_pendingOffset = 0;

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "Platform/Media/FFmpeg.h"
-
 #include <QString>
 
+#include <cstdint>
+#include <memory>
 #include <vector>
+
+struct AVChannelLayout;
+struct AVFrame;
 
 namespace velotrine {
 
@@ -67,12 +70,8 @@ private:
     AudioReaderChannels m_channels;
     int m_streamIndex = -1;
     double m_durationSeconds = 0;
-    ffmpeg::InputContext m_input;
-    ffmpeg::CodecContext m_decoder;
-    ffmpeg::Swr m_resampler;
-    ffmpeg::Packet m_packet;
-    ffmpeg::Frame m_frame;
-    AVChannelLayout m_resamplerLayout {};
+    struct Codec; // the demuxer, decoder and resampler
+    std::unique_ptr<Codec> m_codec;
     int m_resamplerFormat = -1;
     int m_resamplerRate = 0;
 

@@ -1,6 +1,7 @@
 #include "Platform/Media/CafAudioWriter.h"
 
 #include "Core/Utilities/AtomicFileWrite.h"
+#include "Platform/Media/FFmpeg.h"
 #include "Platform/Media/FFmpegLog.h"
 #include "Platform/Media/MediaFailure.h"
 
@@ -14,9 +15,15 @@
 
 namespace velotrine {
 
+// The FFmpeg side, kept out of the header.
+struct CafAudioWriter::Codec {
+    ffmpeg::OutputContext output;
+    ffmpeg::Packet packet = ffmpeg::makePacket();
+};
+
 CafAudioWriter::CafAudioWriter(const QString& path)
     : m_path(path)
-    , m_packet(ffmpeg::makePacket())
+    , m_codec(std::make_unique<Codec>())
 {
     ffmpeg::quietLogging();
     const QFileInfo info(path);
@@ -28,10 +35,10 @@ CafAudioWriter::CafAudioWriter(const QString& path)
     AVFormatContext* raw = nullptr;
     if (const int made = avformat_alloc_output_context2(&raw, nullptr, "caf", url.constData()); made < 0 || !raw)
         throw mediaFailure(VelotrineError::Kind::exportFailed, QStringLiteral("Cannot create ") + path, made);
-    m_output.reset(raw);
+    m_codec->output.reset(raw);
 
-    AVStream* stream = avformat_new_stream(m_output.get(), nullptr);
-    if (!stream || !m_packet)
+    AVStream* stream = avformat_new_stream(m_codec->output.get(), nullptr);
+    if (!stream || !m_codec->packet)
         fail(QStringLiteral("Cannot create ") + path);
     AVCodecParameters* parameters = stream->codecpar;
     parameters->codec_type = AVMEDIA_TYPE_AUDIO;
@@ -43,23 +50,23 @@ CafAudioWriter::CafAudioWriter(const QString& path)
     parameters->bit_rate = int64_t(kSampleRate) * kChannelCount * 32;
     stream->time_base = AVRational { 1, kSampleRate };
 
-    if (const int opened = avio_open(&m_output->pb, url.constData(), AVIO_FLAG_WRITE); opened < 0)
+    if (const int opened = avio_open(&m_codec->output->pb, url.constData(), AVIO_FLAG_WRITE); opened < 0)
         fail(QStringLiteral("Cannot create ") + path, opened);
-    if (const int header = avformat_write_header(m_output.get(), nullptr); header < 0)
+    if (const int header = avformat_write_header(m_codec->output.get(), nullptr); header < 0)
         fail(QStringLiteral("Cannot write ") + path, header);
 }
 
 CafAudioWriter::~CafAudioWriter()
 {
     if (!m_finished) {
-        m_output.reset();
+        m_codec->output.reset();
         QFile::remove(m_temporaryPath);
     }
 }
 
 void CafAudioWriter::fail(const QString& message, int code)
 {
-    m_output.reset();
+    m_codec->output.reset();
     QFile::remove(m_temporaryPath);
     m_finished = true;
     throw code ? mediaFailure(VelotrineError::Kind::exportFailed, message, code)
@@ -70,36 +77,36 @@ void CafAudioWriter::write(const float* interleaved, qsizetype frames)
 {
     if (frames <= 0)
         return;
-    if (!m_output)
+    if (!m_codec->output)
         fail(QStringLiteral("Cannot write ") + m_path);
     const int bytes = int(frames * kChannelCount * qsizetype(sizeof(float)));
-    if (const int made = av_new_packet(m_packet.get(), bytes); made < 0)
+    if (const int made = av_new_packet(m_codec->packet.get(), bytes); made < 0)
         fail(QStringLiteral("Cannot write ") + m_path, made);
-    std::memcpy(m_packet->data, interleaved, size_t(bytes));
-    m_packet->stream_index = 0;
-    m_packet->pts = m_framesWritten;
-    m_packet->dts = m_framesWritten;
-    m_packet->duration = frames;
-    m_packet->time_base = AVRational { 1, kSampleRate };
-    const int written = av_write_frame(m_output.get(), m_packet.get());
-    av_packet_unref(m_packet.get());
+    std::memcpy(m_codec->packet->data, interleaved, size_t(bytes));
+    m_codec->packet->stream_index = 0;
+    m_codec->packet->pts = m_framesWritten;
+    m_codec->packet->dts = m_framesWritten;
+    m_codec->packet->duration = frames;
+    m_codec->packet->time_base = AVRational { 1, kSampleRate };
+    const int written = av_write_frame(m_codec->output.get(), m_codec->packet.get());
+    av_packet_unref(m_codec->packet.get());
     if (written < 0)
         fail(QStringLiteral("Cannot write ") + m_path, written);
-    if (m_output->pb && m_output->pb->error < 0)
-        fail(QStringLiteral("Cannot write ") + m_path, m_output->pb->error);
+    if (m_codec->output->pb && m_codec->output->pb->error < 0)
+        fail(QStringLiteral("Cannot write ") + m_path, m_codec->output->pb->error);
     m_framesWritten += frames;
 }
 
 void CafAudioWriter::finish()
 {
-    if (!m_output)
+    if (!m_codec->output)
         fail(QStringLiteral("Cannot finish ") + m_path);
-    if (const int trailer = av_write_trailer(m_output.get()); trailer < 0)
+    if (const int trailer = av_write_trailer(m_codec->output.get()); trailer < 0)
         fail(QStringLiteral("Cannot finish ") + m_path, trailer);
-    avio_flush(m_output->pb);
-    if (m_output->pb->error < 0)
-        fail(QStringLiteral("Cannot finish ") + m_path, m_output->pb->error);
-    m_output.reset();
+    avio_flush(m_codec->output->pb);
+    if (m_codec->output->pb->error < 0)
+        fail(QStringLiteral("Cannot finish ") + m_path, m_codec->output->pb->error);
+    m_codec->output.reset();
     if (const std::error_code error = renameIntoPlace(m_temporaryPath, m_path))
         fail(QStringLiteral("Cannot move the finished file into place: ") + QString::fromStdString(error.message()));
     m_finished = true;

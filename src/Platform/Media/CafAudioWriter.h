@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Platform/Media/FFmpeg.h"
-
 #include <QString>
+
+#include <memory>
 
 namespace velotrine {
 
@@ -33,8 +33,8 @@ private:
 
     QString m_path;
     QString m_temporaryPath;
-    ffmpeg::OutputContext m_output;
-    ffmpeg::Packet m_packet;
+    struct Codec; // the muxer and its packet
+    std::unique_ptr<Codec> m_codec;
     qint64 m_framesWritten = 0;
     bool m_finished = false;
 };

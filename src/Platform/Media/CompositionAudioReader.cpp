@@ -2,6 +2,7 @@
 
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/AudioFileReader.h"
+#include "Platform/Media/FFmpeg.h"
 
 #include <rubberband/RubberBandStretcher.h>
 

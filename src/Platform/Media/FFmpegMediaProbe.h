@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Core/Media/MediaProbe.h"
-#include "Platform/Media/FFmpeg.h"
+
+#include <QTransform>
+
+struct AVStream;
 
 namespace velotrine {
 

@@ -2,6 +2,8 @@
 
 #include "Core/Utilities/VelotrineError.h"
 
+#include <algorithm>
+
 namespace velotrine::ffmpeg {
 
 QString errorText(int code)
@@ -42,6 +44,33 @@ InputContext openMediaInput(const QString& path)
     if (found < 0)
         throw VelotrineError::missingMedia(path + QStringLiteral(" (") + errorText(found) + u')');
     return context;
+}
+
+VelotrineError mediaInputFailure(const QString& path, const QString& reason, int code)
+{
+    QString message = path + QStringLiteral(" (") + reason;
+    if (code < 0)
+        message += QStringLiteral(": ") + errorText(code);
+    return VelotrineError::missingMedia(message + u')');
+}
+
+CodecContext openStreamDecoder(const QString& path, const AVStream* stream, const QString& what, int threadCount)
+{
+    const auto fail = [&](const QString& reason, int code = 0) { return mediaInputFailure(path, reason, code); };
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!codec)
+        throw fail(QStringLiteral("no decoder for the ") + what);
+    CodecContext decoder(avcodec_alloc_context3(codec));
+    if (!decoder)
+        throw fail(QStringLiteral("cannot allocate the decoder"));
+    if (const int result = avcodec_parameters_to_context(decoder.get(), stream->codecpar); result < 0)
+        throw fail(QStringLiteral("cannot configure the decoder"), result);
+    decoder->pkt_timebase = stream->time_base;
+    decoder->thread_count = std::max(0, threadCount);
+    decoder->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    if (const int result = avcodec_open2(decoder.get(), codec, nullptr); result < 0)
+        throw fail(QStringLiteral("cannot open the decoder"), result);
+    return decoder;
 }
 
 } // namespace velotrine::ffmpeg

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/FFmpeg.h"
 
 #include <QString>
@@ -12,6 +13,16 @@ namespace velotrine::ffmpeg {
 // other files or the network. Reads the stream info too. Throws VelotrineError
 // (missingMedia) with FFmpeg's reason on failure.
 InputContext openMediaInput(const QString& path);
+
+// The error of a reader or decoder of `path`: missingMedia with "<path> (<reason>)", and
+// FFmpeg's text for `code` after the reason when it is negative.
+VelotrineError mediaInputFailure(const QString& path, const QString& reason, int code = 0);
+
+// The decoder of `stream` of a file opened with openMediaInput, configured from the stream's
+// parameters and time base and opened; `threadCount` 0 lets FFmpeg choose, and frame and
+// slice threads are both allowed. `what` names the stream in the message ("audio",
+// "video"). Throws VelotrineError (missingMedia) naming `path` and the reason.
+CodecContext openStreamDecoder(const QString& path, const AVStream* stream, const QString& what, int threadCount = 0);
 
 // The comma-separated container whitelist used by openMediaInput.
 const char* mediaFormatWhitelist();

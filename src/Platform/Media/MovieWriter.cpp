@@ -1,8 +1,11 @@
 #include "Platform/Media/MovieWriter.h"
 
 #include "Core/Utilities/AtomicFileWrite.h"
+#include "Platform/Media/EncoderPicturePool.h"
+#include "Platform/Media/FFmpeg.h"
 #include "Platform/Media/FFmpegLog.h"
 #include "Platform/Media/MediaFailure.h"
+#include "Platform/Media/VideoFrameConverter.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +19,8 @@
 #include <filesystem>
 
 namespace velotrine {
+
+static_assert(MovieWriter::kNoTimestamp == AV_NOPTS_VALUE);
 
 namespace {
 
@@ -83,9 +88,19 @@ void setColourTags(AVCodecContext* context)
 
 } // namespace
 
+// The FFmpeg side, kept out of the header.
+struct MovieWriter::Codec {
+    ffmpeg::OutputContext output;
+    ffmpeg::CodecContext videoContext;
+    ffmpeg::Frame videoFrame;
+    ffmpeg::Packet videoPacket;
+    AVRational audioSourceTimeBase { 1, 48000 };
+};
+
 MovieWriter::MovieWriter(const QString& path, const MovieWriterSettings& settings)
     : m_path(path)
     , m_settings(settings)
+    , m_codec(std::make_unique<Codec>())
 {
     ffmpeg::quietLogging();
     if (settings.audio && settings.audioPacketsFrom)
@@ -99,9 +114,9 @@ MovieWriter::MovieWriter(const QString& path, const MovieWriterSettings& setting
     if (const int made = avformat_alloc_output_context2(&raw, nullptr, muxerName(settings), url.constData());
         made < 0 || !raw)
         throw mediaFailure(settings.failureKind, QStringLiteral("Cannot create ") + path, made);
-    m_output.reset(raw);
+    m_codec->output.reset(raw);
     // Without audio for a while (a silent source) video still reaches the file promptly.
-    m_output->max_interleave_delta = 2 * AV_TIME_BASE;
+    m_codec->output->max_interleave_delta = 2 * AV_TIME_BASE;
 
     try {
         if (settings.video)
@@ -113,7 +128,7 @@ MovieWriter::MovieWriter(const QString& path, const MovieWriterSettings& setting
             openAudioStream(settings.audioPacketsFrom->codecContext());
         }
 
-        if (const int opened = avio_open(&m_output->pb, url.constData(), AVIO_FLAG_WRITE); opened < 0)
+        if (const int opened = avio_open(&m_codec->output->pb, url.constData(), AVIO_FLAG_WRITE); opened < 0)
             fail(QStringLiteral("Cannot create ") + path, opened);
 
         AVDictionary* rawOptions = nullptr;
@@ -125,13 +140,13 @@ MovieWriter::MovieWriter(const QString& path, const MovieWriterSettings& setting
             if (!settings.video)
                 av_dict_set(&rawOptions, "frag_duration", "1000000", 0);
             // Each finished fragment reaches the disk at once.
-            m_output->flags |= AVFMT_FLAG_FLUSH_PACKETS;
+            m_codec->output->flags |= AVFMT_FLAG_FLUSH_PACKETS;
         } else if (settings.fastStart) {
             flags = "faststart";
         }
         if (!flags.isEmpty())
             av_dict_set(&rawOptions, "movflags", flags.constData(), 0);
-        const int written = avformat_write_header(m_output.get(), &rawOptions);
+        const int written = avformat_write_header(m_codec->output.get(), &rawOptions);
         av_dict_free(&rawOptions);
         if (written < 0)
             fail(QStringLiteral("Cannot write ") + path, written);
@@ -167,8 +182,8 @@ void MovieWriter::openVideo(const VideoEncoderSettings& video)
         throw mediaFailure(m_settings.failureKind,
             QStringLiteral("Encoder unavailable: ") + QString::fromLatin1(encoderName(video.codec)));
 
-    m_videoContext.reset(avcodec_alloc_context3(codec));
-    AVCodecContext* context = m_videoContext.get();
+    m_codec->videoContext.reset(avcodec_alloc_context3(codec));
+    AVCodecContext* context = m_codec->videoContext.get();
     context->width = video.width;
     context->height = video.height;
     context->pix_fmt = format;
@@ -180,7 +195,7 @@ void MovieWriter::openVideo(const VideoEncoderSettings& video)
     if (video.bitRate > 0)
         context->bit_rate = video.bitRate;
     setColourTags(context);
-    if (m_output->oformat->flags & AVFMT_GLOBALHEADER)
+    if (m_codec->output->oformat->flags & AVFMT_GLOBALHEADER)
         context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 
     const QByteArray preset = video.preset.toUtf8();
@@ -214,7 +229,7 @@ void MovieWriter::openVideo(const VideoEncoderSettings& video)
     if (const int opened = avcodec_open2(context, codec, nullptr); opened < 0)
         throw mediaFailure(m_settings.failureKind, QStringLiteral("Cannot open the video encoder"), opened);
 
-    m_videoStream = avformat_new_stream(m_output.get(), nullptr);
+    m_videoStream = avformat_new_stream(m_codec->output.get(), nullptr);
     if (!m_videoStream)
         throw mediaFailure(m_settings.failureKind, QStringLiteral("Out of memory"));
     avcodec_parameters_from_context(m_videoStream->codecpar, context);
@@ -224,30 +239,30 @@ void MovieWriter::openVideo(const VideoEncoderSettings& video)
     m_videoStream->avg_frame_rate = context->framerate;
     m_videoFrameDuration = av_rescale_q(1, AVRational { 1, video.frameRate }, kVideoTimeBase);
 
-    m_videoFrame = ffmpeg::makeFrame();
-    m_videoPacket = ffmpeg::makePacket();
-    m_videoFrame->format = format;
-    m_videoFrame->width = video.width;
-    m_videoFrame->height = video.height;
-    m_videoFrame->color_primaries = context->color_primaries;
-    m_videoFrame->color_trc = context->color_trc;
-    m_videoFrame->colorspace = context->colorspace;
-    m_videoFrame->color_range = context->color_range;
-    if (const int allocated = av_frame_get_buffer(m_videoFrame.get(), 0); allocated < 0)
+    m_codec->videoFrame = ffmpeg::makeFrame();
+    m_codec->videoPacket = ffmpeg::makePacket();
+    m_codec->videoFrame->format = format;
+    m_codec->videoFrame->width = video.width;
+    m_codec->videoFrame->height = video.height;
+    m_codec->videoFrame->color_primaries = context->color_primaries;
+    m_codec->videoFrame->color_trc = context->color_trc;
+    m_codec->videoFrame->colorspace = context->colorspace;
+    m_codec->videoFrame->color_range = context->color_range;
+    if (const int allocated = av_frame_get_buffer(m_codec->videoFrame.get(), 0); allocated < 0)
         throw mediaFailure(m_settings.failureKind, QStringLiteral("Out of memory"), allocated);
     const int scalerThreads = std::clamp(QThread::idealThreadCount() / 2, 1, 4);
     m_converter = std::make_unique<VideoFrameConverter>(video.width, video.height, format, scalerThreads);
-    m_picturePool = std::make_unique<EncoderPicturePool>(*m_videoFrame, m_settings.failureKind);
+    m_picturePool = std::make_unique<EncoderPicturePool>(*m_codec->videoFrame, m_settings.failureKind);
 }
 
 void MovieWriter::openAudioStream(const AVCodecContext* encoder)
 {
-    m_audioStream = avformat_new_stream(m_output.get(), nullptr);
+    m_audioStream = avformat_new_stream(m_codec->output.get(), nullptr);
     if (!m_audioStream)
         throw mediaFailure(m_settings.failureKind, QStringLiteral("Out of memory"));
     avcodec_parameters_from_context(m_audioStream->codecpar, encoder);
     m_audioStream->time_base = encoder->time_base;
-    m_audioSourceTimeBase = encoder->time_base;
+    m_codec->audioSourceTimeBase = encoder->time_base;
 }
 
 void MovieWriter::requireWriting() const
@@ -290,13 +305,13 @@ void MovieWriter::writeVideo(const QImage& image, double seconds)
 std::int64_t MovieWriter::checkedVideoPts(double seconds)
 {
     requireWriting();
-    if (!m_videoContext)
+    if (!m_codec->videoContext)
         throw mediaFailure(m_settings.failureKind, QStringLiteral("This file has no video"));
     if (!std::isfinite(seconds))
         throw mediaFailure(m_settings.failureKind, QStringLiteral("Invalid video time"));
     const std::int64_t pts = std::llround(seconds * kVideoTimeBase.den / kVideoTimeBase.num);
     // Refused without harm to the file: the writer goes on with the next picture.
-    if (m_lastVideoPts != AV_NOPTS_VALUE && pts <= m_lastVideoPts)
+    if (m_lastVideoPts != kNoTimestamp && pts <= m_lastVideoPts)
         throw mediaFailure(m_settings.failureKind, QStringLiteral("Video times must rise"));
     return pts;
 }
@@ -304,8 +319,8 @@ std::int64_t MovieWriter::checkedVideoPts(double seconds)
 void MovieWriter::writeVideo(ffmpeg::Frame picture, double seconds)
 {
     const std::int64_t pts = checkedVideoPts(seconds);
-    if (!picture || picture->width != m_videoFrame->width || picture->height != m_videoFrame->height
-        || picture->format != m_videoFrame->format)
+    if (!picture || picture->width != m_codec->videoFrame->width || picture->height != m_codec->videoFrame->height
+        || picture->format != m_codec->videoFrame->format)
         throw mediaFailure(m_settings.failureKind, QStringLiteral("Cannot convert the picture"));
     const auto started = std::chrono::steady_clock::now();
     picture->pts = pts;
@@ -321,14 +336,14 @@ void MovieWriter::writeVideo(const VideoFrameView& frame, double seconds)
 {
     const std::int64_t pts = checkedVideoPts(seconds);
     const auto started = std::chrono::steady_clock::now();
-    if (const int writable = av_frame_make_writable(m_videoFrame.get()); writable < 0)
+    if (const int writable = av_frame_make_writable(m_codec->videoFrame.get()); writable < 0)
         fail(QStringLiteral("Out of memory"), writable);
-    if (!m_converter->convert(frame, m_videoFrame.get()))
+    if (!m_converter->convert(frame, m_codec->videoFrame.get()))
         throw mediaFailure(m_settings.failureKind, QStringLiteral("Cannot convert the picture"));
     const auto converted = std::chrono::steady_clock::now();
-    m_videoFrame->pts = pts;
+    m_codec->videoFrame->pts = pts;
     m_lastVideoPts = pts;
-    encodeVideo(m_videoFrame.get());
+    encodeVideo(m_codec->videoFrame.get());
     ++m_videoFrames;
     const auto encoded = std::chrono::steady_clock::now();
     m_convertNanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(converted - started).count();
@@ -337,17 +352,17 @@ void MovieWriter::writeVideo(const VideoFrameView& frame, double seconds)
 
 void MovieWriter::encodeVideo(AVFrame* frame)
 {
-    if (const int sent = avcodec_send_frame(m_videoContext.get(), frame); sent < 0 && sent != AVERROR_EOF)
+    if (const int sent = avcodec_send_frame(m_codec->videoContext.get(), frame); sent < 0 && sent != AVERROR_EOF)
         fail(QStringLiteral("Video encoding failed"), sent);
     for (;;) {
-        const int received = avcodec_receive_packet(m_videoContext.get(), m_videoPacket.get());
+        const int received = avcodec_receive_packet(m_codec->videoContext.get(), m_codec->videoPacket.get());
         if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
             return;
         if (received < 0)
             fail(QStringLiteral("Video encoding failed"), received);
-        if (m_videoPacket->duration <= 0)
-            m_videoPacket->duration = m_videoFrameDuration;
-        muxPacket(*m_videoPacket, m_videoContext->time_base, m_videoStream);
+        if (m_codec->videoPacket->duration <= 0)
+            m_codec->videoPacket->duration = m_videoFrameDuration;
+        muxPacket(*m_codec->videoPacket, m_codec->videoContext->time_base, m_videoStream);
     }
 }
 
@@ -356,7 +371,7 @@ void MovieWriter::muxPacket(AVPacket& packet, AVRational sourceTimeBase, AVStrea
     av_packet_rescale_ts(&packet, sourceTimeBase, stream->time_base);
     packet.stream_index = stream->index;
     // Takes the packet's reference whatever the outcome.
-    if (const int written = av_interleaved_write_frame(m_output.get(), &packet); written < 0)
+    if (const int written = av_interleaved_write_frame(m_codec->output.get(), &packet); written < 0)
         fail(QStringLiteral("Cannot write ") + m_path, written);
 }
 
@@ -372,8 +387,8 @@ void MovieWriter::writeAudio(const float* interleaved, qsizetype frames)
     if (!m_ownAudio)
         throw mediaFailure(m_settings.failureKind, QStringLiteral("This file encodes no audio"));
     try {
-        m_ownAudio->write(
-            interleaved, frames, [this](AVPacket& packet) { muxPacket(packet, m_audioSourceTimeBase, m_audioStream); });
+        m_ownAudio->write(interleaved, frames,
+            [this](AVPacket& packet) { muxPacket(packet, m_codec->audioSourceTimeBase, m_audioStream); });
     } catch (const VelotrineError& error) {
         m_status = Status::failed;
         m_lastError = error.payload();
@@ -389,27 +404,28 @@ void MovieWriter::writeAudioPacket(const AVPacket& packet)
     ffmpeg::Packet copy = ffmpeg::makePacket();
     if (const int referenced = av_packet_ref(copy.get(), &packet); referenced < 0)
         fail(QStringLiteral("Out of memory"), referenced);
-    muxPacket(*copy, m_audioSourceTimeBase, m_audioStream);
+    muxPacket(*copy, m_codec->audioSourceTimeBase, m_audioStream);
 }
 
 void MovieWriter::finish()
 {
     requireWriting();
-    if (m_videoContext)
+    if (m_codec->videoContext)
         encodeVideo(nullptr);
     if (m_ownAudio) {
         try {
-            m_ownAudio->flush([this](AVPacket& packet) { muxPacket(packet, m_audioSourceTimeBase, m_audioStream); });
+            m_ownAudio->flush(
+                [this](AVPacket& packet) { muxPacket(packet, m_codec->audioSourceTimeBase, m_audioStream); });
         } catch (const VelotrineError& error) {
             m_status = Status::failed;
             m_lastError = error.payload();
             throw;
         }
     }
-    if (const int trailer = av_write_trailer(m_output.get()); trailer < 0)
+    if (const int trailer = av_write_trailer(m_codec->output.get()); trailer < 0)
         fail(QStringLiteral("Cannot finish ") + m_path, trailer);
-    if (m_output->pb && m_output->pb->error < 0)
-        fail(QStringLiteral("Cannot finish ") + m_path, m_output->pb->error);
+    if (m_codec->output->pb && m_codec->output->pb->error < 0)
+        fail(QStringLiteral("Cannot finish ") + m_path, m_codec->output->pb->error);
     closeOutput();
     if (m_settings.placement == OutputPlacement::temporaryThenRename) {
         if (const std::error_code error = renameIntoPlace(m_writePath, m_path)) {
@@ -432,8 +448,8 @@ void MovieWriter::cancel()
 
 void MovieWriter::closeOutput()
 {
-    if (m_output && m_output->pb)
-        avio_closep(&m_output->pb);
+    if (m_codec->output && m_codec->output->pb)
+        avio_closep(&m_codec->output->pb);
 }
 
 } // namespace velotrine

@@ -1,17 +1,22 @@
 #pragma once
 
 #include "Platform/Media/AudioEncoder.h"
-#include "Platform/Media/EncoderPicturePool.h"
 #include "Platform/Media/EncoderSettings.h"
-#include "Platform/Media/FFmpeg.h"
-#include "Platform/Media/VideoFrameConverter.h"
+#include "Platform/Media/VideoFrameView.h"
 
 #include <QImage>
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
+
+struct AVCodecContext;
+struct AVFrame;
+struct AVPacket;
+struct AVRational;
+struct AVStream;
 
 namespace velotrine {
 
@@ -20,9 +25,18 @@ namespace velotrine {
 // MOV or M4A with BT.709 colour tags. Video is written at the timestamps it is given
 // (variable frame rate); they must rise strictly. Shared by the screen recorder and the
 // export encoder. Not thread-safe: one thread owns a writer from creation to finish().
+class EncoderPicturePool;
+class VideoFrameConverter;
+
+namespace ffmpeg {
+struct FrameDeleter;
+} // namespace ffmpeg
+
 class MovieWriter {
 public:
     enum class Status { writing, completed, failed, cancelled };
+    // No picture written yet (FFmpeg's "no timestamp").
+    static constexpr std::int64_t kNoTimestamp = std::numeric_limits<std::int64_t>::min();
 
     // Opens the output (a temporary file beside `path`, or `path` itself; see
     // OutputPlacement). Throws VelotrineError of settings.failureKind.
@@ -45,7 +59,7 @@ public:
     void writeVideo(const QImage& image, double seconds);
     // A picture already in the encoder's format, made by picturePool() on any thread; the
     // frame goes back to the pool once encoded.
-    void writeVideo(ffmpeg::Frame picture, double seconds);
+    void writeVideo(std::unique_ptr<AVFrame, ffmpeg::FrameDeleter> picture, double seconds);
     // Where pictures are converted to the encoder's format off the writer's thread; null for
     // a writer without video. Lives as long as the writer.
     EncoderPicturePool* picturePool() const { return m_picturePool.get(); }
@@ -88,16 +102,14 @@ private:
     Status m_status = Status::writing;
     QString m_lastError;
 
-    ffmpeg::OutputContext m_output;
+    struct Codec;
+    std::unique_ptr<Codec> m_codec;
     bool m_headerWritten = false;
 
-    ffmpeg::CodecContext m_videoContext;
     AVStream* m_videoStream = nullptr;
     std::unique_ptr<VideoFrameConverter> m_converter;
     std::unique_ptr<EncoderPicturePool> m_picturePool;
-    ffmpeg::Frame m_videoFrame;
-    ffmpeg::Packet m_videoPacket;
-    std::int64_t m_lastVideoPts = AV_NOPTS_VALUE;
+    std::int64_t m_lastVideoPts = kNoTimestamp;
     std::int64_t m_videoFrameDuration = 1;
     std::int64_t m_videoFrames = 0;
     std::int64_t m_convertNanoseconds = 0;
@@ -105,7 +117,6 @@ private:
 
     std::unique_ptr<AudioEncoder> m_ownAudio;
     AVStream* m_audioStream = nullptr;
-    AVRational m_audioSourceTimeBase { 1, 48000 };
 };
 
 } // namespace velotrine

@@ -1,19 +1,9 @@
 #pragma once
 
 #include "Platform/Media/FFmpeg.h"
-
-#include <QtGlobal>
+#include "Platform/Media/VideoFrameView.h"
 
 namespace velotrine {
-
-// A BGRA picture in memory (QImage's ARGB32 formats on little-endian), not owned.
-struct VideoFrameView {
-    const uchar* data = nullptr;
-    int width = 0;
-    int height = 0;
-    qsizetype bytesPerLine = 0;
-    bool premultiplied = true; // alpha premultiplied, as QImage::Format_ARGB32_Premultiplied
-};
 
 // BGRA -> the encoder's YUV format at the output size through libswscale, BT.709
 // coefficients, limited range. A source of another size is scaled to fit, keeping its

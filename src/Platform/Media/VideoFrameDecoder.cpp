@@ -1,6 +1,7 @@
 #include "Platform/Media/VideoFrameDecoder.h"
 
 #include "Core/Utilities/VelotrineError.h"
+#include "Platform/Media/FFmpeg.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Platform/Media/MediaInput.h"
 
@@ -17,10 +18,7 @@ constexpr double kForwardWindowSeconds = 2.0;
 
 [[noreturn]] void fail(const QString& path, const QString& reason, int code = 0)
 {
-    QString message = path + QStringLiteral(" (") + reason;
-    if (code < 0)
-        message += QStringLiteral(": ") + ffmpeg::errorText(code);
-    throw VelotrineError::missingMedia(message + u')');
+    throw ffmpeg::mediaInputFailure(path, reason, code);
 }
 
 bool isFullRange(const AVFrame* frame)
@@ -39,14 +37,27 @@ bool isFullRange(const AVFrame* frame)
 
 } // namespace
 
+// The FFmpeg side, kept out of the header.
+struct VideoFrameDecoder::Codec {
+    ffmpeg::InputContext input;
+    ffmpeg::CodecContext decoder;
+    ffmpeg::Packet packet;
+    ffmpeg::Sws scaler;
+    ffmpeg::Frame current; // the frame last given, or the last one at or before a target
+    ffmpeg::Frame lookahead; // the frame after current, once decoded
+};
+
+static_assert(VideoFrameDecoder::kNoTimestamp == AV_NOPTS_VALUE);
+
 VideoFrameDecoder::VideoFrameDecoder(const QString& path, int streamIndex, int threadCount)
     : m_path(path)
-    , m_input(ffmpeg::openMediaInput(path))
-    , m_packet(ffmpeg::makePacket())
+    , m_codec(std::make_unique<Codec>())
 {
+    m_codec->input = ffmpeg::openMediaInput(path);
+    m_codec->packet = ffmpeg::makePacket();
     if (streamIndex < 0) {
-        for (unsigned index = 0; index < m_input->nb_streams; ++index) {
-            const AVStream* stream = m_input->streams[index];
+        for (unsigned index = 0; index < m_codec->input->nb_streams; ++index) {
+            const AVStream* stream = m_codec->input->streams[index];
             if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO
                 && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
                 m_streamIndex = int(index);
@@ -56,15 +67,15 @@ VideoFrameDecoder::VideoFrameDecoder(const QString& path, int streamIndex, int t
     } else {
         m_streamIndex = streamIndex;
     }
-    if (m_streamIndex < 0 || unsigned(m_streamIndex) >= m_input->nb_streams
-        || m_input->streams[m_streamIndex]->codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
+    if (m_streamIndex < 0 || unsigned(m_streamIndex) >= m_codec->input->nb_streams
+        || m_codec->input->streams[m_streamIndex]->codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
         fail(path, QStringLiteral("no video stream"));
-    for (unsigned index = 0; index < m_input->nb_streams; ++index) {
+    for (unsigned index = 0; index < m_codec->input->nb_streams; ++index) {
         if (int(index) != m_streamIndex)
-            m_input->streams[index]->discard = AVDISCARD_ALL;
+            m_codec->input->streams[index]->discard = AVDISCARD_ALL;
     }
 
-    const AVStream* stream = m_input->streams[m_streamIndex];
+    const AVStream* stream = m_codec->input->streams[m_streamIndex];
     m_naturalSize = QSize(stream->codecpar->width, stream->codecpar->height);
     const QTransform stored = ffmpeg::preferredTransform(stream);
     m_preferredTransform = QTransform(stored.m11(), stored.m12(), stored.m21(), stored.m22(), 0, 0);
@@ -74,24 +85,10 @@ VideoFrameDecoder::VideoFrameDecoder(const QString& path, int streamIndex, int t
         = stream->start_time != AV_NOPTS_VALUE ? ffmpeg::toSeconds(stream->start_time, stream->time_base) : 0.0;
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
         m_durationSeconds = ffmpeg::toSeconds(stream->duration, stream->time_base);
-    else if (m_input->duration != AV_NOPTS_VALUE && m_input->duration > 0)
-        m_durationSeconds = double(m_input->duration) / AV_TIME_BASE;
+    else if (m_codec->input->duration != AV_NOPTS_VALUE && m_codec->input->duration > 0)
+        m_durationSeconds = double(m_codec->input->duration) / AV_TIME_BASE;
 
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (!codec)
-        fail(path, QStringLiteral("no decoder for the video"));
-    m_decoder.reset(avcodec_alloc_context3(codec));
-    if (!m_decoder)
-        fail(path, QStringLiteral("cannot allocate the decoder"));
-    int result = avcodec_parameters_to_context(m_decoder.get(), stream->codecpar);
-    if (result < 0)
-        fail(path, QStringLiteral("cannot configure the decoder"), result);
-    m_decoder->pkt_timebase = stream->time_base;
-    m_decoder->thread_count = std::max(0, threadCount);
-    m_decoder->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-    result = avcodec_open2(m_decoder.get(), codec, nullptr);
-    if (result < 0)
-        fail(path, QStringLiteral("cannot open the decoder"), result);
+    m_codec->decoder = ffmpeg::openStreamDecoder(path, stream, QStringLiteral("video"), threadCount);
 }
 
 VideoFrameDecoder::~VideoFrameDecoder() = default;
@@ -127,14 +124,14 @@ double VideoFrameDecoder::frameSeconds(const AVFrame* frame) const
         = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
     if (timestamp == AV_NOPTS_VALUE)
         return m_lastFrameSeconds + (m_frameRate > 0 ? 1.0 / m_frameRate : 0.0);
-    return ffmpeg::toSeconds(timestamp, m_input->streams[m_streamIndex]->time_base);
+    return ffmpeg::toSeconds(timestamp, m_codec->input->streams[m_streamIndex]->time_base);
 }
 
-ffmpeg::Frame VideoFrameDecoder::decodeNext()
+std::unique_ptr<AVFrame, ffmpeg::FrameDeleter> VideoFrameDecoder::decodeNext()
 {
     ffmpeg::Frame frame = ffmpeg::makeFrame();
     while (!m_decoderDone) {
-        const int received = avcodec_receive_frame(m_decoder.get(), frame.get());
+        const int received = avcodec_receive_frame(m_codec->decoder.get(), frame.get());
         if (received == 0) {
             ++m_decodedFrames;
             m_lastFrameSeconds = frameSeconds(frame.get());
@@ -148,27 +145,28 @@ ffmpeg::Frame VideoFrameDecoder::decodeNext()
             m_decoderDone = true; // a decoder that wants input after the flush has nothing left
             break;
         }
-        const int read = av_read_frame(m_input.get(), m_packet.get());
+        const int read = av_read_frame(m_codec->input.get(), m_codec->packet.get());
         if (read < 0) {
             // The end, or a damaged tail: drain what the decoder holds.
             m_demuxerDone = true;
             m_endedEarly = m_endedEarly || endsShortOfItsLength();
-            avcodec_send_packet(m_decoder.get(), nullptr);
+            avcodec_send_packet(m_codec->decoder.get(), nullptr);
             continue;
         }
-        if (m_packet->stream_index == m_streamIndex) {
-            m_lastPacketTimestamp = m_packet->dts != AV_NOPTS_VALUE ? m_packet->dts : m_packet->pts;
+        if (m_codec->packet->stream_index == m_streamIndex) {
+            m_lastPacketTimestamp
+                = m_codec->packet->dts != AV_NOPTS_VALUE ? m_codec->packet->dts : m_codec->packet->pts;
             // A packet the decoder rejects is skipped; the next keyframe recovers.
-            avcodec_send_packet(m_decoder.get(), m_packet.get());
+            avcodec_send_packet(m_codec->decoder.get(), m_codec->packet.get());
         }
-        av_packet_unref(m_packet.get());
+        av_packet_unref(m_codec->packet.get());
     }
     return nullptr;
 }
 
 bool VideoFrameDecoder::endsShortOfItsLength() const
 {
-    const AVStream* stream = m_input->streams[m_streamIndex];
+    const AVStream* stream = m_codec->input->streams[m_streamIndex];
     const double frame = m_frameRate > 0 ? 1.0 / m_frameRate : 0.04;
     const double lastRead
         = m_lastPacketTimestamp != AV_NOPTS_VALUE ? ffmpeg::toSeconds(m_lastPacketTimestamp, stream->time_base) : -1.0;
@@ -185,17 +183,17 @@ bool VideoFrameDecoder::endsShortOfItsLength() const
 
 bool VideoFrameDecoder::reachableForward(double seconds) const
 {
-    if (!m_current)
+    if (!m_codec->current)
         return m_seekCount == 0 && seconds <= m_startSeconds + kForwardWindowSeconds;
-    const double currentSeconds = frameSeconds(m_current.get());
+    const double currentSeconds = frameSeconds(m_codec->current.get());
     if (seconds + kHalfTick < currentSeconds)
         return false;
     if (m_demuxerDone)
         return true;
-    const AVStream* stream = m_input->streams[m_streamIndex];
+    const AVStream* stream = m_codec->input->streams[m_streamIndex];
     const int64_t target = ffmpeg::fromSeconds(seconds + kHalfTick, stream->time_base);
     const int keyframe = av_index_search_timestamp(const_cast<AVStream*>(stream), target, AVSEEK_FLAG_BACKWARD);
-    if (keyframe >= 0 && m_lastPacketTimestamp != AV_NOPTS_VALUE) {
+    if (keyframe >= 0 && m_lastPacketTimestamp != kNoTimestamp) {
         const AVIndexEntry* entry = avformat_index_get_entry(const_cast<AVStream*>(stream), keyframe);
         // The keyframe before the target has been read already: decoding on is cheapest.
         return entry && entry->timestamp <= m_lastPacketTimestamp;
@@ -205,26 +203,27 @@ bool VideoFrameDecoder::reachableForward(double seconds) const
 
 void VideoFrameDecoder::seekTo(double seconds)
 {
-    const AVStream* stream = m_input->streams[m_streamIndex];
+    const AVStream* stream = m_codec->input->streams[m_streamIndex];
     // A keyframe's decode time may precede the target while its picture comes after it (B-frames);
     // step further back until the first picture decoded is not later than the target.
     for (double margin : { 0.0, 0.5, 2.0, 8.0 }) {
         const double at = std::max(seconds - margin, m_startSeconds);
         const int64_t timestamp = ffmpeg::fromSeconds(at, stream->time_base);
-        int result = av_seek_frame(m_input.get(), m_streamIndex, timestamp, AVSEEK_FLAG_BACKWARD);
+        int result = av_seek_frame(m_codec->input.get(), m_streamIndex, timestamp, AVSEEK_FLAG_BACKWARD);
         if (result < 0)
-            result = av_seek_frame(m_input.get(), m_streamIndex, timestamp, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
+            result
+                = av_seek_frame(m_codec->input.get(), m_streamIndex, timestamp, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
         if (result < 0)
             fail(m_path, QStringLiteral("cannot seek"), result);
         ++m_seekCount;
-        avcodec_flush_buffers(m_decoder.get());
+        avcodec_flush_buffers(m_codec->decoder.get());
         m_demuxerDone = false;
         m_decoderDone = false;
-        m_lastPacketTimestamp = AV_NOPTS_VALUE;
+        m_lastPacketTimestamp = kNoTimestamp;
         m_currentGiven = false;
-        m_lookahead.reset();
-        m_current = decodeNext();
-        if (!m_current || frameSeconds(m_current.get()) <= seconds + kHalfTick || at <= m_startSeconds)
+        m_codec->lookahead.reset();
+        m_codec->current = decodeNext();
+        if (!m_codec->current || frameSeconds(m_codec->current.get()) <= seconds + kHalfTick || at <= m_startSeconds)
             return;
     }
 }
@@ -233,51 +232,51 @@ std::optional<DecodedVideoFrame> VideoFrameDecoder::frameAt(double seconds, Fram
 {
     if (!reachableForward(seconds))
         seekTo(seconds);
-    if (!m_current) {
-        m_current = decodeNext();
+    if (!m_codec->current) {
+        m_codec->current = decodeNext();
         m_currentGiven = false;
-        if (!m_current)
+        if (!m_codec->current)
             return std::nullopt;
     }
     for (;;) {
-        if (!m_lookahead)
-            m_lookahead = decodeNext();
-        if (!m_lookahead || frameSeconds(m_lookahead.get()) > seconds + kHalfTick)
+        if (!m_codec->lookahead)
+            m_codec->lookahead = decodeNext();
+        if (!m_codec->lookahead || frameSeconds(m_codec->lookahead.get()) > seconds + kHalfTick)
             break;
-        m_current = std::move(m_lookahead);
+        m_codec->current = std::move(m_codec->lookahead);
     }
-    if (selection == FrameSelection::nearest && m_lookahead) {
-        const double before = seconds - frameSeconds(m_current.get());
-        const double after = frameSeconds(m_lookahead.get()) - seconds;
+    if (selection == FrameSelection::nearest && m_codec->lookahead) {
+        const double before = seconds - frameSeconds(m_codec->current.get());
+        const double after = frameSeconds(m_codec->lookahead.get()) - seconds;
         if (after < before)
-            m_current = std::move(m_lookahead);
+            m_codec->current = std::move(m_codec->lookahead);
     }
     m_currentGiven = true;
-    return present(m_current);
+    return present(m_codec->current.get());
 }
 
 std::optional<DecodedVideoFrame> VideoFrameDecoder::nextFrame()
 {
-    if (!m_current || !m_currentGiven) {
-        if (!m_current)
-            m_current = decodeNext();
+    if (!m_codec->current || !m_currentGiven) {
+        if (!m_codec->current)
+            m_codec->current = decodeNext();
     } else {
-        ffmpeg::Frame next = m_lookahead ? std::move(m_lookahead) : decodeNext();
+        ffmpeg::Frame next = m_codec->lookahead ? std::move(m_codec->lookahead) : decodeNext();
         if (!next)
             return std::nullopt;
-        m_current = std::move(next);
+        m_codec->current = std::move(next);
     }
-    if (!m_current)
+    if (!m_codec->current)
         return std::nullopt;
     m_currentGiven = true;
-    return present(m_current);
+    return present(m_codec->current.get());
 }
 
-DecodedVideoFrame VideoFrameDecoder::present(const ffmpeg::Frame& frame)
+DecodedVideoFrame VideoFrameDecoder::present(const AVFrame* frame)
 {
-    const double seconds = frameSeconds(frame.get());
+    const double seconds = frameSeconds(frame);
     if (seconds != m_imageSeconds || m_image.isNull()) {
-        m_image = convert(frame.get());
+        m_image = convert(frame);
         m_imageSeconds = seconds;
     }
     return DecodedVideoFrame { m_image, seconds };
@@ -291,19 +290,20 @@ QImage VideoFrameDecoder::convert(const AVFrame* frame)
 
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
     const bool hasAlpha = descriptor && (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA);
-    m_scaler.reset(sws_getCachedContext(m_scaler.release(), frame->width, frame->height, AVPixelFormat(frame->format),
-        scaled.width(), scaled.height(), AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr));
-    if (!m_scaler)
+    m_codec->scaler.reset(
+        sws_getCachedContext(m_codec->scaler.release(), frame->width, frame->height, AVPixelFormat(frame->format),
+            scaled.width(), scaled.height(), AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    if (!m_codec->scaler)
         fail(m_path, QStringLiteral("cannot convert the picture format"));
     const int range = isFullRange(frame) ? 1 : 0;
     int* inverseTable = nullptr;
     int* table = nullptr;
     int sourceRange = 0, destinationRange = 0, brightness = 0, contrast = 0, saturation = 0;
-    sws_getColorspaceDetails(
-        m_scaler.get(), &inverseTable, &sourceRange, &table, &destinationRange, &brightness, &contrast, &saturation);
+    sws_getColorspaceDetails(m_codec->scaler.get(), &inverseTable, &sourceRange, &table, &destinationRange, &brightness,
+        &contrast, &saturation);
     const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
     if (range != m_scalerRange || sourceRange != range || inverseTable != bt709) {
-        sws_setColorspaceDetails(m_scaler.get(), bt709, range, bt709, 1, 0, 1 << 16, 1 << 16);
+        sws_setColorspaceDetails(m_codec->scaler.get(), bt709, range, bt709, 1, 0, 1 << 16, 1 << 16);
         m_scalerRange = range;
     }
 
@@ -321,7 +321,7 @@ QImage VideoFrameDecoder::convert(const AVFrame* frame)
         pixels);
     uint8_t* destination[4] = { image.bits(), nullptr, nullptr, nullptr };
     const int destinationStride[4] = { int(image.bytesPerLine()), 0, 0, 0 };
-    sws_scale(m_scaler.get(), frame->data, frame->linesize, 0, frame->height, destination, destinationStride);
+    sws_scale(m_codec->scaler.get(), frame->data, frame->linesize, 0, frame->height, destination, destinationStride);
     if (!m_preferredTransform.isIdentity())
         image = image.transformed(m_preferredTransform);
     if (image.format() != QImage::Format_ARGB32_Premultiplied)

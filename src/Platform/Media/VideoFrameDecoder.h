@@ -1,15 +1,22 @@
 #pragma once
 
-#include "Platform/Media/FFmpeg.h"
-
 #include <QImage>
 #include <QSize>
 #include <QString>
 #include <QTransform>
 
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <optional>
 
+struct AVFrame;
+
 namespace velotrine {
+
+namespace ffmpeg {
+struct FrameDeleter;
+} // namespace ffmpeg
 
 // Which decoded frame answers a request for a time.
 enum class FrameSelection {
@@ -40,6 +47,9 @@ struct DecodedVideoFrame {
 // Threads: one at a time (not thread-safe); independent decoders may run in parallel.
 class VideoFrameDecoder {
 public:
+    // No packet sent yet (FFmpeg's "no timestamp").
+    static constexpr std::int64_t kNoTimestamp = std::numeric_limits<std::int64_t>::min();
+
     // Opens `path` through ffmpeg::openMediaInput and picks the first video stream (not
     // cover art), or `streamIndex`. `threadCount` 0 lets FFmpeg choose. Throws VelotrineError
     // (missingMedia) when the file cannot be opened, has no such video stream, or its
@@ -78,12 +88,12 @@ public:
     qint64 decodedFrameCount() const { return m_decodedFrames; }
 
 private:
-    ffmpeg::Frame decodeNext();
+    std::unique_ptr<AVFrame, ffmpeg::FrameDeleter> decodeNext();
     void seekTo(double seconds);
     bool reachableForward(double seconds) const;
     bool endsShortOfItsLength() const;
     double frameSeconds(const AVFrame* frame) const;
-    DecodedVideoFrame present(const ffmpeg::Frame& frame);
+    DecodedVideoFrame present(const AVFrame* frame);
     QImage convert(const AVFrame* frame);
 
     QString m_path;
@@ -96,18 +106,14 @@ private:
     bool m_endedEarly = false;
     QSize m_maximumSize;
 
-    ffmpeg::InputContext m_input;
-    ffmpeg::CodecContext m_decoder;
-    ffmpeg::Packet m_packet;
-    ffmpeg::Sws m_scaler;
+    struct Codec; // the demuxer, decoder, scaler and the frames around the position
+    std::unique_ptr<Codec> m_codec;
     int m_scalerRange = -1;
 
-    ffmpeg::Frame m_current; // the frame last given, or the last one at or before a target
-    ffmpeg::Frame m_lookahead; // the frame after m_current, once decoded
     bool m_currentGiven = false;
     bool m_demuxerDone = false;
     bool m_decoderDone = false;
-    int64_t m_lastPacketTimestamp = AV_NOPTS_VALUE; // decode timestamp of the last packet sent
+    std::int64_t m_lastPacketTimestamp = kNoTimestamp; // decode timestamp of the last packet sent
     double m_lastFrameSeconds = 0;
 
     // The image of the frame last converted, reused while the same frame is asked for again.

@@ -77,10 +77,10 @@ TimelineClip mainClip(double start, double duration)
     return clipOn(TrackKind::screen, start, duration, ClipKind::screenVideo);
 }
 
-QList<QUuid> movedIds(const QList<MoveClipsCommand::Item>& items)
+QList<QUuid> movedIds(const QList<ClipMove>& items)
 {
     QList<QUuid> ids;
-    for (const MoveClipsCommand::Item& item : items)
+    for (const ClipMove& item : items)
         ids.append(item.id);
     return ids;
 }
@@ -102,7 +102,7 @@ TEST(MainLinkage, expandMoveItems_carriesSpanMatchedAndOverlappingCompanions)
     grouped.parentID = extraGroup.id;
     const QList<TimelineClip> clips { main, webcam, lateWebcam, overlay, grazing, extraView, extraGroup, grouped };
 
-    const QList<MoveClipsCommand::Item> items { { main.id, MediaTime(12), std::nullopt, std::nullopt } };
+    const QList<ClipMove> items { { main.id, MediaTime(12), std::nullopt, std::nullopt } };
     const auto expanded = MainLinkage::expandMoveItems(items, clips, true, { TrackKind::camera, TrackKind::overlays });
     EXPECT_EQ(movedIds(expanded), (QList<QUuid> { main.id, webcam.id, overlay.id, extraView.id }));
     EXPECT_NEAR(expanded[1].newStart.seconds, 12.05, 1e-12);

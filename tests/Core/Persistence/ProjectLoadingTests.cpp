@@ -1,4 +1,6 @@
 #include "Core/Persistence/LegacyProjectImporter.h"
+
+#include "Core/Models/VelotrineProject.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 
 #include "Core/Utilities/SystemError.h"

@@ -1,4 +1,6 @@
 #include "Features/Export/ExportAudioMixer.h"
+
+#include "Core/Models/VelotrineProject.h"
 #include "Support/FakeMediaProbe.h"
 
 #include <QDir>

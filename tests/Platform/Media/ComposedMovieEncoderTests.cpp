@@ -2,6 +2,7 @@
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/ComposedMovieEncoder.h"
 #include "Platform/Media/ExportVideoSettings.h"
+#include "Platform/Media/FFmpeg.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Platform/Media/MovieInspector.h"
 #include "Platform/Media/TestPatternWriter.h"

@@ -1,5 +1,6 @@
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/AudioEncoder.h"
+#include "Platform/Media/FFmpeg.h"
 #include "Platform/Media/MovieInspector.h"
 #include "Platform/Media/MovieWriter.h"
 

@@ -1,5 +1,7 @@
 // Orphan recovery of an older package with real media, probed by FFmpeg.
 #include "Core/Persistence/LegacyProjectImporter.h"
+
+#include "Core/Models/VelotrineProject.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Platform/Media/TestPatternWriter.h"

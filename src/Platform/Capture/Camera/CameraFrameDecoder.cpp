@@ -1,5 +1,6 @@
 #include "Platform/Capture/Camera/CameraFrameDecoder.h"
 
+#include "Platform/Media/FFmpeg.h"
 #include "Platform/Media/FFmpegLog.h"
 
 #include <QThread>
@@ -40,14 +41,30 @@ AVPixelFormat withoutJpegAlias(AVPixelFormat format)
 
 } // namespace
 
+// The FFmpeg side, kept out of the header.
+struct CameraFrameDecoder::Scaler {
+    ffmpeg::Sws sws;
+    QSize source;
+    AVPixelFormat format = AV_PIX_FMT_NONE;
+};
+
+struct CameraFrameDecoder::Codec {
+    ffmpeg::CodecContext jpegDecoder;
+    ffmpeg::Packet packet = ffmpeg::makePacket();
+    ffmpeg::Frame decoded = ffmpeg::makeFrame();
+    ffmpeg::Frame wrapped = ffmpeg::makeFrame();
+    ffmpeg::Frame target = ffmpeg::makeFrame();
+    Scaler full;
+    Scaler preview;
+};
+
 CameraFrameDecoder::CameraFrameDecoder()
-    : m_packet(ffmpeg::makePacket())
-    , m_decoded(ffmpeg::makeFrame())
-    , m_wrapped(ffmpeg::makeFrame())
-    , m_target(ffmpeg::makeFrame())
+    : m_codec(std::make_unique<Codec>())
 {
     ffmpeg::quietLogging();
 }
+
+CameraFrameDecoder::~CameraFrameDecoder() = default;
 
 QSize CameraFrameDecoder::previewSize(QSize size)
 {
@@ -64,30 +81,30 @@ const AVFrame* CameraFrameDecoder::planes(const CameraSample& sample)
     if (sample.data.isEmpty() || sample.size.width() < 1 || sample.size.height() < 1)
         return nullptr;
     if (sample.format == CameraPixelFormat::mjpeg) {
-        if (!m_jpegDecoder) {
+        if (!m_codec->jpegDecoder) {
             const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_MJPEG);
             if (!codec)
                 return nullptr;
-            m_jpegDecoder.reset(avcodec_alloc_context3(codec));
-            if (avcodec_open2(m_jpegDecoder.get(), codec, nullptr) < 0) {
-                m_jpegDecoder.reset();
+            m_codec->jpegDecoder.reset(avcodec_alloc_context3(codec));
+            if (avcodec_open2(m_codec->jpegDecoder.get(), codec, nullptr) < 0) {
+                m_codec->jpegDecoder.reset();
                 return nullptr;
             }
         }
-        av_packet_unref(m_packet.get());
-        m_packet->data = reinterpret_cast<uint8_t*>(const_cast<char*>(sample.data.constData()));
-        m_packet->size = int(sample.data.size());
-        if (avcodec_send_packet(m_jpegDecoder.get(), m_packet.get()) < 0)
+        av_packet_unref(m_codec->packet.get());
+        m_codec->packet->data = reinterpret_cast<uint8_t*>(const_cast<char*>(sample.data.constData()));
+        m_codec->packet->size = int(sample.data.size());
+        if (avcodec_send_packet(m_codec->jpegDecoder.get(), m_codec->packet.get()) < 0)
             return nullptr;
-        m_packet->data = nullptr;
-        m_packet->size = 0;
-        av_frame_unref(m_decoded.get());
-        if (avcodec_receive_frame(m_jpegDecoder.get(), m_decoded.get()) < 0)
+        m_codec->packet->data = nullptr;
+        m_codec->packet->size = 0;
+        av_frame_unref(m_codec->decoded.get());
+        if (avcodec_receive_frame(m_codec->jpegDecoder.get(), m_codec->decoded.get()) < 0)
             return nullptr;
-        return m_decoded.get();
+        return m_codec->decoded.get();
     }
 
-    AVFrame* frame = m_wrapped.get();
+    AVFrame* frame = m_codec->wrapped.get();
     av_frame_unref(frame);
     frame->width = sample.size.width();
     frame->height = sample.size.height();
@@ -137,13 +154,12 @@ const AVFrame* CameraFrameDecoder::planes(const CameraSample& sample)
     return frame;
 }
 
-bool CameraFrameDecoder::scale(
-    const AVFrame* source, QImage& target, ffmpeg::Sws& scaler, QSize& scalerSource, AVPixelFormat& scalerFormat)
+bool CameraFrameDecoder::scale(const AVFrame* source, QImage& target, Scaler& scaler)
 {
     const AVPixelFormat format = AVPixelFormat(source->format);
     const QSize size(source->width, source->height);
-    if (!scaler || scalerSource != size || scalerFormat != format) {
-        scaler.reset();
+    if (!scaler.sws || scaler.source != size || scaler.format != format) {
+        scaler.sws.reset();
         SwsContext* context = sws_alloc_context();
         av_opt_set_int(context, "srcw", size.width(), 0);
         av_opt_set_int(context, "srch", size.height(), 0);
@@ -161,9 +177,9 @@ bool CameraFrameDecoder::scale(
         const int* bt601 = sws_getCoefficients(SWS_CS_ITU601);
         sws_setColorspaceDetails(
             context, bt601, isFullRange(format, source->color_range) ? 1 : 0, bt601, 1, 0, 1 << 16, 1 << 16);
-        scaler.reset(context);
-        scalerSource = size;
-        scalerFormat = format;
+        scaler.sws.reset(context);
+        scaler.source = size;
+        scaler.format = format;
     }
 
     // The scaler was made for the plain YUV format: the JPEG aliases only name the range.
@@ -171,7 +187,7 @@ bool CameraFrameDecoder::scale(
     if (av_frame_ref(view.get(), source) < 0)
         return false;
     view->format = withoutJpegAlias(format);
-    AVFrame* output = m_target.get();
+    AVFrame* output = m_codec->target.get();
     av_frame_unref(output);
     output->format = AV_PIX_FMT_BGRA;
     output->width = target.width();
@@ -179,7 +195,7 @@ bool CameraFrameDecoder::scale(
     output->data[0] = target.bits();
     output->linesize[0] = int(target.bytesPerLine());
     output->buf[0] = av_buffer_create(target.bits(), size_t(target.sizeInBytes()), releaseNothing, nullptr, 0);
-    const int scaled = sws_scale_frame(scaler.get(), output, view.get());
+    const int scaled = sws_scale_frame(scaler.sws.get(), output, view.get());
     av_frame_unref(output);
     return scaled >= 0;
 }
@@ -209,7 +225,7 @@ bool CameraFrameDecoder::decode(const CameraSample& sample, bool wantFull, bool 
     const QSize size(source->width, source->height);
     if (wantFull) {
         QImage& target = reusable(m_fullBuffers, size);
-        if (target.isNull() || !scale(source, target, m_fullScaler, m_fullSource, m_fullFormat)) {
+        if (target.isNull() || !scale(source, target, m_codec->full)) {
             pictures = {};
             return false;
         }
@@ -221,7 +237,7 @@ bool CameraFrameDecoder::decode(const CameraSample& sample, bool wantFull, bool 
             pictures.preview = pictures.full; // shared, not copied
         } else {
             QImage& target = reusable(m_previewBuffers, small);
-            if (target.isNull() || !scale(source, target, m_previewScaler, m_previewSource, m_previewFormat)) {
+            if (target.isNull() || !scale(source, target, m_codec->preview)) {
                 pictures = {};
                 return false;
             }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Platform/Capture/Camera/CameraBackend.h"
-#include "Platform/Media/FFmpeg.h"
 
 #include <QImage>
 
 #include <array>
+#include <memory>
+
+struct AVFrame;
 
 namespace velotrine {
 
@@ -26,6 +28,9 @@ public:
     };
 
     CameraFrameDecoder();
+    ~CameraFrameDecoder();
+    CameraFrameDecoder(const CameraFrameDecoder&) = delete;
+    CameraFrameDecoder& operator=(const CameraFrameDecoder&) = delete;
 
     // Decodes one sample. False (and the pictures null) for a frame that cannot be decoded:
     // cameras deliver the odd broken JPEG, which is dropped, not fatal.
@@ -40,22 +45,13 @@ private:
     static constexpr int kBuffers = 3;
     static QImage& reusable(std::array<QImage, kBuffers>& buffers, QSize size);
     const AVFrame* planes(const CameraSample& sample);
-    bool scale(
-        const AVFrame* source, QImage& target, ffmpeg::Sws& scaler, QSize& scalerSource, AVPixelFormat& scalerFormat);
+    struct Scaler; // a scaler and the source it was made for
+    bool scale(const AVFrame* source, QImage& target, Scaler& scaler);
 
-    ffmpeg::CodecContext m_jpegDecoder;
-    ffmpeg::Packet m_packet;
-    ffmpeg::Frame m_decoded;
-    ffmpeg::Frame m_wrapped;
-    ffmpeg::Frame m_target;
+    struct Codec; // the JPEG decoder, its frames and the two scalers
+    std::unique_ptr<Codec> m_codec;
     std::array<QImage, kBuffers> m_fullBuffers;
     std::array<QImage, kBuffers> m_previewBuffers;
-    ffmpeg::Sws m_fullScaler;
-    QSize m_fullSource;
-    AVPixelFormat m_fullFormat = AV_PIX_FMT_NONE;
-    ffmpeg::Sws m_previewScaler;
-    QSize m_previewSource;
-    AVPixelFormat m_previewFormat = AV_PIX_FMT_NONE;
 };
 
 } // namespace velotrine

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Fails on an include that goes up the layers (Core <- Platform and Services <- Render <-
+# App and Features) and on an FFmpeg header that leaks out of the media layer: only the
+# FFmpeg wrapper headers of Platform/Media include FFmpeg, and only Platform's own files
+# (and its tests) include those. Prints every offending line.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+status=0
+report() {
+  echo "check-layers: $1" >&2
+  status=1
+}
+
+# The folders each layer of src/ may include from.
+allowed_for() {
+  case "$1" in
+    Core) echo "Core" ;;
+    Platform | Services) echo "Core Platform Services" ;;
+    Render) echo "Core Platform Services Render" ;;
+    App | Features) echo "Core Platform Services Render App Features" ;;
+    *) echo "" ;;
+  esac
+}
+
+for layer_dir in src/*/; do
+  layer="$(basename "$layer_dir")"
+  allowed="$(allowed_for "$layer")"
+  [ -n "$allowed" ] || continue
+  while IFS=: read -r file line text; do
+    target="$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([A-Za-z]+)\/.*/\1/' <<<"$text")"
+    case " $allowed " in
+      *" $target "*) ;;
+      *)
+        if [ -d "src/$target" ]; then
+          report "$file:$line: $layer includes $target (upward): $text"
+        fi
+        ;;
+    esac
+  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[A-Za-z]+/' "$layer_dir" --include='*.h' --include='*.cpp' || true)
+done
+
+# Inside Core (see the README): Utilities stand alone; Models, Text, Timeline and Media are
+# the document and its geometry and use each other and Utilities; every other folder sits
+# on those and is used by no folder of Core but the stores at Core's root.
+core_allowed_for() {
+  case "$1" in
+    Utilities) echo "Utilities" ;;
+    Models | Text | Timeline | Media) echo "Utilities Models Text Timeline Media" ;;
+    *) echo "Utilities Models Text Timeline Media $1" ;;
+  esac
+}
+for folder_dir in src/Core/*/; do
+  folder="$(basename "$folder_dir")"
+  allowed="$(core_allowed_for "$folder")"
+  while IFS=: read -r file line text; do
+    target="$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"Core\/([A-Za-z]+)\/.*/\1/' <<<"$text")"
+    case " $allowed " in
+      *" $target "*) ;;
+      *) report "$file:$line: Core/$folder includes Core/$target (against Core's folder order): $text" ;;
+    esac
+  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"Core/[A-Za-z]+/' "$folder_dir" --include='*.h' --include='*.cpp' || true)
+done
+
+# The FFmpeg wrapper headers: the only headers that may include FFmpeg's own.
+wrappers="Platform/Media/FFmpeg.h Platform/Media/FFmpegLog.h Platform/Media/MediaInput.h Platform/Media/VideoFrameConverter.h Platform/Media/Bgra420Conversion.h"
+wrapper_pattern="$(sed 's/ /|/g; s/\./\\./g' <<<"$wrappers")"
+ffmpeg_include="^[[:space:]]*#[[:space:]]*include[[:space:]]*(<lib(av|sw)[a-z]*/|\"($wrapper_pattern)\")"
+
+while IFS= read -r header; do
+  relative="${header#src/}"
+  case " $wrappers " in *" $relative "*) continue ;; esac
+  if grep -nE "$ffmpeg_include" "$header" >/dev/null; then
+    while IFS= read -r hit; do
+      report "$header:$hit: a public media header includes FFmpeg"
+    done < <(grep -nE "$ffmpeg_include" "$header")
+  fi
+done < <(find src/Platform/Media src/Platform/Capture -name '*.h' | sort)
+
+while IFS=: read -r file line text; do
+  report "$file:$line: FFmpeg outside the media layer: $text"
+done < <(grep -rnE "$ffmpeg_include" src tools bench tests --include='*.h' --include='*.cpp' \
+  | grep -vE '^(src|tests)/Platform/' || true)
+
+if [ "$status" -eq 0 ]; then
+  echo "check-layers: no upward include, Core's folders in order, no FFmpeg header outside the media layer"
+fi
+exit "$status"
