@@ -13,3 +13,16 @@ endfunction()
 function(velotrine_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 endfunction()
+
+# Each library publishes only its own folders of src/ (through links in the build tree), so
+# an include of a higher layer, a Core file including Features/..., does not compile.
+function(velotrine_include_root target)
+  set(root "${CMAKE_BINARY_DIR}/include-roots/${target}")
+  file(MAKE_DIRECTORY "${root}")
+  foreach(folder IN LISTS ARGN)
+    if(NOT EXISTS "${root}/${folder}")
+      file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}/${folder}" "${root}/${folder}" SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} PUBLIC "${root}")
+endfunction()
