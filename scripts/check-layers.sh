@@ -63,7 +63,7 @@ for folder_dir in src/Core/*/; do
 done
 
 # The FFmpeg wrapper headers: the only headers that may include FFmpeg's own.
-wrappers="Platform/Media/FFmpeg.h Platform/Media/FFmpegLog.h Platform/Media/MediaInput.h Platform/Media/VideoFrameConverter.h Platform/Media/Bgra420Conversion.h"
+wrappers="Platform/Media/FFmpeg.h Platform/Media/FFmpegLog.h Platform/Media/MediaInput.h Platform/Media/VideoFrameConverter.h Platform/Media/Bgra420Conversion.h Platform/Media/EncoderPicturePool.h"
 wrapper_pattern="$(sed 's/ /|/g; s/\./\\./g' <<<"$wrappers")"
 ffmpeg_include="^[[:space:]]*#[[:space:]]*include[[:space:]]*(<lib(av|sw)[a-z]*/|\"($wrapper_pattern)\")"
 
