@@ -5,7 +5,9 @@
 #include "Platform/Media/AudioEncoder.h"
 #include "Platform/Media/CompositionAudioReader.h"
 #include "Platform/Media/CompositionVideoReader.h"
+#include "Platform/Media/EncoderPicturePool.h"
 #include "Platform/Media/ExportVideoSettings.h"
+#include "Platform/Media/FFmpeg.h"
 #include "Platform/Media/MediaFailure.h"
 #include "Platform/Media/MovieWriter.h"
 
