@@ -8,6 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/check-layers.sh
+# Every tracked C++ file is formatted as .clang-format says (Debian's clang-format 14).
+git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 bash scripts/build.sh
 build_dir="${VELOTRINE_BUILD_DIR:-build}"
 
