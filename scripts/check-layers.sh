@@ -46,7 +46,9 @@ done
 core_allowed_for() {
   case "$1" in
     Utilities) echo "Utilities" ;;
-    Models | Text | Timeline | Media) echo "Utilities Models Text Timeline Media" ;;
+    Models | Text | Timeline) echo "Utilities Models Text Timeline Media" ;;
+    # The recovery of project media reads packages of the older format.
+    Media) echo "Utilities Models Text Timeline Media Persistence" ;;
     *) echo "Utilities Models Text Timeline Media $1" ;;
   esac
 }
