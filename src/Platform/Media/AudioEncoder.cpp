@@ -58,6 +58,8 @@ AudioEncoder::~AudioEncoder() = default;
 
 const AVCodecContext* AudioEncoder::codecContext() const { return m_codec->context.get(); }
 
+AVRational AudioEncoder::timeBase() const { return m_codec->context->time_base; }
+
 void AudioEncoder::write(const float* interleaved, qsizetype frames, const PacketSink& sink)
 {
     if (frames <= 0 || m_flushed)

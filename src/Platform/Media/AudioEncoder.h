@@ -11,6 +11,7 @@
 
 struct AVCodecContext;
 struct AVPacket;
+struct AVRational;
 
 namespace velotrine {
 
@@ -30,6 +31,8 @@ public:
     const AudioEncoderSettings& settings() const { return m_settings; }
     // For the writers this encoder feeds (Platform's own code): the opened codec.
     const AVCodecContext* codecContext() const;
+    // The packets' time base, 1 / sample rate.
+    AVRational timeBase() const;
 
     // The timestamp, in samples, of the first sample written; call before the first write.
     void setStartSample(std::int64_t sample) { m_nextPts = sample; }

@@ -433,7 +433,7 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
             throw VelotrineError::exportFailed(QStringLiteral("A frame of the export range cannot be retimed"));
         lastOutputSeconds = next.outputSeconds;
         const auto encoding = Clock::now();
-        writer->writeVideo(std::move(result.picture), next.outputSeconds);
+        writer->writeEncoderPicture(std::move(result.picture), next.outputSeconds);
         statistics.encodeSeconds += secondsSince(encoding);
         ++statistics.framesWritten;
         writeAudioUntil(std::llround((next.outputSeconds + 1.0 / rate) * CompositionAudioReader::kSampleRate));

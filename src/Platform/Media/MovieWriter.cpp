@@ -316,7 +316,7 @@ std::int64_t MovieWriter::checkedVideoPts(double seconds)
     return pts;
 }
 
-void MovieWriter::writeVideo(ffmpeg::Frame picture, double seconds)
+void MovieWriter::writeEncoderPicture(ffmpeg::Frame picture, double seconds)
 {
     const std::int64_t pts = checkedVideoPts(seconds);
     if (!picture || picture->width != m_codec->videoFrame->width || picture->height != m_codec->videoFrame->height

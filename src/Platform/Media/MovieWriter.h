@@ -59,7 +59,7 @@ public:
     void writeVideo(const QImage& image, double seconds);
     // A picture already in the encoder's format, made by picturePool() on any thread; the
     // frame goes back to the pool once encoded.
-    void writeVideo(std::unique_ptr<AVFrame, ffmpeg::FrameDeleter> picture, double seconds);
+    void writeEncoderPicture(std::unique_ptr<AVFrame, ffmpeg::FrameDeleter> picture, double seconds);
     // Where pictures are converted to the encoder's format off the writer's thread; null for
     // a writer without video. Lives as long as the writer.
     EncoderPicturePool* picturePool() const { return m_picturePool.get(); }
