@@ -1,7 +1,11 @@
 #include "Features/Timeline/WaveformCanvas.h"
 
+#include "Core/Utilities/LruCache.h"
 #include "Core/Utilities/NumberText.h"
 
+#include <QHash>
+#include <QImage>
+#include <QPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
@@ -15,6 +19,25 @@ constexpr double kQuietHalfHeight = 0.35;
 constexpr double kFlatLineOpacity = 0.35;
 constexpr double kMaxGain = 1.35;
 constexpr double kHeightShare = 0.38;
+
+// Painted rows keyed by everything that changes them, so an unchanged timeline repaints from
+// images. Only the main thread paints; the cache takes its own lock all the same.
+LruCache<QString, QImage>& paintedRows()
+{
+    static LruCache<QString, QImage> cache(1024, 32u << 20);
+    return cache;
+}
+
+void fillBars(QPainter& painter, const std::vector<QRectF>& rects, QColor color)
+{
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    // The bars never overlap, so one call fills them as one path would.
+    painter.drawRects(rects.data(), int(rects.size()));
+}
+
+bool isWholePixel(double value) { return std::abs(value - std::round(value)) < 1e-9; }
 
 } // namespace
 
@@ -71,17 +94,37 @@ void WaveformCanvas::paint(QPainter& painter, const QRectF& rect) const
     std::vector<QRectF> rects = bars(rect.width(), rect.height(), &flat);
     if (rects.empty())
         return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(Qt::NoPen);
     QColor color = fill;
     if (flat)
         color.setAlphaF(float(color.alphaF() * kFlatLineOpacity));
-    painter.setBrush(color);
-    painter.translate(rect.topLeft());
-    // The bars never overlap, so one call fills them as one path would.
-    painter.drawRects(rects.data(), int(rects.size()));
-    painter.restore();
+    const QTransform& transform = painter.deviceTransform();
+    const QPointF origin = transform.map(rect.topLeft());
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const bool cacheable = transform.type() <= QTransform::TxTranslate && isWholePixel(origin.x())
+        && isWholePixel(origin.y()) && painter.opacity() >= 1.0
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    if (!cacheable) {
+        painter.save();
+        painter.translate(rect.topLeft());
+        fillBars(painter, rects, color);
+        painter.restore();
+        return;
+    }
+    const QString key = identity() + u'|' + QString::number(rect.width()) + u'x' + QString::number(rect.height()) + u'@'
+        + QString::number(ratio) + u'|' + QString::number(color.rgba64(), 16) + u'|'
+        + QString::number(qHashBits(samples.data(), samples.size() * sizeof(float)), 16);
+    std::optional<QImage> image = paintedRows().get(key);
+    if (!image) {
+        const QSize pixels(int(std::ceil(rect.width() * ratio)), int(std::ceil(rect.height() * ratio)));
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image->setDevicePixelRatio(ratio);
+        image->fill(Qt::transparent);
+        QPainter imagePainter(&*image);
+        fillBars(imagePainter, rects, color);
+        imagePainter.end();
+        paintedRows().insert(key, *image, size_t(image->sizeInBytes()));
+    }
+    painter.drawImage(rect.topLeft(), *image);
 }
 
 } // namespace velotrine

@@ -152,3 +152,25 @@ TEST(WaveformCanvas, IdentityNamesWhatChangesTheDrawing)
     canvas.maxColumns = 120;
     EXPECT_EQ(canvas.identity(), QStringLiteral("r|0.75|3|120"));
 }
+
+TEST(WaveformCanvas, RepaintsWhenLevelsChangeUnderTheSameIdentity)
+{
+    const WaveformCanvas loudRow = loud({ 1.0f, 1.0f });
+    const WaveformCanvas quietRow = loud({ 0.1f, 0.1f });
+    ASSERT_EQ(loudRow.identity(), quietRow.identity());
+    const QImage first = painted(loudRow, 100, 100);
+    const QImage second = painted(quietRow, 100, 100);
+    EXPECT_EQ(qAlpha(first.pixel(0, 20)), 255);
+    EXPECT_EQ(qAlpha(second.pixel(0, 20)), 0);
+    EXPECT_EQ(qAlpha(second.pixel(0, 50)), 255);
+    // Painted again from memory, and the same at half-pixel offsets, which bypass it.
+    EXPECT_EQ(painted(loudRow, 100, 100), first);
+    QImage shifted(100, 100, QImage::Format_ARGB32_Premultiplied);
+    shifted.fill(Qt::transparent);
+    QPainter painter(&shifted);
+    loudRow.paint(painter, QRectF(0.5, 0, 100, 100));
+    painter.end();
+    // The first bar spans x 0.5 to 1.75: three quarters of pixel 1, not snapped to the grid.
+    EXPECT_NEAR(qAlpha(shifted.pixel(1, 20)), 191, 2);
+    EXPECT_EQ(qAlpha(shifted.pixel(1, 11)), 0);
+}
