@@ -7,6 +7,7 @@
 #include "Core/Utilities/SystemError.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/AudioFileReader.h"
+#include "Platform/Media/FFmpeg.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Platform/Media/MovieWriter.h"
 #include "Platform/Media/VideoFrameDecoder.h"
