@@ -1,6 +1,7 @@
 #include "Features/Recording/RecordBar/RecordingFloatingBar.h"
 
 #include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Features/Recording/RecordBar/RecordBarErrorPanel.h"
 #include "Features/Recording/RecordBar/RecordBarModel.h"
 #include "Features/Recording/RecordBar/RecordBarSourceRail.h"
 
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -71,12 +73,21 @@ RecordingFloatingBar::RecordingFloatingBar(bool composited, RecordBarModel* mode
     m_rail = new RecordBarSourceRail(this);
     m_columns->addWidget(m_rail, 0, Qt::AlignTop);
     m_columns->addStretch(1);
+    m_errorColumn = new QWidget(this);
+    auto* errorPadding = new QVBoxLayout(m_errorColumn);
+    errorPadding->setContentsMargins(0, 12, 12, 0);
+    m_errorPanel = new RecordBarErrorPanel(m_errorColumn);
+    errorPadding->addWidget(m_errorPanel);
+    errorPadding->addStretch(1);
+    m_errorColumn->hide();
+    m_columns->addWidget(m_errorColumn, 0, Qt::AlignTop);
     if (m_model) {
         m_model->setParent(this);
         connect(m_rail, &RecordBarSourceRail::sourceClicked, m_model, &RecordBarModel::selectSource);
         connect(m_rail, &RecordBarSourceRail::optionClicked, m_model, &RecordBarModel::toggleOption);
         connect(m_rail, &RecordBarSourceRail::closeClicked, m_model, &RecordBarModel::closeBar);
         connect(m_model, &RecordBarModel::changed, this, &RecordingFloatingBar::refresh);
+        connect(m_errorPanel, &RecordBarErrorPanel::dismissed, m_model, [this] { m_model->setBanner(std::nullopt); });
         refresh();
     }
 }
@@ -91,7 +102,15 @@ void RecordingFloatingBar::refresh()
              RecordBarOption::webcam, RecordBarOption::clickSounds, RecordBarOption::typingSounds })
         m_rail->setOptionOn(option, m_model->isOptionOn(option));
     m_rail->setRecording(m_model->isRecording());
+    showBanner(m_model->banner());
     fadeTo(m_model->opacity());
+}
+
+void RecordingFloatingBar::showBanner(const std::optional<QString>& message)
+{
+    if (message)
+        m_errorPanel->setMessage(*message);
+    m_errorColumn->setVisible(message.has_value());
 }
 
 void RecordingFloatingBar::fadeTo(double opacity)

@@ -3,12 +3,16 @@
 #include "Features/Recording/RecordBar/RecordPanelDragger.h"
 
 #include <QImage>
+#include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class QHBoxLayout;
 
 namespace velotrine {
 
+class RecordBarErrorPanel;
 class RecordBarModel;
 class RecordBarSourceRail;
 
@@ -28,6 +32,7 @@ public:
 
     RecordBarSourceRail* rail() const { return m_rail; }
     RecordBarModel* model() const { return m_model; }
+    RecordBarErrorPanel* errorPanel() const { return m_errorPanel; }
     QSize sizeHint() const override;
 
 protected:
@@ -42,12 +47,15 @@ protected:
 private:
     const QImage& shadowFor(QSize size);
     void refresh();
+    void showBanner(const std::optional<QString>& message);
     void fadeTo(double opacity);
 
     bool m_composited;
     QHBoxLayout* m_columns = nullptr;
     RecordBarSourceRail* m_rail = nullptr;
     RecordBarModel* m_model = nullptr;
+    QWidget* m_errorColumn = nullptr; // the error panel with its padding
+    RecordBarErrorPanel* m_errorPanel = nullptr;
     bool m_appeared = false;
     double m_opacity = 1.0;
     RecordPanelDragger m_dragger;

@@ -4,13 +4,19 @@
 #include "Core/RecordingSettingsStore.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Features/Recording/PackageStoreRecordingAdapter.h"
+#include "Features/Recording/RecordBar/RecordBarErrorPanel.h"
 #include "Features/Recording/RecordBar/RecordBarHost.h"
 #include "Features/Recording/RecordBar/RecordBarModel.h"
 #include "Features/Recording/RecordBar/RecordBarPanelSize.h"
 #include "Features/Recording/RecordBar/RecordBarStrings.h"
+#include "Features/Recording/RecordBar/RecordingFloatingBar.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLayout>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -348,4 +354,36 @@ TEST_F(RecordBarModelTest, AnOlderDeviceRefreshNeverOverwritesANewerOne)
     EXPECT_FALSE(model->devicesRefreshing());
     EXPECT_EQ(model->deviceList().size(), 1) << "the older refresh ended without applying its empty list";
     EXPECT_EQ(host->storedPlan().deviceUniqueID, QStringLiteral("pad-2"));
+}
+
+TEST_F(RecordBarModelTest, TheErrorPanelShowsTheBannerAsPlainTextAndDismissesIt)
+{
+    RecordBarModel::Services services;
+    services.host = host;
+    services.resizePanel = [this](double w, double h) { requested.append(QSizeF(w, h)); };
+    auto* model = new RecordBarModel(std::move(services));
+    RecordingFloatingBar bar(true, model);
+    const QString message
+        = QStringLiteral("<b>Camera</b> is busy: another program holds it, so the preview cannot start.");
+    model->setBanner(message);
+    EXPECT_EQ(requested.last(), QSizeF(356, 420));
+    RecordBarErrorPanel* panel = bar.errorPanel();
+    EXPECT_TRUE(panel->isVisibleTo(&bar));
+    EXPECT_EQ(panel->findChild<QLabel*>()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(panel->message(), message);
+
+    bar.resize(356, 420);
+    bar.show();
+    bar.layout()->activate();
+    const QImage image = bar.grab().toImage();
+    if (const QString dir = qEnvironmentVariable("VELOTRINE_RENDER_DIR"); !dir.isEmpty())
+        image.save(QDir(dir).filePath(QStringLiteral("bar-banner.png")));
+    EXPECT_GE(panel->mapTo(&bar, QPoint(0, 0)).x(), 56 + 8) << "right of the rail";
+    EXPECT_LE(panel->mapTo(&bar, QPoint(panel->width(), 0)).x(), 356 - 8 - 12 + 1);
+
+    QTest::mouseClick(panel->dismissButton(), Qt::LeftButton);
+    EXPECT_FALSE(model->banner().has_value());
+    EXPECT_FALSE(panel->isVisibleTo(&bar));
+    // Appearing opened the plan's screen panel; the banner's 284 px are given back.
+    EXPECT_EQ(requested.last(), QSizeF(632, 560));
 }
