@@ -44,7 +44,7 @@ class TransientOverlayCenter;
 class UserDefaults;
 
 // The record the New Project sheet hands over.
-struct NewProjectSpec {
+struct NewProjectRequest {
     QString title;
     std::int64_t width = 1920; // pixels
     std::int64_t height = 1080; // pixels
@@ -187,7 +187,7 @@ public:
 
     // The library and the packages (main thread, asynchronous).
     QCoro::Task<> refreshLibrary();
-    QCoro::Task<> createBlankProject(NewProjectSpec spec);
+    QCoro::Task<> createBlankProject(NewProjectRequest spec);
     QCoro::Task<> openProject(QString packagePath);
     QCoro::Task<> saveCurrent();
     QCoro::Task<> renameProject(QString packagePath, QString title);

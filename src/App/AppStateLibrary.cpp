@@ -173,7 +173,7 @@ void AppState::touchOpenProjectLibraryRow(const QString& packagePath, const Velo
     setProjects(std::move(rows));
 }
 
-QCoro::Task<> AppState::createBlankProject(NewProjectSpec spec)
+QCoro::Task<> AppState::createBlankProject(NewProjectRequest spec)
 {
     QPointer<AppState> self(this);
     const std::uint64_t request = ++m_openRequest;

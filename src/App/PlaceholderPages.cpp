@@ -122,7 +122,7 @@ SettingsPlaceholderWindow::SettingsPlaceholderWindow(QWidget* parent)
 }
 
 NewProjectPlaceholderSheet::NewProjectPlaceholderSheet(
-    std::function<void(const NewProjectSpec&)> create, QWidget* parent)
+    std::function<void(const NewProjectRequest&)> create, QWidget* parent)
     : QDialog(parent)
     , m_create(std::move(create))
 {
@@ -153,7 +153,7 @@ NewProjectPlaceholderSheet::NewProjectPlaceholderSheet(
     confirm->setDefault(true);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        const NewProjectSpec spec { m_title->text(), m_width->value(), m_height->value(), m_duration->value() };
+        const NewProjectRequest spec { m_title->text(), m_width->value(), m_height->value(), m_duration->value() };
         accept();
         if (m_create)
             m_create(spec);

@@ -14,7 +14,7 @@ class QDoubleSpinBox;
 namespace velotrine {
 
 class AppState;
-struct NewProjectSpec;
+struct NewProjectRequest;
 
 // Stand-ins for the library window, the editor and the New Project sheet until those exist:
 // plain pages over the application state, so the application starts, lists, creates and
@@ -60,7 +60,7 @@ class NewProjectPlaceholderSheet : public QDialog {
     Q_OBJECT
 
 public:
-    NewProjectPlaceholderSheet(std::function<void(const NewProjectSpec&)> create, QWidget* parent = nullptr);
+    NewProjectPlaceholderSheet(std::function<void(const NewProjectRequest&)> create, QWidget* parent = nullptr);
 
     QLineEdit* titleField() const { return m_title; }
     QSpinBox* widthField() const { return m_width; }
@@ -68,7 +68,7 @@ public:
     QDoubleSpinBox* durationField() const { return m_duration; }
 
 private:
-    std::function<void(const NewProjectSpec&)> m_create;
+    std::function<void(const NewProjectRequest&)> m_create;
     QLineEdit* m_title = nullptr;
     QSpinBox* m_width = nullptr;
     QSpinBox* m_height = nullptr;

@@ -155,7 +155,7 @@ void RootView::syncNewProjectSheet()
     if (m_newProjectSheet || !presentsForApplication())
         return;
     QPointer<AppState> state(&m_state);
-    auto create = [state](const NewProjectSpec& spec) {
+    auto create = [state](const NewProjectRequest& spec) {
         if (state)
             state->createBlankProject(spec);
     };

@@ -14,7 +14,7 @@ namespace velotrine {
 
 class AppState;
 class TransientNoticeBanner;
-struct NewProjectSpec;
+struct NewProjectRequest;
 
 // The content of a workspace window: the library or the editor page after the route, on the
 // surface colour, with the application-wide presentations over it (the notice banner, the
@@ -31,7 +31,7 @@ public:
         std::function<QWidget*(AppState& state, QWidget* parent)> library;
         std::function<QWidget*(AppState& state, QWidget* parent)> editor;
         // A sheet that calls `create` once when the user confirms, then closes itself.
-        std::function<QDialog*(QWidget* parent, std::function<void(const NewProjectSpec&)> create)> newProjectSheet;
+        std::function<QDialog*(QWidget* parent, std::function<void(const NewProjectRequest&)> create)> newProjectSheet;
     };
 
     RootView(AppState& state, Factories factories, QWidget* parent = nullptr);

@@ -97,7 +97,7 @@ int runVelotrineApplication(int argc, char** argv)
     menus.checkForUpdates = [&updates] { UpdatePrompt::checkForUpdates(updates, QApplication::activeWindow()); };
     RootView::Factories pages;
     pages.library = [](AppState& app, QWidget* parent) -> QWidget* { return new LibraryView(app, parent); };
-    pages.newProjectSheet = [](QWidget* parent, std::function<void(const NewProjectSpec&)> create) -> QDialog* {
+    pages.newProjectSheet = [](QWidget* parent, std::function<void(const NewProjectRequest&)> create) -> QDialog* {
         return new NewProjectSheet(std::move(create), parent);
     };
     WorkspaceWindow window(state, pages, menus);

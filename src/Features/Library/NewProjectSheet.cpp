@@ -87,7 +87,7 @@ void CanvasPresetCard::paintEvent(QPaintEvent*)
     }
 }
 
-NewProjectSheet::NewProjectSheet(std::function<void(const NewProjectSpec&)> onCreate, QWidget* parent)
+NewProjectSheet::NewProjectSheet(std::function<void(const NewProjectRequest&)> onCreate, QWidget* parent)
     : QDialog(parent)
     , m_onCreate(std::move(onCreate))
 {
@@ -210,7 +210,7 @@ void NewProjectSheet::create()
     if (m_model.preset == CanvasPreset::custom)
         readCustomFields();
     m_model.title = m_title->text();
-    const NewProjectSpec spec = m_model.spec();
+    const NewProjectRequest spec = m_model.spec();
     if (m_onCreate)
         m_onCreate(spec);
     accept();

@@ -38,7 +38,7 @@ class NewProjectSheet : public QDialog {
     Q_OBJECT
 
 public:
-    NewProjectSheet(std::function<void(const NewProjectSpec&)> onCreate, QWidget* parent = nullptr);
+    NewProjectSheet(std::function<void(const NewProjectRequest&)> onCreate, QWidget* parent = nullptr);
 
     const NewProjectSheetModel& model() const { return m_model; }
     QLineEdit* titleField() const { return m_title; }
@@ -56,7 +56,7 @@ private:
     void choosePreset(CanvasPreset preset);
     void readCustomFields();
 
-    std::function<void(const NewProjectSpec&)> m_onCreate;
+    std::function<void(const NewProjectRequest&)> m_onCreate;
     NewProjectSheetModel m_model;
     QLineEdit* m_title = nullptr;
     QLineEdit* m_width = nullptr;

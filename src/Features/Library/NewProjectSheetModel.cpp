@@ -60,9 +60,9 @@ std::optional<QString> NewProjectSheetModel::subtitle(CanvasPreset preset)
     return std::nullopt;
 }
 
-NewProjectSpec NewProjectSheetModel::spec() const
+NewProjectRequest NewProjectSheetModel::spec() const
 {
-    NewProjectSpec spec;
+    NewProjectRequest spec;
     const QString trimmed = title.trimmed();
     spec.title = trimmed.isEmpty() ? defaultTitle() : trimmed;
     if (preset == CanvasPreset::custom) {

@@ -34,7 +34,7 @@ struct NewProjectSheetModel {
 
     // The trimmed name or "Untitled Project", the preset's size (a custom side within
     // 2…8192) and no duration.
-    NewProjectSpec spec() const;
+    NewProjectRequest spec() const;
 };
 
 } // namespace velotrine

@@ -33,7 +33,7 @@ TEST(NewProjectSheetModel, createRulesForNameAndCustomSize)
         model.preset = c.preset;
         model.customWidth = c.width;
         model.customHeight = c.height;
-        const NewProjectSpec spec = model.spec();
+        const NewProjectRequest spec = model.spec();
         EXPECT_EQ(spec.title, QString::fromUtf8(c.expectedTitle)) << c.title;
         EXPECT_EQ(spec.width, c.expectedWidth) << c.title << int(c.preset);
         EXPECT_EQ(spec.height, c.expectedHeight) << c.title << int(c.preset);
@@ -46,10 +46,10 @@ TEST(NewProjectSheetModel, createRulesForNameAndCustomSize)
 
 struct SheetRun {
     int calls = 0;
-    NewProjectSpec spec;
+    NewProjectRequest spec;
     std::unique_ptr<NewProjectSheet> sheet;
     SheetRun()
-        : sheet(std::make_unique<NewProjectSheet>([this](const NewProjectSpec& made) {
+        : sheet(std::make_unique<NewProjectSheet>([this](const NewProjectRequest& made) {
             ++calls;
             spec = made;
         }))
