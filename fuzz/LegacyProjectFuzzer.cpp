@@ -2,6 +2,7 @@
 // VelotrineError, or gives a project that writes and reads. Reading may settle the imported
 // values once (a gradient canvas takes its colour mirrors from its stops); after that the
 // text must read back to itself.
+#include "Core/Models/VelotrineProject.h"
 #include "Core/Persistence/LegacyProjectImporter.h"
 #include "Core/Utilities/JsonReader.h"
 #include "Core/Utilities/VelotrineError.h"
