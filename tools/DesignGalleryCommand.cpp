@@ -38,6 +38,7 @@
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "App/DesignSystem/VelotrineSettingsMenuPicker.h"
 #include "Core/UI/VelotrineTheme.h"
+#include "tools/RecordBarGallery.h"
 
 #include <QApplication>
 #include <QDir>
@@ -345,6 +346,8 @@ int runDesignGallery(const QStringList& arguments, QTextStream& out, QTextStream
         std::unique_ptr<QWidget> inspector(buildInspector());
         if (!save(inspector.get(), nullptr, dir.filePath(QStringLiteral("inspector-%1.png").arg(QLatin1String(name))),
                 out, err))
+            return 1;
+        if (!saveRecordBarGallery(dir, QLatin1String(name), out, err))
             return 1;
         std::unique_ptr<QWidget> split(buildSplit());
         if (!save(

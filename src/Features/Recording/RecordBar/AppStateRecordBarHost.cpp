@@ -23,6 +23,11 @@ void AppStateRecordBarHost::dismissRecordingBar() { m_state.dismissRecordingBar(
 
 void AppStateRecordBarHost::hideAppForActiveRecording() { m_state.hideAppForActiveRecording(); }
 
+QCoro::Task<> AppStateRecordBarHost::openRecordingResult(RecordingResult result)
+{
+    co_await m_state.openRecordingResult(std::move(result));
+}
+
 void AppStateRecordBarHost::focusMainWindow() { m_state.focusMainWindow(); }
 
 } // namespace velotrine

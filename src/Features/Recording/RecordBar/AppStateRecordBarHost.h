@@ -15,6 +15,7 @@ public:
     RecordingController& ensureRecordingSession() override;
     void dismissRecordingBar() override;
     void hideAppForActiveRecording() override;
+    QCoro::Task<> openRecordingResult(RecordingResult result) override;
     void focusMainWindow() override;
 
 private:

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Features/Recording/RecordingResult.h"
+
+#include <qcoro/qcorotask.h>
+
 namespace velotrine {
 
 class RecordingController;
@@ -15,6 +19,8 @@ public:
     virtual RecordingController& ensureRecordingSession() = 0;
     virtual void dismissRecordingBar() = 0;
     virtual void hideAppForActiveRecording() = 0;
+    // Opens a finished recording in the editor.
+    virtual QCoro::Task<> openRecordingResult(RecordingResult result) = 0;
     virtual void focusMainWindow() = 0;
 };
 

@@ -75,12 +75,19 @@ void RecordBarModel::watchChanges()
         if (phase == PhaseKind::recording) {
             setOpenPanel(std::nullopt);
             syncPanelSize();
-            m_services.host->hideAppForActiveRecording();
+            // A start from the bar hides the application itself, after placing the panel.
+            if (!m_starting)
+                m_services.host->hideAppForActiveRecording();
+        } else if (phase == PhaseKind::error) {
+            // The retry button appears with the failure's message beside it.
+            setBanner(session().phase().message);
+            syncPanelSize();
         } else {
             syncPanelSize();
         }
         emit changed();
     });
+    connect(&controller, &RecordingController::elapsedChanged, this, &RecordBarModel::elapsedChanged);
     connect(&controller, &RecordingController::stateChanged, this, [this] {
         const std::optional<std::uint32_t> window = slotOneWindow();
         if (window != m_lastWindow) {
@@ -126,6 +133,8 @@ void RecordBarModel::setPointerOverBar(bool over)
 }
 
 bool RecordBarModel::isRecording() const { return session().phase().kind == PhaseKind::recording; }
+
+double RecordBarModel::elapsed() const { return session().elapsed(); }
 
 double RecordBarModel::opacity() const
 {

@@ -2,14 +2,18 @@
 
 #include "Core/Models/RecordingConfiguration.h"
 #include "Features/Recording/RecordBar/RecordBarPermissions.h"
+#include "Features/Recording/RecordBar/RecordBarPlanChecks.h"
 #include "Features/Recording/RecordBar/SourcePanel.h"
 #include "Features/Recording/RecordingController.h"
 #include "Platform/Capture/DeviceCaptureBackend.h"
 
 #include <QList>
 #include <QObject>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
+
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <memory>
@@ -27,6 +31,10 @@ class RecordBarModel final : public QObject {
 
 public:
     enum class AssignSlot { primary, secondary };
+    // The rail's record control, by the session's phase.
+    enum class RecordControl { record, pickingWindow, pickingRegion, recording, finishing, retry };
+    // The large button under the plan.
+    enum class PlanButton { start, stop, waiting, finishing };
 
     struct Services {
         std::shared_ptr<RecordBarHost> host; // required
@@ -35,6 +43,14 @@ public:
         std::function<void(double width, double height)> resizePanel;
         // Takes the floating webcam preview off the screen.
         std::function<void()> hideWebcamPreview;
+        // The panel controller's moves: beside what is recorded, or back in front.
+        std::function<void(const QRectF& rootPixels)> positionBesideCaptureTarget;
+        std::function<void()> bringPanelToFront;
+        // Reloads of the window and display lists.
+        std::function<void()> refreshWindows;
+        std::function<void()> refreshDisplays;
+        // Whether the application-wide stop chord is armed (it then stops by itself).
+        std::function<bool()> stopHotkeyArmed;
         // The connected devices (none: never any), the clock in milliseconds and the wait
         // between polls of a device refresh.
         std::shared_ptr<DeviceCaptureBackend> devices;
@@ -60,6 +76,8 @@ public:
     void setPointerOverBar(bool over);
 
     bool isRecording() const;
+    double elapsed() const;
+    bool isStopHotkeyArmed() const { return m_services.stopHotkeyArmed && m_services.stopHotkeyArmed(); }
     // The plan's mode belongs to the panel's kind of source.
     bool isModeActive(SourcePanel panel) const;
     // The rail draws the panel's button active.
@@ -81,12 +99,28 @@ public:
     // Closes the bar; while recording or finishing, discards the recording first.
     void closeBar();
     void syncPanelSize();
+
+    RecordControl recordControl() const;
+    PlanButton planButton() const;
+    // A start can be pressed: the phase offers one and no start is under way.
+    bool canStart() const;
+    bool isStarting() const { return m_starting; }
+    // Checks the plan, saves it and starts; every outcome shows in the bar.
+    void startRecording();
+    // Stops and hands the finished recording to the editor.
+    void stopRecording();
+    // "mm:ss" of the truncated seconds; minutes never wrap into hours.
+    static QString timeString(double seconds);
     // Runs when the bar first appears on the screen: opens the plan's panel and syncs.
     void appear();
 
 signals:
     // Anything the bar draws changed.
     void changed();
+    // The last running device refresh ended.
+    void deviceRefreshEnded();
+    // The recording time advanced.
+    void elapsedChanged();
 
 private:
     RecordingSettingsStore& settings() const;
@@ -100,7 +134,17 @@ private:
     void pollDevices(int generation, qint64 startedMs);
     void finishDeviceRefresh(int generation, const QList<DeviceInfo>& devices);
 
+    // The coroutines behind startRecording() and stopRecording(); each ends at the first
+    // resumption that finds the model gone.
+    QCoro::Task<> runStart();
+    QCoro::Task<> runStop();
+    void setStarting(bool starting);
+    void runReload(RecordBarPlanChecks::Reload reload);
+    RecordBarPlanChecks planChecks() const;
+    std::optional<std::uint32_t> slotTwoWindow() const;
+
     Services m_services;
+    bool m_starting = false;
     std::optional<SourcePanel> m_openPanel;
     std::optional<QString> m_banner;
     AssignSlot m_assigningSlot = AssignSlot::primary;

@@ -46,15 +46,16 @@ void RecordBarModel::finishDeviceRefresh(int generation, const QList<DeviceInfo>
         const std::optional<QString> saved = settings().configuration().deviceUniqueID;
         const bool listed = saved
             && std::any_of(devices.begin(), devices.end(), [&](const DeviceInfo& d) { return d.uniqueID == *saved; });
-        if (!listed) {
-            const std::optional<QString> first
-                = devices.isEmpty() ? std::nullopt : std::optional<QString>(devices.front().uniqueID);
+        const std::optional<QString> first
+            = devices.isEmpty() ? std::nullopt : std::optional<QString>(devices.front().uniqueID);
+        if (!listed && saved != first)
             editPlan([&first](RecordingConfiguration& plan) { plan.deviceUniqueID = first; });
-        }
         syncPanelSize();
     }
     --m_runningDeviceRefreshes;
     emit changed();
+    if (m_runningDeviceRefreshes == 0)
+        emit deviceRefreshEnded();
 }
 
 } // namespace velotrine

@@ -11,6 +11,7 @@ RecordBarPermissions RecordBarPermissions::platform()
     permissions.ensureTypingCapture
         = [](bool prompt) { return PermissionService::shared().ensureTypingCapturePermissions(prompt); };
     permissions.openAccessibilitySettings = [] { PermissionService::shared().openAccessibilitySettings(); };
+    permissions.openScreenRecordingSettings = [] { PermissionService::shared().openScreenRecordingSettings(); };
     return permissions;
 }
 

@@ -10,6 +10,7 @@ struct RecordBarPermissions {
     std::function<bool()> ensureCamera;
     std::function<bool(bool prompt)> ensureTypingCapture;
     std::function<void()> openAccessibilitySettings;
+    std::function<void()> openScreenRecordingSettings;
 
     // The running program's, through the permission service.
     static RecordBarPermissions platform();

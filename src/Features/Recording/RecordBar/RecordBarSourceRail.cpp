@@ -4,6 +4,7 @@
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Features/Recording/RecordBar/RecordBarDragHandle.h"
 #include "Features/Recording/RecordBar/RecordBarRailButton.h"
+#include "Features/Recording/RecordBar/RecordBarRecordControl.h"
 #include "Features/Recording/RecordBar/RecordBarStrings.h"
 
 #include <QPainter>
@@ -59,7 +60,7 @@ RecordBarSourceRail::RecordBarSourceRail(QWidget* parent)
     : QWidget(parent)
 {
     setFixedWidth(kWidth);
-    auto* column = new QVBoxLayout(this);
+    auto* column = m_column = new QVBoxLayout(this);
     column->setContentsMargins(6, 10, 6, 10);
     column->setSpacing(6);
     column->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
@@ -98,6 +99,9 @@ RecordBarSourceRail::RecordBarSourceRail(QWidget* parent)
     m_idleOnly.append(third);
     add(third);
 
+    m_recordControl = new RecordBarRecordControl(this);
+    add(m_recordControl);
+
     m_idleSpacer = new QWidget(this);
     m_idleSpacer->setFixedSize(1, 6);
     m_recordingSpacer = new QWidget(this);
@@ -121,6 +125,10 @@ void RecordBarSourceRail::setRecording(bool recording)
         widget->setVisible(!recording);
     m_idleSpacer->setVisible(!recording);
     m_recordingSpacer->setVisible(recording);
+    // The compact bar is exactly 180 high with its 8-px padding: the recording rows sit
+    // closer together to fit it.
+    m_column->setContentsMargins(6, recording ? 6 : 10, 6, recording ? 6 : 10);
+    m_column->setSpacing(recording ? 4 : 6);
     if (FastTooltip* tooltip = m_close->findChild<FastTooltip*>())
         tooltip->setText(recording ? RecordBarStrings::discardRecording() : RecordBarStrings::closeRecorder());
 }

@@ -6,12 +6,15 @@
 
 #include <array>
 
+class QVBoxLayout;
+
 namespace velotrine {
 
 class RecordBarRailButton;
+class RecordBarRecordControl;
 
-// The bar's left column: the drag handle, the four source buttons, the five option toggles
-// and the close button. It only draws what it is told and forwards clicks.
+// The bar's left column: the drag handle, the four source buttons, the five option toggles,
+// the record control and the close button. It only draws what it is told and forwards clicks.
 class RecordBarSourceRail final : public QWidget {
     Q_OBJECT
 
@@ -28,6 +31,7 @@ public:
     RecordBarRailButton* sourceButton(SourcePanel panel) const { return m_sources[std::size_t(panel)]; }
     RecordBarRailButton* optionButton(RecordBarOption option) const { return m_options[std::size_t(option)]; }
     RecordBarRailButton* closeButton() const { return m_close; }
+    RecordBarRecordControl* recordControl() const { return m_recordControl; }
 
 signals:
     void sourceClicked(SourcePanel panel);
@@ -40,6 +44,8 @@ private:
     QList<QWidget*> m_idleOnly;
     QWidget* m_recordingSpacer = nullptr;
     QWidget* m_idleSpacer = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    RecordBarRecordControl* m_recordControl = nullptr;
     RecordBarRailButton* m_close = nullptr;
     bool m_recording = false;
 };

@@ -3,15 +3,19 @@
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Features/Recording/RecordBar/RecordBarErrorPanel.h"
 #include "Features/Recording/RecordBar/RecordBarModel.h"
+#include "Features/Recording/RecordBar/RecordBarRecordControl.h"
 #include "Features/Recording/RecordBar/RecordBarSourceRail.h"
 
 #include <QEasingCurve>
 #include <QPropertyAnimation>
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -86,6 +90,12 @@ RecordingFloatingBar::RecordingFloatingBar(bool composited, RecordBarModel* mode
         connect(m_rail, &RecordBarSourceRail::sourceClicked, m_model, &RecordBarModel::selectSource);
         connect(m_rail, &RecordBarSourceRail::optionClicked, m_model, &RecordBarModel::toggleOption);
         connect(m_rail, &RecordBarSourceRail::closeClicked, m_model, &RecordBarModel::closeBar);
+        RecordBarRecordControl* control = m_rail->recordControl();
+        connect(control, &RecordBarRecordControl::startClicked, m_model, &RecordBarModel::startRecording);
+        connect(control, &RecordBarRecordControl::stopClicked, m_model, &RecordBarModel::stopRecording);
+        connect(m_model, &RecordBarModel::elapsedChanged, control,
+            [this, control] { control->setTime(RecordBarModel::timeString(m_model->elapsed())); });
+        installShortcuts();
         connect(m_model, &RecordBarModel::changed, this, &RecordingFloatingBar::refresh);
         connect(m_errorPanel, &RecordBarErrorPanel::dismissed, m_model, [this] { m_model->setBanner(std::nullopt); });
         refresh();
@@ -102,8 +112,33 @@ void RecordingFloatingBar::refresh()
              RecordBarOption::webcam, RecordBarOption::clickSounds, RecordBarOption::typingSounds })
         m_rail->setOptionOn(option, m_model->isOptionOn(option));
     m_rail->setRecording(m_model->isRecording());
+    RecordBarRecordControl* control = m_rail->recordControl();
+    control->setControl(m_model->recordControl());
+    control->setStartEnabled(m_model->canStart());
+    control->setTime(RecordBarModel::timeString(m_model->elapsed()));
     showBanner(m_model->banner());
     fadeTo(m_model->opacity());
+}
+
+void RecordingFloatingBar::installShortcuts()
+{
+    // Return starts a recording while the panel has the focus, unless a text field of the
+    // bar holds it (the crop fields take their own Return).
+    for (const int key : { int(Qt::Key_Return), int(Qt::Key_Enter) }) {
+        auto* start = new QShortcut(QKeySequence(key), this, nullptr, nullptr, Qt::WindowShortcut);
+        connect(start, &QShortcut::activated, m_model, [this] {
+            if (qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                return;
+            m_model->startRecording();
+        });
+    }
+    // While the stop hotkey is armed it takes the chord itself, so one press stops once.
+    auto* stop
+        = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this, nullptr, nullptr, Qt::WindowShortcut);
+    connect(stop, &QShortcut::activated, m_model, [this] {
+        if (m_model->isRecording() && !m_model->isStopHotkeyArmed())
+            m_model->stopRecording();
+    });
 }
 
 void RecordingFloatingBar::showBanner(const std::optional<QString>& message)

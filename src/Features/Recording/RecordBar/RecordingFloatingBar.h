@@ -47,6 +47,7 @@ protected:
 private:
     const QImage& shadowFor(QSize size);
     void refresh();
+    void installShortcuts();
     void showBanner(const std::optional<QString>& message);
     void fadeTo(double opacity);
 

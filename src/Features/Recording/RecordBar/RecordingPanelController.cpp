@@ -6,6 +6,7 @@
 #include "Features/Recording/RecordBar/RecordPanelPlacement.h"
 #include "Features/Recording/RecordBar/RecordPanelWindow.h"
 #include "Features/Recording/RecordBar/RecordingFloatingBar.h"
+#include "Features/Recording/RecordingStopHotkey.h"
 #include "Features/Recording/WebcamPreviewController.h"
 #include "Platform/Capture/X11/X11PanelWindow.h"
 
@@ -33,6 +34,10 @@ QWidget* makeApplicationBar(AppState& state, RecordingPanelController& panel)
     services.resizePanel = [panel = &panel](double width, double height) { panel->resizeToFit(width, height); };
     services.hideWebcamPreview = [] { WebcamPreviewController::shared().hide(); };
     services.devices = DeviceCaptureBackend::platform();
+    services.positionBesideCaptureTarget
+        = [panel = &panel](const QRectF& rootPixels) { panel->positionBesideCaptureTarget(rootPixels); };
+    services.bringPanelToFront = [panel = &panel] { panel->bringToFront(); };
+    services.stopHotkeyArmed = [] { return RecordingStopHotkey::shared().isArmed(); };
     return new RecordingFloatingBar(x11panel::hasCompositingManager(), new RecordBarModel(std::move(services)));
 }
 

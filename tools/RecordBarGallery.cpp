@@ -1,0 +1,114 @@
+#include "tools/RecordBarGallery.h"
+
+#include "Core/EditorSettingsStore.h"
+#include "Core/RecordingSettingsStore.h"
+#include "Core/Utilities/UserDefaults.h"
+#include "Features/Recording/RecordBar/RecordBarHost.h"
+#include "Features/Recording/RecordBar/RecordBarModel.h"
+#include "Features/Recording/RecordBar/RecordBarRecordControl.h"
+#include "Features/Recording/RecordBar/RecordBarSourceRail.h"
+#include "Features/Recording/RecordBar/RecordingFloatingBar.h"
+#include "Features/Recording/RecordingController.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace velotrine::tool {
+
+namespace {
+
+// A recording session without engines, on a plan in a temporary file: enough for the bar
+// to show its idle forms.
+class GalleryHost final : public RecordBarHost {
+public:
+    GalleryHost()
+        : m_defaults(m_folder.filePath(QStringLiteral("defaults.json")))
+        , m_settings(m_defaults)
+        , m_editorSettings(m_defaults)
+        , m_controller(m_settings, m_editorSettings, RecordingServices {})
+    {
+        RecordingConfiguration plan = m_settings.configuration();
+        plan.mode = RecordingMode::display;
+        plan.captureWebcam = false;
+        plan.captureMicrophone = true;
+        m_settings.setConfiguration(plan);
+    }
+
+    RecordingSettingsStore& recordingSettings() override { return m_settings; }
+    RecordingController& ensureRecordingSession() override { return m_controller; }
+    void dismissRecordingBar() override { }
+    void hideAppForActiveRecording() override { }
+    QCoro::Task<> openRecordingResult(RecordingResult) override { co_return; }
+    void focusMainWindow() override { }
+
+private:
+    QTemporaryDir m_folder;
+    UserDefaults m_defaults;
+    RecordingSettingsStore m_settings;
+    EditorSettingsStore m_editorSettings;
+    RecordingController m_controller;
+};
+
+bool save(RecordingFloatingBar& bar, QSize size, const QString& path, QTextStream& out, QTextStream& err)
+{
+    bar.resize(size);
+    bar.show();
+    QApplication::processEvents();
+    bar.resize(size); // appearing may ask for another size
+    bar.layout()->activate();
+    if (!bar.grab().save(path, "PNG")) {
+        err << "cannot write " << path << "\n";
+        return false;
+    }
+    out << path << "\n";
+    return true;
+}
+
+std::unique_ptr<RecordingFloatingBar> modelBar(const std::shared_ptr<GalleryHost>& host)
+{
+    RecordBarModel::Services services;
+    services.host = host;
+    return std::make_unique<RecordingFloatingBar>(true, new RecordBarModel(std::move(services)));
+}
+
+} // namespace
+
+bool saveRecordBarGallery(const QDir& dir, const QString& tag, QTextStream& out, QTextStream& err)
+{
+    const auto path = [&](const char* name) {
+        return dir.filePath(QStringLiteral("recordbar-%1-%2.png").arg(QLatin1String(name), tag));
+    };
+    const auto host = std::make_shared<GalleryHost>();
+
+    std::unique_ptr<RecordingFloatingBar> collapsed = modelBar(host);
+    collapsed->show();
+    QApplication::processEvents();
+    collapsed->model()->setOpenPanel(std::nullopt);
+    if (!save(*collapsed, { 72, 560 }, path("collapsed"), out, err))
+        return false;
+
+    std::unique_ptr<RecordingFloatingBar> screen = modelBar(host);
+    if (!save(*screen, { 632, 600 }, path("screen"), out, err))
+        return false;
+
+    std::unique_ptr<RecordingFloatingBar> banner = modelBar(host);
+    banner->show();
+    QApplication::processEvents();
+    banner->model()->setOpenPanel(SourcePanel::window);
+    banner->model()->setBanner(
+        QStringLiteral("The camera is busy: another program is using it. Close that program, then try Webcam again."));
+    if (!save(*banner, { 916, 600 }, path("banner"), out, err))
+        return false;
+
+    // The recording form, drawn without a running session.
+    RecordingFloatingBar recording(true);
+    recording.rail()->setRecording(true);
+    recording.rail()->recordControl()->setControl(RecordBarModel::RecordControl::recording);
+    recording.rail()->recordControl()->setTime(RecordBarModel::timeString(67));
+    return save(recording, { 72, 180 }, path("recording"), out, err);
+}
+
+} // namespace velotrine::tool
