@@ -9,7 +9,8 @@
 namespace velotrine::ExportFrameRenderer {
 
 void drawCursorAboveOverlays(QPainter& painter, double time, const ExportRenderSnapshot& snapshot,
-    const ZoomLayout::Frame& zoom, const CanvasPresentationLayout::Result& layout, const QSizeF& canvasSize)
+    const ZoomLayout::Frame& zoom, const CanvasPresentationLayout::Result& layout, const QSizeF& canvasSize,
+    PointerOutline outline)
 {
     if (!snapshot.drawCursorOverlay || !snapshot.cursor.visible || snapshot.screenClips.isEmpty())
         return;
@@ -29,9 +30,13 @@ void drawCursorAboveOverlays(QPainter& painter, double time, const ExportRenderS
     const LayerTransform merged
         = CanvasScreenPlate::mergedContentTransform(pose.value_or(LayerTransform::identity), layout);
     const double glyphScale = canvasSize.width() / double(std::max<std::int64_t>(snapshot.canvas.width, 1));
+    std::optional<LayerTransform> rounded;
+    if (pose && outline == PointerOutline::asShown)
+        rounded = PlateCursorPainter::pointerClip(*pose, plate.size(), layout.screenRect.width(), layout.cornerRadius)
+                      .transform;
     PlateCursorPainter::draw(painter, plate, pose, merged, mediaAspect, zoom,
         pose ? PlateCursorPainter::Clip::poseMask : PlateCursorPainter::Clip::plate, *sample, snapshot.cursor,
-        glyphScale, snapshot.packageURL);
+        glyphScale, snapshot.packageURL, rounded ? &*rounded : nullptr);
 }
 
 } // namespace velotrine::ExportFrameRenderer

@@ -9,10 +9,39 @@
 
 namespace velotrine::PlateCursorPainter {
 
+PointerClip pointerClip(
+    const LayerTransform& pose, const QSizeF& frame, double screenRectWidth, double layoutCornerRadius)
+{
+    using Shape = LayerTransform::MaskShape;
+    const double r0 = frame.width() / std::max(screenRectWidth, 1.0) * layoutCornerRadius;
+    const double shorter = std::min(frame.width(), frame.height());
+    PointerClip clip { 0, pose };
+    switch (pose.maskShape) {
+    case Shape::rectangle:
+        clip.radius = r0 > 0.5 ? r0 : 0;
+        break;
+    case Shape::rounded:
+        clip.radius
+            = pose.cornerRadius > 0.02 ? LayerFrameStyle::cornerRadius(pose, frame.width(), frame.height()) : r0;
+        break;
+    case Shape::circle:
+        clip.radius = shorter * 0.5;
+        break;
+    case Shape::path:
+        clip.radius = 0;
+        break;
+    }
+    if ((pose.maskShape == Shape::rectangle || pose.maskShape == Shape::rounded) && clip.radius > 0.5) {
+        clip.transform.maskShape = Shape::rounded;
+        clip.transform.cornerRadius = std::max(pose.cornerRadius, clip.radius / std::max(shorter, 1.0));
+    }
+    return clip;
+}
+
 void draw(QPainter& painter, const QRectF& plate, const std::optional<LayerTransform>& pose,
     const LayerTransform& contentTransform, double mediaAspect, const ZoomLayout::Frame& zoom, Clip clip,
     const InteractionTrack::CursorSample& sample, const CursorEnhancement& settings, double glyphScale,
-    const std::optional<QString>& packagePath)
+    const std::optional<QString>& packagePath, const LayerTransform* maskPose)
 {
     if (!(sample.opacity > 0.01 || sample.clickFlash > 0.02))
         return;
@@ -39,7 +68,7 @@ void draw(QPainter& painter, const QRectF& plate, const std::optional<LayerTrans
         if (clip == Clip::plate) {
             painter.setClipRect(plate, Qt::IntersectClip);
         } else if (clip == Clip::poseMask && pose) {
-            QPainterPath mask = LayerFrameStyle::maskPath(*pose, plate);
+            QPainterPath mask = LayerFrameStyle::maskPath(maskPose ? *maskPose : *pose, plate);
             mask.setFillRule(Qt::WindingFill);
             painter.setClipPath(mask, Qt::IntersectClip);
         }

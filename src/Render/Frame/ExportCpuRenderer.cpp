@@ -4,7 +4,9 @@
 #include "Core/Timeline/TransitionEffect.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Render/Backgrounds/ExportBackground.h"
+#include "Render/Cursor/ExportCursorPainter.h"
 #include "Render/Frame/ExportFrameGeometry.h"
+#include "Render/Frame/FrameLayerStack.h"
 #include "Render/Layers/ClipLookFilters.h"
 #include "Render/Layers/ExportLayerPainters.h"
 #include "Render/Layers/LayerMotion.h"
@@ -107,25 +109,32 @@ QList<PlateLayer> plateLayers(
     return { PlateLayer { TransitionEffect::Sample {}, picture, true, active } };
 }
 
+// The transition sample's offset, rotation and scale about the plate's centre.
+void applySampleMotion(QPainter& painter, const QRectF& plate, const TransitionEffect::Sample& sample)
+{
+    if (std::abs(sample.offsetX) > 0.0001 || std::abs(sample.offsetY) > 0.0001)
+        painter.translate(plate.width() * sample.offsetX, plate.height() * sample.offsetY);
+    const bool rotates = std::abs(sample.rotation) > 0.01;
+    const bool scales = std::abs(sample.scale - 1) > 0.001;
+    if (rotates || scales) {
+        painter.translate(plate.center());
+        if (rotates)
+            painter.rotate(sample.rotation);
+        if (scales)
+            painter.scale(sample.scale, sample.scale);
+        painter.translate(-plate.center());
+    }
+}
+
 void drawPlateLayer(QPainter& painter, const PlateFrame& frame, const PlateLayer& layer,
-    const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize)
+    const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
+    const std::optional<InteractionTrack::CursorSample>& pointer = std::nullopt)
 {
     if (layer.sample.opacity <= 0.02)
         return;
     const QRectF& plate = frame.plate;
     painter.save();
-    if (std::abs(layer.sample.offsetX) > 0.0001 || std::abs(layer.sample.offsetY) > 0.0001)
-        painter.translate(plate.width() * layer.sample.offsetX, plate.height() * layer.sample.offsetY);
-    const bool rotates = std::abs(layer.sample.rotation) > 0.01;
-    const bool scales = std::abs(layer.sample.scale - 1) > 0.001;
-    if (rotates || scales) {
-        painter.translate(plate.center());
-        if (rotates)
-            painter.rotate(layer.sample.rotation);
-        if (scales)
-            painter.scale(layer.sample.scale, layer.sample.scale);
-        painter.translate(-plate.center());
-    }
+    applySampleMotion(painter, plate, layer.sample);
 
     CanvasScreenPlate::PosedDrawing drawing;
     drawing.canvasSize = canvasSize;
@@ -142,7 +151,10 @@ void drawPlateLayer(QPainter& painter, const PlateFrame& frame, const PlateLayer
     drawing.zoom = frame.zoom;
     drawing.zoom.motionBlur += layer.sample.blur;
     drawing.clipToFrame = !layer.clip || layer.clip->clipsToBounds;
-    drawing.drawCursorOverlay = false;
+    drawing.drawCursorOverlay = pointer.has_value();
+    drawing.cursorSample = pointer;
+    if (pointer)
+        drawing.cursorSettings = snapshot.cursor;
     drawing.packagePath = snapshot.packageURL;
     const FilterContext context;
     drawing.filterContext = &context;
@@ -154,7 +166,7 @@ void drawPlateLayer(QPainter& painter, const PlateFrame& frame, const PlateLayer
 } // namespace
 
 void renderCPU(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot,
-    const OverlayFrames& overlayFrames, std::optional<ZoomLayout::Frame> camera)
+    const OverlayFrames& overlayFrames, std::optional<ZoomLayout::Frame> camera, const LayerStackPlan* stack)
 {
     if (destination.isNull() || destination.format() != QImage::Format_ARGB32_Premultiplied)
         throw VelotrineError::exportFailed(QStringLiteral("Could not lock export buffer"));
@@ -183,14 +195,49 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
     const ZoomLayout::Frame zoom = camera ? *camera : composedZoomFrame(time, snapshot);
     const CanvasPresentationLayout::Result layout = presentationLayout(c, size, sourceSize);
 
-    if (!snapshot.screenClips.isEmpty()) {
-        const PlateFrame frame = plateFrame(time, snapshot, active, size, sourceSize, layout, zoom);
-        for (const PlateLayer& layer : plateLayers(time, snapshot, active, picture))
-            drawPlateLayer(painter, frame, layer, snapshot, size);
+    if (stack && stack->layers) {
+        StackPlatePainters plates;
+        plates.plate = [&](const FrameLayer& layer) {
+            const bool fallback = layer.kind == FrameLayerKind::fallbackPlate;
+            const std::optional<TimelineClip> owner
+                = fallback ? std::nullopt : activeScreenClip(layer.timeSeconds, snapshot);
+            if (!fallback && !owner)
+                return;
+            const QImage shown = layer.showFootage ? picture : QImage();
+            const PlateFrame frame = plateFrame(layer.timeSeconds, snapshot, owner, size, sourceSize, layout, zoom);
+            std::optional<InteractionTrack::CursorSample> pointer;
+            if (layer.pointerInPlate && snapshot.drawCursorOverlay && snapshot.cursor.visible)
+                pointer = snapshot.interactions.cursorSample(layer.timeSeconds, snapshot.cursor, snapshot.screenClips);
+            if (fallback) {
+                // The player's picture on the bare plate: no pose, no shadow of its own.
+                ExportRenderSnapshot bare = snapshot;
+                bare.canvas.shadowOpacity = 0;
+                drawPlateLayer(painter, frame, PlateLayer { {}, shown, true, std::nullopt }, bare, size);
+                return;
+            }
+            QList<PlateLayer> sides = plateLayers(layer.timeSeconds, snapshot, owner, shown);
+            for (PlateLayer& side : sides)
+                drawPlateLayer(painter, frame, side, snapshot, size,
+                    side.clip && side.clip->id == owner->id ? pointer : std::nullopt);
+        };
+        plates.pointer = [&](const FrameLayer& layer) {
+            const std::optional<TimelineClip> owner = activeScreenClip(layer.timeSeconds, snapshot);
+            painter.save();
+            applySampleMotion(
+                painter, plateRect(owner, layer.timeSeconds, size, layout, snapshot.canvas), layer.transition);
+            drawCursorAboveOverlays(painter, layer.timeSeconds, snapshot, zoom, layout, size, PointerOutline::asShown);
+            painter.restore();
+        };
+        drawLayerStack(painter, *stack->layers, snapshot, size, overlayFrames, plates, stack->log);
+    } else {
+        if (!snapshot.screenClips.isEmpty()) {
+            const PlateFrame frame = plateFrame(time, snapshot, active, size, sourceSize, layout, zoom);
+            for (const PlateLayer& layer : plateLayers(time, snapshot, active, picture))
+                drawPlateLayer(painter, frame, layer, snapshot, size);
+        }
+        drawVisualStack(painter, time, snapshot, size, overlayFrames, true);
+        drawCursorHook(painter, time, snapshot, zoom, layout, size);
     }
-
-    drawVisualStack(painter, time, snapshot, size, overlayFrames, true);
-    drawCursorHook(painter, time, snapshot, zoom, layout, size);
 
     const double backgroundRadius
         = size.height() / double(std::max<std::int64_t>(c.height, 1)) * c.backgroundCornerRadius;

@@ -2,9 +2,11 @@
 
 #include "Core/Timeline/ZoomLayout.h"
 #include "Render/Frame/ExportRenderSnapshot.h"
+#include "Render/Frame/FrameLayer.h"
 
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QRectF>
 
@@ -23,9 +25,16 @@ using OverlayFrames = QHash<int, QImage>;
 // `source` is the composition's screen frame at this time, or null. Throws
 // VelotrineError::exportFailed ("Could not lock export buffer") for a destination that is
 // null or not premultiplied ARGB32. `camera` fixes the zoom camera (still renders,
-// benchmarks); unset, it is composedZoomFrame of the time. Any thread; writes only
-// `destination`.
+// benchmarks); unset, it is composedZoomFrame of the time. A stack (the editor's canvas)
+// replaces the plate, the lanes and the cursor by its own layers in its own order
+// (FrameLayerStack.h), drawn over the same background. Any thread; writes only
+// `destination` (and the stack's log).
+struct LayerStackPlan {
+    const QList<FrameLayer>* layers = nullptr;
+    QList<FrameDrawEntry>* log = nullptr;
+};
 void renderCPU(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot,
-    const OverlayFrames& overlayFrames, std::optional<ZoomLayout::Frame> camera = std::nullopt);
+    const OverlayFrames& overlayFrames, std::optional<ZoomLayout::Frame> camera = std::nullopt,
+    const LayerStackPlan* stack = nullptr);
 
 } // namespace velotrine::ExportFrameRenderer

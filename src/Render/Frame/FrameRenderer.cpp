@@ -142,13 +142,16 @@ bool renderInto(const FrameRequest& request, QImage& destination)
     const ExportRenderSnapshot& snapshot = adjusted ? *adjusted : *request.snapshot;
 
     const QImage* source = screenSource(request, snapshot);
-    bool fast = request.path == FramePath::any
+    bool fast = request.path == FramePath::any && !request.layers
         && ExportFrameRenderer::renderFastPlate(source, destination, time, snapshot, request.camera);
     ExportFrameRenderer::OverlayFrames frames;
     if (!fast || !request.ghosts.isEmpty())
         frames = overlayFrames(request, snapshot);
-    if (!fast)
-        ExportFrameRenderer::renderCPU(source, destination, time, snapshot, frames, request.camera);
+    if (!fast) {
+        const ExportFrameRenderer::LayerStackPlan stack { request.layers ? &*request.layers : nullptr,
+            request.drawLog };
+        ExportFrameRenderer::renderCPU(source, destination, time, snapshot, frames, request.camera, &stack);
+    }
     for (const FrameGhost& ghost : request.ghosts)
         drawGhost(destination, ghost, *request.snapshot, frames);
     return fast;

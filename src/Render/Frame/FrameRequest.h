@@ -3,6 +3,7 @@
 #include "Core/Timeline/ZoomLayout.h"
 #include "Platform/Media/CompositionFrameRenderer.h"
 #include "Render/Frame/ExportRenderSnapshot.h"
+#include "Render/Frame/FrameLayer.h"
 
 #include <QImage>
 #include <QList>
@@ -44,6 +45,12 @@ struct FrameRequest : CompositionFrameRequest {
     QList<FrameGhost> ghosts;
     bool drawCursor = true; // the enhanced cursor, when the project shows one
     FramePath path = FramePath::any;
+    // The editor canvas's own stack, back to front (FrameLayer.h): it replaces the plate, the
+    // lanes and the cursor of the export's order and always takes the general path. Unset:
+    // the export's order.
+    std::optional<QList<FrameLayer>> layers;
+    // Tests and traces: each layer of `layers` is appended here as the renderer reaches it.
+    QList<FrameDrawEntry>* drawLog = nullptr;
     // Fixes the zoom camera (stills, benchmarks); unset, it is the composed zoom of the time.
     std::optional<ZoomLayout::Frame> camera;
     // Makes the destination (the caller may hand out pooled images): a

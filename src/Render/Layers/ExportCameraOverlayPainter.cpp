@@ -83,80 +83,84 @@ std::optional<QImage> cameraFrame(
     return frame;
 }
 
-void drawCameraOverlays(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
-    const OverlayFrames& overlayFrames)
+void drawCameraItem(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
+    const CameraExportItem& item, const OverlayFrames& overlayFrames, const LayerDrawOptions& options)
 {
-    if (!snapshot.packageURL || snapshot.cameraOverlays.isEmpty())
+    if (!snapshot.packageURL)
         return;
     const WebcamLayout& layout = snapshot.webcam;
     const double visible = layout.visible ? 1.0 : 0.0;
     const double k = canvasSize.height() / 1080;
+    const TimelineClip* clip = CompoundLayer::findClip(item.clipID, snapshot.timelineClips);
+    if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
+        return;
+    const WebcamLayout::MotionSample motion = layout.motionSample(time, item.motionStart, item.motionEnd);
+    const LayerTransform pose
+        = LayerKeyframeSampler::transform(time - item.start, item.transform, item.keyframes, item.autoAnimate);
+    const double opacity = effectiveOpacity(pose, item.clipID, time, snapshot.timelineClips);
+    const double alpha = std::clamp(motion.opacity * opacity * visible * options.opacity, 0.0, 1.0);
+    // An invisible bubble adds nothing; drawing it would only cost a decode.
+    if (!(alpha > 0))
+        return;
+    const std::optional<QImage> frame = cameraFrame(item, time, snapshot, overlayFrames);
+    if (!frame || frame->isNull())
+        return;
+    const QImage picture = applyLook(*frame, item.look);
+
+    const QRectF rect = webcamBubbleRect(layout, pose, motion, canvasSize);
+    double radius = 0;
+    if (layout.shape == Shape::rounded)
+        radius = std::max(layout.cornerRadius, 4.0) * k;
+    else if (layout.shape == Shape::circle)
+        radius = std::min(rect.width(), rect.height()) / 2;
+    const QPainterPath bubble = roundedRectPath(rect, radius);
+    const QPointF anchor = anchorOf(rect, layout.corner);
+    const double f = std::max(motion.scale * layout.zoomSyncScale(time, snapshot.zooms), 0.05);
+    const double border = std::max(layout.borderWidth, 1.0) * k;
+    const double margin = 38 + border;
+
+    CompoundLayer::applyGroupClipMask(painter, *clip, time, snapshot.timelineClips, canvasSize, [&](QPainter& target) {
+        target.save();
+        target.translate(anchor);
+        target.scale(f, f);
+        target.translate(-anchor);
+        target.setOpacity(alpha);
+        drawLayer(target, rect.adjusted(-margin, -margin, margin, margin), [&](QPainter& bubbleLayer) {
+            bubbleLayer.setRenderHint(QPainter::Antialiasing);
+            if (layout.shadowOpacity > 0.01) {
+                QColor shadow(0, 0, 0);
+                shadow.setAlphaF(float(std::min(layout.shadowOpacity, 1.0)));
+                LayerMotion::fillDropShadow(bubble, bubbleLayer, shadow, QPointF(0, 4), 10, Qt::black);
+            }
+            bubbleLayer.fillPath(bubble, Qt::black);
+            bubbleLayer.save();
+            bubbleLayer.setClipPath(bubble, Qt::IntersectClip);
+            const bool mirrored = layout.mirror && !item.holdsFrame;
+            if (mirrored) {
+                bubbleLayer.translate(rect.x() + rect.right(), 0);
+                bubbleLayer.scale(-1, 1);
+            }
+            bubbleLayer.setRenderHint(QPainter::SmoothPixmapTransform);
+            bubbleLayer.drawImage(aspectFilled(picture, rect), picture);
+            bubbleLayer.restore();
+            if (layout.borderOpacity > 0.05) {
+                QColor colour = ColorHex::nsColor(layout.borderColorHex).value_or(QColor(255, 255, 255));
+                colour.setAlphaF(float(std::min(layout.borderOpacity, 1.0)));
+                QPen pen(colour);
+                pen.setWidthF(border);
+                bubbleLayer.strokePath(bubble, pen);
+            }
+        });
+        target.restore();
+    });
+}
+
+void drawCameraOverlays(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
+    const OverlayFrames& overlayFrames)
+{
     for (const CameraExportItem& item : snapshot.cameraOverlays) {
-        if (!item.isActive(time))
-            continue;
-        const TimelineClip* clip = CompoundLayer::findClip(item.clipID, snapshot.timelineClips);
-        if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
-            continue;
-        const WebcamLayout::MotionSample motion = layout.motionSample(time, item.motionStart, item.motionEnd);
-        const LayerTransform pose
-            = LayerKeyframeSampler::transform(time - item.start, item.transform, item.keyframes, item.autoAnimate);
-        const double opacity = effectiveOpacity(pose, item.clipID, time, snapshot.timelineClips);
-        const double alpha = std::clamp(motion.opacity * opacity * visible, 0.0, 1.0);
-        // An invisible bubble adds nothing; drawing it would only cost a decode.
-        if (!(alpha > 0))
-            continue;
-        const std::optional<QImage> frame = cameraFrame(item, time, snapshot, overlayFrames);
-        if (!frame || frame->isNull())
-            continue;
-        const QImage picture = applyLook(*frame, item.look);
-
-        const QRectF rect = webcamBubbleRect(layout, pose, motion, canvasSize);
-        double radius = 0;
-        if (layout.shape == Shape::rounded)
-            radius = std::max(layout.cornerRadius, 4.0) * k;
-        else if (layout.shape == Shape::circle)
-            radius = std::min(rect.width(), rect.height()) / 2;
-        const QPainterPath bubble = roundedRectPath(rect, radius);
-        const QPointF anchor = anchorOf(rect, layout.corner);
-        const double f = std::max(motion.scale * layout.zoomSyncScale(time, snapshot.zooms), 0.05);
-        const double border = std::max(layout.borderWidth, 1.0) * k;
-        const double margin = 38 + border;
-
-        CompoundLayer::applyGroupClipMask(
-            painter, *clip, time, snapshot.timelineClips, canvasSize, [&](QPainter& target) {
-                target.save();
-                target.translate(anchor);
-                target.scale(f, f);
-                target.translate(-anchor);
-                target.setOpacity(alpha);
-                drawLayer(target, rect.adjusted(-margin, -margin, margin, margin), [&](QPainter& bubbleLayer) {
-                    bubbleLayer.setRenderHint(QPainter::Antialiasing);
-                    if (layout.shadowOpacity > 0.01) {
-                        QColor shadow(0, 0, 0);
-                        shadow.setAlphaF(float(std::min(layout.shadowOpacity, 1.0)));
-                        LayerMotion::fillDropShadow(bubble, bubbleLayer, shadow, QPointF(0, 4), 10, Qt::black);
-                    }
-                    bubbleLayer.fillPath(bubble, Qt::black);
-                    bubbleLayer.save();
-                    bubbleLayer.setClipPath(bubble, Qt::IntersectClip);
-                    const bool mirrored = layout.mirror && !item.holdsFrame;
-                    if (mirrored) {
-                        bubbleLayer.translate(rect.x() + rect.right(), 0);
-                        bubbleLayer.scale(-1, 1);
-                    }
-                    bubbleLayer.setRenderHint(QPainter::SmoothPixmapTransform);
-                    bubbleLayer.drawImage(aspectFilled(picture, rect), picture);
-                    bubbleLayer.restore();
-                    if (layout.borderOpacity > 0.05) {
-                        QColor colour = ColorHex::nsColor(layout.borderColorHex).value_or(QColor(255, 255, 255));
-                        colour.setAlphaF(float(std::min(layout.borderOpacity, 1.0)));
-                        QPen pen(colour);
-                        pen.setWidthF(border);
-                        bubbleLayer.strokePath(bubble, pen);
-                    }
-                });
-                target.restore();
-            });
+        if (item.isActive(time))
+            drawCameraItem(painter, time, snapshot, canvasSize, item, overlayFrames, {});
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Render/Frame/ExportCpuRenderer.h"
 #include "Render/Frame/ExportRenderSnapshot.h"
+#include "Render/Layers/ExportLayerSupport.h"
 
 #include <QImage>
 #include <QPainter>
@@ -22,6 +23,9 @@ namespace velotrine::ExportFrameRenderer {
 // alpha 0 it is skipped. Any thread; the painter's state is restored.
 void drawCameraOverlays(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
     const OverlayFrames& overlayFrames);
+// One webcam bubble as drawCameraOverlays draws it, at `time` whether or not it is active.
+void drawCameraItem(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
+    const CameraExportItem& item, const OverlayFrames& overlayFrames, const LayerDrawOptions& options);
 
 // The bubble's rectangle before the zoom-sync scale: a side enlarged to 1 pixel grows away
 // from the layout's corner.

@@ -70,38 +70,44 @@ std::optional<QImage> cachedOverlayImage(const QString& absolutePath, double max
     return image;
 }
 
+void drawOverlayItem(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
+    const OverlayExportItem& item, const LayerDrawOptions& options)
+{
+    if (!snapshot.packageURL)
+        return;
+    const double edge = std::max(1.5 * std::max(canvasSize.width(), canvasSize.height()), 1024.0);
+    const TimelineClip* clip = CompoundLayer::findClip(item.clipID, snapshot.timelineClips);
+    // Visibility comes before the inverted mask: a layer its groups hide must not dim the canvas.
+    if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
+        return;
+    LayerTransform pose
+        = LayerKeyframeSampler::transform(time - item.start, item.transform, item.keyframes, item.autoAnimate);
+    pose.opacity = effectiveOpacity(pose, item.clipID, time, snapshot.timelineClips) * options.opacity;
+    const std::optional<QString> path = resolvePackagePath(*snapshot.packageURL, item.relativePath);
+    const std::optional<QImage> picture = path ? cachedOverlayImage(*path, edge) : std::nullopt;
+    // An overlay whose picture cannot be read is not there: no veil for it either.
+    if (!picture)
+        return;
+    if (pose.invertMask && options.backdrop)
+        LayerMotion::fillInvertMask(painter, canvasSize, pose);
+    const QImage looked = applyLook(*picture, item.look);
+    CompoundLayer::applyGroupClipMask(painter, *clip, time, snapshot.timelineClips, canvasSize, [&](QPainter& target) {
+        LayerMotion::drawPosed(
+            target, canvasSize, pose, exportFilterContext(), [&](QPainter& posed, const QRectF& box) {
+                posed.setRenderHint(QPainter::SmoothPixmapTransform);
+                LayerMotion::drawImageContent(posed, box, looked, pose);
+            });
+    });
+}
+
 void drawOverlays(
     QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize, TrackKind track)
 {
     if (!snapshot.packageURL || snapshot.overlays.isEmpty())
         return;
-    const double edge = std::max(1.5 * std::max(canvasSize.width(), canvasSize.height()), 1024.0);
     for (const OverlayExportItem& item : snapshot.overlays) {
-        if (item.track != track || !item.isActive(time))
-            continue;
-        const TimelineClip* clip = CompoundLayer::findClip(item.clipID, snapshot.timelineClips);
-        // Visibility comes before the inverted mask: a layer its groups hide must not dim the canvas.
-        if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
-            continue;
-        LayerTransform pose
-            = LayerKeyframeSampler::transform(time - item.start, item.transform, item.keyframes, item.autoAnimate);
-        pose.opacity = effectiveOpacity(pose, item.clipID, time, snapshot.timelineClips);
-        const std::optional<QString> path = resolvePackagePath(*snapshot.packageURL, item.relativePath);
-        const std::optional<QImage> picture = path ? cachedOverlayImage(*path, edge) : std::nullopt;
-        // An overlay whose picture cannot be read is not there: no veil for it either.
-        if (!picture)
-            continue;
-        if (pose.invertMask)
-            LayerMotion::fillInvertMask(painter, canvasSize, pose);
-        const QImage looked = applyLook(*picture, item.look);
-        CompoundLayer::applyGroupClipMask(
-            painter, *clip, time, snapshot.timelineClips, canvasSize, [&](QPainter& target) {
-                LayerMotion::drawPosed(
-                    target, canvasSize, pose, exportFilterContext(), [&](QPainter& posed, const QRectF& box) {
-                        posed.setRenderHint(QPainter::SmoothPixmapTransform);
-                        LayerMotion::drawImageContent(posed, box, looked, pose);
-                    });
-            });
+        if (item.track == track && item.isActive(time))
+            drawOverlayItem(painter, time, snapshot, canvasSize, item, {});
     }
 }
 

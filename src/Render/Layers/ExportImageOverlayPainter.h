@@ -3,6 +3,7 @@
 #include "Core/Models/ClipLook.h"
 #include "Core/Models/TrackKind.h"
 #include "Render/Frame/ExportRenderSnapshot.h"
+#include "Render/Layers/ExportLayerSupport.h"
 
 #include <QImage>
 #include <QPainter>
@@ -20,6 +21,9 @@ namespace velotrine::ExportFrameRenderer {
 // longer side, 1024) pixels. Any thread; the painter's state is restored.
 void drawOverlays(
     QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize, TrackKind track);
+// One image overlay as drawOverlays draws it, posed at `time` whether or not it is active.
+void drawOverlayItem(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
+    const OverlayExportItem& item, const LayerDrawOptions& options);
 
 // The picture of an image file with its longest side at most round(maxEdge) clamped to
 // 64...4096, decoded at that size (orientation applied) and kept in imageOverlayCache under

@@ -19,6 +19,14 @@ namespace velotrine::ExportFrameRenderer {
 
 // What every layer painter of an export frame shares. Pure functions; any thread.
 
+// How one layer is drawn when the editor's canvas names it in its own stack; the export
+// draws every layer with the defaults.
+struct LayerDrawOptions {
+    double opacity = 1; // multiplies the layer's effective opacity
+    bool backdrop = true; // its inverted-mask veil
+    bool maskSourceShown = false; // a group's mask source drawn (selected) instead of left out
+};
+
 // The opacity a layer is drawn with: its pose's opacity times the sampled opacity of each
 // enclosing group (at most 32 ancestors), clamped to 0...1 (not a number: 0). Without the
 // clip in `clips`, the pose's own opacity unchanged.

@@ -108,30 +108,37 @@ void drawPathShape(QPainter& painter, const ShapeClipStyle& style, const LayerTr
     painter.restore();
 }
 
+void drawShapeItem(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
+    const ShapeExportItem& item, const LayerDrawOptions& options)
+{
+    const TimelineClip* clip = CompoundLayer::findClip(item.clipID, snapshot.timelineClips);
+    if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
+        return;
+    const bool maskSource = CompoundLayer::isMaskSource(*clip, snapshot.timelineClips);
+    if (maskSource && !options.maskSourceShown)
+        return;
+    const double local = time - item.start;
+    LayerTransform pose = LayerKeyframeSampler::transform(local, item.transform, item.keyframes, item.autoAnimate);
+    const ShapeClipStyle style
+        = LayerKeyframeSampler::shapeStyle(local, item.style, item.keyframes, item.autoAnimate).value_or(item.style);
+    pose.opacity = effectiveOpacity(pose, item.clipID, time, snapshot.timelineClips) * options.opacity;
+    // A mask source shown for editing has no veil of its own.
+    if (pose.invertMask && options.backdrop && !maskSource) {
+        LayerTransform veil = pose;
+        veil.maskFeather = std::max(pose.maskFeather, style.feather);
+        LayerMotion::fillInvertMask(painter, canvasSize, veil);
+    }
+    const QImage backdrop = style.blurRadius > 0.5 ? frameBackdrop(painter) : QImage();
+    CompoundLayer::applyGroupClipMask(painter, *clip, time, snapshot.timelineClips, canvasSize,
+        [&](QPainter& target) { drawItem(target, style, pose, canvasSize, snapshot, backdrop); });
+}
+
 void drawShapeOverlays(
     QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize, TrackKind track)
 {
     for (const ShapeExportItem& item : snapshot.shapeOverlays) {
-        if (item.track != track || !item.isActive(time))
-            continue;
-        const TimelineClip* clip = CompoundLayer::findClip(item.clipID, snapshot.timelineClips);
-        if (!clip || CompoundLayer::isMaskSource(*clip, snapshot.timelineClips)
-            || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
-            continue;
-        const double local = time - item.start;
-        LayerTransform pose = LayerKeyframeSampler::transform(local, item.transform, item.keyframes, item.autoAnimate);
-        const ShapeClipStyle style
-            = LayerKeyframeSampler::shapeStyle(local, item.style, item.keyframes, item.autoAnimate)
-                  .value_or(item.style);
-        pose.opacity = effectiveOpacity(pose, item.clipID, time, snapshot.timelineClips);
-        if (pose.invertMask) {
-            LayerTransform veil = pose;
-            veil.maskFeather = std::max(pose.maskFeather, style.feather);
-            LayerMotion::fillInvertMask(painter, canvasSize, veil);
-        }
-        const QImage backdrop = style.blurRadius > 0.5 ? frameBackdrop(painter) : QImage();
-        CompoundLayer::applyGroupClipMask(painter, *clip, time, snapshot.timelineClips, canvasSize,
-            [&](QPainter& target) { drawItem(target, style, pose, canvasSize, snapshot, backdrop); });
+        if (item.track == track && item.isActive(time))
+            drawShapeItem(painter, time, snapshot, canvasSize, item, {});
     }
 }
 

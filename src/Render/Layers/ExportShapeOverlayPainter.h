@@ -4,6 +4,7 @@
 #include "Core/Models/ShapeClipStyle.h"
 #include "Core/Models/TrackKind.h"
 #include "Render/Frame/ExportRenderSnapshot.h"
+#include "Render/Layers/ExportLayerSupport.h"
 
 #include <QPainter>
 #include <QSizeF>
@@ -18,6 +19,10 @@ namespace velotrine::ExportFrameRenderer {
 // canvas's height. Any thread; the painter's state is restored.
 void drawShapeOverlays(
     QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize, TrackKind track);
+// One shape as drawShapeOverlays draws it, posed at `time` whether or not it is active; a mask
+// source only with options.maskSourceShown, and then without its veil.
+void drawShapeItem(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
+    const ShapeExportItem& item, const LayerDrawOptions& options);
 
 // A pen path flat on the canvas (rotation about the box centre only): closed when it has 3
 // or more points and its ends lie within 0.02, filled (even-odd) only then; stroked at

@@ -14,39 +14,43 @@
 
 namespace velotrine::ExportFrameRenderer {
 
-void drawTextOverlays(
-    QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize, TrackKind track)
+void drawTextItem(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
+    const TextExportItem& item, const LayerDrawOptions& options)
 {
     const double w = canvasSize.width();
     const double h = canvasSize.height();
+    const TimelineClip* clip = CompoundLayer::findClip(item.clipID, snapshot.timelineClips);
+    if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
+        return;
+    const double local = time - item.start;
+    const TextClipStyle style
+        = LayerKeyframeSampler::textStyle(local, item.style, item.keyframes, item.autoAnimate).value_or(item.style);
+    LayerTransform pose = LayerKeyframeSampler::transform(local, item.transform, item.keyframes, item.autoAnimate);
+    if (style.boxSizing != TextClipStyle::BoxSizing::fixed && !style.pathClipID)
+        pose = TextBoxFitting::fittedTransform(style, pose, w, h, item.kind != ClipKind::title);
+    pose.opacity = effectiveOpacity(pose, item.clipID, time, snapshot.timelineClips) * options.opacity;
+    const QList<QPointF> path = resolvedTextPath(snapshot.timelineClips, style, time, canvasSize);
+    CompoundLayer::applyGroupClipMask(painter, *clip, time, snapshot.timelineClips, canvasSize, [&](QPainter& target) {
+        if (path.size() < 2) {
+            LayerMotion::drawTextLayer(
+                target, canvasSize, style, pose, time, item.start, item.end, exportFilterContext(), false);
+            return;
+        }
+        const TextClipStyle::MotionSample motion = style.motionSample(time, item.start, item.end);
+        const double alpha = pose.opacity * motion.opacity;
+        target.save();
+        target.setOpacity(std::isnan(alpha) ? 0.0 : std::clamp(alpha, 0.0, 1.0));
+        StyledTextPainter::draw(style, target, QRectF(0, 0, w, h), h, path, time, item.start, item.end);
+        target.restore();
+    });
+}
+
+void drawTextOverlays(
+    QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize, TrackKind track)
+{
     for (const TextExportItem& item : snapshot.textOverlays) {
-        if (item.track != track || !item.isActive(time))
-            continue;
-        const TimelineClip* clip = CompoundLayer::findClip(item.clipID, snapshot.timelineClips);
-        if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
-            continue;
-        const double local = time - item.start;
-        const TextClipStyle style
-            = LayerKeyframeSampler::textStyle(local, item.style, item.keyframes, item.autoAnimate).value_or(item.style);
-        LayerTransform pose = LayerKeyframeSampler::transform(local, item.transform, item.keyframes, item.autoAnimate);
-        if (style.boxSizing != TextClipStyle::BoxSizing::fixed && !style.pathClipID)
-            pose = TextBoxFitting::fittedTransform(style, pose, w, h, item.kind != ClipKind::title);
-        pose.opacity = effectiveOpacity(pose, item.clipID, time, snapshot.timelineClips);
-        const QList<QPointF> path = resolvedTextPath(snapshot.timelineClips, style, time, canvasSize);
-        CompoundLayer::applyGroupClipMask(
-            painter, *clip, time, snapshot.timelineClips, canvasSize, [&](QPainter& target) {
-                if (path.size() < 2) {
-                    LayerMotion::drawTextLayer(
-                        target, canvasSize, style, pose, time, item.start, item.end, exportFilterContext(), false);
-                    return;
-                }
-                const TextClipStyle::MotionSample motion = style.motionSample(time, item.start, item.end);
-                const double alpha = pose.opacity * motion.opacity;
-                target.save();
-                target.setOpacity(std::isnan(alpha) ? 0.0 : std::clamp(alpha, 0.0, 1.0));
-                StyledTextPainter::draw(style, target, QRectF(0, 0, w, h), h, path, time, item.start, item.end);
-                target.restore();
-            });
+        if (item.track == track && item.isActive(time))
+            drawTextItem(painter, time, snapshot, canvasSize, item, {});
     }
 }
 

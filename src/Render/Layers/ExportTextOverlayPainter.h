@@ -2,6 +2,7 @@
 
 #include "Core/Models/TrackKind.h"
 #include "Render/Frame/ExportRenderSnapshot.h"
+#include "Render/Layers/ExportLayerSupport.h"
 
 #include <QPainter>
 #include <QSizeF>
@@ -16,5 +17,8 @@ namespace velotrine::ExportFrameRenderer {
 // is gone or hidden by its groups draws nothing. Any thread; the painter's state is restored.
 void drawTextOverlays(
     QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize, TrackKind track);
+// One text as drawTextOverlays draws it, posed at `time` whether or not it is active.
+void drawTextItem(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
+    const TextExportItem& item, const LayerDrawOptions& options);
 
 } // namespace velotrine::ExportFrameRenderer

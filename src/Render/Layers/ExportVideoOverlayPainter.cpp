@@ -100,73 +100,75 @@ std::optional<QImage> overlayPlateImage(
     return grabCached(key + QStringLiteral("|proxy"), *proxy, sourceTime);
 }
 
+void drawVideoOverlayItem(QPainter& painter, double time, const ExportRenderSnapshot& snapshot,
+    const QSizeF& canvasSize, const CameraExportItem& item, const OverlayFrames& overlayFrames,
+    const LayerDrawOptions& options)
+{
+    const CanvasSettings& canvas = snapshot.canvas;
+    const CanvasPresentationLayout::Result layout = presentationLayout(canvas, canvasSize, canvasSize);
+    const TimelineClip* clip = CompoundLayer::findClip(item.clipID, snapshot.timelineClips);
+    // Visibility and the picture come before the inverted mask: a layer that is not there
+    // must not dim the canvas.
+    if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
+        return;
+    const std::optional<QImage> frame = overlayPlateImage(item, time, snapshot, overlayFrames);
+    if (!frame || frame->isNull())
+        return;
+    LayerTransform pose
+        = LayerKeyframeSampler::transform(time - item.start, item.transform, item.keyframes, item.autoAnimate);
+    pose.opacity = effectiveOpacity(pose, item.clipID, time, snapshot.timelineClips) * options.opacity;
+    if (pose.invertMask && options.backdrop)
+        LayerMotion::fillInvertMask(painter, canvasSize, pose);
+    const QImage picture = applyLook(*frame, item.look);
+    const QRectF box = LayerMotion::box(pose, canvasSize);
+    const double kw = box.width() / std::max(layout.screenRect.width(), 1.0);
+    const double kh = box.height() / std::max(layout.screenRect.height(), 1.0);
+    const double inherited = canvas.isPolished ? kw * layout.cornerRadius : 0.0;
+    const LayerTransform styled = styledPose(pose, box, inherited);
+    const std::optional<QColor> frameFill = pose.frameFillHex && !pose.frameFillHex->isEmpty()
+        ? std::optional<QColor>(ColorHex::nsColor(*pose.frameFillHex).value_or(QColor(0, 0, 0)))
+        : std::nullopt;
+
+    CompoundLayer::applyGroupClipMask(painter, *clip, time, snapshot.timelineClips, canvasSize, [&](QPainter& target) {
+        if (canvas.isPolished && canvas.shadowOpacity > 0.01) {
+            // The shadow fades with the layer: a fading overlay must not cast a full shadow.
+            QColor shadow(0, 0, 0);
+            shadow.setAlphaF(float(std::clamp(canvas.shadowOpacity * pose.opacity, 0.0, 1.0)));
+            target.save();
+            target.setRenderHint(QPainter::Antialiasing);
+            LayerMotion::fillDropShadow(LayerMotion::holePath(styled, canvasSize), target, shadow,
+                QPointF(0, layout.shadowY * kh), layout.shadowRadius * kw, Qt::black);
+            target.restore();
+        }
+        LayerMotion::drawPosed(
+            target, canvasSize, styled, exportFilterContext(), [&](QPainter& posed, const QRectF& rect) {
+                const double aspect = double(picture.width()) / std::max(picture.height(), 1);
+                const LayerFrameStyle::ContentLayout content
+                    = LayerFrameStyle::contentLayout(rect.width(), rect.height(), pose, aspect);
+                QPainterPath mask = LayerFrameStyle::maskPath(styled, rect);
+                mask.setFillRule(Qt::WindingFill);
+                const SoftMaskShape kind = LayerMaskClip::kind(styled, rect.size());
+                const QRectF placed(
+                    rect.x() + content.offsetX, rect.y() + content.offsetY, content.width, content.height);
+                LayerMaskClip::drawClipped(posed, mask, rect,
+                    LayerMotion::featherPoints(pose, rect.width(), rect.height()), kind, [&](QPainter& clipped) {
+                        if (frameFill) {
+                            clipped.setRenderHint(QPainter::Antialiasing);
+                            clipped.fillPath(mask, *frameFill);
+                        }
+                        clipped.setRenderHint(QPainter::SmoothPixmapTransform);
+                        clipped.drawImage(placed, picture);
+                    });
+            });
+    });
+}
+
 void drawVideoOverlays(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
     TrackKind track, const OverlayFrames& overlayFrames)
 {
-    if (snapshot.videoOverlays.isEmpty())
-        return;
-    const CanvasSettings& canvas = snapshot.canvas;
-    const CanvasPresentationLayout::Result layout = presentationLayout(canvas, canvasSize, canvasSize);
     for (const CameraExportItem& item : snapshot.videoOverlays) {
-        if (!onLane(item.track, track) || !item.isActive(time))
-            continue;
-        const TimelineClip* clip = CompoundLayer::findClip(item.clipID, snapshot.timelineClips);
-        // Visibility and the picture come before the inverted mask: a layer that is not there
-        // must not dim the canvas.
-        if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
-            continue;
-        const std::optional<QImage> frame = overlayPlateImage(item, time, snapshot, overlayFrames);
-        if (!frame || frame->isNull())
-            continue;
-        LayerTransform pose
-            = LayerKeyframeSampler::transform(time - item.start, item.transform, item.keyframes, item.autoAnimate);
-        pose.opacity = effectiveOpacity(pose, item.clipID, time, snapshot.timelineClips);
-        if (pose.invertMask)
-            LayerMotion::fillInvertMask(painter, canvasSize, pose);
-        const QImage picture = applyLook(*frame, item.look);
-        const QRectF box = LayerMotion::box(pose, canvasSize);
-        const double kw = box.width() / std::max(layout.screenRect.width(), 1.0);
-        const double kh = box.height() / std::max(layout.screenRect.height(), 1.0);
-        const double inherited = canvas.isPolished ? kw * layout.cornerRadius : 0.0;
-        const LayerTransform styled = styledPose(pose, box, inherited);
-        const std::optional<QColor> frameFill = pose.frameFillHex && !pose.frameFillHex->isEmpty()
-            ? std::optional<QColor>(ColorHex::nsColor(*pose.frameFillHex).value_or(QColor(0, 0, 0)))
-            : std::nullopt;
-
-        CompoundLayer::applyGroupClipMask(
-            painter, *clip, time, snapshot.timelineClips, canvasSize, [&](QPainter& target) {
-                if (canvas.isPolished && canvas.shadowOpacity > 0.01) {
-                    // The shadow fades with the layer: a fading overlay must not cast a full shadow.
-                    QColor shadow(0, 0, 0);
-                    shadow.setAlphaF(float(std::clamp(canvas.shadowOpacity * pose.opacity, 0.0, 1.0)));
-                    target.save();
-                    target.setRenderHint(QPainter::Antialiasing);
-                    LayerMotion::fillDropShadow(LayerMotion::holePath(styled, canvasSize), target, shadow,
-                        QPointF(0, layout.shadowY * kh), layout.shadowRadius * kw, Qt::black);
-                    target.restore();
-                }
-                LayerMotion::drawPosed(
-                    target, canvasSize, styled, exportFilterContext(), [&](QPainter& posed, const QRectF& rect) {
-                        const double aspect = double(picture.width()) / std::max(picture.height(), 1);
-                        const LayerFrameStyle::ContentLayout content
-                            = LayerFrameStyle::contentLayout(rect.width(), rect.height(), pose, aspect);
-                        QPainterPath mask = LayerFrameStyle::maskPath(styled, rect);
-                        mask.setFillRule(Qt::WindingFill);
-                        const SoftMaskShape kind = LayerMaskClip::kind(styled, rect.size());
-                        const QRectF placed(
-                            rect.x() + content.offsetX, rect.y() + content.offsetY, content.width, content.height);
-                        LayerMaskClip::drawClipped(posed, mask, rect,
-                            LayerMotion::featherPoints(pose, rect.width(), rect.height()), kind,
-                            [&](QPainter& clipped) {
-                                if (frameFill) {
-                                    clipped.setRenderHint(QPainter::Antialiasing);
-                                    clipped.fillPath(mask, *frameFill);
-                                }
-                                clipped.setRenderHint(QPainter::SmoothPixmapTransform);
-                                clipped.drawImage(placed, picture);
-                            });
-                    });
-            });
+        if (onLane(item.track, track) && item.isActive(time))
+            drawVideoOverlayItem(painter, time, snapshot, canvasSize, item, overlayFrames, {});
     }
 }
 

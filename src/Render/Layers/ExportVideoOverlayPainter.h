@@ -3,6 +3,7 @@
 #include "Core/Models/TrackKind.h"
 #include "Render/Frame/ExportCpuRenderer.h"
 #include "Render/Frame/ExportRenderSnapshot.h"
+#include "Render/Layers/ExportLayerSupport.h"
 
 #include <QImage>
 #include <QPainter>
@@ -20,6 +21,10 @@ namespace velotrine::ExportFrameRenderer {
 // nothing at all. Any thread; the painter's state is restored.
 void drawVideoOverlays(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
     TrackKind track, const OverlayFrames& overlayFrames);
+// One video picture as drawVideoOverlays draws it, at `time` whether or not it is active.
+void drawVideoOverlayItem(QPainter& painter, double time, const ExportRenderSnapshot& snapshot,
+    const QSizeF& canvasSize, const CameraExportItem& item, const OverlayFrames& overlayFrames,
+    const LayerDrawOptions& options);
 
 // The picture of a video item at a time: the composition's frame for its track; the image
 // file itself; else the file's frame at its source time (cached "v:<path>@<index>"), or,

@@ -1,0 +1,207 @@
+// The canvas stack of the preview stage: the canvas image at 1600 x 900 device pixels through
+// the stack's one render request (the polished, rounded plate with its shadow from a
+// 1920 x 1080 frame under a 2x zoom, five image overlays, two texts and the pointer), mean and
+// worst per frame on one thread over 60 frames; and one reconciliation of a stack of 50
+// active layers, mean over 200 rounds. One figure per line.
+#include "BenchFrames.h"
+
+#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/Layers/PreviewVisualStack.h"
+#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewLiveEdits.h"
+#include "Features/Editor/Preview/PreviewPlayerInputs.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewStageQueries.h"
+#include "Platform/Imaging/ParallelRows.h"
+#include "Platform/Media/PreviewMediaPlayer.h"
+#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameRenderer.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+using namespace velotrine;
+using namespace velotrine::bench;
+
+namespace {
+
+// A player that only shows one picture on its screen track.
+class StillPlayer final : public PreviewMediaPlayer {
+public:
+    explicit StillPlayer(QImage picture)
+    {
+        PreviewPlayerItem item;
+        item.screenVideoTrackId = 1;
+        m_item = item;
+        m_frames.insert(1, std::move(picture));
+    }
+    void replaceCurrentItem(std::optional<PreviewPlayerItem> item) override { m_item = std::move(item); }
+    bool hasCurrentItem() const override { return m_item.has_value(); }
+    const PreviewPlayerItem* currentItem() const override { return m_item ? &*m_item : nullptr; }
+    void playImmediately(double) override { }
+    void pause() override { }
+    double rate() const override { return 0; }
+    void setRate(double) override { }
+    double currentTime() const override { return 0; }
+    double currentItemDuration() const override { return 60; }
+    void seek(double, double, double, SeekCompletion completion) override
+    {
+        if (completion)
+            completion(true);
+    }
+    bool isMuted() const override { return true; }
+    void setMuted(bool) override { }
+    float volume() const override { return 1; }
+    void setVolume(float) override { }
+    double preferredForwardBufferDuration() const override { return 1; }
+    void setPreferredForwardBufferDuration(double) override { }
+    QSize preferredMaximumResolution() const override { return {}; }
+    void setPreferredMaximumResolution(QSize) override { }
+    double preferredPeakBitRate() const override { return 0; }
+    void setPreferredPeakBitRate(double) override { }
+    void setFrameFilter(FrameFilter) override { }
+    bool hasFrameFilter() const override { return false; }
+    QHash<int, QImage> currentFrames() const override { return m_frames; }
+    QImage currentFrame() const override { return m_frames.value(1); }
+
+private:
+    std::optional<PreviewPlayerItem> m_item;
+    QHash<int, QImage> m_frames;
+};
+
+VelotrineProject benchProject(int images)
+{
+    VelotrineProject project;
+    const MediaReference screen = mediaOf("Media/screen.mov", kLayeredSize);
+    project.media = { screen };
+    project.canvas = CanvasSettings::polishedDefault();
+    project.canvas.width = kLayeredSize.width();
+    project.canvas.height = kLayeredSize.height();
+    project.canvas.backgroundKind = CanvasSettings::BackgroundKind::gradient;
+    project.timeline.clips = { clipOf(ClipKind::screenVideo, TrackKind::screen, screen.id) };
+    for (int i = 0; i < images; ++i) {
+        const MediaReference picture = mediaOf(QStringLiteral("Media/overlay%1.png").arg(i % 5), QSize(800, 600));
+        project.media.append(picture);
+        TimelineClip overlay = clipOf(ClipKind::image, TrackKind::images, picture.id);
+        overlay.layerIndex = i;
+        overlay.transform.x = 0.15 + 0.17 * (i % 5);
+        overlay.transform.y = 0.25;
+        overlay.transform.width = 0.14;
+        overlay.transform.height = 0.18;
+        overlay.transform.cornerRadius = 0.1;
+        project.timeline.clips.append(overlay);
+    }
+    for (int i = 0; i < 2; ++i) {
+        TimelineClip text
+            = clipOf(i == 0 ? ClipKind::title : ClipKind::caption, i == 0 ? TrackKind::overlays : TrackKind::captions);
+        text.textStyle = i == 0 ? TextClipStyle::titleDefault(QStringLiteral("Canvas stack benchmark"))
+                                : TextClipStyle::subtitleDefault(QStringLiteral("Five pictures, two texts"));
+        text.transform.y = i == 0 ? 0.12 : 0.78;
+        project.timeline.clips.append(text);
+    }
+    ZoomBlock zoom;
+    zoom.range = MediaRange { MediaTime { 0 }, MediaTime { 60 } };
+    zoom.strength = 0.75;
+    project.timeline.zooms = { zoom };
+    for (double t = 0; t < 60; t += 0.05) {
+        InteractionEvent move;
+        move.id = QUuid::createUuid();
+        move.time = MediaTime { t };
+        move.x = 0.5 + 0.1 * std::sin(t);
+        move.y = 0.5;
+        project.interactions.events.append(move);
+    }
+    project.interactions.captureWidth = kLayeredSize.width();
+    project.interactions.captureHeight = kLayeredSize.height();
+    project.cursor.visible = true;
+    project.cursor.hideWhenInactive = false;
+    project.keyDisplay.visible = false;
+    return project;
+}
+
+// The stage's pieces without its widget.
+struct Stage {
+    PlayheadClock clock;
+    PreviewPlayerState state;
+    PreviewBindings bindings;
+    PreviewPlayerInputs inputs;
+    PreviewLiveEdits liveEdits { inputs, bindings, state, clock };
+    PreviewStageQueries queries { inputs, bindings, state, liveEdits, clock };
+    PreviewVisualStack visual { inputs, bindings, liveEdits, queries, clock };
+
+    PreviewStackParameters parameters(const PreviewMediaPlayer* player, QSizeF canvas) const
+    {
+        PreviewStackParameters stack;
+        stack.player = player;
+        stack.fitted = QRectF(QPointF(0, 0), canvas);
+        stack.exportCanvasSize = QSizeF(kLayeredSize);
+        stack.canvas = inputs.project->canvas;
+        stack.layout = CanvasPresentationLayout::make(stack.canvas, stack.fitted, QSizeF(kLayeredSize));
+        stack.screenRect = stack.layout.screenRect;
+        stack.polished = stack.canvas.isPolished;
+        return stack;
+    }
+};
+
+double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    setImagingThreadLimit(1);
+    QTemporaryDir package;
+    writeLayeredPictures(package.path());
+    ExportFrameRenderer::clearFrameCaches();
+
+    StillPlayer player(screenPicture(kLayeredSize));
+    {
+        Stage stage;
+        stage.inputs.packagePath = package.path();
+        stage.inputs.project = benchProject(5);
+        const PreviewStackParameters stack = stage.parameters(&player, QSizeF(800, 450));
+        const QSize device(1600, 900);
+        double total = 0;
+        double worst = 0;
+        const int frames = 60;
+        for (int i = -3; i < frames; ++i) {
+            stage.state.sampleTime = 1 + i / 30.0;
+            const auto start = std::chrono::steady_clock::now();
+            const PreviewFrameContext frame = stage.queries.evaluate();
+            stage.visual.refresh(frame, stack, QStringLiteral("zoom-bench-0"));
+            std::optional<FrameRequest> request = stage.visual.frameRequest(frame, stack, device);
+            const QImage image = FrameRenderer::render(*request);
+            const double ms = msSince(start);
+            if (i < 0)
+                continue; // warm-up: pictures into the cache
+            total += ms;
+            worst = std::max(worst, ms);
+        }
+        std::printf("canvas_stack_1600x900_mean: %.2f ms/frame\n", total / frames);
+        std::printf("canvas_stack_1600x900_worst: %.2f ms/frame\n", worst);
+    }
+    {
+        Stage stage;
+        stage.inputs.packagePath = package.path();
+        stage.inputs.project = benchProject(47); // with the plate, two texts and the pointer: 50 layers
+        const PreviewStackParameters stack = stage.parameters(&player, QSizeF(800, 450));
+        const PreviewFrameContext frame = stage.queries.evaluate();
+        stage.visual.refresh(frame, stack, QStringLiteral("zoom-bench-0"));
+        const int rounds = 200;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < rounds; ++i)
+            stage.visual.refresh(frame, stack, QStringLiteral("zoom-bench-0"));
+        std::printf(
+            "canvas_stack_reconcile_%d_layers: %.3f ms\n", stage.visual.stack().size(), msSince(start) / rounds);
+    }
+    return 0;
+}

@@ -1,0 +1,135 @@
+#include "Features/Editor/Preview/Layers/CanvasLayerStack.h"
+
+#include <unordered_map>
+
+namespace velotrine {
+
+namespace {
+
+QString entryName(TrackKind track, const QString& identity) { return QString::number(int(track)) + u'/' + identity; }
+
+// Moves `fresh` into the kept record of its identity (adopting its inputs) or keeps it as a
+// new record.
+std::unique_ptr<CanvasLayerView> reconciled(std::unique_ptr<CanvasLayerView> fresh,
+    std::unordered_map<QString, std::unique_ptr<CanvasLayerView>>& previous, const QString& name,
+    CanvasStackReport& report)
+{
+    const auto found = previous.find(fresh->identity());
+    if (found != previous.end() && found->second && found->second->kind() == fresh->kind()) {
+        std::unique_ptr<CanvasLayerView> kept = std::move(found->second);
+        previous.erase(found);
+        kept->adopt(std::move(*fresh));
+        report.kept.append(name);
+        return kept;
+    }
+    report.made.append(name);
+    return fresh;
+}
+
+} // namespace
+
+CanvasStackReport CanvasLayerStack::reconcile(CanvasStackSpec spec)
+{
+    CanvasStackReport report;
+    if (!m_hasIdentity || spec.identity != m_identity) {
+        report.discardedAll = m_hasIdentity;
+        for (auto& [track, records] : m_tracks) {
+            for (const auto& record : records)
+                report.dropped.append(entryName(track, record->identity()));
+        }
+        if (m_top)
+            report.dropped.append(QStringLiteral("top/") + m_top->identity());
+        m_tracks.clear();
+        m_top.reset();
+        m_identity = spec.identity;
+        m_hasIdentity = true;
+    }
+
+    std::map<TrackKind, std::vector<std::unique_ptr<CanvasLayerView>>> tracks;
+    m_order.clear();
+    for (CanvasStackSpec::Track& track : spec.tracks) {
+        m_order.append(track.track);
+        std::unordered_map<QString, std::unique_ptr<CanvasLayerView>> previous;
+        if (auto old = m_tracks.find(track.track); old != m_tracks.end()) {
+            for (auto& record : old->second) {
+                const QString identity = record->identity();
+                previous.emplace(identity, std::move(record));
+            }
+            m_tracks.erase(old);
+        }
+        std::vector<std::unique_ptr<CanvasLayerView>> records;
+        records.reserve(track.elements.size());
+        for (auto& fresh : track.elements) {
+            if (!fresh)
+                continue;
+            const QString name = entryName(track.track, fresh->identity());
+            records.push_back(reconciled(std::move(fresh), previous, name, report));
+        }
+        for (auto it = previous.begin(); it != previous.end(); ++it) {
+            if (it->second)
+                report.dropped.append(entryName(track.track, it->first));
+        }
+        tracks[track.track] = std::move(records);
+    }
+    for (auto& [track, records] : m_tracks) {
+        for (const auto& record : records)
+            report.dropped.append(entryName(track, record->identity()));
+    }
+    m_tracks = std::move(tracks);
+
+    if (spec.top) {
+        std::unordered_map<QString, std::unique_ptr<CanvasLayerView>> previous;
+        if (m_top) {
+            const QString identity = m_top->identity();
+            previous.emplace(identity, std::move(m_top));
+        }
+        const QString name = QStringLiteral("top/") + spec.top->identity();
+        m_top = reconciled(std::move(spec.top), previous, name, report);
+        for (auto it = previous.begin(); it != previous.end(); ++it) {
+            if (it->second)
+                report.dropped.append(QStringLiteral("top/") + it->first);
+        }
+    } else if (m_top) {
+        report.dropped.append(QStringLiteral("top/") + m_top->identity());
+        m_top.reset();
+    }
+    return report;
+}
+
+QList<const CanvasLayerView*> CanvasLayerStack::trackLayers(TrackKind track) const
+{
+    QList<const CanvasLayerView*> layers;
+    if (auto found = m_tracks.find(track); found != m_tracks.end()) {
+        for (const auto& record : found->second)
+            layers.append(record.get());
+    }
+    return layers;
+}
+
+QList<const CanvasLayerView*> CanvasLayerStack::layers() const
+{
+    QList<const CanvasLayerView*> all;
+    for (TrackKind track : m_order)
+        all += trackLayers(track);
+    if (m_top)
+        all.append(m_top.get());
+    return all;
+}
+
+QList<FrameLayer> CanvasLayerStack::frameLayers() const
+{
+    QList<FrameLayer> frame;
+    for (const CanvasLayerView* layer : layers())
+        layer->appendFrameLayers(frame);
+    return frame;
+}
+
+int CanvasLayerStack::size() const
+{
+    int count = m_top ? 1 : 0;
+    for (const auto& [track, records] : m_tracks)
+        count += int(records.size());
+    return count;
+}
+
+} // namespace velotrine

@@ -1,0 +1,122 @@
+#include "Features/Editor/Preview/Layers/ClipLayerViews.h"
+
+#include "Core/Models/LayerKeyframeSampler.h"
+#include "Core/Text/TextBoxFitting.h"
+
+namespace velotrine {
+
+QString clipLayerIdentity(const QUuid& clipID)
+{
+    return QStringLiteral("clip:") + clipID.toString(QUuid::WithoutBraces);
+}
+
+QString slotLayerIdentity(const QString& slotID) { return QStringLiteral("slot:") + slotID; }
+
+template <typename Fields> LayerTransform ClipLayerView<Fields>::pose() const
+{
+    const TimelineClip& clip = this->m_fields.clip;
+    return LayerKeyframeSampler::transform(
+        this->m_fields.time - clip.start.seconds, clip.transform, clip.keyframes, clip.autoAnimate);
+}
+
+template <typename Fields> FrameLayer ClipLayerView<Fields>::frameLayer(FrameLayerKind kind) const
+{
+    FrameLayer layer;
+    layer.kind = kind;
+    layer.clipID = this->m_fields.clip.id;
+    layer.timeSeconds = this->m_fields.time;
+    layer.backdrop = this->m_fields.invertMaskBackdrop;
+    return layer;
+}
+
+template class ClipLayerView<OverlayLayerFields>;
+template class ClipLayerView<GroupLayerFields>;
+template class ClipLayerView<TextOverlayFields>;
+template class ClipLayerView<ShapeOverlayFields>;
+template class ClipLayerView<VideoOverlayFields>;
+template class ClipLayerView<CameraPiPFields>;
+
+OverlayLayerView::OverlayLayerView(OverlayLayerFields fields)
+    : ClipLayerView(CanvasLayerKind::overlay, clipLayerIdentity(fields.clip.id), std::move(fields))
+{
+}
+
+void OverlayLayerView::appendFrameLayers(QList<FrameLayer>& layers) const
+{
+    layers.append(frameLayer(FrameLayerKind::image));
+}
+
+GroupLayerView::GroupLayerView(GroupLayerFields fields)
+    : ClipLayerView(CanvasLayerKind::group, clipLayerIdentity(fields.clip.id), std::move(fields))
+{
+}
+
+void GroupLayerView::appendFrameLayers(QList<FrameLayer>& layers) const
+{
+    FrameLayer layer = frameLayer(FrameLayerKind::group);
+    layer.backdrop = false;
+    layers.append(layer);
+}
+
+TextOverlayView::TextOverlayView(TextOverlayFields fields)
+    : ClipLayerView(CanvasLayerKind::text, clipLayerIdentity(fields.clip.id), std::move(fields))
+{
+}
+
+LayerTransform TextOverlayView::pose() const
+{
+    LayerTransform posed = ClipLayerView::pose();
+    const TimelineClip& clip = m_fields.clip;
+    const std::optional<TextClipStyle> style = LayerKeyframeSampler::textStyle(
+        m_fields.time - clip.start.seconds, clip.textStyle, clip.keyframes, clip.autoAnimate);
+    if (style && style->boxSizing != TextClipStyle::BoxSizing::fixed && !style->pathClipID)
+        posed = TextBoxFitting::fittedTransform(
+            *style, posed, m_fields.canvasSize.width(), m_fields.canvasSize.height(), clip.kind != ClipKind::title);
+    return posed;
+}
+
+void TextOverlayView::appendFrameLayers(QList<FrameLayer>& layers) const
+{
+    FrameLayer layer = frameLayer(FrameLayerKind::text);
+    layer.backdrop = false;
+    layers.append(layer);
+}
+
+ShapeOverlayView::ShapeOverlayView(ShapeOverlayFields fields)
+    : ClipLayerView(CanvasLayerKind::shape, clipLayerIdentity(fields.clip.id), std::move(fields))
+{
+}
+
+void ShapeOverlayView::appendFrameLayers(QList<FrameLayer>& layers) const
+{
+    if (m_fields.drawsNothing)
+        return;
+    FrameLayer layer = frameLayer(FrameLayerKind::shape);
+    layer.opacity = m_fields.viewOpacity;
+    layer.maskSourceShown = m_fields.isMaskSource;
+    layers.append(layer);
+}
+
+VideoOverlayView::VideoOverlayView(VideoOverlayFields fields)
+    : ClipLayerView(CanvasLayerKind::video, slotLayerIdentity(fields.slotID), std::move(fields))
+{
+}
+
+void VideoOverlayView::appendFrameLayers(QList<FrameLayer>& layers) const
+{
+    layers.append(frameLayer(FrameLayerKind::video));
+}
+
+CameraPiPView::CameraPiPView(CameraPiPFields fields)
+    : ClipLayerView(CanvasLayerKind::camera, slotLayerIdentity(fields.slotID), std::move(fields))
+{
+}
+
+void CameraPiPView::appendFrameLayers(QList<FrameLayer>& layers) const
+{
+    FrameLayer layer = frameLayer(FrameLayerKind::webcam);
+    layer.backdrop = false;
+    layers.append(layer);
+}
+
+} // namespace velotrine

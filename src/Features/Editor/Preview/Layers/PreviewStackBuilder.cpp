@@ -1,0 +1,562 @@
+#include "Features/Editor/Preview/Layers/PreviewStackBuilder.h"
+
+#include "Core/Models/CompoundLayer.h"
+#include "Core/Models/LayerKeyframeSampler.h"
+#include "Core/Timeline/CanvasScreenPlateGeometry.h"
+#include "Core/Timeline/LayerFrameStyle.h"
+#include "Core/Utilities/HostClock.h"
+#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewLiveEdits.h"
+#include "Features/Editor/Preview/PreviewPlayerInputs.h"
+#include "Features/Editor/Preview/PreviewStageQueries.h"
+#include "Render/Cursor/PlateCursorPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace velotrine {
+
+namespace {
+
+const QList<TimelineClip> kNoClips;
+const QList<TrackKind> kDefaultOrder { TrackKind::captions, TrackKind::overlays, TrackKind::keyDisplay,
+    TrackKind::images, TrackKind::camera, TrackKind::broll, TrackKind::screen };
+
+template <typename Record, typename Fields> std::unique_ptr<CanvasLayerView> record(Fields fields)
+{
+    return std::make_unique<Record>(std::move(fields));
+}
+
+void append(std::vector<std::unique_ptr<CanvasLayerView>>& to, std::vector<std::unique_ptr<CanvasLayerView>> from)
+{
+    for (auto& layer : from)
+        to.push_back(std::move(layer));
+}
+
+LayerTransform sampledPose(const TimelineClip& clip, double time)
+{
+    return LayerKeyframeSampler::transform(time - clip.start.seconds, clip.transform, clip.keyframes, clip.autoAnimate);
+}
+
+} // namespace
+
+PreviewStackBuilder::PreviewStackBuilder(const PreviewPlayerInputs& inputs, const PreviewBindings& bindings,
+    const PreviewLiveEdits& liveEdits, const PreviewStageQueries& queries, const PlayheadClock& clock)
+    : m_inputs(inputs)
+    , m_bindings(bindings)
+    , m_liveEdits(liveEdits)
+    , m_queries(queries)
+    , m_clock(clock)
+{
+}
+
+QList<TrackKind> PreviewStackBuilder::stackingOrder() const
+{
+    return m_inputs.project ? m_inputs.project->timeline.resolvedVisualStackOrder() : kDefaultOrder;
+}
+
+CanvasStackSpec PreviewStackBuilder::build(
+    const PreviewFrameContext& frame, const PreviewStackParameters& stack, const QString& identity) const
+{
+    CanvasStackSpec spec;
+    spec.identity = identity;
+    const QList<TrackKind> order = stackingOrder();
+    for (auto track = order.crbegin(); track != order.crend(); ++track)
+        spec.tracks.push_back({ *track, trackLayer(*track, frame, stack) });
+    spec.top = screenCursorTopLayer(frame, stack);
+    return spec;
+}
+
+std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::trackLayer(
+    TrackKind track, const PreviewFrameContext& frame, const PreviewStackParameters& stack) const
+{
+    std::vector<std::unique_ptr<CanvasLayerView>> layers;
+    switch (track) {
+    case TrackKind::screen:
+        if (std::unique_ptr<CanvasLayerView> plate = screenStackLayer(frame, stack))
+            layers.push_back(std::move(plate));
+        append(layers, imageLayers(TrackKind::screen, frame, stack));
+        append(layers, videoLayers(frame.activeExtraMainVideoSlots, frame, stack));
+        append(layers, groupLayers(TrackKind::screen, frame, stack));
+        break;
+    case TrackKind::camera:
+        append(layers, imageLayers(TrackKind::camera, frame, stack));
+        append(layers, cameraLayers(frame, stack));
+        append(layers, groupLayers(TrackKind::camera, frame, stack));
+        break;
+    case TrackKind::broll:
+        append(layers, imageLayers(TrackKind::broll, frame, stack));
+        append(layers, videoLayers(frame.activeVideoOverlaySlots, frame, stack));
+        append(layers, groupLayers(TrackKind::broll, frame, stack));
+        break;
+    case TrackKind::images:
+        append(layers, imageLayers(TrackKind::images, frame, stack));
+        break;
+    case TrackKind::overlays:
+        append(layers, groupLayers(TrackKind::overlays, frame, stack));
+        append(layers, imageLayers(TrackKind::overlays, frame, stack));
+        append(layers, shapeLayers(TrackKind::overlays, frame, stack));
+        append(layers, textLayers(TrackKind::overlays, frame, stack));
+        break;
+    case TrackKind::captions:
+        append(layers, textLayers(TrackKind::captions, frame, stack));
+        break;
+    case TrackKind::keyDisplay:
+        if (std::unique_ptr<CanvasLayerView> chips = keyDisplayLayer(frame, stack))
+            layers.push_back(std::move(chips));
+        break;
+    default:
+        break;
+    }
+    return layers;
+}
+
+// Screen plate ---------------------------------------------------------------------------
+
+double PreviewStackBuilder::motionTime(const PreviewFrameContext& frame) const
+{
+    if (m_bindings.isPlaying() || m_clock.isPlaying())
+        return m_clock.currentSeconds(HostClock::now());
+    return frame.time;
+}
+
+bool PreviewStackBuilder::isDefaultPose(const LayerTransform& t)
+{
+    return std::abs(t.width - 1) < 0.012 && std::abs(t.height - 1) < 0.012 && std::abs(t.x - 0.5) < 0.012
+        && std::abs(t.y - 0.5) < 0.012;
+}
+
+bool PreviewStackBuilder::isTilted(const LayerTransform& t)
+{
+    return std::abs(t.rotateX) > 0.05 || std::abs(t.rotateY) > 0.05;
+}
+
+std::pair<double, QSizeF> PreviewStackBuilder::fallbackZoom(const ZoomLayout::Frame& z, const QRectF& plateRect)
+{
+    if (!(z.scale > 1.001))
+        return { 1.0, QSizeF(0, 0) };
+    const double s = std::max(z.scale, 1.0);
+    return { z.scale, QSizeF(-z.windowMinX * plateRect.width() * s, -z.windowMinY * plateRect.height() * s) };
+}
+
+QRectF PreviewStackBuilder::plateRectangle(const QRectF& screenRect, const CanvasSettings& canvas)
+{
+    if (!canvas.isPolished || !(canvas.screenScale < 0.999))
+        return screenRect;
+    const double s = std::max(canvas.screenScale, 0.5);
+    const QSizeF size(screenRect.width() * s, screenRect.height() * s);
+    return QRectF(screenRect.center() - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
+LayerTransform PreviewStackBuilder::plateTransform(const TimelineClip& clip, double layerTime, const QRectF& plateRect,
+    const QSizeF& canvasSize, const CanvasPresentationLayout::Result& layout)
+{
+    LayerTransform t = CanvasScreenPlate::plateFrameTransform(clip, layerTime);
+    if (isDefaultPose(t) && isDefaultPose(clip.transform)) {
+        const LayerTransform f = LayerFrameStyle::transform(plateRect, canvasSize);
+        t.x = f.x;
+        t.y = f.y;
+        t.width = f.width;
+        t.height = f.height;
+        t.maskPathPoints = f.maskPathPoints;
+        t.aspectLocked = f.aspectLocked;
+    }
+    return CanvasScreenPlate::mergedContentTransform(t, layout);
+}
+
+double PreviewStackBuilder::mediaAspect(const PreviewFrameContext& frame) const
+{
+    const QSizeF capture = m_queries.captureAspectSize(frame);
+    return capture.width() / std::max(capture.height(), 1.0);
+}
+
+ZoomLayout::Frame PreviewStackBuilder::zoomAt(
+    double time, const PreviewStackParameters& stack, const PreviewFrameContext& frame) const
+{
+    return m_queries.zoomTransform(time, stack.layout, stack.fitted.size(), frame);
+}
+
+std::unique_ptr<CanvasLayerView> PreviewStackBuilder::screenStackLayer(
+    const PreviewFrameContext& frame, const PreviewStackParameters& stack) const
+{
+    const QSizeF canvasSize = stack.fitted.size();
+    const std::optional<TimelineClip>& active = frame.activeScreenClip;
+    if (!active) {
+        if (!stack.player)
+            return nullptr;
+        const ZoomLayout::Frame z = zoomAt(frame.time, stack, frame);
+        FallbackPlateFields fields;
+        fields.player = stack.player;
+        fields.canvasSize = canvasSize;
+        fields.plateRect = plateRectangle(stack.screenRect, stack.canvas);
+        const auto [fullSize, offset] = croppedScreenLayout(fields.plateRect, stack.layout, mediaAspect(frame));
+        fields.fullSize = fullSize;
+        fields.offset = offset;
+        fields.cornerRadius
+            = fields.plateRect.width() / std::max(stack.screenRect.width(), 1.0) * stack.layout.cornerRadius;
+        std::tie(fields.zoomScale, fields.zoomOffset) = fallbackZoom(z, fields.plateRect);
+        fields.showFootage = stack.showFootage;
+        fields.time = frame.time;
+        return record<FallbackPlateView>(std::move(fields));
+    }
+    const TimelineClip& c = *active;
+    if (!stack.player && c.kind != ClipKind::freezeFrame)
+        return nullptr;
+
+    const double t = motionTime(frame);
+    const double layerTime = m_liveEdits.layerPreviewTime(c, t);
+    const ZoomLayout::Frame zoom = zoomAt(t, stack, frame);
+    const QRectF plate = plateRectangle(stack.screenRect, stack.canvas);
+    const LayerTransform sampled = sampledPose(c, layerTime);
+
+    ScreenPlateGroupFields group;
+    if (sampled.invertMask)
+        group.invertMaskBackdrop = sampled;
+    group.plateTransform = plateTransform(c, layerTime, plate, canvasSize, stack.layout);
+
+    ScreenPlateFields& main = group.main;
+    main.player = stack.player;
+    main.clip = c;
+    main.screenRect = stack.screenRect;
+    main.layout = stack.layout;
+    main.canvasSize = canvasSize;
+    main.exportCanvasSize = stack.exportCanvasSize;
+    main.showFootage = stack.showFootage || c.kind == ClipKind::freezeFrame;
+    main.polished = stack.polished;
+    main.canvas = stack.canvas;
+    main.zoom = zoom;
+    main.transition = frame.transitionSample;
+    if (m_inputs.project && isTilted(group.plateTransform)) {
+        main.cursorTrack = &m_inputs.project->interactions;
+        main.cursorSettings = m_inputs.project->cursor;
+    }
+    main.screenClips = frame.primaryMainPictureClips;
+    main.time = layerTime;
+    main.sampledMediaPath = m_queries.screenMediaPath(c);
+    main.packagePath = m_inputs.packagePath;
+    main.proxyMaxEdge = m_inputs.proxyMaxEdge;
+    main.useOriginalPreview = m_inputs.useOriginalPreview;
+    main.switches.isSelected = m_inputs.selectedClipIDs.contains(c.id);
+    const bool plateEditable = m_queries.screenPlateInteractive(c.id);
+    main.switches.isInteractive = m_queries.canvasMoveInteractive() && plateEditable;
+    main.switches.selectInteractive = m_queries.canvasSelectInteractive() && plateEditable;
+    main.switches.chromeInteractive = m_queries.canvasSelectInteractive() && main.switches.isSelected;
+    main.switches.rotateToolActive = m_inputs.canvasTool == CanvasEditTool::rotate;
+    main.mediaAspect = mediaAspect(frame);
+    main.liveZoomEvaluator = [this, layout = stack.layout, size = canvasSize, frame] {
+        return m_queries.zoomTransform(m_clock.currentSeconds(HostClock::now()), layout, size, frame);
+    };
+    main.callbacks = callbacksFor(c);
+
+    if (frame.transitionPair) {
+        const auto side
+            = [&](const QUuid& id, const TransitionEffect::Sample& sample) -> std::optional<ScreenPlateFields> {
+            const TimelineClip* other = timelineClip(frame.primaryMainPictureClips, id);
+            if (!other || other->id == c.id || !(sample.opacity > 0.02))
+                return std::nullopt;
+            return transitionStillPlate(*other, sample, frame, stack, zoom, t);
+        };
+        group.outgoing = side(frame.transitionPair->outgoingClipID, frame.transitionPair->outgoing);
+        group.incoming = side(frame.transitionPair->incomingClipID, frame.transitionPair->incoming);
+    }
+    return record<ScreenCanvasLayerView>(std::move(group));
+}
+
+ScreenPlateFields PreviewStackBuilder::transitionStillPlate(const TimelineClip& clip,
+    const TransitionEffect::Sample& sample, const PreviewFrameContext& frame, const PreviewStackParameters& stack,
+    const ZoomLayout::Frame& zoom, double motionTime) const
+{
+    ScreenPlateFields plate;
+    plate.clip = clip;
+    plate.screenRect = stack.screenRect;
+    plate.layout = stack.layout;
+    plate.canvasSize = stack.fitted.size();
+    plate.exportCanvasSize = stack.exportCanvasSize;
+    plate.showFootage = stack.showFootage || clip.kind == ClipKind::freezeFrame;
+    plate.polished = false;
+    plate.canvas = stack.canvas;
+    plate.zoom = zoom;
+    plate.transition = sample;
+    plate.screenClips = frame.primaryMainPictureClips;
+    const double start = clip.start.seconds;
+    plate.time = std::min(std::max(motionTime, start), start + std::max(clip.duration.seconds, 0.001) - 0.001);
+    plate.sampledMediaPath = m_queries.screenMediaPath(clip);
+    plate.packagePath = m_inputs.packagePath;
+    plate.proxyMaxEdge = m_inputs.proxyMaxEdge;
+    plate.useOriginalPreview = m_inputs.useOriginalPreview;
+    plate.mediaAspect = mediaAspect(frame);
+    return plate;
+}
+
+std::pair<QSizeF, QSizeF> PreviewStackBuilder::croppedScreenLayout(
+    const QRectF& plateRect, const CanvasPresentationLayout::Result& layout, double mediaAspect)
+{
+    LayerTransform crop = LayerTransform::identity;
+    crop.cropLeft = layout.cropLeft;
+    crop.cropRight = std::max(0.0, 1 - layout.visibleW - layout.cropLeft);
+    crop.cropTop = layout.cropTop;
+    crop.cropBottom = std::max(0.0, 1 - layout.visibleH - layout.cropTop);
+    const LayerFrameStyle::ContentLayout content
+        = LayerFrameStyle::contentLayout(plateRect.width(), plateRect.height(), crop, mediaAspect);
+    return { QSizeF(content.width, content.height), QSizeF(content.offsetX, content.offsetY) };
+}
+
+std::unique_ptr<CursorOverlay> PreviewStackBuilder::screenCursorTopLayer(
+    const PreviewFrameContext& frame, const PreviewStackParameters& stack) const
+{
+    if (!stack.showFootage || !m_inputs.project || !m_inputs.project->cursor.visible || !frame.activeScreenClip
+        || frame.activeScreenClip->kind == ClipKind::freezeFrame)
+        return nullptr;
+    const TimelineClip& c = *frame.activeScreenClip;
+    const QSizeF canvasSize = stack.fitted.size();
+    const double t = motionTime(frame);
+    const double layerTime = m_liveEdits.layerPreviewTime(c, t);
+    const QRectF plate = plateRectangle(stack.screenRect, stack.canvas);
+    const LayerTransform T = plateTransform(c, layerTime, plate, canvasSize, stack.layout);
+    if (isTilted(T))
+        return nullptr;
+    const bool followsPresentation
+        = isDefaultPose(CanvasScreenPlate::plateFrameTransform(c, layerTime)) && isDefaultPose(c.transform);
+    const QRectF F = followsPresentation ? plate : LayerFrameStyle::unitFrame(T, canvasSize, plate);
+    const PlateCursorPainter::PointerClip clip
+        = PlateCursorPainter::pointerClip(T, F.size(), stack.screenRect.width(), stack.layout.cornerRadius);
+
+    CursorOverlayFields fields;
+    fields.track = &m_inputs.project->interactions;
+    fields.time = t;
+    fields.settings = m_inputs.project->cursor;
+    fields.screenClips = frame.primaryMainPictureClips;
+    fields.packagePath = m_inputs.packagePath;
+    fields.plateSize = F.size();
+    fields.plateTransform = T;
+    fields.mediaAspect = std::max(mediaAspect(frame), 0.05);
+    fields.zoom = zoomAt(t, stack, frame);
+    fields.zoomEvaluator = [this, layout = stack.layout, canvasSize, frame] {
+        return m_queries.zoomTransform(m_clock.currentSeconds(HostClock::now()), layout, canvasSize, frame);
+    };
+    fields.canvasSize = canvasSize;
+    fields.plateFrame = F;
+    fields.clipRadius = clip.radius;
+    fields.clipTransform = clip.transform;
+    fields.transition = frame.transitionSample;
+    return std::make_unique<CursorOverlay>(std::move(fields));
+}
+
+std::optional<QString> PreviewStackBuilder::screenRelativePath() const
+{
+    if (!m_inputs.project)
+        return std::nullopt;
+    if (const std::optional<MediaReference> screen = m_inputs.project->screenCaptureMedia())
+        return screen->relativePath;
+    for (const MediaReference& media : m_inputs.project->media) {
+        if (media.relativePath.contains(QLatin1String("screen.mov"), Qt::CaseInsensitive))
+            return media.relativePath;
+    }
+    return std::nullopt;
+}
+
+// Clip layers ----------------------------------------------------------------------------
+
+const QList<TimelineClip>& PreviewStackBuilder::fullClipList() const
+{
+    if (!m_inputs.allTimelineClips.isEmpty())
+        return m_inputs.allTimelineClips;
+    return m_inputs.project ? m_inputs.project->timeline.clips : kNoClips;
+}
+
+ClipLayerCallbacks PreviewStackBuilder::callbacksFor(const TimelineClip& clip) const
+{
+    ClipLayerCallbacks callbacks;
+    if (m_inputs.onSelectClip)
+        callbacks.onSelect = [select = m_inputs.onSelectClip, id = clip.id] { select(id); };
+    callbacks.onLive = [propagate = m_propagation](const TimelineClip& edited) {
+        if (propagate)
+            propagate(edited, false, std::nullopt);
+    };
+    callbacks.onCommit = [propagate = m_propagation](const TimelineClip& before, const TimelineClip& after) {
+        if (propagate)
+            propagate(after, true, before);
+    };
+    return callbacks;
+}
+
+void PreviewStackBuilder::fillClipFields(ClipLayerFields& fields, const TimelineClip& clip, double time,
+    const PreviewStackParameters& stack, const PreviewFrameContext&) const
+{
+    fields.clip = clip;
+    fields.canvasSize = stack.fitted.size();
+    fields.exportCanvasSize = stack.exportCanvasSize;
+    fields.time = time;
+    const bool editable = m_queries.isEditableInCurrentScope(clip);
+    fields.switches.isSelected = m_inputs.selectedClipIDs.contains(clip.id);
+    fields.switches.isInteractive = m_queries.canvasMoveInteractive() && editable;
+    fields.switches.selectInteractive = m_queries.canvasSelectInteractive() && editable;
+    fields.switches.chromeInteractive = m_queries.canvasSelectInteractive() && fields.switches.isSelected && editable;
+    fields.switches.rotateToolActive = m_inputs.canvasTool == CanvasEditTool::rotate;
+    fields.callbacks = callbacksFor(clip);
+    fields.opacityLookupClips = fullClipList();
+}
+
+std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::imageLayers(
+    TrackKind track, const PreviewFrameContext& frame, const PreviewStackParameters& stack) const
+{
+    std::vector<std::unique_ptr<CanvasLayerView>> layers;
+    for (const TimelineClip& clip : frame.activeOverlayClips) {
+        if (clip.track != track)
+            continue;
+        OverlayLayerFields fields;
+        const double time = m_liveEdits.layerPreviewTime(clip);
+        fillClipFields(fields, clip, time, stack, frame);
+        fields.invertMaskBackdrop = sampledPose(clip, time).invertMask;
+        fields.packagePath = m_inputs.packagePath;
+        fields.project = m_inputs.project ? &*m_inputs.project : nullptr;
+        layers.push_back(record<OverlayLayerView>(std::move(fields)));
+    }
+    return layers;
+}
+
+std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::groupLayers(
+    TrackKind track, const PreviewFrameContext& frame, const PreviewStackParameters& stack) const
+{
+    std::vector<std::unique_ptr<CanvasLayerView>> layers;
+    for (const TimelineClip& clip : frame.activeGroupClips) {
+        if (clip.track != track)
+            continue;
+        GroupLayerFields fields;
+        fillClipFields(fields, clip, m_liveEdits.layerPreviewTime(clip), stack, frame);
+        if (const auto children = frame.index->childIDsByParent.constFind(clip.id);
+            children != frame.index->childIDsByParent.constEnd())
+            fields.childClips = timelineClips(frame.previewClips, *children);
+        fields.childCount = int(fields.childClips.size());
+        if (m_inputs.onOpenCompound)
+            fields.onOpen = [open = m_inputs.onOpenCompound, id = clip.id] { open(id); };
+        layers.push_back(record<GroupLayerView>(std::move(fields)));
+    }
+    return layers;
+}
+
+std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::textLayers(
+    TrackKind track, const PreviewFrameContext& frame, const PreviewStackParameters& stack) const
+{
+    std::vector<std::unique_ptr<CanvasLayerView>> layers;
+    const std::optional<QUuid> editingID = m_bindings.editingTextClipID();
+    for (const TimelineClip& clip : frame.activeTextClips) {
+        if (clip.track != track)
+            continue;
+        TextOverlayFields fields;
+        const double time = m_bindings.isPlaying() ? frame.time : m_liveEdits.layerPreviewTime(clip);
+        fillClipFields(fields, clip, time, stack, frame);
+        const bool editing = editingID && *editingID == clip.id;
+        if (editing) {
+            fields.switches.isInteractive = false;
+            fields.switches.chromeInteractive = false;
+        }
+        fields.project = m_inputs.project ? &*m_inputs.project : nullptr;
+        fields.pathLookupClips = fullClipList();
+        fields.isEditingText = editing;
+        fields.onEndTextEdit
+            = [bindings = &m_bindings] { const_cast<PreviewBindings*>(bindings)->setEditingTextClipID(std::nullopt); };
+        layers.push_back(record<TextOverlayView>(std::move(fields)));
+    }
+    return layers;
+}
+
+std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::shapeLayers(
+    TrackKind track, const PreviewFrameContext& frame, const PreviewStackParameters& stack) const
+{
+    std::vector<std::unique_ptr<CanvasLayerView>> layers;
+    for (const TimelineClip& clip : frame.activeShapeClips) {
+        if (clip.track != track)
+            continue;
+        ShapeOverlayFields fields;
+        const double time = m_liveEdits.layerPreviewTime(clip);
+        fillClipFields(fields, clip, time, stack, frame);
+        const double local = time - clip.start.seconds;
+        const LayerTransform pose = sampledPose(clip, time);
+        const std::optional<ShapeClipStyle> style
+            = LayerKeyframeSampler::shapeStyle(local, clip.shapeStyle, clip.keyframes, clip.autoAnimate);
+        const std::optional<ShapeClipStyle>& shown = style ? style : clip.shapeStyle;
+        fields.isMaskSource = CompoundLayer::isMaskSource(clip, fullClipList());
+        fields.drawsNothing = fields.isMaskSource && !fields.switches.isSelected;
+        fields.viewOpacity = fields.isMaskSource ? 0.28 : 1.0;
+        fields.invertMaskBackdrop = pose.invertMask && !fields.isMaskSource;
+        fields.backdropExtraFeather = shown ? shown->feather : 0.0;
+        fields.selectedPathPointIndex = m_bindings.selectedPathPointIndex();
+        layers.push_back(record<ShapeOverlayView>(std::move(fields)));
+    }
+    return layers;
+}
+
+std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::videoLayers(
+    const QList<OverlayPlaybackSlot>& slotList, const PreviewFrameContext& frame,
+    const PreviewStackParameters& stack) const
+{
+    std::vector<std::unique_ptr<CanvasLayerView>> layers;
+    for (const OverlayPlaybackSlot& slot : slotList) {
+        const TimelineClip& clip = slot.clip;
+        VideoOverlayFields fields;
+        const double time = clip.kind == ClipKind::freezeFrame ? clip.start.seconds : frame.time;
+        fillClipFields(fields, clip, time, stack, frame);
+        fields.invertMaskBackdrop = sampledPose(clip, time).invertMask;
+        fields.slotID = slot.id;
+        fields.packagePath = m_inputs.packagePath;
+        fields.project = m_inputs.project ? &*m_inputs.project : nullptr;
+        fields.polishLayout = stack.layout;
+        fields.isPlaying = m_bindings.isPlaying();
+        fields.proxyMaxEdge = m_inputs.proxyMaxEdge;
+        fields.useOriginalPreview = m_inputs.useOriginalPreview;
+        layers.push_back(record<VideoOverlayView>(std::move(fields)));
+    }
+    return layers;
+}
+
+std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::cameraLayers(
+    const PreviewFrameContext& frame, const PreviewStackParameters& stack) const
+{
+    std::vector<std::unique_ptr<CanvasLayerView>> layers;
+    for (const OverlayPlaybackSlot& slot : frame.activeCameraSlots) {
+        const TimelineClip& clip = slot.clip;
+        CameraPiPFields fields;
+        const double time = clip.kind == ClipKind::freezeFrame ? clip.start.seconds : frame.time;
+        fillClipFields(fields, clip, time, stack, frame);
+        // The webcam takes no chrome, rotate switch or inverted-mask backdrop.
+        fields.switches.chromeInteractive = false;
+        fields.switches.rotateToolActive = false;
+        fields.slotID = slot.id;
+        fields.packagePath = m_inputs.packagePath;
+        fields.project = m_inputs.project ? &*m_inputs.project : nullptr;
+        fields.isPlaying = m_bindings.isPlaying();
+        fields.motionStart = slot.motionStart;
+        fields.motionEnd = slot.motionEnd;
+        layers.push_back(record<CameraPiPView>(std::move(fields)));
+    }
+    return layers;
+}
+
+std::unique_ptr<CanvasLayerView> PreviewStackBuilder::keyDisplayLayer(
+    const PreviewFrameContext& frame, const PreviewStackParameters& stack) const
+{
+    if (!m_inputs.project || m_inputs.project->timeline.hiddenTracks.contains(TrackKind::keyDisplay)
+        || !m_inputs.project->keyDisplay.visible)
+        return nullptr;
+    KeyDisplayFields fields;
+    fields.track = &m_inputs.project->interactions;
+    fields.time = frame.time;
+    fields.settings = m_inputs.project->keyDisplay;
+    fields.canvasSize = stack.fitted.size();
+    fields.screenClips = frame.primaryMainPictureClips;
+    fields.isSelected = m_inputs.keyDisplaySelected;
+    fields.isInteractive = !m_bindings.addingZoom();
+    fields.onSelect = m_inputs.onSelectKeyDisplay;
+    fields.onLive = m_inputs.onLiveKeyDisplay;
+    fields.onCommit
+        = [commit = m_inputs.onCommitKeyDisplay](const KeyDisplaySettings& before, const KeyDisplaySettings& after) {
+              if (commit)
+                  commit(before, after);
+          };
+    return record<KeyDisplayOverlay>(std::move(fields));
+}
+
+} // namespace velotrine

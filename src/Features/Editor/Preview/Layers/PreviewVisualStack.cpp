@@ -1,0 +1,74 @@
+#include "Features/Editor/Preview/Layers/PreviewVisualStack.h"
+
+#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewPlayerInputs.h"
+#include "Features/Editor/Preview/PreviewStageQueries.h"
+#include "Platform/Media/PreviewMediaPlayer.h"
+
+namespace velotrine {
+
+PreviewVisualStack::PreviewVisualStack(const PreviewPlayerInputs& inputs, const PreviewBindings& bindings,
+    const PreviewLiveEdits& liveEdits, const PreviewStageQueries& queries, const PlayheadClock& clock)
+    : m_inputs(inputs)
+    , m_bindings(bindings)
+    , m_queries(queries)
+    , m_builder(inputs, bindings, liveEdits, queries, clock)
+{
+}
+
+QString PreviewVisualStack::stackIdentity(const QString& zoomSignature, int epoch)
+{
+    return QStringLiteral("zoom-") + zoomSignature + u'-' + QString::number(epoch);
+}
+
+CanvasStackReport PreviewVisualStack::refresh(
+    const PreviewFrameContext& frame, const PreviewStackParameters& stack, const QString& identity)
+{
+    return m_stack.reconcile(m_builder.build(frame, stack, identity));
+}
+
+std::optional<FrameRequest> PreviewVisualStack::frameRequest(
+    const PreviewFrameContext& frame, const PreviewStackParameters& stack, QSize deviceSize)
+{
+    if (!m_inputs.project || deviceSize.isEmpty())
+        return std::nullopt;
+    const PreviewPlayerItem* item = stack.player ? stack.player->currentItem() : nullptr;
+    const int screenTrack = item ? item->screenVideoTrackId : 0;
+    const QHash<QUuid, int> overlayTracks = item ? item->overlayTrackIds : QHash<QUuid, int> {};
+    // The live edits are part of the clip list; everything else comes from the project.
+    if (!m_snapshot || m_snapshotProject != m_inputs.project || m_snapshotClips != frame.previewClips
+        || m_snapshotPackage != m_inputs.packagePath || m_snapshotScreenTrack != screenTrack
+        || m_snapshotOverlayTracks != overlayTracks) {
+        VelotrineProject drawn = *m_inputs.project;
+        drawn.timeline.clips = frame.previewClips;
+        const QSizeF canvas(double(std::max<std::int64_t>(drawn.canvas.width, 2)),
+            double(std::max<std::int64_t>(drawn.canvas.height, 2)));
+        m_snapshot = std::make_shared<const ExportRenderSnapshot>(ExportRenderSnapshot::make(drawn,
+            m_inputs.packagePath, canvas, screenTrack, VideoFrameOrientation::Affine::identity(), overlayTracks, {},
+            ExportSettings::QualityProfile::balanced, 30));
+        m_snapshotProject = m_inputs.project;
+        m_snapshotClips = frame.previewClips;
+        m_snapshotPackage = m_inputs.packagePath;
+        m_snapshotScreenTrack = screenTrack;
+        m_snapshotOverlayTracks = overlayTracks;
+    }
+
+    FrameRequest request;
+    request.snapshot = m_snapshot;
+    request.compositionSeconds = frame.time;
+    request.renderSize = deviceSize;
+    if (stack.player) {
+        const QHash<int, QImage> pictures = stack.player->currentFrames();
+        for (auto picture = pictures.cbegin(); picture != pictures.cend(); ++picture)
+            request.sourceFrames.push_back({ picture.key(), picture.value(), frame.time });
+    }
+    request.layers = m_stack.frameLayers();
+    if (const std::optional<QUuid> editing = m_bindings.editingTextClipID())
+        request.omittedLayers.insert(*editing);
+    // The camera of the clock's time while playing or scrubbing: a new request per tick, not
+    // a rebuild of the stack.
+    request.camera = m_queries.zoomTransform(m_builder.motionTime(frame), stack.layout, stack.fitted.size(), frame);
+    return request;
+}
+
+} // namespace velotrine

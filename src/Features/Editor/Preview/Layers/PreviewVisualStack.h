@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Core/Models/VelotrineProject.h"
+#include "Features/Editor/Preview/Layers/CanvasLayerStack.h"
+#include "Features/Editor/Preview/Layers/PreviewStackBuilder.h"
+#include "Render/Frame/FrameRequest.h"
+
+#include <QSize>
+
+#include <memory>
+#include <optional>
+
+namespace velotrine {
+
+// The canvas's layer stack across evaluations and the one render request it becomes.
+// refresh() is the stage's evaluation (build, then reconcile by identity); frameRequest() is
+// what each repaint sends to FrameRenderer::render: the stack's layers over a render state
+// frozen from the project with the live edits applied (made again only when those change),
+// the newest pictures of the player's tracks, the live zoom camera of the clock's time, and
+// the preview's own wishes (the text edited in place left out). Main thread only.
+class PreviewVisualStack {
+public:
+    PreviewVisualStack(const PreviewPlayerInputs& inputs, const PreviewBindings& bindings,
+        const PreviewLiveEdits& liveEdits, const PreviewStageQueries& queries, const PlayheadClock& clock);
+
+    PreviewStackBuilder& builder() { return m_builder; }
+    const CanvasLayerStack& stack() const { return m_stack; }
+
+    // "zoom-<signature>-<epoch>".
+    static QString stackIdentity(const QString& zoomSignature, int epoch);
+
+    CanvasStackReport refresh(
+        const PreviewFrameContext& frame, const PreviewStackParameters& stack, const QString& identity);
+
+    // The request for the canvas at `deviceSize` pixels; none without a project.
+    std::optional<FrameRequest> frameRequest(
+        const PreviewFrameContext& frame, const PreviewStackParameters& stack, QSize deviceSize);
+
+private:
+    const PreviewPlayerInputs& m_inputs;
+    const PreviewBindings& m_bindings;
+    const PreviewStageQueries& m_queries;
+    PreviewStackBuilder m_builder;
+    CanvasLayerStack m_stack;
+    // The render state and what it was made from.
+    std::shared_ptr<const ExportRenderSnapshot> m_snapshot;
+    std::optional<VelotrineProject> m_snapshotProject;
+    QList<TimelineClip> m_snapshotClips;
+    QString m_snapshotPackage;
+    int m_snapshotScreenTrack = 0;
+    QHash<QUuid, int> m_snapshotOverlayTracks;
+};
+
+} // namespace velotrine

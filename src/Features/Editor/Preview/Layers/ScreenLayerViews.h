@@ -1,0 +1,152 @@
+#pragma once
+
+#include "Core/Models/CanvasSettings.h"
+#include "Core/Models/CursorEnhancement.h"
+#include "Core/Models/InteractionTrack.h"
+#include "Core/Models/KeyDisplaySettings.h"
+#include "Core/Models/TimelineClip.h"
+#include "Core/Timeline/CanvasPresentationLayout.h"
+#include "Core/Timeline/TransitionEffect.h"
+#include "Core/Timeline/ZoomLayout.h"
+#include "Features/Editor/Preview/Layers/ClipLayerViews.h"
+
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace velotrine {
+
+class PreviewMediaPlayer;
+
+// One plate of the screen recording: the active clip's, or a passive side of a transition.
+struct ScreenPlateFields {
+    const PreviewMediaPlayer* player = nullptr;
+    TimelineClip clip;
+    QRectF screenRect;
+    CanvasPresentationLayout::Result layout;
+    QSizeF canvasSize;
+    std::optional<QSizeF> exportCanvasSize;
+    bool showFootage = true;
+    bool polished = false;
+    CanvasSettings canvas;
+    ZoomLayout::Frame zoom;
+    TransitionEffect::Sample transition;
+    // Present only while the plate is tilted out of the canvas plane: it then draws the
+    // pointer inside its pose (the top pointer layer is absent).
+    const InteractionTrack* cursorTrack = nullptr;
+    std::optional<CursorEnhancement> cursorSettings;
+    QList<TimelineClip> screenClips;
+    double time = 0; // the layer time
+    std::optional<QString> sampledMediaPath; // resolved inside the package
+    QString packagePath;
+    int proxyMaxEdge = 720;
+    bool useOriginalPreview = false;
+    CanvasLayerSwitches switches;
+    double mediaAspect = 16.0 / 9.0;
+    std::function<ZoomLayout::Frame()> liveZoomEvaluator;
+    ClipLayerCallbacks callbacks;
+};
+
+// The plate group of the active screen clip, identified by "main-screen-plate" so that it
+// carries on across clip changes: the inverted-mask backdrop, the outgoing plate, the main
+// plate and the incoming plate, back to front.
+struct ScreenPlateGroupFields {
+    std::optional<LayerTransform> invertMaskBackdrop; // the sampled pose, when it inverts
+    std::optional<ScreenPlateFields> outgoing;
+    ScreenPlateFields main;
+    std::optional<ScreenPlateFields> incoming;
+    // The plate transform T (the pose with the presentation applied) the chrome uses.
+    LayerTransform plateTransform;
+};
+
+class ScreenCanvasLayerView final : public CanvasLayerRecord<ScreenPlateGroupFields> {
+public:
+    explicit ScreenCanvasLayerView(ScreenPlateGroupFields fields);
+    CanvasLayerSwitches switches() const override { return m_fields.main.switches; }
+    LayerTransform pose() const override { return m_fields.plateTransform; }
+    QSizeF canvasSize() const override { return m_fields.main.canvasSize; }
+    void appendFrameLayers(QList<FrameLayer>& layers) const override;
+
+    static inline const QString kIdentity = QStringLiteral("main-screen-plate");
+};
+
+// The player's picture kept on the canvas while no screen clip is active.
+struct FallbackPlateFields {
+    const PreviewMediaPlayer* player = nullptr;
+    QSizeF canvasSize;
+    QRectF plateRect; // R
+    QSizeF fullSize { 0, 0 }; // the whole captured picture inside R
+    QSizeF offset { 0, 0 };
+    double cornerRadius = 0;
+    double zoomScale = 1; // about R's top-left corner
+    QSizeF zoomOffset { 0, 0 };
+    bool showFootage = true; // false draws it at opacity 0
+    double time = 0; // the sample time
+};
+
+class FallbackPlateView final : public CanvasLayerRecord<FallbackPlateFields> {
+public:
+    explicit FallbackPlateView(FallbackPlateFields fields);
+    QSizeF canvasSize() const override { return m_fields.canvasSize; }
+    LayerTransform pose() const override;
+    void appendFrameLayers(QList<FrameLayer>& layers) const override;
+
+    static inline const QString kIdentity = QStringLiteral("fallback-plate");
+};
+
+// The pointer above every track, posed like the plate.
+struct CursorOverlayFields {
+    const InteractionTrack* track = nullptr;
+    double time = 0; // the motion time
+    CursorEnhancement settings;
+    QList<TimelineClip> screenClips;
+    QString packagePath;
+    QSizeF plateSize; // F's size
+    LayerTransform plateTransform; // T
+    double mediaAspect = 16.0 / 9.0;
+    ZoomLayout::Frame zoom;
+    std::function<ZoomLayout::Frame()> zoomEvaluator;
+    QSizeF canvasSize;
+    QRectF plateFrame; // F
+    double clipRadius = 0; // rho
+    LayerTransform clipTransform; // T'
+    TransitionEffect::Sample transition;
+};
+
+class CursorOverlay final : public CanvasLayerRecord<CursorOverlayFields> {
+public:
+    explicit CursorOverlay(CursorOverlayFields fields);
+    QSizeF canvasSize() const override { return m_fields.canvasSize; }
+    LayerTransform pose() const override { return m_fields.plateTransform; }
+    void appendFrameLayers(QList<FrameLayer>& layers) const override;
+
+    static inline const QString kIdentity = QStringLiteral("cursor");
+};
+
+struct KeyDisplayFields {
+    const InteractionTrack* track = nullptr;
+    double time = 0;
+    KeyDisplaySettings settings;
+    QSizeF canvasSize;
+    QList<TimelineClip> screenClips;
+    bool isSelected = false;
+    bool isInteractive = false;
+    std::function<void()> onSelect;
+    std::function<void(const KeyDisplaySettings&)> onLive;
+    std::function<void(const KeyDisplaySettings& before, const KeyDisplaySettings& after)> onCommit;
+};
+
+class KeyDisplayOverlay final : public CanvasLayerRecord<KeyDisplayFields> {
+public:
+    explicit KeyDisplayOverlay(KeyDisplayFields fields);
+    CanvasLayerSwitches switches() const override;
+    QSizeF canvasSize() const override { return m_fields.canvasSize; }
+    void appendFrameLayers(QList<FrameLayer>& layers) const override;
+
+    static inline const QString kIdentity = QStringLiteral("key-display");
+};
+
+} // namespace velotrine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Core/Timeline/TransitionEffect.h"
+
+#include <QList>
+#include <QUuid>
+
+namespace velotrine {
+
+// What one entry of an explicit layer stack draws. The editor's canvas orders its layers by
+// its own stacking rules and names each one; the export walks its lanes instead.
+enum class FrameLayerKind {
+    screenPlate, // the active screen clip's plate, with its transition sides
+    fallbackPlate, // the player's picture on the unposed plate while no screen clip is active
+    image, // an image overlay, by clip id
+    group, // a group's box: no pixels of its own (its members carry its opacity and clip)
+    video, // a video picture, by clip id
+    webcam, // a webcam bubble, by clip id
+    text, // a text or caption, by clip id
+    shape, // a shape, pen path or privacy blur, by clip id
+    keyDisplay, // the key chips
+    pointer, // the enhanced pointer above every track
+};
+
+struct FrameLayer {
+    FrameLayerKind kind = FrameLayerKind::image;
+    QUuid clipID; // the layer's clip; none for the fallback plate, key chips and pointer
+    double timeSeconds = 0; // the composition time the layer is posed at and shows
+    double opacity = 1; // multiplies the layer's own
+    bool backdrop = true; // its inverted-mask veil
+    bool maskSourceShown = false; // a group's mask source drawn instead of left out
+    bool showFootage = true; // plates: false leaves the screen picture out
+    // Screen plate: the pointer drawn inside the plate's tilted pose (no pointer layer then).
+    bool pointerInPlate = false;
+    // Pointer: the active plate's transition sample, whose offset, rotation and scale (not its
+    // opacity or blur) it takes.
+    TransitionEffect::Sample transition;
+    bool operator==(const FrameLayer&) const = default;
+};
+
+// One line of the renderer's draw log: a layer of the explicit stack as it was reached.
+struct FrameDrawEntry {
+    FrameLayerKind kind = FrameLayerKind::image;
+    QUuid clipID;
+    bool operator==(const FrameDrawEntry&) const = default;
+};
+
+} // namespace velotrine

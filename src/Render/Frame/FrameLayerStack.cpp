@@ -1,0 +1,73 @@
+#include "Render/Frame/FrameLayerStack.h"
+
+#include "Render/Layers/ExportCameraOverlayPainter.h"
+#include "Render/Layers/ExportImageOverlayPainter.h"
+#include "Render/Layers/ExportKeyDisplayPainter.h"
+#include "Render/Layers/ExportShapeOverlayPainter.h"
+#include "Render/Layers/ExportTextOverlayPainter.h"
+#include "Render/Layers/ExportVideoOverlayPainter.h"
+
+namespace velotrine::ExportFrameRenderer {
+
+namespace {
+
+template <typename Item> const Item* itemOf(const QList<Item>& items, const QUuid& clipID)
+{
+    for (const Item& item : items) {
+        if (item.clipID == clipID)
+            return &item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void drawLayerStack(QPainter& painter, const QList<FrameLayer>& layers, const ExportRenderSnapshot& snapshot,
+    const QSizeF& canvasSize, const OverlayFrames& overlayFrames, const StackPlatePainters& plates,
+    QList<FrameDrawEntry>* log)
+{
+    for (const FrameLayer& layer : layers) {
+        if (log)
+            log->append({ layer.kind, layer.clipID });
+        const LayerDrawOptions options { layer.opacity, layer.backdrop, layer.maskSourceShown };
+        const double t = layer.timeSeconds;
+        switch (layer.kind) {
+        case FrameLayerKind::screenPlate:
+        case FrameLayerKind::fallbackPlate:
+            if (plates.plate)
+                plates.plate(layer);
+            break;
+        case FrameLayerKind::pointer:
+            if (plates.pointer)
+                plates.pointer(layer);
+            break;
+        case FrameLayerKind::image:
+            if (const OverlayExportItem* item = itemOf(snapshot.overlays, layer.clipID))
+                drawOverlayItem(painter, t, snapshot, canvasSize, *item, options);
+            break;
+        case FrameLayerKind::video:
+            if (const CameraExportItem* item = itemOf(snapshot.videoOverlays, layer.clipID))
+                drawVideoOverlayItem(painter, t, snapshot, canvasSize, *item, overlayFrames, options);
+            break;
+        case FrameLayerKind::webcam:
+            if (const CameraExportItem* item = itemOf(snapshot.cameraOverlays, layer.clipID))
+                drawCameraItem(painter, t, snapshot, canvasSize, *item, overlayFrames, options);
+            break;
+        case FrameLayerKind::text:
+            if (const TextExportItem* item = itemOf(snapshot.textOverlays, layer.clipID))
+                drawTextItem(painter, t, snapshot, canvasSize, *item, options);
+            break;
+        case FrameLayerKind::shape:
+            if (const ShapeExportItem* item = itemOf(snapshot.shapeOverlays, layer.clipID))
+                drawShapeItem(painter, t, snapshot, canvasSize, *item, options);
+            break;
+        case FrameLayerKind::keyDisplay:
+            drawKeyDisplay(painter, t, snapshot, canvasSize);
+            break;
+        case FrameLayerKind::group:
+            break;
+        }
+    }
+}
+
+} // namespace velotrine::ExportFrameRenderer

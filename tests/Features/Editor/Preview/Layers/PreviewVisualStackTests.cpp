@@ -1,0 +1,148 @@
+#include "PreviewStackTestSupport.h"
+
+#include "Render/Frame/FrameRenderer.h"
+
+#include <QPainter>
+
+namespace velotrine::test {
+namespace {
+
+using Kind = FrameLayerKind;
+
+// The position of the first log entry of a kind (and clip), or -1.
+int positionOf(const QList<FrameDrawEntry>& log, Kind kind, const QUuid& clip = {})
+{
+    for (int i = 0; i < log.size(); ++i) {
+        if (log[i].kind == kind && (clip.isNull() || log[i].clipID == clip))
+            return i;
+    }
+    return -1;
+}
+
+class PreviewVisualStackTest : public PreviewStackTest { };
+
+TEST_F(PreviewVisualStackTest, stackingOrderFollowsTheTracksAndTheirLanes)
+{
+    givePlayer();
+    project().cursor.visible = true;
+    addScreen();
+    const MediaReference picture = addMedia(QStringLiteral("Media/picture.png"));
+    const MediaReference movie = addMedia(QStringLiteral("Media/clip.mov"), QSize(640, 360), 10);
+    const MediaReference webcam = addMedia(QStringLiteral("Media/webcam.mov"), QSize(640, 360), 10);
+    const TimelineClip cameraImage = addClip(exportClip(ClipKind::image, TrackKind::camera, 0, 10, picture.id));
+    const TimelineClip cam = addClip(exportClip(ClipKind::cameraVideo, TrackKind::camera, 0, 10, webcam.id));
+    const TimelineClip cameraGroup = addClip(exportClip(ClipKind::group, TrackKind::camera, 0, 10));
+    const TimelineClip brollOnOverlays = addClip(exportClip(ClipKind::broll, TrackKind::overlays, 0, 10, movie.id, 1));
+    const TimelineClip imagesImage = addClip(exportClip(ClipKind::image, TrackKind::images, 0, 10, picture.id));
+    const TimelineClip overlaysImage = addClip(exportClip(ClipKind::image, TrackKind::overlays, 0, 10, picture.id, 2));
+    TimelineClip text = exportClip(ClipKind::title, TrackKind::overlays, 0, 10, {}, 3);
+    text.textStyle = TextClipStyle::titleDefault(QStringLiteral("Hi"));
+    addClip(text);
+    TimelineClip textOnImages = exportClip(ClipKind::title, TrackKind::images, 0, 10, {}, 4);
+    textOnImages.textStyle = TextClipStyle::titleDefault(QStringLiteral("No"));
+    addClip(textOnImages);
+    TimelineClip shapeOnCaptions = exportClip(ClipKind::shape, TrackKind::captions, 0, 10);
+    shapeOnCaptions.shapeStyle = ShapeClipStyle {};
+    addClip(shapeOnCaptions);
+    const TimelineClip webcamOnOverlays
+        = addClip(exportClip(ClipKind::cameraVideo, TrackKind::overlays, 0, 10, webcam.id, 5));
+    state.sampleTime = 1;
+
+    QList<FrameDrawEntry> log = drawLog();
+    const int plate = positionOf(log, Kind::screenPlate);
+    EXPECT_EQ(plate, 0) << "the default order puts the screen at the back";
+    EXPECT_EQ(positionOf(log, Kind::pointer), log.size() - 1);
+    EXPECT_LT(positionOf(log, Kind::image, cameraImage.id), positionOf(log, Kind::webcam, cam.id));
+    EXPECT_LT(positionOf(log, Kind::webcam, cam.id), positionOf(log, Kind::group, cameraGroup.id));
+    const int video = positionOf(log, Kind::video, brollOnOverlays.id);
+    ASSERT_GE(video, 0);
+    EXPECT_LT(video, positionOf(log, Kind::image, imagesImage.id));
+    EXPECT_LT(video, positionOf(log, Kind::image, overlaysImage.id));
+    EXPECT_LT(video, positionOf(log, Kind::text, text.id));
+    EXPECT_GT(positionOf(log, Kind::webcam, webcamOnOverlays.id), positionOf(log, Kind::image, cameraImage.id));
+    EXPECT_LT(positionOf(log, Kind::webcam, webcamOnOverlays.id), positionOf(log, Kind::image, imagesImage.id))
+        << "a cameraVideo clip paints in the camera layer";
+    EXPECT_EQ(positionOf(log, Kind::text, textOnImages.id), -1);
+    EXPECT_EQ(positionOf(log, Kind::shape, shapeOnCaptions.id), -1);
+
+    project().timeline.visualStackOrder = { TrackKind::screen, TrackKind::captions, TrackKind::overlays,
+        TrackKind::keyDisplay, TrackKind::images, TrackKind::camera, TrackKind::broll };
+    log = drawLog();
+    EXPECT_EQ(positionOf(log, Kind::screenPlate), log.size() - 2) << "above every track, below the pointer";
+    EXPECT_EQ(positionOf(log, Kind::pointer), log.size() - 1);
+
+    project().timeline.hiddenTracks = { TrackKind::camera };
+    refresh();
+    EXPECT_TRUE(visual.stack().trackOrder().contains(TrackKind::camera)) << "a hidden track keeps its layer";
+    EXPECT_TRUE(visual.stack().trackLayers(TrackKind::camera).isEmpty());
+}
+
+TEST_F(PreviewVisualStackTest, recordsSurviveByIdentity)
+{
+    givePlayer();
+    const TimelineClip first = addScreen(0, 5);
+    addScreen(5, 5);
+    const MediaReference picture = addMedia(QStringLiteral("Media/picture.png"));
+    const MediaReference movie = addMedia(QStringLiteral("Media/clip.mov"), QSize(640, 360), 20);
+    const TimelineClip image = addClip(exportClip(ClipKind::image, TrackKind::images, 0, 10, picture.id));
+    TimelineClip partA = exportClip(ClipKind::broll, TrackKind::broll, 0, 3, movie.id);
+    TimelineClip partB = exportClip(ClipKind::broll, TrackKind::broll, 3, 3, movie.id);
+    partB.sourceIn = MediaTime { 3 };
+    addClip(partA);
+    addClip(partB);
+    state.sampleTime = 2;
+    refresh();
+    const QList<const CanvasLayerView*> before = visual.stack().layers();
+    const CanvasLayerView* plate = visual.stack().trackLayers(TrackKind::screen).value(0);
+    const CanvasLayerView* video = visual.stack().trackLayers(TrackKind::broll).value(0);
+    ASSERT_NE(plate, nullptr);
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(plate->identity(), ScreenCanvasLayerView::kIdentity);
+
+    project().timeline.visualStackOrder = { TrackKind::screen, TrackKind::images, TrackKind::broll };
+    CanvasStackReport report = refresh();
+    EXPECT_TRUE(report.made.isEmpty());
+    EXPECT_TRUE(report.dropped.isEmpty());
+    for (const CanvasLayerView* layer : before)
+        EXPECT_TRUE(visual.stack().layers().contains(layer)) << "reordering keeps every record";
+
+    state.sampleTime = 4; // across the cut of one medium, and the next screen clip is not yet active
+    refresh();
+    EXPECT_EQ(visual.stack().trackLayers(TrackKind::broll).value(0), video);
+    state.sampleTime = 6;
+    report = refresh();
+    EXPECT_EQ(visual.stack().trackLayers(TrackKind::screen).value(0), plate) << "a new active clip keeps the plate";
+    EXPECT_NE(static_cast<const ScreenCanvasLayerView*>(plate)->fields().main.clip.id, first.id);
+
+    report = refresh(QStringLiteral("zoom-changed-0"));
+    EXPECT_TRUE(report.discardedAll);
+    EXPECT_TRUE(report.kept.isEmpty()) << "a zoom edit recreates every record";
+    EXPECT_FALSE(visual.stack().trackLayers(TrackKind::images).isEmpty());
+    (void)image;
+
+    project().timeline.clips.removeIf([](const TimelineClip& clip) { return clip.track == TrackKind::screen; });
+    report = refresh(QStringLiteral("zoom-changed-0"));
+    const CanvasLayerView* fallback = visual.stack().trackLayers(TrackKind::screen).value(0);
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->kind(), CanvasLayerKind::fallbackPlate);
+    EXPECT_TRUE(report.made.contains(QString::number(int(TrackKind::screen)) + u'/' + FallbackPlateView::kIdentity));
+}
+
+// The reconciliation of an unchanged stack keeps every record.
+TEST_F(PreviewVisualStackTest, reconcilingAnUnchangedStackKeepsEveryRecord)
+{
+    givePlayer();
+    addScreen();
+    const MediaReference picture = addMedia(QStringLiteral("Media/picture.png"));
+    for (int i = 0; i < 5; ++i)
+        addClip(exportClip(ClipKind::image, TrackKind::images, 0, 10, picture.id, i));
+    refresh();
+    const CanvasStackReport report = refresh();
+    EXPECT_EQ(report.kept.size(), visual.stack().size());
+    EXPECT_GE(visual.stack().size(), 6);
+    EXPECT_TRUE(report.made.isEmpty());
+    EXPECT_TRUE(report.dropped.isEmpty());
+}
+
+} // namespace
+} // namespace velotrine::test
