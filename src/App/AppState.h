@@ -283,7 +283,6 @@ private:
     void startBackgroundProxies(
         const QString& package, std::uint64_t generation, const QStringList& videos, int maxEdge);
     QCoro::Task<> generateFirstSmartZooms(QString package, std::uint64_t generation);
-    void moveOrphansToTrash(const QString& package, const QStringList& orphans);
     void hideMainWindowsForRecording();
     void raiseRecordPanel();
     void abutEveryLane(VelotrineProject& project, bool autoStackGapsOnly, bool overlapsOnly, double epsilonSeconds);

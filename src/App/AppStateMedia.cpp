@@ -9,6 +9,7 @@
 #include "Core/Commands/GenerateSmartZoomCommand.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/Media/MediaImportService.h"
+#include "Core/Media/PackageMediaReconcile.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Utilities/PackagePath.h"
 #include "Core/Utilities/PerformanceMonitor.h"
@@ -18,10 +19,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QPointer>
-#include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace velotrine {
@@ -30,35 +28,6 @@ namespace {
 
 constexpr const char* kFallbackScreenPath = "Media/screen.mov";
 constexpr double kWatcherLatencySeconds = 0.25;
-
-QList<QUuid> clipIDs(const VelotrineProject& project)
-{
-    QList<QUuid> ids;
-    for (const TimelineClip& clip : project.timeline.clips)
-        ids.append(clip.id);
-    return ids;
-}
-
-QList<QUuid> mediaIDs(const VelotrineProject& project)
-{
-    QList<QUuid> ids;
-    for (const MediaReference& media : project.media)
-        ids.append(media.id);
-    return ids;
-}
-
-// Whether a clip of the project still shows the package-relative file.
-bool usesFile(const VelotrineProject& project, const QString& relativePath)
-{
-    QSet<QUuid> media;
-    for (const MediaReference& reference : project.media)
-        if (reference.relativePath == relativePath)
-            media.insert(reference.id);
-    for (const TimelineClip& clip : project.timeline.clips)
-        if (clip.mediaID && media.contains(*clip.mediaID))
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -90,42 +59,17 @@ QCoro::Task<> AppState::reconcileProjectMediaFromDisk()
         co_return;
     const QString package = *m_currentPackageURL;
     const std::uint64_t generation = m_openProjectGeneration;
-    const VelotrineProject scanned = *m_currentProject;
-    const app::ProjectMediaJanitor::ReconcileResult result = co_await m_services.janitor->reconcile(scanned, package);
-    if (!self || !isOpen(package, generation) || !result.didChange)
+    const app::ProjectMediaJanitor::ReconcileResult result
+        = co_await m_services.janitor->reconcile(*m_currentProject, package);
+    if (!self || !isOpen(package, generation))
         co_return;
-    const VelotrineProject& current = *m_currentProject;
-    VelotrineProject stored;
-    if (current == scanned) {
-        stored = result.project;
-    } else {
-        stored = m_services.janitor->mergeCatalog(result.project, current);
-        if (mediaIDs(stored) == mediaIDs(current)) {
-            moveOrphansToTrash(package, result.orphanFiles);
-            co_return;
-        }
-    }
-    setCurrentProject(stored);
-    moveOrphansToTrash(package, result.orphanFiles);
+    // Applied to the project as it is now, so whatever was edited during the scan stays.
+    VelotrineProject live = *m_currentProject;
+    if (!PackageMediaJanitor::applyReconcile(result, live, package))
+        co_return;
+    setCurrentProject(std::move(live));
     scheduleAutosave();
     advanceMediaLibraryEpoch();
-}
-
-void AppState::moveOrphansToTrash(const QString& package, const QStringList& orphans)
-{
-    if (!m_currentProject)
-        return;
-    for (const QString& relative : orphans) {
-        // A freeze frame made during the scan is in use now: it stays.
-        if (usesFile(*m_currentProject, relative))
-            continue;
-        const std::optional<QString> source = resolvePackagePath(package, relative);
-        if (!source || !QFileInfo(*source).isFile())
-            continue;
-        const QString trash = QDir(package).filePath(QStringLiteral("Media/.trash"));
-        QDir().mkpath(trash);
-        QFile::rename(*source, nextFreePackagePath(QDir(trash).filePath(QFileInfo(*source).fileName())));
-    }
 }
 
 QCoro::Task<> AppState::runPostOpenAutomation()

@@ -1,11 +1,15 @@
+#include "App/Services/ProjectMediaJanitorAdapter.h"
 #include "App/Services/ProjectMediaServices.h"
+#include "Core/Commands/TrimClipCommand.h"
 #include "Core/EditorSettingsStore.h"
+#include "Core/Media/MediaProbe.h"
 
 #include "AppStateTestHarness.h"
 #include "Core/Commands/CommandTestSupport.h"
 #include "Support/TestSupport.h"
 
 #include <QPromise>
+#include <QSemaphore>
 
 namespace velotrine::test {
 
@@ -36,18 +40,16 @@ public:
     }
 };
 
-// Adds one catalogue entry per file of Media/Imported and reports the orphan freeze frames it
-// is told of; a held scan finishes when released.
+// Registers each unlisted file of Media/Imported; a held scan finishes when released.
 class FakeJanitor : public app::ProjectMediaJanitor {
 public:
     bool hold = false;
-    QStringList orphans;
     int scans = 0;
 
     QFuture<ReconcileResult> reconcile(VelotrineProject project, const QString& package) override
     {
         ++scans;
-        ReconcileResult result { project, false, orphans };
+        ReconcileResult result { project };
         const QStringList files = QDir(QDir(package).filePath(QStringLiteral("Media/Imported"))).entryList(QDir::Files);
         for (const QString& file : files) {
             const QString relative = QStringLiteral("Media/Imported/") + file;
@@ -57,6 +59,7 @@ public:
                 media.id = QUuid::createUuid();
                 media.relativePath = relative;
                 result.project.media.append(media);
+                result.added.append(media);
                 result.didChange = true;
             }
         }
@@ -72,16 +75,27 @@ public:
             finish();
         return promise->future();
     }
-    VelotrineProject mergeCatalog(const VelotrineProject& from, const VelotrineProject& into) const override
-    {
-        VelotrineProject merged = into;
-        for (const MediaReference& media : from.media)
-            if (std::none_of(into.media.cbegin(), into.media.cend(),
-                    [&](const MediaReference& mine) { return mine.relativePath == media.relativePath; }))
-                merged.media.append(media);
-        return merged;
-    }
     std::function<void()> held;
+};
+
+// Probes every file as a 2-second movie once the test opens the gate, so a scan can be held
+// while it probes a new file.
+class GatedProbe : public MediaProbe {
+public:
+    MediaAsset probe(const QString&) const override
+    {
+        m_entered.release();
+        m_gate.acquire();
+        MediaAsset asset;
+        asset.durationSeconds = 2;
+        return asset;
+    }
+    bool waitUntilEntered() const { return m_entered.tryAcquire(1, 5000); }
+    void open() const { m_gate.release(1000); }
+
+private:
+    mutable QSemaphore m_entered;
+    mutable QSemaphore m_gate;
 };
 
 class FakeWatcher : public app::DirectoryChangeWatcher {
@@ -108,10 +122,10 @@ struct MediaFixture {
     std::shared_ptr<FakeWatcher> watcher = std::make_shared<FakeWatcher>();
     std::shared_ptr<QPromise<bool>> heldScreen;
 
-    explicit MediaFixture(bool autoProxy = true)
+    explicit MediaFixture(bool autoProxy = true, std::shared_ptr<app::ProjectMediaJanitor> realJanitor = {})
     {
-        harness.start([this](AppState::Services& services) {
-            services.janitor = janitor;
+        harness.start([this, realJanitor](AppState::Services& services) {
+            services.janitor = realJanitor ? realJanitor : janitor;
             services.mediaWatcher = watcher;
             services.makeProxyGenerator
                 = [this] { return std::make_shared<FakeProxies>(&screenCalls, &mediaCalls, heldScreen); };
@@ -255,20 +269,23 @@ TEST(AppStateMedia, openingAnotherProjectDuringTheScreenProxy_leavesTheSecondUnt
     EXPECT_EQ(*state.currentProject(), opened);
 }
 
+// The package's real reconcile, held while it probes a file that appeared: what the user
+// does meanwhile (a trim through the history, a freeze frame) stays, the new file is added,
+// and only the freeze file nothing lists goes to the trash.
 TEST(AppStateMedia, reconciliation_keepsEditsMadeDuringTheScan_andTheirFreezeFrames)
 {
-    MediaFixture fixture;
-    VelotrineProject project = recordedProject(false);
-    AppState& state = fixture.open(project);
+    auto probe = std::make_shared<GatedProbe>();
+    MediaFixture fixture(false, std::make_shared<ProjectMediaJanitorAdapter>(probe));
+    AppState& state = fixture.open(recordedProject(false));
     const QString package = *state.currentPackageURL();
-    writeFileBytes(QDir(package).filePath(QStringLiteral("Media/Imported/new.mov")), "x");
-    writeFileBytes(QDir(package).filePath(QStringLiteral("Media/Freeze/used.png")), "x");
-    writeFileBytes(QDir(package).filePath(QStringLiteral("Media/Freeze/stale.png")), "x");
-    fixture.janitor->orphans = { QStringLiteral("Media/Freeze/used.png"), QStringLiteral("Media/Freeze/stale.png") };
-    fixture.janitor->hold = true;
+    const QDir folder(package);
+    writeFileBytes(folder.filePath(QStringLiteral("Media/Imported/new.mov")), QByteArray(128, 'x'));
+    writeFileBytes(folder.filePath(QStringLiteral("Media/Freeze/used.png")), "x");
+    writeFileBytes(folder.filePath(QStringLiteral("Media/Freeze/stale.png")), "x");
     const std::uint64_t epoch = state.mediaLibraryEpoch();
     QCoro::Task<> scan = state.reconcileProjectMediaFromDisk();
-    // During the scan the user makes a freeze frame (a clip and its entry).
+    ASSERT_TRUE(probe->waitUntilEntered());
+
     VelotrineProject edited = *state.currentProject();
     MediaReference freeze = mediaAt("Media/Freeze/used.png");
     TimelineClip still = timelineClip(7, TrackKind::screen, 20, 2, 0, ClipKind::freezeFrame);
@@ -276,23 +293,30 @@ TEST(AppStateMedia, reconciliation_keepsEditsMadeDuringTheScan_andTheirFreezeFra
     edited.media.append(freeze);
     edited.timeline.clips.append(still);
     state.setProjectOutsideHistory(edited);
-    fixture.janitor->held();
+    ASSERT_TRUE(state.perform(std::make_shared<TrimClipCommand>(clipId(1), MediaTime(0), MediaTime(12), false)));
+    probe->open();
     await(std::move(scan));
-    EXPECT_EQ(clipNamed(state.currentProject()->timeline.clips, 7).mediaID, freeze.id);
+
+    const VelotrineProject& live = *state.currentProject();
+    EXPECT_DOUBLE_EQ(clipNamed(live.timeline.clips, 1).duration.seconds, 12);
+    EXPECT_EQ(clipNamed(live.timeline.clips, 7).mediaID, freeze.id);
     QStringList paths;
-    for (const MediaReference& media : state.currentProject()->media)
+    for (const MediaReference& media : live.media)
         paths.append(media.relativePath);
-    EXPECT_TRUE(paths.contains("Media/Imported/new.mov"));
-    EXPECT_TRUE(QFileInfo::exists(QDir(package).filePath(QStringLiteral("Media/Freeze/used.png"))));
-    EXPECT_FALSE(QFileInfo::exists(QDir(package).filePath(QStringLiteral("Media/Freeze/stale.png"))));
+    EXPECT_EQ(paths, QStringList({ "Media/Freeze/used.png", "Media/Imported/new.mov", "Media/screen.mov" }));
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("Media/Freeze/used.png"))));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Media/Freeze/stale.png"))));
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("Media/.trash/stale.png"))));
     EXPECT_EQ(state.mediaLibraryEpoch(), epoch + 1);
+    // The history still matches the project: the trim undoes to its old length.
+    state.undo();
+    EXPECT_DOUBLE_EQ(clipNamed(state.currentProject()->timeline.clips, 1).duration.seconds, 20);
 
     // A scan that finds nothing stores nothing.
-    fixture.janitor->hold = false;
-    fixture.janitor->orphans.clear();
     ASSERT_TRUE(waitUntil([&] { return !state.isAutosavePending(); }));
+    const std::uint64_t settled = state.mediaLibraryEpoch();
     await(state.reconcileProjectMediaFromDisk());
-    EXPECT_EQ(state.mediaLibraryEpoch(), epoch + 1);
+    EXPECT_EQ(state.mediaLibraryEpoch(), settled);
     EXPECT_FALSE(state.isAutosavePending());
 }
 

@@ -16,25 +16,13 @@ QFuture<app::ProjectMediaJanitor::ReconcileResult> ProjectMediaJanitorAdapter::r
     VelotrineProject project, const QString& packagePath)
 {
     return QtConcurrent::run([probe = m_probe, project = std::move(project), packagePath] {
-        ReconcileResult result { project, false, {} };
-        // Never fails: a scan that cannot finish leaves the catalogue as it was.
+        // A scan that cannot finish leaves the catalogue as it was.
         try {
-            PackageMediaJanitor::ReconcileResult scan = PackageMediaJanitor::reconcile(project, packagePath, *probe);
-            result.project = std::move(scan.project);
-            result.didChange = scan.didChange;
-            for (const PackageMediaJanitor::FreezeFile& file : scan.freezeFiles)
-                result.orphanFiles.append(file.relativePath);
+            return PackageMediaJanitor::reconcile(project, packagePath, *probe);
         } catch (const std::exception&) {
-            result = ReconcileResult { project, false, {} };
+            return ReconcileResult { project };
         }
-        return result;
     });
-}
-
-VelotrineProject ProjectMediaJanitorAdapter::mergeCatalog(
-    const VelotrineProject& from, const VelotrineProject& into) const
-{
-    return PackageMediaJanitor::mergeCatalog(from, into);
 }
 
 } // namespace velotrine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Media/PackageMediaReconcile.h"
 #include "Core/Models/VelotrineProject.h"
 
 #include <QFuture>
@@ -16,24 +17,16 @@ namespace velotrine::app {
 // project's media catalogue into line with its package, the edit proxies, and the watcher of
 // the package's media folders. Main thread unless a call says otherwise.
 
-// Reconciles a copy of a project with the files of its package, off the main thread.
+// Reconciles a copy of a project with the files of its package, off the main thread. The
+// caller applies the result to the live project with PackageMediaJanitor::applyReconcile.
 class ProjectMediaJanitor {
 public:
-    struct ReconcileResult {
-        VelotrineProject project;
-        bool didChange = false;
-        // Freeze-frame files no clip of the scanned copy uses (package-relative). The janitor
-        // deletes none: the application state moves to Media/.trash only those the open
-        // project does not use when the result is applied.
-        QStringList orphanFiles;
-    };
+    using ReconcileResult = PackageMediaJanitor::ReconcileResult;
 
     virtual ~ProjectMediaJanitor() = default;
-    // Never fails. Reads paths only through the package-path resolver.
+    // Never fails: a scan that cannot finish reports no change. Reads paths only through
+    // the package-path resolver and moves or deletes no file.
     virtual QFuture<ReconcileResult> reconcile(VelotrineProject project, const QString& packagePath) = 0;
-    // `into` with every media entry of `from` whose relativePath `into` lacks, the catalogue
-    // sorted when something was added; everything else from `into`.
-    virtual VelotrineProject mergeCatalog(const VelotrineProject& from, const VelotrineProject& into) const = 0;
 };
 
 // Edit proxies of a package's videos; each generator takes its calls one after another.

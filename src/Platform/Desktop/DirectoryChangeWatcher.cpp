@@ -21,8 +21,9 @@ constexpr uint32_t kEvents
 
 } // namespace
 
-DirectoryChangeWatcher::DirectoryChangeWatcher(QObject* parent)
+DirectoryChangeWatcher::DirectoryChangeWatcher(QObject* parent, AddWatch addWatch)
     : QObject(parent)
+    , m_addWatch(addWatch ? std::move(addWatch) : AddWatch(&inotify_add_watch))
 {
     m_debounce.setSingleShot(true);
     m_debounce.setTimerType(Qt::PreciseTimer);
@@ -68,7 +69,7 @@ void DirectoryChangeWatcher::stop()
 
 void DirectoryChangeWatcher::addWatch(const QString& path)
 {
-    const int watch = inotify_add_watch(m_descriptor, QFile::encodeName(path).constData(), kEvents | IN_DONT_FOLLOW);
+    const int watch = m_addWatch(m_descriptor, QFile::encodeName(path).constData(), kEvents | IN_DONT_FOLLOW);
     if (watch >= 0) {
         m_watches.insert(watch, path);
         return;

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -28,7 +29,11 @@ class DirectoryChangeWatcher final : public QObject {
 public:
     static constexpr int kDebounceMs = 200;
 
-    explicit DirectoryChangeWatcher(QObject* parent = nullptr);
+    // inotify_add_watch's shape: a watch descriptor, or -1 with errno set. Tests pass one
+    // that meets the system's watch limit.
+    using AddWatch = std::function<int(int descriptor, const char* path, std::uint32_t mask)>;
+
+    explicit DirectoryChangeWatcher(QObject* parent = nullptr, AddWatch addWatch = {});
     ~DirectoryChangeWatcher() override;
 
     // Called on the main thread after a burst; replaces any earlier callback.
@@ -57,6 +62,7 @@ private:
     QTimer m_debounce;
     double m_latencySeconds = 0;
     bool m_loggedLimit = false;
+    AddWatch m_addWatch;
     std::function<void()> m_onChange;
 };
 

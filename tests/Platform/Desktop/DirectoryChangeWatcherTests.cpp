@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
+
+#include <sys/inotify.h>
 
 namespace velotrine {
 namespace {
@@ -105,6 +108,50 @@ TEST_F(DirectoryChangeWatcherTest, aDestroyedWatcherStaysSilent)
     test::writeFileBytes(media(QStringLiteral("b.mov")), "b");
     pump(400);
     EXPECT_EQ(m_calls, 0);
+}
+
+// At the system's watch limit the watcher keeps the watches it has, still reports changes
+// below them, and warns once however often the limit is met again.
+TEST_F(DirectoryChangeWatcherTest, atTheWatchLimitItKeepsItsWatchesAndLogsOnce)
+{
+    for (const char* bin : { "Media/a", "Media/b", "Media/c", "Media/d" })
+        QDir(m_folder.path()).mkpath(QString::fromLatin1(bin));
+    constexpr int kLimit = 3;
+    int granted = 0;
+    DirectoryChangeWatcher watcher(nullptr, [&](int descriptor, const char* path, std::uint32_t mask) {
+        if (granted == kLimit) {
+            errno = ENOSPC;
+            return -1;
+        }
+        ++granted;
+        return inotify_add_watch(descriptor, path, mask);
+    });
+    int calls = 0;
+    watcher.setOnChange([&] { ++calls; });
+
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+              if (type == QtWarningMsg && QByteArray(context.category).contains("DirectoryWatcher"))
+                  warnings.append(message);
+          });
+    watcher.start({ m_folder.filePath(QStringLiteral("Media")) }, 0.25);
+    EXPECT_TRUE(watcher.isRunning());
+    EXPECT_EQ(watcher.watchCount(), kLimit);
+    QDir(m_folder.path()).mkpath(QStringLiteral("Media/e"));
+    pump(400);
+    granted = 0;
+    watcher.start({ m_folder.filePath(QStringLiteral("Media")) }, 0.25);
+    EXPECT_EQ(watcher.watchCount(), kLimit);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+
+    // The top folder is among the kept watches: a file there is still seen.
+    const int before = calls;
+    test::writeFileBytes(media(QStringLiteral("late.mov")), "late");
+    pump(400);
+    EXPECT_EQ(calls, before + 1);
 }
 
 } // namespace
