@@ -9,6 +9,7 @@
 #include "Services/PermissionService.h"
 
 #include <QObject>
+#include <QPromise>
 #include <QTimer>
 #include <QUuid>
 
@@ -185,7 +186,9 @@ public:
     // Drops the pending autosave (the quit path saves at once instead).
     void stopAutosave() { m_autosaveTimer.stop(); }
 
-    // The library and the packages (main thread, asynchronous).
+    // The library and the packages (main thread, asynchronous). One listing runs at a time:
+    // requests made while one runs are served together by one more listing after it, and
+    // each returns when the listing that serves it has ended.
     QCoro::Task<> refreshLibrary();
     QCoro::Task<> createBlankProject(NewProjectRequest spec);
     QCoro::Task<> openProject(QString packagePath);
@@ -271,6 +274,8 @@ private:
     QCoro::Task<> flushOpenProject();
     // The save itself: true when it wrote (or had nothing to write), false on a failure.
     QCoro::Task<bool> writeOpenProject();
+    // One listing of the projects folder into the library.
+    QCoro::Task<> listLibrary();
     void refreshLibraryCoversOnly();
     void touchOpenProjectLibraryRow(const QString& packagePath, const VelotrineProject& project);
     bool packageHasCover(const QString& packagePath) const;
@@ -326,6 +331,9 @@ private:
     QTimer m_noticeTimer;
     std::uint64_t m_openProjectGeneration = 0;
     std::uint64_t m_openRequest = 0; // the latest create or open asked for
+    bool m_isListingLibrary = false;
+    // Requests waiting for the next listing; fulfilled when it ends.
+    QList<std::shared_ptr<QPromise<void>>> m_libraryRefreshWaiters;
 };
 
 } // namespace velotrine

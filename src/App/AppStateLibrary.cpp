@@ -56,6 +56,38 @@ bool AppState::isOpen(const QString& folder, std::uint64_t generation) const
 QCoro::Task<> AppState::refreshLibrary()
 {
     QPointer<AppState> self(this);
+    if (m_isListingLibrary) {
+        QFuture<void> served;
+        {
+            // Only the state holds the promise: when it goes away first, the promise is
+            // cancelled, and so finished, and this request ends.
+            auto promise = std::make_shared<QPromise<void>>();
+            promise->start();
+            served = promise->future();
+            m_libraryRefreshWaiters.append(std::move(promise));
+        }
+        co_await served;
+        co_return;
+    }
+    m_isListingLibrary = true;
+    QList<std::shared_ptr<QPromise<void>>> serving;
+    for (;;) {
+        co_await listLibrary();
+        if (!self)
+            co_return;
+        for (const std::shared_ptr<QPromise<void>>& waiter : std::as_const(serving))
+            waiter->finish();
+        if (m_libraryRefreshWaiters.isEmpty())
+            break;
+        // Everything asked during that listing is served by this one.
+        serving = std::exchange(m_libraryRefreshWaiters, {});
+    }
+    m_isListingLibrary = false;
+}
+
+QCoro::Task<> AppState::listLibrary()
+{
+    QPointer<AppState> self(this);
     const std::shared_ptr<ProjectPackageStore> store = m_services.packageStore;
     const AwaitOutcome<QString> resolved = co_await outcomeOf(store->defaultProjectsDirectory());
     if (!self)

@@ -89,6 +89,38 @@ TEST(AppStateLibrary, lists_packagesByExtension_newestFirst_skippingHiddenAndRes
     }));
 }
 
+// Refreshes asked for while a listing runs (the library view and its page appear together,
+// the folder is chosen again) make one more listing after it, never one beside it, and each
+// ends once a listing begun after it was asked for has published.
+TEST(AppStateLibrary, refreshesRequestedDuringARefresh_runAsOneMoreListingAfterIt)
+{
+    AppStateHarness harness;
+    int listings = 0;
+    AppState& state = harness.start(
+        [&](AppState::Services& services) { services.setProjectsDisplayPath = [&](const QString&) { ++listings; }; });
+    const int before = listings;
+    harness.writePackage(QStringLiteral("A.zephyrcut"), titledProject(QStringLiteral("A"), 1000));
+    QCoro::Task<> first = state.refreshLibrary();
+    harness.writePackage(QStringLiteral("B.zephyrcut"), titledProject(QStringLiteral("B"), 2000));
+    QCoro::Task<> second = state.refreshLibrary();
+    QCoro::Task<> third = state.refreshLibrary();
+    await(std::move(second));
+    EXPECT_EQ(listings, before + 2);
+    EXPECT_EQ(rowTitles(state), (QStringList { "B", "A" }));
+    await(std::move(first));
+    await(std::move(third));
+    EXPECT_EQ(listings, before + 2);
+    await(state.refreshLibrary());
+    EXPECT_EQ(listings, before + 3) << "a request after the listings ended lists again";
+
+    // The state going away with a listing and a waiting request ends both quietly.
+    QCoro::Task<> running = state.refreshLibrary();
+    QCoro::Task<> waiting = state.refreshLibrary();
+    harness.state.reset();
+    await(std::move(waiting));
+    await(std::move(running));
+}
+
 TEST(AppStateLibrary, unreadablePackages_areListedAsFailures_andCannotBeOpened)
 {
     AppStateHarness harness;
