@@ -2,8 +2,8 @@
 
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/VelotrineError.h"
-#include "Features/Library/ProjectCoverService.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -11,16 +11,44 @@
 
 namespace velotrine {
 
+namespace {
+
+constexpr int kCoverThreads = 2;
+
+} // namespace
+
+ProjectCoverServiceAdapter::ProjectCoverServiceAdapter(velotrine::ProjectCoverService::Services services)
+    : m_services(std::move(services))
+{
+    m_pool.setMaxThreadCount(kCoverThreads);
+}
+
+ProjectCoverServiceAdapter::~ProjectCoverServiceAdapter() { m_pool.waitForDone(); }
+
 QFuture<QString> ProjectCoverServiceAdapter::ensureCover(
     const QString& packagePath, const VelotrineProject& project, double maxPixelSize)
 {
     const int edge = std::max(1, int(std::lround(maxPixelSize)));
-    return QtConcurrent::run([packagePath, project, edge] {
-        // Making Thumbnails would bring back a package deleted while the job waited.
-        if (!QFileInfo(packagePath).isDir())
-            throw VelotrineError::exportFailed(QStringLiteral("The project is no longer there"));
-        return velotrine::ProjectCoverService::ensureCover(packagePath, project, edge);
-    });
+    const QString key = QDir::cleanPath(QFileInfo(packagePath).absoluteFilePath());
+    m_jobs.removeIf([&](const auto& job) { return job.key() != key && job.value().future.isFinished(); });
+    std::shared_ptr<std::mutex> rendering;
+    if (const auto running = m_jobs.constFind(key); running != m_jobs.cend()) {
+        if (!running->future.isFinished() && running->edge == edge && running->project == project)
+            return running->future;
+        rendering = running->rendering;
+    }
+    if (!rendering)
+        rendering = std::make_shared<std::mutex>();
+    QFuture<QString> future
+        = QtConcurrent::run(&m_pool, [packagePath, project, edge, rendering, services = m_services] {
+              const std::lock_guard lock(*rendering);
+              // Making Thumbnails would bring back a package deleted while the job waited.
+              if (!QFileInfo(packagePath).isDir())
+                  throw VelotrineError::exportFailed(QStringLiteral("The project is no longer there"));
+              return velotrine::ProjectCoverService::ensureCover(packagePath, project, edge, services);
+          });
+    m_jobs.insert(key, Job { project, edge, future, rendering });
+    return future;
 }
 
 std::optional<QImage> ProjectCoverServiceAdapter::loadThumbnail(const QString& packagePath) const

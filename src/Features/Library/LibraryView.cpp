@@ -41,8 +41,14 @@ QWidget* placeholderPage(const QString& title, QWidget* parent)
 } // namespace
 
 LibraryView::LibraryView(AppState& app, QWidget* parent)
+    : LibraryView(app, Pages {}, parent)
+{
+}
+
+LibraryView::LibraryView(AppState& app, Pages pages, QWidget* parent)
     : QWidget(parent)
     , m_app(app)
+    , m_pages(std::move(pages))
     , m_view(new LibraryViewState(app, this))
 {
     setObjectName(QStringLiteral("libraryView"));
@@ -101,10 +107,10 @@ void LibraryView::showPage(LibraryNav nav)
         m_page = new ProjectsPage(m_app, *m_view, this);
         break;
     case LibraryNav::assets:
-        m_page = placeholderPage(libraryNavLabel(nav), this);
+        m_page = m_pages.assets ? m_pages.assets(m_app, this) : placeholderPage(libraryNavLabel(nav), this);
         break;
     case LibraryNav::screenshots:
-        m_page = placeholderPage(libraryNavLabel(nav), this);
+        m_page = m_pages.screenshots ? m_pages.screenshots(m_app, this) : placeholderPage(libraryNavLabel(nav), this);
         break;
     }
     m_detail->addWidget(m_page);

@@ -2,12 +2,14 @@
 
 #include "Features/Library/LibraryNav.h"
 
+#include <QDialog>
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
-#include <QDialog>
+#include <functional>
+
 class QLineEdit;
-#include <QMessageBox>
 class QVBoxLayout;
 
 namespace velotrine {
@@ -23,7 +25,15 @@ class LibraryView : public QWidget {
     Q_OBJECT
 
 public:
+    // Where the pages of the other rows come from; an empty one gives a placeholder page
+    // headed by the row's name. Each choice of the row makes a new page.
+    struct Pages {
+        std::function<QWidget*(AppState& app, QWidget* parent)> assets;
+        std::function<QWidget*(AppState& app, QWidget* parent)> screenshots;
+    };
+
     explicit LibraryView(AppState& app, QWidget* parent = nullptr);
+    LibraryView(AppState& app, Pages pages, QWidget* parent = nullptr);
 
     LibraryViewState& viewState() const { return *m_view; }
     LibrarySidebar* sidebar() const { return m_sidebar; }
@@ -42,6 +52,7 @@ private:
     void syncRenameDialog();
 
     AppState& m_app;
+    Pages m_pages;
     LibraryViewState* m_view = nullptr;
     LibrarySidebar* m_sidebar = nullptr;
     QVBoxLayout* m_detail = nullptr;

@@ -169,7 +169,9 @@ QString ensureCover(
 {
     const std::optional<QString> cover = resolvePackagePath(packagePath, kCoverPath);
     errno = 0;
-    if (!cover || !QDir().mkpath(QFileInfo(*cover).absolutePath()))
+    // One level, never its parents: a package deleted meanwhile is not made again.
+    const QString folder = cover ? QFileInfo(*cover).absolutePath() : QString();
+    if (!cover || !(QFileInfo(folder).isDir() || QDir().mkdir(folder)))
         throw fileError(QStringLiteral("Cannot make the folder"), QStringLiteral("Thumbnails"));
 
     if (project.cover.source == ProjectCover::Source::custom) {

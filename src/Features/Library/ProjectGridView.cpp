@@ -51,6 +51,7 @@ void ProjectGridView::setRows(QList<ProjectSummary> rows)
     m_rows = std::move(rows);
     m_pressedIndex = -1;
     updateScrollRange();
+    noteVisibleRows();
     viewport()->update();
 }
 
@@ -101,9 +102,29 @@ void ProjectGridView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRange();
+    noteVisibleRows();
 }
 
-void ProjectGridView::scrollContentsBy(int, int) { viewport()->update(); }
+void ProjectGridView::scrollContentsBy(int, int)
+{
+    noteVisibleRows();
+    viewport()->update();
+}
+
+void ProjectGridView::noteVisibleRows()
+{
+    const auto [first, last] = visibleRange();
+    QList<ProjectSummary> rows;
+    QStringList urls;
+    for (int index = std::max(0, first); index < std::min(last, int(m_rows.size())); ++index) {
+        rows.append(m_rows.at(index));
+        urls.append(m_rows.at(index).url + (m_rows.at(index).hasCover ? u'+' : u'-'));
+    }
+    if (urls == m_visibleURLs)
+        return;
+    m_visibleURLs = std::move(urls);
+    emit visibleRowsChanged(rows);
+}
 
 void ProjectGridView::paintEvent(QPaintEvent* event)
 {

@@ -47,6 +47,8 @@ signals:
     void renameRequested(const ProjectSummary& row);
     void revealRequested(const ProjectSummary& row);
     void deleteRequested(const ProjectSummary& row);
+    // The cards in view changed (a scroll, a resize or new rows).
+    void visibleRowsChanged(const QList<ProjectSummary>& rows);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -60,6 +62,7 @@ private:
     enum class Hit { none, body, more };
     std::pair<int, Hit> hitTest(QPoint point) const;
     void updateScrollRange();
+    void noteVisibleRows();
     void paintCard(QPainter& painter, int index, const QRect& rect);
     void showMenu(int index, QPoint globalPos, bool withOpen);
 
@@ -67,6 +70,7 @@ private:
     std::function<QImage(const ProjectSummary&, QSize)> m_coverSource;
     int m_pressedIndex = -1;
     QPointer<QMenu> m_menu;
+    QStringList m_visibleURLs;
 };
 
 } // namespace velotrine

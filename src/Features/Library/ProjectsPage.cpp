@@ -117,7 +117,10 @@ ProjectsPage::ProjectsPage(AppState& app, LibraryViewState& view, QWidget* paren
     m_layout->addWidget(divider(this));
 
     m_grid = new ProjectGridView(this);
-    m_covers = new ProjectCoverThumbs(this);
+    ProjectCoverThumbs::Services covers;
+    covers.covers = m_app.services().covers;
+    m_covers = new ProjectCoverThumbs(std::move(covers), this);
+    connect(m_grid, &ProjectGridView::visibleRowsChanged, m_covers, &ProjectCoverThumbs::setVisibleRows);
     m_grid->setCoverSource([this](const ProjectSummary& row, QSize size) { return m_covers->cover(row, size); });
     connect(m_covers, &ProjectCoverThumbs::coverReady, m_grid, &ProjectGridView::refreshCovers);
     connect(m_grid, &ProjectGridView::openRequested, this,

@@ -110,6 +110,32 @@ TEST(LibraryView, opensOnProjectsAndMakesANewPageForEveryChoice)
     EXPECT_EQ(view.page(), current.data());
 }
 
+// The Assets and Screenshots rows show the pages they are given, a new one per choice, and
+// a placeholder headed by the row's name without one.
+TEST(LibraryView, otherRowsShowTheirGivenPagesOrAPlaceholder)
+{
+    LibraryFixture fixture(true, false);
+    QStringList made;
+    LibraryView::Pages pages;
+    pages.assets = [&](AppState&, QWidget* parent) {
+        made.append(QStringLiteral("assets"));
+        auto* page = new QLabel(QStringLiteral("asset page"), parent);
+        page->setObjectName(QStringLiteral("givenAssets"));
+        return page;
+    };
+    LibraryView view(fixture.state(), pages);
+    view.resize(1480, 920);
+    view.show();
+    for (LibraryNav nav : { LibraryNav::assets, LibraryNav::screenshots, LibraryNav::assets }) {
+        QTest::mouseClick(view.sidebar()->row(nav), Qt::LeftButton);
+        if (nav == LibraryNav::assets)
+            EXPECT_EQ(view.page()->objectName(), QStringLiteral("givenAssets"));
+        else
+            EXPECT_TRUE(labelTexts(view.page()).contains(QStringLiteral("Screenshots")));
+    }
+    EXPECT_EQ(made, QStringList({ "assets", "assets" }));
+}
+
 TEST(LibraryView, recordAndSetupActOnTheStateAndKeepThePage)
 {
     LibraryFixture fixture;
@@ -434,7 +460,7 @@ TEST(ProjectCoverThumbs, coversAreReadOffTheMainThreadAndReadAgainWhenARowGainsO
 
     // The same row with a cover now is a new card state: its file is read again.
     QFile::remove(b.url + QStringLiteral("/Thumbnails/cover.jpg"));
-    ASSERT_TRUE(writeCover(b.url, Qt::darkRed));
+    ASSERT_TRUE(writeCover(b.url, Qt::red));
     b.hasCover = true;
     EXPECT_TRUE(waitUntil([&] { return !covers.cover(b, QSize(240, 120)).isNull(); }));
     EXPECT_EQ(covers.readCount(), reads + 1);

@@ -1,0 +1,20 @@
+#include "Features/Library/AppStateCoverLoader.h"
+
+#include "Core/Persistence/ProjectPackageStore.h"
+#include "Services/ProjectPackageStoreServices.h"
+
+namespace velotrine::AppStateCoverLoader {
+
+std::optional<VelotrineProject> load(const QString& packagePath)
+{
+    // Made once: the services hold a probe that is safe to share between threads.
+    static const PackageMediaServices media = defaultProjectPackageStoreServices().media;
+    try {
+        return ProjectPackageStore::loadPackage(packagePath, media);
+    } catch (...) {
+        // Every failure ends in the placeholder.
+        return std::nullopt;
+    }
+}
+
+} // namespace velotrine::AppStateCoverLoader

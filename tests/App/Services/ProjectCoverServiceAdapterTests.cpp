@@ -1,0 +1,95 @@
+#include "App/Services/ProjectCoverServiceAdapter.h"
+
+#include "App/AppStateTestHarness.h"
+
+#include <QSemaphore>
+#include <QTemporaryDir>
+
+#include <atomic>
+
+namespace velotrine {
+namespace {
+
+using test::waitUntil;
+
+// A still renderer that counts its renders, notes how many run at once, and holds each
+// one until the test lets it go.
+struct HeldRenderer {
+    std::atomic<int> renders { 0 };
+    std::atomic<int> running { 0 };
+    std::atomic<int> mostAtOnce { 0 };
+    QSemaphore entered;
+    QSemaphore gate;
+
+    ProjectCoverService::Services services()
+    {
+        ProjectCoverService::Services services;
+        services.still = [this](const VelotrineProject&, const QString&, double, QSize size) {
+            ++renders;
+            mostAtOnce = std::max(mostAtOnce.load(), ++running);
+            entered.release();
+            gate.acquire();
+            --running;
+            QImage image(size.isEmpty() ? QSize(64, 36) : size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::darkCyan);
+            return image;
+        };
+        services.grab = [](const QString&, double, int) { return QImage(); };
+        return services;
+    }
+};
+
+VelotrineProject titled(const QString& title)
+{
+    VelotrineProject project;
+    project.metadata.title = title;
+    return project;
+}
+
+TEST(ProjectCoverServiceAdapter, onePackagesCoverIsMadeOnceAtATime)
+{
+    QTemporaryDir root;
+    const QString package = root.filePath(QStringLiteral("A.zephyrcut"));
+    ASSERT_TRUE(QDir().mkpath(package));
+    HeldRenderer renderer;
+    ProjectCoverServiceAdapter covers(renderer.services());
+
+    // The card and the refresh ask for the same cover: one render, one future.
+    QFuture<QString> card = covers.ensureCover(package, titled("A"), 640);
+    ASSERT_TRUE(renderer.entered.tryAcquire(1, 5000));
+    QFuture<QString> refresh = covers.ensureCover(package, titled("A"), 640);
+    // An edited project waits for the render that runs, then renders once itself.
+    QFuture<QString> edited = covers.ensureCover(package, titled("A edited"), 640);
+    renderer.gate.release(3);
+    ASSERT_TRUE(waitUntil([&] { return card.isFinished() && refresh.isFinished() && edited.isFinished(); }));
+    EXPECT_EQ(renderer.renders.load(), 2);
+    EXPECT_EQ(renderer.mostAtOnce.load(), 1);
+    EXPECT_EQ(card.result(), refresh.result());
+    EXPECT_TRUE(QFileInfo(card.result()).isFile());
+
+    // Once it is done, the same request renders again.
+    renderer.gate.release(1);
+    QFuture<QString> again = covers.ensureCover(package, titled("A"), 640);
+    ASSERT_TRUE(waitUntil([&] { return again.isFinished(); }));
+    EXPECT_EQ(renderer.renders.load(), 3);
+}
+
+TEST(ProjectCoverServiceAdapter, aPackageDeletedWhileItsCoverIsMadeStaysGone)
+{
+    QTemporaryDir root;
+    const QString package = root.filePath(QStringLiteral("Gone.zephyrcut"));
+    ASSERT_TRUE(QDir().mkpath(package));
+    HeldRenderer renderer;
+    ProjectCoverServiceAdapter covers(renderer.services());
+    QFuture<QString> job = covers.ensureCover(package, titled("Gone"), 640);
+    ASSERT_TRUE(renderer.entered.tryAcquire(1, 5000));
+    ASSERT_TRUE(QDir(package).removeRecursively());
+    // A job that waited behind it for the same package must not bring it back either.
+    QFuture<QString> queued = covers.ensureCover(package, titled("Other"), 640);
+    renderer.gate.release(2);
+    ASSERT_TRUE(waitUntil([&] { return job.isFinished() && queued.isFinished(); }));
+    EXPECT_FALSE(QFileInfo::exists(package));
+}
+
+} // namespace
+} // namespace velotrine
