@@ -228,7 +228,8 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
             drawCursorAboveOverlays(painter, layer.timeSeconds, snapshot, zoom, layout, size, PointerOutline::asShown);
             painter.restore();
         };
-        drawLayerStack(painter, *stack->layers, snapshot, size, overlayFrames, plates, stack->log);
+        drawLayerStack(
+            painter, *stack->layers, snapshot, size, overlayFrames, plates, stack->log, stack->pictureArrived);
     } else {
         if (!snapshot.screenClips.isEmpty()) {
             const PlateFrame frame = plateFrame(time, snapshot, active, size, sourceSize, layout, zoom);

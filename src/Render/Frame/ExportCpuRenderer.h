@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRectF>
 
+#include <functional>
 #include <optional>
 
 namespace velotrine::ExportFrameRenderer {
@@ -32,6 +33,7 @@ using OverlayFrames = QHash<int, QImage>;
 struct LayerStackPlan {
     const QList<FrameLayer>* layers = nullptr;
     QList<FrameDrawEntry>* log = nullptr;
+    const std::function<void()>* pictureArrived = nullptr; // see FrameRequest::onPictureArrived
 };
 void renderCPU(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot,
     const OverlayFrames& overlayFrames, std::optional<ZoomLayout::Frame> camera = std::nullopt,

@@ -24,12 +24,12 @@ template <typename Item> const Item* itemOf(const QList<Item>& items, const QUui
 
 void drawLayerStack(QPainter& painter, const QList<FrameLayer>& layers, const ExportRenderSnapshot& snapshot,
     const QSizeF& canvasSize, const OverlayFrames& overlayFrames, const StackPlatePainters& plates,
-    QList<FrameDrawEntry>* log)
+    QList<FrameDrawEntry>* log, const std::function<void()>* pictureArrived)
 {
     for (const FrameLayer& layer : layers) {
         if (log)
             log->append({ layer.kind, layer.clipID });
-        const LayerDrawOptions options { layer.opacity, layer.backdrop, layer.maskSourceShown };
+        const LayerDrawOptions options { layer.opacity, layer.backdrop, layer.maskSourceShown, pictureArrived };
         const double t = layer.timeSeconds;
         switch (layer.kind) {
         case FrameLayerKind::screenPlate:

@@ -23,9 +23,10 @@ struct StackPlatePainters {
 // its lane uses (the item painters of ExportImageOverlayPainter.h and its siblings) with the
 // layer's opacity, veil and mask-source wishes. A layer whose clip has no item in the
 // snapshot draws nothing. Every layer reached is appended to `log` when one is given. Any
-// thread; the painter's state is restored by each painter.
+// thread; the painter's state is restored by each painter. `pictureArrived` set, picture
+// files are read without waiting (LayerDrawOptions).
 void drawLayerStack(QPainter& painter, const QList<FrameLayer>& layers, const ExportRenderSnapshot& snapshot,
     const QSizeF& canvasSize, const OverlayFrames& overlayFrames, const StackPlatePainters& plates,
-    QList<FrameDrawEntry>* log);
+    QList<FrameDrawEntry>* log, const std::function<void()>* pictureArrived = nullptr);
 
 } // namespace velotrine::ExportFrameRenderer

@@ -148,8 +148,8 @@ bool renderInto(const FrameRequest& request, QImage& destination)
     if (!fast || !request.ghosts.isEmpty())
         frames = overlayFrames(request, snapshot);
     if (!fast) {
-        const ExportFrameRenderer::LayerStackPlan stack { request.layers ? &*request.layers : nullptr,
-            request.drawLog };
+        const ExportFrameRenderer::LayerStackPlan stack { request.layers ? &*request.layers : nullptr, request.drawLog,
+            request.onPictureArrived ? &request.onPictureArrived : nullptr };
         ExportFrameRenderer::renderCPU(source, destination, time, snapshot, frames, request.camera, &stack);
     }
     for (const FrameGhost& ghost : request.ghosts)

@@ -49,6 +49,11 @@ struct FrameRequest : CompositionFrameRequest {
     // lanes and the cursor of the export's order and always takes the general path. Unset:
     // the export's order.
     std::optional<QList<FrameLayer>> layers;
+    // With `layers`: picture files not in the renderer's bounded cache yet are read on the
+    // thread pool instead of in the drawing, their layers draw nothing until then, and this
+    // runs on the reading thread once one is in (the canvas repaints). A file that cannot be
+    // read draws nothing, as in the export.
+    std::function<void()> onPictureArrived;
     // Tests and traces: each layer of `layers` is appended here as the renderer reaches it.
     QList<FrameDrawEntry>* drawLog = nullptr;
     // Fixes the zoom camera (stills, benchmarks); unset, it is the composed zoom of the time.

@@ -10,6 +10,13 @@
 #include "Render/Layers/LayerMotion.h"
 #include "Render/Masks/GroupClipMask.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+#include <QThreadPool>
+
 #include <algorithm>
 #include <cmath>
 
@@ -70,6 +77,45 @@ std::optional<QImage> cachedOverlayImage(const QString& absolutePath, double max
     return image;
 }
 
+std::optional<QImage> cachedOverlayImageLater(
+    const QString& absolutePath, double maxEdge, const std::function<void()>& arrived)
+{
+    const int edge = int(std::clamp<long long>(std::llround(maxEdge), 64, 4096));
+    if (std::optional<QImage> cached = imageOverlayCache().get(absolutePath + u'|' + QString::number(edge)))
+        return cached;
+    static QMutex mutex;
+    static QSet<QString> reading; // guarded by mutex
+    static QHash<QString, QDateTime> unreadable; // guarded by mutex: by the file's time then
+    const QString key = absolutePath + u'|' + QString::number(edge);
+    const QDateTime modified = QFileInfo(absolutePath).lastModified();
+    {
+        QMutexLocker lock(&mutex);
+        if (reading.contains(key))
+            return std::nullopt;
+        if (const auto failed = unreadable.constFind(key); failed != unreadable.constEnd() && *failed == modified)
+            return std::nullopt;
+        reading.insert(key);
+    }
+    QThreadPool::globalInstance()->start([absolutePath, maxEdge, key, modified, arrived] {
+        bool read = false;
+        try {
+            read = cachedOverlayImage(absolutePath, maxEdge).has_value();
+        } catch (...) {
+        }
+        {
+            QMutexLocker lock(&mutex);
+            reading.remove(key);
+            if (read)
+                unreadable.remove(key);
+            else
+                unreadable.insert(key, modified);
+        }
+        if (read && arrived)
+            arrived();
+    });
+    return std::nullopt;
+}
+
 void drawOverlayItem(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
     const OverlayExportItem& item, const LayerDrawOptions& options)
 {
@@ -84,7 +130,10 @@ void drawOverlayItem(QPainter& painter, double time, const ExportRenderSnapshot&
         = LayerKeyframeSampler::transform(time - item.start, item.transform, item.keyframes, item.autoAnimate);
     pose.opacity = effectiveOpacity(pose, item.clipID, time, snapshot.timelineClips) * options.opacity;
     const std::optional<QString> path = resolvePackagePath(*snapshot.packageURL, item.relativePath);
-    const std::optional<QImage> picture = path ? cachedOverlayImage(*path, edge) : std::nullopt;
+    std::optional<QImage> picture;
+    if (path)
+        picture = options.pictureArrived ? cachedOverlayImageLater(*path, edge, *options.pictureArrived)
+                                         : cachedOverlayImage(*path, edge);
     // An overlay whose picture cannot be read is not there: no veil for it either.
     if (!picture)
         return;

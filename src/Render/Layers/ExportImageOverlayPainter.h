@@ -10,6 +10,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace velotrine::ExportFrameRenderer {
@@ -29,6 +30,12 @@ void drawOverlayItem(QPainter& painter, double time, const ExportRenderSnapshot&
 // 64...4096, decoded at that size (orientation applied) and kept in imageOverlayCache under
 // "<path>|<edge>"; nothing when the file cannot be read (not remembered). Any thread.
 std::optional<QImage> cachedOverlayImage(const QString& absolutePath, double maxEdge);
+
+// cachedOverlayImage without waiting: the cached picture, or nothing while the file is read on
+// the thread pool (one read per picture at a time), after which `arrived` runs on that thread.
+// A file that cannot be read is not read again until it changes.
+std::optional<QImage> cachedOverlayImageLater(
+    const QString& absolutePath, double maxEdge, const std::function<void()>& arrived);
 
 // The picture scaled to a longest side of maxEdge (each side even, at least 2); the picture
 // itself for maxEdge <= 16 or not smaller than it; nothing when no image can be made.

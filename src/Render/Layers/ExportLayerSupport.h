@@ -13,6 +13,7 @@
 #include <QList>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 namespace velotrine::ExportFrameRenderer {
@@ -25,6 +26,9 @@ struct LayerDrawOptions {
     double opacity = 1; // multiplies the layer's effective opacity
     bool backdrop = true; // its inverted-mask veil
     bool maskSourceShown = false; // a group's mask source drawn (selected) instead of left out
+    // Set (the editor's canvas): a picture file not in the cache yet is read on the thread
+    // pool, the layer draws nothing until then, and this runs on that thread once it is in.
+    const std::function<void()>* pictureArrived = nullptr;
 };
 
 // The opacity a layer is drawn with: its pose's opacity times the sampled opacity of each

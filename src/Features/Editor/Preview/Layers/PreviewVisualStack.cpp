@@ -63,6 +63,7 @@ std::optional<FrameRequest> PreviewVisualStack::frameRequest(
             request.sourceFrames.push_back({ picture.key(), picture.value(), frame.time });
     }
     request.layers = m_stack.frameLayers();
+    request.onPictureArrived = m_pictureArrived;
     if (const std::optional<QUuid> editing = m_bindings.editingTextClipID())
         request.omittedLayers.insert(*editing);
     // The camera of the clock's time while playing or scrubbing: a new request per tick, not

@@ -24,6 +24,9 @@ public:
         const PreviewLiveEdits& liveEdits, const PreviewStageQueries& queries, const PlayheadClock& clock);
 
     PreviewStackBuilder& builder() { return m_builder; }
+    // Makes every request read picture files off the drawing thread (FrameRequest::
+    // onPictureArrived); `arrived` runs on a pool thread, so it should post the repaint.
+    void setPictureArrived(std::function<void()> arrived) { m_pictureArrived = std::move(arrived); }
     const CanvasLayerStack& stack() const { return m_stack; }
 
     // "zoom-<signature>-<epoch>".
@@ -42,6 +45,7 @@ private:
     const PreviewStageQueries& m_queries;
     PreviewStackBuilder m_builder;
     CanvasLayerStack m_stack;
+    std::function<void()> m_pictureArrived;
     // The render state and what it was made from.
     std::shared_ptr<const ExportRenderSnapshot> m_snapshot;
     std::optional<VelotrineProject> m_snapshotProject;

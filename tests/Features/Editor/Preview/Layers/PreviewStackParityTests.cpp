@@ -3,7 +3,15 @@
 #include "Platform/Media/TestPatternWriter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QPainter>
+#include <QThread>
+#include <QThreadPool>
+
+#include "Render/Frame/ExportFrameCaches.h"
+
+#include <atomic>
 
 namespace velotrine::test {
 namespace {
@@ -86,6 +94,117 @@ TEST_F(PreviewStackParityTest, canvasImageEqualsTheExportsFrame)
         // The frame shows the picture, the plate and the text, not only the background.
         EXPECT_NE(stage.pixel(device.width() * 7 / 10, device.height() / 2), QColor(0x2A, 0x6F, 0x97).rgb());
     }
+}
+
+} // namespace
+} // namespace velotrine::test
+
+namespace velotrine::test {
+namespace {
+
+// While playing at 30 fps, every tick's request carries the player's newest picture of a video
+// overlay's track, drawn in the overlay's pose: each tick shows a new frame.
+TEST_F(PreviewStackParityTest, videoOverlayShowsTheNewestPlayerFrameOnEveryTick)
+{
+    givePlayer();
+    project().canvas = CanvasSettings::rawDefault();
+    project().canvas.width = 1920;
+    project().canvas.height = 1080;
+    addScreen(0, 10);
+    const MediaReference movie = addMedia(QStringLiteral("Media/clip.mov"), QSize(640, 360), 10);
+    TimelineClip broll = exportClip(ClipKind::broll, TrackKind::broll, 0, 10, movie.id);
+    broll.transform.x = 0.75;
+    broll.transform.y = 0.75;
+    broll.transform.width = 0.4;
+    broll.transform.height = 0.4;
+    addClip(broll);
+    PreviewPlayerItem item = *player->currentItem();
+    item.overlayTrackIds.insert(broll.id, 7);
+    player->replaceCurrentItem(item);
+
+    const QSize device(192, 108);
+    QList<int> shown;
+    for (int tick = 0; tick < 4; ++tick) {
+        const double time = 1 + tick / 30.0;
+        player->setFrames({ { 1,
+                                testPatternFrame(QSize(320, 180), 0)
+                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied) },
+            { 7, testPatternFrame(QSize(640, 360), 30 + tick).convertToFormat(QImage::Format_ARGB32_Premultiplied) } });
+        state.sampleTime = time;
+        refresh();
+        std::optional<FrameRequest> request = visual.frameRequest(frame(), parameters(QSizeF(device)), device);
+        ASSERT_TRUE(request.has_value());
+        const QImage canvas = FrameRenderer::render(*request);
+        // The overlay's box covers the lower right quarter and a bit; read its picture back.
+        shown.append(testPatternFrameIndex(canvas.copy(QRect(device.width() * 55 / 100, device.height() * 55 / 100,
+            device.width() * 4 / 10, device.height() * 4 / 10))));
+        QImage top = canvas.copy(QRect(0, 0, device.width() / 4, device.height() / 4));
+        EXPECT_NE(top.pixel(2, 2), 0u) << "the plate is drawn";
+    }
+    EXPECT_EQ(shown, (QList<int> { 30, 31, 32, 33 }));
+}
+
+} // namespace
+} // namespace velotrine::test
+
+namespace velotrine::test {
+namespace {
+
+// A picture is read off the drawing thread: the layer draws nothing until it has arrived, then
+// the next frame shows it; a file that cannot be read draws nothing, not even its veil.
+TEST_F(PreviewStackParityTest, picturesArriveWithoutStallingTheCanvas)
+{
+    ExportFrameRenderer::clearFrameCaches();
+    QDir(folder.path()).mkpath(QStringLiteral("Media"));
+    QImage picture(200, 150, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(250, 40, 40));
+    ASSERT_TRUE(picture.save(QDir(folder.path()).filePath(QStringLiteral("Media/late.png"))));
+    QFile broken(QDir(folder.path()).filePath(QStringLiteral("Media/broken.png")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+
+    project().canvas = CanvasSettings::rawDefault();
+    project().canvas.width = 1920;
+    project().canvas.height = 1080;
+    project().canvas.backgroundKind = CanvasSettings::BackgroundKind::solid;
+    project().canvas.backgroundColorHex = QStringLiteral("#000000");
+    const MediaReference late = addMedia(QStringLiteral("Media/late.png"));
+    const MediaReference bad = addMedia(QStringLiteral("Media/broken.png"));
+    TimelineClip shown = exportClip(ClipKind::image, TrackKind::images, 0, 10, late.id);
+    shown.transform.x = 0.25;
+    shown.transform.width = 0.4;
+    shown.transform.height = 0.4;
+    TimelineClip veiled = exportClip(ClipKind::image, TrackKind::images, 0, 10, bad.id, 1);
+    veiled.transform.x = 0.75;
+    veiled.transform.width = 0.3;
+    veiled.transform.height = 0.3;
+    veiled.transform.invertMask = true;
+    addClip(shown);
+    addClip(veiled);
+
+    std::atomic<int> arrivals = 0;
+    visual.setPictureArrived([&] { ++arrivals; });
+    const QSize device(192, 108);
+    const auto render = [&] {
+        refresh();
+        std::optional<FrameRequest> request = visual.frameRequest(frame(), parameters(QSizeF(device)), device);
+        return request ? FrameRenderer::render(*request) : QImage();
+    };
+    const QImage before = render();
+    EXPECT_EQ(qRed(before.pixel(48, 54)), 0) << "nothing until the picture is in";
+    QElapsedTimer timer;
+    timer.start();
+    while (arrivals == 0 && timer.elapsed() < 10000)
+        QThread::msleep(5);
+    ASSERT_EQ(arrivals, 1);
+    const QImage after = render();
+    EXPECT_GT(qRed(after.pixel(48, 54)), 200);
+    EXPECT_EQ(after.pixel(170, 20), before.pixel(170, 20)) << "an unreadable picture draws no veil";
+    QThreadPool::globalInstance()->waitForDone();
+    render();
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(arrivals, 1) << "an unreadable file is not read again while it stays the same";
 }
 
 } // namespace
