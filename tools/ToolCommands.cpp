@@ -3,6 +3,7 @@
 #include "Core/Utilities/NumberText.h"
 #include "tools/DesignGalleryCommand.h"
 #include "tools/ExportCommand.h"
+#include "tools/ExportSheetGalleryCommand.h"
 #include "tools/IconSheetCommand.h"
 #include "tools/ImportCommand.h"
 #include "tools/LibraryCommand.h"
@@ -45,6 +46,8 @@ const std::vector<Command>& commands()
             QStringLiteral("export PACKAGE OUT [--format mp4|mov|gif|webp|png|jpeg|avif|fcpxml] [--size WxH] "
                            "[--range A-B] [--quality web|balanced|high|lossless] [--web-copy]"),
             runExport },
+        { QStringLiteral("export-sheet-gallery"), QStringLiteral("export-sheet-gallery PACKAGE OUT_DIR"),
+            runExportSheetGallery },
         { QStringLiteral("icon-sheet"), QStringLiteral("icon-sheet OUT.png"), runIconSheet },
         { QStringLiteral("library"), QStringLiteral("library [--projects DIR]"), runLibrary },
         { QStringLiteral("import"), QStringLiteral("import PACKAGE PATH..."), runImport },

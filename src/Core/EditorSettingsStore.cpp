@@ -425,6 +425,20 @@ void EditorSettingsStore::chooseExportFolder()
     refreshExportFolderDisplayPath();
 }
 
+void EditorSettingsStore::rememberExportFolder(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    if (m_defaults.contains(key(exportBookmarkKey))) {
+        if (const auto bookmark = makeBookmark(path))
+            m_defaults.setValue(key(exportBookmarkKey), *bookmark);
+        else
+            m_defaults.remove(key(exportBookmarkKey));
+    }
+    m_defaults.setValue(key(exportPathKey), path);
+    refreshExportFolderDisplayPath();
+}
+
 void EditorSettingsStore::resetExportFolder()
 {
     m_defaults.remove(key(exportBookmarkKey));

@@ -158,6 +158,9 @@ public:
     void deleteSavedExportPreset(const QUuid& id);
 
     void chooseExportFolder();
+    // The folder of the last export becomes the default one (path and bookmark), so the
+    // settings show where the next save dialog opens.
+    void rememberExportFolder(const QString& path);
     void resetExportFolder();
     void revealExportFolder();
     // The default export folder, or none when exports ask every time.

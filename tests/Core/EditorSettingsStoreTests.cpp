@@ -321,5 +321,24 @@ TEST_F(EditorSettingsStoreTest, exportFolder_bookmarkDecides_andAnUnresolvableOn
     EXPECT_EQ(Store(m_defaults).resolvedExportDirectory(), chosen);
 }
 
+TEST_F(EditorSettingsStoreTest, rememberedExportFolder_isWhatTheSettingsShowWithOrWithoutABookmark)
+{
+    const QString chosen = m_dir.filePath(QStringLiteral("exports"));
+    const QString last = m_dir.filePath(QStringLiteral("last"));
+    Store::Hooks hooks;
+    hooks.chooseFolder = [&](const QString&, const QString&) { return std::optional<QString>(chosen); };
+    Store store(m_defaults, hooks);
+    store.rememberExportFolder(last); // no bookmark yet: only the path
+    EXPECT_EQ(m_defaults.stringValue(key(Store::exportPathKey)), last);
+    EXPECT_FALSE(m_defaults.contains(key(Store::exportBookmarkKey)));
+    EXPECT_EQ(store.exportFolderDisplayPath(), last);
+
+    store.chooseExportFolder();
+    store.rememberExportFolder(last);
+    EXPECT_EQ(m_defaults.stringValue(key(Store::exportPathKey)), last);
+    EXPECT_EQ(store.exportFolderDisplayPath(), last); // the bookmark moved along
+    EXPECT_EQ(Store(m_defaults).resolvedExportDirectory(), last);
+}
+
 } // namespace
 } // namespace velotrine

@@ -51,6 +51,22 @@ void paintCutDisc(QPainter& painter, const QRectF& box, const QPainterPath& cut,
     painter.fillPath(disc.subtracted(stroker.createStroke(cut)), color);
 }
 
+// A filled rounded square (or rectangle) with a glyph cut out of it.
+void paintCutTile(QPainter& painter, const QRectF& tile, qreal radius, const QPainterPath& cut, qreal cutWidth,
+    bool fillCut, const QColor& color)
+{
+    QPainterPath body;
+    body.addRoundedRect(tile, radius, radius);
+    QPainterPathStroker stroker;
+    stroker.setWidth(cutWidth);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    QPainterPath hole = stroker.createStroke(cut);
+    if (fillCut)
+        hole = hole.united(cut);
+    painter.fillPath(body.subtracted(hole), color);
+}
+
 } // namespace
 
 qreal SystemSymbol::lineWidth(qreal pointSize, Weight weight) { return unitWeight(weight) * pointSize / 24; }
@@ -96,6 +112,79 @@ void SystemSymbol::paint(
         glyph.moveTo(15.5, 8.5);
         glyph.lineTo(8.5, 15.5);
         paintCutDisc(painter, box.adjusted(unit, unit, -unit, -unit), toBox.map(glyph), 2.2 * unit, color);
+        break;
+    }
+    case Name::filmFill:
+        strokeLucide(Lucide::Icon::film);
+        break;
+    case Name::sparklesRectangleStack:
+        strokeLucide(Lucide::Icon::sparkles);
+        break;
+    case Name::globe:
+        strokeLucide(Lucide::Icon::globe);
+        break;
+    case Name::scribbleVariable:
+        strokeLucide(Lucide::Icon::penTool);
+        break;
+    case Name::photoFill:
+        strokeLucide(Lucide::Icon::image);
+        break;
+    case Name::squareAndArrowUp:
+        strokeLucide(Lucide::Icon::share);
+        break;
+    case Name::viewfinder:
+        strokeLucide(Lucide::Icon::scan);
+        break;
+    case Name::aspectratio:
+        strokeLucide(Lucide::Icon::rectangleHorizontal);
+        break;
+    case Name::filmStack:
+        strokeLucide(Lucide::Icon::clapperboard);
+        break;
+    case Name::playRectangleFill: {
+        QPainterPath play;
+        play.moveTo(10, 8.5);
+        play.lineTo(15.5, 12);
+        play.lineTo(10, 15.5);
+        play.closeSubpath();
+        paintCutTile(
+            painter, toBox.mapRect(QRectF(1.5, 4, 21, 16)), 3.5 * unit, toBox.map(play), 1.2 * unit, true, color);
+        break;
+    }
+    case Name::curlybracesSquareFill: {
+        QPainterPath braces;
+        braces.moveTo(9.5, 6.5);
+        braces.cubicTo(7.5, 6.5, 8, 9, 8, 10.5);
+        braces.cubicTo(8, 11.5, 7.5, 12, 6.5, 12);
+        braces.cubicTo(7.5, 12, 8, 12.5, 8, 13.5);
+        braces.cubicTo(8, 15, 7.5, 17.5, 9.5, 17.5);
+        braces.moveTo(14.5, 6.5);
+        braces.cubicTo(16.5, 6.5, 16, 9, 16, 10.5);
+        braces.cubicTo(16, 11.5, 16.5, 12, 17.5, 12);
+        braces.cubicTo(16.5, 12, 16, 12.5, 16, 13.5);
+        braces.cubicTo(16, 15, 16.5, 17.5, 14.5, 17.5);
+        paintCutTile(
+            painter, toBox.mapRect(QRectF(2, 2, 20, 20)), 4.5 * unit, toBox.map(braces), 1.8 * unit, false, color);
+        break;
+    }
+    case Name::checkmarkCircleFill: {
+        QPainterPath glyph;
+        glyph.moveTo(7.5, 12.5);
+        glyph.lineTo(10.5, 15.5);
+        glyph.lineTo(16.5, 8.5);
+        paintCutDisc(painter, box.adjusted(unit, unit, -unit, -unit), toBox.map(glyph), 2.4 * unit, color);
+        break;
+    }
+    case Name::timer: {
+        painter.setPen(LucideIcon::pen(pointSize, width, color));
+        painter.setBrush(Qt::NoBrush);
+        QPainterPath timer;
+        timer.addEllipse(QPointF(12, 13.5), 8, 8);
+        timer.moveTo(12, 13.5);
+        timer.lineTo(15, 10.5);
+        timer.moveTo(10, 2.5);
+        timer.lineTo(14, 2.5);
+        painter.drawPath(toBox.map(timer));
         break;
     }
     case Name::link:

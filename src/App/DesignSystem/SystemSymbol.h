@@ -9,7 +9,8 @@ class QPainter;
 namespace velotrine {
 
 // The few symbols the controls, banners and cursors draw by name. Where a line icon has
-// the same meaning it is used (chevrons-up-down, check, chevron-right, search); the rest
+// the same meaning it is used (chevrons-up-down, check, chevron-right, search, film, sparkles,
+// globe, image, share, scan, pen); the rest
 // are drawn from paths of our own.
 class SystemSymbol {
 public:
@@ -22,6 +23,20 @@ public:
         linkBadgePlus,
         magnifyingGlass,
         xmarkCircleFill,
+        // The export dialog's formats and progress.
+        playRectangleFill,
+        filmFill,
+        sparklesRectangleStack,
+        globe,
+        curlybracesSquareFill,
+        scribbleVariable,
+        photoFill,
+        squareAndArrowUp,
+        timer,
+        checkmarkCircleFill,
+        aspectratio,
+        viewfinder,
+        filmStack,
     };
     enum class Weight { regular, medium, semibold, bold };
 

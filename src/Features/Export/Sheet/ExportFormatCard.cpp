@@ -3,6 +3,7 @@
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Export/Sheet/ExportFormatChoice.h"
+#include "Features/Export/Sheet/ExportSheetStyle.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -42,13 +43,13 @@ void ExportFormatCard::paintEvent(QPaintEvent*)
     p.setPen(QPen(m_selected ? palette.controlAccent : palette.hairline, border));
     p.drawPath(path);
 
-    QFont titleFont = font();
-    titleFont.setPixelSize(12);
-    titleFont.setWeight(QFont::DemiBold);
-    QFont badgeFont = font();
-    badgeFont.setPixelSize(10);
-    badgeFont.setWeight(QFont::Medium);
-    const QRectF area = QRectF(rect()).adjusted(14, 9, -34, -9);
+    const QRectF symbolBox(11, 0, 22, height());
+    SystemSymbol::paint(p, ExportFormatChoice::symbol(m_container), symbolBox, 16, SystemSymbol::Weight::semibold,
+        m_selected ? palette.controlAccent : palette.secondaryLabel);
+
+    const QFont titleFont = ExportSheetStyle::font(12, QFont::DemiBold);
+    const QFont badgeFont = ExportSheetStyle::font(10, QFont::Medium);
+    const QRectF area = QRectF(rect()).adjusted(11 + 22 + 9, 9, -34, -9);
     p.setFont(titleFont);
     p.setPen(palette.primaryLabel);
     p.drawText(
@@ -58,12 +59,13 @@ void ExportFormatCard::paintEvent(QPaintEvent*)
     const QString second = m_overLimit ? QStringLiteral("Needs \u226415s play area") : m_badge;
     p.drawText(QRectF(area.left(), area.center().y() + 2, area.width(), area.height() / 2),
         Qt::AlignLeft | Qt::AlignTop, second);
-    if (m_selected || m_overLimit) {
-        const QRectF mark(width() - 28, height() / 2.0 - 7, 14, 14);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_overLimit ? VelotrineTheme::danger() : palette.controlAccent);
-        p.drawEllipse(mark);
-    }
+    const QRectF mark(width() - 11 - 16, 0, 16, height());
+    if (m_overLimit)
+        SystemSymbol::paint(
+            p, SystemSymbol::Name::timer, mark, 12, SystemSymbol::Weight::semibold, VelotrineTheme::danger());
+    else if (m_selected)
+        SystemSymbol::paint(p, SystemSymbol::Name::checkmarkCircleFill, mark, 15, SystemSymbol::Weight::semibold,
+            palette.controlAccent);
 }
 
 } // namespace velotrine

@@ -47,29 +47,30 @@ QString title(C c)
     return {};
 }
 
-QString symbol(C c)
+SystemSymbol::Name symbol(C c)
 {
+    using N = SystemSymbol::Name;
     switch (c) {
     case C::mp4:
-        return QStringLiteral("play.rectangle.fill");
+        return N::playRectangleFill;
     case C::mov:
-        return QStringLiteral("film.fill");
+        return N::filmFill;
     case C::gif:
-        return QStringLiteral("sparkles.rectangle.stack");
+        return N::sparklesRectangleStack;
     case C::webp:
-        return QStringLiteral("globe");
+        return N::globe;
     case C::lottie:
-        return QStringLiteral("curlybraces.square.fill");
+        return N::curlybracesSquareFill;
     case C::svg:
-        return QStringLiteral("scribble.variable");
+        return N::scribbleVariable;
     case C::png:
     case C::jpg:
     case C::avif:
-        return QStringLiteral("photo.fill");
+        return N::photoFill;
     case C::fcpxml:
-        return QStringLiteral("square.and.arrow.up");
+        break;
     }
-    return {};
+    return N::squareAndArrowUp;
 }
 
 QString badge(C c, ExportOutputTab tab)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/DesignSystem/SystemSymbol.h"
 #include "Core/Models/ExportSettings.h"
 #include "Core/Models/MediaTime.h"
 #include "Features/Export/Sheet/ExportSheetOpening.h"
@@ -18,7 +19,7 @@ struct VelotrineProject;
 namespace ExportFormatChoice {
 
 QString title(ExportSettings::Container container);
-QString symbol(ExportSettings::Container container);
+SystemSymbol::Name symbol(ExportSettings::Container container);
 QString badge(ExportSettings::Container container, ExportOutputTab tab);
 QString description(ExportSettings::Container container, ExportOutputTab tab);
 

@@ -1,69 +1,71 @@
 #include "Features/Export/Sheet/ExportSheet.h"
 
+#include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
-#include "App/DesignSystem/VelotrineProminentButton.h"
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "Core/UI/VelotrineTheme.h"
-#include "Features/Export/Sheet/ExportFormatCard.h"
+#include "Features/Editor/Playback/PlaybackEngine.h"
+#include "Features/Export/Sheet/ExportAudioSection.h"
+#include "Features/Export/Sheet/ExportButton.h"
+#include "Features/Export/Sheet/ExportCloseButton.h"
 #include "Features/Export/Sheet/ExportFormatChoice.h"
+#include "Features/Export/Sheet/ExportFormatSection.h"
+#include "Features/Export/Sheet/ExportPresetBar.h"
+#include "Features/Export/Sheet/ExportQualitySection.h"
+#include "Features/Export/Sheet/ExportSavePresetDialog.h"
+#include "Features/Export/Sheet/ExportServiceEngine.h"
+#include "Features/Export/Sheet/ExportSheetStyle.h"
 #include "Features/Export/Sheet/ExportSheetTexts.h"
+#include "Features/Export/Sheet/ExportSizeSection.h"
+#include "Features/Export/Sheet/ExportSwitchRow.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QGridLayout>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace velotrine {
 
 namespace {
 
-QLabel* sectionLabel(const QString& title)
+QLabel* footerChip(QHBoxLayout* row, Lucide::Icon icon)
 {
-    auto* label = new QLabel(title.toUpper());
-    QFont font = label->font();
-    font.setPixelSize(11);
-    font.setWeight(QFont::DemiBold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
-    label->setFont(font);
-    label->setStyleSheet(
-        QStringLiteral("color: %1;").arg(VelotrineChromeContext::palette().secondaryLabel.name(QColor::HexArgb)));
-    return label;
-}
-
-QLabel* plainLabel(const QString& text, int pixelSize, const QColor& color, bool bold = false)
-{
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    if (bold)
-        font.setWeight(QFont::Bold);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
-    return label;
-}
-
-QFrame* divider()
-{
-    auto* line = new QFrame;
-    line->setFixedHeight(1);
-    line->setStyleSheet(
-        QStringLiteral("background: %1;").arg(VelotrineChromeContext::palette().hairline.name(QColor::HexArgb)));
-    return line;
+    const VelotrinePalette& palette = VelotrineChromeContext::palette();
+    auto* chip = new QHBoxLayout;
+    chip->setSpacing(5);
+    auto* mark = new LucideIcon(icon, 11, 2.2);
+    mark->setColor(palette.secondaryLabel);
+    chip->addWidget(mark);
+    QLabel* text = ExportSheetStyle::textLabel(QString(), 11, palette.secondaryLabel, QFont::Medium);
+    chip->addWidget(text);
+    row->addLayout(chip);
+    return text;
 }
 
 } // namespace
 
 ExportSheet::ExportSheet(ExportSheetModel::Inputs inputs, QWidget* parent)
+    : ExportSheet(std::move(inputs), Services {}, parent)
+{
+}
+
+ExportSheet::ExportSheet(ExportSheetModel::Inputs inputs, Services services, QWidget* parent)
     : QDialog(parent)
     , m_model(new ExportSheetModel(std::move(inputs), this))
+    , m_engine(services.engine ? std::move(services.engine) : std::make_unique<ExportServiceEngine>())
+    , m_pausePlayback(std::move(services.pausePlayback))
 {
+    ExportSheetRun::SavePanel savePanel = std::move(services.savePanel);
+    if (!savePanel)
+        savePanel = [this](const SavePanelRequest& request) { return SystemSavePanel::run(this, request); };
+    m_run = new ExportSheetRun(*m_model, *m_engine, std::move(savePanel), this);
+
     setWindowTitle(QStringLiteral("Export"));
     setWindowModality(Qt::WindowModal);
     setFixedSize(kSettingsSize);
@@ -74,25 +76,52 @@ ExportSheet::ExportSheet(ExportSheetModel::Inputs inputs, QWidget* parent)
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(buildHeader());
-    column->addWidget(divider());
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(buildSections());
-    column->addWidget(scroll, 1);
-    column->addWidget(divider());
-    column->addWidget(buildFooter());
+    m_faces = new QStackedWidget;
+    m_settingsFace = buildSettingsFace();
+    m_faces->addWidget(m_settingsFace);
+    column->addWidget(m_faces);
 
-    const auto update = [this] { refresh(); };
     for (auto signal : { &ExportSheetModel::settingsChanged, &ExportSheetModel::fileNameChanged,
              &ExportSheetModel::exportPlayAreaOnlyChanged, &ExportSheetModel::errorTextChanged,
              &ExportSheetModel::outputTabChanged, &ExportSheetModel::busyChanged, &ExportSheetModel::sizePresetChanged,
-             &ExportSheetModel::exportSelectedLayersChanged })
-        connect(m_model, signal, this, update);
-    m_model->sheetAppeared();
+             &ExportSheetModel::exportSelectedLayersChanged, &ExportSheetModel::createOptimizedCopyChanged })
+        connect(m_model, signal, this, &ExportSheet::refresh);
+    connect(m_model, &ExportSheetModel::didSucceedChanged, this, &ExportSheet::showResultFace);
+    connect(m_format->presetBar(), &ExportPresetBar::savePresetRequested, this, [this] {
+        auto* alert = new ExportSavePresetDialog(*m_model, this);
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->open();
+    });
     refresh();
+}
+
+ExportSheet::~ExportSheet() = default;
+
+ExportSheet* ExportSheet::present(QWidget* window, ExportSheetModel::Inputs inputs)
+{
+    auto* sheet = new ExportSheet(std::move(inputs), window);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    return sheet;
+}
+
+QWidget* ExportSheet::buildSettingsFace()
+{
+    auto* face = new QWidget;
+    auto* column = new QVBoxLayout(face);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+    column->addWidget(ExportSheetStyle::divider());
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(buildSections());
+    column->addWidget(scroll, 1);
+    column->addWidget(ExportSheetStyle::divider());
+    column->addWidget(buildFooter());
+    return face;
 }
 
 QWidget* ExportSheet::buildHeader()
@@ -104,19 +133,13 @@ QWidget* ExportSheet::buildHeader()
     row->setSpacing(12);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(plainLabel(QStringLiteral("Export"), 18, palette.primaryLabel, true));
-    titles->addWidget(plainLabel(
+    titles->addWidget(ExportSheetStyle::textLabel(QStringLiteral("Export"), 18, palette.primaryLabel, QFont::Bold));
+    titles->addWidget(ExportSheetStyle::textLabel(
         ExportSheetTexts::headerSubtitle(m_model->project().containsVideoMedia()), 11, palette.secondaryLabel));
     row->addLayout(titles);
     row->addStretch(1);
-    auto* close = new QPushButton(QStringLiteral("\u2715"));
-    close->setFixedSize(26, 26);
-    close->setFlat(true);
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setStyleSheet(
-        QStringLiteral("QPushButton { border-radius: 13px; background: %1; color: %2; }")
-            .arg(palette.elevated.name(QColor::HexArgb), palette.secondaryLabel.name(QColor::HexArgb)));
-    connect(close, &QPushButton::clicked, this, &ExportSheet::reject);
+    auto* close = new ExportCloseButton(26);
+    connect(close, &QAbstractButton::clicked, this, &ExportSheet::reject);
     row->addWidget(close);
     m_close = close;
     return header;
@@ -132,26 +155,27 @@ QWidget* ExportSheet::buildSections()
 
     auto* file = new QVBoxLayout;
     file->setSpacing(6);
-    file->addWidget(sectionLabel(QStringLiteral("File name")));
+    file->addWidget(ExportSheetStyle::sectionLabel(QStringLiteral("File name")));
     auto* fileRow = new QHBoxLayout;
     fileRow->setSpacing(8);
     m_fileName = new QLineEdit;
     m_fileName->setPlaceholderText(QStringLiteral("File name"));
     m_fileName->setStyleSheet(
-        QStringLiteral("QLineEdit { padding: 6px 8px; border-radius: 6px; background: %1; "
-                       "border: 1px solid %2; } QLineEdit:focus { border-width: 1.5px; }")
-            .arg(palette.controlFill.name(QColor::HexArgb), palette.controlBorder.name(QColor::HexArgb)));
+        QStringLiteral("QLineEdit { padding: 6px 8px; border-radius: 6px; background: %1; color: %3;"
+                       " border: 1px solid %2; } QLineEdit:focus { border: 1.5px solid %2; }")
+            .arg(palette.controlFill.name(QColor::HexArgb), palette.controlBorder.name(QColor::HexArgb),
+                palette.primaryLabel.name(QColor::HexArgb)));
     connect(m_fileName, &QLineEdit::textEdited, m_model, &ExportSheetModel::setFileName);
     connect(m_fileName, &QLineEdit::editingFinished, m_model, &ExportSheetModel::submitFileName);
     fileRow->addWidget(m_fileName, 1);
-    m_extension = plainLabel(QString(), 12, palette.secondaryLabel);
-    QFont mono(QStringLiteral("monospace"));
+    m_extension = ExportSheetStyle::textLabel(QString(), 12, palette.secondaryLabel);
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(12);
     mono.setWeight(QFont::DemiBold);
     m_extension->setFont(mono);
-    m_extension->setStyleSheet(m_extension->styleSheet()
-        + QStringLiteral("padding: 6px 8px; border-radius: 6px; background: %1; border: 1px solid %2;")
-              .arg(palette.elevated.name(QColor::HexArgb), palette.hairline.name(QColor::HexArgb)));
+    m_extension->setStyleSheet(
+        QStringLiteral("padding: 6px 8px; border-radius: 6px; background: %1; border: 1px solid %2;")
+            .arg(palette.elevated.name(QColor::HexArgb), palette.hairline.name(QColor::HexArgb)));
     fileRow->addWidget(m_extension);
     file->addLayout(fileRow);
     stack->addLayout(file);
@@ -159,59 +183,52 @@ QWidget* ExportSheet::buildSections()
     if (const auto& area = m_model->inputs().playAreaRange) {
         auto* range = new QVBoxLayout;
         range->setSpacing(6);
-        range->addWidget(sectionLabel(QStringLiteral("Range")));
-        m_playAreaOnly = new QCheckBox(QStringLiteral("Export play area only"));
-        connect(m_playAreaOnly, &QCheckBox::toggled, m_model, &ExportSheetModel::setExportPlayAreaOnly);
+        range->addWidget(ExportSheetStyle::sectionLabel(QStringLiteral("Range")));
+        m_playAreaOnly = new ExportSwitchRow(QStringLiteral("Export play area only"), 13);
+        m_playAreaOnly->setDetail(ExportSheetTexts::playAreaRangeLabel(*area));
+        connect(m_playAreaOnly, &QAbstractButton::toggled, m_model, &ExportSheetModel::setExportPlayAreaOnly);
         range->addWidget(m_playAreaOnly);
-        range->addWidget(plainLabel(ExportSheetTexts::playAreaRangeLabel(*area), 11, palette.secondaryLabel));
         stack->addLayout(range);
     }
-    stack->addWidget(divider());
+    stack->addWidget(ExportSheetStyle::divider());
+    m_format = new ExportFormatSection(*m_model);
+    stack->addWidget(m_format);
 
-    auto* format = new QVBoxLayout;
-    format->setSpacing(10);
-    format->addWidget(sectionLabel(QStringLiteral("Format")));
-    auto* tabs = new QHBoxLayout;
-    tabs->setSpacing(0);
-    m_videoTab = new QPushButton(QStringLiteral("Video"));
-    m_imageTab = new QPushButton(QStringLiteral("Image"));
-    for (QPushButton* tab : { m_videoTab, m_imageTab }) {
-        tab->setCheckable(true);
-        tab->setAutoDefault(false);
-        tab->setMinimumWidth(120);
-        tab->setStyleSheet(
-            QStringLiteral("QPushButton { padding: 4px 10px; background: %1; color: %3; border: 1px solid %2; }"
-                           "QPushButton:checked { background: %4; color: white; }")
-                .arg(palette.controlFill.name(QColor::HexArgb), palette.hairline.name(QColor::HexArgb),
-                    palette.primaryLabel.name(QColor::HexArgb), palette.controlAccent.name(QColor::HexArgb)));
-        tabs->addWidget(tab);
-    }
-    tabs->addStretch(1);
-    connect(m_videoTab, &QPushButton::clicked, this, [this] { m_model->chooseOutputTab(ExportOutputTab::video); });
-    connect(m_imageTab, &QPushButton::clicked, this, [this] { m_model->chooseOutputTab(ExportOutputTab::image); });
-    format->addLayout(tabs);
-    m_cardGrid = new QGridLayout;
-    m_cardGrid->setSpacing(8);
-    format->addLayout(m_cardGrid);
-    m_description = plainLabel(QString(), 11, palette.secondaryLabel);
-    m_description->setWordWrap(true);
-    format->addWidget(m_description);
-    m_warning = plainLabel(QString(), 11, QColor(255, 149, 0), true);
-    m_warning->setWordWrap(true);
-    format->addWidget(m_warning);
-    m_selectedLayers = new QCheckBox(QStringLiteral("Export selected layer only"));
-    connect(m_selectedLayers, &QCheckBox::toggled, m_model, &ExportSheetModel::setExportSelectedLayers);
-    format->addWidget(m_selectedLayers);
-    m_loop = new QCheckBox(QStringLiteral("Loop animation"));
-    connect(m_loop, &QCheckBox::toggled, this, [this](bool on) {
-        ExportSettings next = m_model->settings();
-        next.loopGraphics = on;
-        m_model->setSettings(next);
-    });
-    format->addWidget(m_loop);
-    stack->addLayout(format);
+    m_videoOptions = new QWidget;
+    auto* options = new QVBoxLayout(m_videoOptions);
+    options->setContentsMargins(0, 0, 0, 0);
+    options->setSpacing(16);
+    options->addWidget(ExportSheetStyle::divider());
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(16);
+    columns->addWidget(new ExportQualitySection(*m_model), 1, Qt::AlignTop);
+    columns->addWidget(new ExportSizeSection(*m_model), 1, Qt::AlignTop);
+    options->addLayout(columns);
+    stack->addWidget(m_videoOptions);
 
-    m_error = plainLabel(QString(), 12, VelotrineTheme::danger());
+    m_audio = new QWidget;
+    auto* audio = new QVBoxLayout(m_audio);
+    audio->setContentsMargins(0, 0, 0, 0);
+    audio->setSpacing(16);
+    audio->addWidget(ExportSheetStyle::divider());
+    audio->addWidget(new ExportAudioSection(*m_model));
+    stack->addWidget(m_audio);
+
+    m_delivery = new QWidget;
+    auto* delivery = new QVBoxLayout(m_delivery);
+    delivery->setContentsMargins(0, 0, 0, 0);
+    delivery->setSpacing(16);
+    delivery->addWidget(ExportSheetStyle::divider());
+    m_webCopy = new ExportSwitchRow(QStringLiteral("Create web-optimized copy"), 14);
+    m_webCopy->setDetail(QStringLiteral(
+        "Keeps your full-quality export, then saves a second MP4 sized for the web (smaller, fast-start). Not the "
+        "same as Fast/Web export \u2014 this doesn\u2019t re-render the timeline."));
+    connect(m_webCopy, &QAbstractButton::toggled, m_model, &ExportSheetModel::setCreateOptimizedCopy);
+    delivery->addWidget(m_webCopy);
+    stack->addWidget(m_delivery);
+
+    m_error = ExportSheetStyle::textLabel(QString(), 12, VelotrineTheme::danger());
+    m_error->setObjectName(QStringLiteral("exportError"));
     m_error->setWordWrap(true);
     stack->addWidget(m_error);
     stack->addStretch(1);
@@ -220,60 +237,70 @@ QWidget* ExportSheet::buildSections()
 
 QWidget* ExportSheet::buildFooter()
 {
-    const VelotrinePalette& palette = VelotrineChromeContext::palette();
     auto* footer = new QWidget;
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(12);
-    m_sizeChip = plainLabel(QString(), 11, palette.secondaryLabel);
-    m_qualityChip = plainLabel(QString(), 11, palette.secondaryLabel);
-    m_fileChip = plainLabel(QString(), 11, palette.secondaryLabel);
-    for (QLabel* chip : { m_sizeChip, m_qualityChip, m_fileChip })
-        row->addWidget(chip);
+    m_chips = new QWidget;
+    auto* chips = new QHBoxLayout(m_chips);
+    chips->setContentsMargins(0, 0, 0, 0);
+    chips->setSpacing(12);
+    m_sizeChip = footerChip(chips, Lucide::Icon::monitor);
+    m_qualityChip = footerChip(chips, Lucide::Icon::slidersHorizontal);
+    m_fileChip = footerChip(chips, Lucide::Icon::file);
+    row->addWidget(m_chips);
     row->addStretch(1);
+    row->addSpacing(8);
     auto* cancel = new VelotrineSecondaryButton(QStringLiteral("Cancel"));
     connect(cancel, &QAbstractButton::clicked, this, &ExportSheet::reject);
     row->addWidget(cancel);
     m_cancel = cancel;
-    auto* exportButton = new VelotrineProminentButton(QString());
+    auto* exportButton = new ExportButton;
     connect(exportButton, &QAbstractButton::clicked, this, [this] {
-        if (m_model->canExport())
-            emit exportRequested();
+        if (!m_model->canExport())
+            return;
+        emit exportRequested();
+        m_run->chooseAndExport();
     });
     row->addWidget(exportButton);
     m_export = exportButton;
     return footer;
 }
 
-void ExportSheet::rebuildCards()
+void ExportSheet::showEvent(QShowEvent* event)
 {
-    const QList<ExportSettings::Container> formats
-        = ExportFormatChoice::availableFormats(m_model->outputTab(), m_model->project().containsVideoMedia());
-    bool same = formats.size() == m_cards.size();
-    for (qsizetype i = 0; same && i < formats.size(); ++i)
-        same = m_cards[i]->container() == formats[i];
-    if (!same) {
-        qDeleteAll(m_cards);
-        m_cards.clear();
-        for (qsizetype i = 0; i < formats.size(); ++i) {
-            auto* card = new ExportFormatCard(formats[i]);
-            connect(card, &QAbstractButton::clicked, this, [this, c = formats[i]] { m_model->clickFormatCard(c); });
-            m_cardGrid->addWidget(card, static_cast<int>(i / 3), static_cast<int>(i % 3));
-            m_cards.append(card);
-        }
-    }
-    const ExportSettings& settings = m_model->settings();
-    const double duration = m_model->exportDuration();
-    for (ExportFormatCard* card : m_cards)
-        card->setState(ExportFormatChoice::badge(card->container(), m_model->outputTab()),
-            settings.container == card->container(),
-            ExportFormatChoice::cardExceedsLimit(settings, card->container(), m_model->outputTab(), duration));
+    QDialog::showEvent(event);
+    if (m_pausePlayback)
+        m_pausePlayback();
+    else
+        PlaybackEngine::shared().pause();
+    m_model->sheetAppeared();
+}
+
+void ExportSheet::showResultFace()
+{
+    if (!m_model->didSucceed() || !m_model->outputPath() || m_resultFace)
+        return;
+    const VelotrinePalette& palette = VelotrineChromeContext::palette();
+    m_resultFace = new QWidget;
+    auto* column = new QVBoxLayout(m_resultFace);
+    column->setContentsMargins(22, 16, 22, 14);
+    column->addWidget(
+        ExportSheetStyle::textLabel(QStringLiteral("Export complete"), 22, palette.primaryLabel, QFont::Bold));
+    column->addWidget(
+        ExportSheetStyle::textLabel(QFileInfo(*m_model->outputPath()).fileName(), 12, palette.secondaryLabel));
+    column->addStretch(1);
+    auto* done = new VelotrineSecondaryButton(QStringLiteral("Done"));
+    connect(done, &QAbstractButton::clicked, this, &QDialog::accept);
+    column->addWidget(done, 0, Qt::AlignRight);
+    m_faces->addWidget(m_resultFace);
+    m_faces->setCurrentWidget(m_resultFace);
+    setFixedSize(kResultSize);
 }
 
 void ExportSheet::refresh()
 {
     const ExportSettings& settings = m_model->settings();
-    const ExportOutputTab tab = m_model->outputTab();
     const bool busy = m_model->isBusy();
     if (m_fileName->text() != m_model->fileName()) {
         const QSignalBlocker blocker(m_fileName);
@@ -284,24 +311,15 @@ void ExportSheet::refresh()
         const QSignalBlocker blocker(m_playAreaOnly);
         m_playAreaOnly->setChecked(m_model->exportPlayAreaOnly());
     }
-    m_videoTab->setChecked(tab == ExportOutputTab::video);
-    m_imageTab->setChecked(tab == ExportOutputTab::image);
-    rebuildCards();
-    m_description->setText(ExportFormatChoice::description(settings.container, tab));
-    m_warning->setVisible(m_model->animationDurationExceedsLimit());
-    m_warning->setText(ExportFormatChoice::overLimitWarning(m_model->exportDuration()));
-    const bool still = ExportFormatChoice::isStillImageFormat(settings, tab);
-    m_selectedLayers->setVisible(still);
-    m_selectedLayers->setEnabled(!m_model->inputs().selectedLayerIDs.isEmpty());
+    const bool videoOptions = ExportFormatChoice::showsVideoOptions(settings);
+    m_videoOptions->setVisible(videoOptions);
+    m_audio->setVisible(videoOptions && ExportFormatChoice::isMovieContainer(settings));
+    m_delivery->setVisible(videoOptions && ExportFormatChoice::showsDeliveryOptimizeOption(settings));
     {
-        const QSignalBlocker blocker(m_selectedLayers);
-        m_selectedLayers->setChecked(m_model->exportSelectedLayers());
+        const QSignalBlocker blocker(m_webCopy);
+        m_webCopy->setChecked(m_model->createOptimizedCopy());
     }
-    m_loop->setVisible(ExportFormatChoice::showsLoopSwitch(settings, tab));
-    {
-        const QSignalBlocker blocker(m_loop);
-        m_loop->setChecked(settings.loopGraphics);
-    }
+    m_webCopy->setEnabled(!busy);
     m_error->setVisible(m_model->errorText().has_value());
     m_error->setText(m_model->errorText().value_or(QString()));
     m_sections->setEnabled(!busy);
@@ -309,14 +327,12 @@ void ExportSheet::refresh()
     m_sizeChip->setText(ExportSheetTexts::sizeChip(m_model->outputPixelSize()));
     m_qualityChip->setText(ExportSheetTexts::qualityChip(settings));
     m_fileChip->setText(ExportSheetTexts::fileChip(settings));
-    for (QLabel* chip : { m_sizeChip, m_qualityChip, m_fileChip })
-        chip->setVisible(!busy);
-    m_export->setText(busy ? QStringLiteral("Exporting\u2026") : ExportSheetTexts::exportButtonTitle(settings));
+    m_chips->setVisible(!busy);
+    m_export->setTitle(ExportSheetTexts::exportButtonTitle(settings));
+    m_export->setBusy(busy);
     m_export->setEnabled(m_model->canExport());
     m_cancel->setEnabled(!busy);
     m_close->setEnabled(!busy);
-    if (m_model->didSucceed())
-        setFixedSize(kResultSize);
 }
 
 void ExportSheet::reject()

@@ -2,6 +2,7 @@
 
 #include "Core/EditorSettingsStore.h"
 #include "Core/Export/ExportPixelSize.h"
+#include "Core/Utilities/UserDefaults.h"
 #include "Features/Export/ExportAudioMixer.h"
 #include "Features/Export/Sheet/ExportFormatChoice.h"
 #include "Features/Export/Sheet/ExportSheetTexts.h"
@@ -40,6 +41,12 @@ ExportSheetModel::ExportSheetModel(Inputs inputs, QObject* parent)
     m_includeClickSounds = ExportAudioDefaults::includesClickSounds(m_inputs.project);
     m_exportPlayAreaOnly = m_inputs.playAreaRange.has_value();
     m_outputTab = ExportSheetOpening::initialOutputTab(m_settings);
+    m_createOptimizedCopy = defaults().boolValue(QString::fromLatin1(kCreateOptimizedCopyKey));
+}
+
+UserDefaults& ExportSheetModel::defaults() const
+{
+    return m_inputs.defaults ? *m_inputs.defaults : UserDefaults::standard();
 }
 
 void ExportSheetModel::setSettings(const ExportSettings& settings)
@@ -90,6 +97,51 @@ void ExportSheetModel::setSizePreset(ExportSizePreset preset)
 void ExportSheetModel::setOutputTab(ExportOutputTab tab)
 {
     assign(this, m_outputTab, tab, &ExportSheetModel::outputTabChanged);
+}
+
+void ExportSheetModel::setActivePresetID(const std::optional<QUuid>& id)
+{
+    assign(this, m_activePresetID, id, &ExportSheetModel::activePresetIDChanged);
+}
+void ExportSheetModel::setShowAdvancedFormat(bool shown)
+{
+    assign(this, m_showAdvancedFormat, shown, &ExportSheetModel::showAdvancedFormatChanged);
+}
+
+void ExportSheetModel::setCreateOptimizedCopy(bool on)
+{
+    defaults().setValue(QString::fromLatin1(kCreateOptimizedCopyKey), on);
+    assign(this, m_createOptimizedCopy, on, &ExportSheetModel::createOptimizedCopyChanged);
+}
+
+void ExportSheetModel::setExportChapters(bool on)
+{
+    ExportSettings next = m_settings;
+    next.exportChapters = on;
+    setSettings(next);
+}
+
+void ExportSheetModel::setLoopGraphics(bool on)
+{
+    ExportSettings next = m_settings;
+    next.loopGraphics = on;
+    setSettings(next);
+}
+
+void ExportSheetModel::setBitrateMbps(double mbps)
+{
+    ExportSettings next = m_settings;
+    next.bitrateMbps = mbps;
+    setSettings(next);
+}
+
+void ExportSheetModel::setWebCopy(const std::optional<QString>& path, const std::optional<std::int64_t>& byteCount)
+{
+    if (m_optimizedOutputPath == path && m_optimizedByteCount == byteCount)
+        return;
+    m_optimizedOutputPath = path;
+    m_optimizedByteCount = byteCount;
+    emit webCopyChanged();
 }
 
 void ExportSheetModel::setSucceeded(const QString& outputPath)
@@ -155,6 +207,104 @@ void ExportSheetModel::typeSide(std::int64_t value, bool width)
 }
 
 void ExportSheetModel::submitFileName() { setFileName(ExportSheetOpening::cleanedFileName(m_fileName)); }
+
+void ExportSheetModel::chooseQuality(ExportSettings::QualityProfile quality)
+{
+    ExportSettings next = m_settings;
+    next.applyQualityProfile(quality);
+    setSettings(next);
+    if (quality == ExportSettings::QualityProfile::lossless)
+        applySizePreset(ExportSizePreset::matchCapture);
+    else if (m_sizePreset == ExportSizePreset::matchCapture)
+        applySizePreset(ExportSizePreset::matchCanvas);
+}
+
+void ExportSheetModel::chooseSizeTab(ExportSizeGroup tab)
+{
+    if (tab == m_sizeTab)
+        return;
+    setSizeTab(tab);
+    const QList<ExportSizePreset> listed = ExportSizeRules::presets(tab);
+    if (!listed.contains(m_sizePreset) && !listed.isEmpty())
+        applySizePreset(listed.first());
+}
+
+void ExportSheetModel::chooseCodec(ExportSettings::Codec codec)
+{
+    if (codec == m_settings.codec)
+        return;
+    ExportSettings next = m_settings;
+    next.codec = codec;
+    const bool proRes = codec == ExportSettings::Codec::proRes422 || codec == ExportSettings::Codec::proRes4444;
+    if (proRes) {
+        next.container = ExportSettings::Container::mov;
+        next.quality = ExportSettings::QualityProfile::lossless;
+    }
+    setSettings(next);
+    if (proRes)
+        setShowAdvancedFormat(true);
+}
+
+void ExportSheetModel::chooseContainer(ExportSettings::Container container)
+{
+    const bool proRes
+        = m_settings.codec == ExportSettings::Codec::proRes422 || m_settings.codec == ExportSettings::Codec::proRes4444;
+    if (proRes)
+        return; // the picker is off while ProRes decides the container
+    ExportSettings next = m_settings;
+    next.container = container;
+    setSettings(next);
+}
+
+void ExportSheetModel::applyExportPreset(const ExportSettings& settings, const std::optional<QUuid>& id)
+{
+    ExportSettings next = settings;
+    next.exportRange.reset();
+    setSettings(next);
+    setSizePreset(ExportSizeRules::initialPreset(m_inputs.project, next.width, next.height));
+    setSizeTab(ExportSizeRules::group(m_sizePreset));
+    setOutputTab(ExportSheetOpening::initialOutputTab(next));
+    setActivePresetID(id);
+}
+
+void ExportSheetModel::deleteSavedExportPreset(const QUuid& id)
+{
+    if (m_inputs.editorSettings)
+        m_inputs.editorSettings->deleteSavedExportPreset(id);
+    if (m_activePresetID == id)
+        setActivePresetID(std::nullopt);
+}
+
+QList<BuiltInExportPreset> ExportSheetModel::builtInExportPresets() const
+{
+    const auto make = [](ExportSettings::QualityProfile quality, std::int64_t width, std::int64_t height) {
+        ExportSettings settings;
+        settings.applyQualityProfile(quality);
+        settings.width = width;
+        settings.height = height;
+        return settings;
+    };
+    const QSize canvas = ExportSizeRules::canvasSize(m_inputs.project);
+    return {
+        { QStringLiteral("Web 720"), make(ExportSettings::QualityProfile::web, 1280, 720) },
+        { QStringLiteral("YouTube 1080"), make(ExportSettings::QualityProfile::high, 1920, 1080) },
+        { QStringLiteral("High \u00B7 Canvas"),
+            make(ExportSettings::QualityProfile::high, canvas.width(), canvas.height()) },
+    };
+}
+
+bool ExportSheetModel::exportPresetMatches(const ExportSettings& preset) const
+{
+    return m_settings.quality == preset.quality && m_settings.container == preset.container
+        && m_settings.codec == preset.codec && m_settings.width == preset.width && m_settings.height == preset.height;
+}
+
+bool ExportSheetModel::isBuiltInPresetSelected(const BuiltInExportPreset& preset) const
+{
+    return !m_activePresetID && exportPresetMatches(preset.settings);
+}
+
+QString ExportSheetModel::proposedPresetName() const { return ExportSheetTexts::qualityTitle(m_settings.quality); }
 
 QSize ExportSheetModel::resolvedExportSize() const
 {

@@ -6,6 +6,7 @@
 #include "Features/Export/Sheet/ExportSheetOpening.h"
 #include "Features/Export/Sheet/ExportSizePreset.h"
 
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QSize>
@@ -18,6 +19,13 @@
 namespace velotrine {
 
 class EditorSettingsStore;
+class UserDefaults;
+
+// One of the three presets every project offers.
+struct BuiltInExportPreset {
+    QString name; // also the chip's identity
+    ExportSettings settings;
+};
 
 // The state of one export dialog, without widgets. It opens from the project and what the
 // previous export remembered; the widgets read it and call its user-intent methods, which
@@ -33,7 +41,10 @@ public:
         QSet<QUuid> selectedLayerIDs;
         std::function<void(const ExportSettings&)> onSettingsCommitted;
         EditorSettingsStore* editorSettings = nullptr; // not owned; may be null
+        UserDefaults* defaults = nullptr; // not owned; null: UserDefaults::standard()
     };
+
+    static constexpr const char* kCreateOptimizedCopyKey = "velotrine.export.createOptimizedCopy";
 
     explicit ExportSheetModel(Inputs inputs, QObject* parent = nullptr);
 
@@ -55,6 +66,12 @@ public:
     bool aspectLocked() const { return m_aspectLocked; }
     ExportOutputTab outputTab() const { return m_outputTab; }
     bool isBusy() const { return m_busy; }
+    bool showAdvancedFormat() const { return m_showAdvancedFormat; }
+    const std::optional<QUuid>& activePresetID() const { return m_activePresetID; }
+    bool createOptimizedCopy() const { return m_createOptimizedCopy; }
+    const std::optional<QString>& optimizedOutputPath() const { return m_optimizedOutputPath; }
+    const std::optional<std::int64_t>& optimizedByteCount() const { return m_optimizedByteCount; }
+    UserDefaults& defaults() const;
 
     // Plain setters: no reaction runs.
     void setSettings(const ExportSettings& settings);
@@ -69,6 +86,13 @@ public:
     void setSizeTab(ExportSizeGroup tab);
     void setBusy(bool busy);
     void setSucceeded(const QString& outputPath);
+    void setWebCopy(const std::optional<QString>& path, const std::optional<std::int64_t>& byteCount);
+    void setShowAdvancedFormat(bool shown);
+    // Written through to the user defaults, so the next dialog and the next launch keep it.
+    void setCreateOptimizedCopy(bool on);
+    void setExportChapters(bool on);
+    void setLoopGraphics(bool on);
+    void setBitrateMbps(double mbps);
 
     // What the user does.
     void sheetAppeared();
@@ -78,11 +102,27 @@ public:
     void typeWidth(std::int64_t value);
     void typeHeight(std::int64_t value);
     void submitFileName();
+    // The quality profile, then the canvas or capture size it goes with.
+    void chooseQuality(ExportSettings::QualityProfile quality);
+    // Opens a size tab; a preset outside it gives way to the tab's first one.
+    void chooseSizeTab(ExportSizeGroup tab);
+    // ProRes takes MOV and the lossless quality and keeps the codec block open.
+    void chooseCodec(ExportSettings::Codec codec);
+    void chooseContainer(ExportSettings::Container container);
+    // A whole choice at once, without its range and without running any reaction.
+    void applyExportPreset(const ExportSettings& settings, const std::optional<QUuid>& id);
+    void deleteSavedExportPreset(const QUuid& id);
     // The preset's name trimmed; a blank one saves nothing. Saves the output pixel size and
     // no range. Returns whether something was saved.
     bool saveExportPreset(const QString& name);
 
     // Derived.
+    QList<BuiltInExportPreset> builtInExportPresets() const;
+    // Same quality, container, codec, width and height.
+    bool exportPresetMatches(const ExportSettings& preset) const;
+    bool isBuiltInPresetSelected(const BuiltInExportPreset& preset) const;
+    // The name the save-preset alert proposes: the quality's title.
+    QString proposedPresetName() const;
     QSize resolvedExportSize() const;
     QSize outputPixelSize() const;
     double exportDuration() const;
@@ -113,10 +153,15 @@ signals:
     void aspectLockedChanged();
     void outputTabChanged();
     void busyChanged();
+    void showAdvancedFormatChanged();
+    void activePresetIDChanged();
+    void createOptimizedCopyChanged();
+    void webCopyChanged();
 
 private:
     void setSizePreset(ExportSizePreset preset);
     void setOutputTab(ExportOutputTab tab);
+    void setActivePresetID(const std::optional<QUuid>& id);
     void typeSide(std::int64_t value, bool width);
 
     Inputs m_inputs;
@@ -135,6 +180,11 @@ private:
     bool m_aspectLocked = true;
     ExportOutputTab m_outputTab = ExportOutputTab::video;
     bool m_busy = false;
+    bool m_showAdvancedFormat = false;
+    std::optional<QUuid> m_activePresetID;
+    bool m_createOptimizedCopy = false;
+    std::optional<QString> m_optimizedOutputPath;
+    std::optional<std::int64_t> m_optimizedByteCount;
 };
 
 } // namespace velotrine

@@ -60,6 +60,65 @@ QString codecTitle(Codec codec)
     return {};
 }
 
+QString qualityBadge(ExportSettings::QualityProfile quality)
+{
+    switch (quality) {
+    case ExportSettings::QualityProfile::web:
+        return {};
+    case ExportSettings::QualityProfile::balanced:
+        return QStringLiteral("Recommended");
+    case ExportSettings::QualityProfile::high:
+        return QStringLiteral("High");
+    case ExportSettings::QualityProfile::lossless:
+        return QStringLiteral("Maximum");
+    }
+    return {};
+}
+
+QString qualityDescription(ExportSettings::QualityProfile quality)
+{
+    switch (quality) {
+    case ExportSettings::QualityProfile::web:
+        return QStringLiteral("720p \u00B7 24fps \u00B7 Smaller file");
+    case ExportSettings::QualityProfile::balanced:
+        return QStringLiteral("1080p \u00B7 24fps \u00B7 Great balance");
+    case ExportSettings::QualityProfile::high:
+        return QStringLiteral("1440p \u00B7 30fps \u00B7 Sharper detail");
+    case ExportSettings::QualityProfile::lossless:
+        return QStringLiteral("Source quality \u00B7 Max bitrate");
+    }
+    return {};
+}
+
+QString qualityTooltip(ExportSettings::QualityProfile quality)
+{
+    switch (quality) {
+    case ExportSettings::QualityProfile::web:
+        return QStringLiteral("Sharp H.264 \u00B7 fast-start \u00B7 upload-ready");
+    case ExportSettings::QualityProfile::balanced:
+        return QStringLiteral("H.264 \u00B7 everyday bitrate for screen UI");
+    case ExportSettings::QualityProfile::high:
+        return QStringLiteral("H.264 \u00B7 up to 1440p \u00B7 high bitrate");
+    case ExportSettings::QualityProfile::lossless:
+        return QStringLiteral("H.264 master \u2014 ProRes only if you pick it");
+    }
+    return {};
+}
+
+QString bitrateLabel(double mbps)
+{
+    if (!(mbps > 0))
+        return QStringLiteral("Auto");
+    return fixedQText(std::round(mbps), 0) + QStringLiteral(" Mbps");
+}
+
+QString formatLine(const ExportSettings& settings)
+{
+    return QStringLiteral("Format: ") + fileExtension(settings).toUpper();
+}
+
+QString codecLine(const ExportSettings& settings) { return QStringLiteral("Codec: ") + codecTitle(settings.codec); }
+
 QString headerSubtitle(bool projectHasVideo)
 {
     return projectHasVideo ? QStringLiteral("Choose your settings and export your video.")

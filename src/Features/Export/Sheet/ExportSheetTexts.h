@@ -19,6 +19,15 @@ QString fileExtension(const ExportSettings& settings);
 QString exportButtonTitle(const ExportSettings& settings);
 QString qualityTitle(ExportSettings::QualityProfile quality);
 QString codecTitle(ExportSettings::Codec codec);
+// The quality rows: badge (empty for web), description and tooltip.
+QString qualityBadge(ExportSettings::QualityProfile quality);
+QString qualityDescription(ExportSettings::QualityProfile quality);
+QString qualityTooltip(ExportSettings::QualityProfile quality);
+// "Auto" for 0 or less, else "12 Mbps" with the stored value.
+QString bitrateLabel(double mbps);
+// "Format: MP4", the line under the quality rows.
+QString formatLine(const ExportSettings& settings);
+QString codecLine(const ExportSettings& settings);
 QString headerSubtitle(bool projectHasVideo);
 
 // "1:15.3"; negative and NaN read as 0, no hours.

@@ -1,0 +1,225 @@
+#include "tools/ExportSheetGalleryCommand.h"
+
+#include "App/DesignSystem/ThinScrollbars.h"
+#include "App/DesignSystem/VelotrineAppearance.h"
+#include "Core/EditorSettingsStore.h"
+#include "Core/Persistence/ProjectPackageStore.h"
+#include "Core/Utilities/UserDefaults.h"
+#include "Features/Export/Sheet/ExportCodecSection.h"
+#include "Features/Export/Sheet/ExportSheet.h"
+#include "Features/Export/Sheet/ExportSheetEngine.h"
+#include "Features/Export/Sheet/ExportSizeSection.h"
+#include "Platform/Media/FFmpegMediaProbe.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
+
+namespace velotrine::tool {
+
+namespace {
+
+// Shows what the gallery sets; never runs an export.
+class GalleryEngine : public ExportSheetEngine {
+public:
+    void startExport(const ExportRunRequest&) override { }
+    void startOptimizeDelivery(const QString&, const QString&) override { }
+    std::optional<QString> lastFailureMessage() const override { return std::nullopt; }
+    std::optional<ExportDeliveryOptimizer::Result> lastDelivery() const override { return std::nullopt; }
+    double progress() const override { return m_progress; }
+    ExportPhase phase() const override { return m_phase; }
+    QString statusText() const override { return m_status; }
+    QImage previewFrame() const override { return m_frame; }
+
+    double m_progress = 0;
+    ExportPhase m_phase = ExportPhase::idle;
+    QString m_status;
+    QImage m_frame;
+};
+
+struct State {
+    QString name;
+    bool withVideo = true;
+    std::optional<MediaRange> playArea;
+    bool selectLayer = false;
+    bool longTimeline = false;
+    std::function<void(ExportSheet&, GalleryEngine&, EditorSettingsStore&)> setUp;
+    // Scrolled into view before the picture, when set.
+    std::function<QWidget*(ExportSheet&)> shown;
+};
+
+template <typename T> std::function<QWidget*(ExportSheet&)> section()
+{
+    return [](ExportSheet& sheet) -> QWidget* { return sheet.findChild<T*>(); };
+}
+
+VelotrineProject withoutVideo(VelotrineProject project)
+{
+    QList<TimelineClip> kept;
+    for (const TimelineClip& clip : project.timeline.clips)
+        if (clip.kind != ClipKind::screenVideo && clip.kind != ClipKind::cameraVideo && clip.kind != ClipKind::broll
+            && clip.kind != ClipKind::freezeFrame)
+            kept.append(clip);
+    TimelineClip title;
+    title.id = QUuid::createUuid();
+    title.kind = ClipKind::title;
+    title.track = TrackKind::overlays;
+    title.duration = MediaTime(6);
+    kept.append(title);
+    project.timeline.clips = kept;
+    project.media.clear();
+    return project;
+}
+
+QList<State> states()
+{
+    using C = ExportSettings::Container;
+    const auto settings = [](ExportSheet& sheet, const std::function<void(ExportSettings&)>& change) {
+        ExportSettings next = sheet.model().settings();
+        change(next);
+        sheet.model().setSettings(next);
+    };
+    QList<State> all;
+    all.append({ QStringLiteral("mp4"), true, std::nullopt, false, false, [](ExportSheet&, GalleryEngine&, auto&) {} });
+    all.append({ QStringLiteral("lottie"), false, MediaRange { MediaTime(1), MediaTime(4.5) }, false, false,
+        [](ExportSheet& sheet, GalleryEngine&, auto&) { sheet.model().clickFormatCard(C::lottie); } });
+    all.append({ QStringLiteral("gif-over-limit"), true, std::nullopt, false, true,
+        [settings](ExportSheet& sheet, GalleryEngine&, auto&) {
+            settings(sheet, [](ExportSettings& s) { s.container = C::gif; });
+            sheet.model().clickFormatCard(C::gif);
+        },
+        [](ExportSheet& sheet) -> QWidget* { return sheet.findChild<QLabel*>(QStringLiteral("exportError")); } });
+    all.append({ QStringLiteral("png-layer-only"), true, std::nullopt, true, false,
+        [](ExportSheet& sheet, GalleryEngine&, auto&) {
+            sheet.model().chooseOutputTab(ExportOutputTab::image);
+            sheet.model().setExportSelectedLayers(true);
+        } });
+    all.append({ QStringLiteral("high-codec-open"), true, std::nullopt, false, false,
+        [](ExportSheet& sheet, GalleryEngine&, auto&) {
+            sheet.model().chooseQuality(ExportSettings::QualityProfile::high);
+            sheet.model().setShowAdvancedFormat(true);
+        },
+        section<ExportCodecSection>() });
+    all.append({ QStringLiteral("prores"), true, std::nullopt, false, false,
+        [](ExportSheet& sheet, GalleryEngine&, auto&) { sheet.model().chooseCodec(ExportSettings::Codec::proRes422); },
+        section<ExportCodecSection>() });
+    all.append({ QStringLiteral("social"), true, std::nullopt, false, false,
+        [](ExportSheet& sheet, GalleryEngine&, auto&) { sheet.model().chooseSizeTab(ExportSizeGroup::social); },
+        section<ExportSizeSection>() });
+    all.append({ QStringLiteral("custom-size"), true, std::nullopt, false, false,
+        [](ExportSheet& sheet, GalleryEngine&, auto&) {
+            sheet.model().setAspectLocked(false);
+            sheet.model().typeWidth(1000);
+            sheet.model().typeHeight(1000);
+        },
+        section<ExportSizeSection>() });
+    all.append({ QStringLiteral("saved-preset"), true, std::nullopt, false, false,
+        [](ExportSheet& sheet, GalleryEngine&, EditorSettingsStore& store) {
+            ExportSettings preset = sheet.model().settings();
+            preset.quality = ExportSettings::QualityProfile::high;
+            preset.width = 1000;
+            preset.height = 1000;
+            store.saveExportPreset(QStringLiteral("R&D square"), preset);
+            sheet.model().applyExportPreset(
+                store.savedExportPresets().first().settings, store.savedExportPresets().first().id);
+        } });
+    return all;
+}
+
+void settle()
+{
+    for (int i = 0; i < 30; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+}
+
+bool save(QWidget& widget, const QString& path, QTextStream& out, QTextStream& err)
+{
+    widget.show();
+    settle();
+    if (!widget.grab().save(path, "PNG")) {
+        err << "cannot write " << path << "\n";
+        return false;
+    }
+    out << path << "\n";
+    return true;
+}
+
+} // namespace
+
+int runExportSheetGallery(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    if (arguments.size() != 2) {
+        err << "usage: velotrine-tool export-sheet-gallery PACKAGE OUT_DIR\n";
+        return 2;
+    }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        err << "export-sheet-gallery needs a widget application\n";
+        return 1;
+    }
+    VelotrineProject project;
+    try {
+        PackageMediaServices media;
+        media.probe = std::make_shared<FFmpegMediaProbe>();
+        project = ProjectPackageStore::loadPackage(arguments[0], media);
+    } catch (const std::exception& error) {
+        err << "cannot load " << arguments[0] << ": " << error.what() << "\n";
+        return 1;
+    }
+    const QDir dir(arguments[1]);
+    if (!QDir().mkpath(dir.path())) {
+        err << "cannot make " << dir.path() << "\n";
+        return 1;
+    }
+    ThinScrollbars::install();
+    for (const auto& [mode, modeName] :
+        { std::pair { AppearanceMode::light, "light" }, std::pair { AppearanceMode::dark, "dark" } }) {
+        VelotrineAppearance::applyMode(mode);
+        for (const State& state : states()) {
+            QTemporaryDir prefs;
+            UserDefaults defaults(prefs.filePath(QStringLiteral("prefs.json")));
+            EditorSettingsStore store(defaults);
+            ExportSheetModel::Inputs inputs;
+            inputs.project = state.withVideo ? project : withoutVideo(project);
+            inputs.packagePath = arguments[0];
+            inputs.playAreaRange = state.playArea;
+            if (state.longTimeline) {
+                TimelineClip title;
+                title.id = QUuid::createUuid();
+                title.kind = ClipKind::title;
+                title.track = TrackKind::overlays;
+                title.duration = MediaTime(22);
+                inputs.project.timeline.clips.append(title);
+            }
+            if (state.selectLayer && !inputs.project.timeline.clips.isEmpty())
+                inputs.selectedLayerIDs = { inputs.project.timeline.clips.first().id };
+            inputs.editorSettings = &store;
+            inputs.defaults = &defaults;
+            auto engine = std::make_unique<GalleryEngine>();
+            GalleryEngine& shown = *engine;
+            ExportSheet::Services services;
+            services.engine = std::move(engine);
+            services.pausePlayback = [] {};
+            ExportSheet sheet(std::move(inputs), std::move(services));
+            sheet.show();
+            state.setUp(sheet, shown, store);
+            if (state.shown) {
+                settle();
+                if (QWidget* target = state.shown(sheet); target && sheet.findChild<QScrollArea*>())
+                    sheet.findChild<QScrollArea*>()->ensureWidgetVisible(target, 0, 16);
+            }
+            if (!save(sheet, dir.filePath(QStringLiteral("%1-%2.png").arg(state.name, QLatin1String(modeName))), out,
+                    err))
+                return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace velotrine::tool
