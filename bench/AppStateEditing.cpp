@@ -5,6 +5,7 @@
 // replaces one clip live, also with the comparison; its p99 should stay under 4 ms. Then the
 // wall time of a library scan of 40 packages of 500 clips each.
 #include "App/AppState.h"
+#include "BenchAppState.h"
 #include "Core/Commands/MoveClipsCommand.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Timeline/TimelineClipLaneResolver.h"
@@ -106,20 +107,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QTemporaryDir root;
-    const QString projects = root.filePath(QStringLiteral("Projects"));
-    QDir().mkpath(projects);
-    UserDefaults defaults(root.filePath(QStringLiteral("defaults.json")));
-    ProjectPackageStore::Services storeServices;
-    storeServices.projectsDirectory = [projects] { return projects; };
-    AppState::Services services;
-    services.defaults = &defaults;
-    services.packageStore = std::make_shared<ProjectPackageStore>(std::move(storeServices));
-    AppState state(std::move(services));
-
-    const QString package = QDir(projects).filePath(QStringLiteral("Long.zephyrcut"));
-    QDir().mkpath(package);
-    ProjectPackageStore::writeProjectAtomically(longProject(100, 100000), package);
+    bench::BenchAppState bench;
+    AppState& state = *bench.state;
+    const QString projects = bench.projects;
+    const QString package = bench.writePackage(QStringLiteral("Long.zephyrcut"), longProject(100, 100000));
     QCoro::waitFor(state.openProject(package));
     const VelotrineProject& open = *state.currentProject();
     std::printf("clips: %lld, zoom blocks: %lld, events: %lld\n", static_cast<long long>(open.timeline.clips.size()),

@@ -140,6 +140,8 @@ public:
     void setProcessingSmartZoom(bool processing);
     void setProcessingMessage(std::optional<QString> message);
     void setRecordingBarVisible(bool visible);
+    // Setting `library` shows the library window (the editor's Library button).
+    void setRoute(AppRoute route);
     void advancePreviewRevision();
     void advanceCoverRevision();
     void advanceMediaLibraryEpoch();
@@ -193,6 +195,9 @@ public:
     QCoro::Task<> createBlankProject(NewProjectRequest spec);
     QCoro::Task<> openProject(QString packagePath);
     QCoro::Task<> saveCurrent();
+    // saveCurrent telling whether it wrote: true when written or with nothing to write,
+    // false on a failure (which the alert shows), so a caller can stay where it is.
+    QCoro::Task<bool> trySaveCurrent();
     QCoro::Task<> renameProject(QString packagePath, QString title);
     QCoro::Task<> deleteProject(QString packagePath);
     QCoro::Task<> deleteCurrentProject();
@@ -259,7 +264,6 @@ private:
     // The one setter of the observed properties: stores silently when equal.
     template <typename T> void assign(T& field, T value, void (AppState::*changed)());
 
-    void setRoute(AppRoute route);
     void setProjects(QList<ProjectSummary> projects);
     void setLibraryLoadFailures(QList<LibraryLoadFailure> failures);
     void setCurrentPackageURL(std::optional<QString> path);

@@ -313,6 +313,8 @@ QCoro::Task<> AppState::flushOpenProject()
 
 QCoro::Task<> AppState::saveCurrent() { co_await writeOpenProject(); }
 
+QCoro::Task<bool> AppState::trySaveCurrent() { co_return co_await writeOpenProject(); }
+
 QCoro::Task<bool> AppState::writeOpenProject()
 {
     QPointer<AppState> self(this);

@@ -9,6 +9,7 @@
 #include "App/VelotrineAppDelegate.h"
 #include "App/WorkspaceWindow.h"
 #include "Core/Utilities/UserDefaults.h"
+#include "Features/Editor/Shell/EditorView.h"
 #include "Features/Library/LibraryView.h"
 #include "Features/Library/NewProjectSheet.h"
 #include "Platform/Desktop/DesktopActions.h"
@@ -97,6 +98,7 @@ int runVelotrineApplication(int argc, char** argv)
     menus.checkForUpdates = [&updates] { UpdatePrompt::checkForUpdates(updates, QApplication::activeWindow()); };
     RootView::Factories pages;
     pages.library = [](AppState& app, QWidget* parent) -> QWidget* { return new LibraryView(app, parent); };
+    pages.editor = [](AppState& app, QWidget* parent) -> QWidget* { return new EditorView(app, {}, parent); };
     pages.newProjectSheet = [](QWidget* parent, std::function<void(const NewProjectRequest&)> create) -> QDialog* {
         return new NewProjectSheet(std::move(create), parent);
     };
@@ -104,13 +106,11 @@ int runVelotrineApplication(int argc, char** argv)
     window.show();
     // The window manager may have placed the window smaller than asked.
     QTimer::singleShot(0, &delegate, [&delegate] { delegate.ensureComfortableWorkspaceFrames(); });
-    QObject::connect(
-        &app, &QGuiApplication::applicationStateChanged, &state, [&state, &delegate](Qt::ApplicationState now) {
-            if (now == Qt::ApplicationInactive)
-                state.saveCurrent();
-            else if (now == Qt::ApplicationActive)
-                delegate.ensureComfortableWorkspaceFrames();
-        });
+    // Going to the background saves through the editor, which alone changes the project.
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &state, [&delegate](Qt::ApplicationState now) {
+        if (now == Qt::ApplicationActive)
+            delegate.ensureComfortableWorkspaceFrames();
+    });
     QTimer::singleShot(3000, &window,
         [&updates, &window] { UpdatePrompt::checkQuietlyAtLaunch(updates, UserDefaults::standard(), &window); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &state, [&state] { state.saveCurrent(); });

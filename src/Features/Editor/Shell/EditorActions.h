@@ -1,0 +1,126 @@
+#pragma once
+
+#include "Core/Commands/AddTextClipCommand.h"
+#include "Core/Commands/BatchTrimClipsCommand.h"
+#include "Core/Commands/ClipPropertyChannels.h"
+#include "Core/Commands/LayerFlipAxis.h"
+#include "Core/Commands/MoveClipsCommand.h"
+#include "Core/Models/MediaReference.h"
+#include "Core/Models/TimelineClip.h"
+#include "Core/Models/TrackKind.h"
+#include "Core/Models/ZoomBlock.h"
+
+#include <QHash>
+#include <QList>
+#include <QRectF>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+
+namespace velotrine {
+
+// The editing actions that the editor's keys, menus, toolbar, sheets and timeline call.
+// They build commands and run them through AppState::perform, and read and change the
+// editor's state through the controller they were made for. The shell only decides which
+// action runs; what each one does belongs to its implementation. Main thread.
+class EditorActions {
+public:
+    virtual ~EditorActions() = default;
+
+    // Playback and playhead.
+    virtual void togglePlayback() = 0;
+    // Stops at once (finishing a running narration take instead).
+    virtual void pausePlaybackNow() = 0;
+    virtual void jumpToPlaybackStart() = 0;
+    virtual void nudgePlayhead(double seconds) = 0;
+    virtual void setPlayAreaIn() = 0;
+    virtual void setPlayAreaOut() = 0;
+    virtual void snapParkedPlayhead() = 0;
+    virtual void jumpToAdjacentMarker(int direction) = 0;
+
+    // Timeline edits.
+    virtual void splitSelected() = 0;
+    virtual void deleteSelected() = 0;
+    virtual void rippleDeleteSelected() = 0;
+    virtual void deleteBeforePlayhead() = 0;
+    virtual void deleteAfterPlayhead() = 0;
+    virtual void closeGapsNow() = 0;
+    virtual void trimClips(const QList<BatchTrimClipsCommand::Item>& items) = 0;
+    virtual void moveClips(const QList<MoveClipsCommand::Item>& items) = 0;
+    virtual void nudgeTimelineSelection(double seconds) = 0;
+    virtual void swapSelectedClipOrder(int direction) = 0;
+    virtual void selectAllTimelineItems() = 0;
+    virtual bool hasMovableTimelineSelection() const = 0;
+
+    // Clip operations.
+    virtual void setClipSpeeds(const QList<QUuid>& clipIDs, double speed) = 0;
+    virtual void reverseClips(const QList<QUuid>& clipIDs) = 0;
+    virtual void reverseSelectedClips() = 0;
+    virtual void flipClips(LayerFlipAxis axis, const QList<QUuid>& clipIDs) = 0;
+    virtual void freezeFrame() = 0;
+    virtual void extractAudioFromVideo(const MediaReference& media, bool addToTimeline, const TimelineClip& alignTo)
+        = 0;
+    virtual void pasteClipProperties(ClipPropertyChannels channels, const std::optional<QList<QUuid>>& targetIDs) = 0;
+    virtual void applyCropRecordingToActiveMainClips(const QRectF& rect, double cropPixelAspect) = 0;
+    // The layer the layer crop applies to, if any (the crop sheet opens on it).
+    virtual std::optional<QUuid> layerCropTarget() const = 0;
+
+    // Clipboard.
+    virtual void copyTimelineSelection() = 0;
+    virtual void pasteTimelineClipboard() = 0;
+    virtual void duplicateTimelineSelection() = 0;
+
+    // Groups, links, compound rooms.
+    virtual void groupSelectedLayers() = 0;
+    virtual void ungroupSelectedLayers() = 0;
+    virtual void linkSelectedClips() = 0;
+    virtual void unlinkSelectedClips() = 0;
+    virtual void openCompound(const QUuid& groupID) = 0;
+    virtual void selectCompoundPath(const std::optional<QUuid>& groupID) = 0;
+    // A newly added clip becomes a child of the open group, if any.
+    virtual void attachNewClipToOpenCompound(const QUuid& clipID) = 0;
+
+    // Keyframes.
+    virtual void addKeyframeAtPlayhead() = 0;
+    virtual void selectKeyframe(const QUuid& clipID, const QUuid& keyID, bool additive) = 0;
+    virtual void liveKeyframeTimes(const QUuid& clipID, const QHash<QUuid, double>& times) = 0;
+    virtual void commitKeyframeTimes(const QUuid& clipID, const QHash<QUuid, double>& times) = 0;
+
+    // Zoom blocks.
+    virtual void addZoom(double at, std::optional<double> targetX, std::optional<double> targetY) = 0;
+    virtual void modifyZooms(const QList<ZoomBlock>& zooms) = 0;
+
+    // Lanes.
+    virtual void muteLane(const TimelineLane& lane, bool muted) = 0;
+    virtual void hideLane(const TimelineLane& lane, bool hidden) = 0;
+    virtual void deleteLane(const TimelineLane& lane) = 0;
+
+    // Adding content.
+    virtual void addTitleAtPlayhead(AddTextClipCommand::Role role) = 0;
+    virtual void addImageOverlayAtPlayhead() = 0;
+    virtual void addMarkerAtPlayhead() = 0;
+    virtual void addRangeMarkerFromPlayArea() = 0;
+    // Copies the files into the package and places them (the import's own task).
+    virtual void importMediaFromFinder(const QStringList& paths, bool placeOnTimeline, std::optional<TrackKind> track,
+        std::optional<std::int64_t> layerIndex, std::optional<double> at)
+        = 0;
+    virtual void placeMediaOnTimeline(const QList<QUuid>& mediaIDs, std::optional<TrackKind> track,
+        std::optional<std::int64_t> layerIndex, std::optional<double> at)
+        = 0;
+    // Fills in the missing pixel sizes of the media (its own task).
+    virtual void backfillAllMediaDimensionsIfNeeded() = 0;
+
+    // Canvas.
+    virtual bool hasCanvasNudgeableSelection() const = 0;
+    virtual void nudgeCanvasSelection(double dx, double dy) = 0;
+    virtual void finishPenStroke(bool closePath) = 0;
+    // True when a selected point of a path was deleted.
+    virtual bool deleteSelectedPathPoint() = 0;
+
+    // True when Escape was used: leaves an open group, or clears the selection or play area.
+    virtual bool handleEscapeShortcut() = 0;
+    virtual void toggleVoiceoverRecord() = 0;
+};
+
+} // namespace velotrine

@@ -1,0 +1,657 @@
+#include "Features/Editor/Shell/EditorController.h"
+
+#include "App/AppState.h"
+#include "App/EditorCommandBridge.h"
+#include "App/EditorCommandHub.h"
+#include "App/EditorNotifications.h"
+#include "Core/Commands/GenerateSmartZoomCommand.h"
+#include "Core/Commands/ModifyClipCommand.h"
+#include "Core/Commands/ModifyMarkerCommand.h"
+#include "Core/EditorSettingsStore.h"
+#include "Core/Utilities/UserDefaults.h"
+#include "Features/Editor/Shell/EditorActions.h"
+#include "Features/Editor/Shell/EditorActionsPlaceholder.h"
+#include "Features/Editor/Shell/EditorPlaybackHooks.h"
+#include "Features/Editor/Shell/EditorWiring.h"
+#include "Features/SmartZoom/SmartZoomEngine.h"
+#include "Platform/Capture/VoiceoverRecorder.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velotrine {
+
+namespace {
+
+bool isEditableText(const QWidget* widget)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    return false;
+}
+
+const TimelineClip* findClip(const VelotrineProject& project, const QUuid& id)
+{
+    for (const TimelineClip& clip : project.timeline.clips)
+        if (clip.id == id)
+            return &clip;
+    return nullptr;
+}
+
+} // namespace
+
+EditorController::EditorController(AppState& app, Services services, QObject* parent)
+    : QObject(parent)
+    , m_app(app)
+    , m_hooks(std::move(services.playbackHooks))
+    , m_voiceover(std::make_unique<VoiceoverRecorder>())
+    , m_post(std::move(services.post))
+    , m_defaults(services.defaults ? services.defaults : &UserDefaults::standard())
+{
+    if (!m_hooks)
+        m_hooks = std::make_unique<DefaultEditorPlaybackHooks>();
+    if (!m_post)
+        m_post = [this](std::function<void()> task) {
+            QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+        };
+    m_actions = services.makeActions ? services.makeActions(*this) : nullptr;
+    if (!m_actions)
+        m_actions = std::make_unique<EditorActionsPlaceholder>();
+    if (std::optional<QString> shape = m_defaults->stringValue(QString::fromLatin1(kLastShapeKindKey)))
+        m_state.lastShapeKindRaw = *shape;
+
+    m_zoomSave.setSingleShot(true);
+    m_zoomSave.setInterval(kZoomSaveDelayMs);
+    m_zoomSave.setTimerType(Qt::PreciseTimer);
+    connect(&m_zoomSave, &QTimer::timeout, this, [this] { saveZoomIfSettled(m_pendingZoom); });
+
+    connect(&m_app, &AppState::currentProjectChanged, this, &EditorController::projectChanged);
+    connect(&m_app, &AppState::currentPackageURLChanged, this, &EditorController::refreshInputs);
+    connect(&m_app.commandStack(), &CommandStack::historyChanged, this, &EditorController::refreshInputs);
+    connect(m_voiceover.get(), &VoiceoverRecorder::recordingChanged, this, &EditorController::refreshInputs);
+    connect(&EditorNotifications::shared(), &EditorNotifications::openCropEditorRequested, this, [this] {
+        mutate([](EditorState& state) { state.isPlaying = false; });
+        openCropEditor();
+    });
+    connect(&EditorNotifications::shared(), &EditorNotifications::endTextEditingRequested, this,
+        &EditorController::endCanvasTextEditing);
+    if (qApp)
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, &EditorController::applicationStateChanged);
+
+    if (const std::optional<VelotrineProject>& project = m_app.currentProject())
+        m_projectID = project->id;
+    m_hadProject = m_app.currentProject().has_value();
+    m_callbacks = makeEditorTimelineCallbacks(*this);
+    rebuildDisplayProject();
+    refreshInputs();
+}
+
+EditorController::~EditorController()
+{
+    if (m_window)
+        EditorCommandHub::shared().withdraw(m_window);
+}
+
+void EditorController::mutate(const std::function<void(EditorState&)>& change)
+{
+    const QList<QUuid> stack = m_state.compoundEditStack;
+    const bool fullscreen = m_state.showFullscreenPreview;
+    change(m_state);
+    if (fullscreen && !m_state.showFullscreenPreview && !m_hooks->isFullscreenPreviewTearingDown())
+        m_hooks->teardownFullscreenPreview();
+    if (stack != m_state.compoundEditStack)
+        rebuildDisplayProject();
+    afterStateChange();
+}
+
+void EditorController::afterStateChange()
+{
+    emit stateChanged();
+    refreshInputs();
+    schedulePublish();
+}
+
+void EditorController::setPlayhead(double seconds)
+{
+    if (m_state.playhead == seconds)
+        return;
+    m_state.playhead = seconds;
+    emit playheadChanged();
+}
+
+void EditorController::setTimelineZoom(double pointsPerSecond)
+{
+    if (m_state.timelineZoom == pointsPerSecond)
+        return;
+    mutate([pointsPerSecond](EditorState& state) { state.timelineZoom = pointsPerSecond; });
+    m_pendingZoom = pointsPerSecond;
+    m_zoomSave.start();
+}
+
+void EditorController::saveZoomIfSettled(double pointsPerSecond)
+{
+    if (std::abs(m_state.timelineZoom - pointsPerSecond) < 0.01 && !m_state.isPlaying)
+        persistTimelineZoom(pointsPerSecond);
+}
+
+void EditorController::persistTimelineZoom(double pointsPerSecond)
+{
+    const double clamped = std::clamp(pointsPerSecond, kMinimumZoom, kMaximumZoom);
+    const std::optional<VelotrineProject>& project = m_app.currentProject();
+    if (!project || !(std::abs(project->timeline.editorPixelsPerSecond - clamped) > 0.5))
+        return;
+    VelotrineProject changed = *project;
+    changed.timeline.editorPixelsPerSecond = clamped;
+    m_app.setProjectOutsideHistory(std::move(changed));
+    m_app.scheduleAutosave();
+}
+
+void EditorController::restoreTimelineZoom()
+{
+    const std::optional<VelotrineProject>& project = m_app.currentProject();
+    const double stored = project ? project->timeline.editorPixelsPerSecond : kDefaultZoom;
+    setTimelineZoom(std::clamp(stored, kMinimumZoom, kMaximumZoom));
+}
+
+void EditorController::syncAnimationPanelForProject()
+{
+    const std::optional<VelotrineProject>& project = m_app.currentProject();
+    if (!project)
+        return;
+    const bool keyframed = std::any_of(project->timeline.clips.cbegin(), project->timeline.clips.cend(),
+        [](const TimelineClip& clip) { return !clip.keyframes.isEmpty(); });
+    m_app.editorSettings().setShowTimelineAnimationPanel(keyframed || !project->containsVideoMedia());
+}
+
+void EditorController::setWindow(QWidget* window)
+{
+    if (m_window && m_window != window)
+        EditorCommandHub::shared().withdraw(m_window);
+    m_window = window;
+    schedulePublish();
+}
+
+void EditorController::appear()
+{
+    mutate([](EditorState& state) { state.editorFocused = true; });
+    emit focusRequested();
+    restoreTimelineZoom();
+    m_app.healAllTimelineOverlaps(false);
+    syncAnimationPanelForProject();
+    startBackfill();
+}
+
+void EditorController::disappear()
+{
+    m_actions->pausePlaybackNow();
+    if (m_window)
+        EditorCommandHub::shared().withdraw(m_window);
+}
+
+void EditorController::applicationStateChanged(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationInactive)
+        m_app.saveCurrent();
+}
+
+void EditorController::startBackfill()
+{
+    const std::uint64_t generation = m_app.openProjectGeneration();
+    QPointer<EditorController> self(this);
+    m_post([self, generation] {
+        if (self && self->m_app.openProjectGeneration() == generation && self->m_app.currentProject())
+            self->m_actions->backfillAllMediaDimensionsIfNeeded();
+    });
+}
+
+void EditorController::projectChanged()
+{
+    ++m_projectRevision;
+    const std::optional<VelotrineProject>& project = m_app.currentProject();
+    const std::optional<QUuid> id = project ? std::optional<QUuid>(project->id) : std::nullopt;
+    const bool identityChanged = id != m_projectID || project.has_value() != m_hadProject;
+    m_projectID = id;
+    m_hadProject = project.has_value();
+    rebuildDisplayProject();
+    refreshInputs();
+    if (identityChanged)
+        projectIdentityChanged();
+}
+
+void EditorController::projectIdentityChanged()
+{
+    restoreTimelineZoom();
+    m_app.healAllTimelineOverlaps(false);
+    mutate([](EditorState& state) {
+        state.selectedClipIDs.clear();
+        state.focusedClipID.reset();
+    });
+    syncAnimationPanelForProject();
+    startBackfill();
+}
+
+void EditorController::rebuildDisplayProject()
+{
+    const std::optional<VelotrineProject>& project = m_app.currentProject();
+    if (!project) {
+        m_displayProject.reset();
+        m_sourceClips.reset();
+        return;
+    }
+    m_sourceClips = std::make_shared<const QList<TimelineClip>>(project->timeline.clips);
+    const std::optional<QUuid> compound = m_state.editingCompoundID();
+    if (!compound) {
+        m_displayProject = std::make_shared<const VelotrineProject>(*project);
+        return;
+    }
+    auto scoped = std::make_shared<VelotrineProject>(*project);
+    scoped->timeline = project->timeline.scopedCopy(compound);
+    m_displayProject = std::move(scoped);
+}
+
+void EditorController::refreshInputs()
+{
+    EditorTimelineInputs inputs;
+    const std::optional<VelotrineProject>& project = m_app.currentProject();
+    inputs.project = m_displayProject;
+    inputs.projectRevision = m_projectRevision;
+    inputs.packagePath = m_app.currentPackageURL();
+    inputs.sourceClips = m_sourceClips;
+    inputs.canUndo = m_app.commandStack().canUndo();
+    inputs.canRedo = m_app.commandStack().canRedo();
+    inputs.hasClipPropertiesClipboard = m_state.clipPropertiesClipboard.has_value();
+    if (project) {
+        for (const QUuid& id : m_state.compoundEditStack)
+            if (const TimelineClip* clip = findClip(*project, id))
+                inputs.compoundPath.append({ id, clip->label.value_or(QStringLiteral("Compound")) });
+        if (const std::optional<QUuid> open = m_state.editingCompoundID())
+            if (const TimelineClip* group = findClip(*project, *open)) {
+                inputs.timeOrigin = group->start.seconds;
+                inputs.scopedDuration = group->duration.seconds;
+            }
+    }
+    inputs.hideUtilityLanes = m_state.editingCompoundID().has_value();
+    inputs.isRecordingVoiceover = m_voiceover->isRecording();
+    inputs.voiceoverStartedAt = m_voiceover->startedAt();
+    inputs.voiceoverTimelineStart = m_voiceover->timelineStart();
+    inputs.blocksExternalScroll = m_state.showExport;
+    inputs.editorSettings = &m_app.editorSettings();
+    if (inputs == m_inputs)
+        return;
+    m_inputs = std::move(inputs);
+    emit timelineInputsChanged();
+}
+
+bool EditorController::editorShortcutsActive() const
+{
+    if (m_hooks->isTyping() || m_state.hasTextFocus())
+        return false;
+    return !isEditableText(QApplication::focusWidget());
+}
+
+bool EditorController::handleKey(const EditorKeyPress& press)
+{
+    EditorKeyContext context;
+    context.shortcutsActive = editorShortcutsActive();
+    if (!context.shortcutsActive)
+        return false;
+    context.pointerOverCanvas = m_hooks->isPointerOverCanvas();
+    context.zoomLaneHoverSeconds = m_state.zoomLaneHoverSeconds;
+    context.canvasTool = m_state.canvasTool;
+    context.editSurface = m_state.editSurface;
+    context.hasCanvasNudgeableSelection = m_actions->hasCanvasNudgeableSelection();
+    context.hasMovableTimelineSelection = m_actions->hasMovableTimelineSelection();
+    const EditorKeyCommand command = resolveEditorKey(press, context);
+    if (command.kind == EditorKeyCommand::Kind::passOn)
+        return false;
+    bool handled = true;
+    runKey(command, handled);
+    return handled;
+}
+
+void EditorController::runKey(const EditorKeyCommand& command, bool& handled)
+{
+    using Kind = EditorKeyCommand::Kind;
+    EditorActions& actions = *m_actions;
+    const int direction = command.amount < 0 ? -1 : 1;
+    switch (command.kind) {
+    case Kind::passOn:
+        handled = false;
+        break;
+    case Kind::setPlayAreaIn:
+        actions.setPlayAreaIn();
+        break;
+    case Kind::setPlayAreaOut:
+        actions.setPlayAreaOut();
+        break;
+    case Kind::escape:
+        if (actions.handleEscapeShortcut())
+            break;
+        if (m_state.canvasTool != CanvasEditTool::pen) {
+            handled = false;
+            break;
+        }
+        mutate([](EditorState& state) {
+            state.penDraftPoints.clear();
+            state.canvasTool = CanvasEditTool::select;
+        });
+        break;
+    case Kind::swapClipOrder:
+        actions.swapSelectedClipOrder(direction);
+        break;
+    case Kind::jumpToMarker:
+        actions.jumpToAdjacentMarker(direction);
+        break;
+    case Kind::nudgeCanvas:
+        actions.nudgeCanvasSelection(command.amount, 0);
+        break;
+    case Kind::nudgeTimelineSelection:
+        actions.nudgeTimelineSelection(command.amount);
+        break;
+    case Kind::nudgePlayhead:
+        actions.nudgePlayhead(command.amount);
+        break;
+    case Kind::linkClips:
+        actions.linkSelectedClips();
+        break;
+    case Kind::unlinkClips:
+        actions.unlinkSelectedClips();
+        break;
+    case Kind::addRangeMarker:
+        actions.addRangeMarkerFromPlayArea();
+        break;
+    case Kind::addMarker:
+        actions.addMarkerAtPlayhead();
+        break;
+    case Kind::addZoomAtHover:
+        actions.addZoom(command.amount, std::nullopt, std::nullopt);
+        break;
+    case Kind::addZoomAtPlayhead:
+        mutate([](EditorState& state) {
+            state.isPlaying = false;
+            state.editorFocused = true;
+        });
+        emit focusRequested();
+        actions.addZoom(m_state.playhead, std::nullopt, std::nullopt);
+        break;
+    case Kind::selectRotateTool:
+    case Kind::selectSelectTool: {
+        const CanvasEditTool tool
+            = command.kind == Kind::selectRotateTool ? CanvasEditTool::rotate : CanvasEditTool::select;
+        mutate([tool](EditorState& state) {
+            state.canvasTool = tool;
+            state.rotateAutoEngaged = false;
+            state.penDraftPoints.clear();
+        });
+        break;
+    }
+    case Kind::reverseSelected:
+        actions.reverseSelectedClips();
+        break;
+    case Kind::freezeFrame:
+        actions.freezeFrame();
+        break;
+    case Kind::split:
+        actions.splitSelected();
+        break;
+    case Kind::deleteBeforePlayhead:
+        actions.deleteBeforePlayhead();
+        break;
+    case Kind::deleteAfterPlayhead:
+        actions.deleteAfterPlayhead();
+        break;
+    case Kind::finishPenStroke:
+        actions.finishPenStroke(false);
+        break;
+    case Kind::deleteBackward:
+    case Kind::deleteForward: {
+        if (actions.deleteSelectedPathPoint())
+            break;
+        const bool backward = command.kind == Kind::deleteBackward;
+        if (!m_state.nothingSelectedForDelete())
+            actions.deleteSelected();
+        else if (backward)
+            actions.deleteBeforePlayhead();
+        else
+            actions.deleteAfterPlayhead();
+        break;
+    }
+    case Kind::selectAll:
+        actions.selectAllTimelineItems();
+        break;
+    }
+}
+
+void EditorController::hotkeyToggle() { m_actions->togglePlayback(); }
+void EditorController::hotkeyStop() { m_actions->pausePlaybackNow(); }
+void EditorController::hotkeyCopy() { m_actions->copyTimelineSelection(); }
+void EditorController::hotkeyPaste() { m_actions->pasteTimelineClipboard(); }
+void EditorController::hotkeyDuplicate() { m_actions->duplicateTimelineSelection(); }
+
+QCoro::Task<> EditorController::leaveForLibrary()
+{
+    QPointer<EditorController> self(this);
+    AppState* app = &m_app;
+    const std::uint64_t generation = app->openProjectGeneration();
+    const bool saved = co_await app->trySaveCurrent();
+    // A failed save stays in the editor: opening another project would replace this one.
+    if (!self || !saved || app->openProjectGeneration() != generation)
+        co_return;
+    if (app->route() != AppRoute::library)
+        app->setRoute(AppRoute::library);
+}
+
+void EditorController::toggleLeftPanel()
+{
+    mutate([](EditorState& state) { state.showLeft = !state.showLeft; });
+}
+
+void EditorController::toggleRightPanel()
+{
+    mutate([](EditorState& state) { state.showRight = !state.showRight; });
+}
+
+bool EditorController::showsSmartZoom() const
+{
+    const std::optional<VelotrineProject>& project = m_app.currentProject();
+    return project && project->showsSmartZoomToolbar();
+}
+
+void EditorController::regenerateSmartZoom()
+{
+    if (!m_app.currentProject())
+        return;
+    const VelotrineProject project = *m_app.currentProject();
+    QList<TimelineClip> screenClips;
+    for (const TimelineClip& clip : project.timeline.clips)
+        if (clip.track == TrackKind::screen && clip.layerIndex == 0 && clip.kind != ClipKind::group)
+            screenClips.append(clip);
+    const QList<ZoomBlock> zooms = SmartZoomEngine().generate(project.interactions, project.smartZoom, screenClips);
+    m_app.perform(std::make_shared<GenerateSmartZoomCommand>(zooms));
+}
+
+void EditorController::openExport()
+{
+    m_actions->pausePlaybackNow();
+    // With nothing open the sheet would have nothing to show and nothing to close it.
+    if (!m_app.currentProject() || !m_app.currentPackageURL())
+        return;
+    mutate([](EditorState& state) { state.showExport = true; });
+}
+
+void EditorController::commitExportSettings(const ExportSettings& settings)
+{
+    if (!m_app.currentProject())
+        return;
+    VelotrineProject changed = *m_app.currentProject();
+    changed.exportSettings = settings;
+    m_app.setProjectOutsideHistory(std::move(changed));
+    m_app.scheduleAutosave();
+}
+
+void EditorController::selectNewlyCreatedClip(const QUuid& clipID)
+{
+    m_actions->attachNewClipToOpenCompound(clipID);
+    mutate([clipID](EditorState& state) {
+        state.selectedClipIDs = { clipID };
+        state.selectedZoomIDs.clear();
+        state.focusedClipID = clipID;
+        state.focusedZoomID.reset();
+        state.selectedKeyframeIDs.clear();
+        state.selectedTransitionID.reset();
+        state.keyDisplaySelected = false;
+        state.keyframeSelectionAnchor.reset();
+    });
+}
+
+void EditorController::placedVoiceover(const QUuid& clipID)
+{
+    selectNewlyCreatedClip(clipID);
+    m_hooks->reanchorPlayheadClock(m_state.playhead);
+}
+
+void EditorController::pasteFromSheet()
+{
+    mutate([](EditorState& state) { state.showPastePropertiesSheet = false; });
+    m_actions->pasteClipProperties(m_state.pastePropertyChannels, std::nullopt);
+}
+
+void EditorController::saveMarkerRename()
+{
+    const std::optional<QUuid> id = m_state.renamingMarkerID;
+    const std::optional<VelotrineProject>& project = m_app.currentProject();
+    if (id && project) {
+        for (const TimelineMarker& marker : project->timeline.markers) {
+            if (marker.id != *id)
+                continue;
+            TimelineMarker renamed = marker;
+            const QString trimmed = m_state.markerRenameDraft.trimmed();
+            if (!trimmed.isEmpty())
+                renamed.label = trimmed;
+            m_app.perform(std::make_shared<ModifyMarkerCommand>(renamed));
+            break;
+        }
+    }
+    mutate([](EditorState& state) { state.renamingMarkerID.reset(); });
+}
+
+void EditorController::openCropEditor()
+{
+    const std::optional<QUuid> layer = m_actions->layerCropTarget();
+    const CropSheetRoute route = layer ? CropSheetRoute::layer(*layer) : CropSheetRoute::canvas();
+    mutate([route](EditorState& state) { state.cropSheet = route; });
+}
+
+void EditorController::openLayerCrop(const TimelineClip& clip)
+{
+    if (!m_app.currentProject())
+        return;
+    mutate([id = clip.id](EditorState& state) { state.cropSheet = CropSheetRoute::layer(id); });
+}
+
+void EditorController::applyLayerCrop(const TimelineClip& edited)
+{
+    m_app.perform(std::make_shared<ModifyClipCommand>(edited));
+    m_app.advancePreviewRevision();
+    mutate([](EditorState& state) { state.cropSheet.reset(); });
+}
+
+void EditorController::applyRecordingCrop(const QRectF& rect, double cropPixelAspect)
+{
+    m_actions->applyCropRecordingToActiveMainClips(rect, cropPixelAspect);
+    mutate([](EditorState& state) { state.cropSheet.reset(); });
+}
+
+double EditorController::canvasAspect() const
+{
+    const std::optional<VelotrineProject>& project = m_app.currentProject();
+    if (!project)
+        return 1;
+    return double(project->canvas.width) / std::max(double(project->canvas.height), 1.0);
+}
+
+std::optional<std::pair<TimelineClip, MediaReference>> EditorController::layerCropSubject(const QUuid& clipID) const
+{
+    const std::optional<VelotrineProject>& project = m_app.currentProject();
+    if (!project || !m_app.currentPackageURL())
+        return std::nullopt;
+    const TimelineClip* clip = findClip(*project, clipID);
+    if (!clip)
+        return std::nullopt;
+    if (const std::optional<MediaReference> media = resolveMedia(*clip))
+        return std::pair { *clip, *media };
+    return std::nullopt;
+}
+
+std::optional<MediaReference> EditorController::resolveMedia(const TimelineClip& clip) const
+{
+    const std::optional<VelotrineProject>& project = m_app.currentProject();
+    if (!project || !clip.mediaID)
+        return std::nullopt;
+    for (const MediaReference& media : project->media)
+        if (media.id == *clip.mediaID)
+            return media;
+    return std::nullopt;
+}
+
+void EditorController::endCanvasTextEditing()
+{
+    mutate([](EditorState& state) {
+        state.textContentFocused = false;
+        state.mediaSearchFocused = false;
+        state.titleFieldFocused = false;
+        state.editingTitle = false;
+        state.editingCanvasTextID.reset();
+        state.editorFocused = true;
+    });
+    emit focusRequested();
+}
+
+void EditorController::resetInspectorSections()
+{
+    mutate([](EditorState& state) {
+        state.inspectorSectionsCollapsed = false;
+        state.inspectorBulkExpand
+            = InspectorBulkExpandToken { QUuid::createUuid(), InspectorBulkExpandToken::Action::expandAll };
+    });
+}
+
+void EditorController::setSnapEnabled(bool enabled)
+{
+    m_app.editorSettings().setSnapEnabled(enabled);
+    if (enabled)
+        m_actions->snapParkedPlayhead();
+}
+
+void EditorController::schedulePublish()
+{
+    if (m_publishScheduled || !m_window)
+        return;
+    m_publishScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_publishScheduled = false;
+            publishBridge();
+        },
+        Qt::QueuedConnection);
+}
+
+EditorCommandBridge EditorController::makeBridge() { return makeEditorCommandBridge(*this); }
+
+void EditorController::publishBridge()
+{
+    if (m_window)
+        EditorCommandHub::shared().publish(m_window, makeBridge());
+}
+
+} // namespace velotrine

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "Features/Editor/Shell/EditorActions.h"
+#include "Features/Editor/Shell/EditorKeyTable.h"
+#include "Features/Editor/Shell/EditorPlaybackHooks.h"
+#include "Features/Editor/Shell/EditorState.h"
+#include "Features/Editor/Shell/EditorTimelineCallbacks.h"
+#include "Features/Editor/Shell/EditorTimelineInputs.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace velotrine {
+
+class AppState;
+class UserDefaults;
+class VoiceoverRecorder;
+struct EditorCommandBridge;
+
+// The editor's one owner of its state (EditorState) for one showing of the editor: it runs
+// the lifecycle (appear, project change, disappear, going to the background), the key table
+// and hot keys, the toolbar's actions, the timeline's callbacks and the zoom save, and
+// publishes the menu bridge. Every edit goes out through the EditorActions or as a command
+// through AppState::perform; the view only assembles widgets over it.
+//
+// Observation: `stateChanged` after any change but the playhead's, which alone signals
+// `playheadChanged` (it moves every frame and feeds nothing the panel inputs or the bridge
+// read). `timelineInputsChanged` only when the panel's inputs really changed; they are
+// rebuilt on a new project revision, compound stack, history, clipboard, recorder or export
+// sheet state, never on a playhead tick. Main thread.
+class EditorController : public QObject {
+    Q_OBJECT
+
+public:
+    struct Services {
+        // Made with the controller they act through; none gives the placeholder.
+        std::function<std::unique_ptr<EditorActions>(EditorController&)> makeActions;
+        // None gives the running program's.
+        std::unique_ptr<EditorPlaybackHooks> playbackHooks;
+        // The preferences holding the shape tool's kind; none reads the standard ones.
+        UserDefaults* defaults = nullptr;
+        // A task started now runs later (the drops); none runs it on the next turn.
+        std::function<void(std::function<void()>)> post;
+    };
+
+    EditorController(AppState& app, Services services, QObject* parent = nullptr);
+    ~EditorController() override;
+
+    AppState& app() const { return m_app; }
+    EditorActions& actions() const { return *m_actions; }
+    EditorPlaybackHooks& playbackHooks() const { return *m_hooks; }
+    VoiceoverRecorder& voiceoverRecorder() const { return *m_voiceover; }
+    const EditorState& state() const { return m_state; }
+
+    // Applies a change to the state and tells the observers.
+    void mutate(const std::function<void(EditorState&)>& change);
+    void setPlayhead(double seconds);
+    // The timeline's scale; a change saves into the project 0.6 s after the last one.
+    void setTimelineZoom(double pointsPerSecond);
+
+    // Runs `task` on a later turn (the shell's tasks: drops, the backfill).
+    void post(std::function<void()> task) { m_post(std::move(task)); }
+
+    // The workspace window the menus see this editor in.
+    void setWindow(QWidget* window);
+
+    // Lifecycle.
+    void appear();
+    void disappear();
+    void applicationStateChanged(Qt::ApplicationState state);
+
+    // The typing gate: false while a text field has the focus or a text flag is set.
+    bool editorShortcutsActive() const;
+    // The key table; true when the key was used.
+    bool handleKey(const EditorKeyPress& press);
+    // Hot keys (run before the widgets see the key).
+    void hotkeyToggle();
+    void hotkeyStop();
+    void hotkeyCopy();
+    void hotkeyPaste();
+    void hotkeyDuplicate();
+
+    // Toolbar.
+    // Saves, then shows the library; stays when the save failed (the alert tells why).
+    QCoro::Task<> leaveForLibrary();
+    void toggleLeftPanel();
+    void toggleRightPanel();
+    bool showsSmartZoom() const;
+    void regenerateSmartZoom();
+    // Pauses, then raises the export sheet (the toolbar's Export and the menu's).
+    void openExport();
+
+    // Sheets.
+    void commitExportSettings(const ExportSettings& settings);
+    void selectNewlyCreatedClip(const QUuid& clipID);
+    void placedVoiceover(const QUuid& clipID);
+    void pasteFromSheet();
+    void saveMarkerRename();
+    void openCropEditor();
+    void openLayerCrop(const TimelineClip& clip);
+    void applyLayerCrop(const TimelineClip& edited);
+    void applyRecordingCrop(const QRectF& rect, double cropPixelAspect);
+    // Canvas width over max(height, 1).
+    double canvasAspect() const;
+    // The open project's media item the clip plays, if any.
+    std::optional<MediaReference> resolveMedia(const TimelineClip& clip) const;
+    // The clip and media a layer route shows, when both exist.
+    std::optional<std::pair<TimelineClip, MediaReference>> layerCropSubject(const QUuid& clipID) const;
+
+    // Ends every kind of text editing and gives the focus back to the editor.
+    void endCanvasTextEditing();
+    // Inspector sections open again (a new subject).
+    void resetInspectorSections();
+    // The preferences binding of snapping: turning it on snaps a parked playhead.
+    void setSnapEnabled(bool enabled);
+
+    // Timeline zoom.
+    void restoreTimelineZoom();
+    void persistTimelineZoom(double pointsPerSecond);
+    void syncAnimationPanelForProject();
+
+    // The timeline panel's inputs and callbacks.
+    const EditorTimelineInputs& timelineInputs() const { return m_inputs; }
+    const EditorTimelineCallbacks& timelineCallbacks() const { return m_callbacks; }
+    // The bridge the menus read, as it stands now.
+    EditorCommandBridge makeBridge();
+    // Publishes the bridge now (otherwise at most once per turn of the event loop).
+    void publishBridge();
+
+    static constexpr int kZoomSaveDelayMs = 600;
+    static constexpr double kMinimumZoom = 0.5;
+    static constexpr double kMaximumZoom = 200;
+    static constexpr double kDefaultZoom = 60;
+    static constexpr const char* kLastShapeKindKey = "velotrine.editor.lastShapeKind";
+
+signals:
+    void stateChanged();
+    void playheadChanged();
+    void timelineInputsChanged();
+    // The key or hot key wants the editor surface focused.
+    void focusRequested();
+
+private:
+    void projectChanged();
+    void projectIdentityChanged();
+    void rebuildDisplayProject();
+    void refreshInputs();
+    void afterStateChange();
+    void schedulePublish();
+    void saveZoomIfSettled(double pointsPerSecond);
+    void runKey(const EditorKeyCommand& command, bool& handled);
+    void startBackfill();
+
+    AppState& m_app;
+    EditorState m_state;
+    std::unique_ptr<EditorActions> m_actions;
+    std::unique_ptr<EditorPlaybackHooks> m_hooks;
+    std::unique_ptr<VoiceoverRecorder> m_voiceover;
+    std::function<void(std::function<void()>)> m_post;
+    UserDefaults* m_defaults = nullptr;
+    QPointer<QWidget> m_window;
+
+    EditorTimelineCallbacks m_callbacks;
+    EditorTimelineInputs m_inputs;
+    std::shared_ptr<const VelotrineProject> m_displayProject;
+    std::shared_ptr<const QList<TimelineClip>> m_sourceClips;
+    std::uint64_t m_projectRevision = 0;
+    std::optional<QUuid> m_projectID;
+    bool m_hadProject = false;
+
+    QTimer m_zoomSave;
+    double m_pendingZoom = 0;
+    bool m_publishScheduled = false;
+};
+
+} // namespace velotrine

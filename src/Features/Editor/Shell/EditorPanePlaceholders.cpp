@@ -1,0 +1,222 @@
+#include "Features/Editor/Shell/EditorPanePlaceholders.h"
+
+#include "App/AppState.h"
+#include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Core/UI/VelotrineTheme.h"
+#include "Core/Utilities/EnumNames.h"
+#include "Core/Utilities/NumberText.h"
+#include "Features/Editor/Shell/EditorController.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <array>
+#include <cmath>
+
+namespace velotrine {
+
+namespace {
+
+constexpr int kHeaderHeight = 40;
+
+struct PanelRow {
+    EditorState::LeftPanel panel;
+    const char* title;
+};
+constexpr std::array<PanelRow, 5> kPanels { {
+    { EditorState::LeftPanel::project, "Project" },
+    { EditorState::LeftPanel::media, "Media" },
+    { EditorState::LeftPanel::assets, "Assets" },
+    { EditorState::LeftPanel::effects, "Effects" },
+    { EditorState::LeftPanel::captions, "Captions" },
+} };
+
+// The open panel's header sits first, its body fills what the other four headers leave.
+QRect rowRect(int index, int openIndex, int width, int height)
+{
+    const int closedRows = openIndex >= 0 ? int(kPanels.size()) - 1 : int(kPanels.size());
+    const int body = openIndex >= 0 ? std::max(0, height - closedRows * kHeaderHeight - kHeaderHeight) : 0;
+    int y = 0;
+    for (int i = 0; i < index; ++i)
+        y += kHeaderHeight + (i == openIndex ? body : 0);
+    return QRect(0, y, width, kHeaderHeight + (index == openIndex ? body : 0));
+}
+
+// The open panel's place in the list, or -1.
+int openPanelIndex(const EditorState& state)
+{
+    for (int i = 0; i < int(kPanels.size()); ++i)
+        if (state.expandedPanel == kPanels[size_t(i)].panel)
+            return i;
+    return -1;
+}
+
+void drawText(QPainter& painter, const QRectF& box, const QString& text, int pixelSize, const QColor& color,
+    Qt::Alignment alignment, QFont::Weight weight = QFont::Normal)
+{
+    painter.setFont(VelotrineTheme::systemFont(pixelSize, weight));
+    painter.setPen(color);
+    painter.drawText(box, int(alignment) | Qt::TextSingleLine,
+        QFontMetricsF(painter.font()).elidedText(text, Qt::ElideRight, box.width()));
+}
+
+void connectRepaint(QWidget* widget, EditorController& controller)
+{
+    QObject::connect(&controller, &EditorController::stateChanged, widget, qOverload<>(&QWidget::update));
+    QObject::connect(
+        &VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, widget, qOverload<>(&QWidget::update));
+}
+
+} // namespace
+
+EditorSidebarPlaceholder::EditorSidebarPlaceholder(EditorController& controller, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("editorSidebar"));
+    connectRepaint(this, controller);
+}
+
+void EditorSidebarPlaceholder::paintEvent(QPaintEvent*)
+{
+    const VelotrinePalette& palette = VelotrineChromeContext::palette();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), withOpacity(palette.elevated, 0.5 * palette.elevated.alphaF()));
+    const int openIndex = openPanelIndex(m_controller.state());
+    for (int i = 0; i < int(kPanels.size()); ++i) {
+        const QRect row = rowRect(i, openIndex, width(), height());
+        const QRect header(row.left(), row.top(), row.width(), kHeaderHeight);
+        if (i == openIndex)
+            painter.fillRect(header, withOpacity(palette.brandAccent, 0.10));
+        drawText(painter, header.adjusted(16, 0, -16, 0), QString::fromLatin1(kPanels[size_t(i)].title), 13,
+            palette.primaryLabel, Qt::AlignLeft | Qt::AlignVCenter, QFont::DemiBold);
+        if (i == openIndex && row.height() > kHeaderHeight + 24)
+            drawText(painter, QRectF(row.left() + 16, header.bottom() + 12, row.width() - 32, 20),
+                QStringLiteral("This panel is on its way."), 12, palette.secondaryLabel, Qt::AlignLeft | Qt::AlignTop);
+        painter.fillRect(QRect(row.left(), row.bottom(), row.width(), 1), palette.hairline);
+    }
+}
+
+void EditorSidebarPlaceholder::mousePressEvent(QMouseEvent* event)
+{
+    const int openIndex = openPanelIndex(m_controller.state());
+    for (int i = 0; i < int(kPanels.size()); ++i) {
+        const QRect row = rowRect(i, openIndex, width(), height());
+        if (!QRect(row.left(), row.top(), row.width(), kHeaderHeight).contains(event->position().toPoint()))
+            continue;
+        const EditorState::LeftPanel panel = kPanels[size_t(i)].panel;
+        m_controller.mutate([panel](EditorState& state) {
+            state.expandedPanel = state.expandedPanel == panel ? std::nullopt : std::optional(panel);
+        });
+        return;
+    }
+}
+
+EditorPreviewPlaceholder::EditorPreviewPlaceholder(EditorController& controller, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("editorPreview"));
+    connectRepaint(this, controller);
+    connect(&controller, &EditorController::playheadChanged, this, qOverload<>(&QWidget::update));
+    connect(&controller.app(), &AppState::currentProjectChanged, this, qOverload<>(&QWidget::update));
+}
+
+QString EditorPreviewPlaceholder::clockText(double seconds)
+{
+    const double clamped = std::max(0.0, seconds);
+    const int minutes = int(clamped / 60);
+    const double rest = clamped - minutes * 60;
+    const QString secondsText = fixedQText(rest, 2);
+    return QString::number(minutes) + QLatin1Char(':') + (rest < 10 ? QStringLiteral("0") : QString()) + secondsText;
+}
+
+void EditorPreviewPlaceholder::paintEvent(QPaintEvent*)
+{
+    const VelotrinePalette& palette = VelotrineChromeContext::palette();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), palette.canvasGutter);
+    constexpr int kBarHeight = 44;
+    const QRectF stage(16, 16, width() - 32, height() - kBarHeight - 32);
+    const double aspect = m_controller.canvasAspect();
+    if (stage.width() > 8 && stage.height() > 8 && aspect > 0) {
+        QSizeF plate(stage.width(), stage.width() / aspect);
+        if (plate.height() > stage.height())
+            plate = QSizeF(stage.height() * aspect, stage.height());
+        const QRectF box(stage.center().x() - plate.width() / 2, stage.center().y() - plate.height() / 2, plate.width(),
+            plate.height());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette.previewPlate);
+        painter.drawRoundedRect(box, 6, 6);
+        drawText(painter, box.adjusted(0, 0, 0, -14), QStringLiteral("Preview"), 15, palette.secondaryLabel,
+            Qt::AlignCenter, QFont::DemiBold);
+        drawText(painter, box.adjusted(0, 22, 0, 0), clockText(m_controller.state().playhead), 13,
+            palette.tertiaryLabel, Qt::AlignCenter);
+    }
+    const QRectF bar(0, height() - kBarHeight, width(), kBarHeight);
+    painter.fillRect(bar, palette.surface);
+    painter.fillRect(QRectF(0, bar.top(), width(), 1), palette.hairline);
+    const EditorState& state = m_controller.state();
+    drawText(painter, bar.adjusted(16, 0, -16, 0),
+        clockText(state.playhead) + (state.isPlaying ? QStringLiteral("  ·  Playing") : QStringLiteral("  ·  Paused")),
+        12, palette.primaryLabel, Qt::AlignLeft | Qt::AlignVCenter);
+    drawText(painter, bar.adjusted(16, 0, -16, 0), QStringLiteral("Pointer over canvas: no"), 12,
+        palette.secondaryLabel, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+EditorInspectorPlaceholder::EditorInspectorPlaceholder(EditorController& controller, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("editorInspector"));
+    connectRepaint(this, controller);
+    connect(&controller, &EditorController::stateChanged, this, &EditorInspectorPlaceholder::syncTitle);
+    connect(&controller.app(), &AppState::currentProjectChanged, this, &EditorInspectorPlaceholder::syncTitle);
+    m_title = titleFor(controller);
+}
+
+QString EditorInspectorPlaceholder::titleFor(const EditorController& controller)
+{
+    const std::optional<QUuid> focused = controller.state().focusedClipID;
+    const std::optional<VelotrineProject>& project = controller.app().currentProject();
+    if (!focused || !project)
+        return QStringLiteral("Project");
+    for (const TimelineClip& clip : project->timeline.clips)
+        if (clip.id == *focused)
+            return clip.label.value_or(enumName(clip.kind));
+    return QStringLiteral("Project");
+}
+
+void EditorInspectorPlaceholder::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_controller.resetInspectorSections();
+}
+
+void EditorInspectorPlaceholder::syncTitle()
+{
+    const QString title = titleFor(m_controller);
+    if (title == m_title)
+        return;
+    m_title = title;
+    m_controller.resetInspectorSections();
+    update();
+}
+
+void EditorInspectorPlaceholder::paintEvent(QPaintEvent*)
+{
+    const VelotrinePalette& palette = VelotrineChromeContext::palette();
+    QPainter painter(this);
+    painter.fillRect(rect(), withOpacity(palette.elevated, 0.5 * palette.elevated.alphaF()));
+    const QRectF header(0, 0, width(), 44);
+    drawText(painter, header.adjusted(16, 0, -16, 0), m_title, 14, palette.primaryLabel,
+        Qt::AlignLeft | Qt::AlignVCenter, QFont::DemiBold);
+    painter.fillRect(QRectF(0, header.bottom(), width(), 1), palette.hairline);
+    drawText(painter, QRectF(16, header.bottom() + 16, width() - 32, 20),
+        QStringLiteral("The inspector for the selection shows here."), 12, palette.secondaryLabel,
+        Qt::AlignLeft | Qt::AlignTop);
+}
+
+} // namespace velotrine

@@ -1,0 +1,37 @@
+#pragma once
+
+class QWidget;
+
+namespace velotrine {
+
+// What the editor asks of the playback engine and the canvas: the typing flag, the shared
+// playhead clock's anchor, bringing a window forward, the full-screen preview's teardown and
+// whether the pointer is over the preview canvas. Main thread.
+class EditorPlaybackHooks {
+public:
+    virtual ~EditorPlaybackHooks() = default;
+
+    // A text field of the editor is being edited.
+    virtual bool isTyping() const = 0;
+    // Moves the shared clock's anchor to `seconds` now, leaving play state and rate alone.
+    virtual void reanchorPlayheadClock(double seconds) = 0;
+    virtual void activateWindow(QWidget* window) = 0;
+    virtual bool isFullscreenPreviewTearingDown() const = 0;
+    virtual void teardownFullscreenPreview() = 0;
+    // The pointer lies over the preview canvas that takes keyboard zoom.
+    virtual bool isPointerOverCanvas() const = 0;
+};
+
+// The running program's: the typing session and the shared playhead clock; there is no
+// full-screen preview and no canvas keyboard target yet, so those answer no.
+class DefaultEditorPlaybackHooks final : public EditorPlaybackHooks {
+public:
+    bool isTyping() const override;
+    void reanchorPlayheadClock(double seconds) override;
+    void activateWindow(QWidget* window) override;
+    bool isFullscreenPreviewTearingDown() const override { return false; }
+    void teardownFullscreenPreview() override { }
+    bool isPointerOverCanvas() const override { return false; }
+};
+
+} // namespace velotrine

@@ -1,0 +1,90 @@
+#include "Features/Editor/Shell/EditorSheetFactory.h"
+
+#include "Core/Utilities/NumberText.h"
+#include "Core/Utilities/Uuid.h"
+#include "Features/Editor/Shell/EditorSheetPlaceholder.h"
+#include "Features/Export/Sheet/ExportSheet.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace velotrine {
+
+namespace {
+
+QString seconds(double value) { return fixedQText(value, 2) + QStringLiteral(" s"); }
+
+} // namespace
+
+QDialog* DefaultEditorSheetFactory::exportSheet(ExportSheetModel::Inputs inputs, QWidget* parent)
+{
+    return new ExportSheet(std::move(inputs), parent);
+}
+
+QDialog* DefaultEditorSheetFactory::voiceoverSheet(double playheadSeconds, std::optional<QUuid> editingCompoundID,
+    std::function<void(const QUuid& clipID)> onPlaced, QWidget* parent)
+{
+    auto* sheet = new EditorSheetPlaceholder(QStringLiteral("Generate Voiceover"), parent);
+    sheet->addLine(QStringLiteral("Speech generated from a script is placed at ") + seconds(playheadSeconds)
+        + (editingCompoundID ? QStringLiteral(" inside the open group.") : QStringLiteral(".")));
+    sheet->addLine(QStringLiteral("Voice generation is not available in this version."));
+    Q_UNUSED(onPlaced);
+    sheet->addButton(QStringLiteral("Close"), [sheet] { sheet->reject(); });
+    return sheet;
+}
+
+QDialog* DefaultEditorSheetFactory::pasteClipPropertiesSheet(ClipPropertyChannels channels, int targetCount,
+    std::function<void(ClipPropertyChannels)> setChannels, std::function<void()> onPaste,
+    std::function<void()> onCancel, QWidget* parent)
+{
+    Q_UNUSED(setChannels);
+    auto* sheet = new EditorSheetPlaceholder(QStringLiteral("Paste Properties"), parent);
+    sheet->addLine(QStringLiteral("Properties: ") + channels.title(), false);
+    sheet->addLine(targetCount == 1 ? QStringLiteral("Pastes onto 1 layer.")
+                                    : QStringLiteral("Pastes onto %1 layers.").arg(targetCount));
+    sheet->addButton(QStringLiteral("Cancel"), std::move(onCancel));
+    sheet->addButton(QStringLiteral("Paste"), std::move(onPaste));
+    return sheet;
+}
+
+QDialog* DefaultEditorSheetFactory::renameBookmarkSheet(const QString& draft,
+    std::function<void(const QString&)> setDraft, std::function<void()> onCancel, std::function<void()> onSave,
+    QWidget* parent)
+{
+    auto* sheet = new EditorSheetPlaceholder(QStringLiteral("Rename Bookmark"), parent);
+    sheet->addLine(QStringLiteral("Name this chapter or note."));
+    sheet->addField(QStringLiteral("Label"), draft, std::move(setDraft));
+    sheet->addButton(QStringLiteral("Cancel"), std::move(onCancel));
+    sheet->addButton(QStringLiteral("Save"), std::move(onSave));
+    return sheet;
+}
+
+QDialog* DefaultEditorSheetFactory::cropEditorSheet(const QString& packagePath, const VelotrineProject& project,
+    double playhead, std::function<void(const QRectF& rect, double cropPixelAspect)> onApply,
+    std::function<void()> onCancel, QWidget* parent)
+{
+    auto* sheet = new EditorSheetPlaceholder(QStringLiteral("Crop Recording"), parent);
+    sheet->addLine(QStringLiteral("Project: ") + project.metadata.title, false);
+    sheet->addLine(QStringLiteral("Package: ") + QFileInfo(packagePath).fileName());
+    sheet->addLine(QStringLiteral("Frame at ") + seconds(playhead));
+    sheet->addButton(QStringLiteral("Cancel"), std::move(onCancel));
+    sheet->addButton(QStringLiteral("Apply"), [onApply] { onApply(QRectF(0.1, 0.1, 0.8, 0.8), 1); });
+    return sheet;
+}
+
+QDialog* DefaultEditorSheetFactory::layerCropEditorSheet(const QString& packagePath, const MediaReference& media,
+    const TimelineClip& clip, double playhead, double canvasAspect,
+    std::function<void(const TimelineClip& edited)> onApply, std::function<void()> onCancel, QWidget* parent)
+{
+    Q_UNUSED(packagePath);
+    auto* sheet = new EditorSheetPlaceholder(QStringLiteral("Crop Layer"), parent);
+    sheet->addLine(QStringLiteral("Layer: ") + clip.label.value_or(QFileInfo(media.relativePath).fileName()), false);
+    sheet->addLine(QStringLiteral("Media: ") + media.relativePath);
+    sheet->addLine(QStringLiteral("Frame at ") + seconds(playhead) + QStringLiteral(", canvas aspect ")
+        + fixedQText(canvasAspect, 3));
+    sheet->addButton(QStringLiteral("Cancel"), std::move(onCancel));
+    sheet->addButton(QStringLiteral("Apply"), [onApply, clip] { onApply(clip); });
+    return sheet;
+}
+
+} // namespace velotrine

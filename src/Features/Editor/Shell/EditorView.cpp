@@ -1,0 +1,116 @@
+#include "Features/Editor/Shell/EditorView.h"
+
+#include "App/AppState.h"
+#include "App/DesignSystem/EditorChromeSplit.h"
+#include "App/DesignSystem/ProcessingBanner.h"
+#include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Features/Editor/Shell/EditorActions.h"
+#include "Features/Editor/Shell/EditorHotkeyFilter.h"
+#include "Features/Editor/Shell/EditorPanePlaceholders.h"
+#include "Features/Editor/Shell/EditorSheetFactory.h"
+#include "Features/Editor/Shell/EditorSheetHost.h"
+#include "Features/Editor/Shell/EditorToolbar.h"
+#include "Features/Editor/Shell/TimelinePanelPlaceholder.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace velotrine {
+
+namespace {
+
+QWidget* makePane(const EditorView::PaneFactory& factory, EditorController& controller, QWidget* parent,
+    const std::function<QWidget*()>& placeholder)
+{
+    QWidget* pane = factory ? factory(controller, parent) : nullptr;
+    return pane ? pane : placeholder();
+}
+
+} // namespace
+
+EditorView::EditorView(AppState& app, Options options, QWidget* parent)
+    : QWidget(parent)
+    , m_app(app)
+    , m_controller(new EditorController(app, std::move(options.controller), this))
+    , m_sheetFactory(options.sheets ? std::move(options.sheets) : std::make_unique<DefaultEditorSheetFactory>())
+    , m_toolbar(new EditorToolbar(*m_controller, this))
+    , m_banner(new ProcessingBanner(QString(), this))
+{
+    setObjectName(QStringLiteral("editorView"));
+    setFocusPolicy(Qt::StrongFocus);
+    EditorController& c = *m_controller;
+    m_left = makePane(options.left, c, this, [&] { return new EditorSidebarPlaceholder(c, this); });
+    m_center = makePane(options.center, c, this, [&] { return new EditorPreviewPlaceholder(c, this); });
+    m_right = makePane(options.right, c, this, [&] { return new EditorInspectorPlaceholder(c, this); });
+    m_bottom = makePane(options.bottom, c, this, [&] { return new TimelinePanelPlaceholder(c, this); });
+    m_split = new EditorChromeSplit(m_left, m_center, m_right, m_bottom, this);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_toolbar);
+    column->addWidget(m_banner);
+    column->addWidget(m_split, 1);
+
+    m_sheetHost = new EditorSheetHost(c, *m_sheetFactory, this);
+    m_hotkeys = new EditorHotkeyFilter(c, this);
+
+    connect(&m_app, &AppState::processingMessageChanged, this, &EditorView::syncBanner);
+    connect(&c, &EditorController::stateChanged, this, &EditorView::syncPanes);
+    connect(&c, &EditorController::focusRequested, this, [this] { setFocus(Qt::OtherFocusReason); });
+    connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, qOverload<>(&QWidget::update));
+    syncBanner();
+    syncPanes();
+}
+
+EditorView::~EditorView()
+{
+    // The filter goes first: no key may reach a controller that is going.
+    delete m_hotkeys;
+    m_controller->disappear();
+}
+
+void EditorView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_controller->setWindow(window());
+    if (m_appeared)
+        return;
+    m_appeared = true;
+    m_controller->appear();
+}
+
+void EditorView::keyPressEvent(QKeyEvent* event)
+{
+    // Escape went through the hot keys, which ran the editor's whole Escape already.
+    if (event->key() != Qt::Key_Escape
+        && m_controller->handleKey({ event->key(), event->modifiers(), event->isAutoRepeat() }))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void EditorView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), VelotrineChromeContext::palette().surface);
+}
+
+void EditorView::syncBanner()
+{
+    const std::optional<QString>& message = m_app.processingMessage();
+    if (message)
+        m_banner->setText(*message);
+    m_banner->setVisible(message.has_value());
+}
+
+void EditorView::syncPanes()
+{
+    const EditorState& state = m_controller->state();
+    if (m_split->showLeft() != state.showLeft)
+        m_split->setShowLeft(state.showLeft);
+    if (m_split->showRight() != state.showRight)
+        m_split->setShowRight(state.showRight);
+}
+
+} // namespace velotrine

@@ -1,0 +1,61 @@
+#include "Features/Editor/Shell/ExportPillButton.h"
+
+#include "App/DesignSystem/LucideIcon.h"
+#include "Core/UI/VelotrineBrand.h"
+#include "Core/UI/VelotrineTheme.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace velotrine {
+
+namespace {
+
+constexpr qreal kIcon = 13;
+constexpr qreal kSpacing = 6;
+constexpr qreal kPadX = 10;
+constexpr qreal kPadY = 5;
+
+} // namespace
+
+ExportPillButton::ExportPillButton(QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setText(QStringLiteral("Export"));
+    setFont(VelotrineTheme::systemFont(13, QFont::DemiBold));
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize ExportPillButton::sizeHint() const
+{
+    const QFontMetricsF metrics(font());
+    const qreal width = kIcon + kSpacing + metrics.horizontalAdvance(text()) + 2 * kPadX;
+    const qreal height = std::max(kIcon, metrics.height()) + 2 * kPadY;
+    return { int(std::ceil(width)), int(std::ceil(height)) };
+}
+
+void ExportPillButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect());
+    if (isDown())
+        painter.setOpacity(0.88);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(VelotrineBrand::gradient(box));
+    painter.drawRoundedRect(box, 6, 6);
+    const QFontMetricsF metrics(font());
+    const qreal content = kIcon + kSpacing + metrics.horizontalAdvance(text());
+    const qreal left = (box.width() - content) / 2;
+    const QColor white = VelotrineTheme::onBrand();
+    LucideIcon::paint(painter, Lucide::Icon::share, QRectF(left, (box.height() - kIcon) / 2, kIcon, kIcon), 2.2, white);
+    painter.setPen(white);
+    painter.setFont(font());
+    painter.drawText(
+        QRectF(left + kIcon + kSpacing, 0, box.width(), box.height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+} // namespace velotrine

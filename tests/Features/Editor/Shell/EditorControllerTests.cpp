@@ -1,0 +1,206 @@
+#include "Core/EditorSettingsStore.h"
+#include "Features/Editor/Shell/EditorShellFixture.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace velotrine::test {
+namespace {
+
+// How often the open project's stored timeline scale changes.
+struct ZoomWrites {
+    explicit ZoomWrites(AppState& app)
+        : m_app(app)
+        , m_last(app.currentProject()->timeline.editorPixelsPerSecond)
+    {
+        QObject::connect(&app, &AppState::currentProjectChanged, [this] {
+            if (!m_app.currentProject() || m_app.currentProject()->timeline.editorPixelsPerSecond == m_last)
+                return;
+            m_last = m_app.currentProject()->timeline.editorPixelsPerSecond;
+            times.append(m_clock.elapsed());
+        });
+        m_clock.start();
+    }
+    qint64 sinceStart() const { return m_clock.elapsed(); }
+
+    QList<qint64> times; // ms since made
+private:
+    AppState& m_app;
+    double m_last;
+    QElapsedTimer m_clock;
+};
+
+TEST(EditorController, aBurstOfZoomChangesIsSavedOnce_600msAfterTheLast_withoutHistory)
+{
+    EditorProjectIDs ids;
+    EditorFixture editor(editorProject(ids));
+    ZoomWrites writes(editor.app());
+    qint64 last = 0;
+    for (int i = 1; i <= 10; ++i) {
+        QTest::qWait(50);
+        editor.controller().setTimelineZoom(60 + 8 * i);
+        last = writes.sinceStart();
+    }
+    QTest::qWait(500);
+    EXPECT_TRUE(writes.times.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !writes.times.isEmpty(); }, 2000));
+    QTest::qWait(700);
+    ASSERT_EQ(writes.times.size(), 1);
+    EXPECT_GE(writes.times[0] - last, 590);
+    EXPECT_EQ(editor.app().currentProject()->timeline.editorPixelsPerSecond, 140);
+    EXPECT_FALSE(editor.app().commandStack().canUndo());
+    EXPECT_TRUE(editor.app().isAutosavePending());
+}
+
+TEST(EditorController, noZoomSaveWhilePlaying_norForAChangeWithinHalfAPoint)
+{
+    EditorProjectIDs ids;
+    EditorFixture editor(editorProject(ids));
+    ZoomWrites writes(editor.app());
+    editor.controller().setTimelineZoom(60.4);
+    QTest::qWait(800);
+    EXPECT_TRUE(writes.times.isEmpty());
+    editor.controller().mutate([](EditorState& s) { s.isPlaying = true; });
+    editor.controller().setTimelineZoom(90);
+    QTest::qWait(800);
+    EXPECT_TRUE(writes.times.isEmpty());
+    EXPECT_EQ(editor.app().currentProject()->timeline.editorPixelsPerSecond, 60);
+}
+
+TEST(EditorController, restoringTheZoomClampsTheStoredScale)
+{
+    for (const auto& [stored, restored] :
+        std::vector<std::pair<double, double>> { { 0.1, 0.5 }, { 500, 200 }, { 120, 120 } }) {
+        EditorProjectIDs ids;
+        VelotrineProject project = editorProject(ids);
+        project.timeline.editorPixelsPerSecond = stored;
+        EditorFixture editor(project);
+        EXPECT_EQ(editor.state().timelineZoom, restored) << stored;
+    }
+    EditorFixture empty;
+    empty.controller().setTimelineZoom(30);
+    empty.controller().restoreTimelineZoom();
+    EXPECT_EQ(empty.state().timelineZoom, 60);
+}
+
+TEST(EditorController, appearingHealsOverlapsWithoutClosingGaps_andSyncsTheAnimationPanel)
+{
+    EditorProjectIDs ids;
+    VelotrineProject project = editorProject(ids);
+    // Two broll clips overlap on one lane; a gap lies before the second music clip.
+    const QUuid first = QUuid::createUuid();
+    const QUuid second = QUuid::createUuid();
+    project.timeline.clips.append(makeClip(first, TrackKind::broll, ClipKind::broll, 0, 4));
+    project.timeline.clips.append(makeClip(second, TrackKind::broll, ClipKind::broll, 2, 4));
+    project.timeline.clips.append(makeClip(QUuid::createUuid(), TrackKind::music, ClipKind::music, 0, 2));
+    const QUuid late = QUuid::createUuid();
+    project.timeline.clips.append(makeClip(late, TrackKind::music, ClipKind::music, 5, 2));
+    EditorFixture editor(project, false);
+    editor.app().editorSettings().setShowTimelineAnimationPanel(true);
+    editor.view->show();
+    QApplication::processEvents();
+
+    const auto clip = [&](const QUuid& id) {
+        for (const TimelineClip& c : editor.app().currentProject()->timeline.clips)
+            if (c.id == id)
+                return c;
+        return TimelineClip {};
+    };
+    EXPECT_NE(clip(first).layerIndex, clip(second).layerIndex);
+    EXPECT_EQ(clip(late).start.seconds, 5);
+    EXPECT_TRUE(editor.state().editorFocused);
+    // Video and no keyframes: the animation panel closes.
+    EXPECT_FALSE(editor.app().editorSettings().showTimelineAnimationPanel());
+    EXPECT_TRUE(editor.calls.contains(QStringLiteral("backfillAllMediaDimensionsIfNeeded()")));
+
+    struct PanelCase {
+        const char* name;
+        std::function<void(VelotrineProject&)> change;
+        bool shown;
+    };
+    for (const PanelCase& c :
+        std::vector<PanelCase> {
+            { "a keyframe", [](VelotrineProject& p) { p.timeline.clips[0].keyframes.append(LayerKeyframe {}); }, true },
+            { "no video",
+                [](VelotrineProject& p) {
+                    p.timeline.clips.clear();
+                    p.media.clear();
+                },
+                true },
+            { "video only", [](VelotrineProject&) {}, false } }) {
+        VelotrineProject changed = editorProject(EditorProjectIDs {});
+        c.change(changed);
+        editor.app().setProjectOutsideHistory(changed);
+        editor.controller().syncAnimationPanelForProject();
+        EXPECT_EQ(editor.app().editorSettings().showTimelineAnimationPanel(), c.shown) << c.name;
+    }
+}
+
+TEST(EditorController, anotherProjectClearsOnlyTheClipSelection_andRestoresItsZoom)
+{
+    EditorProjectIDs ids;
+    EditorFixture editor(editorProject(ids));
+    const QUuid key = QUuid::createUuid();
+    editor.controller().mutate([&](EditorState& s) {
+        s.selectedClipIDs = { ids.screen };
+        s.focusedClipID = ids.screen;
+        s.selectedZoomIDs = { ids.autoZoom };
+        s.selectedMarkerIDs = { ids.markerA };
+        s.selectedKeyEventIDs = { key };
+    });
+    VelotrineProject other = editorProject(EditorProjectIDs {});
+    other.timeline.editorPixelsPerSecond = 25;
+    await(editor.app().openProject(editor.harness.writePackage(QStringLiteral("Other.zephyrcut"), other)));
+    EXPECT_TRUE(editor.state().selectedClipIDs.isEmpty());
+    EXPECT_FALSE(editor.state().focusedClipID);
+    EXPECT_EQ(editor.state().selectedZoomIDs, QSet<QUuid> { ids.autoZoom });
+    EXPECT_EQ(editor.state().selectedMarkerIDs, QSet<QUuid> { ids.markerA });
+    EXPECT_EQ(editor.state().selectedKeyEventIDs, QSet<QUuid> { key });
+    EXPECT_EQ(editor.state().timelineZoom, 25);
+}
+
+TEST(EditorController, goingToTheBackgroundSavesTheProject)
+{
+    EditorProjectIDs ids;
+    EditorFixture editor(editorProject(ids));
+    VelotrineProject renamed = *editor.app().currentProject();
+    renamed.metadata.title = QStringLiteral("Renamed Tour");
+    editor.app().setProjectOutsideHistory(renamed);
+    editor.app().stopAutosave();
+    const QString package = *editor.app().currentPackageURL();
+
+    editor.controller().applicationStateChanged(Qt::ApplicationActive);
+    QTest::qWait(100);
+    EXPECT_EQ(editor.harness.readPackage(package).metadata.title, QStringLiteral("Product Tour"));
+    editor.controller().applicationStateChanged(Qt::ApplicationInactive);
+    ASSERT_TRUE(waitUntil(
+        [&] { return editor.harness.readPackage(package).metadata.title == QStringLiteral("Renamed Tour"); }));
+}
+
+TEST(EditorController, playheadTicksTouchNeitherTheInputsNorTheState)
+{
+    EditorProjectIDs ids;
+    EditorFixture editor(editorProject(ids));
+    QSignalSpy inputs(&editor.controller(), &EditorController::timelineInputsChanged);
+    QSignalSpy states(&editor.controller(), &EditorController::stateChanged);
+    QSignalSpy ticks(&editor.controller(), &EditorController::playheadChanged);
+    const auto project = editor.controller().timelineInputs().project;
+    for (int i = 1; i <= 30; ++i)
+        editor.controller().setPlayhead(i / 30.0);
+    EXPECT_EQ(ticks.count(), 30);
+    EXPECT_EQ(inputs.count(), 0);
+    EXPECT_EQ(states.count(), 0);
+    EXPECT_EQ(editor.controller().timelineInputs().project, project);
+    // A selection leaves the inputs alone too; an edit gives a new project.
+    editor.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.screen }; });
+    EXPECT_EQ(inputs.count(), 0);
+    editor.controller().timelineCallbacks().onLockLane(TimelineLane { TrackKind::music, 0 }, true);
+    EXPECT_GE(inputs.count(), 1);
+    EXPECT_NE(editor.controller().timelineInputs().project, project);
+}
+
+} // namespace
+} // namespace velotrine::test

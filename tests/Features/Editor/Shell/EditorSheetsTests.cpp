@@ -1,0 +1,276 @@
+#include "App/EditorNotifications.h"
+#include "Features/Editor/Shell/CropSheetUnavailable.h"
+#include "Features/Editor/Shell/EditorSheetHost.h"
+#include "Features/Editor/Shell/EditorSheetPlaceholder.h"
+#include "Features/Editor/Shell/EditorShellFixture.h"
+#include "Features/Export/Sheet/ExportSheet.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace velotrine::test {
+namespace {
+
+// The running program's sheets, noting what each was handed.
+class NotingSheetFactory final : public EditorSheetFactory {
+public:
+    struct Notes {
+        int pasteTargets = -1;
+        std::optional<double> canvasAspect;
+        int layerSheets = 0;
+        std::optional<ExportSheetModel::Inputs> exportInputs;
+    };
+
+    explicit NotingSheetFactory(Notes* notes)
+        : m_notes(notes)
+    {
+    }
+
+    QDialog* exportSheet(ExportSheetModel::Inputs inputs, QWidget* parent) override
+    {
+        m_notes->exportInputs = inputs;
+        return m_real.exportSheet(std::move(inputs), parent);
+    }
+    QDialog* voiceoverSheet(double playhead, std::optional<QUuid> compound, std::function<void(const QUuid&)> placed,
+        QWidget* parent) override
+    {
+        return m_real.voiceoverSheet(playhead, compound, std::move(placed), parent);
+    }
+    QDialog* pasteClipPropertiesSheet(ClipPropertyChannels channels, int targets,
+        std::function<void(ClipPropertyChannels)> set, std::function<void()> paste, std::function<void()> cancel,
+        QWidget* parent) override
+    {
+        m_notes->pasteTargets = targets;
+        return m_real.pasteClipPropertiesSheet(
+            channels, targets, std::move(set), std::move(paste), std::move(cancel), parent);
+    }
+    QDialog* renameBookmarkSheet(const QString& draft, std::function<void(const QString&)> set,
+        std::function<void()> cancel, std::function<void()> save, QWidget* parent) override
+    {
+        return m_real.renameBookmarkSheet(draft, std::move(set), std::move(cancel), std::move(save), parent);
+    }
+    QDialog* cropEditorSheet(const QString& package, const VelotrineProject& project, double playhead,
+        std::function<void(const QRectF&, double)> apply, std::function<void()> cancel, QWidget* parent) override
+    {
+        return m_real.cropEditorSheet(package, project, playhead, std::move(apply), std::move(cancel), parent);
+    }
+    QDialog* layerCropEditorSheet(const QString& package, const MediaReference& media, const TimelineClip& clip,
+        double playhead, double aspect, std::function<void(const TimelineClip&)> apply, std::function<void()> cancel,
+        QWidget* parent) override
+    {
+        ++m_notes->layerSheets;
+        m_notes->canvasAspect = aspect;
+        return m_real.layerCropEditorSheet(
+            package, media, clip, playhead, aspect, std::move(apply), std::move(cancel), parent);
+    }
+
+private:
+    Notes* m_notes;
+    DefaultEditorSheetFactory m_real;
+};
+
+struct SheetEditor {
+    explicit SheetEditor(VelotrineProject project)
+        : editor(std::move(project), false)
+    {
+        editor.makeSheets = [this] { return std::make_unique<NotingSheetFactory>(&notes); };
+        editor.makeView();
+    }
+    EditorSheetHost& sheets() { return *editor.view->sheets(); }
+
+    NotingSheetFactory::Notes notes;
+    EditorFixture editor;
+};
+
+QStringList labelsOf(QWidget* widget)
+{
+    QStringList texts;
+    for (QLabel* label : widget->findChildren<QLabel*>())
+        texts.append(label->text());
+    return texts;
+}
+
+QPushButton* buttonOf(QWidget* widget, const QString& title)
+{
+    for (QPushButton* button : widget->findChildren<QPushButton*>())
+        if (button->text() == title)
+            return button;
+    return nullptr;
+}
+
+TEST(EditorSheets, theExportCommitReplacesTheSettingsOutsideTheHistory_andRestartsTheAutosave)
+{
+    EditorProjectIDs ids;
+    SheetEditor s(editorProject(ids));
+    EditorFixture& editor = s.editor;
+    editor.controller().mutate([&](EditorState& st) {
+        st.playRangeStart = 5;
+        st.playRangeEnd = 2;
+        st.selectedClipIDs = { ids.screen };
+    });
+    editor.controller().setPlayhead(3.5);
+    editor.controller().openExport();
+    ASSERT_TRUE(s.notes.exportInputs);
+    EXPECT_EQ(s.notes.exportInputs->playAreaRange->start.seconds, 2);
+    EXPECT_EQ(s.notes.exportInputs->playAreaRange->end.seconds, 5);
+    EXPECT_EQ(s.notes.exportInputs->stillFrameTime, 3.5);
+    EXPECT_EQ(s.notes.exportInputs->selectedLayerIDs, QSet<QUuid> { ids.screen });
+
+    editor.app().stopAutosave();
+    ExportSettings settings = editor.app().currentProject()->exportSettings;
+    settings.width = 1280;
+    s.notes.exportInputs->onSettingsCommitted(settings);
+    EXPECT_EQ(editor.app().currentProject()->exportSettings, settings);
+    EXPECT_FALSE(editor.app().commandStack().canUndo());
+    EXPECT_TRUE(editor.app().isAutosavePending());
+}
+
+TEST(EditorSheets, pastingPropertiesCountsOneTargetWithNothingSelected)
+{
+    EditorProjectIDs ids;
+    SheetEditor s(editorProject(ids));
+    EditorFixture& editor = s.editor;
+    editor.controller().mutate([](EditorState& st) { st.showPastePropertiesSheet = true; });
+    EXPECT_EQ(s.notes.pasteTargets, 1);
+    QTest::mouseClick(buttonOf(s.sheets().pasteSheet(), QStringLiteral("Paste")), Qt::LeftButton);
+    EXPECT_FALSE(editor.state().showPastePropertiesSheet);
+    EXPECT_EQ(editor.calls.last(), QStringLiteral("pasteClipProperties(63,none)"));
+    QApplication::processEvents();
+    EXPECT_FALSE(s.sheets().pasteSheet());
+
+    editor.controller().mutate([&](EditorState& st) {
+        st.selectedClipIDs = { ids.screen, ids.mic };
+        st.showPastePropertiesSheet = true;
+    });
+    EXPECT_EQ(s.notes.pasteTargets, 2);
+}
+
+TEST(EditorSheets, cropRoutesHaveTheirOwnIdentity_andEachIdentityItsOwnSheet)
+{
+    const QUuid id = QUuid::fromString(QStringLiteral("{6f1c2a4e-0b7d-4c1e-9a3f-2d5e8b7c9a10}"));
+    EXPECT_EQ(CropSheetRoute::layer(id).id(), QStringLiteral("layer-6F1C2A4E-0B7D-4C1E-9A3F-2D5E8B7C9A10"));
+    EXPECT_EQ(CropSheetRoute::canvas().id(), QStringLiteral("canvas"));
+
+    EditorProjectIDs ids;
+    VelotrineProject project = editorProject(ids);
+    project.canvas.height = 0;
+    project.timeline.clips[1].mediaID = ids.media;
+    SheetEditor s(project);
+    EditorFixture& editor = s.editor;
+    editor.controller().openLayerCrop(editor.app().currentProject()->timeline.clips[0]);
+    QPointer<QDialog> first = s.sheets().cropSheet();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(s.notes.canvasAspect, 1920.0);
+    editor.controller().openLayerCrop(editor.app().currentProject()->timeline.clips[1]);
+    QApplication::processEvents();
+    EXPECT_TRUE(s.sheets().cropSheet());
+    EXPECT_NE(s.sheets().cropSheet(), first.data());
+    EXPECT_FALSE(first);
+    EXPECT_EQ(s.notes.layerSheets, 2);
+    EXPECT_EQ(editor.state().cropSheet, CropSheetRoute::layer(ids.overlay));
+
+    // Applying records the edited clip, advances the preview and closes.
+    const std::uint64_t revision = editor.app().previewRevision();
+    QTest::mouseClick(buttonOf(s.sheets().cropSheet(), QStringLiteral("Apply")), Qt::LeftButton);
+    EXPECT_FALSE(editor.state().cropSheet);
+    EXPECT_EQ(editor.app().previewRevision(), revision + 1);
+}
+
+TEST(EditorSheets, aRouteToAMissingClipShowsTheNotice_whoseCloseClearsTheRoute)
+{
+    EditorProjectIDs ids;
+    SheetEditor s(editorProject(ids));
+    EditorFixture& editor = s.editor;
+    editor.controller().mutate([](EditorState& st) { st.cropSheet = CropSheetRoute::layer(QUuid::createUuid()); });
+    QDialog* sheet = s.sheets().cropSheet();
+    ASSERT_TRUE(qobject_cast<CropSheetUnavailable*>(sheet));
+    EXPECT_TRUE(labelsOf(sheet).contains(QStringLiteral("Couldn’t open crop editor for this layer.")));
+    QPushButton* close = buttonOf(sheet, QStringLiteral("Close"));
+    ASSERT_TRUE(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(editor.state().cropSheet);
+    EXPECT_EQ(s.notes.layerSheets, 0);
+
+    // The crop editor request opens the layer the actions name, else the recording's.
+    editor.actions->answers.layerCropTarget = ids.screen;
+    EditorNotifications::shared().openCropEditorRequested();
+    EXPECT_EQ(editor.state().cropSheet, CropSheetRoute::layer(ids.screen));
+    editor.actions->answers.layerCropTarget.reset();
+    editor.controller().openCropEditor();
+    EXPECT_EQ(editor.state().cropSheet, CropSheetRoute::canvas());
+}
+
+TEST(EditorSheets, aNewClipBecomesTheOnlySelection_markersAndKeyEventsStay)
+{
+    EditorProjectIDs ids;
+    EditorFixture editor(editorProject(ids));
+    const QUuid key = QUuid::createUuid();
+    const QUuid placed = QUuid::createUuid();
+    editor.controller().mutate([&](EditorState& s) {
+        s.selectedClipIDs = { ids.screen, ids.mic };
+        s.selectedZoomIDs = { ids.autoZoom };
+        s.focusedClipID = ids.mic;
+        s.focusedZoomID = ids.autoZoom;
+        s.selectedKeyframeIDs = { QUuid::createUuid() };
+        s.selectedTransitionID = ids.transitionA;
+        s.keyDisplaySelected = true;
+        s.keyframeSelectionAnchor = QUuid::createUuid();
+        s.selectedMarkerIDs = { ids.markerA };
+        s.focusedMarkerID = ids.markerA;
+        s.selectedKeyEventIDs = { key };
+        s.focusedKeyEventID = key;
+    });
+    editor.controller().setPlayhead(7.25);
+    editor.clearCalls();
+    editor.controller().placedVoiceover(placed);
+    const EditorState& s = editor.state();
+    EXPECT_EQ(editor.calls, QStringList { "attachNewClipToOpenCompound(" + uuidString(placed) + ")" });
+    EXPECT_EQ(s.selectedClipIDs, QSet<QUuid> { placed });
+    EXPECT_EQ(s.focusedClipID, placed);
+    EXPECT_TRUE(s.selectedZoomIDs.isEmpty());
+    EXPECT_FALSE(s.focusedZoomID);
+    EXPECT_TRUE(s.selectedKeyframeIDs.isEmpty());
+    EXPECT_FALSE(s.selectedTransitionID);
+    EXPECT_FALSE(s.keyDisplaySelected);
+    EXPECT_FALSE(s.keyframeSelectionAnchor);
+    EXPECT_EQ(s.selectedMarkerIDs, QSet<QUuid> { ids.markerA });
+    EXPECT_EQ(s.focusedMarkerID, ids.markerA);
+    EXPECT_EQ(s.selectedKeyEventIDs, QSet<QUuid> { key });
+    EXPECT_EQ(s.focusedKeyEventID, key);
+    EXPECT_EQ(editor.hooks->reanchors, QList<double> { 7.25 });
+}
+
+TEST(EditorSheets, renamingABookmarkToSpacesKeepsItsLabel_yetTheCommandRuns)
+{
+    struct Case {
+        QString typed;
+        QString label;
+    };
+    for (const Case& c : { Case { QStringLiteral("    "), QStringLiteral("Demo") },
+             Case { QStringLiteral("  Chapter two "), QStringLiteral("Chapter two") } }) {
+        EditorProjectIDs ids;
+        SheetEditor s(editorProject(ids));
+        EditorFixture& editor = s.editor;
+        editor.controller().timelineCallbacks().onBeginRenameMarker(ids.markerB);
+        QDialog* sheet = s.sheets().renameSheet();
+        ASSERT_TRUE(sheet);
+        auto* field = sheet->findChild<QLineEdit*>();
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->text(), QStringLiteral("Demo"));
+        field->clear();
+        QTest::keyClicks(field, c.typed);
+        QTest::mouseClick(buttonOf(sheet, QStringLiteral("Save")), Qt::LeftButton);
+        EXPECT_FALSE(editor.state().renamingMarkerID);
+        EXPECT_EQ(editor.app().currentProject()->timeline.markers[1].label, c.label);
+        EXPECT_TRUE(editor.app().commandStack().canUndo());
+        QApplication::processEvents();
+        EXPECT_FALSE(s.sheets().renameSheet());
+    }
+}
+
+} // namespace
+} // namespace velotrine::test

@@ -1,0 +1,101 @@
+#include "App/DesignSystem/EditorChromeSplit.h"
+#include "App/DesignSystem/ProcessingBanner.h"
+#include "App/DesignSystem/VelotrineAppearance.h"
+#include "App/RootView.h"
+#include "Features/Editor/Shell/EditorSheetHost.h"
+#include "Features/Editor/Shell/EditorShellFixture.h"
+#include "Features/Editor/Shell/EditorToolbar.h"
+#include "Features/Editor/Shell/TimelinePanelPlaceholder.h"
+#include "Features/Editor/Shell/ToolbarLabelButton.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace velotrine::test {
+namespace {
+
+// Writes what the test shows where VELOTRINE_SHOTS points, for looking at.
+void keepShot(QWidget& widget, const QString& name)
+{
+    const QByteArray folder = qgetenv("VELOTRINE_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(QString::fromLocal8Bit(folder));
+    widget.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name + QStringLiteral(".png")));
+}
+
+TEST(EditorView, laysOutToolbarBannerAndPanesAtTheWindowSize_inBothPalettes)
+{
+    struct Case {
+        const char* name;
+        ColorScheme scheme;
+    };
+    for (const Case& c : { Case { "editor-dark", ColorScheme::dark }, Case { "editor-light", ColorScheme::light } }) {
+        VelotrineAppearance::syncPalette(VelotrinePalette::forScheme(c.scheme), c.scheme);
+        EditorProjectIDs ids;
+        EditorFixture editor(editorProject(ids));
+        editor.app().setProcessingMessage(QStringLiteral("Generating Smart Zoom…"));
+        QApplication::processEvents();
+        EditorView& view = *editor.view;
+        keepShot(view, QString::fromLatin1(c.name));
+
+        EXPECT_EQ(view.toolbar()->geometry(), QRect(0, 0, 1480, EditorToolbar::kHeight)) << c.name;
+        EXPECT_TRUE(view.processingBanner()->isVisible()) << c.name;
+        EXPECT_EQ(view.processingBanner()->text(), QStringLiteral("Generating Smart Zoom…"));
+        EXPECT_EQ(view.leftPane()->width(), 240) << c.name;
+        EXPECT_EQ(view.rightPane()->width(), 360) << c.name;
+        EXPECT_GE(view.centerPane()->width(), 280) << c.name;
+        EXPECT_GT(view.bottomPane()->geometry().top(), view.centerPane()->geometry().bottom()) << c.name;
+        EXPECT_TRUE(view.toolbar()->smartZoomButton()->isVisible()) << c.name;
+
+        editor.app().setProcessingMessage(std::nullopt);
+        EXPECT_FALSE(view.processingBanner()->isVisible());
+        editor.controller().toggleLeftPanel();
+        QApplication::processEvents();
+        EXPECT_FALSE(view.leftPane()->isVisible());
+        EXPECT_TRUE(view.rightPane()->isVisible());
+        keepShot(view, QString::fromLatin1(c.name) + QStringLiteral("-no-sidebar"));
+
+        // The sheets the editor raises itself.
+        editor.controller().timelineCallbacks().onBeginRenameMarker(ids.markerA);
+        ASSERT_TRUE(view.sheets()->renameSheet());
+        keepShot(*view.sheets()->renameSheet(), QString::fromLatin1(c.name) + QStringLiteral("-rename"));
+        view.sheets()->renameSheet()->reject();
+        editor.controller().mutate([](EditorState& s) { s.cropSheet = CropSheetRoute::layer(QUuid::createUuid()); });
+        ASSERT_TRUE(view.sheets()->cropSheet());
+        keepShot(*view.sheets()->cropSheet(), QString::fromLatin1(c.name) + QStringLiteral("-crop-unavailable"));
+        view.sheets()->cropSheet()->reject();
+        QApplication::processEvents();
+        EXPECT_FALSE(editor.state().cropSheet);
+        EXPECT_FALSE(editor.state().renamingMarkerID);
+    }
+    VelotrineAppearance::syncPalette(VelotrinePalette::dark(), ColorScheme::dark);
+}
+
+TEST(EditorView, anOpenedProjectShowsInTheEditor_andLibraryLeavesItForTheLibrary)
+{
+    AppStateHarness harness;
+    AppState& app = harness.start();
+    RootView::Factories pages;
+    pages.editor = [](AppState& state, QWidget* parent) -> QWidget* { return new EditorView(state, {}, parent); };
+    RootView root(app, pages);
+    root.resize(1480, 920);
+    root.show();
+    EditorProjectIDs ids;
+    await(app.openProject(harness.writePackage(QStringLiteral("Tour.zephyrcut"), editorProject(ids))));
+    auto* editor = qobject_cast<EditorView*>(root.page());
+    ASSERT_TRUE(editor);
+    QApplication::processEvents();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->controller().timelineInputs().project->id, app.currentProject()->id);
+
+    QTest::mouseClick(editor->toolbar()->libraryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return app.route() == AppRoute::library; }));
+    EXPECT_FALSE(qobject_cast<EditorView*>(root.page()));
+}
+
+} // namespace
+} // namespace velotrine::test

@@ -1,0 +1,244 @@
+#include "App/EditorCommandHub.h"
+#include "Core/EditorSettingsStore.h"
+#include "Features/Editor/Shell/EditorShellFixture.h"
+#include "Features/Editor/Shell/TimelinePanelPlaceholder.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace velotrine::test {
+namespace {
+
+TEST(EditorWiring, plainCallbacksReachTheirActions)
+{
+    EditorFixture editor(std::nullopt, false);
+    const EditorTimelineCallbacks& k = editor.controller().timelineCallbacks();
+    const QUuid clip = QUuid::createUuid();
+    const std::vector<std::pair<std::function<void()>, QString>> cases = {
+        { k.onSplit, "splitSelected()" },
+        { k.onDelete, "deleteSelected()" },
+        { k.onRippleDelete, "rippleDeleteSelected()" },
+        { k.onTrimBeforePlayhead, "deleteBeforePlayhead()" },
+        { k.onTrimAfterPlayhead, "deleteAfterPlayhead()" },
+        { k.onCloseGaps, "closeGapsNow()" },
+        { k.onJumpToStart, "jumpToPlaybackStart()" },
+        { k.onFreezeFrame, "freezeFrame()" },
+        { k.onAddKeyframe, "addKeyframeAtPlayhead()" },
+        { [&] { k.onAddZoomAtTime(4.25); }, "addZoom(4.25,none,none)" },
+        { [&] { k.onMuteTrack(TrackKind::music, true); }, "muteLane(music#0,true)" },
+        { [&] { k.onHideTrack(TrackKind::camera, false); }, "hideLane(camera#0,false)" },
+        { [&] {
+             k.onDeleteLane(TimelineLane { TrackKind::screen, 2 });
+         },
+            "deleteLane(screen#2)" },
+        { k.onAddTitle, "addTitleAtPlayhead(title)" },
+        { k.onAddSubtitle, "addTitleAtPlayhead(subtitle)" },
+        { k.onAddImageOverlay, "addImageOverlayAtPlayhead()" },
+        { k.onGroupClips, "groupSelectedLayers()" },
+        { k.onLinkClips, "linkSelectedClips()" },
+        { k.onUnlinkClips, "unlinkSelectedClips()" },
+        { [&] { k.onOpenCompound(clip); }, "openCompound(" + uuidString(clip) + ")" },
+        { [&] { k.onSelectCompoundPath(std::nullopt); }, "selectCompoundPath(none)" },
+        { k.onAddMarker, "addMarkerAtPlayhead()" },
+        { k.onAddRangeMarker, "addRangeMarkerFromPlayArea()" },
+        { k.onToggleVoiceoverRecord, "toggleVoiceoverRecord()" },
+        { [&] { k.onPasteClipProperties({ 3 }, { clip }); }, "pasteClipProperties(3,[" + uuidString(clip) + "])" },
+    };
+    for (const auto& [call, expected] : cases) {
+        editor.clearCalls();
+        call();
+        EXPECT_EQ(editor.calls, QStringList { expected }) << expected.toStdString();
+    }
+}
+
+TEST(EditorWiring, callbacksThatActOnTheEditorAndTheProject)
+{
+    struct Case {
+        const char* name;
+        std::function<void(EditorFixture&, const EditorProjectIDs&)> run;
+    };
+    const std::vector<Case> cases = {
+        { "extract audio without source media",
+            [](EditorFixture& f, const EditorProjectIDs& ids) {
+                TimelineClip orphan = makeClip(
+                    QUuid::createUuid(), TrackKind::screen, ClipKind::screenVideo, 0, 1, 0, QUuid::createUuid());
+                f.controller().timelineCallbacks().onExtractAudio(orphan, true);
+                EXPECT_EQ(f.app().errorMessage(), QStringLiteral("This clip has no source media to extract."));
+                EXPECT_TRUE(f.calls.isEmpty());
+                f.app().setErrorMessage(std::nullopt);
+                f.controller().timelineCallbacks().onExtractAudio(f.app().currentProject()->timeline.clips[0], false);
+                EXPECT_EQ(f.calls,
+                    QStringList { "extractAudioFromVideo(Media/screen.mov,false," + uuidString(ids.screen) + ")" });
+                EXPECT_FALSE(f.app().errorMessage());
+            } },
+        { "remove the selected transition, then another",
+            [](EditorFixture& f, const EditorProjectIDs& ids) {
+                const EditorTimelineCallbacks& k = f.controller().timelineCallbacks();
+                f.controller().mutate([&](EditorState& s) { s.selectedTransitionID = ids.transitionA; });
+                const std::uint64_t revision = f.app().previewRevision();
+                k.onRemoveTransition(ids.transitionB);
+                EXPECT_EQ(f.state().selectedTransitionID, ids.transitionA);
+                EXPECT_EQ(f.app().currentProject()->timeline.transitions.size(), 1);
+                k.onRemoveTransition(ids.transitionA);
+                EXPECT_FALSE(f.state().selectedTransitionID);
+                EXPECT_TRUE(f.app().currentProject()->timeline.transitions.isEmpty());
+                EXPECT_EQ(f.app().previewRevision(), revision + 2);
+            } },
+        { "delete the focused bookmark",
+            [](EditorFixture& f, const EditorProjectIDs& ids) {
+                f.controller().mutate([&](EditorState& s) {
+                    s.selectedMarkerIDs = { ids.markerA, ids.markerB };
+                    s.focusedMarkerID = ids.markerA;
+                });
+                f.controller().timelineCallbacks().onDeleteMarkers({});
+                EXPECT_EQ(f.app().currentProject()->timeline.markers.size(), 2);
+                f.controller().timelineCallbacks().onDeleteMarkers({ ids.markerA });
+                EXPECT_EQ(f.app().currentProject()->timeline.markers.size(), 1);
+                EXPECT_EQ(f.state().selectedMarkerIDs, QSet<QUuid> { ids.markerB });
+                EXPECT_EQ(f.state().focusedMarkerID, ids.markerB);
+                f.controller().timelineCallbacks().onDeleteMarkers({ ids.markerB });
+                EXPECT_FALSE(f.state().focusedMarkerID);
+            } },
+        { "paste with a choice of properties",
+            [](EditorFixture& f, const EditorProjectIDs&) {
+                const EditorTimelineCallbacks& k = f.controller().timelineCallbacks();
+                f.controller().mutate([](EditorState& s) { s.pastePropertyChannels = {}; });
+                k.onPasteClipPropertiesChoose();
+                EXPECT_FALSE(f.state().showPastePropertiesSheet);
+                EXPECT_TRUE(f.state().pastePropertyChannels.isEmpty());
+                k.onCopyClipProperties(f.app().currentProject()->timeline.clips[0]);
+                EXPECT_TRUE(f.controller().timelineInputs().hasClipPropertiesClipboard);
+                f.controller().mutate([](EditorState& s) { s.pastePropertyChannels = {}; });
+                k.onPasteClipPropertiesChoose();
+                EXPECT_TRUE(f.state().showPastePropertiesSheet);
+                EXPECT_EQ(f.state().pastePropertyChannels.rawValue, 63);
+            } },
+        { "breadcrumb of the open groups",
+            [](EditorFixture& f, const EditorProjectIDs& ids) {
+                f.controller().mutate([&](EditorState& s) {
+                    s.compoundEditStack = { ids.group, QUuid::createUuid(), ids.innerGroup };
+                });
+                const EditorTimelineInputs& in = f.controller().timelineInputs();
+                ASSERT_EQ(in.compoundPath.size(), 2);
+                EXPECT_EQ(in.compoundPath[0], (CompoundPathEntry { ids.group, QStringLiteral("Intro") }));
+                EXPECT_EQ(in.compoundPath[1], (CompoundPathEntry { ids.innerGroup, QStringLiteral("Compound") }));
+                EXPECT_EQ(in.timeOrigin, 6);
+                EXPECT_EQ(in.scopedDuration, 2);
+                EXPECT_TRUE(in.hideUtilityLanes);
+                EXPECT_EQ(in.sourceClips->size(), f.app().currentProject()->timeline.clips.size());
+                EXPECT_TRUE(in.project->timeline.clips.isEmpty());
+                f.controller().mutate([&](EditorState& s) { s.compoundEditStack = { ids.group }; });
+                ASSERT_EQ(f.controller().timelineInputs().project->timeline.clips.size(), 2);
+                EXPECT_TRUE(f.controller().timelineInputs().hideUtilityLanes);
+                f.controller().mutate([&](EditorState& s) { s.compoundEditStack.clear(); });
+                EXPECT_FALSE(f.controller().timelineInputs().scopedDuration);
+                EXPECT_EQ(f.controller().timelineInputs().timeOrigin, 0);
+            } },
+        { "export sheet blocks the panel's outside scrolling",
+            [](EditorFixture& f, const EditorProjectIDs&) {
+                EXPECT_FALSE(f.controller().timelineInputs().blocksExternalScroll);
+                f.controller().openExport();
+                EXPECT_TRUE(f.controller().timelineInputs().blocksExternalScroll);
+                ASSERT_TRUE(f.view->sheets()->exportSheet());
+                f.view->sheets()->exportSheet()->reject();
+                QApplication::processEvents();
+                EXPECT_FALSE(f.state().showExport);
+                EXPECT_FALSE(f.controller().timelineInputs().blocksExternalScroll);
+            } },
+        { "snapping switched on snaps a parked playhead",
+            [](EditorFixture& f, const EditorProjectIDs&) {
+                f.controller().setSnapEnabled(false);
+                EXPECT_TRUE(f.calls.isEmpty());
+                f.controller().setSnapEnabled(true);
+                EXPECT_TRUE(f.app().editorSettings().snapEnabled());
+                EXPECT_EQ(f.calls, QStringList { "snapParkedPlayhead()" });
+            } },
+        { "jump to a bookmark",
+            [](EditorFixture& f, const EditorProjectIDs& ids) {
+                f.controller().mutate([](EditorState& s) { s.isPlaying = true; });
+                f.controller().timelineCallbacks().onJumpToMarker(ids.markerB);
+                EXPECT_EQ(f.state().playhead, 6);
+                EXPECT_FALSE(f.state().isPlaying);
+                EXPECT_EQ(f.state().focusedMarkerID, ids.markerB);
+                EXPECT_EQ(f.state().selectedMarkerIDs, QSet<QUuid> { ids.markerB });
+            } },
+        { "ungroup a group",
+            [](EditorFixture& f, const EditorProjectIDs& ids) {
+                f.controller().timelineCallbacks().onUngroupClip(ids.group);
+                EXPECT_EQ(f.state().selectedClipIDs, QSet<QUuid> { ids.group });
+                EXPECT_EQ(f.state().focusedClipID, ids.group);
+                EXPECT_EQ(f.calls, QStringList { "ungroupSelectedLayers()" });
+            } },
+        { "lock a lane, undoable",
+            [](EditorFixture& f, const EditorProjectIDs&) {
+                f.controller().timelineCallbacks().onLockLane(TimelineLane { TrackKind::screen, 1 }, true);
+                EXPECT_TRUE(f.app().currentProject()->timeline.lockedLanes.contains(QStringLiteral("screen#1")));
+                EXPECT_TRUE(f.controller().timelineInputs().canUndo);
+                f.controller().timelineCallbacks().onUndo();
+                EXPECT_TRUE(f.app().currentProject()->timeline.lockedLanes.isEmpty());
+                EXPECT_TRUE(f.controller().timelineInputs().canRedo);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorProjectIDs ids;
+        EditorFixture editor(editorProject(ids));
+        editor.clearCalls();
+        c.run(editor, ids);
+    }
+}
+
+TEST(EditorWiring, dropsNeedAPackage_andRunOnALaterTurnForTheSameProject)
+{
+    {
+        EditorFixture editor(std::nullopt, false);
+        editor.controller().timelineCallbacks().onDropFiles({ QStringLiteral("/tmp/a.mov") }, TrackKind::broll, 0, 2);
+        EXPECT_EQ(editor.app().errorMessage(), QStringLiteral("Open a project before importing media"));
+        EXPECT_FALSE(editor.state().isImportingMedia);
+    }
+    EditorProjectIDs ids;
+    EditorFixture editor(editorProject(ids));
+    editor.clearCalls();
+    editor.controller().timelineCallbacks().onDropFiles({ QStringLiteral("/tmp/a.mov") }, TrackKind::broll, 1, 2.5);
+    EXPECT_TRUE(editor.state().isImportingMedia);
+    EXPECT_TRUE(editor.calls.isEmpty());
+    QApplication::processEvents();
+    EXPECT_EQ(editor.calls, QStringList { "importMediaFromFinder([/tmp/a.mov],true,broll,1,2.5)" });
+
+    // A drop whose project was replaced before it ran is dropped.
+    editor.clearCalls();
+    editor.holdPosts = true;
+    editor.controller().timelineCallbacks().onDropMediaIDs({ ids.media }, std::nullopt, 0, 1);
+    editor.controller().timelineCallbacks().onDropFiles({ QStringLiteral("/tmp/b.mov") }, std::nullopt, 0, 1);
+    await(editor.app().openProject(editor.harness.writePackage(QStringLiteral("Other.zephyrcut"), editorProject({}))));
+    editor.runPosted();
+    EXPECT_TRUE(editor.calls.filter(QStringLiteral("MediaOnTimeline")).isEmpty())
+        << editor.calls.join(' ').toStdString();
+    EXPECT_TRUE(editor.calls.filter(QStringLiteral("importMedia")).isEmpty());
+    EXPECT_FALSE(editor.state().isImportingMedia);
+}
+
+TEST(EditorWiring, theMenuBridgeIsPublishedOncePerTurn_andExportsLikeTheToolbar)
+{
+    EditorProjectIDs ids;
+    EditorFixture editor(editorProject(ids));
+    QApplication::processEvents();
+    int changes = 0;
+    QObject::connect(&EditorCommandHub::shared(), &EditorCommandHub::changed, [&] { ++changes; });
+    for (int i = 0; i < 5; ++i)
+        editor.controller().mutate([i](EditorState& s) { s.selectedClipIDs = { QUuid::createUuid() }; });
+    EXPECT_EQ(changes, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(changes, 1);
+
+    editor.clearCalls();
+    EditorCommandBridge bridge = editor.controller().makeBridge();
+    EXPECT_TRUE(bridge.hasTimelineSelection);
+    bridge.exportProject();
+    EXPECT_EQ(editor.calls, QStringList { "pausePlaybackNow()" });
+    EXPECT_TRUE(editor.state().showExport);
+}
+
+} // namespace
+} // namespace velotrine::test
