@@ -1,0 +1,197 @@
+#include "Features/Editor/Preview/PreviewPlayer.h"
+
+#include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Features/Editor/Playback/PlaybackFrameClock.h"
+#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewStatusMessage.h"
+#include "Render/Frame/FrameRenderer.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velotrine {
+
+PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, PlaybackEngine& engine,
+    PreviewLoader::Environment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_bindings(bindings)
+    , m_clock(clock)
+    , m_transport(m_state, bindings, m_inputs, clock, engine,
+          { [this] { m_loader->performLoadPlayer(); }, [this] { m_loader->clearPlayerObservers(); },
+              [this] { m_loader->cancelLoadDebounce(); } })
+    , m_loader(std::make_unique<PreviewLoader>(
+          m_state, bindings, m_inputs, m_transport, clock, m_scheduler, std::move(environment)))
+    , m_watcher(m_state, bindings, m_inputs, m_transport, *m_loader, clock)
+    , m_liveEdits(m_inputs, bindings, m_state, clock)
+    , m_queries(m_inputs, bindings, m_state, m_liveEdits, clock)
+    , m_visual(m_inputs, bindings, m_liveEdits, m_queries, clock)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    m_frameClock = new PlaybackFrameClock(engine, this);
+    m_frameClock->configure(
+        false, [this] { tick(); }, [this] { m_transport.playFromPlaybackStart(); },
+        [this] { m_transport.pausePlaybackImmediate(); });
+    // Pictures arrive on a pool thread; the repaint is posted back here.
+    QPointer<PreviewPlayer> self(this);
+    m_visual.setPictureArrived([self] {
+        QMetaObject::invokeMethod(qApp, [self] {
+            if (self)
+                self->update();
+        });
+    });
+    const auto changed = [this] {
+        m_frameClock->setActive(m_bindings.isPlaying() || m_clock.isScrubbing());
+        refresh();
+    };
+    connect(&bindings, &PreviewBindings::isPlayingChanged, this, changed);
+    connect(&bindings, &PreviewBindings::playheadChanged, this, [this] { refresh(); });
+    connect(&bindings, &PreviewBindings::editingTextClipIDChanged, this, [this] { refresh(); });
+    connect(&bindings, &PreviewBindings::addingZoomChanged, this, [this] { refresh(); });
+    connect(&bindings, &PreviewBindings::viewScaleChanged, this, qOverload<>(&QWidget::update));
+    connect(&bindings, &PreviewBindings::viewOffsetChanged, this, qOverload<>(&QWidget::update));
+}
+
+PreviewPlayer::~PreviewPlayer() = default;
+
+void PreviewPlayer::setInputs(PreviewPlayerInputs inputs)
+{
+    m_inputs = std::move(inputs);
+    m_watcher.inputsChanged();
+    refresh();
+}
+
+PreviewStackParameters PreviewPlayer::stackParameters(const PreviewFrameContext& frame) const
+{
+    PreviewStackParameters stack;
+    stack.player = m_state.player.get();
+    stack.fitted = QRectF(QPointF(0, 0), m_geometry.fitted.size());
+    stack.exportCanvasSize = m_geometry.canvasPixels;
+    stack.screenRect = m_geometry.layout.screenRect;
+    stack.layout = m_geometry.layout;
+    stack.showFootage = frame.hasScreenAtPlayhead;
+    stack.polished = m_geometry.canvas.isPolished;
+    stack.canvas = m_geometry.canvas;
+    return stack;
+}
+
+void PreviewPlayer::refresh()
+{
+    m_frame = m_queries.evaluate();
+    m_geometry = PreviewStageGeometry::make(QSizeF(size()),
+        m_inputs.project ? std::optional(m_inputs.project->canvas) : std::nullopt, m_queries.captureAspectSize(m_frame),
+        m_inputs.presentationPreview, m_inputs.scopeCompoundClip.has_value());
+    m_visual.refresh(m_frame, stackParameters(m_frame),
+        PreviewVisualStack::stackIdentity(m_watcher.zoomBlocksSignature(), m_state.zoomTimelineEpoch));
+    m_refreshedSampleTime = m_state.sampleTime;
+    update();
+}
+
+void PreviewPlayer::tick()
+{
+    m_transport.tickPlaybackFrame();
+    if (m_state.sampleTime != m_refreshedSampleTime)
+        refresh();
+    else
+        update(); // the live zoom and the pointer follow the clock
+}
+
+void PreviewPlayer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    refresh();
+}
+
+void PreviewPlayer::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_watcher.appear();
+    m_frameClock->setActive(m_bindings.isPlaying() || m_clock.isScrubbing());
+    refresh();
+}
+
+void PreviewPlayer::hideEvent(QHideEvent* event)
+{
+    m_frameClock->setActive(false);
+    m_watcher.disappear();
+    QWidget::hideEvent(event);
+}
+
+void PreviewPlayer::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const bool presentation = m_inputs.presentationPreview;
+    const QColor surround = presentation ? QColor(Qt::black) : VelotrineChromeContext::palette().canvasGutter;
+    painter.fillRect(rect(), surround);
+    painter.setClipRect(rect());
+    if (!presentation) {
+        // The view zoom scales the finished stage about its centre, then pans it.
+        const QPointF centre = QRectF(rect()).center();
+        const double scale = std::max(m_bindings.viewScale(), 0.001);
+        painter.translate(m_bindings.viewOffset().width(), m_bindings.viewOffset().height());
+        painter.translate(centre);
+        painter.scale(scale, scale);
+        painter.translate(-centre);
+        painter.fillRect(rect(), surround);
+    }
+    paintStage(painter);
+}
+
+void PreviewPlayer::paintStage(QPainter& painter)
+{
+    const QRectF fitted = m_geometry.fitted;
+    const double ratio
+        = devicePixelRatioF() * (m_inputs.presentationPreview ? 1.0 : std::max(m_bindings.viewScale(), 0.001));
+    const QSize device(
+        std::max(1, int(std::lround(fitted.width() * ratio))), std::max(1, int(std::lround(fitted.height() * ratio))));
+    if (std::optional<FrameRequest> request = m_visual.frameRequest(m_frame, stackParameters(m_frame), device)) {
+        try {
+            m_canvasImage = FrameRenderer::render(*request);
+        } catch (const std::exception&) {
+            m_canvasImage = QImage(); // nothing to show; the surround stays
+        }
+    } else {
+        m_canvasImage = QImage();
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath frame;
+    frame.addRoundedRect(fitted, 2, 2);
+    if (m_geometry.clipsContent)
+        painter.setClipPath(frame, Qt::IntersectClip);
+    if (!m_canvasImage.isNull())
+        painter.drawImage(fitted, m_canvasImage);
+    else
+        painter.fillRect(fitted, QColor(0x1C, 0x1C, 0x1E));
+    if (PreviewStatusMessage::isShown(m_inputs, m_state.player != nullptr))
+        PreviewStatusMessage::paint(painter, fitted, m_state.isLoadingPlayer,
+            PreviewStatusMessage::missingPreviewReason(m_inputs, m_visual.builder().screenRelativePath()));
+    painter.restore();
+
+    // The outline: 1 point inside the frame in the primary label colour at 22 %.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor outline = VelotrineChromeContext::palette().primaryLabel;
+    outline.setAlphaF(0.22f);
+    painter.setPen(QPen(outline, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(fitted.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+    painter.restore();
+
+    // The rulers' band: layers hanging over the canvas edge do not show through there.
+    if (m_geometry.gutter > 0) {
+        const auto [top, left] = PreviewStageGeometry::rulerGutter(fitted, m_geometry.gutter);
+        const QColor window = VelotrineChromeContext::palette().surface; // the window background
+        painter.fillRect(top, window);
+        painter.fillRect(left, window);
+    }
+}
+
+} // namespace velotrine

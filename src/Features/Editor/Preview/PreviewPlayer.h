@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Features/Editor/Preview/Layers/PreviewVisualStack.h"
+#include "Features/Editor/Preview/PreviewChangeWatcher.h"
+#include "Features/Editor/Preview/PreviewLiveEdits.h"
+#include "Features/Editor/Preview/PreviewLoader.h"
+#include "Features/Editor/Preview/PreviewPlayerInputs.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewStageGeometry.h"
+#include "Features/Editor/Preview/PreviewStageQueries.h"
+#include "Features/Editor/Preview/PreviewTransport.h"
+#include "Features/Editor/Preview/SingleShotScheduler.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+
+namespace velotrine {
+
+class PlaybackEngine;
+class PlaybackFrameClock;
+class PlayheadClock;
+class PreviewBindings;
+
+// The editor's canvas preview: one custom-painted widget that fits the canvas into the space
+// it is given (PreviewStageGeometry), keeps the layer stack of the shown time (PreviewVisual-
+// Stack) and shows the one frame renderer's picture of it over the stage's surround, with the
+// canvas outline, the ruler gutter and the status message while no player exists. A second
+// one in presentation mode is the full-screen preview (black surround, no chrome).
+//
+// setInputs(), the bindings' signals and a moved sample time run refresh(): the geometry, the
+// change reactions, the stack's reconciliation. paintEvent() only paints. While the clock
+// plays or scrubs, the frame clock's tick advances the transport and repaints (the live zoom
+// and the pointer), refreshing when the sample time moved. Show and hide are the stage's
+// appear and disappear. Main thread only.
+class PreviewPlayer final : public QWidget {
+    Q_OBJECT
+
+public:
+    PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, PlaybackEngine& engine,
+        PreviewLoader::Environment environment, QWidget* parent = nullptr);
+    ~PreviewPlayer() override;
+
+    void setInputs(PreviewPlayerInputs inputs);
+    const PreviewPlayerInputs& inputs() const { return m_inputs; }
+
+    void refresh();
+
+    const PreviewStageGeometry& geometry() const { return m_geometry; }
+    const CanvasLayerStack& layerStack() const { return m_visual.stack(); }
+    const PreviewPlayerState& state() const { return m_state; }
+    // The canvas picture of the last paint, at device pixels.
+    const QImage& canvasImage() const { return m_canvasImage; }
+
+    QSize sizeHint() const override { return { 960, 600 }; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    PreviewStackParameters stackParameters(const PreviewFrameContext& frame) const;
+    void tick();
+    void paintStage(QPainter& painter);
+
+    PreviewBindings& m_bindings;
+    PlayheadClock& m_clock;
+    PreviewPlayerInputs m_inputs;
+    PreviewPlayerState m_state;
+    TimerSingleShotScheduler m_scheduler;
+    PreviewTransport m_transport;
+    std::unique_ptr<PreviewLoader> m_loader;
+    PreviewChangeWatcher m_watcher;
+    PreviewLiveEdits m_liveEdits;
+    PreviewStageQueries m_queries;
+    PreviewVisualStack m_visual;
+    PlaybackFrameClock* m_frameClock = nullptr;
+    PreviewStageGeometry m_geometry;
+    PreviewFrameContext m_frame;
+    double m_refreshedSampleTime = -1;
+    QImage m_canvasImage;
+};
+
+} // namespace velotrine

@@ -1,0 +1,66 @@
+#include "Features/Editor/Preview/PreviewStatusMessage.h"
+
+#include "App/DesignSystem/LucideImage.h"
+#include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Core/Utilities/PackagePath.h"
+#include "Features/Editor/Preview/PreviewPlayerInputs.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+
+namespace velotrine::PreviewStatusMessage {
+
+QString missingPreviewReason(const PreviewPlayerInputs& inputs, const std::optional<QString>& screenRelativePath)
+{
+    if (inputs.packagePath.isEmpty())
+        return QStringLiteral("No project package open");
+    if (screenRelativePath) {
+        const std::optional<QString> path = resolvePackagePath(inputs.packagePath, *screenRelativePath);
+        if (!path || !QFileInfo(*path).isFile())
+            return QStringLiteral("Missing file:\n") + *screenRelativePath;
+    }
+    return QStringLiteral("No preview");
+}
+
+bool isShown(const PreviewPlayerInputs& inputs, bool hasPlayer)
+{
+    return !hasPlayer && inputs.project && inputs.project->screenCaptureMedia().has_value();
+}
+
+void paint(QPainter& painter, const QRectF& canvas, bool loading, const QString& reason)
+{
+    const QColor secondary = VelotrineChromeContext::palette().secondaryLabel;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font = painter.font();
+    font.setPointSizeF(12); // the callout size
+    painter.setFont(font);
+    const QString text = loading ? QStringLiteral("Loading preview…") : reason;
+    const QRectF textArea = canvas.adjusted(24, 0, -24, 0);
+    const QRectF textBox = QFontMetricsF(font).boundingRect(textArea, Qt::AlignHCenter | Qt::TextWordWrap, text);
+    const double iconSide = 32;
+    const double total = iconSide + 8 + textBox.height();
+    const double top = canvas.center().y() - total / 2;
+    const QRectF iconRect(canvas.center().x() - iconSide / 2, top, iconSide, iconSide);
+    if (loading) {
+        QPen pen(secondary, 2.5, Qt::SolidLine, Qt::RoundCap);
+        painter.setPen(pen);
+        painter.drawArc(iconRect.adjusted(6, 6, -6, -6), 90 * 16, -270 * 16);
+    } else {
+        const LucideImage::Prepared film = LucideImage::prepare(Lucide::Icon::film, iconSide, 1.8);
+        painter.save();
+        painter.translate(iconRect.topLeft());
+        QPen pen(secondary, film.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(film.path);
+        painter.restore();
+    }
+    painter.setPen(secondary);
+    // Plain text: the relative path comes from the project file.
+    painter.drawText(QRectF(textArea.x(), top + iconSide + 8, textArea.width(), textBox.height() + 2),
+        Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+    painter.restore();
+}
+
+} // namespace velotrine::PreviewStatusMessage
