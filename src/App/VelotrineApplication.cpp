@@ -9,6 +9,9 @@
 #include "App/VelotrineAppDelegate.h"
 #include "App/WorkspaceWindow.h"
 #include "Core/Utilities/UserDefaults.h"
+#include "Features/Editor/Playback/PlaybackEngine.h"
+#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Shell/EditorPreviewColumn.h"
 #include "Features/Editor/Shell/EditorView.h"
 #include "Features/Library/LibraryView.h"
 #include "Features/Library/NewProjectSheet.h"
@@ -98,7 +101,14 @@ int runVelotrineApplication(int argc, char** argv)
     menus.checkForUpdates = [&updates] { UpdatePrompt::checkForUpdates(updates, QApplication::activeWindow()); };
     RootView::Factories pages;
     pages.library = [](AppState& app, QWidget* parent) -> QWidget* { return new LibraryView(app, parent); };
-    pages.editor = [](AppState& app, QWidget* parent) -> QWidget* { return new EditorView(app, {}, parent); };
+    pages.editor = [](AppState& app, QWidget* parent) -> QWidget* {
+        EditorView::Options editor;
+        editor.center = [](EditorController& controller, QWidget* pane) -> QWidget* {
+            return new EditorPreviewColumn(controller, PlayheadClock::shared(), PlaybackEngine::shared(),
+                EditorPreviewColumn::platformEnvironment(), pane);
+        };
+        return new EditorView(app, std::move(editor), parent);
+    };
     pages.newProjectSheet = [](QWidget* parent, std::function<void(const NewProjectRequest&)> create) -> QDialog* {
         return new NewProjectSheet(std::move(create), parent);
     };

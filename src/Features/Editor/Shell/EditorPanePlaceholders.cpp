@@ -3,7 +3,6 @@
 #include "App/AppState.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrineTheme.h"
-#include "Core/Utilities/EnumNames.h"
 #include "Core/Utilities/NumberText.h"
 #include "Features/Editor/Shell/EditorController.h"
 
@@ -40,6 +39,47 @@ QRect rowRect(int index, int openIndex, int width, int height)
     for (int i = 0; i < index; ++i)
         y += kHeaderHeight + (i == openIndex ? body : 0);
     return QRect(0, y, width, kHeaderHeight + (index == openIndex ? body : 0));
+}
+
+QString kindTitle(ClipKind kind)
+{
+    switch (kind) {
+    case ClipKind::screenVideo:
+        return QStringLiteral("Screen Recording");
+    case ClipKind::cameraVideo:
+        return QStringLiteral("Camera");
+    case ClipKind::microphoneAudio:
+        return QStringLiteral("Microphone");
+    case ClipKind::systemAudio:
+        return QStringLiteral("System Audio");
+    case ClipKind::interactionSound:
+        return QStringLiteral("Click Sound");
+    case ClipKind::music:
+        return QStringLiteral("Music");
+    case ClipKind::soundEffect:
+        return QStringLiteral("Sound Effect");
+    case ClipKind::image:
+        return QStringLiteral("Image");
+    case ClipKind::broll:
+        return QStringLiteral("B-Roll");
+    case ClipKind::overlay:
+        return QStringLiteral("Overlay");
+    case ClipKind::caption:
+        return QStringLiteral("Caption");
+    case ClipKind::title:
+        return QStringLiteral("Text");
+    case ClipKind::freezeFrame:
+        return QStringLiteral("Freeze Frame");
+    case ClipKind::zoom:
+        return QStringLiteral("Zoom");
+    case ClipKind::shape:
+        return QStringLiteral("Shape");
+    case ClipKind::path:
+        return QStringLiteral("Path");
+    case ClipKind::group:
+        return QStringLiteral("Group");
+    }
+    return QStringLiteral("Layer");
 }
 
 // The open panel's place in the list, or -1.
@@ -150,10 +190,10 @@ void EditorPreviewPlaceholder::paintEvent(QPaintEvent*)
         painter.setPen(Qt::NoPen);
         painter.setBrush(palette.previewPlate);
         painter.drawRoundedRect(box, 6, 6);
-        drawText(painter, box.adjusted(0, 0, 0, -14), QStringLiteral("Preview"), 15, palette.secondaryLabel,
-            Qt::AlignCenter, QFont::DemiBold);
+        drawText(painter, box.adjusted(0, 0, 0, -14), QStringLiteral("Preview"), 15,
+            withOpacity(palette.primaryLabel, 0.75 * palette.primaryLabel.alphaF()), Qt::AlignCenter, QFont::DemiBold);
         drawText(painter, box.adjusted(0, 22, 0, 0), clockText(m_controller.state().playhead), 13,
-            palette.tertiaryLabel, Qt::AlignCenter);
+            palette.secondaryLabel, Qt::AlignCenter);
     }
     const QRectF bar(0, height() - kBarHeight, width(), kBarHeight);
     painter.fillRect(bar, palette.surface);
@@ -185,7 +225,7 @@ QString EditorInspectorPlaceholder::titleFor(const EditorController& controller)
         return QStringLiteral("Project");
     for (const TimelineClip& clip : project->timeline.clips)
         if (clip.id == *focused)
-            return clip.label.value_or(enumName(clip.kind));
+            return clip.label.value_or(kindTitle(clip.kind));
     return QStringLiteral("Project");
 }
 

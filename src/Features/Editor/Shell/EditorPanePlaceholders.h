@@ -51,7 +51,7 @@ public:
     explicit EditorInspectorPlaceholder(EditorController& controller, QWidget* parent = nullptr);
 
     QString title() const { return m_title; }
-    // "Project" with nothing focused, else the focused clip's label or its kind.
+    // "Project" with nothing focused, else the focused clip's label or what kind it is.
     static QString titleFor(const EditorController& controller);
 
 protected:

@@ -2,6 +2,7 @@
 #include "App/DesignSystem/ProcessingBanner.h"
 #include "App/DesignSystem/VelotrineAppearance.h"
 #include "App/RootView.h"
+#include "Features/Editor/Shell/EditorPanePlaceholders.h"
 #include "Features/Editor/Shell/EditorSheetHost.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
 #include "Features/Editor/Shell/EditorToolbar.h"
@@ -73,6 +74,32 @@ TEST(EditorView, laysOutToolbarBannerAndPanesAtTheWindowSize_inBothPalettes)
         EXPECT_FALSE(editor.state().renamingMarkerID);
     }
     VelotrineAppearance::syncPalette(VelotrinePalette::dark(), ColorScheme::dark);
+}
+
+TEST(EditorView, aNewInspectorTitleOpensEverySectionAgain)
+{
+    EditorProjectIDs ids;
+    EditorFixture editor(editorProject(ids));
+    auto* inspector = qobject_cast<EditorInspectorPlaceholder*>(editor.view->rightPane());
+    ASSERT_TRUE(inspector);
+    EXPECT_EQ(inspector->title(), QStringLiteral("Project"));
+    ASSERT_TRUE(editor.state().inspectorBulkExpand);
+    editor.controller().mutate([](EditorState& s) {
+        s.inspectorSectionsCollapsed = true;
+        s.inspectorBulkExpand
+            = InspectorBulkExpandToken { QUuid::createUuid(), InspectorBulkExpandToken::Action::collapseAll };
+    });
+    const QUuid collapse = editor.state().inspectorBulkExpand->id;
+    // The same title keeps the sections as they are.
+    editor.controller().mutate([](EditorState& s) { s.selectedZoomIDs = { QUuid::createUuid() }; });
+    EXPECT_EQ(editor.state().inspectorBulkExpand->id, collapse);
+    editor.controller().mutate([&](EditorState& s) { s.focusedClipID = ids.group; });
+    EXPECT_EQ(inspector->title(), QStringLiteral("Intro"));
+    EXPECT_FALSE(editor.state().inspectorSectionsCollapsed);
+    EXPECT_NE(editor.state().inspectorBulkExpand->id, collapse);
+    EXPECT_EQ(editor.state().inspectorBulkExpand->action, InspectorBulkExpandToken::Action::expandAll);
+    editor.controller().mutate([&](EditorState& s) { s.focusedClipID = ids.mic; });
+    EXPECT_EQ(inspector->title(), QStringLiteral("Microphone"));
 }
 
 TEST(EditorView, anOpenedProjectShowsInTheEditor_andLibraryLeavesItForTheLibrary)

@@ -1,0 +1,66 @@
+#include "Features/Editor/Playback/PlaybackEngine.h"
+#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Shell/EditorPreviewColumn.h"
+#include "Features/Editor/Shell/EditorShellFixture.h"
+#include "Support/FakeMediaProbe.h"
+#include "Support/FakePreviewMediaPlayer.h"
+
+#include <gtest/gtest.h>
+
+namespace velotrine::test {
+namespace {
+
+TEST(EditorPreviewColumn, sharesTheEditorsPlayheadAndTools_andHandsTheStageTheSelection)
+{
+    EditorProjectIDs ids;
+    EditorFixture editor(editorProject(ids), false);
+    PlayheadClock clock;
+    PlaybackEngine engine(clock);
+    EditorPreviewColumn* column = nullptr;
+    editor.view.reset();
+    EditorView::Options options;
+    options.center = [&](EditorController& controller, QWidget* parent) -> QWidget* {
+        PreviewLoader::Environment environment { [] { return std::make_unique<FakePreviewMediaPlayer>(); },
+            std::make_shared<FakeMediaProbe>(), [](std::function<std::function<void()>()>) {} };
+        column = new EditorPreviewColumn(controller, clock, engine, std::move(environment), parent);
+        return column;
+    };
+    editor.view = std::make_unique<EditorView>(editor.app(), std::move(options));
+    editor.view->resize(1480, 920);
+    editor.view->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(column);
+    EditorController& controller = editor.view->controller();
+
+    controller.setPlayhead(4.5);
+    EXPECT_EQ(column->bindings().playhead().seconds, 4.5);
+    column->bindings().setPlayhead(MediaTime(2.25));
+    EXPECT_EQ(controller.state().playhead, 2.25);
+    column->bindings().setViewScale(1.5);
+    EXPECT_EQ(controller.state().previewViewScale, 1.5);
+    controller.mutate([](EditorState& s) { s.addingZoom = true; });
+    EXPECT_TRUE(column->bindings().addingZoom());
+
+    ASSERT_TRUE(column->stage()->inputs().project);
+    EXPECT_EQ(column->stage()->inputs().project->id, editor.app().currentProject()->id);
+    controller.mutate([&](EditorState& s) {
+        s.selectedClipIDs = { ids.screen };
+        s.compoundEditStack = { ids.group };
+    });
+    EXPECT_EQ(column->stage()->inputs().selectedClipIDs, QSet<QUuid> { ids.screen });
+    ASSERT_TRUE(column->stage()->inputs().scopeCompoundClip);
+    EXPECT_EQ(column->stage()->inputs().scopeCompoundClip->id, ids.group);
+    // A click on the canvas selects through the editor.
+    column->stage()->inputs().onSelectClip(ids.mic);
+    EXPECT_EQ(controller.state().selectedClipIDs, QSet<QUuid> { ids.mic });
+    EXPECT_EQ(controller.state().editSurface, EditorEditSurface::canvas);
+
+    const QByteArray folder = qgetenv("VELOTRINE_SHOTS");
+    if (!folder.isEmpty())
+        editor.view->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/editor-with-stage.png"));
+}
+
+} // namespace
+} // namespace velotrine::test
