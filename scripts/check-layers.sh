@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fails on an include that goes up the layers (Core <- Platform and Services <- Render <-
+# Fails on an include that goes up the layers (Core <- Platform, Services and AI <- Render <-
 # App and Features) and on an FFmpeg header that leaks out of the media layer: only the
 # FFmpeg wrapper headers of Platform/Media include FFmpeg, and only Platform's own files
 # (and its tests) include those. Prints every offending line.
@@ -16,9 +16,9 @@ report() {
 allowed_for() {
   case "$1" in
     Core) echo "Core" ;;
-    Platform | Services) echo "Core Platform Services" ;;
-    Render) echo "Core Platform Services Render" ;;
-    App | Features) echo "Core Platform Services Render App Features" ;;
+    Platform | Services | AI) echo "Core Platform Services AI" ;;
+    Render) echo "Core Platform Services AI Render" ;;
+    App | Features) echo "Core Platform Services AI Render App Features" ;;
     *) echo "" ;;
   esac
 }

@@ -4,6 +4,7 @@
 #include "App/DesignSystem/InstantTooltipPanel.h"
 #include "App/DesignSystem/ThinScrollbars.h"
 #include "App/PlaceholderPages.h"
+#include "App/Services/FileManagerReveal.h"
 #include "App/Services/PermissionSetupPanel.h"
 #include "App/UpdatePrompt.h"
 #include "App/VelotrineAppDelegate.h"
@@ -48,7 +49,25 @@ public:
             return std::nullopt;
         return dialog.selectedFiles().first();
     }
+    std::optional<QStringList> chooseFiles(const FilesRequest& request) override
+    {
+        QFileDialog dialog(QApplication::activeWindow(), request.message);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        dialog.setLabelText(QFileDialog::Accept, request.prompt);
+        QStringList patterns;
+        for (const QString& suffix : request.suffixes)
+            patterns << QStringLiteral("*.") + suffix << QStringLiteral("*.") + suffix.toUpper();
+        dialog.setNameFilter(QStringLiteral("Media (%1)").arg(patterns.join(u' ')));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles();
+    }
     void revealFolder(const QString& path) override { m_system->revealFolder(path); }
+    void revealItem(const QString& path) override
+    {
+        if (!showItemInFileManager(path))
+            m_system->revealItem(path);
+    }
     bool launch(const QString& program, const QStringList& arguments) override
     {
         return m_system->launch(program, arguments);

@@ -14,6 +14,9 @@ public:
         std::optional<QString> chosen;
         QList<FolderRequest> folderRequests;
         QStringList revealed;
+        QStringList revealedItems;
+        std::optional<QStringList> chosenFiles;
+        QList<FilesRequest> filesRequests;
         QList<QPair<QString, QStringList>> launched;
         QStringList launchable; // programs that start; others fail
         int activations = 0;
@@ -33,7 +36,13 @@ public:
         m_state.folderRequests.append(request);
         return m_state.chosen;
     }
+    std::optional<QStringList> chooseFiles(const FilesRequest& request) override
+    {
+        m_state.filesRequests.append(request);
+        return m_state.chosenFiles;
+    }
     void revealFolder(const QString& path) override { m_state.revealed.append(path); }
+    void revealItem(const QString& path) override { m_state.revealedItems.append(path); }
     bool launch(const QString& program, const QStringList& arguments) override
     {
         m_state.launched.append({ program, arguments });

@@ -1,6 +1,8 @@
 #include "Platform/Desktop/DesktopActions.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -43,6 +45,12 @@ std::unique_ptr<DesktopActions>& installed()
 }
 
 } // namespace
+
+QString DesktopActions::parentFolder(const QString& path)
+{
+    QString cleaned = QDir::cleanPath(path);
+    return QFileInfo(cleaned).absolutePath();
+}
 
 DesktopActions& DesktopActions::instance() { return *installed(); }
 

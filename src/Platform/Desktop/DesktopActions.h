@@ -24,6 +24,12 @@ public:
         QStringList suffixes; // lower-case extensions that may be chosen (any case on disk)
     };
 
+    struct FilesRequest {
+        QString prompt; // the confirm button ("Add")
+        QString message; // the line above the list
+        QStringList suffixes; // lower-case extensions that may be chosen (any case on disk)
+    };
+
     virtual ~DesktopActions() = default;
 
     // Modal folder chooser that may create folders; none when cancelled. The default
@@ -33,12 +39,20 @@ public:
     // Modal chooser of one existing file (no folders); none when cancelled. The default
     // answers none, as chooseFolder does, until the application installs its own.
     virtual std::optional<QString> chooseFile(const FileRequest&) { return std::nullopt; }
+    // Modal chooser of several existing files; none when cancelled. The default answers none.
+    virtual std::optional<QStringList> chooseFiles(const FilesRequest&) { return std::nullopt; }
     // Opens the folder in the file manager.
     virtual void revealFolder(const QString& path) = 0;
+    // Shows a file or folder selected in the file manager. The default opens the folder that
+    // holds it; the application's instance asks the desktop's FileManager1 service first.
+    virtual void revealItem(const QString& path) { revealFolder(parentFolder(path)); }
     // Starts a program detached, without a shell; false when it cannot be started.
     virtual bool launch(const QString& program, const QStringList& arguments) = 0;
     // Brings the application's windows to the front before the system asks the user.
     virtual void activateApplication() = 0;
+
+    // The folder holding `path` (a trailing "/" ignored).
+    static QString parentFolder(const QString& path);
 
     static DesktopActions& instance();
     // A new instance of the default, for a layer that adds its own chooser in front of it.

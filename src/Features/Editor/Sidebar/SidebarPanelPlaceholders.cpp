@@ -1,0 +1,150 @@
+#include "Features/Editor/Sidebar/SidebarPanelPlaceholders.h"
+
+#include "App/AppState.h"
+#include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Core/UI/VelotrineTheme.h"
+#include "Services/AssetLibraryStore.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velotrine {
+
+namespace {
+
+QLabel* plainLabel(const QString& text, QWidget* parent, bool secondary = false)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setWordWrap(true);
+    if (secondary) {
+        QPalette colors = label->palette();
+        colors.setColor(QPalette::WindowText, VelotrineChromeContext::palette().secondaryLabel);
+        label->setPalette(colors);
+    }
+    return label;
+}
+
+void clear(QVBoxLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+}
+
+QVBoxLayout* paddedColumn(QWidget* widget)
+{
+    auto* column = new QVBoxLayout(widget);
+    column->setContentsMargins(12, 8, 12, 8);
+    column->setSpacing(6);
+    return column;
+}
+
+} // namespace
+
+AssetLibraryPanelPlaceholder::AssetLibraryPanelPlaceholder(
+    AssetLibraryStore& store, std::function<void(const AssetLibraryItem&)> onAddToTimeline, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_onAdd(std::move(onAddToTimeline))
+{
+    m_rows = paddedColumn(this);
+    connect(&m_store, &AssetLibraryStore::itemsChanged, this, &AssetLibraryPanelPlaceholder::rebuild);
+    m_store.refresh();
+    rebuild();
+}
+
+void AssetLibraryPanelPlaceholder::rebuild()
+{
+    clear(m_rows);
+    if (m_store.items().isEmpty())
+        m_rows->addWidget(plainLabel(QStringLiteral("No assets yet"), this, true));
+    for (const AssetLibraryItem& item : m_store.items()) {
+        auto* row = new QWidget(this);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addWidget(plainLabel(item.displayName, row), 1);
+        auto* add = new QPushButton(QStringLiteral("Add to Timeline"), row);
+        const QUuid id = item.id;
+        connect(add, &QPushButton::clicked, this, [this, id] {
+            if (const AssetLibraryItem* found = m_store.item(id); found && m_onAdd)
+                m_onAdd(*found);
+        });
+        line->addWidget(add);
+        m_rows->addWidget(row);
+    }
+    m_rows->addStretch(1);
+}
+
+MediaBinPlaceholder::MediaBinPlaceholder(
+    AppState& state, std::function<void(const MediaReference&)> onRemove, QWidget* parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_onRemove(std::move(onRemove))
+{
+    m_rows = paddedColumn(this);
+    connect(&m_state, &AppState::currentProjectChanged, this, &MediaBinPlaceholder::rebuild);
+    rebuild();
+}
+
+void MediaBinPlaceholder::rebuild()
+{
+    clear(m_rows);
+    const auto& project = m_state.currentProject();
+    if (!project || project->media.isEmpty())
+        m_rows->addWidget(plainLabel(QStringLiteral("No media in this project"), this, true));
+    if (project) {
+        for (const MediaReference& media : project->media) {
+            auto* row = new QWidget(this);
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->addWidget(plainLabel(media.relativePath.section(u'/', -1), row), 1);
+            auto* remove = new QPushButton(QStringLiteral("Remove\u2026"), row);
+            connect(remove, &QPushButton::clicked, this, [this, media] {
+                if (m_onRemove)
+                    m_onRemove(media);
+            });
+            line->addWidget(remove);
+            m_rows->addWidget(row);
+        }
+    }
+    m_rows->addStretch(1);
+}
+
+EffectsLibraryPanelPlaceholder::EffectsLibraryPanelPlaceholder(
+    double playheadSeconds, int selectedClipCount, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* column = paddedColumn(this);
+    column->addWidget(plainLabel(QStringLiteral("Effects library"), this));
+    column->addWidget(plainLabel(QStringLiteral("Category: Text \u00B7 playhead %1s \u00B7 %2 selected")
+                                     .arg(QString::number(playheadSeconds, 'f', 1))
+                                     .arg(selectedClipCount),
+        this, true));
+    column->addStretch(1);
+}
+
+TranscriptCaptionsPanelPlaceholder::TranscriptCaptionsPanelPlaceholder(Actions actions, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* column = paddedColumn(this);
+    column->addWidget(plainLabel(QStringLiteral("Transcript & captions"), this));
+    const auto button = [&](const QString& title, std::function<void()> action) {
+        auto* control = new QPushButton(title, this);
+        control->setEnabled(bool(action));
+        connect(control, &QPushButton::clicked, this, [action] { action(); });
+        column->addWidget(control);
+    };
+    button(QStringLiteral("Add Caption at Playhead"), actions.addCaptionAtPlayhead);
+    button(actions.isRecordingVoiceover ? QStringLiteral("Stop Voiceover") : QStringLiteral("Record Voiceover"),
+        actions.toggleVoiceoverRecord);
+    button(QStringLiteral("Generate Voiceover\u2026"), actions.generateVoiceover);
+    column->addStretch(1);
+}
+
+} // namespace velotrine

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Core/Media/AssetLibraryItem.h"
+#include "Core/Models/MediaReference.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+
+namespace velotrine {
+
+class AppState;
+class AssetLibraryStore;
+
+// Stand-ins for the panel bodies that other parts of the editor build, each over the inputs
+// the real panel takes, so the sidebar's own behaviour can be used and seen meanwhile.
+
+// The library's entries by display name, each with "Add to Timeline".
+class AssetLibraryPanelPlaceholder : public QWidget {
+    Q_OBJECT
+
+public:
+    AssetLibraryPanelPlaceholder(
+        AssetLibraryStore& store, std::function<void(const AssetLibraryItem&)> onAddToTimeline, QWidget* parent);
+
+private:
+    void rebuild();
+
+    AssetLibraryStore& m_store;
+    std::function<void(const AssetLibraryItem&)> m_onAdd;
+    QVBoxLayout* m_rows = nullptr;
+};
+
+// The project's media catalogue by file name, each with "Remove…", which asks the sidebar.
+class MediaBinPlaceholder : public QWidget {
+    Q_OBJECT
+
+public:
+    MediaBinPlaceholder(AppState& state, std::function<void(const MediaReference&)> onRemove, QWidget* parent);
+
+private:
+    void rebuild();
+
+    AppState& m_state;
+    std::function<void(const MediaReference&)> m_onRemove;
+    QVBoxLayout* m_rows = nullptr;
+};
+
+// The effects library: its inputs and one callback.
+class EffectsLibraryPanelPlaceholder : public QWidget {
+    Q_OBJECT
+
+public:
+    EffectsLibraryPanelPlaceholder(double playheadSeconds, int selectedClipCount, QWidget* parent);
+};
+
+// The transcript and captions panel: its actions as buttons.
+class TranscriptCaptionsPanelPlaceholder : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Actions {
+        std::function<void()> addCaptionAtPlayhead;
+        std::function<void()> toggleVoiceoverRecord;
+        std::function<void()> generateVoiceover;
+        bool isRecordingVoiceover = false;
+    };
+    TranscriptCaptionsPanelPlaceholder(Actions actions, QWidget* parent);
+};
+
+} // namespace velotrine
