@@ -13,6 +13,7 @@
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
+#include "Features/Editor/Shell/EditorSidebarWiring.h"
 #include "Features/Editor/Shell/EditorView.h"
 #include "Features/Library/LibraryView.h"
 #include "Features/Library/NewProjectSheet.h"
@@ -122,6 +123,8 @@ int runVelotrineApplication(int argc, char** argv)
     pages.library = [](AppState& app, QWidget* parent) -> QWidget* { return new LibraryView(app, parent); };
     pages.editor = [](AppState& app, QWidget* parent) -> QWidget* {
         EditorView::Options editor;
+        editor.left
+            = [](EditorController& controller, QWidget* pane) { return makeEditorLeftSidebar(controller, pane); };
         editor.center = [](EditorController& controller, QWidget* pane) -> QWidget* {
             return new EditorPreviewColumn(controller, PlayheadClock::shared(), PlaybackEngine::shared(),
                 EditorPreviewColumn::platformEnvironment(), pane);

@@ -18,17 +18,7 @@ namespace {
 
 constexpr int kHeaderHeight = 40;
 
-struct PanelRow {
-    EditorState::LeftPanel panel;
-    const char* title;
-};
-constexpr std::array<PanelRow, 5> kPanels { {
-    { EditorState::LeftPanel::project, "Project" },
-    { EditorState::LeftPanel::media, "Media" },
-    { EditorState::LeftPanel::assets, "Assets" },
-    { EditorState::LeftPanel::effects, "Effects" },
-    { EditorState::LeftPanel::captions, "Captions" },
-} };
+const std::array<EditorLeftPanel, 5>& kPanels = kEditorLeftPanels;
 
 // The open panel's header sits first, its body fills what the other four headers leave.
 QRect rowRect(int index, int openIndex, int width, int height)
@@ -86,7 +76,7 @@ QString kindTitle(ClipKind kind)
 int openPanelIndex(const EditorState& state)
 {
     for (int i = 0; i < int(kPanels.size()); ++i)
-        if (state.expandedPanel == kPanels[size_t(i)].panel)
+        if (state.expandedPanel == kPanels[size_t(i)])
             return i;
     return -1;
 }
@@ -129,7 +119,7 @@ void EditorSidebarPlaceholder::paintEvent(QPaintEvent*)
         const QRect header(row.left(), row.top(), row.width(), kHeaderHeight);
         if (i == openIndex)
             painter.fillRect(header, withOpacity(palette.brandAccent, 0.10));
-        drawText(painter, header.adjusted(16, 0, -16, 0), QString::fromLatin1(kPanels[size_t(i)].title), 13,
+        drawText(painter, header.adjusted(16, 0, -16, 0), EditorLeftPanels::title(kPanels[size_t(i)]), 13,
             palette.primaryLabel, Qt::AlignLeft | Qt::AlignVCenter, QFont::DemiBold);
         if (i == openIndex && row.height() > kHeaderHeight + 24)
             drawText(painter, QRectF(row.left() + 16, header.bottom() + 12, row.width() - 32, 20),
@@ -145,7 +135,7 @@ void EditorSidebarPlaceholder::mousePressEvent(QMouseEvent* event)
         const QRect row = rowRect(i, openIndex, width(), height());
         if (!QRect(row.left(), row.top(), row.width(), kHeaderHeight).contains(event->position().toPoint()))
             continue;
-        const EditorState::LeftPanel panel = kPanels[size_t(i)].panel;
+        const EditorLeftPanel panel = kPanels[size_t(i)];
         m_controller.mutate([panel](EditorState& state) {
             state.expandedPanel = state.expandedPanel == panel ? std::nullopt : std::optional(panel);
         });

@@ -9,6 +9,7 @@
 #include "Core/Models/PathPoint.h"
 #include "Core/Models/ShapePathBoolean.h"
 #include "Core/Models/TimelineClip.h"
+#include "Features/Editor/Sidebar/EditorLeftPanel.h"
 
 #include <QList>
 #include <QSet>
@@ -42,8 +43,6 @@ struct CropSheetRoute {
 // Everything the editor keeps that is not part of the saved project. One value per showing
 // of the editor: a new editor starts from these initial values. Main thread.
 struct EditorState {
-    // The sidebar's panels, in order; at most one is open.
-    enum class LeftPanel { project, media, assets, effects, captions };
     enum class MediaBinFilter { all, video, audio, image };
 
     // Selection and focus.
@@ -92,7 +91,7 @@ struct EditorState {
     // Panels and inspector.
     bool showLeft = true;
     bool showRight = true;
-    std::optional<LeftPanel> expandedPanel = LeftPanel::project;
+    std::optional<EditorLeftPanel> expandedPanel = EditorLeftPanel::project;
     std::optional<InspectorBulkExpandToken> inspectorBulkExpand;
     bool inspectorSectionsCollapsed = false;
 

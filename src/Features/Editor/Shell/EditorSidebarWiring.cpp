@@ -1,0 +1,63 @@
+#include "Features/Editor/Shell/EditorSidebarWiring.h"
+
+#include "App/AppState.h"
+#include "Features/Editor/Shell/EditorController.h"
+#include "Features/Editor/Sidebar/EditorLeftSidebar.h"
+
+#include "Platform/Capture/VoiceoverRecorder.h"
+#include <QMessageBox>
+
+#include <QWidget>
+
+namespace velotrine {
+
+QWidget* makeEditorLeftSidebar(EditorController& controller, QWidget* parent, AssetLibraryStore* store)
+{
+    EditorController* const ec = &controller;
+    EditorSidebarHost host;
+    host.playheadSeconds = [ec] { return ec->state().playhead; };
+    host.selectedMediaIDs = [ec] { return ec->state().selectedMediaIDs; };
+    host.clearSelections = [ec] {
+        ec->mutate([](EditorState& s) {
+            s.selectedMediaIDs.clear();
+            s.selectedClipIDs.clear();
+            s.focusedClipID.reset();
+        });
+    };
+    host.importMediaFromFinder = [ec](const MediaPlacementRequest& request) {
+        ec->actions().importMediaFromFinder(request.files, request.placeOnTimeline, request.track,
+            request.layerIndex ? std::optional<std::int64_t>(*request.layerIndex) : std::nullopt, request.atSeconds);
+    };
+    host.editingCompoundID = [ec] { return ec->state().editingCompoundID(); };
+    host.selectedClipIDs = [ec] {
+        const QSet<QUuid>& ids = ec->state().selectedClipIDs;
+        return QList<QUuid>(ids.cbegin(), ids.cend());
+    };
+    host.selectNewlyCreatedClip = [ec](const QUuid& id) { ec->selectNewlyCreatedClip(id); };
+    host.stopPlayback = [ec] { ec->actions().pausePlaybackNow(); };
+    host.setEditorFocused = [ec](bool focused) {
+        ec->mutate([focused](EditorState& s) { s.editorFocused = focused; });
+        if (focused)
+            emit ec->focusRequested();
+    };
+    host.activateWindow = [ec, parent] { ec->playbackHooks().activateWindow(parent ? parent->window() : nullptr); };
+    host.addCaptionAtPlayhead = [ec] { ec->actions().addTitleAtPlayhead(AddTextClipCommand::Role::subtitle); };
+    host.toggleVoiceoverRecord = [ec] { ec->actions().toggleVoiceoverRecord(); };
+    host.generateVoiceover = [ec] { ec->mutate([](EditorState& s) { s.showGenerateVoiceover = true; }); };
+    host.isRecordingVoiceover = [ec] { return ec->voiceoverRecorder().isRecording(); };
+
+    host.assetStore = store;
+    auto* sidebar = new EditorLeftSidebar(controller.app(), std::move(host), parent);
+    sidebar->setExpandedPanel(controller.state().expandedPanel);
+    QObject::connect(sidebar, &EditorLeftSidebar::expandedPanelChanged, &controller, [ec, sidebar] {
+        if (ec->state().expandedPanel != sidebar->expandedPanel())
+            ec->mutate([open = sidebar->expandedPanel()](EditorState& s) { s.expandedPanel = open; });
+    });
+    QObject::connect(&controller, &EditorController::stateChanged, sidebar, [ec, sidebar] {
+        if (sidebar->expandedPanel() != ec->state().expandedPanel)
+            sidebar->setExpandedPanel(ec->state().expandedPanel);
+    });
+    return sidebar;
+}
+
+} // namespace velotrine
