@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QRectF>
+#include <QString>
 
 #include <cstdint>
 #include <optional>
@@ -15,6 +16,7 @@ struct CaptureScreen {
     QRectF frame;
     double backingScale = 1;
     bool isMain = false; // the primary screen
+    QString name; // the window system's name of the monitor; empty when it has none
 
     bool operator==(const CaptureScreen&) const = default;
 };

@@ -5,6 +5,7 @@
 #include "Core/Utilities/UserDefaults.h"
 #include "Features/Recording/PackageStoreRecordingAdapter.h"
 #include "Features/Recording/RecordingController.h"
+#include "Features/Recording/X11DisplayOverride.h"
 #include "Platform/Capture/CaptureSession.h"
 #include "Platform/Capture/X11/X11ShareableContent.h"
 #include "Platform/Capture/XvfbServer.h"
@@ -22,28 +23,6 @@
 namespace velotrine {
 namespace {
 
-// Points DISPLAY at the private server while a test runs (the capture sources read it).
-class DisplayOverride {
-public:
-    explicit DisplayOverride(const QByteArray& display)
-        : m_previous(qgetenv("DISPLAY"))
-        , m_had(qEnvironmentVariableIsSet("DISPLAY"))
-    {
-        qputenv("DISPLAY", display);
-    }
-    ~DisplayOverride()
-    {
-        if (m_had)
-            qputenv("DISPLAY", m_previous);
-        else
-            qunsetenv("DISPLAY");
-    }
-
-private:
-    QByteArray m_previous;
-    bool m_had;
-};
-
 void runEventsFor(std::chrono::milliseconds duration)
 {
     const auto end = std::chrono::steady_clock::now() + duration;
@@ -56,7 +35,7 @@ TEST(RecordingControllerX11, aRealStartAndStopLeaveAPlayableScreenMovie)
     test::XvfbServer server(QSize(1280, 720));
     if (!server.isRunning())
         VELOTRINE_SKIP_WITHOUT("Xvfb is not available");
-    const DisplayOverride display(server.displayName());
+    const test::X11DisplayOverride display(server.displayName());
     server.fillRoot(0x3060c0);
     QTemporaryDir folder;
     UserDefaults defaults(folder.filePath(QStringLiteral("defaults.json")));

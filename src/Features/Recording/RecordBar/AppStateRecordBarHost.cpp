@@ -25,7 +25,8 @@ void AppStateRecordBarHost::hideAppForActiveRecording() { m_state.hideAppForActi
 
 QCoro::Task<> AppStateRecordBarHost::openRecordingResult(RecordingResult result)
 {
-    co_await m_state.openRecordingResult(std::move(result));
+    QCoro::Task<> opening = m_state.openRecordingResult(std::move(result));
+    co_await opening;
 }
 
 void AppStateRecordBarHost::focusMainWindow() { m_state.focusMainWindow(); }

@@ -20,7 +20,8 @@ QCoro::Task<> discardAndClose(QPointer<RecordBarModel> model, RecordingControlle
 {
     if (hideWebcamPreview)
         hideWebcamPreview();
-    co_await session->discard();
+    QFuture<void> discarding = session->discard();
+    co_await discarding;
     if (!model)
         co_return;
     if (hideWebcamPreview)
@@ -36,6 +37,14 @@ RecordBarModel::RecordBarModel(Services services, QObject* parent)
     , m_services(std::move(services))
 {
     Q_ASSERT(m_services.host);
+    m_displayStore = new DisplayPreviewStore(m_services.displaySources, this);
+    m_windowStore = new WindowPreviewStore(m_services.windowSources, this);
+    for (const auto signal : { &WindowPreviewStore::itemsChanged, &WindowPreviewStore::loadingChanged,
+             &WindowPreviewStore::errorMessageChanged })
+        connect(m_windowStore, signal, this, &RecordBarModel::changed);
+    for (const auto signal : { &DisplayPreviewStore::displaysChanged, &DisplayPreviewStore::thumbnailsChanged,
+             &DisplayPreviewStore::loadingChanged, &DisplayPreviewStore::lastErrorChanged })
+        connect(m_displayStore, signal, this, &RecordBarModel::changed);
     watchChanges();
 }
 
@@ -103,8 +112,32 @@ void RecordBarModel::setOpenPanel(std::optional<SourcePanel> panel)
     if (m_openPanel == panel)
         return;
     m_openPanel = panel;
+    reactToOpenPanel();
     syncPanelSize();
     emit changed();
+}
+
+void RecordBarModel::reactToOpenPanel()
+{
+    if (!m_openPanel)
+        return;
+    const SecondaryCaptureKind kind = settings().configuration().secondaryCaptureKind;
+    switch (*m_openPanel) {
+    case SourcePanel::window:
+        refreshWindows();
+        if (kind == SecondaryCaptureKind::display)
+            refreshDisplays();
+        break;
+    case SourcePanel::device:
+        refreshDevices();
+        if (kind == SecondaryCaptureKind::window)
+            refreshWindows();
+        break;
+    case SourcePanel::screen:
+    case SourcePanel::area:
+        refreshDisplays();
+        break;
+    }
 }
 
 void RecordBarModel::setBanner(std::optional<QString> banner)
@@ -116,14 +149,6 @@ void RecordBarModel::setBanner(std::optional<QString> banner)
     emit changed();
 }
 
-void RecordBarModel::setDisplayCount(int count)
-{
-    if (m_displayCount == count)
-        return;
-    m_displayCount = count;
-    syncPanelSize();
-}
-
 void RecordBarModel::setPointerOverBar(bool over)
 {
     if (m_pointerOverBar == over)
@@ -133,6 +158,8 @@ void RecordBarModel::setPointerOverBar(bool over)
 }
 
 bool RecordBarModel::isRecording() const { return session().phase().kind == PhaseKind::recording; }
+
+const RecordingConfiguration& RecordBarModel::plan() const { return settings().configuration(); }
 
 double RecordBarModel::elapsed() const { return session().elapsed(); }
 
@@ -152,7 +179,7 @@ QSizeF RecordBarModel::panelSize() const
     size.recording = isRecording();
     size.webcam = plan.captureWebcam;
     size.secondary = plan.secondaryCaptureKind;
-    size.displayCount = m_displayCount;
+    size.displayCount = int(m_displayStore->displays().size());
     return size.size();
 }
 
@@ -183,12 +210,13 @@ void RecordBarModel::appear()
         m_openPanel = SourcePanel::screen;
         break;
     }
+    reactToOpenPanel();
     syncPanelSize();
+    if (settings().configuration().captureWebcam)
+        refreshCameras();
     if (std::optional<QString> message = session().syncWebcamPreview())
         setBanner(std::move(message));
     emit changed();
-    if (m_openPanel == SourcePanel::device)
-        refreshDevices();
 }
 
 void RecordBarModel::closeBar()

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "Core/Models/RecordingConfiguration.h"
+#include "Features/Recording/DisplayPreviewStore.h"
 #include "Features/Recording/RecordBar/RecordBarPermissions.h"
 #include "Features/Recording/RecordBar/RecordBarPlanChecks.h"
 #include "Features/Recording/RecordBar/SourcePanel.h"
 #include "Features/Recording/RecordingController.h"
+#include "Features/Recording/WindowPreviewStore.h"
+#include "Platform/Capture/Camera/WebcamRecorder.h"
 #include "Platform/Capture/DeviceCaptureBackend.h"
 
 #include <QList>
@@ -46,9 +49,12 @@ public:
         // The panel controller's moves: beside what is recorded, or back in front.
         std::function<void(const QRectF& rootPixels)> positionBesideCaptureTarget;
         std::function<void()> bringPanelToFront;
-        // Reloads of the window and display lists.
-        std::function<void()> refreshWindows;
-        std::function<void()> refreshDisplays;
+        // Where the window list and its thumbnails come from.
+        WindowPreviewStore::Services windowSources;
+        // Where the display list and its pictures come from.
+        DisplayPreviewStore::Services displaySources;
+        // The cameras the webcam can use (none: no camera).
+        std::function<QList<CameraInfo>()> cameras;
         // Whether the application-wide stop chord is armed (it then stops by itself).
         std::function<bool()> stopHotkeyArmed;
         // The connected devices (none: never any), the clock in milliseconds and the wait
@@ -69,13 +75,18 @@ public:
     const std::optional<QString>& banner() const { return m_banner; }
     void setBanner(std::optional<QString> banner);
     AssignSlot assigningSlot() const { return m_assigningSlot; }
-    // Displays listed by the last display refresh (sizes the screen panel).
-    int displayCount() const { return m_displayCount; }
-    void setDisplayCount(int count);
+    DisplayPreviewStore& displayStore() const { return *m_displayStore; }
+    WindowPreviewStore& windowStore() const { return *m_windowStore; }
+    // Reloads the displays, then repairs the plan's main display; only the latest of
+    // overlapping refreshes repairs.
+    void refreshDisplays();
+    void refreshWindows();
     bool isPointerOverBar() const { return m_pointerOverBar; }
     void setPointerOverBar(bool over);
 
     bool isRecording() const;
+    // The recording plan as it stands.
+    const RecordingConfiguration& plan() const;
     double elapsed() const;
     bool isStopHotkeyArmed() const { return m_services.stopHotkeyArmed && m_services.stopHotkeyArmed(); }
     // The plan's mode belongs to the panel's kind of source.
@@ -99,6 +110,27 @@ public:
     // Closes the bar; while recording or finishing, discards the recording first.
     void closeBar();
     void syncPanelSize();
+
+    // The capture plan column.
+    void setAssigningSlot(AssignSlot slot);
+    std::optional<std::uint32_t> resolvedPrimaryDisplayID() const;
+    QString primaryPlanTitle() const;
+    QImage primaryPlanThumbnail() const;
+    QString secondaryPlanTitle() const;
+    QImage secondaryPlanThumbnail() const;
+    QString planHint(SourcePanel panel) const;
+    bool planHasFilledPreview(SourcePanel panel) const;
+    void applySecondaryKind(SecondaryCaptureKind kind);
+    // The display options: fills slot 1 or slot 2 from a tapped display.
+    void selectDisplay(const CaptureDisplayInfo& display);
+    // The footer.
+    void setCaptureQuality(CaptureQuality quality);
+    void setIncludeAppInCapture(bool include);
+    const QList<CameraInfo>& cameraList() const { return m_cameraList; }
+    void refreshCameras();
+    // The camera the picker shows: the plan's, else the first listed.
+    std::optional<QString> shownCamera() const;
+    void chooseCamera(const QString& uniqueID);
 
     RecordControl recordControl() const;
     PlanButton planButton() const;
@@ -129,6 +161,8 @@ private:
     void toggleWebcam();
     void toggleTypingSounds();
     void watchChanges();
+    // Starts the refreshes that fill the panel just opened.
+    void reactToOpenPanel();
     std::optional<std::uint32_t> slotOneWindow() const;
     qint64 now() const;
     void pollDevices(int generation, qint64 startedMs);
@@ -137,6 +171,9 @@ private:
     // The coroutines behind startRecording() and stopRecording(); each ends at the first
     // resumption that finds the model gone.
     QCoro::Task<> runStart();
+    QCoro::Task<> runDisplayRefresh();
+    QCoro::Task<> runWindowRefresh();
+    QImage windowThumbnail(std::optional<std::uint32_t> windowID) const;
     QCoro::Task<> runStop();
     void setStarting(bool starting);
     void runReload(RecordBarPlanChecks::Reload reload);
@@ -148,7 +185,10 @@ private:
     std::optional<SourcePanel> m_openPanel;
     std::optional<QString> m_banner;
     AssignSlot m_assigningSlot = AssignSlot::primary;
-    int m_displayCount = 1;
+    DisplayPreviewStore* m_displayStore = nullptr;
+    WindowPreviewStore* m_windowStore = nullptr;
+    int m_displayGeneration = 0;
+    QList<CameraInfo> m_cameraList;
     bool m_pointerOverBar = false;
     QList<DeviceInfo> m_deviceList;
     int m_deviceGeneration = 0;

@@ -62,7 +62,10 @@ void RecordBarModel::selectSource(SourcePanel panel)
             // plan is saved as shown, so a restart finds a window recording.
             editPlan([](RecordingConfiguration& plan) { plan.mode = RecordingMode::window; });
             m_assigningSlot = AssignSlot::secondary;
+            const bool opened = m_openPanel != SourcePanel::window;
             m_openPanel = SourcePanel::window;
+            if (opened)
+                reactToOpenPanel();
             m_banner = RecordBarStrings::brollCropInSlotTwo();
             syncPanelSize();
             emit changed();
@@ -72,10 +75,9 @@ void RecordBarModel::selectSource(SourcePanel panel)
         break;
     }
     m_openPanel = panel;
+    reactToOpenPanel();
     syncPanelSize();
     emit changed();
-    if (panel == SourcePanel::device)
-        refreshDevices();
 }
 
 void RecordBarModel::toggleOption(RecordBarOption option)
@@ -109,6 +111,7 @@ void RecordBarModel::toggleWebcam()
         setBanner(RecordBarStrings::cameraRefused());
     } else {
         editPlan([](RecordingConfiguration& plan) { plan.captureWebcam = true; });
+        refreshCameras();
         if (std::optional<QString> message = session().syncWebcamPreview())
             setBanner(std::move(message));
     }

@@ -104,12 +104,10 @@ void RecordBarModel::runReload(RecordBarPlanChecks::Reload reload)
     case RecordBarPlanChecks::Reload::none:
         break;
     case RecordBarPlanChecks::Reload::windows:
-        if (m_services.refreshWindows)
-            m_services.refreshWindows();
+        refreshWindows();
         break;
     case RecordBarPlanChecks::Reload::displays:
-        if (m_services.refreshDisplays)
-            m_services.refreshDisplays();
+        refreshDisplays();
         break;
     }
 }
@@ -133,8 +131,10 @@ QCoro::Task<> RecordBarModel::runStart()
     if (failure && failure->panel == SourcePanel::device && m_deviceList.isEmpty()) {
         // The device check answers only after a refresh has had its chance to find one.
         refreshDevices();
-        while (self && devicesRefreshing())
-            co_await qCoro(this, &RecordBarModel::deviceRefreshEnded);
+        while (self && devicesRefreshing()) {
+            auto ended = qCoro(this, &RecordBarModel::deviceRefreshEnded);
+            co_await ended;
+        }
         if (!self)
             co_return;
         failure = planChecks().firstFailure(settings().configuration());
@@ -196,14 +196,16 @@ QCoro::Task<> RecordBarModel::runStop()
     const std::shared_ptr<RecordBarHost> host = m_services.host;
     if (hideWebcamPreview)
         hideWebcamPreview();
-    const std::optional<RecordingResult> result = co_await session().stop();
+    QFuture<std::optional<RecordingResult>> stopping = session().stop();
+    const std::optional<RecordingResult> result = co_await stopping;
     // The finished project is opened even when the bar went meanwhile: it is the user's.
     if (!result)
         co_return;
     if (hideWebcamPreview)
         hideWebcamPreview();
     host->dismissRecordingBar();
-    co_await host->openRecordingResult(*result);
+    QCoro::Task<> opening = host->openRecordingResult(*result);
+    co_await opening;
     host->focusMainWindow();
 }
 

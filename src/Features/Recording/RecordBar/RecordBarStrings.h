@@ -63,4 +63,44 @@ inline QString accessibilityForKeys()
     return QStringLiteral("Enable Accessibility for key display (Ctrl+C etc.) \u2014 then reopen");
 }
 
+// The capture plan, the display options and the footer.
+inline QString selectDisplay() { return QStringLiteral("Select display"); }
+inline QString selectWindow() { return QStringLiteral("Select window"); }
+inline QString drawRegion() { return QStringLiteral("Draw region"); }
+inline QString drawArea() { return QStringLiteral("Draw area"); }
+inline QString selectDevice() { return QStringLiteral("Select device"); }
+inline QString notSelected() { return QStringLiteral("Not selected"); }
+inline QString hintSlotTwoWindow() { return QStringLiteral("Selecting slot 2 \u2014 pick a window below."); }
+inline QString hintSlotTwoDisplay() { return QStringLiteral("Selecting slot 2 \u2014 pick a display below."); }
+inline QString hintSlotTwoArea() { return QStringLiteral("Selecting slot 2 \u2014 draw a crop area."); }
+inline QString hintSlotOneWindow() { return QStringLiteral("Selecting slot 1 \u2014 pick the main window below."); }
+inline QString hintSlotOneDisplay() { return QStringLiteral("Selecting slot 1 \u2014 pick the main display below."); }
+inline QString hintArea() { return QStringLiteral("Draw or place a crop on any monitor, then Confirm."); }
+inline QString hintDeviceWithWindow()
+{
+    return QStringLiteral("Phone is slot 1. Pick a desktop window below for slot 2.");
+}
+inline QString hintDevice() { return QStringLiteral("Pick your USB device below."); }
+inline QString brollDisplayMustDiffer() { return QStringLiteral("B-roll display must differ from main display"); }
+
+// The footer.
+inline QString compactHelp() { return QStringLiteral("H.264 \u00b7 up to 1080p \u00b7 smallest files"); }
+inline QString balancedHelp() { return QStringLiteral("H.264 \u00b7 full resolution up to 4K \u00b7 good default"); }
+inline QString maxHelp()
+{
+    return QStringLiteral("Up to 4K \u00b7 ProRes on Window 1 only (alpha) \u00b7 Window 2 is H.264");
+}
+inline QString includeApp() { return QStringLiteral("Include Zephyrcut in recording"); }
+inline QString includeAppHelp()
+{
+    return QStringLiteral("Keeps this app and the record bar visible in the capture. A screen or area recording shows "
+                          "the record bar wherever it covers the recorded area, even when this is off. Does not affect "
+                          "mouse visibility \u2014 see Settings \u2192 Hide system cursor while recording.");
+}
+inline QString camerasHelp() { return QStringLiteral("Built-in and USB cameras for talking-head setups."); }
+inline QString noCameras()
+{
+    return QStringLiteral("No cameras found. Connect a USB camera, then toggle Webcam again.");
+}
+
 } // namespace velotrine::RecordBarStrings

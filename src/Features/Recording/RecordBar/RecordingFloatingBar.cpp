@@ -4,6 +4,7 @@
 #include "Features/Recording/RecordBar/RecordBarErrorPanel.h"
 #include "Features/Recording/RecordBar/RecordBarModel.h"
 #include "Features/Recording/RecordBar/RecordBarRecordControl.h"
+#include "Features/Recording/RecordBar/RecordBarSidePanel.h"
 #include "Features/Recording/RecordBar/RecordBarSourceRail.h"
 
 #include <QEasingCurve>
@@ -76,6 +77,9 @@ RecordingFloatingBar::RecordingFloatingBar(bool composited, RecordBarModel* mode
     m_columns->setSpacing(0);
     m_rail = new RecordBarSourceRail(this);
     m_columns->addWidget(m_rail, 0, Qt::AlignTop);
+    m_sideSlot = new QHBoxLayout;
+    m_sideSlot->setContentsMargins(0, 0, 0, 0);
+    m_columns->addLayout(m_sideSlot);
     m_columns->addStretch(1);
     m_errorColumn = new QWidget(this);
     auto* errorPadding = new QVBoxLayout(m_errorColumn);
@@ -112,6 +116,18 @@ void RecordingFloatingBar::refresh()
              RecordBarOption::webcam, RecordBarOption::clickSounds, RecordBarOption::typingSounds })
         m_rail->setOptionOn(option, m_model->isOptionOn(option));
     m_rail->setRecording(m_model->isRecording());
+    const std::optional<SourcePanel> open = m_model->openPanel();
+    if (m_side && (!open || m_side->panel() != *open)) {
+        m_side->hide();
+        m_side->deleteLater();
+        m_side = nullptr;
+    }
+    if (open && !m_side) {
+        m_side = new RecordBarSidePanel(*m_model, *open, this);
+        m_sideSlot->addWidget(m_side);
+    } else if (m_side) {
+        m_side->refresh();
+    }
     RecordBarRecordControl* control = m_rail->recordControl();
     control->setControl(m_model->recordControl());
     control->setStartEnabled(m_model->canStart());
@@ -192,9 +208,17 @@ void RecordingFloatingBar::leaveEvent(QEvent* event)
 
 QSize RecordingFloatingBar::sizeHint() const
 {
-    // The rail's own height, padded; the panel controller decides the rest.
+    // The columns' own sizes, padded; the panel controller decides the rest.
     const QSize rail = m_rail->sizeHint();
-    return { RecordBarSourceRail::kWidth + 2 * kPadding, rail.height() + 2 * kPadding };
+    int width = RecordBarSourceRail::kWidth + 2 * kPadding;
+    int height = rail.height();
+    if (m_side) {
+        width += m_side->width();
+        height = std::max(height, m_side->sizeHint().height());
+    }
+    if (m_errorColumn->isVisibleTo(this))
+        width += m_errorColumn->sizeHint().width();
+    return { width, height + 2 * kPadding };
 }
 
 const QImage& RecordingFloatingBar::shadowFor(QSize size)

@@ -14,6 +14,7 @@ namespace velotrine {
 
 class RecordBarErrorPanel;
 class RecordBarModel;
+class RecordBarSidePanel;
 class RecordBarSourceRail;
 
 // The record bar hosted in the record panel: its columns on a rounded card with a shadow,
@@ -33,6 +34,7 @@ public:
     RecordBarSourceRail* rail() const { return m_rail; }
     RecordBarModel* model() const { return m_model; }
     RecordBarErrorPanel* errorPanel() const { return m_errorPanel; }
+    RecordBarSidePanel* sidePanel() const { return m_side; }
     QSize sizeHint() const override;
 
 protected:
@@ -54,6 +56,8 @@ private:
     bool m_composited;
     QHBoxLayout* m_columns = nullptr;
     RecordBarSourceRail* m_rail = nullptr;
+    QHBoxLayout* m_sideSlot = nullptr;
+    RecordBarSidePanel* m_side = nullptr;
     RecordBarModel* m_model = nullptr;
     QWidget* m_errorColumn = nullptr; // the error panel with its padding
     RecordBarErrorPanel* m_errorPanel = nullptr;

@@ -8,6 +8,7 @@
 #include "Features/Recording/RecordBar/RecordingFloatingBar.h"
 #include "Features/Recording/RecordingStopHotkey.h"
 #include "Features/Recording/WebcamPreviewController.h"
+#include "Platform/Capture/Camera/V4l2CameraBackend.h"
 #include "Platform/Capture/X11/X11PanelWindow.h"
 
 #include <QGuiApplication>
@@ -38,6 +39,10 @@ QWidget* makeApplicationBar(AppState& state, RecordingPanelController& panel)
         = [panel = &panel](const QRectF& rootPixels) { panel->positionBesideCaptureTarget(rootPixels); };
     services.bringPanelToFront = [panel = &panel] { panel->bringToFront(); };
     services.stopHotkeyArmed = [] { return RecordingStopHotkey::shared().isArmed(); };
+    services.displaySources = DisplayPreviewStore::Services::platform();
+    services.windowSources = WindowPreviewStore::Services::platform();
+    // The webcam recording's own kind of backend, over the same device nodes.
+    services.cameras = [] { return WebcamRecorder::listedCameras(V4l2CameraBackend()); };
     return new RecordingFloatingBar(x11panel::hasCompositingManager(), new RecordBarModel(std::move(services)));
 }
 

@@ -1,4 +1,5 @@
 #include "Platform/Capture/X11/X11ScreenSource.h"
+#include "Platform/Capture/X11/X11WindowPixmap.h"
 
 #include "Core/Utilities/GuardedCall.h"
 
@@ -135,12 +136,7 @@ void X11ScreenSource::openWindow()
         std::free(error);
         throw x11Error(QStringLiteral("The window is no longer available"), code);
     }
-    const auto redirected = xcb_composite_redirect_window_checked(connection, window, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
-    if (xcb_generic_error_t* error = xcb_request_check(connection, redirected)) {
-        std::free(error);
-    } else {
-        m_redirected = true;
-    }
+    m_redirected = x11pixmap::redirectWindow(connection, window);
     const auto attributes
         = xcb::reply(xcb_get_window_attributes_reply, connection, xcb_get_window_attributes(connection, window));
     if (!attributes)
@@ -163,16 +159,9 @@ bool X11ScreenSource::nameWindowPixmap()
         xcb_free_pixmap(connection, m_windowPixmap);
         m_windowPixmap = 0;
     }
-    const xcb_pixmap_t pixmap = xcb_generate_id(connection);
-    const auto named = xcb_composite_name_window_pixmap_checked(connection, m_filter.windowID, pixmap);
-    if (xcb_generic_error_t* error = xcb_request_check(connection, named)) {
-        std::free(error);
-        m_drawable = 0;
-        return false;
-    }
-    m_windowPixmap = pixmap;
-    m_drawable = pixmap;
-    return true;
+    m_windowPixmap = x11pixmap::nameWindowPixmap(connection, m_filter.windowID);
+    m_drawable = m_windowPixmap;
+    return m_windowPixmap != 0;
 }
 
 void X11ScreenSource::stop()

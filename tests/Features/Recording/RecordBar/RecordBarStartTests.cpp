@@ -59,9 +59,10 @@ TEST_F(RecordBarStartTest, AFailingPlanCheckShowsItsTextOpensItsPanelAndStartsNo
         int windowReloads, displayReloads;
     };
     const QString reason = QStringLiteral("iPhone and iPad screens cannot be recorded on Linux.");
+    // The reloads include those of the panel that the check opens.
     const Case cases[] = {
         { "window, none chosen", RecordingMode::window, K::none, false, {}, RecordBarStrings::selectWindowFirst(),
-            SourcePanel::window, 0, 0 },
+            SourcePanel::window, 1, 0 },
         { "area 31 wide", RecordingMode::customArea, K::none, false, QRectF(0, 0, 31, 400),
             RecordBarStrings::drawRegionFirst(), SourcePanel::area, 0, 0 },
         { "area without a region", RecordingMode::presetArea, K::none, false, {}, RecordBarStrings::drawRegionFirst(),
@@ -71,13 +72,13 @@ TEST_F(RecordBarStartTest, AFailingPlanCheckShowsItsTextOpensItsPanelAndStartsNo
         { "device, region B-roll undrawn", RecordingMode::iPhoneiPad, K::region, false, {},
             RecordBarStrings::drawBrollCropFirst(), std::nullopt, 0, 0 },
         { "display, B-roll window missing", RecordingMode::display, K::window, false, {},
-            RecordBarStrings::selectBrollWindow(), SourcePanel::screen, 1, 0 },
+            RecordBarStrings::selectBrollWindow(), SourcePanel::screen, 1, 1 },
         { "display, B-roll display missing", RecordingMode::display, K::display, false, {},
-            RecordBarStrings::selectBrollDisplay(), SourcePanel::screen, 0, 0 },
+            RecordBarStrings::selectBrollDisplay(), SourcePanel::screen, 0, 1 },
         { "window, B-roll window missing", RecordingMode::window, K::window, true, {},
-            RecordBarStrings::selectBrollWindow(), SourcePanel::window, 0, 0 },
+            RecordBarStrings::selectBrollWindow(), SourcePanel::window, 1, 0 },
         { "window, B-roll display missing", RecordingMode::window, K::display, true, {},
-            RecordBarStrings::selectBrollDisplay(), SourcePanel::window, 0, 1 },
+            RecordBarStrings::selectBrollDisplay(), SourcePanel::window, 1, 2 },
         { "device, none listed", RecordingMode::iPhoneiPad, K::none, false, {}, RecordBarStrings::connectDevice(reason),
             SourcePanel::device, 0, 0 },
     };
@@ -93,21 +94,27 @@ TEST_F(RecordBarStartTest, AFailingPlanCheckShowsItsTextOpensItsPanelAndStartsNo
             plan.region = c.region ? std::optional(CGRectCodable::fromRect(*c.region)) : std::nullopt;
             plan.secondaryRegion.reset();
             plan.secondaryDisplayID.reset();
+            plan.displayID = 1; // listed: the display refreshes repair nothing
         });
         devices->reason = c.mode == RecordingMode::iPhoneiPad ? std::optional(reason) : std::nullopt;
+        model->setOpenPanel(SourcePanel::area);
+        waitForDisplays();
+        waitForWindows();
+        windowReloads = 0;
+        displayReloads = 0;
         // A change held in memory only: a persist() by the start would write it.
         RecordingConfiguration unsaved = host->settings.configuration();
         unsaved.clickSounds = !unsaved.clickSounds;
         host->settings.setConfiguration(unsaved);
-        model->setOpenPanel(SourcePanel::area);
-        windowReloads = displayReloads = 0;
 
         model->startRecording();
         settle();
+        waitForDisplays();
+        waitForWindows();
         EXPECT_EQ(model->banner(), c.banner);
         EXPECT_EQ(model->openPanel(), c.panel.value_or(SourcePanel::area));
-        EXPECT_EQ(windowReloads, c.windowReloads);
-        EXPECT_EQ(displayReloads, c.displayReloads);
+        EXPECT_EQ(windowReloads.load(), c.windowReloads);
+        EXPECT_EQ(displayReloads.load(), c.displayReloads);
         EXPECT_TRUE(host->capture->starts.isEmpty());
         EXPECT_EQ(host->controller->phase().kind, PhaseKind::idle);
         EXPECT_NE(host->storedPlan().clickSounds, unsaved.clickSounds) << "the plan was saved";

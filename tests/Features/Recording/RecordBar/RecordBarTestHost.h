@@ -12,10 +12,13 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 // The record bar's model over a real recording controller on fakes, the plan in a
 // temporary file, and a log of what it asks of the application.
@@ -31,6 +34,18 @@ inline ShareableWindow editorWindow()
     result.isOnScreen = true;
     return result;
 }
+
+// Pictures of one grey.
+class FilledGrabber final : public ScreenImageGrabber {
+public:
+    QImage grabArea(const QRect& area) override
+    {
+        QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(90, 90, 90));
+        return image;
+    }
+    QImage grabWindow(std::uint32_t) override { return grabArea(QRect(0, 0, 160, 100)); }
+};
 
 class FakeDevices final : public DeviceCaptureBackend {
 public:
@@ -152,8 +167,24 @@ protected:
             host->calls.append(QStringLiteral("place"));
         };
         services.bringPanelToFront = [this] { host->calls.append(QStringLiteral("front")); };
-        services.refreshWindows = [this] { ++windowReloads; };
-        services.refreshDisplays = [this] { ++displayReloads; };
+        services.windowSources.content = [this] {
+            ++windowReloads;
+            std::lock_guard lock(windowsMutex);
+            ShareableContentSnapshot listed;
+            listed.windows = shownWindows;
+            return listed;
+        };
+        services.windowSources.makeGrabber = [] { return std::make_unique<FilledGrabber>(); };
+        services.windowSources.processID = 4242;
+        services.displaySources.content = [this] {
+            ++displayReloads;
+            ShareableContentSnapshot listed;
+            listed.displays = listingsInTurn.isEmpty() ? shownDisplays : listingsInTurn.takeFirst();
+            return listed;
+        };
+        services.displaySources.screens = [this] { return shownScreens; };
+        services.displaySources.makeGrabber = [] { return std::make_unique<FilledGrabber>(); };
+        services.cameras = [this] { return cameras; };
         services.resizePanel = [this](double w, double h) { requested.append(QSizeF(w, h)); };
         services.devices = devices;
         services.devicePollMs = 0;
@@ -161,6 +192,9 @@ protected:
         services.clockMs = [this] { return clock += 350; };
         model = std::make_unique<RecordBarModel>(std::move(services));
     }
+
+    // The model first: its display store's worker still reads the fakes' lists below.
+    void TearDown() override { model.reset(); }
 
     void setPlan(const std::function<void(RecordingConfiguration&)>& change)
     {
@@ -183,8 +217,30 @@ protected:
     QList<QSizeF> requested;
     bool cameraGranted = true, typingTrusted = true;
     int cameraAsks = 0, typingAsks = 0, settingsOpened = 0, screenSettingsOpened = 0;
-    int windowReloads = 0, displayReloads = 0;
+    std::atomic<int> windowReloads { 0 }; // listings, counted on the store's worker
+    std::atomic<int> displayReloads { 0 }; // listings, counted on the store's worker
     QList<QRectF> placedBeside;
+    // The displays the fake desktop lists, two by default: 1 (main) and 2.
+    QList<ShareableDisplay> shownDisplays = { ShareableDisplay { 1, QRectF(0, 0, 1920, 1080), 1920, 1080 },
+        ShareableDisplay { 2, QRectF(1920, 0, 1280, 720), 1280, 720 } };
+    QList<CaptureScreen> shownScreens
+        = { CaptureScreen { 1, QRectF(0, 0, 1920, 1080), 1, true, QStringLiteral("DP-1") },
+              CaptureScreen { 2, QRectF(1920, 0, 1280, 720), 1, false, QStringLiteral("HDMI-1") } };
+    // When set, each listing takes the next of these instead (read on the store's worker).
+    QList<QList<ShareableDisplay>> listingsInTurn;
+    // The windows the fake desktop lists (read on the window store's worker).
+    std::mutex windowsMutex;
+    QList<ShareableWindow> shownWindows = { editorWindow() };
+    QList<CameraInfo> cameras;
+
+    void waitForDisplays()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !model->displayStore().isLoading(); }, 5000));
+    }
+    void waitForWindows()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !model->windowStore().isLoading(); }, 5000));
+    }
 };
 
 } // namespace velotrine::test

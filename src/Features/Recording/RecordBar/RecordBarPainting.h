@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Core/UI/Lucide.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace velotrine::RecordBarPainting {
+
+// A label made for the widgets of the bar: one line, the system font, plain text.
+QLabel* label(const QString& text, qreal pixelSize, QFont::Weight weight, QWidget* parent);
+// A capsule badge ("1", "2", "Main") with its top-left at `topLeft`; returns its width.
+qreal badge(QPainter& painter, QPointF topLeft, const QString& text, const QColor& fill, const QColor& ink);
+// `image` scaled to fill `size` and cropped to it: made once per store update, never in a
+// paint.
+QImage filled(const QImage& image, QSize size, qreal devicePixelRatio);
+// One line of outside text, elided to `width`.
+void elidedText(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& ink,
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+
+} // namespace velotrine::RecordBarPainting

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Platform/Capture/ScreenImageGrabber.h"
+#include "Platform/Capture/X11/Xcb.h"
+
+#include <QByteArray>
+
+namespace velotrine {
+
+// Still pictures over a private X connection: root areas by GetImage, windows through
+// Composite (redirected for the read, so a covered window still gives its own content).
+class X11ScreenImageGrabber final : public ScreenImageGrabber {
+public:
+    // Null when the server cannot be reached or its root is not 24 or 32 bits deep.
+    static std::unique_ptr<X11ScreenImageGrabber> open(const QByteArray& displayName = {});
+
+    QImage grabArea(const QRect& rootPixels) override;
+    QImage grabWindow(std::uint32_t windowID) override;
+
+private:
+    X11ScreenImageGrabber(xcb::Connection connection, const xcb_screen_t& screen, bool composite);
+    QImage read(xcb_drawable_t drawable, const QRect& area, std::uint8_t depth);
+
+    xcb::Connection m_connection;
+    xcb_window_t m_root = 0;
+    QSize m_rootSize;
+    std::uint8_t m_rootDepth = 24;
+    bool m_composite = false;
+};
+
+} // namespace velotrine

@@ -1,0 +1,234 @@
+#include "Features/Recording/WindowPreviewStore.h"
+
+#include "Core/Utilities/VelotrineError.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+
+using namespace velotrine;
+
+namespace {
+
+ShareableWindow window(std::uint32_t id, std::optional<QString> title, QString instance, QString klass,
+    QRectF frame = { 0, 0, 800, 600 }, std::int64_t pid = 100)
+{
+    ShareableWindow result;
+    result.windowID = id;
+    result.title = std::move(title);
+    result.owningApplication = ShareableApplication { pid, std::move(klass), std::move(instance) };
+    result.frame = result.outerFrame = frame;
+    result.isOnScreen = true;
+    return result;
+}
+
+// A picture of each window: its id in the red channel, 16 px for window 16.
+class IdGrabber final : public ScreenImageGrabber {
+public:
+    explicit IdGrabber(std::shared_ptr<std::atomic<int>> grabs)
+        : m_grabs(std::move(grabs))
+    {
+    }
+    QImage grabArea(const QRect&) override { return {}; }
+    QImage grabWindow(std::uint32_t id) override
+    {
+        ++*m_grabs;
+        QImage image(id == 16 ? QSize(16, 16) : QSize(1920, 1080), QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(int(id % 256), 0, 0));
+        return image;
+    }
+
+private:
+    std::shared_ptr<std::atomic<int>> m_grabs;
+};
+
+class WindowPreviewStoreTest : public ::testing::Test {
+protected:
+    WindowPreviewStore::Services services()
+    {
+        WindowPreviewStore::Services s;
+        s.content = [this] {
+            ++listings;
+            if (failListing)
+                throw VelotrineError::recordingFailed(QStringLiteral("The window list went away"));
+            ShareableContentSnapshot content;
+            std::lock_guard lock(mutex);
+            content.windows = turns.isEmpty() ? windows : turns.takeFirst();
+            return content;
+        };
+        s.probe = [this]() -> std::optional<QString> {
+            return probeFails ? std::optional(QStringLiteral("no")) : std::nullopt;
+        };
+        s.serverReachable = [this] { return reachable; };
+        s.makeGrabber = [grabs = grabs] { return std::make_unique<IdGrabber>(grabs); };
+        s.processID = 4242;
+        return s;
+    }
+    void wait(WindowPreviewStore& store)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !store.isLoading(); }, 5000));
+    }
+
+    QList<ShareableWindow> windows;
+    // When set, each listing takes the next of these instead (read on the worker).
+    std::mutex mutex;
+    QList<QList<ShareableWindow>> turns;
+    bool failListing = false, probeFails = false, reachable = true;
+    std::atomic<int> listings { 0 };
+    std::shared_ptr<std::atomic<int>> grabs = std::make_shared<std::atomic<int>>(0);
+};
+
+} // namespace
+
+TEST(WindowPreviewStore, OffersOnlyApplicationWindowsBestFirst)
+{
+    struct Case {
+        const char* name;
+        ShareableWindow window;
+        bool includeOwn;
+        bool offered;
+        int score;
+    };
+    const Case cases[] = {
+        { "shell instance", window(1, QStringLiteral("Panel"), QStringLiteral("xfce4-panel"), QStringLiteral("X")),
+            false, false, 50 },
+        { "shell class", window(2, QStringLiteral("Desk"), QStringLiteral("x"), QStringLiteral("Xfdesktop")), false,
+            false, 50 },
+        { "239 wide", window(3, {}, QStringLiteral("a"), QStringLiteral("A"), { 0, 0, 239, 400 }), false, false, 0 },
+        { "159 high", window(4, {}, QStringLiteral("a"), QStringLiteral("A"), { 0, 0, 400, 159 }), false, false, 0 },
+        { "240 x 160", window(5, {}, QStringLiteral("a"), QStringLiteral("A"), { 0, 0, 240, 160 }), false, true, 0 },
+        { "wallpaper title",
+            window(6, QStringLiteral("  Wallpaper \u2013 Night"), QStringLiteral("a"), QStringLiteral("A")), false,
+            false, 50 },
+        { "title with wallpaper later",
+            window(7, QStringLiteral("My wallpaper"), QStringLiteral("a"), QStringLiteral("A")), false, true, 50 },
+        { "own window",
+            window(8, QStringLiteral("Editor"), QStringLiteral("velotrine"), QStringLiteral("Velotrine"),
+                { 0, 0, 800, 600 }, 4242),
+            false, false, 50 },
+        { "own window, included",
+            window(9, QStringLiteral("Editor"), QStringLiteral("velotrine"), QStringLiteral("Velotrine"),
+                { 0, 0, 800, 600 }, 4242),
+            true, true, 50 },
+        { "titled firefox", window(10, QStringLiteral("Docs"), QStringLiteral("Navigator"), QStringLiteral("firefox")),
+            false, true, 90 },
+        { "titled chrome",
+            window(11, QStringLiteral("Mail"), QStringLiteral("google-chrome"), QStringLiteral("Google-chrome")), false,
+            true, 90 },
+        { "titled code", window(12, QStringLiteral("main.cpp"), QStringLiteral("code"), QStringLiteral("Code")), false,
+            true, 50 },
+        { "untitled electron", window(13, {}, QStringLiteral("electron"), QStringLiteral("Electron")), false, true,
+            20 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WindowPreviewStore::isSelectable(c.window, 4242, c.includeOwn), c.offered) << c.name;
+        EXPECT_EQ(WindowPreviewStore::sortScore(c.window), c.score) << c.name;
+    }
+
+    // Equal scores by area, equal areas in the system's order; untitled under its class.
+    const QList<WindowPreviewItem> items = WindowPreviewStore::offered(
+        { window(1, QStringLiteral("Small"), QStringLiteral("a"), QStringLiteral("A"), { 0, 0, 300, 200 }),
+            window(2, QStringLiteral("Big"), QStringLiteral("a"), QStringLiteral("A"), { 0, 0, 900, 700 }),
+            window(3, QStringLiteral("Same 1"), QStringLiteral("a"), QStringLiteral("A"), { 0, 0, 300, 200 }),
+            window(4, {}, QStringLiteral("term"), QStringLiteral("XTerm")),
+            window(5, QStringLiteral("Web"), QStringLiteral("Navigator"), QStringLiteral("firefox")) },
+        0, false);
+    QList<std::uint32_t> order;
+    for (const WindowPreviewItem& item : items)
+        order.append(item.id);
+    EXPECT_EQ(order, (QList<std::uint32_t> { 5, 2, 1, 3, 4 }));
+    EXPECT_EQ(items.last().title, QStringLiteral("XTerm"));
+}
+
+TEST_F(WindowPreviewStoreTest, FortyFiveWindowsGiveThirtyItemsAndThirtyGrabsOneByOne)
+{
+    for (std::uint32_t id = 1; id <= 45; ++id)
+        windows.append(window(
+            id, QStringLiteral("W%1").arg(id), QStringLiteral("a"), QStringLiteral("A"), { 0, 0, 300.0 + id, 200 }));
+    WindowPreviewStore store(services());
+    int publications = 0;
+    QObject::connect(&store, &WindowPreviewStore::itemsChanged, [&] { ++publications; });
+    store.refresh(false);
+    wait(store);
+    ASSERT_EQ(store.items().size(), 30);
+    EXPECT_EQ(grabs->load(), 30);
+    EXPECT_EQ(store.items().first().id, 45u) << "the largest first";
+    EXPECT_EQ(publications, 31) << "the list, then each picture";
+    EXPECT_EQ(store.items().first().thumbnail.size(), QSize(960, 540)) << "kept at most 960 on the long edge";
+    ASSERT_TRUE(store.retainedContent());
+    EXPECT_EQ(store.retainedContent()->windows.size(), 45);
+}
+
+TEST_F(WindowPreviewStoreTest, ASixteenPixelPictureLeavesTheItemWithoutThumbnail)
+{
+    windows = { window(16, QStringLiteral("Tiny picture"), QStringLiteral("a"), QStringLiteral("A")) };
+    WindowPreviewStore store(services());
+    store.refresh(false);
+    wait(store);
+    ASSERT_EQ(store.items().size(), 1);
+    EXPECT_TRUE(store.items().first().thumbnail.isNull());
+}
+
+TEST_F(WindowPreviewStoreTest, FailuresEmptyTheListWithTheRightText)
+{
+    windows = { window(1, QStringLiteral("One"), QStringLiteral("a"), QStringLiteral("A")) };
+    WindowPreviewStore store(services());
+    store.refresh(false);
+    wait(store);
+    ASSERT_EQ(store.items().size(), 1);
+
+    probeFails = true;
+    store.refresh(false);
+    wait(store);
+    EXPECT_TRUE(store.items().isEmpty());
+    EXPECT_TRUE(
+        store.errorMessage()->startsWith(QStringLiteral("Screen Recording is on, but this build needs a relaunch")));
+    EXPECT_TRUE(store.retainedContent()) << "the probe keeps the content";
+    reachable = false;
+    store.refresh(false);
+    wait(store);
+    EXPECT_TRUE(store.errorMessage()->startsWith(QStringLiteral("Screen Recording permission is required")));
+
+    probeFails = false;
+    failListing = true;
+    store.refresh(false);
+    wait(store);
+    EXPECT_TRUE(store.errorMessage()->contains(QStringLiteral("The window list went away")));
+    EXPECT_FALSE(store.retainedContent());
+}
+
+TEST_F(WindowPreviewStoreTest, ResolvingAClosedWindowReadsOnceAndRetainsTheFreshContent)
+{
+    windows = { window(1, QStringLiteral("One"), QStringLiteral("a"), QStringLiteral("A")),
+        window(2, QStringLiteral("Two"), QStringLiteral("a"), QStringLiteral("A")) };
+    WindowPreviewStore store(services());
+    store.refresh(false);
+    wait(store);
+    const int before = listings;
+    EXPECT_TRUE(store.resolveWindow(2).window.has_value());
+    EXPECT_EQ(listings.load(), before) << "found in the retained content";
+    windows.removeLast();
+    windows.append(window(3, QStringLiteral("Three"), QStringLiteral("a"), QStringLiteral("A")));
+    const WindowPreviewStore::Resolved gone = store.resolveWindow(7);
+    EXPECT_FALSE(gone.window.has_value());
+    EXPECT_EQ(listings.load(), before + 1);
+    ASSERT_TRUE(store.retainedContent());
+    EXPECT_TRUE(store.retainedContent()->window(3)) << "the fresh content is retained";
+}
+
+TEST_F(WindowPreviewStoreTest, OnlyTheNewerOfOverlappingRefreshesPublishes)
+{
+    turns = { { window(1, QStringLiteral("Old"), QStringLiteral("a"), QStringLiteral("A")) },
+        { window(2, QStringLiteral("New"), QStringLiteral("a"), QStringLiteral("A")) } };
+    WindowPreviewStore store(services());
+    store.refresh(false);
+    store.refresh(false);
+    EXPECT_TRUE(store.isLoading());
+    wait(store);
+    ASSERT_EQ(store.items().size(), 1);
+    EXPECT_EQ(store.items().first().id, 2u);
+    EXPECT_FALSE(store.items().first().thumbnail.isNull());
+}
