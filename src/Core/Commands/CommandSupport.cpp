@@ -1,5 +1,6 @@
 #include "Core/Commands/CommandSupport.h"
 
+#include "Core/Models/CompoundLayer.h"
 #include "Core/Models/MainLinkage.h"
 #include "Core/Utilities/VelotrineError.h"
 
@@ -23,9 +24,7 @@ TimelineDocument::ClipIndex indexClips(const QList<TimelineClip>& clips)
 
 const TimelineClip* findClip(const QList<TimelineClip>& clips, const QUuid& id)
 {
-    const auto found
-        = std::find_if(clips.cbegin(), clips.cend(), [&](const TimelineClip& clip) { return clip.id == id; });
-    return found == clips.cend() ? nullptr : &*found;
+    return CompoundLayer::findClip(id, clips);
 }
 
 TimelineClip* findClip(QList<TimelineClip>& clips, const QUuid& id)

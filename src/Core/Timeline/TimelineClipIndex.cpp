@@ -1,5 +1,7 @@
 #include "Core/Timeline/TimelineClipIndex.h"
 
+#include "Core/Models/CompoundLayer.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -208,11 +210,7 @@ const TimelineClipIndex& TimelineClipIndexCache::resolve(const QList<TimelineCli
 
 const TimelineClip* timelineClip(const QList<TimelineClip>& clips, const QUuid& id)
 {
-    for (const TimelineClip& clip : clips) {
-        if (clip.id == id)
-            return &clip;
-    }
-    return nullptr;
+    return CompoundLayer::findClip(id, clips);
 }
 
 QList<TimelineClip> timelineClips(const QList<TimelineClip>& clips, const QList<QUuid>& ids)

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace velotrine::PlateCursorPainter {
 
@@ -38,6 +39,35 @@ PointerClip pointerClip(
     return clip;
 }
 
+bool landsInWindow(const QSizeF& plateSize, const LayerTransform& pose, double mediaAspect,
+    const ZoomLayout::Frame& zoom, const InteractionTrack::CursorSample& sample)
+{
+    if (!(plateSize.width() > 1 && plateSize.height() > 1))
+        return true;
+    const LayerFrameStyle::ContentLayout content
+        = LayerFrameStyle::contentLayout(plateSize.width(), plateSize.height(), pose, mediaAspect);
+    const double x = std::clamp(std::isfinite(sample.x) ? sample.x : 0.0, 0.0, 1.0);
+    const double y = std::clamp(std::isfinite(sample.y) ? sample.y : 0.0, 0.0, 1.0);
+    double u = (content.offsetX + content.width * x) / plateSize.width();
+    double v = (content.offsetY + content.height * y) / plateSize.height();
+    if (zoom.scale > 1.001) {
+        u = (u - zoom.windowMinX) * zoom.scale;
+        v = (v - zoom.windowMinY) * zoom.scale;
+    }
+    return u >= -0.002 && u <= 1.002 && v >= -0.002 && v <= 1.002;
+}
+
+void drawOnContent(QPainter& painter, const QRectF& drawRect, const InteractionTrack::CursorSample& sample,
+    const CursorEnhancement& settings, double glyphScale, const std::optional<QString>& packagePath)
+{
+    const QPointF at(drawRect.x() + drawRect.width() * sample.x, drawRect.y() + drawRect.height() * sample.y);
+    const QPointF ringAt(
+        drawRect.x() + drawRect.width() * sample.clickX, drawRect.y() + drawRect.height() * sample.clickY);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    CursorGlyph::drawSample(painter, at, ringAt, sample, settings, glyphScale, packagePath);
+}
+
 void draw(QPainter& painter, const QRectF& plate, const std::optional<LayerTransform>& pose,
     const LayerTransform& contentTransform, double mediaAspect, const ZoomLayout::Frame& zoom, Clip clip,
     const InteractionTrack::CursorSample& sample, const CursorEnhancement& settings, double glyphScale,
@@ -46,18 +76,8 @@ void draw(QPainter& painter, const QRectF& plate, const std::optional<LayerTrans
     if (!(sample.opacity > 0.01 || sample.clickFlash > 0.02))
         return;
     const bool plateUsable = plate.width() > 1 && plate.height() > 1;
-    if (plateUsable && pose) {
-        const LayerFrameStyle::ContentLayout content
-            = LayerFrameStyle::contentLayout(plate.width(), plate.height(), *pose, mediaAspect);
-        double u = (content.offsetX + content.width * std::clamp(sample.x, 0.0, 1.0)) / plate.width();
-        double v = (content.offsetY + content.height * std::clamp(sample.y, 0.0, 1.0)) / plate.height();
-        if (zoom.scale > 1.001) {
-            u = (u - zoom.windowMinX) * zoom.scale;
-            v = (v - zoom.windowMinY) * zoom.scale;
-        }
-        if (u < -0.002 || u > 1.002 || v < -0.002 || v > 1.002)
-            return;
-    }
+    if (pose && !landsInWindow(plate.size(), *pose, mediaAspect, zoom, sample))
+        return;
 
     const LayerFrameStyle::ContentLayout draw
         = LayerFrameStyle::contentLayout(plate.width(), plate.height(), contentTransform, std::max(mediaAspect, 0.05));
@@ -80,12 +100,7 @@ void draw(QPainter& painter, const QRectF& plate, const std::optional<LayerTrans
                 -plate.x() - plate.width() * zoom.windowMinX, -plate.y() - plate.height() * zoom.windowMinY);
         }
     }
-    const QPointF at(drawRect.x() + drawRect.width() * sample.x, drawRect.y() + drawRect.height() * sample.y);
-    const QPointF ringAt(
-        drawRect.x() + drawRect.width() * sample.clickX, drawRect.y() + drawRect.height() * sample.clickY);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    CursorGlyph::drawSample(painter, at, ringAt, sample, settings, glyphScale, packagePath);
+    drawOnContent(painter, drawRect, sample, settings, glyphScale, packagePath);
     painter.restore();
 }
 

@@ -27,6 +27,16 @@ struct PointerClip {
 PointerClip pointerClip(
     const LayerTransform& pose, const QSizeF& frame, double screenRectWidth, double layoutCornerRadius);
 
+// Whether a sample lands inside the zoom window over a plate of `plateSize` whose content is
+// laid out by `pose` at `mediaAspect` (by 0.002 of the plate); a plate of a side of 1 or less
+// takes every sample. A coordinate that is not finite counts as 0.
+bool landsInWindow(const QSizeF& plateSize, const LayerTransform& pose, double mediaAspect,
+    const ZoomLayout::Frame& zoom, const InteractionTrack::CursorSample& sample);
+// The pointer glyph and click ring of a sample on the rectangle of the whole recording, in
+// the painter's current transform (antialiased, smooth pictures).
+void drawOnContent(QPainter& painter, const QRectF& drawRect, const InteractionTrack::CursorSample& sample,
+    const CursorEnhancement& settings, double glyphScale, const std::optional<QString>& packagePath);
+
 // How the cursor is clipped: not at all (a player view lets it reach past the picture), to
 // the plate's rectangle, or to the pose's mask.
 enum class Clip { none, plate, poseMask };

@@ -3,6 +3,7 @@
 #include "Core/Timeline/LayerFrameStyle.h"
 #include "Core/Timeline/TransitionEffect.h"
 #include "Core/Utilities/VelotrineError.h"
+#include "Render/Backgrounds/CanvasCheckerboard.h"
 #include "Render/Backgrounds/ExportBackground.h"
 #include "Render/Cursor/ExportCursorPainter.h"
 #include "Render/Frame/ExportFrameGeometry.h"
@@ -184,6 +185,8 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
     if (!painter.isActive())
         throw VelotrineError::exportFailed(QStringLiteral("Could not create export context"));
     drawBackground(painter, c, time, snapshot, size);
+    if (stack && stack->checkerboardSquare > 0 && c.backgroundKind == CanvasSettings::BackgroundKind::transparent)
+        CanvasCheckerboard::paint(painter, size, stack->checkerboardSquare);
 
     // clipContent needs no clip here: the frame is exactly the canvas, so nothing drawn
     // beyond its edges can land in it.

@@ -34,6 +34,7 @@ struct LayerStackPlan {
     const QList<FrameLayer>* layers = nullptr;
     QList<FrameDrawEntry>* log = nullptr;
     const std::function<void()>* pictureArrived = nullptr; // see FrameRequest::onPictureArrived
+    double checkerboardSquare = 0; // see FrameRequest::transparentCheckerboardSquare
 };
 void renderCPU(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot,
     const OverlayFrames& overlayFrames, std::optional<ZoomLayout::Frame> camera = std::nullopt,

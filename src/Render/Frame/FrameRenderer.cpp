@@ -149,7 +149,7 @@ bool renderInto(const FrameRequest& request, QImage& destination)
         frames = overlayFrames(request, snapshot);
     if (!fast) {
         const ExportFrameRenderer::LayerStackPlan stack { request.layers ? &*request.layers : nullptr, request.drawLog,
-            request.onPictureArrived ? &request.onPictureArrived : nullptr };
+            request.onPictureArrived ? &request.onPictureArrived : nullptr, request.transparentCheckerboardSquare };
         ExportFrameRenderer::renderCPU(source, destination, time, snapshot, frames, request.camera, &stack);
     }
     for (const FrameGhost& ghost : request.ghosts)

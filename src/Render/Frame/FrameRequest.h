@@ -54,6 +54,9 @@ struct FrameRequest : CompositionFrameRequest {
     // runs on the reading thread once one is in (the canvas repaints). A file that cannot be
     // read draws nothing, as in the export.
     std::function<void()> onPictureArrived;
+    // The editor shows a transparent background as a checkerboard of squares this many pixels
+    // wide (CanvasCheckerboard.h); 0 leaves it transparent, as the export does.
+    double transparentCheckerboardSquare = 0;
     // Tests and traces: each layer of `layers` is appended here as the renderer reaches it.
     QList<FrameDrawEntry>* drawLog = nullptr;
     // Fixes the zoom camera (stills, benchmarks); unset, it is the composed zoom of the time.

@@ -7,7 +7,7 @@
 #include "Platform/Imaging/LanczosScale.h"
 #include "Platform/Imaging/MaskedComposite.h"
 #include "Platform/Imaging/ZoomMotionBlur.h"
-#include "Render/Cursor/CursorGlyph.h"
+#include "Render/Cursor/PlateCursorPainter.h"
 #include "Render/Layers/LayerMotion.h"
 
 #include <emmintrin.h>
@@ -342,31 +342,14 @@ void drawPosed(QPainter& painter, const PosedDrawing& d)
             return;
         const double aspect = hasImage ? double(d.screenImage.width()) / std::max(d.screenImage.height(), 1)
                                        : content.width() / std::max(content.height(), 1.0);
-        const LayerFrameStyle::ContentLayout layout
-            = LayerFrameStyle::contentLayout(box.width(), box.height(), posed, std::max(aspect, 0.05));
-        const double u = std::clamp(std::isfinite(sample.x) ? sample.x : 0.0, 0.0, 1.0);
-        const double v = std::clamp(std::isfinite(sample.y) ? sample.y : 0.0, 0.0, 1.0);
-        double px = layout.offsetX + layout.width * u;
-        double py = layout.offsetY + layout.height * v;
-        if (box.width() >= 1)
-            px /= box.width();
-        if (box.height() >= 1)
-            py /= box.height();
-        if (zoom.scale > 1.001) {
-            px = (px - zoom.windowMinX) * zoom.scale;
-            py = (py - zoom.windowMinY) * zoom.scale;
-        }
-        if (px < -0.002 || px > 1.002 || py < -0.002 || py > 1.002)
+        if (!PlateCursorPainter::landsInWindow(box.size(), posed, std::max(aspect, 0.05), zoom, sample))
             return;
         p.save();
         p.setClipPath(path, Qt::IntersectClip);
         if (zoomed)
             p.setTransform(magnify, true);
-        const QPointF at(content.left() + content.width() * sample.x, content.top() + content.height() * sample.y);
-        const QPointF ringAt(
-            content.left() + content.width() * sample.clickX, content.top() + content.height() * sample.clickY);
         const double scale = d.canvasSize.width() / std::max<double>(double(d.canvas.width), 1.0);
-        CursorGlyph::drawSample(p, at, ringAt, sample, *d.cursorSettings, scale, d.packagePath);
+        PlateCursorPainter::drawOnContent(p, content, sample, *d.cursorSettings, scale, d.packagePath);
         p.restore();
     });
     painter.restore();

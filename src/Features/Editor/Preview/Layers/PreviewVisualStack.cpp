@@ -5,6 +5,8 @@
 #include "Features/Editor/Preview/PreviewStageQueries.h"
 #include "Platform/Media/PreviewMediaPlayer.h"
 
+#include <algorithm>
+
 namespace velotrine {
 
 PreviewVisualStack::PreviewVisualStack(const PreviewPlayerInputs& inputs, const PreviewBindings& bindings,
@@ -64,6 +66,8 @@ std::optional<FrameRequest> PreviewVisualStack::frameRequest(
     }
     request.layers = m_stack.frameLayers();
     request.onPictureArrived = m_pictureArrived;
+    // 12-point squares at the stage's scale.
+    request.transparentCheckerboardSquare = 12.0 * deviceSize.height() / std::max(stack.fitted.height(), 1.0);
     if (const std::optional<QUuid> editing = m_bindings.editingTextClipID())
         request.omittedLayers.insert(*editing);
     // The camera of the clock's time while playing or scrubbing: a new request per tick, not

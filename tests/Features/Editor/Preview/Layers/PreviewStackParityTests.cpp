@@ -209,3 +209,76 @@ TEST_F(PreviewStackParityTest, picturesArriveWithoutStallingTheCanvas)
 
 } // namespace
 } // namespace velotrine::test
+
+namespace velotrine::test {
+namespace {
+
+// A plate tilted out of the canvas plane draws the pointer inside its own pose; the top
+// pointer layer is absent, so the pointer is drawn once.
+TEST_F(PreviewStackParityTest, tiltedPlateDrawsThePointerInsideItsPose)
+{
+    givePlayer();
+    player->setFrames(
+        { { 1, testPatternFrame(QSize(320, 180), 5).convertToFormat(QImage::Format_ARGB32_Premultiplied) } });
+    project().cursor.hideWhenInactive = false;
+    for (int i = 0; i <= 20; ++i) {
+        InteractionEvent move;
+        move.id = QUuid::createUuid();
+        move.time = MediaTime { i * 0.1 };
+        move.x = 0.5;
+        move.y = 0.5;
+        project().interactions.events.append(move);
+    }
+    TimelineClip& plate = addScreen(0, 2);
+    plate.transform.rotateX = 20;
+    state.sampleTime = 1;
+    const QSize device(192, 108);
+    const auto render = [&](bool pointer) {
+        project().cursor.visible = pointer;
+        refresh();
+        std::optional<FrameRequest> request = visual.frameRequest(frame(), parameters(QSizeF(device)), device);
+        QList<FrameDrawEntry> log;
+        request->drawLog = &log;
+        const QImage image = FrameRenderer::render(*request);
+        EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                      [](const FrameDrawEntry& e) { return e.kind == FrameLayerKind::pointer; }),
+            0);
+        return image;
+    };
+    const QImage with = render(true);
+    const QImage without = render(false);
+    int changed = 0;
+    for (int y = 0; y < device.height(); ++y)
+        for (int x = 0; x < device.width(); ++x)
+            changed += with.pixel(x, y) != without.pixel(x, y);
+    EXPECT_GT(changed, 4) << "the pointer shows on the tilted plate";
+    EXPECT_LT(changed, device.width() * device.height() / 8);
+}
+
+} // namespace
+} // namespace velotrine::test
+
+namespace velotrine::test {
+namespace {
+
+// The editor shows a transparent canvas as its checkerboard; the export keeps it transparent.
+TEST_F(PreviewStackParityTest, transparentCanvasShowsTheCheckerboardOnlyInTheEditor)
+{
+    project().canvas = CanvasSettings::rawDefault();
+    project().canvas.width = 1920;
+    project().canvas.height = 1080;
+    project().canvas.backgroundKind = CanvasSettings::BackgroundKind::transparent;
+    const QSize device(192, 108);
+    refresh();
+    // The stage shows the canvas 96 points high: squares of 12 points are 24 pixels here.
+    std::optional<FrameRequest> request = visual.frameRequest(frame(), parameters(QSizeF(96, 54)), device);
+    ASSERT_TRUE(request.has_value());
+    EXPECT_DOUBLE_EQ(request->transparentCheckerboardSquare, 24);
+    const QImage stage = FrameRenderer::render(*request);
+    EXPECT_GT(qAlpha(stage.pixel(2, 2)), qAlpha(stage.pixel(26, 2))) << "the darker square first";
+    request->transparentCheckerboardSquare = 0;
+    EXPECT_EQ(qAlpha(FrameRenderer::render(*request).pixel(2, 2)), 0);
+}
+
+} // namespace
+} // namespace velotrine::test
