@@ -7,6 +7,7 @@
 #include "tools/IconSheetCommand.h"
 #include "tools/ImportCommand.h"
 #include "tools/LibraryCommand.h"
+#include "tools/LibraryShotsCommand.h"
 #include "tools/PreviewPlayCommand.h"
 #include "tools/ProjectLoadCommand.h"
 #include "tools/ProjectRoundtripCommand.h"
@@ -50,6 +51,7 @@ const std::vector<Command>& commands()
             runExportSheetGallery },
         { QStringLiteral("icon-sheet"), QStringLiteral("icon-sheet OUT.png"), runIconSheet },
         { QStringLiteral("library"), QStringLiteral("library [--projects DIR]"), runLibrary },
+        { QStringLiteral("library-shots"), QStringLiteral("library-shots OUT_DIR [--projects DIR]"), runLibraryShots },
         { QStringLiteral("import"), QStringLiteral("import PACKAGE PATH..."), runImport },
         { QStringLiteral("number-text"), QStringLiteral("number-text VALUE"), printNumber },
         { QStringLiteral("preview-play"), QStringLiteral("preview-play PACKAGE [--from S] [--for S]"), runPreviewPlay },

@@ -35,7 +35,8 @@ int main(int argc, char** argv)
     // Only the commands that draw widgets get a widget application: engines such as the
     // webcam preview make no windows without one.
     const bool widgets = argc > 1
-        && (std::strcmp(argv[1], "design-gallery") == 0 || std::strcmp(argv[1], "export-sheet-gallery") == 0);
+        && (std::strcmp(argv[1], "design-gallery") == 0 || std::strcmp(argv[1], "export-sheet-gallery") == 0
+            || std::strcmp(argv[1], "library-shots") == 0);
     const std::unique_ptr<QGuiApplication> app(
         widgets ? new QApplication(argc, argv) : new QGuiApplication(argc, argv));
     QStringList arguments = QCoreApplication::arguments();

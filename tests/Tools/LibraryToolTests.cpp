@@ -2,6 +2,7 @@
 #include "Support/TestSupport.h"
 
 #include <QDir>
+#include <QImage>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -64,6 +65,30 @@ TEST(LibraryTool, failsOnAFolderItCannotList_andOnBadUsage)
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_TRUE(process.readAllStandardError().contains("Could not list"));
     process.start(QStringLiteral(VELOTRINE_TOOL_PATH), { QStringLiteral("library"), QStringLiteral("extra") });
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 2);
+}
+
+TEST(LibraryTool, libraryShotsRenderEveryPageAndTheSheetInBothPalettes)
+{
+    QTemporaryDir dir;
+    QProcess process;
+    process.start(QStringLiteral(VELOTRINE_TOOL_PATH), { QStringLiteral("library-shots"), dir.path() });
+    ASSERT_TRUE(process.waitForFinished(120000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    for (const char* palette : { "light", "dark" }) {
+        for (const char* page : { "projects", "assets", "screenshots", "unreadable", "empty" }) {
+            const QImage image(dir.filePath(QStringLiteral("library-%1-%2.png").arg(page, palette)));
+            EXPECT_EQ(image.size(), QSize(1480, 920)) << page << " " << palette;
+        }
+        EXPECT_EQ(QImage(dir.filePath(QStringLiteral("new-project-%1.png").arg(palette))).width(), 420) << palette;
+    }
+    // The detail column is on the palette's surface: light and dark differ there.
+    const QImage light(dir.filePath(QStringLiteral("library-empty-light.png")));
+    const QImage dark(dir.filePath(QStringLiteral("library-empty-dark.png")));
+    EXPECT_GT(qGray(light.pixel(1400, 900)), qGray(dark.pixel(1400, 900)) + 100);
+
+    process.start(QStringLiteral(VELOTRINE_TOOL_PATH), { QStringLiteral("library-shots") });
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 2);
 }

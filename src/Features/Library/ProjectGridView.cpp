@@ -21,6 +21,9 @@ namespace {
 constexpr int kPadding = 12;
 constexpr int kTrailingRoom = 28;
 constexpr int kGap = 8;
+// Enough drawn cards for a few screens of a large window.
+constexpr std::size_t kMaxCardImages = 160;
+constexpr std::size_t kMaxCardBytes = 48u * 1024 * 1024;
 
 QFont captionFont(QFont::Weight weight = QFont::Normal, bool monospaced = false)
 {
@@ -35,6 +38,7 @@ QString escapedMenuText(QString text) { return text.replace(QLatin1Char('&'), QS
 
 ProjectGridView::ProjectGridView(QWidget* parent)
     : QAbstractScrollArea(parent)
+    , m_cards(kMaxCardImages, kMaxCardBytes)
 {
     setObjectName(QStringLiteral("projectGrid"));
     setFrameShape(QFrame::NoFrame);
@@ -42,8 +46,11 @@ ProjectGridView::ProjectGridView(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(24);
-    connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, viewport(),
-        qOverload<>(&QWidget::update));
+    connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, [this] {
+        ++m_lookGeneration;
+        m_cards.clear();
+        viewport()->update();
+    });
 }
 
 void ProjectGridView::setRows(QList<ProjectSummary> rows)
@@ -129,23 +136,78 @@ void ProjectGridView::noteVisibleRows()
 void ProjectGridView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
-    painter.setRenderHint(QPainter::Antialiasing);
     const auto [first, last] = visibleRange();
     for (int index = first; index < last; ++index) {
         const QRect rect = cardRect(index);
         if (rect.intersects(event->rect()))
-            paintCard(painter, index, rect);
+            painter.drawImage(rect.topLeft(), cardImage(index, rect.size()));
     }
 }
 
-void ProjectGridView::paintCard(QPainter& painter, int index, const QRect& rect)
+QImage ProjectGridView::cardImage(int index, QSize size)
+{
+    const ProjectSummary& row = m_rows.at(index);
+    const qreal ratio = devicePixelRatioF();
+    const QImage cover = m_coverSource
+        ? m_coverSource(row, QSize(size.width() - 2 * kPadding - kTrailingRoom, kCoverHeight) * ratio)
+        : QImage();
+    // A card is drawn once per look and blitted while scrolling: antialiased outlines and
+    // shaped text are too slow to draw again for every card of every frame.
+    const QString key = QStringLiteral("%1\n%2\n%3\n%4\n%5\n%6\n%7\n%8x%9@%10")
+                            .arg(row.url, row.title, row.modifiedAt.toString(Qt::ISODateWithMs))
+                            .arg(row.byteCount)
+                            .arg(row.durationSeconds, 0, 'g', 17)
+                            .arg(cover.cacheKey())
+                            .arg(m_lookGeneration)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(ratio);
+    if (const std::optional<QImage> cached = m_cards.get(key))
+        return *cached;
+    // Every card shares its outline and More circle: drawn once per size and look.
+    if (m_chrome.size() != size * ratio || m_chromeGeneration != m_lookGeneration) {
+        m_chrome = QImage(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_chrome.setDevicePixelRatio(ratio);
+        m_chrome.fill(Qt::transparent);
+        QPainter painter(&m_chrome);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintChrome(painter, QRect(QPoint(0, 0), size));
+        m_chromeGeneration = m_lookGeneration;
+    }
+    QImage image = m_chrome.copy();
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintCard(painter, row, QRect(QPoint(0, 0), size), cover);
+    }
+    m_cards.insert(key, image, std::size_t(image.sizeInBytes()));
+    return image;
+}
+
+void ProjectGridView::paintChrome(QPainter& painter, const QRect& rect)
 {
     const VelotrinePalette& palette = VelotrineChromeContext::palette();
-    const ProjectSummary& row = m_rows.at(index);
     const QRectF card = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(palette.hairline, 1));
     painter.setBrush(withOpacity(palette.elevated, 0.35 * palette.elevated.alphaF()));
     painter.drawRoundedRect(card, 12, 12);
+
+    // The More circle.
+    const QRectF more
+        = QRectF(rect.right() + 1 - kMoreInset - kMoreDiameter, rect.top() + kMoreInset, kMoreDiameter, kMoreDiameter)
+              .adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 31));
+    painter.drawEllipse(more.translated(0, 0.5).adjusted(-0.5, -0.5, 0.5, 0.5));
+    painter.setPen(QPen(palette.controlBorder, 1));
+    painter.setBrush(palette.elevated);
+    painter.drawEllipse(more);
+    LucideIcon::paint(painter, Lucide::Icon::ellipsis, more.adjusted(7, 7, -7, -7), 2.4, palette.primaryLabel);
+}
+
+void ProjectGridView::paintCard(QPainter& painter, const ProjectSummary& row, const QRect& rect, const QImage& cover)
+{
+    const VelotrinePalette& palette = VelotrineChromeContext::palette();
 
     const int contentLeft = rect.left() + kPadding;
     const int contentWidth = rect.width() - 2 * kPadding - kTrailingRoom;
@@ -155,7 +217,6 @@ void ProjectGridView::paintCard(QPainter& painter, int index, const QRect& rect)
     const QRect coverRect(contentLeft, y, contentWidth, kCoverHeight);
     QPainterPath coverPath;
     coverPath.addRoundedRect(QRectF(coverRect), 10, 10);
-    const QImage cover = m_coverSource ? m_coverSource(row, coverRect.size() * devicePixelRatioF()) : QImage();
     painter.save();
     painter.setClipPath(coverPath);
     if (!cover.isNull()) {
@@ -201,16 +262,6 @@ void ProjectGridView::paintCard(QPainter& painter, int index, const QRect& rect)
     x += line(captionFont(), palette.tertiaryLabel, dot, x, std::max(0, right - x)) + 6;
     if (right - x > 8)
         line(caption2Font(), palette.tertiaryLabel, QFileInfo(row.url).fileName(), x, right - x);
-
-    // The More circle.
-    const QRectF more = QRectF(moreRect(index)).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 31));
-    painter.drawEllipse(more.translated(0, 0.5).adjusted(-0.5, -0.5, 0.5, 0.5));
-    painter.setPen(QPen(palette.controlBorder, 1));
-    painter.setBrush(palette.elevated);
-    painter.drawEllipse(more);
-    LucideIcon::paint(painter, Lucide::Icon::ellipsis, more.adjusted(7, 7, -7, -7), 2.4, palette.primaryLabel);
 }
 
 std::pair<int, ProjectGridView::Hit> ProjectGridView::hitTest(QPoint point) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/ProjectSummary.h"
+#include "Core/Utilities/LruCache.h"
 #include "Features/Library/ProjectGridLayout.h"
 
 #include <QAbstractScrollArea>
@@ -63,7 +64,9 @@ private:
     std::pair<int, Hit> hitTest(QPoint point) const;
     void updateScrollRange();
     void noteVisibleRows();
-    void paintCard(QPainter& painter, int index, const QRect& rect);
+    QImage cardImage(int index, QSize size);
+    void paintChrome(QPainter& painter, const QRect& rect);
+    void paintCard(QPainter& painter, const ProjectSummary& row, const QRect& rect, const QImage& cover);
     void showMenu(int index, QPoint globalPos, bool withOpen);
 
     QList<ProjectSummary> m_rows;
@@ -71,6 +74,10 @@ private:
     int m_pressedIndex = -1;
     QPointer<QMenu> m_menu;
     QStringList m_visibleURLs;
+    LruCache<QString, QImage> m_cards; // drawn cards by their look
+    std::uint64_t m_lookGeneration = 0; // advances with the palette
+    QImage m_chrome; // a card's outline and More circle
+    std::uint64_t m_chromeGeneration = 0;
 };
 
 } // namespace velotrine
