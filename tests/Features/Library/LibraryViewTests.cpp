@@ -334,8 +334,10 @@ TEST(ProjectsPage, cancellingChooseFolderStillRefreshesOnce)
     LibraryFixture fixture;
     LibraryView view(fixture.state());
     view.resize(1480, 920);
+    // The first listing, asked for by showing the view, must be over before counting.
+    QSignalSpy shown(&fixture.state(), &AppState::libraryLoadFailuresChanged);
     view.show();
-    QTest::qWait(100);
+    ASSERT_TRUE(waitUntil([&] { return shown.count() >= 1; }));
     QSignalSpy refreshed(&fixture.state(), &AppState::libraryLoadFailuresChanged);
     auto* choose = projectsPage(view)->findChild<QAbstractButton*>(QStringLiteral("chooseProjectsFolder"));
     ASSERT_NE(choose, nullptr);
