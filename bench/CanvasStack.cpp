@@ -1,8 +1,9 @@
 // The canvas stack of the preview stage: the canvas image at 1600 x 900 device pixels through
 // the stack's one render request (the polished, rounded plate with its shadow from a
 // 1920 x 1080 frame under a 2x zoom, five image overlays, two texts and the pointer), mean and
-// worst per frame on one thread over 60 frames; and one reconciliation of a stack of 50
-// active layers, mean over 200 rounds. One figure per line.
+// worst per frame on one thread over 60 frames; and, for a stack of 50 active layers, the
+// builders' fresh records and their reconciliation, each a mean over 200 rounds. One figure
+// per line.
 #include "BenchFrames.h"
 
 #include "Features/Editor/Playback/PlayheadClock.h"
@@ -195,13 +196,21 @@ int main(int argc, char** argv)
         stage.inputs.project = benchProject(47); // with the plate, two texts and the pointer: 50 layers
         const PreviewStackParameters stack = stage.parameters(&player, QSizeF(800, 450));
         const PreviewFrameContext frame = stage.queries.evaluate();
-        stage.visual.refresh(frame, stack, QStringLiteral("zoom-bench-0"));
+        CanvasLayerStack layers;
+        layers.reconcile(stage.visual.builder().build(frame, stack, QStringLiteral("zoom-bench-0")));
         const int rounds = 200;
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < rounds; ++i)
-            stage.visual.refresh(frame, stack, QStringLiteral("zoom-bench-0"));
-        std::printf(
-            "canvas_stack_reconcile_%d_layers: %.3f ms\n", stage.visual.stack().size(), msSince(start) / rounds);
+        double building = 0;
+        double reconciling = 0;
+        for (int i = 0; i < rounds; ++i) {
+            auto start = std::chrono::steady_clock::now();
+            CanvasStackSpec spec = stage.visual.builder().build(frame, stack, QStringLiteral("zoom-bench-0"));
+            building += msSince(start);
+            start = std::chrono::steady_clock::now();
+            layers.reconcile(std::move(spec));
+            reconciling += msSince(start);
+        }
+        std::printf("canvas_stack_build_%d_layers: %.3f ms\n", layers.size(), building / rounds);
+        std::printf("canvas_stack_reconcile_%d_layers: %.3f ms\n", layers.size(), reconciling / rounds);
     }
     return 0;
 }

@@ -3,11 +3,14 @@
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Features/Editor/Playback/PlaybackFrameClock.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/CanvasDropTarget.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewStatusMessage.h"
 #include "Render/Frame/FrameRenderer.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -34,6 +37,7 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    setAcceptDrops(true);
     m_frameClock = new PlaybackFrameClock(engine, this);
     m_frameClock->configure(
         false, [this] { tick(); }, [this] { m_transport.playFromPlaybackStart(); },
@@ -131,16 +135,66 @@ void PreviewPlayer::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), surround);
     painter.setClipRect(rect());
     if (!presentation) {
-        // The view zoom scales the finished stage about its centre, then pans it.
-        const QPointF centre = QRectF(rect()).center();
-        const double scale = std::max(m_bindings.viewScale(), 0.001);
-        painter.translate(m_bindings.viewOffset().width(), m_bindings.viewOffset().height());
-        painter.translate(centre);
-        painter.scale(scale, scale);
-        painter.translate(-centre);
+        painter.setTransform(viewTransform());
         painter.fillRect(rect(), surround);
     }
     paintStage(painter);
+}
+
+QTransform PreviewPlayer::viewTransform() const
+{
+    if (m_inputs.presentationPreview)
+        return {};
+    // The view zoom scales the finished stage about its centre, then pans it.
+    const QPointF centre = QRectF(rect()).center();
+    const double scale = std::max(m_bindings.viewScale(), 0.001);
+    QTransform transform;
+    transform.translate(m_bindings.viewOffset().width(), m_bindings.viewOffset().height());
+    transform.translate(centre.x(), centre.y());
+    transform.scale(scale, scale);
+    transform.translate(-centre.x(), -centre.y());
+    return transform;
+}
+
+bool PreviewPlayer::takesDropAt(const QPointF& position) const
+{
+    const double m = m_geometry.bleedMargin;
+    const QPointF stage = viewTransform().inverted().map(position);
+    return m_geometry.fitted.adjusted(-m, -m, m, m).contains(stage);
+}
+
+void PreviewPlayer::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (CanvasDropTarget::isEnabled(m_inputs, m_bindings.addingZoom()) && event->mimeData()
+        && CanvasDropTarget::offersDroppable(*event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void PreviewPlayer::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (CanvasDropTarget::isEnabled(m_inputs, m_bindings.addingZoom()) && takesDropAt(event->position()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void PreviewPlayer::dropEvent(QDropEvent* event)
+{
+    if (!CanvasDropTarget::isEnabled(m_inputs, m_bindings.addingZoom()) || !event->mimeData()
+        || !takesDropAt(event->position()))
+        return event->ignore();
+    const QPointF stage = viewTransform().inverted().map(event->position());
+    const std::optional<CanvasDropTarget::Drop> drop
+        = CanvasDropTarget::read(*event->mimeData(), stage, m_geometry.fitted);
+    if (!drop)
+        return event->ignore();
+    event->acceptProposedAction();
+    if (!drop->mediaIDs.isEmpty()) {
+        if (m_inputs.onDropMediaAtCanvas)
+            m_inputs.onDropMediaAtCanvas(drop->mediaIDs, drop->x, drop->y);
+    } else if (m_inputs.onDropFilesAtCanvas) {
+        m_inputs.onDropFilesAtCanvas(drop->filePaths, drop->x, drop->y);
+    }
 }
 
 void PreviewPlayer::paintStage(QPainter& painter)

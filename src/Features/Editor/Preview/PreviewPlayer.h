@@ -12,6 +12,7 @@
 #include "Features/Editor/Preview/SingleShotScheduler.h"
 
 #include <QImage>
+#include <QTransform>
 #include <QWidget>
 
 #include <memory>
@@ -60,11 +61,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     PreviewStackParameters stackParameters(const PreviewFrameContext& frame) const;
     void tick();
     void paintStage(QPainter& painter);
+    // The whole stage's view zoom and pan (identity in presentation).
+    QTransform viewTransform() const;
+    // Whether a drop at a widget position would land on the canvas content.
+    bool takesDropAt(const QPointF& position) const;
 
     PreviewBindings& m_bindings;
     PlayheadClock& m_clock;

@@ -8,10 +8,15 @@
 #include "Support/FakeMediaProbe.h"
 #include "Support/FakePreviewMediaPlayer.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace velotrine::test {
 namespace {
@@ -85,6 +90,49 @@ TEST(PreviewPlayerWidget, fitsTheCanvasAndShowsWhyThereIsNoPreview)
     ASSERT_FALSE(stage.canvasImage().isNull()) << "the renderer drew the canvas";
     // The surround is the gutter colour; the canvas shows the project's background.
     EXPECT_NE(shot.pixel(5, 5), shot.pixel(500, 130));
+}
+
+TEST(PreviewPlayerWidget, dropsReportWhereOnTheCanvasTheyLanded)
+{
+    QTemporaryDir package;
+    PreviewBindings bindings;
+    PlayheadClock clock;
+    PlaybackEngine engine(clock);
+    PreviewPlayer stage(bindings, clock, engine, fakeEnvironment());
+    stage.resize(1000, 700);
+    PreviewPlayerInputs inputs;
+    inputs.packagePath = package.path();
+    inputs.project = recordedProject(QStringLiteral("Media/screen.mov"));
+    inputs.project->canvas.clipContent = false; // a bleed margin around the canvas
+    QList<std::tuple<QList<QUuid>, double, double>> dropped;
+    inputs.onDropMediaAtCanvas = [&](const QList<QUuid>& ids, double x, double y) { dropped.append({ ids, x, y }); };
+    stage.setInputs(inputs);
+    const QRectF canvas = stage.geometry().fitted;
+    ASSERT_GT(stage.geometry().bleedMargin, 30);
+
+    const QUuid id = QUuid::createUuid();
+    QMimeData data;
+    data.setText(QStringLiteral("velotrine-media:") + id.toString(QUuid::WithoutBraces));
+    // Qt hands a drop to the widget that accepted the drag's entry.
+    const auto dropAt = [&](QPointF at) {
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&stage, &enter);
+        QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&stage, &event);
+        return enter.isAccepted() && event.isAccepted();
+    };
+    EXPECT_TRUE(dropAt(canvas.center()));
+    EXPECT_TRUE(dropAt(QPointF(canvas.left() - 10, canvas.center().y())));
+    ASSERT_EQ(dropped.size(), 2);
+    EXPECT_EQ(std::get<0>(dropped[0]), QList<QUuid> { id });
+    EXPECT_DOUBLE_EQ(std::get<1>(dropped[0]), 0.5);
+    EXPECT_DOUBLE_EQ(std::get<2>(dropped[0]), 0.5);
+    EXPECT_DOUBLE_EQ(std::get<1>(dropped[1]), 0) << "the left bleed margin reads as x 0";
+
+    inputs.canvasTool = CanvasEditTool::pen;
+    stage.setInputs(inputs);
+    dropAt(canvas.center());
+    EXPECT_EQ(dropped.size(), 2) << "the pen tool refuses drops";
 }
 
 } // namespace
