@@ -6,6 +6,7 @@
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Features/Export/Sheet/ExportCodecSection.h"
+#include "Features/Export/Sheet/ExportProgressOverlay.h"
 #include "Features/Export/Sheet/ExportSheet.h"
 #include "Features/Export/Sheet/ExportSheetEngine.h"
 #include "Features/Export/Sheet/ExportSizeSection.h"
@@ -13,7 +14,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QThread>
@@ -128,7 +131,62 @@ QList<State> states()
             sheet.model().applyExportPreset(
                 store.savedExportPresets().first().settings, store.savedExportPresets().first().id);
         } });
+    const auto progress = [](double fraction, ExportPhase phase, const QString& status, bool frame) {
+        return [=](ExportSheet& sheet, GalleryEngine& engine, auto&) {
+            engine.m_progress = fraction;
+            engine.m_phase = phase;
+            engine.m_status = status;
+            if (frame) {
+                QImage picture(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+                QPainter p(&picture);
+                QLinearGradient wash(0, 0, 1920, 1080);
+                wash.setColorAt(0, QColor(40, 60, 140));
+                wash.setColorAt(1, QColor(180, 70, 120));
+                p.fillRect(picture.rect(), wash);
+                p.fillRect(QRect(240, 160, 1440, 760), QColor(245, 245, 250));
+                p.fillRect(QRect(240, 160, 1440, 64), QColor(220, 222, 230));
+                engine.m_frame = picture;
+            }
+            sheet.progressOverlay()->setActive(true);
+            emit engine.previewFrameChanged();
+        };
+    };
+    all.append({ QStringLiteral("progress-waiting"), true, std::nullopt, false, false,
+        progress(0, ExportPhase::preparing, QString(), false) });
+    all.append({ QStringLiteral("progress-42"), true, std::nullopt, false, false,
+        progress(0.42, ExportPhase::rendering, QStringLiteral("Rendering video\u2026"), true) });
+    all.append({ QStringLiteral("progress-optimizing"), true, std::nullopt, false, false,
+        progress(0.8, ExportPhase::optimizing, QStringLiteral("Creating web-optimized copy\u2026"), true) });
     return all;
+}
+
+// The finished exports of the result faces, written into `folder`.
+QList<std::pair<QString, std::function<void(ExportSheet&)>>> results(const QString& folder, const QString& package)
+{
+    const QDir dir(folder);
+    for (const char* movie : { "Demo.mp4", "Demo-web.mp4" })
+        QFile::copy(QDir(package).filePath(QStringLiteral("Media/screen.mov")), dir.filePath(QLatin1String(movie)));
+    QImage still(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    still.fill(QColor(70, 110, 200));
+    QPainter(&still).fillRect(QRect(400, 250, 1120, 580), QColor(250, 250, 252));
+    still.save(dir.filePath(QStringLiteral("Demo.png")));
+    for (const char* name : { "Demo.fcpxml", "Demo.xyz" }) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        (void)file.open(QIODevice::WriteOnly);
+    }
+    const auto finish = [dir](const QString& name, bool webCopy) {
+        return [=](ExportSheet& sheet) {
+            if (webCopy)
+                sheet.model().setWebCopy(dir.filePath(QStringLiteral("Demo-web.mp4")), 12'300'000);
+            sheet.model().setSucceeded(dir.filePath(name));
+        };
+    };
+    return {
+        { QStringLiteral("result-mp4-web-copy"), finish(QStringLiteral("Demo.mp4"), true) },
+        { QStringLiteral("result-png"), finish(QStringLiteral("Demo.png"), false) },
+        { QStringLiteral("result-fcpxml"), finish(QStringLiteral("Demo.fcpxml"), false) },
+        { QStringLiteral("result-unknown"), finish(QStringLiteral("Demo.xyz"), false) },
+    };
 }
 
 void settle()
@@ -216,6 +274,24 @@ int runExportSheetGallery(const QStringList& arguments, QTextStream& out, QTextS
             }
             if (!save(sheet, dir.filePath(QStringLiteral("%1-%2.png").arg(state.name, QLatin1String(modeName))), out,
                     err))
+                return 1;
+        }
+        QTemporaryDir written;
+        for (const auto& [name, finish] : results(written.path(), arguments[0])) {
+            QTemporaryDir prefs;
+            UserDefaults defaults(prefs.filePath(QStringLiteral("prefs.json")));
+            ExportSheetModel::Inputs inputs;
+            inputs.project = project;
+            inputs.defaults = &defaults;
+            ExportSheet::Services services;
+            services.engine = std::make_unique<GalleryEngine>();
+            services.pausePlayback = [] {};
+            ExportSheet sheet(std::move(inputs), std::move(services));
+            sheet.show();
+            finish(sheet);
+            settle();
+            QThread::msleep(300); // the movie's first picture
+            if (!save(sheet, dir.filePath(QStringLiteral("%1-%2.png").arg(name, QLatin1String(modeName))), out, err))
                 return 1;
         }
     }

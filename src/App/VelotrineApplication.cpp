@@ -69,6 +69,12 @@ public:
         if (!showItemInFileManager(path))
             m_system->revealItem(path);
     }
+    void revealFiles(const QStringList& paths) override
+    {
+        if (!paths.isEmpty() && !showItemsInFileManager(paths))
+            m_system->revealFiles(paths);
+    }
+    void openFile(const QString& path) override { m_system->openFile(path); }
     bool launch(const QString& program, const QStringList& arguments) override
     {
         return m_system->launch(program, arguments);

@@ -52,6 +52,14 @@ QString DesktopActions::parentFolder(const QString& path)
     return QFileInfo(cleaned).absolutePath();
 }
 
+void DesktopActions::revealFiles(const QStringList& paths)
+{
+    if (!paths.isEmpty())
+        revealFolder(parentFolder(paths.first()));
+}
+
+void DesktopActions::openFile(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
 DesktopActions& DesktopActions::instance() { return *installed(); }
 
 std::unique_ptr<DesktopActions> DesktopActions::makeSystem() { return std::make_unique<SystemDesktopActions>(); }

@@ -46,6 +46,11 @@ public:
     // Shows a file or folder selected in the file manager. The default opens the folder that
     // holds it; the application's instance asks the desktop's FileManager1 service first.
     virtual void revealItem(const QString& path) { revealFolder(parentFolder(path)); }
+    // Shows the files selected together, in this order. The default opens the folder of the
+    // first; the application's instance asks FileManager1 first.
+    virtual void revealFiles(const QStringList& paths);
+    // Opens a file or folder with its default application (a file URL of the path).
+    virtual void openFile(const QString& path);
     // Starts a program detached, without a shell; false when it cannot be started.
     virtual bool launch(const QString& program, const QStringList& arguments) = 0;
     // Brings the application's windows to the front before the system asks the user.

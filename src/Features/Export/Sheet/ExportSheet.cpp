@@ -11,7 +11,9 @@
 #include "Features/Export/Sheet/ExportFormatChoice.h"
 #include "Features/Export/Sheet/ExportFormatSection.h"
 #include "Features/Export/Sheet/ExportPresetBar.h"
+#include "Features/Export/Sheet/ExportProgressOverlay.h"
 #include "Features/Export/Sheet/ExportQualitySection.h"
+#include "Features/Export/Sheet/ExportResultView.h"
 #include "Features/Export/Sheet/ExportSavePresetDialog.h"
 #include "Features/Export/Sheet/ExportServiceEngine.h"
 #include "Features/Export/Sheet/ExportSheetStyle.h"
@@ -20,9 +22,9 @@
 #include "Features/Export/Sheet/ExportSwitchRow.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -60,6 +62,7 @@ ExportSheet::ExportSheet(ExportSheetModel::Inputs inputs, Services services, QWi
     , m_model(new ExportSheetModel(std::move(inputs), this))
     , m_engine(services.engine ? std::move(services.engine) : std::make_unique<ExportServiceEngine>())
     , m_pausePlayback(std::move(services.pausePlayback))
+    , m_players(std::move(services.players))
 {
     ExportSheetRun::SavePanel savePanel = std::move(services.savePanel);
     if (!savePanel)
@@ -80,6 +83,10 @@ ExportSheet::ExportSheet(ExportSheetModel::Inputs inputs, Services services, QWi
     m_settingsFace = buildSettingsFace();
     m_faces->addWidget(m_settingsFace);
     column->addWidget(m_faces);
+    m_overlay = new ExportProgressOverlay(*m_model, *m_engine, m_settingsFace);
+    m_settingsFace->installEventFilter(this);
+    connect(m_run, &ExportSheetRun::exportStarted, this, [this] { m_overlay->setActive(true); });
+    connect(m_run, &ExportSheetRun::ended, this, [this] { m_overlay->setActive(false); });
 
     for (auto signal : { &ExportSheetModel::settingsChanged, &ExportSheetModel::fileNameChanged,
              &ExportSheetModel::exportPlayAreaOnlyChanged, &ExportSheetModel::errorTextChanged,
@@ -96,14 +103,6 @@ ExportSheet::ExportSheet(ExportSheetModel::Inputs inputs, Services services, QWi
 }
 
 ExportSheet::~ExportSheet() = default;
-
-ExportSheet* ExportSheet::present(QWidget* window, ExportSheetModel::Inputs inputs)
-{
-    auto* sheet = new ExportSheet(std::move(inputs), window);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->open();
-    return sheet;
-}
 
 QWidget* ExportSheet::buildSettingsFace()
 {
@@ -281,21 +280,36 @@ void ExportSheet::showResultFace()
 {
     if (!m_model->didSucceed() || !m_model->outputPath() || m_resultFace)
         return;
-    const VelotrinePalette& palette = VelotrineChromeContext::palette();
-    m_resultFace = new QWidget;
-    auto* column = new QVBoxLayout(m_resultFace);
-    column->setContentsMargins(22, 16, 22, 14);
-    column->addWidget(
-        ExportSheetStyle::textLabel(QStringLiteral("Export complete"), 22, palette.primaryLabel, QFont::Bold));
-    column->addWidget(
-        ExportSheetStyle::textLabel(QFileInfo(*m_model->outputPath()).fileName(), 12, palette.secondaryLabel));
-    column->addStretch(1);
-    auto* done = new VelotrineSecondaryButton(QStringLiteral("Done"));
-    connect(done, &QAbstractButton::clicked, this, &QDialog::accept);
-    column->addWidget(done, 0, Qt::AlignRight);
+    m_resultFace = new ExportResultView(*m_model, m_players);
+    connect(m_resultFace, &ExportResultView::closeRequested, this, &QDialog::accept);
     m_faces->addWidget(m_resultFace);
     m_faces->setCurrentWidget(m_resultFace);
     setFixedSize(kResultSize);
+}
+
+bool ExportSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_settingsFace && event->type() == QEvent::Resize)
+        m_overlay->setGeometry(m_settingsFace->rect());
+    return QDialog::eventFilter(watched, event);
+}
+
+void ExportSheet::keyPressEvent(QKeyEvent* event)
+{
+    // Done is the result's default button.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && m_resultFace && m_faces->currentWidget() == m_resultFace) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ExportSheet::done(int result)
+{
+    if (m_resultFace)
+        m_resultFace->releasePlayer();
+    QDialog::done(result);
 }
 
 void ExportSheet::refresh()

@@ -15,6 +15,9 @@ class QStackedWidget;
 namespace velotrine {
 
 class ExportFormatSection;
+class ExportProgressOverlay;
+class ExportResultView;
+class PreviewMediaPlayer;
 class ExportQualitySection;
 class ExportSheetEngine;
 class ExportSizeSection;
@@ -36,21 +39,21 @@ public:
         std::unique_ptr<ExportSheetEngine> engine; // null: a real export service
         ExportSheetRun::SavePanel savePanel; // empty: the system's save dialog over this one
         std::function<void()> pausePlayback; // empty: the editor's playback engine
+        std::function<std::unique_ptr<PreviewMediaPlayer>()> players; // empty: the FFmpeg player
     };
 
     explicit ExportSheet(ExportSheetModel::Inputs inputs, QWidget* parent = nullptr);
     ExportSheet(ExportSheetModel::Inputs inputs, Services services, QWidget* parent = nullptr);
     ~ExportSheet() override;
 
-    // Opens a new dialog for the editor's open project over `window`; it deletes itself when
-    // closed. The commit handler of the inputs stores the exported settings.
-    static ExportSheet* present(QWidget* window, ExportSheetModel::Inputs inputs);
-
     ExportSheetModel& model() { return *m_model; }
     ExportSheetEngine& engine() { return *m_engine; }
     ExportSheetRun& run() { return *m_run; }
 
     void reject() override;
+    void done(int result) override;
+    ExportProgressOverlay* progressOverlay() const { return m_overlay; }
+    ExportResultView* resultView() const { return m_resultFace; }
 
 signals:
     // The Export button was pressed with everything in order; the run starts.
@@ -59,6 +62,8 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildSettingsFace();
@@ -72,9 +77,11 @@ private:
     std::unique_ptr<ExportSheetEngine> m_engine;
     ExportSheetRun* m_run;
     std::function<void()> m_pausePlayback;
+    std::function<std::unique_ptr<PreviewMediaPlayer>()> m_players;
+    ExportProgressOverlay* m_overlay = nullptr;
     QStackedWidget* m_faces = nullptr;
     QWidget* m_settingsFace = nullptr;
-    QWidget* m_resultFace = nullptr;
+    ExportResultView* m_resultFace = nullptr;
     QLineEdit* m_fileName = nullptr;
     QLabel* m_extension = nullptr;
     ExportSwitchRow* m_playAreaOnly = nullptr;

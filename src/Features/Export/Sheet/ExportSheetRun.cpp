@@ -74,6 +74,7 @@ void ExportSheetRun::chooseAndExport()
     run.render.selectionCrop = ExportRunPlan::selectionCrop(
         in.project, m_settings, m_model.exportSelectedLayers(), in.selectedLayerIDs, in.stillFrameTime);
     m_waiting = connect(&m_engine, &ExportSheetEngine::finished, this, &ExportSheetRun::exportFinished);
+    emit exportStarted();
     m_engine.startExport(run);
 }
 

@@ -32,6 +32,8 @@ public:
     void chooseAndExport();
 
 signals:
+    // The export service has been asked to write (after the save dialog).
+    void exportStarted();
     // The run has ended, whatever the outcome (also when the save dialog was cancelled).
     void ended();
 

@@ -2,6 +2,7 @@
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Features/Export/Sheet/ExportButton.h"
+#include "Features/Export/Sheet/ExportProgressOverlay.h"
 #include "Features/Export/Sheet/ExportServiceEngine.h"
 #include "Features/Export/Sheet/ExportSheet.h"
 #include "Features/Export/Sheet/ExportSizeSection.h"
@@ -97,7 +98,13 @@ TEST_F(ExportSheetEndToEndTest, aBalancedMp4IsWrittenAndTheDialogTurnsToItsResul
     EXPECT_EQ(button->text(), QStringLiteral("Export MP4"));
     button->click();
     EXPECT_TRUE(sheet->model().isBusy());
+    EXPECT_TRUE(sheet->progressOverlay()->isActive());
+    double seen = 0;
+    QObject::connect(&sheet->engine(), &ExportSheetEngine::progressChanged, [&] { seen = sheet->engine().progress(); });
     static_cast<ExportServiceEngine&>(sheet->engine()).service().waitForFinished();
+    EXPECT_GT(seen, 0.5); // the face followed the run
+    EXPECT_FALSE(sheet->progressOverlay()->isActive());
+    ASSERT_NE(sheet->resultView(), nullptr);
     ASSERT_FALSE(sheet->model().errorText()) << qPrintable(*sheet->model().errorText());
     ASSERT_TRUE(sheet->model().didSucceed());
     const QString written = m_out.filePath(QStringLiteral("Demo.mp4"));

@@ -1,10 +1,15 @@
 #include "Features/Export/Sheet/ExportSheet.h"
 
+#include "Core/Utilities/UserDefaults.h"
+#include "FakeExportSheetEngine.h"
 #include "Features/Export/Sheet/ExportFormatCard.h"
+#include "Features/Export/Sheet/ExportProgressOverlay.h"
+#include "Features/Export/Sheet/ExportResultView.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -88,6 +93,39 @@ TEST(ExportSheetTests, ReturnInTheNameFieldCleansIt)
     const QByteArray out = qgetenv("EXPORT_SHEET_PNG");
     if (!out.isEmpty())
         sheet.grab().save(QString::fromLocal8Bit(out));
+}
+
+TEST(ExportSheetTests, TheProgressFaceCoversTheRunAndTheResultClosesOnReturn)
+{
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(QStringLiteral("prefs.json")));
+    ExportSheetModel::Inputs in = inputs(true, std::nullopt);
+    in.defaults = &defaults;
+    auto engine = std::make_unique<FakeExportSheetEngine>();
+    FakeExportSheetEngine& fake = *engine;
+    ExportSheet::Services services;
+    services.engine = std::move(engine);
+    bool overlayDuringPanel = true;
+    ExportSheet* shown = nullptr;
+    services.savePanel = [&](const SavePanelRequest&) {
+        overlayDuringPanel = shown->progressOverlay()->isActive();
+        return std::optional<QString>(dir.filePath(QStringLiteral("Demo.gif")));
+    };
+    services.pausePlayback = [] {};
+    ExportSheet sheet(std::move(in), std::move(services));
+    shown = &sheet;
+    sheet.show();
+    buttonWithText(sheet, QStringLiteral("Export MP4"))->click();
+    EXPECT_FALSE(overlayDuringPanel); // the save dialog is not covered
+    EXPECT_TRUE(sheet.progressOverlay()->isActive());
+    EXPECT_EQ(sheet.size(), ExportSheet::kSettingsSize);
+    fake.succeed();
+    EXPECT_FALSE(sheet.progressOverlay()->isActive());
+    ASSERT_NE(sheet.resultView(), nullptr);
+    EXPECT_EQ(sheet.size(), ExportSheet::kResultSize);
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
 }
 
 } // namespace
