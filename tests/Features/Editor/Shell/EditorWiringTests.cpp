@@ -225,7 +225,9 @@ TEST(EditorWiring, theMenuBridgeIsPublishedOncePerTurn_andExportsLikeTheToolbar)
     EditorFixture editor(editorProject(ids));
     QApplication::processEvents();
     int changes = 0;
-    QObject::connect(&EditorCommandHub::shared(), &EditorCommandHub::changed, [&] { ++changes; });
+    // Scoped to the test: the hub outlives it, and a later publish would count into a dead frame.
+    QObject scope;
+    QObject::connect(&EditorCommandHub::shared(), &EditorCommandHub::changed, &scope, [&] { ++changes; });
     for (int i = 0; i < 5; ++i)
         editor.controller().mutate([i](EditorState& s) { s.selectedClipIDs = { QUuid::createUuid() }; });
     EXPECT_EQ(changes, 0);
