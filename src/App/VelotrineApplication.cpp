@@ -15,9 +15,11 @@
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
 #include "Features/Editor/Shell/EditorSidebarWiring.h"
 #include "Features/Editor/Shell/EditorView.h"
+#include "Features/Library/AssetLibraryView.h"
 #include "Features/Library/LibraryView.h"
 #include "Features/Library/NewProjectSheet.h"
 #include "Platform/Desktop/DesktopActions.h"
+#include "Services/AssetLibraryStore.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -126,7 +128,14 @@ int runVelotrineApplication(int argc, char** argv)
     UpdateChecker updates(QCoreApplication::applicationVersion(), QUrl(QStringLiteral(VELOTRINE_UPDATE_FEED_URL)));
     menus.checkForUpdates = [&updates] { UpdatePrompt::checkForUpdates(updates, QApplication::activeWindow()); };
     RootView::Factories pages;
-    pages.library = [](AppState& app, QWidget* parent) -> QWidget* { return new LibraryView(app, parent); };
+    AssetLibraryView::setOpenSettingsAction(menus.openSettings);
+    pages.library = [](AppState& app, QWidget* parent) -> QWidget* {
+        LibraryView::Pages libraryPages;
+        libraryPages.assets = [](AppState&, QWidget* parent) -> QWidget* {
+            return new AssetLibraryView(AssetLibraryStore::shared(), AssetLibraryView::Style::page, {}, parent);
+        };
+        return new LibraryView(app, std::move(libraryPages), parent);
+    };
     pages.editor = [](AppState& app, QWidget* parent) -> QWidget* {
         EditorView::Options editor;
         editor.left

@@ -12,6 +12,7 @@
 #include "Features/Editor/Sidebar/SidebarHairline.h"
 #include "Features/Editor/Sidebar/SidebarMediaRemoval.h"
 #include "Features/Editor/Sidebar/SidebarPanelPlaceholders.h"
+#include "Features/Library/AssetLibraryView.h"
 #include "Platform/Desktop/DesktopActions.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Services/AssetLibraryStore.h"
@@ -183,8 +184,9 @@ QWidget* EditorLeftSidebar::makeBody(EditorLeftPanel panel)
             m_state, [this](const MediaReference& media) { setPendingDeleteMedia(media); }, this);
     case EditorLeftPanel::assets: {
         auto onAdd = [this](const AssetLibraryItem& item) { addAssetToTimeline(item); };
-        QWidget* content = m_host.makeAssetsPanel ? m_host.makeAssetsPanel(onAdd, this)
-                                                  : new AssetLibraryPanelPlaceholder(assetStore(), onAdd, this);
+        QWidget* content = m_host.makeAssetsPanel
+            ? m_host.makeAssetsPanel(onAdd, this)
+            : new AssetLibraryView(assetStore(), AssetLibraryView::Style::panel, onAdd, this);
         return scrolling(content, 10, this);
     }
     case EditorLeftPanel::effects:

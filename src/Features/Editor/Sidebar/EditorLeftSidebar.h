@@ -4,12 +4,12 @@
 #include "Features/Editor/Sidebar/EditorSidebarHost.h"
 
 #include <QMap>
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
-class QMessageBox;
 class QVBoxLayout;
 
 namespace velotrine {

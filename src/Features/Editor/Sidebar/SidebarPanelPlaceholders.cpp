@@ -3,7 +3,6 @@
 #include "App/AppState.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrineTheme.h"
-#include "Services/AssetLibraryStore.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,40 +45,6 @@ QVBoxLayout* paddedColumn(QWidget* widget)
 }
 
 } // namespace
-
-AssetLibraryPanelPlaceholder::AssetLibraryPanelPlaceholder(
-    AssetLibraryStore& store, std::function<void(const AssetLibraryItem&)> onAddToTimeline, QWidget* parent)
-    : QWidget(parent)
-    , m_store(store)
-    , m_onAdd(std::move(onAddToTimeline))
-{
-    m_rows = paddedColumn(this);
-    connect(&m_store, &AssetLibraryStore::itemsChanged, this, &AssetLibraryPanelPlaceholder::rebuild);
-    m_store.refresh();
-    rebuild();
-}
-
-void AssetLibraryPanelPlaceholder::rebuild()
-{
-    clear(m_rows);
-    if (m_store.items().isEmpty())
-        m_rows->addWidget(plainLabel(QStringLiteral("No assets yet"), this, true));
-    for (const AssetLibraryItem& item : m_store.items()) {
-        auto* row = new QWidget(this);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(plainLabel(item.displayName, row), 1);
-        auto* add = new QPushButton(QStringLiteral("Add to Timeline"), row);
-        const QUuid id = item.id;
-        connect(add, &QPushButton::clicked, this, [this, id] {
-            if (const AssetLibraryItem* found = m_store.item(id); found && m_onAdd)
-                m_onAdd(*found);
-        });
-        line->addWidget(add);
-        m_rows->addWidget(row);
-    }
-    m_rows->addStretch(1);
-}
 
 MediaBinPlaceholder::MediaBinPlaceholder(
     AppState& state, std::function<void(const MediaReference&)> onRemove, QWidget* parent)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Core/Media/AssetLibraryItem.h"
 #include "Core/Models/MediaReference.h"
 
 #include <QWidget>
@@ -12,26 +11,9 @@ class QVBoxLayout;
 namespace velotrine {
 
 class AppState;
-class AssetLibraryStore;
 
 // Stand-ins for the panel bodies that other parts of the editor build, each over the inputs
 // the real panel takes, so the sidebar's own behaviour can be used and seen meanwhile.
-
-// The library's entries by display name, each with "Add to Timeline".
-class AssetLibraryPanelPlaceholder : public QWidget {
-    Q_OBJECT
-
-public:
-    AssetLibraryPanelPlaceholder(
-        AssetLibraryStore& store, std::function<void(const AssetLibraryItem&)> onAddToTimeline, QWidget* parent);
-
-private:
-    void rebuild();
-
-    AssetLibraryStore& m_store;
-    std::function<void(const AssetLibraryItem&)> m_onAdd;
-    QVBoxLayout* m_rows = nullptr;
-};
 
 // The project's media catalogue by file name, each with "Remove…", which asks the sidebar.
 class MediaBinPlaceholder : public QWidget {
