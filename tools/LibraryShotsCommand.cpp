@@ -4,12 +4,15 @@
 #include "App/DesignSystem/ThinScrollbars.h"
 #include "App/DesignSystem/VelotrineAppearance.h"
 #include "App/Services/ProjectCoverServiceAdapter.h"
+#include "Core/Media/AssetLibraryCatalog.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Utilities/UserDefaults.h"
+#include "Features/Library/AssetLibraryView.h"
 #include "Features/Library/LibrarySidebar.h"
 #include "Features/Library/LibraryView.h"
 #include "Features/Library/LibraryViewState.h"
 #include "Features/Library/NewProjectSheet.h"
+#include "Services/AssetLibraryStore.h"
 #include "Services/ProjectPackageStoreServices.h"
 #include "Services/ProjectsLocationStore.h"
 
@@ -17,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLinearGradient>
 #include <QLoggingCategory>
 #include <QPainter>
@@ -115,6 +119,46 @@ void writeBroken(const QString& folder)
         future.write(R"({"schemaVersion": 3, "metadata": {"title": "Later"}})");
 }
 
+// A small asset library: a sound effect, a music bed, a video, a logo and a photo.
+std::unique_ptr<AssetLibraryStore> fixtureAssets(const QString& root)
+{
+    const struct {
+        const char* name;
+        AssetLibraryCategory category;
+        const char* path;
+        std::optional<double> seconds;
+    } entries[] = {
+        { "Big kick", AssetLibraryCategory::sfx, "Files/SFX/kick-01.wav", 1.26 },
+        { "Drum loop", AssetLibraryCategory::music, "Files/Music/drum-loop.wav", 8 },
+        { "Intro", AssetLibraryCategory::video, "Files/Video/intro.mp4", 12.5 },
+        { "Logo", AssetLibraryCategory::graphics, "Files/Graphics/logo.svg", 3 },
+        { "Beach photo", AssetLibraryCategory::image, "Files/Images/beach.png", std::nullopt },
+    };
+    QList<AssetLibraryItem> items;
+    for (const auto& entry : entries) {
+        AssetLibraryItem item;
+        item.id = QUuid::createUuid();
+        item.displayName = QString::fromLatin1(entry.name);
+        item.category = entry.category;
+        item.relativePath = QString::fromLatin1(entry.path);
+        if (entry.seconds)
+            item.duration = MediaTime(*entry.seconds);
+        item.createdAt = QDateTime::currentDateTimeUtc().addSecs(-items.size());
+        const QString file = QDir(root).filePath(item.relativePath);
+        QDir().mkpath(QFileInfo(file).path());
+        QFile bytes(file);
+        if (bytes.open(QIODevice::WriteOnly))
+            bytes.write("x");
+        items.append(item);
+    }
+    QDir().mkpath(root);
+    QFile catalogue(QDir(root).filePath(QStringLiteral("catalog.json")));
+    if (catalogue.open(QIODevice::WriteOnly))
+        catalogue.write(AssetLibraryCatalog::encode(items));
+    catalogue.close();
+    return std::make_unique<AssetLibraryStore>(root, AssetLibraryStore::Probe {});
+}
+
 // The library over one projects folder, shot on each of its pages.
 bool shootFolder(
     const QString& folder, const QString& name, bool everyPage, const QDir& out, QTextStream& lines, QTextStream& err)
@@ -130,11 +174,16 @@ bool shootFolder(
     services.setProjectsDisplayPath = [](const QString& path) { ProjectsLocationStore::shared().setDisplayPath(path); };
     AppState state(std::move(services));
     QCoro::waitFor(state.refreshLibrary());
+    const std::unique_ptr<AssetLibraryStore> assets = fixtureAssets(scratch.filePath(QStringLiteral("AssetLibrary")));
+    LibraryView::Pages pages;
+    pages.assets = [&assets](AppState&, QWidget* parent) -> QWidget* {
+        return new AssetLibraryView(*assets, AssetLibraryView::Style::page, {}, parent);
+    };
 
     for (const auto& [mode, palette] :
         { std::pair { AppearanceMode::light, "light" }, std::pair { AppearanceMode::dark, "dark" } }) {
         VelotrineAppearance::applyMode(mode);
-        LibraryView view(state);
+        LibraryView view(state, pages);
         view.resize(1480, 920);
         view.show();
         // Covers are read on their own threads.
@@ -150,6 +199,14 @@ bool shootFolder(
             if (!save(&view, out.filePath(QStringLiteral("library-%1").arg(QLatin1String(page)) + suffix), lines, err))
                 return false;
         }
+        // The editor sidebar's Assets panel, 280 wide, with a focused asset.
+        AssetLibraryView panel(*assets, AssetLibraryView::Style::panel, [](const AssetLibraryItem&) {});
+        panel.resize(280, 520);
+        panel.show();
+        panel.viewState().focusAssetPreview(assets->items().at(1));
+        pump(50);
+        if (!save(&panel, out.filePath(QStringLiteral("assets-panel") + suffix), lines, err))
+            return false;
     }
     return true;
 }

@@ -10,8 +10,9 @@ namespace velotrine::tool {
 // its own fixture folders: cards with covers and one without, two packages that fail to open
 // (library-projects-), only the failing ones (library-unreadable-) and an empty folder
 // (library-empty-); with --projects it shows that folder (library-projects-). Every page is
-// also shot on Assets and Screenshots once (library-assets-, library-screenshots-), and the
-// sheet as new-project-. Prints each PNG's path. 0 on success, 1 when a file cannot be
+// also shot on Assets and Screenshots once (library-assets-, library-screenshots-), over a
+// fixture asset library that the editor's Assets panel shows too, 280 wide (assets-panel-),
+// and the sheet as new-project-. Prints each PNG's path. 0 on success, 1 when a file cannot be
 // written, 2 on bad usage.
 int runLibraryShots(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
