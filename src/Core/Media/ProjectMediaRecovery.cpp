@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -33,6 +34,83 @@ qint64 sizeAt(const QString& packagePath, const QString& relativePath)
     return info.isFile() ? info.size() : 0;
 }
 
+// The payload test of many package files at once: each folder is resolved inside the package
+// and listed once, so a healthy catalogue costs a listing per folder instead of a resolved
+// path per entry. Links, and names the listing cannot judge, take the full test.
+class PayloadIndex {
+public:
+    explicit PayloadIndex(QString packagePath)
+        : m_package(std::move(packagePath))
+    {
+    }
+
+    bool hasPayload(const QString& relativePath)
+    {
+        const qsizetype slash = relativePath.lastIndexOf(u'/');
+        const QString folder = relativePath.left(std::max<qsizetype>(slash, 0));
+        const QString name = relativePath.sliced(slash + 1);
+        // Anything but plain components is left to the resolver's own rules.
+        const bool plain = !folder.isEmpty() && !name.isEmpty() && name != u"." && name != u".."
+            && !folder.contains(u"//") && !folder.startsWith(u"./") && !folder.contains(u"/./") && folder != u"."
+            && !folder.endsWith(u"/.");
+        if (!plain)
+            return hasPayloadAt(m_package, relativePath);
+        auto listed = m_folders.find(folder);
+        if (listed == m_folders.end())
+            listed = m_folders.insert(folder, list(folder));
+        switch (listed->value(name, Entry::absent)) {
+        case Entry::absent:
+        case Entry::empty:
+            return false;
+        case Entry::payload:
+            return true;
+        case Entry::link:
+            return hasPayloadAt(m_package, relativePath);
+        }
+        return false;
+    }
+
+private:
+    enum class Entry { absent, empty, payload, link };
+
+    QHash<QString, Entry> list(const QString& folder) const
+    {
+        QHash<QString, Entry> entries;
+        const std::optional<QString> path = resolvePackagePath(m_package, folder);
+        if (!path)
+            return entries;
+        const QFileInfoList files
+            = QDir(*path).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo& file : files) {
+            if (file.isSymLink())
+                entries.insert(file.fileName(), Entry::link);
+            else
+                entries.insert(
+                    file.fileName(), fileHasPayload(file.absoluteFilePath()) ? Entry::payload : Entry::empty);
+        }
+        return entries;
+    }
+
+    QString m_package;
+    QHash<QString, QHash<QString, Entry>> m_folders; // by package-relative folder
+};
+
+// The first of the path and the same name in the main folders that has payload.
+template <typename HasPayload> std::optional<QString> resolvedWith(const QString& relativePath, HasPayload&& hasPayload)
+{
+    if (hasPayload(relativePath))
+        return relativePath;
+    const QString name = fileName(relativePath);
+    if (name.isEmpty())
+        return std::nullopt;
+    for (const char16_t* folder : kMediaFolders) {
+        const QString candidate = QString::fromUtf16(folder) + u'/' + name;
+        if (hasPayload(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
 bool isRegisteredExtension(const QString& name)
 {
     static const QSet<QString> extensions { QStringLiteral("mov"), QStringLiteral("mp4"), QStringLiteral("m4v"),
@@ -57,24 +135,16 @@ bool fileHasPayload(const QString& path)
 
 std::optional<QString> resolvedOnDiskPath(const QString& relativePath, const QString& packagePath)
 {
-    if (hasPayloadAt(packagePath, relativePath))
-        return relativePath;
-    const QString name = fileName(relativePath);
-    if (name.isEmpty())
-        return std::nullopt;
-    for (const char16_t* folder : kMediaFolders) {
-        const QString candidate = QString::fromUtf16(folder) + u'/' + name;
-        if (hasPayloadAt(packagePath, candidate))
-            return candidate;
-    }
-    return std::nullopt;
+    return resolvedWith(relativePath, [&](const QString& path) { return hasPayloadAt(packagePath, path); });
 }
 
 bool fixCatalogPaths(VelotrineProject& project, const QString& packagePath)
 {
     bool changed = false;
+    PayloadIndex index(packagePath);
     for (MediaReference& media : project.media) {
-        const std::optional<QString> found = resolvedOnDiskPath(media.relativePath, packagePath);
+        const std::optional<QString> found
+            = resolvedWith(media.relativePath, [&](const QString& path) { return index.hasPayload(path); });
         if (found && *found != media.relativePath) {
             media.relativePath = *found;
             changed = true;

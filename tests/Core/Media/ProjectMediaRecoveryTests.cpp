@@ -5,6 +5,7 @@
 #include "Support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -82,6 +83,39 @@ TEST_F(RecoveryTest, catalogPathsFollowTheirFilesIntoTheMainFolders)
     for (qsizetype i = 0; i < expected.size(); ++i)
         EXPECT_EQ(project.media[i].relativePath, expected[i]) << i;
     EXPECT_FALSE(fixCatalogPaths(project, m_package.path()));
+}
+
+// A file counts only when its real place is inside the package: a link that leads out, or
+// a file under a linked folder that leads out, is no payload, while a link to a file inside
+// the package is; ".." and "." paths keep the resolver's answer.
+TEST_F(RecoveryTest, catalogPathsJudgeLinksAndOddPathsByWhereTheFileReallyIs)
+{
+    QTemporaryDir outside;
+    test::writeFileBytes(QDir(outside.path()).filePath(QStringLiteral("leak.mov")), QByteArray(100, 'x'));
+    test::writeFileBytes(QDir(outside.path()).filePath(QStringLiteral("Bin/far.mov")), QByteArray(100, 'x'));
+    file("Media/leak.mov");
+    file("Media/far.mov");
+    file("Media/Imported/real.mov");
+    file("Media/Imported/x.mov");
+    QDir().mkpath(at(QStringLiteral("Media/Imported")));
+    ASSERT_TRUE(QFile::link(
+        QDir(outside.path()).filePath(QStringLiteral("leak.mov")), at(QStringLiteral("Media/Imported/leak.mov"))));
+    ASSERT_TRUE(
+        QFile::link(at(QStringLiteral("Media/Imported/real.mov")), at(QStringLiteral("Media/Imported/inside.mov"))));
+    ASSERT_TRUE(QFile::link(QDir(outside.path()).filePath(QStringLiteral("Bin")), at(QStringLiteral("Media/Linked"))));
+    VelotrineProject project;
+    project.media = { entry("Media/Imported/leak.mov"), entry("Media/Imported/inside.mov"),
+        entry("Media/Linked/far.mov"), entry("Media/Imported/./x.mov"), entry("Media/../Media/Imported/x.mov") };
+    EXPECT_TRUE(fixCatalogPaths(project, m_package.path()));
+    QStringList paths;
+    for (const MediaReference& media : std::as_const(project.media))
+        paths.append(media.relativePath);
+    QStringList expected { "Media/leak.mov", "Media/Imported/inside.mov", "Media/far.mov" };
+    for (const char* odd : { "Media/Imported/./x.mov", "Media/../Media/Imported/x.mov" }) {
+        const QString path = QString::fromLatin1(odd);
+        expected.append(resolvedOnDiskPath(path, m_package.path()).value_or(path));
+    }
+    EXPECT_EQ(paths, expected);
 }
 
 TEST_F(RecoveryTest, onlyUnlistedTopLevelMoviesAndSoundsAreRegistered)
