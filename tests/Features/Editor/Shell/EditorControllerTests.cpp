@@ -16,7 +16,8 @@ struct ZoomWrites {
         : m_app(app)
         , m_last(app.currentProject()->timeline.editorPixelsPerSecond)
     {
-        QObject::connect(&app, &AppState::currentProjectChanged, [this] {
+        // Scoped to this counter: the state outlives it.
+        QObject::connect(&app, &AppState::currentProjectChanged, &m_scope, [this] {
             if (!m_app.currentProject() || m_app.currentProject()->timeline.editorPixelsPerSecond == m_last)
                 return;
             m_last = m_app.currentProject()->timeline.editorPixelsPerSecond;
@@ -28,6 +29,7 @@ struct ZoomWrites {
 
     QList<qint64> times; // ms since made
 private:
+    QObject m_scope;
     AppState& m_app;
     double m_last;
     QElapsedTimer m_clock;
