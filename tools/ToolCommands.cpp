@@ -13,6 +13,7 @@
 #include "tools/ProjectRoundtripCommand.h"
 #include "tools/ProxyCoverCommands.h"
 #include "tools/RecordCommand.h"
+#include "tools/SourcesCommand.h"
 #include "tools/TimelineCacheCommands.h"
 
 namespace velotrine::tool {
@@ -61,6 +62,7 @@ const std::vector<Command>& commands()
         { QStringLiteral("proxy"), QStringLiteral("proxy PACKAGE [--edge N]"), runProxy },
         { QStringLiteral("record"), QStringLiteral("record --seconds N [--region x,y,w,h] [--projects DIR]"),
             runRecord },
+        { QStringLiteral("sources"), QStringLiteral("sources [--thumbnails DIR] [--include-own]"), runSources },
         { QStringLiteral("timeline-cache"), QStringLiteral("timeline-cache PACKAGE [--prune BYTES] [--clear]"),
             runTimelineCache },
         { QStringLiteral("render-frame"), QStringLiteral("render-frame PACKAGE TIME OUT.png [--size WxH]"),

@@ -15,6 +15,7 @@
 #include "Core/RecordingSettingsStore.h"
 #include "Core/Utilities/PerformanceMonitor.h"
 #include "Core/Utilities/UserDefaults.h"
+#include "Features/Recording/PickerOverlayCenter.h"
 #include "Features/Recording/RecordBar/RecordingPanelController.h"
 #include "Features/Recording/RecordingStopHotkey.h"
 #include "Features/Recording/WebcamPreviewController.h"
@@ -42,6 +43,7 @@ AppState::Services AppState::Services::platform()
     services.permissionSnapshot = [] { return PermissionService::shared().snapshot(); };
     services.hideWebcamPreview = [] { WebcamPreviewController::shared().hide(); };
     services.recordPanel = RecordingPanelController::shared();
+    services.overlays = PickerOverlayCenter::shared();
     services.syncAppearance = VelotrineAppearance::syncAppearanceHook();
     services.windows = WindowSystem::qt();
     services.makeRecordingSession = &RecordingSession::platform;

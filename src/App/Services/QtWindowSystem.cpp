@@ -16,11 +16,9 @@ public:
         QList<Window> list;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             const Qt::WindowType type = widget->windowType();
-            const bool normal = type == Qt::Window || type == Qt::Dialog;
             const WindowId id = remember(widget);
-            list.append({ id, widget->objectName(), widget->windowTitle(),
-                normal && !widget->windowFlags().testFlag(Qt::FramelessWindowHint), type == Qt::Tool,
-                widget->isVisible(), widget->isMinimized() });
+            list.append({ id, widget->objectName(), widget->windowTitle(), WindowSystem::isTitled(*widget),
+                type == Qt::Tool, widget->isVisible(), widget->isMinimized() });
         }
         return list;
     }
@@ -66,6 +64,12 @@ private:
 };
 
 } // namespace
+
+bool WindowSystem::isTitled(const QWidget& widget)
+{
+    const Qt::WindowType type = widget.windowType();
+    return (type == Qt::Window || type == Qt::Dialog) && !widget.windowFlags().testFlag(Qt::FramelessWindowHint);
+}
 
 std::shared_ptr<WindowSystem> WindowSystem::qt() { return std::make_shared<QtWindowSystem>(); }
 

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+class QWidget;
+
 #include <cstdint>
 #include <memory>
 
@@ -37,6 +39,9 @@ public:
 
     // Over QApplication::topLevelWidgets().
     static std::shared_ptr<WindowSystem> qt();
+    // A normal window or dialog with a frame: not frameless, not a tool, popup, tool tip or
+    // splash window.
+    static bool isTitled(const QWidget& widget);
 };
 
 } // namespace velotrine
