@@ -6,6 +6,7 @@
 #include "Features/Export/Sheet/ExportSheetStyle.h"
 #include "Features/Export/Sheet/ExportSheetTexts.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -67,6 +68,8 @@ ExportCodecSection::ExportCodecSection(ExportSheetModel& model, QWidget* parent)
     m_container = new InspectorSegmentTrack(0.8, 4);
     m_container->setLabels({ QStringLiteral("MP4"), QStringLiteral("MOV") });
     m_container->setAccessibleName(QStringLiteral("Container"));
+    m_containerDimming = new QGraphicsOpacityEffect(m_container);
+    m_container->setGraphicsEffect(m_containerDimming);
     connect(m_container, &InspectorSegmentTrack::segmentPressed, this,
         [this](int index) { m_model.chooseContainer(kContainers[static_cast<std::size_t>(index)]); });
     column->addWidget(captioned(QStringLiteral("Container"), m_container));
@@ -116,6 +119,8 @@ void ExportCodecSection::refresh()
     m_container->setSelected(containers);
     const bool proRes = isProRes(settings.codec);
     m_container->setEnabled(!proRes);
+    // The track draws no disabled look of its own.
+    m_containerDimming->setOpacity(proRes ? 0.45 : 1.0);
     m_note->setVisible(proRes);
     m_bitrateBlock->setVisible(settings.codec == Codec::h264 || settings.codec == Codec::hevc);
     m_bitrateLabel->setText(ExportSheetTexts::bitrateLabel(settings.bitrateMbps));

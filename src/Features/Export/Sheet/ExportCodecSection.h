@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QGraphicsOpacityEffect;
 class QLabel;
 class QSlider;
 
@@ -30,6 +31,7 @@ private:
     ExportSheetModel& m_model;
     InspectorSegmentTrack* m_codec;
     InspectorSegmentTrack* m_container;
+    QGraphicsOpacityEffect* m_containerDimming;
     QLabel* m_note;
     QWidget* m_bitrateBlock;
     QLabel* m_bitrateLabel;

@@ -111,10 +111,13 @@ TEST(ExportSheetTests, TheProgressFaceCoversTheRunAndTheResultClosesOnReturn)
         overlayDuringPanel = shown->progressOverlay()->isActive();
         return std::optional<QString>(dir.filePath(QStringLiteral("Demo.gif")));
     };
-    services.pausePlayback = [] {};
+    int pauses = 0;
+    services.pausePlayback = [&] { ++pauses; };
     ExportSheet sheet(std::move(in), std::move(services));
     shown = &sheet;
+    EXPECT_EQ(pauses, 0);
     sheet.show();
+    EXPECT_EQ(pauses, 1); // coming on screen stops the editor's playback
     buttonWithText(sheet, QStringLiteral("Export MP4"))->click();
     EXPECT_FALSE(overlayDuringPanel); // the save dialog is not covered
     EXPECT_TRUE(sheet.progressOverlay()->isActive());
