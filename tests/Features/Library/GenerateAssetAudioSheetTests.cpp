@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QPromise>
 #include <QPushButton>
@@ -209,6 +210,32 @@ TEST_F(GenerateAssetAudioSheetTest, whoosh_generatesAtOnce_andStoresTheSoundFirs
     EXPECT_EQ(m_created[0], first);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_FALSE(sheet->model().isGenerating());
+    EXPECT_FALSE(sheet->model().status().value_or(QString()).contains(QLatin1String(kKey)));
+}
+
+QStringList g_logLines;
+
+void captureLog(QtMsgType, const QMessageLogContext&, const QString& message) { g_logLines << message; }
+
+TEST_F(GenerateAssetAudioSheetTest, returnGenerates_andTheKeyNeverReachesALogLineOrTheStatus)
+{
+    g_logLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
+    m_record.reply = []() -> QByteArray { throw ElevenLabsClientError::http(500, {}); };
+    auto sheet = makeSheet(GeneratedAudioKind::sfx, "thunder");
+    sheet->promptField()->setFocus();
+    QTest::keyClick(sheet->promptField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !sheet->model().isGenerating() && !m_record.requests.isEmpty(); }));
+    m_record.reply = [] { return mp3Bytes(); };
+    QTest::keyClick(sheet->promptField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return m_created.size() == 1; }));
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(m_record.requests.size(), 2);
+    EXPECT_TRUE(m_record.requests[0].receivedTheKey);
+    for (const QString& line : g_logLines)
+        EXPECT_FALSE(line.contains(QLatin1String(kKey))) << "a log line holds the key";
     EXPECT_FALSE(sheet->model().status().value_or(QString()).contains(QLatin1String(kKey)));
 }
 
