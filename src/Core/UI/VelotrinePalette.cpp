@@ -42,7 +42,8 @@ const VelotrinePalette& VelotrinePalette::light()
             .controlBorder = withOpacity(primary, 0.14),
             .previewPlate = rgb(0.55, 0.55, 0.55),
             .secondaryLabel = secondary,
-            .tertiaryLabel = withOpacity(secondary, 0.82),
+            // Fainter than the secondary label: its own opacity times 0.82.
+            .tertiaryLabel = withOpacity(secondary, secondary.alphaF() * 0.82),
             .toolbarInactiveFill = withOpacity(primary, 0.06),
             .canvasGutter = withOpacity(lightControlBackground(), 0.35),
             .shadow = withOpacity(Qt::black, 0.12),

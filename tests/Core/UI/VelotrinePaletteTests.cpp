@@ -51,8 +51,11 @@ TEST(VelotrinePalette, variantsHoldTheirStatedColours)
     EXPECT_EQ(dark.canvasGutter.rgba(), qRgba(0x25, 0x25, 0x27, 217));
     EXPECT_EQ(light.previewPlate.rgba(), qRgba(0x8C, 0x8C, 0x8C, 255));
     EXPECT_EQ(light.surface.rgba(), qRgba(0xEC, 0xEC, 0xEC, 255));
-    // "At opacity x" replaces the alpha of the platform colour.
-    EXPECT_EQ(light.tertiaryLabel.rgba(), qRgba(0, 0, 0, 209));
+    // "At opacity x" replaces the alpha of the platform colour, except the tertiary label,
+    // which must read fainter than the secondary one it is made from.
+    EXPECT_EQ(light.tertiaryLabel.rgba(), qRgba(0, 0, 0, 105));
+    EXPECT_LT(light.tertiaryLabel.alpha(), light.secondaryLabel.alpha());
+    EXPECT_LT(dark.tertiaryLabel.alpha(), dark.secondaryLabel.alpha());
     EXPECT_EQ(light.hairline.rgba(), qRgba(0, 0, 0, 20));
     EXPECT_EQ(light.canvasGutter.rgba(), qRgba(255, 255, 255, 89));
     EXPECT_EQ(light.brandAccent, VelotrineBrand::mid());

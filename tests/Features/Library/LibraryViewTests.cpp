@@ -334,10 +334,10 @@ TEST(ProjectsPage, cancellingChooseFolderStillRefreshesOnce)
     LibraryFixture fixture;
     LibraryView view(fixture.state());
     view.resize(1480, 920);
-    // The first listing, asked for by showing the view, must be over before counting.
-    QSignalSpy shown(&fixture.state(), &AppState::libraryLoadFailuresChanged);
     view.show();
-    ASSERT_TRUE(waitUntil([&] { return shown.count() >= 1; }));
+    // The listings asked for by showing the window and its page must be over before counting:
+    // a refresh asked for now returns once every earlier request is served.
+    test::await(fixture.state().refreshLibrary());
     QSignalSpy refreshed(&fixture.state(), &AppState::libraryLoadFailuresChanged);
     auto* choose = projectsPage(view)->findChild<QAbstractButton*>(QStringLiteral("chooseProjectsFolder"));
     ASSERT_NE(choose, nullptr);
