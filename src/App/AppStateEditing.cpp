@@ -30,20 +30,7 @@ void performOnStack(CommandStack& stack, const CommandStack::CommandPointer& com
 
 void redoOnStack(CommandStack& stack, VelotrineProject& project) { stack.redo(project); }
 
-bool isStackedAudioOrBroll(TrackKind track)
-{
-    switch (track) {
-    case TrackKind::microphone:
-    case TrackKind::systemAudio:
-    case TrackKind::interactionSounds:
-    case TrackKind::music:
-    case TrackKind::soundEffects:
-    case TrackKind::broll:
-        return true;
-    default:
-        return false;
-    }
-}
+bool isStackedAudioOrBroll(TrackKind track) { return laneFamily(track) == TrackLaneFamily::stacked; }
 
 bool isLaneTimed(TrackKind track)
 {

@@ -11,20 +11,7 @@ namespace {
 
 constexpr double kShortestShownClip = 0.001;
 
-bool listsAscending(TrackKind track)
-{
-    switch (track) {
-    case TrackKind::microphone:
-    case TrackKind::systemAudio:
-    case TrackKind::interactionSounds:
-    case TrackKind::music:
-    case TrackKind::soundEffects:
-    case TrackKind::broll:
-        return true;
-    default:
-        return false;
-    }
-}
+bool listsAscending(TrackKind track) { return laneFamily(track) == TrackLaneFamily::stacked; }
 
 } // namespace
 

@@ -31,10 +31,7 @@ TrackKind resolvePlacementTrack(Kind kind, std::optional<TrackKind> dropTrack, b
             return *dropTrack;
         return TrackKind::screen;
     case Kind::audio:
-        if (dropTrack
-            && (*dropTrack == TrackKind::microphone || *dropTrack == TrackKind::systemAudio
-                || *dropTrack == TrackKind::interactionSounds || *dropTrack == TrackKind::music
-                || *dropTrack == TrackKind::soundEffects))
+        if (dropTrack && isAudioTrack(*dropTrack))
             return *dropTrack;
         return TrackKind::music;
     case Kind::image:

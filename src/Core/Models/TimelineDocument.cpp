@@ -13,12 +13,6 @@
 namespace velotrine {
 namespace {
 
-bool isSoundTrack(TrackKind track)
-{
-    return track == TrackKind::microphone || track == TrackKind::systemAudio || track == TrackKind::interactionSounds
-        || track == TrackKind::music || track == TrackKind::soundEffects;
-}
-
 bool lanesRunFromHighest(TrackKind track)
 {
     return track == TrackKind::screen || track == TrackKind::images || track == TrackKind::overlays
@@ -91,7 +85,7 @@ MediaTime TimelineDocument::duration() const
             continue;
         if (checkHidden && isClipHidden(clip, index))
             continue;
-        if (isSoundTrack(clip.track) && (clip.isMuted || clip.volume <= 0.0001))
+        if (isAudioTrack(clip.track) && (clip.isMuted || clip.volume <= 0.0001))
             continue;
         const double end = clip.endSeconds();
         if (!found || end > latest) {

@@ -94,6 +94,12 @@ bool participatesInVisualStack(TrackKind track)
     return std::find(stack.begin(), stack.end(), track) != stack.end();
 }
 
+bool isAudioTrack(TrackKind track)
+{
+    // Of the stacked family, only B-roll carries pictures.
+    return laneFamily(track) == TrackLaneFamily::stacked && track != TrackKind::broll;
+}
+
 TrackLaneFamily laneFamily(TrackKind track)
 {
     switch (track) {

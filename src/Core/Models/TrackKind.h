@@ -55,6 +55,9 @@ template <> struct EnumNames<TrackKind> {
 QString displayName(TrackKind track);
 // True for the seven tracks whose stacking order the user can change.
 bool participatesInVisualStack(TrackKind track);
+// True for the five sound tracks: microphone, systemAudio, interactionSounds, music and
+// soundEffects.
+bool isAudioTrack(TrackKind track);
 // How a track's clips take lanes, the one table behind supportsMultipleLanes and the lane
 // resolver's packing: stacked (the audio tracks and B-roll), lane-timed (screen, images,
 // overlays, captions) or single-lane (every clip in lane 0).

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <limits>
 
 namespace velotrine::PlayheadPlacement {
 
@@ -13,35 +13,17 @@ constexpr double kSnapPixels = 18;
 constexpr double kEndCatch = 0.05;
 constexpr double kSilentVolume = 0.0001;
 
-bool isAudioTrack(TrackKind track)
+// Visits the candidates in tie-breaking order (each range's start and end, then the bounds)
+// without building a list: this runs on every scrub step over every clip.
+template <typename Visit>
+void forEachCandidate(const QList<Range>& ranges, double lowerBound, double upperBound, Visit&& visit)
 {
-    switch (track) {
-    case TrackKind::microphone:
-    case TrackKind::systemAudio:
-    case TrackKind::interactionSounds:
-    case TrackKind::music:
-    case TrackKind::soundEffects:
-        return true;
-    default:
-        return false;
+    for (const Range& range : ranges) {
+        visit(range.start);
+        visit(range.end);
     }
-}
-
-// The nearest candidate; a later one replaces the current only when strictly nearer.
-double nearest(double time, const std::vector<double>& candidates)
-{
-    if (candidates.empty())
-        return time;
-    double best = candidates.front();
-    double bestDistance = std::abs(best - time);
-    for (double candidate : candidates) {
-        const double distance = std::abs(candidate - time);
-        if (distance < bestDistance) {
-            best = candidate;
-            bestDistance = distance;
-        }
-    }
-    return best;
+    visit(lowerBound);
+    visit(upperBound);
 }
 
 } // namespace
@@ -78,26 +60,19 @@ double resolve(
         return t;
     const bool inside = std::any_of(ranges.begin(), ranges.end(),
         [t](const Range& range) { return range.start - kEdgeTolerance <= t && t <= range.end + kEdgeTolerance; });
-    std::vector<double> candidates;
-    candidates.reserve(std::size_t(ranges.size()) * 2 + 2);
-    for (const Range& range : ranges) {
-        candidates.push_back(range.start);
-        candidates.push_back(range.end);
-    }
-    candidates.push_back(lowerBound);
-    candidates.push_back(upperBound);
-    if (!inside)
-        return nearest(t, candidates);
-
+    // Outside every clip the nearest candidate wins however far; inside, only within the snap
+    // radius. A later candidate replaces the current one only when strictly nearer.
     double answer = t;
-    double smallest = kSnapPixels / std::max(1.0, pixelsPerSecond);
-    for (double candidate : candidates) {
+    double smallest = inside ? kSnapPixels / std::max(1.0, pixelsPerSecond) : std::numeric_limits<double>::infinity();
+    bool found = false;
+    forEachCandidate(ranges, lowerBound, upperBound, [&](double candidate) {
         const double distance = std::abs(candidate - t);
-        if (distance < smallest) {
+        if (distance < smallest || (!inside && !found)) {
             answer = candidate;
             smallest = distance;
+            found = true;
         }
-    }
+    });
     return answer;
 }
 

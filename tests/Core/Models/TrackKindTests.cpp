@@ -50,6 +50,10 @@ TEST(TrackKind, fixedListsHoldEveryTrackInTheirOrder)
     EXPECT_EQ(multiLane, 10);
     EXPECT_FALSE(supportsMultipleLanes(TrackKind::camera));
     EXPECT_TRUE(supportsMultipleLanes(TrackKind::broll));
+    const QSet<TrackKind> sound { TrackKind::microphone, TrackKind::systemAudio, TrackKind::interactionSounds,
+        TrackKind::music, TrackKind::soundEffects };
+    for (TrackKind track : allTrackKinds())
+        EXPECT_EQ(isAudioTrack(track), sound.contains(track)) << displayName(track).toStdString();
     EXPECT_EQ(displayName(TrackKind::screen), QStringLiteral("Main"));
     EXPECT_EQ(displayName(TrackKind::cameraLayout), QStringLiteral("Cam Layout"));
 }

@@ -15,20 +15,6 @@ constexpr double kVoiceoverHeadroom = 180;
 constexpr double kMinimumScopedDuration = 0.2;
 constexpr double kMinimumDuration = 1;
 
-bool isAudioKind(TrackKind track)
-{
-    switch (track) {
-    case TrackKind::microphone:
-    case TrackKind::systemAudio:
-    case TrackKind::interactionSounds:
-    case TrackKind::music:
-    case TrackKind::soundEffects:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isUtilityKind(TrackKind track)
 {
     return track == TrackKind::keyDisplay || track == TrackKind::zoomPan || track == TrackKind::markers;
@@ -94,7 +80,7 @@ void insertVoiceoverLane(QList<TimelineLane>& lanes, const TimelineLane& lane)
 void insertPreviewLane(QList<TimelineLane>& lanes, const TimelineLane& lane)
 {
     const TrackKind track = lane.track;
-    const bool stacksDown = isAudioKind(track) || track == TrackKind::broll;
+    const bool stacksDown = isAudioTrack(track) || track == TrackKind::broll;
     const bool stacksUp = track == TrackKind::screen || track == TrackKind::images || track == TrackKind::overlays
         || track == TrackKind::captions;
     if (!stacksDown && !stacksUp)
@@ -112,8 +98,8 @@ void insertPreviewLane(QList<TimelineLane>& lanes, const TimelineLane& lane)
             return;
         }
     }
-    const qsizetype before = isAudioKind(track)
-        ? firstIndex(lanes, [](const TimelineLane& l) { return isAudioKind(l.track); })
+    const qsizetype before = isAudioTrack(track)
+        ? firstIndex(lanes, [](const TimelineLane& l) { return isAudioTrack(l.track); })
         : firstIndex(lanes, [](const TimelineLane& l) { return isPictureAnchorKind(l.track); });
     lanes.insert(before >= 0 ? before : lanes.size(), lane);
 }
@@ -240,7 +226,7 @@ std::optional<double> TimelineLaneQueries::zoomClampEnd(const Inputs& inputs) co
     for (const TimelineClip& clip : timeline.clips) {
         if (timeline.isClipHidden(clip, index))
             continue;
-        if (isAudioKind(clip.track) && (clip.isMuted || clip.volume <= 0.0001))
+        if (isAudioTrack(clip.track) && (clip.isMuted || clip.volume <= 0.0001))
             continue;
         shown.append(clip);
     }
