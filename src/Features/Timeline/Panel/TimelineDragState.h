@@ -1,0 +1,128 @@
+#pragma once
+
+#include "Core/Models/TrackKind.h"
+
+#include <QHash>
+#include <QList>
+#include <QUuid>
+
+#include <optional>
+#include <variant>
+
+namespace velotrine {
+
+// The records of the timeline's drags. Plain values held in the panel state: nothing in Qt
+// repaints by itself when they change, so gesture updates cost no redraw.
+
+// A clip's start and duration (seconds) while it is dragged.
+struct ClipGeometry {
+    double start = 0;
+    double duration = 0;
+    bool operator==(const ClipGeometry&) const = default;
+};
+
+// A zoom block's start and end (seconds) while it is dragged.
+struct ZoomGeometry {
+    double start = 0;
+    double end = 0;
+    bool operator==(const ZoomGeometry&) const = default;
+};
+
+// The end of a clip or zoom block being dragged.
+enum class Edge { leading, trailing };
+
+// Which part of the play area is being dragged.
+enum class PlayAreaDragKind { move, leading, trailing };
+
+// The drag in progress.
+struct DragSession {
+    struct ClipEdge {
+        QUuid id;
+        Edge edge = Edge::leading;
+        ClipGeometry origin;
+        bool operator==(const ClipEdge&) const = default;
+    };
+    struct ClipMove {
+        QList<QUuid> ids;
+        QHash<QUuid, ClipGeometry> origins;
+        QHash<QUuid, TimelineLane> homeLanes;
+        QUuid anchorID;
+        bool operator==(const ClipMove&) const = default;
+    };
+    struct ZoomEdge {
+        QUuid id;
+        Edge edge = Edge::leading;
+        ZoomGeometry origin;
+        bool operator==(const ZoomEdge&) const = default;
+    };
+    struct ZoomMove {
+        QList<QUuid> ids;
+        QHash<QUuid, ZoomGeometry> origins;
+        bool operator==(const ZoomMove&) const = default;
+    };
+    struct Marquee {
+        TrackKind startTrack = TrackKind::screen;
+        bool additive = false;
+        bool operator==(const Marquee&) const = default;
+    };
+
+    std::variant<ClipEdge, ClipMove, ZoomEdge, ZoomMove, Marquee> kind;
+    bool operator==(const DragSession&) const = default;
+};
+
+// The rubber-band selection in progress; x in lane coordinates.
+struct MarqueeSession {
+    int startTrackIndex = 0;
+    int currentTrackIndex = 0;
+    double startX = 0;
+    double currentX = 0;
+    bool additive = false;
+    bool operator==(const MarqueeSession&) const = default;
+};
+
+// Working data of clip moves and edge trims.
+struct ClipMoveBuffer {
+    QList<QUuid> ids;
+    QHash<QUuid, ClipGeometry> origins;
+    QHash<QUuid, TimelineLane> homeLanes;
+    QHash<QUuid, TimelineLane> targetLanes;
+    std::optional<QUuid> anchorID;
+    bool isActive = false;
+    std::optional<double> stickySnapStart;
+    std::optional<QUuid> edgeID;
+    QList<QUuid> edgeIDs;
+    std::optional<Edge> edge;
+    std::optional<ClipGeometry> edgeOrigin;
+    QHash<QUuid, ClipGeometry> edgeOrigins;
+    std::optional<double> stickySnapEdge;
+
+    void reset() { *this = ClipMoveBuffer(); }
+    bool operator==(const ClipMoveBuffer&) const = default;
+};
+
+// Working data of zoom-block moves and edge drags.
+struct ZoomDragBuffer {
+    QList<QUuid> ids;
+    QHash<QUuid, ZoomGeometry> origins;
+    bool isMoveActive = false;
+    std::optional<QUuid> edgeID;
+    std::optional<Edge> edge;
+    std::optional<ZoomGeometry> edgeOrigin;
+
+    void reset() { *this = ZoomDragBuffer(); }
+    bool operator==(const ZoomDragBuffer&) const = default;
+};
+
+// Working data of keyframe-diamond drags; origins are keyframe times by keyframe id.
+struct KeyframeDragBuffer {
+    std::optional<QUuid> clipID;
+    std::optional<QUuid> anchorKeyID;
+    QHash<QUuid, double> origins;
+    bool isActive = false;
+    bool didMove = false;
+
+    void reset() { *this = KeyframeDragBuffer(); }
+    bool operator==(const KeyframeDragBuffer&) const = default;
+};
+
+} // namespace velotrine

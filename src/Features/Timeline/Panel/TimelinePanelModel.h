@@ -1,0 +1,138 @@
+#pragma once
+
+#include "Core/Models/TrackKind.h"
+#include "Core/Timeline/TimelineClipIndex.h"
+#include "Features/Timeline/Panel/TimelineBindings.h"
+#include "Features/Timeline/Panel/TimelineLaneQueries.h"
+#include "Features/Timeline/Panel/TimelinePanelCallbacks.h"
+#include "Features/Timeline/Panel/TimelinePanelInputs.h"
+#include "Features/Timeline/Panel/TimelinePanelState.h"
+#include "Features/Timeline/Panel/TimelineTimeScale.h"
+#include "Features/Timeline/Panel/TimelineZoomScrollRequest.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointF>
+
+#include <functional>
+#include <optional>
+
+namespace velotrine {
+
+class FilmstripCache;
+class PlayheadClock;
+class WaveformCache;
+struct VelotrineProject;
+
+// The timeline panel without its widgets: it owns the inputs the editor pushes, the panel's
+// own state and the callbacks record, and points to the editor's bindings. It answers what the
+// panel's views and gestures ask (lanes, the time scale, snapped times), zooms and scrolls by
+// posting scroll requests, and reports every edit through a callback; it never changes the
+// project. Main thread only.
+//
+// The lane area reports the pane's width, scroll origin and pointer, installs the live scroll
+// offset, and applies each zoomScrollRequested(). Host-clock times come from HostClock.h.
+class TimelinePanelModel : public QObject {
+    Q_OBJECT
+
+public:
+    // `bindings` and `playheadClock` outlive the model.
+    TimelinePanelModel(TimelineBindings& bindings, PlayheadClock& playheadClock, QObject* parent = nullptr);
+    // Over the application's shared playhead clock.
+    explicit TimelinePanelModel(TimelineBindings& bindings, QObject* parent = nullptr);
+    ~TimelinePanelModel() override;
+
+    // The editor pushes a new snapshot only when an input changed.
+    const TimelinePanelInputs& inputs() const { return m_inputs; }
+    void setInputs(TimelinePanelInputs inputs);
+    const TimelinePanelCallbacks& callbacks() const { return m_callbacks; }
+    void setCallbacks(TimelinePanelCallbacks callbacks);
+    TimelineBindings& bindings() const { return m_bindings; }
+    PlayheadClock& playheadClock() const { return m_playheadClock; }
+    TimelinePanelState& state() { return m_state; }
+    const TimelinePanelState& state() const { return m_state; }
+    // None when no project is open.
+    const VelotrineProject* project() const { return m_inputs.project.get(); }
+    // The preview caches the clip blocks draw from.
+    WaveformCache& waveforms() const { return *m_waveforms; }
+    FilmstripCache& filmstrips() const { return *m_filmstrips; }
+
+    // Seconds since the take being recorded started, from the wall clock; none without a take
+    // or a start date.
+    std::optional<double> voiceoverElapsed() const;
+    // Tests replace the wall clock.
+    void setWallClock(std::function<QDateTime()> now);
+
+    // Lanes and timeline queries.
+    // The lanes shown, top to bottom.
+    QList<TimelineLane> lanes();
+    // The lanes whose track takes part in the visual stack, in lane order.
+    QList<TimelineLane> reorderableLanes();
+    // The length of the time scale from `timeOrigin`.
+    double duration() const;
+    // Where the playhead rests when the user asks for `seconds`.
+    double resolvedPlayhead(double seconds);
+    // Where media dropped at `seconds` on `track` (the screen track when none) starts.
+    double resolvedInsertTime(double seconds, std::optional<TrackKind> track = std::nullopt);
+    // The latest time a dragged zoom block may reach; none without a project.
+    std::optional<double> zoomClampEnd() const;
+    // The per-lane index of the project's clips, rebuilt only when the clips change.
+    const TimelineClipIndex& timelineClipIndex();
+
+    // Time scale.
+    // The scale as it stands (origin, duration, zoom, pane width and reported scroll).
+    TimelineTimeScale timeScale() const;
+    double paneX(double seconds) const;
+    double globalSeconds(double laneX) const;
+    // The times worth drawing, overscan included; none for a narrow pane or a tiny zoom.
+    std::optional<TimelineTimeScale::Window> visibleTimelineWindow() const;
+    // Multiplies the zoom level (limited to 0.5...200) around the pointer (pane x), the
+    // playhead or the pane's middle; steps of 0.02 or less change nothing.
+    void scaleTimelineZoom(double factor, std::optional<QPointF> pointer = std::nullopt);
+    TimelineTimeScale::Anchor resolveZoomAnchor(std::optional<QPointF> pointer, double pixelsPerSecond) const;
+    // The zoom level that shows the whole scale, with the origin near the pane's left.
+    void fitTimelineToView();
+    // Posts a request that shows `seconds` at pane x `viewX`.
+    void scrollTimeline(double seconds, double viewX);
+    // Scrolls when the playhead has left the pane (on the left only past 24 points, or when
+    // `forceLeft`).
+    void keepPlayheadInView(bool forceLeft = false);
+    // Whether the lane pane's own scrolling is off: the editor asks for it, or a header, clip
+    // or zoom drag runs.
+    bool blocksTimelineScroll() const;
+
+    // Reports of the lane area.
+    void setTimelinePaneWidth(double width);
+    // The negated origin of the visible rectangle: x 0 at the left end, negative scrolled right.
+    void setTimelineScrollOrigin(QPointF origin);
+    void setTracksPointer(std::optional<QPointF> paneXY);
+    // Reads the scroll view's own offset; empty when the view goes away.
+    void setLiveScrollX(std::function<double()> liveScrollX);
+
+signals:
+    // After every setInputs().
+    void inputsChanged();
+    // The lane area scrolls so that request.contentX sits at request.viewX.
+    void zoomScrollRequested(const velotrine::TimelineZoomScrollRequest& request);
+
+private:
+    TimelineLaneQueries::Inputs queryInputs() const;
+    std::optional<double> liveScrollX() const;
+    void onBindingChanged(TimelineBinding binding);
+    void keepZoomAnchor(double from, double to);
+    void post(std::optional<TimelineZoomScrollRequest> request);
+
+    TimelineBindings& m_bindings;
+    PlayheadClock& m_playheadClock;
+    TimelinePanelInputs m_inputs;
+    TimelinePanelCallbacks m_callbacks;
+    TimelinePanelState m_state;
+    TimelineLaneQueries m_queries;
+    WaveformCache* m_waveforms = nullptr; // child
+    FilmstripCache* m_filmstrips = nullptr; // child
+    std::function<QDateTime()> m_wallClock;
+    double m_lastPixelsPerSecond = 0;
+};
+
+} // namespace velotrine

@@ -1,0 +1,391 @@
+#include "Features/Timeline/Panel/TimelinePanelModel.h"
+
+#include "Core/Models/VelotrineProject.h"
+#include "Core/Utilities/HostClock.h"
+#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Timeline/Panel/TimelineEarliestMember.h"
+
+#include "../../../Core/Timeline/TimelineTestClips.h"
+
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace velotrine {
+namespace {
+
+using test::clipId;
+using test::timelineClip;
+
+std::shared_ptr<const VelotrineProject> projectOf(QList<TimelineClip> clips)
+{
+    auto project = std::make_shared<VelotrineProject>();
+    project->timeline.clips = std::move(clips);
+    return project;
+}
+
+// A model over its own bindings and clock, with the host clock under the test's control.
+struct Fixture {
+    double now = 1000;
+    HostClock::Override clock { [this] { return now; } };
+    TimelineBindings bindings;
+    PlayheadClock playheadClock;
+    TimelinePanelModel model { bindings, playheadClock };
+    std::vector<TimelineZoomScrollRequest> requests;
+
+    Fixture()
+    {
+        QObject::connect(&model, &TimelinePanelModel::zoomScrollRequested,
+            [this](const TimelineZoomScrollRequest& request) { requests.push_back(request); });
+        TimelinePanelInputs inputs;
+        inputs.project = projectOf({ timelineClip(1, TrackKind::screen, 0, 60) });
+        inputs.projectRevision = 1;
+        model.setInputs(inputs);
+        model.setTimelinePaneWidth(1000);
+    }
+
+    // A zoom level set long enough ago that the next change starts a gesture of its own.
+    void settle(double pixelsPerSecond)
+    {
+        bindings.setPixelsPerSecond(pixelsPerSecond);
+        now += 1;
+        requests.clear();
+    }
+
+    // What the lane area does with a request: contentX at viewX, within the scrollable range.
+    void apply(const TimelineZoomScrollRequest& request)
+    {
+        const double maximum = std::max(0.0, request.expectedDocumentWidth - 1000);
+        model.setTimelineScrollOrigin(QPointF(-std::clamp(request.contentX - request.viewX, 0.0, maximum), 0));
+    }
+};
+
+TEST(TimelinePanelModel, eachZoomChangeIsAnchoredOnceWhoeverMakesIt)
+{
+    Fixture f;
+    TimelinePanelInputs inputs = f.model.inputs();
+    inputs.project = projectOf({ timelineClip(1, TrackKind::screen, 0, 600) });
+    inputs.projectRevision = 2;
+    f.model.setInputs(inputs); // long enough to scroll wherever the anchor needs
+    f.settle(10);
+    f.model.scaleTimelineZoom(1.001);
+    EXPECT_TRUE(f.requests.empty()) << "a negligible step changes nothing";
+    EXPECT_DOUBLE_EQ(f.bindings.pixelsPerSecond(), 10);
+
+    const QPointF pointer(700, 20);
+    const double anchor = f.model.timeScale().timeAtPaneX(700, 10, 0);
+    f.model.scaleTimelineZoom(1.5, pointer);
+    ASSERT_EQ(f.requests.size(), 1u) << "the change handler is the only anchoring";
+    EXPECT_DOUBLE_EQ(f.bindings.pixelsPerSecond(), 15);
+    f.apply(f.requests.back());
+    EXPECT_NEAR(f.model.paneX(anchor), 700, 0.5);
+
+    f.now += 0.2;
+    f.model.scaleTimelineZoom(1.5);
+    ASSERT_EQ(f.requests.size(), 2u);
+    EXPECT_EQ(f.requests[1].id, f.requests[0].id) << "one gesture";
+    f.apply(f.requests.back());
+    EXPECT_NEAR(f.model.paneX(anchor), 700, 0.5);
+
+    // The editor restoring a level is anchored as well, as a gesture of its own.
+    f.now += 0.5;
+    f.bindings.setPixelsPerSecond(40);
+    ASSERT_EQ(f.requests.size(), 3u);
+    EXPECT_NE(f.requests[2].id, f.requests[0].id);
+}
+
+TEST(TimelinePanelModel, batchedZoomWriteIsAnchoredFromTheLevelBeforeTheBatch)
+{
+    Fixture f;
+    f.settle(10);
+    f.model.setTracksPointer(QPointF(500, 0));
+    const double anchor = f.model.timeScale().timeAtPaneX(500, 10, 0);
+    {
+        TimelineBindings::Batch batch(f.bindings);
+        f.bindings.setPixelsPerSecond(12);
+        f.bindings.setPixelsPerSecond(30);
+        EXPECT_TRUE(f.requests.empty());
+    }
+    ASSERT_EQ(f.requests.size(), 1u);
+    f.apply(f.requests.back());
+    EXPECT_NEAR(f.model.paneX(anchor), 500, 0.5);
+}
+
+TEST(TimelinePanelModel, fitShowsTheOriginAndLeavesAnUnusedSkipForTheNextChange)
+{
+    Fixture f;
+    f.settle(40);
+
+    f.model.fitTimelineToView();
+    EXPECT_NEAR(f.bindings.pixelsPerSecond(), 13.2, 1e-9);
+    ASSERT_EQ(f.requests.size(), 1u) << "the level change itself is not anchored";
+    EXPECT_DOUBLE_EQ(f.requests.back().contentX, 160) << "the time origin";
+    EXPECT_DOUBLE_EQ(f.requests.back().viewX, 172);
+    EXPECT_FALSE(f.model.state().zoomGesture.skipsZoomAnchor());
+
+    // Fitting again changes no level: the skip stays and swallows the next change.
+    f.requests.clear();
+    f.now += 1;
+    f.model.fitTimelineToView();
+    EXPECT_TRUE(f.model.state().zoomGesture.skipsZoomAnchor());
+    ASSERT_EQ(f.requests.size(), 1u);
+    f.model.scaleTimelineZoom(2, QPointF(600, 0));
+    EXPECT_EQ(f.requests.size(), 1u);
+    EXPECT_FALSE(f.model.state().zoomGesture.skipsZoomAnchor());
+    f.model.scaleTimelineZoom(2, QPointF(600, 0));
+    EXPECT_EQ(f.requests.size(), 2u);
+}
+
+TEST(TimelinePanelModel, playheadFollowAndScrollIds)
+{
+    Fixture f;
+    f.settle(1);
+    f.bindings.setPlayhead(MediaTime(987.5 - 160));
+    TimelinePanelInputs inputs = f.model.inputs();
+    inputs.project = projectOf({ timelineClip(1, TrackKind::screen, 0, 5000) });
+    inputs.projectRevision = 2;
+    f.model.setInputs(inputs);
+
+    f.model.keepPlayheadInView();
+    ASSERT_EQ(f.requests.size(), 1u);
+    f.apply(f.requests.back());
+    EXPECT_NEAR(f.model.paneX(f.bindings.playhead().seconds), 986, 1e-9);
+
+    f.model.scrollTimeline(10, 300);
+    ASSERT_EQ(f.requests.size(), 2u);
+    EXPECT_NE(f.requests[1].id, f.requests[0].id);
+    f.playheadClock.setScrubbing(true);
+    f.model.scrollTimeline(20, 300);
+    EXPECT_EQ(f.requests[2].id, f.requests[1].id) << "a scrub scrolls as one gesture";
+    f.playheadClock.setScrubbing(false);
+    EXPECT_EQ(f.model.state().zoomScrollRequest, f.requests.back());
+}
+
+TEST(TimelinePanelModel, liveScrollOffsetWinsWhereTheScrollViewIsRead)
+{
+    Fixture f;
+    f.bindings.setPixelsPerSecond(10);
+    f.model.setTimelineScrollOrigin(QPointF(0, 0));
+    f.model.setLiveScrollX([] { return -200.0; });
+    const auto window = f.model.visibleTimelineWindow();
+    ASSERT_TRUE(window);
+    EXPECT_NEAR(window->start, -81.2, 1e-9);
+    EXPECT_NEAR(window->end, 204, 1e-9);
+    EXPECT_DOUBLE_EQ(f.model.paneX(0), 160) << "the mapping reads the reported origin";
+    f.model.setLiveScrollX({});
+    EXPECT_NEAR(f.model.visibleTimelineWindow()->start, -101.2, 1e-9);
+}
+
+TEST(TimelinePanelModel, blocksTimelineScrollForEachOfItsCauses)
+{
+    struct Case {
+        const char* cause;
+        void (*set)(TimelinePanelInputs&, TimelinePanelState&);
+    };
+    const Case cases[] = {
+        { "export sheet", [](TimelinePanelInputs& in, TimelinePanelState&) { in.blocksExternalScroll = true; } },
+        { "header drag",
+            [](TimelinePanelInputs&, TimelinePanelState& s) {
+                s.draggingVisualLane = TimelineLane { TrackKind::camera, 0 };
+            } },
+        { "clip move", [](TimelinePanelInputs&, TimelinePanelState& s) { s.clipMoveBuffer.isActive = true; } },
+        { "zoom move", [](TimelinePanelInputs&, TimelinePanelState& s) { s.zoomDragBuffer.isMoveActive = true; } },
+        { "clip trim", [](TimelinePanelInputs&, TimelinePanelState& s) { s.clipMoveBuffer.edgeID = clipId(1); } },
+        { "zoom edge", [](TimelinePanelInputs&, TimelinePanelState& s) { s.zoomDragBuffer.edgeID = clipId(2); } },
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        EXPECT_FALSE(f.model.blocksTimelineScroll());
+        TimelinePanelInputs inputs = f.model.inputs();
+        c.set(inputs, f.model.state());
+        f.model.setInputs(inputs);
+        EXPECT_TRUE(f.model.blocksTimelineScroll()) << c.cause;
+        f.model.state().clipMoveBuffer.reset();
+        f.model.state().zoomDragBuffer.reset();
+        f.model.state().draggingVisualLane.reset();
+        inputs.blocksExternalScroll = false;
+        f.model.setInputs(inputs);
+        EXPECT_FALSE(f.model.blocksTimelineScroll()) << c.cause << " cleared";
+    }
+}
+
+TEST(TimelinePanelModel, voiceoverElapsedReadsTheWallClock)
+{
+    Fixture f;
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+    QDateTime wall = start.addMSecs(12'500);
+    f.model.setWallClock([&] { return wall; });
+    TimelinePanelInputs inputs = f.model.inputs();
+    inputs.isRecordingVoiceover = true;
+    inputs.voiceoverTimelineStart = 30;
+    f.model.setInputs(inputs);
+    EXPECT_FALSE(f.model.voiceoverElapsed()) << "no start date";
+
+    inputs.voiceoverStartedAt = start;
+    f.model.setInputs(inputs);
+    EXPECT_DOUBLE_EQ(*f.model.voiceoverElapsed(), 12.5);
+    EXPECT_DOUBLE_EQ(f.model.duration(), 210);
+
+    // The take grows past the microphone clip's start: its lane moves to a layer of its own.
+    inputs.project
+        = projectOf({ timelineClip(1, TrackKind::screen, 0, 60), timelineClip(2, TrackKind::microphone, 45, 5) });
+    inputs.projectRevision = 2;
+    f.model.setInputs(inputs);
+    EXPECT_FALSE(f.model.lanes().contains(TimelineLane { TrackKind::microphone, 1 }));
+    wall = start.addSecs(20);
+    EXPECT_TRUE(f.model.lanes().contains(TimelineLane { TrackKind::microphone, 1 }));
+
+    inputs.isRecordingVoiceover = false;
+    f.model.setInputs(inputs);
+    EXPECT_FALSE(f.model.voiceoverElapsed());
+}
+
+TEST(TimelinePanelModel, clipIndexFollowsTheProjectsClips)
+{
+    Fixture f;
+    EXPECT_EQ(f.model.timelineClipIndex().ids(TrackKind::screen, 0).size(), 1);
+    const std::uint64_t fingerprint = f.model.state().clipIndexCache.fingerprint();
+    f.model.timelineClipIndex();
+    EXPECT_EQ(f.model.state().clipIndexCache.fingerprint(), fingerprint);
+
+    f.model.setInputs(TimelinePanelInputs {});
+    EXPECT_TRUE(f.model.timelineClipIndex().ids(TrackKind::screen, 0).isEmpty());
+    EXPECT_EQ(f.model.lanes(), QList<TimelineLane> { (TimelineLane { TrackKind::zoomPan, 0 }) });
+    EXPECT_DOUBLE_EQ(f.model.duration(), 1);
+    EXPECT_DOUBLE_EQ(f.model.resolvedPlayhead(7), 1);
+}
+
+TEST(TimelinePanelBindings, settersSignalRealChangesAndBatchesSignalOnceAtTheEnd)
+{
+    TimelineBindings bindings;
+    std::vector<TimelineBinding> signalled;
+    QObject::connect(&bindings, &TimelineBindings::changed, [&](TimelineBinding b) { signalled.push_back(b); });
+
+    bindings.setSnapEnabled(bindings.snapEnabled());
+    bindings.setSelectedClipIDs({});
+    bindings.setFocusedClipID(std::nullopt);
+    EXPECT_TRUE(signalled.empty()) << "unchanged values";
+    bindings.setSelectedClipIDs({ clipId(1) });
+    bindings.setSelectedClipIDs({ clipId(1) });
+    EXPECT_EQ(signalled, std::vector<TimelineBinding> { TimelineBinding::selectedClipIDs });
+
+    signalled.clear();
+    {
+        TimelineBindings::Batch outer(bindings);
+        bindings.setPlayRangeEnd(5.0);
+        bindings.setFocusedClipID(clipId(2));
+        {
+            TimelineBindings::Batch inner(bindings);
+            bindings.setSelectedClipIDs({});
+            bindings.setFocusedClipID(clipId(3));
+        }
+        bindings.setPlayhead(MediaTime(2));
+        bindings.setKeyframeGhostCount(0); // unchanged
+        EXPECT_TRUE(signalled.empty()) << "held until the outer batch ends";
+        EXPECT_EQ(bindings.focusedClipID(), clipId(3)) << "writes are read at once";
+    }
+    EXPECT_EQ(signalled,
+        (std::vector<TimelineBinding> { TimelineBinding::playhead, TimelineBinding::selectedClipIDs,
+            TimelineBinding::focusedClipID, TimelineBinding::playRangeEnd }));
+    EXPECT_STREQ(TimelineBindings::name(TimelineBinding::isSettingPlayArea), "isSettingPlayArea");
+    EXPECT_EQ(kTimelineBindingCount, 25);
+}
+
+TEST(TimelinePanelCallbacks, recordHoldsEverySixtyNamesInOrderWithEightOptional)
+{
+    const QStringList expected = QStringLiteral(
+        "onSplit onDelete onRippleDelete onUndo onRedo onAddKeyframe onSelectKeyframe onUpdateAnimatedClip "
+        "onLiveKeyframeTimes onCommitKeyframeTimes onTrimBeforePlayhead onTrimAfterPlayhead onAddZoom "
+        "onAddZoomAtTime onZoomLaneHoverTime onPlaceZoom onSetSpeed onReverseClips onFlipClips onFreezeFrame "
+        "onExtractAudio onCloseGaps onTrimClips onMoveClips onModifyZooms onBeginScrub onMuteTrack onHideTrack "
+        "onMuteLane onHideLane onLockLane onDeleteLane onAddTitle onAddSubtitle onAddImageOverlay onDropFiles "
+        "onDropMediaIDs onCropClip onAddTransition onRemoveTransition onReorderVisualTrack onReorderStackedLayer "
+        "onCopyClipProperties onPasteClipProperties onPasteClipPropertiesChoose onGroupClips onLinkClips "
+        "onUnlinkClips onUngroupClip onOpenCompound onSelectCompoundPath onEditSurfaceFocus onJumpToStart "
+        "onAddMarker onAddRangeMarker onModifyMarker onDeleteMarkers onBeginRenameMarker onJumpToMarker "
+        "onToggleVoiceoverRecord")
+                                     .split(QLatin1Char(' '));
+    QStringList names;
+    QStringList optional;
+    std::vector<std::size_t> offsets;
+    TimelinePanelCallbacks record;
+    TimelinePanelCallbacks::forEach([&](const char* name, auto member, TimelinePanelCallbacks::Need need) {
+        names.append(QString::fromLatin1(name));
+        if (need == TimelinePanelCallbacks::Need::optional)
+            optional.append(QString::fromLatin1(name));
+        offsets.push_back(
+            std::size_t(reinterpret_cast<const char*>(&(record.*member)) - reinterpret_cast<const char*>(&record)));
+        EXPECT_STREQ(TimelinePanelCallbacks::nameOf(member), name);
+    });
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(optional,
+        QStringList({ "onCropClip", "onAddTransition", "onRemoveTransition", "onGroupClips", "onLinkClips",
+            "onUnlinkClips", "onUngroupClip", "onOpenCompound" }));
+    EXPECT_TRUE(std::is_sorted(offsets.begin(), offsets.end())) << "the table follows the declaration order";
+    EXPECT_EQ(std::adjacent_find(offsets.begin(), offsets.end()), offsets.end()) << "each member once";
+}
+
+QStringList g_logged;
+void collectLog(QtMsgType, const QMessageLogContext&, const QString& text) { g_logged.append(text); }
+
+TEST(TimelinePanelCallbacks, absentCallbacksDoNothingAndRequiredOnesLogOnce)
+{
+    TimelinePanelCallbacks callbacks;
+    double added = -1;
+    callbacks.onAddZoomAtTime = [&](double seconds) { added = seconds; };
+    callbacks.invoke(&TimelinePanelCallbacks::onAddZoomAtTime, 12.5);
+    EXPECT_DOUBLE_EQ(added, 12.5);
+    EXPECT_TRUE(callbacks.offers(&TimelinePanelCallbacks::onAddZoomAtTime));
+    EXPECT_FALSE(callbacks.offers(&TimelinePanelCallbacks::onGroupClips));
+
+    g_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectLog);
+    callbacks.invoke(&TimelinePanelCallbacks::onDeleteLane, TimelineLane { TrackKind::music, 1 });
+    callbacks.invoke(&TimelinePanelCallbacks::onDeleteLane, TimelineLane { TrackKind::music, 2 });
+    callbacks.invoke(&TimelinePanelCallbacks::onOpenCompound, clipId(4));
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(g_logged.size(), 1) << g_logged.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(g_logged.front().contains(QLatin1String("onDeleteLane")));
+}
+
+TEST(TimelineEarliestMember, picksTheEarliestItemWithTiesInStoredOrder)
+{
+    const QList<TimelineClip> clips = {
+        timelineClip(1, TrackKind::screen, 5, 1),
+        timelineClip(2, TrackKind::camera, 2, 1),
+        timelineClip(3, TrackKind::music, 2, 1),
+        timelineClip(4, TrackKind::screen, 0, 1),
+    };
+    struct Case {
+        QSet<QUuid> ids;
+        std::optional<QUuid> expected;
+    };
+    const Case cases[] = {
+        { { clipId(1), clipId(2), clipId(3) }, clipId(2) },
+        { { clipId(3), clipId(2) }, clipId(2) },
+        { { clipId(1), clipId(4) }, clipId(4) },
+        { { clipId(9), clipId(1) }, clipId(1) },
+        { { clipId(9) }, std::nullopt },
+        { {}, std::nullopt },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TimelineEarliestMember::clip(c.ids, clips), c.expected);
+
+    ZoomBlock late;
+    late.id = clipId(10);
+    late.range = MediaRange { MediaTime(8), MediaTime(9) };
+    ZoomBlock early = late;
+    early.id = clipId(11);
+    early.range = MediaRange { MediaTime(1), MediaTime(20) };
+    EXPECT_EQ(TimelineEarliestMember::zoom({ clipId(10), clipId(11) }, { late, early }), clipId(11));
+
+    const QList<InteractionTrack::MappedKeyChip> chips
+        = { { clipId(20), QStringLiteral("A"), 3.0 }, { clipId(21), QStringLiteral("B"), 1.0 } };
+    EXPECT_EQ(TimelineEarliestMember::keyChip({ clipId(20), clipId(21) }, chips), clipId(21));
+}
+
+} // namespace
+} // namespace velotrine
