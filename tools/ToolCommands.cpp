@@ -4,6 +4,7 @@
 #include "tools/DesignGalleryCommand.h"
 #include "tools/ExportCommand.h"
 #include "tools/ExportSheetGalleryCommand.h"
+#include "tools/GrabFrameCommand.h"
 #include "tools/IconSheetCommand.h"
 #include "tools/ImportCommand.h"
 #include "tools/LibraryCommand.h"
@@ -50,6 +51,8 @@ const std::vector<Command>& commands()
             runExport },
         { QStringLiteral("export-sheet-gallery"), QStringLiteral("export-sheet-gallery PACKAGE OUT_DIR"),
             runExportSheetGallery },
+        { QStringLiteral("grab-frame"),
+            QStringLiteral("grab-frame FILE SECONDS OUT.png [--max-pixel N] [--reader] [--filmstrip]"), runGrabFrame },
         { QStringLiteral("icon-sheet"), QStringLiteral("icon-sheet OUT.png"), runIconSheet },
         { QStringLiteral("library"), QStringLiteral("library [--projects DIR]"), runLibrary },
         { QStringLiteral("library-shots"), QStringLiteral("library-shots OUT_DIR [--projects DIR]"), runLibraryShots },

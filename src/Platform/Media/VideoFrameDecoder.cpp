@@ -98,14 +98,43 @@ void VideoFrameDecoder::setMaximumSize(QSize size)
     if (size == m_maximumSize)
         return;
     m_maximumSize = size;
+    dropConvertedImage();
+}
+
+void VideoFrameDecoder::setExactSize(QSize size)
+{
+    if (size == m_exactSize)
+        return;
+    m_exactSize = size;
+    dropConvertedImage();
+}
+
+void VideoFrameDecoder::setAppliesDisplayMatrix(bool applies)
+{
+    if (applies == m_appliesDisplayMatrix)
+        return;
+    m_appliesDisplayMatrix = applies;
+    dropConvertedImage();
+}
+
+void VideoFrameDecoder::dropConvertedImage()
+{
     m_imageSeconds = -1;
     m_image = QImage();
 }
 
+QTransform VideoFrameDecoder::appliedTransform() const
+{
+    return m_appliesDisplayMatrix ? m_preferredTransform : QTransform();
+}
+
 QSize VideoFrameDecoder::outputSize() const
 {
+    if (!m_exactSize.isEmpty())
+        return m_exactSize;
     QSize natural = m_naturalSize;
-    const bool turned = std::abs(m_preferredTransform.m12()) > std::abs(m_preferredTransform.m11());
+    const QTransform transform = appliedTransform();
+    const bool turned = std::abs(transform.m12()) > std::abs(transform.m11());
     QSize shown = turned ? natural.transposed() : natural;
     if (!m_maximumSize.isEmpty() && !shown.isEmpty()
         && (shown.width() > m_maximumSize.width() || shown.height() > m_maximumSize.height())) {
@@ -284,7 +313,8 @@ DecodedVideoFrame VideoFrameDecoder::present(const AVFrame* frame)
 
 QImage VideoFrameDecoder::convert(const AVFrame* frame)
 {
-    const bool turned = std::abs(m_preferredTransform.m12()) > std::abs(m_preferredTransform.m11());
+    const QTransform transform = appliedTransform();
+    const bool turned = std::abs(transform.m12()) > std::abs(transform.m11());
     const QSize shown = outputSize();
     const QSize scaled = turned ? shown.transposed() : shown;
 
@@ -322,8 +352,8 @@ QImage VideoFrameDecoder::convert(const AVFrame* frame)
     uint8_t* destination[4] = { image.bits(), nullptr, nullptr, nullptr };
     const int destinationStride[4] = { int(image.bytesPerLine()), 0, 0, 0 };
     sws_scale(m_codec->scaler.get(), frame->data, frame->linesize, 0, frame->height, destination, destinationStride);
-    if (!m_preferredTransform.isIdentity())
-        image = image.transformed(m_preferredTransform);
+    if (!transform.isIdentity())
+        image = image.transformed(transform);
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return image;

@@ -68,6 +68,12 @@ public:
     // Frames are scaled (before orientation, keeping the aspect) to fit inside `size` as
     // displayed; an empty size, the default, keeps the natural size. Never enlarges.
     void setMaximumSize(QSize size);
+    // Frames at exactly `size`, stretched if the aspect differs (the asset reader's output
+    // size); an empty size, the default, follows setMaximumSize.
+    void setExactSize(QSize size);
+    // Whether frames are turned upright by the display matrix (the default); the asset reader
+    // gives them in their stored orientation.
+    void setAppliesDisplayMatrix(bool applies);
     // The size of the images given, oriented.
     QSize outputSize() const;
 
@@ -95,6 +101,8 @@ private:
     double frameSeconds(const AVFrame* frame) const;
     DecodedVideoFrame present(const AVFrame* frame);
     QImage convert(const AVFrame* frame);
+    QTransform appliedTransform() const;
+    void dropConvertedImage();
 
     QString m_path;
     int m_streamIndex = -1;
@@ -105,6 +113,8 @@ private:
     double m_startSeconds = 0;
     bool m_endedEarly = false;
     QSize m_maximumSize;
+    QSize m_exactSize;
+    bool m_appliesDisplayMatrix = true;
 
     struct Codec; // the demuxer, decoder, scaler and the frames around the position
     std::unique_ptr<Codec> m_codec;
