@@ -33,6 +33,22 @@ public:
         return found->second->value;
     }
 
+    // The value without making it the most recent, so reading does not protect an entry.
+    std::optional<Value> peek(const Key& key) const
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_index.find(key);
+        if (found == m_index.end())
+            return std::nullopt;
+        return found->second->value;
+    }
+
+    bool contains(const Key& key) const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_index.find(key) != m_index.end();
+    }
+
     // An entry costlier than the whole budget is not kept.
     void insert(const Key& key, Value value, std::size_t cost)
     {
