@@ -1,12 +1,17 @@
-// Timeline previews: look-ups while painting, waveform paints and disk-cache pruning.
+// Timeline previews: look-ups while painting, waveform paints, filmstrip frame loads and
+// disk-cache pruning.
 #include "Core/Media/MediaPreviewKeys.h"
 #include "Core/Media/ProjectTimelineCacheStore.h"
+#include "Features/Timeline/FilmstripCache.h"
 #include "Features/Timeline/WaveformCache.h"
 #include "Features/Timeline/WaveformCanvas.h"
+#include "Platform/Media/TestPatternWriter.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -65,6 +70,153 @@ void benchEnsure()
         std::printf("waveform ensure: entries missing\n");
 }
 
+bool runUntil(const std::function<bool()>& done, double timeoutSeconds)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (!done()) {
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > timeoutSeconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    }
+    return true;
+}
+
+void benchFilmstripEnsure()
+{
+    std::atomic<int> outsideCalls = 0;
+    bool counting = false;
+    FilmstripCache::Services services;
+    services.loadFromDisk = [&](const QString&, const QString&) {
+        outsideCalls += counting;
+        return std::optional<QByteArray>();
+    };
+    services.saveToDisk = [&](const QByteArray&, const QString&, const QString&) { outsideCalls += counting; };
+    services.modificationSeconds = [&](const QString&) {
+        outsideCalls += counting;
+        return 1700000000.0;
+    };
+    services.grabFrames = [&](const QString&, const QList<double>& times, double) {
+        outsideCalls += counting;
+        std::map<double, QImage> frames;
+        for (double t : times)
+            frames[t] = QImage(171, 96, QImage::Format_RGB32);
+        return frames;
+    };
+    services.loadStillData = [&](const QString&, double) {
+        outsideCalls += counting;
+        return std::optional<QByteArray>();
+    };
+    services.now = [] { return 0.0; };
+    FilmstripCache cache(services);
+    std::vector<std::pair<QString, QList<double>>> blocks;
+    for (int block = 0; block < 500; ++block)
+        blocks.emplace_back(
+            QStringLiteral("/media/clip-%1.mov").arg(block % 40), QList<double> { block * 2.0, block * 2.0 + 1.5 });
+    for (const auto& [path, times] : blocks)
+        cache.ensure(path, times, false, 96, QStringLiteral("/pkg"));
+    runUntil([&] { return cache.activeLoads() == 0 && cache.pendingCount() == 0; }, 30);
+    counting = true;
+    const int passes = 200;
+    size_t shown = 0;
+    const double seconds = secondsOf([&] {
+        for (int pass = 0; pass < passes; ++pass)
+            for (const auto& [path, times] : blocks) {
+                cache.ensure(path, times, false, 96, QStringLiteral("/pkg"));
+                shown += cache.image(MediaPreviewKeys::frameKey(path, times[0])).has_value();
+                shown += cache.image(MediaPreviewKeys::frameKey(path, times[1])).has_value();
+            }
+    });
+    std::printf("filmstrip ensure, 500 blocks x 2 times, all held: %.1f us per drawing pass\n", seconds / passes * 1e6);
+    std::printf("filmstrip ensure file-system calls: %d\n", outsideCalls.load());
+    if (shown != blocks.size() * 2 * passes)
+        std::printf("filmstrip ensure: pictures missing\n");
+}
+
+// A 60 s 1920x1080 30-fps H.264 movie with a keyframe every 250 frames, kept between runs.
+QString longMovie()
+{
+    const QString path = QDir::temp().filePath(QStringLiteral("velotrine-bench-60s-1080p-gop250.mp4"));
+    if (!QFileInfo::exists(path)) {
+        TestPatternOptions options;
+        options.durationSeconds = 60;
+        options.size = QSize(1920, 1080);
+        options.keyframeInterval = 250;
+        writeTestPattern(path, options);
+    }
+    return path;
+}
+
+void benchFrameLoads()
+{
+    const QString movie = longMovie();
+    QTemporaryDir package;
+    const QList<QList<double>> pairs = { { 3, 17 }, { 21, 33.4 }, { 40, 58.9 }, { 9.5, 50 } };
+    const auto loadAll = [&](FilmstripCache& cache) {
+        double total = 0;
+        for (const QList<double>& times : pairs) {
+            total += secondsOf([&] {
+                cache.ensure(movie, times, false, 96, package.path());
+                runUntil(
+                    [&] {
+                        return cache.image(MediaPreviewKeys::frameKey(movie, times[0]))
+                            && cache.image(MediaPreviewKeys::frameKey(movie, times[1]));
+                    },
+                    60);
+            });
+        }
+        return total / pairs.size();
+    };
+    FilmstripCache cache;
+    const double cold = loadAll(cache);
+    // The saves run after the stores.
+    const QString filmstrips
+        = ProjectTimelineCacheStore::timelineFolder(package.path()) + QStringLiteral("/Filmstrips");
+    runUntil([&] { return QDir(filmstrips).entryList(QDir::Files).size() >= pairs.size() * 2; }, 30);
+    cache.removeAll();
+    const double warm = loadAll(cache);
+    std::printf("two-frame load from the media (cold): %.1f ms\n", cold * 1e3);
+    std::printf("two-frame load from the disk cache (warm): %.2f ms\n", warm * 1e3);
+
+    // 200 blocks over 10 files, every picture already in the disk cache.
+    QTemporaryDir media;
+    QImage frame(171, 96, QImage::Format_RGB32);
+    frame.fill(QColor(90, 120, 200));
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        frame.save(&buffer, "JPEG", 72);
+    }
+    std::vector<std::pair<QString, QList<double>>> blocks;
+    for (int file = 0; file < 10; ++file) {
+        const QString path = media.filePath(QStringLiteral("clip-%1.mp4").arg(file));
+        QFile::copy(movie, path);
+        const double modified = MediaPreviewKeys::modificationSeconds(path);
+        for (int block = 0; block < 20; ++block) {
+            const QList<double> times { block * 2.5, block * 2.5 + 2.25 };
+            for (double t : times)
+                ProjectTimelineCacheStore::saveFilmstrip(
+                    jpeg, package.path(), MediaPreviewKeys::filmstripDiskKey(path, modified, t, 96));
+            blocks.emplace_back(path, times);
+        }
+    }
+    FilmstripCache fresh;
+    const double all = secondsOf([&] {
+        runUntil(
+            [&] {
+                bool every = true;
+                for (const auto& [path, times] : blocks) {
+                    fresh.ensure(path, times, false, 96, package.path());
+                    every = every && fresh.image(MediaPreviewKeys::frameKey(path, times[0]))
+                        && fresh.image(MediaPreviewKeys::frameKey(path, times[1]));
+                }
+                return every;
+            },
+            60);
+    });
+    std::printf("200 blocks over 10 files from a warm disk cache, all shown: %.1f ms\n", all * 1e3);
+}
+
 void benchPaints()
 {
     std::vector<float> levels(1536);
@@ -119,7 +271,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchEnsure();
+    benchFilmstripEnsure();
     benchPaints();
+    benchFrameLoads();
     benchPrune();
     return 0;
 }
