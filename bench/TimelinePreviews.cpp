@@ -115,6 +115,9 @@ void benchFilmstripEnsure()
     for (const auto& [path, times] : blocks)
         cache.ensure(path, times, false, 96, QStringLiteral("/pkg"));
     runUntil([&] { return cache.activeLoads() == 0 && cache.pendingCount() == 0; }, 30);
+    // The last saves follow the last stores on the workers.
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    runUntil([&] { return std::chrono::steady_clock::now() > settled; }, 1);
     counting = true;
     const int passes = 200;
     size_t shown = 0;

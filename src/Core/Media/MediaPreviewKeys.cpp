@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -10,14 +11,26 @@ namespace velotrine::MediaPreviewKeys {
 
 double quarterSecond(double seconds) { return std::round(4 * seconds) / 4; }
 
+namespace {
+
+// The digits of numberText() written into `buffer`; returns their length.
+qsizetype writeNumber(double value, char (&buffer)[400])
+{
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer - 2, value, std::chars_format::fixed);
+    char* end = result.ptr;
+    if (std::isfinite(value) && std::find(buffer, end, '.') == end) {
+        *end++ = '.';
+        *end++ = '0';
+    }
+    return end - buffer;
+}
+
+} // namespace
+
 QString numberText(double value)
 {
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    QString text = QString::fromLatin1(buffer, result.ptr - buffer);
-    if (std::isfinite(value) && !text.contains(u'.'))
-        text += QStringLiteral(".0");
-    return text;
+    return QString::fromLatin1(buffer, writeNumber(value, buffer));
 }
 
 double modificationSeconds(const QString& path)
@@ -31,7 +44,16 @@ QString mediaWaveformKey(const QString& path, double modifiedSeconds)
     return QStringLiteral("media:v7:") + path + u':' + numberText(modifiedSeconds);
 }
 
-QString frameKey(const QString& path, double seconds) { return path + u'|' + numberText(quarterSecond(seconds)); }
+QString frameKey(const QString& path, double seconds)
+{
+    // Built on every drawing pass for every clip block: one allocation.
+    char buffer[400];
+    const qsizetype length = writeNumber(quarterSecond(seconds), buffer);
+    QString key;
+    key.reserve(path.size() + 1 + length);
+    key.append(path).append(u'|').append(QLatin1StringView(buffer, length));
+    return key;
+}
 
 QString stillKey(const QString& path) { return QStringLiteral("still:") + path; }
 

@@ -173,11 +173,22 @@ double TimelineLaneQueries::duration(const Inputs& inputs) const
     if (inputs.scopedDuration)
         length = std::max(*inputs.scopedDuration, kMinimumScopedDuration);
     else if (inputs.project)
-        length = std::max(inputs.project->timeline.duration().seconds, kMinimumDuration);
+        length = std::max(timelineDuration(inputs), kMinimumDuration);
     // Measured from the time origin, so a take inside an opened compound is not counted twice.
     if (inputs.isRecordingVoiceover)
         length = std::max(length, inputs.voiceoverTimelineStart - inputs.timeOrigin + kVoiceoverHeadroom);
     return length;
+}
+
+double TimelineLaneQueries::timelineDuration(const Inputs& inputs) const
+{
+    if (!m_durationBuilt || m_durationRevision != inputs.projectRevision || m_durationProject != inputs.project) {
+        m_timelineDuration = inputs.project ? inputs.project->timeline.duration().seconds : 0;
+        m_durationBuilt = true;
+        m_durationRevision = inputs.projectRevision;
+        m_durationProject = inputs.project;
+    }
+    return m_timelineDuration;
 }
 
 void TimelineLaneQueries::refreshRanges(const Inputs& inputs)

@@ -49,6 +49,8 @@ public:
 
 private:
     void refreshRanges(const Inputs& inputs);
+    // The timeline's own duration, a walk over every clip, remembered per revision.
+    double timelineDuration(const Inputs& inputs) const;
 
     bool m_lanesBuilt = false;
     std::uint64_t m_lanesRevision = 0;
@@ -61,6 +63,11 @@ private:
     const VelotrineProject* m_rangesProject = nullptr;
     QList<PlayheadPlacement::Range> m_ranges;
     QHash<TrackKind, QList<PlayheadPlacement::Range>> m_trackRanges;
+
+    mutable bool m_durationBuilt = false;
+    mutable std::uint64_t m_durationRevision = 0;
+    mutable const VelotrineProject* m_durationProject = nullptr;
+    mutable double m_timelineDuration = 0;
 };
 
 } // namespace velotrine
