@@ -13,7 +13,7 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
-#include <QUrl>
+#include <QStringList>
 #include <QUuid>
 
 #include <cstdint>
@@ -29,6 +29,10 @@ namespace velotrine {
 // ones decide whether the controls that need them are offered, and calling an absent required
 // one does nothing but log once. Called on the main thread; no result is expected.
 struct TimelinePanelCallbacks {
+    using Action = std::function<void()>;
+    using ClipIDs = QList<QUuid>;
+    using KeyframeTimes = QHash<QUuid, double>;
+
     // Split at the playhead.
     std::function<void()> onSplit;
     // Delete the selection.
@@ -81,7 +85,7 @@ struct TimelinePanelCallbacks {
     std::function<void()> onAddImageOverlay;
     // No track: the editor chooses.
     std::function<void(
-        const QList<QUrl>& files, std::optional<TrackKind> track, std::int64_t layerIndex, double startSeconds)>
+        const QStringList& paths, std::optional<TrackKind> track, std::int64_t layerIndex, double startSeconds)>
         onDropFiles;
     // Media-bin items.
     std::function<void(
@@ -90,8 +94,8 @@ struct TimelinePanelCallbacks {
     std::function<void(const TimelineClip& clip)> onCropClip;
     std::function<void(const TransitionRef& transition)> onAddTransition;
     std::function<void(const QUuid& transitionID)> onRemoveTransition;
-    std::function<void(TrackKind track, int newIndex)> onReorderVisualTrack;
-    std::function<void(TrackKind track, int fromIndex, int toIndex)> onReorderStackedLayer;
+    std::function<void(TrackKind track, qsizetype toPresentIndex)> onReorderVisualTrack;
+    std::function<void(TrackKind track, std::int64_t fromLayer, qsizetype toSlot)> onReorderStackedLayer;
     std::function<void(const TimelineClip& clip)> onCopyClipProperties;
     std::function<void(ClipPropertyChannels channels, const QList<QUuid>& clipIDs)> onPasteClipProperties;
     // Open the dialog that chooses the channels.
@@ -103,7 +107,7 @@ struct TimelinePanelCallbacks {
     std::function<void(const QUuid& compoundID)> onUngroupClip;
     std::function<void(const QUuid& compoundID)> onOpenCompound;
     // None: the main timeline.
-    std::function<void(std::optional<QUuid> compoundID)> onSelectCompoundPath;
+    std::function<void(const std::optional<QUuid>& compoundID)> onSelectCompoundPath;
     // The timeline is now the active edit surface.
     std::function<void()> onEditSurfaceFocus;
     std::function<void()> onJumpToStart;

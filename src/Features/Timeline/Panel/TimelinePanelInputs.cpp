@@ -8,4 +8,15 @@ const QList<TimelineClip>& TimelinePanelInputs::sourceClipList() const
     return sourceClips ? *sourceClips : kNone;
 }
 
+bool TimelinePanelInputs::operator==(const TimelinePanelInputs& other) const
+{
+    return project == other.project && projectRevision == other.projectRevision && packagePath == other.packagePath
+        && sourceClips == other.sourceClips && canUndo == other.canUndo && canRedo == other.canRedo
+        && hasClipPropertiesClipboard == other.hasClipPropertiesClipboard && compoundPath == other.compoundPath
+        && timeOrigin == other.timeOrigin && scopedDuration == other.scopedDuration
+        && hideUtilityLanes == other.hideUtilityLanes && isRecordingVoiceover == other.isRecordingVoiceover
+        && voiceoverStartedAt == other.voiceoverStartedAt && voiceoverTimelineStart == other.voiceoverTimelineStart
+        && blocksExternalScroll == other.blocksExternalScroll && editorSettings == other.editorSettings;
+}
+
 } // namespace velotrine

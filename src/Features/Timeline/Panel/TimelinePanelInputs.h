@@ -32,8 +32,8 @@ struct TimelinePanelInputs {
     std::shared_ptr<const VelotrineProject> project;
     // Advanced by the editor on every change of `project`.
     std::uint64_t projectRevision = 0;
-    // The open project's package folder, absolute; empty when none.
-    QString packagePath;
+    // The open project's package folder, absolute; none without one.
+    std::optional<QString> packagePath;
     // The clips of the real timeline (not the scoped copy); none or empty without a project.
     std::shared_ptr<const QList<TimelineClip>> sourceClips;
 
@@ -60,6 +60,8 @@ struct TimelinePanelInputs {
     EditorSettingsStore* editorSettings = nullptr;
 
     const QList<TimelineClip>& sourceClipList() const;
+    // Projects compare by pointer and revision, never by content.
+    bool operator==(const TimelinePanelInputs& other) const;
 };
 
 } // namespace velotrine
