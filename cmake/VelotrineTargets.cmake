@@ -14,6 +14,22 @@ function(velotrine_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 endfunction()
 
+# Precompiled headers: the standard library and Qt headers nearly every file includes, and
+# GoogleTest in the test binaries. Parsed once per target instead of once per file.
+option(VELOTRINE_PRECOMPILED_HEADERS "Precompile the common Qt and standard headers" ON)
+set(VELOTRINE_PCH_STANDARD <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <functional> <limits>
+  <memory> <mutex> <optional> <set> <map> <utility> <vector>)
+set(VELOTRINE_PCH_QT <QByteArray> <QDir> <QFile> <QFileInfo> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject>
+  <QList> <QObject> <QPointF> <QRectF> <QSet> <QSize> <QSizeF> <QString> <QStringList> <QUuid>
+  <QColor> <QImage> <QPainter> <QPainterPath> <QTransform>)
+
+# `extra` adds headers of the target's own kind (Qt Widgets, GoogleTest).
+function(velotrine_precompile target)
+  if(VELOTRINE_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${VELOTRINE_PCH_STANDARD} ${VELOTRINE_PCH_QT} ${ARGN})
+  endif()
+endfunction()
+
 # Each library publishes only its own folders of src/ (through links in the build tree), so
 # an include of a higher layer, a Core file including Features/..., does not compile.
 function(velotrine_include_root target)
