@@ -1,5 +1,6 @@
 #include "tools/PreviewPlayCommand.h"
 
+#include "Core/Models/VelotrineProject.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Utilities/HostClock.h"
 #include "Core/Utilities/NumberText.h"

@@ -1,5 +1,6 @@
 #include "tools/ProjectLoadCommand.h"
 
+#include "Core/Models/VelotrineProject.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Utilities/ErrorDetail.h"
 #include "Core/Utilities/VelotrineError.h"

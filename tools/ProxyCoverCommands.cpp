@@ -1,6 +1,7 @@
 #include "tools/ProxyCoverCommands.h"
 
 #include "Core/Media/MediaImportService.h"
+#include "Core/Models/VelotrineProject.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Utilities/ErrorDetail.h"
 #include "Core/Utilities/VelotrineError.h"

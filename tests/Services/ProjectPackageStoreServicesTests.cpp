@@ -1,5 +1,6 @@
 #include "Services/ProjectPackageStoreServices.h"
 
+#include "Core/Models/VelotrineProject.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Utilities/Uuid.h"
 #include "Support/TestSupport.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Core/Models/VelotrineProject.h"
 #include "Core/Persistence/PackageMediaServices.h"
 
 #include <QFuture>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QThreadPool>
 
 #include <atomic>
@@ -15,6 +15,8 @@
 #include <mutex>
 
 namespace velotrine {
+
+struct VelotrineProject;
 
 // Creates project packages, writes their project.json and reads them back.
 //

@@ -4,6 +4,7 @@
 #include "Core/Export/ExportTimeRange.h"
 #include "Core/Export/FinalCutXmlWriter.h"
 #include "Core/Utilities/VelotrineError.h"
+#include "Features/Export/ExportRunRequest.h"
 #include "Features/Export/ExportStillRenderer.h"
 #include "Features/Export/ExportVideoRoad.h"
 #include "Features/Library/ProjectCoverService.h"

@@ -1,18 +1,17 @@
 #pragma once
 
 #include "Core/Models/ExportSettings.h"
-#include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/EnumNames.h"
 #include "Platform/Media/ComposedMovieEncoder.h"
 
 #include <QImage>
-#include <QRectF>
 #include <QString>
 
-#include <optional>
 #include <stop_token>
 
 namespace velotrine {
+
+struct ExportRunRequest;
 
 // The steps of an export, in this order: idle → preparing → (mixingAudio for movies) →
 // rendering → finishing → idle; the web copy is optimizing → idle. A failure goes straight to
@@ -29,29 +28,6 @@ template <> struct EnumNames<ExportPhase> {
         { ExportPhase::finishing, "finishing" },
         { ExportPhase::optimizing, "optimizing" },
     };
-};
-
-struct ExportAudioOptions {
-    bool includeSystemAudio = true;
-    bool includeMicrophone = true;
-    bool includeClickSounds = true;
-    bool operator==(const ExportAudioOptions&) const = default;
-};
-
-struct ExportRenderOptions {
-    std::optional<QRectF> selectionCrop; // canvas coordinates; none: the whole canvas
-    bool operator==(const ExportRenderOptions&) const = default;
-};
-
-// One export: a project value, its package, the file to write and the choice of the sheet.
-struct ExportRunRequest {
-    VelotrineProject project;
-    QString packagePath;
-    QString destination;
-    ExportSettings settings;
-    double stillFrameTimeSeconds = 0;
-    ExportAudioOptions audio;
-    ExportRenderOptions render;
 };
 
 // Where a run reports its state. Called on the run's worker thread, in order; the export

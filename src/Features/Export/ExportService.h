@@ -3,6 +3,7 @@
 #include "Core/Utilities/VelotrineError.h"
 #include "Features/Export/ExportDeliveryOptimizer.h"
 #include "Features/Export/ExportRun.h"
+#include "Features/Export/ExportRunRequest.h"
 
 #include <QImage>
 #include <QObject>

@@ -3,6 +3,7 @@
 #include "Core/Export/ExportPixelSize.h"
 #include "Core/Models/CompoundLayer.h"
 #include "Core/Models/LayerKeyframeSampler.h"
+#include "Core/Models/VelotrineProject.h"
 #include "Core/Timeline/CanvasPresentationLayout.h"
 #include "Core/Timeline/CanvasScreenPlateGeometry.h"
 #include "Core/Timeline/OverlayPlaybackSlot.h"
@@ -29,17 +30,17 @@ std::shared_ptr<const ExportRenderSnapshot> stillSnapshot(
 }
 
 // The frame of the screen clip that shows at the time, best effort.
-std::optional<QImage> screenSource(double time, const ExportRenderSnapshot& snapshot)
+std::optional<QImage> screenSource(double timeSeconds, const ExportRenderSnapshot& snapshot)
 {
     QList<TimelineClip> visible;
     for (const TimelineClip& clip : snapshot.screenClips) {
-        if (CompoundLayer::isLayerVisible(clip, time, snapshot.timelineClips))
+        if (CompoundLayer::isLayerVisible(clip, timeSeconds, snapshot.timelineClips))
             visible.append(clip);
     }
-    const QList<TimelineClip> active = OverlayPlaybackSlot::preferredActiveClips(time, visible);
+    const QList<TimelineClip> active = OverlayPlaybackSlot::preferredActiveClips(timeSeconds, visible);
     if (active.isEmpty())
         return std::nullopt;
-    return sampledScreenFrame(active.first(), time, snapshot);
+    return sampledScreenFrame(active.first(), timeSeconds, snapshot);
 }
 
 } // namespace
@@ -54,11 +55,11 @@ QSize stillRenderSize(const QSizeF& size)
     return evenEncodedSize(side(size.width()), side(size.height()));
 }
 
-QImage stillFrame(std::shared_ptr<const ExportRenderSnapshot> snapshot, double time,
+QImage stillFrame(std::shared_ptr<const ExportRenderSnapshot> snapshot, double timeSeconds,
     std::vector<CompositionSourceFrame> sources, FramePath path, const QString& failure)
 {
     FrameRequest request;
-    request.compositionSeconds = time;
+    request.compositionSeconds = timeSeconds;
     request.sourceFrames = std::move(sources);
     request.snapshot = std::move(snapshot);
     request.path = path;
@@ -72,15 +73,15 @@ QImage stillFrame(std::shared_ptr<const ExportRenderSnapshot> snapshot, double t
     return FrameRenderer::render(request);
 }
 
-QImage renderParityFrame(const VelotrineProject& project, const QString& packagePath, double time, const QSizeF& size,
-    ExportSettings::QualityProfile quality)
+QImage renderParityFrame(const VelotrineProject& project, const QString& packagePath, double timeSeconds,
+    const QSizeF& size, ExportSettings::QualityProfile quality)
 {
     const QSize pixels = stillRenderSize(size);
-    return stillFrame(stillSnapshot(project, packagePath, pixels, quality), time, {}, FramePath::general,
+    return stillFrame(stillSnapshot(project, packagePath, pixels, quality), timeSeconds, {}, FramePath::general,
         QStringLiteral("Could not allocate parity frame"));
 }
 
-QImage stillImage(const VelotrineProject& project, const QString& packagePath, double time, double maxPixelSize)
+QImage stillImage(const VelotrineProject& project, const QString& packagePath, double timeSeconds, double maxPixelSize)
 {
     const double w = double(std::max<std::int64_t>(project.canvas.width, 2));
     const double h = double(std::max<std::int64_t>(project.canvas.height, 2));
@@ -89,10 +90,10 @@ QImage stillImage(const VelotrineProject& project, const QString& packagePath, d
     const QSize pixels = stillRenderSize(QSizeF(w * s, h * s));
     const auto snapshot = stillSnapshot(project, packagePath, pixels, ExportSettings::QualityProfile::balanced);
     std::vector<CompositionSourceFrame> sources;
-    if (const std::optional<QImage> source = screenSource(time, *snapshot))
-        sources.push_back(CompositionSourceFrame { snapshot->sourceTrackID, *source, time });
+    if (const std::optional<QImage> source = screenSource(timeSeconds, *snapshot))
+        sources.push_back(CompositionSourceFrame { snapshot->sourceTrackID, *source, timeSeconds });
     return stillFrame(
-        snapshot, time, std::move(sources), FramePath::any, QStringLiteral("Could not allocate cover frame"));
+        snapshot, timeSeconds, std::move(sources), FramePath::any, QStringLiteral("Could not allocate cover frame"));
 }
 
 QRect integralRect(const QRectF& rect)
@@ -102,7 +103,8 @@ QRect integralRect(const QRectF& rect)
     return QRect(QPoint(left, top), QPoint(int(std::ceil(rect.right())) - 1, int(std::ceil(rect.bottom())) - 1));
 }
 
-std::optional<QRect> selectionBounds(const QList<TimelineClip>& clips, const VelotrineProject& project, double at)
+std::optional<QRect> selectionBounds(
+    const QList<TimelineClip>& clips, const VelotrineProject& project, double timeSeconds)
 {
     if (clips.isEmpty())
         return std::nullopt;
@@ -132,7 +134,7 @@ std::optional<QRect> selectionBounds(const QList<TimelineClip>& clips, const Vel
     for (const TimelineClip& clip : clips) {
         if (project.timeline.isClipHidden(clip))
             continue;
-        const double t = clip.kind == ClipKind::freezeFrame ? clip.start.seconds : at;
+        const double t = clip.kind == ClipKind::freezeFrame ? clip.start.seconds : timeSeconds;
         QRectF box;
         if (clip.track == TrackKind::screen && clip.layerIndex == 0 && clip.kind != ClipKind::group) {
             const LayerTransform pose = CanvasScreenPlate::plateFrameTransform(clip, t);

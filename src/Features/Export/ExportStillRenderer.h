@@ -1,13 +1,14 @@
 #pragma once
 
 #include "Core/Models/ExportSettings.h"
-#include "Core/Models/VelotrineProject.h"
 
 #include <QImage>
 #include <QSize>
 #include <QString>
 
 namespace velotrine {
+
+struct VelotrineProject;
 
 // One export frame of a project at a timeline time, through the export compositor: the
 // preview seed of an export, still exports and `velotrine-tool render-frame`. Builds the

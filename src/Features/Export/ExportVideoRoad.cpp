@@ -9,6 +9,7 @@
 #include "Features/Export/ExportAudioMixer.h"
 #include "Features/Export/ExportCompositionSource.h"
 #include "Features/Export/ExportCompositorFrameRenderer.h"
+#include "Features/Export/ExportRunRequest.h"
 #include "Platform/Imaging/ImageSequenceExportService.h"
 #include "Platform/Imaging/ImageSignature.h"
 #include "Platform/Media/ComposedMovieEncoder.h"

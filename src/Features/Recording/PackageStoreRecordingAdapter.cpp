@@ -1,5 +1,6 @@
 #include "Features/Recording/PackageStoreRecordingAdapter.h"
 
+#include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/VelotrineError.h"
 
 namespace velotrine {

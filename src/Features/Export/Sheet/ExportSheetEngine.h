@@ -2,6 +2,7 @@
 
 #include "Features/Export/ExportDeliveryOptimizer.h"
 #include "Features/Export/ExportRun.h"
+#include "Features/Export/ExportRunRequest.h"
 
 #include <QImage>
 #include <QObject>
