@@ -1,11 +1,12 @@
 #include "Core/Media/EditProxyPaths.h"
 
 #include "Core/Media/EditProxyQuality.h"
+#include "Core/Utilities/PackagePath.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace velotrine {
 
@@ -20,18 +21,23 @@ QString EditProxyPaths::importedProxyRelativePath(const QString& sourceRelativeP
 
 QString EditProxyPaths::resolvedProxyURL(const QString& packagePath, int maxEdge)
 {
-    const QDir package(packagePath);
-    const QString preferred
-        = package.filePath(EditProxyQualities::relativePath(EditProxyQualities::forMaxEdge(maxEdge)));
-    if (QFileInfo::exists(preferred))
-        return preferred;
+    // A proxy linked out of the package counts as missing, so no proxy read leaves it.
+    const auto existing = [&](const QString& relativePath) -> std::optional<QString> {
+        std::optional<QString> path = resolvePackagePath(packagePath, relativePath);
+        if (path && QFileInfo::exists(*path))
+            return path;
+        return std::nullopt;
+    };
+    const QString preferredRelative = EditProxyQualities::relativePath(EditProxyQualities::forMaxEdge(maxEdge));
+    if (std::optional<QString> preferred = existing(preferredRelative))
+        return *preferred;
     for (const EditProxyQuality quality : EditProxyQualities::all) {
-        const QString candidate = package.filePath(EditProxyQualities::relativePath(quality));
-        if (QFileInfo::exists(candidate))
-            return candidate;
+        if (std::optional<QString> candidate = existing(EditProxyQualities::relativePath(quality)))
+            return *candidate;
     }
-    const QString unsized = package.filePath(QStringLiteral("Proxies/screen_proxy.mov"));
-    return QFileInfo::exists(unsized) ? unsized : preferred;
+    if (std::optional<QString> unsized = existing(QStringLiteral("Proxies/screen_proxy.mov")))
+        return *unsized;
+    return resolvePackagePath(packagePath, preferredRelative).value_or(QString());
 }
 
 double PreviewStillGrab::maxEdge(bool useOriginal, int proxyMaxEdge, double canvasWidth, double canvasHeight)

@@ -14,7 +14,9 @@ QString importedProxyRelativePath(const QString& sourceRelativePath, int maxEdge
 
 // The absolute path of the screen proxy to read for an edge: the quality's own file when it
 // exists, else the first existing of the 540, 720 and 1080 files, else
-// "Proxies/screen_proxy.mov" when it exists, else the quality's own (missing) file.
+// "Proxies/screen_proxy.mov" when it exists, else the quality's own (missing) file. Each is
+// resolved with resolvePackagePath: one that leaves the package (a link out) counts as
+// missing, and when the quality's own file is refused too the path is empty.
 QString resolvedProxyURL(const QString& packagePath, int maxEdge);
 
 } // namespace EditProxyPaths

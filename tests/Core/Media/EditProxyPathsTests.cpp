@@ -4,6 +4,7 @@
 #include "Support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,31 @@ TEST(EditProxyPaths, resolvedProxyURLFallsBackThroughTheOtherFiles)
     test::writeFileBytes(root.filePath(QStringLiteral("Proxies/screen_proxy_540.mov")), "x");
     EXPECT_EQ(EditProxyPaths::resolvedProxyURL(package.path(), 540),
         root.filePath(QStringLiteral("Proxies/screen_proxy_540.mov")));
+}
+
+TEST(EditProxyPaths, resolvedProxyURLTakesNoProxyLinkedOutOfThePackage)
+{
+    QTemporaryDir package;
+    QTemporaryDir outside;
+    ASSERT_TRUE(package.isValid() && outside.isValid());
+    const QDir root(package.path());
+    const QString elsewhere = QDir(outside.path()).filePath(QStringLiteral("proxy.mov"));
+    test::writeFileBytes(elsewhere, "x");
+    ASSERT_TRUE(root.mkpath(QStringLiteral("Proxies")));
+    ASSERT_TRUE(QFile::link(elsewhere, root.filePath(QStringLiteral("Proxies/screen_proxy_540.mov"))));
+    EXPECT_EQ(EditProxyPaths::resolvedProxyURL(package.path(), 540), QString());
+    EXPECT_EQ(EditProxyPaths::resolvedProxyURL(package.path(), 720),
+        root.filePath(QStringLiteral("Proxies/screen_proxy_720.mov")));
+    test::writeFileBytes(root.filePath(QStringLiteral("Proxies/screen_proxy_1080.mov")), "x");
+    EXPECT_EQ(EditProxyPaths::resolvedProxyURL(package.path(), 540),
+        root.filePath(QStringLiteral("Proxies/screen_proxy_1080.mov")));
+
+    // The whole folder linked out: every proxy in it is refused.
+    QTemporaryDir linked;
+    ASSERT_TRUE(linked.isValid());
+    ASSERT_TRUE(QFile::link(QDir(outside.path()).path(), QDir(linked.path()).filePath(QStringLiteral("Proxies"))));
+    test::writeFileBytes(QDir(outside.path()).filePath(QStringLiteral("screen_proxy_720.mov")), "x");
+    EXPECT_EQ(EditProxyPaths::resolvedProxyURL(linked.path(), 720), QString());
 }
 
 TEST(EditProxyPaths, previewStillGrabEdges)

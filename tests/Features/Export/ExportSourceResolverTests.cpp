@@ -77,6 +77,23 @@ TEST_F(ExportSourceResolverTest, theProxyIsTakenWhenPreferredOrWhenTheRecordingC
     EXPECT_EQ(resolve(false), path(QStringLiteral("Proxies/screen_proxy_720.mov")));
 }
 
+TEST_F(ExportSourceResolverTest, aProxyLinkedOutOfThePackageIsNeverRead)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString elsewhere = QDir(outside.path()).filePath(QStringLiteral("movie.mov"));
+    TestPatternOptions options;
+    options.durationSeconds = 0.5;
+    options.size = QSize(160, 90);
+    writeTestPattern(elsewhere, options);
+    ASSERT_TRUE(QFile::link(elsewhere, path(QStringLiteral("Proxies/screen_proxy_720.mov"))));
+
+    writeMovie(QStringLiteral("Media/screen.mov"));
+    EXPECT_EQ(resolve(true), path(QStringLiteral("Media/screen.mov")));
+    writeTruncatedMovie(QStringLiteral("Media/screen.mov"));
+    EXPECT_THROW(resolve(false), VelotrineError);
+}
+
 TEST_F(ExportSourceResolverTest, withoutAReadableSourceTheProxyIsMadeOrTheExportAsksToWait)
 {
     writeTruncatedMovie(QStringLiteral("Media/screen.mov"));
