@@ -7,10 +7,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/check-layers.sh
-# Every tracked C++ file is formatted as .clang-format says (Debian's clang-format 14).
-git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
-bash scripts/build.sh
 build_dir="${VELOTRINE_BUILD_DIR:-build}"
 
 fail() {
@@ -52,6 +48,12 @@ if ! pactl info >/dev/null 2>&1; then
     -n --load="module-null-sink sink_name=velotrine_null" --load="module-native-protocol-unix" \
     >/dev/null 2>&1 && pulse_started=1 || fail "the PulseAudio server did not start"
 fi
+
+# The servers are checked before the long steps, so a broken set-up fails in seconds.
+bash scripts/check-layers.sh
+# Every tracked C++ file is formatted as .clang-format says (Debian's clang-format 14).
+git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+bash scripts/build.sh
 
 # A short fuzz pass (about 30 s per target on its seed corpus) in its own lean clang build;
 # scripts/fuzz.sh 600 runs the long one.
