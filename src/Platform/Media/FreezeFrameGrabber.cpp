@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velotrine::FreezeFrameGrabber {
@@ -36,6 +37,16 @@ std::optional<QImage> firstFrameInWindow(VideoFrameDecoder& decoder, double seco
     if (!frame || frame->timeSeconds >= seconds + kReaderWindowSeconds)
         return std::nullopt;
     return frame->image;
+}
+
+// A still narrower or lower than 2 pixels is stretched to 2 there (a 1×1 track gives 2×2),
+// as every picture of a project has at least 2 pixels a side.
+QImage atLeastTwoPixelsASide(const QImage& image)
+{
+    if (image.width() >= 2 && image.height() >= 2)
+        return image;
+    return image.scaled(
+        std::max(image.width(), 2), std::max(image.height(), 2), Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
 } // namespace
@@ -78,7 +89,7 @@ QImage grabWithReader(const QString& path, double seconds)
     for (const double at : readerAttemptTimes(seconds)) {
         try {
             if (std::optional<QImage> image = firstFrameInWindow(*decoder, at))
-                return *image;
+                return atLeastTwoPixelsASide(*image);
         } catch (const VelotrineError& error) {
             throw VelotrineError::commandValidation(
                 error.payload().isEmpty() ? QStringLiteral("Could not freeze this frame") : error.payload());

@@ -19,8 +19,8 @@ enum class SourceRole { screenRecording, otherVideo };
 // The frame shown at `seconds` of the file: first the fast path (decoded into 1920×1920,
 // the frame nearest the time clamped to 0 ... D − 1/30 s); when that fails, for the screen
 // recording of a package, the same on the screen proxy at edge 720 (when it is another
-// file); then the reader path (at most 1920 on the long side, the first frame within 1 s,
-// retried 0.5 s earlier while the time is above 0.05 s). Throws
+// file); then the reader path (at most 1920 on the long side and at least 2 pixels on each,
+// the first frame within 1 s, retried 0.5 s earlier while the time is above 0.05 s). Throws
 // VelotrineError::commandValidation "Could not freeze this frame — no video track" or "Could
 // not freeze this frame" when the reader path fails too.
 QImage grabFrame(const QString& path, double seconds, const std::optional<QString>& packagePath, SourceRole role);

@@ -190,6 +190,45 @@ TEST_F(ExportServiceTest, aRecordingExportsAsMp4WithItsSoundFramesPhasesAndProgr
     EXPECT_EQ(outcome.finalPhase, ExportPhase::idle);
 }
 
+TEST_F(ExportServiceTest, aHalfTurnedAndASquareQuarterTurnedRecordingExportUpright)
+{
+    // Our decoders give upright frames, so the export must not turn them a second time: the
+    // pattern read back through the display turn is the source frame, read plainly it is not.
+    struct Case {
+        int degrees;
+        QSize natural;
+    };
+    const Case cases[] = { { 180, QSize(640, 360) }, { 90, QSize(360, 360) } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        TestPatternOptions video;
+        video.durationSeconds = 2;
+        video.size = c.natural;
+        video.rotationDegrees = c.degrees;
+        writeTestPattern(path("Media/screen.mov"), video);
+        m_project.media[0].width = c.natural.width();
+        m_project.media[0].height = c.natural.height();
+        m_project.media[0].duration = MediaTime(2);
+        m_project.canvas.width = c.natural.width();
+        m_project.canvas.height = c.natural.height();
+        m_project.timeline.clips[0].duration = MediaTime(2);
+        ExportSettings settings;
+        settings.container = ExportSettings::Container::mp4;
+        settings.width = c.natural.width();
+        settings.height = c.natural.height();
+        const QString out = path(QStringLiteral("turned-%1.mp4").arg(c.degrees));
+        const Outcome outcome = exportWith(settings, out);
+        ASSERT_FALSE(outcome.failure) << qPrintable(outcome.failure->errorDescription());
+
+        VideoFrameDecoder decoder(out);
+        EXPECT_TRUE(decoder.preferredTransform().isIdentity());
+        const auto frame = decoder.frameAt(30 / 30.0 + 0.001, FrameSelection::atOrBefore);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(testPatternFrameIndex(frame->image, c.degrees), 30);
+        EXPECT_NE(testPatternFrameIndex(frame->image), 30);
+    }
+}
+
 TEST_F(ExportServiceTest, aSystemAudioLinkOutOfThePackageIsNotReadAndTheExportHasNoSuchSound)
 {
     // The tone lives outside the package; the package's fixed name only links to it.

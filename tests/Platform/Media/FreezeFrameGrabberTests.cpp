@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -102,6 +103,27 @@ TEST_F(FreezeFrameGrabberTest, theReaderPathBoundsLargeSourcesAndRetriesEarlier)
     } catch (const VelotrineError& error) {
         EXPECT_EQ(error.errorDescription(),
             QStringLiteral("Edit could not be applied: Could not freeze this frame — no video track"));
+    }
+}
+
+TEST_F(FreezeFrameGrabberTest, theReaderPathGivesAtLeastTwoPixelsASide)
+{
+    // Our writer keeps sides even, so the ffmpeg program writes the 1 × 1 and 1 × 4 movies.
+    const std::pair<QSize, QSize> cases[] = { { QSize(1, 1), QSize(2, 2) }, { QSize(1, 4), QSize(2, 4) } };
+    for (const auto& [size, expected] : cases) {
+        const QString tiny = m_package.filePath(QStringLiteral("tiny-%1x%2.mkv").arg(size.width()).arg(size.height()));
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+            { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                QStringLiteral("-i"),
+                QStringLiteral("color=c=red:s=16x16:r=30,format=bgr0,scale=%1:%2:flags=neighbor")
+                    .arg(size.width())
+                    .arg(size.height()),
+                QStringLiteral("-t"), QStringLiteral("0.5"), QStringLiteral("-c:v"), QStringLiteral("ffv1"), tiny });
+        ASSERT_TRUE(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0) << size.width() << "x" << size.height();
+        const QImage still = grabWithReader(tiny, 0.2);
+        EXPECT_EQ(still.size(), expected) << size.width() << "x" << size.height();
+        EXPECT_TRUE(isRed(still.pixel(1, 1)));
     }
 }
 
