@@ -17,29 +17,48 @@ constexpr int kUR = -6596, kUG = -22189, kUB = 28784;
 constexpr int kVR = 28784, kVG = -26145, kVB = -2639;
 constexpr int kHalf = 1 << 15;
 
-inline std::uint8_t luma(int r, int g, int b)
+// The rows are converted in loops of one pixel (luma) or one 2×2 block (chroma) each, which
+// GCC vectorises when asked to, with an AVX2 version chosen at load time where the processor
+// has it: about twice as fast as one loop doing both, with the same integer results.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define VELOTRINE_VECTORISED_ROW                                                                                       \
+    __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic"), target_clones("avx2", "default")))
+#else
+#define VELOTRINE_VECTORISED_ROW
+#endif
+
+VELOTRINE_VECTORISED_ROW
+void lumaRow(const std::uint8_t* __restrict pixels, std::uint8_t* __restrict luma, int width)
 {
-    return std::uint8_t(16 + ((kYR * r + kYG * g + kYB * b + kHalf) >> 16));
+    for (int x = 0; x < width; ++x) {
+        const std::uint8_t* p = pixels + 4 * x;
+        luma[x] = std::uint8_t(16 + ((kYR * p[2] + kYG * p[1] + kYB * p[0] + kHalf) >> 16));
+    }
+}
+
+// Sums of four pixels: the coefficients take the mean with two more bits of shift.
+VELOTRINE_VECTORISED_ROW
+void chromaRow(const std::uint8_t* __restrict top, const std::uint8_t* __restrict bottom, std::uint8_t* __restrict u,
+    std::uint8_t* __restrict v, int blocks)
+{
+    for (int i = 0; i < blocks; ++i) {
+        const std::uint8_t* a = top + 8 * i;
+        const std::uint8_t* b = bottom + 8 * i;
+        const int red = a[2] + a[6] + b[2] + b[6];
+        const int green = a[1] + a[5] + b[1] + b[5];
+        const int blue = a[0] + a[4] + b[0] + b[4];
+        u[i] = std::uint8_t(128 + ((kUR * red + kUG * green + kUB * blue + (kHalf << 2)) >> 18));
+        v[i] = std::uint8_t(128 + ((kVR * red + kVG * green + kVB * blue + (kHalf << 2)) >> 18));
+    }
 }
 
 // Two rows of pixels (`top`, `bottom`) into two rows of luma and one of each chroma.
 void convertRowPair(const std::uint8_t* top, const std::uint8_t* bottom, std::uint8_t* yTop, std::uint8_t* yBottom,
     std::uint8_t* u, std::uint8_t* v, int width)
 {
-    for (int x = 0; x < width; x += 2) {
-        const std::uint8_t* a = top + x * 4;
-        const std::uint8_t* b = bottom + x * 4;
-        yTop[x] = luma(a[2], a[1], a[0]);
-        yTop[x + 1] = luma(a[6], a[5], a[4]);
-        yBottom[x] = luma(b[2], b[1], b[0]);
-        yBottom[x + 1] = luma(b[6], b[5], b[4]);
-        // Sums of four pixels: the coefficients take the mean with two more bits of shift.
-        const int red = a[2] + a[6] + b[2] + b[6];
-        const int green = a[1] + a[5] + b[1] + b[5];
-        const int blue = a[0] + a[4] + b[0] + b[4];
-        u[x / 2] = std::uint8_t(128 + ((kUR * red + kUG * green + kUB * blue + (kHalf << 2)) >> 18));
-        v[x / 2] = std::uint8_t(128 + ((kVR * red + kVG * green + kVB * blue + (kHalf << 2)) >> 18));
-    }
+    lumaRow(top, yTop, width);
+    lumaRow(bottom, yBottom, width);
+    chromaRow(top, bottom, u, v, width / 2);
 }
 
 } // namespace
