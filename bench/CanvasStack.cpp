@@ -203,10 +203,10 @@ int main(int argc, char** argv)
         double reconciling = 0;
         for (int i = 0; i < rounds; ++i) {
             auto start = std::chrono::steady_clock::now();
-            CanvasStackSpec spec = stage.visual.builder().build(frame, stack, QStringLiteral("zoom-bench-0"));
+            CanvasStackPlan plan = stage.visual.builder().build(frame, stack, QStringLiteral("zoom-bench-0"));
             building += msSince(start);
             start = std::chrono::steady_clock::now();
-            layers.reconcile(std::move(spec));
+            layers.reconcile(std::move(plan));
             reconciling += msSince(start);
         }
         std::printf("canvas_stack_build_%d_layers: %.3f ms\n", layers.size(), building / rounds);

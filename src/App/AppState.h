@@ -192,7 +192,7 @@ public:
     // requests made while one runs are served together by one more listing after it, and
     // each returns when the listing that serves it has ended.
     QCoro::Task<> refreshLibrary();
-    QCoro::Task<> createBlankProject(NewProjectRequest spec);
+    QCoro::Task<> createBlankProject(NewProjectRequest newProject);
     QCoro::Task<> openProject(QString packagePath);
     QCoro::Task<> saveCurrent();
     // saveCurrent telling whether it wrote: true when written or with nothing to write,

@@ -205,7 +205,7 @@ void AppState::touchOpenProjectLibraryRow(const QString& packagePath, const Velo
     setProjects(std::move(rows));
 }
 
-QCoro::Task<> AppState::createBlankProject(NewProjectRequest spec)
+QCoro::Task<> AppState::createBlankProject(NewProjectRequest newProject)
 {
     QPointer<AppState> self(this);
     const std::uint64_t request = ++m_openRequest;
@@ -218,9 +218,9 @@ QCoro::Task<> AppState::createBlankProject(NewProjectRequest spec)
         co_return;
     }
     const VelotrineProject project
-        = VelotrineProject::newBlank(spec.title, spec.width, spec.height, spec.durationSeconds);
+        = VelotrineProject::newBlank(newProject.title, newProject.width, newProject.height, newProject.durationSeconds);
     const AwaitOutcome<QString> created = co_await outcomeOf(
-        store->createPackage(ProjectPackageNames::uniquePackagePath(spec.title, *folder.value), project));
+        store->createPackage(ProjectPackageNames::uniquePackagePath(newProject.title, *folder.value), project));
     if (!self)
         co_return;
     if (created.failure) {

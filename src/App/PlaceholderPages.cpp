@@ -153,10 +153,10 @@ NewProjectPlaceholderSheet::NewProjectPlaceholderSheet(
     confirm->setDefault(true);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        const NewProjectRequest spec { m_title->text(), m_width->value(), m_height->value(), m_duration->value() };
+        const NewProjectRequest request { m_title->text(), m_width->value(), m_height->value(), m_duration->value() };
         accept();
         if (m_create)
-            m_create(spec);
+            m_create(request);
     });
     layout->addWidget(buttons);
 }

@@ -155,9 +155,9 @@ void RootView::syncNewProjectSheet()
     if (m_newProjectSheet || !presentsForApplication())
         return;
     QPointer<AppState> state(&m_state);
-    auto create = [state](const NewProjectRequest& spec) {
+    auto create = [state](const NewProjectRequest& request) {
         if (state)
-            state->createBlankProject(spec);
+            state->createBlankProject(request);
     };
     m_newProjectSheet = m_factories.newProjectSheet ? m_factories.newProjectSheet(this, create)
                                                     : new NewProjectPlaceholderSheet(create, this);

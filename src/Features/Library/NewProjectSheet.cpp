@@ -210,9 +210,9 @@ void NewProjectSheet::create()
     if (m_model.preset == CanvasPreset::custom)
         readCustomFields();
     m_model.title = m_title->text();
-    const NewProjectRequest spec = m_model.spec();
+    const NewProjectRequest request = m_model.request();
     if (m_onCreate)
-        m_onCreate(spec);
+        m_onCreate(request);
     accept();
 }
 

@@ -60,21 +60,21 @@ std::optional<QString> NewProjectSheetModel::subtitle(CanvasPreset preset)
     return std::nullopt;
 }
 
-NewProjectRequest NewProjectSheetModel::spec() const
+NewProjectRequest NewProjectSheetModel::request() const
 {
-    NewProjectRequest spec;
+    NewProjectRequest request;
     const QString trimmed = title.trimmed();
-    spec.title = trimmed.isEmpty() ? defaultTitle() : trimmed;
+    request.title = trimmed.isEmpty() ? defaultTitle() : trimmed;
     if (preset == CanvasPreset::custom) {
-        spec.width = std::clamp(customWidth, kMinSide, kMaxSide);
-        spec.height = std::clamp(customHeight, kMinSide, kMaxSide);
+        request.width = std::clamp(customWidth, kMinSide, kMaxSide);
+        request.height = std::clamp(customHeight, kMinSide, kMaxSide);
     } else {
         const QSize size = presetSize(preset);
-        spec.width = size.width();
-        spec.height = size.height();
+        request.width = size.width();
+        request.height = size.height();
     }
-    spec.durationSeconds = 0;
-    return spec;
+    request.durationSeconds = 0;
+    return request;
 }
 
 } // namespace velotrine

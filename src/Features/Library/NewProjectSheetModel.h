@@ -34,7 +34,7 @@ struct NewProjectSheetModel {
 
     // The trimmed name or "Untitled Project", the preset's size (a custom side within
     // 2…8192) and no duration.
-    NewProjectRequest spec() const;
+    NewProjectRequest request() const;
 };
 
 } // namespace velotrine

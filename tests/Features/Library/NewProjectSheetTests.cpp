@@ -33,11 +33,11 @@ TEST(NewProjectSheetModel, createRulesForNameAndCustomSize)
         model.preset = c.preset;
         model.customWidth = c.width;
         model.customHeight = c.height;
-        const NewProjectRequest spec = model.spec();
-        EXPECT_EQ(spec.title, QString::fromUtf8(c.expectedTitle)) << c.title;
-        EXPECT_EQ(spec.width, c.expectedWidth) << c.title << int(c.preset);
-        EXPECT_EQ(spec.height, c.expectedHeight) << c.title << int(c.preset);
-        EXPECT_EQ(spec.durationSeconds, 0);
+        const NewProjectRequest request = model.request();
+        EXPECT_EQ(request.title, QString::fromUtf8(c.expectedTitle)) << c.title;
+        EXPECT_EQ(request.width, c.expectedWidth) << c.title << int(c.preset);
+        EXPECT_EQ(request.height, c.expectedHeight) << c.title << int(c.preset);
+        EXPECT_EQ(request.durationSeconds, 0);
     }
     EXPECT_EQ(NewProjectSheetModel::cardTitle(CanvasPreset::hd1080), QStringLiteral("1920 × 1080"));
     EXPECT_EQ(NewProjectSheetModel::subtitle(CanvasPreset::portrait), QStringLiteral("Portrait · 9:16"));
@@ -46,12 +46,12 @@ TEST(NewProjectSheetModel, createRulesForNameAndCustomSize)
 
 struct SheetRun {
     int calls = 0;
-    NewProjectRequest spec;
+    NewProjectRequest request;
     std::unique_ptr<NewProjectSheet> sheet;
     SheetRun()
         : sheet(std::make_unique<NewProjectSheet>([this](const NewProjectRequest& made) {
             ++calls;
-            spec = made;
+            request = made;
         }))
     {
         sheet->show();
@@ -73,8 +73,8 @@ TEST(NewProjectSheet, startsAtTheDefaultsAndReturnCreatesOnce)
         QTest::keyClick(run.sheet->titleField(), Qt::Key_Return);
         QTest::keyClick(run.sheet.get(), Qt::Key_Return);
         EXPECT_EQ(run.calls, 1);
-        EXPECT_EQ(run.spec.title, QStringLiteral("Changed"));
-        EXPECT_EQ(run.spec.width, 1080);
+        EXPECT_EQ(run.request.title, QStringLiteral("Changed"));
+        EXPECT_EQ(run.request.width, 1080);
         EXPECT_FALSE(run.sheet->isVisible());
     }
 }
@@ -104,8 +104,8 @@ TEST(NewProjectSheet, typedCustomSizeCountsAndSurvivesAnotherPreset)
         QTest::mouseClick(run.sheet->card(CanvasPreset::square), Qt::LeftButton);
         QTest::mouseClick(run.sheet->createButton(), Qt::LeftButton);
         EXPECT_EQ(run.calls, 1);
-        EXPECT_EQ(run.spec.width, 1080);
-        EXPECT_EQ(run.spec.height, 1080);
+        EXPECT_EQ(run.request.width, 1080);
+        EXPECT_EQ(run.request.height, 1080);
     }
     {
         // Typed without Return, with a bad height: the width counts, the height stays.
@@ -114,8 +114,8 @@ TEST(NewProjectSheet, typedCustomSizeCountsAndSurvivesAnotherPreset)
         run.sheet->widthField()->setText(QStringLiteral("640"));
         run.sheet->heightField()->setText(QStringLiteral("abc"));
         run.sheet->create();
-        EXPECT_EQ(run.spec.width, 640);
-        EXPECT_EQ(run.spec.height, 1080);
+        EXPECT_EQ(run.request.width, 640);
+        EXPECT_EQ(run.request.height, 1080);
     }
     {
         const QLocale before;
@@ -125,7 +125,7 @@ TEST(NewProjectSheet, typedCustomSizeCountsAndSurvivesAnotherPreset)
         run.sheet->widthField()->setText(QStringLiteral("1.920"));
         run.sheet->create();
         QLocale::setDefault(before);
-        EXPECT_EQ(run.spec.width, 1920);
+        EXPECT_EQ(run.request.width, 1920);
     }
 }
 

@@ -28,10 +28,10 @@ std::unique_ptr<CanvasLayerView> reconciled(std::unique_ptr<CanvasLayerView> fre
 
 } // namespace
 
-CanvasStackReport CanvasLayerStack::reconcile(CanvasStackSpec spec)
+CanvasStackReport CanvasLayerStack::reconcile(CanvasStackPlan plan)
 {
     CanvasStackReport report;
-    if (!m_hasIdentity || spec.identity != m_identity) {
+    if (!m_hasIdentity || plan.identity != m_identity) {
         report.discardedAll = m_hasIdentity;
         for (auto& [track, records] : m_tracks) {
             for (const auto& record : records)
@@ -41,13 +41,13 @@ CanvasStackReport CanvasLayerStack::reconcile(CanvasStackSpec spec)
             report.dropped.append(QStringLiteral("top/") + m_top->identity());
         m_tracks.clear();
         m_top.reset();
-        m_identity = spec.identity;
+        m_identity = plan.identity;
         m_hasIdentity = true;
     }
 
     std::map<TrackKind, std::vector<std::unique_ptr<CanvasLayerView>>> tracks;
     m_order.clear();
-    for (CanvasStackSpec::Track& track : spec.tracks) {
+    for (CanvasStackPlan::Track& track : plan.tracks) {
         m_order.append(track.track);
         std::unordered_map<QString, std::unique_ptr<CanvasLayerView>> previous;
         if (auto old = m_tracks.find(track.track); old != m_tracks.end()) {
@@ -77,14 +77,14 @@ CanvasStackReport CanvasLayerStack::reconcile(CanvasStackSpec spec)
     }
     m_tracks = std::move(tracks);
 
-    if (spec.top) {
+    if (plan.top) {
         std::unordered_map<QString, std::unique_ptr<CanvasLayerView>> previous;
         if (m_top) {
             const QString identity = m_top->identity();
             previous.emplace(identity, std::move(m_top));
         }
-        const QString name = QStringLiteral("top/") + spec.top->identity();
-        m_top = reconciled(std::move(spec.top), previous, name, report);
+        const QString name = QStringLiteral("top/") + plan.top->identity();
+        m_top = reconciled(std::move(plan.top), previous, name, report);
         for (auto it = previous.begin(); it != previous.end(); ++it) {
             if (it->second)
                 report.dropped.append(QStringLiteral("top/") + it->first);

@@ -15,7 +15,7 @@ namespace velotrine {
 
 // One evaluation's stack as the builders made it: the stack identity, the track layers back
 // to front (each with its elements back to front, freshly built) and the layer above them.
-struct CanvasStackSpec {
+struct CanvasStackPlan {
     struct Track {
         TrackKind track = TrackKind::screen;
         std::vector<std::unique_ptr<CanvasLayerView>> elements;
@@ -40,7 +40,7 @@ struct CanvasStackReport {
 // order moves track layers without touching their records. Headless; main thread only.
 class CanvasLayerStack {
 public:
-    CanvasStackReport reconcile(CanvasStackSpec spec);
+    CanvasStackReport reconcile(CanvasStackPlan plan);
 
     const QString& identity() const { return m_identity; }
     // Track order of the last reconciliation, back to front.

@@ -57,16 +57,16 @@ QList<TrackKind> PreviewStackBuilder::stackingOrder() const
     return m_inputs.project ? m_inputs.project->timeline.resolvedVisualStackOrder() : kDefaultOrder;
 }
 
-CanvasStackSpec PreviewStackBuilder::build(
+CanvasStackPlan PreviewStackBuilder::build(
     const PreviewFrameContext& frame, const PreviewStackParameters& stack, const QString& identity) const
 {
-    CanvasStackSpec spec;
-    spec.identity = identity;
+    CanvasStackPlan plan;
+    plan.identity = identity;
     const QList<TrackKind> order = stackingOrder();
     for (auto track = order.crbegin(); track != order.crend(); ++track)
-        spec.tracks.push_back({ *track, trackLayer(*track, frame, stack) });
-    spec.top = screenCursorTopLayer(frame, stack);
-    return spec;
+        plan.tracks.push_back({ *track, trackLayer(*track, frame, stack) });
+    plan.top = screenCursorTopLayer(frame, stack);
+    return plan;
 }
 
 std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::trackLayer(

@@ -54,7 +54,7 @@ public:
 
     void setMovePropagation(CanvasMovePropagation propagation) { m_propagation = std::move(propagation); }
 
-    CanvasStackSpec build(
+    CanvasStackPlan build(
         const PreviewFrameContext& frame, const PreviewStackParameters& stack, const QString& identity) const;
 
     // Topmost first: the project's resolved order, else the default order.
