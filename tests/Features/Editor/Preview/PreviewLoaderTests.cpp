@@ -104,8 +104,9 @@ TEST_F(PreviewLoaderTest, choosesThePictureFile)
         loader.performLoadPlayer();
         runTasks();
         EXPECT_EQ(playingFile(), testCase.expected);
-        if (testCase.expected.isEmpty())
+        if (testCase.expected.isEmpty()) {
             EXPECT_EQ(state.player, nullptr);
+        }
     }
 }
 

@@ -215,8 +215,9 @@ TEST_F(PreviewTransportTest, aScrubCoalescesItsSeeksAndReachesTheLastPosition)
                 transport.seekTo(last);
             }
             if (player.seekCount > before) {
-                if (inFlight)
+                if (inFlight) {
                     EXPECT_GE(host.now() - lastIssued, testCase.interval - 1e-9) << "at " << t;
+                }
                 completions.push_back(host.now() + testCase.seekSeconds);
                 lastIssued = host.now();
             }
@@ -254,8 +255,9 @@ TEST_F(PreviewTransportTest, seeksFollowTheirRules)
         player.pause();
         transport.seekTo(testCase.target);
         ASSERT_EQ(player.seekCount, testCase.expectedSeeks);
-        if (testCase.expectedSeeks)
+        if (testCase.expectedSeeks) {
             EXPECT_NEAR(player.pendingSeeks().front().seconds, testCase.expectedSeconds, 1.0 / 600);
+        }
         EXPECT_EQ(player.rate() > 0, testCase.playing && testCase.expectedSeeks == 0);
     }
     bindings.setPlaying(false);
