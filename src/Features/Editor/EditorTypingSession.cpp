@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
+#include <QThread>
 #include <QValidator>
 
 namespace velotrine {
@@ -24,7 +26,49 @@ void EditorTypingSession::setTyping(bool typing)
     emit typingChanged(typing);
 }
 
-void EditorTypingSession::refresh() { setTyping(isFreeformTextEditing(QApplication::focusWidget())); }
+void EditorTypingSession::refresh()
+{
+    QWidget* window = QApplication::activeWindow();
+    setTyping(window && isEditableTextInput(window->focusWidget()));
+}
+
+namespace {
+
+bool isTextInputType(const QWidget* widget)
+{
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)
+        || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
+        || qobject_cast<const QComboBox*>(widget);
+}
+
+} // namespace
+
+QWidget* EditorTypingSession::textInput(QWidget* widget)
+{
+    for (QWidget* up = widget; up; up = up->parentWidget()) {
+        if (isTextInputType(up))
+            return up;
+        if (up->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+bool EditorTypingSession::isEditableTextInput(QWidget* widget)
+{
+    QWidget* input = textInput(widget);
+    if (const auto* line = qobject_cast<const QLineEdit*>(input))
+        return !line->isReadOnly();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(input))
+        return !rich->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(input))
+        return !plain->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(input))
+        return !spin->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(input))
+        return combo->isEditable();
+    return false;
+}
 
 bool EditorTypingSession::isFreeformTextEditing(const QWidget* widget)
 {
@@ -43,6 +87,28 @@ bool EditorTypingSession::isFreeformTextEditing(const QWidget* widget)
     }
     const QValidator* validator = line->validator();
     return !qobject_cast<const QIntValidator*>(validator) && !qobject_cast<const QDoubleValidator*>(validator);
+}
+
+bool EditorTypingSession::isTextHit(QWidget* widget) { return textInput(widget) != nullptr; }
+
+void EditorWindowFocus::activate(QWidget* window)
+{
+    if (!window)
+        return;
+    QPointer<QWidget> target(window);
+    const auto bringForward = [target] {
+        if (!target || !target->isVisible())
+            return;
+        QWidget* top = target->window();
+        if (QApplication::activeWindow() == top)
+            return;
+        top->activateWindow();
+        top->raise();
+    };
+    if (QThread::currentThread() == qApp->thread())
+        bringForward();
+    else
+        QMetaObject::invokeMethod(qApp, bringForward, Qt::BlockingQueuedConnection);
 }
 
 } // namespace velotrine

@@ -17,13 +17,23 @@ public:
 
     bool isTyping() const { return m_typing; }
     void setTyping(bool typing);
-    // Recomputes the flag from the widget that has the keyboard focus now.
+    // Recomputes the flag from the focus widget of the active window: true when it is an
+    // editable text input (free-form or not), false without an active window.
     void refresh();
 
+    // The text input a focus widget belongs to: the widget or its nearest parent (below the
+    // window) that is a line edit, text edit, plain text edit, spin box or combo box; none
+    // when there is no such widget.
+    static QWidget* textInput(QWidget* widget);
+    // The text input of `widget` exists and takes typing (not read-only; a combo box only
+    // when it is editable).
+    static bool isEditableTextInput(QWidget* widget);
     // True for a widget where keys type free-form text: an editable QPlainTextEdit or
     // QTextEdit, or an editable QLineEdit that is not part of a combo or spin box and has
     // no integer or double validator. False for none and for anything else.
     static bool isFreeformTextEditing(const QWidget* widget);
+    // Whether a press on `widget` lands in text: the widget or a parent is a text input.
+    static bool isTextHit(QWidget* widget);
 
 signals:
     void typingChanged(bool typing);
@@ -32,6 +42,13 @@ private:
     EditorTypingSession() = default;
 
     bool m_typing = false;
+};
+
+// Brings a window to the front as the active window. Any thread: from another thread the
+// work runs on the main thread and the call returns after it.
+class EditorWindowFocus {
+public:
+    static void activate(QWidget* window);
 };
 
 } // namespace velotrine

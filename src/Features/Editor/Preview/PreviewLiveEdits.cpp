@@ -62,6 +62,16 @@ void PreviewLiveEdits::setCanvasLive(const TimelineClip& live)
     m_state.liveClipOverrides.insert(stamped.id, stamped);
 }
 
+void PreviewLiveEdits::finishCanvasLive(const TimelineClip& previous, const TimelineClip& live)
+{
+    const TimelineClip stamped = stampedLiveCanvasClip(live);
+    if (m_inputs.onCommitClip)
+        m_inputs.onCommitClip(stamped, previous);
+    m_state.liveClipOverrides.remove(live.id);
+}
+
+void PreviewLiveEdits::dropCanvasLive(const QUuid& clipID) { m_state.liveClipOverrides.remove(clipID); }
+
 double PreviewLiveEdits::layerPreviewTime(const TimelineClip& clip, std::optional<double> motionTime) const
 {
     if (clip.kind == ClipKind::freezeFrame)

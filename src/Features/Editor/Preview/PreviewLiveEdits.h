@@ -3,6 +3,7 @@
 #include "Core/Models/TimelineClip.h"
 
 #include <QList>
+#include <QUuid>
 
 #include <optional>
 
@@ -27,6 +28,11 @@ public:
     TimelineClip stampedLiveCanvasClip(const TimelineClip& live) const;
     // Records the stamped clip as the one override of its id.
     void setCanvasLive(const TimelineClip& live);
+    // Ends a live edit: reports the stamped clip against `previous` through onCommitClip,
+    // then drops the clip's override.
+    void finishCanvasLive(const TimelineClip& previous, const TimelineClip& live);
+    // Drops a clip's override without reporting it: the layer shows its committed pose.
+    void dropCanvasLive(const QUuid& clipID);
     // Freeze frames at their start; a selected clip while paused at its selected keyframe
     // nearest the time (the earlier on a tie); while playing the clock's time; else `motionTime`
     // or the sample time.

@@ -4,8 +4,10 @@
 #include "Features/Editor/Playback/PlaybackFrameClock.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasDropTarget.h"
+#include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewStatusMessage.h"
+#include "Features/Editor/PreviewCanvasHotkeys.h"
 #include "Render/Frame/FrameRenderer.h"
 
 #include <QCoreApplication>
@@ -19,6 +21,13 @@
 #include <cmath>
 
 namespace velotrine {
+
+namespace {
+
+// The stage whose handlers the canvas bridge holds.
+const PreviewPlayer* g_bridgeStage = nullptr;
+
+} // namespace
 
 PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, PlaybackEngine& engine,
     PreviewLoader::Environment environment, QWidget* parent)
@@ -34,8 +43,10 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
     , m_liveEdits(m_inputs, bindings, m_state, clock)
     , m_queries(m_inputs, bindings, m_state, m_liveEdits, clock)
     , m_visual(m_inputs, bindings, m_liveEdits, m_queries, clock)
+    , m_picking(m_inputs, bindings, m_state, m_liveEdits, m_queries, m_visual.stack())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
     setAcceptDrops(true);
     m_frameClock = new PlaybackFrameClock(engine, this);
@@ -62,7 +73,14 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
     connect(&bindings, &PreviewBindings::viewOffsetChanged, this, qOverload<>(&QWidget::update));
 }
 
-PreviewPlayer::~PreviewPlayer() = default;
+PreviewPlayer::~PreviewPlayer()
+{
+    PreviewCanvasHotkeys::resign(this);
+    if (g_bridgeStage == this) {
+        CanvasEditorBridge::reset();
+        g_bridgeStage = nullptr;
+    }
+}
 
 void PreviewPlayer::setInputs(PreviewPlayerInputs inputs)
 {
@@ -94,7 +112,51 @@ void PreviewPlayer::refresh()
     m_visual.refresh(m_frame, stackParameters(m_frame),
         PreviewVisualStack::stackIdentity(m_watcher.zoomBlocksSignature(), m_state.zoomTimelineEpoch));
     m_refreshedSampleTime = m_state.sampleTime;
+    syncCanvasEditorBridge();
     update();
+}
+
+void PreviewPlayer::syncCanvasEditorBridge()
+{
+    // Only the stage on screen writes: a hidden one would take the presses of the shown one.
+    if (!isVisible() || PreviewCanvasHotkeys::active() != this)
+        return;
+    const bool presentation = m_inputs.presentationPreview;
+    CanvasEditorBridge::Layout& layout = CanvasEditorBridge::layout();
+    layout.contentRect = m_geometry.fitted;
+    layout.canvasSize = m_geometry.canvasPixels;
+    layout.catcherSize = QSizeF(size());
+    layout.viewScale = presentation ? 1.0 : m_bindings.viewScale();
+    layout.viewOffset = presentation ? QSizeF(0, 0) : m_bindings.viewOffset();
+    const bool editing = !presentation && !m_bindings.addingZoom();
+    const bool select = editing && m_inputs.canvasTool == CanvasEditTool::select;
+    const bool rotate = editing && m_inputs.canvasTool == CanvasEditTool::rotate;
+    CanvasEditorBridge::PickHandlers pick = m_picking.handlers(m_geometry, select || rotate, select);
+    // Live poses change the stack; the marquee is painted here.
+    QPointer<PreviewPlayer> self(this);
+    const auto restack = [self] {
+        if (self)
+            self->refresh();
+    };
+    pick.onMoveLive = [live = pick.onMoveLive, restack](const QUuid& id, QSizeF delta) {
+        live(id, delta);
+        restack();
+    };
+    pick.onMoveEnd = [end = pick.onMoveEnd, restack](const QUuid& id, QSizeF delta) {
+        end(id, delta);
+        restack();
+    };
+    pick.onMoveCancel = [cancel = pick.onMoveCancel, restack](const QUuid& id) {
+        cancel(id);
+        restack();
+    };
+    pick.onMarqueeLive = [marquee = pick.onMarqueeLive, self](std::optional<QRectF> rect) {
+        marquee(rect);
+        if (self)
+            self->update();
+    };
+    CanvasEditorBridge::pick() = std::move(pick);
+    g_bridgeStage = this;
 }
 
 void PreviewPlayer::tick()
@@ -117,11 +179,19 @@ void PreviewPlayer::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     m_watcher.appear();
     m_frameClock->setActive(m_bindings.isPlaying() || m_clock.isScrubbing());
+    if (!m_inputs.presentationPreview) {
+        PreviewCanvasHotkeys::setActive(this);
+        CanvasEditorBridge::setMoveSession(&m_moveSession);
+        CanvasEditorBridge::watch(this);
+    }
     refresh();
 }
 
 void PreviewPlayer::hideEvent(QHideEvent* event)
 {
+    if (CanvasEditorBridge::moveSession() == &m_moveSession)
+        CanvasEditorBridge::setMoveSession(nullptr);
+    PreviewCanvasHotkeys::resign(this);
     m_frameClock->setActive(false);
     m_watcher.disappear();
     QWidget::hideEvent(event);
@@ -228,6 +298,7 @@ void PreviewPlayer::paintStage(QPainter& painter)
         PreviewStatusMessage::paint(painter, fitted, m_state.isLoadingPlayer,
             PreviewStatusMessage::missingPreviewReason(m_inputs, m_visual.builder().screenRelativePath()));
     painter.restore();
+    paintMarquee(painter);
 
     // The outline: 1 point inside the frame in the primary label colour at 22 %.
     painter.save();
@@ -246,6 +317,30 @@ void PreviewPlayer::paintStage(QPainter& painter)
         painter.fillRect(top, window);
         painter.fillRect(left, window);
     }
+}
+
+void PreviewPlayer::paintMarquee(QPainter& painter) const
+{
+    if (!m_state.marqueeCanvasRect)
+        return;
+    const QRectF fitted = m_geometry.fitted;
+    const QRectF pixels = *m_state.marqueeCanvasRect;
+    const double sx = fitted.width() / std::max(m_geometry.canvasPixels.width(), 1.0);
+    const double sy = fitted.height() / std::max(m_geometry.canvasPixels.height(), 1.0);
+    const QRectF scaled(
+        fitted.left() + pixels.x() * sx, fitted.top() + pixels.y() * sy, pixels.width() * sx, pixels.height() * sy);
+    QRectF area(0, 0, std::max(scaled.width(), 1.0), std::max(scaled.height(), 1.0));
+    area.moveCenter(scaled.center());
+    QColor fill = VelotrineChromeContext::palette().controlAccent;
+    QColor border = fill;
+    fill.setAlphaF(0.12f);
+    border.setAlphaF(0.9f);
+    painter.save();
+    painter.fillRect(area, fill);
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5)); // inside the rect
+    painter.restore();
 }
 
 } // namespace velotrine

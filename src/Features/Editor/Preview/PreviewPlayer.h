@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Features/Editor/Preview/CanvasSnapSession.h"
 #include "Features/Editor/Preview/Layers/PreviewVisualStack.h"
+#include "Features/Editor/Preview/PreviewCanvasPicking.h"
 #include "Features/Editor/Preview/PreviewChangeWatcher.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
 #include "Features/Editor/Preview/PreviewLoader.h"
@@ -53,6 +55,8 @@ public:
     const PreviewPlayerState& state() const { return m_state; }
     // The canvas picture of the last paint, at device pixels.
     const QImage& canvasImage() const { return m_canvasImage; }
+    const PreviewCanvasPicking& picking() const { return m_picking; }
+    CanvasBridgeMoveSession& moveSession() { return m_moveSession; }
 
     QSize sizeHint() const override { return { 960, 600 }; }
 
@@ -73,6 +77,9 @@ private:
     QTransform viewTransform() const;
     // Whether a drop at a widget position would land on the canvas content.
     bool takesDropAt(const QPointF& position) const;
+    // Hands the canvas bridge this stage's geometry and handlers.
+    void syncCanvasEditorBridge();
+    void paintMarquee(QPainter& painter) const;
 
     PreviewBindings& m_bindings;
     PlayheadClock& m_clock;
@@ -85,6 +92,8 @@ private:
     PreviewLiveEdits m_liveEdits;
     PreviewStageQueries m_queries;
     PreviewVisualStack m_visual;
+    PreviewCanvasPicking m_picking;
+    CanvasBridgeMoveSession m_moveSession;
     PlaybackFrameClock* m_frameClock = nullptr;
     PreviewStageGeometry m_geometry;
     PreviewFrameContext m_frame;

@@ -1,0 +1,253 @@
+#include "Features/Editor/Playback/PlaybackHotkeys.h"
+
+#include "App/EditorNotifications.h"
+#include "Features/Editor/EditorTypingSession.h"
+#include "Features/Editor/PreviewCanvasHotkeys.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWidget>
+
+namespace velotrine {
+
+namespace {
+
+// Keypad and AltGr (the group switch) never count as modifiers; Caps Lock is none in Qt.
+Qt::KeyboardModifiers reducedModifiers(const QKeyEvent& event)
+{
+    return event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+bool isPlaybackKey(int key) { return key == Qt::Key_Space || key == Qt::Key_K; }
+
+bool isTextView(const QWidget* widget)
+{
+    return qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+}
+
+const PlaybackHotkeyCatcher* g_installer = nullptr;
+
+} // namespace
+
+PlaybackHotkeys& PlaybackHotkeys::filter()
+{
+    static PlaybackHotkeys* instance = new PlaybackHotkeys; // lives until exit, like the filter
+    return *instance;
+}
+
+void PlaybackHotkeys::installIfNeeded()
+{
+    PlaybackHotkeys& self = filter();
+    if (self.m_installed || !qApp)
+        return;
+    qApp->installEventFilter(&self);
+    self.m_installed = true;
+}
+
+void PlaybackHotkeys::setActions(Actions actions) { filter().m_actions = std::move(actions); }
+
+void PlaybackHotkeys::clearHandlers() { filter().m_actions = {}; }
+
+const PlaybackHotkeys::Actions& PlaybackHotkeys::actions() { return filter().m_actions; }
+
+bool PlaybackHotkeys::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    const bool key = type == QEvent::KeyPress || type == QEvent::ShortcutOverride;
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    const bool release = type == QEvent::MouseButtonRelease;
+    if ((!key && !press && !release) || !watched->isWidgetType())
+        return false;
+    auto* receiver = static_cast<QWidget*>(watched);
+    // An unhandled event reaches each parent of its first receiver in turn.
+    if (event == m_lastEvent && m_lastReceiver && receiver != m_lastReceiver && receiver->isAncestorOf(m_lastReceiver))
+        return false;
+    m_lastEvent = event;
+    m_lastReceiver = receiver;
+
+    if (press || release) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (press && mouse->button() == Qt::LeftButton)
+            leftPress(receiver);
+        if (mouse->button() == Qt::LeftButton)
+            refreshTypingLater();
+        return false; // clicks are never swallowed
+    }
+
+    const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    const Verdict verdict = judge(*keyEvent);
+    if (type == QEvent::ShortcutOverride) {
+        // Keeps menu shortcuts off the keys this filter or a text field takes, so a
+        // Playback menu item bound to Space never fires beside the filter.
+        const Qt::KeyboardModifiers modifiers = reducedModifiers(*keyEvent);
+        const int k = keyEvent->key();
+        const bool ours = (modifiers == Qt::NoModifier && (isPlaybackKey(k) || k == Qt::Key_Escape))
+            || (modifiers == Qt::ControlModifier && (k == Qt::Key_C || k == Qt::Key_V || k == Qt::Key_D));
+        if (!ours || verdict == Verdict::pass)
+            return false;
+        event->accept();
+        return true;
+    }
+    switch (verdict) {
+    case Verdict::pass:
+        if (reducedModifiers(*keyEvent) == Qt::NoModifier)
+            refreshTypingLater();
+        return false;
+    case Verdict::type:
+        if (reducedModifiers(*keyEvent) == Qt::NoModifier) {
+            noteFreeformTyping();
+            if (keyEvent->key() == Qt::Key_Tab)
+                refreshTypingLater();
+        }
+        return false;
+    case Verdict::act:
+        return act(*keyEvent);
+    }
+    return false;
+}
+
+PlaybackHotkeys::Verdict PlaybackHotkeys::judge(const QKeyEvent& event) const
+{
+    if (!m_actions.enabled || event.isAutoRepeat())
+        return Verdict::pass;
+    if (!QApplication::activeWindow() || QGuiApplication::applicationState() != Qt::ApplicationActive
+        || QApplication::activeModalWidget())
+        return Verdict::pass;
+    QWidget* focus = QApplication::focusWidget();
+    const bool textFocus = EditorTypingSession::isEditableTextInput(focus);
+    const bool freeform = EditorTypingSession::isFreeformTextEditing(focus);
+    const Qt::KeyboardModifiers modifiers = reducedModifiers(event);
+    const int key = event.key();
+    if (modifiers != Qt::NoModifier) {
+        if (modifiers != Qt::ControlModifier)
+            return Verdict::pass;
+        if (textFocus)
+            return Verdict::type; // the field copies, pastes or does what it does
+        const bool has = (key == Qt::Key_C && m_actions.onCopy) || (key == Qt::Key_V && m_actions.onPaste)
+            || (key == Qt::Key_D && m_actions.onDuplicate);
+        return has ? Verdict::act : Verdict::pass;
+    }
+    if (isPlaybackKey(key))
+        return freeform ? Verdict::type : Verdict::act;
+    if (textFocus)
+        return key == Qt::Key_Escape ? Verdict::act : Verdict::type;
+    if (key == Qt::Key_Escape)
+        return m_actions.onEscape ? Verdict::act : Verdict::pass;
+    return Verdict::pass;
+}
+
+bool PlaybackHotkeys::act(const QKeyEvent& event)
+{
+    QWidget* window = QApplication::activeWindow();
+    const int key = event.key();
+    if (reducedModifiers(event) == Qt::ControlModifier) {
+        // Copy the action: it may replace the installed actions.
+        std::function<void()> action = key == Qt::Key_C ? m_actions.onCopy
+            : key == Qt::Key_V                          ? m_actions.onPaste
+                                                        : m_actions.onDuplicate;
+        if (action)
+            action();
+        return true;
+    }
+    if (isPlaybackKey(key)) {
+        resignStrayTextFocus(window);
+        if (QWidget* focus = QApplication::focusWidget(); EditorTypingSession::isEditableTextInput(focus))
+            focus->clearFocus(); // ends editing: the field commits on focus-out
+        focusCanvasOrNothing(window);
+        std::function<void()> action = key == Qt::Key_Space ? m_actions.onToggle : m_actions.onStop;
+        if (action)
+            action();
+        return true;
+    }
+    // Escape.
+    if (EditorTypingSession::isEditableTextInput(QApplication::focusWidget())) {
+        resignStrayTextFocus(window);
+        return true;
+    }
+    std::function<bool()> escape = m_actions.onEscape;
+    return escape && escape();
+}
+
+void PlaybackHotkeys::leftPress(QWidget* receiver)
+{
+    QWidget* window = receiver->window();
+    EditorWindowFocus::activate(window);
+    if (EditorTypingSession::isTextHit(receiver)) {
+        noteFreeformTyping();
+        return;
+    }
+    // After the click has reached its widget.
+    QPointer<QWidget> target(window);
+    QTimer::singleShot(0, qApp, [target] {
+        if (target)
+            resignStrayTextFocus(target);
+    });
+}
+
+void PlaybackHotkeys::resignStrayTextFocus(QWidget* window)
+{
+    if (window) {
+        QWidget* focus = window->focusWidget();
+        // A text view keeps the focus where a line edit gives it back to the window.
+        const bool textView = isTextView(focus) && EditorTypingSession::isFreeformTextEditing(focus);
+        if (EditorTypingSession::isEditableTextInput(focus))
+            focus->clearFocus();
+        if (textView)
+            focusCanvasOrNothing(window);
+    }
+    emit EditorNotifications::shared().endTextEditingRequested();
+    refreshTypingLater();
+}
+
+void PlaybackHotkeys::focusCanvasOrNothing(QWidget* window)
+{
+    QWidget* catcher = PreviewCanvasHotkeys::active();
+    if (catcher && window && catcher->window() == window && catcher->isVisible()) {
+        catcher->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (QWidget* focus = window ? window->focusWidget() : nullptr)
+        focus->clearFocus();
+}
+
+void PlaybackHotkeys::noteFreeformTyping()
+{
+    QMetaObject::invokeMethod(
+        qApp, [] { EditorTypingSession::shared().setTyping(true); }, Qt::QueuedConnection);
+}
+
+void PlaybackHotkeys::refreshTypingLater()
+{
+    QMetaObject::invokeMethod(
+        qApp, [] { EditorTypingSession::shared().refresh(); }, Qt::QueuedConnection);
+}
+
+PlaybackHotkeyCatcher::PlaybackHotkeyCatcher(PlaybackHotkeys::Actions actions, QObject* parent)
+    : QObject(parent)
+{
+    update(std::move(actions));
+}
+
+PlaybackHotkeyCatcher::~PlaybackHotkeyCatcher()
+{
+    // A newer catcher keeps its actions.
+    if (g_installer == this) {
+        PlaybackHotkeys::clearHandlers();
+        g_installer = nullptr;
+    }
+}
+
+void PlaybackHotkeyCatcher::update(PlaybackHotkeys::Actions actions)
+{
+    PlaybackHotkeys::setActions(std::move(actions));
+    g_installer = this;
+    PlaybackHotkeys::installIfNeeded();
+}
+
+} // namespace velotrine

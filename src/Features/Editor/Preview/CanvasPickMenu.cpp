@@ -1,0 +1,211 @@
+#include "Features/Editor/Preview/CanvasPickMenu.h"
+
+#include "Features/Editor/Preview/CanvasEditorBridge.h"
+#include "Features/Editor/PreviewCanvasHotkeys.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QWidget>
+
+namespace velotrine {
+
+namespace {
+
+CanvasPickMenu::Presenter& presenter()
+{
+    static CanvasPickMenu::Presenter run = [](QMenu& menu, QPoint at) { menu.exec(at); };
+    return run;
+}
+
+bool can(const std::function<bool()>& query) { return query && query(); }
+
+QString idText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+
+QAction* addItem(QMenu& menu, const QString& title, std::function<void(const QAction&)> action,
+    std::optional<QUuid> id = std::nullopt, const QKeySequence& shortcut = {})
+{
+    QAction* item = menu.addAction(title);
+    if (id)
+        item->setData(idText(*id));
+    if (!shortcut.isEmpty()) {
+        item->setShortcut(shortcut);
+        item->setShortcutContext(Qt::WidgetShortcut); // shown, and live only in the menu
+    }
+    QObject::connect(item, &QAction::triggered, item, [item, action = std::move(action)] { action(*item); });
+    return item;
+}
+
+// The group and ungroup items, then a separator when either was added.
+void addGrouping(QMenu& menu, const CanvasEditorBridge::PickHandlers& pick, bool separator)
+{
+    const bool group = can(pick.canGroupSelection);
+    const bool ungroup = can(pick.canUngroupSelection);
+    if (group) {
+        const qsizetype count = pick.selectedIDs.size();
+        const QString title = count < 3 ? QStringLiteral("Convert to Compound")
+                                        : QStringLiteral("Convert %1 Layers to Compound").arg(count);
+        addItem(
+            menu, title, [](const QAction&) { CanvasPickMenuTarget::groupSelection(); }, std::nullopt,
+            QKeySequence(Qt::CTRL | Qt::Key_G));
+    }
+    if (ungroup)
+        addItem(menu, QStringLiteral("Uncompound"), [](const QAction&) { CanvasPickMenuTarget::ungroupSelection(); });
+    if (separator && (group || ungroup))
+        menu.addSeparator();
+}
+
+void addDelete(QMenu& menu, const CanvasEditorBridge::PickHandlers& pick)
+{
+    addItem(menu,
+        pick.selectedIDs.size() < 2 ? QStringLiteral("Delete Layer") : QStringLiteral("Delete Selected Layers"),
+        [](const QAction&) { CanvasPickMenuTarget::deleteSelection(); });
+}
+
+} // namespace
+
+void CanvasPickMenu::setPresenter(Presenter run) { presenter() = std::move(run); }
+
+QString CanvasPickMenu::plainTitle(const QString& title)
+{
+    QString escaped = title;
+    return escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+std::unique_ptr<QMenu> CanvasPickMenu::build(const QList<CanvasPickCandidate>& candidates, bool selectionOnly)
+{
+    const CanvasEditorBridge::PickHandlers& pick = CanvasEditorBridge::pick();
+    auto menu = std::make_unique<QMenu>();
+    if (selectionOnly) {
+        addGrouping(*menu, pick, false);
+        if (!pick.selectedIDs.isEmpty()) {
+            if (!menu->isEmpty())
+                menu->addSeparator();
+            addDelete(*menu, pick);
+        }
+        return menu->isEmpty() ? nullptr : std::move(menu);
+    }
+    addGrouping(*menu, pick, true);
+    if (!candidates.isEmpty()) {
+        menu->addAction(QStringLiteral("Select layer"))->setEnabled(false);
+        menu->addSeparator();
+        for (qsizetype i = 0; i < candidates.size(); ++i) {
+            const CanvasPickCandidate& entry = candidates[i];
+            const QString title
+                = candidates.size() == 1 ? entry.title : QStringLiteral("%1. %2").arg(i + 1).arg(entry.title);
+            addItem(*menu, plainTitle(title), &CanvasPickMenuTarget::pick, entry.id);
+        }
+        menu->addSeparator();
+        const QUuid first = candidates.first().id;
+        addItem(*menu, QStringLiteral("Flip Horizontal"), &CanvasPickMenuTarget::flipH, first,
+            QKeySequence(Qt::SHIFT | Qt::Key_H));
+        addItem(*menu, QStringLiteral("Flip Vertical"), &CanvasPickMenuTarget::flipV, first,
+            QKeySequence(Qt::SHIFT | Qt::Key_V));
+        menu->addSeparator();
+        addDelete(*menu, pick);
+    }
+    return menu->isEmpty() ? nullptr : std::move(menu);
+}
+
+bool CanvasPickMenu::present(std::unique_ptr<QMenu> menu, QPoint globalPosition)
+{
+    if (!menu)
+        return false;
+    presenter()(*menu, globalPosition);
+    return true;
+}
+
+bool CanvasPickMenu::handleContextPick(const CanvasPress& press)
+{
+    // Copied: a handler may rewrite the record while the menu runs.
+    const CanvasEditorBridge::PickHandlers pick = CanvasEditorBridge::pick();
+    if (!pick.enabled)
+        return false;
+    QWidget* view = PreviewCanvasHotkeys::active();
+    if (!view || !view->isVisible() || !press.inCatcherWindow)
+        return false;
+    if (!QRectF(view->rect()).contains(press.catcherLocal))
+        return false;
+    CanvasEditorBridge::layout().catcherSize = view->size();
+    const QPoint global = view->mapToGlobal(press.catcherLocal.toPoint());
+    const std::optional<QPointF> point = CanvasEditorBridge::canvasPoint(press.catcherLocal);
+    if (!point)
+        return showSelectionOnlyMenu(global);
+    QList<CanvasPickCandidate> candidates
+        = pick.candidatesAt ? pick.candidatesAt(*point) : QList<CanvasPickCandidate>();
+    if (candidates.isEmpty()) {
+        for (const QUuid& id : pick.selectedIDs)
+            candidates.append({ id, pick.selectedTitle ? pick.selectedTitle(id) : QStringLiteral("Layer") });
+    }
+    if (candidates.isEmpty() && !can(pick.canGroupSelection) && !can(pick.canUngroupSelection))
+        return false;
+    return present(build(candidates, false), global);
+}
+
+bool CanvasPickMenu::showSelectionOnlyMenu(QPoint globalPosition)
+{
+    const CanvasEditorBridge::PickHandlers& pick = CanvasEditorBridge::pick();
+    if (!can(pick.canGroupSelection) && !can(pick.canUngroupSelection) && pick.selectedIDs.isEmpty())
+        return false;
+    return present(build({}, true), globalPosition);
+}
+
+std::optional<QUuid> CanvasPickMenuTarget::uuid(const QAction& item)
+{
+    const QVariant data = item.data();
+    if (data.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QUuid id = QUuid::fromString(data.toString());
+    return id.isNull() ? std::nullopt : std::optional(id);
+}
+
+void CanvasPickMenuTarget::pick(const QAction& item)
+{
+    const auto handler = CanvasEditorBridge::pick().onPick;
+    if (const auto id = uuid(item); id && handler)
+        handler(*id);
+}
+
+void CanvasPickMenuTarget::flipH(const QAction& item)
+{
+    const CanvasEditorBridge::PickHandlers handlers = CanvasEditorBridge::pick();
+    const auto id = uuid(item);
+    if (!id)
+        return;
+    if (handlers.onPick)
+        handlers.onPick(*id);
+    if (handlers.onFlipHorizontal)
+        handlers.onFlipHorizontal(*id);
+}
+
+void CanvasPickMenuTarget::flipV(const QAction& item)
+{
+    const CanvasEditorBridge::PickHandlers handlers = CanvasEditorBridge::pick();
+    const auto id = uuid(item);
+    if (!id)
+        return;
+    if (handlers.onPick)
+        handlers.onPick(*id);
+    if (handlers.onFlipVertical)
+        handlers.onFlipVertical(*id);
+}
+
+void CanvasPickMenuTarget::groupSelection()
+{
+    if (const auto handler = CanvasEditorBridge::pick().onGroupSelection)
+        handler();
+}
+
+void CanvasPickMenuTarget::ungroupSelection()
+{
+    if (const auto handler = CanvasEditorBridge::pick().onUngroupSelection)
+        handler();
+}
+
+void CanvasPickMenuTarget::deleteSelection()
+{
+    if (const auto handler = CanvasEditorBridge::pick().onDeleteSelection)
+        handler();
+}
+
+} // namespace velotrine

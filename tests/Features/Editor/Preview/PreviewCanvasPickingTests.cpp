@@ -1,0 +1,159 @@
+#include "Features/Editor/Preview/PreviewPlayer.h"
+
+#include "Features/Editor/Playback/PlaybackEngine.h"
+#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/CanvasEditorBridge.h"
+#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/PreviewCanvasHotkeys.h"
+#include "Render/Frame/ExportTestClips.h"
+#include "Support/FakeMediaProbe.h"
+#include "Support/FakePreviewMediaPlayer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace velotrine::test {
+namespace {
+
+// A shown stage over a project with two shapes on the overlays track, the first selected.
+class PreviewCanvasPickingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        VelotrineProject project;
+        project.canvas = CanvasSettings::polishedDefault();
+        project.canvas.width = 1920;
+        project.canvas.height = 1080;
+        shape = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10, {}, 1);
+        shape.shapeStyle = ShapeClipStyle {};
+        shape.transform.x = 0.3;
+        shape.transform.y = 0.5;
+        shape.transform.width = 0.2;
+        shape.transform.height = 0.2;
+        shape.label = QStringLiteral("  Badge  ");
+        other = shape;
+        other.id = QUuid::createUuid();
+        other.layerIndex = 2;
+        other.label.reset();
+        other.transform.x = 0.75;
+        project.timeline.clips = { shape, other };
+        inputs.packagePath = package.path();
+        inputs.project = project;
+        inputs.selectedClipIDs = { shape.id };
+        inputs.onCommitClip = [this](const TimelineClip& clip, const TimelineClip& baseline) {
+            commits.append({ clip, baseline });
+        };
+        inputs.onSelectClip = [this](const QUuid& id) { picked.append(id); };
+        stage.resize(1000, 700);
+        stage.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
+        stage.setInputs(inputs);
+    }
+    void TearDown() override { stage.hide(); }
+
+    // Stage points of a canvas fraction.
+    QPointF at(double x, double y) const
+    {
+        const QRectF fitted = stage.geometry().fitted;
+        return { fitted.left() + x * fitted.width(), fitted.top() + y * fitted.height() };
+    }
+    void send(QEvent::Type type, QPointF where, Qt::MouseButtons buttons = Qt::LeftButton)
+    {
+        QMouseEvent event(type, where, stage.mapToGlobal(where),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        event.setTimestamp(++timestamp);
+        QApplication::sendEvent(&stage, &event);
+    }
+
+    QTemporaryDir package;
+    PreviewBindings bindings;
+    PlayheadClock clock;
+    PlaybackEngine engine { clock };
+    PreviewPlayer stage { bindings, clock, engine,
+        { [] { return std::make_unique<FakePreviewMediaPlayer>(); }, std::make_shared<FakeMediaProbe>(),
+            [](std::function<std::function<void()>()>) {} } };
+    PreviewPlayerInputs inputs;
+    TimelineClip shape;
+    TimelineClip other;
+    QList<std::pair<TimelineClip, TimelineClip>> commits;
+    QList<QUuid> picked;
+    quint64 timestamp = 100;
+};
+
+TEST_F(PreviewCanvasPickingTest, theStageListsItsLayersWithTheirTitles)
+{
+    EXPECT_EQ(PreviewCanvasHotkeys::active(), &stage);
+    const QList<CanvasLayerBounds> bounds = stage.picking().layerPickBounds(stage.geometry());
+    ASSERT_EQ(bounds.size(), 2);
+    EXPECT_EQ(bounds[0].id, other.id) << "front to back";
+    EXPECT_NEAR(bounds[1].rect.center().x(), 0.3 * 1920, 1);
+    EXPECT_NEAR(bounds[1].rect.width(), 0.2 * 1920, 1) << "in canvas pixels";
+    const QList<CanvasPickCandidate> under
+        = stage.picking().layerPickCandidates(QPointF(0.3 * 1920, 0.5 * 1080), stage.geometry());
+    ASSERT_EQ(under.size(), 1);
+    EXPECT_EQ(under[0].title, QStringLiteral("Badge")) << "the label, trimmed";
+    EXPECT_EQ(stage.picking().selectedTitle(other.id), QStringLiteral("Rectangle"));
+    EXPECT_EQ(stage.picking().selectedTitle(QUuid::createUuid()), QStringLiteral("Layer"));
+
+    send(QEvent::MouseButtonPress, at(0.75, 0.5));
+    send(QEvent::MouseButtonRelease, at(0.75, 0.5), Qt::NoButton);
+    EXPECT_EQ(picked, QList<QUuid> { other.id }) << "a press on the unselected shape picks it";
+}
+
+TEST_F(PreviewCanvasPickingTest, aMoveShowsLiveAndCommitsOnceOrFallsBackWhenItsReleaseIsLost)
+{
+    send(QEvent::MouseButtonPress, at(0.3, 0.5));
+    EXPECT_TRUE(stage.moveSession().isDragging());
+    send(QEvent::MouseMove, at(0.4, 0.5));
+    ASSERT_TRUE(stage.state().liveClipOverrides.contains(shape.id));
+    EXPECT_NEAR(stage.state().liveClipOverrides.value(shape.id).transform.x, 0.4, 1e-6);
+    const QImage moving = stage.grab().toImage();
+    const QString out = qEnvironmentVariable("VELOTRINE_SHOTS");
+    if (!out.isEmpty())
+        moving.save(QDir(out).filePath(QStringLiteral("preview-stage-moving.png")));
+    // The release is lost; the next press drops the live pose without committing it.
+    send(QEvent::MouseButtonPress, at(0.9, 0.9));
+    EXPECT_TRUE(stage.state().liveClipOverrides.isEmpty());
+    EXPECT_TRUE(commits.isEmpty());
+    send(QEvent::MouseButtonRelease, at(0.9, 0.9), Qt::NoButton);
+
+    send(QEvent::MouseButtonPress, at(0.3, 0.5));
+    send(QEvent::MouseMove, at(0.35, 0.6));
+    send(QEvent::MouseButtonRelease, at(0.35, 0.6), Qt::NoButton);
+    ASSERT_EQ(commits.size(), 1);
+    EXPECT_NEAR(commits[0].first.transform.x, 0.35, 1e-6);
+    EXPECT_NEAR(commits[0].first.transform.y, 0.6, 1e-6);
+    EXPECT_EQ(commits[0].second.transform, shape.transform) << "against the pose before the move";
+    EXPECT_TRUE(stage.state().liveClipOverrides.isEmpty());
+    EXPECT_FALSE(stage.moveSession().isDragging());
+}
+
+TEST_F(PreviewCanvasPickingTest, aMarqueeIsDrawnWhileDragged)
+{
+    inputs.selectedClipIDs.clear();
+    QSet<QUuid> selected;
+    inputs.onSelectClips = [&](const QSet<QUuid>& ids) { selected = ids; };
+    stage.setInputs(inputs);
+    send(QEvent::MouseButtonPress, at(0.05, 0.1));
+    send(QEvent::MouseMove, at(0.5, 0.7));
+    ASSERT_TRUE(stage.state().marqueeCanvasRect);
+    const QImage shot = stage.grab().toImage();
+    const QString out = qEnvironmentVariable("VELOTRINE_SHOTS");
+    if (!out.isEmpty())
+        shot.save(QDir(out).filePath(QStringLiteral("preview-stage-marquee.png")));
+    const QPointF inside = at(0.1, 0.15);
+    const QColor tinted = shot.pixelColor(inside.toPoint());
+    send(QEvent::MouseButtonRelease, at(0.5, 0.7), Qt::NoButton);
+    EXPECT_EQ(selected, QSet<QUuid> { shape.id });
+    EXPECT_FALSE(stage.state().marqueeCanvasRect);
+    const QColor plain = stage.grab().toImage().pixelColor(inside.toPoint());
+    EXPECT_NE(tinted, plain) << "the marquee tints the canvas while it is dragged";
+}
+
+} // namespace
+} // namespace velotrine::test
