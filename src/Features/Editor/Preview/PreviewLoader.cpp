@@ -260,6 +260,8 @@ void PreviewLoader::performLoadPlayer()
     request.timelineDuration = item.timelineDurationSeconds;
     request.recordingVoiceover = m_inputs.isRecordingVoiceover;
     m_state.isLoadingPlayer = true;
+    if (m_loadingChanged)
+        m_loadingChanged();
 
     const QPointer<PreviewLoader> self(this);
     const std::shared_ptr<const MediaProbe> probe = m_environment.probe;
@@ -318,9 +320,10 @@ void PreviewLoader::finish(const Request& request, Outcome outcome)
     m_state.isLoadingPlayer = false;
     const bool sameProject
         = m_inputs.project && m_inputs.project->id == request.projectID && m_inputs.packagePath == request.packagePath;
-    if (!sameProject || !outcome.item)
-        return;
-    install(request, std::move(*outcome.item), outcome.muted);
+    if (sameProject && outcome.item)
+        install(request, std::move(*outcome.item), outcome.muted);
+    if (m_loadingChanged)
+        m_loadingChanged();
 }
 
 void PreviewLoader::install(const Request& request, PreviewPlayerItem item, bool muted)

@@ -81,6 +81,8 @@ public:
 
     // Finished loads, for tests and the status line.
     int installedCount() const { return m_installed; }
+    // Called after a load starts or ends (isLoadingPlayer changed), and after an install.
+    void setLoadingChanged(std::function<void()> changed) { m_loadingChanged = std::move(changed); }
 
 private:
     struct Request;
@@ -97,6 +99,7 @@ private:
     SingleShotScheduler& m_scheduler;
     Environment m_environment;
     int m_installed = 0;
+    std::function<void()> m_loadingChanged;
 };
 
 } // namespace velotrine

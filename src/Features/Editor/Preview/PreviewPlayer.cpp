@@ -6,6 +6,7 @@
 #include "Features/Editor/Preview/CanvasDropTarget.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewPenBar.h"
 #include "Features/Editor/Preview/PreviewStatusMessage.h"
 #include "Features/Editor/PreviewCanvasHotkeys.h"
 #include "Render/Frame/FrameRenderer.h"
@@ -13,6 +14,8 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -44,11 +47,23 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
     , m_queries(m_inputs, bindings, m_state, m_liveEdits, clock)
     , m_visual(m_inputs, bindings, m_liveEdits, m_queries, clock)
     , m_picking(m_inputs, bindings, m_state, m_liveEdits, m_queries, m_visual.stack())
+    , m_gestures(bindings, m_state)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
     setAcceptDrops(true);
+    m_loader->setLoadingChanged([this] {
+        syncToolOverlays();
+        update();
+    });
+    m_penBar = new PreviewPenBar(this);
+    m_penBar->hide();
+    m_spinner.setInterval(33);
+    connect(&m_spinner, &QTimer::timeout, this, [this] {
+        m_spinnerPhase = std::fmod(m_spinnerPhase + 1.0 / 30, 1.0);
+        update();
+    });
     m_frameClock = new PlaybackFrameClock(engine, this);
     m_frameClock->configure(
         false, [this] { tick(); }, [this] { m_transport.playFromPlaybackStart(); },
@@ -69,8 +84,9 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
     connect(&bindings, &PreviewBindings::playheadChanged, this, [this] { refresh(); });
     connect(&bindings, &PreviewBindings::editingTextClipIDChanged, this, [this] { refresh(); });
     connect(&bindings, &PreviewBindings::addingZoomChanged, this, [this] { refresh(); });
-    connect(&bindings, &PreviewBindings::viewScaleChanged, this, qOverload<>(&QWidget::update));
-    connect(&bindings, &PreviewBindings::viewOffsetChanged, this, qOverload<>(&QWidget::update));
+    connect(&bindings, &PreviewBindings::viewScaleChanged, this, [this] { refresh(); });
+    connect(&bindings, &PreviewBindings::viewOffsetChanged, this, [this] { refresh(); });
+    connect(&bindings, &PreviewBindings::penDraftPointsChanged, this, [this] { syncToolOverlays(); });
 }
 
 PreviewPlayer::~PreviewPlayer()
@@ -113,7 +129,103 @@ void PreviewPlayer::refresh()
         PreviewVisualStack::stackIdentity(m_watcher.zoomBlocksSignature(), m_state.zoomTimelineEpoch));
     m_refreshedSampleTime = m_state.sampleTime;
     syncCanvasEditorBridge();
+    syncToolOverlays();
     update();
+}
+
+bool PreviewPlayer::showsZoomTargetPicker() const { return m_bindings.addingZoom() && !m_inputs.presentationPreview; }
+
+void PreviewPlayer::syncToolOverlays()
+{
+    if (showsZoomTargetPicker()) {
+        const double time = PreviewZoomTargetPicker::zoomSampleTime(m_frame.activeScreenClip,
+            m_bindings.isPlaying() || m_clock.isPlaying(), m_clock.seconds(), m_state.sampleTime);
+        m_picker = PreviewZoomTargetPicker(m_frame.activeScreenClip, time, m_geometry.fitted.size(), m_geometry.layout,
+            m_geometry.canvas, m_queries.captureAspectSize(m_frame));
+    }
+    const bool pen
+        = !m_inputs.presentationPreview && !m_bindings.addingZoom() && m_inputs.canvasTool == CanvasEditTool::pen;
+    if (pen) {
+        m_penBar->setCallbacks(m_inputs.onPenFinish, m_inputs.onPenClose, m_inputs.onPenCancel);
+        m_penBar->setPointCount(int(m_bindings.penDraftPoints().size()));
+        // At the top centre of the canvas, 8 points down, wherever the view zoom puts it.
+        const QPointF top = viewTransform().map(QPointF(m_geometry.fitted.center().x(), m_geometry.fitted.top()));
+        m_penBar->move(int(std::lround(top.x() - m_penBar->width() / 2.0)), int(std::lround(top.y())) + 8);
+        m_penBar->raise();
+    }
+    m_penBar->setVisible(pen);
+    const bool loading = m_state.isLoadingPlayer && PreviewStatusMessage::isShown(m_inputs, m_state.player != nullptr);
+    if (loading && isVisible() && !m_spinner.isActive())
+        m_spinner.start();
+    else if ((!loading || !isVisible()) && m_spinner.isActive())
+        m_spinner.stop();
+}
+
+QPointF PreviewPlayer::canvasLocal(const QPointF& position) const
+{
+    return viewTransform().inverted().map(position) - m_geometry.fitted.topLeft();
+}
+
+bool PreviewPlayer::event(QEvent* event)
+{
+    if (event->type() == QEvent::NativeGesture && !m_inputs.presentationPreview) {
+        const auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            m_gestures.pinchChanged(gesture->value());
+            return true;
+        }
+        if (gesture->gestureType() == Qt::EndNativeGesture) {
+            m_gestures.pinchEnded();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void PreviewPlayer::mousePressEvent(QMouseEvent* event)
+{
+    if (m_inputs.presentationPreview)
+        return QWidget::mousePressEvent(event);
+    if (event->button() == Qt::MiddleButton) {
+        m_gestures.panPressed(event->position());
+        return event->accept();
+    }
+    if (event->button() == Qt::LeftButton && showsZoomTargetPicker()
+        && QRectF(QPointF(0, 0), m_geometry.fitted.size()).contains(canvasLocal(event->position())))
+        return event->accept(); // only the release counts
+    QWidget::mousePressEvent(event);
+}
+
+void PreviewPlayer::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_inputs.presentationPreview && (event->buttons() & Qt::MiddleButton))
+        m_gestures.panMoved(event->position(), event->buttons() == Qt::MiddleButton);
+    const bool overCanvas = QRectF(QPointF(0, 0), m_geometry.fitted.size()).contains(canvasLocal(event->position()));
+    const bool crosshair = overCanvas && !m_inputs.presentationPreview
+        && (showsZoomTargetPicker() || m_inputs.canvasTool == CanvasEditTool::pen);
+    if (crosshair)
+        setCursor(Qt::CrossCursor);
+    else if (cursor().shape() == Qt::CrossCursor)
+        setCursor(Qt::ArrowCursor);
+    QWidget::mouseMoveEvent(event);
+}
+
+void PreviewPlayer::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::MiddleButton) {
+        m_gestures.panReleased();
+        return event->accept();
+    }
+    if (event->button() == Qt::LeftButton && showsZoomTargetPicker()) {
+        const QPointF local = canvasLocal(event->position());
+        if (QRectF(QPointF(0, 0), m_geometry.fitted.size()).contains(local)) {
+            const QPointF target = m_picker.targetAt(local);
+            if (m_inputs.onAddZoomAt)
+                m_inputs.onAddZoomAt(target.x(), target.y());
+            return event->accept();
+        }
+    }
+    QWidget::mouseReleaseEvent(event);
 }
 
 void PreviewPlayer::syncCanvasEditorBridge()
@@ -189,6 +301,7 @@ void PreviewPlayer::showEvent(QShowEvent* event)
 
 void PreviewPlayer::hideEvent(QHideEvent* event)
 {
+    m_spinner.stop();
     if (CanvasEditorBridge::moveSession() == &m_moveSession)
         CanvasEditorBridge::setMoveSession(nullptr);
     PreviewCanvasHotkeys::resign(this);
@@ -296,9 +409,16 @@ void PreviewPlayer::paintStage(QPainter& painter)
         painter.fillRect(fitted, QColor(0x1C, 0x1C, 0x1E));
     if (PreviewStatusMessage::isShown(m_inputs, m_state.player != nullptr))
         PreviewStatusMessage::paint(painter, fitted, m_state.isLoadingPlayer,
-            PreviewStatusMessage::missingPreviewReason(m_inputs, m_visual.builder().screenRelativePath()));
+            PreviewStatusMessage::missingPreviewReason(m_inputs, m_visual.builder().screenRelativePath()),
+            m_spinnerPhase);
     painter.restore();
     paintMarquee(painter);
+    if (showsZoomTargetPicker()) {
+        painter.save();
+        painter.translate(fitted.topLeft());
+        m_picker.paint(painter, fitted.size());
+        painter.restore();
+    }
 
     // The outline: 1 point inside the frame in the primary label colour at 22 %.
     painter.save();

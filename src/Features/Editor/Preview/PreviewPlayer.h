@@ -11,9 +11,12 @@
 #include "Features/Editor/Preview/PreviewStageGeometry.h"
 #include "Features/Editor/Preview/PreviewStageQueries.h"
 #include "Features/Editor/Preview/PreviewTransport.h"
+#include "Features/Editor/Preview/PreviewViewGestures.h"
+#include "Features/Editor/Preview/PreviewZoomTargetPicker.h"
 #include "Features/Editor/Preview/SingleShotScheduler.h"
 
 #include <QImage>
+#include <QTimer>
 #include <QTransform>
 #include <QWidget>
 
@@ -25,6 +28,7 @@ class PlaybackEngine;
 class PlaybackFrameClock;
 class PlayheadClock;
 class PreviewBindings;
+class PreviewPenBar;
 
 // The editor's canvas preview: one custom-painted widget that fits the canvas into the space
 // it is given (PreviewStageGeometry), keeps the layer stack of the shown time (PreviewVisual-
@@ -57,6 +61,13 @@ public:
     const QImage& canvasImage() const { return m_canvasImage; }
     const PreviewCanvasPicking& picking() const { return m_picking; }
     CanvasBridgeMoveSession& moveSession() { return m_moveSession; }
+    // Shown while the pen tool is active (and no zoom is being placed).
+    PreviewPenBar* penBar() const { return m_penBar; }
+    // Whether the zoom-target picker shows, and its plate.
+    bool showsZoomTargetPicker() const;
+    const PreviewZoomTargetPicker& zoomTargetPicker() const { return m_picker; }
+    // Whether the "Loading preview…" spinner turns.
+    bool isSpinnerRunning() const { return m_spinner.isActive(); }
 
     QSize sizeHint() const override { return { 960, 600 }; }
 
@@ -68,6 +79,10 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     PreviewStackParameters stackParameters(const PreviewFrameContext& frame) const;
@@ -80,6 +95,10 @@ private:
     // Hands the canvas bridge this stage's geometry and handlers.
     void syncCanvasEditorBridge();
     void paintMarquee(QPainter& painter) const;
+    // The tool overlays after a refresh: the picker's plate, the pen bar, the spinner.
+    void syncToolOverlays();
+    // A widget point in canvas-local stage points (the view zoom undone).
+    QPointF canvasLocal(const QPointF& position) const;
 
     PreviewBindings& m_bindings;
     PlayheadClock& m_clock;
@@ -94,6 +113,11 @@ private:
     PreviewVisualStack m_visual;
     PreviewCanvasPicking m_picking;
     CanvasBridgeMoveSession m_moveSession;
+    PreviewViewGestures m_gestures;
+    PreviewZoomTargetPicker m_picker;
+    PreviewPenBar* m_penBar = nullptr;
+    QTimer m_spinner;
+    double m_spinnerPhase = 0;
     PlaybackFrameClock* m_frameClock = nullptr;
     PreviewStageGeometry m_geometry;
     PreviewFrameContext m_frame;

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 
+#include <cmath>
+
 namespace velotrine::PreviewStatusMessage {
 
 QString missingPreviewReason(const PreviewPlayerInputs& inputs, const std::optional<QString>& screenRelativePath)
@@ -27,7 +29,7 @@ bool isShown(const PreviewPlayerInputs& inputs, bool hasPlayer)
     return !hasPlayer && inputs.project && inputs.project->screenCaptureMedia().has_value();
 }
 
-void paint(QPainter& painter, const QRectF& canvas, bool loading, const QString& reason)
+void paint(QPainter& painter, const QRectF& canvas, bool loading, const QString& reason, double spinnerPhase)
 {
     const QColor secondary = VelotrineChromeContext::palette().secondaryLabel;
     painter.save();
@@ -45,7 +47,8 @@ void paint(QPainter& painter, const QRectF& canvas, bool loading, const QString&
     if (loading) {
         QPen pen(secondary, 2.5, Qt::SolidLine, Qt::RoundCap);
         painter.setPen(pen);
-        painter.drawArc(iconRect.adjusted(6, 6, -6, -6), 90 * 16, -270 * 16);
+        const int start = int(std::lround((90 - 360 * spinnerPhase) * 16));
+        painter.drawArc(iconRect.adjusted(6, 6, -6, -6), start, -270 * 16);
     } else {
         const LucideImage::Prepared film = LucideImage::prepare(Lucide::Icon::film, iconSide, 1.8);
         painter.save();

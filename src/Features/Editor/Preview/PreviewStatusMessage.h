@@ -22,9 +22,10 @@ QString missingPreviewReason(const PreviewPlayerInputs& inputs, const std::optio
 // Whether the message shows: no player, and screen capture media in the project.
 bool isShown(const PreviewPlayerInputs& inputs, bool hasPlayer);
 
-// The film icon over the reason, or "Loading preview…" while a load runs, centred in `canvas`
-// in the palette's secondary colour.
-void paint(QPainter& painter, const QRectF& canvas, bool loading, const QString& reason);
+// The film icon over the reason, or a spinner over "Loading preview…" while a load runs,
+// centred in `canvas` in the palette's secondary colour. `spinnerPhase` (0...1) turns the
+// spinner; the stage advances it while the loading notice shows.
+void paint(QPainter& painter, const QRectF& canvas, bool loading, const QString& reason, double spinnerPhase = 0);
 
 } // namespace PreviewStatusMessage
 

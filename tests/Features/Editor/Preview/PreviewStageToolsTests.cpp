@@ -1,0 +1,280 @@
+#include "Features/Editor/Preview/PreviewPlayer.h"
+
+#include "Features/Editor/Playback/PlaybackEngine.h"
+#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/CanvasEditorBridge.h"
+#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewPenBar.h"
+#include "Features/Editor/Preview/PreviewStatusMessage.h"
+#include "Features/Editor/Preview/PreviewViewGestures.h"
+#include "Features/Editor/Preview/PreviewZoomTargetPicker.h"
+#include "Features/Editor/PreviewCanvasHotkeys.h"
+#include "Render/Frame/ExportTestClips.h"
+#include "Support/FakeMediaProbe.h"
+#include "Support/FakePreviewMediaPlayer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QPointingDevice>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace velotrine::test {
+namespace {
+
+PreviewLoader::Environment stalledEnvironment()
+{
+    // Loads start and never finish: the stage stays in its loading notice.
+    return { [] { return std::make_unique<FakePreviewMediaPlayer>(); }, std::make_shared<FakeMediaProbe>(),
+        [](std::function<std::function<void()>()>) {} };
+}
+
+VelotrineProject recordedProject()
+{
+    VelotrineProject project;
+    project.canvas = CanvasSettings::polishedDefault();
+    project.canvas.width = 1920;
+    project.canvas.height = 1080;
+    MediaReference screen = exportMedia(QStringLiteral("Media/screen.mov"), QSize(1920, 1080), 10);
+    project.media = { screen };
+    project.timeline.clips = { exportClip(ClipKind::screenVideo, TrackKind::screen, 0, 10, screen.id) };
+    return project;
+}
+
+// A shown 1000 x 700 stage over a recorded project.
+class PreviewStageToolsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir(package.path()).mkpath(QStringLiteral("Media"));
+        QFile file(QDir(package.path()).filePath(QStringLiteral("Media/screen.mov")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        inputs.packagePath = package.path();
+        inputs.project = recordedProject();
+        stage.resize(1000, 700);
+        stage.setInputs(inputs);
+        stage.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
+    }
+
+    void mouse(QEvent::Type type, QPointF where, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, where, stage.mapToGlobal(where), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&stage, &event);
+    }
+    void pinch(Qt::NativeGestureType type, double value)
+    {
+        QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, QPointF(500, 350),
+            QPointF(500, 350), stage.mapToGlobal(QPointF(500, 350)), value, QPointF());
+        QApplication::sendEvent(&stage, &event);
+    }
+
+    QTemporaryDir package;
+    PreviewBindings bindings;
+    PlayheadClock clock;
+    PlaybackEngine engine { clock };
+    PreviewPlayer stage { bindings, clock, engine, stalledEnvironment() };
+    PreviewPlayerInputs inputs;
+};
+
+TEST_F(PreviewStageToolsTest, pinchAndMiddleDragZoomAndPanTheView)
+{
+    struct Case {
+        double from;
+        double delta; // Qt's: the step is 1 + delta
+        double expected;
+    };
+    for (const Case& c : { Case { 2, 2, 4 }, Case { 1, -0.9, 0.25 }, Case { 1, 0.5, 1.5 } }) {
+        bindings.setViewScale(c.from);
+        pinch(Qt::BeginNativeGesture, 0);
+        pinch(Qt::ZoomNativeGesture, c.delta);
+        EXPECT_DOUBLE_EQ(bindings.viewScale(), c.expected) << c.from << " + " << c.delta;
+        pinch(Qt::EndNativeGesture, 0);
+    }
+    pinch(Qt::ZoomNativeGesture, 1);
+    EXPECT_DOUBLE_EQ(bindings.viewScale(), 3) << "the next pinch starts from the scale reached";
+    pinch(Qt::EndNativeGesture, 0);
+
+    bindings.setViewOffset(QSizeF(5, 5));
+    mouse(QEvent::MouseButtonPress, { 300, 300 }, Qt::MiddleButton, Qt::MiddleButton);
+    mouse(QEvent::MouseMove, { 301, 300 }, Qt::NoButton, Qt::MiddleButton);
+    EXPECT_EQ(bindings.viewOffset(), QSizeF(5, 5)) << "under 2 points nothing pans";
+    mouse(QEvent::MouseMove, { 330, 310 }, Qt::NoButton, Qt::MiddleButton);
+    mouse(QEvent::MouseButtonRelease, { 330, 310 }, Qt::MiddleButton, Qt::NoButton);
+    EXPECT_EQ(bindings.viewOffset(), QSizeF(35, 15));
+    mouse(QEvent::MouseButtonPress, { 0, 0 }, Qt::MiddleButton, Qt::MiddleButton);
+    mouse(QEvent::MouseMove, { -10, 0 }, Qt::NoButton, Qt::MiddleButton | Qt::LeftButton);
+    EXPECT_EQ(bindings.viewOffset(), QSizeF(35, 15)) << "only the middle button alone pans";
+    mouse(QEvent::MouseMove, { -10, 0 }, Qt::NoButton, Qt::MiddleButton);
+    mouse(QEvent::MouseButtonRelease, { -10, 0 }, Qt::MiddleButton, Qt::NoButton);
+    EXPECT_EQ(bindings.viewOffset(), QSizeF(25, 15)) << "the next drag starts from the offset reached";
+    EXPECT_EQ(CanvasEditorBridge::layout().contentRect, stage.geometry().fitted) << "the bridge keeps scale 1 rects";
+
+    inputs.presentationPreview = true;
+    stage.setInputs(inputs);
+    bindings.setViewScale(1);
+    pinch(Qt::ZoomNativeGesture, 1);
+    EXPECT_DOUBLE_EQ(bindings.viewScale(), 1) << "no gestures in presentation";
+}
+
+TEST_F(PreviewStageToolsTest, theZoomPickerGivesPointsOnTheVisibleRecording)
+{
+    const PreviewStageGeometry geometry = stage.geometry();
+    const QSizeF canvas = geometry.fitted.size();
+    const PreviewZoomTargetPicker plain(std::nullopt, 0, canvas, geometry.layout, geometry.canvas, QSizeF(1920, 1080));
+    const QRectF plate = plain.plate();
+    ASSERT_GT(plate.width(), 100);
+    // A posed plate (off the full-canvas frame) that fits a 4:3 recording into its 16:9 box:
+    // the cropped recording covers 0.2 ... 0.8 of the plate's width.
+    TimelineClip cropped = inputs.project->timeline.clips.first();
+    cropped.transform.width = 0.5;
+    cropped.transform.height = 0.5;
+    cropped.transform.contentFit = LayerTransform::ContentFit::fit;
+    cropped.transform.cropLeft = 0.2;
+    const PreviewZoomTargetPicker withCrop(cropped, 0, canvas, geometry.layout, geometry.canvas, QSizeF(1440, 1080));
+    struct Case {
+        const char* what;
+        const PreviewZoomTargetPicker& picker;
+        QPointF click;
+        QPointF expected;
+    };
+    const Case cases[] = {
+        { "the plate's top-left corner", plain, plate.topLeft(), { 0, 0 } },
+        { "10 points left of the plate", plain, plate.topLeft() + QPointF(-10, plate.height() / 2), { 0, 0.5 } },
+        { "the plate's centre", plain, plate.center(), { 0.5, 0.5 } },
+        { "the left fifth of a recording cropped by 0.2", withCrop,
+            withCrop.plate().topLeft() + QPointF(withCrop.plate().width() * 0.1, 0), { 0.2, 0 } },
+        { "past the recording's right edge", withCrop, withCrop.plate().topRight() + QPointF(5, 0), { 0.8, 0 } },
+    };
+    for (const Case& c : cases) {
+        const QPointF target = c.picker.targetAt(c.click);
+        EXPECT_NEAR(target.x(), c.expected.x(), 1e-6) << c.what;
+        EXPECT_NEAR(target.y(), c.expected.y(), 1e-6) << c.what;
+    }
+
+    TimelineClip freeze = exportClip(ClipKind::freezeFrame, TrackKind::screen, 4, 2);
+    EXPECT_DOUBLE_EQ(PreviewZoomTargetPicker::zoomSampleTime(freeze, true, 9, 1), 4);
+    EXPECT_DOUBLE_EQ(PreviewZoomTargetPicker::zoomSampleTime(cropped, true, 9, 1), 9);
+    EXPECT_DOUBLE_EQ(PreviewZoomTargetPicker::zoomSampleTime(cropped, false, 9, 1), 1);
+
+    QList<QPointF> added;
+    inputs.onAddZoomAt = [&](double x, double y) { added.append({ x, y }); };
+    inputs.canvasTool = CanvasEditTool::pen;
+    stage.setInputs(inputs);
+    bindings.setAddingZoom(true);
+    EXPECT_TRUE(stage.showsZoomTargetPicker());
+    EXPECT_FALSE(stage.penBar()->isVisible()) << "placing a zoom shows only the picker";
+    const QPointF centre = geometry.fitted.topLeft() + stage.zoomTargetPicker().plate().center();
+    mouse(QEvent::MouseMove, centre, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(stage.cursor().shape(), Qt::CrossCursor);
+    mouse(QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(added.isEmpty()) << "only the release counts";
+    mouse(QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_NEAR(added[0].x(), 0.5, 0.01);
+    EXPECT_NEAR(added[0].y(), 0.5, 0.01);
+    const QImage shot = stage.grab().toImage();
+    if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
+        shot.save(QDir(out).filePath(QStringLiteral("preview-stage-zoom-picker.png")));
+}
+
+TEST_F(PreviewStageToolsTest, thePenBarCountsPointsAndNeverTakesTheFocus)
+{
+    struct Case {
+        int points;
+        QString label;
+        bool finishing;
+    };
+    for (const Case& c : { Case { 0, QStringLiteral("Pen · click or drag for curves"), false },
+             Case { 1, QStringLiteral("Pen · 1 pts · drag for curves"), false },
+             Case { 2, QStringLiteral("Pen · 2 pts · drag for curves"), true } }) {
+        EXPECT_EQ(PreviewPenBar::labelFor(c.points), c.label);
+    }
+    int finished = 0;
+    inputs.canvasTool = CanvasEditTool::pen;
+    inputs.onPenFinish = [&] { ++finished; };
+    stage.setInputs(inputs);
+    PreviewPenBar* bar = stage.penBar();
+    ASSERT_TRUE(bar->isVisible());
+    bindings.setPenDraftPoints({ PathPoint {} });
+    EXPECT_EQ(bar->label(), QStringLiteral("Pen · 1 pts · drag for curves"));
+    EXPECT_FALSE(bar->finishButton()->isVisible());
+    EXPECT_TRUE(bar->cancelButton()->isVisible());
+    bindings.setPenDraftPoints({ PathPoint {}, PathPoint {} });
+    EXPECT_TRUE(bar->finishButton()->isVisible());
+    EXPECT_TRUE(bar->closeButton()->isVisible());
+    stage.setFocus();
+    QTest::mouseClick(bar->finishButton(), Qt::LeftButton);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(stage.hasFocus()) << "the buttons never take the focus";
+    QTest::mouseClick(bar->closeButton(), Qt::LeftButton); // no callback: nothing happens
+    EXPECT_NEAR(bar->geometry().center().x(), stage.geometry().fitted.center().x(), 1);
+    EXPECT_EQ(bar->y(), int(std::lround(stage.geometry().fitted.top())) + 8);
+    const QImage shot = stage.grab().toImage();
+    if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
+        shot.save(QDir(out).filePath(QStringLiteral("preview-stage-pen-bar.png")));
+    inputs.canvasTool = CanvasEditTool::select;
+    stage.setInputs(inputs);
+    EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(PreviewStageToolsTest, theLoadingSpinnerTurnsOnlyWhileTheNoticeShows)
+{
+    // The debounced load starts and stalls.
+    for (int i = 0; i < 50 && !stage.state().isLoadingPlayer; ++i)
+        QTest::qWait(20);
+    ASSERT_TRUE(stage.state().isLoadingPlayer);
+    EXPECT_TRUE(stage.isSpinnerRunning());
+    const QImage first = stage.grab().toImage();
+    QTest::qWait(120);
+    const QImage later = stage.grab().toImage();
+    EXPECT_NE(first, later) << "the spinner moved";
+    if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
+        later.save(QDir(out).filePath(QStringLiteral("preview-stage-loading.png")));
+    stage.hide();
+    EXPECT_FALSE(stage.isSpinnerRunning());
+
+    QImage a(200, 200, QImage::Format_ARGB32_Premultiplied);
+    QImage b = a;
+    a.fill(Qt::transparent);
+    b.fill(Qt::transparent);
+    for (auto [image, phase] : { std::pair { &a, 0.0 }, std::pair { &b, 0.25 } }) {
+        QPainter painter(image);
+        PreviewStatusMessage::paint(painter, QRectF(0, 0, 200, 200), true, QString(), phase);
+    }
+    EXPECT_NE(a, b);
+}
+
+TEST_F(PreviewStageToolsTest, aSecondStageTakesTheCatcherAndKeepsItsMoveSession)
+{
+    PreviewPlayer second(bindings, clock, engine, stalledEnvironment());
+    second.resize(400, 300);
+    second.setInputs(inputs);
+    second.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+    EXPECT_EQ(PreviewCanvasHotkeys::active(), &second);
+    EXPECT_EQ(CanvasEditorBridge::moveSession(), &second.moveSession());
+    stage.hide();
+    EXPECT_EQ(CanvasEditorBridge::moveSession(), &second.moveSession()) << "hiding the first leaves the second's";
+    EXPECT_EQ(PreviewCanvasHotkeys::active(), &second);
+
+    PreviewPlayer presentation(bindings, clock, engine, stalledEnvironment());
+    PreviewPlayerInputs full = inputs;
+    full.presentationPreview = true;
+    presentation.setInputs(full);
+    presentation.show();
+    EXPECT_EQ(PreviewCanvasHotkeys::active(), &second) << "the full-screen preview takes no presses";
+    second.hide();
+    EXPECT_EQ(CanvasEditorBridge::moveSession(), nullptr);
+    EXPECT_EQ(PreviewCanvasHotkeys::active(), nullptr);
+}
+
+} // namespace
+} // namespace velotrine::test
