@@ -97,7 +97,7 @@ inline MediaReference mediaOf(const QString& path, QSize size)
 
 // `standard`: the polished, zoomed frame with the webcam; otherwise a plain plate the fast
 // path draws, with the same overlays, texts and chips.
-inline ExportRenderSnapshot layeredSnapshot(const QString& package, bool standard)
+inline VelotrineProject layeredProject(bool standard)
 {
     VelotrineProject project;
     const MediaReference screen = mediaOf("Media/screen.mov", kLayeredSize);
@@ -157,6 +157,13 @@ inline ExportRenderSnapshot layeredSnapshot(const QString& package, bool standar
     project.interactions.captureWidth = kLayeredSize.width();
     project.interactions.captureHeight = kLayeredSize.height();
     project.cursor.hideWhenInactive = false;
+    return project;
+}
+
+// The layered project's export snapshot.
+inline ExportRenderSnapshot layeredSnapshot(const QString& package, bool standard)
+{
+    const VelotrineProject project = layeredProject(standard);
     QHash<QUuid, int> tracks;
     for (const TimelineClip& clip : project.timeline.clips) {
         if (clip.kind == ClipKind::cameraVideo)

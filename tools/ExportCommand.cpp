@@ -1,5 +1,7 @@
 #include "tools/ExportCommand.h"
 
+#include "tools/ToolArguments.h"
+
 #include "Core/Export/ExportPixelSize.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Utilities/EnumNames.h"
@@ -44,17 +46,6 @@ std::optional<ExportSettings::QualityProfile> qualityNamed(const QString& name)
     return std::nullopt;
 }
 
-std::optional<QSize> sizeFrom(const QString& text)
-{
-    const QStringList parts = text.split(u'x');
-    bool okWidth = false, okHeight = false;
-    const int width = parts.value(0).toInt(&okWidth);
-    const int height = parts.size() == 2 ? parts[1].toInt(&okHeight) : 0;
-    if (!okWidth || !okHeight || width < 1 || height < 1)
-        return std::nullopt;
-    return QSize(width, height);
-}
-
 // A range of seconds "A-B" from A at least 0 to a later B.
 std::optional<MediaRange> rangeFrom(const QString& text)
 {
@@ -86,13 +77,6 @@ QString expectedValue(const QString& option)
 }
 
 QString phaseName(ExportPhase phase) { return enumName(phase); }
-
-VelotrineProject loadProject(const QString& package)
-{
-    PackageMediaServices media;
-    media.probe = std::make_shared<FFmpegMediaProbe>();
-    return ProjectPackageStore::loadPackage(package, media);
-}
 
 // Prints one line per change of phase and of progress, and waits for the run to end.
 bool follow(ExportService& service, QTextStream& out, QTextStream& err)

@@ -1,0 +1,132 @@
+// The editor's preview stage playing: a 1000 x 700 stage over the layered project (polished
+// plate with zoom, 5 image overlays, 2 texts, a webcam slot and key chips) with its recording
+// and webcam files, 10 s at 60 ticks a second. Each tick moves the playhead, refreshes the
+// stage (geometry, active layers, the stack) and paints it (the frame renderer's canvas and
+// the chrome); the figures are milliseconds per tick, mean and 95th percentile, at device
+// pixel ratio 1 and 2 (the second a child run under QT_SCALE_FACTOR=2). One figure per line.
+#include "BenchFrames.h"
+
+#include "Core/Utilities/HostClock.h"
+#include "Features/Editor/Playback/PlaybackEngine.h"
+#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Platform/Media/FFmpegMediaProbe.h"
+#include "Platform/Media/FFmpegPreviewMediaPlayer.h"
+#include "Platform/Media/TestPatternWriter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace velotrine;
+using namespace velotrine::bench;
+
+namespace {
+
+constexpr int kTicks = 600;
+constexpr QSize kRecording(1280, 720);
+
+void runEventsFor(double seconds)
+{
+    const double until = HostClock::now() + seconds;
+    while (HostClock::now() < until)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+}
+
+struct Figures {
+    double mean = 0;
+    double p95 = 0;
+    double refreshMean = 0; // of which the refresh
+};
+
+// Milliseconds per tick.
+Figures measure(const QString& package)
+{
+    PreviewPlayerInputs inputs;
+    inputs.packagePath = package;
+    inputs.project = layeredProject(true);
+    inputs.project->media[0].width = kRecording.width();
+    inputs.project->media[0].height = kRecording.height();
+    PreviewBindings bindings;
+    PlayheadClock clock;
+    PlaybackEngine engine(clock);
+    PreviewLoader::Environment environment;
+    environment.makePlayer = [] { return std::make_unique<FFmpegPreviewMediaPlayer>(); };
+    environment.probe = std::make_shared<FFmpegMediaProbe>();
+    PreviewPlayer stage(bindings, clock, engine, std::move(environment));
+    stage.resize(1000, 700);
+    stage.setInputs(inputs);
+    stage.show();
+    const double deadline = HostClock::now() + 30;
+    while ((!stage.state().player || stage.state().isLoadingPlayer) && HostClock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    runEventsFor(0.5); // the pictures of the overlays arrive
+    std::vector<double> ticks;
+    ticks.reserve(kTicks);
+    double refreshes = 0;
+    const double start = HostClock::now();
+    for (int i = 0; i < kTicks; ++i) {
+        // The tick is due every 1/60 s; the stage's own events run in between.
+        while (HostClock::now() < start + i / 60.0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        const double begin = HostClock::now();
+        bindings.setPlayhead(MediaTime { 1 + i / 60.0 });
+        stage.refresh();
+        refreshes += (HostClock::now() - begin) * 1000;
+        stage.repaint();
+        ticks.push_back((HostClock::now() - begin) * 1000);
+    }
+    double sum = 0;
+    for (double t : ticks)
+        sum += t;
+    std::sort(ticks.begin(), ticks.end());
+    return { sum / ticks.size(), ticks[size_t(ticks.size() * 0.95)], refreshes / ticks.size() };
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool child = argc > 2 && QByteArray(argv[1]) == "--package";
+    QApplication app(argc, argv);
+    if (child) {
+        const Figures figures = measure(QString::fromLocal8Bit(argv[2]));
+        std::printf("%.3f %.3f %.3f\n", figures.mean, figures.p95, figures.refreshMean);
+        return 0;
+    }
+    QTemporaryDir package;
+    writeLayeredPictures(package.path());
+    TestPatternOptions video;
+    video.durationSeconds = 12;
+    video.size = kRecording;
+    writeTestPattern(QDir(package.path()).filePath(QStringLiteral("Media/screen.mov")), video);
+    TestPatternOptions camera;
+    camera.durationSeconds = 12;
+    camera.size = QSize(640, 360);
+    writeTestPattern(QDir(package.path()).filePath(QStringLiteral("Media/camera.mov")), camera);
+
+    for (const int ratio : { 1, 2 }) {
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(ratio));
+        run.setProcessEnvironment(environment);
+        run.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--package"), package.path() });
+        if (!run.waitForFinished(300000) || run.exitCode() != 0) {
+            std::printf("preview_stage_tick_ratio_%d: failed\n", ratio);
+            continue;
+        }
+        const QStringList figures = QString::fromLocal8Bit(run.readAllStandardOutput()).trimmed().split(u' ');
+        std::printf("preview_stage_tick_1000x700_ratio_%d_mean: %s ms\n", ratio, qPrintable(figures.value(0)));
+        std::printf("preview_stage_tick_1000x700_ratio_%d_p95: %s ms\n", ratio, qPrintable(figures.value(1)));
+        std::printf("preview_stage_tick_1000x700_ratio_%d_refresh_mean: %s ms\n", ratio, qPrintable(figures.value(2)));
+    }
+    return 0;
+}

@@ -1,0 +1,107 @@
+#include "tools/PreviewFrameCommand.h"
+
+#include "tools/ToolArguments.h"
+
+#include "Core/Utilities/HostClock.h"
+#include "Core/Utilities/VelotrineError.h"
+#include "Features/Editor/Playback/PlaybackEngine.h"
+#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Platform/Media/FFmpegMediaProbe.h"
+#include "Platform/Media/FFmpegPreviewMediaPlayer.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QImageWriter>
+
+#include <cmath>
+
+namespace velotrine::tool {
+
+namespace {
+
+constexpr double kTimeoutSeconds = 30;
+// Pictures of the other layers arrive from a pool thread after the player's frame.
+constexpr double kSettleSeconds = 0.3;
+
+void runEventsFor(double seconds)
+{
+    const double until = HostClock::now() + seconds;
+    while (HostClock::now() < until)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
+int runPreviewFrame(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    if (arguments.size() != 3 && !(arguments.size() == 5 && arguments[3] == QLatin1String("--size"))) {
+        err << "usage: velotrine-tool preview-frame PACKAGE TIME OUT.png [--size WxH]\n";
+        return 2;
+    }
+    bool ok = false;
+    const double time = arguments[1].toDouble(&ok);
+    if (!ok || !std::isfinite(time) || time < 0) {
+        err << "not a time: " << arguments[1] << " (seconds, at least 0)\n";
+        return 2;
+    }
+    const std::optional<QSize> size = arguments.size() == 5 ? sizeFrom(arguments[4]) : QSize(1000, 700);
+    if (!size) {
+        err << "bad size: " << arguments[4] << " (expected WIDTHxHEIGHT in points, each at least 1)\n";
+        return 2;
+    }
+    try {
+        PreviewPlayerInputs inputs;
+        inputs.packagePath = QFileInfo(arguments[0]).absoluteFilePath();
+        inputs.project = loadProject(arguments[0]);
+        PreviewBindings bindings;
+        bindings.setPlayhead(MediaTime { time });
+        PlayheadClock clock;
+        PlaybackEngine engine(clock);
+        PreviewLoader::Environment environment;
+        environment.makePlayer = [] { return std::make_unique<FFmpegPreviewMediaPlayer>(); };
+        environment.probe = std::make_shared<FFmpegMediaProbe>();
+        PreviewPlayer stage(bindings, clock, engine, std::move(environment));
+        stage.resize(*size);
+        stage.setInputs(inputs);
+        stage.show();
+        // Until the player has an item, has been put at the time and shows a frame there.
+        const double deadline = HostClock::now() + kTimeoutSeconds;
+        const auto presented = [&] {
+            const PreviewMediaPlayer* player = stage.state().player.get();
+            return player && player->hasCurrentItem() && !stage.state().isLoadingPlayer && !stage.state().isSeeking
+                && std::abs(player->currentTime() - time) < 0.5 / 60 && !player->currentFrame().isNull();
+        };
+        const double started = HostClock::now();
+        // A project without a playable recording never gets a player: its message is the picture.
+        const auto noPlayerComing
+            = [&] { return HostClock::now() - started > 2 && !stage.state().player && !stage.state().isLoadingPlayer; };
+        while (!presented() && !noPlayerComing() && HostClock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!presented() && stage.state().player) {
+            err << "preview-frame: the player did not present " << arguments[1] << " s within " << int(kTimeoutSeconds)
+                << " s\n";
+            return 1;
+        }
+        runEventsFor(kSettleSeconds);
+        stage.refresh();
+        const QImage shot = stage.grab().toImage();
+        QImageWriter writer(arguments[2], "png");
+        if (!writer.write(shot)) {
+            err << "cannot write " << arguments[2] << ": " << writer.errorString() << "\n";
+            return 1;
+        }
+        out << "wrote " << arguments[2] << " " << shot.width() << "x" << shot.height()
+            << (stage.state().player ? "" : " (no preview player)") << "\n";
+        return 0;
+    } catch (const VelotrineError& error) {
+        err << error.errorDescription() << "\n";
+    } catch (const std::exception& error) {
+        err << error.what() << "\n";
+    }
+    return 1;
+}
+
+} // namespace velotrine::tool
