@@ -48,6 +48,7 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
     , m_visual(m_inputs, bindings, m_liveEdits, m_queries, clock)
     , m_picking(m_inputs, bindings, m_state, m_liveEdits, m_queries, m_visual.stack())
     , m_gestures(bindings, m_state)
+    , m_ghosts(m_inputs, bindings, m_state, m_liveEdits, m_queries)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
@@ -128,6 +129,7 @@ void PreviewPlayer::refresh()
     m_visual.refresh(m_frame, stackParameters(m_frame),
         PreviewVisualStack::stackIdentity(m_watcher.zoomBlocksSignature(), m_state.zoomTimelineEpoch));
     m_refreshedSampleTime = m_state.sampleTime;
+    m_ghostList = m_ghosts.ghosts(m_frame);
     syncCanvasEditorBridge();
     syncToolOverlays();
     update();
@@ -412,6 +414,14 @@ void PreviewPlayer::paintStage(QPainter& painter)
             PreviewStatusMessage::missingPreviewReason(m_inputs, m_visual.builder().screenRelativePath()),
             m_spinnerPhase);
     painter.restore();
+    if (!m_ghostList.isEmpty()) {
+        painter.save();
+        painter.translate(fitted.topLeft());
+        for (const PreviewKeyframeGhosts::Ghost& ghost : m_ghostList)
+            PreviewKeyframeGhosts::paintGuide(
+                painter, fitted.size(), ghost.keyframe.transform, ghost.label, ghost.opacity);
+        painter.restore();
+    }
     paintMarquee(painter);
     if (showsZoomTargetPicker()) {
         painter.save();

@@ -4,6 +4,7 @@
 #include "Features/Editor/Preview/Layers/PreviewVisualStack.h"
 #include "Features/Editor/Preview/PreviewCanvasPicking.h"
 #include "Features/Editor/Preview/PreviewChangeWatcher.h"
+#include "Features/Editor/Preview/PreviewKeyframeGhosts.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
 #include "Features/Editor/Preview/PreviewLoader.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
@@ -66,6 +67,8 @@ public:
     // Whether the zoom-target picker shows, and its plate.
     bool showsZoomTargetPicker() const;
     const PreviewZoomTargetPicker& zoomTargetPicker() const { return m_picker; }
+    // The keyframe ghosts of the last refresh.
+    const QList<PreviewKeyframeGhosts::Ghost>& keyframeGhosts() const { return m_ghostList; }
     // Whether the "Loading preview…" spinner turns.
     bool isSpinnerRunning() const { return m_spinner.isActive(); }
 
@@ -114,6 +117,8 @@ private:
     PreviewCanvasPicking m_picking;
     CanvasBridgeMoveSession m_moveSession;
     PreviewViewGestures m_gestures;
+    PreviewKeyframeGhosts m_ghosts;
+    QList<PreviewKeyframeGhosts::Ghost> m_ghostList;
     PreviewZoomTargetPicker m_picker;
     PreviewPenBar* m_penBar = nullptr;
     QTimer m_spinner;

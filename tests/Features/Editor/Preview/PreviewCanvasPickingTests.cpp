@@ -155,5 +155,31 @@ TEST_F(PreviewCanvasPickingTest, aMarqueeIsDrawnWhileDragged)
     EXPECT_NE(tinted, plain) << "the marquee tints the canvas while it is dragged";
 }
 
+TEST_F(PreviewCanvasPickingTest, theStageDrawsTheGhostsOfTheSelectedAnimatedLayer)
+{
+    TimelineClip animated = shape;
+    for (double t : { 0.0, 2.0 }) {
+        LayerKeyframe keyframe;
+        keyframe.id = QUuid::createUuid();
+        keyframe.time = t;
+        keyframe.transform = shape.transform;
+        keyframe.transform.x = 0.2 + 0.2 * t;
+        animated.keyframes.append(keyframe);
+    }
+    inputs.project->timeline.clips = { animated, other };
+    inputs.showKeyframeGhost = true;
+    inputs.keyframeGhostCount = 3;
+    inputs.selectedKeyframeIDs = { animated.keyframes[1].id };
+    stage.setInputs(inputs);
+    ASSERT_EQ(stage.keyframeGhosts().size(), 1);
+    EXPECT_EQ(stage.keyframeGhosts()[0].label, QStringLiteral("Previous key"));
+    const QImage shot = stage.grab().toImage();
+    if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
+        shot.save(QDir(out).filePath(QStringLiteral("preview-stage-ghosts.png")));
+    bindings.setPlaying(true);
+    EXPECT_TRUE(stage.keyframeGhosts().isEmpty()) << "no ghosts while playing";
+    bindings.setPlaying(false);
+}
+
 } // namespace
 } // namespace velotrine::test

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Core/Models/LayerKeyframe.h"
+#include "Core/Models/TimelineClip.h"
+
+#include <QList>
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+
+class QPainter;
+
+namespace velotrine {
+
+class PreviewBindings;
+class PreviewLiveEdits;
+class PreviewStageQueries;
+struct PreviewFrameContext;
+struct PreviewPlayerInputs;
+struct PreviewPlayerState;
+
+// The onion-skin ghosts of the one selected animated layer while playback is stopped: its
+// neighbouring keyframes (nearest first), each with an outline of its pose and a label, the
+// nearest with a faint picture of the layer. Which keyframes, labels and opacities are the
+// rules here; the guide is chrome painted over the canvas. Main thread.
+class PreviewKeyframeGhosts {
+public:
+    // What the first ghost's faint picture shows.
+    enum class Picture { none, shape, image, text, group, video };
+
+    struct Ghost {
+        LayerKeyframe keyframe;
+        QString label; // "Previous key", "Next key", "Key −2", "Key +3", ...
+        double opacity = 0; // of the guide
+        double time = 0; // timeline seconds of the keyframe
+    };
+
+    PreviewKeyframeGhosts(const PreviewPlayerInputs& inputs, const PreviewBindings& bindings,
+        const PreviewPlayerState& state, const PreviewLiveEdits& liveEdits, const PreviewStageQueries& queries);
+
+    // The clip whose keyframes are ghosted, or none.
+    std::optional<TimelineClip> ghostClip(const PreviewFrameContext& frame) const;
+    // The keyframes to ghost, in drawing order (nearest the anchor first).
+    QList<LayerKeyframe> ghostKeyframes(const TimelineClip& clip) const;
+    QList<Ghost> ghosts(const PreviewFrameContext& frame) const;
+
+    static Picture pictureKind(const TimelineClip& clip);
+    // The file a video ghost grabs from: an imported file that exists, else its proxy at
+    // the preview's proxy edge when that exists, else the media file; none without one.
+    std::optional<QString> ghostPreviewMediaPath(const TimelineClip& clip) const;
+
+    // The outline of a pose (brandAccent fill at 0.07, dashed controlAccent border at 0.65)
+    // with its label chip 11 points above the box, at the opacity clamped to 0.4 ... 0.9.
+    static void paintGuide(QPainter& painter, const QSizeF& canvasSize, const LayerTransform& transform,
+        const QString& label, double opacity);
+
+    static constexpr int kMaximumGhosts = 10;
+    static constexpr double kLocalTolerance = 0.05;
+    static constexpr double kAheadThreshold = 0.04;
+
+private:
+    const PreviewPlayerInputs& m_inputs;
+    const PreviewBindings& m_bindings;
+    const PreviewPlayerState& m_state;
+    const PreviewLiveEdits& m_liveEdits;
+    const PreviewStageQueries& m_queries;
+};
+
+} // namespace velotrine

@@ -1,0 +1,210 @@
+#include "Features/Editor/Preview/PreviewKeyframeGhosts.h"
+
+#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewLiveEdits.h"
+#include "Features/Editor/Preview/PreviewPlayerInputs.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewStageQueries.h"
+#include "Render/Frame/ExportTestClips.h"
+#include "Support/TestSupport.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace velotrine::test {
+namespace {
+
+// A selected image overlay starting at 10 s with keyframes at local 0, 1, 2 and 3.
+class PreviewKeyframeGhostsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clip = exportClip(ClipKind::image, TrackKind::images, 10, 10);
+        for (double t : { 0.0, 1.0, 2.0, 3.0 }) {
+            LayerKeyframe keyframe;
+            keyframe.id = QUuid::createUuid();
+            keyframe.time = t;
+            keyframe.transform.x = 0.2 + 0.1 * t;
+            keyframe.transform.width = 0.2;
+            keyframe.transform.height = 0.2;
+            clip.keyframes.append(keyframe);
+        }
+        VelotrineProject project;
+        project.timeline.clips = { clip };
+        inputs.project = project;
+        inputs.showKeyframeGhost = true;
+        inputs.keyframeGhostCount = 2;
+        inputs.selectedClipIDs = { clip.id };
+        state.sampleTime = 13;
+    }
+
+    QList<PreviewKeyframeGhosts::Ghost> ghosts() { return ghostRules.ghosts(queries.evaluate()); }
+    QList<double> times()
+    {
+        QList<double> result;
+        for (const auto& ghost : ghosts())
+            result.append(ghost.keyframe.time);
+        return result;
+    }
+    QStringList labels()
+    {
+        QStringList result;
+        for (const auto& ghost : ghosts())
+            result.append(ghost.label);
+        return result;
+    }
+    const QUuid& key(int i) const { return clip.keyframes[i].id; }
+
+    TimelineClip clip;
+    PlayheadClock clock;
+    PreviewBindings bindings;
+    PreviewPlayerState state;
+    PreviewPlayerInputs inputs;
+    PreviewLiveEdits edits { inputs, bindings, state, clock };
+    PreviewStageQueries queries { inputs, bindings, state, edits, clock };
+    PreviewKeyframeGhosts ghostRules { inputs, bindings, state, edits, queries };
+};
+
+TEST_F(PreviewKeyframeGhostsTest, theSelectionAndTheCountDecideWhichKeyframesAreGhosted)
+{
+    inputs.selectedKeyframeIDs = { key(1), key(3) };
+    EXPECT_EQ(times(), (QList<double> { 2, 1 })) << "before the latest selected keyframe, nearest first";
+    EXPECT_EQ(labels(), (QStringList { QStringLiteral("Previous key"), QStringLiteral("Key \u22122") }));
+
+    inputs.selectedKeyframeIDs = { key(0) };
+    inputs.keyframeGhostCount = 3;
+    state.sampleTime = 10;
+    EXPECT_EQ(times(), (QList<double> { 1, 2, 3 })) << "the first keyframe shows the following ones";
+    EXPECT_EQ(
+        labels(), (QStringList { QStringLiteral("Next key"), QStringLiteral("Key +2"), QStringLiteral("Key +3") }));
+    const auto three = ghosts();
+    ASSERT_EQ(three.size(), 3);
+    EXPECT_NEAR(three[0].opacity, 0.83, 1e-9);
+    EXPECT_NEAR(three[1].opacity, 0.28 + 0.55 * 2 / 3, 1e-9);
+    EXPECT_NEAR(three[2].opacity, 0.28 + 0.55 / 3, 1e-9);
+    EXPECT_DOUBLE_EQ(three[0].time, 11);
+
+    inputs.selectedKeyframeIDs.clear();
+    struct Case {
+        int count;
+        double sampleTime;
+        QList<double> expected;
+    };
+    for (const Case& c : { Case { 0, 12.02, { 1 } }, Case { -3, 12.5, { 2 } }, Case { 25, 13.5, { 3, 2, 1, 0 } },
+             Case { 2, 9, { 0, 1 } } }) {
+        inputs.keyframeGhostCount = c.count;
+        state.sampleTime = c.sampleTime;
+        EXPECT_EQ(times(), c.expected) << "count " << c.count << " at " << c.sampleTime;
+    }
+}
+
+TEST_F(PreviewKeyframeGhostsTest, aKeyframeIsAheadOnlyPastTheThreshold)
+{
+    inputs.keyframeGhostCount = 1;
+    // Local time 1.97: the keyframe at 2 is 0.03 later (behind), then 0.05 later (ahead).
+    inputs.selectedKeyframeIDs = { key(3) };
+    state.sampleTime = 11.97;
+    EXPECT_EQ(labels(), QStringList { QStringLiteral("Previous key") });
+    state.sampleTime = 11.95;
+    EXPECT_EQ(labels(), QStringList { QStringLiteral("Next key") });
+}
+
+TEST_F(PreviewKeyframeGhostsTest, noGhostsWithoutOneStoppedAnimatedSelection)
+{
+    ASSERT_FALSE(ghosts().isEmpty());
+    const auto none = [&](const char* what, const std::function<void()>& change, const std::function<void()>& undo) {
+        change();
+        EXPECT_TRUE(ghosts().isEmpty()) << what;
+        undo();
+    };
+    none(
+        "two selected", [&] { inputs.selectedClipIDs.insert(QUuid::createUuid()); },
+        [&] { inputs.selectedClipIDs = { clip.id }; });
+    none(
+        "one keyframe", [&] { inputs.project->timeline.clips[0].keyframes.resize(1); },
+        [&] { inputs.project->timeline.clips[0] = clip; });
+    none(
+        "playing", [&] { bindings.setPlaying(true); }, [&] { bindings.setPlaying(false); });
+    none(
+        "switched off", [&] { inputs.showKeyframeGhost = false; }, [&] { inputs.showKeyframeGhost = true; });
+    none(
+        "presentation", [&] { inputs.presentationPreview = true; }, [&] { inputs.presentationPreview = false; });
+    TimelineClip group = exportClip(ClipKind::group, TrackKind::images, 0, 5);
+    none(
+        "in a group that is not active",
+        [&] {
+            inputs.project->timeline.clips.append(group);
+            inputs.project->timeline.clips[0].parentID = group.id;
+        },
+        [&] { inputs.project->timeline.clips = { clip }; });
+    EXPECT_FALSE(ghosts().isEmpty());
+}
+
+TEST_F(PreviewKeyframeGhostsTest, picturesAndMediaFilesFollowTheClip)
+{
+    using Picture = PreviewKeyframeGhosts::Picture;
+    TimelineClip shape = exportClip(ClipKind::shape, TrackKind::overlays, 0, 1);
+    TimelineClip groupOnOverlays = exportClip(ClipKind::group, TrackKind::overlays, 0, 1);
+    TimelineClip brollOnOverlays = exportClip(ClipKind::broll, TrackKind::overlays, 0, 1);
+    TimelineClip title = exportClip(ClipKind::title, TrackKind::overlays, 0, 1);
+    title.textStyle = TextClipStyle::titleDefault(QStringLiteral("T"));
+    TimelineClip group = exportClip(ClipKind::group, TrackKind::captions, 0, 1);
+    TimelineClip camera = exportClip(ClipKind::cameraVideo, TrackKind::camera, 0, 1);
+    TimelineClip sound = exportClip(ClipKind::music, TrackKind::music, 0, 1);
+    for (const auto& [c, expected] : { std::pair { shape, Picture::shape },
+             std::pair { groupOnOverlays, Picture::image }, std::pair { brollOnOverlays, Picture::image },
+             std::pair { title, Picture::text }, std::pair { group, Picture::group },
+             std::pair { camera, Picture::video }, std::pair { sound, Picture::none } })
+        EXPECT_EQ(PreviewKeyframeGhosts::pictureKind(c), expected) << enumName(c.kind).toStdString();
+
+    QTemporaryDir package;
+    inputs.packagePath = package.path();
+    MediaReference imported = exportMedia(QStringLiteral("Media/Imported/My Clip.mov"));
+    inputs.project->media = { imported };
+    TimelineClip video = exportClip(ClipKind::broll, TrackKind::broll, 0, 1, imported.id);
+    inputs.proxyMaxEdge = 1200;
+    const QString proxy
+        = QDir(package.path()).filePath(QStringLiteral("Proxies/Imported/Media__Imported__My_Clip.mov_1080.mov"));
+    EXPECT_EQ(ghostRules.ghostPreviewMediaPath(video),
+        QDir(package.path()).filePath(QStringLiteral("Media/Imported/My Clip.mov")))
+        << "without a proxy the media file, even missing";
+    writeFileBytes(proxy, "x");
+    EXPECT_EQ(ghostRules.ghostPreviewMediaPath(video), proxy);
+    writeFileBytes(QDir(package.path()).filePath(QStringLiteral("Media/Imported/My Clip.mov")), "x");
+    EXPECT_EQ(ghostRules.ghostPreviewMediaPath(video),
+        QDir(package.path()).filePath(QStringLiteral("Media/Imported/My Clip.mov")))
+        << "an imported file that exists wins";
+    inputs.project->media[0].relativePath = QStringLiteral("../outside.mov");
+    EXPECT_FALSE(ghostRules.ghostPreviewMediaPath(video)) << "a path out of the package is none";
+    video.mediaID.reset();
+    EXPECT_FALSE(ghostRules.ghostPreviewMediaPath(video));
+}
+
+TEST_F(PreviewKeyframeGhostsTest, theGuideIsADashedBoxWithItsLabelAbove)
+{
+    QImage canvas(400, 300, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::black);
+    LayerTransform pose;
+    pose.width = 0.5;
+    pose.height = 0.5;
+    {
+        QPainter painter(&canvas);
+        PreviewKeyframeGhosts::paintGuide(painter, canvas.size(), pose, QStringLiteral("Previous key"), 0.83);
+    }
+    if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
+        canvas.save(QDir(out).filePath(QStringLiteral("keyframe-ghost-guide.png")));
+    EXPECT_NE(canvas.pixel(200, 150), qRgb(0, 0, 0)) << "the faint fill";
+    EXPECT_EQ(canvas.pixel(20, 150), qRgb(0, 0, 0)) << "nothing outside the box";
+    bool chip = false;
+    for (int x = 150; x < 250; ++x)
+        chip = chip || canvas.pixel(x, 75 - 11) != qRgb(0, 0, 0);
+    EXPECT_TRUE(chip) << "the label chip 11 points above the top edge";
+}
+
+} // namespace
+} // namespace velotrine::test
