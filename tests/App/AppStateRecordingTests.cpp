@@ -1,6 +1,7 @@
 #include "App/Services/RecordPanelController.h"
 #include "App/Services/RecordingSession.h"
 #include "App/Services/WindowSystem.h"
+#include "Core/Commands/AddZoomCommand.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/Models/CanvasGradientPresets.h"
 #include "Core/RecordingSettingsStore.h"
@@ -335,6 +336,27 @@ TEST(AppStateRecording, endToEnd_aFinishedRecordingOpensWithDefaultsIsListedFirs
     EXPECT_TRUE(state.windowsHiddenForRecording().isEmpty());
     EXPECT_TRUE(fixture.windows->calls.contains(QStringLiteral("bringBack %1").arg(workspace)));
     EXPECT_EQ(fixture.disarms, 2); // the stop, then the dismissal of the bar
+}
+
+TEST(AppStateRecording, openingARecording_writesTheOpenProjectsLastEdit_andForgetsItsHistory)
+{
+    RecordingFixture fixture;
+    AppState& state = fixture.state();
+    VelotrineProject draft = titledProject(QStringLiteral("Draft"));
+    draft.timeline.clips = { screenClip(1, 0, 10) };
+    const QString draftPath = fixture.harness.writePackage(QStringLiteral("Draft.zephyrcut"), draft);
+    await(state.openProject(draftPath));
+    ASSERT_TRUE(state.perform(std::make_shared<AddZoomCommand>(zoomBlock(30, 3, 4))));
+
+    // Opened before the edit's autosave is due.
+    VelotrineProject recorded = titledProject(QStringLiteral("Untitled Recording"));
+    recorded.timeline.clips = { screenClip(2, 0, 5) };
+    const QString package = fixture.harness.writePackage(QStringLiteral("Recording.zephyrcut"), recorded);
+    await(state.openRecordingResult(RecordingResult { package, recorded }));
+
+    EXPECT_EQ(state.currentPackageURL(), package);
+    EXPECT_EQ(fixture.harness.readPackage(draftPath).timeline.zooms.size(), 1);
+    EXPECT_FALSE(state.commandStack().canUndo());
 }
 
 } // namespace velotrine::test
