@@ -12,6 +12,7 @@
 #include "Features/Editor/Shell/EditorActions.h"
 #include "Features/Editor/Shell/EditorActionsPlaceholder.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
+#include "Features/Editor/Shell/EditorTimelineBindings.h"
 #include "Features/Editor/Shell/EditorWiring.h"
 #include "Features/SmartZoom/SmartZoomEngine.h"
 #include "Platform/Capture/VoiceoverRecorder.h"
@@ -93,6 +94,7 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
     m_callbacks = makeEditorTimelineCallbacks(*this);
     rebuildDisplayProject();
     refreshInputs();
+    m_timelineBindings = new EditorTimelineBindings(*this, this);
 }
 
 EditorController::~EditorController()
@@ -645,6 +647,8 @@ void EditorController::schedulePublish()
         },
         Qt::QueuedConnection);
 }
+
+TimelineBindings& EditorController::timelineBindings() const { return m_timelineBindings->bindings(); }
 
 EditorCommandBridge EditorController::makeBridge() { return makeEditorCommandBridge(*this); }
 

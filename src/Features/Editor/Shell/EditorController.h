@@ -21,6 +21,8 @@ class QWidget;
 namespace velotrine {
 
 class AppState;
+class EditorTimelineBindings;
+class TimelineBindings;
 class UserDefaults;
 class VoiceoverRecorder;
 struct EditorCommandBridge;
@@ -130,6 +132,8 @@ public:
     // The timeline panel's inputs and callbacks.
     const EditorTimelineInputs& timelineInputs() const { return m_inputs; }
     const EditorTimelineCallbacks& timelineCallbacks() const { return m_callbacks; }
+    // The two-way values the panel points to; they follow the state and preferences.
+    TimelineBindings& timelineBindings() const;
     // The bridge the menus read, as it stands now.
     EditorCommandBridge makeBridge();
     // Publishes the bridge now (otherwise at most once per turn of the event loop).
@@ -169,6 +173,7 @@ private:
     QPointer<QWidget> m_window;
 
     EditorTimelineCallbacks m_callbacks;
+    EditorTimelineBindings* m_timelineBindings = nullptr; // child
     EditorTimelineInputs m_inputs;
     std::shared_ptr<const VelotrineProject> m_displayProject;
     std::shared_ptr<const QList<TimelineClip>> m_sourceClips;

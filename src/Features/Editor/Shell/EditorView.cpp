@@ -10,7 +10,7 @@
 #include "Features/Editor/Shell/EditorSheetFactory.h"
 #include "Features/Editor/Shell/EditorSheetHost.h"
 #include "Features/Editor/Shell/EditorToolbar.h"
-#include "Features/Editor/Shell/TimelinePanelPlaceholder.h"
+#include "Features/Timeline/Panel/TimelineViewPanel.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -25,6 +25,18 @@ QWidget* makePane(const EditorView::PaneFactory& factory, EditorController& cont
 {
     QWidget* pane = factory ? factory(controller, parent) : nullptr;
     return pane ? pane : placeholder();
+}
+
+// The timeline panel over the editor's bindings, callbacks and inputs; it gets a new inputs
+// snapshot only when the controller says they changed.
+QWidget* makeTimelinePanel(EditorController& controller, QWidget* parent)
+{
+    auto* panel = new TimelineViewPanel(controller.timelineBindings(), parent);
+    panel->setCallbacks(controller.timelineCallbacks());
+    panel->setInputs(controller.timelineInputs());
+    QObject::connect(&controller, &EditorController::timelineInputsChanged, panel,
+        [panel, &controller] { panel->setInputs(controller.timelineInputs()); });
+    return panel;
 }
 
 } // namespace
@@ -43,7 +55,7 @@ EditorView::EditorView(AppState& app, Options options, QWidget* parent)
     m_left = makePane(options.left, c, this, [&] { return new EditorSidebarPlaceholder(c, this); });
     m_center = makePane(options.center, c, this, [&] { return new EditorPreviewPlaceholder(c, this); });
     m_right = makePane(options.right, c, this, [&] { return new EditorInspectorPlaceholder(c, this); });
-    m_bottom = makePane(options.bottom, c, this, [&] { return new TimelinePanelPlaceholder(c, this); });
+    m_bottom = makePane(options.bottom, c, this, [&] { return makeTimelinePanel(c, this); });
     m_split = new EditorChromeSplit(m_left, m_center, m_right, m_bottom, this);
 
     auto* column = new QVBoxLayout(this);

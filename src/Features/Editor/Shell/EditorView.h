@@ -30,7 +30,7 @@ public:
 
     struct Options {
         EditorController::Services controller;
-        // The four panes; none gives the stand-in until the real panel exists.
+        // The four panes; none gives the running program's (a stand-in where no real panel exists yet).
         PaneFactory left;
         PaneFactory center;
         PaneFactory right;

@@ -6,7 +6,6 @@
 #include "Features/Editor/Shell/EditorSheetHost.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
 #include "Features/Editor/Shell/EditorToolbar.h"
-#include "Features/Editor/Shell/TimelinePanelPlaceholder.h"
 #include "Features/Editor/Shell/ToolbarLabelButton.h"
 
 #include <QDir>

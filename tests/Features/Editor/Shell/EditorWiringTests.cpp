@@ -1,7 +1,6 @@
 #include "App/EditorCommandHub.h"
 #include "Core/EditorSettingsStore.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
-#include "Features/Editor/Shell/TimelinePanelPlaceholder.h"
 
 #include <QTest>
 

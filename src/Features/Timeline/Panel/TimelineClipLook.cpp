@@ -1,0 +1,78 @@
+#include "Features/Timeline/Panel/TimelineClipLook.h"
+
+#include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Core/UI/VelotrineTheme.h"
+#include "Core/Utilities/EnumNames.h"
+
+namespace velotrine::TimelineClipLook {
+
+QColor trackColor(TrackKind track)
+{
+    switch (track) {
+    case TrackKind::camera:
+        return QColor(255, 45, 85); // system pink
+    case TrackKind::microphone:
+        return QColor(52, 199, 89); // system green
+    case TrackKind::systemAudio:
+        return QColor(48, 176, 199); // system teal
+    case TrackKind::interactionSounds:
+        return QColor(175, 82, 222); // system purple
+    case TrackKind::music:
+        return QColor(88, 86, 214); // system indigo
+    case TrackKind::soundEffects:
+        return QColor::fromRgbF(0.55f, 0.42f, 0.78f);
+    case TrackKind::broll:
+        return QColor::fromRgbF(0.28f, 0.52f, 0.82f);
+    case TrackKind::images:
+    case TrackKind::overlays:
+        return VelotrineTheme::timelineOverlay();
+    case TrackKind::captions:
+        return VelotrineTheme::caption();
+    case TrackKind::keyDisplay:
+        return QColor(50, 173, 230); // system cyan
+    case TrackKind::markers:
+        return QColor(0x3B, 0x82, 0xF6);
+    case TrackKind::screen:
+    case TrackKind::zoomPan:
+    case TrackKind::effects:
+    case TrackKind::cameraLayout:
+        break;
+    }
+    return VelotrineChromeContext::palette().brandAccent;
+}
+
+QColor fillColor(const TimelineClip& clip)
+{
+    switch (clip.kind) {
+    case ClipKind::image:
+    case ClipKind::overlay:
+        return VelotrineTheme::timelineOverlay();
+    case ClipKind::caption:
+        return VelotrineTheme::caption();
+    case ClipKind::title:
+        return VelotrineTheme::timelineTitle();
+    case ClipKind::freezeFrame:
+        return QColor::fromRgbF(0.45f, 0.48f, 0.55f);
+    case ClipKind::shape:
+        return VelotrineTheme::timelineShape();
+    case ClipKind::path:
+        return VelotrineTheme::timelinePath();
+    case ClipKind::group:
+        return VelotrineTheme::compound();
+    default:
+        return trackColor(clip.track);
+    }
+}
+
+QString label(const TimelineClip& clip, int childCount)
+{
+    if (clip.kind == ClipKind::group)
+        return clip.label.value_or(QStringLiteral("Compound")) + QStringLiteral(" · ") + QString::number(childCount);
+    if (clip.textStyle && !clip.textStyle->text.isEmpty())
+        return clip.textStyle->text;
+    if (clip.label)
+        return *clip.label;
+    return enumName(clip.kind);
+}
+
+} // namespace velotrine::TimelineClipLook

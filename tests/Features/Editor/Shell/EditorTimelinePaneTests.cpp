@@ -1,0 +1,281 @@
+#include "App/DesignSystem/EmptyStateView.h"
+#include "Core/EditorSettingsStore.h"
+#include "Core/Utilities/Uuid.h"
+#include "Features/Editor/Shell/EditorShellFixture.h"
+#include "Features/Timeline/Panel/TimelineBreadcrumbBar.h"
+#include "Features/Timeline/Panel/TimelineLaneArea.h"
+#include "Features/Timeline/Panel/TimelinePanelModel.h"
+#include "Features/Timeline/Panel/TimelineToolbar.h"
+#include "Features/Timeline/Panel/TimelineViewPanel.h"
+
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace velotrine::test {
+namespace {
+
+TimelineViewPanel& panelOf(EditorFixture& f)
+{
+    auto* panel = qobject_cast<TimelineViewPanel*>(f.view->bottomPane());
+    EXPECT_TRUE(panel);
+    return *panel;
+}
+
+// The viewport point over a lane at a time, a little below the lane's top.
+QPoint pointAt(TimelineLaneArea& area, const TimelineLane& lane, double seconds)
+{
+    for (const TimelineLaneArea::Row& row : area.rows())
+        if (row.lane == lane)
+            return QPoint(int(area.paneX(seconds)), int(row.top - area.verticalScrollBar()->value() + row.height / 2));
+    ADD_FAILURE() << "no lane " << lane.id().toStdString();
+    return {};
+}
+
+// The bindings are the editor's own values: what the panel writes in one batch lands in the
+// editor's state as a whole, and the editor's changes reach the panel.
+TEST(EditorTimelinePane, theBindingsCarryThePanelsWritesIntoTheEditorAndBack)
+{
+    EditorProjectIDs ids;
+    EditorFixture f(editorProject(ids));
+    f.clearCalls();
+    TimelineBindings& b = f.controller().timelineBindings();
+    EXPECT_EQ(&panelOf(f).model().bindings(), &b);
+
+    {
+        TimelineBindings::Batch batch(b);
+        b.setSelectedClipIDs({ ids.screen, ids.mic });
+        b.setFocusedClipID(ids.mic);
+        b.setSelectedZoomIDs({ ids.autoZoom });
+        b.setPlayRangeStart(2.0);
+        b.setPlayRangeEnd(4.0);
+    }
+    EXPECT_EQ(f.state().selectedClipIDs, (QSet<QUuid> { ids.screen, ids.mic }));
+    EXPECT_EQ(f.state().focusedClipID, ids.mic);
+    EXPECT_EQ(f.state().selectedZoomIDs, QSet<QUuid> { ids.autoZoom });
+    EXPECT_EQ(f.state().activePlaybackRange(), (std::pair { 2.0, 4.0 }));
+    // Nothing the editor pushed back undid the batch.
+    EXPECT_EQ(b.focusedClipID(), ids.mic);
+
+    f.controller().mutate([&](EditorState& s) {
+        s.selectedMarkerIDs = { ids.markerB };
+        s.keyDisplaySelected = true;
+    });
+    f.controller().setPlayhead(3.25);
+    EXPECT_EQ(b.selectedMarkerIDs(), QSet<QUuid> { ids.markerB });
+    EXPECT_TRUE(b.keyDisplaySelected());
+    EXPECT_EQ(b.playhead(), MediaTime(3.25));
+
+    b.setPlayhead(MediaTime(7.5));
+    EXPECT_EQ(f.state().playhead, 7.5);
+
+    // The preferences go through their store; snapping on snaps a parked playhead once.
+    EditorSettingsStore& settings = f.app().editorSettings();
+    b.setRippleEditsEnabled(!settings.rippleEditsEnabled());
+    EXPECT_EQ(settings.rippleEditsEnabled(), b.rippleEditsEnabled());
+    b.setSnapEnabled(false);
+    b.setSnapEnabled(true);
+    EXPECT_TRUE(settings.snapEnabled());
+    EXPECT_EQ(f.calls.count(QStringLiteral("snapParkedPlayhead()")), 1);
+    settings.setShowKeyframeGhost(!settings.showKeyframeGhost());
+    EXPECT_EQ(b.showKeyframeGhost(), settings.showKeyframeGhost());
+    // The store keeps 1...10: the binding shows what was kept.
+    b.setKeyframeGhostCount(40);
+    EXPECT_EQ(settings.keyframeGhostCount(), 10);
+    EXPECT_EQ(b.keyframeGhostCount(), 10);
+
+    // The zoom goes through the editor's delayed save.
+    b.setPixelsPerSecond(90);
+    EXPECT_EQ(f.state().timelineZoom, 90);
+    QTest::qWait(EditorController::kZoomSaveDelayMs + 150);
+    EXPECT_DOUBLE_EQ(f.app().currentProject()->timeline.editorPixelsPerSecond, 90);
+}
+
+TEST(EditorTimelinePane, pressesOnTheLanesSelectScrubAndOpenCompounds)
+{
+    EditorProjectIDs ids;
+    EditorFixture f(editorProject(ids));
+    TimelineViewPanel& panel = panelOf(f);
+    TimelineLaneArea& area = *panel.laneArea();
+    ASSERT_TRUE(area.isVisible());
+    EXPECT_FALSE(panel.emptyView()->isVisible());
+    EXPECT_FALSE(panel.breadcrumbBar()->isVisible());
+    QWidget* lanes = area.viewport();
+    f.clearCalls();
+
+    QTest::mouseClick(lanes, Qt::LeftButton, {}, pointAt(area, TimelineLane::of(TrackKind::screen, 0), 1.5));
+    EXPECT_EQ(f.state().selectedClipIDs, QSet<QUuid> { ids.screen });
+    EXPECT_EQ(f.state().focusedClipID, ids.screen);
+    EXPECT_EQ(f.state().editSurface, EditorEditSurface::timeline);
+    QTest::mouseClick(
+        lanes, Qt::LeftButton, Qt::ShiftModifier, pointAt(area, TimelineLane::of(TrackKind::microphone, 0), 1.5));
+    EXPECT_EQ(f.state().selectedClipIDs, (QSet<QUuid> { ids.screen, ids.mic }));
+    QTest::mouseClick(
+        lanes, Qt::LeftButton, Qt::ControlModifier, pointAt(area, TimelineLane::of(TrackKind::screen, 0), 1.5));
+    EXPECT_EQ(f.state().selectedClipIDs, QSet<QUuid> { ids.mic });
+
+    // A zoom block selects on the zoom lane.
+    QTest::mouseClick(lanes, Qt::LeftButton, {}, pointAt(area, TimelineLane::of(TrackKind::zoomPan, 0), 7));
+    EXPECT_EQ(f.state().selectedZoomIDs, QSet<QUuid> { ids.manualZoom });
+    EXPECT_TRUE(f.state().selectedClipIDs.isEmpty());
+
+    // The ruler moves the playhead and pauses; empty lane space also drops the selection.
+    f.controller().mutate([](EditorState& s) { s.isPlaying = true; });
+    QTest::mouseClick(lanes, Qt::LeftButton, {}, QPoint(int(area.paneX(4)), 10));
+    EXPECT_FALSE(f.state().isPlaying);
+    EXPECT_NEAR(f.state().playhead, 4, 1.0 / f.state().timelineZoom + 1e-9);
+    QTest::mouseClick(lanes, Qt::LeftButton, {}, pointAt(area, TimelineLane::of(TrackKind::screen, 1), 8));
+    EXPECT_TRUE(f.state().selectedZoomIDs.isEmpty());
+    EXPECT_NEAR(f.state().playhead, 8, 1.0 / f.state().timelineZoom + 1e-9);
+
+    // A drag on the ruler scrubs, and the playhead stays where it was let go.
+    QTest::mousePress(lanes, Qt::LeftButton, {}, QPoint(int(area.paneX(2)), 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(area.paneX(6), 10), lanes->mapToGlobal(QPointF(area.paneX(6), 10)),
+        Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(lanes, &move);
+    EXPECT_NEAR(f.state().playhead, 6, 0.05);
+    QTest::mouseRelease(lanes, Qt::LeftButton, {}, QPoint(int(area.paneX(6)), 10));
+    EXPECT_NEAR(f.state().playhead, 6, 0.05);
+
+    f.clearCalls();
+    QTest::mouseDClick(lanes, Qt::LeftButton, {}, pointAt(area, TimelineLane::of(TrackKind::overlays, 0), 6));
+    EXPECT_TRUE(f.calls.contains(QStringLiteral("openCompound(%1)").arg(uuidString(ids.group))))
+        << f.calls.join(' ').toStdString();
+}
+
+TEST(EditorTimelinePane, anOpenCompoundShowsItsPathAndTheBarReturnsToALevel)
+{
+    EditorProjectIDs ids;
+    EditorFixture f(editorProject(ids));
+    TimelineViewPanel& panel = panelOf(f);
+    f.controller().mutate([&](EditorState& s) { s.compoundEditStack = { ids.group, ids.innerGroup }; });
+    QApplication::processEvents();
+    TimelineBreadcrumbBar& bar = *panel.breadcrumbBar();
+    ASSERT_TRUE(bar.isVisible());
+    ASSERT_EQ(bar.path().size(), 2);
+    EXPECT_EQ(bar.path()[0].name, QStringLiteral("Intro"));
+    EXPECT_EQ(bar.path()[1].name, QStringLiteral("Compound"));
+    // Inside a compound the zoom lane is left out.
+    for (const TimelineLaneArea::Row& row : panel.laneArea()->rows())
+        EXPECT_NE(row.lane.track, TrackKind::zoomPan);
+
+    f.clearCalls();
+    const QList<QRectF> buttons = bar.buttonRects();
+    ASSERT_EQ(buttons.size(), 3);
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, buttons[1].center().toPoint());
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, buttons[0].center().toPoint());
+    EXPECT_EQ(f.calls,
+        (QStringList { QStringLiteral("selectCompoundPath(%1)").arg(uuidString(ids.group)),
+            QStringLiteral("selectCompoundPath(none)") }));
+
+    f.controller().mutate([](EditorState& s) { s.compoundEditStack.clear(); });
+    EXPECT_FALSE(bar.isVisible());
+}
+
+TEST(EditorTimelinePane, aProjectWithoutClipsShowsTheEmptyTimeline)
+{
+    VelotrineProject project = titledProject(QStringLiteral("Empty"));
+    EditorFixture f(project);
+    TimelineViewPanel& panel = panelOf(f);
+    EXPECT_TRUE(panel.emptyView()->isVisible());
+    EXPECT_FALSE(panel.laneArea()->isVisible());
+}
+
+TEST(EditorTimelinePane, theToolbarAndTheWheelGoThroughCallbacksAndBindings)
+{
+    EditorProjectIDs ids;
+    EditorFixture f(editorProject(ids));
+    TimelineViewPanel& panel = panelOf(f);
+    TimelineToolbar& toolbar = *panel.toolbar();
+    f.clearCalls();
+
+    struct Case {
+        const char* help;
+        const char* call;
+    };
+    for (const Case& c : {
+             Case { "Split — cut clips at the playhead (B)", "splitSelected()" },
+             Case { "Add bookmark at playhead (M)", "addMarkerAtPlayhead()" },
+             Case { "Jump playhead to the start of the play area or the timeline", "jumpToPlaybackStart()" },
+             Case { "Add a title at the playhead", "addTitleAtPlayhead(title)" },
+         }) {
+        f.clearCalls();
+        TimelineToolbarButton* button = toolbar.button(QString::fromUtf8(c.help));
+        ASSERT_TRUE(button) << c.help;
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(f.calls, QStringList { QString::fromLatin1(c.call) }) << c.help;
+    }
+    // Nothing selected: nothing to delete; no history: no undo.
+    auto* trash = toolbar.findChild<TimelineToolbarButton*>(QStringLiteral("delete"));
+    EXPECT_FALSE(trash->isEnabled());
+    f.app().editorSettings().setRippleEditsEnabled(true);
+    EXPECT_EQ(trash->toolTip(), QStringLiteral("Delete selection and close gaps (⌫)"));
+    f.app().editorSettings().setRippleEditsEnabled(false);
+    EXPECT_EQ(trash->toolTip(), QStringLiteral("Delete selection, leave gaps (⌫)"));
+    f.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.screen }; });
+    EXPECT_TRUE(trash->isEnabled());
+    EXPECT_FALSE(toolbar.button(QStringLiteral("Undo (⌘Z)"))->isEnabled());
+
+    // The snap toggle writes the preference through the editor.
+    EditorSettingsStore& settings = f.app().editorSettings();
+    settings.setSnapEnabled(false);
+    auto* snap = toolbar.findChild<TimelineToolbarButton*>(QStringLiteral("snap"));
+    EXPECT_FALSE(snap->isActive());
+    f.clearCalls();
+    QTest::mouseClick(snap, Qt::LeftButton);
+    EXPECT_TRUE(settings.snapEnabled());
+    EXPECT_TRUE(snap->isActive());
+    EXPECT_EQ(f.calls, QStringList { "snapParkedPlayhead()" });
+
+    // Zoom in by 1.5 from the toolbar, and Ctrl with the wheel zooms too.
+    const double before = f.state().timelineZoom;
+    QTest::mouseClick(
+        toolbar.button(QStringLiteral("Zoom timeline in (= or ⌘/⌥ scroll). Zoom stays under the pointer.")),
+        Qt::LeftButton);
+    EXPECT_NEAR(f.state().timelineZoom, before * 1.5, 1e-9);
+    EXPECT_EQ(toolbar.zoomSlider()->value(), TimelineToolbar::sliderValue(before * 1.5));
+    QWidget* lanes = panel.laneArea()->viewport();
+    const QPointF at(400, 60);
+    QWheelEvent wheel(at, lanes->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::ControlModifier,
+        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(lanes, &wheel);
+    EXPECT_LT(f.state().timelineZoom, before * 1.5);
+    EXPECT_EQ(f.app().commandStack().canUndo(), false);
+}
+
+TEST(EditorTimelinePane, dropsGoToTheLaneUnderThePointerExceptALockedOne)
+{
+    EditorProjectIDs ids;
+    VelotrineProject project = editorProject(ids);
+    project.timeline.lockedLanes = { TimelineLane::of(TrackKind::microphone, 0).id() };
+    EditorFixture f(project);
+    TimelineLaneArea& area = *panelOf(f).laneArea();
+    QWidget* lanes = area.viewport();
+    f.clearCalls();
+
+    auto drop = [&](const TimelineLane& lane, double seconds) {
+        QMimeData data;
+        data.setText(QStringLiteral("velotrine-media:") + uuidString(ids.media));
+        const QPoint point = pointAt(area, lane, seconds);
+        // A drop reaches only the widget that took the drag's entry.
+        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(lanes, &enter);
+        QDropEvent event(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(lanes, &event);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    drop(TimelineLane::of(TrackKind::screen, 1), 12);
+    ASSERT_EQ(f.calls.size(), 1);
+    EXPECT_TRUE(f.calls[0].startsWith(QStringLiteral("placeMediaOnTimeline([%1],screen,1,").arg(uuidString(ids.media))))
+        << f.calls[0].toStdString();
+    f.clearCalls();
+    drop(TimelineLane::of(TrackKind::microphone, 0), 3);
+    EXPECT_TRUE(f.calls.isEmpty());
+}
+
+} // namespace
+} // namespace velotrine::test
