@@ -22,8 +22,8 @@ public:
     virtual bool isPointerOverCanvas() const = 0;
 };
 
-// The running program's: the typing session and the shared playhead clock; there is no
-// full-screen preview and no canvas keyboard target yet, so those answer no.
+// The running program's: the typing session, the shared playhead clock and the preview canvas
+// that takes keyboard zoom; there is no full-screen preview yet, so that answers no.
 class DefaultEditorPlaybackHooks final : public EditorPlaybackHooks {
 public:
     bool isTyping() const override;
@@ -31,7 +31,7 @@ public:
     void activateWindow(QWidget* window) override;
     bool isFullscreenPreviewTearingDown() const override { return false; }
     void teardownFullscreenPreview() override { }
-    bool isPointerOverCanvas() const override { return false; }
+    bool isPointerOverCanvas() const override;
 };
 
 } // namespace velotrine

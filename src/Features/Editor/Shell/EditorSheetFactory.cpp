@@ -2,6 +2,8 @@
 
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/Uuid.h"
+#include "Features/Editor/Inspector/PasteClipPropertiesSheet.h"
+#include "Features/Editor/Inspector/RenameBookmarkSheet.h"
 #include "Features/Editor/Shell/EditorSheetPlaceholder.h"
 #include "Features/Export/Sheet/ExportSheet.h"
 
@@ -37,26 +39,15 @@ QDialog* DefaultEditorSheetFactory::pasteClipPropertiesSheet(ClipPropertyChannel
     std::function<void(ClipPropertyChannels)> setChannels, std::function<void()> onPaste,
     std::function<void()> onCancel, QWidget* parent)
 {
-    Q_UNUSED(setChannels);
-    auto* sheet = new EditorSheetPlaceholder(QStringLiteral("Paste Properties"), parent);
-    sheet->addLine(QStringLiteral("Properties: ") + channels.title(), false);
-    sheet->addLine(targetCount == 1 ? QStringLiteral("Pastes onto 1 layer.")
-                                    : QStringLiteral("Pastes onto %1 layers.").arg(targetCount));
-    sheet->addButton(QStringLiteral("Cancel"), std::move(onCancel));
-    sheet->addButton(QStringLiteral("Paste"), std::move(onPaste));
-    return sheet;
+    return new PasteClipPropertiesSheet(
+        channels, targetCount, std::move(setChannels), std::move(onPaste), std::move(onCancel), parent);
 }
 
 QDialog* DefaultEditorSheetFactory::renameBookmarkSheet(const QString& draft,
     std::function<void(const QString&)> setDraft, std::function<void()> onCancel, std::function<void()> onSave,
     QWidget* parent)
 {
-    auto* sheet = new EditorSheetPlaceholder(QStringLiteral("Rename Bookmark"), parent);
-    sheet->addLine(QStringLiteral("Name this chapter or note."));
-    sheet->addField(QStringLiteral("Label"), draft, std::move(setDraft));
-    sheet->addButton(QStringLiteral("Cancel"), std::move(onCancel));
-    sheet->addButton(QStringLiteral("Save"), std::move(onSave));
-    return sheet;
+    return new RenameBookmarkSheet(draft, std::move(setDraft), std::move(onCancel), std::move(onSave), parent);
 }
 
 QDialog* DefaultEditorSheetFactory::cropEditorSheet(const QString& packagePath, const VelotrineProject& project,

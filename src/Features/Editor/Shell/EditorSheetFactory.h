@@ -48,8 +48,9 @@ public:
         = 0;
 };
 
-// The running program's: the export dialog, and stand-ins for the sheets still to come that
-// show what they were handed and offer their callbacks as buttons.
+// The running program's: the export, paste-properties and rename sheets, and stand-ins for
+// the voiceover and crop sheets that show what they were handed and offer their callbacks
+// as buttons.
 class DefaultEditorSheetFactory final : public EditorSheetFactory {
 public:
     QDialog* exportSheet(ExportSheetModel::Inputs inputs, QWidget* parent) override;

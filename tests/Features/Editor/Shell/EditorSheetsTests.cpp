@@ -1,4 +1,9 @@
+#include "App/DesignSystem/Inspector/InspectorToggleSwitch.h"
+#include "App/DesignSystem/VelotrineProminentButton.h"
+#include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "App/EditorNotifications.h"
+#include "Features/Editor/Inspector/PasteClipPropertiesSheet.h"
+#include "Features/Editor/Inspector/RenameBookmarkSheet.h"
 #include "Features/Editor/Shell/CropSheetUnavailable.h"
 #include "Features/Editor/Shell/EditorSheetHost.h"
 #include "Features/Editor/Shell/EditorSheetPlaceholder.h"
@@ -94,9 +99,9 @@ QStringList labelsOf(QWidget* widget)
     return texts;
 }
 
-QPushButton* buttonOf(QWidget* widget, const QString& title)
+QAbstractButton* buttonOf(QWidget* widget, const QString& title)
 {
-    for (QPushButton* button : widget->findChildren<QPushButton*>())
+    for (QAbstractButton* button : widget->findChildren<QAbstractButton*>())
         if (button->text() == title)
             return button;
     return nullptr;
@@ -189,7 +194,7 @@ TEST(EditorSheets, aRouteToAMissingClipShowsTheNotice_whoseCloseClearsTheRoute)
     QDialog* sheet = s.sheets().cropSheet();
     ASSERT_TRUE(qobject_cast<CropSheetUnavailable*>(sheet));
     EXPECT_TRUE(labelsOf(sheet).contains(QStringLiteral("Couldn’t open crop editor for this layer.")));
-    QPushButton* close = buttonOf(sheet, QStringLiteral("Close"));
+    QAbstractButton* close = buttonOf(sheet, QStringLiteral("Close"));
     ASSERT_TRUE(close);
     QTest::mouseClick(close, Qt::LeftButton);
     EXPECT_FALSE(editor.state().cropSheet);
@@ -270,6 +275,86 @@ TEST(EditorSheets, renamingABookmarkToSpacesKeepsItsLabel_yetTheCommandRuns)
         QApplication::processEvents();
         EXPECT_FALSE(s.sheets().renameSheet());
     }
+}
+
+// The paste sheet edits the editor's channels in place: the quick choices set the whole value,
+// each switch one bit, and Paste is off while nothing is ticked.
+TEST(EditorSheets, thePasteSheetTicksTheEditorsChannels_andPastesOnlyWithOneTicked)
+{
+    EditorProjectIDs ids;
+    SheetEditor s(editorProject(ids));
+    EditorFixture& editor = s.editor;
+    editor.controller().mutate([&](EditorState& st) {
+        st.selectedClipIDs = { ids.screen, ids.mic, ids.overlay };
+        st.showPastePropertiesSheet = true;
+    });
+    auto* sheet = qobject_cast<PasteClipPropertiesSheet*>(s.sheets().pasteSheet());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->countText(), QStringLiteral("3 clips"));
+    EXPECT_EQ(PasteClipPropertiesSheet::countText(1), QStringLiteral("1 clip"));
+    EXPECT_TRUE(sheet->toggle(QStringLiteral("Crop"))->isChecked());
+    EXPECT_FALSE(sheet->toggle(QStringLiteral("Speed"))->isChecked());
+
+    QTest::mouseClick(sheet->quickChoice(QStringLiteral("Clear")), Qt::LeftButton);
+    EXPECT_EQ(editor.state().pastePropertyChannels.rawValue, 0);
+    EXPECT_FALSE(sheet->pasteButton()->isEnabled());
+    editor.clearCalls();
+    QTest::keyClick(sheet, Qt::Key_Return);
+    EXPECT_TRUE(editor.calls.isEmpty());
+    QTest::mouseClick(sheet->toggle(QStringLiteral("Speed")), Qt::LeftButton);
+    EXPECT_EQ(editor.state().pastePropertyChannels.rawValue, int(ClipPropertyChannels::speed));
+    EXPECT_TRUE(sheet->pasteButton()->isEnabled());
+    QTest::mouseClick(sheet->quickChoice(QStringLiteral("Select All")), Qt::LeftButton);
+    QTest::mouseClick(sheet->quickChoice(QStringLiteral("Layout Only")), Qt::LeftButton);
+    EXPECT_EQ(editor.state().pastePropertyChannels.rawValue, ClipPropertyChannels::kAllLayout);
+    EXPECT_FALSE(sheet->toggle(QStringLiteral("Text Style"))->isChecked());
+    QTest::mouseClick(sheet->toggle(QStringLiteral("Position")), Qt::LeftButton);
+    EXPECT_EQ(editor.state().pastePropertyChannels.rawValue, 62);
+
+    QTest::keyClick(sheet, Qt::Key_Return);
+    EXPECT_EQ(editor.calls, QStringList { QStringLiteral("pasteClipProperties(62,none)") });
+    EXPECT_FALSE(editor.state().showPastePropertiesSheet);
+
+    // The next showing offers the last choice; Escape closes without pasting.
+    editor.clearCalls();
+    editor.controller().mutate([](EditorState& st) { st.showPastePropertiesSheet = true; });
+    sheet = qobject_cast<PasteClipPropertiesSheet*>(s.sheets().pasteSheet());
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->toggle(QStringLiteral("Position"))->isChecked());
+    EXPECT_TRUE(sheet->toggle(QStringLiteral("Size"))->isChecked());
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    EXPECT_FALSE(editor.state().showPastePropertiesSheet);
+    EXPECT_TRUE(editor.calls.isEmpty());
+}
+
+TEST(EditorSheets, theRenameSheetTypesIntoTheDraft_savesOnReturn_andCancelsOnEscape)
+{
+    EditorProjectIDs ids;
+    SheetEditor s(editorProject(ids));
+    EditorFixture& editor = s.editor;
+    editor.controller().timelineCallbacks().onBeginRenameMarker(ids.markerA);
+    auto* sheet = qobject_cast<RenameBookmarkSheet*>(s.sheets().renameSheet());
+    ASSERT_TRUE(sheet);
+    sheet->activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), sheet->field());
+    EXPECT_EQ(sheet->field()->placeholderText(), QStringLiteral("Label"));
+    sheet->field()->selectAll();
+    QTest::keyClicks(sheet->field(), QStringLiteral("  Intro  "));
+    EXPECT_EQ(editor.state().markerRenameDraft, QStringLiteral("  Intro  "));
+    QTest::keyClick(sheet->field(), Qt::Key_Return);
+    EXPECT_FALSE(editor.state().renamingMarkerID);
+    EXPECT_EQ(editor.app().currentProject()->timeline.markers[0].label, QStringLiteral("Intro"));
+
+    editor.app().undo();
+    editor.controller().timelineCallbacks().onBeginRenameMarker(ids.markerA);
+    sheet = qobject_cast<RenameBookmarkSheet*>(s.sheets().renameSheet());
+    ASSERT_TRUE(sheet);
+    QTest::keyClicks(sheet->field(), QStringLiteral("x"));
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    EXPECT_FALSE(editor.state().renamingMarkerID);
+    EXPECT_EQ(editor.app().currentProject()->timeline.markers[0].label, QStringLiteral("Start"));
+    EXPECT_TRUE(editor.app().commandStack().canRedo()); // no new command
 }
 
 } // namespace

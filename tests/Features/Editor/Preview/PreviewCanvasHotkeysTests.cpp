@@ -1,0 +1,38 @@
+#include "Features/Editor/Preview/PreviewCanvasHotkeys.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace velotrine {
+namespace {
+
+TEST(PreviewCanvasHotkeys, thePointerCountsOverTheShownActiveCanvasOnly)
+{
+    auto window = std::make_unique<QWidget>();
+    window->setGeometry(100, 100, 400, 300);
+    auto* canvas = new QWidget(window.get());
+    canvas->setGeometry(50, 40, 200, 100);
+    PreviewCanvasHotkeys::setActive(canvas);
+    QCursor::setPos(window->mapToGlobal(QPoint(150, 90)));
+    EXPECT_FALSE(PreviewCanvasHotkeys::pointerIsOver()); // not shown yet
+
+    window->show();
+    QApplication::processEvents();
+    QCursor::setPos(canvas->mapToGlobal(QPoint(100, 50)));
+    EXPECT_TRUE(PreviewCanvasHotkeys::pointerIsOver());
+    QCursor::setPos(canvas->mapToGlobal(QPoint(260, 50)));
+    EXPECT_FALSE(PreviewCanvasHotkeys::pointerIsOver());
+
+    QCursor::setPos(canvas->mapToGlobal(QPoint(100, 50)));
+    window.reset();
+    EXPECT_EQ(PreviewCanvasHotkeys::active(), nullptr);
+    EXPECT_FALSE(PreviewCanvasHotkeys::pointerIsOver());
+}
+
+} // namespace
+} // namespace velotrine
