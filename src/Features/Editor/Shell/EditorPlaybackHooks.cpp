@@ -2,8 +2,9 @@
 
 #include "Features/Editor/EditorTypingSession.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
-#include "Features/Editor/Preview/PreviewCanvasHotkeys.h"
+#include "Features/Editor/PreviewCanvasHotkeys.h"
 
+#include <QCursor>
 #include <QWidget>
 
 namespace velotrine {
@@ -12,7 +13,14 @@ bool DefaultEditorPlaybackHooks::isTyping() const { return EditorTypingSession::
 
 void DefaultEditorPlaybackHooks::reanchorPlayheadClock(double seconds) { PlayheadClock::shared().park(seconds); }
 
-bool DefaultEditorPlaybackHooks::isPointerOverCanvas() const { return PreviewCanvasHotkeys::pointerIsOver(); }
+bool DefaultEditorPlaybackHooks::isPointerOverCanvas() const
+{
+    // The canvas that takes keyboard zoom, shown in a window, with the pointer inside it.
+    const QWidget* canvas = PreviewCanvasHotkeys::active();
+    if (!canvas || !canvas->window() || !canvas->isVisible())
+        return false;
+    return canvas->rect().contains(canvas->mapFromGlobal(QCursor::pos()));
+}
 
 void DefaultEditorPlaybackHooks::activateWindow(QWidget* window)
 {

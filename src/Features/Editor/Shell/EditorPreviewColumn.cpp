@@ -5,7 +5,6 @@
 #include "Core/EditorSettingsStore.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
-#include "Features/Editor/Preview/PreviewCanvasHotkeys.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/Shell/EditorController.h"
 #include "Features/Editor/Shell/EditorPanePlaceholders.h"
@@ -215,13 +214,6 @@ void EditorPreviewColumn::pushInputsIfChanged()
         });
     };
     m_stage->setInputs(std::move(inputs));
-}
-
-void EditorPreviewColumn::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    // The stage is the canvas the editor's R and V keys ask about.
-    PreviewCanvasHotkeys::setActive(m_stage);
 }
 
 void EditorPreviewColumn::paintEvent(QPaintEvent*)

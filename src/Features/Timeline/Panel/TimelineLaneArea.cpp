@@ -5,7 +5,9 @@
 #include "Core/Media/MediaDragPayload.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/UI/VelotrineTheme.h"
+#include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Playback/PlayheadScrubOverlay.h"
 #include "Features/Timeline/Panel/TimelineClipLook.h"
 #include "Features/Timeline/Panel/TimelinePanelMetrics.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
@@ -81,12 +83,18 @@ TimelineLaneArea::TimelineLaneArea(TimelinePanelModel& model, QWidget* parent)
     QPointer<QScrollBar> bar = horizontalScrollBar();
     m_model.setLiveScrollX([bar] { return bar ? -double(bar->value()) : 0.0; });
 
+    // The playhead line lies over the lanes and the ruler and moves without a repaint.
+    m_playhead = new PlayheadScrubOverlay(m_model.playheadClock(), PlaybackEngine::shared(), viewport());
+    m_playhead->setScrollArea(this);
+
     connect(&m_model, &TimelinePanelModel::inputsChanged, this, &TimelineLaneArea::relayout);
     connect(&m_model, &TimelinePanelModel::zoomScrollRequested, this, &TimelineLaneArea::applyScrollRequest);
     connect(&m_model.bindings(), &TimelineBindings::changed, this, [this](TimelineBinding binding) {
         if (binding == TimelineBinding::pixelsPerSecond)
             syncScrollRanges();
-        viewport()->update();
+        syncPlayhead();
+        if (binding != TimelineBinding::playhead)
+            viewport()->update();
     });
     connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, viewport(),
         qOverload<>(&QWidget::update));
@@ -135,6 +143,26 @@ void TimelineLaneArea::syncScrollRanges()
 void TimelineLaneArea::reportScroll()
 {
     m_model.setTimelineScrollOrigin(QPointF(-horizontalScrollBar()->value(), -verticalScrollBar()->value()));
+    syncPlayhead();
+}
+
+void TimelineLaneArea::syncPlayhead()
+{
+    const TimelineTimeScale scale = m_model.timeScale();
+    PlayheadScrubInputs inputs;
+    inputs.playheadSeconds = m_model.bindings().playhead().seconds;
+    inputs.labelWidth = kLabel;
+    inputs.trackOriginWidth = kLabel + kGutter;
+    inputs.paneWidth = viewport()->width();
+    inputs.pixelsPerSecond = scale.pixelsPerSecond;
+    inputs.scrollOriginX = scale.scrollX;
+    inputs.timeOrigin = scale.timeOrigin;
+    inputs.expectedDocumentWidth = scale.documentWidth(scale.pixelsPerSecond);
+    inputs.duration = scale.duration;
+    inputs.snapEnabled = m_model.bindings().snapEnabled();
+    m_playhead->setGeometry(viewport()->rect());
+    m_playhead->setVisible(m_model.project() != nullptr);
+    m_playhead->apply(inputs);
 }
 
 void TimelineLaneArea::applyScrollRequest(const TimelineZoomScrollRequest& request)
@@ -300,6 +328,7 @@ void TimelineLaneArea::scrubTo(double x)
     PlayheadClock& clock = m_model.playheadClock();
     clock.setScrubPaneX(x);
     m_model.bindings().setPlayhead(MediaTime(timeAtPaneX(x)));
+    m_playhead->renderFrame();
 }
 
 void TimelineLaneArea::endScrub(double x)
@@ -487,7 +516,6 @@ void TimelineLaneArea::paintEvent(QPaintEvent*)
     paintLanes(painter);
     paintHeaders(painter);
     paintRuler(painter);
-    paintPlayhead(painter);
 }
 
 void TimelineLaneArea::paintLanes(QPainter& painter)
@@ -730,23 +758,6 @@ void TimelineLaneArea::paintRuler(QPainter& painter)
         if (chosen.contains(marker.id))
             painter.strokePath(flag, QPen(Qt::white, 1.2));
     }
-    painter.restore();
-}
-
-void TimelineLaneArea::paintPlayhead(QPainter& painter)
-{
-    if (!m_model.project())
-        return;
-    const VelotrinePalette& palette = VelotrineChromeContext::palette();
-    const double x = std::round(paneX(m_model.bindings().playhead().seconds));
-    if (x < kLabel - 6 || x > viewport()->width() + 6)
-        return;
-    painter.save();
-    painter.setClipRect(QRectF(kLabel - 6, 0, viewport()->width() - kLabel + 6, viewport()->height()));
-    painter.fillRect(QRectF(x - 0.75, 6, 1.5, viewport()->height() - 6), palette.brandAccent);
-    QPainterPath handle;
-    handle.addRoundedRect(QRectF(x - 5, 2, 10, 12), 3, 3);
-    painter.fillPath(handle, palette.brandAccent);
     painter.restore();
 }
 

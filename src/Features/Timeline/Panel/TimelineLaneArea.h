@@ -11,13 +11,14 @@
 
 namespace velotrine {
 
+class PlayheadScrubOverlay;
 class TimelinePanelModel;
 struct TimelineClip;
 struct TimelineZoomScrollRequest;
 
 // The timeline's lane area: the ruler with its bookmarks across the top, the track headers
-// down the left, the lanes with their clip and zoom blocks, the play area and the playhead,
-// painted in one viewport that scrolls both ways. A press on the ruler or on empty lane space
+// down the left, the lanes with their clip and zoom blocks and the play area, painted in one
+// viewport that scrolls both ways, under the playhead line. A press on the ruler or on empty lane space
 // moves the playhead (a drag scrubs); a press on a block selects it (Shift or Ctrl adds or
 // takes away); a double click opens a compound; Ctrl or Alt with the wheel zooms around the
 // pointer; files and media-bin items dropped on a lane go to the editor. Everything it changes
@@ -38,6 +39,7 @@ public:
     const QList<Row>& rows() const { return m_rows; }
     // Pane x of a time at the current scroll.
     double paneX(double seconds) const;
+    PlayheadScrubOverlay* playheadLine() const { return m_playhead; }
     // The clip or zoom block under a pane point; none over empty space.
     std::optional<QUuid> clipAt(QPointF point) const;
     std::optional<QUuid> zoomAt(QPointF point) const;
@@ -69,6 +71,7 @@ private:
     void relayout();
     void syncScrollRanges();
     void reportScroll();
+    void syncPlayhead();
     void applyScrollRequest(const TimelineZoomScrollRequest& request);
     double timeAtPaneX(double x) const;
     void scrubTo(double paneX);
@@ -84,9 +87,9 @@ private:
     void paintHeaders(QPainter& painter);
     void paintLanes(QPainter& painter);
     void paintClip(QPainter& painter, const TimelineClip& clip, const QRectF& rect, bool selected);
-    void paintPlayhead(QPainter& painter);
 
     TimelinePanelModel& m_model;
+    PlayheadScrubOverlay* m_playhead; // child of the viewport
     QList<Row> m_rows;
     double m_stackHeight = kRulerHeight;
     bool m_scrubbing = false;

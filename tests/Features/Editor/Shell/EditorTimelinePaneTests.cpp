@@ -1,6 +1,7 @@
 #include "App/DesignSystem/EmptyStateView.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/Utilities/Uuid.h"
+#include "Features/Editor/Playback/PlayheadScrubOverlay.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
 #include "Features/Timeline/Panel/TimelineBreadcrumbBar.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
@@ -127,6 +128,7 @@ TEST(EditorTimelinePane, pressesOnTheLanesSelectScrubAndOpenCompounds)
     QTest::mouseClick(lanes, Qt::LeftButton, {}, QPoint(int(area.paneX(4)), 10));
     EXPECT_FALSE(f.state().isPlaying);
     EXPECT_NEAR(f.state().playhead, 4, 1.0 / f.state().timelineZoom + 1e-9);
+    EXPECT_NEAR(area.playheadLine()->lineX(), area.paneX(f.state().playhead), 1.0);
     QTest::mouseClick(lanes, Qt::LeftButton, {}, pointAt(area, TimelineLane::of(TrackKind::screen, 1), 8));
     EXPECT_TRUE(f.state().selectedZoomIDs.isEmpty());
     EXPECT_NEAR(f.state().playhead, 8, 1.0 / f.state().timelineZoom + 1e-9);

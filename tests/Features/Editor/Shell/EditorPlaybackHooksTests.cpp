@@ -1,4 +1,5 @@
-#include "Features/Editor/Preview/PreviewCanvasHotkeys.h"
+#include "Features/Editor/PreviewCanvasHotkeys.h"
+#include "Features/Editor/Shell/EditorPlaybackHooks.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -11,27 +12,27 @@
 namespace velotrine {
 namespace {
 
-TEST(PreviewCanvasHotkeys, thePointerCountsOverTheShownActiveCanvasOnly)
+TEST(EditorPlaybackHooks, thePointerCountsOverTheShownActiveCanvasOnly)
 {
+    DefaultEditorPlaybackHooks hooks;
     auto window = std::make_unique<QWidget>();
     window->setGeometry(100, 100, 400, 300);
     auto* canvas = new QWidget(window.get());
     canvas->setGeometry(50, 40, 200, 100);
     PreviewCanvasHotkeys::setActive(canvas);
     QCursor::setPos(window->mapToGlobal(QPoint(150, 90)));
-    EXPECT_FALSE(PreviewCanvasHotkeys::pointerIsOver()); // not shown yet
+    EXPECT_FALSE(hooks.isPointerOverCanvas()); // not shown yet
 
     window->show();
     QApplication::processEvents();
     QCursor::setPos(canvas->mapToGlobal(QPoint(100, 50)));
-    EXPECT_TRUE(PreviewCanvasHotkeys::pointerIsOver());
+    EXPECT_TRUE(hooks.isPointerOverCanvas());
     QCursor::setPos(canvas->mapToGlobal(QPoint(260, 50)));
-    EXPECT_FALSE(PreviewCanvasHotkeys::pointerIsOver());
+    EXPECT_FALSE(hooks.isPointerOverCanvas());
 
     QCursor::setPos(canvas->mapToGlobal(QPoint(100, 50)));
     window.reset();
-    EXPECT_EQ(PreviewCanvasHotkeys::active(), nullptr);
-    EXPECT_FALSE(PreviewCanvasHotkeys::pointerIsOver());
+    EXPECT_FALSE(hooks.isPointerOverCanvas());
 }
 
 } // namespace
