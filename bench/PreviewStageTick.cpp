@@ -11,8 +11,7 @@
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
-#include "Platform/Media/FFmpegMediaProbe.h"
-#include "Platform/Media/FFmpegPreviewMediaPlayer.h"
+#include "Features/Editor/Shell/EditorPreviewColumn.h"
 #include "Platform/Media/TestPatternWriter.h"
 
 #include <QApplication>
@@ -57,10 +56,7 @@ Figures measure(const QString& package)
     PreviewBindings bindings;
     PlayheadClock clock;
     PlaybackEngine engine(clock);
-    PreviewLoader::Environment environment;
-    environment.makePlayer = [] { return std::make_unique<FFmpegPreviewMediaPlayer>(); };
-    environment.probe = std::make_shared<FFmpegMediaProbe>();
-    PreviewPlayer stage(bindings, clock, engine, std::move(environment));
+    PreviewPlayer stage(bindings, clock, engine, EditorPreviewColumn::platformEnvironment());
     stage.resize(1000, 700);
     stage.setInputs(inputs);
     stage.show();

@@ -221,21 +221,12 @@ int runExport(const QStringList& arguments, QTextStream& out, QTextStream& err)
 
 int runRenderFrame(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
-    if (arguments.size() != 3 && !(arguments.size() == 5 && arguments[3] == QLatin1String("--size"))) {
-        err << "usage: velotrine-tool render-frame PACKAGE TIME OUT.png [--size WxH]\n";
+    const std::optional<FrameArguments> asked
+        = frameArguments(arguments, QStringLiteral("render-frame"), "pixels", err);
+    if (!asked)
         return 2;
-    }
-    bool ok = false;
-    const double time = arguments[1].toDouble(&ok);
-    if (!ok || !std::isfinite(time) || time < 0) {
-        err << "not a time: " << arguments[1] << " (seconds, at least 0)\n";
-        return 2;
-    }
-    const std::optional<QSize> askedSize = arguments.size() == 5 ? sizeFrom(arguments[4]) : std::nullopt;
-    if (arguments.size() == 5 && !askedSize) {
-        err << "bad size: " << arguments[4] << " (expected WIDTHxHEIGHT in pixels, each at least 1)\n";
-        return 2;
-    }
+    const double time = asked->timeSeconds;
+    const std::optional<QSize> askedSize = asked->size;
     try {
         const VelotrineProject project = loadProject(arguments[0]);
         QSize size = askedSize.value_or(QSize());

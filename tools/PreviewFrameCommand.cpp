@@ -8,8 +8,7 @@
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
-#include "Platform/Media/FFmpegMediaProbe.h"
-#include "Platform/Media/FFmpegPreviewMediaPlayer.h"
+#include "Features/Editor/Shell/EditorPreviewColumn.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -37,34 +36,22 @@ void runEventsFor(double seconds)
 
 int runPreviewFrame(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
-    if (arguments.size() != 3 && !(arguments.size() == 5 && arguments[3] == QLatin1String("--size"))) {
-        err << "usage: velotrine-tool preview-frame PACKAGE TIME OUT.png [--size WxH]\n";
+    const std::optional<FrameArguments> frame
+        = frameArguments(arguments, QStringLiteral("preview-frame"), "points", err);
+    if (!frame)
         return 2;
-    }
-    bool ok = false;
-    const double time = arguments[1].toDouble(&ok);
-    if (!ok || !std::isfinite(time) || time < 0) {
-        err << "not a time: " << arguments[1] << " (seconds, at least 0)\n";
-        return 2;
-    }
-    const std::optional<QSize> size = arguments.size() == 5 ? sizeFrom(arguments[4]) : QSize(1000, 700);
-    if (!size) {
-        err << "bad size: " << arguments[4] << " (expected WIDTHxHEIGHT in points, each at least 1)\n";
-        return 2;
-    }
+    const double time = frame->timeSeconds;
+    const QSize size = frame->size.value_or(QSize(1000, 700));
     try {
         PreviewPlayerInputs inputs;
-        inputs.packagePath = QFileInfo(arguments[0]).absoluteFilePath();
-        inputs.project = loadProject(arguments[0]);
+        inputs.packagePath = QFileInfo(frame->package).absoluteFilePath();
+        inputs.project = loadProject(frame->package);
         PreviewBindings bindings;
         bindings.setPlayhead(MediaTime { time });
         PlayheadClock clock;
         PlaybackEngine engine(clock);
-        PreviewLoader::Environment environment;
-        environment.makePlayer = [] { return std::make_unique<FFmpegPreviewMediaPlayer>(); };
-        environment.probe = std::make_shared<FFmpegMediaProbe>();
-        PreviewPlayer stage(bindings, clock, engine, std::move(environment));
-        stage.resize(*size);
+        PreviewPlayer stage(bindings, clock, engine, EditorPreviewColumn::platformEnvironment());
+        stage.resize(size);
         stage.setInputs(inputs);
         stage.show();
         // Until the player has an item, has been put at the time and shows a frame there.
@@ -81,19 +68,19 @@ int runPreviewFrame(const QStringList& arguments, QTextStream& out, QTextStream&
         while (!presented() && !noPlayerComing() && HostClock::now() < deadline)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         if (!presented() && stage.state().player) {
-            err << "preview-frame: the player did not present " << arguments[1] << " s within " << int(kTimeoutSeconds)
+            err << "preview-frame: the player did not present " << time << " s within " << int(kTimeoutSeconds)
                 << " s\n";
             return 1;
         }
         runEventsFor(kSettleSeconds);
         stage.refresh();
         const QImage shot = stage.grab().toImage();
-        QImageWriter writer(arguments[2], "png");
+        QImageWriter writer(frame->out, "png");
         if (!writer.write(shot)) {
-            err << "cannot write " << arguments[2] << ": " << writer.errorString() << "\n";
+            err << "cannot write " << frame->out << ": " << writer.errorString() << "\n";
             return 1;
         }
-        out << "wrote " << arguments[2] << " " << shot.width() << "x" << shot.height()
+        out << "wrote " << frame->out << " " << shot.width() << "x" << shot.height()
             << (stage.state().player ? "" : " (no preview player)") << "\n";
         return 0;
     } catch (const VelotrineError& error) {

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 namespace velotrine::tool {
 
 std::optional<QSize> sizeFrom(const QString& text)
@@ -16,6 +18,30 @@ std::optional<QSize> sizeFrom(const QString& text)
     if (!okWidth || !okHeight || width < 1 || height < 1)
         return std::nullopt;
     return QSize(width, height);
+}
+
+std::optional<FrameArguments> frameArguments(
+    const QStringList& arguments, const QString& command, const char* sizeUnit, QTextStream& err)
+{
+    if (arguments.size() != 3 && !(arguments.size() == 5 && arguments[3] == QLatin1String("--size"))) {
+        err << "usage: velotrine-tool " << command << " PACKAGE TIME OUT.png [--size WxH]\n";
+        return std::nullopt;
+    }
+    FrameArguments frame { arguments[0], 0, arguments[2], std::nullopt };
+    bool ok = false;
+    frame.timeSeconds = arguments[1].toDouble(&ok);
+    if (!ok || !std::isfinite(frame.timeSeconds) || frame.timeSeconds < 0) {
+        err << "not a time: " << arguments[1] << " (seconds, at least 0)\n";
+        return std::nullopt;
+    }
+    if (arguments.size() == 5) {
+        frame.size = sizeFrom(arguments[4]);
+        if (!frame.size) {
+            err << "bad size: " << arguments[4] << " (expected WIDTHxHEIGHT in " << sizeUnit << ", each at least 1)\n";
+            return std::nullopt;
+        }
+    }
+    return frame;
 }
 
 VelotrineProject loadProject(const QString& package)

@@ -4,6 +4,8 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
+#include <QTextStream>
 
 #include <optional>
 
@@ -11,6 +13,18 @@ namespace velotrine::tool {
 
 // "WIDTHxHEIGHT", each at least 1; none for anything else.
 std::optional<QSize> sizeFrom(const QString& text);
+
+// PACKAGE TIME OUT.png [--size WxH] of a command that writes one frame.
+struct FrameArguments {
+    QString package;
+    double timeSeconds = 0;
+    QString out;
+    std::optional<QSize> size;
+};
+// None, after writing the usage or the reason to `err`, when the arguments do not read; the
+// size is in `sizeUnit` ("pixels", "points").
+std::optional<FrameArguments> frameArguments(
+    const QStringList& arguments, const QString& command, const char* sizeUnit, QTextStream& err);
 
 // The project of a package, read with the FFmpeg probe. Throws VelotrineError.
 VelotrineProject loadProject(const QString& package);

@@ -166,28 +166,31 @@ void CanvasPickMenuTarget::pick(const QAction& item)
         handler(*id);
 }
 
-void CanvasPickMenuTarget::flipH(const QAction& item)
+namespace {
+
+// Selects the item's layer, then flips it.
+void pickThenFlip(const QAction& item, std::function<void(const QUuid&)> CanvasEditorBridge::PickHandlers::*flip)
 {
     const CanvasEditorBridge::PickHandlers handlers = CanvasEditorBridge::pick();
-    const auto id = uuid(item);
+    const auto id = CanvasPickMenuTarget::uuid(item);
     if (!id)
         return;
     if (handlers.onPick)
         handlers.onPick(*id);
-    if (handlers.onFlipHorizontal)
-        handlers.onFlipHorizontal(*id);
+    if (handlers.*flip)
+        (handlers.*flip)(*id);
+}
+
+} // namespace
+
+void CanvasPickMenuTarget::flipH(const QAction& item)
+{
+    pickThenFlip(item, &CanvasEditorBridge::PickHandlers::onFlipHorizontal);
 }
 
 void CanvasPickMenuTarget::flipV(const QAction& item)
 {
-    const CanvasEditorBridge::PickHandlers handlers = CanvasEditorBridge::pick();
-    const auto id = uuid(item);
-    if (!id)
-        return;
-    if (handlers.onPick)
-        handlers.onPick(*id);
-    if (handlers.onFlipVertical)
-        handlers.onFlipVertical(*id);
+    pickThenFlip(item, &CanvasEditorBridge::PickHandlers::onFlipVertical);
 }
 
 void CanvasPickMenuTarget::groupSelection()
