@@ -1,9 +1,12 @@
 #include "Platform/Capture/X11/X11ScreenImageGrabber.h"
 
+#include "Platform/Capture/X11/X11SharedMemoryPool.h"
 #include "Platform/Capture/X11/X11WindowPixmap.h"
 
 #include <xcb/composite.h>
+#include <xcb/shm.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace velotrine {
@@ -17,6 +20,23 @@ bool thirtyTwoBitsPerPixel(xcb_connection_t* connection, std::uint8_t depth)
         if (it.data->depth == depth)
             return it.data->bits_per_pixel == 32;
     return false;
+}
+
+// 32-bit pixels in the server's order are BGRX on little-endian: an opaque premultiplied
+// picture once the fourth byte, whatever a deep window put there, is set.
+QImage opaquePicture(const std::uint8_t* source, QSize size)
+{
+    QImage result(size, QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull())
+        return result;
+    const qsizetype stride = qsizetype(size.width()) * 4;
+    for (int y = 0; y < size.height(); ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(source + y * stride);
+        auto* to = reinterpret_cast<std::uint32_t*>(result.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            to[x] = from[x] | 0xff000000u;
+    }
+    return result;
 }
 
 } // namespace
@@ -45,12 +65,44 @@ X11ScreenImageGrabber::X11ScreenImageGrabber(xcb::Connection connection, const x
     , m_rootDepth(screen.root_depth)
     , m_composite(composite)
 {
+    xcb_connection_t* c = m_connection.get();
+    if (xcb::reply(xcb_shm_query_version_reply, c, xcb_shm_query_version(c)))
+        m_pool = X11SharedMemoryPool::make(c, 1);
+}
+
+X11ScreenImageGrabber::~X11ScreenImageGrabber()
+{
+    if (m_pool)
+        m_pool->close();
+}
+
+QImage X11ScreenImageGrabber::readShared(xcb_drawable_t drawable, const QRect& area)
+{
+    if (!m_pool)
+        return {};
+    const std::size_t bytes = std::size_t(area.width()) * std::size_t(area.height()) * 4;
+    const std::shared_ptr<X11SharedMemoryPool::Segment> segment = m_pool->acquire(bytes);
+    if (!segment)
+        return {};
+    xcb_connection_t* connection = m_connection.get();
+    xcb_generic_error_t* error = nullptr;
+    const xcb::Owned<xcb_shm_get_image_reply_t> image(xcb_shm_get_image_reply(connection,
+        xcb_shm_get_image(connection, drawable, std::int16_t(area.x()), std::int16_t(area.y()),
+            std::uint16_t(area.width()), std::uint16_t(area.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->id, 0),
+        &error));
+    if (!image) {
+        std::free(error);
+        return {};
+    }
+    return opaquePicture(segment->address, area.size());
 }
 
 QImage X11ScreenImageGrabber::read(xcb_drawable_t drawable, const QRect& area, std::uint8_t depth)
 {
     if (area.isEmpty() || !thirtyTwoBitsPerPixel(m_connection.get(), depth))
         return {};
+    if (QImage shared = readShared(drawable, area); !shared.isNull())
+        return shared;
     xcb_connection_t* connection = m_connection.get();
     const auto image = xcb::reply(xcb_get_image_reply, connection,
         xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, std::int16_t(area.x()), std::int16_t(area.y()),
@@ -61,13 +113,7 @@ QImage X11ScreenImageGrabber::read(xcb_drawable_t drawable, const QRect& area, s
     const qsizetype stride = qsizetype(area.width()) * 4;
     if (bytes < stride * area.height())
         return {};
-    // 32-bit pixels in the server's order are BGRX on little-endian, as Format_RGB32: the
-    // picture is opaque, whatever a deep window puts in its fourth byte.
-    QImage result(area.size(), QImage::Format_RGB32);
-    const std::uint8_t* source = xcb_get_image_data(image.get());
-    for (int y = 0; y < area.height(); ++y)
-        std::memcpy(result.scanLine(y), source + y * stride, size_t(stride));
-    return result.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return opaquePicture(xcb_get_image_data(image.get()), area.size());
 }
 
 QImage X11ScreenImageGrabber::grabArea(const QRect& rootPixels)
