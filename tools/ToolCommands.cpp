@@ -9,6 +9,7 @@
 #include "tools/ImportCommand.h"
 #include "tools/LibraryCommand.h"
 #include "tools/LibraryShotsCommand.h"
+#include "tools/PickerGalleryCommand.h"
 #include "tools/PreviewFrameCommand.h"
 #include "tools/PreviewPlayCommand.h"
 #include "tools/ProjectLoadCommand.h"
@@ -59,6 +60,7 @@ const std::vector<Command>& commands()
         { QStringLiteral("library-shots"), QStringLiteral("library-shots OUT_DIR [--projects DIR]"), runLibraryShots },
         { QStringLiteral("import"), QStringLiteral("import PACKAGE PATH..."), runImport },
         { QStringLiteral("number-text"), QStringLiteral("number-text VALUE"), printNumber },
+        { QStringLiteral("picker-gallery"), QStringLiteral("picker-gallery OUT_DIR"), runPickerGallery },
         { QStringLiteral("preview-frame"), QStringLiteral("preview-frame PACKAGE TIME OUT.png [--size WxH]"),
             runPreviewFrame },
         { QStringLiteral("preview-play"), QStringLiteral("preview-play PACKAGE [--from S] [--for S]"), runPreviewPlay },

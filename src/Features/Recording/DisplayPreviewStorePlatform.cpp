@@ -1,5 +1,6 @@
 #include "Features/Recording/DisplayPreviewStore.h"
 
+#include "Features/Recording/Pickers/PickerOverlaySpace.h"
 #include "Platform/Capture/X11/X11ShareableContent.h"
 
 #include <QGuiApplication>
@@ -7,28 +8,6 @@
 #include <QWindow>
 
 namespace velotrine {
-
-namespace {
-
-// The screen Qt knows for a capture screen: by its output name, else by its frame in
-// root pixels.
-QScreen* qtScreenOf(const CaptureScreen& screen)
-{
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    for (QScreen* candidate : screens)
-        if (!screen.name.isEmpty() && candidate->name() == screen.name)
-            return candidate;
-    for (QScreen* candidate : screens) {
-        const QRect logical = candidate->geometry();
-        const double ratio = candidate->devicePixelRatio();
-        const QRectF pixels(QPointF(logical.topLeft()) * ratio, QSizeF(logical.size()) * ratio);
-        if (pixels == screen.frame)
-            return candidate;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 DisplayPreviewStore::Services DisplayPreviewStore::Services::platform()
 {

@@ -2,6 +2,9 @@
 
 #include "Features/Recording/CameraRecordingServices.h"
 #include "Features/Recording/PackageStoreRecordingAdapter.h"
+#include "Features/Recording/PickerOverlayCenter.h"
+#include "Features/Recording/Pickers/RegionPickerController.h"
+#include "Features/Recording/Pickers/WindowPickerController.h"
 #include "Features/Recording/RecordingServices.h"
 
 #include "Core/Models/VelotrineProject.h"
@@ -16,7 +19,7 @@
 #include "Services/PermissionService.h"
 #include "Services/ProjectsLocationStore.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 namespace velotrine {
 
@@ -62,6 +65,15 @@ RecordingServices RecordingServices::platform()
             { &TimelineTimeMapper::timelineTime, &TimelineTimeMapper::sourceTime });
     };
     services.processID = QCoreApplication::applicationPid();
+    // The pickers are windows: a headless recording has none.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        services.makeWindowPicker = [] { return std::make_unique<WindowPickerController>(); };
+        services.makeRegionPicker = [] { return std::make_unique<RegionPickerController>(); };
+        services.dismissOverlays = [] {
+            PickerOverlayCenter::shared()->dismissAll();
+            RegionPickerController::dismissAllOverlayWindows();
+        };
+    }
     return services;
 }
 

@@ -129,7 +129,7 @@ struct RecordingServices {
     std::int64_t processID = 0;
 
     // The desktop's: X11 capture sessions and content, PulseAudio, PermissionService, the
-    // projects folder; no webcam, device recorder or pickers yet (their starts fail).
+    // projects folder, and the pickers when the process has a QApplication.
     static RecordingServices platform();
 };
 

@@ -2,7 +2,10 @@
 
 #include <QStandardPaths>
 
+#include <xcb/randr.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 namespace velotrine::test {
@@ -52,6 +55,45 @@ void XvfbServer::sync()
     xcb::reply(xcb_get_input_focus_reply, m_connection.get(), xcb_get_input_focus(m_connection.get()));
 }
 
+bool XvfbServer::setMonitors(const QList<QRect>& frames)
+{
+    // The first monitor takes the server's output, which replaces the monitor RandR makes of
+    // that output by itself.
+    xcb_randr_output_t output = XCB_NONE;
+    const auto resources = xcb::reply(xcb_randr_get_screen_resources_reply, m_connection.get(),
+        xcb_randr_get_screen_resources(m_connection.get(), m_root));
+    if (resources && xcb_randr_get_screen_resources_outputs_length(resources.get()) > 0)
+        output = xcb_randr_get_screen_resources_outputs(resources.get())[0];
+    bool accepted = true;
+    for (qsizetype index = 0; index < frames.size(); ++index) {
+        const QRect& frame = frames[index];
+        struct {
+            xcb_randr_monitor_info_t info;
+            xcb_randr_output_t outputs[1];
+        } request {};
+        xcb_randr_monitor_info_t& monitor = request.info;
+        if (index == 0 && output != XCB_NONE) {
+            monitor.nOutput = 1;
+            request.outputs[0] = output;
+        }
+        monitor.name = atom(QByteArray("M" + QByteArray::number(index + 1)).constData());
+        monitor.primary = index == 0;
+        monitor.x = std::int16_t(frame.x());
+        monitor.y = std::int16_t(frame.y());
+        monitor.width = std::uint16_t(frame.width());
+        monitor.height = std::uint16_t(frame.height());
+        // About 96 dots per inch.
+        monitor.width_in_millimeters = std::uint32_t(frame.width() * 254 / 960);
+        monitor.height_in_millimeters = std::uint32_t(frame.height() * 254 / 960);
+        const xcb_void_cookie_t cookie = xcb_randr_set_monitor_checked(m_connection.get(), m_root, &monitor);
+        if (xcb_generic_error_t* error = xcb_request_check(m_connection.get(), cookie)) {
+            std::free(error);
+            accepted = false;
+        }
+    }
+    return accepted;
+}
+
 void XvfbServer::fillRoot(std::uint32_t rgb)
 {
     xcb_change_window_attributes(m_connection.get(), m_root, XCB_CW_BACK_PIXEL, &rgb);
@@ -70,6 +112,20 @@ xcb_window_t XvfbServer::createWindow(int x, int y, int width, int height, std::
         XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
     xcb_map_window(connection, window);
     sync();
+    return window;
+}
+
+xcb_window_t XvfbServer::createManagedWindow(QRect frame, std::uint32_t rgb, const QByteArray& instance,
+    const QByteArray& className, const QByteArray& title, std::uint32_t pid)
+{
+    const xcb_window_t window = createWindow(frame.x(), frame.y(), frame.width(), frame.height(), rgb);
+    const std::uint32_t state[] = { 1, XCB_NONE }; // NormalState, no icon
+    setProperty(window, "WM_STATE", atom("WM_STATE"), 32, state, 2);
+    const QByteArray wmClass = instance + '\0' + className + '\0';
+    setProperty(window, "WM_CLASS", XCB_ATOM_STRING, 8, wmClass.constData(), int(wmClass.size()));
+    setProperty(window, "_NET_WM_NAME", atom("UTF8_STRING"), 8, title.constData(), int(title.size()));
+    if (pid != 0)
+        setProperty(window, "_NET_WM_PID", XCB_ATOM_CARDINAL, 32, &pid, 1);
     return window;
 }
 

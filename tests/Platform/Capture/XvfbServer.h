@@ -3,7 +3,9 @@
 #include "Platform/Capture/X11/Xcb.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QProcess>
+#include <QRect>
 #include <QSize>
 
 #include <cstdint>
@@ -30,6 +32,10 @@ public:
     void fillRoot(std::uint32_t rgb);
     // An override-redirect window (no window manager here), mapped and filled.
     xcb_window_t createWindow(int x, int y, int width, int height, std::uint32_t rgb);
+    // One that carries what a managed client carries: WM_STATE, WM_CLASS ("instance",
+    // "class"), _NET_WM_NAME and, unless 0, _NET_WM_PID.
+    xcb_window_t createManagedWindow(QRect frame, std::uint32_t rgb, const QByteArray& instance,
+        const QByteArray& className, const QByteArray& title, std::uint32_t pid = 0);
     void fillWindow(xcb_window_t window, std::uint32_t rgb);
     void resizeWindow(xcb_window_t window, int width, int height);
     void destroyWindow(xcb_window_t window);
@@ -39,6 +45,9 @@ public:
     // Replaces a property; `format` is 8 or 32 and `count` counts its units.
     void setProperty(
         xcb_window_t window, const char* property, xcb_atom_t type, int format, const void* data, int count);
+    // Splits the root into RandR monitors named "M1", "M2"…, the first primary; a client
+    // that connects afterwards sees them as its screens. False when the server refuses.
+    bool setMonitors(const QList<QRect>& frames);
     // Waits until the server has handled every request sent so far.
     void sync();
 
