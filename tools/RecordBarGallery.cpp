@@ -1,14 +1,10 @@
 #include "tools/RecordBarGallery.h"
 
-#include "Core/EditorSettingsStore.h"
-#include "Core/RecordingSettingsStore.h"
-#include "Core/Utilities/UserDefaults.h"
-#include "Features/Recording/RecordBar/RecordBarHost.h"
+#include "Features/Recording/RecordBar/IdleRecordBarHost.h"
 #include "Features/Recording/RecordBar/RecordBarModel.h"
 #include "Features/Recording/RecordBar/RecordBarRecordControl.h"
 #include "Features/Recording/RecordBar/RecordBarSourceRail.h"
 #include "Features/Recording/RecordBar/RecordingFloatingBar.h"
-#include "Features/Recording/RecordingController.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,38 +18,6 @@
 namespace velotrine::tool {
 
 namespace {
-
-// A recording session without engines, on a plan in a temporary file: enough for the bar
-// to show its idle forms.
-class GalleryHost final : public RecordBarHost {
-public:
-    GalleryHost()
-        : m_defaults(m_folder.filePath(QStringLiteral("defaults.json")))
-        , m_settings(m_defaults)
-        , m_editorSettings(m_defaults)
-        , m_controller(m_settings, m_editorSettings, RecordingServices {})
-    {
-        RecordingConfiguration plan = m_settings.configuration();
-        plan.mode = RecordingMode::display;
-        plan.captureWebcam = false;
-        plan.captureMicrophone = true;
-        m_settings.setConfiguration(plan);
-    }
-
-    RecordingSettingsStore& recordingSettings() override { return m_settings; }
-    RecordingController& ensureRecordingSession() override { return m_controller; }
-    void dismissRecordingBar() override { }
-    void hideAppForActiveRecording() override { }
-    QCoro::Task<> openRecordingResult(RecordingResult) override { co_return; }
-    void focusMainWindow() override { }
-
-private:
-    QTemporaryDir m_folder;
-    UserDefaults m_defaults;
-    RecordingSettingsStore m_settings;
-    EditorSettingsStore m_editorSettings;
-    RecordingController m_controller;
-};
 
 bool save(RecordingFloatingBar& bar, QSize size, const QString& path, QTextStream& out, QTextStream& err)
 {
@@ -117,7 +81,7 @@ DisplayPreviewStore::Services galleryDisplays()
     return services;
 }
 
-std::unique_ptr<RecordingFloatingBar> modelBar(const std::shared_ptr<GalleryHost>& host)
+std::unique_ptr<RecordingFloatingBar> modelBar(const std::shared_ptr<IdleRecordBarHost>& host)
 {
     RecordBarModel::Services services;
     services.host = host;
@@ -132,7 +96,7 @@ bool saveRecordBarGallery(const QDir& dir, const QString& tag, QTextStream& out,
     const auto path = [&](const char* name) {
         return dir.filePath(QStringLiteral("recordbar-%1-%2.png").arg(QLatin1String(name), tag));
     };
-    const auto host = std::make_shared<GalleryHost>();
+    const auto host = std::make_shared<IdleRecordBarHost>();
 
     std::unique_ptr<RecordingFloatingBar> collapsed = modelBar(host);
     collapsed->show();

@@ -67,6 +67,7 @@ private:
 struct WebcamLog {
     int starts = 0, finishes = 0, previews = 0, previewStops = 0, hides = 0;
     bool failStart = false;
+    std::optional<QString> failPreview; // the preview's start then fails with this
     std::optional<QString> preferred;
     std::optional<QString> movie; // what finish() reports
 };
@@ -88,7 +89,12 @@ public:
         ++m_log->finishes;
         return m_log->movie;
     }
-    void startPreview(const std::optional<QString>&) override { ++m_log->previews; }
+    void startPreview(const std::optional<QString>&) override
+    {
+        ++m_log->previews;
+        if (m_log->failPreview)
+            throw VelotrineError::recordingFailed(*m_log->failPreview);
+    }
     void stopPreviewOnly() override { ++m_log->previewStops; }
     void setPreferredDeviceUniqueID(const std::optional<QString>& id) override { m_log->preferred = id; }
     void hidePreview() override { ++m_log->hides; }

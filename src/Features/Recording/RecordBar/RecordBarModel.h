@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Core/Models/RecordingConfiguration.h"
+#include "Core/Models/RegionPreset.h"
 #include "Features/Recording/DisplayPreviewStore.h"
 #include "Features/Recording/RecordBar/RecordBarPermissions.h"
 #include "Features/Recording/RecordBar/RecordBarPlanChecks.h"
 #include "Features/Recording/RecordBar/SourcePanel.h"
 #include "Features/Recording/RecordingController.h"
+#include "Features/Recording/WindowFocusService.h"
 #include "Features/Recording/WindowPreviewStore.h"
 #include "Platform/Capture/Camera/WebcamRecorder.h"
 #include "Platform/Capture/DeviceCaptureBackend.h"
@@ -49,6 +51,8 @@ public:
         // The panel controller's moves: beside what is recorded, or back in front.
         std::function<void(const QRectF& rootPixels)> positionBesideCaptureTarget;
         std::function<void()> bringPanelToFront;
+        // Raises a chosen window (none: nothing is raised).
+        std::shared_ptr<WindowFocusService> windowFocus;
         // Where the window list and its thumbnails come from.
         WindowPreviewStore::Services windowSources;
         // Where the display list and its pictures come from.
@@ -65,6 +69,16 @@ public:
     };
 
     static constexpr qint64 kDeviceWaitMs = 4000;
+    // After raising a chosen window, the panel comes back in front this much later.
+    static constexpr int kRaiseSettleMs = 120;
+
+    // How a window card shows: the slot it fills and whether it is drawn selected.
+    struct WindowCardFlags {
+        bool isSlot1 = false;
+        bool isSlot2 = false;
+        bool isSelected = false;
+        bool operator==(const WindowCardFlags&) const = default;
+    };
 
     static constexpr double kFadedOpacity = 0.45;
 
@@ -101,6 +115,11 @@ public:
 
     const QList<DeviceInfo>& deviceList() const { return m_deviceList; }
     bool devicesRefreshing() const { return m_runningDeviceRefreshes > 0; }
+    // Why no device can ever be listed here, when that is so.
+    std::optional<QString> deviceUnavailableReason() const
+    {
+        return m_services.devices ? m_services.devices->unavailableReason() : std::nullopt;
+    }
     // Polls the devices until one is listed or 4 s have passed, then stores the list and
     // repairs the plan's device. Only the latest of overlapping refreshes applies its list.
     void refreshDevices();
@@ -131,6 +150,47 @@ public:
     // The camera the picker shows: the plan's, else the first listed.
     std::optional<QString> shownCamera() const;
     void chooseCamera(const QString& uniqueID);
+
+    // The window options.
+    WindowCardFlags windowCardFlags(std::uint32_t windowID) const;
+    QString windowOptionsHeader() const;
+    // The window panel shows its grid (the screen and device panels decide their own).
+    bool windowPanelShowsGrid() const;
+    // Fills slot 1 or slot 2 from a tapped card by the open panel, raises the window and
+    // brings the panel back in front of it. Of quick taps, the latest wins.
+    void selectWindowPreview(std::uint32_t windowID);
+
+    // The area options and the B-roll crop.
+    std::optional<std::uint32_t> resolvedCropDisplayID() const;
+    std::optional<std::uint32_t> resolvedSecondaryCropDisplayID() const;
+    // The display the custom size card pictures: the crop display, else the main, else
+    // the first; none when nothing is listed.
+    std::optional<CaptureDisplayInfo> cropCardDisplay() const;
+    void chooseCropDisplay(std::uint32_t displayID, bool forSecondary);
+    // Opens the region picker on the crop's display, free or with a size in pixels.
+    void pickRegion(bool forSecondary, std::optional<QSizeF> pixels = std::nullopt);
+    void pickPreset(const RegionPreset& preset) { pickRegion(false, QSizeF(preset.width, preset.height)); }
+    // The first six presets, in the order the area options show them.
+    static QList<RegionPreset> offeredPresets();
+    const QString& customCropWidth() const { return m_customCropWidth; }
+    const QString& customCropHeight() const { return m_customCropHeight; }
+    void setCustomCropWidth(const QString& text);
+    void setCustomCropHeight(const QString& text);
+    void placeCustomSizedCrop(bool forSecondary);
+    void clearRegion();
+    // Drops the B-roll rectangle; the B-roll kind stays.
+    void clearSecondaryCrop();
+
+    // The device options.
+    bool isDeviceSelected(const DeviceInfo& device) const;
+    void selectDevice(const QString& uniqueID);
+    // The desktop window recorded beside the phone, on or off.
+    void setDesktopWindowBroll(bool on);
+    // The device panel's B-roll: off also forgets the slot-1 window.
+    void chooseDeviceBroll(SecondaryCaptureKind kind);
+    // The desktop window beside the phone (held as the slot-1 window).
+    QString deviceBrollTitle() const;
+    QImage deviceBrollThumbnail() const;
 
     RecordControl recordControl() const;
     PlanButton planButton() const;
@@ -180,8 +240,14 @@ private:
     RecordBarPlanChecks planChecks() const;
     std::optional<std::uint32_t> slotTwoWindow() const;
 
+    std::optional<std::uint32_t> firstDisplay(bool main) const;
+    std::optional<std::uint32_t> listedDisplay(std::optional<std::uint32_t> id) const;
+
     Services m_services;
     bool m_starting = false;
+    int m_windowChoice = 0; // the latest tap on a window card
+    QString m_customCropWidth = QStringLiteral("1280");
+    QString m_customCropHeight = QStringLiteral("720");
     std::optional<SourcePanel> m_openPanel;
     std::optional<QString> m_banner;
     AssignSlot m_assigningSlot = AssignSlot::primary;

@@ -1,13 +1,17 @@
 #include "Features/Recording/RecordBar/RecordBarPlanColumn.h"
 
+#include "App/DesignSystem/Inspector/InspectorSegmentTrack.h"
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/RecordingSettingsStore.h"
 #include "Core/UI/VelotrineTheme.h"
+#include "Features/Recording/RecordBar/RecordBarAreaOptions.h"
+#include "Features/Recording/RecordBar/RecordBarCropSizeCard.h"
 #include "Features/Recording/RecordBar/RecordBarModel.h"
 #include "Features/Recording/RecordBar/RecordBarPainting.h"
 #include "Features/Recording/RecordBar/RecordBarPlanSlot.h"
 #include "Features/Recording/RecordBar/RecordBarStrings.h"
+#include "Features/Recording/RecordBar/RecordBarTextButton.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -149,6 +153,26 @@ RecordBarPlanColumn::RecordBarPlanColumn(RecordBarModel& model, SourcePanel pane
             [this] { m_model.setAssigningSlot(RecordBarModel::AssignSlot::secondary); });
         padded(m_broll, 10);
     }
+    if (panel == SourcePanel::screen || panel == SourcePanel::window) {
+        m_brollDraw = makeRegionDrawButton(model, true, this);
+        padded(m_brollDraw, 10);
+    } else if (panel == SourcePanel::area) {
+        m_cropCard = new RecordBarCropSizeCard(model, this);
+        padded(m_cropCard, 10);
+    } else {
+        m_deviceBroll = new InspectorSegmentTrack(0.85, 6, this);
+        m_deviceBroll->setLabels({ QStringLiteral("Off"), QStringLiteral("Window") });
+        m_deviceBroll->setFixedHeight(26);
+        m_deviceBroll->setAccessibleName(RecordBarStrings::desktopBroll());
+        connect(m_deviceBroll, &InspectorSegmentTrack::segmentPressed, this, [this](int index) {
+            m_model.chooseDeviceBroll(index == 0 ? SecondaryCaptureKind::none : SecondaryCaptureKind::window);
+        });
+        padded(m_deviceBroll, 10);
+        m_deviceWindow = new RecordBarPlanSlot(this);
+        connect(m_deviceWindow, &QAbstractButton::clicked, this,
+            [this] { m_model.setAssigningSlot(RecordBarModel::AssignSlot::secondary); });
+        padded(m_deviceWindow, 10);
+    }
     m_hint = secondaryLabel(QString(), 9, QFont::Medium, this);
     m_hint->setWordWrap(true);
     padded(m_hint, 12);
@@ -180,6 +204,20 @@ void RecordBarPlanColumn::refresh()
                               : Lucide::Icon::crop,
                 !primary });
             m_broll->setPicture(m_model.secondaryPlanThumbnail());
+        }
+    }
+    if (m_brollDraw)
+        m_brollDraw->parentWidget()->setVisible(plan.secondaryCaptureKind == SecondaryCaptureKind::region);
+    if (m_cropCard)
+        m_cropCard->refresh();
+    if (m_deviceBroll) {
+        const bool window = plan.secondaryCaptureKind == SecondaryCaptureKind::window;
+        m_deviceBroll->setSelected({ !window, window });
+        m_deviceWindow->parentWidget()->setVisible(window);
+        if (window) {
+            m_deviceWindow->setLook({ RecordBarStrings::desktopWindow(), QStringLiteral("2"),
+                m_model.deviceBrollTitle(), QStringLiteral("PiP B-roll"), Lucide::Icon::appWindow, !primary });
+            m_deviceWindow->setPicture(m_model.deviceBrollThumbnail());
         }
     }
     m_hint->setText(m_model.planHint(m_panel));

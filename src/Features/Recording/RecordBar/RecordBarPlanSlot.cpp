@@ -109,18 +109,7 @@ void RecordBarPlanSlot::paintEvent(QPaintEvent*)
         m_look.badge, palette.brandAccent, Qt::white);
 
     const QRectF picture = pictureRect();
-    QPainterPath clip;
-    clip.addRoundedRect(picture, 8, 8);
-    painter.fillPath(clip, withOpacity(palette.primaryLabel, 0.04));
-    if (!m_scaled.isNull()) {
-        painter.save();
-        painter.setClipPath(clip);
-        painter.drawImage(picture.topLeft(), m_scaled);
-        painter.restore();
-    } else {
-        LucideIcon::paint(painter, m_look.icon, QRectF(picture.center() - QPointF(10, 10), QSizeF(20, 20)), 2,
-            withOpacity(palette.secondaryLabel, 0.55));
-    }
+    RecordBarPainting::planThumbnail(painter, picture, m_scaled, m_look.icon);
     const double border = m_look.highlighted ? 2.5 : 1;
     painter.setPen(QPen(m_look.highlighted ? palette.brandAccent : palette.hairline, border));
     painter.setBrush(Qt::NoBrush);

@@ -40,8 +40,12 @@ RecordBarRailButton::RecordBarRailButton(Kind kind, Lucide::Icon icon, const QSt
     setFocusPolicy(Qt::NoFocus);
     const int side = lookOf(kind).side;
     setFixedSize(side, side);
-    FastTooltip::install(this, help, 0);
+    m_tooltip = FastTooltip::install(this, help, 0);
 }
+
+QString RecordBarRailButton::help() const { return m_tooltip->text(); }
+
+void RecordBarRailButton::setHelp(const QString& help) { m_tooltip->setText(help); }
 
 void RecordBarRailButton::setIcon(Lucide::Icon icon)
 {
@@ -90,6 +94,8 @@ void RecordBarRailButton::paintEvent(QPaintEvent*)
     }
     if (isDown())
         fill = fill.darker(110);
+    if (!isEnabled())
+        painter.setOpacity(0.4);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     if (m_kind == Kind::source)

@@ -8,6 +8,8 @@ namespace velotrine {
 
 // A button of the bar's rail: a source button (36 x 36 rounded square), an option toggle
 // (32 x 32 circle) or the round close button (30 x 30). Drawn from the chrome palette.
+class FastTooltip;
+
 class RecordBarRailButton final : public QAbstractButton {
     Q_OBJECT
 
@@ -20,6 +22,8 @@ public:
     Lucide::Icon icon() const { return m_icon; }
     void setIcon(Lucide::Icon icon);
     bool isActive() const { return m_active; }
+    QString help() const;
+    void setHelp(const QString& help);
     void setActive(bool active);
 
     QSize sizeHint() const override;
@@ -31,6 +35,7 @@ private:
     Kind m_kind;
     Lucide::Icon m_icon;
     bool m_active = false;
+    FastTooltip* m_tooltip = nullptr;
 };
 
 } // namespace velotrine

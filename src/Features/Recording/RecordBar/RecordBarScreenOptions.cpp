@@ -2,27 +2,18 @@
 
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/RecordingSettingsStore.h"
+#include "Features/Recording/RecordBar/RecordBarDisplayList.h"
 #include "Features/Recording/RecordBar/RecordBarDisplayRow.h"
 #include "Features/Recording/RecordBar/RecordBarModel.h"
 #include "Features/Recording/RecordBar/RecordBarPainting.h"
 #include "Features/Recording/RecordBar/RecordBarSpinner.h"
+#include "Features/Recording/RecordBar/RecordBarWindowPicker.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace velotrine {
-
-namespace {
-
-void tint(QLabel* label, const QColor& color)
-{
-    QPalette ink = label->palette();
-    ink.setColor(QPalette::WindowText, color);
-    label->setPalette(ink);
-}
-
-} // namespace
 
 RecordBarScreenOptions::RecordBarScreenOptions(RecordBarModel& model, QWidget* parent)
     : QWidget(parent)
@@ -31,8 +22,8 @@ RecordBarScreenOptions::RecordBarScreenOptions(RecordBarModel& model, QWidget* p
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(14, 14, 14, 14);
     m_column->setSpacing(12);
-    m_hint = RecordBarPainting::label(QString(), 12, QFont::Normal, this);
-    tint(m_hint, VelotrineChromeContext::palette().secondaryLabel);
+    const QColor secondary = VelotrineChromeContext::palette().secondaryLabel;
+    m_hint = RecordBarPainting::tintedLabel(QString(), 12, QFont::Normal, secondary, this);
     m_column->addWidget(m_hint);
 
     m_loading = new QWidget(this);
@@ -40,23 +31,20 @@ RecordBarScreenOptions::RecordBarScreenOptions(RecordBarModel& model, QWidget* p
     loading->setContentsMargins(0, 6, 0, 6);
     loading->setSpacing(8);
     loading->addWidget(new RecordBarSpinner(14, m_loading));
-    QLabel* looking
-        = RecordBarPainting::label(QStringLiteral("Looking for displays\u2026"), 12, QFont::Normal, m_loading);
-    tint(looking, VelotrineChromeContext::palette().secondaryLabel);
+    QLabel* looking = RecordBarPainting::tintedLabel(
+        QStringLiteral("Looking for displays\u2026"), 12, QFont::Normal, secondary, m_loading);
     loading->addWidget(looking);
     loading->addStretch(1);
     m_column->addWidget(m_loading);
 
-    m_rowBox = new QWidget(this);
-    m_rowLayout = new QVBoxLayout(m_rowBox);
-    m_rowLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowLayout->setSpacing(8);
-    m_column->addWidget(m_rowBox);
+    m_list = new RecordBarDisplayList(model, this);
+    m_column->addWidget(m_list);
 
-    m_empty = RecordBarPainting::label(QString(), 11, QFont::Normal, this);
-    m_empty->setWordWrap(true);
-    tint(m_empty, QColor(255, 149, 0));
+    m_empty = RecordBarPainting::tintedLabel(QString(), 11, QFont::Normal, RecordBarPainting::warningInk(), this, true);
     m_column->addWidget(m_empty);
+    // The B-roll window of slot 2, while the B-roll is a window.
+    m_windows = new RecordBarWindowPicker(model, this);
+    m_column->addWidget(m_windows);
     m_column->addStretch(1);
     refresh();
 }
@@ -72,38 +60,14 @@ void RecordBarScreenOptions::refresh()
     m_empty->setText(
         store.lastError().value_or(QStringLiteral("No displays found. Check Screen Recording permission.")));
 
-    while (m_rows.size() > displays.size())
-        delete m_rows.takeLast();
-    while (m_rows.size() < displays.size()) {
-        auto* row = new RecordBarDisplayRow(m_rowBox);
-        const qsizetype index = m_rows.size();
-        connect(row, &QAbstractButton::clicked, this, [this, index] {
-            const QList<CaptureDisplayInfo>& shown = m_model.displayStore().displays();
-            if (index < shown.size())
-                m_model.selectDisplay(shown[index]);
-        });
-        m_rowLayout->addWidget(row);
-        m_rows.append(row);
-    }
-    const RecordingConfiguration& plan = m_model.plan();
-    const std::optional<std::uint32_t> main = m_model.resolvedPrimaryDisplayID();
-    const bool primary = m_model.assigningSlot() == RecordBarModel::AssignSlot::primary;
-    for (qsizetype i = 0; i < displays.size(); ++i) {
-        const CaptureDisplayInfo& display = displays[i];
-        const bool slotOne = main && *main == display.displayID;
-        const bool slotTwo = plan.secondaryCaptureKind == SecondaryCaptureKind::display && plan.secondaryDisplayID
-            && *plan.secondaryDisplayID == display.displayID;
-        RecordBarDisplayRow::Look look;
-        look.display = display;
-        if (slotOne)
-            look.slot = 1;
-        else if (slotTwo)
-            look.slot = 2;
-        look.highlighted = (slotOne && primary) || (slotTwo && !primary);
-        m_rows[i]->setLook(look);
-        m_rows[i]->setPicture(store.thumbnails().value(display.displayID));
-    }
-    m_rowBox->setVisible(!displays.isEmpty());
+    m_list->refresh();
+    m_list->setVisible(!displays.isEmpty());
+    const bool windowBroll = m_model.plan().secondaryCaptureKind == SecondaryCaptureKind::window;
+    m_windows->setVisible(windowBroll);
+    if (windowBroll)
+        m_windows->refresh();
 }
+
+const QList<RecordBarDisplayRow*>& RecordBarScreenOptions::rows() const { return m_list->rows(); }
 
 } // namespace velotrine

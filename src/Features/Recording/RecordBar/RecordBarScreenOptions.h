@@ -8,11 +8,13 @@ class QVBoxLayout;
 
 namespace velotrine {
 
+class RecordBarDisplayList;
 class RecordBarDisplayRow;
+class RecordBarWindowPicker;
 class RecordBarModel;
 
 // The screen panel's options: a hint, then the display rows, the first load's spinner or
-// why no display is listed.
+// why no display is listed, and the B-roll window grid while the B-roll is a window.
 class RecordBarScreenOptions final : public QWidget {
     Q_OBJECT
 
@@ -23,7 +25,8 @@ public:
     QLabel* hint() const { return m_hint; }
     QWidget* loadingRow() const { return m_loading; }
     QLabel* emptyText() const { return m_empty; }
-    const QList<RecordBarDisplayRow*>& rows() const { return m_rows; }
+    const QList<RecordBarDisplayRow*>& rows() const;
+    RecordBarWindowPicker* windowPicker() const { return m_windows; }
 
 private:
     RecordBarModel& m_model;
@@ -31,9 +34,8 @@ private:
     QLabel* m_hint = nullptr;
     QWidget* m_loading = nullptr;
     QLabel* m_empty = nullptr;
-    QWidget* m_rowBox = nullptr;
-    QVBoxLayout* m_rowLayout = nullptr;
-    QList<RecordBarDisplayRow*> m_rows;
+    RecordBarDisplayList* m_list = nullptr;
+    RecordBarWindowPicker* m_windows = nullptr;
 };
 
 } // namespace velotrine

@@ -4,11 +4,14 @@
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/RecordingSettingsStore.h"
+#include "Features/Recording/RecordBar/RecordBarAreaOptions.h"
+#include "Features/Recording/RecordBar/RecordBarDeviceOptions.h"
 #include "Features/Recording/RecordBar/RecordBarModel.h"
 #include "Features/Recording/RecordBar/RecordBarPainting.h"
 #include "Features/Recording/RecordBar/RecordBarPanelFooter.h"
 #include "Features/Recording/RecordBar/RecordBarPlanColumn.h"
 #include "Features/Recording/RecordBar/RecordBarScreenOptions.h"
+#include "Features/Recording/RecordBar/RecordBarWindowOptions.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -149,12 +152,25 @@ RecordBarSidePanel::RecordBarSidePanel(RecordBarModel& model, SourcePanel panel,
 
     auto* middle = new QHBoxLayout;
     middle->setSpacing(0);
-    if (panel == SourcePanel::screen) {
+    switch (panel) {
+    case SourcePanel::screen:
         m_screenOptions = new RecordBarScreenOptions(model, this);
-        middle->addWidget(m_screenOptions, 1, Qt::AlignTop);
-    } else {
-        middle->addStretch(1); // the other kinds' options come with their own pages
+        m_options = m_screenOptions;
+        break;
+    case SourcePanel::window:
+        m_windowOptions = new RecordBarWindowOptions(model, this);
+        m_options = m_windowOptions;
+        break;
+    case SourcePanel::area:
+        m_areaOptions = new RecordBarAreaOptions(model, this);
+        m_options = m_areaOptions;
+        break;
+    case SourcePanel::device:
+        m_deviceOptions = new RecordBarDeviceOptions(model, this);
+        m_options = m_deviceOptions;
+        break;
     }
+    middle->addWidget(m_options, 1, Qt::AlignTop);
     middle->addWidget(new ColumnDivider(this));
     m_planColumn = new RecordBarPlanColumn(model, panel, this);
     m_planColumn->setFixedWidth(area ? kAreaPlanColumnWidth : kPlanColumnWidth);
@@ -195,6 +211,12 @@ void RecordBarSidePanel::refresh()
     }
     if (m_screenOptions)
         m_screenOptions->refresh();
+    if (m_windowOptions)
+        m_windowOptions->refresh();
+    if (m_areaOptions)
+        m_areaOptions->refresh();
+    if (m_deviceOptions)
+        m_deviceOptions->refresh();
     m_planColumn->refresh();
     m_footer->refresh();
 }

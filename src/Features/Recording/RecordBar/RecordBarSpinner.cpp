@@ -6,18 +6,12 @@
 
 namespace velotrine {
 
-namespace {
-
-constexpr int kSpokes = 12;
-
-} // namespace
-
 RecordBarSpinner::RecordBarSpinner(int side, QWidget* parent)
     : QWidget(parent)
     , m_side(side)
 {
     setFixedSize(side, side);
-    m_timer.setInterval(80);
+    m_timer.setInterval(kStepMs);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         m_step = (m_step + 1) % kSpokes;
         update();
@@ -39,14 +33,21 @@ void RecordBarSpinner::hideEvent(QHideEvent* event)
 void RecordBarSpinner::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    paintSpokes(painter, QRectF(rect()), m_step);
+}
+
+void RecordBarSpinner::paintSpokes(QPainter& painter, const QRectF& box, int step)
+{
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(width() / 2.0, height() / 2.0);
-    const double outer = m_side / 2.0;
+    painter.translate(box.center());
+    const double side = std::min(box.width(), box.height());
+    const double outer = side / 2.0;
     const QColor ink = VelotrineChromeContext::palette().secondaryLabel;
-    QPen pen(ink, std::max(1.5, m_side / 9.0), Qt::SolidLine, Qt::RoundCap);
+    QPen pen(ink, std::max(1.5, side / 9.0), Qt::SolidLine, Qt::RoundCap);
     for (int i = 0; i < kSpokes; ++i) {
         // The spoke at the current step is darkest; the ones behind it fade out.
-        const int age = (m_step - i + kSpokes) % kSpokes;
+        const int age = (step - i + kSpokes) % kSpokes;
         QColor color = ink;
         color.setAlphaF(ink.alphaF() * (1.0 - 0.75 * age / double(kSpokes - 1)));
         pen.setColor(color);
@@ -56,6 +57,7 @@ void RecordBarSpinner::paintEvent(QPaintEvent*)
         painter.drawLine(QPointF(0, -outer * 0.45), QPointF(0, -outer * 0.9));
         painter.restore();
     }
+    painter.restore();
 }
 
 } // namespace velotrine

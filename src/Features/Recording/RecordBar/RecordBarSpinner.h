@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
@@ -13,7 +14,12 @@ class RecordBarSpinner final : public QWidget {
 public:
     explicit RecordBarSpinner(int side = 16, QWidget* parent = nullptr);
 
+    static constexpr int kSpokes = 12;
+    static constexpr int kStepMs = 80;
+
     bool isAnimating() const { return m_timer.isActive(); }
+    // The spokes of animation step `step` (0 to kSpokes - 1), centred in `box`.
+    static void paintSpokes(QPainter& painter, const QRectF& box, int step);
     QSize sizeHint() const override { return { m_side, m_side }; }
 
 protected:

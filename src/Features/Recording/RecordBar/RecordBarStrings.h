@@ -104,3 +104,42 @@ inline QString noCameras()
 }
 
 } // namespace velotrine::RecordBarStrings
+
+// Choosing the source: windows, areas, the B-roll crop and devices.
+namespace velotrine::RecordBarStrings {
+
+inline QString windowUnavailable() { return QStringLiteral("Window unavailable \u2014 refresh"); }
+inline QString brollWindowMustDiffer() { return QStringLiteral("B-roll window must differ from main window"); }
+inline QString noWindows() { return QStringLiteral("No windows found. Open an app, then refresh."); }
+inline QString thisDisplay() { return QStringLiteral("This display"); }
+inline QString enterCropSize() { return QStringLiteral("Enter width and height (at least 32 px each)"); }
+inline QString deviceIntro()
+{
+    return QStringLiteral("Record an iPhone or iPad over USB. Unlock the device and tap Trust. Device audio is "
+                          "recorded with the screen; the mic and webcam chips still work if enabled.");
+}
+inline QString deviceLimits()
+{
+    return QStringLiteral("Tap and keyboard highlights aren\u2019t available over the USB mirror (this computer never "
+                          "receives touch or key events). Use Screen recording for cursor/keys, or add Shape/Title "
+                          "overlays after.");
+}
+inline QString desktopWindowSwitch() { return QStringLiteral("Also record a desktop window (B-roll)"); }
+inline QString desktopWindowTracks()
+{
+    return QStringLiteral("Phone \u2192 main track. Desktop window \u2192 PiP B-roll.");
+}
+inline QString deviceAudio()
+{
+    return QStringLiteral("The microphone (rail chip) and webcam still work if enabled. Phone system audio is "
+                          "captured with the screen.");
+}
+inline QString deviceEmpty()
+{
+    return QStringLiteral(
+        "Connect with a cable, unlock, tap Trust on the device, then refresh. Developer Mode is not required.");
+}
+inline QString desktopBroll() { return QStringLiteral("Desktop B-roll"); }
+inline QString desktopWindow() { return QStringLiteral("Desktop window"); }
+
+} // namespace velotrine::RecordBarStrings

@@ -3,9 +3,11 @@
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Features/Recording/RecordBar/RecordBarErrorPanel.h"
 #include "Features/Recording/RecordBar/RecordBarModel.h"
+#include "Features/Recording/RecordBar/RecordBarRailButton.h"
 #include "Features/Recording/RecordBar/RecordBarRecordControl.h"
 #include "Features/Recording/RecordBar/RecordBarSidePanel.h"
 #include "Features/Recording/RecordBar/RecordBarSourceRail.h"
+#include "Features/Recording/RecordBar/RecordBarStrings.h"
 
 #include <QEasingCurve>
 #include <QPropertyAnimation>
@@ -116,6 +118,11 @@ void RecordingFloatingBar::refresh()
              RecordBarOption::webcam, RecordBarOption::clickSounds, RecordBarOption::typingSounds })
         m_rail->setOptionOn(option, m_model->isOptionOn(option));
     m_rail->setRecording(m_model->isRecording());
+    // Where no device screen can be recorded the device source stays in place, disabled, with why.
+    RecordBarRailButton* device = m_rail->sourceButton(SourcePanel::device);
+    const std::optional<QString> noDevices = m_model->deviceUnavailableReason();
+    device->setEnabled(!noDevices);
+    device->setHelp(noDevices.value_or(RecordBarStrings::recordDevice()));
     const std::optional<SourcePanel> open = m_model->openPanel();
     if (m_side && (!open || m_side->panel() != *open)) {
         m_side->hide();

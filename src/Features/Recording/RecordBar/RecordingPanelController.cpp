@@ -38,6 +38,7 @@ QWidget* makeApplicationBar(AppState& state, RecordingPanelController& panel)
     services.positionBesideCaptureTarget
         = [panel = &panel](const QRectF& rootPixels) { panel->positionBesideCaptureTarget(rootPixels); };
     services.bringPanelToFront = [panel = &panel] { panel->bringToFront(); };
+    services.windowFocus = WindowFocusService::platform();
     services.stopHotkeyArmed = [] { return RecordingStopHotkey::shared().isArmed(); };
     services.displaySources = DisplayPreviewStore::Services::platform();
     services.windowSources = WindowPreviewStore::Services::platform();

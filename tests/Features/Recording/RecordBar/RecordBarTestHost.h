@@ -79,19 +79,15 @@ public:
         RecordingServices services;
         services.capture = std::make_unique<test::FakeCaptureEngine>(capture);
         services.secondaryCapture = std::make_unique<test::FakeCaptureEngine>(std::make_shared<test::CaptureLog>());
-        services.webcam = std::make_unique<test::FakeWebcam>(std::make_shared<test::WebcamLog>());
+        services.webcam = std::make_unique<test::FakeWebcam>(webcam);
         services.store = std::make_unique<PackageStoreRecordingAdapter>(
             [this] { return folder.filePath(QStringLiteral("Projects")); });
         services.permissions = std::make_unique<test::FakePermissions>(answers);
         services.content = std::make_unique<test::FakeContent>(content);
         services.cursor = std::make_unique<test::FakeCursor>(std::make_shared<test::CursorLog>());
-        services.makeWindowPicker
-            = [] { return std::make_unique<test::FakeWindowPicker>(std::make_shared<test::PickerLog>()); };
-        services.makeRegionPicker
-            = [] { return std::make_unique<test::FakeRegionPicker>(std::make_shared<test::PickerLog>()); };
-        services.screens = [] {
-            return QList<CaptureScreen> { CaptureScreen { 7, QRectF(0, 0, 1280, 720), 1, true } };
-        };
+        services.makeWindowPicker = [log = pickers] { return std::make_unique<test::FakeWindowPicker>(log); };
+        services.makeRegionPicker = [log = pickers] { return std::make_unique<test::FakeRegionPicker>(log); };
+        services.screens = [this] { return screens; };
         services.processID = 4242;
         controller = std::make_unique<RecordingController>(settings, editorSettings, std::move(services));
     }
@@ -133,11 +129,23 @@ public:
     EditorSettingsStore editorSettings;
     std::shared_ptr<ShareableContentSnapshot> content = std::make_shared<ShareableContentSnapshot>();
     std::unique_ptr<RecordingController> controller;
+    // The screens the controller places rectangles on.
+    QList<CaptureScreen> screens { CaptureScreen { 7, QRectF(0, 0, 1280, 720), 1, true } };
     int dismissals = 0, hides = 0, focuses = 0;
     QList<RecordingResult> opened;
     QStringList calls; // host calls and the webcam preview's hides, in order
     std::shared_ptr<test::CaptureLog> capture = std::make_shared<test::CaptureLog>();
     std::shared_ptr<test::PermissionAnswers> answers = std::make_shared<test::PermissionAnswers>();
+    std::shared_ptr<test::WebcamLog> webcam = std::make_shared<test::WebcamLog>();
+    // What the window and region pickers were asked.
+    std::shared_ptr<test::PickerLog> pickers = std::make_shared<test::PickerLog>();
+};
+
+// Remembers the windows it was asked to raise.
+class FakeFocus final : public WindowFocusService {
+public:
+    void focus(const ShareableWindow& window) override { raised.append(window.windowID); }
+    QList<std::uint32_t> raised;
 };
 
 class RecordBarModelTest : public ::testing::Test {
@@ -167,6 +175,8 @@ protected:
             host->calls.append(QStringLiteral("place"));
         };
         services.bringPanelToFront = [this] { host->calls.append(QStringLiteral("front")); };
+        services.windowFocus = focus;
+        services.stopHotkeyArmed = [this] { return hotkeyArmed; };
         services.windowSources.content = [this] {
             ++windowReloads;
             std::lock_guard lock(windowsMutex);
@@ -212,6 +222,8 @@ protected:
     }
 
     std::shared_ptr<FakeDevices> devices = std::make_shared<FakeDevices>();
+    std::shared_ptr<FakeFocus> focus = std::make_shared<FakeFocus>();
+    bool hotkeyArmed = false;
     qint64 clock = 0;
     std::unique_ptr<RecordBarModel> model;
     QList<QSizeF> requested;
