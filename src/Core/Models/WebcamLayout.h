@@ -70,9 +70,9 @@ struct WebcamLayout {
     };
     MotionDurations motionDurations(double clipDurationSeconds) const;
     // The motion at a timeline time for a camera clip spanning clipStart…clipEnd.
-    MotionSample motionSample(double timeSeconds, double clipStartSeconds, double clipEndSeconds) const;
+    MotionSample motionSample(double seconds, double clipStartSeconds, double clipEndSeconds) const;
     // The bubble's size factor at a time under the project's zoom blocks (1: unchanged).
-    double zoomSyncScale(double timeSeconds, const QList<ZoomBlock>& zooms) const;
+    double zoomSyncScale(double seconds, const QList<ZoomBlock>& zooms) const;
 
     static WebcamLayout fromJson(const JsonReader& reader);
     QJsonObject toJson() const;

@@ -12,10 +12,10 @@ namespace {
 
 constexpr double kFullFrameTolerance = 0.012;
 
-LayerTransform sampledPose(const TimelineClip& clip, double timeSeconds)
+LayerTransform sampledPose(const TimelineClip& clip, double seconds)
 {
     return LayerKeyframeSampler::transform(
-        timeSeconds - clip.start.seconds, clip.transform, clip.keyframes, clip.autoAnimate);
+        seconds - clip.start.seconds, clip.transform, clip.keyframes, clip.autoAnimate);
 }
 
 void setFrame(LayerTransform& target, const LayerTransform& frame)
@@ -34,9 +34,9 @@ bool isFullCanvasFrame(const LayerTransform& t)
         && std::abs(t.x - 0.5) < kFullFrameTolerance && std::abs(t.y - 0.5) < kFullFrameTolerance;
 }
 
-LayerTransform plateFrameTransform(const TimelineClip& clip, double timeSeconds)
+LayerTransform plateFrameTransform(const TimelineClip& clip, double seconds)
 {
-    LayerTransform pose = sampledPose(clip, timeSeconds);
+    LayerTransform pose = sampledPose(clip, seconds);
     const bool keyframedFrame = std::any_of(clip.keyframes.begin(), clip.keyframes.end(),
         [](const LayerKeyframe& key) { return !isFullCanvasFrame(key.transform); });
     if (keyframedFrame)
@@ -63,15 +63,15 @@ LayerTransform mergedContentTransform(const LayerTransform& transform, const Can
     return merged;
 }
 
-LayerTransform zoomContentTransform(const TimelineClip* clip, double timeSeconds,
+LayerTransform zoomContentTransform(const TimelineClip* clip, double seconds,
     const CanvasPresentationLayout::Result& layout, const std::optional<QRectF>& screenRect,
     const std::optional<QSizeF>& canvasSize, const CanvasSettings* canvas)
 {
     if (!clip)
         return mergedContentTransform(LayerTransform::identity, layout);
     if (!screenRect || !canvasSize || !canvas)
-        return mergedContentTransform(sampledPose(*clip, timeSeconds), layout);
-    LayerTransform pose = plateFrameTransform(*clip, timeSeconds);
+        return mergedContentTransform(sampledPose(*clip, seconds), layout);
+    LayerTransform pose = plateFrameTransform(*clip, seconds);
     if (isFullCanvasFrame(pose) && isFullCanvasFrame(clip->transform)) {
         QRectF rect = *screenRect;
         if (canvas->isPolished && canvas->screenScale < 0.999) {
@@ -85,11 +85,11 @@ LayerTransform zoomContentTransform(const TimelineClip* clip, double timeSeconds
     return mergedContentTransform(pose, layout);
 }
 
-ZoomLayout::ContentBounds zoomContentBounds(const TimelineClip* clip, double timeSeconds,
+ZoomLayout::ContentBounds zoomContentBounds(const TimelineClip* clip, double seconds,
     const CanvasPresentationLayout::Result& layout, const QSizeF& plateSize, double mediaAspect,
     const std::optional<QRectF>& screenRect, const std::optional<QSizeF>& canvasSize, const CanvasSettings* canvas)
 {
-    const LayerTransform t = zoomContentTransform(clip, timeSeconds, layout, screenRect, canvasSize, canvas);
+    const LayerTransform t = zoomContentTransform(clip, seconds, layout, screenRect, canvasSize, canvas);
     const double w = plateSize.width();
     const double h = plateSize.height();
     const LayerFrameStyle::ContentLayout content = LayerFrameStyle::contentLayout(w, h, t, std::max(mediaAspect, 0.05));
@@ -103,12 +103,12 @@ ZoomLayout::ContentBounds zoomContentBounds(const TimelineClip* clip, double tim
     return { minX / sw, minY / sh, (minX + width) / sw, (minY + height) / sh };
 }
 
-ZoomLayout::PlateContext zoomPlateContext(const TimelineClip* clip, double timeSeconds,
+ZoomLayout::PlateContext zoomPlateContext(const TimelineClip* clip, double seconds,
     const CanvasPresentationLayout::Result& layout, const QSizeF& plateSize, double mediaAspect,
     const std::optional<QRectF>& screenRect, const std::optional<QSizeF>& canvasSize, const CanvasSettings* canvas)
 {
     return { std::max(plateSize.width(), 1.0), std::max(plateSize.height(), 1.0),
-        zoomContentTransform(clip, timeSeconds, layout, screenRect, canvasSize, canvas), std::max(mediaAspect, 0.05) };
+        zoomContentTransform(clip, seconds, layout, screenRect, canvasSize, canvas), std::max(mediaAspect, 0.05) };
 }
 
 QRectF scaledScreenRect(const CanvasPresentationLayout::Result& layout, const CanvasSettings& canvas)

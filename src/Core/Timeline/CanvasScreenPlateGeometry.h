@@ -25,7 +25,7 @@ bool isFullCanvasFrame(const LayerTransform& transform);
 // the clip-local time. While no keyframe moves the frame off the full canvas, the frame is
 // the clip's own (exactly the full canvas when that is within tolerance of it), so such
 // keyframes animate only rotation, tilt, opacity and the rest.
-LayerTransform plateFrameTransform(const TimelineClip& clip, double timeSeconds);
+LayerTransform plateFrameTransform(const TimelineClip& clip, double seconds);
 
 // The transform with the layout's canvas crop merged in: each crop edge at least the
 // layout's on that side.
@@ -35,19 +35,19 @@ LayerTransform mergedContentTransform(const LayerTransform& transform, const Can
 // given: the plate's pose at the time (identity without a clip), placed on the (scaled)
 // screen rect when both it and the clip keep the full-canvas frame; otherwise the identity
 // or the clip's sampled pose as it is. The layout's crop is merged in.
-LayerTransform zoomContentTransform(const TimelineClip* clip, double timeSeconds,
+LayerTransform zoomContentTransform(const TimelineClip* clip, double seconds,
     const CanvasPresentationLayout::Result& layout, const std::optional<QRectF>& screenRect,
     const std::optional<QSizeF>& canvasSize, const CanvasSettings* canvas);
 
 // The part of a plate of plateSize covered by the visible (cropped) screen content, as
 // fractions of the plate: the camera's window stays inside it.
-ZoomLayout::ContentBounds zoomContentBounds(const TimelineClip* clip, double timeSeconds,
+ZoomLayout::ContentBounds zoomContentBounds(const TimelineClip* clip, double seconds,
     const CanvasPresentationLayout::Result& layout, const QSizeF& plateSize, double mediaAspect,
     const std::optional<QRectF>& screenRect, const std::optional<QSizeF>& canvasSize, const CanvasSettings* canvas);
 
 // The plate geometry the camera maps capture points through (sizes at least 1, aspect at
 // least 0.05).
-ZoomLayout::PlateContext zoomPlateContext(const TimelineClip* clip, double timeSeconds,
+ZoomLayout::PlateContext zoomPlateContext(const TimelineClip* clip, double seconds,
     const CanvasPresentationLayout::Result& layout, const QSizeF& plateSize, double mediaAspect,
     const std::optional<QRectF>& screenRect, const std::optional<QSizeF>& canvasSize, const CanvasSettings* canvas);
 

@@ -146,10 +146,10 @@ qsizetype TimelineClipIndex::firstIndexAfter(const std::vector<qsizetype>& lane,
     return qsizetype(found - lane.begin());
 }
 
-QList<QUuid> TimelineClipIndex::ids(double timeSeconds, double padSeconds, const Filter& filter) const
+QList<QUuid> TimelineClipIndex::ids(double seconds, double padSeconds, const Filter& filter) const
 {
-    const double lo = timeSeconds - padSeconds;
-    const double hi = timeSeconds + padSeconds;
+    const double lo = seconds - padSeconds;
+    const double hi = seconds + padSeconds;
     QList<QUuid> result;
     for (const LaneKey& key : laneOrder) {
         const std::vector<qsizetype>& lane = *lanes.constFind(key);

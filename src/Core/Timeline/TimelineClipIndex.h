@@ -65,7 +65,7 @@ public:
     // The ids of the clips with start < time + pad and end > time − pad (both strict), lane
     // after lane (lanes in order of first appearance in the clip list), each lane in start
     // order; `filter`, when given, rejects records first. Two binary searches per lane.
-    QList<QUuid> ids(double timeSeconds, double padSeconds, const Filter& filter = {}) const;
+    QList<QUuid> ids(double seconds, double padSeconds, const Filter& filter = {}) const;
     // The ids of one lane in start order; empty when the lane has no clips.
     QList<QUuid> ids(TrackKind track, std::int64_t layerIndex) const;
     bool laneIsEmpty(TrackKind track, std::int64_t layerIndex) const;

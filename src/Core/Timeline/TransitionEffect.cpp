@@ -22,7 +22,7 @@ const TimelineClip* firstWithID(const QList<TimelineClip>& clips, const QUuid& i
 } // namespace
 
 std::optional<Pair> pair(
-    double timeSeconds, const QList<TransitionRef>& transitions, const QList<TimelineClip>& screenClips)
+    double seconds, const QList<TransitionRef>& transitions, const QList<TimelineClip>& screenClips)
 {
     if (screenClips.size() < 2)
         return std::nullopt;
@@ -36,9 +36,9 @@ std::optional<Pair> pair(
         const double cut = outgoing->endSeconds();
         const double length = std::max(transition.duration.seconds, kMinimumLength);
         const double begin = cut - length / 2;
-        if (timeSeconds < begin - kEdgeTolerance || timeSeconds > cut + length / 2 + kEdgeTolerance)
+        if (seconds < begin - kEdgeTolerance || seconds > cut + length / 2 + kEdgeTolerance)
             continue;
-        const double progress = std::clamp((timeSeconds - begin) / length, 0.0, 1.0);
+        const double progress = std::clamp((seconds - begin) / length, 0.0, 1.0);
         const Samples samples = applyPair(transition.style, progress);
         return Pair { progress, samples.outgoing, samples.incoming, outgoing->id, incoming->id };
     }

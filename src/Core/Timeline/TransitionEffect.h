@@ -45,7 +45,7 @@ struct Samples {
 // order that is in progress wins. Transitions of style none, or whose two clips are not both
 // among `screenClips`, never play.
 std::optional<Pair> pair(
-    double timeSeconds, const QList<TransitionRef>& transitions, const QList<TimelineClip>& screenClips);
+    double seconds, const QList<TransitionRef>& transitions, const QList<TimelineClip>& screenClips);
 
 // The two samples of a style at a progress (clamped to 0…1; NaN counts as 0).
 Samples applyPair(TransitionRef::Style style, double progress);

@@ -89,7 +89,7 @@ double ZoomLayout::zoomOutCurve(double remaining, const ZoomBlock& zoom)
     return 1 - outCurve(zoom).at(elapsed);
 }
 
-double ZoomLayout::focusMix(double timeSeconds, const ZoomBlock& zoom, double scaleProgress)
+double ZoomLayout::focusMix(double seconds, const ZoomBlock& zoom, double scaleProgress)
 {
     const double start = zoom.range.start.seconds;
     const double end = zoom.range.end.seconds;
@@ -97,7 +97,7 @@ double ZoomLayout::focusMix(double timeSeconds, const ZoomBlock& zoom, double sc
         return scaleProgress;
     const TransitionDurations durations = effectiveTransitionDurations(zoom);
     // The focus stays on the target while the magnification falls.
-    if (timeSeconds > end - durations.exit)
+    if (seconds > end - durations.exit)
         return scaleProgress > 0.0001 ? 1 : 0;
     double lead = 0;
     switch (zoom.motionStyle) {
@@ -113,19 +113,19 @@ double ZoomLayout::focusMix(double timeSeconds, const ZoomBlock& zoom, double sc
     case ZoomMotionStyle::basic:
         return scaleProgress;
     }
-    if (timeSeconds < start + durations.entry) {
-        const double elapsed = (timeSeconds - start) / durations.entry;
+    if (seconds < start + durations.entry) {
+        const double elapsed = (seconds - start) / durations.entry;
         return zoomInCurve(std::min(1.0, std::max(0.0, elapsed) * lead), zoom);
     }
     return 1;
 }
 
-double ZoomLayout::motionBlurRadius(double timeSeconds, const ZoomBlock& zoom)
+double ZoomLayout::motionBlurRadius(double seconds, const ZoomBlock& zoom)
 {
     if (zoom.motionStyle != ZoomMotionStyle::slide)
         return 0;
     constexpr double step = 1.0 / 48;
-    const double speed = std::abs(progress(timeSeconds + step, zoom) - progress(timeSeconds, zoom)) / step;
+    const double speed = std::abs(progress(seconds + step, zoom) - progress(seconds, zoom)) / step;
     return std::min(18.0, std::log(std::max(magnification(zoom.strength), 1.08)) * speed * 4.8);
 }
 
@@ -152,13 +152,12 @@ QPointF ZoomLayout::zoomedMediaOrigin(QPointF destOrigin, QPointF plateOrigin, Q
         destOrigin.y() * s + (1 - s) * plateOrigin.y() - frame.windowMinY * plateSize.height() * s };
 }
 
-ZoomLayout::Frame ZoomLayout::frame(double timeSeconds, const QList<ZoomBlock>& zooms,
-    const InteractionTrack* interactions, const QList<TimelineClip>& screenClips,
-    const CursorEnhancement& cursorSettings, double panSpeed, double safeZoneFraction, const ContentBounds& content,
-    const std::optional<PlateContext>& plateContext)
+ZoomLayout::Frame ZoomLayout::frame(double seconds, const QList<ZoomBlock>& zooms, const InteractionTrack* interactions,
+    const QList<TimelineClip>& screenClips, const CursorEnhancement& cursorSettings, double panSpeed,
+    double safeZoneFraction, const ContentBounds& content, const std::optional<PlateContext>& plateContext)
 {
     const auto active = std::find_if(zooms.begin(), zooms.end(), [&](const ZoomBlock& zoom) {
-        return zoom.range.start.seconds <= timeSeconds && timeSeconds <= zoom.range.end.seconds;
+        return zoom.range.start.seconds <= seconds && seconds <= zoom.range.end.seconds;
     });
     if (active == zooms.end())
         return Frame::identity();
@@ -173,22 +172,22 @@ ZoomLayout::Frame ZoomLayout::frame(double timeSeconds, const QList<ZoomBlock>& 
             pictureEnd = std::max(pictureEnd, clip.start.seconds + clip.duration.seconds);
         }
     }
-    if (anyMain && timeSeconds > pictureEnd + kPictureEndSlack)
+    if (anyMain && seconds > pictureEnd + kPictureEndSlack)
         return Frame::identity();
 
-    const double p = progress(timeSeconds, zoom);
+    const double p = progress(seconds, zoom);
     // Geometric growth: equal time steps give equal zoom ratios.
     const double scale = std::exp(p * std::log(std::max(magnification(zoom.strength), 1.0)));
     if (scale <= kIdentityScale)
         return Frame::identity();
 
-    const double mix = focusMix(timeSeconds, zoom, p);
+    const double mix = focusMix(seconds, zoom, p);
     const QPointF target(0.5 + (zoom.targetX - 0.5) * mix, 0.5 + (zoom.targetY - 0.5) * mix);
 
     std::optional<QPointF> focus;
     if (interactions && zoom.followCursor && p > kFollowEngaged) {
         if (const auto cursor
-            = ZoomFollow::sampledCursor(timeSeconds, *interactions, screenClips, cursorSettings, panSpeed)) {
+            = ZoomFollow::sampledCursor(seconds, *interactions, screenClips, cursorSettings, panSpeed)) {
             const ZoomFollow::Follow follow
                 = ZoomFollow::follow(*cursor, target, scale, content, safeZoneFraction, plateContext);
             QPointF point = follow.followed;
@@ -214,26 +213,26 @@ ZoomLayout::Frame ZoomLayout::frame(double timeSeconds, const QList<ZoomBlock>& 
     result.windowMinY = cy - half;
     result.anchorX = anchored ? (cx - half) / travel : cx;
     result.anchorY = anchored ? (cy - half) / travel : cy;
-    result.motionBlur = motionBlurRadius(timeSeconds, zoom);
+    result.motionBlur = motionBlurRadius(seconds, zoom);
     return result;
 }
 
-std::optional<QPointF> ZoomLayout::followCapturePoint(double timeSeconds, const ZoomBlock& zoom,
+std::optional<QPointF> ZoomLayout::followCapturePoint(double seconds, const ZoomBlock& zoom,
     const InteractionTrack& interactions, const QList<TimelineClip>& screenClips,
     const CursorEnhancement& cursorSettings, double panSpeed, double safeZoneFraction,
     const std::optional<PlateContext>& plateContext, double scale, double lock)
 {
     const double start = zoom.range.start.seconds;
     const double end = zoom.range.end.seconds;
-    if (!(start <= timeSeconds && timeSeconds <= end) || !(start < end) || !zoom.followCursor)
+    if (!(start <= seconds && seconds <= end) || !(start < end) || !zoom.followCursor)
         return std::nullopt;
-    const double p = progress(timeSeconds, zoom);
+    const double p = progress(seconds, zoom);
     if (!(p > 0.001))
         return std::nullopt;
-    const auto cursor = ZoomFollow::sampledCursor(timeSeconds, interactions, screenClips, cursorSettings, panSpeed);
+    const auto cursor = ZoomFollow::sampledCursor(seconds, interactions, screenClips, cursorSettings, panSpeed);
     if (!cursor)
         return std::nullopt;
-    const double mix = focusMix(timeSeconds, zoom, p);
+    const double mix = focusMix(seconds, zoom, p);
     const QPointF target(0.5 + (zoom.targetX - 0.5) * mix, 0.5 + (zoom.targetY - 0.5) * mix);
     // The viewfinder shows the whole capture, so the window is kept inside it.
     const ZoomFollow::Follow follow

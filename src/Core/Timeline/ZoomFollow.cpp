@@ -51,7 +51,7 @@ double marginShare(double safeZoneFraction)
 
 } // namespace
 
-std::optional<QPointF> sampledCursor(double timeSeconds, const InteractionTrack& interactions,
+std::optional<QPointF> sampledCursor(double seconds, const InteractionTrack& interactions,
     const QList<TimelineClip>& screenClips, const CursorEnhancement& cursorSettings, double panSpeed)
 {
     if (interactions.events.isEmpty())
@@ -65,7 +65,7 @@ std::optional<QPointF> sampledCursor(double timeSeconds, const InteractionTrack&
     for (int k = 0; k < kSamples; ++k) {
         const double offset = k / 10.0 - 0.5;
         const double weight = 0.5 + 0.5 * std::cos(offset * std::numbers::pi);
-        const double at = timeSeconds + 2 * offset * reach;
+        const double at = seconds + 2 * offset * reach;
         const double sampleTime = std::isnan(at) ? 0 : std::max(0.0, at);
         const auto position
             = index->followFocusPosition(sampleTime, screenClips, cursorSettings.smoothing, kMinimumSmoothing, false);

@@ -14,7 +14,7 @@ namespace velotrine::ZoomFollow {
 // The pointer around t, in capture coordinates: eleven samples over t ± h (h from 0.045 s at
 // panSpeed 1 to 0.21 s at 0), weighted 0.5 + 0.5 cos(o pi) for offsets o in -0.5…0.5.
 // Nothing when the samples weigh 0.001 or less.
-std::optional<QPointF> sampledCursor(double timeSeconds, const InteractionTrack& interactions,
+std::optional<QPointF> sampledCursor(double seconds, const InteractionTrack& interactions,
     const QList<TimelineClip>& screenClips, const CursorEnhancement& cursorSettings, double panSpeed);
 
 // The follow in its working coordinates: plate coordinates without a plate context, the

@@ -40,31 +40,31 @@ namespace {
 // 0 outside [start, end] and for an empty range; `entering` of the elapsed fraction of the
 // entry, 1 in the hold, `leaving` of the remaining fraction of the exit.
 template <typename Entering, typename Leaving>
-double ramp(double timeSeconds, const ZoomBlock& zoom, Entering entering, Leaving leaving)
+double ramp(double seconds, const ZoomBlock& zoom, Entering entering, Leaving leaving)
 {
     const double start = zoom.range.start.seconds;
     const double end = zoom.range.end.seconds;
-    if (!(end > start) || !(timeSeconds >= start && timeSeconds <= end))
+    if (!(end > start) || !(seconds >= start && seconds <= end))
         return 0;
     const ZoomLayout::TransitionDurations durations = ZoomLayout::effectiveTransitionDurations(zoom);
-    if (timeSeconds < start + durations.entry)
-        return entering((timeSeconds - start) / durations.entry);
-    if (timeSeconds > end - durations.exit)
-        return leaving((end - timeSeconds) / durations.exit);
+    if (seconds < start + durations.entry)
+        return entering((seconds - start) / durations.entry);
+    if (seconds > end - durations.exit)
+        return leaving((end - seconds) / durations.exit);
     return 1;
 }
 
 } // namespace
 
-double ZoomLayout::linearProgress(double timeSeconds, const ZoomBlock& zoom)
+double ZoomLayout::linearProgress(double seconds, const ZoomBlock& zoom)
 {
-    return ramp(timeSeconds, zoom, clampedFraction, clampedFraction);
+    return ramp(seconds, zoom, clampedFraction, clampedFraction);
 }
 
-double ZoomLayout::progress(double timeSeconds, const ZoomBlock& zoom)
+double ZoomLayout::progress(double seconds, const ZoomBlock& zoom)
 {
     return ramp(
-        timeSeconds, zoom, [&](double fraction) { return zoomInCurve(fraction, zoom); },
+        seconds, zoom, [&](double fraction) { return zoomInCurve(fraction, zoom); },
         [&](double remaining) { return zoomOutCurve(remaining, zoom); });
 }
 

@@ -88,23 +88,23 @@ struct ZoomLayout {
 
     // 0 outside [start, end] (and for an empty range), rising linearly over the effective
     // entry, 1 in the hold, falling linearly over the effective exit; within 0…1.
-    static double linearProgress(double timeSeconds, const ZoomBlock& zoom);
+    static double linearProgress(double seconds, const ZoomBlock& zoom);
 
     // The camera at a timeline time. The active block is the first of `zooms` containing t;
     // none, or t more than 0.002 s past the last main screen clip, gives the identity. A block
     // with followCursor follows the recorded pointer of `interactions` (may be null) once its
     // zoom-in has all but finished, with panSpeed (0…1, 1 follows closely) and
     // safeZoneFraction (the window's free band) of the project's zoom settings.
-    static Frame frame(double timeSeconds, const QList<ZoomBlock>& zooms, const InteractionTrack* interactions,
+    static Frame frame(double seconds, const QList<ZoomBlock>& zooms, const InteractionTrack* interactions,
         const QList<TimelineClip>& screenClips, const CursorEnhancement& cursorSettings, double panSpeed,
         double safeZoneFraction, const ContentBounds& content, const std::optional<PlateContext>& plateContext);
 
     // Eased zoom progress 0…1 of one block: 0 outside [start, end] and for an empty range.
-    static double progress(double timeSeconds, const ZoomBlock& zoom);
+    static double progress(double seconds, const ZoomBlock& zoom);
     // How far the focus has moved from the centre to the target (by motion style).
-    static double focusMix(double timeSeconds, const ZoomBlock& zoom, double scaleProgress);
+    static double focusMix(double seconds, const ZoomBlock& zoom, double scaleProgress);
     // Slide blocks only: up to 18, growing with the zoom's speed and depth.
-    static double motionBlurRadius(double timeSeconds, const ZoomBlock& zoom);
+    static double motionBlurRadius(double seconds, const ZoomBlock& zoom);
     // A capture point (clamped to 0…1 with a context) in plate coordinates.
     static QPointF plateFocusPoint(double captureX, double captureY, const std::optional<PlateContext>& plateContext);
     // Where to draw the magnified media, in the same units as its unzoomed destination: that
@@ -115,7 +115,7 @@ struct ZoomLayout {
     // coordinates, at the inspector's `scale`, moved from the target towards the followed
     // pointer by `lock` (0…1). Nothing unless t lies in the block, the block follows the
     // cursor, its progress exceeds 0.001 and the pointer is known around t.
-    static std::optional<QPointF> followCapturePoint(double timeSeconds, const ZoomBlock& zoom,
+    static std::optional<QPointF> followCapturePoint(double seconds, const ZoomBlock& zoom,
         const InteractionTrack& interactions, const QList<TimelineClip>& screenClips,
         const CursorEnhancement& cursorSettings, double panSpeed, double safeZoneFraction,
         const std::optional<PlateContext>& plateContext, double scale, double lock);

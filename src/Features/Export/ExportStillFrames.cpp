@@ -30,17 +30,17 @@ std::shared_ptr<const ExportRenderSnapshot> stillSnapshot(
 }
 
 // The frame of the screen clip that shows at the time, best effort.
-std::optional<QImage> screenSource(double timeSeconds, const ExportRenderSnapshot& snapshot)
+std::optional<QImage> screenSource(double seconds, const ExportRenderSnapshot& snapshot)
 {
     QList<TimelineClip> visible;
     for (const TimelineClip& clip : snapshot.screenClips) {
-        if (CompoundLayer::isLayerVisible(clip, timeSeconds, snapshot.timelineClips))
+        if (CompoundLayer::isLayerVisible(clip, seconds, snapshot.timelineClips))
             visible.append(clip);
     }
-    const QList<TimelineClip> active = OverlayPlaybackSlot::preferredActiveClips(timeSeconds, visible);
+    const QList<TimelineClip> active = OverlayPlaybackSlot::preferredActiveClips(seconds, visible);
     if (active.isEmpty())
         return std::nullopt;
-    return sampledScreenFrame(active.first(), timeSeconds, snapshot);
+    return sampledScreenFrame(active.first(), seconds, snapshot);
 }
 
 } // namespace
@@ -55,11 +55,11 @@ QSize stillRenderSize(const QSizeF& size)
     return evenEncodedSize(side(size.width()), side(size.height()));
 }
 
-QImage stillFrame(std::shared_ptr<const ExportRenderSnapshot> snapshot, double timeSeconds,
+QImage stillFrame(std::shared_ptr<const ExportRenderSnapshot> snapshot, double seconds,
     std::vector<CompositionSourceFrame> sources, FramePath path, const QString& failure)
 {
     FrameRequest request;
-    request.compositionSeconds = timeSeconds;
+    request.compositionSeconds = seconds;
     request.sourceFrames = std::move(sources);
     request.snapshot = std::move(snapshot);
     request.path = path;
@@ -73,15 +73,15 @@ QImage stillFrame(std::shared_ptr<const ExportRenderSnapshot> snapshot, double t
     return FrameRenderer::render(request);
 }
 
-QImage renderParityFrame(const VelotrineProject& project, const QString& packagePath, double timeSeconds,
+QImage renderParityFrame(const VelotrineProject& project, const QString& packagePath, double seconds,
     const QSizeF& size, ExportSettings::QualityProfile quality)
 {
     const QSize pixels = stillRenderSize(size);
-    return stillFrame(stillSnapshot(project, packagePath, pixels, quality), timeSeconds, {}, FramePath::general,
+    return stillFrame(stillSnapshot(project, packagePath, pixels, quality), seconds, {}, FramePath::general,
         QStringLiteral("Could not allocate parity frame"));
 }
 
-QImage stillImage(const VelotrineProject& project, const QString& packagePath, double timeSeconds, double maxPixelSize)
+QImage stillImage(const VelotrineProject& project, const QString& packagePath, double seconds, double maxPixelSize)
 {
     const double w = double(std::max<std::int64_t>(project.canvas.width, 2));
     const double h = double(std::max<std::int64_t>(project.canvas.height, 2));
@@ -90,10 +90,10 @@ QImage stillImage(const VelotrineProject& project, const QString& packagePath, d
     const QSize pixels = stillRenderSize(QSizeF(w * s, h * s));
     const auto snapshot = stillSnapshot(project, packagePath, pixels, ExportSettings::QualityProfile::balanced);
     std::vector<CompositionSourceFrame> sources;
-    if (const std::optional<QImage> source = screenSource(timeSeconds, *snapshot))
-        sources.push_back(CompositionSourceFrame { snapshot->sourceTrackID, *source, timeSeconds });
+    if (const std::optional<QImage> source = screenSource(seconds, *snapshot))
+        sources.push_back(CompositionSourceFrame { snapshot->sourceTrackID, *source, seconds });
     return stillFrame(
-        snapshot, timeSeconds, std::move(sources), FramePath::any, QStringLiteral("Could not allocate cover frame"));
+        snapshot, seconds, std::move(sources), FramePath::any, QStringLiteral("Could not allocate cover frame"));
 }
 
 QRect integralRect(const QRectF& rect)
@@ -103,8 +103,7 @@ QRect integralRect(const QRectF& rect)
     return QRect(QPoint(left, top), QPoint(int(std::ceil(rect.right())) - 1, int(std::ceil(rect.bottom())) - 1));
 }
 
-std::optional<QRect> selectionBounds(
-    const QList<TimelineClip>& clips, const VelotrineProject& project, double timeSeconds)
+std::optional<QRect> selectionBounds(const QList<TimelineClip>& clips, const VelotrineProject& project, double seconds)
 {
     if (clips.isEmpty())
         return std::nullopt;
@@ -134,7 +133,7 @@ std::optional<QRect> selectionBounds(
     for (const TimelineClip& clip : clips) {
         if (project.timeline.isClipHidden(clip))
             continue;
-        const double t = clip.kind == ClipKind::freezeFrame ? clip.start.seconds : timeSeconds;
+        const double t = clip.kind == ClipKind::freezeFrame ? clip.start.seconds : seconds;
         QRectF box;
         if (clip.track == TrackKind::screen && clip.layerIndex == 0 && clip.kind != ClipKind::group) {
             const LayerTransform pose = CanvasScreenPlate::plateFrameTransform(clip, t);

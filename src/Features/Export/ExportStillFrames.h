@@ -34,13 +34,13 @@ QSize stillRenderSize(const QSizeF& size);
 // pictures, at the snapshot's render size, on the given path. Throws
 // VelotrineError::exportFailed with `failure` when the frame cannot be allocated, and the
 // render path's errors.
-QImage stillFrame(std::shared_ptr<const ExportRenderSnapshot> snapshot, double timeSeconds,
+QImage stillFrame(std::shared_ptr<const ExportRenderSnapshot> snapshot, double seconds,
     std::vector<CompositionSourceFrame> sources, FramePath path, const QString& failure);
 
 // One frame at `size` (made a still render size) through the general path, as video export
 // frames are drawn. Throws VelotrineError::exportFailed ("Could not allocate parity frame")
 // and the render path's errors.
-QImage renderParityFrame(const VelotrineProject& project, const QString& packagePath, double timeSeconds,
+QImage renderParityFrame(const VelotrineProject& project, const QString& packagePath, double seconds,
     const QSizeF& size, ExportSettings::QualityProfile quality);
 
 // One frame no larger than maxPixelSize on its long edge (never enlarged; the canvas, each
@@ -48,15 +48,14 @@ QImage renderParityFrame(const VelotrineProject& project, const QString& package
 // fallback; the screen picture is the active visible screen clip's frame when it can be had.
 // Throws VelotrineError::exportFailed ("Could not allocate cover frame") and the render
 // paths' errors.
-QImage stillImage(const VelotrineProject& project, const QString& packagePath, double timeSeconds, double maxPixelSize);
+QImage stillImage(const VelotrineProject& project, const QString& packagePath, double seconds, double maxPixelSize);
 
 // The canvas rectangle (canvas units, y down) around the selected layers at a time: screen
 // plates by their plate frame (the fitted screen rect when full canvas), other layers by
 // their sampled box; hidden lanes left out, time ranges ignored (a freeze frame is posed at
 // its start). Cut to the canvas and made integral (origin down, far edges up); nothing when
 // no box remains or it is narrower or lower than 1.
-std::optional<QRect> selectionBounds(
-    const QList<TimelineClip>& clips, const VelotrineProject& project, double timeSeconds);
+std::optional<QRect> selectionBounds(const QList<TimelineClip>& clips, const VelotrineProject& project, double seconds);
 
 // The integral rect of a union: origin rounded down, far edges up.
 QRect integralRect(const QRectF& rect);

@@ -14,7 +14,7 @@
 
 namespace velotrine::ExportStillRenderer {
 
-QImage render(const VelotrineProject& project, const QString& packagePath, double timeSeconds, QSize size,
+QImage render(const VelotrineProject& project, const QString& packagePath, double seconds, QSize size,
     ExportSettings::QualityProfile quality)
 {
     const QSize even = evenEncodedSize(size.width(), size.height());
@@ -29,7 +29,7 @@ QImage render(const VelotrineProject& project, const QString& packagePath, doubl
     const ExportRenderSnapshot snapshot
         = ExportRenderSnapshot::make(project, packagePath, QSizeF(even), composed.screenTrackId,
             composed.screenOrientation, composed.overlayTrackIds, composed.overlayOrientations, quality, 30);
-    const double time = std::isfinite(timeSeconds) ? std::max(timeSeconds, 0.0) : 0.0;
+    const double time = std::isfinite(seconds) ? std::max(seconds, 0.0) : 0.0;
     CompositionVideoReader reader(
         composed.composition, QSize(int(snapshot.maxSourceEdge), int(snapshot.maxSourceEdge)));
     std::vector<CompositionSourceFrame> sources = reader.framesAt(time);

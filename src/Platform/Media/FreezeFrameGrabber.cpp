@@ -32,9 +32,9 @@ std::optional<QImage> firstFrameInWindow(VideoFrameDecoder& decoder, double seco
 {
     std::optional<DecodedVideoFrame> frame = decoder.frameAt(seconds, FrameSelection::atOrBefore);
     // Half a tick of tolerance, as the decoder compares times.
-    while (frame && frame->timeSeconds < seconds - 1.0 / 1200)
+    while (frame && frame->seconds < seconds - 1.0 / 1200)
         frame = decoder.nextFrame();
-    if (!frame || frame->timeSeconds >= seconds + kReaderWindowSeconds)
+    if (!frame || frame->seconds >= seconds + kReaderWindowSeconds)
         return std::nullopt;
     return frame->image;
 }

@@ -192,8 +192,8 @@ void transcode(const QString& source, const QString& proxy, EditProxyQuality qua
         try {
             while (std::optional<DecodedVideoFrame> frame = queue.take()) {
                 if (!firstSeconds)
-                    firstSeconds = frame->timeSeconds;
-                const double at = frame->timeSeconds - *firstSeconds;
+                    firstSeconds = frame->seconds;
+                const double at = frame->seconds - *firstSeconds;
                 writer.writeVideo(frame->image, at);
                 anyFrame = true;
                 writeSoundUntil(at + 0.5);

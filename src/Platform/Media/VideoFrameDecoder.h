@@ -27,7 +27,7 @@ enum class FrameSelection {
 
 struct DecodedVideoFrame {
     QImage image; // Format_ARGB32_Premultiplied, oriented by the display matrix
-    double timeSeconds; // presentation time on the stream's own timeline
+    double seconds; // presentation time on the stream's own timeline
 };
 
 // Decodes the pictures of one video stream of a file at given times. The base of the

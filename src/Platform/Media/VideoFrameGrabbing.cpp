@@ -97,7 +97,7 @@ QImage grabWithGenerator(const QString& path, double seconds, double maxPixel, V
     configureUpright(*decoder.get(), QSize(side, side));
     const double time = std::max(seconds, 0.0);
     const std::optional<DecodedVideoFrame> frame = decoder.frameAt(time, FrameSelection::nearest);
-    if (!frame || std::abs(frame->timeSeconds - time) > kGeneratorTolerance + kHalfTick)
+    if (!frame || std::abs(frame->seconds - time) > kGeneratorTolerance + kHalfTick)
         throw missing(path);
     return frame->image;
 }
@@ -129,8 +129,8 @@ QImage grabWithReader(
     }
     // The frame on screen at the start reaches into the window when it is still shown there;
     // one after the start (before the first frame) must begin inside it.
-    if (!frame || frame->image.isNull() || frame->timeSeconds + frameDuration(d) <= start
-        || frame->timeSeconds >= start + windowSeconds)
+    if (!frame || frame->image.isNull() || frame->seconds + frameDuration(d) <= start
+        || frame->seconds >= start + windowSeconds)
         throw missing(path);
     return frame->image;
 }
@@ -159,8 +159,8 @@ std::map<double, QImage> grabFrames(
                 } catch (const VelotrineError&) {
                     break; // a file that cannot seek gives no other frame either
                 }
-                if (frame && !frame->image.isNull() && frame->timeSeconds <= target + kHalfTick
-                    && target - frame->timeSeconds <= kFilmstripToleranceBefore + kHalfTick)
+                if (frame && !frame->image.isNull() && frame->seconds <= target + kHalfTick
+                    && target - frame->seconds <= kFilmstripToleranceBefore + kHalfTick)
                     result[t] = frame->image;
             }
         }

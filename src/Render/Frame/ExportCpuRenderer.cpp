@@ -203,14 +203,14 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         plates.plate = [&](const FrameLayer& layer) {
             const bool fallback = layer.kind == FrameLayerKind::fallbackPlate;
             const std::optional<TimelineClip> owner
-                = fallback ? std::nullopt : activeScreenClip(layer.timeSeconds, snapshot);
+                = fallback ? std::nullopt : activeScreenClip(layer.seconds, snapshot);
             if (!fallback && !owner)
                 return;
             const QImage shown = layer.showFootage ? picture : QImage();
-            const PlateFrame frame = plateFrame(layer.timeSeconds, snapshot, owner, size, sourceSize, layout, zoom);
+            const PlateFrame frame = plateFrame(layer.seconds, snapshot, owner, size, sourceSize, layout, zoom);
             std::optional<InteractionTrack::CursorSample> pointer;
             if (layer.pointerInPlate && snapshot.drawCursorOverlay && snapshot.cursor.visible)
-                pointer = snapshot.interactions.cursorSample(layer.timeSeconds, snapshot.cursor, snapshot.screenClips);
+                pointer = snapshot.interactions.cursorSample(layer.seconds, snapshot.cursor, snapshot.screenClips);
             if (fallback) {
                 // The player's picture on the bare plate: no pose, no shadow of its own.
                 ExportRenderSnapshot bare = snapshot;
@@ -218,17 +218,17 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
                 drawPlateLayer(painter, frame, PlateLayer { {}, shown, true, std::nullopt }, bare, size);
                 return;
             }
-            QList<PlateLayer> sides = plateLayers(layer.timeSeconds, snapshot, owner, shown);
+            QList<PlateLayer> sides = plateLayers(layer.seconds, snapshot, owner, shown);
             for (PlateLayer& side : sides)
                 drawPlateLayer(painter, frame, side, snapshot, size,
                     side.clip && side.clip->id == owner->id ? pointer : std::nullopt);
         };
         plates.pointer = [&](const FrameLayer& layer) {
-            const std::optional<TimelineClip> owner = activeScreenClip(layer.timeSeconds, snapshot);
+            const std::optional<TimelineClip> owner = activeScreenClip(layer.seconds, snapshot);
             painter.save();
             applySampleMotion(
-                painter, plateRect(owner, layer.timeSeconds, size, layout, snapshot.canvas), layer.transition);
-            drawCursorAboveOverlays(painter, layer.timeSeconds, snapshot, zoom, layout, size, PointerOutline::asShown);
+                painter, plateRect(owner, layer.seconds, size, layout, snapshot.canvas), layer.transition);
+            drawCursorAboveOverlays(painter, layer.seconds, snapshot, zoom, layout, size, PointerOutline::asShown);
             painter.restore();
         };
         drawLayerStack(

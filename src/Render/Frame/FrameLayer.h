@@ -25,7 +25,7 @@ enum class FrameLayerKind {
 struct FrameLayer {
     FrameLayerKind kind = FrameLayerKind::image;
     QUuid clipID; // the layer's clip; none for the fallback plate, key chips and pointer
-    double timeSeconds = 0; // the composition time the layer is posed at and shows
+    double seconds = 0; // the composition time the layer is posed at and shows
     double opacity = 1; // multiplies the layer's own
     bool backdrop = true; // its inverted-mask veil
     bool maskSourceShown = false; // a group's mask source drawn instead of left out

@@ -30,7 +30,7 @@ void drawLayerStack(QPainter& painter, const QList<FrameLayer>& layers, const Ex
         if (log)
             log->append({ layer.kind, layer.clipID });
         const LayerDrawOptions options { layer.opacity, layer.backdrop, layer.maskSourceShown, pictureArrived };
-        const double t = layer.timeSeconds;
+        const double t = layer.seconds;
         switch (layer.kind) {
         case FrameLayerKind::screenPlate:
         case FrameLayerKind::fallbackPlate:

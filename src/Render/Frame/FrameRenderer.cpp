@@ -84,7 +84,7 @@ ExportRenderSnapshot filtered(const ExportRenderSnapshot& snapshot, const auto& 
 void drawGhost(QImage& destination, const FrameGhost& ghost, const ExportRenderSnapshot& snapshot,
     const ExportFrameRenderer::OverlayFrames& frames)
 {
-    if (!(ghost.opacity > 0.001) || !std::isfinite(ghost.timeSeconds))
+    if (!(ghost.opacity > 0.001) || !std::isfinite(ghost.seconds))
         return;
     ExportRenderSnapshot alone = filtered(snapshot, [&](const QUuid& id) { return id == ghost.clipID; });
     alone.screenClips.clear();
@@ -96,7 +96,7 @@ void drawGhost(QImage& destination, const FrameGhost& ghost, const ExportRenderS
     layer.fill(Qt::transparent);
     {
         QPainter painter(&layer);
-        ExportFrameRenderer::drawVisualStack(painter, ghost.timeSeconds, alone, QSizeF(layer.size()), frames, true);
+        ExportFrameRenderer::drawVisualStack(painter, ghost.seconds, alone, QSizeF(layer.size()), frames, true);
     }
     QPainter painter(&destination);
     painter.setOpacity(std::clamp(ghost.opacity, 0.0, 1.0));

@@ -20,7 +20,7 @@ namespace velotrine {
 struct FrameGhost {
     QUuid clipID;
     double opacity = 0.35; // 0...1
-    double timeSeconds = 0; // composition time the ghost is posed at
+    double seconds = 0; // composition time the ghost is posed at
     bool operator==(const FrameGhost&) const = default;
 };
 

@@ -126,20 +126,20 @@ LookVideoComposition::LookVideoComposition(std::vector<TimedClipLook> timedLooks
 {
 }
 
-ClipLook LookVideoComposition::look(double timeSeconds) const
+ClipLook LookVideoComposition::look(double seconds) const
 {
     for (const TimedClipLook& entry : m_timedLooks) {
-        if (timeSeconds >= entry.start - kTimedLookLead && timeSeconds < entry.end - kTimedLookLead)
+        if (seconds >= entry.start - kTimedLookLead && seconds < entry.end - kTimedLookLead)
             return entry.look;
     }
     return ClipLook {};
 }
 
-QImage LookVideoComposition::frame(const QImage& source, double timeSeconds) const
+QImage LookVideoComposition::frame(const QImage& source, double seconds) const
 {
     if (source.isNull())
         return source;
-    return ClipLookFilters::applying(look(timeSeconds), source, QRectF(source.rect()), EdgeMode::clamp);
+    return ClipLookFilters::applying(look(seconds), source, QRectF(source.rect()), EdgeMode::clamp);
 }
 
 } // namespace velotrine

@@ -38,8 +38,8 @@ public:
 
     // The look at a composition time: the first entry, in order, with
     // start - 0.0005 <= t < end - 0.0005; the all-zero look when none matches.
-    ClipLook look(double timeSeconds) const;
-    QImage frame(const QImage& source, double timeSeconds) const;
+    ClipLook look(double seconds) const;
+    QImage frame(const QImage& source, double seconds) const;
     const std::vector<TimedClipLook>& timedLooks() const { return m_timedLooks; }
 
 private:

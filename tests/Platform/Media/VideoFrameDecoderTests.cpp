@@ -71,7 +71,7 @@ TEST_F(VideoFrameDecoderTest, frameAt_picksTheFrameByTimeAndSelection)
         const auto frame = decoder.frameAt(c.seconds, c.selection);
         ASSERT_TRUE(frame);
         EXPECT_EQ(testPatternFrameIndex(frame->image), c.frame);
-        EXPECT_NEAR(frame->timeSeconds, double(c.frame) / kFrameRate, 1e-6);
+        EXPECT_NEAR(frame->seconds, double(c.frame) / kFrameRate, 1e-6);
         EXPECT_EQ(frame->image.format(), QImage::Format_ARGB32_Premultiplied);
         EXPECT_EQ(frame->image.size(), QSize(320, 240));
     }

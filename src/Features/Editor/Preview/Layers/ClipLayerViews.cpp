@@ -24,7 +24,7 @@ template <typename Fields> FrameLayer ClipLayerView<Fields>::frameLayer(FrameLay
     FrameLayer layer;
     layer.kind = kind;
     layer.clipID = this->m_fields.clip.id;
-    layer.timeSeconds = this->m_fields.time;
+    layer.seconds = this->m_fields.time;
     layer.backdrop = this->m_fields.invertMaskBackdrop;
     return layer;
 }

@@ -16,7 +16,7 @@ void ScreenCanvasLayerView::appendFrameLayers(QList<FrameLayer>& layers) const
     FrameLayer layer;
     layer.kind = FrameLayerKind::screenPlate;
     layer.clipID = m_fields.main.clip.id;
-    layer.timeSeconds = m_fields.main.time;
+    layer.seconds = m_fields.main.time;
     layer.showFootage = m_fields.main.showFootage;
     layer.pointerInPlate = m_fields.main.cursorTrack && m_fields.main.cursorSettings;
     layer.transition = m_fields.main.transition;
@@ -39,7 +39,7 @@ void FallbackPlateView::appendFrameLayers(QList<FrameLayer>& layers) const
         return; // drawn at opacity 0
     FrameLayer layer;
     layer.kind = FrameLayerKind::fallbackPlate;
-    layer.timeSeconds = m_fields.time;
+    layer.seconds = m_fields.time;
     layers.append(layer);
 }
 
@@ -52,7 +52,7 @@ void CursorOverlay::appendFrameLayers(QList<FrameLayer>& layers) const
 {
     FrameLayer layer;
     layer.kind = FrameLayerKind::pointer;
-    layer.timeSeconds = m_fields.time;
+    layer.seconds = m_fields.time;
     layer.transition = m_fields.transition;
     layers.append(layer);
 }
@@ -75,7 +75,7 @@ void KeyDisplayOverlay::appendFrameLayers(QList<FrameLayer>& layers) const
 {
     FrameLayer layer;
     layer.kind = FrameLayerKind::keyDisplay;
-    layer.timeSeconds = m_fields.time;
+    layer.seconds = m_fields.time;
     layers.append(layer);
 }
 
