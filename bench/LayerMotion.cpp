@@ -1,7 +1,7 @@
 // Single-thread timings of posed layer drawing, one figure per line.
 #include "Render/Layers/LayerMotion.h"
 #include "Platform/Imaging/ParallelRows.h"
-#include "Render/Masks/LayerFeatherMask.h"
+#include "Render/Masks/LayerMasks.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -297,6 +297,20 @@ bool isMaskSource(const TimelineClip& clip, const QList<TimelineClip>& clips)
     return source && source->id == clip.id;
 }
 
+bool isInsideOpenCompound(const TimelineClip& clip, const QUuid& editing, const QList<TimelineClip>& clips)
+{
+    // A parent that is the open compound counts even when the compound is not in the list.
+    bool inside = false;
+    walkAncestors(
+        clip.parentID,
+        [&](const QUuid& id) -> const TimelineClip* {
+            inside = id == editing;
+            return inside ? nullptr : findClip(id, clips);
+        },
+        [](const TimelineClip&) { return true; });
+    return inside;
+}
+
 LayerTransform boundingTransform(const QList<TimelineClip>& clips, std::optional<double> time)
 {
     QList<LayerTransform> poses;

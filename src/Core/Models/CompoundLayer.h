@@ -116,6 +116,9 @@ const TimelineClip* clippingGroup(const TimelineClip& clip, const Hierarchy& hie
 std::optional<TimelineClip> maskSource(const TimelineClip& group, const QList<TimelineClip>& clips);
 // The clip outlines its enclosing group's mask and is not drawn itself.
 bool isMaskSource(const TimelineClip& clip, const QList<TimelineClip>& clips);
+// Whether the compound `editing` encloses the clip at any depth (the clip itself is not
+// compared): its members are edited, so its groups do not cut them.
+bool isInsideOpenCompound(const TimelineClip& clip, const QUuid& editing, const QList<TimelineClip>& clips);
 
 // A frame around the clips posed at the time (their base transforms without one), or around
 // only those with an inverted mask when there are any; rotation is ignored. The box grows

@@ -149,7 +149,7 @@ void drawBackground(QPainter& painter, const CanvasSettings& canvas, double time
     CanvasBackgroundPainter::draw(painter, canvas, size, media);
 }
 
-void cutFrameCorners(QPainter& painter, const QSizeF& size, double radius)
+void cutFrameCorners(QPainter& painter, const QRectF& frame, double radius)
 {
     if (radius <= 0)
         return;
@@ -159,7 +159,7 @@ void cutFrameCorners(QPainter& painter, const QSizeF& size, double radius)
     painter.setOpacity(1);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-    for (const QPainterPath& corner : cornerPaths(QRectF(QPointF(0, 0), size), radius, radius))
+    for (const QPainterPath& corner : cornerPaths(frame, radius, radius))
         painter.fillPath(corner, QColor(0, 0, 0));
     painter.restore();
 }

@@ -39,8 +39,9 @@ double backgroundVideoTime(double time, double duration, bool loop);
 // transparent, cropped to the picture; the picture itself for an amount of 0.001 or less.
 QImage blurBackgroundImage(const QImage& picture, double amount);
 
-// Removes, antialiased, what lies outside the rounded rectangle (0, 0, size) of `radius`:
-// the frame-wide clip of rounded background corners, applied at the end to everything drawn.
-void cutFrameCorners(QPainter& painter, const QSizeF& size, double radius);
+// Removes, antialiased, what lies in the corners of `frame` (device pixels) outside its
+// rounded rectangle of `radius`: the frame-wide clip of rounded background corners, applied
+// at the end to everything drawn.
+void cutFrameCorners(QPainter& painter, const QRectF& frame, double radius);
 
 } // namespace velotrine::ExportFrameRenderer

@@ -171,7 +171,12 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
 {
     if (destination.isNull() || destination.format() != QImage::Format_ARGB32_Premultiplied)
         throw VelotrineError::exportFailed(QStringLiteral("Could not lock export buffer"));
-    const QSizeF size(destination.width(), destination.height());
+    // The canvas is the destination less the bleed band of an editor canvas.
+    const QMargins bleed = stack ? stack->bleed : QMargins();
+    const QSizeF size(std::max(destination.width() - bleed.left() - bleed.right(), 1),
+        std::max(destination.height() - bleed.top() - bleed.bottom(), 1));
+    const bool clipsToFrame = stack && stack->canvasFrameCornerRadius;
+    const bool overhangs = !bleed.isNull() && !clipsToFrame;
     const CanvasSettings& c = snapshot.canvas;
     const std::optional<TimelineClip> active = activeScreenClip(time, snapshot);
 
@@ -179,17 +184,39 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
     if (!picture.isNull() && active && !isNeutral(active->look))
         picture = ClipLookFilters::applying(active->look, picture).value_or(picture);
 
-    if (!backgroundCoversFrame(c, size))
+    const double backgroundRadius = std::min(std::min(size.width(), size.height()) / 2,
+        size.height() / double(std::max<std::int64_t>(c.height, 1)) * c.backgroundCornerRadius);
+
+    if (!bleed.isNull() || clipsToFrame || !backgroundCoversFrame(c, size))
         destination.fill(Qt::transparent);
     QPainter painter(&destination);
     if (!painter.isActive())
         throw VelotrineError::exportFailed(QStringLiteral("Could not create export context"));
-    drawBackground(painter, c, time, snapshot, size);
-    if (stack && stack->checkerboardSquare > 0 && c.backgroundKind == CanvasSettings::BackgroundKind::transparent)
-        CanvasCheckerboard::paint(painter, size, stack->checkerboardSquare);
+    painter.translate(bleed.left(), bleed.top());
+    const QRectF canvasRect(QPointF(0, 0), size);
+    if (clipsToFrame) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipPath(roundedRectPath(canvasRect, std::max(*stack->canvasFrameCornerRadius, 0.0)));
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+    const auto background = [&] {
+        drawBackground(painter, c, time, snapshot, size);
+        if (stack && stack->checkerboardSquare > 0 && c.backgroundKind == CanvasSettings::BackgroundKind::transparent)
+            CanvasCheckerboard::paint(painter, size, stack->checkerboardSquare);
+    };
+    if (overhangs && backgroundRadius > 0.5) {
+        // Layers over the edge stay visible, so the background's own corners are rounded by
+        // a clip instead of cutting the finished frame.
+        painter.save();
+        painter.setClipPath(roundedRectPath(canvasRect, backgroundRadius), Qt::IntersectClip);
+        background();
+        painter.restore();
+    } else {
+        background();
+    }
 
-    // clipContent needs no clip here: the frame is exactly the canvas, so nothing drawn
-    // beyond its edges can land in it.
+    // clipContent needs no clip here: without a bleed band the frame is exactly the canvas,
+    // so nothing drawn beyond its edges can land in it.
     const QSizeF sourceSize = snapshot.captureAspect.width() > 1 && snapshot.captureAspect.height() > 1
         ? snapshot.captureAspect
         : !picture.isNull()
@@ -231,8 +258,7 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
             drawCursorAboveOverlays(painter, layer.seconds, snapshot, zoom, layout, size, PointerOutline::asShown);
             painter.restore();
         };
-        drawLayerStack(
-            painter, *stack->layers, snapshot, size, overlayFrames, plates, stack->log, stack->pictureArrived);
+        drawLayerStack(painter, *stack, snapshot, size, overlayFrames, plates);
     } else {
         if (!snapshot.screenClips.isEmpty()) {
             const PlateFrame frame = plateFrame(time, snapshot, active, size, sourceSize, layout, zoom);
@@ -243,10 +269,8 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         drawCursorHook(painter, time, snapshot, zoom, layout, size);
     }
 
-    const double backgroundRadius
-        = size.height() / double(std::max<std::int64_t>(c.height, 1)) * c.backgroundCornerRadius;
-    if (backgroundRadius > 0.5)
-        cutFrameCorners(painter, size, std::min(std::min(size.width(), size.height()) / 2, backgroundRadius));
+    if (!overhangs && backgroundRadius > 0.5)
+        cutFrameCorners(painter, QRectF(QPointF(bleed.left(), bleed.top()), size), backgroundRadius);
 }
 
 } // namespace velotrine::ExportFrameRenderer

@@ -7,8 +7,10 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QMargins>
 #include <QPainter>
 #include <QRectF>
+#include <QUuid>
 
 #include <functional>
 #include <optional>
@@ -35,6 +37,9 @@ struct LayerStackPlan {
     QList<FrameDrawEntry>* log = nullptr;
     const std::function<void()>* pictureArrived = nullptr; // see FrameRequest::onPictureArrived
     double checkerboardSquare = 0; // see FrameRequest::transparentCheckerboardSquare
+    std::optional<QUuid> compoundEditGroupID; // see FrameRequest
+    QMargins bleed; // see FrameRequest; the canvas is the destination less these
+    std::optional<double> canvasFrameCornerRadius; // see FrameRequest
 };
 void renderCPU(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot,
     const OverlayFrames& overlayFrames, std::optional<ZoomLayout::Frame> camera = std::nullopt,

@@ -6,6 +6,13 @@
 #include "Platform/Media/VideoDecoderPool.h"
 #include "Render/Backgrounds/CanvasGradientPainter.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+#include <QThreadPool>
+
 #include <list>
 #include <memory>
 #include <mutex>
@@ -79,11 +86,11 @@ void clearFrameCaches()
 
 std::size_t imageCost(const QImage& image) { return std::size_t(std::max<qsizetype>(image.sizeInBytes(), 1)); }
 
-QString scopedFrameCacheKey(const std::optional<QString>& packageURL, const QString& suffix)
+QString scopedFrameCacheKey(const std::optional<QString>& packagePath, const QString& suffix)
 {
-    if (!packageURL)
+    if (!packagePath)
         return suffix;
-    return *packageURL + u'|' + suffix;
+    return *packagePath + u'|' + suffix;
 }
 
 std::optional<QImage> stillImage(const QString& absolutePath)
@@ -97,6 +104,51 @@ std::optional<QImage> stillImage(const QString& absolutePath)
         return std::nullopt;
     videoOverlayFrameCache().insert(key, *image, imageCost(*image));
     return image;
+}
+
+std::optional<QImage> stillImageLater(const QString& absolutePath, const std::function<void()>& arrived)
+{
+    const QString key = QStringLiteral("still:") + absolutePath;
+    return readLater(
+        key, absolutePath, [&] { return videoOverlayFrameCache().get(key); },
+        [absolutePath] { return stillImage(absolutePath).has_value(); }, arrived);
+}
+
+std::optional<QImage> readLater(const QString& key, const QString& path,
+    const std::function<std::optional<QImage>()>& lookup, std::function<bool()> read, std::function<void()> arrived)
+{
+    if (std::optional<QImage> cached = lookup())
+        return cached;
+    static QMutex mutex;
+    static QSet<QString> reading; // guarded by mutex
+    static QHash<QString, QDateTime> unreadable; // guarded by mutex: by the file's time then
+    const QDateTime modified = QFileInfo(path).lastModified();
+    {
+        QMutexLocker lock(&mutex);
+        if (reading.contains(key))
+            return std::nullopt;
+        if (const auto failed = unreadable.constFind(key); failed != unreadable.constEnd() && *failed == modified)
+            return std::nullopt;
+        reading.insert(key);
+    }
+    QThreadPool::globalInstance()->start([key, modified, read = std::move(read), arrived = std::move(arrived)] {
+        bool done = false;
+        try {
+            done = read();
+        } catch (...) {
+        }
+        {
+            QMutexLocker lock(&mutex);
+            reading.remove(key);
+            if (done)
+                unreadable.remove(key);
+            else
+                unreadable.insert(key, modified);
+        }
+        if (done && arrived)
+            arrived();
+    });
+    return std::nullopt;
 }
 
 std::optional<QImage> grabVideoFrame(const QString& absolutePath, double sourceSeconds, const std::optional<QString>&)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include <functional>
 #include <optional>
 
 namespace velotrine::ExportFrameRenderer {
@@ -42,15 +43,24 @@ std::size_t imageCost(const QImage& image);
 
 // "<package folder>|<suffix>", or the suffix alone without a package, so media of two
 // projects with the same relative path never share an entry.
-QString scopedFrameCacheKey(const std::optional<QString>& packageURL, const QString& suffix);
+QString scopedFrameCacheKey(const std::optional<QString>& packagePath, const QString& suffix);
 
 // The picture of an image file (premultiplied ARGB32), cached under "still:" and its absolute
 // path; nothing when it cannot be read. Any thread.
 std::optional<QImage> stillImage(const QString& absolutePath);
+// stillImage without waiting (readLater): the cached picture, else nothing while it is read.
+std::optional<QImage> stillImageLater(const QString& absolutePath, const std::function<void()>& arrived);
+
+// Reading a picture without waiting for it: `lookup` answers from a cache at once; when it
+// has nothing, `read` (which fills that cache and tells whether it could) runs once for the
+// key on the thread pool, then `arrived` runs there. A key whose read failed is not read
+// again until the file at `path` changes. Any thread.
+std::optional<QImage> readLater(const QString& key, const QString& path,
+    const std::function<std::optional<QImage>()>& lookup, std::function<bool()> read, std::function<void()> arrived);
 
 // One decoded frame of a video file at a source time (the frame on screen then); nothing
 // when no frame can be had. Not cached: callers cache by their own keys. Any thread.
 std::optional<QImage> grabVideoFrame(
-    const QString& absolutePath, double sourceSeconds, const std::optional<QString>& packageURL);
+    const QString& absolutePath, double sourceSeconds, const std::optional<QString>& packagePath);
 
 } // namespace velotrine::ExportFrameRenderer

@@ -22,14 +22,16 @@ template <typename Item> const Item* itemOf(const QList<Item>& items, const QUui
 
 } // namespace
 
-void drawLayerStack(QPainter& painter, const QList<FrameLayer>& layers, const ExportRenderSnapshot& snapshot,
-    const QSizeF& canvasSize, const OverlayFrames& overlayFrames, const StackPlatePainters& plates,
-    QList<FrameDrawEntry>* log, const std::function<void()>* pictureArrived)
+void drawLayerStack(QPainter& painter, const LayerStackPlan& plan, const ExportRenderSnapshot& snapshot,
+    const QSizeF& canvasSize, const OverlayFrames& overlayFrames, const StackPlatePainters& plates)
 {
-    for (const FrameLayer& layer : layers) {
-        if (log)
-            log->append({ layer.kind, layer.clipID });
-        const LayerDrawOptions options { layer.opacity, layer.backdrop, layer.maskSourceShown, pictureArrived };
+    if (!plan.layers)
+        return;
+    for (const FrameLayer& layer : *plan.layers) {
+        if (plan.log)
+            plan.log->append({ layer.kind, layer.clipID });
+        const LayerDrawOptions options { layer.opacity, layer.backdrop, layer.maskSourceShown, plan.pictureArrived,
+            plan.compoundEditGroupID };
         const double t = layer.seconds;
         switch (layer.kind) {
         case FrameLayerKind::screenPlate:

@@ -22,11 +22,11 @@ struct StackPlatePainters {
 // Draws the layers in their order, back to front, each at its own time through the painter
 // its lane uses (the item painters of ExportImageOverlayPainter.h and its siblings) with the
 // layer's opacity, veil and mask-source wishes. A layer whose clip has no item in the
-// snapshot draws nothing. Every layer reached is appended to `log` when one is given. Any
-// thread; the painter's state is restored by each painter. `pictureArrived` set, picture
-// files are read without waiting (LayerDrawOptions).
-void drawLayerStack(QPainter& painter, const QList<FrameLayer>& layers, const ExportRenderSnapshot& snapshot,
-    const QSizeF& canvasSize, const OverlayFrames& overlayFrames, const StackPlatePainters& plates,
-    QList<FrameDrawEntry>* log, const std::function<void()>* pictureArrived = nullptr);
+// snapshot draws nothing. Every layer reached is appended to the plan's log when it has one. Any
+// thread; the painter's state is restored by each painter. The plan's `pictureArrived` set,
+// picture files are read without waiting; its `compoundEditGroupID` set, that compound's
+// members are drawn uncut (LayerDrawOptions).
+void drawLayerStack(QPainter& painter, const LayerStackPlan& plan, const ExportRenderSnapshot& snapshot,
+    const QSizeF& canvasSize, const OverlayFrames& overlayFrames, const StackPlatePainters& plates);
 
 } // namespace velotrine::ExportFrameRenderer

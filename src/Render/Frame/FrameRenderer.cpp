@@ -82,7 +82,7 @@ ExportRenderSnapshot filtered(const ExportRenderSnapshot& snapshot, const auto& 
 
 // A ghost: the layer alone at its own time, laid over the frame at its opacity.
 void drawGhost(QImage& destination, const FrameGhost& ghost, const ExportRenderSnapshot& snapshot,
-    const ExportFrameRenderer::OverlayFrames& frames)
+    const ExportFrameRenderer::OverlayFrames& frames, const QMargins& bleed)
 {
     if (!(ghost.opacity > 0.001) || !std::isfinite(ghost.seconds))
         return;
@@ -90,7 +90,8 @@ void drawGhost(QImage& destination, const FrameGhost& ghost, const ExportRenderS
     alone.screenClips.clear();
     alone.keyDisplay.visible = false;
     alone.drawCursorOverlay = false;
-    QImage layer(destination.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage layer(destination.width() - bleed.left() - bleed.right(),
+        destination.height() - bleed.top() - bleed.bottom(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull())
         throw VelotrineError::exportFailed(kAllocationFailure);
     layer.fill(Qt::transparent);
@@ -100,7 +101,7 @@ void drawGhost(QImage& destination, const FrameGhost& ghost, const ExportRenderS
     }
     QPainter painter(&destination);
     painter.setOpacity(std::clamp(ghost.opacity, 0.0, 1.0));
-    painter.drawImage(0, 0, layer);
+    painter.drawImage(bleed.left(), bleed.top(), layer);
 }
 
 } // namespace
@@ -117,9 +118,11 @@ QImage destinationFor(const FrameRequest& request)
             ? request.renderSize
             : QSize(std::max(1, int(std::lround(request.snapshot->renderSize.width()))),
                 std::max(1, int(std::lround(request.snapshot->renderSize.height()))));
-        destination = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        destination = QImage(size.grownBy(request.bleed), QImage::Format_ARGB32_Premultiplied);
     }
-    if (destination.isNull() || destination.format() != QImage::Format_ARGB32_Premultiplied)
+    if (destination.isNull() || destination.format() != QImage::Format_ARGB32_Premultiplied
+        || destination.width() <= request.bleed.left() + request.bleed.right()
+        || destination.height() <= request.bleed.top() + request.bleed.bottom())
         throw VelotrineError::exportFailed(kAllocationFailure);
     return destination;
 }
@@ -142,18 +145,21 @@ bool renderInto(const FrameRequest& request, QImage& destination)
     const ExportRenderSnapshot& snapshot = adjusted ? *adjusted : *request.snapshot;
 
     const QImage* source = screenSource(request, snapshot);
-    bool fast = request.path == FramePath::any && !request.layers
+    // The fast path draws the export's frame: no editor stack, band or canvas clip.
+    const bool framed = request.layers || !request.bleed.isNull() || request.canvasFrameCornerRadius;
+    bool fast = request.path == FramePath::any && !framed
         && ExportFrameRenderer::renderFastPlate(source, destination, time, snapshot, request.camera);
     ExportFrameRenderer::OverlayFrames frames;
     if (!fast || !request.ghosts.isEmpty())
         frames = overlayFrames(request, snapshot);
     if (!fast) {
         const ExportFrameRenderer::LayerStackPlan stack { request.layers ? &*request.layers : nullptr, request.drawLog,
-            request.onPictureArrived ? &request.onPictureArrived : nullptr, request.transparentCheckerboardSquare };
+            request.onPictureArrived ? &request.onPictureArrived : nullptr, request.transparentCheckerboardSquare,
+            request.compoundEditGroupID, request.bleed, request.canvasFrameCornerRadius };
         ExportFrameRenderer::renderCPU(source, destination, time, snapshot, frames, request.camera, &stack);
     }
     for (const FrameGhost& ghost : request.ghosts)
-        drawGhost(destination, ghost, *request.snapshot, frames);
+        drawGhost(destination, ghost, *request.snapshot, frames, request.bleed);
     return fast;
 }
 

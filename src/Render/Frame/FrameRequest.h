@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QMargins>
 #include <QSet>
 #include <QUuid>
 
@@ -57,6 +58,16 @@ struct FrameRequest : CompositionFrameRequest {
     // The editor shows a transparent background as a checkerboard of squares this many pixels
     // wide (CanvasCheckerboard.h); 0 leaves it transparent, as the export does.
     double transparentCheckerboardSquare = 0;
+    // The compound open for editing on the canvas: its members at any depth are drawn uncut
+    // by their groups (none: the top level, as the export draws).
+    std::optional<QUuid> compoundEditGroupID;
+    // The editor's canvas: a band of pixels around the canvas that layers hanging over its
+    // edge may cover. The destination is the canvas grown by it (renderSize stays the
+    // canvas's own size); the background stays inside the canvas. The general path only.
+    QMargins bleed;
+    // Clips the background and the layers to the canvas rect with rounded corners of this
+    // many pixels; unset, a layer over the edge shows in the bleed band.
+    std::optional<double> canvasFrameCornerRadius;
     // Tests and traces: each layer of `layers` is appended here as the renderer reaches it.
     QList<FrameDrawEntry>* drawLog = nullptr;
     // Fixes the zoom camera (stills, benchmarks); unset, it is the composed zoom of the time.

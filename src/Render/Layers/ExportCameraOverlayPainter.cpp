@@ -9,7 +9,7 @@
 #include "Render/Layers/ExportImageOverlayPainter.h"
 #include "Render/Layers/ExportLayerSupport.h"
 #include "Render/Layers/LayerMotion.h"
-#include "Render/Masks/GroupClipMask.h"
+#include "Render/Masks/LayerMasks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,10 +59,10 @@ QRectF webcamBubbleRect(const WebcamLayout& layout, const LayerTransform& pose,
     return QRectF(QPointF(x, y), size);
 }
 
-std::optional<QImage> cameraFrame(
-    const CameraExportItem& item, double time, const ExportRenderSnapshot& snapshot, const OverlayFrames& overlayFrames)
+std::optional<QImage> cameraFrame(const CameraExportItem& item, double time, const ExportRenderSnapshot& snapshot,
+    const OverlayFrames& overlayFrames, const std::function<void()>* pictureArrived)
 {
-    const std::optional<VideoItemSource> source = videoItemSource(item, time, snapshot, overlayFrames);
+    const std::optional<VideoItemSource> source = videoItemSource(item, time, snapshot, overlayFrames, pictureArrived);
     if (!source)
         return std::nullopt;
     if (source->ready)
@@ -102,7 +102,7 @@ void drawCameraItem(QPainter& painter, double time, const ExportRenderSnapshot& 
     // An invisible bubble adds nothing; drawing it would only cost a decode.
     if (!(alpha > 0))
         return;
-    const std::optional<QImage> frame = cameraFrame(item, time, snapshot, overlayFrames);
+    const std::optional<QImage> frame = cameraFrame(item, time, snapshot, overlayFrames, options.pictureArrived);
     if (!frame || frame->isNull())
         return;
     const QImage picture = applyLook(*frame, item.look);
@@ -119,40 +119,43 @@ void drawCameraItem(QPainter& painter, double time, const ExportRenderSnapshot& 
     const double border = std::max(layout.borderWidth, 1.0) * k;
     const double margin = 38 + border;
 
-    CompoundLayer::applyGroupClipMask(painter, *clip, time, snapshot.timelineClips, canvasSize, [&](QPainter& target) {
-        target.save();
-        target.translate(anchor);
-        target.scale(f, f);
-        target.translate(-anchor);
-        target.setOpacity(alpha);
-        drawLayer(target, rect.adjusted(-margin, -margin, margin, margin), [&](QPainter& bubbleLayer) {
-            bubbleLayer.setRenderHint(QPainter::Antialiasing);
-            if (layout.shadowOpacity > 0.01) {
-                QColor shadow(0, 0, 0);
-                shadow.setAlphaF(float(std::min(layout.shadowOpacity, 1.0)));
-                LayerMotion::fillDropShadow(bubble, bubbleLayer, shadow, QPointF(0, 4), 10, Qt::black);
-            }
-            bubbleLayer.fillPath(bubble, Qt::black);
-            bubbleLayer.save();
-            bubbleLayer.setClipPath(bubble, Qt::IntersectClip);
-            const bool mirrored = layout.mirror && !item.holdsFrame;
-            if (mirrored) {
-                bubbleLayer.translate(rect.x() + rect.right(), 0);
-                bubbleLayer.scale(-1, 1);
-            }
-            bubbleLayer.setRenderHint(QPainter::SmoothPixmapTransform);
-            bubbleLayer.drawImage(aspectFilled(picture, rect), picture);
-            bubbleLayer.restore();
-            if (layout.borderOpacity > 0.05) {
-                QColor colour = ColorHex::nsColor(layout.borderColorHex).value_or(QColor(255, 255, 255));
-                colour.setAlphaF(float(std::min(layout.borderOpacity, 1.0)));
-                QPen pen(colour);
-                pen.setWidthF(border);
-                bubbleLayer.strokePath(bubble, pen);
-            }
-        });
-        target.restore();
-    });
+    CompoundLayer::applyGroupClipMask(
+        painter, *clip, time, snapshot.timelineClips, canvasSize,
+        [&](QPainter& target) {
+            target.save();
+            target.translate(anchor);
+            target.scale(f, f);
+            target.translate(-anchor);
+            target.setOpacity(alpha);
+            drawLayer(target, rect.adjusted(-margin, -margin, margin, margin), [&](QPainter& bubbleLayer) {
+                bubbleLayer.setRenderHint(QPainter::Antialiasing);
+                if (layout.shadowOpacity > 0.01) {
+                    QColor shadow(0, 0, 0);
+                    shadow.setAlphaF(float(std::min(layout.shadowOpacity, 1.0)));
+                    LayerMotion::fillDropShadow(bubble, bubbleLayer, shadow, QPointF(0, 4), 10, Qt::black);
+                }
+                bubbleLayer.fillPath(bubble, Qt::black);
+                bubbleLayer.save();
+                bubbleLayer.setClipPath(bubble, Qt::IntersectClip);
+                const bool mirrored = layout.mirror && !item.holdsFrame;
+                if (mirrored) {
+                    bubbleLayer.translate(rect.x() + rect.right(), 0);
+                    bubbleLayer.scale(-1, 1);
+                }
+                bubbleLayer.setRenderHint(QPainter::SmoothPixmapTransform);
+                bubbleLayer.drawImage(aspectFilled(picture, rect), picture);
+                bubbleLayer.restore();
+                if (layout.borderOpacity > 0.05) {
+                    QColor colour = ColorHex::nsColor(layout.borderColorHex).value_or(QColor(255, 255, 255));
+                    colour.setAlphaF(float(std::min(layout.borderOpacity, 1.0)));
+                    QPen pen(colour);
+                    pen.setWidthF(border);
+                    bubbleLayer.strokePath(bubble, pen);
+                }
+            });
+            target.restore();
+        },
+        options.compoundEditGroupID);
 }
 
 void drawCameraOverlays(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,

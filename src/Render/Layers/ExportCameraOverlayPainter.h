@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <functional>
 #include <optional>
 
 namespace velotrine::ExportFrameRenderer {
@@ -35,7 +36,8 @@ QRectF webcamBubbleRect(const WebcamLayout& layout, const LayerTransform& pose,
 // The picture of a camera item at a time: the composition's frame for its track, the image
 // file itself, or the file's frame at sourceSeconds (cached as "cam:<path>@<index>" in the
 // camera cache, then the video frame cache). Nothing when none can be had.
+// `pictureArrived` set, image media is read without waiting (videoItemSource).
 std::optional<QImage> cameraFrame(const CameraExportItem& item, double time, const ExportRenderSnapshot& snapshot,
-    const OverlayFrames& overlayFrames);
+    const OverlayFrames& overlayFrames, const std::function<void()>* pictureArrived = nullptr);
 
 } // namespace velotrine::ExportFrameRenderer

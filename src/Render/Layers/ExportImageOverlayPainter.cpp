@@ -8,14 +8,7 @@
 #include "Render/Layers/ClipLookFilters.h"
 #include "Render/Layers/ExportLayerSupport.h"
 #include "Render/Layers/LayerMotion.h"
-#include "Render/Masks/GroupClipMask.h"
-
-#include <QDateTime>
-#include <QFileInfo>
-#include <QHash>
-#include <QMutex>
-#include <QSet>
-#include <QThreadPool>
+#include "Render/Masks/LayerMasks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,39 +74,10 @@ std::optional<QImage> cachedOverlayImageLater(
     const QString& absolutePath, double maxEdge, const std::function<void()>& arrived)
 {
     const int edge = int(std::clamp<long long>(std::llround(maxEdge), 64, 4096));
-    if (std::optional<QImage> cached = imageOverlayCache().get(absolutePath + u'|' + QString::number(edge)))
-        return cached;
-    static QMutex mutex;
-    static QSet<QString> reading; // guarded by mutex
-    static QHash<QString, QDateTime> unreadable; // guarded by mutex: by the file's time then
     const QString key = absolutePath + u'|' + QString::number(edge);
-    const QDateTime modified = QFileInfo(absolutePath).lastModified();
-    {
-        QMutexLocker lock(&mutex);
-        if (reading.contains(key))
-            return std::nullopt;
-        if (const auto failed = unreadable.constFind(key); failed != unreadable.constEnd() && *failed == modified)
-            return std::nullopt;
-        reading.insert(key);
-    }
-    QThreadPool::globalInstance()->start([absolutePath, maxEdge, key, modified, arrived] {
-        bool read = false;
-        try {
-            read = cachedOverlayImage(absolutePath, maxEdge).has_value();
-        } catch (...) {
-        }
-        {
-            QMutexLocker lock(&mutex);
-            reading.remove(key);
-            if (read)
-                unreadable.remove(key);
-            else
-                unreadable.insert(key, modified);
-        }
-        if (read && arrived)
-            arrived();
-    });
-    return std::nullopt;
+    return readLater(
+        key, absolutePath, [&] { return imageOverlayCache().get(key); },
+        [absolutePath, maxEdge] { return cachedOverlayImage(absolutePath, maxEdge).has_value(); }, arrived);
 }
 
 void drawOverlayItem(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
@@ -140,13 +104,16 @@ void drawOverlayItem(QPainter& painter, double time, const ExportRenderSnapshot&
     if (pose.invertMask && options.backdrop)
         LayerMotion::fillInvertMask(painter, canvasSize, pose);
     const QImage looked = applyLook(*picture, item.look);
-    CompoundLayer::applyGroupClipMask(painter, *clip, time, snapshot.timelineClips, canvasSize, [&](QPainter& target) {
-        LayerMotion::drawPosed(
-            target, canvasSize, pose, exportFilterContext(), [&](QPainter& posed, const QRectF& box) {
-                posed.setRenderHint(QPainter::SmoothPixmapTransform);
-                LayerMotion::drawImageContent(posed, box, looked, pose);
-            });
-    });
+    CompoundLayer::applyGroupClipMask(
+        painter, *clip, time, snapshot.timelineClips, canvasSize,
+        [&](QPainter& target) {
+            LayerMotion::drawPosed(
+                target, canvasSize, pose, exportFilterContext(), [&](QPainter& posed, const QRectF& box) {
+                    posed.setRenderHint(QPainter::SmoothPixmapTransform);
+                    LayerMotion::drawImageContent(posed, box, looked, pose);
+                });
+        },
+        options.compoundEditGroupID);
 }
 
 void drawOverlays(

@@ -29,8 +29,9 @@ const FilterContext* exportFilterContext()
     return &context;
 }
 
-std::optional<VideoItemSource> videoItemSource(
-    const CameraExportItem& item, double time, const ExportRenderSnapshot& snapshot, const OverlayFrames& overlayFrames)
+std::optional<VideoItemSource> videoItemSource(const CameraExportItem& item, double time,
+    const ExportRenderSnapshot& snapshot, const OverlayFrames& overlayFrames,
+    const std::function<void()>* pictureArrived)
 {
     VideoItemSource source;
     if (item.compositionTrackID != 0) {
@@ -47,7 +48,7 @@ std::optional<VideoItemSource> videoItemSource(
         return std::nullopt;
     source.path = *path;
     if (MediaImportService::classify(*path) == MediaImportService::Kind::image) {
-        source.ready = stillImage(*path);
+        source.ready = pictureArrived ? stillImageLater(*path, *pictureArrived) : stillImage(*path);
         if (!source.ready)
             return std::nullopt;
         return source;

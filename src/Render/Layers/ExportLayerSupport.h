@@ -29,6 +29,8 @@ struct LayerDrawOptions {
     // Set (the editor's canvas): a picture file not in the cache yet is read on the thread
     // pool, the layer draws nothing until then, and this runs on that thread once it is in.
     const std::function<void()>* pictureArrived = nullptr;
+    // The compound open for editing on the canvas: its members are not cut by their groups.
+    std::optional<QUuid> compoundEditGroupID;
 };
 
 // The opacity a layer is drawn with: its pose's opacity times the sampled opacity of each
@@ -43,7 +45,9 @@ const FilterContext* exportFilterContext();
 // Where the picture of a video or webcam item comes from at a time: `ready` holds the
 // composition's frame for its track or, for image media, the picture itself; otherwise the
 // resolved file is read at sourceTime (sourceIn for a held frame), cached by frameIndex =
-// round(sourceTime x max(sample rate, 12)). Nothing without a package or a path inside it.
+// round(sourceTime x max(sample rate, 12)). Nothing without a package or a path inside it,
+// or for image media that cannot be read. With `pictureArrived` (the editor's canvas) image
+// media is read without waiting: nothing until it is in (LayerDrawOptions).
 struct VideoItemSource {
     std::optional<QImage> ready;
     QString path;
@@ -51,6 +55,7 @@ struct VideoItemSource {
     long long frameIndex = 0;
 };
 std::optional<VideoItemSource> videoItemSource(const CameraExportItem& item, double time,
-    const ExportRenderSnapshot& snapshot, const OverlayFrames& overlayFrames);
+    const ExportRenderSnapshot& snapshot, const OverlayFrames& overlayFrames,
+    const std::function<void()>* pictureArrived = nullptr);
 
 } // namespace velotrine::ExportFrameRenderer

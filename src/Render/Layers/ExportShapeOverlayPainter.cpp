@@ -6,7 +6,7 @@
 #include "Render/Layers/CanvasPrivacyBlur.h"
 #include "Render/Layers/ExportLayerSupport.h"
 #include "Render/Layers/LayerMotion.h"
-#include "Render/Masks/GroupClipMask.h"
+#include "Render/Masks/LayerMasks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,13 +32,16 @@ bool isClosedPenPath(const QList<PathPoint>& points)
 
 // Everything drawn into the frame so far: the backdrop of a privacy blur. The painter may be
 // on an offscreen group layer, so the frame is read before the group clip.
-QImage frameBackdrop(QPainter& painter)
+// The canvas's part of the frame drawn so far (an editor canvas has a band around it).
+QImage frameBackdrop(QPainter& painter, const QSizeF& canvasSize)
 {
     QPaintDevice* device = painter.device();
     if (!device || device->devType() != QInternal::Image)
         return {};
     // A deep copy: the painter keeps writing into the frame's pixels.
-    return static_cast<QImage*>(device)->copy();
+    const QRect canvas = painter.deviceTransform().mapRect(QRectF(QPointF(0, 0), canvasSize)).toAlignedRect();
+    const QImage& frame = *static_cast<QImage*>(device);
+    return canvas == frame.rect() ? frame.copy() : frame.copy(canvas);
 }
 
 void drawItem(QPainter& painter, const ShapeClipStyle& style, const LayerTransform& pose, const QSizeF& canvasSize,
@@ -128,9 +131,11 @@ void drawShapeItem(QPainter& painter, double time, const ExportRenderSnapshot& s
         veil.maskFeather = std::max(pose.maskFeather, style.feather);
         LayerMotion::fillInvertMask(painter, canvasSize, veil);
     }
-    const QImage backdrop = style.blurRadius > 0.5 ? frameBackdrop(painter) : QImage();
-    CompoundLayer::applyGroupClipMask(painter, *clip, time, snapshot.timelineClips, canvasSize,
-        [&](QPainter& target) { drawItem(target, style, pose, canvasSize, snapshot, backdrop); });
+    const QImage backdrop = style.blurRadius > 0.5 ? frameBackdrop(painter, canvasSize) : QImage();
+    CompoundLayer::applyGroupClipMask(
+        painter, *clip, time, snapshot.timelineClips, canvasSize,
+        [&](QPainter& target) { drawItem(target, style, pose, canvasSize, snapshot, backdrop); },
+        options.compoundEditGroupID);
 }
 
 void drawShapeOverlays(

@@ -6,7 +6,7 @@
 #include "Core/Text/TextBoxFitting.h"
 #include "Render/Layers/ExportLayerSupport.h"
 #include "Render/Layers/LayerMotion.h"
-#include "Render/Masks/GroupClipMask.h"
+#include "Render/Masks/LayerMasks.h"
 #include "Render/Text/StyledTextPainter.h"
 
 #include <algorithm>
@@ -30,19 +30,22 @@ void drawTextItem(QPainter& painter, double time, const ExportRenderSnapshot& sn
         pose = TextBoxFitting::fittedTransform(style, pose, w, h, item.kind != ClipKind::title);
     pose.opacity = effectiveOpacity(pose, item.clipID, time, snapshot.timelineClips) * options.opacity;
     const QList<QPointF> path = resolvedTextPath(snapshot.timelineClips, style, time, canvasSize);
-    CompoundLayer::applyGroupClipMask(painter, *clip, time, snapshot.timelineClips, canvasSize, [&](QPainter& target) {
-        if (path.size() < 2) {
-            LayerMotion::drawTextLayer(
-                target, canvasSize, style, pose, time, item.start, item.end, exportFilterContext(), false);
-            return;
-        }
-        const TextClipStyle::MotionSample motion = style.motionSample(time, item.start, item.end);
-        const double alpha = pose.opacity * motion.opacity;
-        target.save();
-        target.setOpacity(std::isnan(alpha) ? 0.0 : std::clamp(alpha, 0.0, 1.0));
-        StyledTextPainter::draw(style, target, QRectF(0, 0, w, h), h, path, time, item.start, item.end);
-        target.restore();
-    });
+    CompoundLayer::applyGroupClipMask(
+        painter, *clip, time, snapshot.timelineClips, canvasSize,
+        [&](QPainter& target) {
+            if (path.size() < 2) {
+                LayerMotion::drawTextLayer(
+                    target, canvasSize, style, pose, time, item.start, item.end, exportFilterContext(), false);
+                return;
+            }
+            const TextClipStyle::MotionSample motion = style.motionSample(time, item.start, item.end);
+            const double alpha = pose.opacity * motion.opacity;
+            target.save();
+            target.setOpacity(std::isnan(alpha) ? 0.0 : std::clamp(alpha, 0.0, 1.0));
+            StyledTextPainter::draw(style, target, QRectF(0, 0, w, h), h, path, time, item.start, item.end);
+            target.restore();
+        },
+        options.compoundEditGroupID);
 }
 
 void drawTextOverlays(

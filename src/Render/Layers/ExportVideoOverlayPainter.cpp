@@ -11,8 +11,7 @@
 #include "Render/Layers/ExportImageOverlayPainter.h"
 #include "Render/Layers/ExportLayerSupport.h"
 #include "Render/Layers/LayerMotion.h"
-#include "Render/Masks/GroupClipMask.h"
-#include "Render/Masks/LayerFeatherMask.h"
+#include "Render/Masks/LayerMasks.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,10 +72,10 @@ LayerTransform styledPose(const LayerTransform& pose, const QRectF& box, double 
 
 } // namespace
 
-std::optional<QImage> overlayPlateImage(
-    const CameraExportItem& item, double time, const ExportRenderSnapshot& snapshot, const OverlayFrames& overlayFrames)
+std::optional<QImage> overlayPlateImage(const CameraExportItem& item, double time, const ExportRenderSnapshot& snapshot,
+    const OverlayFrames& overlayFrames, const std::function<void()>* pictureArrived)
 {
-    const std::optional<VideoItemSource> source = videoItemSource(item, time, snapshot, overlayFrames);
+    const std::optional<VideoItemSource> source = videoItemSource(item, time, snapshot, overlayFrames, pictureArrived);
     if (!source)
         return std::nullopt;
     if (source->ready)
@@ -111,7 +110,7 @@ void drawVideoOverlayItem(QPainter& painter, double time, const ExportRenderSnap
     // must not dim the canvas.
     if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
         return;
-    const std::optional<QImage> frame = overlayPlateImage(item, time, snapshot, overlayFrames);
+    const std::optional<QImage> frame = overlayPlateImage(item, time, snapshot, overlayFrames, options.pictureArrived);
     if (!frame || frame->isNull())
         return;
     LayerTransform pose
@@ -129,38 +128,41 @@ void drawVideoOverlayItem(QPainter& painter, double time, const ExportRenderSnap
         ? std::optional<QColor>(ColorHex::nsColor(*pose.frameFillHex).value_or(QColor(0, 0, 0)))
         : std::nullopt;
 
-    CompoundLayer::applyGroupClipMask(painter, *clip, time, snapshot.timelineClips, canvasSize, [&](QPainter& target) {
-        if (canvas.isPolished && canvas.shadowOpacity > 0.01) {
-            // The shadow fades with the layer: a fading overlay must not cast a full shadow.
-            QColor shadow(0, 0, 0);
-            shadow.setAlphaF(float(std::clamp(canvas.shadowOpacity * pose.opacity, 0.0, 1.0)));
-            target.save();
-            target.setRenderHint(QPainter::Antialiasing);
-            LayerMotion::fillDropShadow(LayerMotion::holePath(styled, canvasSize), target, shadow,
-                QPointF(0, layout.shadowY * kh), layout.shadowRadius * kw, Qt::black);
-            target.restore();
-        }
-        LayerMotion::drawPosed(
-            target, canvasSize, styled, exportFilterContext(), [&](QPainter& posed, const QRectF& rect) {
-                const double aspect = double(picture.width()) / std::max(picture.height(), 1);
-                const LayerFrameStyle::ContentLayout content
-                    = LayerFrameStyle::contentLayout(rect.width(), rect.height(), pose, aspect);
-                QPainterPath mask = LayerFrameStyle::maskPath(styled, rect);
-                mask.setFillRule(Qt::WindingFill);
-                const SoftMaskShape kind = LayerMaskClip::kind(styled, rect.size());
-                const QRectF placed(
-                    rect.x() + content.offsetX, rect.y() + content.offsetY, content.width, content.height);
-                LayerMaskClip::drawClipped(posed, mask, rect,
-                    LayerMotion::featherPoints(pose, rect.width(), rect.height()), kind, [&](QPainter& clipped) {
-                        if (frameFill) {
-                            clipped.setRenderHint(QPainter::Antialiasing);
-                            clipped.fillPath(mask, *frameFill);
-                        }
-                        clipped.setRenderHint(QPainter::SmoothPixmapTransform);
-                        clipped.drawImage(placed, picture);
-                    });
-            });
-    });
+    CompoundLayer::applyGroupClipMask(
+        painter, *clip, time, snapshot.timelineClips, canvasSize,
+        [&](QPainter& target) {
+            if (canvas.isPolished && canvas.shadowOpacity > 0.01) {
+                // The shadow fades with the layer: a fading overlay must not cast a full shadow.
+                QColor shadow(0, 0, 0);
+                shadow.setAlphaF(float(std::clamp(canvas.shadowOpacity * pose.opacity, 0.0, 1.0)));
+                target.save();
+                target.setRenderHint(QPainter::Antialiasing);
+                LayerMotion::fillDropShadow(LayerMotion::holePath(styled, canvasSize), target, shadow,
+                    QPointF(0, layout.shadowY * kh), layout.shadowRadius * kw, Qt::black);
+                target.restore();
+            }
+            LayerMotion::drawPosed(
+                target, canvasSize, styled, exportFilterContext(), [&](QPainter& posed, const QRectF& rect) {
+                    const double aspect = double(picture.width()) / std::max(picture.height(), 1);
+                    const LayerFrameStyle::ContentLayout content
+                        = LayerFrameStyle::contentLayout(rect.width(), rect.height(), pose, aspect);
+                    QPainterPath mask = LayerFrameStyle::maskPath(styled, rect);
+                    mask.setFillRule(Qt::WindingFill);
+                    const SoftMaskShape kind = LayerMaskClip::kind(styled, rect.size());
+                    const QRectF placed(
+                        rect.x() + content.offsetX, rect.y() + content.offsetY, content.width, content.height);
+                    LayerMaskClip::drawClipped(posed, mask, rect,
+                        LayerMotion::featherPoints(pose, rect.width(), rect.height()), kind, [&](QPainter& clipped) {
+                            if (frameFill) {
+                                clipped.setRenderHint(QPainter::Antialiasing);
+                                clipped.fillPath(mask, *frameFill);
+                            }
+                            clipped.setRenderHint(QPainter::SmoothPixmapTransform);
+                            clipped.drawImage(placed, picture);
+                        });
+                });
+        },
+        options.compoundEditGroupID);
 }
 
 void drawVideoOverlays(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,

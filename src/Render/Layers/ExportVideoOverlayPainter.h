@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QSizeF>
 
+#include <functional>
 #include <optional>
 
 namespace velotrine::ExportFrameRenderer {
@@ -30,7 +31,8 @@ void drawVideoOverlayItem(QPainter& painter, double time, const ExportRenderSnap
 // file itself; else the file's frame at its source time (cached "v:<path>@<index>"), or,
 // when that fails for media outside the imported folders (or missing), its 720 edit proxy
 // ("...|proxy"). Nothing when none can be had.
+// `pictureArrived` set, image media is read without waiting (videoItemSource).
 std::optional<QImage> overlayPlateImage(const CameraExportItem& item, double time, const ExportRenderSnapshot& snapshot,
-    const OverlayFrames& overlayFrames);
+    const OverlayFrames& overlayFrames, const std::function<void()>* pictureArrived = nullptr);
 
 } // namespace velotrine::ExportFrameRenderer

@@ -6,7 +6,7 @@
 #include "Core/Utilities/LruCache.h"
 #include "Platform/Imaging/DropShadow.h"
 #include "Platform/Imaging/MaskedComposite.h"
-#include "Render/Masks/LayerFeatherMask.h"
+#include "Render/Masks/LayerMasks.h"
 #include "Render/Text/StyledTextPainter.h"
 
 #include <QPolygonF>

@@ -1,7 +1,7 @@
 #include "Render/Layers/LayerMotion.h"
 
 #include "Core/Timeline/LayerFrameStyle.h"
-#include "Render/Masks/LayerFeatherMask.h"
+#include "Render/Masks/LayerMasks.h"
 
 #include <algorithm>
 #include <cmath>

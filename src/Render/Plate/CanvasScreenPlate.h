@@ -9,7 +9,7 @@
 #include "Core/Timeline/CanvasScreenPlateGeometry.h"
 #include "Core/Timeline/ZoomLayout.h"
 #include "Render/Layers/LayerMotion.h"
-#include "Render/Masks/LayerFeatherMask.h"
+#include "Render/Masks/LayerMasks.h"
 
 #include <QImage>
 #include <QPainter>

@@ -185,6 +185,33 @@ TEST(CompoundLayerRules, maskSource_isTheHighestShapeMember)
     EXPECT_FALSE(CompoundLayer::isMaskSource(orphan, clips));
 }
 
+TEST(CompoundLayerRules, insideOpenCompound_followsEveryAncestorButNotTheClipItself)
+{
+    // 1 > 2 > 3 > 4, and 5 elsewhere; 6's parent 7 is not listed, 8 names itself as parent.
+    QList<TimelineClip> clips { member(1, ClipKind::group), member(2, ClipKind::group, 1),
+        member(3, ClipKind::group, 2), member(4, ClipKind::image, 3), member(5, ClipKind::image),
+        member(6, ClipKind::image, 7), member(8, ClipKind::group, 8) };
+    struct Case {
+        int clip;
+        int editing;
+        bool inside;
+    };
+    const Case cases[] = {
+        { 4, 3, true }, // the direct parent
+        { 4, 1, true }, // an ancestor two levels up
+        { 3, 3, false }, // the open compound itself is not inside itself
+        { 5, 1, false }, // a top-level clip
+        { 6, 7, true }, // the parent named is the open compound, listed or not
+        { 6, 1, false }, // a broken chain ends the walk
+        { 8, 1, false }, // a cycle stops after the walk's limit
+    };
+    for (const Case& c : cases) {
+        const TimelineClip& clip = *CompoundLayer::findClip(idOf(c.clip), clips);
+        EXPECT_EQ(CompoundLayer::isInsideOpenCompound(clip, idOf(c.editing), clips), c.inside)
+            << c.clip << " in " << c.editing;
+    }
+}
+
 TEST(CompoundLayerRules, boundingTransform_framesPosesFromTheUnitBox)
 {
     TimelineClip one = member(1, ClipKind::image);

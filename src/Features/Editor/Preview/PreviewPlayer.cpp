@@ -389,7 +389,10 @@ void PreviewPlayer::paintStage(QPainter& painter)
         = devicePixelRatioF() * (m_inputs.presentationPreview ? 1.0 : std::max(m_bindings.viewScale(), 0.001));
     const QSize device(
         std::max(1, int(std::lround(fitted.width() * ratio))), std::max(1, int(std::lround(fitted.height() * ratio))));
-    if (std::optional<FrameRequest> request = m_visual.frameRequest(m_frame, stackParameters(m_frame), device)) {
+    const CanvasFraming framing = CanvasFraming::forStage(m_geometry.clipsContent, fitted, m_geometry.bleedMargin,
+        viewTransform().inverted().mapRect(QRectF(rect())), ratio);
+    if (std::optional<FrameRequest> request
+        = m_visual.frameRequest(m_frame, stackParameters(m_frame), device, framing)) {
         try {
             m_canvasImage = FrameRenderer::render(*request);
         } catch (const std::exception&) {
@@ -406,7 +409,7 @@ void PreviewPlayer::paintStage(QPainter& painter)
     if (m_geometry.clipsContent)
         painter.setClipPath(frame, Qt::IntersectClip);
     if (!m_canvasImage.isNull())
-        painter.drawImage(fitted, m_canvasImage);
+        painter.drawImage(framing.imageRect(fitted, ratio), m_canvasImage);
     else
         painter.fillRect(fitted, QColor(0x1C, 0x1C, 0x1E));
     if (PreviewStatusMessage::isShown(m_inputs, m_state.player != nullptr))

@@ -92,6 +92,43 @@ TEST(PreviewPlayerWidget, fitsTheCanvasAndShowsWhyThereIsNoPreview)
     EXPECT_NE(shot.pixel(5, 5), shot.pixel(500, 130));
 }
 
+// A layer over the canvas's right edge shows in the bleed band of a canvas that does not clip
+// its content, and is cut at the rounded frame of one that does.
+TEST(PreviewPlayerWidget, aLayerOverTheEdgeShowsBesideTheCanvasUnlessItClips)
+{
+    QTemporaryDir package;
+    PreviewBindings bindings;
+    PlayheadClock clock;
+    PlaybackEngine engine(clock);
+    PreviewPlayer stage(bindings, clock, engine, fakeEnvironment());
+    stage.resize(1000, 700);
+    PreviewPlayerInputs inputs;
+    inputs.packagePath = package.path();
+    inputs.project = recordedProject(QStringLiteral("Media/screen.mov"));
+    inputs.project->timeline.clips.clear();
+    TimelineClip shape = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
+    shape.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
+    shape.shapeStyle->fillHex = QStringLiteral("#FF0000");
+    shape.transform.x = 1.0;
+    shape.transform.width = 0.3;
+    shape.transform.height = 0.3;
+    inputs.project->timeline.clips = { shape };
+    for (const bool clips : { false, true }) {
+        inputs.project->canvas.clipContent = clips;
+        stage.setInputs(inputs);
+        const QRectF canvas = stage.geometry().fitted;
+        const QImage shot = stage.grab().toImage();
+        const QString out = qEnvironmentVariable("VELOTRINE_SHOTS");
+        if (!out.isEmpty())
+            shot.save(QDir(out).filePath(
+                clips ? QStringLiteral("preview-stage-clipped.png") : QStringLiteral("preview-stage-overhang.png")));
+        const QPoint inside(int(canvas.right()) - 20, int(canvas.center().y()));
+        const QPoint beside(int(canvas.right()) + 8, int(canvas.center().y()));
+        EXPECT_EQ(QColor(shot.pixel(inside)), QColor(Qt::red)) << clips;
+        EXPECT_EQ(QColor(shot.pixel(beside)) == QColor(Qt::red), !clips) << clips;
+    }
+}
+
 TEST(PreviewPlayerWidget, dropsReportWhereOnTheCanvasTheyLanded)
 {
     QTemporaryDir package;

@@ -41,6 +41,7 @@ struct OverlayLayerFields : ClipLayerFields {
 };
 
 struct GroupLayerFields : ClipLayerFields {
+    std::optional<QUuid> compoundEditGroupID; // the compound open for editing on the canvas
     int childCount = 0;
     QList<TimelineClip> childClips;
     std::function<void()> onOpen;

@@ -430,6 +430,8 @@ std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::groupLayers(
             children != frame.index->childIDsByParent.constEnd())
             fields.childClips = timelineClips(frame.previewClips, *children);
         fields.childCount = int(fields.childClips.size());
+        if (m_inputs.scopeCompoundClip)
+            fields.compoundEditGroupID = m_inputs.scopeCompoundClip->id;
         if (m_inputs.onOpenCompound)
             fields.onOpen = [open = m_inputs.onOpenCompound, id = clip.id] { open(id); };
         layers.push_back(record<GroupLayerView>(std::move(fields)));

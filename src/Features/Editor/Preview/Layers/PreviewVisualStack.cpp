@@ -6,8 +6,30 @@
 #include "Platform/Media/PreviewMediaPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace velotrine {
+
+CanvasFraming CanvasFraming::forStage(
+    bool clips, const QRectF& fitted, double bleedMargin, const QRectF& visible, double ratio)
+{
+    CanvasFraming framing;
+    framing.clipToCanvasFrame = clips;
+    if (clips || !(bleedMargin > 0))
+        return framing;
+    // Only the part of the band the stage shows is drawn.
+    const QRectF band = fitted.adjusted(-bleedMargin, -bleedMargin, bleedMargin, bleedMargin).intersected(visible);
+    const auto pixels = [&](double points) { return std::max(0, int(std::ceil(points * ratio))); };
+    framing.bleed = QMargins(pixels(fitted.left() - band.left()), pixels(fitted.top() - band.top()),
+        pixels(band.right() - fitted.right()), pixels(band.bottom() - fitted.bottom()));
+    return framing;
+}
+
+QRectF CanvasFraming::imageRect(const QRectF& fitted, double ratio) const
+{
+    const double r = std::max(ratio, 0.001);
+    return fitted.adjusted(-bleed.left() / r, -bleed.top() / r, bleed.right() / r, bleed.bottom() / r);
+}
 
 PreviewVisualStack::PreviewVisualStack(const PreviewPlayerInputs& inputs, const PreviewBindings& bindings,
     const PreviewLiveEdits& liveEdits, const PreviewStageQueries& queries, const PlayheadClock& clock)
@@ -29,8 +51,8 @@ CanvasStackReport PreviewVisualStack::refresh(
     return m_stack.reconcile(m_builder.build(frame, stack, identity));
 }
 
-std::optional<FrameRequest> PreviewVisualStack::frameRequest(
-    const PreviewFrameContext& frame, const PreviewStackParameters& stack, QSize deviceSize)
+std::optional<FrameRequest> PreviewVisualStack::frameRequest(const PreviewFrameContext& frame,
+    const PreviewStackParameters& stack, QSize deviceSize, const CanvasFraming& framing)
 {
     if (!m_inputs.project || deviceSize.isEmpty())
         return std::nullopt;
@@ -66,8 +88,15 @@ std::optional<FrameRequest> PreviewVisualStack::frameRequest(
     }
     request.layers = m_stack.frameLayers();
     request.onPictureArrived = m_pictureArrived;
+    const double ratio = deviceSize.height() / std::max(stack.fitted.height(), 1.0);
     // 12-point squares at the stage's scale.
-    request.transparentCheckerboardSquare = 12.0 * deviceSize.height() / std::max(stack.fitted.height(), 1.0);
+    request.transparentCheckerboardSquare = 12.0 * ratio;
+    if (framing.clipToCanvasFrame)
+        request.canvasFrameCornerRadius = framing.cornerRadius * ratio;
+    else
+        request.bleed = framing.bleed;
+    if (m_inputs.scopeCompoundClip)
+        request.compoundEditGroupID = m_inputs.scopeCompoundClip->id;
     if (const std::optional<QUuid> editing = m_bindings.editingTextClipID())
         request.omittedLayers.insert(*editing);
     // The camera of the clock's time while playing or scrubbing: a new request per tick, not

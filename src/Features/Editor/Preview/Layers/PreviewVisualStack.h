@@ -5,12 +5,30 @@
 #include "Features/Editor/Preview/Layers/PreviewStackBuilder.h"
 #include "Render/Frame/FrameRequest.h"
 
+#include <QMargins>
+#include <QRectF>
 #include <QSize>
 
 #include <memory>
 #include <optional>
 
 namespace velotrine {
+
+// How the stage frames the canvas image: clipped to the canvas's rounded frame, or with a
+// band of device pixels around the canvas that layers over its edge may cover. The default
+// is the export's frame: the canvas alone, square.
+struct CanvasFraming {
+    bool clipToCanvasFrame = false;
+    double cornerRadius = 2; // points
+    QMargins bleed; // device pixels; only without the clip
+
+    // The stage's framing: clipped, no band; else the bleed margin around `fitted` (stage
+    // points) as far as it lies in `visible`, at `ratio` device pixels a point.
+    static CanvasFraming forStage(
+        bool clips, const QRectF& fitted, double bleedMargin, const QRectF& visible, double ratio);
+    // Where the canvas image lies on the stage (points): the canvas grown by the band.
+    QRectF imageRect(const QRectF& fitted, double ratio) const;
+};
 
 // The canvas's layer stack across evaluations and the one render request it becomes.
 // refresh() is the stage's evaluation (build, then reconcile by identity); frameRequest() is
@@ -35,9 +53,10 @@ public:
     CanvasStackReport refresh(
         const PreviewFrameContext& frame, const PreviewStackParameters& stack, const QString& identity);
 
-    // The request for the canvas at `deviceSize` pixels; none without a project.
-    std::optional<FrameRequest> frameRequest(
-        const PreviewFrameContext& frame, const PreviewStackParameters& stack, QSize deviceSize);
+    // The request for the canvas at `deviceSize` pixels, framed as the stage says (the image
+    // is the canvas grown by the band); none without a project.
+    std::optional<FrameRequest> frameRequest(const PreviewFrameContext& frame, const PreviewStackParameters& stack,
+        QSize deviceSize, const CanvasFraming& framing = {});
 
 private:
     const PreviewPlayerInputs& m_inputs;

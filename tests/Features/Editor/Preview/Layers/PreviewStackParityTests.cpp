@@ -213,6 +213,59 @@ TEST_F(PreviewStackParityTest, picturesArriveWithoutStallingTheCanvas)
 namespace velotrine::test {
 namespace {
 
+// A still picture shown as a video overlay or as the webcam is read off the drawing thread
+// too: nothing until it is in, then the picture.
+TEST_F(PreviewStackParityTest, stillsShownAsVideoOrWebcamArriveWithoutStalling)
+{
+    struct Case {
+        ClipKind kind;
+        TrackKind track;
+        const char* file;
+    };
+    const Case cases[] = {
+        { ClipKind::broll, TrackKind::broll, "Media/still-broll.png" },
+        { ClipKind::cameraVideo, TrackKind::camera, "Media/still-webcam.png" },
+    };
+    QDir(folder.path()).mkpath(QStringLiteral("Media"));
+    project().canvas = CanvasSettings::rawDefault();
+    project().canvas.width = 1920;
+    project().canvas.height = 1080;
+    project().canvas.backgroundKind = CanvasSettings::BackgroundKind::solid;
+    project().canvas.backgroundColorHex = QStringLiteral("#000000");
+    std::atomic<int> arrivals = 0;
+    visual.setPictureArrived([&] { ++arrivals; });
+    const QSize device(192, 108);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ExportFrameRenderer::clearFrameCaches();
+        QImage picture(300, 300, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(QColor(40, 250, 40));
+        ASSERT_TRUE(picture.save(QDir(folder.path()).filePath(QString::fromLatin1(c.file))));
+        project().timeline.clips.clear();
+        const MediaReference still = addMedia(QString::fromLatin1(c.file), QSize(300, 300));
+        TimelineClip clip = exportClip(c.kind, c.track, 0, 10, still.id);
+        clip.transform.width = 0.4;
+        clip.transform.height = 0.4 * 16 / 9;
+        addClip(clip);
+        arrivals = 0;
+        const auto render = [&] {
+            refresh();
+            std::optional<FrameRequest> request = visual.frameRequest(frame(), parameters(QSizeF(device)), device);
+            return request ? FrameRenderer::render(*request) : QImage();
+        };
+        QElapsedTimer timer;
+        timer.start();
+        const QImage before = render();
+        EXPECT_LT(timer.elapsed(), 1000);
+        EXPECT_LT(qGreen(before.pixel(96, 54)), 100) << "nothing until the picture is in";
+        while (arrivals == 0 && timer.elapsed() < 10000)
+            QThread::msleep(5);
+        ASSERT_EQ(arrivals, 1);
+        EXPECT_GT(qGreen(render().pixel(96, 54)), 200);
+    }
+    QThreadPool::globalInstance()->waitForDone();
+}
+
 // A plate tilted out of the canvas plane draws the pointer inside its own pose; the top
 // pointer layer is absent, so the pointer is drawn once.
 TEST_F(PreviewStackParityTest, tiltedPlateDrawsThePointerInsideItsPose)
