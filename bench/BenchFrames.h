@@ -95,27 +95,36 @@ inline MediaReference mediaOf(const QString& path, QSize size)
     return media;
 }
 
-// `standard`: the polished, zoomed frame with the webcam; otherwise a plain plate the fast
-// path draws, with the same overlays, texts and chips.
-inline VelotrineProject layeredProject(bool standard)
+// What the layered frame holds.
+struct LayeredFrame {
+    bool polished = true; // a polished canvas; else raw, with a rectangle plate
+    bool zoomed = true; // a 2x zoom over the whole minute
+    bool webcam = true;
+    bool keys = true; // key presses for the chips
+    int images = 5; // in a row of five, the pictures again from the sixth on
+};
+
+// The layered frame's project: the screen plate, the image overlays, two texts, the pointer
+// moving for a minute and what `frame` adds.
+inline VelotrineProject layeredProject(const LayeredFrame& frame)
 {
     VelotrineProject project;
     const MediaReference screen = mediaOf("Media/screen.mov", kLayeredSize);
-    const MediaReference camera = mediaOf("Media/camera.mov", QSize(1280, 720));
-    project.media = { screen, camera };
-    project.canvas = standard ? CanvasSettings::polishedDefault() : CanvasSettings::rawDefault();
+    project.media = { screen };
+    project.canvas = frame.polished ? CanvasSettings::polishedDefault() : CanvasSettings::rawDefault();
     project.canvas.width = kLayeredSize.width();
     project.canvas.height = kLayeredSize.height();
     project.canvas.backgroundKind = CanvasSettings::BackgroundKind::gradient;
     TimelineClip plate = clipOf(ClipKind::screenVideo, TrackKind::screen, screen.id);
-    if (!standard)
+    if (!frame.polished)
         plate.transform.maskShape = LayerTransform::MaskShape::rectangle;
     project.timeline.clips = { plate };
-    for (int i = 0; i < 5; ++i) {
-        const MediaReference picture = mediaOf(QStringLiteral("Media/overlay%1.png").arg(i), QSize(800, 600));
+    for (int i = 0; i < frame.images; ++i) {
+        const MediaReference picture = mediaOf(QStringLiteral("Media/overlay%1.png").arg(i % 5), QSize(800, 600));
         project.media.append(picture);
         TimelineClip overlay = clipOf(ClipKind::image, TrackKind::images, picture.id);
-        overlay.transform.x = 0.15 + 0.17 * i;
+        overlay.layerIndex = i;
+        overlay.transform.x = 0.15 + 0.17 * (i % 5);
         overlay.transform.y = 0.25;
         overlay.transform.width = 0.14;
         overlay.transform.height = 0.18;
@@ -130,10 +139,14 @@ inline VelotrineProject layeredProject(bool standard)
         text.transform.y = i == 0 ? 0.12 : 0.78;
         project.timeline.clips.append(text);
     }
-    if (standard) {
+    if (frame.webcam) {
+        const MediaReference camera = mediaOf("Media/camera.mov", QSize(1280, 720));
+        project.media.append(camera);
         TimelineClip webcam = clipOf(ClipKind::cameraVideo, TrackKind::camera, camera.id);
         webcam.transform = project.webcam.transform(16.0 / 9);
         project.timeline.clips.append(webcam);
+    }
+    if (frame.zoomed) {
         ZoomBlock zoom;
         zoom.range = MediaRange { MediaTime { 0 }, MediaTime { 60 } };
         zoom.strength = 0.75;
@@ -146,7 +159,7 @@ inline VelotrineProject layeredProject(bool standard)
         move.x = 0.5 + 0.1 * std::sin(t);
         move.y = 0.5;
         project.interactions.events.append(move);
-        if (std::fmod(t, 0.4) < 0.05) {
+        if (frame.keys && std::fmod(t, 0.4) < 0.05) {
             InteractionEvent key = move;
             key.id = QUuid::createUuid();
             key.kind = InteractionEventKind::keyActivity;
@@ -158,6 +171,13 @@ inline VelotrineProject layeredProject(bool standard)
     project.interactions.captureHeight = kLayeredSize.height();
     project.cursor.hideWhenInactive = false;
     return project;
+}
+
+// `standard`: the polished, zoomed frame with the webcam; otherwise a plain plate the fast
+// path draws, with the same overlays, texts and chips.
+inline VelotrineProject layeredProject(bool standard)
+{
+    return layeredProject({ standard, standard, standard, true, 5 });
 }
 
 // The layered project's export snapshot.

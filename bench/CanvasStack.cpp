@@ -1,9 +1,9 @@
 // The canvas stack of the preview stage: the canvas image at 1600 x 900 device pixels through
 // the stack's one render request (the polished, rounded plate with its shadow from a
-// 1920 x 1080 frame under a 2x zoom, five image overlays, two texts and the pointer), mean and
-// worst per frame on one thread over 60 frames; and, for a stack of 50 active layers, the
-// builders' fresh records and their reconciliation, each a mean over 200 rounds. One figure
-// per line.
+// 1920 x 1080 frame under a 2x zoom, five image overlays, two texts and the pointer, clipped
+// to the canvas's rounded frame), mean and worst per frame on one thread over 60 frames;
+// and, for a stack of 50 active layers, the builders' fresh records and their
+// reconciliation, each a mean over 200 rounds. One figure per line.
 #include "BenchFrames.h"
 
 #include "Features/Editor/Playback/PlayheadClock.h"
@@ -74,52 +74,11 @@ private:
     QHash<int, QImage> m_frames;
 };
 
+// The layered frame without webcam and key chips, the pointer shown.
 VelotrineProject benchProject(int images)
 {
-    VelotrineProject project;
-    const MediaReference screen = mediaOf("Media/screen.mov", kLayeredSize);
-    project.media = { screen };
-    project.canvas = CanvasSettings::polishedDefault();
-    project.canvas.width = kLayeredSize.width();
-    project.canvas.height = kLayeredSize.height();
-    project.canvas.backgroundKind = CanvasSettings::BackgroundKind::gradient;
-    project.timeline.clips = { clipOf(ClipKind::screenVideo, TrackKind::screen, screen.id) };
-    for (int i = 0; i < images; ++i) {
-        const MediaReference picture = mediaOf(QStringLiteral("Media/overlay%1.png").arg(i % 5), QSize(800, 600));
-        project.media.append(picture);
-        TimelineClip overlay = clipOf(ClipKind::image, TrackKind::images, picture.id);
-        overlay.layerIndex = i;
-        overlay.transform.x = 0.15 + 0.17 * (i % 5);
-        overlay.transform.y = 0.25;
-        overlay.transform.width = 0.14;
-        overlay.transform.height = 0.18;
-        overlay.transform.cornerRadius = 0.1;
-        project.timeline.clips.append(overlay);
-    }
-    for (int i = 0; i < 2; ++i) {
-        TimelineClip text
-            = clipOf(i == 0 ? ClipKind::title : ClipKind::caption, i == 0 ? TrackKind::overlays : TrackKind::captions);
-        text.textStyle = i == 0 ? TextClipStyle::titleDefault(QStringLiteral("Canvas stack benchmark"))
-                                : TextClipStyle::subtitleDefault(QStringLiteral("Five pictures, two texts"));
-        text.transform.y = i == 0 ? 0.12 : 0.78;
-        project.timeline.clips.append(text);
-    }
-    ZoomBlock zoom;
-    zoom.range = MediaRange { MediaTime { 0 }, MediaTime { 60 } };
-    zoom.strength = 0.75;
-    project.timeline.zooms = { zoom };
-    for (double t = 0; t < 60; t += 0.05) {
-        InteractionEvent move;
-        move.id = QUuid::createUuid();
-        move.time = MediaTime { t };
-        move.x = 0.5 + 0.1 * std::sin(t);
-        move.y = 0.5;
-        project.interactions.events.append(move);
-    }
-    project.interactions.captureWidth = kLayeredSize.width();
-    project.interactions.captureHeight = kLayeredSize.height();
+    VelotrineProject project = layeredProject({ true, true, false, false, images });
     project.cursor.visible = true;
-    project.cursor.hideWhenInactive = false;
     project.keyDisplay.visible = false;
     return project;
 }
@@ -171,6 +130,8 @@ int main(int argc, char** argv)
         stage.inputs.project = benchProject(5);
         const PreviewStackParameters stack = stage.parameters(&player, QSizeF(800, 450));
         const QSize device(1600, 900);
+        // As the stage frames a canvas that clips its content: the 2-point rounded frame.
+        const CanvasFraming framing = CanvasFraming::forStage(true, stack.fitted, 0, stack.fitted, 2);
         double total = 0;
         double worst = 0;
         const int frames = 60;
@@ -179,7 +140,7 @@ int main(int argc, char** argv)
             const auto start = std::chrono::steady_clock::now();
             const PreviewFrameContext frame = stage.queries.evaluate();
             stage.visual.refresh(frame, stack, QStringLiteral("zoom-bench-0"));
-            std::optional<FrameRequest> request = stage.visual.frameRequest(frame, stack, device);
+            std::optional<FrameRequest> request = stage.visual.frameRequest(frame, stack, device, framing);
             const QImage image = FrameRenderer::render(*request);
             const double ms = msSince(start);
             if (i < 0)

@@ -114,7 +114,7 @@ double ExportRenderSnapshot::maxSourceEdgeFor(
     return std::max(floor, factor * longEdge);
 }
 
-ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project, const QString& packageURL,
+ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project, const QString& packagePath,
     const QSizeF& renderSize, int sourceTrackID, const VideoFrameOrientation::Affine& screenPreferredTransform,
     const QHash<QUuid, int>& overlayTrackIDs,
     const QHash<QString, VideoFrameOrientation::Affine>& overlayPreferredTransforms,
@@ -237,7 +237,7 @@ ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project,
     s.webcam = project.webcam;
     s.interactions = project.interactions;
     s.cursor = project.cursor;
-    s.packageURL = packageURL;
+    s.packageURL = packagePath;
     s.sourceTrackID = sourceTrackID;
     s.screenPreferredTransform = screenPreferredTransform;
     return s;

@@ -1,6 +1,5 @@
 #include "Features/Export/Sheet/ExportAudioSection.h"
 
-#include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Features/Export/Sheet/ExportAudioCard.h"
 #include "Features/Export/Sheet/ExportSheetModel.h"
 #include "Features/Export/Sheet/ExportSheetStyle.h"
@@ -16,16 +15,8 @@ ExportAudioSection::ExportAudioSection(ExportSheetModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
 {
-    const VelotrinePalette& palette = VelotrineChromeContext::palette();
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    auto* heading = new QVBoxLayout;
-    heading->setSpacing(2);
-    heading->addWidget(ExportSheetStyle::textLabel(QStringLiteral("Audio"), 15, palette.primaryLabel, QFont::Bold));
-    heading->addWidget(ExportSheetStyle::textLabel(
-        QStringLiteral("Choose what audio to include in your export."), 12, palette.secondaryLabel));
-    column->addLayout(heading);
+    QVBoxLayout* column = ExportSheetStyle::sectionColumn(
+        this, QStringLiteral("Audio"), QStringLiteral("Choose what audio to include in your export."));
     auto* cards = new QHBoxLayout;
     cards->setSpacing(10);
     m_system

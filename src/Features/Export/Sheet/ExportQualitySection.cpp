@@ -20,15 +20,8 @@ ExportQualitySection::ExportQualitySection(ExportSheetModel& model, QWidget* par
     , m_model(model)
 {
     const VelotrinePalette& palette = VelotrineChromeContext::palette();
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    auto* heading = new QVBoxLayout;
-    heading->setSpacing(2);
-    heading->addWidget(ExportSheetStyle::textLabel(QStringLiteral("Quality"), 15, palette.primaryLabel, QFont::Bold));
-    heading->addWidget(ExportSheetStyle::textLabel(
-        QStringLiteral("Select the output quality for your video."), 12, palette.secondaryLabel));
-    column->addLayout(heading);
+    QVBoxLayout* column = ExportSheetStyle::sectionColumn(
+        this, QStringLiteral("Quality"), QStringLiteral("Select the output quality for your video."));
 
     auto* rows = new QVBoxLayout;
     rows->setSpacing(8);

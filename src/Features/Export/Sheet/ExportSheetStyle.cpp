@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
 
 namespace velotrine::ExportSheetStyle {
 
@@ -33,6 +34,20 @@ QLabel* textLabel(const QString& text, int pixelSize, const QColor& color, QFont
     label->setFont(font(pixelSize, weight));
     setLabelColor(label, color);
     return label;
+}
+
+QVBoxLayout* sectionColumn(QWidget* owner, const QString& title, const QString& subtitle)
+{
+    const VelotrinePalette& palette = VelotrineChromeContext::palette();
+    auto* column = new QVBoxLayout(owner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    auto* heading = new QVBoxLayout;
+    heading->setSpacing(2);
+    heading->addWidget(textLabel(title, 15, palette.primaryLabel, QFont::Bold));
+    heading->addWidget(textLabel(subtitle, 12, palette.secondaryLabel));
+    column->addLayout(heading);
+    return column;
 }
 
 QLabel* sectionLabel(const QString& title)

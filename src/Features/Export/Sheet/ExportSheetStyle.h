@@ -7,6 +7,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QVBoxLayout>
 
 class QPainter;
 
@@ -20,6 +21,9 @@ QLabel* sectionLabel(const QString& title);
 // Plain text (outside input never turns into markup) in the given size and colour.
 QLabel* textLabel(const QString& text, int pixelSize, const QColor& color, QFont::Weight weight = QFont::Normal);
 void setLabelColor(QLabel* label, const QColor& color);
+// A section's column laid on `owner`: no margins, 10 px between its parts, opening with the
+// title (15 px bold) over the subtitle (12 px, secondary), 2 px apart.
+QVBoxLayout* sectionColumn(QWidget* owner, const QString& title, const QString& subtitle);
 // A 1-px hairline rule across the column.
 QFrame* divider();
 QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);

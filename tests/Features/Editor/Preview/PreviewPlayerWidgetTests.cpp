@@ -109,6 +109,7 @@ TEST(PreviewPlayerWidget, aLayerOverTheEdgeShowsBesideTheCanvasUnlessItClips)
     TimelineClip shape = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
     shape.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
     shape.shapeStyle->fillHex = QStringLiteral("#FF0000");
+    shape.shapeStyle->fillOpacity = 1;
     shape.transform.x = 1.0;
     shape.transform.width = 0.3;
     shape.transform.height = 0.3;

@@ -27,6 +27,7 @@ protected:
         TimelineClip shape = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10, {}, 2);
         shape.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
         shape.shapeStyle->fillHex = QStringLiteral("#FF0000");
+        shape.shapeStyle->fillOpacity = 1;
         shape.transform.x = x;
         shape.transform.y = y;
         shape.transform.width = w;
@@ -103,6 +104,9 @@ TEST_F(PreviewCanvasFramingTest, theOpenCompoundsMembersAreNotCutByTheirGroup)
     group.clipsToBounds = true;
     addClip(group);
     redBox(0.5, 0.5, 0.9, 0.3, group.id);
+    TimelineClip inner = exportClip(ClipKind::group, TrackKind::overlays, 0, 10, {}, 3);
+    inner.parentID = group.id;
+    addClip(inner);
 
     const QImage closed = canvasImage();
     EXPECT_EQ(colourAt(closed, 96, 54), kRed);
@@ -114,11 +118,11 @@ TEST_F(PreviewCanvasFramingTest, theOpenCompoundsMembersAreNotCutByTheirGroup)
     EXPECT_EQ(colourAt(open, 20, 54), kRed) << "edited beyond the group's edges";
     const GroupLayerView* box = nullptr;
     for (const CanvasLayerView* layer : visual.stack().layers()) {
-        if (layer->identity() == clipLayerIdentity(group.id))
+        if (layer->identity() == clipLayerIdentity(inner.id))
             box = dynamic_cast<const GroupLayerView*>(layer);
     }
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->fields().compoundEditGroupID, group.id) << "the group record knows the open compound";
+    EXPECT_EQ(box->fields().compoundEditGroupID, group.id) << "a group record inside knows the open compound";
 }
 
 } // namespace
