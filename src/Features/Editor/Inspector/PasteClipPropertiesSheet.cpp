@@ -6,8 +6,8 @@
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Editor/Inspector/SheetText.h"
+#include "Features/Editor/Sidebar/SidebarHairline.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -58,17 +58,6 @@ protected:
     }
 };
 
-QWidget* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette colors = line->palette();
-    colors.setColor(QPalette::Window, VelotrineChromeContext::palette().hairline);
-    line->setPalette(colors);
-    return line;
-}
-
 } // namespace
 
 PasteClipPropertiesSheet::PasteClipPropertiesSheet(ClipPropertyChannels channels, int targetCount,
@@ -95,7 +84,7 @@ PasteClipPropertiesSheet::PasteClipPropertiesSheet(ClipPropertyChannels channels
     header->addStretch(1);
     header->addWidget(m_count);
     column->addLayout(header);
-    column->addWidget(divider(this));
+    column->addWidget(makeSidebarHairline(this));
 
     auto* form = new QVBoxLayout;
     form->setContentsMargins(16, 12, 16, 12);
@@ -141,7 +130,7 @@ PasteClipPropertiesSheet::PasteClipPropertiesSheet(ClipPropertyChannels channels
     form->addLayout(quick);
     form->addStretch(1);
     column->addLayout(form, 1);
-    column->addWidget(divider(this));
+    column->addWidget(makeSidebarHairline(this));
 
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(16, 16, 16, 16);

@@ -4,9 +4,9 @@
 
 namespace velotrine {
 
-// Stands in for the editing actions until they exist: every action does nothing, every
+// Stands in for the editing actions still to come: every action does nothing, every
 // query answers no, so the keys, menus and timeline of the editor reach a harmless end.
-class EditorActionsPlaceholder final : public EditorActions {
+class EditorActionsPlaceholder : public EditorActions {
 public:
     void togglePlayback() override { }
     void pausePlaybackNow() override { }

@@ -10,9 +10,9 @@
 #include "Core/EditorSettingsStore.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Features/Editor/Shell/EditorActions.h"
-#include "Features/Editor/Shell/EditorActionsPlaceholder.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
 #include "Features/Editor/Shell/EditorTimelineBindings.h"
+#include "Features/Editor/Shell/EditorTransportActions.h"
 #include "Features/Editor/Shell/EditorWiring.h"
 #include "Features/SmartZoom/SmartZoomEngine.h"
 #include "Platform/Capture/VoiceoverRecorder.h"
@@ -29,17 +29,6 @@ namespace velotrine {
 
 namespace {
 
-bool isEditableText(const QWidget* widget)
-{
-    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
-        return !line->isReadOnly();
-    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
-        return !text->isReadOnly();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
-        return !plain->isReadOnly();
-    return false;
-}
-
 const TimelineClip* findClip(const VelotrineProject& project, const QUuid& id)
 {
     for (const TimelineClip& clip : project.timeline.clips)
@@ -49,6 +38,17 @@ const TimelineClip* findClip(const VelotrineProject& project, const QUuid& id)
 }
 
 } // namespace
+
+bool EditorController::isEditableText(const QWidget* widget)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    return false;
+}
 
 EditorController::EditorController(AppState& app, Services services, QObject* parent)
     : QObject(parent)
@@ -66,7 +66,7 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
         };
     m_actions = services.makeActions ? services.makeActions(*this) : nullptr;
     if (!m_actions)
-        m_actions = std::make_unique<EditorActionsPlaceholder>();
+        m_actions = std::make_unique<EditorTransportActions>(*this);
     if (std::optional<QString> shape = m_defaults->stringValue(QString::fromLatin1(kLastShapeKindKey)))
         m_state.lastShapeKindRaw = *shape;
 

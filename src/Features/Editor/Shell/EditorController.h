@@ -43,7 +43,8 @@ class EditorController : public QObject {
 
 public:
     struct Services {
-        // Made with the controller they act through; none gives the placeholder.
+        // Made with the controller they act through; none gives the transport actions (the
+        // editing actions still to come do nothing).
         std::function<std::unique_ptr<EditorActions>(EditorController&)> makeActions;
         // None gives the running program's.
         std::unique_ptr<EditorPlaybackHooks> playbackHooks;
@@ -81,6 +82,8 @@ public:
 
     // The typing gate: false while a text field has the focus or a text flag is set.
     bool editorShortcutsActive() const;
+    // An editable line, text or plain-text edit.
+    static bool isEditableText(const QWidget* widget);
     // The key table; true when the key was used.
     bool handleKey(const EditorKeyPress& press);
     // Hot keys (run before the widgets see the key).

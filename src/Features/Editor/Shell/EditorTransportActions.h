@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Features/Editor/Shell/EditorActionsPlaceholder.h"
+
+namespace velotrine {
+
+class EditorController;
+class PlaybackEngine;
+
+// The editor's transport and compound-room actions: play and pause (one toggle per 0.04 s of
+// host time across every path), stop at once, step the playhead, jump to the start of what
+// plays, set the play area's in and out points, and open, leave and navigate compound rooms.
+// They change only the editor's state and the shared playhead clock; no command, no undo.
+// The editing actions still to come do nothing. Main thread.
+class EditorTransportActions : public EditorActionsPlaceholder {
+public:
+    // `engine` (and its clock) outlive the actions.
+    EditorTransportActions(EditorController& controller, PlaybackEngine& engine);
+    // Over the application's shared playback engine.
+    explicit EditorTransportActions(EditorController& controller);
+
+    void togglePlayback() override;
+    void pausePlaybackNow() override;
+    void jumpToPlaybackStart() override;
+    void nudgePlayhead(double seconds) override;
+    void setPlayAreaIn() override;
+    void setPlayAreaOut() override;
+    void openCompound(const QUuid& groupID) override;
+    void selectCompoundPath(const std::optional<QUuid>& groupID) override;
+
+    static constexpr double kToggleDebounce = 0.04; // seconds of host time
+    static constexpr double kPlayAreaClash = 0.08;
+    static constexpr double kDefaultPlayArea = 3;
+    static constexpr double kReplacementPlayArea = 1;
+
+private:
+    // The timeline's duration in seconds; 0 without a project.
+    double timelineDuration() const;
+
+    EditorController& m_controller;
+    PlaybackEngine& m_engine;
+};
+
+} // namespace velotrine
