@@ -1,6 +1,11 @@
 #include "Features/Recording/RecordBar/RecordBarCardFrame.h"
 
+#include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Features/Recording/RecordBar/RecordBarPainting.h"
+
+#include <QLabel>
 #include <QPainter>
+#include <QVBoxLayout>
 
 namespace velotrine {
 
@@ -10,6 +15,21 @@ RecordBarCardFrame::RecordBarCardFrame(QColor fill, std::optional<QColor> outlin
     , m_outline(outline)
     , m_radius(radius)
 {
+}
+
+QVBoxLayout* RecordBarCardFrame::outlinedRows(
+    QWidget* owner, int spacing, const QString& caption, qreal captionSize, QFont::Weight captionWeight)
+{
+    const VelotrinePalette& palette = VelotrineChromeContext::palette();
+    auto* outer = new QVBoxLayout(owner);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* card = new RecordBarCardFrame(palette.elevated, palette.hairline, 8, owner);
+    outer->addWidget(card);
+    auto* rows = new QVBoxLayout(card);
+    rows->setContentsMargins(10, 10, 10, 10);
+    rows->setSpacing(spacing);
+    rows->addWidget(RecordBarPainting::tintedLabel(caption, captionSize, captionWeight, palette.secondaryLabel, card));
+    return rows;
 }
 
 void RecordBarCardFrame::paintEvent(QPaintEvent*)

@@ -35,15 +35,8 @@ RecordBarCropDisplayChooser::RecordBarCropDisplayChooser(RecordBarModel& model, 
     , m_forSecondary(forSecondary)
 {
     const VelotrinePalette& palette = VelotrineChromeContext::palette();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* card = new RecordBarCardFrame(palette.elevated, palette.hairline, 8, this);
-    outer->addWidget(card);
-    auto* rows = new QVBoxLayout(card);
-    rows->setContentsMargins(10, 10, 10, 10);
-    rows->setSpacing(6);
-    rows->addWidget(
-        RecordBarPainting::tintedLabel(QStringLiteral("Crop on"), 11, QFont::DemiBold, palette.secondaryLabel, card));
+    QVBoxLayout* rows = RecordBarCardFrame::outlinedRows(this, 6, QStringLiteral("Crop on"), 11, QFont::DemiBold);
+    QWidget* card = rows->parentWidget();
     m_menu = new VelotrineMenuPicker(card);
     m_menu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_menu, &VelotrineMenuPicker::picked, this,

@@ -20,15 +20,8 @@ RecordBarCropSizeCard::RecordBarCropSizeCard(RecordBarModel& model, QWidget* par
     , m_model(model)
 {
     const VelotrinePalette& palette = VelotrineChromeContext::palette();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* card = new RecordBarCardFrame(palette.elevated, palette.hairline, 8, this);
-    outer->addWidget(card);
-    auto* rows = new QVBoxLayout(card);
-    rows->setContentsMargins(10, 10, 10, 10);
-    rows->setSpacing(8);
-    rows->addWidget(
-        RecordBarPainting::tintedLabel(QStringLiteral("CUSTOM SIZE"), 10, QFont::Bold, palette.secondaryLabel, card));
+    QVBoxLayout* rows = RecordBarCardFrame::outlinedRows(this, 8, QStringLiteral("CUSTOM SIZE"), 10, QFont::Bold);
+    QWidget* card = rows->parentWidget();
     m_preview = new RecordBarCropAspectPreview(card);
     rows->addWidget(m_preview);
     m_width = field(QStringLiteral("Width (px)"), card, rows);

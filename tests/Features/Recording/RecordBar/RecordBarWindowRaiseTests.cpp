@@ -101,6 +101,7 @@ TEST_F(RecordBarWindowRaiseTest, AChosenWindowIsRaisedThenThePanelComesBackAbove
             index = i;
     ASSERT_GE(index, 0);
     EXPECT_EQ(grid->cards()[size_t(index)].item.title, QStringLiteral("Test window 1"));
+    EXPECT_TRUE(grid->isAnimating()) << "no grabber here: the cards wait for pictures with their spinners";
 
     QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cardRect(index).center().toPoint());
     server.sync();
