@@ -203,6 +203,36 @@ QRect DisplayPreviewStore::cropRect(const QRectF& rect, const QRectF& frame, QSi
     return pixels;
 }
 
+std::optional<std::uint32_t> DisplayPreviewStore::displayContainingRect(
+    const QList<CaptureScreen>& screens, const QRectF& rect)
+{
+    const CaptureScreen* chosen = nullptr;
+    for (const CaptureScreen& screen : screens) {
+        if (screen.frame.contains(rect.center())) {
+            chosen = &screen;
+            break;
+        }
+    }
+    if (!chosen)
+        chosen = mainScreen(screens);
+    if (!chosen)
+        return std::nullopt;
+    if (chosen->displayID)
+        return chosen->displayID;
+    // That screen names no display: the one the rectangle overlaps most, the earlier on ties.
+    const CaptureScreen* best = nullptr;
+    double bestArea = -1;
+    for (const CaptureScreen& screen : screens) {
+        const QRectF overlap = screen.frame.intersected(rect);
+        const double area = overlap.isValid() ? overlap.width() * overlap.height() : 0;
+        if (area > bestArea) {
+            bestArea = area;
+            best = &screen;
+        }
+    }
+    return best ? best->displayID : std::nullopt;
+}
+
 QImage DisplayPreviewStore::thumbnail(const QRectF& rootRect) const
 {
     if (rootRect.width() < 2 || rootRect.height() < 2)

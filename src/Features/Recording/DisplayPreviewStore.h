@@ -69,6 +69,11 @@ public:
     // the picture of the screen that holds its centre, clipped to that screen.
     QImage thumbnail(const QRectF& rootRect) const;
 
+    // The display of the screen that holds the rectangle's centre, else of the main screen;
+    // when that screen names no display, of the screen the rectangle overlaps most (the
+    // earlier on ties). None without screens.
+    static std::optional<std::uint32_t> displayContainingRect(const QList<CaptureScreen>& screens, const QRectF& rect);
+
     // "Display <index>" for a blank name, "Display" without an index.
     static QString displayName(const QString& name, std::optional<int> fallbackIndex);
     // The pixel rectangle of `image` that shows `rect` of a screen with `frame`; empty when

@@ -7,6 +7,7 @@
 #include "Core/RecordingSettingsStore.h"
 #include "Core/Utilities/Uuid.h"
 #include "Core/Utilities/VelotrineError.h"
+#include "Features/Recording/DisplayPreviewStore.h"
 #include "Features/Recording/RecordingControllerSupport.h"
 #include "Platform/Capture/CaptureSession.h"
 
@@ -231,7 +232,8 @@ void RecordingController::pickRegion(
 
 std::optional<std::uint32_t> RecordingController::displayIDContaining(const QRectF& region) const
 {
-    return displayContainingRect(m_services.screens ? m_services.screens() : QList<CaptureScreen>(), region);
+    return DisplayPreviewStore::displayContainingRect(
+        m_services.screens ? m_services.screens() : QList<CaptureScreen>(), region);
 }
 
 void RecordingController::applyDisplay(const QRectF& region, bool secondary)

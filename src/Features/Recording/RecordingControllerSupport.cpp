@@ -27,31 +27,6 @@ std::optional<std::uint32_t> slotOneWindowID(
     return std::nullopt;
 }
 
-std::optional<std::uint32_t> displayContainingRect(const QList<CaptureScreen>& screens, const QRectF& rect)
-{
-    if (screens.isEmpty())
-        return std::nullopt;
-    const CaptureScreen* chosen = nullptr;
-    for (const CaptureScreen& screen : screens) {
-        if (screen.frame.contains(rect.center())) {
-            chosen = &screen;
-            break;
-        }
-    }
-    if (!chosen) {
-        double best = -1;
-        for (const CaptureScreen& screen : screens) {
-            const QRectF overlap = screen.frame.intersected(rect);
-            const double area = overlap.isValid() ? overlap.width() * overlap.height() : 0;
-            if (area > best) {
-                best = area;
-                chosen = &screen;
-            }
-        }
-    }
-    return chosen ? chosen->displayID : std::nullopt;
-}
-
 bool removePackageFolder(const QString& path)
 {
     std::error_code error;

@@ -30,11 +30,6 @@ QString localizedDescription(const std::exception& error);
 std::optional<std::uint32_t> slotOneWindowID(
     const std::optional<std::uint32_t>& cachedID, const std::optional<ShareableWindow>& window);
 
-// The display of the screen that holds the rectangle's centre; else of the screen it
-// overlaps most (the earlier on ties, the first when it overlaps none); none without
-// screens or when that screen names no display.
-std::optional<std::uint32_t> displayContainingRect(const QList<CaptureScreen>& screens, const QRectF& rect);
-
 // Removes a package folder without following symbolic links; false when something stays.
 bool removePackageFolder(const QString& path);
 

@@ -75,7 +75,9 @@ bool WindowPreviewStore::isSelectable(const ShareableWindow& window, std::int64_
         return false;
     if (blockedInstances().contains(owner.bundleIdentifier) || blockedClasses().contains(owner.applicationName))
         return false;
-    if (!window.isOnScreen)
+    if (!window.isOnScreen || window.isHidden || !window.isOnCurrentDesktop)
+        return false;
+    if (window.windowType == ShareableWindowType::other) // toolbars, menus, splashes, notifications
         return false;
     if (window.frame.width() < kMinimumWidth || window.frame.height() < kMinimumHeight)
         return false;

@@ -28,6 +28,10 @@ struct ShareableDisplay {
     bool operator==(const ShareableDisplay&) const = default;
 };
 
+// What a window tells the window manager it is (_NET_WM_WINDOW_TYPE on X11); docks and the
+// desktop are never listed.
+enum class ShareableWindowType { unspecified, normal, dialog, other };
+
 // A window that can be recorded; the id is the window system's (the XID on X11).
 struct ShareableWindow {
     std::uint32_t windowID = 0;
@@ -36,6 +40,9 @@ struct ShareableWindow {
     QRectF frame; // the window's content in global top-left pixels: what a capture records
     QRectF outerFrame; // with the window manager's decorations; the frame without any
     bool isOnScreen = false;
+    ShareableWindowType windowType = ShareableWindowType::unspecified;
+    bool isHidden = false; // minimised or shaded (_NET_WM_STATE_HIDDEN)
+    bool isOnCurrentDesktop = true; // on the current workspace, or on every one
 
     bool operator==(const ShareableWindow&) const = default;
 };

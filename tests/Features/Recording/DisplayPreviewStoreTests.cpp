@@ -170,6 +170,32 @@ TEST_F(DisplayPreviewStoreTest, OnlyTheNewestOfOverlappingRefreshesPublishes)
     EXPECT_EQ(store.thumbnails().value(1).pixel(1, 1), qRgb(0, 200, 0));
 }
 
+TEST(DisplayPreviewStore, aRectangleBelongsToTheScreenOfItsCentreElseToThePrimary)
+{
+    // The primary is the second of the list.
+    const QList<CaptureScreen> screens
+        = { screen(5, { 0, 0, 1000, 500 }, false), screen(7, { 1000, 0, 1000, 500 }, true) };
+    struct Case {
+        QRectF rect;
+        std::optional<std::uint32_t> expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        { { 100, 100, 200, 100 }, 5, "inside the first" },
+        { { 900, 100, 400, 100 }, 7, "straddling: the centre's screen" },
+        { { 800, 100, 400, 100 }, 5, "the centre on the shared edge: the first that holds it" },
+        { { -900, 100, 400, 100 }, 7, "outside every screen: the primary" },
+        { { 900, 480, 100, 200 }, 7, "the centre below both: the primary, though it overlaps the first" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DisplayPreviewStore::displayContainingRect(screens, c.rect), c.expected) << c.what;
+    EXPECT_EQ(DisplayPreviewStore::displayContainingRect({}, { 0, 0, 10, 10 }), std::nullopt);
+    // A primary without a display number: the screen overlapped most.
+    const QList<CaptureScreen> unnumbered = { screen(5, { 0, 0, 1000, 500 }, false),
+        CaptureScreen { std::nullopt, { 1000, 0, 1000, 500 }, 1, true, {} } };
+    EXPECT_EQ(DisplayPreviewStore::displayContainingRect(unnumbered, { 900, 480, 100, 200 }), 5);
+}
+
 TEST_F(DisplayPreviewStoreTest, CropsComeFromTheScreenThatHoldsTheCentre)
 {
     struct Case {

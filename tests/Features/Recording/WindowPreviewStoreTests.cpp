@@ -25,6 +25,13 @@ ShareableWindow window(std::uint32_t id, std::optional<QString> title, QString i
     return result;
 }
 
+// `window` changed by `change`, for the table's rows.
+template <typename Change> ShareableWindow flagged(ShareableWindow window, Change change)
+{
+    change(window);
+    return window;
+}
+
 // A picture of each window: its id in the red channel, 16 px for window 16.
 class IdGrabber final : public ScreenImageGrabber {
 public:
@@ -122,6 +129,26 @@ TEST(WindowPreviewStore, OffersOnlyApplicationWindowsBestFirst)
             true, 50 },
         { "untitled electron", window(13, {}, QStringLiteral("electron"), QStringLiteral("Electron")), false, true,
             20 },
+        { "hidden",
+            flagged(window(14, QStringLiteral("Min"), QStringLiteral("a"), QStringLiteral("A")),
+                [](auto& w) { w.isHidden = true; }),
+            false, false, 50 },
+        { "other workspace",
+            flagged(window(15, QStringLiteral("Away"), QStringLiteral("a"), QStringLiteral("A")),
+                [](auto& w) { w.isOnCurrentDesktop = false; }),
+            false, false, 50 },
+        { "utility type",
+            flagged(window(16, QStringLiteral("Tools"), QStringLiteral("a"), QStringLiteral("A")),
+                [](auto& w) { w.windowType = ShareableWindowType::other; }),
+            false, false, 50 },
+        { "dialog type",
+            flagged(window(17, QStringLiteral("Save"), QStringLiteral("a"), QStringLiteral("A")),
+                [](auto& w) { w.windowType = ShareableWindowType::dialog; }),
+            false, true, 50 },
+        { "normal type",
+            flagged(window(18, QStringLiteral("Doc"), QStringLiteral("a"), QStringLiteral("A")),
+                [](auto& w) { w.windowType = ShareableWindowType::normal; }),
+            false, true, 50 },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WindowPreviewStore::isSelectable(c.window, 4242, c.includeOwn), c.offered) << c.name;

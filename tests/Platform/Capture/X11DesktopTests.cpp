@@ -140,6 +140,55 @@ QList<std::pair<int, int>> pressesOf(test::XvfbServer& server)
     return presses;
 }
 
+TEST(X11ShareableContent, readsTheWindowTypeTheHiddenStateAndTheWorkspace)
+{
+    test::XvfbServer server(QSize(1280, 720));
+    if (!server.isRunning())
+        VELOTRINE_SKIP_WITHOUT("Xvfb is not available");
+    const std::uint32_t currentDesktop = 1;
+    server.setProperty(server.root(), "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL, 32, &currentDesktop, 1);
+    const auto make = [&](int x, const char* type, std::optional<std::uint32_t> desktop, const char* state) {
+        const xcb_window_t window = server.createManagedWindow({ x, 10, 100, 100 }, 0x808080, "a", "A", "Title");
+        if (type) {
+            const xcb_atom_t atom = server.atom(type);
+            server.setProperty(window, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM, 32, &atom, 1);
+        }
+        if (desktop)
+            server.setProperty(window, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL, 32, &*desktop, 1);
+        if (state) {
+            const xcb_atom_t atoms[] = { server.atom("_NET_WM_STATE_ABOVE"), server.atom(state) };
+            server.setProperty(window, "_NET_WM_STATE", XCB_ATOM_ATOM, 32, atoms, 2);
+        }
+        return window;
+    };
+    const xcb_window_t plain = make(0, nullptr, std::nullopt, nullptr);
+    const xcb_window_t dialog = make(110, "_NET_WM_WINDOW_TYPE_DIALOG", 1, nullptr);
+    const xcb_window_t utility = make(220, "_NET_WM_WINDOW_TYPE_UTILITY", 0, nullptr);
+    const xcb_window_t sticky = make(330, "_NET_WM_WINDOW_TYPE_NORMAL", 0xFFFFFFFFu, "_NET_WM_STATE_HIDDEN");
+
+    const ShareableContentSnapshot content = X11ShareableContent(server.displayName()).current(true, true);
+    struct Case {
+        xcb_window_t window;
+        ShareableWindowType type;
+        bool hidden;
+        bool onCurrentDesktop;
+        const char* what;
+    };
+    const Case cases[] = {
+        { plain, ShareableWindowType::unspecified, false, true, "no properties" },
+        { dialog, ShareableWindowType::dialog, false, true, "a dialog on the current workspace" },
+        { utility, ShareableWindowType::other, false, false, "a utility window on another workspace" },
+        { sticky, ShareableWindowType::normal, true, true, "hidden, on every workspace" },
+    };
+    for (const Case& c : cases) {
+        const ShareableWindow* window = content.window(c.window);
+        ASSERT_NE(window, nullptr) << c.what;
+        EXPECT_EQ(window->windowType, c.type) << c.what;
+        EXPECT_EQ(window->isHidden, c.hidden) << c.what;
+        EXPECT_EQ(window->isOnCurrentDesktop, c.onCurrentDesktop) << c.what;
+    }
+}
+
 TEST(X11StopChordGrab, runsTheHandlerOnceAndTheFocusedClientStillGetsTheKey)
 {
     test::XvfbServer server(QSize(640, 480));

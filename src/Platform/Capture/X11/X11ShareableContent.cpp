@@ -25,6 +25,12 @@ enum Atom {
     netWmWindowType,
     netWmWindowTypeDock,
     netWmWindowTypeDesktop,
+    netWmWindowTypeNormal,
+    netWmWindowTypeDialog,
+    netWmState,
+    netWmStateHidden,
+    netWmDesktop,
+    netCurrentDesktop,
     netFrameExtents,
     utf8String,
     wmState,
@@ -39,6 +45,12 @@ constexpr std::array<const char*, atomCount> kAtomNames = {
     "_NET_WM_WINDOW_TYPE",
     "_NET_WM_WINDOW_TYPE_DOCK",
     "_NET_WM_WINDOW_TYPE_DESKTOP",
+    "_NET_WM_WINDOW_TYPE_NORMAL",
+    "_NET_WM_WINDOW_TYPE_DIALOG",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_HIDDEN",
+    "_NET_WM_DESKTOP",
+    "_NET_CURRENT_DESKTOP",
     "_NET_FRAME_EXTENTS",
     "UTF8_STRING",
     "WM_STATE",
@@ -159,7 +171,7 @@ QString processName(std::int64_t pid)
 }
 
 struct WindowRequests {
-    xcb_get_property_cookie_t netName, name, pid, windowClass, type, extents;
+    xcb_get_property_cookie_t netName, name, pid, windowClass, type, state, desktop, extents;
     xcb_get_window_attributes_cookie_t attributes;
     xcb_get_geometry_cookie_t geometry;
     xcb_translate_coordinates_cookie_t origin;
@@ -191,8 +203,10 @@ ShareableContentSnapshot X11ShareableContent::current(bool excludeDesktopWindows
     const Atoms atoms = internAtoms(c);
     const auto stackingCookie = askProperty(c, root, atoms[netClientListStacking], XCB_ATOM_WINDOW, 65536);
     const auto listCookie = askProperty(c, root, atoms[netClientList], XCB_ATOM_WINDOW, 65536);
+    const auto currentDesktopCookie = askProperty(c, root, atoms[netCurrentDesktop], XCB_ATOM_CARDINAL, 1);
     std::vector<xcb_window_t> clients = values<xcb_window_t>(takeProperty(c, stackingCookie), 32);
     std::vector<xcb_window_t> listed = values<xcb_window_t>(takeProperty(c, listCookie), 32);
+    const std::vector<std::uint32_t> currentDesktop = values<std::uint32_t>(takeProperty(c, currentDesktopCookie), 32);
     if (clients.empty())
         clients = std::move(listed);
     if (clients.empty())
@@ -208,6 +222,8 @@ ShareableContentSnapshot X11ShareableContent::current(bool excludeDesktopWindows
         r.pid = askProperty(c, window, atoms[netWmPid], XCB_ATOM_CARDINAL, 1);
         r.windowClass = askProperty(c, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
         r.type = askProperty(c, window, atoms[netWmWindowType], XCB_ATOM_ATOM, 32);
+        r.state = askProperty(c, window, atoms[netWmState], XCB_ATOM_ATOM, 32);
+        r.desktop = askProperty(c, window, atoms[netWmDesktop], XCB_ATOM_CARDINAL, 1);
         r.extents = askProperty(c, window, atoms[netFrameExtents], XCB_ATOM_CARDINAL, 4);
         r.attributes = xcb_get_window_attributes(c, window);
         r.geometry = xcb_get_geometry(c, window);
@@ -220,6 +236,8 @@ ShareableContentSnapshot X11ShareableContent::current(bool excludeDesktopWindows
         const PropertyReply pid = takeProperty(c, r.pid);
         const PropertyReply windowClass = takeProperty(c, r.windowClass);
         const PropertyReply type = takeProperty(c, r.type);
+        const PropertyReply state = takeProperty(c, r.state);
+        const PropertyReply desktop = takeProperty(c, r.desktop);
         const PropertyReply extents = takeProperty(c, r.extents);
         const auto attributes = xcb::reply(xcb_get_window_attributes_reply, c, r.attributes);
         const auto geometry = xcb::reply(xcb_get_geometry_reply, c, r.geometry);
@@ -241,6 +259,19 @@ ShareableContentSnapshot X11ShareableContent::current(bool excludeDesktopWindows
         ShareableWindow window;
         window.windowID = clients[i];
         window.isOnScreen = viewable;
+        if (hasType(atoms[netWmWindowTypeNormal]))
+            window.windowType = ShareableWindowType::normal;
+        else if (hasType(atoms[netWmWindowTypeDialog]))
+            window.windowType = ShareableWindowType::dialog;
+        else if (!types.empty())
+            window.windowType = ShareableWindowType::other;
+        const std::vector<xcb_atom_t> states = values<xcb_atom_t>(state, 32);
+        window.isHidden = atoms[netWmStateHidden] != XCB_ATOM_NONE
+            && std::find(states.begin(), states.end(), atoms[netWmStateHidden]) != states.end();
+        // 0xFFFFFFFF: on every workspace. Without either property there are no workspaces.
+        const std::vector<std::uint32_t> windowDesktop = values<std::uint32_t>(desktop, 32);
+        if (!windowDesktop.empty() && !currentDesktop.empty() && windowDesktop.front() != 0xFFFFFFFFu)
+            window.isOnCurrentDesktop = windowDesktop.front() == currentDesktop.front();
         const QByteArray utf8Name = bytes(netName);
         if (netName && netName->type != XCB_ATOM_NONE)
             window.title = QString::fromUtf8(utf8Name);
