@@ -9,6 +9,7 @@
 #include "tools/ImportCommand.h"
 #include "tools/LibraryCommand.h"
 #include "tools/LibraryShotsCommand.h"
+#include "tools/MediaPreviewsCommand.h"
 #include "tools/PickerGalleryCommand.h"
 #include "tools/PreviewFrameCommand.h"
 #include "tools/PreviewPlayCommand.h"
@@ -59,6 +60,8 @@ const std::vector<Command>& commands()
         { QStringLiteral("library"), QStringLiteral("library [--projects DIR]"), runLibrary },
         { QStringLiteral("library-shots"), QStringLiteral("library-shots OUT_DIR [--projects DIR]"), runLibraryShots },
         { QStringLiteral("import"), QStringLiteral("import PACKAGE PATH..."), runImport },
+        { QStringLiteral("media-previews"), QStringLiteral("media-previews PACKAGE OUT.png [--size 72]"),
+            runMediaPreviews },
         { QStringLiteral("number-text"), QStringLiteral("number-text VALUE"), printNumber },
         { QStringLiteral("picker-gallery"), QStringLiteral("picker-gallery OUT_DIR"), runPickerGallery },
         { QStringLiteral("preview-frame"), QStringLiteral("preview-frame PACKAGE TIME OUT.png [--size WxH]"),

@@ -182,16 +182,9 @@ TEST(WebcamPreviewController, underXvfbOneRoundWindowSitsAtTheCorner)
     test::XvfbServer server(QSize(1280, 720));
     if (!server.isRunning())
         VELOTRINE_SKIP_WITHOUT("Xvfb is not available");
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("DISPLAY", QString::fromLatin1(server.displayName()));
-    environment.insert("VELOTRINE_PREVIEW_UNDER_X", "1");
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), { "--gtest_filter=WebcamPreviewUnderX.child" });
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QString output = QString::fromUtf8(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    const test::XvfbServer::ChildRun child
+        = server.runTestsAsChild("VELOTRINE_PREVIEW_UNDER_X", QStringLiteral("WebcamPreviewUnderX.child"));
+    const QString& output = child.output;
+    EXPECT_EQ(child.exitCode, 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }

@@ -1,5 +1,7 @@
 #include "Platform/Capture/XvfbServer.h"
 
+#include <QCoreApplication>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 
 #include <xcb/randr.h>
@@ -175,6 +177,23 @@ void XvfbServer::warpPointer(int x, int y)
 {
     xcb_warp_pointer(m_connection.get(), XCB_NONE, m_root, 0, 0, 0, 0, std::int16_t(x), std::int16_t(y));
     sync();
+}
+
+XvfbServer::ChildRun XvfbServer::runTestsAsChild(const char* flag, const QString& filter) const
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_displayName));
+    environment.insert(QString::fromLatin1(flag), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=") + filter });
+    ChildRun run;
+    const bool finished = child.waitForFinished(60000);
+    run.output = QString::fromUtf8(child.readAll());
+    run.exitCode = finished ? child.exitCode() : -1;
+    return run;
 }
 
 } // namespace velotrine::test

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 #include <cstdint>
 #include <memory>
@@ -50,6 +51,15 @@ public:
     bool setMonitors(const QList<QRect>& frames);
     // Waits until the server has handled every request sent so far.
     void sync();
+
+    // Runs this test binary again on this server's display with the xcb platform, `flag` set
+    // to 1 in its environment and only the tests of `filter`; the child's exit code (-1 when it
+    // did not finish within 60 s) and its output.
+    struct ChildRun {
+        int exitCode = -1;
+        QString output;
+    };
+    ChildRun runTestsAsChild(const char* flag, const QString& filter) const;
 
 private:
     QProcess m_process;
