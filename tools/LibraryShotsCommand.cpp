@@ -7,11 +7,14 @@
 #include "Core/Media/AssetLibraryCatalog.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Utilities/UserDefaults.h"
+#include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
+#include "Features/Editor/MediaBin/MediaLibraryPreviewPanel.h"
 #include "Features/Library/AssetLibraryView.h"
 #include "Features/Library/LibrarySidebar.h"
 #include "Features/Library/LibraryView.h"
 #include "Features/Library/LibraryViewState.h"
 #include "Features/Library/NewProjectSheet.h"
+#include "Platform/Media/TestPatternWriter.h"
 #include "Services/AssetLibraryStore.h"
 #include "Services/ProjectPackageStoreServices.h"
 #include "Services/ProjectsLocationStore.h"
@@ -27,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cmath>
 #include <memory>
 
 namespace velotrine::tool {
@@ -119,6 +123,45 @@ void writeBroken(const QString& folder)
         future.write(R"({"schemaVersion": 3, "metadata": {"title": "Later"}})");
 }
 
+// Asks for the focused video's frame at the panel's scrub position, as a scrub would.
+void previewCacheScrub(AssetLibraryView& view, MediaLibraryPreviewPanel& preview)
+{
+    if (preview.media())
+        view.previewCache().ensureScrubFrame(*preview.media(), preview.root(), preview.scrubTime());
+}
+
+// A generated file for a fixture asset, by its suffix, so its tile and preview show real media.
+void writeFixtureMedia(const QString& file, double seconds)
+{
+    const QString suffix = QFileInfo(file).suffix();
+    try {
+        if (suffix == QLatin1String("wav") || suffix == QLatin1String("mp4")) {
+            TestPatternOptions options;
+            options.durationSeconds = std::min(seconds, 3.0);
+            options.hasVideo = suffix == QLatin1String("mp4");
+            options.size = QSize(640, 360);
+            options.audio = options.hasVideo ? TestPatternAudio::aac : TestPatternAudio::pcm;
+            // A beat, so the waveform has a shape.
+            options.toneEnvelope = [](double t) { return std::exp(-6 * std::fmod(t, 0.5)); };
+            writeTestPattern(file, options);
+            return;
+        }
+    } catch (const std::exception&) {
+        // The asset keeps an unreadable file; its tile shows the kind icon.
+    }
+    if (suffix == QLatin1String("png")) {
+        coverPicture(2).scaled(640, 420).save(file, "PNG");
+        return;
+    }
+    QFile bytes(file);
+    if (!bytes.open(QIODevice::WriteOnly))
+        return;
+    bytes.write(suffix == QLatin1String("svg")
+            ? "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'><circle cx='32' cy='32' r='26' "
+              "fill='#8B5CF6'/></svg>"
+            : "x");
+}
+
 // A small asset library: a sound effect, a music bed, a video, a logo and a photo.
 std::unique_ptr<AssetLibraryStore> fixtureAssets(const QString& root)
 {
@@ -146,9 +189,7 @@ std::unique_ptr<AssetLibraryStore> fixtureAssets(const QString& root)
         item.createdAt = QDateTime::currentDateTimeUtc().addSecs(-items.size());
         const QString file = QDir(root).filePath(item.relativePath);
         QDir().mkpath(QFileInfo(file).path());
-        QFile bytes(file);
-        if (bytes.open(QIODevice::WriteOnly))
-            bytes.write("x");
+        writeFixtureMedia(file, entry.seconds.value_or(1));
         items.append(item);
     }
     QDir().mkpath(root);
@@ -196,6 +237,8 @@ bool shootFolder(
         for (const auto& [nav, page] :
             { std::pair { LibraryNav::assets, "assets" }, std::pair { LibraryNav::screenshots, "screenshots" } }) {
             view.viewState().setSelectedNav(nav);
+            if (nav == LibraryNav::assets)
+                pump(1500); // the tiles load on the page's own preview cache
             if (!save(&view, out.filePath(QStringLiteral("library-%1").arg(QLatin1String(page)) + suffix), lines, err))
                 return false;
         }
@@ -204,8 +247,18 @@ bool shootFolder(
         panel.resize(280, 520);
         panel.show();
         panel.viewState().focusAssetPreview(assets->items().at(1));
-        pump(50);
+        // Tiles and the preview load on the cache's workers.
+        pump(1500);
         if (!save(&panel, out.filePath(QStringLiteral("assets-panel") + suffix), lines, err))
+            return false;
+        // A video focused and scrubbed: its frame, the bottom waveform and the playhead.
+        panel.viewState().focusAssetPreview(assets->items().at(2));
+        pump(300);
+        panel.viewState().setPreviewScrubTime(1.5);
+        if (MediaLibraryPreviewPanel* preview = panel.mediaPreview())
+            previewCacheScrub(panel, *preview);
+        pump(1500);
+        if (!save(&panel, out.filePath(QStringLiteral("assets-panel-video") + suffix), lines, err))
             return false;
     }
     return true;

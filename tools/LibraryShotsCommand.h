@@ -11,7 +11,8 @@ namespace velotrine::tool {
 // (library-projects-), only the failing ones (library-unreadable-) and an empty folder
 // (library-empty-); with --projects it shows that folder (library-projects-). Every page is
 // also shot on Assets and Screenshots once (library-assets-, library-screenshots-), over a
-// fixture asset library that the editor's Assets panel shows too, 280 wide (assets-panel-),
+// fixture asset library of generated media that the editor's Assets panel shows too, 280 wide
+// (assets-panel-, and with a scrubbed video focused assets-panel-video-),
 // and the sheet as new-project-. Prints each PNG's path. 0 on success, 1 when a file cannot be
 // written, 2 on bad usage.
 int runLibraryShots(const QStringList& arguments, QTextStream& out, QTextStream& err);

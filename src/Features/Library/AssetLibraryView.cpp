@@ -7,6 +7,9 @@
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "Core/Media/MediaImportService.h"
 #include "Core/UI/VelotrineTheme.h"
+#include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
+#include "Features/Editor/MediaBin/MediaBinThumbnail.h"
+#include "Features/Editor/MediaBin/MediaLibraryPreviewPanel.h"
 #include "Features/Library/AssetListModel.h"
 #include "Features/Library/AssetListView.h"
 #include "Features/Library/AssetRowDelegate.h"
@@ -148,6 +151,7 @@ AssetLibraryView::AssetLibraryView(AssetLibraryStore& store, Style style,
 {
     m_state = new AssetLibraryViewState(store, this);
     m_model = new AssetListModel(this);
+    m_previewCache = new MediaBinPreviewCache(this);
     m_sheetFactory = [](QWidget* parent, GeneratedAudioKind kind, const QString& prompt,
                          std::function<void(const AssetLibraryItem&)> onCreated) -> QDialog* {
         return new GenerateAssetAudioSheet(
@@ -162,17 +166,24 @@ AssetLibraryView::AssetLibraryView(AssetLibraryStore& store, Style style,
         column->addWidget(buildToolbar());
         column->addWidget(buildFilterRow());
         m_preview = new QWidget(this);
-        auto* previewRow = new QHBoxLayout(m_preview);
+        auto* previewColumn = new QVBoxLayout(m_preview);
+        previewColumn->setContentsMargins(0, 0, 0, 0);
+        previewColumn->setSpacing(0);
+        auto* previewRow = new QHBoxLayout();
         previewRow->setContentsMargins(8, 0, 8, 6);
-        auto* texts = new QVBoxLayout();
-        m_previewName = new QLabel(m_preview);
-        m_previewName->setTextFormat(Qt::PlainText);
-        m_previewName->setFont(VelotrineTheme::systemFont(13, QFont::Medium));
-        m_previewDetail = new QLabel(m_preview);
-        m_previewDetail->setTextFormat(Qt::PlainText);
-        texts->addWidget(m_previewName);
-        texts->addWidget(m_previewDetail);
-        previewRow->addLayout(texts, 1);
+        m_mediaPreview = new MediaLibraryPreviewPanel(*m_previewCache, m_preview);
+        m_mediaPreview->setMaxHeight(148);
+        previewRow->addWidget(m_mediaPreview);
+        previewColumn->addLayout(previewRow);
+        auto* divider = new QWidget(m_preview);
+        divider->setFixedHeight(1);
+        divider->setObjectName(QStringLiteral("previewDivider"));
+        auto* dividerRow = new QHBoxLayout();
+        dividerRow->setContentsMargins(8, 0, 8, 0);
+        dividerRow->addWidget(divider);
+        previewColumn->addLayout(dividerRow);
+        connect(m_mediaPreview, &MediaLibraryPreviewPanel::scrubTimeChanged, m_state,
+            &AssetLibraryViewState::setPreviewScrubTime);
         column->addWidget(m_preview);
         m_preview->hide();
     } else {
@@ -190,6 +201,10 @@ AssetLibraryView::AssetLibraryView(AssetLibraryStore& store, Style style,
     m_list = new AssetListView(store, *m_model, panel, m_listArea);
     m_list->setModel(m_model);
     m_delegate = new AssetRowDelegate(*m_model, bool(m_onAdd), m_list);
+    m_delegate->setTilePainter([this](QPainter& painter, const QRectF& rect, const AssetLibraryItem& item) {
+        MediaBinThumbnail::paint(painter, rect, mediaReference(item), previewRoot(item), *m_previewCache);
+    });
+    connect(m_previewCache, &MediaBinPreviewCache::previewsChanged, m_list->viewport(), qOverload<>(&QWidget::update));
     m_list->setItemDelegate(m_delegate);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setToolTip(m_onAdd
@@ -209,8 +224,9 @@ AssetLibraryView::AssetLibraryView(AssetLibraryStore& store, Style style,
     connect(&m_store, &AssetLibraryStore::itemsChanged, this, &AssetLibraryView::syncList);
     connect(&m_store, &AssetLibraryStore::isImportingChanged, this, &AssetLibraryView::syncBusy);
     connect(&m_store, &AssetLibraryStore::revisionChanged, this, [this] {
+        m_pathAccepted.clear();
         if (m_appeared)
-            ++m_previewInvalidations;
+            m_previewCache->invalidateAll();
         syncList();
     });
     connect(m_state, &AssetLibraryViewState::searchChanged, this, [this] {
@@ -229,11 +245,35 @@ AssetLibraryView::AssetLibraryView(AssetLibraryStore& store, Style style,
     connect(m_state, &AssetLibraryViewState::renameItemChanged, this, &AssetLibraryView::syncRenameDialog);
     connect(m_state, &AssetLibraryViewState::showGenerateAudioChanged, this, &AssetLibraryView::syncGenerateSheet);
     connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, qOverload<>(&QWidget::update));
+    // The divider's colour follows the palette.
+    connect(
+        &VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, &AssetLibraryView::syncPreview);
     syncList();
     syncBusy();
 }
 
 AssetLibraryView::~AssetLibraryView() = default;
+
+int AssetLibraryView::previewInvalidations() const { return m_previewCache->generation(); }
+
+MediaReference AssetLibraryView::mediaReference(const AssetLibraryItem& item)
+{
+    MediaReference media;
+    media.id = item.id;
+    media.relativePath = item.relativePath;
+    media.duration = item.duration;
+    media.width = item.width;
+    media.height = item.height;
+    return media;
+}
+
+QString AssetLibraryView::previewRoot(const AssetLibraryItem& item) const
+{
+    auto accepted = m_pathAccepted.find(item.id);
+    if (accepted == m_pathAccepted.end())
+        accepted = m_pathAccepted.insert(item.id, m_store.resolvedFile(item).has_value());
+    return accepted.value() ? m_store.rootURL() : QString();
+}
 
 QWidget* AssetLibraryView::buildSearchField(bool compact)
 {
@@ -430,10 +470,17 @@ void AssetLibraryView::syncPreview()
     if (!m_preview)
         return;
     m_preview->setVisible(focused.has_value());
-    if (focused) {
-        m_previewName->setText(focused->displayName);
-        m_previewDetail->setText(AssetRowDelegate::detailText(*focused));
+    if (QWidget* divider = m_preview->findChild<QWidget*>(QStringLiteral("previewDivider"))) {
+        QPalette colors = divider->palette();
+        colors.setColor(QPalette::Window, VelotrineChromeContext::palette().hairline);
+        divider->setPalette(colors);
+        divider->setAutoFillBackground(true);
     }
+    if (focused)
+        m_mediaPreview->setMedia(mediaReference(*focused), previewRoot(*focused));
+    else
+        m_mediaPreview->setMedia(std::nullopt, QString());
+    m_mediaPreview->setScrubTime(m_state->previewScrubTime());
 }
 
 void AssetLibraryView::onRowEntered(const QModelIndex& index)
@@ -551,7 +598,7 @@ void AssetLibraryView::syncRemoveDialog()
         } catch (const std::exception&) {
             // The asset stays listed and nothing is shown.
         }
-        ++m_previewInvalidations;
+        m_previewCache->invalidateAll();
     });
     m_removeBox = box;
     box->open();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Core/Models/MediaReference.h"
 #include "Features/Library/AssetLibraryViewState.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -21,6 +23,8 @@ class AssetListModel;
 class AssetListView;
 class AssetRowDelegate;
 class EmptyStateView;
+class MediaBinPreviewCache;
+class MediaLibraryPreviewPanel;
 class VelotrineSecondaryButton;
 
 // The user-wide asset library as the library window's Assets page (`page`) or the editor's
@@ -57,12 +61,23 @@ public:
     QWidget* generateButton() const { return m_generate; }
     QWidget* revealButton() const { return m_reveal; }
     QWidget* spinner() const { return m_spinner; }
+    // The panel's preview row (the preview and its divider); none on the page.
     QWidget* previewPanel() const { return m_preview; }
+    MediaLibraryPreviewPanel* mediaPreview() const { return m_mediaPreview; }
+    // This view's own previews: the page and the panel never share them.
+    MediaBinPreviewCache& previewCache() const { return *m_previewCache; }
     QMessageBox* removeDialog() const { return m_removeBox; }
     QDialog* renameDialog() const { return m_renameDialog; }
     QDialog* generateSheet() const { return m_sheet; }
-    // How many times this view dropped its previews (on every revision after it appeared).
-    int previewInvalidations() const { return m_previewInvalidations; }
+    // How many times this view dropped its previews (on every revision after it appeared and
+    // after a removal).
+    int previewInvalidations() const;
+
+    // The item as a media reference: its id, path, duration and size; not external.
+    static MediaReference mediaReference(const AssetLibraryItem& item);
+    // The folder the item's previews load from: the library root when the store accepts the
+    // item's path, else none (nothing of it is read).
+    QString previewRoot(const AssetLibraryItem& item) const;
 
     // The context menu of a row, as built for it now (tests read its actions).
     QMenu* makeContextMenu(const AssetLibraryItem& item, QWidget* parent);
@@ -106,15 +121,15 @@ private:
     QWidget* m_reveal = nullptr;
     QWidget* m_spinner = nullptr;
     QWidget* m_preview = nullptr;
-    QLabel* m_previewName = nullptr;
-    QLabel* m_previewDetail = nullptr;
+    MediaLibraryPreviewPanel* m_mediaPreview = nullptr;
+    MediaBinPreviewCache* m_previewCache = nullptr;
+    mutable QHash<QUuid, bool> m_pathAccepted; // by item id, for this revision
     QList<QWidget*> m_filterButtons;
     QPointer<QMessageBox> m_removeBox;
     QPointer<QDialog> m_renameDialog;
     QPointer<QDialog> m_sheet;
     GenerateSheetFactory m_sheetFactory;
     bool m_appeared = false;
-    int m_previewInvalidations = 0;
     bool m_emptyWasLibraryEmpty = false;
     QPoint m_lastClick; // in the list's viewport
 };

@@ -83,8 +83,11 @@ void AssetListView::startDrag(Qt::DropActions)
         QPainterPath surface;
         surface.addRoundedRect(QRectF(QPointF(0, 0), size), 8, 8);
         painter.fillPath(surface, withOpacity(VelotrineChromeContext::palette().surface, 0.85));
-        AssetRowDelegate::paintIconTile(
-            painter, QRectF(8, 8, AssetRowDelegate::kTileSize, AssetRowDelegate::kTileSize), *item);
+        const QRectF tile(8, 8, AssetRowDelegate::kTileSize, AssetRowDelegate::kTileSize);
+        if (const auto* rows = qobject_cast<const AssetRowDelegate*>(itemDelegate()))
+            rows->paintTile(painter, tile, *item);
+        else
+            AssetRowDelegate::paintIconTile(painter, tile, *item);
         painter.setFont(font);
         painter.setPen(VelotrineChromeContext::primaryLabel());
         painter.drawText(QRect(8 + AssetRowDelegate::kTileSize + 8, 0, textWidth, size.height()),

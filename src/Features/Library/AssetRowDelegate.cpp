@@ -59,6 +59,14 @@ void AssetRowDelegate::paintIconTile(QPainter& painter, const QRectF& rect, cons
         QRectF(rect.center().x() - icon / 2, rect.center().y() - icon / 2, icon, icon), 2, palette.secondaryLabel);
 }
 
+void AssetRowDelegate::paintTile(QPainter& painter, const QRectF& rect, const AssetLibraryItem& item) const
+{
+    if (m_tilePainter)
+        m_tilePainter(painter, rect, item);
+    else
+        paintIconTile(painter, rect, item);
+}
+
 void AssetRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const AssetLibraryItem* item = m_model.itemAt(index.row());
@@ -72,10 +80,7 @@ void AssetRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->fillRect(row, withOpacity(palette.brandAccent, 0.12));
 
     const QRectF tile(row.left() + 12, row.center().y() - kTileSize / 2.0, kTileSize, kTileSize);
-    if (m_tilePainter)
-        m_tilePainter(*painter, tile, *item);
-    else
-        paintIconTile(*painter, tile, *item);
+    paintTile(*painter, tile, *item);
 
     const qreal textLeft = tile.right() + 10;
     const qreal textRight = m_showsAddButton ? addButtonRect(row).left() - 8 : row.right() - 12;

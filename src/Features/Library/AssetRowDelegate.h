@@ -36,8 +36,10 @@ public:
     static QString detailText(const AssetLibraryItem& item);
     // The plus button's rectangle in a row rectangle.
     static QRect addButtonRect(const QRect& row);
-    // The kind-icon tile, drawn when no preview is there.
+    // The kind-icon tile, drawn when no tile painter is set.
     static void paintIconTile(QPainter& painter, const QRectF& rect, const AssetLibraryItem& item);
+    // The item's tile as the rows show it (also the drag picture).
+    void paintTile(QPainter& painter, const QRectF& rect, const AssetLibraryItem& item) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -3,10 +3,13 @@
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "Core/Media/AssetLibraryCatalog.h"
+#include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
+#include "Features/Editor/MediaBin/MediaLibraryPreviewPanel.h"
 #include "Features/Library/AssetLibraryView.h"
 #include "Features/Library/AssetListModel.h"
 #include "Features/Library/AssetListView.h"
 #include "Features/Library/AssetRowDelegate.h"
+#include "Platform/Media/TestPatternWriter.h"
 #include "Services/AssetLibraryStore.h"
 #include "Services/FakeDesktopActions.h"
 #include "Support/TestSupport.h"
@@ -45,6 +48,36 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
     return true;
 }
 
+// Generated media for the fixture's files, made once per run: a 1 s MP4, a WAV, a PNG and an
+// SVG, by suffix.
+QByteArray fixtureBytes(const QString& suffix)
+{
+    static QTemporaryDir* folder = new QTemporaryDir();
+    static const QHash<QString, QByteArray> bytes = [] {
+        QHash<QString, QByteArray> made;
+        TestPatternOptions movie;
+        movie.durationSeconds = 1;
+        movie.size = QSize(320, 180);
+        movie.audio = TestPatternAudio::aac;
+        writeTestPattern(folder->filePath("intro.mp4"), movie);
+        TestPatternOptions sound;
+        sound.durationSeconds = 1.26;
+        sound.hasVideo = false;
+        sound.audio = TestPatternAudio::pcm;
+        writeTestPattern(folder->filePath("kick.wav"), sound);
+        QImage photo(120, 80, QImage::Format_RGB32);
+        photo.fill(QColor(40, 140, 90));
+        photo.save(folder->filePath("photo.png"));
+        for (const char* name : { "intro.mp4", "kick.wav", "photo.png" })
+            made.insert(QFileInfo(name).suffix(), test::readFileBytes(folder->filePath(name)));
+        made.insert("svg",
+            "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'><circle cx='20' cy='20' r='16' "
+            "fill='#3B82F6'/></svg>");
+        return made;
+    }();
+    return bytes.value(suffix, "x");
+}
+
 // A library root with Big kick (sfx), Drum loop (music), Intro (video), Logo (graphics) and
 // Photo (image), newest first in that order, each with its file.
 class AssetLibraryViewTest : public ::testing::Test {
@@ -75,7 +108,8 @@ protected:
             if (entry.seconds)
                 item.duration = MediaTime(*entry.seconds);
             item.createdAt = now.addSecs(-items.size());
-            test::writeFileBytes(root() + u'/' + item.relativePath, "x");
+            test::writeFileBytes(
+                root() + u'/' + item.relativePath, fixtureBytes(QFileInfo(item.relativePath).suffix()));
             items.append(item);
         }
         test::writeFileBytes(root() + QStringLiteral("/catalog.json"), AssetLibraryCatalog::encode(items));
@@ -456,6 +490,81 @@ TEST_F(AssetLibraryViewTest, look_theFocusedPanelRowLiesOnTheAccent_andThePageNe
         }
         VelotrineAppearance::applyMode(AppearanceMode::dark);
     }
+}
+
+} // namespace
+} // namespace velotrine
+
+namespace velotrine {
+namespace {
+
+// Paints the list's rows, which asks the view's own cache for their previews.
+void paintRows(AssetLibraryView& view) { view.list()->viewport()->grab(); }
+
+TEST_F(AssetLibraryViewTest, previews_rowsLoadTheirTilesIntoTheirOwnViewsCache)
+{
+    auto page = makeView(Style::page);
+    auto panel = makeView(Style::panel);
+    panel->hide();
+    panel->previewCache().invalidateAll(); // whatever its first paint asked for
+    paintRows(*page);
+    MediaBinPreviewCache& cache = page->previewCache();
+    ASSERT_TRUE(waitUntil([&] { return cache.previews().size() == 5; }, 20000));
+    using Kind = MediaBinPreviewCache::Preview::Kind;
+    EXPECT_EQ(cache.preview(named("Big kick").id)->kind, Kind::waveform);
+    EXPECT_EQ(cache.preview(named("Intro").id)->kind, Kind::image);
+    EXPECT_EQ(cache.preview(named("Photo").id)->kind, Kind::image);
+    EXPECT_TRUE(cache.detail(named("Intro").id)->hasEmbeddedAudio);
+    EXPECT_TRUE(panel->previewCache().previews().isEmpty()) << "the views never share previews";
+
+    m_store->rename(named("Intro").id, "Opening");
+    EXPECT_TRUE(cache.previews().isEmpty());
+    paintRows(*page);
+    EXPECT_TRUE(waitUntil([&] { return cache.previews().size() == 5; }, 20000)) << "a repaint asks again";
+}
+
+TEST_F(AssetLibraryViewTest, previews_theFocusedAssetPlaysInThePanelsPreview)
+{
+    auto view = makeView(Style::panel, true);
+    emit view->list()->entered(view->listModel().index(2)); // Intro
+    MediaLibraryPreviewPanel* preview = view->mediaPreview();
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(preview->media());
+    EXPECT_EQ(preview->media()->id, named("Intro").id);
+    EXPECT_EQ(preview->root(), m_store->rootURL());
+    EXPECT_EQ(preview->maxHeight(), 148);
+    EXPECT_TRUE(preview->dragMediaIDs().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return view->previewCache().detail(named("Intro").id).has_value(); }, 20000));
+    view->viewState().setPreviewScrubTime(0.4);
+    EXPECT_EQ(preview->scrubTime(), 0.4);
+    // A scrub in the preview is the view's scrub position.
+    const int y = preview->height() - 8;
+    QTest::mousePress(preview, Qt::LeftButton, {}, QPoint(200, y));
+    QTest::mouseMove(preview, QPoint(140, y));
+    QTest::mouseRelease(preview, Qt::LeftButton, {}, QPoint(140, y));
+    EXPECT_NEAR(view->viewState().previewScrubTime(), preview->duration() * 140 / preview->width(), 1e-9);
+    emit view->list()->entered(view->listModel().index(0));
+    EXPECT_EQ(preview->scrubTime(), 0);
+    EXPECT_EQ(preview->media()->id, named("Big kick").id);
+}
+
+TEST_F(AssetLibraryViewTest, previews_aRefusedEntryIsNeverLoaded)
+{
+    AssetLibraryItem outside;
+    outside.id = QUuid::createUuid();
+    outside.displayName = "Outside";
+    outside.category = Category::sfx;
+    outside.relativePath = "../outside.wav";
+    test::writeFileBytes(m_home.filePath("outside.wav"), fixtureBytes("wav"));
+    auto view = makeView(Style::panel, true);
+    view->listModel().setItems({ outside });
+    paintRows(*view);
+    QApplication::processEvents();
+    MediaBinPreviewCache& cache = view->previewCache();
+    EXPECT_FALSE(cache.preview(outside.id));
+    EXPECT_FALSE(cache.inflight().contains(outside.id));
+    EXPECT_FALSE(cache.queuedIDs().contains(outside.id));
+    EXPECT_EQ(view->previewRoot(outside), QString());
 }
 
 } // namespace
