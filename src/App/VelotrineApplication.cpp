@@ -4,8 +4,8 @@
 #include "App/DesignSystem/InstantTooltipPanel.h"
 #include "App/DesignSystem/ThinScrollbars.h"
 #include "App/PlaceholderPages.h"
-#include "App/Services/FileManagerReveal.h"
 #include "App/Services/PermissionSetupPanel.h"
+#include "App/Services/WidgetDesktopActions.h"
 #include "App/UpdatePrompt.h"
 #include "App/VelotrineAppDelegate.h"
 #include "App/WorkspaceWindow.h"
@@ -23,7 +23,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <QUrl>
@@ -31,63 +30,6 @@
 #include <memory>
 
 namespace velotrine {
-
-namespace {
-
-// The desktop's own actions, with the folder chooser on widgets.
-class WidgetDesktopActions final : public DesktopActions {
-public:
-    explicit WidgetDesktopActions(std::unique_ptr<DesktopActions> system)
-        : m_system(std::move(system))
-    {
-    }
-
-    std::optional<QString> chooseFolder(const FolderRequest& request) override
-    {
-        QFileDialog dialog(QApplication::activeWindow(), request.message, request.startDirectory);
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-        dialog.setLabelText(QFileDialog::Accept, request.prompt);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().first();
-    }
-    std::optional<QStringList> chooseFiles(const FilesRequest& request) override
-    {
-        QFileDialog dialog(QApplication::activeWindow(), request.message);
-        dialog.setFileMode(QFileDialog::ExistingFiles);
-        dialog.setLabelText(QFileDialog::Accept, request.prompt);
-        QStringList patterns;
-        for (const QString& suffix : request.suffixes)
-            patterns << QStringLiteral("*.") + suffix << QStringLiteral("*.") + suffix.toUpper();
-        dialog.setNameFilter(QStringLiteral("Media (%1)").arg(patterns.join(u' ')));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles();
-    }
-    void revealFolder(const QString& path) override { m_system->revealFolder(path); }
-    void revealItem(const QString& path) override
-    {
-        if (!showItemInFileManager(path))
-            m_system->revealItem(path);
-    }
-    void revealFiles(const QStringList& paths) override
-    {
-        if (!paths.isEmpty() && !showItemsInFileManager(paths))
-            m_system->revealFiles(paths);
-    }
-    void openFile(const QString& path) override { m_system->openFile(path); }
-    bool launch(const QString& program, const QStringList& arguments) override
-    {
-        return m_system->launch(program, arguments);
-    }
-    void activateApplication() override { m_system->activateApplication(); }
-
-private:
-    std::unique_ptr<DesktopActions> m_system;
-};
-
-} // namespace
 
 int runVelotrineApplication(int argc, char** argv)
 {

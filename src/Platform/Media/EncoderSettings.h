@@ -9,8 +9,9 @@
 
 namespace velotrine {
 
-// Video codecs the movie writer can produce. ProRes 4444 keeps an alpha channel.
-enum class VideoCodec { h264, hevc, proRes422, proRes4444 };
+// Video codecs the movie writer can produce. ProRes 4444 keeps an alpha channel. MPEG-4 Part 2
+// is FFmpeg's own encoder, for proxies where libx264 is not installed.
+enum class VideoCodec { h264, hevc, proRes422, proRes4444, mpeg4 };
 
 enum class MovieContainer { mp4, mov, m4a };
 

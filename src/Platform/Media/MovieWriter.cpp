@@ -27,6 +27,16 @@ namespace {
 // Fine enough for any frame rate we write (29.97 and 59.94 divide it exactly).
 constexpr AVRational kVideoTimeBase { 1, 90000 };
 
+// MPEG-4 Part 2 allows no time base finer than 1/65535: the largest multiple of the frame rate
+// below it, so every frame still falls on a tick.
+AVRational videoTimeBase(const VideoEncoderSettings& video)
+{
+    if (video.codec != VideoCodec::mpeg4)
+        return kVideoTimeBase;
+    const int rate = std::clamp(video.frameRate, 1, 65535);
+    return AVRational { 1, rate * (65535 / rate) };
+}
+
 const char* muxerName(const MovieWriterSettings& settings)
 {
     const bool proRes = settings.video
@@ -48,6 +58,7 @@ AVPixelFormat pixelFormat(VideoCodec codec)
     switch (codec) {
     case VideoCodec::h264:
     case VideoCodec::hevc:
+    case VideoCodec::mpeg4:
         return AV_PIX_FMT_YUV420P;
     case VideoCodec::proRes422:
         return AV_PIX_FMT_YUV422P10LE;
@@ -67,6 +78,8 @@ const char* encoderName(VideoCodec codec)
     case VideoCodec::proRes422:
     case VideoCodec::proRes4444:
         return "prores_ks";
+    case VideoCodec::mpeg4:
+        return "mpeg4";
     }
     return "libx264";
 }
@@ -95,6 +108,7 @@ struct MovieWriter::Codec {
     ffmpeg::Frame videoFrame;
     ffmpeg::Packet videoPacket;
     AVRational audioSourceTimeBase { 1, 48000 };
+    AVRational videoTimeBase = kVideoTimeBase;
 };
 
 MovieWriter::MovieWriter(const QString& path, const MovieWriterSettings& settings)
@@ -187,7 +201,8 @@ void MovieWriter::openVideo(const VideoEncoderSettings& video)
     context->width = video.width;
     context->height = video.height;
     context->pix_fmt = format;
-    context->time_base = kVideoTimeBase;
+    m_codec->videoTimeBase = videoTimeBase(video);
+    context->time_base = m_codec->videoTimeBase;
     context->framerate = AVRational { video.frameRate, 1 };
     context->gop_size = std::max(1, video.keyFrameInterval);
     context->max_b_frames = video.allowFrameReordering ? 2 : 0;
@@ -225,6 +240,14 @@ void MovieWriter::openVideo(const VideoEncoderSettings& video)
         av_opt_set(context->priv_data, "profile", "4444", 0);
         av_opt_set_int(context->priv_data, "alpha_bits", 16, 0);
         break;
+    case VideoCodec::mpeg4:
+        // Without a bit rate the encoder would aim at its default 200 kbit/s: a fixed
+        // quantiser gives a picture close to x264's default instead.
+        if (video.bitRate <= 0) {
+            context->flags |= AV_CODEC_FLAG_QSCALE;
+            context->global_quality = FF_QP2LAMBDA * 3;
+        }
+        break;
     }
     if (const int opened = avcodec_open2(context, codec, nullptr); opened < 0)
         throw mediaFailure(m_settings.failureKind, QStringLiteral("Cannot open the video encoder"), opened);
@@ -235,9 +258,9 @@ void MovieWriter::openVideo(const VideoEncoderSettings& video)
     avcodec_parameters_from_context(m_videoStream->codecpar, context);
     if (video.codec == VideoCodec::hevc)
         m_videoStream->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');
-    m_videoStream->time_base = kVideoTimeBase;
+    m_videoStream->time_base = m_codec->videoTimeBase;
     m_videoStream->avg_frame_rate = context->framerate;
-    m_videoFrameDuration = av_rescale_q(1, AVRational { 1, video.frameRate }, kVideoTimeBase);
+    m_videoFrameDuration = av_rescale_q(1, AVRational { 1, video.frameRate }, m_codec->videoTimeBase);
 
     m_codec->videoFrame = ffmpeg::makeFrame();
     m_codec->videoPacket = ffmpeg::makePacket();
@@ -309,7 +332,7 @@ std::int64_t MovieWriter::checkedVideoPts(double seconds)
         throw mediaFailure(m_settings.failureKind, QStringLiteral("This file has no video"));
     if (!std::isfinite(seconds))
         throw mediaFailure(m_settings.failureKind, QStringLiteral("Invalid video time"));
-    const std::int64_t pts = std::llround(seconds * kVideoTimeBase.den / kVideoTimeBase.num);
+    const std::int64_t pts = std::llround(seconds * m_codec->videoTimeBase.den / m_codec->videoTimeBase.num);
     // Refused without harm to the file: the writer goes on with the next picture.
     if (m_lastVideoPts != kNoTimestamp && pts <= m_lastVideoPts)
         throw mediaFailure(m_settings.failureKind, QStringLiteral("Video times must rise"));

@@ -135,11 +135,22 @@ private:
 
 int evenAtLeastTwo(int side) { return std::max(2, side & ~1); }
 
-// Decodes the source into the quality's box and writes the proxy through a temporary file.
-void transcode(const QString& source, const QString& proxy, EditProxyQuality quality, bool withAudio)
+bool encoderInstalled(const char* name) { return avcodec_find_encoder_by_name(name) != nullptr; }
+
+// H.264 where libx264 is installed, else FFmpeg's own MPEG-4 Part 2 encoder, which every
+// FFmpeg build has unless it was left out on purpose.
+VideoCodec proxyCodec(const ProxyGenerator::EncoderAvailable& available)
 {
-    if (!avcodec_find_encoder_by_name("libx264"))
-        throw VelotrineError::exportFailed(QStringLiteral("Could not create proxy export session"));
+    if (available("libx264"))
+        return VideoCodec::h264;
+    if (available("mpeg4"))
+        return VideoCodec::mpeg4;
+    throw VelotrineError::exportFailed(QStringLiteral("Could not create proxy export session"));
+}
+
+// Decodes the source into the quality's box and writes the proxy through a temporary file.
+void transcode(const QString& source, const QString& proxy, EditProxyQuality quality, bool withAudio, VideoCodec codec)
+{
     try {
         VideoFrameDecoder decoder(source);
         QSize box = EditProxyQualities::boxSize(quality);
@@ -155,7 +166,7 @@ void transcode(const QString& source, const QString& proxy, EditProxyQuality qua
         MovieWriterSettings settings;
         settings.container = MovieContainer::mov;
         VideoEncoderSettings video;
-        video.codec = VideoCodec::h264;
+        video.codec = codec;
         video.width = output.width();
         video.height = output.height();
         video.frameRate = decoder.frameRate() > 0 ? int(std::lround(decoder.frameRate())) : 30;
@@ -218,8 +229,9 @@ void transcode(const QString& source, const QString& proxy, EditProxyQuality qua
 
 } // namespace
 
-ProxyGenerator::ProxyGenerator(std::shared_ptr<const MediaProbe> probe)
+ProxyGenerator::ProxyGenerator(std::shared_ptr<const MediaProbe> probe, EncoderAvailable available)
     : m_probe(probe ? std::move(probe) : std::make_shared<FFmpegMediaProbe>())
+    , m_encoderAvailable(available ? std::move(available) : EncoderAvailable(encoderInstalled))
 {
 }
 
@@ -297,7 +309,7 @@ std::optional<QString> ProxyGenerator::ensure(
         prepareFolder();
 
     const bool withAudio = probed && asset.firstTrack(MediaTrackKind::audio) != nullptr;
-    transcode(*source, *proxy, quality, withAudio);
+    transcode(*source, *proxy, quality, withAudio, proxyCodec(m_encoderAvailable));
     return proxy;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -15,7 +16,8 @@ class MediaProbe;
 // Proxies/Imported/ (EditProxyPaths). Our own transcoder: frames are decoded straight into the
 // quality's box (turned for portrait pictures, never enlarged) and come out upright, so the
 // proxy carries the identity matrix; H.264 in MOV with fast start and a key frame every 15
-// frames, and AAC sound whenever the source has sound.
+// frames (MPEG-4 Part 2 where libx264 is not installed), and AAC sound whenever the source has
+// sound.
 //
 // A proxy is fresh when its modification time is not earlier than the source's. A source with
 // alpha (ProRes 4444, 'ap4h' or 'ap4x') or one whose longer side is at most the quality's edge
@@ -27,14 +29,18 @@ class MediaProbe;
 // path, so two generators never write one file. Stateless otherwise.
 class ProxyGenerator {
 public:
-    // The probe reads the source's tracks (FFmpegMediaProbe when none is given).
-    explicit ProxyGenerator(std::shared_ptr<const MediaProbe> probe = {});
+    // Whether FFmpeg has the encoder of that name ("libx264", "mpeg4").
+    using EncoderAvailable = std::function<bool(const char* name)>;
+
+    // The probe reads the source's tracks (FFmpegMediaProbe when none is given); `available`
+    // answers which encoders are installed (FFmpeg's own list when none is given).
+    explicit ProxyGenerator(std::shared_ptr<const MediaProbe> probe = {}, EncoderAvailable available = {});
 
     // The screen proxy for the edge's quality from the package-relative source. True when a
     // fresh proxy exists afterwards; false without a source, for a source with alpha (an older
     // proxy of that quality is removed) or a small one. Throws SystemError when the folder
     // cannot be made or the old proxy removed, and VelotrineError::exportFailed when the
-    // transcode fails ("Could not create proxy export session" without an H.264 encoder).
+    // transcode fails ("Could not create proxy export session" with neither libx264 nor mpeg4).
     bool ensureScreenProxy(const QString& packagePath, const QString& sourceRelativePath, int maxEdge) const;
     // The same for an imported video; the proxy's absolute path, or nothing in the three cases
     // above (an older proxy is then kept).
@@ -52,6 +58,7 @@ private:
         const QString& packagePath, const QString& sourceRelativePath, int maxEdge, Variant variant) const;
 
     std::shared_ptr<const MediaProbe> m_probe;
+    EncoderAvailable m_encoderAvailable;
 };
 
 } // namespace velotrine

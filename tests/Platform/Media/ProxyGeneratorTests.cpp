@@ -119,6 +119,31 @@ TEST_F(ProxyGeneratorTest, smallOrAlphaSourcesGetNoProxy)
     EXPECT_TRUE(QFileInfo::exists(at(imported)));
 }
 
+TEST_F(ProxyGeneratorTest, withoutLibx264TheProxyIsMpeg4AndWithNoEncoderTheSessionFails)
+{
+    writeSource(QStringLiteral("Media/screen.mov"), QSize(1920, 1080), 2.0, 0, true);
+    const ProxyGenerator withoutX264({}, [](const char* name) { return QByteArray(name) != "libx264"; });
+    ASSERT_TRUE(withoutX264.ensureScreenProxy(m_package.path(), QStringLiteral("Media/screen.mov"), 540));
+    const QString proxy = at(QStringLiteral("Proxies/screen_proxy_540.mov"));
+    const auto movie = test::inspectMovie(proxy);
+    ASSERT_TRUE(movie && movie->video && movie->audio);
+    EXPECT_EQ(movie->video->codecName, QStringLiteral("mpeg4"));
+    EXPECT_EQ(movie->video->width, 960);
+    EXPECT_EQ(movie->video->height, 540);
+    EXPECT_NEAR(movie->durationSeconds, 2.0, 0.1);
+    EXPECT_EQ(testPatternFrameIndex(test::movieFrameAt(proxy, 45 / 30.0 + 0.001)), 45);
+
+    const ProxyGenerator withoutEncoders({}, [](const char*) { return false; });
+    try {
+        withoutEncoders.ensureScreenProxy(m_package.path(), QStringLiteral("Media/screen.mov"), 720);
+        FAIL() << "no error";
+    } catch (const VelotrineError& error) {
+        EXPECT_EQ(error.kind(), VelotrineError::Kind::exportFailed);
+        EXPECT_EQ(error.payload(), QStringLiteral("Could not create proxy export session"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(at(QStringLiteral("Proxies/screen_proxy_720.mov"))));
+}
+
 TEST_F(ProxyGeneratorTest, aTruncatedSourceFailsAndLeavesNoProxy)
 {
     writeSource(QStringLiteral("Media/Imported/cut.mov"), QSize(1280, 720), 1.0);

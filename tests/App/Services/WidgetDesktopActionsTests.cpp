@@ -1,0 +1,75 @@
+#include "App/Services/WidgetDesktopActions.h"
+
+#include "Features/Library/ProjectCoverService.h"
+#include "Support/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace velotrine {
+namespace {
+
+// Answers the next modal file dialog once it is on screen; the dialog as it was is kept.
+void answerNextDialog(std::function<void(QFileDialog&)> answer)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        answer(*dialog);
+    });
+    poll->start();
+}
+
+class WidgetDesktopActionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DesktopActions::install(std::make_unique<WidgetDesktopActions>(DesktopActions::makeSystem()));
+    }
+    void TearDown() override { DesktopActions::install(nullptr); }
+};
+
+TEST_F(WidgetDesktopActionsTest, theCoverChooserTakesOneExistingImageOrNothingWhenCancelled)
+{
+    QTemporaryDir folder;
+    const QString image = QDir(folder.path()).filePath(QStringLiteral("Cover.PNG"));
+    test::writeFileBytes(image, "not checked here");
+
+    QString title;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    QStringList filters;
+    answerNextDialog([&](QFileDialog& dialog) {
+        title = dialog.windowTitle();
+        mode = dialog.fileMode();
+        filters = dialog.nameFilters();
+        dialog.selectFile(image);
+        static_cast<QDialog&>(dialog).accept(); // QFileDialog checks the selection first
+    });
+    const std::optional<QString> chosen = ProjectCoverService::chooseImagePanel();
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(QFileInfo(*chosen).canonicalFilePath(), QFileInfo(image).canonicalFilePath());
+    EXPECT_EQ(title, QStringLiteral("Choose a cover image"));
+    EXPECT_EQ(mode, QFileDialog::ExistingFile);
+    ASSERT_EQ(filters.size(), 1);
+    for (const char* pattern : { "*.jpg", "*.jpeg", "*.png", "*.PNG", "*.heic", "*.webp", "*.tif", "*.TIFF" })
+        EXPECT_TRUE(filters.first().contains(QLatin1String(pattern))) << pattern;
+
+    answerNextDialog([](QFileDialog& dialog) { static_cast<QDialog&>(dialog).reject(); });
+    EXPECT_FALSE(ProjectCoverService::chooseImagePanel().has_value());
+}
+
+} // namespace
+} // namespace velotrine
