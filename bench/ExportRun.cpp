@@ -1,9 +1,11 @@
 // `velotrine-tool export` of a 60 s 1080p project with smart zoom, cursor and a gradient
 // background (the real export service, headless), against `ffmpeg` re-encoding the same
 // recording with the same encoder settings (libx264 veryfast, High, 12 Mbit/s, a key frame
-// a second, no B-frames, AAC 192 kbit/s). Wall and processor seconds and the peak memory of
-// both sides, their ratios, and the share of the export's time in each pipeline stage. The
-// tool is found beside the build's bench folder, or at VELOTRINE_TOOL.
+// a second, no B-frames, the encoder's own choice of threads, AAC 192 kbit/s). Wall and processor seconds
+// and the peak memory of both sides, their ratios, and the share of the export's time in each
+// pipeline stage. The tool is found beside the build's bench folder, or at VELOTRINE_TOOL.
+// Arguments: the length in seconds (60) and the recording's and export's size (1920x1080), for
+// the memory checks of long and 4K exports.
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "StandardExportProject.h"
@@ -20,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -27,20 +30,18 @@ using namespace velotrine;
 
 namespace {
 
-constexpr double kSeconds = 60;
-
-VelotrineProject benchProject()
+VelotrineProject benchProject(double seconds, QSize size)
 {
     // Smart zoom: a zoom block every 10 s around a click, the pointer moving throughout.
     QList<MediaRange> zooms;
-    for (int block = 0; block < 6; ++block)
+    for (int block = 0; block * 10.0 + 6 <= seconds; ++block)
         zooms.append(MediaRange { MediaTime { block * 10.0 + 1 }, MediaTime { block * 10.0 + 6 } });
-    VelotrineProject project = bench::standardExportProject(kSeconds, zooms, 100);
+    VelotrineProject project = bench::standardExportProject(seconds, zooms, 100);
     project.exportSettings.quality = ExportSettings::QualityProfile::balanced;
     project.exportSettings.bitrateMbps = 12;
     project.exportSettings.frameRate = 30;
-    project.exportSettings.width = 1920;
-    project.exportSettings.height = 1080;
+    project.exportSettings.width = size.width();
+    project.exportSettings.height = size.height();
     return project;
 }
 
@@ -96,18 +97,30 @@ int main(int argc, char** argv)
     if (tool.isEmpty())
         tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../tools/velotrine-tool"));
 
+    const QStringList arguments = app.arguments();
+    const double seconds = arguments.size() > 1 ? std::max(arguments[1].toDouble(), 1.0) : 60.0;
+    QSize size(1920, 1080);
+    if (arguments.size() > 2) {
+        const QStringList sides = arguments[2].split(u'x');
+        if (sides.size() == 2 && sides[0].toInt() >= 16 && sides[1].toInt() >= 16)
+            size = QSize(sides[0].toInt() & ~1, sides[1].toInt() & ~1);
+    }
+
     QTemporaryDir dir;
     const QString package = dir.filePath(QStringLiteral("Bench.zephyrcut"));
     for (const QString& folder : ProjectPackageStore::packageFolders())
         QDir(package).mkpath(folder);
     const QString recording = QDir(package).filePath(QStringLiteral("Media/screen.mov"));
     TestPatternOptions options;
-    options.durationSeconds = kSeconds;
-    options.size = QSize(1920, 1080);
+    options.durationSeconds = seconds;
+    options.size = size;
     options.audio = TestPatternAudio::aac;
     writeTestPattern(recording, options);
-    ProjectPackageStore::writeProjectAtomically(benchProject(), QDir(package).filePath(QStringLiteral("project.json")));
+    ProjectPackageStore::writeProjectAtomically(
+        benchProject(seconds, size), QDir(package).filePath(QStringLiteral("project.json")));
 
+    // The balanced profile's rate: five bits a pixel, at least the project's 12 Mbit/s.
+    const qint64 bitRate = std::max<qint64>(qint64(size.width()) * size.height() * 5, 12'000'000);
     const QString stages = dir.filePath(QStringLiteral("stages.txt"));
     const RunCost exported = runMeasured(tool,
         { QStringLiteral("export"), package, dir.filePath(QStringLiteral("out.mp4")), QStringLiteral("--stages"),
@@ -115,11 +128,12 @@ int main(int argc, char** argv)
     const RunCost reencoded = runMeasured(QStringLiteral("ffmpeg"),
         { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), recording,
             QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("veryfast"),
-            QStringLiteral("-profile:v"), QStringLiteral("high"), QStringLiteral("-b:v"), QStringLiteral("12M"),
+            QStringLiteral("-profile:v"), QStringLiteral("high"), QStringLiteral("-b:v"), QString::number(bitRate),
             QStringLiteral("-g"), QStringLiteral("30"), QStringLiteral("-bf"), QStringLiteral("0"),
             QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-c:a"), QStringLiteral("aac"),
             QStringLiteral("-b:a"), QStringLiteral("192k"), dir.filePath(QStringLiteral("ffmpeg.mp4")) });
-    std::printf("velotrine-tool export, 60 s 1080p with zoom, cursor and background: %.2f s\n", exported.wallSeconds);
+    std::printf("velotrine-tool export, %.0f s %dx%d with zoom, cursor and background: %.2f s\n", seconds, size.width(),
+        size.height(), exported.wallSeconds);
     std::printf("velotrine-tool export cpu: %.2f s\n", exported.cpuSeconds);
     std::printf("velotrine-tool export peak memory: %.1f MB\n", exported.peakMegabytes);
     std::printf("ffmpeg re-encode of the same recording, same encoder settings: %.2f s\n", reencoded.wallSeconds);

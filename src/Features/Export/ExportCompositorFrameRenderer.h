@@ -2,14 +2,19 @@
 
 #include "Features/Export/ExportCompositor.h"
 #include "Platform/Media/CompositionFrameRenderer.h"
+#include "Platform/Media/PixelBufferPool.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace velotrine {
 
 // The export compositor behind the media layer's frame renderer: the movie loop's requests
 // (time and track pictures) become frame requests carrying the snapshot of the export's one
-// instruction.
+// instruction. The frames are drawn into pooled pictures: a frame is converted for the encoder
+// and dropped at once, so the same few buffers serve the whole export instead of a fresh
+// picture (and its page faults) for every frame.
 // Thread-safe as the compositor is; one per export.
 class ExportCompositorFrameRenderer final : public CompositionFrameRenderer {
 public:
@@ -26,6 +31,11 @@ public:
         // The export draws at its snapshot's size; the encoder scales anything else.
         frame.renderSize = QSize();
         frame.snapshot = m_snapshot;
+        frame.allocateDestination = [this] {
+            const QSize size(std::max(1, int(std::lround(m_snapshot->renderSize.width()))),
+                std::max(1, int(std::lround(m_snapshot->renderSize.height()))));
+            return m_frames->image(size, qsizetype(size.width()) * 4, QImage::Format_ARGB32_Premultiplied);
+        };
         return m_compositor.render(frame);
     }
 
@@ -35,6 +45,8 @@ private:
     std::shared_ptr<const ExportInstruction> m_instruction;
     std::shared_ptr<const ExportRenderSnapshot> m_snapshot; // shares the instruction's ownership
     ExportCompositor m_compositor;
+    // One picture per worker drawing at once, and one to spare.
+    std::shared_ptr<PixelBufferPool> m_frames = PixelBufferPool::make(9);
 };
 
 } // namespace velotrine

@@ -283,7 +283,9 @@ public:
     ~AudioReadAhead() { finish(); }
 
 private:
-    static constexpr std::size_t kAhead = 64; // about 1.4 s of sound in 1024-sample packets
+    // About 22 s of sound in 1024-sample packets (half a megabyte): a lead the encoding thread
+    // does not wait on when the sound thread gets little of a busy processor for a while.
+    static constexpr std::size_t kAhead = 1024;
     std::int64_t m_totalFrames;
     std::unique_ptr<AudioEncoder> m_encoder;
     std::mutex m_mutex;

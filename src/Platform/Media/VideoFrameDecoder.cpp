@@ -4,6 +4,7 @@
 #include "Platform/Media/FFmpeg.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Platform/Media/MediaInput.h"
+#include "Platform/Media/PixelBufferPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +46,9 @@ struct VideoFrameDecoder::Codec {
     ffmpeg::Sws scaler;
     ffmpeg::Frame current; // the frame last given, or the last one at or before a target
     ffmpeg::Frame lookahead; // the frame after current, once decoded
+    // The converted pictures' memory, reused once the images made on it are gone: a frame
+    // read ahead, one drawn and one to spare.
+    std::shared_ptr<PixelBufferPool> pixels = PixelBufferPool::make(4);
 };
 
 static_assert(VideoFrameDecoder::kNoTimestamp == AV_NOPTS_VALUE);
@@ -342,13 +346,10 @@ QImage VideoFrameDecoder::convert(const AVFrame* frame)
     // multiple of 16: the rows are aligned and the buffer has slack after the last one, or a
     // 1080-wide picture writes past the end of its buffer.
     const qsizetype rowBytes = (qsizetype(scaled.width()) * 4 + 63) & ~qsizetype(63);
-    uchar* pixels = static_cast<uchar*>(av_malloc(size_t(rowBytes) * size_t(scaled.height()) + 256));
-    if (!pixels)
+    QImage image = m_codec->pixels->image(
+        scaled, rowBytes, hasAlpha ? QImage::Format_ARGB32 : QImage::Format_ARGB32_Premultiplied, 256);
+    if (image.isNull())
         fail(m_path, QStringLiteral("out of memory"));
-    QImage image(
-        pixels, scaled.width(), scaled.height(), rowBytes,
-        hasAlpha ? QImage::Format_ARGB32 : QImage::Format_ARGB32_Premultiplied, [](void* data) { av_free(data); },
-        pixels);
     uint8_t* destination[4] = { image.bits(), nullptr, nullptr, nullptr };
     const int destinationStride[4] = { int(image.bytesPerLine()), 0, 0, 0 };
     sws_scale(m_codec->scaler.get(), frame->data, frame->linesize, 0, frame->height, destination, destinationStride);

@@ -129,6 +129,7 @@ protected:
         request.destination = destination;
         request.settings = settings;
         request.audio = audio;
+        request.stillFrameTimeSeconds = m_stillSeconds;
         service.startExport(request);
         service.waitForFinished();
         outcome.failure = service.lastFailure();
@@ -141,6 +142,7 @@ protected:
 
     QTemporaryDir m_dir;
     VelotrineProject m_project;
+    double m_stillSeconds = 0;
 };
 
 double rmsOf(const QString& file)
@@ -445,6 +447,67 @@ TEST_F(ExportServiceTest, aProjectWithoutRecordingIsDrawnOnAPlateOfTheCanvasColo
     EXPECT_NEAR(qRed(centre), 0x33, 6);
     EXPECT_NEAR(qGreen(centre), 0x66, 6);
     EXPECT_NEAR(qBlue(centre), 0x99, 6);
+}
+
+// Peak signal to noise ratio of two pictures of one size over their colour channels, in dB.
+double psnrOf(const QImage& a, const QImage& b)
+{
+    const QImage left = a.convertToFormat(QImage::Format_RGB32);
+    const QImage right = b.convertToFormat(QImage::Format_RGB32);
+    if (left.size() != right.size())
+        return 0;
+    double squares = 0;
+    for (int y = 0; y < left.height(); ++y) {
+        const auto* l = reinterpret_cast<const QRgb*>(left.constScanLine(y));
+        const auto* r = reinterpret_cast<const QRgb*>(right.constScanLine(y));
+        for (int x = 0; x < left.width(); ++x) {
+            for (const int shift : { 0, 8, 16 }) {
+                const double d = double((l[x] >> shift) & 0xff) - double((r[x] >> shift) & 0xff);
+                squares += d * d;
+            }
+        }
+    }
+    const double mean = squares / (3.0 * left.width() * left.height());
+    return mean <= 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mean);
+}
+
+TEST_F(ExportServiceTest, theMovieHoldsEveryFrameOnTimeAndItsFrameAtTwoSecondsIsTheStillOfThatTime)
+{
+    // The framed canvas: a background, a rounded plate with its shadow, so every stage of
+    // the movie road shows in the comparison.
+    m_project.canvas = CanvasSettings::polishedDefault();
+    m_project.canvas.width = 1920;
+    m_project.canvas.height = 1080;
+    ExportSettings movie;
+    movie.container = ExportSettings::Container::mp4;
+    movie.quality = ExportSettings::QualityProfile::balanced;
+    movie.width = 1920;
+    movie.height = 1080;
+    const Outcome exported = exportWith(movie, path("Export.mp4"));
+    ASSERT_FALSE(exported.failure) << qPrintable(exported.failure->errorDescription());
+    ExportSettings still = movie;
+    still.container = ExportSettings::Container::png;
+    still.codec = ExportSettings::Codec::h264;
+    m_stillSeconds = 2.0;
+    const Outcome stilled = exportWith(still, path("Still.png"));
+    ASSERT_FALSE(stilled.failure) << qPrintable(stilled.failure->errorDescription());
+
+    VideoFrameDecoder decoder(path("Export.mp4"));
+    int frames = 0;
+    QImage atTwo;
+    while (const auto frame = decoder.nextFrame()) {
+        EXPECT_NEAR(frame->timeSeconds, frames / 30.0, 0.001) << frames;
+        if (frames == 60)
+            atTwo = frame->image;
+        ++frames;
+    }
+    EXPECT_EQ(frames, 90);
+    ASSERT_FALSE(atTwo.isNull());
+    const QImage reference(path("Still.png"));
+    ASSERT_EQ(reference.size(), QSize(1920, 1080));
+    // x264 at the balanced rate keeps this picture above 38 dB; a shifted, scaled or
+    // recoloured frame falls far below.
+    EXPECT_GT(psnrOf(atTwo, reference), 38.0);
 }
 
 TEST_F(ExportServiceTest, failuresAndCancelsKeepThePreviousFile)

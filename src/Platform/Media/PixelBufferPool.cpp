@@ -1,0 +1,98 @@
+#include "Platform/Media/PixelBufferPool.h"
+
+#include <cstdlib>
+
+namespace velotrine {
+
+namespace {
+
+// 64-byte alignment suits the vector code of the converters writing the rows.
+constexpr std::size_t kAlignment = 64;
+
+struct Lease {
+    std::shared_ptr<PixelBufferPool> pool;
+    void* data = nullptr;
+    std::size_t bytes = 0;
+};
+
+} // namespace
+
+std::shared_ptr<PixelBufferPool> PixelBufferPool::make(std::size_t keep)
+{
+    return std::shared_ptr<PixelBufferPool>(new PixelBufferPool(keep));
+}
+
+PixelBufferPool::PixelBufferPool(std::size_t keep)
+    : m_keep(keep)
+{
+}
+
+PixelBufferPool::~PixelBufferPool()
+{
+    for (void* data : m_free)
+        std::free(data);
+}
+
+QImage PixelBufferPool::image(QSize size, qsizetype rowBytes, QImage::Format format, std::size_t slack)
+{
+    if (size.isEmpty() || rowBytes <= 0)
+        return {};
+    const std::size_t needed = std::size_t(rowBytes) * std::size_t(size.height()) + slack;
+    const std::size_t bytes = (needed + kAlignment - 1) / kAlignment * kAlignment;
+    void* data = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        if (bytes != m_bytes) {
+            for (void* old : m_free)
+                std::free(old);
+            m_free.clear();
+            m_bytes = bytes;
+        }
+        if (!m_free.empty()) {
+            data = m_free.back();
+            m_free.pop_back();
+        }
+    }
+    if (!data) {
+        data = std::aligned_alloc(kAlignment, bytes);
+        if (!data)
+            return {};
+        std::lock_guard lock(m_mutex);
+        ++m_allocated;
+    }
+    auto* lease = new Lease { shared_from_this(), data, bytes };
+    return QImage(
+        static_cast<uchar*>(data), size.width(), size.height(), rowBytes, format, &PixelBufferPool::release, lease);
+}
+
+void PixelBufferPool::release(void* info)
+{
+    std::unique_ptr<Lease> lease(static_cast<Lease*>(info));
+    lease->pool->giveBack(lease->data, lease->bytes);
+}
+
+void PixelBufferPool::giveBack(void* data, std::size_t bytes)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (bytes == m_bytes && m_free.size() < m_keep) {
+            m_free.push_back(data);
+            return;
+        }
+    }
+    std::free(data);
+}
+
+std::size_t PixelBufferPool::keptBuffers() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_free.size();
+}
+
+std::size_t PixelBufferPool::allocatedBuffers() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_allocated;
+}
+
+} // namespace velotrine

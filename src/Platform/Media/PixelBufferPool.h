@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace velotrine {
+
+// Pixel buffers handed out as the memory of QImages and taken back when the last copy of such
+// an image goes (on whatever thread), so that a decoder converting one frame after another
+// writes into pages it has written before instead of faulting in fresh ones for every frame.
+// Only buffers of the size last asked for are kept, at most `keep` of them. Any thread; the
+// pool lives as long as its images.
+class PixelBufferPool : public std::enable_shared_from_this<PixelBufferPool> {
+public:
+    static std::shared_ptr<PixelBufferPool> make(std::size_t keep);
+    ~PixelBufferPool();
+    PixelBufferPool(const PixelBufferPool&) = delete;
+    PixelBufferPool& operator=(const PixelBufferPool&) = delete;
+
+    // An image of `size` whose rows are `rowBytes` apart, with `slack` bytes of room after the
+    // last row; the bytes are whatever the buffer held before. Null when memory runs out.
+    QImage image(QSize size, qsizetype rowBytes, QImage::Format format, std::size_t slack = 0);
+
+    // Buffers waiting to be reused, and buffers ever allocated (for tests).
+    std::size_t keptBuffers() const;
+    std::size_t allocatedBuffers() const;
+
+private:
+    explicit PixelBufferPool(std::size_t keep);
+    void giveBack(void* data, std::size_t bytes);
+    static void release(void* lease);
+
+    const std::size_t m_keep;
+    mutable std::mutex m_mutex;
+    std::size_t m_bytes = 0; // the size of the buffers kept; guarded by m_mutex
+    std::vector<void*> m_free; // guarded by m_mutex
+    std::size_t m_allocated = 0; // guarded by m_mutex
+};
+
+} // namespace velotrine
