@@ -15,24 +15,39 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 using namespace velotrine;
 using velotrine::bench::largeProject;
 
 namespace {
 
+double threadCpuMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The processor time of the last measurement: a shared machine's load inflates the wall time
+// of this one thread but not its processor time.
+double lastCpuMilliseconds = 0;
+
 template <typename Body> double milliseconds(int repeats, Body&& body)
 {
     const auto begin = std::chrono::steady_clock::now();
+    const double cpuBegin = threadCpuMilliseconds();
     for (int i = 0; i < repeats; ++i)
         body();
     const auto end = std::chrono::steady_clock::now();
+    lastCpuMilliseconds = (threadCpuMilliseconds() - cpuBegin) / repeats;
     return std::chrono::duration<double, std::milli>(end - begin).count() / repeats;
 }
 
 void print(const char* label, double value, const char* unit)
 {
-    std::printf("%s: %s %s\n", label, fixedText(value, 4).c_str(), unit);
+    std::printf(
+        "%s: %s %s (cpu %s ms)\n", label, fixedText(value, 4).c_str(), unit, fixedText(lastCpuMilliseconds, 4).c_str());
 }
 
 } // namespace

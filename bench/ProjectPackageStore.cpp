@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,20 +33,35 @@ void print(const char* label, double value, const char* unit)
     std::printf("%s: %s %s\n", label, fixedText(value, 2).c_str(), unit);
 }
 
-// Median and worst of `repeats` runs.
+double processCpuMilliseconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// Median and worst of `repeats` runs, and the median processor time of the process (every
+// thread), which a shared machine's load does not inflate as it does the wall time.
 template <typename Body> void printRuns(const char* label, int repeats, Body&& body)
 {
     std::vector<double> runs;
+    std::vector<double> cpu;
     for (int i = 0; i < repeats; ++i) {
         const auto begin = Clock::now();
+        const double cpuBegin = processCpuMilliseconds();
         body();
         runs.push_back(millisecondsSince(begin));
+        cpu.push_back(processCpuMilliseconds() - cpuBegin);
     }
     std::sort(runs.begin(), runs.end());
+    std::sort(cpu.begin(), cpu.end());
     const std::string median = std::string(label) + ", median";
     const std::string worst = std::string(label) + ", worst";
+    const std::string processor = std::string(label) + ", cpu median";
     print(median.c_str(), runs[runs.size() / 2], "ms");
     print(worst.c_str(), runs.back(), "ms");
+    print(processor.c_str(), cpu[cpu.size() / 2], "ms");
 }
 
 } // namespace
@@ -71,10 +88,11 @@ int main(int argc, char** argv)
         ++edit;
         store.save(project, package).waitForFinished();
     });
-    printRuns("load through the store (2000 clips, 100000 events)", 7, [&] {
-        if (!(store.load(package).result() == project))
-            std::printf("loaded project differs\n");
-    });
+    // The comparison with the saved value is not part of the load's time.
+    VelotrineProject loaded;
+    printRuns("load through the store (2000 clips, 100000 events)", 7, [&] { loaded = store.load(package).result(); });
+    if (!(loaded == project))
+        std::printf("loaded project differs\n");
 
     // What the caller's thread pays per autosave: a copy and a queued call.
     std::vector<QFuture<void>> saves;
