@@ -225,7 +225,7 @@ int runRenderFrame(const QStringList& arguments, QTextStream& out, QTextStream& 
         = frameArguments(arguments, QStringLiteral("render-frame"), "pixels", err);
     if (!asked)
         return 2;
-    const double time = asked->timeSeconds;
+    const double time = asked->seconds;
     const std::optional<QSize> askedSize = asked->size;
     try {
         const VelotrineProject project = loadProject(arguments[0]);

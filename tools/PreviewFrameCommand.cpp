@@ -40,7 +40,7 @@ int runPreviewFrame(const QStringList& arguments, QTextStream& out, QTextStream&
         = frameArguments(arguments, QStringLiteral("preview-frame"), "points", err);
     if (!frame)
         return 2;
-    const double time = frame->timeSeconds;
+    const double time = frame->seconds;
     const QSize size = frame->size.value_or(QSize(1000, 700));
     try {
         PreviewPlayerInputs inputs;

@@ -29,8 +29,8 @@ std::optional<FrameArguments> frameArguments(
     }
     FrameArguments frame { arguments[0], 0, arguments[2], std::nullopt };
     bool ok = false;
-    frame.timeSeconds = arguments[1].toDouble(&ok);
-    if (!ok || !std::isfinite(frame.timeSeconds) || frame.timeSeconds < 0) {
+    frame.seconds = arguments[1].toDouble(&ok);
+    if (!ok || !std::isfinite(frame.seconds) || frame.seconds < 0) {
         err << "not a time: " << arguments[1] << " (seconds, at least 0)\n";
         return std::nullopt;
     }

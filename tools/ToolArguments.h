@@ -17,7 +17,7 @@ std::optional<QSize> sizeFrom(const QString& text);
 // PACKAGE TIME OUT.png [--size WxH] of a command that writes one frame.
 struct FrameArguments {
     QString package;
-    double timeSeconds = 0;
+    double seconds = 0;
     QString out;
     std::optional<QSize> size;
 };

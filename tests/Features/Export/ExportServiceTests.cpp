@@ -496,7 +496,7 @@ TEST_F(ExportServiceTest, theMovieHoldsEveryFrameOnTimeAndItsFrameAtTwoSecondsIs
     int frames = 0;
     QImage atTwo;
     while (const auto frame = decoder.nextFrame()) {
-        EXPECT_NEAR(frame->timeSeconds, frames / 30.0, 0.001) << frames;
+        EXPECT_NEAR(frame->seconds, frames / 30.0, 0.001) << frames;
         if (frames == 60)
             atTwo = frame->image;
         ++frames;
