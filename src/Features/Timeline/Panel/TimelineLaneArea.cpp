@@ -9,6 +9,7 @@
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Playback/PlayheadScrubOverlay.h"
 #include "Features/Timeline/Panel/TimelineClipLook.h"
+#include "Features/Timeline/Panel/TimelineLaneQueries.h"
 #include "Features/Timeline/Panel/TimelinePanelMetrics.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 
@@ -214,10 +215,10 @@ std::optional<TimelineLane> TimelineLaneArea::laneAt(double y) const
 
 bool TimelineLaneArea::isShown(const TimelineClip& clip) const
 {
-    // Children of a compound live inside it; those of the opened one are its top level.
     if (!clip.parentID)
         return true;
-    return !const_cast<TimelinePanelModel&>(m_model).timelineClipIndex().recordIndexByID.contains(*clip.parentID);
+    return TimelineLaneQueries::showsAtLevel(
+        clip, const_cast<TimelinePanelModel&>(m_model).timelineClipIndex().recordIndexByID);
 }
 
 QRectF TimelineLaneArea::clipRect(const TimelineClip& clip, const Row& row) const

@@ -104,9 +104,25 @@ void insertPreviewLane(QList<TimelineLane>& lanes, const TimelineLane& lane)
     lanes.insert(before >= 0 ? before : lanes.size(), lane);
 }
 
+// The timeline as its shown level sees it: nested clips give no lanes of their own.
+TimelineDocument shownLevel(const TimelineDocument& timeline)
+{
+    const bool nests = std::any_of(timeline.clips.begin(), timeline.clips.end(),
+        [](const TimelineClip& clip) { return clip.parentID.has_value(); });
+    if (!nests)
+        return timeline;
+    QHash<QUuid, qsizetype> indexByID;
+    indexByID.reserve(timeline.clips.size());
+    for (qsizetype i = 0; i < timeline.clips.size(); ++i)
+        indexByID.insert(timeline.clips[i].id, i);
+    TimelineDocument level = timeline;
+    level.clips.removeIf([&](const TimelineClip& clip) { return !TimelineLaneQueries::showsAtLevel(clip, indexByID); });
+    return level;
+}
+
 QList<TimelineLane> baseLanes(const VelotrineProject* project, bool hideUtilityLanes)
 {
-    QList<TimelineLane> lanes = project ? project->timeline.visibleLanes() : QList<TimelineLane>();
+    QList<TimelineLane> lanes = project ? shownLevel(project->timeline).visibleLanes() : QList<TimelineLane>();
     if (hideUtilityLanes) {
         lanes.removeIf([](const TimelineLane& lane) { return isUtilityKind(lane.track); });
     } else if (firstIndex(lanes, onTrack(TrackKind::zoomPan)) < 0) {
@@ -123,6 +139,11 @@ QList<TimelineLane> baseLanes(const VelotrineProject* project, bool hideUtilityL
 }
 
 } // namespace
+
+bool TimelineLaneQueries::showsAtLevel(const TimelineClip& clip, const QHash<QUuid, qsizetype>& clipIndexByID)
+{
+    return !clip.parentID || !clipIndexByID.contains(*clip.parentID);
+}
 
 QList<TimelineLane> TimelineLaneQueries::lanes(const Inputs& inputs)
 {

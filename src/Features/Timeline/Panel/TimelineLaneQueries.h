@@ -12,6 +12,7 @@
 
 namespace velotrine {
 
+struct TimelineClip;
 struct VelotrineProject;
 
 // The timeline panel's answers about its lanes and its time scale: the lanes shown and their
@@ -34,7 +35,11 @@ public:
         const QHash<QUuid, TimelineLane>* clipLanePreview = nullptr; // live target lanes of a move
     };
 
-    // Top to bottom.
+    // Whether a clip shows at the level of the clips indexed: the children of a group among them
+    // live inside that group, while those of an opened compound are its shown level.
+    static bool showsAtLevel(const TimelineClip& clip, const QHash<QUuid, qsizetype>& clipIndexByID);
+
+    // Top to bottom; only lanes of the clips shown at the project's level.
     QList<TimelineLane> lanes(const Inputs& inputs);
     // The lanes of lanes() whose track takes part in the visual stack, in the same order.
     QList<TimelineLane> reorderableLanes(const Inputs& inputs);

@@ -57,6 +57,18 @@ TEST(TimelineLaneQueries, laneLists)
     addKeyPress(emptyWithKeys);
     VelotrineProject withMarkerTrack = layered;
     withMarkerTrack.timeline.clips.append(timelineClip(8, TrackKind::markers, 0, 2));
+    // A group on overlays#0 holding an overlay on a second layer and a music clip: they are
+    // the group's, so the top level shows neither lane; the group's own scope shows both.
+    VelotrineProject grouped = layered;
+    TimelineClip group = timelineClip(9, TrackKind::overlays, 0, 6);
+    group.kind = ClipKind::group;
+    TimelineClip nestedOverlay = timelineClip(10, TrackKind::overlays, 0, 3, 1);
+    nestedOverlay.parentID = group.id;
+    TimelineClip nestedMusic = timelineClip(11, TrackKind::music, 0, 3, 2);
+    nestedMusic.parentID = group.id;
+    grouped.timeline.clips.append({ group, nestedOverlay, nestedMusic });
+    VelotrineProject insideGroup = grouped;
+    insideGroup.timeline = grouped.timeline.scopedCopy(group.id);
 
     const QHash<QUuid, TimelineLane> ontoScreen2 { { test::clipId(1), { TrackKind::screen, 2 } } };
     const QHash<QUuid, TimelineLane> ontoBroll1 { { test::clipId(7), { TrackKind::broll, 1 } } };
@@ -88,6 +100,10 @@ TEST(TimelineLaneQueries, laneLists)
                 "microphone#0", "music#0" } },
         { "move onto camera#1", &layered, false, false, &ontoCamera1, top },
         { "markers never", &withMarkerTrack, false, false, nullptr, top },
+        { "nested clips stay in their group", &grouped, false, false, nullptr,
+            { "captions#0", "overlays#0", "camera#0", "screen#1", "screen#0", "zoomPan#0", "keyDisplay#0",
+                "microphone#0", "music#0" } },
+        { "inside the group", &insideGroup, true, false, nullptr, { "overlays#1", "music#2" } },
         { "no clips", &empty, false, false, nullptr, { "overlays#0", "zoomPan#0" } },
         { "no clips, key presses", &emptyWithKeys, false, false, nullptr,
             { "overlays#0", "zoomPan#0", "keyDisplay#0" } },
