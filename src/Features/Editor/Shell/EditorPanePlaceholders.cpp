@@ -2,6 +2,7 @@
 
 #include "App/AppState.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Core/Models/TrackKind.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Core/Utilities/NumberText.h"
 #include "Features/Editor/Shell/EditorController.h"
@@ -219,6 +220,44 @@ QString EditorInspectorPlaceholder::titleFor(const EditorController& controller)
     return QStringLiteral("Project");
 }
 
+QList<std::pair<QString, QString>> EditorInspectorPlaceholder::linesFor(const EditorController& controller)
+{
+    const EditorState& state = controller.state();
+    const std::optional<VelotrineProject>& project = controller.app().currentProject();
+    if (!project)
+        return {};
+    QStringList picked;
+    const auto count = [&picked](qsizetype n, const char* one, const char* many) {
+        if (n > 0)
+            picked.append(QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many));
+    };
+    count(state.selectedClipIDs.size(), "clip", "clips");
+    count(state.selectedZoomIDs.size(), "zoom", "zooms");
+    count(state.selectedMarkerIDs.size(), "bookmark", "bookmarks");
+    count(state.selectedKeyframeIDs.size(), "keyframe", "keyframes");
+    count(state.selectedTransitionID ? 1 : 0, "transition", "transitions");
+    const QString selection = picked.isEmpty() ? QStringLiteral("Nothing") : picked.join(QStringLiteral(" · "));
+
+    const auto clock = [](double seconds) { return EditorPreviewPlaceholder::clockText(seconds); };
+    if (state.focusedClipID)
+        for (const TimelineClip& clip : project->timeline.clips) {
+            if (clip.id != *state.focusedClipID)
+                continue;
+            const QString lane = displayName(clip.track)
+                + (clip.layerIndex > 0 ? QStringLiteral(" · layer ") + QString::number(clip.layerIndex) : QString());
+            return { { QStringLiteral("Kind"), kindTitle(clip.kind) }, { QStringLiteral("Lane"), lane },
+                { QStringLiteral("Start"), clock(clip.start.seconds) },
+                { QStringLiteral("Duration"), clock(clip.duration.seconds) },
+                { QStringLiteral("Selected"), selection } };
+        }
+    return { { QStringLiteral("Canvas"),
+                 QString::number(project->canvas.width) + QStringLiteral(" × ")
+                     + QString::number(project->canvas.height) },
+        { QStringLiteral("Duration"), clock(project->timeline.duration().seconds) },
+        { QStringLiteral("Clips"), QString::number(project->timeline.clips.size()) },
+        { QStringLiteral("Selected"), selection } };
+}
+
 void EditorInspectorPlaceholder::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -244,7 +283,17 @@ void EditorInspectorPlaceholder::paintEvent(QPaintEvent*)
     drawText(painter, header.adjusted(16, 0, -16, 0), m_title, 14, palette.primaryLabel,
         Qt::AlignLeft | Qt::AlignVCenter, QFont::DemiBold);
     painter.fillRect(QRectF(0, header.bottom(), width(), 1), palette.hairline);
-    drawText(painter, QRectF(16, header.bottom() + 16, width() - 32, 20),
+    constexpr double kNameWidth = 84;
+    constexpr double kLineHeight = 24;
+    double y = header.bottom() + 14;
+    for (const auto& [name, value] : linesFor(m_controller)) {
+        drawText(painter, QRectF(16, y, kNameWidth, kLineHeight), name, 12, palette.secondaryLabel,
+            Qt::AlignLeft | Qt::AlignVCenter);
+        drawText(painter, QRectF(16 + kNameWidth, y, width() - 32 - kNameWidth, kLineHeight), value, 12,
+            palette.primaryLabel, Qt::AlignLeft | Qt::AlignVCenter);
+        y += kLineHeight;
+    }
+    drawText(painter, QRectF(16, y + 12, width() - 32, 20),
         QStringLiteral("The inspector for the selection shows here."), 12, palette.secondaryLabel,
         Qt::AlignLeft | Qt::AlignTop);
 }

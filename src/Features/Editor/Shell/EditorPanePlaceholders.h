@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
+#include <QString>
 #include <QWidget>
+
+#include <utility>
 
 namespace velotrine {
 
@@ -42,8 +46,9 @@ private:
     EditorController& m_controller;
 };
 
-// The inspector column: a header with the inspector's title. A new title opens every
-// section again, as the real column does.
+// The inspector column: a header with the inspector's title over what it is handed (the
+// focused clip, else the project, and the selection). A new title opens every section
+// again, as the real column does.
 class EditorInspectorPlaceholder : public QWidget {
     Q_OBJECT
 
@@ -53,6 +58,8 @@ public:
     QString title() const { return m_title; }
     // "Project" with nothing focused, else the focused clip's label or what kind it is.
     static QString titleFor(const EditorController& controller);
+    // Name and value of each line under the header.
+    static QList<std::pair<QString, QString>> linesFor(const EditorController& controller);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -101,6 +101,28 @@ TEST(EditorView, aNewInspectorTitleOpensEverySectionAgain)
     EXPECT_EQ(inspector->title(), QStringLiteral("Microphone"));
 }
 
+TEST(EditorView, theInspectorStandInShowsWhatItIsHanded)
+{
+    using Lines = QList<std::pair<QString, QString>>;
+    EditorProjectIDs ids;
+    EditorFixture editor(editorProject(ids));
+    const EditorController& c = editor.controller();
+    const QString canvas = QString::number(editor.app().currentProject()->canvas.width) + QStringLiteral(" × ")
+        + QString::number(editor.app().currentProject()->canvas.height);
+    EXPECT_EQ(EditorInspectorPlaceholder::linesFor(c),
+        (Lines { { "Canvas", canvas }, { "Duration", "0:10.00" }, { "Clips", "6" }, { "Selected", "Nothing" } }));
+    editor.controller().mutate([&](EditorState& s) {
+        s.focusedClipID = ids.overlay;
+        s.selectedClipIDs = { ids.overlay, ids.screen };
+        s.selectedMarkerIDs = { ids.markerA };
+    });
+    EXPECT_EQ(EditorInspectorPlaceholder::linesFor(c),
+        (Lines { { "Kind", "Screen Recording" }, { "Lane", displayName(TrackKind::screen) + " · layer 1" },
+            { "Start", "0:02.00" }, { "Duration", "0:03.00" }, { "Selected", "2 clips · 1 bookmark" } }));
+    EditorFixture empty;
+    EXPECT_TRUE(EditorInspectorPlaceholder::linesFor(empty.controller()).isEmpty());
+}
+
 TEST(EditorView, anOpenedProjectShowsInTheEditor_andLibraryLeavesItForTheLibrary)
 {
     AppStateHarness harness;
