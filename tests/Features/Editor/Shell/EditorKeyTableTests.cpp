@@ -3,7 +3,9 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +191,47 @@ TEST(EditorKeyTable, aFocusedTextFieldGetsEveryKey)
     EXPECT_TRUE(editor.calls.isEmpty());
     press(editor.view.get(), Qt::Key_M, kNone);
     EXPECT_EQ(editor.calls, QStringList({ "addMarkerAtPlayhead()" }));
+}
+
+TEST(EditorKeyTable, editableTextViewsCloseTheGate_readOnlyOnesLeaveItOpen)
+{
+    struct Case {
+        const char* name;
+        std::function<QWidget*(QWidget*)> make;
+        bool typesText;
+    };
+    const std::vector<Case> cases = {
+        { "rich text", [](QWidget* parent) { return new QTextEdit(parent); }, true },
+        { "plain text", [](QWidget* parent) { return new QPlainTextEdit(parent); }, true },
+        { "read-only rich text",
+            [](QWidget* parent) {
+                auto* view = new QTextEdit(parent);
+                view->setReadOnly(true);
+                return view;
+            },
+            false },
+        { "read-only line",
+            [](QWidget* parent) {
+                auto* line = new QLineEdit(parent);
+                line->setReadOnly(true);
+                return line;
+            },
+            false },
+    };
+    for (const Case& c : cases) {
+        EditorFixture editor;
+        QWidget* field = c.make(editor.view->rightPane());
+        field->show();
+        field->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(field->hasFocus()) << c.name;
+        editor.clearCalls();
+        QTest::keyClick(field, Qt::Key_M);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        EXPECT_EQ(editor.calls.isEmpty(), c.typesText) << c.name << ": " << editor.calls.join(' ').toStdString();
+        if (!c.typesText)
+            EXPECT_EQ(editor.calls.first(), QStringLiteral("addMarkerAtPlayhead()")) << c.name;
+    }
 }
 
 TEST(EditorKeyTable, theEditorsTextFlagsAndTheTypingSessionCloseTheGate)

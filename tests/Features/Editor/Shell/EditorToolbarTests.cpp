@@ -113,6 +113,7 @@ TEST(EditorToolbar, exportPausesBeforeTheSheetAppears)
     EXPECT_FALSE(sheetWhenPaused);
     ASSERT_TRUE(editor.view->sheets()->exportSheet());
     EXPECT_TRUE(editor.view->sheets()->exportSheet()->isVisible());
+    EXPECT_EQ(editor.view->sheets()->exportSheet()->windowModality(), Qt::WindowModal);
 
     // With nothing open there is nothing to export: the sheet stays down.
     EditorFixture empty;

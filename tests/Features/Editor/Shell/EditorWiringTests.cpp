@@ -205,9 +205,11 @@ TEST(EditorWiring, dropsNeedAPackage_andRunOnALaterTurnForTheSameProject)
     QApplication::processEvents();
     EXPECT_EQ(editor.calls, QStringList { "importMediaFromFinder([/tmp/a.mov],true,broll,1,2.5)" });
 
-    // A drop whose project was replaced before it ran is dropped.
+    // A drop or a backfill whose project was replaced before it ran is dropped; the new
+    // project's own backfill still runs.
     editor.clearCalls();
     editor.holdPosts = true;
+    editor.controller().appear();
     editor.controller().timelineCallbacks().onDropMediaIDs({ ids.media }, std::nullopt, 0, 1);
     editor.controller().timelineCallbacks().onDropFiles({ QStringLiteral("/tmp/b.mov") }, std::nullopt, 0, 1);
     await(editor.app().openProject(editor.harness.writePackage(QStringLiteral("Other.zephyrcut"), editorProject({}))));
@@ -215,6 +217,7 @@ TEST(EditorWiring, dropsNeedAPackage_andRunOnALaterTurnForTheSameProject)
     EXPECT_TRUE(editor.calls.filter(QStringLiteral("MediaOnTimeline")).isEmpty())
         << editor.calls.join(' ').toStdString();
     EXPECT_TRUE(editor.calls.filter(QStringLiteral("importMedia")).isEmpty());
+    EXPECT_EQ(editor.calls.filter(QStringLiteral("backfillAllMediaDimensionsIfNeeded")).size(), 1);
     EXPECT_FALSE(editor.state().isImportingMedia);
 }
 
