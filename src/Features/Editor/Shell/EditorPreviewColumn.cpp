@@ -4,6 +4,7 @@
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/UI/VelotrineTheme.h"
+#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/Shell/EditorController.h"
@@ -20,6 +21,7 @@ namespace velotrine {
 namespace {
 
 constexpr int kBarHeight = 36;
+constexpr int kLineTickMs = 100;
 
 } // namespace
 
@@ -47,6 +49,8 @@ EditorPreviewColumn::EditorPreviewColumn(EditorController& controller, PlayheadC
     PreviewLoader::Environment environment, QWidget* parent)
     : QWidget(parent)
     , m_controller(controller)
+    , m_clock(clock)
+    , m_lineTick(new QTimer(this))
     , m_bindings(new PreviewBindings(this))
     , m_stage(new PreviewPlayer(*m_bindings, clock, engine, std::move(environment), this))
 {
@@ -58,9 +62,20 @@ EditorPreviewColumn::EditorPreviewColumn(EditorController& controller, PlayheadC
 
     pushToBindings();
     pushInputsIfChanged();
+    m_lineTick->setInterval(kLineTickMs);
+    connect(m_lineTick, &QTimer::timeout, this, &EditorPreviewColumn::repaintPlaybackLine);
+    connect(&clock, &PlayheadClock::playingDidChange, this, [this] {
+        if (m_clock.isPlaying())
+            m_lineTick->start();
+        else
+            m_lineTick->stop();
+        repaintPlaybackLine();
+    });
+    if (clock.isPlaying())
+        m_lineTick->start();
     connect(&controller, &EditorController::playheadChanged, this, [this] {
         pushToBindings();
-        update(0, height() - kBarHeight, width(), kBarHeight);
+        repaintPlaybackLine();
     });
     connect(&controller, &EditorController::stateChanged, this, [this] {
         pushToBindings();
@@ -223,12 +238,19 @@ void EditorPreviewColumn::paintEvent(QPaintEvent*)
     const QRect bar(0, height() - kBarHeight, width(), kBarHeight);
     painter.fillRect(bar, palette.surface);
     painter.fillRect(QRect(0, bar.top(), width(), 1), palette.hairline);
-    const EditorState& state = m_controller.state();
     painter.setFont(VelotrineTheme::systemFont(12, QFont::Medium));
     painter.setPen(palette.primaryLabel);
-    painter.drawText(bar.adjusted(16, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter,
-        EditorPreviewPlaceholder::clockText(state.playhead)
-            + (state.isPlaying ? QStringLiteral("  ·  Playing") : QStringLiteral("  ·  Paused")));
+    painter.drawText(bar.adjusted(16, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, playbackLineText());
 }
+
+QString EditorPreviewColumn::playbackLineText() const
+{
+    const EditorState& state = m_controller.state();
+    const double playhead = m_clock.isPlaying() ? m_clock.seconds() : state.playhead;
+    return EditorPreviewPlaceholder::clockText(playhead)
+        + (state.isPlaying ? QStringLiteral("  ·  Playing") : QStringLiteral("  ·  Paused"));
+}
+
+void EditorPreviewColumn::repaintPlaybackLine() { update(0, height() - kBarHeight, width(), kBarHeight); }
 
 } // namespace velotrine

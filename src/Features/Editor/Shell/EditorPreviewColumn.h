@@ -2,6 +2,7 @@
 
 #include "Features/Editor/Preview/PreviewLoader.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -33,6 +34,9 @@ public:
     // The running program's stage environment: the FFmpeg player and probe.
     static PreviewLoader::Environment platformEnvironment();
 
+    // The playback line's text: the playhead, read from the clock while it plays, and the state.
+    QString playbackLineText() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -41,7 +45,12 @@ private:
     void pullFromBindings();
     void pushInputsIfChanged();
 
+    void repaintPlaybackLine();
+
     EditorController& m_controller;
+    PlayheadClock& m_clock;
+    // While the clock plays, the editor's playhead is not told every frame: the line reads the clock.
+    QTimer* m_lineTick;
     PreviewBindings* m_bindings;
     PreviewPlayer* m_stage;
     // What the last inputs were made from: the stage gets new ones only when it changes.

@@ -7,6 +7,8 @@
 #include "Support/FakeMediaProbe.h"
 #include "Support/FakePreviewMediaPlayer.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace velotrine::test {
@@ -56,6 +58,20 @@ TEST(EditorPreviewColumn, sharesTheEditorsPlayheadAndTools_andHandsTheStageTheSe
     column->stage()->inputs().onSelectClip(ids.mic);
     EXPECT_EQ(controller.state().selectedClipIDs, QSet<QUuid> { ids.mic });
     EXPECT_EQ(controller.state().editSurface, EditorEditSurface::canvas);
+
+    // Playing, the line follows the clock; the editor's playhead is not told every frame.
+    controller.setPlayhead(1);
+    clock.startPlaying(3, 1);
+    controller.mutate([](EditorState& s) { s.isPlaying = true; });
+    EXPECT_TRUE(column->playbackLineText().startsWith(QStringLiteral("0:03.")))
+        << column->playbackLineText().toStdString();
+    EXPECT_TRUE(column->playbackLineText().endsWith(QStringLiteral("Playing")));
+    QTest::qWait(300);
+    EXPECT_GE(column->playbackLineText().mid(2, 5).toDouble(), 3.25) << column->playbackLineText().toStdString();
+    clock.stopPlaying(std::nullopt);
+    controller.mutate([](EditorState& s) { s.isPlaying = false; });
+    controller.setPlayhead(5);
+    EXPECT_EQ(column->playbackLineText(), QStringLiteral("0:05.00  ·  Paused"));
 
     const QByteArray folder = qgetenv("VELOTRINE_SHOTS");
     if (!folder.isEmpty())
