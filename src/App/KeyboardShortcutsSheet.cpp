@@ -1,5 +1,6 @@
 #include "App/KeyboardShortcutsSheet.h"
 
+#include "App/DesignSystem/PlainLabel.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/KeyboardShortcutsCatalog.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 // Every colour comes from the chrome palette: surface, hairline, and the hierarchy of text
 // styles as the primary label at falling opacities.
-QColor textColor(const QWidget*, double opacity)
+QColor textColor(double opacity)
 {
     QColor color = VelotrineChromeContext::palette().primaryLabel;
     color.setAlphaF(color.alphaF() * opacity);
@@ -36,17 +37,6 @@ QFont sizedFont(double pointSize, QFont::Weight weight)
     font.setPointSizeF(pointSize);
     font.setWeight(weight);
     return font;
-}
-
-QLabel* plainLabel(const QString& text, const QFont& font, double opacity, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, textColor(parent, opacity));
-    label->setPalette(palette);
-    return label;
 }
 
 QFrame* divider(QWidget* parent)
@@ -77,7 +67,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(textColor(this, m_opacity));
+        painter.setBrush(textColor(m_opacity));
         painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
     }
 
@@ -100,7 +90,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(textColor(this, kSecondaryOpacity), 1.6, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(textColor(kSecondaryOpacity), 1.6, Qt::SolidLine, Qt::RoundCap));
         painter.drawEllipse(QRectF(1.5, 1.5, 8, 8));
         painter.drawLine(QPointF(8.6, 8.6), QPointF(12.5, 12.5));
     }
@@ -119,7 +109,7 @@ QWidget* shortcutRow(const KeyboardShortcutsCatalog::Entry& entry, QWidget* pare
     chipLayout->setContentsMargins(8, 4, 8, 4);
     QFont chipFont = sizedFont(9, QFont::DemiBold);
     chipFont.setStyleHint(QFont::SansSerif);
-    QLabel* keys = plainLabel(entry.keys, chipFont, 1, chip);
+    QLabel* keys = plainLabel(entry.keys, chipFont, textColor(1), chip);
     keys->setObjectName(QStringLiteral("shortcutKeys"));
     chipLayout->addWidget(keys);
     chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -127,11 +117,11 @@ QWidget* shortcutRow(const KeyboardShortcutsCatalog::Entry& entry, QWidget* pare
 
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
-    QLabel* action = plainLabel(entry.action, sizedFont(10, QFont::Medium), 1, row);
+    QLabel* action = plainLabel(entry.action, sizedFont(10, QFont::Medium), textColor(1), row);
     action->setObjectName(QStringLiteral("shortcutAction"));
     texts->addWidget(action);
     if (entry.detail) {
-        QLabel* detail = plainLabel(*entry.detail, sizedFont(8.5, QFont::Normal), kSecondaryOpacity, row);
+        QLabel* detail = plainLabel(*entry.detail, sizedFont(8.5, QFont::Normal), textColor(kSecondaryOpacity), row);
         detail->setWordWrap(true);
         texts->addWidget(detail);
     }
@@ -148,7 +138,7 @@ QWidget* sectionBlock(const KeyboardShortcutsCatalog::Section& section, QWidget*
     layout->setSpacing(8);
     QFont titleFont = sizedFont(9, QFont::DemiBold);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
-    QLabel* title = plainLabel(section.title.toUpper(), titleFont, kSecondaryOpacity, block);
+    QLabel* title = plainLabel(section.title.toUpper(), titleFont, textColor(kSecondaryOpacity), block);
     title->setObjectName(QStringLiteral("shortcutSectionTitle"));
     layout->addWidget(title);
 
@@ -215,9 +205,9 @@ QWidget* KeyboardShortcutsSheet::makeHeader()
     layout->setSpacing(12);
     auto* titles = new QVBoxLayout();
     titles->setSpacing(2);
-    titles->addWidget(plainLabel(tr("Keyboard Shortcuts"), sizedFont(12, QFont::DemiBold), 1, header));
+    titles->addWidget(plainLabel(tr("Keyboard Shortcuts"), sizedFont(12, QFont::DemiBold), textColor(1), header));
     titles->addWidget(plainLabel(tr("Custom Zephyrcut shortcuts in the editor and recording"),
-        sizedFont(8.5, QFont::Normal), kSecondaryOpacity, header));
+        sizedFont(8.5, QFont::Normal), textColor(kSecondaryOpacity), header));
     layout->addLayout(titles);
     layout->addStretch(1);
     auto* done = new QPushButton(tr("Done"), header);
@@ -251,7 +241,7 @@ QWidget* KeyboardShortcutsSheet::makeSearchBar()
     m_clearButton->setText(QStringLiteral("✕"));
     m_clearButton->setToolTip(tr("Clear"));
     QPalette clearPalette = m_clearButton->palette();
-    clearPalette.setColor(QPalette::ButtonText, textColor(this, kTertiaryOpacity));
+    clearPalette.setColor(QPalette::ButtonText, textColor(kTertiaryOpacity));
     m_clearButton->setPalette(clearPalette);
     m_clearButton->setVisible(false);
     layout->addWidget(m_clearButton);
@@ -274,14 +264,14 @@ void KeyboardShortcutsSheet::rebuildList()
         delete item;
     }
     QLabel* note = plainLabel(tr("Letter shortcuts are paused while you’re typing in a text field."),
-        sizedFont(8.5, QFont::Normal), kSecondaryOpacity, m_listContent);
+        sizedFont(8.5, QFont::Normal), textColor(kSecondaryOpacity), m_listContent);
     note->setObjectName(QStringLiteral("shortcutNote"));
     note->setWordWrap(true);
     m_listLayout->addWidget(note);
     const QList<KeyboardShortcutsCatalog::Section> sections = KeyboardShortcutsCatalog::filteredSections(query());
     if (sections.isEmpty()) {
         QLabel* message = plainLabel(tr("No shortcuts match “%1”.").arg(query()), sizedFont(10, QFont::Normal),
-            kSecondaryOpacity, m_listContent);
+            textColor(kSecondaryOpacity), m_listContent);
         message->setObjectName(QStringLiteral("noMatchMessage"));
         message->setWordWrap(true);
         message->setContentsMargins(0, 24, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "AI/Providers/ElevenLabsServices.h"
 #include "App/DesignSystem/Inspector/InspectorSegmentedPicker.h"
+#include "App/DesignSystem/PlainLabel.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrineTheme.h"
 
@@ -23,14 +24,8 @@ namespace {
 
 QLabel* secondaryText(const QString& text, qreal size, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setFont(VelotrineTheme::systemFont(size, QFont::Normal));
-    QPalette colors = label->palette();
-    colors.setColor(QPalette::WindowText, VelotrineChromeContext::palette().secondaryLabel);
-    label->setPalette(colors);
-    return label;
+    return plainLabel(text, VelotrineTheme::systemFont(size, QFont::Normal),
+        VelotrineChromeContext::palette().secondaryLabel, parent);
 }
 
 } // namespace

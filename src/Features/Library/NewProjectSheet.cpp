@@ -1,5 +1,6 @@
 #include "Features/Library/NewProjectSheet.h"
 
+#include "App/DesignSystem/PlainLabel.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/DesignSystem/VelotrineProminentButton.h"
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
@@ -26,17 +27,6 @@ QLocale fieldLocale()
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale;
-}
-
-QLabel* label(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
-{
-    auto* item = new QLabel(text, parent);
-    item->setTextFormat(Qt::PlainText);
-    item->setFont(font);
-    QPalette colors = item->palette();
-    colors.setColor(QPalette::WindowText, color);
-    item->setPalette(colors);
-    return item;
 }
 
 } // namespace
@@ -104,10 +94,11 @@ NewProjectSheet::NewProjectSheet(std::function<void(const NewProjectRequest&)> o
     layout->setContentsMargins(22, 22, 22, 22);
     layout->setSpacing(18);
     layout->addWidget(
-        label(tr("New Project"), VelotrineTheme::systemFont(20, QFont::Bold), palette.primaryLabel, this));
-    QLabel* intro = label(tr("Start from a blank canvas. Import video to edit like a recording, or stay graphics-only "
-                             "and save as Lottie."),
-        VelotrineTheme::systemFont(12, QFont::Normal), palette.secondaryLabel, this);
+        plainLabel(tr("New Project"), VelotrineTheme::systemFont(20, QFont::Bold), palette.primaryLabel, this));
+    QLabel* intro
+        = plainLabel(tr("Start from a blank canvas. Import video to edit like a recording, or stay graphics-only "
+                        "and save as Lottie."),
+            VelotrineTheme::systemFont(12, QFont::Normal), palette.secondaryLabel, this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
@@ -120,7 +111,7 @@ NewProjectSheet::NewProjectSheet(std::function<void(const NewProjectRequest&)> o
     auto* canvas = new QVBoxLayout();
     canvas->setSpacing(8);
     canvas->addWidget(
-        label(tr("Canvas"), VelotrineTheme::systemFont(11, QFont::DemiBold), palette.secondaryLabel, this));
+        plainLabel(tr("Canvas"), VelotrineTheme::systemFont(11, QFont::DemiBold), palette.secondaryLabel, this));
     auto* grid = new QGridLayout();
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(8);
@@ -137,7 +128,7 @@ NewProjectSheet::NewProjectSheet(std::function<void(const NewProjectRequest&)> o
         ++index;
     }
     canvas->addLayout(grid);
-    m_caption = label({}, VelotrineTheme::systemFont(11, QFont::Normal), palette.tertiaryLabel, this);
+    m_caption = plainLabel({}, VelotrineTheme::systemFont(11, QFont::Normal), palette.tertiaryLabel, this);
     canvas->addWidget(m_caption);
 
     m_customRow = new QWidget(this);
@@ -151,7 +142,7 @@ NewProjectSheet::NewProjectSheet(std::function<void(const NewProjectRequest&)> o
     m_height->setObjectName(QStringLiteral("customHeight"));
     m_height->setPlaceholderText(tr("Height"));
     custom->addWidget(m_width, 1);
-    custom->addWidget(label(QStringLiteral("×"), font(), palette.secondaryLabel, m_customRow));
+    custom->addWidget(plainLabel(QStringLiteral("×"), font(), palette.secondaryLabel, m_customRow));
     custom->addWidget(m_height, 1);
     connect(m_width, &QLineEdit::editingFinished, this, &NewProjectSheet::readCustomFields);
     connect(m_height, &QLineEdit::editingFinished, this, &NewProjectSheet::readCustomFields);

@@ -4,6 +4,7 @@
 #include "App/DesignSystem/EmptyStateView.h"
 #include "App/DesignSystem/LibraryPageHeader.h"
 #include "App/DesignSystem/LucideIcon.h"
+#include "App/DesignSystem/PlainLabel.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/DesignSystem/VelotrineProminentButton.h"
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
@@ -34,17 +35,6 @@ QFrame* divider(QWidget* parent)
     colors.setColor(QPalette::Window, VelotrineChromeContext::palette().hairline);
     line->setPalette(colors);
     return line;
-}
-
-QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette colors = label->palette();
-    colors.setColor(QPalette::WindowText, color);
-    label->setPalette(colors);
-    return label;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Features/Editor/Inspector/SheetText.h"
 
+#include "App/DesignSystem/PlainLabel.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrineTheme.h"
 
@@ -9,19 +10,16 @@ namespace velotrine {
 
 QLabel* sheetLabel(const QString& text, SheetTextStyle style, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(style == SheetTextStyle::headline ? VelotrineTheme::headlineFont()
-            : style == SheetTextStyle::subheadline   ? VelotrineTheme::systemFont(12, QFont::Normal)
-                                                     : VelotrineTheme::bodyFont());
-    auto apply = [label, style] {
+    const auto color = [style] {
         const VelotrinePalette& palette = VelotrineChromeContext::palette();
-        QPalette colors = label->palette();
-        colors.setColor(
-            QPalette::WindowText, style == SheetTextStyle::headline ? palette.primaryLabel : palette.secondaryLabel);
-        label->setPalette(colors);
+        return style == SheetTextStyle::headline ? palette.primaryLabel : palette.secondaryLabel;
     };
-    apply();
+    QLabel* label = plainLabel(text,
+        style == SheetTextStyle::headline          ? VelotrineTheme::headlineFont()
+            : style == SheetTextStyle::subheadline ? VelotrineTheme::systemFont(12, QFont::Normal)
+                                                   : VelotrineTheme::bodyFont(),
+        color(), parent);
+    auto apply = [label, color] { setLabelColor(label, color()); };
     QObject::connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, label, apply);
     return label;
 }

@@ -2,6 +2,7 @@
 
 #include "App/AppState.h"
 #include "App/DesignSystem/LucideIcon.h"
+#include "App/DesignSystem/PlainLabel.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Editor/Sidebar/ProjectCoverEditorPlaceholder.h"
@@ -33,18 +34,6 @@ const QString kRename = QStringLiteral("Rename\u2026");
 const QString kCopyName = QStringLiteral("Copy Name");
 const QString kReveal = QStringLiteral("Show in File Manager");
 const QString kDelete = QStringLiteral("Delete Project\u2026");
-
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setFont(font);
-    QPalette colors = label->palette();
-    colors.setColor(QPalette::WindowText, color);
-    label->setPalette(colors);
-    return label;
-}
 
 QFont captionFont() { return VelotrineTheme::systemFont(11, QFont::Normal); }
 
@@ -99,7 +88,7 @@ ProjectPanel::ProjectPanel(AppState& state, Hooks hooks, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    m_empty = textLabel(QStringLiteral("No project open"), font(), palette.secondaryLabel, this);
+    m_empty = plainLabel(QStringLiteral("No project open"), font(), palette.secondaryLabel, this);
     m_empty->setContentsMargins(12, 12, 12, 12);
     outer->addWidget(m_empty);
 
@@ -138,14 +127,14 @@ QWidget* ProjectPanel::buildNameSection()
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(12, 4, 12, 0);
     column->setSpacing(6);
-    column->addWidget(textLabel(QStringLiteral("Name"), captionFont(), palette.secondaryLabel, section));
+    column->addWidget(plainLabel(QStringLiteral("Name"), captionFont(), palette.secondaryLabel, section));
 
     m_nameRows = new QStackedWidget(section);
     auto* showing = new QWidget(m_nameRows);
     auto* titleRow = new QHBoxLayout(showing);
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->setSpacing(6);
-    m_title = textLabel(QString(), VelotrineTheme::systemFont(13, QFont::Medium), palette.primaryLabel, showing);
+    m_title = plainLabel(QString(), VelotrineTheme::systemFont(13, QFont::Medium), palette.primaryLabel, showing);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_title->setCursor(Qt::PointingHandCursor);
     m_title->installEventFilter(this);
@@ -193,10 +182,10 @@ QWidget* ProjectPanel::buildDetails()
     column->setSpacing(8);
     for (const char* label : { "Capture", "Canvas", "Duration", "Zooms", "Clips" }) {
         auto* row = new QHBoxLayout();
-        row->addWidget(textLabel(QString::fromLatin1(label), captionFont(), palette.secondaryLabel, section));
+        row->addWidget(plainLabel(QString::fromLatin1(label), captionFont(), palette.secondaryLabel, section));
         row->addStretch(1);
         QFont digits = VelotrineTheme::systemFont(11, QFont::Normal, true);
-        QLabel* value = textLabel(QString(), digits, palette.primaryLabel, section);
+        QLabel* value = plainLabel(QString(), digits, palette.primaryLabel, section);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setWordWrap(true);
         value->setMaximumHeight(2 * value->fontMetrics().lineSpacing() + 2);
@@ -214,8 +203,8 @@ QWidget* ProjectPanel::buildFileSection()
     auto* column = new QVBoxLayout(m_fileSection);
     column->setContentsMargins(12, 4, 12, 0);
     column->setSpacing(4);
-    column->addWidget(textLabel(QStringLiteral("File"), captionFont(), palette.secondaryLabel, m_fileSection));
-    m_fileName = textLabel(
+    column->addWidget(plainLabel(QStringLiteral("File"), captionFont(), palette.secondaryLabel, m_fileSection));
+    m_fileName = plainLabel(
         QString(), VelotrineTheme::systemFont(11, QFont::Normal, true), palette.primaryLabel, m_fileSection);
     m_fileName->setWordWrap(true);
     m_fileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -228,7 +217,7 @@ QWidget* ProjectPanel::buildFileSection()
     if (m_hooks.buildNumber) {
         QColor quaternary = palette.tertiaryLabel;
         quaternary.setAlphaF(quaternary.alphaF() * 0.7);
-        m_build = textLabel(QStringLiteral("Build ") + *m_hooks.buildNumber,
+        m_build = plainLabel(QStringLiteral("Build ") + *m_hooks.buildNumber,
             VelotrineTheme::systemFont(10, QFont::Normal), quaternary, m_fileSection);
         column->addWidget(m_build);
     }

@@ -1,6 +1,7 @@
 #include "Features/Editor/Sidebar/SidebarPanelPlaceholders.h"
 
 #include "App/AppState.h"
+#include "App/DesignSystem/PlainLabel.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrineTheme.h"
 
@@ -13,17 +14,12 @@ namespace velotrine {
 
 namespace {
 
-QLabel* plainLabel(const QString& text, QWidget* parent, bool secondary = false)
+QLabel* wrappedLabel(const QString& text, QWidget* parent, bool secondary = false)
 {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    QLabel* label = plainLabel(text, parent);
     label->setWordWrap(true);
-    if (secondary) {
-        QPalette colors = label->palette();
-        colors.setColor(QPalette::WindowText, VelotrineChromeContext::palette().secondaryLabel);
-        label->setPalette(colors);
-    }
+    if (secondary)
+        setLabelColor(label, VelotrineChromeContext::palette().secondaryLabel);
     return label;
 }
 
@@ -62,13 +58,13 @@ void MediaBinPlaceholder::rebuild()
     clear(m_rows);
     const auto& project = m_state.currentProject();
     if (!project || project->media.isEmpty())
-        m_rows->addWidget(plainLabel(QStringLiteral("No media in this project"), this, true));
+        m_rows->addWidget(wrappedLabel(QStringLiteral("No media in this project"), this, true));
     if (project) {
         for (const MediaReference& media : project->media) {
             auto* row = new QWidget(this);
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(0, 0, 0, 0);
-            line->addWidget(plainLabel(media.relativePath.section(u'/', -1), row), 1);
+            line->addWidget(wrappedLabel(media.relativePath.section(u'/', -1), row), 1);
             auto* remove = new QPushButton(QStringLiteral("Remove\u2026"), row);
             connect(remove, &QPushButton::clicked, this, [this, media] {
                 if (m_onRemove)
@@ -86,10 +82,10 @@ EffectsLibraryPanelPlaceholder::EffectsLibraryPanelPlaceholder(
     : QWidget(parent)
 {
     auto* column = paddedColumn(this);
-    column->addWidget(plainLabel(QStringLiteral("Effects library"), this));
-    column->addWidget(plainLabel(QStringLiteral("Category: Text \u00B7 playhead %1s \u00B7 %2 selected")
-                                     .arg(QString::number(playheadSeconds, 'f', 1))
-                                     .arg(selectedClipCount),
+    column->addWidget(wrappedLabel(QStringLiteral("Effects library"), this));
+    column->addWidget(wrappedLabel(QStringLiteral("Category: Text \u00B7 playhead %1s \u00B7 %2 selected")
+                                       .arg(QString::number(playheadSeconds, 'f', 1))
+                                       .arg(selectedClipCount),
         this, true));
     column->addStretch(1);
 }
@@ -98,7 +94,7 @@ TranscriptCaptionsPanelPlaceholder::TranscriptCaptionsPanelPlaceholder(Actions a
     : QWidget(parent)
 {
     auto* column = paddedColumn(this);
-    column->addWidget(plainLabel(QStringLiteral("Transcript & captions"), this));
+    column->addWidget(wrappedLabel(QStringLiteral("Transcript & captions"), this));
     const auto button = [&](const QString& title, std::function<void()> action) {
         auto* control = new QPushButton(title, this);
         control->setEnabled(bool(action));

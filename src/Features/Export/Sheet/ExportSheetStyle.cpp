@@ -1,6 +1,7 @@
 #include "Features/Export/Sheet/ExportSheetStyle.h"
 
 #include "App/DesignSystem/LucideIcon.h"
+#include "App/DesignSystem/PlainLabel.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 
 #include <QFrame>
@@ -29,11 +30,7 @@ void setLabelColor(QLabel* label, const QColor& color)
 
 QLabel* textLabel(const QString& text, int pixelSize, const QColor& color, QFont::Weight weight)
 {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font(pixelSize, weight));
-    setLabelColor(label, color);
-    return label;
+    return plainLabel(text, font(pixelSize, weight), color);
 }
 
 QVBoxLayout* sectionColumn(QWidget* owner, const QString& title, const QString& subtitle)

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace velotrine {
+
+// A label that shows `text` as it is: names, paths and other outside text never turn into
+// markup. It inherits the parent's font and colours.
+QLabel* plainLabel(const QString& text, QWidget* parent = nullptr);
+// The same in `font`, its text drawn in `color`.
+QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
+
+// Draws a label's text in `color` from now on.
+void setLabelColor(QLabel* label, const QColor& color);
+
+} // namespace velotrine
