@@ -39,6 +39,7 @@
 #include "App/DesignSystem/VelotrineSettingsMenuPicker.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "tools/RecordBarGallery.h"
+#include "tools/WidgetPng.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,7 +50,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -305,16 +305,7 @@ bool save(QWidget* widget, TransientNoticeBanner* banner, const QString& path, Q
     if (banner)
         banner->present(QStringLiteral("Zoom blocks were added from 14 clicks. Undo removes them all at once."));
     // Let the banner's slide and fade settle before the picture.
-    for (int i = 0; i < 30; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(10);
-    }
-    if (!widget->grab().save(path, "PNG")) {
-        err << "cannot write " << path << "\n";
-        return false;
-    }
-    out << path << "\n";
-    return true;
+    return saveWidgetPng(*widget, path, out, err, 300);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "Features/Export/Sheet/ExportSheetEngine.h"
 #include "Features/Export/Sheet/ExportSizeSection.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
+#include "tools/WidgetPng.h"
 
 #include <QApplication>
 #include <QDir>
@@ -189,25 +190,7 @@ QList<std::pair<QString, std::function<void(ExportSheet&)>>> results(const QStri
     };
 }
 
-void settle()
-{
-    for (int i = 0; i < 30; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(10);
-    }
-}
-
-bool save(QWidget& widget, const QString& path, QTextStream& out, QTextStream& err)
-{
-    widget.show();
-    settle();
-    if (!widget.grab().save(path, "PNG")) {
-        err << "cannot write " << path << "\n";
-        return false;
-    }
-    out << path << "\n";
-    return true;
-}
+constexpr int kSettleMilliseconds = 300;
 
 } // namespace
 
@@ -268,12 +251,13 @@ int runExportSheetGallery(const QStringList& arguments, QTextStream& out, QTextS
             sheet.show();
             state.setUp(sheet, shown, store);
             if (state.shown) {
-                settle();
+                settleEvents(kSettleMilliseconds);
                 if (QWidget* target = state.shown(sheet); target && sheet.findChild<QScrollArea*>())
                     sheet.findChild<QScrollArea*>()->ensureWidgetVisible(target, 0, 16);
             }
-            if (!save(sheet, dir.filePath(QStringLiteral("%1-%2.png").arg(state.name, QLatin1String(modeName))), out,
-                    err))
+            if (!saveWidgetPng(sheet,
+                    dir.filePath(QStringLiteral("%1-%2.png").arg(state.name, QLatin1String(modeName))), out, err,
+                    kSettleMilliseconds))
                 return 1;
         }
         QTemporaryDir written;
@@ -289,9 +273,10 @@ int runExportSheetGallery(const QStringList& arguments, QTextStream& out, QTextS
             ExportSheet sheet(std::move(inputs), std::move(services));
             sheet.show();
             finish(sheet);
-            settle();
+            settleEvents(kSettleMilliseconds);
             QThread::msleep(300); // the movie's first picture
-            if (!save(sheet, dir.filePath(QStringLiteral("%1-%2.png").arg(name, QLatin1String(modeName))), out, err))
+            if (!saveWidgetPng(sheet, dir.filePath(QStringLiteral("%1-%2.png").arg(name, QLatin1String(modeName))), out,
+                    err, kSettleMilliseconds))
                 return 1;
         }
     }

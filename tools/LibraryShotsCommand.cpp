@@ -18,17 +18,16 @@
 #include "Services/AssetLibraryStore.h"
 #include "Services/ProjectPackageStoreServices.h"
 #include "Services/ProjectsLocationStore.h"
+#include "tools/WidgetPng.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLinearGradient>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cmath>
 #include <memory>
@@ -37,25 +36,9 @@ namespace velotrine::tool {
 
 namespace {
 
-void pump(int milliseconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-}
-
 bool save(QWidget* widget, const QString& path, QTextStream& out, QTextStream& err)
 {
-    pump(50);
-    if (!widget->grab().save(path, "PNG")) {
-        err << "cannot write " << path << "\n";
-        return false;
-    }
-    out << path << "\n";
-    return true;
+    return saveWidgetPng(*widget, path, out, err, 50);
 }
 
 QImage coverPicture(int index)
@@ -228,7 +211,7 @@ bool shootFolder(
         view.resize(1480, 920);
         view.show();
         // Covers are read on their own threads.
-        pump(800);
+        settleEvents(800);
         const QString suffix = QStringLiteral("-%1.png").arg(QLatin1String(palette));
         if (!save(&view, out.filePath(name + suffix), lines, err))
             return false;
@@ -238,7 +221,7 @@ bool shootFolder(
             { std::pair { LibraryNav::assets, "assets" }, std::pair { LibraryNav::screenshots, "screenshots" } }) {
             view.viewState().setSelectedNav(nav);
             if (nav == LibraryNav::assets)
-                pump(1500); // the tiles load on the page's own preview cache
+                settleEvents(1500); // the tiles load on the page's own preview cache
             if (!save(&view, out.filePath(QStringLiteral("library-%1").arg(QLatin1String(page)) + suffix), lines, err))
                 return false;
         }
@@ -248,16 +231,16 @@ bool shootFolder(
         panel.show();
         panel.viewState().focusAssetPreview(assets->items().at(1));
         // Tiles and the preview load on the cache's workers.
-        pump(1500);
+        settleEvents(1500);
         if (!save(&panel, out.filePath(QStringLiteral("assets-panel") + suffix), lines, err))
             return false;
         // A video focused and scrubbed: its frame, the bottom waveform and the playhead.
         panel.viewState().focusAssetPreview(assets->items().at(2));
-        pump(300);
+        settleEvents(300);
         panel.viewState().setPreviewScrubTime(1.5);
         if (MediaLibraryPreviewPanel* preview = panel.mediaPreview())
             previewCacheScrub(panel, *preview);
-        pump(1500);
+        settleEvents(1500);
         if (!save(&panel, out.filePath(QStringLiteral("assets-panel-video") + suffix), lines, err))
             return false;
     }

@@ -2,6 +2,7 @@
 
 #include "Features/Recording/Pickers/RegionPickerView.h"
 #include "Features/Recording/Pickers/WindowPickerOverlayView.h"
+#include "tools/WidgetPng.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,16 +56,6 @@ QImage fakeDesktop(QSize size)
     return image;
 }
 
-bool save(QWidget& widget, const QString& path, QTextStream& out, QTextStream& err)
-{
-    if (!widget.grab().save(path, "PNG")) {
-        err << "cannot write " << path << "\n";
-        return false;
-    }
-    out << path << "\n";
-    return true;
-}
-
 } // namespace
 
 int runPickerGallery(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -92,7 +83,7 @@ int runPickerGallery(const QStringList& arguments, QTextStream& out, QTextStream
         QApplication::processEvents();
         region.setCurrentRect(
             QRectF(0.3 * size.width(), 0.25 * size.height(), 0.4 * size.width() + 0.5, 0.4 * size.height() + 0.2));
-        if (!save(region, dir.filePath(QStringLiteral("region-%1.png").arg(tag)), out, err))
+        if (!saveWidgetPng(region, dir.filePath(QStringLiteral("region-%1.png").arg(tag)), out, err))
             return 1;
 
         WindowPickerOverlayView window(space, desktop);
@@ -112,7 +103,7 @@ int runPickerGallery(const QStringList& arguments, QTextStream& out, QTextStream
         window.show();
         QApplication::processEvents();
         window.updateHover(candidates.last().outerFrame.center());
-        if (!save(window, dir.filePath(QStringLiteral("window-%1.png").arg(tag)), out, err))
+        if (!saveWidgetPng(window, dir.filePath(QStringLiteral("window-%1.png").arg(tag)), out, err))
             return 1;
     }
     return 0;

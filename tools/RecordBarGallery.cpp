@@ -5,6 +5,7 @@
 #include "Features/Recording/RecordBar/RecordBarRecordControl.h"
 #include "Features/Recording/RecordBar/RecordBarSourceRail.h"
 #include "Features/Recording/RecordBar/RecordingFloatingBar.h"
+#include "tools/WidgetPng.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,12 +36,7 @@ bool save(RecordingFloatingBar& bar, QSize size, const QString& path, QTextStrea
     }
     bar.resize(size); // appearing may ask for another size
     bar.layout()->activate();
-    if (!bar.grab().save(path, "PNG")) {
-        err << "cannot write " << path << "\n";
-        return false;
-    }
-    out << path << "\n";
-    return true;
+    return saveWidgetPng(bar, path, out, err);
 }
 
 // A generated desktop picture: a diagonal gradient with a light window on it.
