@@ -1,8 +1,8 @@
 #include "Support/TestSupport.h"
+#include "Support/ToolRun.h"
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -10,22 +10,13 @@
 namespace velotrine {
 namespace {
 
-int runTool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(VELOTRINE_TOOL_PATH), arguments);
-    if (!process.waitForFinished(60000)) {
-        ADD_FAILURE() << "tool did not finish";
-        return -1;
-    }
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
+using test::runTool;
 
 TEST(DesignTool, iconSheetDrawsEveryIconOnBothPalettes)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("icons.png"));
-    ASSERT_EQ(runTool({ QStringLiteral("icon-sheet"), out }), 0);
+    ASSERT_EQ(runTool({ QStringLiteral("icon-sheet"), out }).exitCode, 0);
     const QImage sheet(out);
     ASSERT_FALSE(sheet.isNull());
     EXPECT_EQ(sheet.size(), QSize(708, 768));
@@ -40,13 +31,13 @@ TEST(DesignTool, iconSheetDrawsEveryIconOnBothPalettes)
                 ink += std::abs(qGray(sheet.pixel(x, y)) - background) > 80;
         EXPECT_GT(ink, 19 * 20) << half;
     }
-    EXPECT_EQ(runTool({ QStringLiteral("icon-sheet") }), 2);
+    EXPECT_EQ(runTool({ QStringLiteral("icon-sheet") }).exitCode, 2);
 }
 
 TEST(DesignTool, designGalleryRendersEachSheetInBothPalettes)
 {
     QTemporaryDir dir;
-    ASSERT_EQ(runTool({ QStringLiteral("design-gallery"), dir.path() }), 0);
+    ASSERT_EQ(runTool({ QStringLiteral("design-gallery"), dir.path() }).exitCode, 0);
     for (const char* name : { "controls", "inspector", "split" }) {
         for (const char* palette : { "light", "dark" }) {
             const QImage image(
@@ -57,7 +48,7 @@ TEST(DesignTool, designGalleryRendersEachSheetInBothPalettes)
             }
         }
     }
-    EXPECT_EQ(runTool({ QStringLiteral("design-gallery") }), 2);
+    EXPECT_EQ(runTool({ QStringLiteral("design-gallery") }).exitCode, 2);
 }
 
 } // namespace

@@ -2,11 +2,11 @@
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Platform/Media/TestPatternWriter.h"
+#include "Support/ToolRun.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,24 +14,8 @@
 namespace velotrine {
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString output;
-    QString errorText;
-};
-
-ToolRun runTool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(VELOTRINE_TOOL_PATH), arguments);
-    if (!process.waitForFinished(180000)) {
-        ADD_FAILURE() << "tool did not finish";
-        process.kill();
-        return {};
-    }
-    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError()) };
-}
+using test::runTool;
+using test::ToolRun;
 
 // A package with a 2 s recording of coded frames and one screen clip over it.
 QString writePackage(const QTemporaryDir& dir)

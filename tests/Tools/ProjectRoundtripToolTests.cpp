@@ -1,8 +1,8 @@
 #include "Core/Models/VelotrineProject.h"
 #include "Support/TestSupport.h"
+#include "Support/ToolRun.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -10,22 +10,8 @@
 namespace velotrine {
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString errorText;
-};
-
-ToolRun runTool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(VELOTRINE_TOOL_PATH), arguments);
-    if (!process.waitForFinished(30000)) {
-        ADD_FAILURE() << "tool did not finish";
-        return {};
-    }
-    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        QString::fromUtf8(process.readAllStandardError()) };
-}
+using test::runTool;
+using test::ToolRun;
 
 TEST(ProjectRoundtripTool, rewritesADocumentAsTheWriterWritesIt)
 {

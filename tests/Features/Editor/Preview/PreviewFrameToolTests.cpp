@@ -1,10 +1,10 @@
 #include "Features/Editor/Preview/PreviewStageGeometry.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Support/PlaybackFixturePackage.h"
+#include "Support/ToolRun.h"
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,24 +12,8 @@
 namespace velotrine {
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString output;
-    QString errorText;
-};
-
-ToolRun runTool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(VELOTRINE_TOOL_PATH), arguments);
-    ToolRun run;
-    if (!process.waitForFinished(90000))
-        return run;
-    run.exitCode = process.exitCode();
-    run.output = QString::fromUtf8(process.readAllStandardOutput());
-    run.errorText = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
+using test::runTool;
+using test::ToolRun;
 
 TEST(PreviewFrameTool, showsThePlayersFrameAtTheTimeInThePlate)
 {
