@@ -95,6 +95,32 @@ TEST_F(DropAssetLibraryTest, listing_keepsAcceptedRegularFilesSortedByName)
     EXPECT_FALSE(DropAssetLibrary::Item { QStringLiteral("/x/loop.mp4") }.isImage());
 }
 
+// The pickers list the folder by name as the folder's language orders it, ignoring case;
+// digits are letters like any other, so "Clip 10" comes before "Clip 2".
+TEST_F(DropAssetLibraryTest, listing_ordersNamesIgnoringCase_andDigitsAsText)
+{
+    const struct {
+        QStringList files;
+        QStringList listed;
+    } cases[] = {
+        { { "Clip 2.png", "Clip 10.png", "clip 1.png" }, { "clip 1.png", "Clip 10.png", "Clip 2.png" } },
+        { { "b.png", "c.png", "A.png", "B2.png" }, { "A.png", "b.png", "B2.png", "c.png" } },
+    };
+    DropAssetLibrary library;
+    const QString backgrounds = root() + QStringLiteral("/Backgrounds/");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.files.join(u',').toStdString());
+        for (const QFileInfo& entry :
+            QDir(backgrounds)
+                .entryInfoList(
+                    { QStringLiteral("*.png"), QStringLiteral("*.jpg"), QStringLiteral("*.gif") }, QDir::Files))
+            ASSERT_TRUE(QFile::remove(entry.filePath()));
+        for (const QString& name : c.files)
+            touch(backgrounds + name);
+        EXPECT_EQ(names(library.items(Kind::backgrounds)), c.listed);
+    }
+}
+
 TEST_F(DropAssetLibraryTest, rootThatCannotBeCreated_readsUnavailableAndListsNothing)
 {
     ASSERT_TRUE(QDir().mkpath(m_home.filePath(QStringLiteral("share"))));
