@@ -1,5 +1,6 @@
 #include "App/KeyboardShortcutsSheet.h"
 
+#include "App/DesignSystem/HairlineRule.h"
 #include "App/DesignSystem/PlainLabel.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/KeyboardShortcutsCatalog.h"
@@ -37,18 +38,6 @@ QFont sizedFont(double pointSize, QFont::Weight weight)
     font.setPointSizeF(pointSize);
     font.setWeight(weight);
     return font;
-}
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setFrameShape(QFrame::NoFrame);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, VelotrineChromeContext::palette().hairline);
-    line->setPalette(palette);
-    line->setAutoFillBackground(true);
-    return line;
 }
 
 // A rounded rectangle filled with the text colour at a low opacity behind its children.
@@ -151,7 +140,7 @@ QWidget* sectionBlock(const KeyboardShortcutsCatalog::Section& section, QWidget*
         if (index > 0) {
             auto* separatorRow = new QHBoxLayout();
             separatorRow->setContentsMargins(12, 0, 0, 0);
-            QFrame* separator = divider(card);
+            QFrame* separator = hairlineRule(card);
             separator->setObjectName(QStringLiteral("shortcutSeparator"));
             separatorRow->addWidget(separator);
             cardLayout->addLayout(separatorRow);
@@ -179,9 +168,9 @@ KeyboardShortcutsSheet::KeyboardShortcutsSheet(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(makeHeader());
-    layout->addWidget(divider(this));
+    layout->addWidget(hairlineRule(this));
     layout->addWidget(makeSearchBar());
-    layout->addWidget(divider(this));
+    layout->addWidget(hairlineRule(this));
 
     auto* scroll = m_scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);

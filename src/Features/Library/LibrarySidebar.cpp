@@ -1,5 +1,6 @@
 #include "Features/Library/LibrarySidebar.h"
 
+#include "App/DesignSystem/HairlineRule.h"
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrinePalette.h"
@@ -62,17 +63,6 @@ private:
     std::function<QColor()> m_iconColor;
     std::function<QColor()> m_textColor;
 };
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette colors = line->palette();
-    colors.setColor(QPalette::Window, VelotrineChromeContext::palette().hairline);
-    line->setPalette(colors);
-    return line;
-}
 
 } // namespace
 
@@ -151,7 +141,7 @@ LibrarySidebar::LibrarySidebar(LibraryNav selected, QWidget* parent)
     }
     layout->addLayout(nav);
     layout->addStretch(1);
-    layout->addWidget(divider(this));
+    layout->addWidget(hairlineRule(this));
 
     m_setup = new SidebarAction(
         tr("Setup & Permissions"), Lucide::Icon::lock, VelotrineTheme::systemFont(13, QFont::Medium),

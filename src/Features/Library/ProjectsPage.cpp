@@ -2,6 +2,7 @@
 
 #include "App/AppState.h"
 #include "App/DesignSystem/EmptyStateView.h"
+#include "App/DesignSystem/HairlineRule.h"
 #include "App/DesignSystem/LibraryPageHeader.h"
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/PlainLabel.h"
@@ -25,17 +26,6 @@
 namespace velotrine {
 
 namespace {
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette colors = line->palette();
-    colors.setColor(QPalette::Window, VelotrineChromeContext::palette().hairline);
-    line->setPalette(colors);
-    return line;
-}
 
 } // namespace
 
@@ -104,7 +94,7 @@ ProjectsPage::ProjectsPage(AppState& app, LibraryViewState& view, QWidget* paren
     connect(record, &QAbstractButton::clicked, this, [this] { m_app.presentRecordingBar(); });
     header->addAction(record);
     m_layout->addWidget(header);
-    m_layout->addWidget(divider(this));
+    m_layout->addWidget(hairlineRule(this));
 
     m_grid = new ProjectGridView(this);
     ProjectCoverThumbs::Services covers;

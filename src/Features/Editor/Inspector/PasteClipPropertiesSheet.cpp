@@ -1,12 +1,12 @@
 #include "Features/Editor/Inspector/PasteClipPropertiesSheet.h"
 
+#include "App/DesignSystem/HairlineRule.h"
 #include "App/DesignSystem/Inspector/InspectorToggleSwitch.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/DesignSystem/VelotrineProminentButton.h"
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Editor/Inspector/SheetText.h"
-#include "Features/Editor/Sidebar/SidebarHairline.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -84,7 +84,7 @@ PasteClipPropertiesSheet::PasteClipPropertiesSheet(ClipPropertyChannels channels
     header->addStretch(1);
     header->addWidget(m_count);
     column->addLayout(header);
-    column->addWidget(makeSidebarHairline(this));
+    column->addWidget(hairlineRule(this));
 
     auto* form = new QVBoxLayout;
     form->setContentsMargins(16, 12, 16, 12);
@@ -130,7 +130,7 @@ PasteClipPropertiesSheet::PasteClipPropertiesSheet(ClipPropertyChannels channels
     form->addLayout(quick);
     form->addStretch(1);
     column->addLayout(form, 1);
-    column->addWidget(makeSidebarHairline(this));
+    column->addWidget(hairlineRule(this));
 
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(16, 16, 16, 16);

@@ -1,6 +1,7 @@
 #include "Features/Editor/Sidebar/EditorLeftSidebar.h"
 
 #include "App/AppState.h"
+#include "App/DesignSystem/HairlineRule.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/Commands/ImportMediaCommand.h"
 #include "Core/Commands/RemoveProjectMediaCommand.h"
@@ -9,7 +10,6 @@
 #include "Core/Utilities/VelotrineError.h"
 #include "Features/Editor/Sidebar/ProjectPanel.h"
 #include "Features/Editor/Sidebar/SidebarAccordionHeader.h"
-#include "Features/Editor/Sidebar/SidebarHairline.h"
 #include "Features/Editor/Sidebar/SidebarMediaRemoval.h"
 #include "Features/Editor/Sidebar/SidebarPanelPlaceholders.h"
 #include "Features/Library/AssetLibraryView.h"
@@ -154,7 +154,7 @@ void EditorLeftSidebar::rebuildBody()
             m_body = makeBody(panel);
             m_column->addWidget(m_body, 1);
         }
-        m_column->addWidget(makeSidebarHairline(this));
+        m_column->addWidget(hairlineRule(this));
     }
     if (!m_expanded)
         m_column->addStretch(1);

@@ -1,13 +1,13 @@
 #include "Features/Editor/Sidebar/ProjectPanel.h"
 
 #include "App/AppState.h"
+#include "App/DesignSystem/HairlineRule.h"
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/PlainLabel.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Editor/Sidebar/ProjectCoverEditorPlaceholder.h"
 #include "Features/Editor/Sidebar/ProjectPanelText.h"
-#include "Features/Editor/Sidebar/SidebarHairline.h"
 #include "Platform/Desktop/DesktopActions.h"
 
 #include <QClipboard>
@@ -97,7 +97,7 @@ ProjectPanel::ProjectPanel(AppState& state, Hooks hooks, QWidget* parent)
     column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(12);
     column->addWidget(buildNameSection());
-    column->addWidget(makeSidebarHairline(m_content));
+    column->addWidget(hairlineRule(m_content));
     m_cover = new ProjectCoverEditorPlaceholder(m_state,
         { [this] { useCurrentFrameAsCover(); },
             [this] { QTimer::singleShot(0, &m_state, [state = &m_state] { state->updateCover(ProjectCover {}); }); },
@@ -108,9 +108,9 @@ ProjectPanel::ProjectPanel(AppState& state, Hooks hooks, QWidget* parent)
     coverLayout->setContentsMargins(12, 4, 12, 0);
     coverLayout->addWidget(m_cover);
     column->addWidget(coverBox);
-    column->addWidget(makeSidebarHairline(m_content));
+    column->addWidget(hairlineRule(m_content));
     column->addWidget(buildDetails());
-    column->addWidget(makeSidebarHairline(m_content));
+    column->addWidget(hairlineRule(m_content));
     column->addWidget(buildFileSection());
     outer->addWidget(m_content);
     outer->addStretch(1);

@@ -1,5 +1,6 @@
 #include "Features/Export/Sheet/ExportResultView.h"
 
+#include "App/DesignSystem/HairlineRule.h"
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/LucideImage.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
@@ -88,9 +89,9 @@ ExportResultView::ExportResultView(ExportSheetModel& model, PlayerFactory player
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildHeader());
-    column->addWidget(ExportSheetStyle::divider());
+    column->addWidget(hairlineRule());
     column->addWidget(buildPreview(), 1);
-    column->addWidget(ExportSheetStyle::divider());
+    column->addWidget(hairlineRule());
     column->addWidget(buildButtons());
 }
 

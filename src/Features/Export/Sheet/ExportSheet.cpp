@@ -1,5 +1,6 @@
 #include "Features/Export/Sheet/ExportSheet.h"
 
+#include "App/DesignSystem/HairlineRule.h"
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
@@ -111,14 +112,14 @@ QWidget* ExportSheet::buildSettingsFace()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildHeader());
-    column->addWidget(ExportSheetStyle::divider());
+    column->addWidget(hairlineRule());
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(buildSections());
     column->addWidget(scroll, 1);
-    column->addWidget(ExportSheetStyle::divider());
+    column->addWidget(hairlineRule());
     column->addWidget(buildFooter());
     return face;
 }
@@ -189,7 +190,7 @@ QWidget* ExportSheet::buildSections()
         range->addWidget(m_playAreaOnly);
         stack->addLayout(range);
     }
-    stack->addWidget(ExportSheetStyle::divider());
+    stack->addWidget(hairlineRule());
     m_format = new ExportFormatSection(*m_model);
     stack->addWidget(m_format);
 
@@ -197,7 +198,7 @@ QWidget* ExportSheet::buildSections()
     auto* options = new QVBoxLayout(m_videoOptions);
     options->setContentsMargins(0, 0, 0, 0);
     options->setSpacing(16);
-    options->addWidget(ExportSheetStyle::divider());
+    options->addWidget(hairlineRule());
     auto* columns = new QHBoxLayout;
     columns->setSpacing(16);
     columns->addWidget(new ExportQualitySection(*m_model), 1, Qt::AlignTop);
@@ -209,7 +210,7 @@ QWidget* ExportSheet::buildSections()
     auto* audio = new QVBoxLayout(m_audio);
     audio->setContentsMargins(0, 0, 0, 0);
     audio->setSpacing(16);
-    audio->addWidget(ExportSheetStyle::divider());
+    audio->addWidget(hairlineRule());
     audio->addWidget(new ExportAudioSection(*m_model));
     stack->addWidget(m_audio);
 
@@ -217,7 +218,7 @@ QWidget* ExportSheet::buildSections()
     auto* delivery = new QVBoxLayout(m_delivery);
     delivery->setContentsMargins(0, 0, 0, 0);
     delivery->setSpacing(16);
-    delivery->addWidget(ExportSheetStyle::divider());
+    delivery->addWidget(hairlineRule());
     m_webCopy = new ExportSwitchRow(QStringLiteral("Create web-optimized copy"), 14);
     m_webCopy->setDetail(QStringLiteral(
         "Keeps your full-quality export, then saves a second MP4 sized for the web (smaller, fast-start). Not the "

@@ -56,17 +56,6 @@ QLabel* sectionLabel(const QString& title)
     return label;
 }
 
-QFrame* divider()
-{
-    auto* line = new QFrame;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, VelotrineChromeContext::palette().hairline);
-    line->setPalette(pal);
-    return line;
-}
-
 void paintRadioDot(QPainter& painter, const QPointF& center, bool selected)
 {
     const VelotrinePalette& palette = VelotrineChromeContext::palette();

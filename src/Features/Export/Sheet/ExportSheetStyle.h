@@ -24,8 +24,6 @@ void setLabelColor(QLabel* label, const QColor& color);
 // A section's column laid on `owner`: no margins, 10 px between its parts, opening with the
 // title (15 px bold) over the subtitle (12 px, secondary), 2 px apart.
 QVBoxLayout* sectionColumn(QWidget* owner, const QString& title, const QString& subtitle);
-// A 1-px hairline rule across the column.
-QFrame* divider();
 QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
 
 // The 16-px radio circle, filled in the middle while selected.

@@ -1,12 +1,14 @@
-#include "Features/Editor/Sidebar/SidebarHairline.h"
+#include "App/DesignSystem/HairlineRule.h"
 
 #include "App/DesignSystem/VelotrineChromeContext.h"
 
+#include <QFrame>
+
 namespace velotrine {
 
-QWidget* makeSidebarHairline(QWidget* parent)
+QFrame* hairlineRule(QWidget* parent)
 {
-    auto* line = new QWidget(parent);
+    auto* line = new QFrame(parent);
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
     QPalette colors = line->palette();

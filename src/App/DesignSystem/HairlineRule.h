@@ -1,0 +1,12 @@
+#pragma once
+
+class QFrame;
+class QWidget;
+
+namespace velotrine {
+
+// A 1-px rule across its column in the palette's hairline colour, as sheets, sidebars and
+// pages divide their parts.
+QFrame* hairlineRule(QWidget* parent = nullptr);
+
+} // namespace velotrine
