@@ -12,8 +12,6 @@ namespace velotrine::CanvasBackgroundPainter {
 
 namespace {
 
-QColor colorOrBlack(const QString& text) { return ColorHex::nsColor(text).value_or(QColor(0, 0, 0)); }
-
 // Fills the area with the brush inside rounded corners of `radius` (square below half a
 // unit). Filling the rounded shape, not clipping to it, keeps the corners antialiased.
 void fillArea(QPainter& painter, const QSizeF& size, double radius, const QBrush& brush)
@@ -35,6 +33,13 @@ QSize pixelSize(const QSizeF& size) { return QSize(int(std::ceil(size.width())),
 
 } // namespace
 
+QColor backgroundColour(const CanvasSettings& canvas, GradientLook look)
+{
+    const std::optional<QColor> read = look == GradientLook::onScreen ? ColorHex::color(canvas.backgroundColorHex)
+                                                                      : ColorHex::nsColor(canvas.backgroundColorHex);
+    return read.value_or(QColor(0, 0, 0));
+}
+
 double cornerRadius(const CanvasSettings& canvas, double heightUnits)
 {
     return heightUnits / double(std::max<std::int64_t>(canvas.height, 1)) * canvas.backgroundCornerRadius;
@@ -49,7 +54,7 @@ QRectF aspectFill(const QSizeF& pictureSize, const QSizeF& size)
     return QRectF(QPointF((size.width() - filled.width()) / 2, (size.height() - filled.height()) / 2), filled);
 }
 
-void draw(QPainter& painter, const CanvasSettings& canvas, const QSizeF& size, const QImage& media)
+void draw(QPainter& painter, const CanvasSettings& canvas, const QSizeF& size, const QImage& media, GradientLook look)
 {
     using Kind = CanvasSettings::BackgroundKind;
     if (size.isEmpty())
@@ -61,11 +66,14 @@ void draw(QPainter& painter, const CanvasSettings& canvas, const QSizeF& size, c
         return;
     case Kind::solid:
     case Kind::blur:
-        painter.fillRect(area, colorOrBlack(canvas.backgroundColorHex));
+        // The export cuts its finished frame at the corners; on screen the fill is rounded.
+        if (look == GradientLook::onScreen)
+            fillArea(painter, size, radius, backgroundColour(canvas, look));
+        else
+            painter.fillRect(area, backgroundColour(canvas, look));
         return;
     case Kind::gradient: {
-        const QImage picture
-            = CanvasGradientPainter::cachedBackground(canvas.gradientSpec, pixelSize(size), GradientLook::exported);
+        const QImage picture = CanvasGradientPainter::cachedBackground(canvas.gradientSpec, pixelSize(size), look);
         if (radius <= 0.5)
             painter.drawImage(area, picture, area);
         else
@@ -76,11 +84,11 @@ void draw(QPainter& painter, const CanvasSettings& canvas, const QSizeF& size, c
     case Kind::video:
     case Kind::wallpaper: {
         if (media.isNull()) {
-            fillArea(painter, size, radius, colorOrBlack(canvas.backgroundColorHex));
+            fillArea(painter, size, radius, backgroundColour(canvas, look));
             return;
         }
         QImage layer(pixelSize(size), QImage::Format_ARGB32_Premultiplied);
-        layer.fill(colorOrBlack(canvas.backgroundColorHex));
+        layer.fill(backgroundColour(canvas, look));
         {
             QPainter layerPainter(&layer);
             layerPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);

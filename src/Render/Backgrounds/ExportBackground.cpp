@@ -1,6 +1,5 @@
 #include "Render/Backgrounds/ExportBackground.h"
 
-#include "Core/Models/ColorHex.h"
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/PackagePath.h"
 #include "Platform/Imaging/GaussianBlur.h"
@@ -120,17 +119,17 @@ std::optional<QImage> backgroundPicture(const CanvasSettings& canvas, double tim
     return blurredCached(cache, key, *picture, canvas.backgroundMediaBlur);
 }
 
-bool backgroundCoversFrame(const CanvasSettings& canvas, const QSizeF& size)
+bool backgroundCoversFrame(const CanvasSettings& canvas, const QSizeF& size, GradientLook look)
 {
     using Kind = CanvasSettings::BackgroundKind;
     switch (canvas.backgroundKind) {
     case Kind::solid:
     case Kind::blur:
-        return ColorHex::nsColor(canvas.backgroundColorHex).value_or(QColor(0, 0, 0)).alpha() == 255;
+        return CanvasBackgroundPainter::backgroundColour(canvas, look).alpha() == 255;
     case Kind::gradient:
         return CanvasBackgroundPainter::cornerRadius(canvas, size.height()) <= 0.5
-            && CanvasGradientPainter::cachedBackground(canvas.gradientSpec,
-                   QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))), GradientLook::exported)
+            && CanvasGradientPainter::cachedBackground(
+                   canvas.gradientSpec, QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))), look)
                    .format()
             == QImage::Format_RGB32;
     default:
@@ -139,14 +138,14 @@ bool backgroundCoversFrame(const CanvasSettings& canvas, const QSizeF& size)
 }
 
 void drawBackground(QPainter& painter, const CanvasSettings& canvas, double time, const ExportRenderSnapshot& snapshot,
-    const QSizeF& size)
+    const QSizeF& size, GradientLook look)
 {
     using Kind = CanvasSettings::BackgroundKind;
     QImage media;
     if (canvas.backgroundKind == Kind::image || canvas.backgroundKind == Kind::wallpaper
         || canvas.backgroundKind == Kind::video)
         media = backgroundPicture(canvas, time, snapshot).value_or(QImage());
-    CanvasBackgroundPainter::draw(painter, canvas, size, media);
+    CanvasBackgroundPainter::draw(painter, canvas, size, media, look);
 }
 
 void cutFrameCorners(QPainter& painter, const QRectF& frame, double radius)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Models/CanvasSettings.h"
+#include "Render/Backgrounds/CanvasGradientPainter.h"
 #include "Render/Frame/ExportRenderSnapshot.h"
 
 #include <QImage>
@@ -15,13 +16,15 @@ namespace velotrine::ExportFrameRenderer {
 // drawing of every background kind): colour, gradient or mesh (from the shared gradient
 // cache), image, wallpaper or video medium (colour fill, then the medium filling the canvas,
 // centred, cut on one axis, inside the rounded background corners), transparent (nothing),
-// blur (the plain colour). Any thread; draws only into the painter it is given.
+// blur (the plain colour); in `look` (the editor's canvas draws it on screen). Any thread;
+// draws only into the painter it is given.
 void drawBackground(QPainter& painter, const CanvasSettings& canvas, double time, const ExportRenderSnapshot& snapshot,
-    const QSizeF& size);
+    const QSizeF& size, GradientLook look = GradientLook::exported);
 
 // Whether the background paints every pixel of (0, 0, size) opaquely (an opaque colour, or
 // an opaque gradient without rounded corners), so the frame need not be cleared first.
-bool backgroundCoversFrame(const CanvasSettings& canvas, const QSizeF& size);
+bool backgroundCoversFrame(
+    const CanvasSettings& canvas, const QSizeF& size, GradientLook look = GradientLook::exported);
 
 // The medium's picture for the frame, blurred by backgroundMediaBlur: the image file for
 // image and wallpaper ("bgimg:" in the background cache), the video frame of the time for

@@ -186,8 +186,15 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
 
     const double backgroundRadius = std::min(std::min(size.width(), size.height()) / 2,
         size.height() / double(std::max<std::int64_t>(c.height, 1)) * c.backgroundCornerRadius);
+    const GradientLook look = stack ? stack->backgroundLook : GradientLook::exported;
+    // On screen, and wherever layers over the edge stay visible, the rounded corners belong
+    // to the background alone; the export cuts its finished frame.
+    const bool roundsBackgroundOnly = overhangs || look == GradientLook::onScreen;
+    const bool checkerboard
+        = stack && stack->checkerboardSquare > 0 && c.backgroundKind == CanvasSettings::BackgroundKind::transparent;
 
-    if (!bleed.isNull() || clipsToFrame || !backgroundCoversFrame(c, size))
+    if (!bleed.isNull() || clipsToFrame || (roundsBackgroundOnly && backgroundRadius > 0.5)
+        || !backgroundCoversFrame(c, size, look))
         destination.fill(Qt::transparent);
     QPainter painter(&destination);
     if (!painter.isActive())
@@ -199,14 +206,12 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         painter.setClipPath(roundedRectPath(canvasRect, std::max(*stack->canvasFrameCornerRadius, 0.0)));
         painter.setRenderHint(QPainter::Antialiasing, false);
     }
-    const auto background = [&] {
-        drawBackground(painter, c, time, snapshot, size);
-        if (stack && stack->checkerboardSquare > 0 && c.backgroundKind == CanvasSettings::BackgroundKind::transparent)
-            CanvasCheckerboard::paint(painter, size, stack->checkerboardSquare);
-    };
-    if (overhangs && backgroundRadius > 0.5) {
-        // Layers over the edge stay visible, so the background's own corners are rounded by
-        // a clip instead of cutting the finished frame.
+    const auto background = [&] { drawBackground(painter, c, time, snapshot, size, look); };
+    if (checkerboard) {
+        // The stand-in for transparency has square corners.
+        CanvasCheckerboard::paint(painter, size, stack->checkerboardSquare);
+    } else if (overhangs && look == GradientLook::exported && backgroundRadius > 0.5) {
+        // The export's colour fill is square: its corners are rounded by a clip here.
         painter.save();
         painter.setClipPath(roundedRectPath(canvasRect, backgroundRadius), Qt::IntersectClip);
         background();
@@ -269,7 +274,7 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         drawCursorHook(painter, time, snapshot, zoom, layout, size);
     }
 
-    if (!overhangs && backgroundRadius > 0.5)
+    if (!roundsBackgroundOnly && backgroundRadius > 0.5)
         cutFrameCorners(painter, QRectF(QPointF(bleed.left(), bleed.top()), size), backgroundRadius);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Timeline/ZoomLayout.h"
+#include "Render/Backgrounds/CanvasGradientPainter.h"
 #include "Render/Frame/ExportRenderSnapshot.h"
 #include "Render/Frame/FrameLayer.h"
 
@@ -40,6 +41,7 @@ struct LayerStackPlan {
     std::optional<QUuid> compoundEditGroupID; // see FrameRequest
     QMargins bleed; // see FrameRequest; the canvas is the destination less these
     std::optional<double> canvasFrameCornerRadius; // see FrameRequest
+    GradientLook backgroundLook = GradientLook::exported; // see FrameRequest
 };
 void renderCPU(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot,
     const OverlayFrames& overlayFrames, std::optional<ZoomLayout::Frame> camera = std::nullopt,

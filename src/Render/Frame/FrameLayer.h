@@ -3,6 +3,7 @@
 #include "Core/Timeline/TransitionEffect.h"
 
 #include <QList>
+#include <QString>
 #include <QUuid>
 
 namespace velotrine {
@@ -20,6 +21,9 @@ enum class FrameLayerKind {
     shape, // a shape, pen path or privacy blur, by clip id
     keyDisplay, // the key chips
     pointer, // the enhanced pointer above every track
+    // A still of a video file (stillPath at stillSeconds, grabbed at most stillMaxEdge pixels
+    // long), posed and graded as its clip at `seconds`: a keyframe ghost's picture.
+    videoStill,
 };
 
 struct FrameLayer {
@@ -35,6 +39,10 @@ struct FrameLayer {
     // Pointer: the active plate's transition sample, whose offset, rotation and scale (not its
     // opacity or blur) it takes.
     TransitionEffect::Sample transition;
+    // videoStill: the file, its time in seconds and the longest edge it is grabbed at.
+    QString stillPath;
+    double stillSeconds = 0;
+    double stillMaxEdge = 0;
     bool operator==(const FrameLayer&) const = default;
 };
 

@@ -66,6 +66,9 @@ void drawLayerStack(QPainter& painter, const LayerStackPlan& plan, const ExportR
         case FrameLayerKind::keyDisplay:
             drawKeyDisplay(painter, t, snapshot, canvasSize);
             break;
+        case FrameLayerKind::videoStill:
+            drawVideoStill(painter, snapshot, canvasSize, layer, options);
+            break;
         case FrameLayerKind::group:
             break;
         }

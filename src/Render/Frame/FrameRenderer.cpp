@@ -1,7 +1,9 @@
 #include "Render/Frame/FrameRenderer.h"
 
+#include "Core/Timeline/LayerFrameStyle.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Render/Frame/ExportCpuRenderer.h"
+#include "Render/Frame/FrameLayerStack.h"
 #include "Render/Layers/ExportLayerPainters.h"
 #include "Render/Plate/ExportPlateRenderer.h"
 
@@ -80,28 +82,26 @@ ExportRenderSnapshot filtered(const ExportRenderSnapshot& snapshot, const auto& 
     return copy;
 }
 
-// A ghost: the layer alone at its own time, laid over the frame at its opacity.
-void drawGhost(QImage& destination, const FrameGhost& ghost, const ExportRenderSnapshot& snapshot,
-    const ExportFrameRenderer::OverlayFrames& frames, const QMargins& bleed)
+// The ghosts over the finished frame, through the explicit stack's painters: over the band,
+// inside the canvas frame's clip.
+void drawGhosts(QImage& destination, const FrameRequest& request, const ExportFrameRenderer::OverlayFrames& frames)
 {
-    if (!(ghost.opacity > 0.001) || !std::isfinite(ghost.seconds))
-        return;
-    ExportRenderSnapshot alone = filtered(snapshot, [&](const QUuid& id) { return id == ghost.clipID; });
-    alone.screenClips.clear();
-    alone.keyDisplay.visible = false;
-    alone.drawCursorOverlay = false;
-    QImage layer(destination.width() - bleed.left() - bleed.right(),
-        destination.height() - bleed.top() - bleed.bottom(), QImage::Format_ARGB32_Premultiplied);
-    if (layer.isNull())
-        throw VelotrineError::exportFailed(kAllocationFailure);
-    layer.fill(Qt::transparent);
-    {
-        QPainter painter(&layer);
-        ExportFrameRenderer::drawVisualStack(painter, ghost.seconds, alone, QSizeF(layer.size()), frames, true);
-    }
+    const QMargins& bleed = request.bleed;
+    const QSizeF size(std::max(destination.width() - bleed.left() - bleed.right(), 1),
+        std::max(destination.height() - bleed.top() - bleed.bottom(), 1));
     QPainter painter(&destination);
-    painter.setOpacity(std::clamp(ghost.opacity, 0.0, 1.0));
-    painter.drawImage(bleed.left(), bleed.top(), layer);
+    painter.translate(bleed.left(), bleed.top());
+    if (request.canvasFrameCornerRadius) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipPath(
+            roundedRectPath(QRectF(QPointF(0, 0), size), std::max(*request.canvasFrameCornerRadius, 0.0)));
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+    ExportFrameRenderer::LayerStackPlan plan;
+    plan.layers = &request.ghosts;
+    plan.pictureArrived = request.onPictureArrived ? &request.onPictureArrived : nullptr;
+    plan.compoundEditGroupID = request.compoundEditGroupID;
+    ExportFrameRenderer::drawLayerStack(painter, plan, *request.snapshot, size, frames, {});
 }
 
 } // namespace
@@ -145,8 +145,10 @@ bool renderInto(const FrameRequest& request, QImage& destination)
     const ExportRenderSnapshot& snapshot = adjusted ? *adjusted : *request.snapshot;
 
     const QImage* source = screenSource(request, snapshot);
-    // The fast path draws the export's frame: no editor stack, band or canvas clip.
-    const bool framed = request.layers || !request.bleed.isNull() || request.canvasFrameCornerRadius;
+    // The fast path draws the export's frame: no editor stack, band, canvas clip or on-screen
+    // background.
+    const bool framed = request.layers || !request.bleed.isNull() || request.canvasFrameCornerRadius
+        || request.backgroundLook != GradientLook::exported;
     bool fast = request.path == FramePath::any && !framed
         && ExportFrameRenderer::renderFastPlate(source, destination, time, snapshot, request.camera);
     ExportFrameRenderer::OverlayFrames frames;
@@ -155,11 +157,11 @@ bool renderInto(const FrameRequest& request, QImage& destination)
     if (!fast) {
         const ExportFrameRenderer::LayerStackPlan stack { request.layers ? &*request.layers : nullptr, request.drawLog,
             request.onPictureArrived ? &request.onPictureArrived : nullptr, request.transparentCheckerboardSquare,
-            request.compoundEditGroupID, request.bleed, request.canvasFrameCornerRadius };
+            request.compoundEditGroupID, request.bleed, request.canvasFrameCornerRadius, request.backgroundLook };
         ExportFrameRenderer::renderCPU(source, destination, time, snapshot, frames, request.camera, &stack);
     }
-    for (const FrameGhost& ghost : request.ghosts)
-        drawGhost(destination, ghost, *request.snapshot, frames, request.bleed);
+    if (!request.ghosts.isEmpty())
+        drawGhosts(destination, request, frames);
     return fast;
 }
 

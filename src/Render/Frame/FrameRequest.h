@@ -2,6 +2,7 @@
 
 #include "Core/Timeline/ZoomLayout.h"
 #include "Platform/Media/CompositionFrameRenderer.h"
+#include "Render/Backgrounds/CanvasGradientPainter.h"
 #include "Render/Frame/ExportRenderSnapshot.h"
 #include "Render/Frame/FrameLayer.h"
 
@@ -16,14 +17,6 @@
 #include <optional>
 
 namespace velotrine {
-
-// A layer drawn a second time, faded, at another time: the editor's keyframe ghosts.
-struct FrameGhost {
-    QUuid clipID;
-    double opacity = 0.35; // 0...1
-    double seconds = 0; // composition time the ghost is posed at
-    bool operator==(const FrameGhost&) const = default;
-};
 
 // Which of the two render paths may draw the frame.
 enum class FramePath {
@@ -42,8 +35,10 @@ struct FrameRequest : CompositionFrameRequest {
     // Layers left out by clip id (a text being edited in place): plates, pictures, webcams,
     // texts and shapes alike.
     QSet<QUuid> omittedLayers;
-    // Layers drawn again on top at their own time and opacity.
-    QList<FrameGhost> ghosts;
+    // Layers drawn again over the finished frame, each at its own time and opacity through
+    // the painters of `layers` (the editor's keyframe ghosts): from the whole render state,
+    // left-out layers included, over the band and inside the canvas frame's clip.
+    QList<FrameLayer> ghosts;
     bool drawCursor = true; // the enhanced cursor, when the project shows one
     FramePath path = FramePath::any;
     // The editor canvas's own stack, back to front (FrameLayer.h): it replaces the plate, the
@@ -56,8 +51,15 @@ struct FrameRequest : CompositionFrameRequest {
     // read draws nothing, as in the export.
     std::function<void()> onPictureArrived;
     // The editor shows a transparent background as a checkerboard of squares this many pixels
-    // wide (CanvasCheckerboard.h); 0 leaves it transparent, as the export does.
+    // wide (CanvasCheckerboard.h), with square corners; 0 leaves it transparent, as the
+    // export does.
     double transparentCheckerboardSquare = 0;
+    // How the background reads and where its rounded corners cut. Exported: colours read by
+    // the drawing reader, the export's gradient, the finished frame cut at the corners (unless
+    // a band lets layers over the edge show). On screen (the editor's canvas): colours read as
+    // the views read them, the on-screen gradient with grain, and only the background rounded;
+    // the layers keep their own shapes.
+    GradientLook backgroundLook = GradientLook::exported;
     // The compound open for editing on the canvas: its members at any depth are drawn uncut
     // by their groups (none: the top level, as the export draws).
     std::optional<QUuid> compoundEditGroupID;

@@ -6,6 +6,8 @@
 #include "Core/Timeline/LayerFrameStyle.h"
 #include "Core/Timeline/TimelineCompositionBuilder.h"
 #include "Core/Utilities/PackagePath.h"
+#include "Platform/Media/PreviewFrameGrabCache.h"
+#include "Platform/Media/PreviewFrameGrabber.h"
 #include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/ExportFrameGeometry.h"
 #include "Render/Layers/ExportImageOverlayPainter.h"
@@ -68,6 +70,32 @@ LayerTransform styledPose(const LayerTransform& pose, const QRectF& box, double 
         styled.cornerRadius = r / std::max(std::min(box.width(), box.height()), 1.0);
     }
     return styled;
+}
+
+// The picture placed in the posed box by the pose's content fit, clipped to its mask and
+// feather, over its frame colour.
+void drawPosedPicture(QPainter& painter, const QSizeF& canvasSize, const LayerTransform& pose,
+    const LayerTransform& styled, const QImage& picture, const std::optional<QColor>& frameFill)
+{
+    LayerMotion::drawPosed(
+        painter, canvasSize, styled, exportFilterContext(), [&](QPainter& posed, const QRectF& rect) {
+            const double aspect = double(picture.width()) / std::max(picture.height(), 1);
+            const LayerFrameStyle::ContentLayout content
+                = LayerFrameStyle::contentLayout(rect.width(), rect.height(), pose, aspect);
+            QPainterPath mask = LayerFrameStyle::maskPath(styled, rect);
+            mask.setFillRule(Qt::WindingFill);
+            const SoftMaskShape kind = LayerMaskClip::kind(styled, rect.size());
+            const QRectF placed(rect.x() + content.offsetX, rect.y() + content.offsetY, content.width, content.height);
+            LayerMaskClip::drawClipped(posed, mask, rect, LayerMotion::featherPoints(pose, rect.width(), rect.height()),
+                kind, [&](QPainter& clipped) {
+                    if (frameFill) {
+                        clipped.setRenderHint(QPainter::Antialiasing);
+                        clipped.fillPath(mask, *frameFill);
+                    }
+                    clipped.setRenderHint(QPainter::SmoothPixmapTransform);
+                    clipped.drawImage(placed, picture);
+                });
+        });
 }
 
 } // namespace
@@ -141,28 +169,44 @@ void drawVideoOverlayItem(QPainter& painter, double time, const ExportRenderSnap
                     QPointF(0, layout.shadowY * kh), layout.shadowRadius * kw, Qt::black);
                 target.restore();
             }
-            LayerMotion::drawPosed(
-                target, canvasSize, styled, exportFilterContext(), [&](QPainter& posed, const QRectF& rect) {
-                    const double aspect = double(picture.width()) / std::max(picture.height(), 1);
-                    const LayerFrameStyle::ContentLayout content
-                        = LayerFrameStyle::contentLayout(rect.width(), rect.height(), pose, aspect);
-                    QPainterPath mask = LayerFrameStyle::maskPath(styled, rect);
-                    mask.setFillRule(Qt::WindingFill);
-                    const SoftMaskShape kind = LayerMaskClip::kind(styled, rect.size());
-                    const QRectF placed(
-                        rect.x() + content.offsetX, rect.y() + content.offsetY, content.width, content.height);
-                    LayerMaskClip::drawClipped(posed, mask, rect,
-                        LayerMotion::featherPoints(pose, rect.width(), rect.height()), kind, [&](QPainter& clipped) {
-                            if (frameFill) {
-                                clipped.setRenderHint(QPainter::Antialiasing);
-                                clipped.fillPath(mask, *frameFill);
-                            }
-                            clipped.setRenderHint(QPainter::SmoothPixmapTransform);
-                            clipped.drawImage(placed, picture);
-                        });
-                });
+            drawPosedPicture(target, canvasSize, pose, styled, picture, frameFill);
         },
         options.compoundEditGroupID);
+}
+
+std::optional<QImage> videoStillPicture(const FrameLayer& layer, const std::function<void()>* pictureArrived)
+{
+    if (layer.stillPath.isEmpty())
+        return std::nullopt;
+    const QString path = layer.stillPath;
+    const double seconds = std::isfinite(layer.stillSeconds) ? layer.stillSeconds : 0.0;
+    const double edge = layer.stillMaxEdge;
+    const QString key = PreviewFrameGrabCache::key(path, seconds, edge);
+    if (!pictureArrived) {
+        const QImage still = PreviewFrameGrabber::shared().grab(path, seconds, edge);
+        return still.isNull() ? std::nullopt : std::optional<QImage>(still);
+    }
+    return readLater(
+        QStringLiteral("ghost:") + key, path, [&] { return PreviewFrameGrabCache::images().get(key); },
+        [path, seconds, edge] { return !PreviewFrameGrabber::shared().grab(path, seconds, edge).isNull(); },
+        *pictureArrived);
+}
+
+void drawVideoStill(QPainter& painter, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
+    const FrameLayer& layer, const LayerDrawOptions& options)
+{
+    const TimelineClip* clip = CompoundLayer::findClip(layer.clipID, snapshot.timelineClips);
+    if (!clip)
+        return;
+    const std::optional<QImage> still = videoStillPicture(layer, options.pictureArrived);
+    if (!still || still->isNull())
+        return;
+    const double time = layer.seconds;
+    LayerTransform pose = LayerKeyframeSampler::transform(
+        time - clip->start.seconds, clip->transform, clip->keyframes, clip->autoAnimate);
+    pose.opacity = std::clamp(pose.opacity, 0.0, 1.0) * options.opacity;
+    const QRectF box = LayerMotion::box(pose, canvasSize);
+    drawPosedPicture(painter, canvasSize, pose, styledPose(pose, box, 0), applyLook(*still, clip->look), std::nullopt);
 }
 
 void drawVideoOverlays(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,

@@ -3,6 +3,7 @@
 #include "Core/Models/TrackKind.h"
 #include "Render/Frame/ExportCpuRenderer.h"
 #include "Render/Frame/ExportRenderSnapshot.h"
+#include "Render/Frame/FrameLayer.h"
 #include "Render/Layers/ExportLayerSupport.h"
 
 #include <QImage>
@@ -34,5 +35,15 @@ void drawVideoOverlayItem(QPainter& painter, double time, const ExportRenderSnap
 // `pictureArrived` set, image media is read without waiting (videoItemSource).
 std::optional<QImage> overlayPlateImage(const CameraExportItem& item, double time, const ExportRenderSnapshot& snapshot,
     const OverlayFrames& overlayFrames, const std::function<void()>* pictureArrived = nullptr);
+
+// A keyframe ghost's still (FrameLayerKind::videoStill): the frame of its file at its time,
+// at most its edge long, from the editor canvas's still cache. Without `pictureArrived` the
+// caller waits for it; with it, nothing until it is in, then that runs on the reading
+// thread (a file that gives none is not asked again until it changes).
+std::optional<QImage> videoStillPicture(const FrameLayer& layer, const std::function<void()>* pictureArrived);
+// Draws it posed and graded as its clip at the layer's time (its own mask, no shadow), at its
+// pose's opacity times the layer's; nothing without the clip in the snapshot or a picture.
+void drawVideoStill(QPainter& painter, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
+    const FrameLayer& layer, const LayerDrawOptions& options);
 
 } // namespace velotrine::ExportFrameRenderer

@@ -321,7 +321,12 @@ TEST_F(FrameParity, theRequestLeavesOutGhostsAndSkipsTheCursorAsTheEditorAsks)
     EXPECT_NE(without.pixelColor(left), QColor(240, 190, 60)) << "a left-out layer is not drawn";
 
     // A ghost of the layer at its last keyframe, faded, over the frame without it.
-    request.ghosts = { FrameGhost { image.id, 0.5, 2.0 } };
+    FrameLayer ghostLayer;
+    ghostLayer.kind = FrameLayerKind::image;
+    ghostLayer.clipID = image.id;
+    ghostLayer.seconds = 2.0;
+    ghostLayer.opacity = 0.5;
+    request.ghosts = { ghostLayer };
     const QImage ghosted = FrameRenderer::render(request);
     EXPECT_EQ(ghosted.pixelColor(left), without.pixelColor(left));
     const QColor under = without.pixelColor(right);

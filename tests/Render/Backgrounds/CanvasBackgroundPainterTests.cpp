@@ -66,6 +66,9 @@ TEST(CanvasBackgroundPainter, cornerRadiusIsInCanvasPixelsAndRoundsGradientAndMe
     canvas.height = 1080;
     canvas.backgroundCornerRadius = 100; // 10 units at a drawing 108 high
     EXPECT_DOUBLE_EQ(CanvasBackgroundPainter::cornerRadius(canvas, 108), 10);
+    canvas.height = 0;
+    EXPECT_DOUBLE_EQ(CanvasBackgroundPainter::cornerRadius(canvas, 108), 100 * 108) << "a height of 0 scales as 1";
+    canvas.height = 1080;
     const QImage rounded = background(canvas, QSize(192, 108));
     EXPECT_EQ(rounded.pixelColor(0, 0), kUnder);
     EXPECT_EQ(rounded.pixelColor(191, 107), kUnder);

@@ -1,6 +1,7 @@
 #include "Features/Editor/Preview/PreviewKeyframeGhosts.h"
 
 #include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Core/Media/EditProxyPaths.h"
 #include "Core/Models/LayerKeyframeSampler.h"
 #include "Core/Timeline/LayerFrameStyle.h"
 #include "Core/Utilities/PackagePath.h"
@@ -129,14 +130,48 @@ std::optional<QString> PreviewKeyframeGhosts::ghostPreviewMediaPath(const Timeli
         || relative.startsWith(QLatin1String("Audio/Imported/"));
     if (imported && QFileInfo(*file).isFile())
         return file;
-    const int edge = m_inputs.proxyMaxEdge < 601 ? 540 : m_inputs.proxyMaxEdge < 901 ? 720 : 1080;
-    QString name = relative;
-    name.replace(QLatin1Char('/'), QLatin1String("__")).replace(QLatin1Char(' '), QLatin1Char('_'));
-    const std::optional<QString> proxy
-        = resolvePackagePath(m_inputs.packagePath, QStringLiteral("Proxies/Imported/%1_%2.mov").arg(name).arg(edge));
+    const std::optional<QString> proxy = resolvePackagePath(
+        m_inputs.packagePath, EditProxyPaths::importedProxyRelativePath(relative, m_inputs.proxyMaxEdge));
     if (proxy && QFileInfo(*proxy).isFile())
         return proxy;
     return file;
+}
+
+std::optional<FrameLayer> PreviewKeyframeGhosts::pictureLayer(
+    const TimelineClip& clip, const Ghost& ghost, double stillEdge) const
+{
+    FrameLayer layer;
+    layer.clipID = clip.id;
+    layer.seconds = ghost.time;
+    layer.opacity = kPictureOpacity;
+    switch (pictureKind(clip)) {
+    case Picture::none:
+        return std::nullopt;
+    case Picture::shape:
+        layer.kind = FrameLayerKind::shape;
+        layer.opacity = kShapePictureOpacity;
+        break;
+    case Picture::image:
+        layer.kind = FrameLayerKind::image;
+        break;
+    case Picture::text:
+        layer.kind = FrameLayerKind::text;
+        break;
+    case Picture::group:
+        layer.kind = FrameLayerKind::group;
+        break;
+    case Picture::video: {
+        const std::optional<QString> file = ghostPreviewMediaPath(clip);
+        if (!file)
+            return std::nullopt;
+        layer.kind = FrameLayerKind::videoStill;
+        layer.stillPath = *file;
+        layer.stillSeconds = clip.sourceSeconds(ghost.time);
+        layer.stillMaxEdge = stillEdge;
+        break;
+    }
+    }
+    return layer;
 }
 
 void PreviewKeyframeGhosts::paintGuide(
@@ -146,8 +181,10 @@ void PreviewKeyframeGhosts::paintGuide(
     const QRectF box = LayerMotion::box(transform, canvasSize);
     if (box.isEmpty())
         return;
+    // The guide's place in the row times its pose's own opacity.
+    const double shown = std::clamp(opacity, 0.0, 1.0) * std::clamp(transform.opacity, 0.4, 0.9);
     painter.save();
-    painter.setOpacity(std::clamp(opacity, 0.4, 0.9));
+    painter.setOpacity(shown);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(box.center());
     painter.rotate(transform.rotation);
@@ -171,7 +208,7 @@ void PreviewKeyframeGhosts::paintGuide(
 
     // The label chip, its centre 11 points above the box's top edge.
     painter.save();
-    painter.setOpacity(std::clamp(opacity, 0.4, 0.9));
+    painter.setOpacity(shown);
     painter.setRenderHint(QPainter::Antialiasing);
     QFont font = painter.font();
     font.setPointSizeF(9);

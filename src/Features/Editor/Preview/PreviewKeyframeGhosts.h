@@ -2,6 +2,7 @@
 
 #include "Core/Models/LayerKeyframe.h"
 #include "Core/Models/TimelineClip.h"
+#include "Render/Frame/FrameLayer.h"
 
 #include <QList>
 #include <QSizeF>
@@ -49,15 +50,23 @@ public:
     // The file a video ghost grabs from: an imported file that exists, else its proxy at
     // the preview's proxy edge when that exists, else the media file; none without one.
     std::optional<QString> ghostPreviewMediaPath(const TimelineClip& clip) const;
+    // The faint picture of the first ghost as a layer the renderer draws over the canvas at
+    // the ghost's time: shapes at 0.32, the other kinds at 0.28; a video as the still of its
+    // ghost file at the clip's source time, grabbed `stillEdge` pixels long. None for a kind
+    // without a picture or a video without a file.
+    std::optional<FrameLayer> pictureLayer(const TimelineClip& clip, const Ghost& ghost, double stillEdge) const;
 
     // The outline of a pose (brandAccent fill at 0.07, dashed controlAccent border at 0.65)
-    // with its label chip 11 points above the box, at the opacity clamped to 0.4 ... 0.9.
+    // with its label chip 11 points above the box, at `opacity` times the pose's own opacity
+    // clamped to 0.4 ... 0.9.
     static void paintGuide(QPainter& painter, const QSizeF& canvasSize, const LayerTransform& transform,
         const QString& label, double opacity);
 
     static constexpr int kMaximumGhosts = 10;
     static constexpr double kLocalTolerance = 0.05;
     static constexpr double kAheadThreshold = 0.04;
+    static constexpr double kPictureOpacity = 0.28;
+    static constexpr double kShapePictureOpacity = 0.32;
 
 private:
     const PreviewPlayerInputs& m_inputs;

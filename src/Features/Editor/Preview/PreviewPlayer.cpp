@@ -1,6 +1,7 @@
 #include "Features/Editor/Preview/PreviewPlayer.h"
 
 #include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Core/Media/EditProxyPaths.h"
 #include "Features/Editor/Playback/PlaybackFrameClock.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasDropTarget.h"
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -130,6 +132,15 @@ void PreviewPlayer::refresh()
         PreviewVisualStack::stackIdentity(m_watcher.zoomBlocksSignature(), m_state.zoomTimelineEpoch));
     m_refreshedSampleTime = m_state.sampleTime;
     m_ghostList = m_ghosts.ghosts(m_frame);
+    m_ghostPictures.clear();
+    if (!m_ghostList.isEmpty()) {
+        // Only the nearest ghost carries a picture; it is grabbed at the preview's still edge.
+        const double edge = PreviewStillGrab::maxEdge(
+            m_inputs.useOriginalPreview, m_inputs.proxyMaxEdge, m_geometry.fitted.width(), m_geometry.fitted.height());
+        if (const std::optional<TimelineClip> clip = m_ghosts.ghostClip(m_frame))
+            if (std::optional<FrameLayer> picture = m_ghosts.pictureLayer(*clip, m_ghostList.first(), edge))
+                m_ghostPictures.append(*picture);
+    }
     syncCanvasEditorBridge();
     syncToolOverlays();
     update();
@@ -228,6 +239,22 @@ void PreviewPlayer::mouseReleaseEvent(QMouseEvent* event)
         }
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void PreviewPlayer::wheelEvent(QWheelEvent* event)
+{
+    const bool zoom = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    QPointF pixels(event->pixelDelta());
+    QPointF notches = QPointF(event->angleDelta()) / 120.0;
+    if ((event->modifiers() & Qt::AltModifier) && notches.y() == 0 && pixels.y() == 0) {
+        // Qt turns a wheel turned with Alt sideways.
+        pixels = QPointF(0, pixels.x());
+        notches = QPointF(0, notches.x());
+    }
+    if (!m_inputs.presentationPreview
+        && m_gestures.scrolled(event->position(), QRectF(rect()).center(), pixels, notches, zoom))
+        return event->accept();
+    event->ignore();
 }
 
 void PreviewPlayer::syncCanvasEditorBridge()
@@ -393,6 +420,7 @@ void PreviewPlayer::paintStage(QPainter& painter)
         viewTransform().inverted().mapRect(QRectF(rect())), ratio);
     if (std::optional<FrameRequest> request
         = m_visual.frameRequest(m_frame, stackParameters(m_frame), device, framing)) {
+        request->ghosts = m_ghostPictures;
         try {
             m_canvasImage = FrameRenderer::render(*request);
         } catch (const std::exception&) {
@@ -408,10 +436,9 @@ void PreviewPlayer::paintStage(QPainter& painter)
     frame.addRoundedRect(fitted, 2, 2);
     if (m_geometry.clipsContent)
         painter.setClipPath(frame, Qt::IntersectClip);
+    m_canvasImageRect = framing.imageRect(fitted, ratio);
     if (!m_canvasImage.isNull())
-        painter.drawImage(framing.imageRect(fitted, ratio), m_canvasImage);
-    else
-        painter.fillRect(fitted, QColor(0x1C, 0x1C, 0x1E));
+        painter.drawImage(m_canvasImageRect, m_canvasImage);
     if (PreviewStatusMessage::isShown(m_inputs, m_state.player != nullptr))
         PreviewStatusMessage::paint(painter, fitted, m_state.isLoadingPlayer,
             PreviewStatusMessage::missingPreviewReason(m_inputs, m_visual.builder().screenRelativePath()),

@@ -58,8 +58,10 @@ public:
     const PreviewStageGeometry& geometry() const { return m_geometry; }
     const CanvasLayerStack& layerStack() const { return m_visual.stack(); }
     const PreviewPlayerState& state() const { return m_state; }
-    // The canvas picture of the last paint, at device pixels.
+    // The canvas picture of the last paint, at device pixels, and where it lies on the stage
+    // (the canvas grown by the band layers over the edge may cover), in unzoomed points.
     const QImage& canvasImage() const { return m_canvasImage; }
+    const QRectF& canvasImageRect() const { return m_canvasImageRect; }
     const PreviewCanvasPicking& picking() const { return m_picking; }
     CanvasBridgeMoveSession& moveSession() { return m_moveSession; }
     // Shown while the pen tool is active (and no zoom is being placed).
@@ -67,8 +69,9 @@ public:
     // Whether the zoom-target picker shows, and its plate.
     bool showsZoomTargetPicker() const;
     const PreviewZoomTargetPicker& zoomTargetPicker() const { return m_picker; }
-    // The keyframe ghosts of the last refresh.
+    // The keyframe ghosts of the last refresh, and the picture layer the first one carries.
     const QList<PreviewKeyframeGhosts::Ghost>& keyframeGhosts() const { return m_ghostList; }
+    const QList<FrameLayer>& keyframeGhostPictures() const { return m_ghostPictures; }
     // Whether the "Loading preview…" spinner turns.
     bool isSpinnerRunning() const { return m_spinner.isActive(); }
 
@@ -86,6 +89,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     PreviewStackParameters stackParameters(const PreviewFrameContext& frame) const;
@@ -119,6 +123,7 @@ private:
     PreviewViewGestures m_gestures;
     PreviewKeyframeGhosts m_ghosts;
     QList<PreviewKeyframeGhosts::Ghost> m_ghostList;
+    QList<FrameLayer> m_ghostPictures; // the first ghost's picture, for the renderer
     PreviewZoomTargetPicker m_picker;
     PreviewPenBar* m_penBar = nullptr;
     QTimer m_spinner;
@@ -128,6 +133,7 @@ private:
     PreviewFrameContext m_frame;
     double m_refreshedSampleTime = -1;
     QImage m_canvasImage;
+    QRectF m_canvasImageRect;
 };
 
 } // namespace velotrine

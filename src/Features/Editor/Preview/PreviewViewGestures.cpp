@@ -52,4 +52,34 @@ void PreviewViewGestures::panReleased()
     m_panStart.reset();
 }
 
+bool PreviewViewGestures::scrolled(QPointF anchor, QPointF centre, QPointF pixels, QPointF notches, bool zoomModifier)
+{
+    const bool precise = !pixels.isNull();
+    const QPointF delta = precise ? pixels : notches * 10;
+    if (std::abs(delta.x()) < 0.01 && std::abs(delta.y()) < 0.01)
+        return false;
+    if (zoomModifier) {
+        zoomAbout(std::exp(delta.y() * 0.008), anchor, centre); // sideways scrolling does not zoom
+        return true;
+    }
+    if (!precise)
+        return false; // the wheel of a mouse scrolls what lies below
+    m_bindings.setViewOffset(m_bindings.viewOffset() + QSizeF(delta.x(), delta.y()));
+    return true;
+}
+
+void PreviewViewGestures::zoomAbout(double factor, QPointF anchor, QPointF centre)
+{
+    const double old = std::max(m_bindings.viewScale(), 0.0001);
+    const double scale = std::clamp(factor * old, kMinimumScale, kMaximumScale);
+    if (!(std::abs(scale - old) > 0.0001))
+        return;
+    // A content point c shows at centre + offset + scale x c: keep the one under the anchor.
+    const QPointF p = anchor - centre;
+    const QSizeF offset = m_bindings.viewOffset();
+    const QPointF shifted = p - scale * ((p - QPointF(offset.width(), offset.height())) / old);
+    m_bindings.setViewScale(scale);
+    m_bindings.setViewOffset(QSizeF(shifted.x(), shifted.y()));
+}
+
 } // namespace velotrine

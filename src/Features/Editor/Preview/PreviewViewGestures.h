@@ -10,9 +10,10 @@ namespace velotrine {
 class PreviewBindings;
 struct PreviewPlayerState;
 
-// The stage's two view gestures: a touchpad pinch zooms the view (0.25...4), a middle-button
-// drag of at least 2 points pans it. The gestures change only the view zoom and pan, never
-// the layout. The stage turns them off in presentation. Main thread.
+// The stage's view gestures: a touchpad pinch zooms the view (0.25...4), a middle-button drag
+// of at least 2 points pans it, and the wheel zooms or pans it where the X server gives no
+// touchpad gestures. They change only the view zoom and pan, never the layout. The stage turns
+// them off in presentation. Main thread.
 class PreviewViewGestures {
 public:
     PreviewViewGestures(PreviewBindings& bindings, PreviewPlayerState& state);
@@ -28,6 +29,14 @@ public:
     // the one at the start plus the drag.
     void panMoved(QPointF position, bool onlyMiddleButton);
     void panReleased();
+
+    // One scroll over the stage at `anchor` (widget points; `centre` is the widget's): with Ctrl
+    // or Alt it zooms about the anchor by e^(0.008 dy), dy being the scroll's pixels when it has
+    // them (a touchpad) and else its wheel notches x 10, a positive dy zooming in; without, a
+    // scroll with pixels pans by them. False for what it leaves alone (a plain wheel scroll).
+    bool scrolled(QPointF anchor, QPointF centre, QPointF pixels, QPointF notches, bool zoomModifier);
+    // Zooms by `factor` within 0.25...4 keeping the content point under `anchor` in place.
+    void zoomAbout(double factor, QPointF anchor, QPointF centre);
 
     static constexpr double kMinimumScale = 0.25;
     static constexpr double kMaximumScale = 4;

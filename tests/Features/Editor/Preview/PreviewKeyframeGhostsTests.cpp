@@ -206,5 +206,84 @@ TEST_F(PreviewKeyframeGhostsTest, theGuideIsADashedBoxWithItsLabelAbove)
     EXPECT_TRUE(chip) << "the label chip 11 points above the top edge";
 }
 
+// The first ghost's picture is a layer for the renderer: its kind, time and opacity.
+TEST_F(PreviewKeyframeGhostsTest, theFirstGhostsPictureIsALayerAtItsTime)
+{
+    const QList<PreviewKeyframeGhosts::Ghost> shown = ghosts();
+    ASSERT_FALSE(shown.isEmpty());
+    const PreviewKeyframeGhosts::Ghost& first = shown.first();
+    EXPECT_DOUBLE_EQ(first.time, 12) << "clip start plus the keyframe's time";
+
+    QTemporaryDir package;
+    inputs.packagePath = package.path();
+    MediaReference imported = exportMedia(QStringLiteral("Media/Imported/My Clip.mov"));
+    inputs.project->media = { imported };
+    const QString file = QDir(package.path()).filePath(imported.relativePath);
+    writeFileBytes(file, "x");
+
+    TimelineClip shape = exportClip(ClipKind::shape, TrackKind::overlays, 10, 10);
+    TimelineClip title = exportClip(ClipKind::title, TrackKind::captions, 10, 10);
+    title.textStyle = TextClipStyle::titleDefault(QStringLiteral("T"));
+    TimelineClip group = exportClip(ClipKind::group, TrackKind::captions, 10, 10);
+    TimelineClip video = exportClip(ClipKind::broll, TrackKind::broll, 10, 10, imported.id);
+    video.sourceIn = MediaTime { 3 };
+    TimelineClip withoutFile = exportClip(ClipKind::broll, TrackKind::broll, 10, 10);
+    TimelineClip sound = exportClip(ClipKind::music, TrackKind::music, 10, 10);
+    struct Case {
+        const char* name;
+        TimelineClip clip;
+        std::optional<FrameLayerKind> kind;
+        double opacity;
+    };
+    for (const Case& c :
+        { Case { "shape", shape, FrameLayerKind::shape, 0.32 }, Case { "image", clip, FrameLayerKind::image, 0.28 },
+            Case { "text", title, FrameLayerKind::text, 0.28 }, Case { "group", group, FrameLayerKind::group, 0.28 },
+            Case { "video", video, FrameLayerKind::videoStill, 0.28 },
+            Case { "video without a file", withoutFile, std::nullopt, 0 }, Case { "sound", sound, std::nullopt, 0 } }) {
+        const std::optional<FrameLayer> layer = ghostRules.pictureLayer(c.clip, first, 720);
+        ASSERT_EQ(layer.has_value(), c.kind.has_value()) << c.name;
+        if (!layer)
+            continue;
+        EXPECT_EQ(layer->kind, *c.kind) << c.name;
+        EXPECT_EQ(layer->clipID, c.clip.id) << c.name;
+        EXPECT_DOUBLE_EQ(layer->seconds, 12) << c.name;
+        EXPECT_DOUBLE_EQ(layer->opacity, c.opacity) << c.name;
+    }
+    const std::optional<FrameLayer> still = ghostRules.pictureLayer(video, first, 720);
+    ASSERT_TRUE(still);
+    EXPECT_EQ(still->stillPath, file);
+    EXPECT_DOUBLE_EQ(still->stillSeconds, video.sourceSeconds(12));
+    EXPECT_DOUBLE_EQ(still->stillMaxEdge, 720);
+}
+
+// The guide's opacity is its place in the row times its pose's own, clamped to 0.4 ... 0.9.
+TEST_F(PreviewKeyframeGhostsTest, theGuideFadesWithItsPosesOpacity)
+{
+    const auto border = [](double poseOpacity) {
+        QImage canvas(400, 300, QImage::Format_RGB32);
+        canvas.fill(Qt::black);
+        LayerTransform pose;
+        pose.width = 0.5;
+        pose.height = 0.5;
+        pose.opacity = poseOpacity;
+        {
+            QPainter painter(&canvas);
+            PreviewKeyframeGhosts::paintGuide(painter, canvas.size(), pose, QStringLiteral("Key"), 1.0);
+        }
+        // The brightest dash on the box's left edge.
+        int brightest = 0;
+        for (int y = 80; y < 220; ++y) {
+            const QRgb p = canvas.pixel(100, y);
+            brightest = std::max(brightest, qRed(p) + qGreen(p) + qBlue(p));
+        }
+        return double(brightest);
+    };
+    const double full = border(1.0);
+    ASSERT_GT(full, 60);
+    EXPECT_NEAR(border(0.5) / full, 0.5 / 0.9, 0.06);
+    EXPECT_NEAR(border(0.1) / full, 0.4 / 0.9, 0.06) << "never below 0.4";
+    EXPECT_NEAR(border(0.95), full, 3) << "never above 0.9";
+}
+
 } // namespace
 } // namespace velotrine::test

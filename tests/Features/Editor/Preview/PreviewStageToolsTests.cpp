@@ -22,6 +22,9 @@
 #include <QPointingDevice>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,51 @@ TEST_F(PreviewStageToolsTest, pinchAndMiddleDragZoomAndPanTheView)
     bindings.setViewScale(1);
     pinch(Qt::ZoomNativeGesture, 1);
     EXPECT_DOUBLE_EQ(bindings.viewScale(), 1) << "no gestures in presentation";
+}
+
+// Where there is no pinch, Ctrl or Alt with the wheel zooms about the pointer and a touchpad's
+// scroll pans; a plain mouse wheel is left to what lies below.
+TEST_F(PreviewStageToolsTest, theWheelZoomsAboutThePointerAndATouchpadScrollPans)
+{
+    const auto wheel = [&](QPointF at, QPoint pixels, QPoint angle, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(at, stage.mapToGlobal(at), pixels, angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&stage, &event);
+        return event.isAccepted();
+    };
+    const QPointF centre(500, 350);
+    EXPECT_TRUE(wheel(centre, {}, { 0, 120 }, Qt::ControlModifier));
+    EXPECT_NEAR(bindings.viewScale(), std::exp(0.08), 1e-9) << "one notch about the centre";
+    EXPECT_EQ(bindings.viewOffset(), QSizeF(0, 0));
+
+    // The content point under the pointer stays under it.
+    const QPointF pointer(700, 200);
+    const auto content = [&](QPointF p) {
+        const QSizeF o = bindings.viewOffset();
+        return (p - centre - QPointF(o.width(), o.height())) / bindings.viewScale();
+    };
+    const QPointF before = content(pointer);
+    EXPECT_TRUE(wheel(pointer, {}, { 0, -360 }, Qt::AltModifier));
+    EXPECT_NEAR(bindings.viewScale(), std::exp(0.08) * std::exp(-0.24), 1e-9);
+    EXPECT_NEAR(content(pointer).x(), before.x(), 1e-9);
+    EXPECT_NEAR(content(pointer).y(), before.y(), 1e-9);
+    EXPECT_TRUE(wheel(pointer, {}, { -360, 0 }, Qt::AltModifier)) << "Qt's sideways Alt wheel";
+    EXPECT_NEAR(bindings.viewScale(), std::exp(0.08) * std::exp(-0.48), 1e-9);
+
+    for (int i = 0; i < 40; ++i)
+        wheel(centre, {}, { 0, 1200 }, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(bindings.viewScale(), 4) << "at most 4";
+
+    const QSizeF offset = bindings.viewOffset();
+    EXPECT_FALSE(wheel(centre, {}, { 0, 120 }, Qt::NoModifier)) << "a plain wheel is not ours";
+    EXPECT_EQ(bindings.viewOffset(), offset);
+    EXPECT_TRUE(wheel(centre, { 5, -3 }, { 5, -3 }, Qt::NoModifier));
+    EXPECT_EQ(bindings.viewOffset(), offset + QSizeF(5, -3)) << "a touchpad scroll pans";
+    EXPECT_DOUBLE_EQ(bindings.viewScale(), 4);
+
+    inputs.presentationPreview = true;
+    stage.setInputs(inputs);
+    EXPECT_FALSE(wheel(centre, {}, { 0, -120 }, Qt::ControlModifier));
+    EXPECT_DOUBLE_EQ(bindings.viewScale(), 4) << "no gestures in presentation";
 }
 
 TEST_F(PreviewStageToolsTest, theZoomPickerGivesPointsOnTheVisibleRecording)

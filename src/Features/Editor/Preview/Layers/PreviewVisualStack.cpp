@@ -10,6 +10,23 @@
 
 namespace velotrine {
 
+namespace {
+
+// What the stage draws without a project: the default canvas in the views' dark grey, square.
+VelotrineProject standInProject()
+{
+    VelotrineProject project;
+    project.canvas = CanvasSettings::polishedDefault();
+    project.canvas.width = 1920;
+    project.canvas.height = 1080;
+    project.canvas.backgroundKind = CanvasSettings::BackgroundKind::solid;
+    project.canvas.backgroundColorHex = QStringLiteral("#1C1C1E");
+    project.canvas.backgroundCornerRadius = 0;
+    return project;
+}
+
+} // namespace
+
 CanvasFraming CanvasFraming::forStage(
     bool clips, const QRectF& fitted, double bleedMargin, const QRectF& visible, double ratio)
 {
@@ -54,7 +71,7 @@ CanvasStackReport PreviewVisualStack::refresh(
 std::optional<FrameRequest> PreviewVisualStack::frameRequest(const PreviewFrameContext& frame,
     const PreviewStackParameters& stack, QSize deviceSize, const CanvasFraming& framing)
 {
-    if (!m_inputs.project || deviceSize.isEmpty())
+    if (deviceSize.isEmpty())
         return std::nullopt;
     const PreviewPlayerItem* item = stack.player ? stack.player->currentItem() : nullptr;
     const int screenTrack = item ? item->screenVideoTrackId : 0;
@@ -63,7 +80,7 @@ std::optional<FrameRequest> PreviewVisualStack::frameRequest(const PreviewFrameC
     if (!m_snapshot || m_snapshotProject != m_inputs.project || m_snapshotClips != frame.previewClips
         || m_snapshotPackage != m_inputs.packagePath || m_snapshotScreenTrack != screenTrack
         || m_snapshotOverlayTracks != overlayTracks) {
-        VelotrineProject drawn = *m_inputs.project;
+        VelotrineProject drawn = m_inputs.project ? *m_inputs.project : standInProject();
         drawn.timeline.clips = frame.previewClips;
         const QSizeF canvas(double(std::max<std::int64_t>(drawn.canvas.width, 2)),
             double(std::max<std::int64_t>(drawn.canvas.height, 2)));
@@ -91,6 +108,7 @@ std::optional<FrameRequest> PreviewVisualStack::frameRequest(const PreviewFrameC
     const double ratio = deviceSize.height() / std::max(stack.fitted.height(), 1.0);
     // 12-point squares at the stage's scale.
     request.transparentCheckerboardSquare = 12.0 * ratio;
+    request.backgroundLook = GradientLook::onScreen;
     if (framing.clipToCanvasFrame)
         request.canvasFrameCornerRadius = framing.cornerRadius * ratio;
     else

@@ -54,7 +54,9 @@ public:
         const PreviewFrameContext& frame, const PreviewStackParameters& stack, const QString& identity);
 
     // The request for the canvas at `deviceSize` pixels, framed as the stage says (the image
-    // is the canvas grown by the band); none without a project.
+    // is the canvas grown by the band), its background drawn as the views show it. Without a
+    // project, the default 1920 x 1080 canvas in #1C1C1E with square corners; none for an
+    // empty size.
     std::optional<FrameRequest> frameRequest(const PreviewFrameContext& frame, const PreviewStackParameters& stack,
         QSize deviceSize, const CanvasFraming& framing = {});
 

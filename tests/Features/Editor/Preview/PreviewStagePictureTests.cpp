@@ -1,0 +1,296 @@
+#include "Features/Editor/Preview/PreviewPlayer.h"
+
+#include "Features/Editor/Playback/PlaybackEngine.h"
+#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Render/Backgrounds/CanvasGradientPainter.h"
+#include "Render/Frame/ExportTestClips.h"
+#include "Support/FakeMediaProbe.h"
+#include "Support/FakePreviewMediaPlayer.h"
+#include "Support/TestSupport.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace velotrine::test {
+namespace {
+
+PreviewLoader::Environment fakeEnvironment()
+{
+    return { [] { return std::make_unique<FakePreviewMediaPlayer>(); }, std::make_shared<FakeMediaProbe>(),
+        [](std::function<std::function<void()>()>) {} };
+}
+
+// A stage 1400 x 594 points: a 1920 x 1080 canvas is shown 960 x 540.
+class PreviewStagePictureTest : public ::testing::Test {
+protected:
+    PreviewStagePictureTest() { stage.resize(1400, 594); }
+
+    static VelotrineProject project()
+    {
+        VelotrineProject project;
+        project.canvas = CanvasSettings::polishedDefault();
+        project.canvas.width = 1920;
+        project.canvas.height = 1080;
+        project.canvas.clipContent = true;
+        project.canvas.backgroundKind = CanvasSettings::BackgroundKind::solid;
+        project.canvas.backgroundColorHex = QStringLiteral("#FF0000");
+        project.canvas.backgroundCornerRadius = 40;
+        return project;
+    }
+
+    void show(const std::optional<VelotrineProject>& project)
+    {
+        PreviewPlayerInputs inputs = base;
+        inputs.packagePath = package.path();
+        inputs.project = project;
+        stage.setInputs(inputs);
+        shot = stage.grab().toImage();
+    }
+
+    // The canvas picture's pixel at a point of the canvas (stage points from its corner).
+    QColor at(double x, double y) const
+    {
+        const QImage& image = stage.canvasImage();
+        const QRectF placed = stage.canvasImageRect();
+        const double scale = image.width() / placed.width();
+        const QPointF p = (stage.geometry().fitted.topLeft() + QPointF(x + 0.5, y + 0.5) - placed.topLeft()) * scale;
+        return image.pixelColor(int(p.x()), int(p.y()));
+    }
+
+    // Red on the left half, blue on the right.
+    QString writePicture(const QString& relativePath, QSize size)
+    {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QPainter(&picture).fillRect(0, 0, size.width() / 2, size.height(), Qt::red);
+        const QString path = QDir(package.path()).filePath(relativePath);
+        QDir().mkpath(QFileInfo(path).path());
+        picture.save(path);
+        return path;
+    }
+
+    QTemporaryDir package;
+    PreviewBindings bindings;
+    PlayheadClock clock;
+    PlaybackEngine engine { clock };
+    PreviewPlayer stage { bindings, clock, engine, fakeEnvironment() };
+    PreviewPlayerInputs base;
+    QImage shot;
+};
+
+bool near(const QColor& a, const QColor& b, int tolerance = 3)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+}
+
+// The background is the renderer's: one row per rule, each with its probes.
+TEST_F(PreviewStagePictureTest, theBackgroundFollowsItsKindColourAndCorners)
+{
+    using Kind = CanvasSettings::BackgroundKind;
+    const QColor clear(0, 0, 0, 0);
+    const QColor red(255, 0, 0);
+    // The system grey at 0.35 and at 0.2.
+    const QColor darker(142, 142, 147, 89);
+    const QColor lighter(142, 142, 147, 51);
+    const QColor centreOfGradient = [] {
+        CanvasGradientSpec spec;
+        spec.kind = CanvasGradientSpec::Kind::linear;
+        spec.stops = { { QStringLiteral("#FF0000"), 0 }, { QStringLiteral("#0000FF"), 1 } };
+        return CanvasGradientPainter::cachedBackground(spec, QSize(960, 540), GradientLook::onScreen)
+            .pixelColor(480, 270);
+    }();
+    writePicture(QStringLiteral("Media/picture.png"), QSize(40, 30));
+    const MediaReference picture = exportMedia(QStringLiteral("Media/picture.png"), QSize(40, 30));
+    writePicture(QStringLiteral("Media/wallpaper.png"), QSize(400, 300));
+    const MediaReference wallpaper = exportMedia(QStringLiteral("Media/wallpaper.png"), QSize(400, 300));
+
+    struct Probe {
+        double x;
+        double y;
+        std::function<bool(const QColor&)> holds;
+        const char* what;
+    };
+    const auto is = [&](QColor expected) { return [expected](const QColor& c) { return near(c, expected); }; };
+    const auto redder = [](const QColor& c) { return c.alpha() == 255 && c.red() > 200 && c.blue() < 60; };
+    const auto bluer = [](const QColor& c) { return c.alpha() == 255 && c.blue() > 200 && c.red() < 60; };
+    const auto mixed = [](const QColor& c) { return c.alpha() == 255 && c.red() > 60 && c.blue() > 60; };
+    struct Row {
+        const char* name;
+        std::function<void(VelotrineProject&)> change; // none: no project
+        QList<Probe> probes;
+    };
+    const QList<Row> rows = {
+        { "a 40-pixel radius of a 1080 canvas shown 540 high is 20 points", [](VelotrineProject&) {},
+            { { 4, 4, is(clear), "outside the corner" }, { 9, 9, is(red), "inside the corner" },
+                { 480, 270, is(red), "the colour" }, { 955, 535, is(clear), "every corner" } } },
+        { "no project: #1C1C1E, square", {},
+            { { 0, 0, is(QColor(0x1C, 0x1C, 0x1E)), "the corner" },
+                { 480, 270, is(QColor(0x1C, 0x1C, 0x1E)), "the colour" } } },
+        { "an unreadable colour is black, still rounded",
+            [](VelotrineProject& p) { p.canvas.backgroundColorHex.clear(); },
+            { { 4, 4, is(clear), "the corner" }, { 480, 270, is(Qt::black), "black" } } },
+        { "the views' reader: a signed run does not read",
+            [](VelotrineProject& p) { p.canvas.backgroundColorHex = QStringLiteral("+00FF00"); },
+            { { 480, 270, is(Qt::black), "black, not green" } } },
+        { "blur paints the solid colour",
+            [](VelotrineProject& p) {
+                p.canvas.backgroundKind = Kind::blur;
+                p.canvas.backgroundColorHex = QStringLiteral("#00FF00");
+            },
+            { { 480, 270, is(Qt::green), "green" } } },
+        { "none with the solid kind fills nothing",
+            [](VelotrineProject& p) { p.canvas.backgroundColorHex = QStringLiteral("none"); },
+            { { 480, 270, is(clear), "transparent" } } },
+        { "transparent is the checkerboard, square",
+            [](VelotrineProject& p) { p.canvas.backgroundKind = Kind::transparent; },
+            { { 4, 4, is(darker), "the corner square is not cut" }, { 13, 4, is(lighter), "column 1, row 0" },
+                { 25, 4, is(darker), "column 2" }, { 4, 13, is(lighter), "row 1" },
+                { 13, 13, is(darker), "column 1, row 1" } } },
+        { "a gradient in its on-screen look, rounded",
+            [](VelotrineProject& p) {
+                p.canvas.backgroundKind = Kind::gradient;
+                p.canvas.gradientSpec.kind = CanvasGradientSpec::Kind::linear;
+                p.canvas.gradientSpec.stops = { { QStringLiteral("#FF0000"), 0 }, { QStringLiteral("#0000FF"), 1 } };
+            },
+            { { 4, 4, is(clear), "the corner" }, { 480, 270, is(centreOfGradient), "the gradient" } } },
+        { "an image fills the canvas by its aspect over the colour",
+            [&](VelotrineProject& p) {
+                p.media = { picture };
+                p.canvas.backgroundKind = Kind::image;
+                p.canvas.backgroundMediaID = picture.id;
+                p.canvas.backgroundMediaBlur = 0;
+                p.canvas.backgroundColorHex = QStringLiteral("#00FF00");
+            },
+            { { 20, 270, redder, "no bar at the side" }, { 940, 270, bluer, "the right half" },
+                { 470, 2, redder, "cut above, not barred" }, { 4, 4, is(clear), "rounded" } } },
+        { "a wallpaper likewise, blurred",
+            [&](VelotrineProject& p) {
+                p.media = { wallpaper };
+                p.canvas.backgroundKind = Kind::wallpaper;
+                p.canvas.backgroundMediaID = wallpaper.id;
+                p.canvas.backgroundMediaBlur = 1;
+            },
+            { { 480, 270, mixed, "the halves blend across the middle" }, { 240, 270, redder, "red on the left" },
+                { 720, 270, bluer, "blue on the right" } } },
+    };
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        const Row& row = rows[index];
+        std::optional<VelotrineProject> shown;
+        if (row.change) {
+            shown = project();
+            row.change(*shown);
+        }
+        show(shown);
+        ASSERT_FALSE(stage.canvasImage().isNull()) << row.name;
+        EXPECT_EQ(stage.geometry().fitted.size(), QSizeF(960, 540));
+        for (const Probe& probe : row.probes) {
+            const QColor c = at(probe.x, probe.y);
+            EXPECT_TRUE(probe.holds(c)) << row.name << ": " << probe.what << " at (" << probe.x << ", " << probe.y
+                                        << ") is " << c.name(QColor::HexArgb).toStdString();
+        }
+        if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
+            shot.save(QDir(out).filePath(QStringLiteral("stage-background-%1.png").arg(index)));
+    }
+}
+
+// The nearest keyframe ghost's picture is drawn by the renderer at the ghost's time, faded;
+// the layer itself stays where the playhead poses it.
+TEST_F(PreviewStagePictureTest, theFirstGhostShowsTheLayerFadedAtItsKeyframe)
+{
+    VelotrineProject shown = project();
+    shown.canvas.backgroundColorHex = QStringLiteral("#000000");
+    shown.canvas.backgroundCornerRadius = 0;
+    TimelineClip shape = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
+    shape.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
+    shape.shapeStyle->fillHex = QStringLiteral("#FF0000");
+    shape.shapeStyle->fillOpacity = 1;
+    for (const double x : { 0.25, 0.75 }) {
+        LayerKeyframe keyframe;
+        keyframe.id = QUuid::createUuid();
+        keyframe.time = x < 0.5 ? 0 : 2;
+        keyframe.transform.x = x;
+        keyframe.transform.width = 0.2;
+        keyframe.transform.height = 0.2;
+        shape.keyframes.append(keyframe);
+    }
+    shown.timeline.clips = { shape };
+    base.showKeyframeGhost = true;
+    base.keyframeGhostCount = 1;
+    base.selectedClipIDs = { shape.id };
+    show(shown);
+
+    ASSERT_EQ(stage.keyframeGhosts().size(), 1);
+    EXPECT_EQ(stage.keyframeGhosts().first().label, QStringLiteral("Next key"));
+    ASSERT_EQ(stage.keyframeGhostPictures().size(), 1);
+    EXPECT_EQ(stage.keyframeGhostPictures().first().kind, FrameLayerKind::shape);
+    EXPECT_TRUE(near(at(0.25 * 960, 270), QColor(255, 0, 0))) << "the layer at the playhead";
+    EXPECT_TRUE(near(at(0.75 * 960, 270), QColor(82, 0, 0), 4)) << "its ghost at 0.32";
+    EXPECT_TRUE(near(at(0.5 * 960, 270), QColor(0, 0, 0))) << "nothing between";
+    if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
+        shot.save(QDir(out).filePath(QStringLiteral("stage-ghost.png")));
+
+    base.showKeyframeGhost = false;
+    show(shown);
+    EXPECT_TRUE(stage.keyframeGhostPictures().isEmpty());
+    EXPECT_TRUE(near(at(0.75 * 960, 270), QColor(0, 0, 0))) << "no ghost when switched off";
+}
+
+// The view zoom scales the painted stage about its centre, then pans it; the layout stays
+// that of scale 1. Presentation ignores both and paints no chrome on its black surround.
+TEST_F(PreviewStagePictureTest, theViewZoomScalesThePaintedStageAndPresentationIgnoresIt)
+{
+    stage.resize(1000, 700);
+    VelotrineProject shown = project();
+    shown.canvas.backgroundCornerRadius = 0;
+    TimelineClip mark = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
+    mark.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
+    mark.shapeStyle->fillHex = QStringLiteral("#00FF00");
+    mark.shapeStyle->fillOpacity = 1;
+    mark.transform.width = 0.04; // 37.84 points wide on a 946-point canvas
+    mark.transform.height = 0.04;
+    shown.timeline.clips = { mark };
+    show(shown);
+    const QRectF fitted = stage.geometry().fitted;
+    const double margin = stage.geometry().bleedMargin;
+    ASSERT_EQ(fitted, QRectF(38, 94.9375, 946, 532.125));
+    const QPointF centre = fitted.center();
+    const auto colourAt = [&](QPointF p) { return shot.pixelColor(p.toPoint()); };
+    const QColor green(0, 255, 0);
+    EXPECT_TRUE(near(colourAt(centre + QPointF(15, 0)), green));
+    EXPECT_TRUE(near(colourAt(centre + QPointF(25, 0)), Qt::red));
+
+    bindings.setViewScale(2);
+    bindings.setViewOffset(QSizeF(30, 0));
+    shot = stage.grab().toImage();
+    EXPECT_EQ(stage.geometry().fitted, fitted) << "the layout is that of scale 1";
+    EXPECT_EQ(stage.geometry().bleedMargin, margin);
+    const auto zoomed = [](QPointF p) { return QPointF(530, 350) + 2 * (p - QPointF(500, 350)); };
+    EXPECT_TRUE(near(colourAt(zoomed(centre + QPointF(15, 0))), green)) << "twice as large, 30 points right";
+    EXPECT_TRUE(near(colourAt(zoomed(centre + QPointF(25, 0))), Qt::red));
+    EXPECT_TRUE(near(colourAt(zoomed(centre + QPointF(-15, 0))), green));
+    EXPECT_TRUE(near(colourAt(zoomed(centre + QPointF(-25, 0))), Qt::red));
+    if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
+        shot.save(QDir(out).filePath(QStringLiteral("stage-view-zoom.png")));
+
+    base.presentationPreview = true;
+    show(shown);
+    const QRectF presented = stage.geometry().fitted;
+    EXPECT_EQ(presented, QRectF(16, 77.75, 968, 544.5));
+    EXPECT_TRUE(near(colourAt(QPointF(5, 5)), Qt::black)) << "the black surround";
+    EXPECT_TRUE(near(colourAt(QPointF(8, 300)), Qt::black)) << "no ruler gutter";
+    EXPECT_TRUE(near(colourAt(presented.center() + QPointF(15, 0)), green)) << "scale 1, no offset";
+    EXPECT_TRUE(near(colourAt(presented.center() + QPointF(28, 0)), Qt::red));
+    if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
+        shot.save(QDir(out).filePath(QStringLiteral("stage-presentation.png")));
+}
+
+} // namespace
+} // namespace velotrine::test

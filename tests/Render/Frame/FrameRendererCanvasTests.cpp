@@ -1,0 +1,147 @@
+#include "Render/Frame/FrameRenderer.h"
+
+#include "Core/Models/VelotrineProject.h"
+#include "Platform/Media/PreviewFrameGrabCache.h"
+#include "Platform/Media/TestPatternWriter.h"
+#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/ExportTestClips.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace velotrine::test {
+namespace {
+
+constexpr QSize kCanvas(320, 240);
+
+// The editor canvas's wishes of the renderer over a package with a 2 s test pattern movie
+// (30 frames a second, each showing its index).
+class FrameRendererCanvasTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_package = new QTemporaryDir;
+        QDir(s_package->path()).mkpath(QStringLiteral("Media/Imported"));
+        TestPatternOptions options;
+        options.size = kCanvas;
+        options.durationSeconds = 2;
+        writeTestPattern(QDir(s_package->path()).filePath(QStringLiteral("Media/Imported/clip.mov")), options);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_package;
+        s_package = nullptr;
+    }
+    void SetUp() override
+    {
+        ExportFrameRenderer::clearFrameCaches();
+        PreviewFrameGrabCache::images().clear();
+        movie = exportMedia(QStringLiteral("Media/Imported/clip.mov"), kCanvas, 2);
+        project.canvas = CanvasSettings::rawDefault();
+        project.canvas.width = kCanvas.width();
+        project.canvas.height = kCanvas.height();
+        project.canvas.backgroundKind = CanvasSettings::BackgroundKind::transparent;
+        project.media = { movie };
+    }
+
+    static QString moviePath() { return QDir(s_package->path()).filePath(QStringLiteral("Media/Imported/clip.mov")); }
+
+    FrameRequest request(double seconds) const
+    {
+        FrameRequest r;
+        r.snapshot = std::make_shared<const ExportRenderSnapshot>(
+            ExportRenderSnapshot::make(project, s_package->path(), QSizeF(kCanvas), 0,
+                VideoFrameOrientation::Affine::identity(), {}, {}, ExportSettings::QualityProfile::balanced, 30));
+        r.compositionSeconds = seconds;
+        r.renderSize = kCanvas;
+        r.layers = QList<FrameLayer> {};
+        r.backgroundLook = GradientLook::onScreen;
+        return r;
+    }
+
+    static inline QTemporaryDir* s_package = nullptr;
+    MediaReference movie;
+    VelotrineProject project;
+};
+
+// A keyframe ghost's video picture is the still of its file at its time, posed as its clip.
+TEST_F(FrameRendererCanvasTest, aVideoStillGhostShowsTheFrameOfItsTime)
+{
+    TimelineClip clip = exportClip(ClipKind::broll, TrackKind::broll, 1, 2, movie.id);
+    project.timeline.clips = { clip };
+    FrameLayer ghost;
+    ghost.kind = FrameLayerKind::videoStill;
+    ghost.clipID = clip.id;
+    ghost.seconds = 2;
+    ghost.opacity = 1;
+    ghost.stillPath = moviePath();
+    ghost.stillSeconds = clip.sourceSeconds(2);
+    ghost.stillMaxEdge = 320;
+    ASSERT_DOUBLE_EQ(ghost.stillSeconds, 1);
+
+    FrameRequest waited = request(0);
+    waited.ghosts = { ghost };
+    const QImage shown = FrameRenderer::render(waited);
+    EXPECT_EQ(testPatternFrameIndex(shown.convertToFormat(QImage::Format_RGB32)), 30);
+
+    // Faded, and placed by the clip's pose at the ghost's time.
+    ghost.opacity = 0.28;
+    LayerTransform half;
+    half.x = 0.25;
+    half.width = 0.5;
+    half.height = 0.5;
+    clip.transform = half;
+    project.timeline.clips = { clip };
+    FrameRequest faded = request(0);
+    faded.ghosts = { ghost };
+    const QImage small = FrameRenderer::render(faded);
+    EXPECT_NEAR(qAlpha(small.pixel(80, 120)), 71, 3) << "the ghost's opacity";
+    EXPECT_EQ(qAlpha(small.pixel(240, 120)), 0) << "nothing beside the posed box";
+
+    // Read without waiting: nothing until it is in, then the canvas is told.
+    PreviewFrameGrabCache::images().clear();
+    ghost.stillSeconds = 1.5;
+    std::atomic<int> arrived { 0 };
+    FrameRequest later = request(0);
+    later.ghosts = { ghost };
+    later.onPictureArrived = [&] { ++arrived; };
+    EXPECT_EQ(qAlpha(FrameRenderer::render(later).pixel(80, 120)), 0);
+    QElapsedTimer timer;
+    timer.start();
+    while (arrived.load() == 0 && timer.elapsed() < 20000)
+        QThread::msleep(10);
+    ASSERT_EQ(arrived.load(), 1);
+    EXPECT_GT(qAlpha(FrameRenderer::render(later).pixel(80, 120)), 60);
+
+    later.ghosts.first().stillPath = QDir(s_package->path()).filePath(QStringLiteral("Media/none.mov"));
+    EXPECT_EQ(qAlpha(FrameRenderer::render(later).pixel(80, 120)), 0) << "a missing file draws nothing";
+}
+
+// A video background shows its medium at the background time of the frame: looping, or held
+// at its last frame.
+TEST_F(FrameRendererCanvasTest, aVideoBackgroundShowsItsFrameOfTheTime)
+{
+    project.canvas.backgroundKind = CanvasSettings::BackgroundKind::video;
+    project.canvas.backgroundMediaID = movie.id;
+    struct Case {
+        bool loop;
+        double seconds;
+        int frame;
+    };
+    for (const Case& c : { Case { true, 0.52, 15 }, Case { true, 2.52, 15 }, Case { false, 2.5, 59 } }) {
+        project.canvas.backgroundVideoLoop = c.loop;
+        const QImage frame = FrameRenderer::render(request(c.seconds));
+        EXPECT_EQ(testPatternFrameIndex(frame.convertToFormat(QImage::Format_RGB32)), c.frame)
+            << c.loop << " at " << c.seconds;
+    }
+}
+
+} // namespace
+} // namespace velotrine::test
