@@ -5,8 +5,7 @@
 #include "Core/Utilities/ErrorDetail.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Services/ProjectPackageStoreServices.h"
-
-#include <QSaveFile>
+#include "tools/ToolArguments.h"
 
 #include <memory>
 
@@ -36,14 +35,8 @@ int runProjectLoad(const QStringList& arguments, QTextStream& out, QTextStream& 
         << "schema: " << project.schemaVersion << "\n"
         << "clips: " << project.timeline.clips.size() << "\n"
         << "media: " << project.media.size() << "\n";
-    if (arguments.size() == 2) {
-        QSaveFile output(arguments[1]);
-        const QByteArray data = project.toDocumentData();
-        if (!output.open(QIODevice::WriteOnly) || output.write(data) != data.size() || !output.commit()) {
-            err << "cannot write " << arguments[1] << ": " << output.errorString() << "\n";
-            return 1;
-        }
-    }
+    if (arguments.size() == 2 && !writeProjectDocument(project, arguments[1], err))
+        return 1;
     return 0;
 }
 

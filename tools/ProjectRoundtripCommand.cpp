@@ -2,9 +2,9 @@
 
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/JsonReader.h"
+#include "tools/ToolArguments.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace velotrine::tool {
 
@@ -28,13 +28,7 @@ int runProjectRoundtrip(const QStringList& arguments, QTextStream& out, QTextStr
         return 1;
     }
 
-    QSaveFile output(arguments[1]);
-    const QByteArray data = project.toDocumentData();
-    if (!output.open(QIODevice::WriteOnly) || output.write(data) != data.size() || !output.commit()) {
-        err << "cannot write " << arguments[1] << ": " << output.errorString() << "\n";
-        return 1;
-    }
-    return 0;
+    return writeProjectDocument(project, arguments[1], err) ? 0 : 1;
 }
 
 } // namespace velotrine::tool

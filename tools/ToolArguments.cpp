@@ -3,6 +3,7 @@
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 
+#include <QSaveFile>
 #include <QStringList>
 
 #include <cmath>
@@ -49,6 +50,17 @@ VelotrineProject loadProject(const QString& package)
     PackageMediaServices media;
     media.probe = std::make_shared<FFmpegMediaProbe>();
     return ProjectPackageStore::loadPackage(package, media);
+}
+
+bool writeProjectDocument(const VelotrineProject& project, const QString& path, QTextStream& err)
+{
+    QSaveFile output(path);
+    const QByteArray data = project.toDocumentData();
+    if (!output.open(QIODevice::WriteOnly) || output.write(data) != data.size() || !output.commit()) {
+        err << "cannot write " << path << ": " << output.errorString() << "\n";
+        return false;
+    }
+    return true;
 }
 
 } // namespace velotrine::tool

@@ -29,4 +29,8 @@ std::optional<FrameArguments> frameArguments(
 // The project of a package, read with the FFmpeg probe. Throws VelotrineError.
 VelotrineProject loadProject(const QString& package);
 
+// Writes the project's document to `path` whole or not at all; false, with a line on `err`,
+// when it cannot.
+bool writeProjectDocument(const VelotrineProject& project, const QString& path, QTextStream& err);
+
 } // namespace velotrine::tool

@@ -6,6 +6,7 @@
 #include "Core/Commands/RemoveProjectMediaCommand.h"
 
 #include "EditHarness.h"
+#include "Support/TestSupport.h"
 #include "TestPackage.h"
 
 #include <QDir>
@@ -22,20 +23,6 @@ using test::mediaEntry;
 
 QUuid mediaId(int n) { return clipId(800 + n); }
 
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 TEST(MediaCommands, neverTouchAFileOutsideThePackage)
 {
     QTemporaryDir outer;
@@ -43,9 +30,9 @@ TEST(MediaCommands, neverTouchAFileOutsideThePackage)
     const QString package = outer.filePath(QStringLiteral("project.velotrine"));
     const QString outside = outer.filePath(QStringLiteral("x.mov"));
     const QString linked = outer.filePath(QStringLiteral("linked.mov"));
-    writeFile(outside, "outside");
-    writeFile(linked, "linked");
-    writeFile(package + QStringLiteral("/Media/screen.mov"), "screen");
+    test::writeFileBytes(outside, "outside");
+    test::writeFileBytes(linked, "linked");
+    test::writeFileBytes(package + QStringLiteral("/Media/screen.mov"), "screen");
     QDir().mkpath(package + QStringLiteral("/Media/Imported"));
     ASSERT_TRUE(QFile::link(linked, package + QStringLiteral("/Media/Imported/l.mov")));
 
@@ -91,8 +78,8 @@ TEST(MediaCommands, neverTouchAFileOutsideThePackage)
             EXPECT_EQ(harness.perform(step.make(path)), step.failure);
             if (step.undo && !step.failure)
                 EXPECT_EQ(harness.undo(), std::nullopt);
-            EXPECT_EQ(readFile(outside), "outside");
-            EXPECT_EQ(readFile(linked), "linked");
+            EXPECT_EQ(test::readFileBytes(outside), "outside");
+            EXPECT_EQ(test::readFileBytes(linked), "linked");
             EXPECT_EQ(QFileInfo(package + QStringLiteral("/Media/Imported/l.mov")).symLinkTarget(), linked);
             EXPECT_TRUE(QDir(package + QStringLiteral("/Media/.trash"))
                             .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
@@ -104,7 +91,7 @@ TEST(MediaCommands, aLinkToAFileInsideThePackageMovesAsTheLink)
 {
     QTemporaryDir package;
     ASSERT_TRUE(package.isValid());
-    writeFile(package.filePath(QStringLiteral("Media/screen.mov")), "screen");
+    test::writeFileBytes(package.filePath(QStringLiteral("Media/screen.mov")), "screen");
     const QString link = package.filePath(QStringLiteral("Media/Imported/in.mov"));
     QDir().mkpath(QFileInfo(link).absolutePath());
     ASSERT_TRUE(QFile::link(QStringLiteral("../screen.mov"), link));
@@ -116,7 +103,7 @@ TEST(MediaCommands, aLinkToAFileInsideThePackageMovesAsTheLink)
     const QString trashed = command->trashedPaths().value(mediaId(1));
     EXPECT_TRUE(QFileInfo(trashed).isSymLink());
     EXPECT_FALSE(QFileInfo(package.filePath(QStringLiteral("Media/screen.mov"))).isSymLink());
-    EXPECT_EQ(readFile(package.filePath(QStringLiteral("Media/screen.mov"))), "screen");
+    EXPECT_EQ(test::readFileBytes(package.filePath(QStringLiteral("Media/screen.mov"))), "screen");
     ASSERT_EQ(harness.undo(), std::nullopt);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
 }

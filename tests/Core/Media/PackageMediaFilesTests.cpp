@@ -5,6 +5,7 @@
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/SystemError.h"
 #include "Core/Utilities/Uuid.h"
+#include "Support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,20 +16,6 @@
 
 namespace velotrine {
 namespace {
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 TEST(MediaOrder, isNaturalAndCaseInsensitive)
 {
@@ -57,8 +44,8 @@ TEST(PackageFileOperations, movesWithoutReplacing_aLinkAsTheLink_andReportsThePa
     PackageFileOperations& files = PackageFileOperations::system();
     const QString a = dir.filePath(QStringLiteral("a"));
     const QString b = dir.filePath(QStringLiteral("b"));
-    writeFile(a, "a");
-    writeFile(b, "b");
+    test::writeFileBytes(a, "a");
+    test::writeFileBytes(b, "b");
     try {
         files.moveWithoutReplacing(a, b);
         ADD_FAILURE() << "replaced a file";
@@ -66,7 +53,7 @@ TEST(PackageFileOperations, movesWithoutReplacing_aLinkAsTheLink_andReportsThePa
         EXPECT_EQ(error.code(), EEXIST);
         EXPECT_TRUE(error.description().contains(b));
     }
-    EXPECT_EQ(readFile(b), "b");
+    EXPECT_EQ(test::readFileBytes(b), "b");
 
     const QString link = dir.filePath(QStringLiteral("link"));
     ASSERT_TRUE(QFile::link(a, link));
@@ -75,7 +62,7 @@ TEST(PackageFileOperations, movesWithoutReplacing_aLinkAsTheLink_andReportsThePa
     const QString moved = dir.filePath(QStringLiteral("x/y/link"));
     files.moveWithoutReplacing(link, moved);
     EXPECT_TRUE(QFileInfo(moved).isSymLink());
-    EXPECT_EQ(readFile(a), "a");
+    EXPECT_EQ(test::readFileBytes(a), "a");
     files.removeFile(moved);
     EXPECT_FALSE(files.exists(moved));
     EXPECT_TRUE(files.exists(a));
@@ -85,7 +72,7 @@ TEST(PackageFileOperations, movesWithoutReplacing_aLinkAsTheLink_andReportsThePa
 TEST(PackageMediaJanitor, sweepsALinkedStillAsTheLink_neverTheRecordingBehindIt)
 {
     QTemporaryDir package;
-    writeFile(package.filePath(QStringLiteral("Media/screen.mov")), "recording");
+    test::writeFileBytes(package.filePath(QStringLiteral("Media/screen.mov")), "recording");
     QDir().mkpath(package.filePath(QStringLiteral("Media/Freeze")));
     ASSERT_TRUE(QFile::link(QStringLiteral("../screen.mov"), package.filePath(QStringLiteral("Media/Freeze/x.png"))));
     VelotrineProject project;
@@ -95,7 +82,7 @@ TEST(PackageMediaJanitor, sweepsALinkedStillAsTheLink_neverTheRecordingBehindIt)
     project.media = { still };
     const PackageMediaJanitor::FreezeSweep sweep = PackageMediaJanitor::sweepUnusedFreeze(project, package.path());
     EXPECT_TRUE(project.media.isEmpty());
-    EXPECT_EQ(readFile(package.filePath(QStringLiteral("Media/screen.mov"))), "recording");
+    EXPECT_EQ(test::readFileBytes(package.filePath(QStringLiteral("Media/screen.mov"))), "recording");
     ASSERT_TRUE(sweep.trashed.contains(still.id));
     EXPECT_TRUE(QFileInfo(sweep.trashed.value(still.id)).isSymLink());
     PackageMediaJanitor::restore(sweep, project, package.path());

@@ -1,6 +1,7 @@
 #include "Core/UI/LucideLoader.h"
 #include "Core/UI/LucideShape.h"
 #include "Core/UI/SvgPathParser.h"
+#include "Support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,13 +14,6 @@ namespace {
 
 using namespace LucideElement;
 using Lucide::Icon;
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 TEST(LucideLoader, aMissingFileGivesTheSubstituteAndIsNotLookedForAgain)
 {
@@ -36,7 +30,7 @@ TEST(LucideLoader, aMissingFileGivesTheSubstituteAndIsNotLookedForAgain)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(loader.elements(c.icon), c.substitute) << Lucide::fileName(c.icon);
-        writeFile(dir.filePath(Lucide::fileQName(c.icon) + QStringLiteral(".svg")),
+        test::writeFileBytes(dir.filePath(Lucide::fileQName(c.icon) + QStringLiteral(".svg")),
             R"(<svg><line x1="1" y1="2" x2="3" y2="4"/></svg>)");
         EXPECT_EQ(loader.elements(c.icon), c.substitute) << Lucide::fileName(c.icon);
     }
@@ -48,9 +42,10 @@ TEST(LucideLoader, aMissingFileGivesTheSubstituteAndIsNotLookedForAgain)
 TEST(LucideLoader, unusableFilesGiveTheSubstitute)
 {
     QTemporaryDir dir;
-    writeFile(
+    test::writeFileBytes(
         dir.filePath(QStringLiteral("play.svg")), R"(<svg><polyline points="1 2 3 4"/><polygon points="1 1"/></svg>)");
-    writeFile(dir.filePath(QStringLiteral("pause.svg")), QByteArray("<svg><path d=\"M1 1\xff\xfe\"/></svg>"));
+    test::writeFileBytes(
+        dir.filePath(QStringLiteral("pause.svg")), QByteArray("<svg><path d=\"M1 1\xff\xfe\"/></svg>"));
     LucideLoader loader(dir.path());
     EXPECT_EQ(loader.elements(Icon::play), LucideLoader::fallbackElements(Icon::play));
     EXPECT_EQ(loader.elements(Icon::pause), LucideLoader::fallbackElements(Icon::pause));
@@ -118,7 +113,7 @@ TEST(LucideLoader, everyInstalledIconLoadsRealElementsWithWholeArcGroups)
 TEST(LucideShape, scalesByTheShorterSideAndCentres)
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath(QStringLiteral("play.svg")), R"(<line x1="0" y1="0" x2="24" y2="24"/>)");
+    test::writeFileBytes(dir.filePath(QStringLiteral("play.svg")), R"(<line x1="0" y1="0" x2="24" y2="24"/>)");
     LucideLoader loader(dir.path());
     struct Case {
         QRectF rect;
