@@ -143,6 +143,16 @@ TEST_F(PreviewKeyframeGhostsTest, noGhostsWithoutOneStoppedAnimatedSelection)
         },
         [&] { inputs.project->timeline.clips = { clip }; });
     EXPECT_FALSE(ghosts().isEmpty());
+
+    // With a compound open, a member of another group is outside it; one of its own is not.
+    const TimelineClip open = exportClip(ClipKind::group, TrackKind::images, 0, 20);
+    const TimelineClip other = exportClip(ClipKind::group, TrackKind::images, 0, 20);
+    inputs.project->timeline.clips = { clip, open, other };
+    inputs.scopeCompoundClip = open;
+    inputs.project->timeline.clips[0].parentID = other.id;
+    EXPECT_TRUE(ghosts().isEmpty()) << "outside the open compound";
+    inputs.project->timeline.clips[0].parentID = open.id;
+    EXPECT_FALSE(ghosts().isEmpty()) << "a member of the open compound";
 }
 
 TEST_F(PreviewKeyframeGhostsTest, picturesAndMediaFilesFollowTheClip)
