@@ -107,6 +107,11 @@ int main(int argc, char** argv)
     }
 
     QTemporaryDir dir;
+    // For profiling the export by hand: the package and its recording stay.
+    if (qEnvironmentVariableIsSet("VELOTRINE_BENCH_KEEP")) {
+        dir.setAutoRemove(false);
+        std::printf("package kept in %s\n", qPrintable(dir.path()));
+    }
     const QString package = dir.filePath(QStringLiteral("Bench.zephyrcut"));
     for (const QString& folder : ProjectPackageStore::packageFolders())
         QDir(package).mkpath(folder);

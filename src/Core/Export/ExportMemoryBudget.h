@@ -7,11 +7,19 @@
 
 namespace velotrine::ExportMemoryBudget {
 
-// What an export may hold in pictures, in one place. It is counted in pictures of the output
-// size (premultiplied ARGB, 4 bytes a pixel), so memory follows the output size and not the
-// number of processors: a quarter for the frames drawn ahead of the encoder, half for the
-// frame caches of the renderer, the rest for the decoders' read-ahead and the encoder.
-inline constexpr int kPictures = 44;
+// What an export may hold, in one place. It is counted in pictures of the output size
+// (premultiplied ARGB, 4 bytes a pixel), so memory follows the output size and not the number
+// of processors or the length of the export. The program itself (libraries, fonts, the
+// project) comes on top.
+inline constexpr int kPictures = 40;
+
+// Its shares, in pictures: the frames drawn ahead of the encoder, the decoded sources read
+// ahead of the drawing, the renderer's frame caches, and the video encoder.
+inline constexpr int kFramesInFlightShare = 10;
+inline constexpr int kReadAheadShare = 2;
+inline constexpr int kFrameCacheShare = 8;
+inline constexpr int kEncoderShare = kPictures - kFramesInFlightShare - kReadAheadShare - kFrameCacheShare;
+static_assert(kEncoderShare > 0);
 
 inline std::int64_t pictureBytes(QSize size)
 {
@@ -20,15 +28,27 @@ inline std::int64_t pictureBytes(QSize size)
 
 inline std::int64_t totalBytes(QSize size) { return kPictures * pictureBytes(size); }
 
-// Frames drawn ahead of the encoder, each held drawn and in the encoder's 4:2:0 copy: between
-// 3 (enough to keep the encoder fed) and 12.
-inline int framesInFlight(QSize size)
-{
-    const std::int64_t perFrame = pictureBytes(size) * 11 / 8;
-    return int(std::clamp<std::int64_t>(totalBytes(size) / 4 / perFrame, 3, 12));
-}
+// Frames drawn ahead of the encoder. Each holds its source's picture, the drawn picture and
+// the encoder's 4:2:0 copy (19/8 of a picture); at least 3, which keeps the encoder fed.
+inline int framesInFlight() { return std::max(3, kFramesInFlightShare * 8 / 19); }
+
+// Decoded sources waiting for the drawing, still in their 4:2:0 form (3/8 of a picture:
+// sources are decoded at most at the export's size and converted by the drawing workers).
+inline int framesReadAhead() { return std::clamp(kReadAheadShare * 8 / 3, 2, 16); }
+
+// Source and drawn pictures alive at once: one per frame in flight, one being made.
+inline int sourcePicturesAlive() { return framesInFlight() + 1; }
+inline int drawnPicturesAlive() { return framesInFlight() + 1; }
 
 // The renderer's frame caches together.
-inline std::int64_t frameCacheBytes(QSize size) { return totalBytes(size) / 2; }
+inline std::int64_t frameCacheBytes(QSize size) { return kFrameCacheShare * pictureBytes(size); }
+
+// The video encoder's threads: x264 at the export's presets holds about 10 pictures of its
+// own (look-ahead, references) and 2.5 more for each frame thread.
+inline int encoderThreads() { return std::clamp((kEncoderShare - 10) * 2 / 5, 2, 8); }
+
+// Threads for each source decoder: the read-ahead already runs beside the drawing, so more
+// would only hold more frames.
+inline constexpr int kDecoderThreads = 2;
 
 } // namespace velotrine::ExportMemoryBudget

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Export/ExportMemoryBudget.h"
 #include "Features/Export/ExportCompositor.h"
 #include "Platform/Media/CompositionFrameRenderer.h"
 #include "Platform/Media/PixelBufferPool.h"
@@ -45,8 +46,9 @@ private:
     std::shared_ptr<const ExportInstruction> m_instruction;
     std::shared_ptr<const ExportRenderSnapshot> m_snapshot; // shares the instruction's ownership
     ExportCompositor m_compositor;
-    // One picture per worker drawing at once, and one to spare.
-    std::shared_ptr<PixelBufferPool> m_frames = PixelBufferPool::make(9);
+    // One picture per frame in flight, and one to spare.
+    std::shared_ptr<PixelBufferPool> m_frames
+        = PixelBufferPool::make(std::size_t(ExportMemoryBudget::drawnPicturesAlive()));
 };
 
 } // namespace velotrine

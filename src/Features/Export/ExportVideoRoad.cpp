@@ -14,6 +14,7 @@
 #include "Platform/Imaging/ImageSignature.h"
 #include "Platform/Media/ComposedMovieEncoder.h"
 #include "Platform/Media/CompositionVideoReader.h"
+#include "Platform/Media/ExportHeap.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Render/Frame/ExportFrameCaches.h"
 
@@ -115,6 +116,8 @@ void run(const ExportRunRequest& request, bool hasPreview, ExportRunSink& sink, 
     const ExportSettings& settings = request.settings;
     const QString& package = request.packagePath;
     const FFmpegMediaProbe probe;
+    // Before the first picture of the export, the preview's included.
+    ExportHeap::limitCaching();
 
     const QString source = ExportCompositionSource::sourceVideo(project, package, settings, stop);
     throwIfStopped(stop);

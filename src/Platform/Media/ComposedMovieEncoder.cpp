@@ -6,6 +6,7 @@
 #include "Platform/Media/CompositionAudioReader.h"
 #include "Platform/Media/CompositionVideoReader.h"
 #include "Platform/Media/EncoderPicturePool.h"
+#include "Platform/Media/ExportHeap.h"
 #include "Platform/Media/ExportVideoSettings.h"
 #include "Platform/Media/FFmpeg.h"
 #include "Platform/Media/MediaFailure.h"
@@ -36,6 +37,7 @@ struct RenderResult {
     ffmpeg::Frame picture; // in the encoder's format
     std::exception_ptr error;
     double seconds = 0;
+    double sourceSeconds = 0;
     double convertSeconds = 0;
 };
 
@@ -102,6 +104,10 @@ MovieWriterSettings writerSettings(const ComposedMovieJob& job, const ExportSett
     }
     if (job.bitRate > 0)
         writer.video->bitRate = job.bitRate;
+    // The encoder's frame threads each hold pictures of their own: their number is the
+    // budget's, not one and a half per processor.
+    if (writer.video->threads <= 0)
+        writer.video->threads = ExportMemoryBudget::encoderThreads();
     writer.fastStart = writer.fastStart || job.fastStart;
     return writer;
 }
@@ -137,7 +143,8 @@ public:
     SourceReadAhead(const ComposedMovieJob& job, double offsetSeconds, int rate, std::int64_t frames, QSize size)
     {
         m_thread = std::jthread([this, &job, offsetSeconds, rate, frames, size](std::stop_token stop) {
-            CompositionVideoReader reader(job.composition, job.sourceMaximumSize);
+            CompositionVideoReader reader(job.composition, job.sourceMaximumSize,
+                { ExportMemoryBudget::kDecoderThreads, ExportMemoryBudget::sourcePicturesAlive(), true });
             for (std::int64_t index = 0; index < frames && !stop.stop_requested(); ++index) {
                 Item item;
                 try {
@@ -153,7 +160,7 @@ public:
                     item.error = std::current_exception();
                 }
                 std::unique_lock lock(m_mutex);
-                m_space.wait(lock, stop, [this] { return m_items.size() < kAhead; });
+                m_space.wait(lock, stop, [this] { return m_items.size() < m_ahead; });
                 if (stop.stop_requested())
                     break;
                 m_items.push_back(std::move(item));
@@ -194,7 +201,8 @@ public:
     ~SourceReadAhead() { finish(); }
 
 private:
-    static constexpr std::size_t kAhead = 8; // smooths the bursts in which drawn frames come back
+    // Smooths the bursts in which drawn frames come back.
+    const std::size_t m_ahead = std::size_t(ExportMemoryBudget::framesReadAhead());
     struct Item {
         CompositionFrameRequest request;
         std::exception_ptr error;
@@ -221,12 +229,15 @@ public:
             constexpr qsizetype kChunkFrames = 4096;
             std::vector<float> chunk(std::size_t(kChunkFrames) * CompositionAudioReader::kChannels);
             double busy = 0;
+            double waited = 0; // for room ahead, not work
             const auto keep = [&](AVPacket& packet) {
                 ffmpeg::Packet copy = ffmpeg::makePacket();
                 if (!copy || av_packet_ref(copy.get(), &packet) < 0)
                     throw VelotrineError::exportFailed(QStringLiteral("Out of memory"));
                 std::unique_lock lock(m_mutex);
+                const auto waiting = Clock::now();
                 m_space.wait(lock, stop, [this] { return m_packets.size() < kAhead; });
+                waited += secondsSince(waiting);
                 m_packets.push_back(std::move(copy));
                 m_ready.notify_one();
             };
@@ -247,7 +258,7 @@ public:
             }
             std::lock_guard lock(m_mutex);
             m_done = true;
-            m_seconds = busy;
+            m_seconds = busy - waited;
             m_ready.notify_all();
         });
     }
@@ -306,13 +317,14 @@ void throwIfStopped(const std::stop_token& stop)
 
 } // namespace
 
-int framesInFlightFor(QSize size) { return ExportMemoryBudget::framesInFlight(size); }
+int framesInFlightFor() { return ExportMemoryBudget::framesInFlight(); }
 
 std::vector<PipelineStage> pipelineStages(const ComposedMovieStatistics& s)
 {
     return {
         { "read (decode thread)", s.readSeconds },
         { "read wait (encoding thread)", s.readWaitSeconds },
+        { "source convert (all workers)", s.sourceConvertSeconds },
         { "draw (all workers)", s.renderSeconds },
         { "convert (all workers)", s.convertSeconds },
         { "draw wait (encoding thread)", s.drawWaitSeconds },
@@ -338,6 +350,7 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
     if (!job.renderer)
         throw VelotrineError::exportFailed(QStringLiteral("Could not attach the export compositor"));
     throwIfStopped(job.stop);
+    ExportHeap::limitCaching();
 
     const CompositionTimeRange span = job.timeRange
         ? *job.timeRange
@@ -375,8 +388,7 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
     QThreadPool pool;
     const int workers = std::max(2, QThread::idealThreadCount() - 1);
     pool.setMaxThreadCount(workers);
-    const std::size_t inFlightLimit
-        = std::size_t(job.framesInFlight > 0 ? job.framesInFlight : framesInFlightFor(renderSize));
+    const std::size_t inFlightLimit = std::size_t(job.framesInFlight > 0 ? job.framesInFlight : framesInFlightFor());
     std::deque<InFlight> inFlight;
     ComposedMovieStatistics statistics;
     statistics.hasAudio = audio != nullptr;
@@ -430,6 +442,7 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
         if (result.error)
             std::rethrow_exception(result.error);
         statistics.renderSeconds += result.seconds;
+        statistics.sourceConvertSeconds += result.sourceSeconds;
         statistics.convertSeconds += result.convertSeconds;
         if (!(next.outputSeconds > lastOutputSeconds) || next.outputSeconds < 0)
             throw VelotrineError::exportFailed(QStringLiteral("A frame of the export range cannot be retimed"));
@@ -460,10 +473,14 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
                 RenderResult result;
                 const auto drawing = Clock::now();
                 try {
+                    // The sources' pictures are converted here, beside the other workers.
+                    convertPendingPictures(request.sourceFrames);
+                    const auto sourcesReady = Clock::now();
+                    result.sourceSeconds = std::chrono::duration<double>(sourcesReady - drawing).count();
                     QImage image = renderer->render(request);
                     request.sourceFrames.clear(); // the decoded sources are done with
                     const auto converting = Clock::now();
-                    result.seconds = std::chrono::duration<double>(converting - drawing).count();
+                    result.seconds = std::chrono::duration<double>(converting - sourcesReady).count();
                     result.picture = pictures->convert(image);
                     result.convertSeconds = secondsSince(converting);
                 } catch (...) {

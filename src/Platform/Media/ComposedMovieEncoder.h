@@ -47,6 +47,7 @@ struct ComposedMovieStatistics {
     // threads) and the seconds the encoding thread waited on the stage before it.
     double readSeconds = 0; // decoding the sources, on the read-ahead thread
     double readWaitSeconds = 0; // the encoding thread waiting for the next sources
+    double sourceConvertSeconds = 0; // the sources' pictures made from their decoded frames, summed over workers
     double renderSeconds = 0; // drawing, summed over workers
     double convertSeconds = 0; // to the encoder's format, summed over workers
     double drawWaitSeconds = 0; // the encoding thread waiting for the oldest frame
@@ -84,7 +85,7 @@ std::int64_t frameCount(double spanSeconds, int frameRate);
 
 // Frames drawn ahead of the encoder: their share of the export's memory budget
 // (ExportMemoryBudget), so memory follows the output size and not the number of processors.
-int framesInFlightFor(QSize size);
+int framesInFlightFor();
 
 // The stages of an encode by name, in pipeline order, with their seconds (busy, or waiting
 // for the stage before), for reports.

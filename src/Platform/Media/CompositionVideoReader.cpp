@@ -22,9 +22,11 @@ struct CompositionVideoReader::TrackDecoder {
     bool failed = false;
 };
 
-CompositionVideoReader::CompositionVideoReader(const Composition& composition, QSize maximumSize)
+CompositionVideoReader::CompositionVideoReader(
+    const Composition& composition, QSize maximumSize, CompositionVideoDecoding decoding)
     : m_composition(composition)
     , m_maximumSize(maximumSize)
+    , m_decoding(decoding)
 {
     for (const CompositionTrack* track : m_composition.tracks(CompositionMediaType::video)) {
         auto decoder = std::make_unique<TrackDecoder>();
@@ -69,8 +71,12 @@ std::vector<CompositionSourceFrame> CompositionVideoReader::framesAt(double seco
             state->streamIndex = segment.streamIndex;
             state->failed = false;
             try {
-                state->decoder = std::make_unique<VideoFrameDecoder>(segment.filePath, segment.streamIndex);
+                state->decoder
+                    = std::make_unique<VideoFrameDecoder>(segment.filePath, segment.streamIndex, m_decoding.threads);
                 state->decoder->setMaximumSize(m_maximumSize);
+                if (m_decoding.keptPictures > 0)
+                    state->decoder->setKeptPictures(m_decoding.keptPictures);
+                state->decoder->setDefersConversion(m_decoding.defersConversion);
             } catch (const VelotrineError& error) {
                 qCWarning(lcCompositionVideo)
                     << "Track" << state->track->trackId() << "shows nothing:" << error.errorDescription();
@@ -82,7 +88,8 @@ std::vector<CompositionSourceFrame> CompositionVideoReader::framesAt(double seco
             continue;
         try {
             if (auto decoded = state->decoder->frameAt(position->sourceSeconds, FrameSelection::atOrBefore))
-                frames.push_back({ state->track->trackId(), std::move(decoded->image), position->sourceSeconds });
+                frames.push_back({ state->track->trackId(), std::move(decoded->image), position->sourceSeconds,
+                    std::move(decoded->pending) });
             if (state->decoder->endedEarly()) {
                 qCWarning(lcCompositionVideo)
                     << "Track" << state->track->trackId() << "ends early:" << segment.filePath;
@@ -97,6 +104,16 @@ std::vector<CompositionSourceFrame> CompositionVideoReader::framesAt(double seco
         }
     }
     return frames;
+}
+
+void convertPendingPictures(std::vector<CompositionSourceFrame>& frames)
+{
+    for (CompositionSourceFrame& frame : frames) {
+        if (frame.pending) {
+            frame.image = frame.pending->picture();
+            frame.pending.reset();
+        }
+    }
 }
 
 int CompositionVideoReader::seekCount() const

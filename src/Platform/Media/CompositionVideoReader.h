@@ -10,6 +10,7 @@
 
 namespace velotrine {
 
+class PendingVideoPicture;
 class VideoFrameDecoder;
 
 // The picture of one composition track at one time.
@@ -17,6 +18,20 @@ struct CompositionSourceFrame {
     int trackId = 0;
     QImage image; // Format_ARGB32_Premultiplied, upright (the stream's display matrix applied)
     double sourceSeconds = 0; // the source time the segment maps the composition time to
+    // The picture still to convert, in place of the image, from a reader that defers them.
+    std::shared_ptr<PendingVideoPicture> pending = nullptr;
+};
+
+// Converts the pending pictures of the frames into their images, on the calling thread.
+void convertPendingPictures(std::vector<CompositionSourceFrame>& frames);
+
+// How a composition reader's decoders run: threads each (0: FFmpeg's choice), the pictures'
+// memory each keeps for reuse (0: the decoder's default), and whether the conversion of each
+// picture is left to whoever draws it (CompositionSourceFrame::pending).
+struct CompositionVideoDecoding {
+    int threads = 0;
+    int keptPictures = 0;
+    bool defersConversion = false;
 };
 
 // Reads the pictures of a composition's video tracks at composition times, for the export and
@@ -35,7 +50,8 @@ class CompositionVideoReader {
 public:
     // The composition is copied. `maximumSize` (empty: natural size) bounds every picture as
     // displayed, keeping its aspect.
-    explicit CompositionVideoReader(const Composition& composition, QSize maximumSize = {});
+    explicit CompositionVideoReader(
+        const Composition& composition, QSize maximumSize = {}, CompositionVideoDecoding decoding = {});
     ~CompositionVideoReader();
     CompositionVideoReader(const CompositionVideoReader&) = delete;
     CompositionVideoReader& operator=(const CompositionVideoReader&) = delete;
@@ -58,6 +74,7 @@ private:
 
     Composition m_composition;
     QSize m_maximumSize;
+    CompositionVideoDecoding m_decoding;
     std::vector<std::unique_ptr<TrackDecoder>> m_decoders;
     std::vector<int> m_failedTracks;
     QString m_firstFailure; // the message of the first failure

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace velotrine {
 
@@ -105,6 +106,11 @@ void VideoFrameDecoder::setMaximumSize(QSize size)
     dropConvertedImage();
 }
 
+void VideoFrameDecoder::setKeptPictures(int count)
+{
+    m_codec->pixels = PixelBufferPool::make(std::size_t(std::max(count, 1)));
+}
+
 void VideoFrameDecoder::setExactSize(QSize size)
 {
     if (size == m_exactSize)
@@ -121,10 +127,19 @@ void VideoFrameDecoder::setAppliesDisplayMatrix(bool applies)
     dropConvertedImage();
 }
 
+void VideoFrameDecoder::setDefersConversion(bool defers)
+{
+    if (defers == m_defersConversion)
+        return;
+    m_defersConversion = defers;
+    dropConvertedImage();
+}
+
 void VideoFrameDecoder::dropConvertedImage()
 {
     m_imageSeconds = -1;
     m_image = QImage();
+    m_pending.reset();
 }
 
 QTransform VideoFrameDecoder::appliedTransform() const
@@ -305,40 +320,86 @@ std::optional<DecodedVideoFrame> VideoFrameDecoder::nextFrame()
     return present(m_codec->current.get());
 }
 
+// A reference to the decoded frame, converted on the first thread that asks, with that
+// thread's own scaler.
+class VideoFrameDecoder::DeferredConversion final : public PendingVideoPicture {
+public:
+    DeferredConversion(const AVFrame* frame, Conversion how, std::shared_ptr<PixelBufferPool> pixels)
+        : m_frame(av_frame_clone(frame))
+        , m_how(std::move(how))
+        , m_pixels(std::move(pixels))
+    {
+        if (!m_frame)
+            fail(m_how.path, QStringLiteral("out of memory"));
+    }
+
+    QImage picture() override
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_picture.isNull()) {
+            thread_local ffmpeg::Sws scaler;
+            thread_local int scalerRange = -1;
+            m_picture = convertFrame(m_frame.get(), m_how, scaler, scalerRange, *m_pixels);
+            m_frame.reset(); // the decoder's buffer goes back to it
+        }
+        return m_picture;
+    }
+
+private:
+    std::mutex m_mutex;
+    ffmpeg::Frame m_frame; // until converted
+    Conversion m_how;
+    std::shared_ptr<PixelBufferPool> m_pixels;
+    QImage m_picture;
+};
+
 DecodedVideoFrame VideoFrameDecoder::present(const AVFrame* frame)
 {
     const double seconds = frameSeconds(frame);
+    if (m_defersConversion) {
+        if (seconds != m_imageSeconds || !m_pending) {
+            m_pending = std::make_shared<DeferredConversion>(frame, conversion(), m_codec->pixels);
+            m_imageSeconds = seconds;
+        }
+        return DecodedVideoFrame { QImage(), seconds, m_pending };
+    }
     if (seconds != m_imageSeconds || m_image.isNull()) {
-        m_image = convert(frame);
+        m_image = convertFrame(frame, conversion(), m_codec->scaler, m_scalerRange, *m_codec->pixels);
         m_imageSeconds = seconds;
     }
     return DecodedVideoFrame { m_image, seconds };
 }
 
-QImage VideoFrameDecoder::convert(const AVFrame* frame)
+VideoFrameDecoder::Conversion VideoFrameDecoder::conversion() const
 {
     const QTransform transform = appliedTransform();
     const bool turned = std::abs(transform.m12()) > std::abs(transform.m11());
     const QSize shown = outputSize();
-    const QSize scaled = turned ? shown.transposed() : shown;
+    return Conversion { m_path, turned ? shown.transposed() : shown, transform };
+}
 
+QImage VideoFrameDecoder::convertFrame(
+    const AVFrame* frame, const Conversion& how, ffmpeg::Sws& scaler, int& scalerRange, PixelBufferPool& pixels)
+{
+    const QString& path = how.path;
+    const QSize scaled = how.scaled;
+    const QTransform& transform = how.transform;
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
     const bool hasAlpha = descriptor && (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA);
-    m_codec->scaler.reset(
-        sws_getCachedContext(m_codec->scaler.release(), frame->width, frame->height, AVPixelFormat(frame->format),
-            scaled.width(), scaled.height(), AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr));
-    if (!m_codec->scaler)
-        fail(m_path, QStringLiteral("cannot convert the picture format"));
+    scaler.reset(sws_getCachedContext(scaler.release(), frame->width, frame->height, AVPixelFormat(frame->format),
+        scaled.width(), scaled.height(), AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    if (!scaler)
+        fail(path, QStringLiteral("cannot convert the picture format"));
     const int range = isFullRange(frame) ? 1 : 0;
     int* inverseTable = nullptr;
     int* table = nullptr;
     int sourceRange = 0, destinationRange = 0, brightness = 0, contrast = 0, saturation = 0;
-    sws_getColorspaceDetails(m_codec->scaler.get(), &inverseTable, &sourceRange, &table, &destinationRange, &brightness,
-        &contrast, &saturation);
+    sws_getColorspaceDetails(
+        scaler.get(), &inverseTable, &sourceRange, &table, &destinationRange, &brightness, &contrast, &saturation);
     const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-    if (range != m_scalerRange || sourceRange != range || inverseTable != bt709) {
-        sws_setColorspaceDetails(m_codec->scaler.get(), bt709, range, bt709, 1, 0, 1 << 16, 1 << 16);
-        m_scalerRange = range;
+    if (range != scalerRange || sourceRange != range || inverseTable != bt709) {
+        sws_setColorspaceDetails(scaler.get(), bt709, range, bt709, 1, 0, 1 << 16, 1 << 16);
+        scalerRange = range;
     }
 
     // BGRA in memory is QImage's ARGB32 on little-endian machines. libswscale's vector code
@@ -346,13 +407,13 @@ QImage VideoFrameDecoder::convert(const AVFrame* frame)
     // multiple of 16: the rows are aligned and the buffer has slack after the last one, or a
     // 1080-wide picture writes past the end of its buffer.
     const qsizetype rowBytes = (qsizetype(scaled.width()) * 4 + 63) & ~qsizetype(63);
-    QImage image = m_codec->pixels->image(
-        scaled, rowBytes, hasAlpha ? QImage::Format_ARGB32 : QImage::Format_ARGB32_Premultiplied, 256);
+    QImage image
+        = pixels.image(scaled, rowBytes, hasAlpha ? QImage::Format_ARGB32 : QImage::Format_ARGB32_Premultiplied, 256);
     if (image.isNull())
-        fail(m_path, QStringLiteral("out of memory"));
+        fail(path, QStringLiteral("out of memory"));
     uint8_t* destination[4] = { image.bits(), nullptr, nullptr, nullptr };
     const int destinationStride[4] = { int(image.bytesPerLine()), 0, 0, 0 };
-    sws_scale(m_codec->scaler.get(), frame->data, frame->linesize, 0, frame->height, destination, destinationStride);
+    sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, destination, destinationStride);
     if (!transform.isIdentity())
         image = image.transformed(transform);
     if (image.format() != QImage::Format_ARGB32_Premultiplied)

@@ -11,11 +11,15 @@
 #include <optional>
 
 struct AVFrame;
+struct SwsContext;
 
 namespace velotrine {
 
+class PixelBufferPool;
+
 namespace ffmpeg {
 struct FrameDeleter;
+struct SwsDeleter;
 } // namespace ffmpeg
 
 // Which decoded frame answers a request for a time.
@@ -25,9 +29,21 @@ enum class FrameSelection {
                // (composition playback and export; see Composition.h)
 };
 
+// A decoded frame whose conversion to its picture waits for a thread that needs it, so a
+// decoding thread only decodes and the conversions run beside each other. The first call
+// converts (exactly as the decoder would); later calls give the same picture. Any thread.
+class PendingVideoPicture {
+public:
+    virtual ~PendingVideoPicture() = default;
+    // Throws VelotrineError (missingMedia) when the picture cannot be made.
+    virtual QImage picture() = 0;
+};
+
 struct DecodedVideoFrame {
     QImage image; // Format_ARGB32_Premultiplied, oriented by the display matrix
     double seconds; // presentation time on the stream's own timeline
+    // Instead of the image, when the decoder defers conversions (setDefersConversion).
+    std::shared_ptr<PendingVideoPicture> pending = nullptr;
 };
 
 // Decodes the pictures of one video stream of a file at given times. The base of the
@@ -76,6 +92,14 @@ public:
     void setAppliesDisplayMatrix(bool applies);
     // The size of the images given, oriented.
     QSize outputSize() const;
+    // How many pictures' memory is kept for reuse once their images are gone (4 by
+    // default): a reader holding more images at once keeps as many, so no picture's pages
+    // are faulted in afresh.
+    void setKeptPictures(int count);
+    // Whether frames come as pending pictures, converted by whoever asks for them (off by
+    // default). The decoded frame is held until then: a third of the picture's memory for
+    // the 4:2:0 sources of recordings.
+    void setDefersConversion(bool defers);
 
     // The frame for `seconds`. Returns nullopt only when the stream yields no frame at all.
     // Throws VelotrineError (missingMedia) when the file cannot seek.
@@ -100,7 +124,16 @@ private:
     bool endsShortOfItsLength() const;
     double frameSeconds(const AVFrame* frame) const;
     DecodedVideoFrame present(const AVFrame* frame);
-    QImage convert(const AVFrame* frame);
+    // What a conversion needs of the decoder's state, copied so it may run elsewhere.
+    struct Conversion {
+        QString path;
+        QSize scaled; // before the transform
+        QTransform transform;
+    };
+    class DeferredConversion;
+    Conversion conversion() const;
+    static QImage convertFrame(const AVFrame* frame, const Conversion& how,
+        std::unique_ptr<SwsContext, ffmpeg::SwsDeleter>& scaler, int& scalerRange, PixelBufferPool& pixels);
     QTransform appliedTransform() const;
     void dropConvertedImage();
 
@@ -126,9 +159,12 @@ private:
     std::int64_t m_lastPacketTimestamp = kNoTimestamp; // decode timestamp of the last packet sent
     double m_lastFrameSeconds = 0;
 
-    // The image of the frame last converted, reused while the same frame is asked for again.
+    // The image of the frame last converted (or its pending conversion), reused while the
+    // same frame is asked for again.
     double m_imageSeconds = -1;
     QImage m_image;
+    bool m_defersConversion = false;
+    std::shared_ptr<PendingVideoPicture> m_pending;
 
     int m_seekCount = 0;
     qint64 m_decodedFrames = 0;

@@ -5,6 +5,7 @@
 #include "Platform/Imaging/BoundedImageReader.h"
 #include "Platform/Media/VideoDecoderPool.h"
 #include "Render/Backgrounds/CanvasGradientPainter.h"
+#include "Render/Layers/LayerMotion.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -32,10 +33,11 @@ VideoDecoderPool& decoderPool()
 
 namespace {
 
-// Shares of the frame cache budget: half for video frames, a sixth for each of the others.
-std::size_t shareOf(std::int64_t budget, int sixths)
+// Shares of the frame cache budget, in eighths: three for video frames, two for the layers'
+// shadows, one for each of the others.
+std::size_t shareOf(std::int64_t budget, int eighths)
 {
-    return std::size_t(std::max<std::int64_t>(budget, 0) * sixths / 6);
+    return std::size_t(std::max<std::int64_t>(budget, 0) * eighths / 8);
 }
 
 std::int64_t defaultBudget() { return ExportMemoryBudget::frameCacheBytes(QSize(1920, 1080)); }
@@ -72,6 +74,7 @@ void setFrameCacheBudget(std::int64_t bytes)
     imageOverlayCache().setMaxCost(shareOf(bytes, 1));
     cameraFrameCache().setMaxCost(shareOf(bytes, 1));
     backgroundFrameCache().setMaxCost(shareOf(bytes, 1));
+    LayerMotion::setShadowCacheBytes(shareOf(bytes, 2));
 }
 
 void clearFrameCaches()

@@ -104,6 +104,9 @@ struct LayerMotion {
     // are kept in a small LRU by path, colours, offset and blur, so a still layer blurs once.
     static void fillDropShadow(const QPainterPath& path, QPainter& painter, const QColor& color, QPointF offset,
         double blur, const QColor& fill);
+    // Bounds the shadows kept together (192 MB until set): each is a picture about the size of
+    // its layer, so the export gives it a share of its frame caches' budget.
+    static void setShadowCacheBytes(std::size_t bytes);
     // min(w, h) x f x 0.5 with f = maskFeather clamped to 1 above 0.001, else 0.
     static double featherPoints(const LayerTransform& t, double boxW, double boxH);
 

@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <unordered_set>
 
 namespace velotrine {
 
@@ -32,11 +35,26 @@ QColor colourOr(const QString& hex, const QColor& fallback, double alpha)
 
 // Shadows by everything that shapes them: a layer that stands still (the screen plate of
 // every export frame, a resting preview) casts its shadow from memory instead of blurring
-// again. Thread-safe; 32 entries, at most 192 MB.
+// again. Thread-safe; 32 entries, at most 192 MB unless set otherwise.
 LruCache<std::uint64_t, QImage>& shadowCache()
 {
     static LruCache<std::uint64_t, QImage> cache(32, std::size_t(192) * 1024 * 1024);
     return cache;
+}
+
+// The shadows being made: a thread that needs one another thread is making waits for it, so
+// the drawing workers of an export's first frames make the plate's shadow once, not each (a
+// few full-frame pictures apiece, all at once).
+struct ShadowsInTheMaking {
+    std::mutex mutex;
+    std::condition_variable made;
+    std::unordered_set<std::uint64_t> keys; // guarded by mutex
+};
+
+ShadowsInTheMaking& shadowsInTheMaking()
+{
+    static ShadowsInTheMaking making;
+    return making;
 }
 
 std::uint64_t shadowKey(const QPainterPath& path, const QColor& color, QPointF offset, double blur, const QColor& fill)
@@ -321,6 +339,8 @@ void LayerMotion::fillInvertMask(
     painter.restore();
 }
 
+void LayerMotion::setShadowCacheBytes(std::size_t bytes) { shadowCache().setMaxCost(bytes); }
+
 void LayerMotion::fillDropShadow(
     const QPainterPath& path, QPainter& painter, const QColor& color, QPointF offset, double blur, const QColor& fill)
 {
@@ -334,6 +354,29 @@ void LayerMotion::fillDropShadow(
         painter.drawImage(QPointF(area.topLeft()), *cached);
         return;
     }
+    ShadowsInTheMaking& making = shadowsInTheMaking();
+    {
+        std::unique_lock lock(making.mutex);
+        making.made.wait(lock, [&] { return !making.keys.contains(key); });
+        if (const std::optional<QImage> cached = shadowCache().get(key)) {
+            lock.unlock();
+            painter.drawImage(QPointF(area.topLeft()), *cached);
+            return;
+        }
+        making.keys.insert(key);
+    }
+    struct Done {
+        ShadowsInTheMaking& making;
+        std::uint64_t key;
+        ~Done()
+        {
+            {
+                std::lock_guard lock(making.mutex);
+                making.keys.erase(key);
+            }
+            making.made.notify_all();
+        }
+    } done { making, key };
     QImage shape(std::max(area.width(), 2), std::max(area.height(), 2), QImage::Format_ARGB32_Premultiplied);
     if (shape.isNull())
         return;

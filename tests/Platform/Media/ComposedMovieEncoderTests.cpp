@@ -78,7 +78,7 @@ TEST(ComposedMovieEncoder, highQualityIsH264HighWithKeyFramesEverySecondBt709And
         EXPECT_GT(stage, 0);
         EXPECT_LT(stage, 60 * statistics.wallSeconds);
     }
-    EXPECT_EQ(statistics.framesInFlight, ComposedMovieEncoder::framesInFlightFor(QSize(1280, 720)));
+    EXPECT_EQ(statistics.framesInFlight, ComposedMovieEncoder::framesInFlightFor());
 
     const auto movie = test::inspectMovie(out);
     ASSERT_TRUE(movie && movie->video && movie->audio);
@@ -314,16 +314,23 @@ TEST(ComposedMovieEncoder, aSourceCutShortFailsTheExportNamingTheFile)
         60);
 }
 
-TEST(ComposedMovieEncoder, framesInFlightStayWithinTheirShareOfTheMemoryBudget)
+TEST(ComposedMovieEncoder, framesInFlightAndReadAheadStayWithinTheirSharesOfTheMemoryBudget)
 {
+    const int frames = ComposedMovieEncoder::framesInFlightFor();
+    EXPECT_GE(frames, 3) << "the encoder must stay fed";
+    EXPECT_LE(frames, 12);
     for (const QSize size : { QSize(320, 240), QSize(1920, 1080), QSize(3840, 2160), QSize(7680, 4320), QSize() }) {
-        const int frames = ComposedMovieEncoder::framesInFlightFor(size);
-        EXPECT_GE(frames, 3) << size.width() << "x" << size.height() << ": the encoder must stay fed";
-        EXPECT_LE(frames, 12) << size.width() << "x" << size.height();
-        // Drawn (4 bytes a pixel) and converted (1.5) pictures of the frames in flight.
-        const std::int64_t held = std::int64_t(frames) * std::max(size.width() * size.height(), 1) * 11 / 2;
-        EXPECT_LE(held, ExportMemoryBudget::totalBytes(size) / 4 + 1) << size.width() << "x" << size.height();
+        const std::int64_t pixels = std::max(size.width() * size.height(), 1);
+        // The source's and the drawn picture (4 bytes a pixel each) and the converted copy (1.5)
+        // of each frame in flight.
+        EXPECT_LE(std::int64_t(frames) * pixels * 19 / 2,
+            ExportMemoryBudget::kFramesInFlightShare * ExportMemoryBudget::pictureBytes(size))
+            << size.width() << "x" << size.height();
+        // Sources read ahead in their decoded 4:2:0 form.
+        EXPECT_LE(std::int64_t(ExportMemoryBudget::framesReadAhead()) * pixels * 3 / 2,
+            ExportMemoryBudget::kReadAheadShare * ExportMemoryBudget::pictureBytes(size));
     }
+    EXPECT_GE(ExportMemoryBudget::encoderThreads(), 2);
 }
 
 TEST(ComposedMovieEncoder, noVideoTrackFailsBeforeAnythingIsWritten)

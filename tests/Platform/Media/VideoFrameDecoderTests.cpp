@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 namespace velotrine {
 namespace {
@@ -174,6 +175,34 @@ TEST_F(VideoFrameDecoderTest, open_fails_whenTheFileHasNoVideo)
     const QString path = s_dir->filePath(QStringLiteral("sound.m4a"));
     writeTestPattern(path, options);
     EXPECT_THROW(VideoFrameDecoder decoder(path), VelotrineError);
+}
+
+// The export's reader leaves the conversion to its drawing workers: the picture they make
+// is the one the decoder makes itself, turned and scaled alike, and a frame asked for again
+// is converted once.
+TEST_F(VideoFrameDecoderTest, deferredConversions_giveTheDecodersOwnPicture_onAnyThread)
+{
+    for (const QString& path : { s_plain, s_turned }) {
+        VideoFrameDecoder direct(path);
+        VideoFrameDecoder deferred(path);
+        direct.setMaximumSize(QSize(200, 200));
+        deferred.setMaximumSize(QSize(200, 200));
+        deferred.setDefersConversion(true);
+        for (const double seconds : { 0.0, 0.52, 1.0, 1.9 }) {
+            const std::optional<DecodedVideoFrame> own = direct.frameAt(seconds, FrameSelection::atOrBefore);
+            const std::optional<DecodedVideoFrame> later = deferred.frameAt(seconds, FrameSelection::atOrBefore);
+            ASSERT_TRUE(own && later);
+            EXPECT_DOUBLE_EQ(later->seconds, own->seconds);
+            EXPECT_TRUE(later->image.isNull());
+            ASSERT_TRUE(later->pending);
+            QImage converted;
+            std::thread([&] { converted = later->pending->picture(); }).join();
+            EXPECT_EQ(converted.size(), own->image.size()) << qPrintable(path) << " at " << seconds;
+            EXPECT_EQ(converted, own->image) << qPrintable(path) << " at " << seconds;
+            EXPECT_EQ(converted.constBits(), later->pending->picture().constBits()) << "converted once";
+            EXPECT_EQ(deferred.frameAt(seconds, FrameSelection::atOrBefore)->pending, later->pending);
+        }
+    }
 }
 
 } // namespace

@@ -55,15 +55,15 @@ TEST(ExportFrameCaches, theBudgetBoundsEachCacheByItsShareAndFollowsTheOutputSiz
     QImage picture(100, 100, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::red);
     const std::size_t cost = ExportFrameRenderer::imageCost(picture);
-    ExportFrameRenderer::setFrameCacheBudget(std::int64_t(cost) * 12);
+    ExportFrameRenderer::setFrameCacheBudget(std::int64_t(cost) * 16);
     for (int i = 0; i < 10; ++i) {
         ExportFrameRenderer::videoOverlayFrameCache().insert(QString::number(i), picture, cost);
         ExportFrameRenderer::cameraFrameCache().insert(QString::number(i), picture, cost);
     }
-    EXPECT_EQ(ExportFrameRenderer::videoOverlayFrameCache().count(), 6u) << "half of the budget";
-    EXPECT_EQ(ExportFrameRenderer::cameraFrameCache().count(), 2u) << "a sixth of it";
+    EXPECT_EQ(ExportFrameRenderer::videoOverlayFrameCache().count(), 6u) << "three eighths of the budget";
+    EXPECT_EQ(ExportFrameRenderer::cameraFrameCache().count(), 2u) << "an eighth of it";
     // A smaller budget lets go of what no longer fits.
-    ExportFrameRenderer::setFrameCacheBudget(std::int64_t(cost) * 6);
+    ExportFrameRenderer::setFrameCacheBudget(std::int64_t(cost) * 8);
     EXPECT_EQ(ExportFrameRenderer::videoOverlayFrameCache().count(), 3u);
     EXPECT_EQ(ExportFrameRenderer::cameraFrameCache().count(), 1u);
 
