@@ -1,11 +1,11 @@
 #include "App/Services/ProjectCoverServiceAdapter.h"
 
 #include "Core/Models/VelotrineProject.h"
+#include "Core/Utilities/ConcurrentRun.h"
 #include "Core/Utilities/VelotrineError.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 
@@ -39,14 +39,14 @@ QFuture<QString> ProjectCoverServiceAdapter::ensureCover(
     }
     if (!rendering)
         rendering = std::make_shared<std::mutex>();
-    QFuture<QString> future
-        = QtConcurrent::run(&m_pool, [packagePath, project, edge, rendering, services = m_services] {
-              const std::lock_guard lock(*rendering);
-              // Making Thumbnails would bring back a package deleted while the job waited.
-              if (!QFileInfo(packagePath).isDir())
-                  throw VelotrineError::exportFailed(QStringLiteral("The project is no longer there"));
-              return velotrine::ProjectCoverService::ensureCover(packagePath, project, edge, services);
-          });
+    // The reason a cover cannot be made ("No media available for cover") reaches the caller.
+    QFuture<QString> future = runKeepingErrors(&m_pool, [packagePath, project, edge, rendering, services = m_services] {
+        const std::lock_guard lock(*rendering);
+        // Making Thumbnails would bring back a package deleted while the job waited.
+        if (!QFileInfo(packagePath).isDir())
+            throw VelotrineError::exportFailed(QStringLiteral("The project is no longer there"));
+        return velotrine::ProjectCoverService::ensureCover(packagePath, project, edge, services);
+    });
     m_jobs.insert(key, Job { project, edge, future, rendering });
     return future;
 }

@@ -1,6 +1,7 @@
 #include "App/Services/ProjectCoverServiceAdapter.h"
 
 #include "App/AppStateTestHarness.h"
+#include "App/UserErrorText.h"
 
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -89,6 +90,47 @@ TEST(ProjectCoverServiceAdapter, aPackageDeletedWhileItsCoverIsMadeStaysGone)
     renderer.gate.release(2);
     ASSERT_TRUE(waitUntil([&] { return job.isFinished() && queued.isFinished(); }));
     EXPECT_FALSE(QFileInfo::exists(package));
+}
+
+// The reason the future fails with, as the user reads it.
+QString failureText(QFuture<QString> future)
+{
+    try {
+        (void)future.result();
+    } catch (const std::exception& error) {
+        return userErrorText(error);
+    }
+    return {};
+}
+
+TEST(ProjectCoverServiceAdapter, aCoverThatCannotBeMadeFailsWithItsReason)
+{
+    // A recording of a black screen on a dark canvas: no picture is worth a cover.
+    ProjectCoverService::Services black;
+    black.still = [](const VelotrineProject&, const QString&, double, QSize size) {
+        QImage image(size.isEmpty() ? QSize(64, 36) : size, QImage::Format_RGB32);
+        image.fill(QColor(0x1C, 0x1C, 0x1E));
+        return image;
+    };
+    black.grab = [](const QString&, double, int) { return QImage(); };
+    const struct {
+        const char* name;
+        bool packageExists;
+        QString reason;
+    } cases[] = {
+        { "nothing to show", true, QStringLiteral("Export failed: No media available for cover") },
+        { "package gone", false, QStringLiteral("Export failed: The project is no longer there") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        const QString package = root.filePath(QStringLiteral("Black.zephyrcut"));
+        if (c.packageExists)
+            ASSERT_TRUE(QDir().mkpath(package));
+        ProjectCoverServiceAdapter covers(black);
+        EXPECT_EQ(failureText(covers.ensureCover(package, titled("Black"), 640)), c.reason);
+        EXPECT_FALSE(QFileInfo::exists(QDir(package).filePath(QStringLiteral("Thumbnails/cover.jpg"))));
+    }
 }
 
 } // namespace
