@@ -86,7 +86,9 @@ int runCover(const QStringList& arguments, QTextStream& out, QTextStream& err)
     const QString package = arguments[0];
     return reportingFailures(err, [&] {
         const VelotrineProject project = loadProject(package);
-        out << relative(package, ProjectCoverService::ensureCover(package, project, 640)) << "\n";
+        out << relative(
+            package, ProjectCoverService::ensureCover(package, project, ProjectCoverService::kCoverPixelSize))
+            << "\n";
     });
 }
 

@@ -21,6 +21,9 @@ namespace velotrine {
 // custom import run on the main thread.
 namespace ProjectCoverService {
 
+// The longer side every cover is made at.
+inline constexpr int kCoverPixelSize = 640;
+
 // The composed still of the project at a time and size (the frame renderer's still road).
 using StillRenderer
     = std::function<QImage(const VelotrineProject& project, const QString& packagePath, double seconds, QSize size)>;

@@ -11,6 +11,7 @@
 #include "Core/Timeline/TimelineTimeMapper.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Features/Audio/InteractionSoundRenderer.h"
+#include "Features/Library/ProjectCoverService.h"
 #include "Platform/Capture/CaptureSession.h"
 #include "Platform/Capture/MonitorInteractionSource.h"
 #include "Platform/Capture/X11/X11ShareableContent.h"
@@ -20,6 +21,7 @@
 #include "Services/ProjectsLocationStore.h"
 
 #include <QApplication>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace velotrine {
 
@@ -63,6 +65,15 @@ RecordingServices RecordingServices::platform()
         InteractionSoundRenderer::ensureClickFile(packagePath, duration, project.interactions,
             project.interactionSounds, screenClips,
             { &TimelineTimeMapper::timelineTime, &TimelineTimeMapper::sourceTime });
+    };
+    services.makeCover = [](const QString& packagePath, const VelotrineProject& project) {
+        return QtConcurrent::run([packagePath, project] {
+            try {
+                ProjectCoverService::ensureCover(packagePath, project, ProjectCoverService::kCoverPixelSize);
+            } catch (...) {
+                // The editor and the library make the cover again when they find none.
+            }
+        });
     };
     services.processID = QCoreApplication::applicationPid();
     // The pickers are windows: a headless recording has none.

@@ -134,8 +134,8 @@ public:
 
     // Ends the recording (only from `recording`): stops the main capture, the second capture
     // and the webcam (the last two also when the main capture fails), assembles the project
-    // from the files and writes project.json and Cache/interactions.json, then resets the
-    // plan's per-take part and persists it. Ends in idle or error(message). The package is
+    // from the files and writes project.json, Cache/interactions.json and the cover, then
+    // resets the plan's per-take part and persists it. Ends in idle or error(message). The package is
     // then handed over: a later discard leaves it.
     QFuture<std::optional<RecordingResult>> stop();
     // Ends the device road's companion capture and webcam.
@@ -178,8 +178,11 @@ private:
     std::optional<ShareableDisplay> resolveDisplay(const QRectF& region, const ShareableContentSnapshot& content) const;
     void startSecondSource(const ShareableContentSnapshot& content, const ShareableDisplay& mainDisplay);
     struct StopTake;
-    // The tails of stop(): each ends in idle or error and gives the result.
-    std::optional<RecordingResult> finishScreenRoad(const StopTake& take);
+    // The tails of stop(): each ends in idle or error and gives the result. The screen road
+    // writes the project (none and error when that fails), then its cover is made, then it is
+    // handed over (idle, the plan reset and persisted).
+    std::optional<RecordingResult> writeScreenRoad(const StopTake& take);
+    RecordingResult handOverScreenRoad(RecordingResult result);
     std::optional<RecordingResult> finishDeviceRoad(const std::optional<QString>& package);
 
     RecordingSettingsStore& m_settings;

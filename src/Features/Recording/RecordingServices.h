@@ -7,6 +7,7 @@
 #include "Platform/Capture/StopChordGrab.h"
 #include "Platform/Capture/SystemCursorControl.h"
 
+#include <QFuture>
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
@@ -125,6 +126,9 @@ struct RecordingServices {
     // Renders Audio/clicks.caf for a finished project; none: no click soundtrack.
     std::function<void(const VelotrineProject& project, const QString& packagePath, double durationSeconds)>
         renderClicks;
+    // Makes Thumbnails/cover.jpg of a written project off the main thread; the future ends
+    // when the cover is made or could not be (which fails nothing). None: no cover.
+    std::function<QFuture<void>(const QString& packagePath, const VelotrineProject& project)> makeCover;
     // The process whose windows are the application's own.
     std::int64_t processID = 0;
 

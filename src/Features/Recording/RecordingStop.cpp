@@ -74,7 +74,15 @@ QFuture<Result> RecordingController::stop()
             take->webcamMovie = controller->m_services.webcam->finish();
             controller->m_services.webcam->hidePreview();
         }
-        deliver(controller->finishScreenRoad(*take));
+        std::optional<RecordingResult> written = controller->writeScreenRoad(*take);
+        if (!written || !controller->m_services.makeCover)
+            return deliver(written ? std::optional(controller->handOverScreenRoad(std::move(*written))) : Result());
+        // The take ends once its cover is there, so the editor opens a project that has one.
+        QFuture<void> cover = controller->m_services.makeCover(written->packageURL, written->project);
+        whenFinished(cover, controller, [self, written = std::move(*written), deliver]() mutable {
+            RecordingController* owner = alive(self);
+            deliver(owner ? std::optional(owner->handOverScreenRoad(std::move(written))) : Result());
+        });
     };
     auto afterMain = [self, take, afterSecond](const CaptureStopOutcome& outcome) {
         take->main = outcome;
@@ -100,7 +108,7 @@ QFuture<Result> RecordingController::stop()
     return done;
 }
 
-std::optional<RecordingResult> RecordingController::finishScreenRoad(const StopTake& take)
+std::optional<RecordingResult> RecordingController::writeScreenRoad(const StopTake& take)
 {
     auto fail = [this](const QString& message) {
         restoreSystemCursor();
@@ -144,12 +152,18 @@ std::optional<RecordingResult> RecordingController::finishScreenRoad(const StopT
             lcRecording, "[Velotrine] Interactions file not written: %s", qUtf8Printable(localizedDescription(error)));
     }
     m_createdPackage.reset(); // handed over: a discard never removes it
+    return RecordingResult { package, project, std::nullopt };
+}
+
+RecordingResult RecordingController::handOverScreenRoad(RecordingResult result)
+{
     setPhase(Phase::idle());
     resetPlanAfterRecording();
     m_settings.persist();
     if (m_services.webcam)
         m_services.webcam->hidePreview();
-    return RecordingResult { package, project, std::exchange(m_systemAudioUnavailable, std::nullopt) };
+    result.systemAudioUnavailable = std::exchange(m_systemAudioUnavailable, std::nullopt);
+    return result;
 }
 
 std::optional<RecordingResult> RecordingController::finishDeviceRoad(const std::optional<QString>& package)

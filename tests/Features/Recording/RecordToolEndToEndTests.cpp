@@ -3,6 +3,7 @@
 
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/JsonReader.h"
+#include "Features/Library/ProjectCoverService.h"
 #include "Features/SmartZoom/SmartZoomEngine.h"
 #include "Platform/Capture/PulseTestServer.h"
 #include "Platform/Capture/XvfbServer.h"
@@ -108,6 +109,8 @@ TEST(RecordTool, recordsClicksAndTypingIntoAProjectThatOpens)
     EXPECT_GE(SmartZoomEngine().generate(project.interactions, project.smartZoom, screenClips).size(), 1);
     EXPECT_TRUE(QFile::exists(QDir(package).filePath(QStringLiteral("Cache/interactions.json"))));
     EXPECT_TRUE(QFile::exists(QDir(package).filePath(QStringLiteral("Media/screen.mov"))));
+    // The take ends with its cover: the blue screen is a picture worth showing.
+    EXPECT_FALSE(ProjectCoverService::loadThumbnail(package).isNull());
     if (sound.isRunning()) {
         bool systemAudio = false;
         for (const MediaReference& media : project.media)

@@ -84,6 +84,7 @@ public:
             services.processID = kOwnProcess;
             if (packageNames)
                 services.makePackageName = packageNames;
+            services.makeCover = makeCover;
             m_controller = std::make_unique<RecordingController>(settings, editorSettings, std::move(services));
         }
         return *m_controller;
@@ -114,6 +115,7 @@ public:
     std::shared_ptr<test::PickerLog> pickers = std::make_shared<test::PickerLog>();
     QList<CaptureScreen> screens;
     std::function<QString()> packageNames;
+    std::function<QFuture<void>(const QString&, const VelotrineProject&)> makeCover;
 
 private:
     std::unique_ptr<RecordingController> m_controller;
@@ -653,6 +655,41 @@ TEST_F(RecordingControllerTest, theFinishWritesTheProjectAndSurvivesALostInterac
     EXPECT_EQ(settings.configuration().mode, RecordingMode::display);
     EXPECT_FALSE(settings.configuration().region);
     EXPECT_FALSE(RecordingSettingsStore(defaults).configuration().region);
+}
+
+TEST_F(RecordingControllerTest, theTakeEndsOnceItsWrittenProjectHasItsCover_andAFailedWriteMakesNone)
+{
+    QStringList covered;
+    auto cover = std::make_shared<QPromise<void>>();
+    cover->start();
+    makeCover = [&](const QString& package, const VelotrineProject& project) {
+        covered.append(package);
+        EXPECT_TRUE(QFileInfo::exists(QDir(package).filePath(QStringLiteral("project.json"))));
+        EXPECT_FALSE(project.timeline.clips.isEmpty());
+        return cover->future();
+    };
+    RecordingController& recorder = controller();
+    recorder.startFlow();
+    ASSERT_EQ(recorder.phase(), Phase::recording());
+    const QString package = *recorder.packageURL();
+    QFuture<std::optional<RecordingResult>> stopped = recorder.stop();
+    drainEvents();
+    EXPECT_EQ(covered, QStringList { package });
+    EXPECT_FALSE(stopped.isFinished());
+    EXPECT_EQ(recorder.phase(), Phase::finishing());
+    cover->finish();
+    for (int i = 0; i < 100 && !stopped.isFinished(); ++i)
+        drainEvents();
+    ASSERT_TRUE(stopped.isFinished());
+    ASSERT_TRUE(stopped.result());
+    EXPECT_EQ(stopped.result()->packageURL, package);
+    EXPECT_EQ(recorder.phase(), Phase::idle());
+
+    recorder.startFlow();
+    ASSERT_EQ(recorder.phase(), Phase::recording());
+    QDir(*recorder.packageURL()).removeRecursively();
+    EXPECT_FALSE(stopAndWait(recorder));
+    EXPECT_EQ(covered.size(), 1);
 }
 
 TEST_F(RecordingControllerTest, aPackageDeletedDuringTheTakeEndsInItsMessage)
