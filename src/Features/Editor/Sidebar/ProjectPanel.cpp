@@ -240,7 +240,7 @@ void ProjectPanel::sync()
     m_content->setVisible(project.has_value());
     if (!project)
         return;
-    m_title->setText(project->metadata.title);
+    showTitle();
     m_title->setToolTip(project->metadata.title);
     detailValue(QStringLiteral("Capture"))
         ->setText(ProjectPanelText::sizeText(project->metadata.captureWidth, project->metadata.captureHeight));
@@ -254,6 +254,14 @@ void ProjectPanel::sync()
     m_fileSection->setVisible(package.has_value());
     if (package)
         m_fileName->setText(QFileInfo(*package).fileName());
+}
+
+void ProjectPanel::showTitle()
+{
+    // One line in the width the row leaves it: a longer name ends in an ellipsis.
+    const auto& project = m_state.currentProject();
+    const QString title = project ? project->metadata.title : QString();
+    m_title->setText(m_title->fontMetrics().elidedText(title, Qt::ElideRight, m_title->width()));
 }
 
 void ProjectPanel::setEditing(bool editing)
@@ -370,6 +378,8 @@ void ProjectPanel::contextMenuEvent(QContextMenuEvent* event)
 
 bool ProjectPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_title && event->type() == QEvent::Resize)
+        showTitle();
     if (watched == m_title
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

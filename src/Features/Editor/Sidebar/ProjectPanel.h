@@ -78,6 +78,7 @@ protected:
 
 private:
     void sync();
+    void showTitle();
     void setEditing(bool editing);
     QWidget* buildNameSection();
     QWidget* buildDetails();

@@ -279,6 +279,29 @@ TEST_F(ProjectPanelTest, showsTheProjectsFacts)
         (QStringList { "Rename…", "Copy Name", "Show in File Manager", QString(), "Delete Project…" }));
 }
 
+TEST_F(ProjectPanelTest, aLongName_endsInAnEllipsisInTheRowsWidth_andShowsWhole_whenThereIsRoom)
+{
+    const QString name = QStringLiteral("Recording 17 Dec 2026, 14:10:36");
+    AppState& state = m_harness.openWith(QStringLiteral("Long.zephyrcut"), test::titledProject(name));
+    auto sidebar = makeSidebar(state);
+    sidebar->show();
+    QApplication::processEvents();
+    ProjectPanel* panel = panelOf(*sidebar);
+    QLabel* title = panel->titleLabel();
+    const QString shown = title->text();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << qPrintable(shown);
+    EXPECT_TRUE(name.startsWith(shown.chopped(1))) << qPrintable(shown);
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(shown), title->width());
+    EXPECT_EQ(title->toolTip(), name);
+
+    sidebar->resize(520, 720);
+    QApplication::processEvents();
+    EXPECT_EQ(title->text(), name);
+    sidebar->resize(280, 720);
+    QApplication::processEvents();
+    EXPECT_EQ(title->text(), shown);
+}
+
 TEST_F(ProjectPanelTest, rename_passesTheUntrimmedDraft_andABlankDraftRenamesNothing)
 {
     AppState& state = openProject();
