@@ -3,7 +3,9 @@
 // and webcam files, 10 s at 60 ticks a second. Each tick moves the playhead, refreshes the
 // stage (geometry, active layers, the stack) and paints it (the frame renderer's canvas and
 // the chrome); the figures are milliseconds per tick, mean and 95th percentile, at device
-// pixel ratio 1 and 2 (the second a child run under QT_SCALE_FACTOR=2). One figure per line.
+// pixel ratio 1 and 2 (the second a child run under QT_SCALE_FACTOR=2), with the processor
+// time of a tick on the stage's thread and in the whole process (the decoders included), since
+// on a shared machine the wall time also holds the waits for a processor. One figure per line.
 #include "BenchFrames.h"
 
 #include "Core/Utilities/HostClock.h"
@@ -17,11 +19,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace velotrine;
@@ -39,10 +43,19 @@ void runEventsFor(double seconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
 }
 
+double cpuMs(clockid_t clock)
+{
+    timespec now {};
+    clock_gettime(clock, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 struct Figures {
     double mean = 0;
     double p95 = 0;
     double refreshMean = 0; // of which the refresh
+    double threadCpuMean = 0; // processor time of the stage's thread in the tick
+    double processCpuMean = 0; // of every thread, over the whole run, per tick
 };
 
 // Milliseconds per tick.
@@ -67,23 +80,38 @@ Figures measure(const QString& package)
     std::vector<double> ticks;
     ticks.reserve(kTicks);
     double refreshes = 0;
+    double threadCpu = 0;
+    const double processCpuStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
     const double start = HostClock::now();
     for (int i = 0; i < kTicks; ++i) {
         // The tick is due every 1/60 s; the stage's own events run in between.
         while (HostClock::now() < start + i / 60.0)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        const double cpuBegin = cpuMs(CLOCK_THREAD_CPUTIME_ID);
         const double begin = HostClock::now();
         bindings.setPlayhead(MediaTime { 1 + i / 60.0 });
         stage.refresh();
         refreshes += (HostClock::now() - begin) * 1000;
         stage.repaint();
         ticks.push_back((HostClock::now() - begin) * 1000);
+        threadCpu += cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuBegin;
     }
+    const double processCpu = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processCpuStart;
     double sum = 0;
     for (double t : ticks)
         sum += t;
     std::sort(ticks.begin(), ticks.end());
-    return { sum / ticks.size(), ticks[size_t(ticks.size() * 0.95)], refreshes / ticks.size() };
+    return { sum / ticks.size(), ticks[size_t(ticks.size() * 0.95)], refreshes / ticks.size(), threadCpu / ticks.size(),
+        processCpu / ticks.size() };
+}
+
+// The one-minute load average, printed beside the figures it affects.
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readLine()).section(u' ', 0, 0);
 }
 
 } // namespace
@@ -95,7 +123,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (child) {
         const Figures figures = measure(QString::fromLocal8Bit(argv[2]));
-        std::printf("%.3f %.3f %.3f\n", figures.mean, figures.p95, figures.refreshMean);
+        std::printf("%.3f %.3f %.3f %.3f %.3f\n", figures.mean, figures.p95, figures.refreshMean, figures.threadCpuMean,
+            figures.processCpuMean);
         return 0;
     }
     QTemporaryDir package;
@@ -114,15 +143,22 @@ int main(int argc, char** argv)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(ratio));
         run.setProcessEnvironment(environment);
+        const QString loadBefore = loadAverage();
         run.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--package"), package.path() });
         if (!run.waitForFinished(300000) || run.exitCode() != 0) {
             std::printf("preview_stage_tick_ratio_%d: failed\n", ratio);
             continue;
         }
         const QStringList figures = QString::fromLocal8Bit(run.readAllStandardOutput()).trimmed().split(u' ');
+        std::printf("preview_stage_tick_1000x700_ratio_%d_load_average: %s before, %s after\n", ratio,
+            qPrintable(loadBefore), qPrintable(loadAverage()));
         std::printf("preview_stage_tick_1000x700_ratio_%d_mean: %s ms\n", ratio, qPrintable(figures.value(0)));
         std::printf("preview_stage_tick_1000x700_ratio_%d_p95: %s ms\n", ratio, qPrintable(figures.value(1)));
         std::printf("preview_stage_tick_1000x700_ratio_%d_refresh_mean: %s ms\n", ratio, qPrintable(figures.value(2)));
+        std::printf(
+            "preview_stage_tick_1000x700_ratio_%d_stage_thread_cpu_mean: %s ms\n", ratio, qPrintable(figures.value(3)));
+        std::printf(
+            "preview_stage_tick_1000x700_ratio_%d_process_cpu_per_tick: %s ms\n", ratio, qPrintable(figures.value(4)));
     }
     return 0;
 }

@@ -4,15 +4,19 @@
 #include "Core/Timeline/TransitionEffect.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Render/Backgrounds/CanvasCheckerboard.h"
+#include "Render/Backgrounds/CanvasGradientPainter.h"
 #include "Render/Backgrounds/ExportBackground.h"
 #include "Render/Cursor/ExportCursorPainter.h"
 #include "Render/Frame/ExportFrameGeometry.h"
 #include "Render/Frame/FrameLayerStack.h"
+#include "Render/Frame/FrameUnderlay.h"
 #include "Render/Layers/ClipLookFilters.h"
 #include "Render/Layers/ExportLayerPainters.h"
 #include "Render/Layers/LayerMotion.h"
 #include "Render/Plate/CanvasScreenPlate.h"
 #include "Render/Plate/ExportPlateRenderer.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -164,6 +168,39 @@ void drawPlateLayer(QPainter& painter, const PlateFrame& frame, const PlateLayer
     painter.restore();
 }
 
+// How a frame's underlay is drawn, beside the canvas's background settings.
+struct UnderlayPlan {
+    bool fills = false;
+    QMargins bleed;
+    std::optional<double> frameCornerRadius;
+    bool roundedByClip = false;
+    double backgroundRadius = 0;
+    double checkerboard = 0; // the square, drawn instead of a transparent background
+    GradientLook look = GradientLook::exported;
+};
+
+// Everything the underlay's pixels follow from; empty for a background that moves (a video).
+// The gradient and the background pictures are named by their images' identities, which
+// change whenever their settings or files do.
+QString underlayKey(const CanvasSettings& c, const QSizeF& size, const UnderlayPlan& plan, const QImage& media)
+{
+    using Kind = CanvasSettings::BackgroundKind;
+    if (c.backgroundKind == Kind::video)
+        return {};
+    const QImage gradient = c.backgroundKind == Kind::gradient ? CanvasGradientPainter::cachedBackground(c.gradientSpec,
+                                QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))), plan.look)
+                                                               : QImage();
+    const auto exact = [](double value) { return QString::number(value, 'g', 17); };
+    QStringList parts { QString::number(int(c.backgroundKind)), c.backgroundColorHex, QString::number(c.height),
+        exact(c.backgroundCornerRadius), exact(size.width()), exact(size.height()), QString::number(plan.bleed.left()),
+        QString::number(plan.bleed.top()), QString::number(plan.bleed.right()), QString::number(plan.bleed.bottom()),
+        QString::number(int(plan.fills)), plan.frameCornerRadius ? exact(*plan.frameCornerRadius) : QStringLiteral("-"),
+        QString::number(int(plan.roundedByClip)), exact(plan.backgroundRadius), exact(plan.checkerboard),
+        QString::number(int(plan.look)), QString::number(media.isNull() ? 0 : media.cacheKey()),
+        QString::number(gradient.isNull() ? 0 : gradient.cacheKey()) };
+    return parts.join(u'|');
+}
+
 } // namespace
 
 void renderCPU(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot,
@@ -193,32 +230,47 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
     const bool checkerboard
         = stack && stack->checkerboardSquare > 0 && c.backgroundKind == CanvasSettings::BackgroundKind::transparent;
 
-    if (!bleed.isNull() || clipsToFrame || (roundsBackgroundOnly && backgroundRadius > 0.5)
-        || !backgroundCoversFrame(c, size, look))
-        destination.fill(Qt::transparent);
-    QPainter painter(&destination);
-    if (!painter.isActive())
-        throw VelotrineError::exportFailed(QStringLiteral("Could not create export context"));
-    painter.translate(bleed.left(), bleed.top());
+    const bool fills = !bleed.isNull() || clipsToFrame || (roundsBackgroundOnly && backgroundRadius > 0.5)
+        || !backgroundCoversFrame(c, size, look);
     const QRectF canvasRect(QPointF(0, 0), size);
-    if (clipsToFrame) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setClipPath(roundedRectPath(canvasRect, std::max(*stack->canvasFrameCornerRadius, 0.0)));
-        painter.setRenderHint(QPainter::Antialiasing, false);
-    }
-    const auto background = [&] { drawBackground(painter, c, time, snapshot, size, look); };
-    if (checkerboard) {
-        // The stand-in for transparency has square corners.
-        CanvasCheckerboard::paint(painter, size, stack->checkerboardSquare);
-    } else if (overhangs && look == GradientLook::exported && backgroundRadius > 0.5) {
-        // The export's colour fill is square: its corners are rounded by a clip here.
-        painter.save();
-        painter.setClipPath(roundedRectPath(canvasRect, backgroundRadius), Qt::IntersectClip);
-        background();
-        painter.restore();
-    } else {
-        background();
-    }
+    const auto placeOnCanvas = [&](QPainter& target) {
+        if (!target.isActive())
+            throw VelotrineError::exportFailed(QStringLiteral("Could not create export context"));
+        target.translate(bleed.left(), bleed.top());
+        if (clipsToFrame) {
+            target.setRenderHint(QPainter::Antialiasing);
+            target.setClipPath(roundedRectPath(canvasRect, std::max(*stack->canvasFrameCornerRadius, 0.0)));
+            target.setRenderHint(QPainter::Antialiasing, false);
+        }
+    };
+    // The background's picture names the underlay; drawing it on a miss reads it again.
+    using Kind = CanvasSettings::BackgroundKind;
+    const QImage media = !checkerboard
+            && (c.backgroundKind == Kind::image || c.backgroundKind == Kind::wallpaper
+                || c.backgroundKind == Kind::video)
+        ? backgroundPicture(c, time, snapshot).value_or(QImage())
+        : QImage();
+    // The export's colour fill is square: with layers over the edge its corners are rounded by
+    // a clip here.
+    const bool roundedByClip = !checkerboard && overhangs && look == GradientLook::exported && backgroundRadius > 0.5;
+    const UnderlayPlan underlay { fills, bleed, stack ? stack->canvasFrameCornerRadius : std::nullopt, roundedByClip,
+        backgroundRadius, checkerboard ? stack->checkerboardSquare : 0, look };
+    drawUnderlay(destination, underlayKey(c, size, underlay, media), [&](QImage& target) {
+        if (fills)
+            target.fill(Qt::transparent);
+        QPainter background(&target);
+        placeOnCanvas(background);
+        if (underlay.checkerboard > 0) {
+            // The stand-in for transparency has square corners.
+            CanvasCheckerboard::paint(background, size, underlay.checkerboard);
+            return;
+        }
+        if (roundedByClip)
+            background.setClipPath(roundedRectPath(canvasRect, backgroundRadius), Qt::IntersectClip);
+        drawBackground(background, c, time, snapshot, size, look);
+    });
+    QPainter painter(&destination);
+    placeOnCanvas(painter);
 
     // clipContent needs no clip here: without a bleed band the frame is exactly the canvas,
     // so nothing drawn beyond its edges can land in it.

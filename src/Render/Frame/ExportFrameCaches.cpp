@@ -5,6 +5,7 @@
 #include "Platform/Imaging/BoundedImageReader.h"
 #include "Platform/Media/VideoDecoderPool.h"
 #include "Render/Backgrounds/CanvasGradientPainter.h"
+#include "Render/Frame/FrameUnderlay.h"
 #include "Render/Layers/LayerMotion.h"
 
 #include <QDateTime>
@@ -84,6 +85,7 @@ void clearFrameCaches()
     cameraFrameCache().clear();
     backgroundFrameCache().clear();
     CanvasGradientPainter::clearBackgroundCache();
+    clearUnderlays();
     decoderPool().clear();
 }
 

@@ -36,7 +36,8 @@ FrameCache& backgroundFrameCache();
 // 1920 x 1080 output (the shadows' own bound until then is LayerMotion's).
 void setFrameCacheBudget(std::int64_t bytes);
 
-// Empties all four (and the shared gradient background cache and the decoders kept open).
+// Empties all four (and the shared gradient background cache, the frame underlays and the
+// decoders kept open).
 void clearFrameCaches();
 
 // The bytes an image holds, for the caches' budgets.

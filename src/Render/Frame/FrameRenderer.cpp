@@ -104,27 +104,54 @@ void drawGhosts(QImage& destination, const FrameRequest& request, const ExportFr
     ExportFrameRenderer::drawLayerStack(painter, plan, *request.snapshot, size, frames, {});
 }
 
+QSize ownDestinationSize(const FrameRequest& request)
+{
+    const QSize size = !request.renderSize.isEmpty()
+        ? request.renderSize
+        : QSize(std::max(1, int(std::lround(request.snapshot->renderSize.width()))),
+            std::max(1, int(std::lround(request.snapshot->renderSize.height()))));
+    return size.grownBy(request.bleed);
+}
+
+void checkDestination(const FrameRequest& request, const QImage& destination)
+{
+    if (destination.isNull() || destination.format() != QImage::Format_ARGB32_Premultiplied
+        || destination.width() <= request.bleed.left() + request.bleed.right()
+        || destination.height() <= request.bleed.top() + request.bleed.bottom())
+        throw VelotrineError::exportFailed(kAllocationFailure);
+}
+
 } // namespace
 
 QImage destinationFor(const FrameRequest& request)
 {
     if (!request.snapshot)
         throw VelotrineError::exportFailed(kAllocationFailure);
-    QImage destination;
-    if (request.allocateDestination) {
-        destination = request.allocateDestination();
-    } else {
-        const QSize size = !request.renderSize.isEmpty()
-            ? request.renderSize
-            : QSize(std::max(1, int(std::lround(request.snapshot->renderSize.width()))),
-                std::max(1, int(std::lround(request.snapshot->renderSize.height()))));
-        destination = QImage(size.grownBy(request.bleed), QImage::Format_ARGB32_Premultiplied);
-    }
-    if (destination.isNull() || destination.format() != QImage::Format_ARGB32_Premultiplied
-        || destination.width() <= request.bleed.left() + request.bleed.right()
-        || destination.height() <= request.bleed.top() + request.bleed.bottom())
-        throw VelotrineError::exportFailed(kAllocationFailure);
+    QImage destination = request.allocateDestination
+        ? request.allocateDestination()
+        : QImage(ownDestinationSize(request), QImage::Format_ARGB32_Premultiplied);
+    checkDestination(request, destination);
     return destination;
+}
+
+void renderReusing(const FrameRequest& request, QImage& previous)
+{
+    if (!request.snapshot)
+        throw VelotrineError::exportFailed(kAllocationFailure);
+    // A copy held elsewhere (a grab, a test) keeps its pixels: the frame goes to a new image.
+    const bool reusable = !request.allocateDestination && previous.isDetached()
+        && previous.format() == QImage::Format_ARGB32_Premultiplied && previous.size() == ownDestinationSize(request);
+    if (!reusable) {
+        previous = QImage();
+        previous = destinationFor(request);
+    }
+    checkDestination(request, previous);
+    try {
+        renderInto(request, previous);
+    } catch (...) {
+        previous = QImage();
+        throw;
+    }
 }
 
 bool renderInto(const FrameRequest& request, QImage& destination)

@@ -19,6 +19,11 @@ QImage render(const FrameRequest& request);
 // render does.
 QImage destinationFor(const FrameRequest& request);
 
+// render, drawing into `previous` again when nothing else holds its pixels and it has the
+// size and format the request draws (a preview redrawn every frame then allocates nothing);
+// else into a new destination. `previous` is the drawn frame afterwards (null after a throw).
+void renderReusing(const FrameRequest& request, QImage& previous);
+
 // Draws the request into `destination` (Format_ARGB32_Premultiplied, the size drawn) and
 // tells whether the fast path drew it.
 bool renderInto(const FrameRequest& request, QImage& destination);

@@ -10,6 +10,9 @@
 #include "Render/Layers/LayerMotion.h"
 #include "Render/Masks/LayerMasks.h"
 
+#include <QHash>
+#include <QMutex>
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,6 +24,58 @@ int evenSide(double side)
 {
     const long long rounded = std::llround(side);
     return rounded < 3 ? 2 : int(rounded & ~1LL);
+}
+
+QString overlayCacheKey(const QString& absolutePath, double maxEdge)
+{
+    const int edge = int(std::clamp<long long>(std::llround(maxEdge), 64, 4096));
+    return absolutePath + u'|' + QString::number(edge);
+}
+
+// The last path each overlay file resolved to, by package and relative path. A canonical path
+// costs system calls, so a frame first looks for the picture read from that path; the path is
+// resolved afresh whenever the picture must be read again.
+class ResolvedOverlayPaths {
+public:
+    std::optional<QString> last(const QString& key) const
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto found = m_paths.constFind(key);
+        return found == m_paths.constEnd() ? std::nullopt : std::optional<QString>(*found);
+    }
+
+    void remember(const QString& key, const QString& path)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_paths.size() >= 4096)
+            m_paths.clear();
+        m_paths.insert(key, path);
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QHash<QString, QString> m_paths; // guarded by m_mutex
+};
+
+ResolvedOverlayPaths& resolvedOverlayPaths()
+{
+    static ResolvedOverlayPaths paths;
+    return paths;
+}
+
+std::optional<QImage> overlayPicture(
+    const QString& package, const QString& relativePath, double edge, const std::function<void()>* arrived)
+{
+    const QString key = package + u'|' + relativePath;
+    if (const std::optional<QString> last = resolvedOverlayPaths().last(key)) {
+        if (std::optional<QImage> cached = imageOverlayCache().get(overlayCacheKey(*last, edge)))
+            return cached;
+    }
+    const std::optional<QString> path = resolvePackagePath(package, relativePath);
+    if (!path)
+        return std::nullopt;
+    resolvedOverlayPaths().remember(key, *path);
+    return arrived ? cachedOverlayImageLater(*path, edge, *arrived) : cachedOverlayImage(*path, edge);
 }
 
 } // namespace
@@ -54,7 +109,7 @@ std::optional<QImage> downscaleOverlayImage(const QImage& picture, int maxEdge)
 std::optional<QImage> cachedOverlayImage(const QString& absolutePath, double maxEdge)
 {
     const int edge = int(std::clamp<long long>(std::llround(maxEdge), 64, 4096));
-    const QString key = absolutePath + u'|' + QString::number(edge);
+    const QString key = overlayCacheKey(absolutePath, maxEdge);
     FrameCache& cache = imageOverlayCache();
     if (std::optional<QImage> cached = cache.get(key))
         return cached;
@@ -73,8 +128,7 @@ std::optional<QImage> cachedOverlayImage(const QString& absolutePath, double max
 std::optional<QImage> cachedOverlayImageLater(
     const QString& absolutePath, double maxEdge, const std::function<void()>& arrived)
 {
-    const int edge = int(std::clamp<long long>(std::llround(maxEdge), 64, 4096));
-    const QString key = absolutePath + u'|' + QString::number(edge);
+    const QString key = overlayCacheKey(absolutePath, maxEdge);
     return readLater(
         key, absolutePath, [&] { return imageOverlayCache().get(key); },
         [absolutePath, maxEdge] { return cachedOverlayImage(absolutePath, maxEdge).has_value(); }, arrived);
@@ -93,11 +147,8 @@ void drawOverlayItem(QPainter& painter, double time, const ExportRenderSnapshot&
     LayerTransform pose
         = LayerKeyframeSampler::transform(time - item.start, item.transform, item.keyframes, item.autoAnimate);
     pose.opacity = effectiveOpacity(pose, item.clipID, time, snapshot.timelineClips) * options.opacity;
-    const std::optional<QString> path = resolvePackagePath(*snapshot.packageURL, item.relativePath);
-    std::optional<QImage> picture;
-    if (path)
-        picture = options.pictureArrived ? cachedOverlayImageLater(*path, edge, *options.pictureArrived)
-                                         : cachedOverlayImage(*path, edge);
+    const std::optional<QImage> picture
+        = overlayPicture(*snapshot.packageURL, item.relativePath, edge, options.pictureArrived);
     // An overlay whose picture cannot be read is not there: no veil for it either.
     if (!picture)
         return;

@@ -422,7 +422,7 @@ void PreviewPlayer::paintStage(QPainter& painter)
         = m_visual.frameRequest(m_frame, stackParameters(m_frame), device, framing)) {
         request->ghosts = m_ghostPictures;
         try {
-            m_canvasImage = FrameRenderer::render(*request);
+            FrameRenderer::renderReusing(*request, m_canvasImage);
         } catch (const std::exception&) {
             m_canvasImage = QImage(); // nothing to show; the surround stays
         }

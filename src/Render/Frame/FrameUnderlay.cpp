@@ -1,0 +1,58 @@
+#include "Render/Frame/FrameUnderlay.h"
+
+#include "Core/Utilities/LruCache.h"
+
+#include <cstring>
+
+namespace velotrine::ExportFrameRenderer {
+
+namespace {
+
+// A few canvases at once (the editor's stage, a presentation, an export): 4 entries, 128 MB.
+LruCache<QString, QImage>& underlays()
+{
+    static LruCache<QString, QImage> cache(4, std::size_t(128) << 20);
+    return cache;
+}
+
+bool sameLayout(const QImage& a, const QImage& b)
+{
+    return a.size() == b.size() && a.format() == b.format() && !a.isNull();
+}
+
+void copyPixels(const QImage& from, QImage& to)
+{
+    const qsizetype row = qsizetype(from.width()) * 4;
+    if (from.bytesPerLine() == to.bytesPerLine()) {
+        std::memcpy(to.bits(), from.constBits(), std::size_t(from.sizeInBytes()));
+        return;
+    }
+    for (int y = 0; y < from.height(); ++y)
+        std::memcpy(to.scanLine(y), from.constScanLine(y), std::size_t(row));
+}
+
+} // namespace
+
+void drawUnderlay(QImage& destination, const QString& key, const std::function<void(QImage&)>& draw)
+{
+    if (key.isEmpty() || destination.format() != QImage::Format_ARGB32_Premultiplied) {
+        draw(destination);
+        return;
+    }
+    const QString fullKey
+        = key + u'@' + QString::number(destination.width()) + u'x' + QString::number(destination.height());
+    if (const std::optional<QImage> kept = underlays().get(fullKey); kept && sameLayout(*kept, destination)) {
+        copyPixels(*kept, destination);
+        return;
+    }
+    draw(destination);
+    QImage kept(destination.size(), destination.format());
+    if (kept.isNull())
+        return;
+    copyPixels(destination, kept);
+    underlays().insert(fullKey, kept, std::size_t(kept.sizeInBytes()));
+}
+
+void clearUnderlays() { underlays().clear(); }
+
+} // namespace velotrine::ExportFrameRenderer
