@@ -14,7 +14,9 @@ enum class FrameLayerKind {
     screenPlate, // the active screen clip's plate, with its transition sides
     fallbackPlate, // the player's picture on the unposed plate while no screen clip is active
     image, // an image overlay, by clip id
-    group, // a group's box: no pixels of its own (its members carry its opacity and clip)
+    // A group's box: no pixels of its own (its members carry its opacity and clip). As a
+    // request's ghost, the flattened picture of its members at the layer's time.
+    group,
     video, // a video picture, by clip id
     webcam, // a webcam bubble, by clip id
     text, // a text or caption, by clip id

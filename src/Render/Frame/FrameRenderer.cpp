@@ -1,5 +1,6 @@
 #include "Render/Frame/FrameRenderer.h"
 
+#include "Core/Models/CompoundLayer.h"
 #include "Core/Timeline/LayerFrameStyle.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Render/Frame/ExportCpuRenderer.h"
@@ -82,8 +83,38 @@ ExportRenderSnapshot filtered(const ExportRenderSnapshot& snapshot, const auto& 
     return copy;
 }
 
-// The ghosts over the finished frame, through the explicit stack's painters: over the band,
-// inside the canvas frame's clip.
+// A group's picture at the layer's time: its members at any depth as the lanes draw them
+// (each cut and faded by its groups as posed then), flattened, then faded as one. Their videos
+// show their own frames of that time, not the player's of the playhead; no key chips.
+void drawGroupPicture(
+    QPainter& painter, const ExportRenderSnapshot& snapshot, const QSizeF& size, const FrameLayer& layer)
+{
+    QSet<QUuid> members;
+    for (const TimelineClip& member : CompoundLayer::descendants(layer.clipID, snapshot.timelineClips))
+        members.insert(member.id);
+    if (members.isEmpty() || !(layer.opacity > 0))
+        return;
+    ExportRenderSnapshot only = filtered(snapshot, [&](const QUuid& id) { return members.contains(id); });
+    only.keyDisplay.visible = false;
+    const QPaintDevice* device = painter.device();
+    QImage picture(device->width(), device->height(), QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return;
+    picture.fill(Qt::transparent);
+    {
+        QPainter flat(&picture);
+        flat.setTransform(painter.transform());
+        ExportFrameRenderer::drawVisualStack(flat, layer.seconds, only, size, {}, true);
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.setOpacity(std::min(layer.opacity, 1.0));
+    painter.drawImage(0, 0, picture);
+    painter.restore();
+}
+
+// The ghosts over the finished frame, through the explicit stack's painters (a group as the
+// picture of its members): over the band, inside the canvas frame's clip.
 void drawGhosts(QImage& destination, const FrameRequest& request, const ExportFrameRenderer::OverlayFrames& frames)
 {
     const QMargins& bleed = request.bleed;
@@ -98,10 +129,17 @@ void drawGhosts(QImage& destination, const FrameRequest& request, const ExportFr
         painter.setRenderHint(QPainter::Antialiasing, false);
     }
     ExportFrameRenderer::LayerStackPlan plan;
-    plan.layers = &request.ghosts;
     plan.pictureArrived = request.onPictureArrived ? &request.onPictureArrived : nullptr;
     plan.compoundEditGroupID = request.compoundEditGroupID;
-    ExportFrameRenderer::drawLayerStack(painter, plan, *request.snapshot, size, frames, {});
+    for (const FrameLayer& ghost : request.ghosts) {
+        if (ghost.kind == FrameLayerKind::group) {
+            drawGroupPicture(painter, *request.snapshot, size, ghost);
+            continue;
+        }
+        const QList<FrameLayer> one { ghost };
+        plan.layers = &one;
+        ExportFrameRenderer::drawLayerStack(painter, plan, *request.snapshot, size, frames, {});
+    }
 }
 
 QSize ownDestinationSize(const FrameRequest& request)

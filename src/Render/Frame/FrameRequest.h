@@ -36,8 +36,9 @@ struct FrameRequest : CompositionFrameRequest {
     // texts and shapes alike.
     QSet<QUuid> omittedLayers;
     // Layers drawn again over the finished frame, each at its own time and opacity through
-    // the painters of `layers` (the editor's keyframe ghosts): from the whole render state,
-    // left-out layers included, over the band and inside the canvas frame's clip.
+    // the painters of `layers` (the editor's keyframe ghosts; a group as the picture of its
+    // members): from the whole render state, left-out layers included, over the band and
+    // inside the canvas frame's clip.
     QList<FrameLayer> ghosts;
     bool drawCursor = true; // the enhanced cursor, when the project shows one
     FramePath path = FramePath::any;

@@ -124,6 +124,96 @@ TEST_F(FrameRendererCanvasTest, aVideoStillGhostShowsTheFrameOfItsTime)
     EXPECT_EQ(qAlpha(FrameRenderer::render(later).pixel(80, 120)), 0) << "a missing file draws nothing";
 }
 
+// A group's ghost is the picture of its members at the ghost's time: cut and faded by the
+// group as posed at that keyframe, flattened, then faded as one.
+TEST_F(FrameRendererCanvasTest, aGroupGhostShowsItsMembersInItsPoseAtTheKeyframe)
+{
+    TimelineClip group = exportClip(ClipKind::group, TrackKind::overlays, 0, 4);
+    group.clipsToBounds = true;
+    group.transform.cornerRadius = 0;
+    for (const double x : { 0.25, 0.75 }) {
+        LayerKeyframe keyframe;
+        keyframe.id = QUuid::createUuid();
+        keyframe.time = x < 0.5 ? 0 : 2;
+        keyframe.transform.x = x;
+        keyframe.transform.width = 0.5;
+        keyframe.transform.height = 1;
+        keyframe.transform.cornerRadius = 0;
+        keyframe.transform.opacity = x < 0.5 ? 1 : 0.5;
+        group.keyframes.append(keyframe);
+    }
+    const auto member = [&](const QString& fill, double x, double width) {
+        TimelineClip shape = exportClip(ClipKind::shape, TrackKind::overlays, 0, 4);
+        shape.parentID = group.id;
+        shape.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
+        shape.shapeStyle->fillHex = fill;
+        shape.shapeStyle->fillOpacity = 1;
+        shape.transform.x = x;
+        shape.transform.width = width;
+        shape.transform.height = 1;
+        return shape;
+    };
+    // Red over the whole canvas, blue over its left quarter.
+    project.timeline.clips
+        = { group, member(QStringLiteral("#FF0000"), 0.5, 1), member(QStringLiteral("#0000FF"), 0.125, 0.25) };
+    FrameLayer ghost;
+    ghost.kind = FrameLayerKind::group;
+    ghost.clipID = group.id;
+    ghost.opacity = 0.28;
+
+    struct Probe {
+        int x;
+        QRgb colour; // premultiplied
+    };
+    struct Case {
+        const char* name;
+        double seconds;
+        QList<Probe> probes;
+    };
+    for (const Case& c : {
+             Case { "the first key: the left half", 0,
+                 { { 120, qRgba(71, 0, 0, 71) }, { 40, qRgba(0, 0, 71, 71) }, { 240, qRgba(0, 0, 0, 0) } } },
+             Case { "the second key: the right half, at the group's opacity there", 2,
+                 { { 240, qRgba(36, 0, 0, 36) }, { 120, qRgba(0, 0, 0, 0) }, { 40, qRgba(0, 0, 0, 0) } } },
+         }) {
+        ghost.seconds = c.seconds;
+        FrameRequest faded = request(1);
+        faded.ghosts = { ghost };
+        const QImage shown = FrameRenderer::render(faded);
+        for (const Probe& probe : c.probes) {
+            const QRgb p = shown.pixel(probe.x, 120);
+            EXPECT_NEAR(qAlpha(p), qAlpha(probe.colour), 2) << c.name << " at x " << probe.x;
+            EXPECT_NEAR(qRed(p), qRed(probe.colour), 2) << c.name << " at x " << probe.x;
+            EXPECT_NEAR(qBlue(p), qBlue(probe.colour), 2) << c.name << " at x " << probe.x;
+        }
+        if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
+            shown.save(QDir(out).filePath(QStringLiteral("group-ghost-%1.png").arg(c.seconds)));
+    }
+
+    // A video member shows its own frame of the ghost's time, not the player's picture of the
+    // playhead; a group without members draws nothing.
+    TimelineClip video = exportClip(ClipKind::broll, TrackKind::broll, 0, 2, movie.id);
+    video.parentID = group.id;
+    group.clipsToBounds = false;
+    group.keyframes.clear();
+    project.timeline.clips = { group, video };
+    FrameRequest still = request(0);
+    still.snapshot = std::make_shared<const ExportRenderSnapshot>(ExportRenderSnapshot::make(project, s_package->path(),
+        QSizeF(kCanvas), 0, VideoFrameOrientation::Affine::identity(), { { video.id, 7 } }, {},
+        ExportSettings::QualityProfile::balanced, 30));
+    QImage playhead(kCanvas, QImage::Format_RGB32);
+    playhead.fill(Qt::green);
+    still.sourceFrames.push_back({ 7, playhead, 0 });
+    ghost.seconds = 1;
+    ghost.opacity = 1;
+    still.ghosts = { ghost };
+    EXPECT_EQ(testPatternFrameIndex(FrameRenderer::render(still).convertToFormat(QImage::Format_RGB32)), 30);
+    project.timeline.clips = { group };
+    FrameRequest empty = request(0);
+    empty.ghosts = { ghost };
+    EXPECT_EQ(qAlpha(FrameRenderer::render(empty).pixel(160, 120)), 0);
+}
+
 // A video background shows its medium at the background time of the frame: looping, or held
 // at its last frame.
 TEST_F(FrameRendererCanvasTest, aVideoBackgroundShowsItsFrameOfTheTime)

@@ -2,6 +2,7 @@
 
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/Media/EditProxyPaths.h"
+#include "Core/Media/MediaImportService.h"
 #include "Core/Models/LayerKeyframeSampler.h"
 #include "Core/Timeline/LayerFrameStyle.h"
 #include "Core/Utilities/PackagePath.h"
@@ -112,14 +113,22 @@ PreviewKeyframeGhosts::Picture PreviewKeyframeGhosts::pictureKind(const Timeline
     return Picture::none;
 }
 
-std::optional<QString> PreviewKeyframeGhosts::ghostPreviewMediaPath(const TimelineClip& clip) const
+const MediaReference* PreviewKeyframeGhosts::mediaReference(const TimelineClip& clip) const
 {
-    if (m_inputs.packagePath.isEmpty() || !m_inputs.project || !clip.mediaID)
-        return std::nullopt;
+    if (!m_inputs.project || !clip.mediaID)
+        return nullptr;
     const QList<MediaReference>& media = m_inputs.project->media;
     const auto reference
         = std::find_if(media.begin(), media.end(), [&](const MediaReference& m) { return m.id == *clip.mediaID; });
-    if (reference == media.end())
+    return reference == media.end() ? nullptr : &*reference;
+}
+
+std::optional<QString> PreviewKeyframeGhosts::ghostPreviewMediaPath(const TimelineClip& clip) const
+{
+    if (m_inputs.packagePath.isEmpty())
+        return std::nullopt;
+    const MediaReference* reference = mediaReference(clip);
+    if (!reference)
         return std::nullopt;
     // A path that leaves the package is no file of it.
     const std::optional<QString> file = resolvePackagePath(m_inputs.packagePath, reference->relativePath);
@@ -144,23 +153,7 @@ std::optional<FrameLayer> PreviewKeyframeGhosts::pictureLayer(
     layer.clipID = clip.id;
     layer.seconds = ghost.time;
     layer.opacity = kPictureOpacity;
-    switch (pictureKind(clip)) {
-    case Picture::none:
-        return std::nullopt;
-    case Picture::shape:
-        layer.kind = FrameLayerKind::shape;
-        layer.opacity = kShapePictureOpacity;
-        break;
-    case Picture::image:
-        layer.kind = FrameLayerKind::image;
-        break;
-    case Picture::text:
-        layer.kind = FrameLayerKind::text;
-        break;
-    case Picture::group:
-        layer.kind = FrameLayerKind::group;
-        break;
-    case Picture::video: {
+    const auto videoStill = [&]() -> std::optional<FrameLayer> {
         const std::optional<QString> file = ghostPreviewMediaPath(clip);
         if (!file)
             return std::nullopt;
@@ -168,8 +161,35 @@ std::optional<FrameLayer> PreviewKeyframeGhosts::pictureLayer(
         layer.stillPath = *file;
         layer.stillSeconds = clip.sourceSeconds(ghost.time);
         layer.stillMaxEdge = stillEdge;
+        return layer;
+    };
+    switch (pictureKind(clip)) {
+    case Picture::none:
+        return std::nullopt;
+    case Picture::shape:
+        layer.kind = FrameLayerKind::shape;
+        layer.opacity = kShapePictureOpacity;
+        break;
+    case Picture::image: {
+        // Ghosted as an image, drawn as what the clip holds: a group (no picture of its own)
+        // as its members' picture, a video as the still of its frame.
+        const MediaReference* reference = mediaReference(clip);
+        if (clip.kind == ClipKind::group)
+            layer.kind = FrameLayerKind::group;
+        else if (reference && MediaImportService::classify(reference->relativePath) == MediaImportService::Kind::video)
+            return videoStill();
+        else
+            layer.kind = FrameLayerKind::image;
         break;
     }
+    case Picture::text:
+        layer.kind = FrameLayerKind::text;
+        break;
+    case Picture::group:
+        layer.kind = FrameLayerKind::group;
+        break;
+    case Picture::video:
+        return videoStill();
     }
     return layer;
 }

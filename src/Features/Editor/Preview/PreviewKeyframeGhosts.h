@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Models/LayerKeyframe.h"
+#include "Core/Models/MediaReference.h"
 #include "Core/Models/TimelineClip.h"
 #include "Render/Frame/FrameLayer.h"
 
@@ -51,9 +52,10 @@ public:
     // the preview's proxy edge when that exists, else the media file; none without one.
     std::optional<QString> ghostPreviewMediaPath(const TimelineClip& clip) const;
     // The faint picture of the first ghost as a layer the renderer draws over the canvas at
-    // the ghost's time: shapes at 0.32, the other kinds at 0.28; a video as the still of its
-    // ghost file at the clip's source time, grabbed `stillEdge` pixels long. None for a kind
-    // without a picture or a video without a file.
+    // the ghost's time: shapes at 0.32, the other kinds at 0.28; a group as its members'
+    // picture; a video (also one ghosted as an image) as the still of its ghost file at the
+    // clip's source time, grabbed `stillEdge` pixels long. None for a kind without a picture
+    // or a video without a file.
     std::optional<FrameLayer> pictureLayer(const TimelineClip& clip, const Ghost& ghost, double stillEdge) const;
 
     // The outline of a pose (brandAccent fill at 0.07, dashed controlAccent border at 0.65)
@@ -69,6 +71,9 @@ public:
     static constexpr double kShapePictureOpacity = 0.32;
 
 private:
+    // The project's media entry of the clip (the first with its id), or null.
+    const MediaReference* mediaReference(const TimelineClip& clip) const;
+
     const PreviewPlayerInputs& m_inputs;
     const PreviewBindings& m_bindings;
     const PreviewPlayerState& m_state;

@@ -239,6 +239,12 @@ TEST_F(PreviewKeyframeGhostsTest, theFirstGhostsPictureIsALayerAtItsTime)
     video.sourceIn = MediaTime { 3 };
     TimelineClip withoutFile = exportClip(ClipKind::broll, TrackKind::broll, 10, 10);
     TimelineClip sound = exportClip(ClipKind::music, TrackKind::music, 10, 10);
+    // Ghosted as images, drawn as what they hold.
+    TimelineClip groupOnOverlays = exportClip(ClipKind::group, TrackKind::overlays, 10, 10);
+    TimelineClip brollOnOverlays = exportClip(ClipKind::broll, TrackKind::overlays, 10, 10, imported.id);
+    const MediaReference picture = exportMedia(QStringLiteral("Media/Imported/picture.png"));
+    inputs.project->media.append(picture);
+    TimelineClip pictureOnOverlays = exportClip(ClipKind::broll, TrackKind::overlays, 10, 10, picture.id);
     struct Case {
         const char* name;
         TimelineClip clip;
@@ -249,7 +255,10 @@ TEST_F(PreviewKeyframeGhostsTest, theFirstGhostsPictureIsALayerAtItsTime)
         { Case { "shape", shape, FrameLayerKind::shape, 0.32 }, Case { "image", clip, FrameLayerKind::image, 0.28 },
             Case { "text", title, FrameLayerKind::text, 0.28 }, Case { "group", group, FrameLayerKind::group, 0.28 },
             Case { "video", video, FrameLayerKind::videoStill, 0.28 },
-            Case { "video without a file", withoutFile, std::nullopt, 0 }, Case { "sound", sound, std::nullopt, 0 } }) {
+            Case { "video without a file", withoutFile, std::nullopt, 0 }, Case { "sound", sound, std::nullopt, 0 },
+            Case { "group on the overlays", groupOnOverlays, FrameLayerKind::group, 0.28 },
+            Case { "b-roll video on the overlays", brollOnOverlays, FrameLayerKind::videoStill, 0.28 },
+            Case { "b-roll picture on the overlays", pictureOnOverlays, FrameLayerKind::image, 0.28 } }) {
         const std::optional<FrameLayer> layer = ghostRules.pictureLayer(c.clip, first, 720);
         ASSERT_EQ(layer.has_value(), c.kind.has_value()) << c.name;
         if (!layer)
@@ -264,6 +273,7 @@ TEST_F(PreviewKeyframeGhostsTest, theFirstGhostsPictureIsALayerAtItsTime)
     EXPECT_EQ(still->stillPath, file);
     EXPECT_DOUBLE_EQ(still->stillSeconds, video.sourceSeconds(12));
     EXPECT_DOUBLE_EQ(still->stillMaxEdge, 720);
+    EXPECT_EQ(ghostRules.pictureLayer(brollOnOverlays, first, 720)->stillPath, file);
 }
 
 // The guide's opacity is its place in the row times its pose's own, clamped to 0.4 ... 0.9.

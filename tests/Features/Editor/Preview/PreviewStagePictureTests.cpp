@@ -3,16 +3,20 @@
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
+#include "Platform/Media/TestPatternWriter.h"
 #include "Render/Backgrounds/CanvasGradientPainter.h"
 #include "Render/Frame/ExportTestClips.h"
 #include "Support/FakeMediaProbe.h"
 #include "Support/FakePreviewMediaPlayer.h"
 #include "Support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -241,6 +245,83 @@ TEST_F(PreviewStagePictureTest, theFirstGhostShowsTheLayerFadedAtItsKeyframe)
     show(shown);
     EXPECT_TRUE(stage.keyframeGhostPictures().isEmpty());
     EXPECT_TRUE(near(at(0.75 * 960, 270), QColor(0, 0, 0))) << "no ghost when switched off";
+}
+
+// Keyframes at local 0 and `later`, moving a half-canvas box from the left half to the right.
+QList<LayerKeyframe> leftThenRight(double later, double height)
+{
+    QList<LayerKeyframe> keyframes;
+    for (const double x : { 0.25, 0.75 }) {
+        LayerKeyframe keyframe;
+        keyframe.id = QUuid::createUuid();
+        keyframe.time = x < 0.5 ? 0 : later;
+        keyframe.transform.x = x;
+        keyframe.transform.width = 0.5;
+        keyframe.transform.height = height;
+        keyframes.append(keyframe);
+    }
+    return keyframes;
+}
+
+// A group's ghost shows its members cut by the group as posed at the keyframe; a b-roll video
+// on the overlays track shows its frame there. Both are ghosted "as images".
+TEST_F(PreviewStagePictureTest, groupAndOverlayVideoGhostsShowWhatTheyHold)
+{
+    VelotrineProject shown = project();
+    shown.canvas.backgroundColorHex = QStringLiteral("#000000");
+    shown.canvas.backgroundCornerRadius = 0;
+    TimelineClip group = exportClip(ClipKind::group, TrackKind::overlays, 0, 10);
+    group.clipsToBounds = true;
+    group.keyframes = leftThenRight(2, 1);
+    TimelineClip member = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
+    member.parentID = group.id;
+    member.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
+    member.shapeStyle->fillHex = QStringLiteral("#FF0000");
+    member.shapeStyle->fillOpacity = 1;
+    shown.timeline.clips = { group, member };
+    base.showKeyframeGhost = true;
+    base.keyframeGhostCount = 1;
+    base.selectedClipIDs = { group.id };
+    show(shown);
+    ASSERT_EQ(stage.keyframeGhostPictures().size(), 1);
+    EXPECT_EQ(stage.keyframeGhostPictures().first().kind, FrameLayerKind::group);
+    EXPECT_TRUE(near(at(0.25 * 960, 270), QColor(255, 0, 0))) << "the member in the group's pose now";
+    EXPECT_TRUE(near(at(0.75 * 960, 270), QColor(71, 0, 0), 4)) << "the ghost in its pose at the next key";
+    if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
+        shot.save(QDir(out).filePath(QStringLiteral("stage-ghost-group.png")));
+
+    // A 16:9 movie in a 16:9 box: the ghost's blue bar is where the picture puts it.
+    const QSize movieSize(192, 108);
+    TestPatternOptions options;
+    options.size = movieSize;
+    options.durationSeconds = 2;
+    const QString moviePath = QDir(package.path()).filePath(QStringLiteral("Media/Imported/clip.mov"));
+    QDir().mkpath(QFileInfo(moviePath).path());
+    writeTestPattern(moviePath, options);
+    const MediaReference movie = exportMedia(QStringLiteral("Media/Imported/clip.mov"), movieSize, 2);
+    TimelineClip video = exportClip(ClipKind::broll, TrackKind::overlays, 0, 2, movie.id);
+    video.keyframes = leftThenRight(1, 0.5);
+    shown.media = { movie };
+    shown.timeline.clips = { video };
+    base.selectedClipIDs = { video.id };
+    show(shown);
+    ASSERT_EQ(stage.keyframeGhostPictures().size(), 1);
+    EXPECT_EQ(stage.keyframeGhostPictures().first().kind, FrameLayerKind::videoStill);
+    const QPointF bar = QRectF(testPatternBarRect(movieSize, 3)).center() * (480.0 / movieSize.width());
+    const QPointF probe = QPointF(480, 135) + bar;
+    // The still is read off the drawing thread; the stage repaints once it is in.
+    QElapsedTimer timer;
+    timer.start();
+    while (at(probe.x(), probe.y()).blue() < 40 && timer.elapsed() < 20000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+        shot = stage.grab().toImage();
+    }
+    EXPECT_TRUE(near(at(probe.x(), probe.y()), QColor(0, 0, 71), 8))
+        << "the blue bar at 0.28: " << at(probe.x(), probe.y()).name().toStdString();
+    EXPECT_TRUE(near(at(probe.x(), 100), QColor(0, 0, 0))) << "nothing above the posed box";
+    if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
+        shot.save(QDir(out).filePath(QStringLiteral("stage-ghost-overlay-video.png")));
 }
 
 // The view zoom scales the painted stage about its centre, then pans it; the layout stays
