@@ -37,6 +37,16 @@ const QString kDelete = QStringLiteral("Delete Project\u2026");
 
 QFont captionFont() { return VelotrineTheme::systemFont(11, QFont::Normal); }
 
+// A push button of the small control size: as wide as its title, so the name field keeps the
+// rest of its row.
+QPushButton* smallButton(const QString& title, QWidget* parent)
+{
+    auto* button = new QPushButton(title, parent);
+    button->setFont(captionFont());
+    button->setFixedSize(button->fontMetrics().horizontalAdvance(title) + 20, 24);
+    return button;
+}
+
 // A 32×32 glyph that takes clicks over its whole square and never takes the focus.
 class GlyphButton : public QAbstractButton {
 public:
@@ -159,11 +169,11 @@ QWidget* ProjectPanel::buildNameSection()
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) { m_draft = text; });
     connect(m_field, &QLineEdit::returnPressed, this, &ProjectPanel::commitTitleEdit);
     fieldRow->addWidget(m_field, 1);
-    m_save = new QPushButton(QStringLiteral("Save"), editing);
+    m_save = smallButton(QStringLiteral("Save"), editing);
     m_save->setDefault(true);
     connect(m_save, &QPushButton::clicked, this, &ProjectPanel::commitTitleEdit);
     fieldRow->addWidget(m_save);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), editing);
+    auto* cancel = smallButton(QStringLiteral("Cancel"), editing);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &ProjectPanel::cancelTitleEdit);
     fieldRow->addWidget(cancel);
@@ -286,7 +296,8 @@ void ProjectPanel::beginTitleEdit()
     if (m_hooks.setEditorFocused)
         m_hooks.setEditorFocused(false);
     m_field->setFocus(Qt::OtherFocusReason);
-    m_field->selectAll();
+    // All of it selected, scrolled to its start: a name wider than the field shows how it begins.
+    m_field->setSelection(int(m_draft.size()), -int(m_draft.size()));
 }
 
 void ProjectPanel::commitTitleEdit()

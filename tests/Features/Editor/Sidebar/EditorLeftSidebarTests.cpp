@@ -300,6 +300,18 @@ TEST_F(ProjectPanelTest, aLongName_endsInAnEllipsisInTheRowsWidth_andShowsWhole_
     sidebar->resize(280, 720);
     QApplication::processEvents();
     EXPECT_EQ(title->text(), shown);
+
+    // Editing: the small Save and Cancel leave the field most of the row, which opens on the
+    // name's start with all of it selected.
+    panel->beginTitleEdit();
+    QApplication::processEvents();
+    QLineEdit* field = panel->titleField();
+    QPushButton* save = panel->saveButton();
+    EXPECT_LE(save->width(), save->fontMetrics().horizontalAdvance(save->text()) + 24);
+    EXPECT_GT(field->width(), title->width() / 2);
+    EXPECT_GT(field->width(), 2 * save->width());
+    EXPECT_EQ(field->selectedText(), name);
+    EXPECT_EQ(field->cursorPosition(), 0);
 }
 
 TEST_F(ProjectPanelTest, rename_passesTheUntrimmedDraft_andABlankDraftRenamesNothing)
