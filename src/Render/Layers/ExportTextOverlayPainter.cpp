@@ -7,12 +7,35 @@
 #include "Render/Layers/ExportLayerSupport.h"
 #include "Render/Layers/LayerMotion.h"
 #include "Render/Masks/LayerMasks.h"
+#include "Render/Text/RecentlyComputed.h"
 #include "Render/Text/StyledTextPainter.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace velotrine::ExportFrameRenderer {
+
+namespace {
+
+// A fitted box measures its text: the same text on every frame of a clip measures the same.
+struct FittingInputs {
+    TextClipStyle style;
+    LayerTransform pose;
+    double width = 0;
+    double height = 0;
+    bool clamps = false;
+    bool operator==(const FittingInputs&) const = default;
+};
+
+LayerTransform fitted(const FittingInputs& inputs)
+{
+    static RecentlyComputed<FittingInputs, LayerTransform> recent(32);
+    return recent.get(inputs, [&] {
+        return TextBoxFitting::fittedTransform(inputs.style, inputs.pose, inputs.width, inputs.height, inputs.clamps);
+    });
+}
+
+} // namespace
 
 void drawTextItem(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
     const TextExportItem& item, const LayerDrawOptions& options)
@@ -27,7 +50,7 @@ void drawTextItem(QPainter& painter, double time, const ExportRenderSnapshot& sn
         = LayerKeyframeSampler::textStyle(local, item.style, item.keyframes, item.autoAnimate).value_or(item.style);
     LayerTransform pose = LayerKeyframeSampler::transform(local, item.transform, item.keyframes, item.autoAnimate);
     if (style.boxSizing != TextClipStyle::BoxSizing::fixed && !style.pathClipID)
-        pose = TextBoxFitting::fittedTransform(style, pose, w, h, item.kind != ClipKind::title);
+        pose = fitted({ style, pose, w, h, item.kind != ClipKind::title });
     pose.opacity = effectiveOpacity(pose, item.clipID, time, snapshot.timelineClips) * options.opacity;
     const QList<QPointF> path = resolvedTextPath(snapshot.timelineClips, style, time, canvasSize);
     CompoundLayer::applyGroupClipMask(

@@ -6,6 +6,7 @@
 #include "Core/Utilities/NumberText.h"
 #include "Platform/Imaging/DropShadow.h"
 #include "Platform/Imaging/GaussianBlur.h"
+#include "Render/Text/RecentlyComputed.h"
 
 #include <QJsonDocument>
 
@@ -217,6 +218,33 @@ LruCache<QByteArray, QImage, ByteArrayHash>& spriteCache()
 {
     static LruCache<QByteArray, QImage, ByteArrayHash> cache(64, size_t(128) << 20);
     return cache;
+}
+
+// What names a text box's sprite and where it lies: laying the text out and writing its style
+// out again for every frame of a still caption cost more than drawing the kept sprite.
+struct SpriteInputs {
+    TextClipStyle style;
+    int wordIndex = -1;
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    double canvasHeight = 0;
+    double dx = 0; // the painter's translation
+    double dy = 0;
+    bool operator==(const SpriteInputs&) const = default;
+};
+
+struct SpritePlace {
+    QRect pixels; // device pixels
+    bool fits = false; // small enough to keep
+    QByteArray key;
+};
+
+RecentlyComputed<SpriteInputs, SpritePlace>& spritePlaces()
+{
+    static RecentlyComputed<SpriteInputs, SpritePlace> places(32);
+    return places;
 }
 
 // Where the block of laid-out lines sits, as drawBoxed places it.
@@ -431,33 +459,45 @@ void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, doub
     // same device pixels, so it is identical to drawing it directly.
     const QTransform& transform = painter.transform();
     if (path.size() < 2 && transform.type() <= QTransform::TxTranslate) {
-        TextPathLayout::BoxOptions options;
-        options.maxLines = style.maxLines;
-        options.truncate = style.truncate;
-        const QRectF textRect = box.adjusted(padding, padding, -padding, -padding);
-        QRectF region = box;
-        if (const auto block = blockRect(main, textRect, style.verticalAlign, options))
-            region |= *block;
-        if (blurred) {
-            const double margin = std::ceil(3 * blur) + 1;
-            region.adjust(-margin, -margin, margin, margin);
-        }
-        const QRectF deviceRegion = region.translated(transform.dx(), transform.dy());
-        const QRect pixels = deviceRegion.toAlignedRect();
-        const qint64 area = qint64(pixels.width()) * pixels.height();
-        if (area > 0 && area <= kMaxBlurBitmapPixels / 4 && std::isfinite(deviceRegion.width())) {
+        const SpriteInputs inputs { style, wordPaint ? wordPaint->activeIndex : -1, box.x(), box.y(), box.width(),
+            box.height(), canvasHeight, transform.dx(), transform.dy() };
+        const SpritePlace place = spritePlaces().get(inputs, [&] {
+            TextPathLayout::BoxOptions options;
+            options.maxLines = style.maxLines;
+            options.truncate = style.truncate;
+            const QRectF textRect = box.adjusted(padding, padding, -padding, -padding);
+            QRectF region = box;
+            if (const auto block = blockRect(main, textRect, style.verticalAlign, options))
+                region |= *block;
+            if (blurred) {
+                const double margin = std::ceil(3 * blur) + 1;
+                region.adjust(-margin, -margin, margin, margin);
+            }
+            const QRectF deviceRegion = region.translated(transform.dx(), transform.dy());
+            SpritePlace found;
+            found.pixels = deviceRegion.toAlignedRect();
+            const qint64 area = qint64(found.pixels.width()) * found.pixels.height();
+            found.fits = area > 0 && area <= kMaxBlurBitmapPixels / 4 && std::isfinite(deviceRegion.width());
+            if (!found.fits)
+                return found;
             const QPointF origin = box.topLeft() + QPointF(transform.dx(), transform.dy());
             const double fractionX = origin.x() - std::floor(origin.x());
             const double fractionY = origin.y() - std::floor(origin.y());
-            QByteArray key = QJsonDocument(style.toJson()).toJson(QJsonDocument::Compact);
-            key += '|';
-            key += QByteArray::number(wordPaint ? wordPaint->activeIndex : -1);
+            found.key = QJsonDocument(style.toJson()).toJson(QJsonDocument::Compact);
+            found.key += '|';
+            found.key += QByteArray::number(inputs.wordIndex);
             for (double value : { box.width(), box.height(), canvasHeight, fractionX, fractionY,
-                     double(pixels.x()) - std::floor(origin.x()), double(pixels.y()) - std::floor(origin.y()),
-                     double(pixels.width()), double(pixels.height()) }) {
-                key += '|';
-                key += QByteArray::fromStdString(shortestText(value));
+                     double(found.pixels.x()) - std::floor(origin.x()),
+                     double(found.pixels.y()) - std::floor(origin.y()), double(found.pixels.width()),
+                     double(found.pixels.height()) }) {
+                found.key += '|';
+                found.key += QByteArray::fromStdString(shortestText(value));
             }
+            return found;
+        });
+        if (place.fits) {
+            const QRect& pixels = place.pixels;
+            const QByteArray& key = place.key;
             auto& cache = spriteCache();
             std::optional<QImage> sprite = cache.get(key);
             if (!sprite) {
