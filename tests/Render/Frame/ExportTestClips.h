@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Core/Models/LayerKeyframe.h"
 #include "Core/Models/MediaReference.h"
 #include "Core/Models/TimelineClip.h"
 #include "Core/Models/TransitionRef.h"
 
+#include <QList>
 #include <QSize>
+#include <QSizeF>
 #include <QUuid>
 
 #include <optional>
@@ -24,6 +27,23 @@ inline TimelineClip exportClip(ClipKind kind, TrackKind track, double start, dou
     clip.mediaID = mediaID;
     clip.layerIndex = layer;
     return clip;
+}
+
+// Two keyframes, at local 0 and `later`, moving a box of `size` (canvas fractions) across
+// the middle from x 0.25 to x 0.75.
+inline QList<LayerKeyframe> exportLeftThenRight(double later, QSizeF size)
+{
+    QList<LayerKeyframe> keyframes;
+    for (const double x : { 0.25, 0.75 }) {
+        LayerKeyframe keyframe;
+        keyframe.id = QUuid::createUuid();
+        keyframe.time = x < 0.5 ? 0 : later;
+        keyframe.transform.x = x;
+        keyframe.transform.width = size.width();
+        keyframe.transform.height = size.height();
+        keyframes.append(keyframe);
+    }
+    return keyframes;
 }
 
 // A media entry of the package with its recorded size and duration when given.

@@ -131,17 +131,10 @@ TEST_F(FrameRendererCanvasTest, aGroupGhostShowsItsMembersInItsPoseAtTheKeyframe
     TimelineClip group = exportClip(ClipKind::group, TrackKind::overlays, 0, 4);
     group.clipsToBounds = true;
     group.transform.cornerRadius = 0;
-    for (const double x : { 0.25, 0.75 }) {
-        LayerKeyframe keyframe;
-        keyframe.id = QUuid::createUuid();
-        keyframe.time = x < 0.5 ? 0 : 2;
-        keyframe.transform.x = x;
-        keyframe.transform.width = 0.5;
-        keyframe.transform.height = 1;
+    group.keyframes = exportLeftThenRight(2, QSizeF(0.5, 1));
+    for (LayerKeyframe& keyframe : group.keyframes)
         keyframe.transform.cornerRadius = 0;
-        keyframe.transform.opacity = x < 0.5 ? 1 : 0.5;
-        group.keyframes.append(keyframe);
-    }
+    group.keyframes[1].transform.opacity = 0.5;
     const auto member = [&](const QString& fill, double x, double width) {
         TimelineClip shape = exportClip(ClipKind::shape, TrackKind::overlays, 0, 4);
         shape.parentID = group.id;

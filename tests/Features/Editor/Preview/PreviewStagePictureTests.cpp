@@ -216,15 +216,7 @@ TEST_F(PreviewStagePictureTest, theFirstGhostShowsTheLayerFadedAtItsKeyframe)
     shape.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
     shape.shapeStyle->fillHex = QStringLiteral("#FF0000");
     shape.shapeStyle->fillOpacity = 1;
-    for (const double x : { 0.25, 0.75 }) {
-        LayerKeyframe keyframe;
-        keyframe.id = QUuid::createUuid();
-        keyframe.time = x < 0.5 ? 0 : 2;
-        keyframe.transform.x = x;
-        keyframe.transform.width = 0.2;
-        keyframe.transform.height = 0.2;
-        shape.keyframes.append(keyframe);
-    }
+    shape.keyframes = exportLeftThenRight(2, QSizeF(0.2, 0.2));
     shown.timeline.clips = { shape };
     base.showKeyframeGhost = true;
     base.keyframeGhostCount = 1;
@@ -247,22 +239,6 @@ TEST_F(PreviewStagePictureTest, theFirstGhostShowsTheLayerFadedAtItsKeyframe)
     EXPECT_TRUE(near(at(0.75 * 960, 270), QColor(0, 0, 0))) << "no ghost when switched off";
 }
 
-// Keyframes at local 0 and `later`, moving a half-canvas box from the left half to the right.
-QList<LayerKeyframe> leftThenRight(double later, double height)
-{
-    QList<LayerKeyframe> keyframes;
-    for (const double x : { 0.25, 0.75 }) {
-        LayerKeyframe keyframe;
-        keyframe.id = QUuid::createUuid();
-        keyframe.time = x < 0.5 ? 0 : later;
-        keyframe.transform.x = x;
-        keyframe.transform.width = 0.5;
-        keyframe.transform.height = height;
-        keyframes.append(keyframe);
-    }
-    return keyframes;
-}
-
 // A group's ghost shows its members cut by the group as posed at the keyframe; a b-roll video
 // on the overlays track shows its frame there. Both are ghosted "as images".
 TEST_F(PreviewStagePictureTest, groupAndOverlayVideoGhostsShowWhatTheyHold)
@@ -272,7 +248,7 @@ TEST_F(PreviewStagePictureTest, groupAndOverlayVideoGhostsShowWhatTheyHold)
     shown.canvas.backgroundCornerRadius = 0;
     TimelineClip group = exportClip(ClipKind::group, TrackKind::overlays, 0, 10);
     group.clipsToBounds = true;
-    group.keyframes = leftThenRight(2, 1);
+    group.keyframes = exportLeftThenRight(2, QSizeF(0.5, 1));
     TimelineClip member = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
     member.parentID = group.id;
     member.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
@@ -300,7 +276,7 @@ TEST_F(PreviewStagePictureTest, groupAndOverlayVideoGhostsShowWhatTheyHold)
     writeTestPattern(moviePath, options);
     const MediaReference movie = exportMedia(QStringLiteral("Media/Imported/clip.mov"), movieSize, 2);
     TimelineClip video = exportClip(ClipKind::broll, TrackKind::overlays, 0, 2, movie.id);
-    video.keyframes = leftThenRight(1, 0.5);
+    video.keyframes = exportLeftThenRight(1, QSizeF(0.5, 0.5));
     shown.media = { movie };
     shown.timeline.clips = { video };
     base.selectedClipIDs = { video.id };
