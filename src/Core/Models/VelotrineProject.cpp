@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <atomic>
 #include <initializer_list>
 
 namespace velotrine {
@@ -251,7 +252,15 @@ void VelotrineProject::writeJson(JsonWriter& writer) const
 
 QJsonObject VelotrineProject::toJson() const { return jsonObjectOf(*this); }
 
-QByteArray VelotrineProject::toDocumentData() const { return jsonDocumentText(*this); }
+QByteArray VelotrineProject::toDocumentData() const
+{
+    // The last document's size, a little more: an autosave's text is as long as the last one.
+    static std::atomic<qsizetype> lastSize { 0 };
+    const qsizetype expected = lastSize.load(std::memory_order_relaxed);
+    QByteArray text = jsonDocumentText(*this, expected + expected / 16);
+    lastSize.store(text.size(), std::memory_order_relaxed);
+    return text;
+}
 
 VelotrineProject VelotrineProject::fromDocumentData(const QByteArray& data)
 {

@@ -1,10 +1,13 @@
 #include "Core/Utilities/JsonTextWriter.h"
 
+#include "Core/Utilities/LargePages.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -18,15 +21,23 @@ constexpr qsizetype kIndent = 4;
 constexpr char kHexDigits[] = "0123456789abcdef";
 constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
 
+bool isPlainByte(unsigned char byte) { return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\'; }
+
 // Plain ASCII that needs no escape: the common case of keys and names.
 bool isPlainAscii(std::string_view text)
 {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x80 || byte == '"' || byte == '\\')
-            return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return isPlainByte(static_cast<unsigned char>(c)); });
+}
+
+// Byte order of two plain keys, without a library call for the few bytes keys have.
+int comparePlain(std::string_view left, std::string_view right)
+{
+    const std::size_t common = std::min(left.size(), right.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (left[i] != right[i])
+            return static_cast<unsigned char>(left[i]) < static_cast<unsigned char>(right[i]) ? -1 : 1;
     }
-    return true;
+    return left.size() == right.size() ? 0 : left.size() < right.size() ? -1 : 1;
 }
 
 bool isAscii(std::string_view text)
@@ -89,21 +100,36 @@ QString unescapedKey(std::string_view escaped)
 
 } // namespace
 
-JsonTextWriter::JsonTextWriter() { m_buffer.resize(1 << 16); }
+JsonTextWriter::JsonTextWriter(qsizetype expectedBytes)
+{
+    m_buffer.resize(std::max<qsizetype>(expectedBytes + kSlack, 1 << 16));
+    adviseLargePages(m_buffer.constData(), std::size_t(m_buffer.size()));
+}
 
 void JsonTextWriter::grow(qsizetype count)
 {
     qsizetype capacity = std::max<qsizetype>(m_buffer.size(), 1 << 16);
-    while (capacity < m_size + count)
+    while (capacity < m_size + count + kSlack)
         capacity *= 2;
     m_buffer.resize(capacity);
+    adviseLargePages(m_buffer.constData(), std::size_t(m_buffer.size()));
+}
+
+// Sixteen spaces at a time: the buffer keeps kSlack bytes past what was reserved, so the last
+// store may run past the indent.
+char* JsonTextWriter::putIndentAt(char* out, qsizetype depth)
+{
+    static constexpr char spaces[] = "                ";
+    const qsizetype count = depth * kIndent;
+    for (qsizetype i = 0; i < count; i += 16)
+        std::memcpy(out + i, spaces, 16);
+    return out + count;
 }
 
 void JsonTextWriter::putIndent(qsizetype depth)
 {
-    const qsizetype count = depth * kIndent;
-    std::memset(reserve(count), ' ', std::size_t(count));
-    m_size += count;
+    char* out = reserve(depth * kIndent);
+    m_size = putIndentAt(out, depth) - m_buffer.data();
 }
 
 void JsonTextWriter::beforeValue()
@@ -115,23 +141,30 @@ void JsonTextWriter::beforeValue()
     if (m_depth == 0)
         return;
     Frame& frame = m_frames[std::size_t(m_depth - 1)];
-    if (frame.count++ > 0)
-        put(",\n", 2);
-    putIndent(m_depth);
+    char* out = reserve(2 + m_depth * kIndent);
+    if (frame.count++ > 0) {
+        out[0] = ',';
+        out[1] = '\n';
+        out += 2;
+    }
+    m_size = putIndentAt(out, m_depth) - m_buffer.data();
 }
 
 void JsonTextWriter::key(QAnyStringView key)
 {
     Frame& frame = m_frames[std::size_t(m_depth - 1)];
-    if (frame.count > 0) {
+    char* out = reserve(3 + m_depth * kIndent);
+    if (frame.count++ > 0) {
         frame.members.back().end = m_size;
-        put(",\n", 2);
+        out[0] = ',';
+        out[1] = '\n';
+        out += 2;
     }
-    ++frame.count;
     Member member;
-    member.begin = m_size;
-    putIndent(m_depth);
-    put('"');
+    member.begin = out - m_buffer.data();
+    out = putIndentAt(out, m_depth);
+    *out++ = '"';
+    m_size = out - m_buffer.data();
     member.keyBegin = m_size;
     member.plain = key.visit([&](auto text) {
         using View = decltype(text);
@@ -194,7 +227,7 @@ int JsonTextWriter::compareKeys(const Member& a, const Member& b) const
     const std::string_view left(m_buffer.constData() + a.keyBegin, std::size_t(a.keyEnd - a.keyBegin));
     const std::string_view right(m_buffer.constData() + b.keyBegin, std::size_t(b.keyEnd - b.keyBegin));
     if ((a.plain || isPlainAscii(left)) && (b.plain || isPlainAscii(right)))
-        return left.compare(right);
+        return comparePlain(left, right);
     return QStringView(unescapedKey(left)).compare(QStringView(unescapedKey(right)));
 }
 
@@ -265,6 +298,13 @@ void JsonTextWriter::putNumber(double value)
     if (std::abs(value) <= 9007199254740992.0 && std::trunc(value) == value) {
         char* out = reserve(24);
         m_size += std::to_chars(out, out + 24, std::int64_t(value)).ptr - out;
+        return;
+    }
+    // Below 2^53 the library's own shortest form is that text; above, it would spell out every
+    // digit of the binary value where Qt writes zeros past the shortest digits.
+    if (std::abs(value) < 9007199254740992.0) {
+        char* out = reserve(32);
+        m_size += std::to_chars(out, out + 32, value).ptr - out;
         return;
     }
     char text[40];
@@ -403,8 +443,17 @@ void JsonTextWriter::putEscaped(QStringView text)
 
 bool JsonTextWriter::putEscapedUtf8(std::string_view text)
 {
-    if (isPlainAscii(text)) {
-        put(text.data(), qsizetype(text.size()));
+    // Checked and copied in one pass: keys and names are a few bytes.
+    char* out = reserve(qsizetype(text.size()));
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (!isPlainByte(byte))
+            break;
+        out[i] = char(byte);
+    }
+    if (i == text.size()) {
+        m_size += qsizetype(i);
         return true;
     }
     // Other text goes the way a QString would, so invalid bytes become U+FFFD as there.
@@ -439,22 +488,29 @@ void JsonTextWriter::utf8Value(std::string_view text)
 void JsonTextWriter::uuidValue(const QUuid& id)
 {
     beforeValue();
+    // Two digits per byte from a table: the digits of random ids defeat branch prediction.
+    static constexpr auto pairs = [] {
+        std::array<char, 512> table {};
+        for (int byte = 0; byte < 256; ++byte) {
+            table[std::size_t(byte) * 2] = kUpperHexDigits[byte >> 4];
+            table[std::size_t(byte) * 2 + 1] = kUpperHexDigits[byte & 0xf];
+        }
+        return table;
+    }();
+    const unsigned char raw[16]
+        = { static_cast<unsigned char>(id.data1 >> 24), static_cast<unsigned char>(id.data1 >> 16),
+              static_cast<unsigned char>(id.data1 >> 8), static_cast<unsigned char>(id.data1),
+              static_cast<unsigned char>(id.data2 >> 8), static_cast<unsigned char>(id.data2),
+              static_cast<unsigned char>(id.data3 >> 8), static_cast<unsigned char>(id.data3), id.data4[0], id.data4[1],
+              id.data4[2], id.data4[3], id.data4[4], id.data4[5], id.data4[6], id.data4[7] };
     char* out = reserve(38);
     *out++ = '"';
-    const auto hex = [&](std::uint64_t bits, int digits) {
-        for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
-            *out++ = kUpperHexDigits[(bits >> shift) & 0xf];
-    };
-    hex(id.data1, 8);
-    *out++ = '-';
-    hex(id.data2, 4);
-    *out++ = '-';
-    hex(id.data3, 4);
-    *out++ = '-';
-    hex(std::uint64_t(id.data4[0]) << 8 | id.data4[1], 4);
-    *out++ = '-';
-    for (int i = 2; i < 8; ++i)
-        hex(id.data4[i], 2);
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            *out++ = '-';
+        std::memcpy(out, &pairs[std::size_t(raw[i]) * 2], 2);
+        out += 2;
+    }
     *out++ = '"';
     m_size += 38;
 }
@@ -510,6 +566,9 @@ QByteArray JsonTextWriter::takeDocument()
 {
     put('\n');
     m_buffer.truncate(m_size);
+    // A guess far above the text leaves its pages to the caller's copy otherwise.
+    if (m_buffer.capacity() - m_size > std::max<qsizetype>(m_size / 4, qsizetype(1) << 20))
+        m_buffer.squeeze();
     m_size = 0;
     m_depth = 0;
     m_afterKey = false;

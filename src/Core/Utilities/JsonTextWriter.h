@@ -24,7 +24,9 @@ class JsonTextWriter {
 public:
     enum class KeyOrder { sorted, asWritten };
 
-    JsonTextWriter();
+    // `expectedBytes`: the size the text is likely to reach (the last one of the same
+    // document), so that a large document is written without growing the buffer.
+    explicit JsonTextWriter(qsizetype expectedBytes = 0);
 
     // `asWritten` keeps this object's keys in the order given (files read by people).
     void beginObject(KeyOrder order = KeyOrder::sorted);
@@ -71,7 +73,11 @@ private:
     void beforeValue();
     void open(char bracket, bool object, bool keepOrder);
     void close(char bracket);
+    // Bytes kept past every reservation, so small stores may run past what they fill.
+    static constexpr qsizetype kSlack = 16;
+
     void putIndent(qsizetype depth);
+    char* putIndentAt(char* out, qsizetype depth);
     void putEscaped(QStringView text);
     bool putEscapedUtf8(std::string_view text); // true when the text was plain ASCII
     void putNumber(double value);
@@ -80,7 +86,7 @@ private:
 
     char* reserve(qsizetype count)
     {
-        if (m_size + count > m_buffer.size())
+        if (m_size + count + kSlack > m_buffer.size())
             grow(count);
         return m_buffer.data() + m_size;
     }

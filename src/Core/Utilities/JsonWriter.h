@@ -218,9 +218,10 @@ private:
 template <JsonMemberWritable T> QJsonObject jsonObjectOf(const T& value) { return JsonWriter::tree(value); }
 
 // A record as a whole document: pretty-printed, keys sorted, ending in a newline.
-template <JsonWritable T> QByteArray jsonDocumentText(const T& value)
+// `expectedBytes` as for JsonTextWriter.
+template <JsonWritable T> QByteArray jsonDocumentText(const T& value, qsizetype expectedBytes = 0)
 {
-    JsonTextWriter text;
+    JsonTextWriter text(expectedBytes);
     JsonWriter::write(text, value);
     return text.takeDocument();
 }

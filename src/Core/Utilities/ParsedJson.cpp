@@ -1,6 +1,7 @@
 #include "Core/Utilities/ParsedJsonData.h"
 
 #include "Core/Utilities/JsonReader.h"
+#include "Core/Utilities/LargePages.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -108,10 +109,29 @@ QString ownReason(simdjson::error_code error)
         QStringLiteral("The given data was not valid JSON (%1).").arg(ownReason(error)));
 }
 
+// The parser's buffers are sized from the text (its tape alone holds eight bytes per byte of
+// text) and filled from start to end: made here, not inside parse(), so that they can be
+// given huge pages first. The sizes are the parser's own for a text of `capacity` bytes.
+simdjson::error_code allocate(simdjson::dom::parser& parser, std::size_t capacity)
+{
+    if (capacity > parser.max_capacity())
+        return simdjson::CAPACITY;
+    if (const auto error = parser.allocate(capacity, ParsedJson::kMaxDepth))
+        return error;
+    adviseLargePages(parser.implementation->structural_indexes.get(), capacity * sizeof(std::uint32_t));
+    if (parser.doc.capacity() < capacity) {
+        if (const auto error = parser.doc.allocate(capacity))
+            return error;
+        adviseLargePages(parser.doc.tape.get(), SIMDJSON_ROUNDUP_N(capacity + 3, 64) * sizeof(std::uint64_t));
+        adviseLargePages(
+            parser.doc.string_buf.get(), SIMDJSON_ROUNDUP_N(5 * capacity / 3 + simdjson::SIMDJSON_PADDING, 64));
+    }
+    return simdjson::SUCCESS;
+}
+
 simdjson::error_code parseInto(ParsedJson::Data& data, const QByteArray& text)
 {
-    if (const auto error
-        = data.parser.allocate(std::max<std::size_t>(std::size_t(text.size()), 64), ParsedJson::kMaxDepth))
+    if (const auto error = allocate(data.parser, std::max<std::size_t>(std::size_t(text.size()), 64)))
         return error;
     const bool padded = text.capacity() - text.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
     return data.parser.parse(reinterpret_cast<const std::uint8_t*>(text.constData()), std::size_t(text.size()), !padded)
@@ -131,6 +151,7 @@ QByteArray ParsedJson::paddedForParsing(qsizetype size)
 {
     QByteArray bytes;
     bytes.reserve(size + qsizetype(simdjson::SIMDJSON_PADDING));
+    adviseLargePages(bytes.constData(), std::size_t(bytes.capacity()));
     bytes.resize(size);
     return bytes;
 }
