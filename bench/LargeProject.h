@@ -8,11 +8,22 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace velotrine::bench {
 
 constexpr int kClips = 2000;
 constexpr int kEvents = 100000;
 constexpr int kSprites = 50;
+
+// The shared machine's load beside the figures: its wall times are only as good as it is low.
+inline void printLoadAverage(const char* label)
+{
+    double loads[3] = {};
+    if (getloadavg(loads, 3) == 3)
+        std::printf("%s: %.2f %.2f %.2f (1, 5, 15 min)\n", label, loads[0], loads[1], loads[2]);
+}
 
 inline VelotrineProject largeProject()
 {

@@ -22,25 +22,26 @@ using velotrine::bench::largeProject;
 
 namespace {
 
-double threadCpuMilliseconds()
+// Of every thread: long lists are read and written in parts on several threads.
+double processCpuMilliseconds()
 {
     timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 // The processor time of the last measurement: a shared machine's load inflates the wall time
-// of this one thread but not its processor time.
+// but not the processor time.
 double lastCpuMilliseconds = 0;
 
 template <typename Body> double milliseconds(int repeats, Body&& body)
 {
     const auto begin = std::chrono::steady_clock::now();
-    const double cpuBegin = threadCpuMilliseconds();
+    const double cpuBegin = processCpuMilliseconds();
     for (int i = 0; i < repeats; ++i)
         body();
     const auto end = std::chrono::steady_clock::now();
-    lastCpuMilliseconds = (threadCpuMilliseconds() - cpuBegin) / repeats;
+    lastCpuMilliseconds = (processCpuMilliseconds() - cpuBegin) / repeats;
     return std::chrono::duration<double, std::milli>(end - begin).count() / repeats;
 }
 
@@ -54,6 +55,7 @@ void print(const char* label, double value, const char* unit)
 
 int main()
 {
+    bench::printLoadAverage("machine load average before");
     const VelotrineProject project = largeProject();
     QByteArray text;
     print("encode: records to project.json text (2000 clips, 100000 events, 50 sprites)",
@@ -119,5 +121,6 @@ int main()
     print("compare after changing the last clip (lists compared element by element)",
         milliseconds(50, [&] { same ^= changed == project; }), "ms");
     std::printf("(checksum %d)\n", int(same));
+    bench::printLoadAverage("machine load average after");
     return 0;
 }

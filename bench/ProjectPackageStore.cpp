@@ -69,6 +69,7 @@ template <typename Body> void printRuns(const char* label, int repeats, Body&& b
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    bench::printLoadAverage("machine load average before");
     QTemporaryDir folder;
     VelotrineProject project = bench::largeProject();
     ProjectPackageStore store;
@@ -109,5 +110,6 @@ int main(int argc, char** argv)
     print("20 saves made back to back, all finished", millisecondsSince(callBegin), "ms");
     std::printf(
         "writes for those 20 saves: %llu\n", static_cast<unsigned long long>(store.writeCount() - writesBefore));
+    bench::printLoadAverage("machine load average after");
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "Core/Utilities/ParsedJsonData.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -58,7 +59,7 @@ double numberValue(const element& value)
     }
 }
 
-int hexValue(char c)
+constexpr int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -69,28 +70,34 @@ int hexValue(char c)
     return -1;
 }
 
-// The 36-character form in any letter case, as uuidFromString reads it.
+// The 36-character form in any letter case, as uuidFromString reads it. The digits go through
+// a table: random ids defeat the branches of a digit test.
 std::optional<QUuid> uuidFromText(std::string_view text)
 {
-    if (text.size() != 36)
+    static constexpr auto digitValues = [] {
+        std::array<std::int8_t, 256> table {};
+        for (int c = 0; c < 256; ++c)
+            table[std::size_t(c)] = std::int8_t(hexValue(char(c)));
+        return table;
+    }();
+    if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
         return std::nullopt;
-    char bytes[16];
-    int count = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (text[i] != '-')
-                return std::nullopt;
-            ++i;
-            continue;
-        }
-        const int high = hexValue(text[i]);
-        const int low = hexValue(text[i + 1]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        bytes[count++] = char(high << 4 | low);
-        i += 2;
+    static constexpr std::uint8_t digitAt[32] = { 0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 14, 15, 16, 17, 19, 20, 21, 22,
+        24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35 };
+    std::uint8_t bytes[16];
+    int invalid = 0;
+    for (int i = 0; i < 16; ++i) {
+        const int high = digitValues[static_cast<unsigned char>(text[digitAt[2 * i]])];
+        const int low = digitValues[static_cast<unsigned char>(text[digitAt[2 * i + 1]])];
+        invalid |= high | low;
+        bytes[i] = std::uint8_t(high << 4 | low);
     }
-    return QUuid::fromRfc4122(QByteArrayView(bytes, 16));
+    if (invalid < 0)
+        return std::nullopt;
+    return QUuid(
+        std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3],
+        std::uint16_t(bytes[4] << 8 | bytes[5]), std::uint16_t(bytes[6] << 8 | bytes[7]), bytes[8], bytes[9], bytes[10],
+        bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
 }
 
 // A key in code as UTF-8: literals are used as they are.
@@ -190,6 +197,8 @@ void JsonReader::index(const Handle& object)
         Slot& slot = m_slots[m_slotCount++];
         slot.key = field.key.data();
         slot.length = std::uint32_t(field.key.size());
+        slot.first = slot.length ? slot.key[0] : '\0';
+        slot.last = slot.length ? slot.key[slot.length - 1] : '\0';
         slot.value = toHandle<Handle>(field.value);
     }
 }
@@ -240,28 +249,48 @@ QJsonObject JsonReader::object() const { return toTree(toElement(m_self)).toObje
 
 bool JsonReader::lookup(QAnyStringView key, Slot& found) const
 {
-    const Utf8Key wanted(key);
-    bool any = false;
-    // The last of equal keys wins, as in a tree made from the same text.
-    for (int i = 0; i < m_slotCount; ++i) {
-        const Slot& slot = m_slots[i];
-        if (slot.length == wanted.view.size() && std::memcmp(slot.key, wanted.view.data(), slot.length) == 0) {
-            found = slot;
-            any = true;
-        }
-    }
+    // Keys in code are UTF-8 literals: looked up as they are, without a converted copy.
+    return key.visit([&](auto text) {
+        using View = decltype(text);
+        if constexpr (std::is_same_v<View, QStringView> || std::is_same_v<View, QLatin1StringView>)
+            return lookupUtf8(Utf8Key(text).view, found);
+        else
+            return lookupUtf8(std::string_view(text.data(), std::size_t(text.size())), found);
+    });
+}
+
+bool JsonReader::lookupUtf8(std::string_view name, Slot& found) const
+{
+    // The last of equal keys wins, as in a tree made from the same text: the members past the
+    // slots come later in the text, and the slots are searched from the end.
     if (m_overflow) {
+        bool any = false;
         int position = 0;
         for (const auto field : ParsedJsonValues::objectOf(toElement(m_self))) {
             if (position++ < kSlots)
                 continue;
-            if (field.key == wanted.view) {
-                found = Slot { field.key.data(), std::uint32_t(field.key.size()), toHandle<Handle>(field.value) };
+            if (field.key == name) {
+                found.key = field.key.data();
+                found.length = std::uint32_t(field.key.size());
+                found.value = toHandle<Handle>(field.value);
                 any = true;
             }
         }
+        if (any)
+            return true;
     }
-    return any;
+    const std::uint32_t length = std::uint32_t(name.size());
+    const char first = length ? name.front() : '\0';
+    const char last = length ? name.back() : '\0';
+    for (int i = m_slotCount - 1; i >= 0; --i) {
+        const Slot& slot = m_slots[i];
+        if (slot.length == length && slot.first == first && slot.last == last
+            && (length <= 2 || std::memcmp(slot.key + 1, name.data() + 1, length - 2) == 0)) {
+            found = slot;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool JsonReader::present(QAnyStringView key, Slot& found) const
@@ -329,9 +358,11 @@ JsonReader::Slot JsonReader::requireSlot(QAnyStringView key) const
     return slot;
 }
 
-bool JsonReader::requireBool(QAnyStringView key) const
+bool JsonReader::requireBool(QAnyStringView key) const { return boolOf(requireSlot(key), key); }
+
+bool JsonReader::boolOf(const Slot& slot, QAnyStringView key) const
 {
-    const element value = toElement(requireSlot(key).value);
+    const element value = toElement(slot.value);
     if (value.type() != element_type::BOOL)
         fail(JsonError::Kind::typeMismatch, key,
             QStringLiteral("Expected a bool but found %1 instead.").arg(typeName(value)));
@@ -340,9 +371,10 @@ bool JsonReader::requireBool(QAnyStringView key) const
 
 std::optional<bool> JsonReader::optionalBool(QAnyStringView key) const
 {
-    if (!has(key))
+    Slot slot;
+    if (!present(key, slot))
         return std::nullopt;
-    return requireBool(key);
+    return boolOf(slot, key);
 }
 
 double JsonReader::requireDouble(QAnyStringView key) const
@@ -426,24 +458,26 @@ std::optional<QString> JsonReader::optionalString(QAnyStringView key) const
     return text(utf8String(slot, key));
 }
 
-QUuid JsonReader::requireUuid(QAnyStringView key) const
+QUuid JsonReader::uuidOf(const Slot& slot, QAnyStringView key) const
 {
-    const auto id = uuidFromText(utf8String(requireSlot(key), key));
+    const auto id = uuidFromText(utf8String(slot, key));
     if (!id)
         failCorrupted(key, QStringLiteral("Attempted to decode UUID from invalid UUID string."));
     return *id;
 }
 
+QUuid JsonReader::requireUuid(QAnyStringView key) const { return uuidOf(requireSlot(key), key); }
+
 std::optional<QUuid> JsonReader::optionalUuid(QAnyStringView key) const
 {
-    if (!has(key))
+    Slot slot;
+    if (!present(key, slot))
         return std::nullopt;
-    return requireUuid(key);
+    return uuidOf(slot, key);
 }
 
-JsonReader JsonReader::requireObject(QAnyStringView key) const
+JsonReader JsonReader::objectOf(const Slot& slot, QAnyStringView key) const
 {
-    const Slot slot = requireSlot(key);
     const element value = toElement(slot.value);
     if (value.type() != element_type::OBJECT)
         fail(JsonError::Kind::typeMismatch, key,
@@ -451,16 +485,21 @@ JsonReader JsonReader::requireObject(QAnyStringView key) const
     return JsonReader(slot.value, this, key, -1);
 }
 
+JsonReader JsonReader::requireObject(QAnyStringView key) const { return objectOf(requireSlot(key), key); }
+
 std::optional<JsonReader> JsonReader::optionalObject(QAnyStringView key) const
 {
-    if (!has(key))
+    Slot slot;
+    if (!present(key, slot))
         return std::nullopt;
-    return requireObject(key);
+    return objectOf(slot, key);
 }
 
-QJsonArray JsonReader::requireArray(QAnyStringView key) const
+QJsonArray JsonReader::requireArray(QAnyStringView key) const { return arrayOf(requireSlot(key), key); }
+
+QJsonArray JsonReader::arrayOf(const Slot& slot, QAnyStringView key) const
 {
-    const element value = toElement(requireSlot(key).value);
+    const element value = toElement(slot.value);
     if (value.type() != element_type::ARRAY)
         fail(JsonError::Kind::typeMismatch, key,
             QStringLiteral("Expected an array but found %1 instead.").arg(typeName(value)));
@@ -469,9 +508,10 @@ QJsonArray JsonReader::requireArray(QAnyStringView key) const
 
 std::optional<QJsonArray> JsonReader::optionalArray(QAnyStringView key) const
 {
-    if (!has(key))
+    Slot slot;
+    if (!present(key, slot))
         return std::nullopt;
-    return requireArray(key);
+    return arrayOf(slot, key);
 }
 
 qsizetype JsonReader::arraySize(const Slot& slot, QAnyStringView key) const
@@ -483,23 +523,48 @@ qsizetype JsonReader::arraySize(const Slot& slot, QAnyStringView key) const
     return qsizetype(ParsedJsonValues::arrayOf(value).size());
 }
 
+void JsonReader::failNotObject(QAnyStringView key, qsizetype index, const Handle& value) const
+{
+    const element child = toElement(value);
+    JsonReader probe;
+    probe.m_parent = this;
+    probe.setKey(key);
+    probe.m_index = index;
+    throw JsonError(
+        child.type() == element_type::NULL_VALUE ? JsonError::Kind::valueNotFound : JsonError::Kind::typeMismatch,
+        probe.codingPath(), QStringLiteral("Expected an object but found %1 instead.").arg(typeName(child)));
+}
+
 void JsonReader::visitObjects(const Slot& slot, QAnyStringView key, void* context, Visit visit) const
 {
     (void)arraySize(slot, key);
     qsizetype i = 0;
     for (const element child : ParsedJsonValues::arrayOf(toElement(slot.value))) {
-        if (child.type() != element_type::OBJECT) {
-            JsonReader probe;
-            probe.m_parent = this;
-            probe.setKey(key);
-            probe.m_index = i;
-            throw JsonError(child.type() == element_type::NULL_VALUE ? JsonError::Kind::valueNotFound
-                                                                     : JsonError::Kind::typeMismatch,
-                probe.codingPath(), QStringLiteral("Expected an object but found %1 instead.").arg(typeName(child)));
-        }
-        visit(context, JsonReader(toHandle<Handle>(child), this, key, i));
+        const Handle handle = toHandle<Handle>(child);
+        if (child.type() != element_type::OBJECT)
+            failNotObject(key, i, handle);
+        visit(context, JsonReader(handle, this, key, i));
         ++i;
     }
+}
+
+void JsonReader::visitObjectsInParts(
+    const Slot& slot, QAnyStringView key, int parts, void* context, VisitPart visit) const
+{
+    const qsizetype count = arraySize(slot, key);
+    std::vector<Handle> elements;
+    elements.reserve(std::size_t(count));
+    for (const element child : ParsedJsonValues::arrayOf(toElement(slot.value)))
+        elements.push_back(toHandle<Handle>(child));
+    runInParts(parts, [&](int part) {
+        const PartRange range = partRange(count, parts, part);
+        for (qsizetype i = range.begin; i < range.end; ++i) {
+            const Handle& handle = elements[std::size_t(i)];
+            if (toElement(handle).type() != element_type::OBJECT)
+                failNotObject(key, i, handle);
+            visit(context, part, JsonReader(handle, this, key, i));
+        }
+    });
 }
 
 std::optional<QList<double>> JsonReader::optionalDoubleList(QAnyStringView key) const

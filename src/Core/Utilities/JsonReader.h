@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Core/Utilities/EnumNames.h"
+#include "Core/Utilities/LargePages.h"
+#include "Core/Utilities/ParallelParts.h"
 #include "Core/Utilities/Uuid.h"
 
 #include <QAnyStringView>
@@ -23,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace velotrine {
 
@@ -199,6 +202,8 @@ private:
     struct Slot {
         const char* key;
         std::uint32_t length;
+        char first; // the key's first and last bytes, compared before the whole key
+        char last;
         Handle value;
     };
     // Members past this many are looked up in the parsed object itself.
@@ -211,15 +216,25 @@ private:
     void setKey(QAnyStringView key);
     QString keyText() const;
     bool lookup(QAnyStringView key, Slot& found) const; // false when missing
+    bool lookupUtf8(std::string_view key, Slot& found) const;
     bool present(QAnyStringView key, Slot& found) const; // false when missing or null
     Slot requireSlot(QAnyStringView key) const;
     std::int64_t toInt64(const Slot& slot, QAnyStringView key, bool refuseNegative) const;
     std::string_view utf8String(const Slot& slot, QAnyStringView key) const;
+    bool boolOf(const Slot& slot, QAnyStringView key) const;
+    QUuid uuidOf(const Slot& slot, QAnyStringView key) const;
+    JsonReader objectOf(const Slot& slot, QAnyStringView key) const;
+    QJsonArray arrayOf(const Slot& slot, QAnyStringView key) const;
     [[noreturn]] void failEnum(std::string_view typeName, std::string_view text, QAnyStringView key) const;
 
     // Calls `visit` with a reader for each element of an array of objects.
     using Visit = void (*)(void* context, const JsonReader& element);
     void visitObjects(const Slot& slot, QAnyStringView key, void* context, Visit visit) const;
+    // The same over `parts` near-equal parts of the array at once (see runInParts), each
+    // element with the number of its part.
+    using VisitPart = void (*)(void* context, int part, const JsonReader& element);
+    void visitObjectsInParts(const Slot& slot, QAnyStringView key, int parts, void* context, VisitPart visit) const;
+    [[noreturn]] void failNotObject(QAnyStringView key, qsizetype index, const Handle& value) const;
     qsizetype arraySize(const Slot& slot, QAnyStringView key) const;
 
     template <std::integral T> static T narrow(std::int64_t wide)
@@ -251,12 +266,33 @@ private:
 
     template <JsonReadable T> QList<T> listFrom(const Slot& slot, QAnyStringView key) const
     {
+        const qsizetype count = arraySize(slot, key);
         QList<T> result;
-        result.reserve(arraySize(slot, key));
-        visitObjects(slot, key, &result, [](void* context, const JsonReader& element) {
-            static_cast<QList<T>*>(context)->append(T::fromJson(element));
+        const int parts = parallelPartsFor(count);
+        if (parts == 1) {
+            reserveList(result, count);
+            visitObjects(slot, key, &result, [](void* context, const JsonReader& element) {
+                static_cast<QList<T>*>(context)->append(T::fromJson(element));
+            });
+            return result;
+        }
+        std::vector<QList<T>> lists(static_cast<std::size_t>(parts));
+        for (int part = 0; part < parts; ++part) {
+            const PartRange range = partRange(count, parts, part);
+            lists[std::size_t(part)].reserve(range.end - range.begin);
+        }
+        visitObjectsInParts(slot, key, parts, &lists, [](void* context, int part, const JsonReader& element) {
+            (*static_cast<std::vector<QList<T>>*>(context))[std::size_t(part)].append(T::fromJson(element));
         });
+        reserveList(result, count);
+        for (QList<T>& list : lists)
+            result.append(std::move(list));
         return result;
+    }
+    template <typename T> static void reserveList(QList<T>& list, qsizetype count)
+    {
+        list.reserve(count);
+        adviseLargePages(list.constData(), std::size_t(list.capacity()) * sizeof(T));
     }
 
     std::shared_ptr<const ParsedJson> m_document; // roots only

@@ -2,6 +2,7 @@
 
 #include "Core/Utilities/EnumNames.h"
 #include "Core/Utilities/JsonTextWriter.h"
+#include "Core/Utilities/ParallelParts.h"
 #include "Core/Utilities/Uuid.h"
 
 #include <QAnyStringView>
@@ -16,6 +17,7 @@
 #include <concepts>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 namespace velotrine {
 
@@ -147,8 +149,7 @@ public:
         if (m_text) {
             m_text->key(key);
             m_text->beginArray();
-            for (const T& value : values)
-                write(*m_text, value);
+            writeElements(*m_text, values);
             m_text->endArray();
         } else {
             QJsonArray array;
@@ -197,6 +198,33 @@ public:
     }
 
 private:
+    // The elements of a long list in parts at once (see runInParts): the first part straight
+    // into `text`, the others into writers of their own appended after it.
+    template <JsonWritable T> static void writeElements(JsonTextWriter& text, const QList<T>& values)
+    {
+        const int parts = parallelPartsFor(values.size());
+        if (parts == 1) {
+            for (const T& value : values)
+                write(text, value);
+            return;
+        }
+        // The list is most of a document this long: each part gets its share of the room the
+        // last document's size left, so that no part grows its buffer.
+        const qsizetype share = text.spareBytes() / parts;
+        std::vector<JsonTextWriter> others;
+        others.reserve(std::size_t(parts - 1));
+        for (int part = 1; part < parts; ++part)
+            others.push_back(text.elementWriter(true, share));
+        runInParts(parts, [&](int part) {
+            JsonTextWriter& target = part == 0 ? text : others[std::size_t(part - 1)];
+            const PartRange range = partRange(values.size(), parts, part);
+            for (qsizetype i = range.begin; i < range.end; ++i)
+                write(target, values[i]);
+        });
+        for (const JsonTextWriter& elements : others)
+            text.appendElements(elements);
+    }
+
     template <typename E> static void writeEnum(JsonTextWriter& text, E value)
     {
         for (const auto& entry : enumCases<E>()) {

@@ -1,11 +1,14 @@
 #include "Core/Utilities/JsonReader.h"
 #include "Core/Utilities/JsonWriter.h"
+#include "Core/Utilities/ParallelParts.h"
+#include "Core/Utilities/ParsedJson.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
+#include <map>
 
 namespace velotrine {
 namespace {
@@ -112,6 +115,53 @@ TEST(JsonReader, listsNameTheFailingElement)
     const JsonReader good(jsonObject(R"({"points": [{"x": 1, "y": 2}], "n": [1, "a"]})"));
     EXPECT_EQ(good.requireList<Point>("points"), QList<Point>({ Point { 1, 2 } }));
     EXPECT_EQ(failureKind([&] { good.optionalDoubleList("n"); }), JsonError::Kind::typeMismatch);
+}
+
+// A list long enough to be read in parts at once reads in order, and fails where reading it
+// from the start fails: at its first bad element, whichever part it lies in.
+TEST(JsonReader, longListsReadInPartsFailAtTheirFirstBadElement)
+{
+    constexpr qsizetype kCount = 3 * kParallelListMinimum;
+    const auto pointsText = [&](const std::map<qsizetype, const char*>& replaced) {
+        QByteArray text = "{\"points\": [";
+        for (qsizetype i = 0; i < kCount; ++i) {
+            if (i > 0)
+                text += ',';
+            const auto bad = replaced.find(i);
+            text += bad != replaced.end() ? QByteArray(bad->second)
+                                          : QByteArray(R"({"x": )") + QByteArray::number(i) + R"(, "y": 1})";
+        }
+        return text + "]}";
+    };
+    const QList<Point> points
+        = JsonReader::rootOf(ParsedJson::parse(pointsText({}))).requireList<Point>(QStringLiteral("points"));
+    ASSERT_EQ(points.size(), kCount);
+    for (qsizetype i = 0; i < kCount; ++i)
+        ASSERT_EQ(points[i], (Point { double(i), 1 }));
+
+    struct Case {
+        std::map<qsizetype, const char*> replaced;
+        JsonError::Kind kind;
+        const char* path;
+    };
+    const Case cases[] = {
+        { { { kCount - 1, R"({"x": 1})" }, { kCount / 2, R"({"x": "a", "y": 1})" } }, JsonError::Kind::typeMismatch,
+            "points[6144].x" },
+        { { { 100, "null" }, { kCount - 1, R"({"x": 1})" } }, JsonError::Kind::valueNotFound, "points[100]" },
+        { { { kCount - 1, R"({"x": 1})" } }, JsonError::Kind::keyNotFound, "points[12287].y" },
+        { { { kCount / 4 + 1, "[]" }, { kCount / 4 + 2, R"({"y": 1})" } }, JsonError::Kind::typeMismatch,
+            "points[3073]" },
+    };
+    for (const Case& test : cases) {
+        const JsonReader reader = JsonReader::rootOf(ParsedJson::parse(pointsText(test.replaced)));
+        try {
+            reader.requireList<Point>("points");
+            ADD_FAILURE() << "read did not fail: " << test.path;
+        } catch (const JsonError& error) {
+            EXPECT_EQ(error.kind(), test.kind) << test.path;
+            EXPECT_EQ(error.codingPath(), QString::fromLatin1(test.path));
+        }
+    }
 }
 
 TEST(JsonReader, uuidsReadInAnyCaseButOnlyTheStandardForm)

@@ -1,5 +1,6 @@
 #include "Core/Utilities/JsonTextWriter.h"
 #include "Core/Utilities/JsonWriter.h"
+#include "Core/Utilities/ParallelParts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -170,6 +171,48 @@ TEST(JsonTextWriter, aRecordWritesTheSameAsTextAndAsATree)
     }
     EXPECT_EQ(jsonObjectOf(samples[1]).value("ids").toArray().at(0).toString(),
         QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E"));
+}
+
+// Keys written out of order, so that the objects of every part are put in order.
+struct Unsorted {
+    qsizetype n = 0;
+    void writeJson(JsonWriter& writer) const
+    {
+        writer.set("z", n);
+        writer.set("a", double(n) / 3);
+        writer.setOptional("label", n % 7 == 0 ? std::optional<QString>(QStringLiteral("é%1").arg(n)) : std::nullopt);
+    }
+};
+
+struct LongList {
+    QList<Unsorted> items;
+    void writeJson(JsonWriter& writer) const { writer.set("items", items); }
+};
+
+struct Holder {
+    LongList inner;
+    QList<Unsorted> shortList;
+    void writeJson(JsonWriter& writer) const
+    {
+        writer.set("inner", inner);
+        writer.set("short", shortList);
+    }
+};
+
+// Lists long enough to be written in parts at once give the text of their tree, at any depth,
+// with as many reordered objects as written one after another.
+TEST(JsonTextWriter, aLongListWrittenInPartsIsTheTextOfItsTree)
+{
+    for (const qsizetype count : { kParallelListMinimum - 1, kParallelListMinimum, 3 * kParallelListMinimum + 5 }) {
+        Holder holder;
+        for (qsizetype i = 0; i < count; ++i)
+            holder.inner.items.append(Unsorted { i });
+        holder.shortList = { Unsorted { 1 }, Unsorted { 2 } };
+        JsonTextWriter text;
+        JsonWriter::write(text, holder);
+        EXPECT_EQ(text.reorderedObjects(), count + 2);
+        expectSameText(text.takeDocument(), qtText(jsonObjectOf(holder)));
+    }
 }
 
 } // namespace
