@@ -1,5 +1,7 @@
 #include "Support/ToolRun.h"
 
+#include "Support/TestPaths.h"
+
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -9,7 +11,7 @@ namespace velotrine::test {
 ToolRun runTool(const QStringList& arguments)
 {
     QProcess process;
-    process.start(QStringLiteral(VELOTRINE_TOOL_PATH), arguments);
+    process.start(test::toolPath(), arguments);
     if (!process.waitForFinished(180000)) {
         ADD_FAILURE() << "velotrine-tool did not finish: " << arguments.join(u' ').toStdString();
         process.kill();

@@ -1,4 +1,5 @@
 #include "Core/Models/VelotrineProject.h"
+#include "Support/TestPaths.h"
 #include "Support/TestSupport.h"
 
 #include <QDir>
@@ -36,8 +37,7 @@ TEST(LibraryTool, printsTheRowsNewestFirst_andWhyPackagesFailed)
     test::writeFileBytes(dir.filePath(QStringLiteral("notes.txt")), "notes");
 
     QProcess process;
-    process.start(
-        QStringLiteral(VELOTRINE_TOOL_PATH), { QStringLiteral("library"), QStringLiteral("--projects"), dir.path() });
+    process.start(test::toolPath(), { QStringLiteral("library"), QStringLiteral("--projects"), dir.path() });
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
@@ -59,12 +59,12 @@ TEST(LibraryTool, printsTheRowsNewestFirst_andWhyPackagesFailed)
 TEST(LibraryTool, failsOnAFolderItCannotList_andOnBadUsage)
 {
     QProcess process;
-    process.start(QStringLiteral(VELOTRINE_TOOL_PATH),
+    process.start(test::toolPath(),
         { QStringLiteral("library"), QStringLiteral("--projects"), QStringLiteral("/nonexistent/projects") });
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_TRUE(process.readAllStandardError().contains("Could not list"));
-    process.start(QStringLiteral(VELOTRINE_TOOL_PATH), { QStringLiteral("library"), QStringLiteral("extra") });
+    process.start(test::toolPath(), { QStringLiteral("library"), QStringLiteral("extra") });
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 2);
 }
@@ -73,7 +73,7 @@ TEST(LibraryTool, libraryShotsRenderEveryPageAndTheSheetInBothPalettes)
 {
     QTemporaryDir dir;
     QProcess process;
-    process.start(QStringLiteral(VELOTRINE_TOOL_PATH), { QStringLiteral("library-shots"), dir.path() });
+    process.start(test::toolPath(), { QStringLiteral("library-shots"), dir.path() });
     ASSERT_TRUE(process.waitForFinished(120000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     for (const char* palette : { "light", "dark" }) {
@@ -88,7 +88,7 @@ TEST(LibraryTool, libraryShotsRenderEveryPageAndTheSheetInBothPalettes)
     const QImage dark(dir.filePath(QStringLiteral("library-empty-dark.png")));
     EXPECT_GT(qGray(light.pixel(1400, 900)), qGray(dark.pixel(1400, 900)) + 100);
 
-    process.start(QStringLiteral(VELOTRINE_TOOL_PATH), { QStringLiteral("library-shots") });
+    process.start(test::toolPath(), { QStringLiteral("library-shots") });
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 2);
 }

@@ -1,6 +1,7 @@
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Platform/Media/TestPatternWriter.h"
+#include "Support/TestPaths.h"
 #include "Support/TestSupport.h"
 
 #include <QDir>
@@ -49,7 +50,7 @@ TEST(MediaPreviewsTool, writesTheTileSheetOnceEveryLoadHasEnded)
 
     const QString sheet = dir.filePath("sheet.png");
     QProcess process;
-    process.start(QStringLiteral(VELOTRINE_TOOL_PATH), { "media-previews", package, sheet, "--size", "32" });
+    process.start(test::toolPath(), { "media-previews", package, sheet, "--size", "32" });
     ASSERT_TRUE(process.waitForFinished(120000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
@@ -62,7 +63,7 @@ TEST(MediaPreviewsTool, writesTheTileSheetOnceEveryLoadHasEnded)
     EXPECT_FALSE(written.isNull());
     EXPECT_GT(written.height(), written.width() / 6); // two palette bands
 
-    process.start(QStringLiteral(VELOTRINE_TOOL_PATH), { "media-previews", package });
+    process.start(test::toolPath(), { "media-previews", package });
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 2);
     EXPECT_TRUE(process.readAllStandardError().contains("usage: velotrine-tool media-previews"));

@@ -3,6 +3,7 @@
 #include "Platform/Capture/PulseTestServer.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Support/PlaybackFixturePackage.h"
+#include "Support/TestPaths.h"
 
 #include <QDir>
 #include <QProcess>
@@ -31,7 +32,7 @@ TEST(PreviewPlayTool, keepsThePlayerOnTheHostClockWhilePlaying)
     QTemporaryDir dir;
     const QString package = writePackage(dir);
     QProcess process;
-    process.start(QStringLiteral(VELOTRINE_TOOL_PATH),
+    process.start(test::toolPath(),
         { QStringLiteral("preview-play"), package, QStringLiteral("--from"), QStringLiteral("0.5"),
             QStringLiteral("--for"), QStringLiteral("2") });
     ASSERT_TRUE(process.waitForFinished(60000));
@@ -68,7 +69,7 @@ TEST(PreviewPlayTool, failsClearlyWithoutAProject)
 {
     QTemporaryDir dir;
     QProcess process;
-    process.start(QStringLiteral(VELOTRINE_TOOL_PATH), { QStringLiteral("preview-play"), dir.path() });
+    process.start(test::toolPath(), { QStringLiteral("preview-play"), dir.path() });
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("preview-play: ")));

@@ -7,6 +7,7 @@
 #include "Features/SmartZoom/SmartZoomEngine.h"
 #include "Platform/Capture/PulseTestServer.h"
 #include "Platform/Capture/XvfbServer.h"
+#include "Support/TestPaths.h"
 #include "Support/TestSupport.h"
 
 #include <QDir>
@@ -50,7 +51,7 @@ TEST(RecordTool, recordsClicksAndTypingIntoAProjectThatOpens)
 
     QProcess tool;
     tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral(VELOTRINE_TOOL_PATH),
+    tool.start(test::toolPath(),
         { QStringLiteral("record"), QStringLiteral("--seconds"), QStringLiteral("3"), QStringLiteral("--projects"),
             projects.path() });
     ASSERT_TRUE(tool.waitForStarted(10000));
@@ -125,7 +126,7 @@ TEST(RecordTool, refusesBadArguments)
              QStringList { "record", "--seconds", "2", "--region", "1,2,3" },
              QStringList { "record", "--seconds", "2", "--region", "nan,0,100,100" } }) {
         QProcess tool;
-        tool.start(QStringLiteral(VELOTRINE_TOOL_PATH), arguments);
+        tool.start(test::toolPath(), arguments);
         ASSERT_TRUE(tool.waitForFinished(30000));
         EXPECT_EQ(tool.exitCode(), 2) << arguments.join(' ').toStdString();
     }
