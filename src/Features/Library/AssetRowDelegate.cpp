@@ -4,29 +4,13 @@
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Core/Utilities/NumberText.h"
+#include "Features/Editor/MediaBin/MediaBinThumbnail.h"
 #include "Features/Library/AssetListModel.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 namespace velotrine {
-
-namespace {
-
-Lucide::Icon iconFor(AssetLibraryCategory category)
-{
-    switch (AssetLibraryCategories::mediaKind(category)) {
-    case MediaImportService::Kind::video:
-        return Lucide::Icon::film;
-    case MediaImportService::Kind::audio:
-        return Lucide::Icon::audioWaveform;
-    case MediaImportService::Kind::image:
-        return Lucide::Icon::image;
-    }
-    return Lucide::Icon::file;
-}
-
-} // namespace
 
 AssetRowDelegate::AssetRowDelegate(const AssetListModel& model, bool showsAddButton, QObject* parent)
     : QStyledItemDelegate(parent)
@@ -55,7 +39,7 @@ void AssetRowDelegate::paintIconTile(QPainter& painter, const QRectF& rect, cons
     tile.addRoundedRect(rect, 6, 6);
     painter.fillPath(tile, palette.subtleFill);
     const qreal icon = std::max<qreal>(11.2, rect.width() * 0.2);
-    LucideIcon::paint(painter, iconFor(item.category),
+    LucideIcon::paint(painter, MediaBinThumbnail::kindIcon(AssetLibraryCategories::mediaKind(item.category)),
         QRectF(rect.center().x() - icon / 2, rect.center().y() - icon / 2, icon, icon), 2, palette.secondaryLabel);
 }
 

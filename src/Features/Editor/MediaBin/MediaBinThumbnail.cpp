@@ -25,9 +25,10 @@ constexpr int kWaveformColumns = 960;
 
 qreal iconSize(qreal side) { return std::min(side * 0.35, 14.0); }
 
-Lucide::Icon kindIcon(const QString& relativePath)
+Lucide::Icon kindIcon(const QString& relativePath) { return kindIcon(MediaImportService::classify(relativePath)); }
+
+Lucide::Icon kindIcon(std::optional<MediaImportService::Kind> kind)
 {
-    const std::optional<MediaImportService::Kind> kind = MediaImportService::classify(relativePath);
     if (!kind)
         return Lucide::Icon::file;
     switch (*kind) {

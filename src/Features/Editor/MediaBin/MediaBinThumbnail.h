@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Core/Media/MediaImportService.h"
 #include "Core/Models/MediaReference.h"
 #include "Core/UI/Lucide.h"
 
 #include <QRectF>
 #include <QString>
+
+#include <optional>
 
 class QPainter;
 
@@ -29,6 +32,8 @@ void paint(QPainter& painter, const QRectF& rect, const MediaReference& media, c
 qreal iconSize(qreal side);
 // film, audioWaveform, image or file, by the extension of relativePath.
 Lucide::Icon kindIcon(const QString& relativePath);
+// film, audioWaveform or image by the kind; file without one.
+Lucide::Icon kindIcon(std::optional<MediaImportService::Kind> kind);
 
 } // namespace MediaBinThumbnail
 
