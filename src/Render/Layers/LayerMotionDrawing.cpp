@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <unordered_set>
+#include <vector>
 
 namespace velotrine {
 
@@ -36,10 +37,82 @@ QColor colourOr(const QString& hex, const QColor& fallback, double alpha)
 // Shadows by everything that shapes them: a layer that stands still (the screen plate of
 // every export frame, a resting preview) casts its shadow from memory instead of blurring
 // again. Thread-safe; 32 entries, at most 192 MB unless set otherwise.
-LruCache<std::uint64_t, QImage>& shadowCache()
+// A kept shadow and the rectangle inside it that is wholly transparent (where the layer
+// itself stands), which drawing it over anything leaves as it was.
+struct KeptShadow {
+    QImage picture;
+    QRect clear;
+};
+
+LruCache<std::uint64_t, KeptShadow>& shadowCache()
 {
-    static LruCache<std::uint64_t, QImage> cache(32, std::size_t(192) * 1024 * 1024);
+    static LruCache<std::uint64_t, KeptShadow> cache(32, std::size_t(192) * 1024 * 1024);
     return cache;
+}
+
+// The largest band of rows around the middle one whose transparent run through the middle
+// column spans the typical row's run; empty when the middle pixel is not transparent or the
+// band is too small to be worth skipping.
+QRect clearInterior(const QImage& shadow)
+{
+    const int w = shadow.width();
+    const int h = shadow.height();
+    const int cx = w / 2;
+    std::vector<int> left(std::size_t(h), cx + 1);
+    std::vector<int> right(std::size_t(h), cx);
+    const auto row = [&](int y) { return reinterpret_cast<const QRgb*>(shadow.constScanLine(y)); };
+    for (int y = 0; y < h; ++y) {
+        const QRgb* line = row(y);
+        if (line[cx] != 0)
+            continue;
+        int l = cx;
+        while (l > 0 && line[l - 1] == 0)
+            --l;
+        int r = cx + 1;
+        while (r < w && line[r] == 0)
+            ++r;
+        left[std::size_t(y)] = l;
+        right[std::size_t(y)] = r;
+    }
+    const int cy = h / 2;
+    const int l = left[std::size_t(cy)];
+    const int r = right[std::size_t(cy)];
+    if (r - l < 16)
+        return {};
+    int top = cy;
+    while (top > 0 && left[std::size_t(top - 1)] <= l && right[std::size_t(top - 1)] >= r)
+        --top;
+    int bottom = cy + 1;
+    while (bottom < h && left[std::size_t(bottom)] <= l && right[std::size_t(bottom)] >= r)
+        ++bottom;
+    if (bottom - top < 16)
+        return {};
+    return QRect(QPoint(l, top), QPoint(r - 1, bottom - 1));
+}
+
+// Draws a kept shadow at `at`. Over a plain source-over blit at whole pixels its clear middle
+// changes nothing, so only the band around it is blended; otherwise the whole picture.
+void drawKeptShadow(QPainter& painter, QPoint at, const KeptShadow& kept)
+{
+    const QTransform& m = painter.worldTransform();
+    const bool wholePixels
+        = m.type() <= QTransform::TxTranslate && m.dx() == std::floor(m.dx()) && m.dy() == std::floor(m.dy());
+    if (kept.clear.isEmpty() || !wholePixels || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        painter.drawImage(at, kept.picture);
+        return;
+    }
+    const QRect all = kept.picture.rect();
+    const QRect& c = kept.clear;
+    const QRect bands[] = {
+        QRect(QPoint(0, 0), QPoint(all.right(), c.top() - 1)),
+        QRect(QPoint(0, c.bottom() + 1), all.bottomRight()),
+        QRect(QPoint(0, c.top()), QPoint(c.left() - 1, c.bottom())),
+        QRect(QPoint(c.right() + 1, c.top()), QPoint(all.right(), c.bottom())),
+    };
+    for (const QRect& band : bands) {
+        if (!band.isEmpty())
+            painter.drawImage(at + band.topLeft(), kept.picture, band);
+    }
 }
 
 // The shadows being made: a thread that needs one another thread is making waits for it, so
@@ -350,17 +423,17 @@ void LayerMotion::fillDropShadow(
     const double grow = std::ceil(std::abs(offset.x()) + 3 * blur + std::abs(offset.y()) + 4);
     const QRect area = path.boundingRect().adjusted(-grow, -grow, grow, grow).toAlignedRect();
     const std::uint64_t key = shadowKey(path, color, offset, blur, fill);
-    if (const std::optional<QImage> cached = shadowCache().get(key)) {
-        painter.drawImage(QPointF(area.topLeft()), *cached);
+    if (const std::optional<KeptShadow> cached = shadowCache().get(key)) {
+        drawKeptShadow(painter, area.topLeft(), *cached);
         return;
     }
     ShadowsInTheMaking& making = shadowsInTheMaking();
     {
         std::unique_lock lock(making.mutex);
         making.made.wait(lock, [&] { return !making.keys.contains(key); });
-        if (const std::optional<QImage> cached = shadowCache().get(key)) {
+        if (const std::optional<KeptShadow> cached = shadowCache().get(key)) {
             lock.unlock();
-            painter.drawImage(QPointF(area.topLeft()), *cached);
+            drawKeptShadow(painter, area.topLeft(), *cached);
             return;
         }
         making.keys.insert(key);
@@ -399,8 +472,9 @@ void LayerMotion::fillDropShadow(
         filled.setFillRule(Qt::WindingFill);
         bitmap.fillPath(filled, Qt::transparent);
     }
-    shadowCache().insert(key, shadow, std::size_t(shadow.sizeInBytes()));
-    painter.drawImage(QPointF(area.topLeft()), shadow);
+    const KeptShadow kept { shadow, clearInterior(shadow) };
+    shadowCache().insert(key, kept, std::size_t(shadow.sizeInBytes()));
+    drawKeptShadow(painter, area.topLeft(), kept);
 }
 
 } // namespace velotrine

@@ -1,6 +1,7 @@
 #include "Render/Layers/LayerMotion.h"
 
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,78 @@ TEST(LayerShadowCache, aCachedShadowFollowsThePainterAndItsInputs)
     QPainterPath wider;
     wider.addRoundedRect(QRectF(40, 30, 100, 60), 10, 10);
     EXPECT_NE(shadowOf(wider, QPointF(0, 0), black), first);
+}
+
+QImage gradientBackdrop()
+{
+    QImage image(360, 300, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 360, 300);
+    gradient.setColorAt(0, QColor(30, 90, 200));
+    gradient.setColorAt(1, QColor(240, 120, 40));
+    painter.fillRect(image.rect(), gradient);
+    return image;
+}
+
+// Whatever part of a kept shadow is blended, the frame is the one a blend of the whole shadow
+// picture gives: over a gradient, under a rounded clip, through opacity, at whole and split
+// pixels, for a rounded plate and one of translucent corners.
+TEST(LayerShadowCache, aCachedShadowBlendsExactlyAsTheWholePicture)
+{
+    struct Case {
+        const char* name;
+        QPointF translation;
+        bool clipped;
+        double opacity;
+        double radius;
+    };
+    const Case cases[] = {
+        { "plain", { 0, 0 }, false, 1.0, 14 },
+        { "moved", { 7, -3 }, false, 1.0, 14 },
+        { "clipped", { 0, 0 }, true, 1.0, 14 },
+        { "faded", { 0, 0 }, false, 0.55, 14 },
+        { "split pixels", { 0.5, 0.25 }, true, 1.0, 14 },
+        { "wide corners", { 0, 0 }, true, 1.0, 70 },
+    };
+    for (const Case& c : cases) {
+        QPainterPath plate;
+        plate.addRoundedRect(QRectF(60.5, 50, 240, 180), c.radius, c.radius);
+        const QColor colour(0, 0, 0, 150);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(20, 20, 320, 260), 40, 40);
+        const auto prepare = [&](QPainter& painter) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(c.translation);
+            if (c.clipped)
+                painter.setClipPath(clip);
+            painter.setOpacity(c.opacity);
+        };
+        // The shadow's own picture, copied whole (a source copy is never drawn in parts).
+        QImage picture(360, 300, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            LayerMotion::fillDropShadow(plate, painter, colour, QPointF(0, 8), 10, QColor(0, 0, 0));
+        }
+        ASSERT_EQ(qAlpha(picture.pixel(180, 140)), 0) << c.name;
+        ASSERT_GT(qAlpha(picture.pixel(180, 236)), 0) << c.name;
+
+        QImage expected = gradientBackdrop();
+        {
+            QPainter painter(&expected);
+            prepare(painter);
+            painter.drawImage(QPointF(0, 0), picture);
+        }
+        QImage drawn = gradientBackdrop();
+        for (int pass = 0; pass < 2; ++pass) { // made, then from the cache
+            drawn = gradientBackdrop();
+            QPainter painter(&drawn);
+            prepare(painter);
+            LayerMotion::fillDropShadow(plate, painter, colour, QPointF(0, 8), 10, QColor(0, 0, 0));
+        }
+        EXPECT_EQ(drawn, expected) << c.name;
+    }
 }
 
 } // namespace
