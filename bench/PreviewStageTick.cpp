@@ -1,15 +1,20 @@
 // The editor's preview stage playing: a 1000 x 700 stage over the layered project (polished
 // plate with zoom, 5 image overlays, 2 texts, a webcam slot and key chips) with its recording
-// and webcam files, 10 s at 60 ticks a second. Each tick moves the playhead, refreshes the
-// stage (geometry, active layers, the stack) and paints it (the frame renderer's canvas and
-// the chrome); the figures are milliseconds per tick, mean and 95th percentile, at device
-// pixel ratio 1 and 2 (the second a child run under QT_SCALE_FACTOR=2), with the processor
-// time of a tick on the stage's thread and in the whole process (the decoders included), since
-// on a shared machine the wall time also holds the waits for a processor. One figure per line.
+// and webcam files, 10 s at 60 ticks a second. Playback starts as the play button starts it
+// (the bindings play, then the hub's play), so the player decodes on from where it is instead
+// of seeking; each tick is the stage's frame clock ticking (the transport follows the playing
+// clock, refreshing the stage when the sample time moved) and then the paint (the frame
+// renderer's canvas and the chrome). The figures are milliseconds per tick, mean and 95th
+// percentile, at device pixel ratio 1 and 2 (the second a child run under QT_SCALE_FACTOR=2),
+// with the processor time of a tick on the stage's thread and in the whole process (the
+// decoders included), since on a shared machine the wall time also holds the waits for a
+// processor. One figure per line.
 #include "BenchFrames.h"
 
 #include "Core/Utilities/HostClock.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
+#include "Features/Editor/Playback/PlaybackFrameClock.h"
+#include "Features/Editor/Playback/PlaybackTicker.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
@@ -22,10 +27,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 using namespace velotrine;
@@ -43,6 +50,24 @@ void runEventsFor(double seconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
 }
 
+// Runs the event loop asleep until `hostTime`, as the ticker's timer waits, so the process's
+// processor time holds no spinning; the last part of a millisecond is spun.
+void waitUntil(double hostTime)
+{
+    const int sleepMs = int((hostTime - HostClock::now()) * 1000);
+    if (sleepMs > 0) {
+        QEventLoop loop;
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
+        wake.start(sleepMs);
+        loop.exec();
+    }
+    while (HostClock::now() < hostTime)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 double cpuMs(clockid_t clock)
 {
     timespec now {};
@@ -58,8 +83,8 @@ struct Figures {
     double processCpuMean = 0; // of every thread, over the whole run, per tick
 };
 
-// Milliseconds per tick.
-Figures measure(const QString& package)
+// Milliseconds per tick; nothing when the stage did not play the 10 s through.
+std::optional<Figures> measure(const QString& package)
 {
     PreviewPlayerInputs inputs;
     inputs.packagePath = package;
@@ -77,6 +102,18 @@ Figures measure(const QString& package)
     while ((!stage.state().player || stage.state().isLoadingPlayer) && HostClock::now() < deadline)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     runEventsFor(0.5); // the pictures of the overlays arrive
+    // The benchmark gives the ticks the shared ticker would give, so that each can be timed
+    // with its paint.
+    auto* frameClock = stage.findChild<PlaybackFrameClock*>();
+    if (!frameClock)
+        return std::nullopt;
+    PlaybackTicker::shared().detach(frameClock);
+    bindings.setPlaying(true);
+    if (engine.playNow)
+        engine.playNow();
+    if (!clock.isPlaying() || !frameClock->isActive())
+        return std::nullopt;
+    const double startSeconds = clock.seconds();
     std::vector<double> ticks;
     ticks.reserve(kTicks);
     double refreshes = 0;
@@ -85,12 +122,10 @@ Figures measure(const QString& package)
     const double start = HostClock::now();
     for (int i = 0; i < kTicks; ++i) {
         // The tick is due every 1/60 s; the stage's own events run in between.
-        while (HostClock::now() < start + i / 60.0)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        waitUntil(start + i / 60.0);
         const double cpuBegin = cpuMs(CLOCK_THREAD_CPUTIME_ID);
         const double begin = HostClock::now();
-        bindings.setPlayhead(MediaTime { 1 + i / 60.0 });
-        stage.refresh();
+        frameClock->tick();
         refreshes += (HostClock::now() - begin) * 1000;
         stage.repaint();
         ticks.push_back((HostClock::now() - begin) * 1000);
@@ -101,8 +136,13 @@ Figures measure(const QString& package)
     for (double t : ticks)
         sum += t;
     std::sort(ticks.begin(), ticks.end());
-    return { sum / ticks.size(), ticks[size_t(ticks.size() * 0.95)], refreshes / ticks.size(), threadCpu / ticks.size(),
-        processCpu / ticks.size() };
+    const double played = clock.seconds() - startSeconds;
+    if (!bindings.isPlaying() || played < 9.5) {
+        std::fprintf(stderr, "the stage played %.2f s of 10 s\n", played);
+        return std::nullopt;
+    }
+    return Figures { sum / ticks.size(), ticks[size_t(ticks.size() * 0.95)], refreshes / ticks.size(),
+        threadCpu / ticks.size(), processCpu / ticks.size() };
 }
 
 // The one-minute load average, printed beside the figures it affects.
@@ -122,9 +162,11 @@ int main(int argc, char** argv)
     const bool child = argc > 2 && QByteArray(argv[1]) == "--package";
     QApplication app(argc, argv);
     if (child) {
-        const Figures figures = measure(QString::fromLocal8Bit(argv[2]));
-        std::printf("%.3f %.3f %.3f %.3f %.3f\n", figures.mean, figures.p95, figures.refreshMean, figures.threadCpuMean,
-            figures.processCpuMean);
+        const std::optional<Figures> figures = measure(QString::fromLocal8Bit(argv[2]));
+        if (!figures)
+            return 1;
+        std::printf("%.3f %.3f %.3f %.3f %.3f\n", figures->mean, figures->p95, figures->refreshMean,
+            figures->threadCpuMean, figures->processCpuMean);
         return 0;
     }
     QTemporaryDir package;
@@ -147,6 +189,7 @@ int main(int argc, char** argv)
         run.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--package"), package.path() });
         if (!run.waitForFinished(300000) || run.exitCode() != 0) {
             std::printf("preview_stage_tick_ratio_%d: failed\n", ratio);
+            std::fputs(run.readAllStandardError().constData(), stderr);
             continue;
         }
         const QStringList figures = QString::fromLocal8Bit(run.readAllStandardOutput()).trimmed().split(u' ');
