@@ -105,10 +105,10 @@ TEST_F(PreviewStagePictureTest, theBackgroundFollowsItsKindColourAndCorners)
     const QColor darker(142, 142, 147, 89);
     const QColor lighter(142, 142, 147, 51);
     const QColor centreOfGradient = [] {
-        CanvasGradientSpec spec;
-        spec.kind = CanvasGradientSpec::Kind::linear;
-        spec.stops = { { QStringLiteral("#FF0000"), 0 }, { QStringLiteral("#0000FF"), 1 } };
-        return CanvasGradientPainter::cachedBackground(spec, QSize(960, 540), GradientLook::onScreen)
+        CanvasGradientSpec gradient;
+        gradient.kind = CanvasGradientSpec::Kind::linear;
+        gradient.stops = { { QStringLiteral("#FF0000"), 0 }, { QStringLiteral("#0000FF"), 1 } };
+        return CanvasGradientPainter::cachedBackground(gradient, QSize(960, 540), GradientLook::onScreen)
             .pixelColor(480, 270);
     }();
     writePicture(QStringLiteral("Media/picture.png"), QSize(40, 30));
