@@ -11,12 +11,12 @@ namespace velotrine::ExportMemoryBudget {
 // (premultiplied ARGB, 4 bytes a pixel), so memory follows the output size and not the number
 // of processors or the length of the export. The program itself (libraries, fonts, the
 // project) comes on top.
-inline constexpr int kPictures = 40;
+inline constexpr int kPictures = 37;
 
 // Its shares, in pictures: the frames drawn ahead of the encoder, the decoded sources read
 // ahead of the drawing, the renderer's frame caches, and the video encoder.
-inline constexpr int kFramesInFlightShare = 10;
-inline constexpr int kReadAheadShare = 2;
+inline constexpr int kFramesInFlightShare = 8;
+inline constexpr int kReadAheadShare = 1;
 inline constexpr int kFrameCacheShare = 8;
 inline constexpr int kEncoderShare = kPictures - kFramesInFlightShare - kReadAheadShare - kFrameCacheShare;
 static_assert(kEncoderShare > 0);
@@ -29,11 +29,13 @@ inline std::int64_t pictureBytes(QSize size)
 inline std::int64_t totalBytes(QSize size) { return kPictures * pictureBytes(size); }
 
 // Frames drawn ahead of the encoder. Each holds its source's picture, the drawn picture and
-// the encoder's 4:2:0 copy (19/8 of a picture); at least 3, which keeps the encoder fed.
+// the encoder's 4:2:0 copy (19/8 of a picture) while it is drawn, and only that copy once
+// drawn; at least 3, which keeps the encoder fed.
 inline int framesInFlight() { return std::max(3, kFramesInFlightShare * 8 / 19); }
 
 // Decoded sources waiting for the drawing, still in their 4:2:0 form (3/8 of a picture:
 // sources are decoded at most at the export's size and converted by the drawing workers).
+// Decoding runs far ahead of the drawing, so two are enough.
 inline int framesReadAhead() { return std::clamp(kReadAheadShare * 8 / 3, 2, 16); }
 
 // Source and drawn pictures alive at once: one per frame in flight, one being made.
@@ -44,7 +46,8 @@ inline int drawnPicturesAlive() { return framesInFlight() + 1; }
 inline std::int64_t frameCacheBytes(QSize size) { return kFrameCacheShare * pictureBytes(size); }
 
 // The video encoder's threads: x264 at the export's presets holds about 10 pictures of its
-// own (look-ahead, references) and 2.5 more for each frame thread.
+// own (look-ahead, references) and 2.5 more for each frame thread. Four keep a 1080p export
+// at about the speed of encoding alone; three slowed it by a tenth, two by a fifth.
 inline int encoderThreads() { return std::clamp((kEncoderShare - 10) * 2 / 5, 2, 8); }
 
 // Threads for each source decoder: the read-ahead already runs beside the drawing, so more

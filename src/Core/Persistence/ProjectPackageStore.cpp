@@ -116,31 +116,32 @@ QByteArray readProjectFile(const QString& packagePath)
         throw tooLarge();
     QByteArray data = ParsedJson::paddedForParsing(qsizetype(info.st_size));
     qsizetype filled = 0;
+    const auto readSome = [&](char* into, qsizetype room) {
+        for (;;) {
+            const ssize_t count = ::read(file.fd, into, std::size_t(room));
+            if (count >= 0)
+                return qsizetype(count);
+            if (errno != EINTR)
+                throw fileSystemError(errno, QStringLiteral("read"), path);
+        }
+    };
     for (;;) {
         if (filled == data.size()) {
-            // The file grew while being read: go on up to the bound.
-            if (data.size() >= ProjectPackageStore::maxProjectFileBytes) {
-                char probe = 0;
-                const ssize_t extra = ::read(file.fd, &probe, 1);
-                if (extra > 0)
-                    throw tooLarge();
-                if (extra == 0)
-                    break;
-                if (errno == EINTR)
-                    continue;
-                throw fileSystemError(errno, QStringLiteral("read"), path);
-            }
+            // Full as the file's size said: one byte more tells the end from a file that grew
+            // while being read, without growing (and copying) the buffer for nothing.
+            char probe = 0;
+            if (readSome(&probe, 1) == 0)
+                break;
+            if (data.size() >= ProjectPackageStore::maxProjectFileBytes)
+                throw tooLarge();
             data.resize(std::min<qsizetype>(
                 ProjectPackageStore::maxProjectFileBytes, std::max<qsizetype>(data.size() * 2, 1 << 16)));
+            data[filled++] = probe;
+            continue;
         }
-        const ssize_t count = ::read(file.fd, data.data() + filled, std::size_t(data.size() - filled));
+        const qsizetype count = readSome(data.data() + filled, data.size() - filled);
         if (count == 0)
             break;
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            throw fileSystemError(errno, QStringLiteral("read"), path);
-        }
         filled += count;
     }
     data.resize(filled);

@@ -351,6 +351,7 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
         throw VelotrineError::exportFailed(QStringLiteral("Could not attach the export compositor"));
     throwIfStopped(job.stop);
     ExportHeap::limitCaching();
+    ExportHeap::giveBackFreed();
 
     const CompositionTimeRange span = job.timeRange
         ? *job.timeRange
@@ -432,7 +433,51 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
         }
     };
 
-    // Encodes the oldest frame in flight once it is drawn: frames leave in their order.
+    // Starts drawing the next frame of the export on a worker.
+    std::int64_t submitted = 0;
+    auto submitNext = [&] {
+        const auto waiting = Clock::now();
+        CompositionFrameRequest request = reader.next();
+        statistics.readWaitSeconds += secondsSince(waiting);
+        const double compositionTime = request.compositionSeconds;
+        CompositionFrameRenderer* renderer = job.renderer;
+        InFlight entry;
+        entry.index = submitted++;
+        // The file's time of the frame: its composition time less the span's start.
+        entry.outputSeconds = compositionTime - offsetSeconds;
+        // Drawn and converted to the encoder's format on a worker: the encoding thread
+        // only encodes.
+        entry.result = QtConcurrent::run(&pool, [renderer, pictures, request = std::move(request)]() mutable {
+            RenderResult result;
+            const auto drawing = Clock::now();
+            try {
+                // The sources' pictures are converted here, beside the other workers.
+                convertPendingPictures(request.sourceFrames);
+                const auto sourcesReady = Clock::now();
+                result.sourceSeconds = std::chrono::duration<double>(sourcesReady - drawing).count();
+                QImage image = renderer->render(request);
+                request.sourceFrames.clear(); // the decoded sources are done with
+                const auto converting = Clock::now();
+                result.seconds = std::chrono::duration<double>(converting - sourcesReady).count();
+                result.picture = pictures->convert(image);
+                result.convertSeconds = secondsSince(converting);
+            } catch (...) {
+                result.error = std::current_exception();
+            }
+            return result;
+        });
+        inFlight.push_back(std::move(entry));
+    };
+    auto topUp = [&] {
+        while (submitted < frames && inFlight.size() < inFlightLimit) {
+            throwIfStopped(job.stop);
+            submitNext();
+        }
+    };
+
+    // Encodes the oldest frame in flight once it is drawn: frames leave in their order. A
+    // drawn frame holds only its encoder picture, so the next frame starts drawing before
+    // this one is encoded: the workers go on while the encoder takes its time.
     auto encodeOldest = [&] {
         InFlight next = std::move(inFlight.front());
         inFlight.pop_front();
@@ -441,6 +486,7 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
         statistics.drawWaitSeconds += secondsSince(waited);
         if (result.error)
             std::rethrow_exception(result.error);
+        topUp();
         statistics.renderSeconds += result.seconds;
         statistics.sourceConvertSeconds += result.sourceSeconds;
         statistics.convertSeconds += result.convertSeconds;
@@ -451,47 +497,16 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
         writer->writeEncoderPicture(std::move(result.picture), next.outputSeconds);
         statistics.encodeSeconds += secondsSince(encoding);
         ++statistics.framesWritten;
+        // Most of what the start leaves free is freed over the first frames.
+        const std::int64_t written = statistics.framesWritten;
+        if ((written & (written - 1)) == 0)
+            ExportHeap::giveBackFreed();
         writeAudioUntil(std::llround((next.outputSeconds + 1.0 / rate) * CompositionAudioReader::kSampleRate));
         progress.report(double(next.index + 1) / double(frames));
     };
 
     try {
-        for (std::int64_t index = 0; index < frames; ++index) {
-            throwIfStopped(job.stop);
-            const auto waiting = Clock::now();
-            CompositionFrameRequest request = reader.next();
-            statistics.readWaitSeconds += secondsSince(waiting);
-            const double compositionTime = request.compositionSeconds;
-            CompositionFrameRenderer* renderer = job.renderer;
-            InFlight entry;
-            entry.index = index;
-            // The file's time of the frame: its composition time less the span's start.
-            entry.outputSeconds = compositionTime - offsetSeconds;
-            // Drawn and converted to the encoder's format on a worker: the encoding thread
-            // only encodes.
-            entry.result = QtConcurrent::run(&pool, [renderer, pictures, request = std::move(request)]() mutable {
-                RenderResult result;
-                const auto drawing = Clock::now();
-                try {
-                    // The sources' pictures are converted here, beside the other workers.
-                    convertPendingPictures(request.sourceFrames);
-                    const auto sourcesReady = Clock::now();
-                    result.sourceSeconds = std::chrono::duration<double>(sourcesReady - drawing).count();
-                    QImage image = renderer->render(request);
-                    request.sourceFrames.clear(); // the decoded sources are done with
-                    const auto converting = Clock::now();
-                    result.seconds = std::chrono::duration<double>(converting - sourcesReady).count();
-                    result.picture = pictures->convert(image);
-                    result.convertSeconds = secondsSince(converting);
-                } catch (...) {
-                    result.error = std::current_exception();
-                }
-                return result;
-            });
-            inFlight.push_back(std::move(entry));
-            while (inFlight.size() >= inFlightLimit || (!inFlight.empty() && inFlight.front().result.isFinished()))
-                encodeOldest();
-        }
+        topUp();
         while (!inFlight.empty()) {
             throwIfStopped(job.stop);
             encodeOldest();
