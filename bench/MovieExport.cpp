@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using namespace velotrine;
 
@@ -146,13 +147,28 @@ int main(int argc, char** argv)
     const Setup setup = prepare(dir.path(), recording, longSeconds);
     const CompositionTimeRange sample { compositionTicks(5), compositionTicks(sampleSeconds) };
     SourcePassthroughRenderer passthrough(setup.screenTrackId);
-    const Run encodeOnly
-        = encode(setup.composition, passthrough, dir.filePath(QStringLiteral("encode-only.mp4")), longSeconds, sample);
     ExportCompositorFrameRenderer standard(setup.instruction);
-    const Run full = encode(setup.composition, standard, dir.filePath(QStringLiteral("full.mp4")), longSeconds, sample);
+    // A run lasts under two seconds, so one pair is at the mercy of a busy moment: the two
+    // take turns and each side's median run counts.
+    constexpr int kTurns = 3;
+    std::vector<Run> encodeOnlyRuns;
+    std::vector<Run> fullRuns;
+    for (int turn = 0; turn < kTurns; ++turn) {
+        encodeOnlyRuns.push_back(encode(
+            setup.composition, passthrough, dir.filePath(QStringLiteral("encode-only.mp4")), longSeconds, sample));
+        fullRuns.push_back(
+            encode(setup.composition, standard, dir.filePath(QStringLiteral("full.mp4")), longSeconds, sample));
+    }
+    const auto median = [](std::vector<Run> runs) {
+        std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
+        return runs[runs.size() / 2];
+    };
+    const Run encodeOnly = median(encodeOnlyRuns);
+    const Run full = median(fullRuns);
     if (const QByteArray dump = qgetenv("VELOTRINE_BENCH_DUMP"); !dump.isEmpty())
         QFile::copy(dir.filePath(QStringLiteral("full.mp4")), QString::fromUtf8(dump) + QStringLiteral("/full.mp4"));
 
+    std::printf("median of %d runs each\n", kTurns);
     std::printf("encode-only 1080p30 balanced: %.1f frames/s\n", encodeOnly.framesPerSecond);
     std::printf("full export 1080p30 balanced, standard frame: %.1f frames/s\n", full.framesPerSecond);
     std::printf("full / encode-only: %.2f (target 0.90)\n", full.framesPerSecond / encodeOnly.framesPerSecond);
