@@ -80,6 +80,11 @@ struct Fakes {
         QMutexLocker lock(&mutex);
         return grabs.size();
     }
+    bool arrived(const QString& path)
+    {
+        QMutexLocker lock(&mutex);
+        return arrivals.contains(path);
+    }
 };
 
 // Lets every held grab go when a test ends early, before its cache waits for its workers.
@@ -111,7 +116,10 @@ TEST(FilmstripCache, EachKeyIsQueuedOnceAndTwoLoadsRunAtATime)
 
     // Each end of a load starts the next queued one, in order.
     fakes.gate.release();
-    ASSERT_TRUE(test::waitUntil([&] { return fakes.grabCount() == 1 && cache.pendingCount() == 1; }));
+    // The next load's grab has begun before the second release, as its worker may start late.
+    ASSERT_TRUE(test::waitUntil([&] {
+        return fakes.grabCount() == 1 && cache.pendingCount() == 1 && fakes.arrived(QStringLiteral("/m/c.mov"));
+    }));
     fakes.gate.release();
     ASSERT_TRUE(test::waitUntil([&] { return fakes.grabCount() == 2 && cache.pendingCount() == 0; }));
     fakes.gate.release(2);
