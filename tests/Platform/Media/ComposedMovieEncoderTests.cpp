@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace velotrine {
 namespace {
@@ -331,6 +333,45 @@ TEST(ComposedMovieEncoder, framesInFlightAndReadAheadStayWithinTheirSharesOfTheM
             ExportMemoryBudget::kReadAheadShare * ExportMemoryBudget::pictureBytes(size));
     }
     EXPECT_GE(ExportMemoryBudget::encoderThreads(), 2);
+}
+
+// Counts the frames being drawn at once; each drawing takes a few milliseconds.
+class CountingRenderer final : public CompositionFrameRenderer {
+public:
+    QImage render(const CompositionFrameRequest& request) override
+    {
+        const int now = ++m_drawing;
+        for (int seen = m_most.load(); now > seen && !m_most.compare_exchange_weak(seen, now);) { }
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        QImage image(request.renderSize, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::gray);
+        --m_drawing;
+        return image;
+    }
+    int most() const { return m_most.load(); }
+
+private:
+    std::atomic<int> m_drawing { 0 };
+    std::atomic<int> m_most { 0 };
+};
+
+TEST(ComposedMovieEncoder, framesDrawAlongsideTheEncoderButNeverMoreThanTheFramesInFlight)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("clip.mp4"));
+    TestPatternOptions options;
+    options.durationSeconds = 2;
+    writeTestPattern(source, options);
+    for (const int inFlight : { 2, 3 }) {
+        CountingRenderer renderer;
+        ComposedMovieJob job
+            = jobFor(compositionOf(source, 2), renderer, dir.filePath(QStringLiteral("out.mp4")), QSize(320, 240), 2);
+        job.framesInFlight = inFlight;
+        EXPECT_EQ(ComposedMovieEncoder::write(job).framesWritten, 60);
+        // Each drawing frame holds full pictures: the bound is what keeps memory in its budget.
+        EXPECT_LE(renderer.most(), inFlight);
+        EXPECT_GE(renderer.most(), 2) << "frames are drawn one after another";
+    }
 }
 
 TEST(ComposedMovieEncoder, noVideoTrackFailsBeforeAnythingIsWritten)
