@@ -8,6 +8,10 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <charconv>
+#include <cstring>
+#include <limits>
+
 namespace velotrine {
 
 namespace {
@@ -68,6 +72,57 @@ bool replaceLoneSurrogates(QByteArray& text)
         i += 6;
     }
     return replaced;
+}
+
+// Whole numbers past 64 bits (Qt writes a double below 1e21 in plain digits) are refused by
+// the parser, which reads integers only as 64-bit ones; Qt read them as doubles, and so they
+// are read here, marked as fractions. Strings are left alone.
+bool markWideIntegersAsFractions(QByteArray& text)
+{
+    QByteArray out;
+    qsizetype copied = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9'))
+            continue;
+        const bool negative = c == '-';
+        const qsizetype digits = negative ? i + 1 : i;
+        qsizetype end = digits;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+            ++end;
+        // The rest of the number (its fraction and exponent) is passed over whole.
+        qsizetype tokenEnd = end;
+        while (tokenEnd < text.size() && text[tokenEnd] != 0 && std::strchr("0123456789.eE+-", text[tokenEnd]))
+            ++tokenEnd;
+        const bool fraction = tokenEnd > end;
+        std::uint64_t magnitude = 0;
+        const std::errc failure = std::from_chars(text.constData() + digits, text.constData() + end, magnitude).ec;
+        const bool wide = end > digits && !fraction
+            && (failure == std::errc::result_out_of_range
+                || (negative && magnitude > std::uint64_t(std::numeric_limits<std::int64_t>::max()) + 1));
+        if (wide) {
+            out.append(text.constData() + copied, end - copied).append(".0");
+            copied = end;
+        }
+        i = tokenEnd - 1;
+    }
+    if (copied == 0)
+        return false;
+    out.append(text.constData() + copied, text.size() - copied);
+    text = std::move(out);
+    return true;
 }
 
 QString ownReason(simdjson::error_code error)
@@ -161,10 +216,17 @@ std::shared_ptr<const ParsedJson> ParsedJson::parse(const QByteArray& text)
     std::shared_ptr<ParsedJson> parsed(new ParsedJson());
     const auto attempt = [&](const QByteArray& candidate) {
         simdjson::error_code error = parseInto(*parsed->m_data, candidate);
-        if (error == simdjson::STRING_ERROR) {
-            QByteArray mended = candidate;
-            if (replaceLoneSurrogates(mended))
-                error = parseInto(*parsed->m_data, mended);
+        // A text can need both mends, each found by the parse after the other.
+        QByteArray mended;
+        for (int round = 0; round < 2 && error; ++round) {
+            QByteArray next = round == 0 ? candidate : mended;
+            const bool changed = error == simdjson::STRING_ERROR ? replaceLoneSurrogates(next)
+                : error == simdjson::NUMBER_ERROR                ? markWideIntegersAsFractions(next)
+                                                                 : false;
+            if (!changed)
+                break;
+            mended = std::move(next);
+            error = parseInto(*parsed->m_data, mended);
         }
         return error;
     };

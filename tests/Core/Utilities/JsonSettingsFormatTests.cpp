@@ -104,6 +104,33 @@ TEST(JsonSettingsFormat, valuesReadBackWithTheirTypes)
     EXPECT_EQ(written(*reread), written(everyKind()));
 }
 
+TEST(JsonSettingsFormat, wholeNumbersPastSixtyFourBitsWriteTextThatReadsBack)
+{
+    for (const char* number : { "29223372372072854775.807", "18446744073709551616", "-9223372036854775809", "1e300",
+             "-1.5e19", "9223372023854775.807" }) {
+        SCOPED_TRACE(number);
+        const auto map = read(QByteArray("{\"n\": ") + number + "}");
+        ASSERT_TRUE(map);
+        const QByteArray text = written(*map);
+        const auto reread = read(text);
+        ASSERT_TRUE(reread) << text.toStdString();
+        EXPECT_EQ(reread->value("n").toDouble(), map->value("n").toDouble()) << text.toStdString();
+        EXPECT_EQ(written(*reread), text);
+    }
+
+    // Digits in strings, fractions and exponents stay as they are; 64-bit integers stay integers.
+    const auto mixed = read("{\"s\": \"123456789012345678901234\", \"f\": 1.123456789012345678901234, "
+                            "\"e\": 1e-123456789012345678901234, \"i\": 18446744073709551615, "
+                            "\"m\": -9223372036854775808, \"w\": [123456789012345678901234]}");
+    ASSERT_TRUE(mixed);
+    EXPECT_EQ(mixed->value("s").toString(), QStringLiteral("123456789012345678901234"));
+    EXPECT_DOUBLE_EQ(mixed->value("f").toDouble(), 1.1234567890123457);
+    EXPECT_EQ(mixed->value("e").toDouble(), 0.0);
+    EXPECT_EQ(mixed->value("i").toDouble(), 18446744073709551615.0);
+    EXPECT_EQ(mixed->value("m"), QVariant(qlonglong(std::numeric_limits<qint64>::min())));
+    EXPECT_EQ(mixed->value("w").toList().value(0).toDouble(), 123456789012345678901234.0);
+}
+
 TEST(JsonSettingsFormat, emptyTextIsNoSettingsAndOtherTextMustBeAnObject)
 {
     const struct {
