@@ -352,6 +352,7 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
     throwIfStopped(job.stop);
     ExportHeap::limitCaching();
     ExportHeap::giveBackFreed();
+    const ExportHeap::SmallPages smallPages; // outlives the writer and its encoder
 
     const CompositionTimeRange span = job.timeRange
         ? *job.timeRange

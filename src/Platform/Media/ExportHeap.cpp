@@ -13,12 +13,30 @@ void limitCaching()
     std::call_once(once, [] {
         mallopt(M_MMAP_THRESHOLD, 256 * 1024);
         mallopt(M_ARENA_MAX, 4);
-        // The encoder asks for huge pages for its frames, which makes each partly used 2 MB
-        // page resident whole (some 20 MB at 1080p) for no speed we could measure.
-        prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
     });
 }
 
 void giveBackFreed() { malloc_trim(0); }
+
+namespace {
+
+std::mutex smallPagesMutex;
+int smallPagesHolders = 0; // guarded by smallPagesMutex
+
+} // namespace
+
+SmallPages::SmallPages()
+{
+    std::lock_guard lock(smallPagesMutex);
+    if (smallPagesHolders++ == 0)
+        prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
+}
+
+SmallPages::~SmallPages()
+{
+    std::lock_guard lock(smallPagesMutex);
+    if (--smallPagesHolders == 0)
+        prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
+}
 
 } // namespace velotrine::ExportHeap

@@ -8,14 +8,24 @@ namespace velotrine::ExportHeap {
 // decoder frames come from the per-thread arenas, which keep what is freed, and an export's
 // resident size grows far past what it holds (by some 450 MB at 1080p). A fixed threshold of
 // 256 KB maps those blocks on their own, and at most four arenas serve the export's many
-// threads; the pools keep the pictures that recur, so little is mapped twice. Transparent
-// huge pages are turned off for the process: the encoder's frames leave them part-used.
-// Any thread.
+// threads; the pools keep the pictures that recur, so little is mapped twice. Any thread.
 void limitCaching();
 
 // Gives the pages that the arenas hold free back to the system. The drawing's many small
 // blocks, freed out of order, leave whole pages free inside the arenas (some 25 MB at 1080p),
 // which glibc keeps until asked. Any thread.
 void giveBackFreed();
+
+// Turns transparent huge pages off for the process while any one is alive. The video encoder
+// asks for them for its frames and leaves them part-used, which keeps some 20 MB more resident
+// at 1080p for no speed we could measure; the rest of the program (the project file's
+// buffers) keeps them once the export is over. Any thread.
+class SmallPages {
+public:
+    SmallPages();
+    ~SmallPages();
+    SmallPages(const SmallPages&) = delete;
+    SmallPages& operator=(const SmallPages&) = delete;
+};
 
 } // namespace velotrine::ExportHeap
