@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <limits>
+#include <optional>
 
 namespace velotrine {
 
@@ -134,12 +135,19 @@ QVariant readValue(const element& value)
     }
     case element_type::OBJECT: {
         const auto object = ParsedJsonValues::objectOf(value);
-        if (object.size() == 1) {
-            const auto field = *object.begin();
-            if (field.key == kBytesTag && field.value.type() == element_type::STRING) {
-                const std::string_view base64 = ParsedJsonValues::stringOf(field.value);
-                return QByteArray::fromBase64(QByteArray(base64.data(), qsizetype(base64.size())));
+        // Bytes are an object of the one tag; a tag given twice keeps its last value, as any
+        // key does.
+        std::optional<element> tagged;
+        for (const auto field : object) {
+            if (field.key != kBytesTag) {
+                tagged.reset();
+                break;
             }
+            tagged = field.value;
+        }
+        if (tagged && tagged->type() == element_type::STRING) {
+            const std::string_view base64 = ParsedJsonValues::stringOf(*tagged);
+            return QByteArray::fromBase64(QByteArray(base64.data(), qsizetype(base64.size())));
         }
         QVariantMap map;
         for (const auto field : object)

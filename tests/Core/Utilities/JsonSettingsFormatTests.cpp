@@ -131,6 +131,19 @@ TEST(JsonSettingsFormat, wholeNumbersPastSixtyFourBitsWriteTextThatReadsBack)
     EXPECT_EQ(mixed->value("w").toList().value(0).toDouble(), 123456789012345678901234.0);
 }
 
+TEST(JsonSettingsFormat, bytesGivenTwiceKeepTheLastAndWriteBackTheSame)
+{
+    const auto map = read("{\"b\": {\"@bytes\": \"AAH/IGJ5dGVz\", \"@bytes\": \"eA==\"},"
+                          " \"m\": {\"@bytes\": \"eA==\", \"other\": 1}}");
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->value("b"), QVariant(QByteArray("x")));
+    EXPECT_EQ(map->value("m").typeId(), QMetaType::QVariantMap);
+    const QByteArray text = written(*map);
+    const auto reread = read(text);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(written(*reread), text);
+}
+
 TEST(JsonSettingsFormat, emptyTextIsNoSettingsAndOtherTextMustBeAnObject)
 {
     const struct {
