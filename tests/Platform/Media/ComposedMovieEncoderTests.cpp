@@ -34,6 +34,16 @@ Composition compositionOf(const QString& path, double seconds)
     return composition;
 }
 
+// A test pattern of the given length, as clip.mp4 in the folder.
+QString patternClip(const QTemporaryDir& dir, double seconds)
+{
+    const QString path = dir.filePath(QStringLiteral("clip.mp4"));
+    TestPatternOptions options;
+    options.durationSeconds = seconds;
+    writeTestPattern(path, options);
+    return path;
+}
+
 QByteArray brandOf(const QString& path)
 {
     QFile file(path);
@@ -144,10 +154,7 @@ TEST(ComposedMovieEncoder, aRangeStartsTheFileAtZeroWithTheRangesFirstFrame)
 TEST(ComposedMovieEncoder, codecContainerAndRateRules)
 {
     QTemporaryDir dir;
-    const QString source = dir.filePath(QStringLiteral("clip.mp4"));
-    TestPatternOptions options;
-    options.durationSeconds = 5;
-    writeTestPattern(source, options);
+    const QString source = patternClip(dir, 5);
     const Composition composition = compositionOf(source, 5);
     SourcePassthroughRenderer renderer(1);
 
@@ -196,10 +203,7 @@ TEST(ComposedMovieEncoder, codecContainerAndRateRules)
 TEST(ComposedMovieEncoder, unreadableAudioGivesASilentMovieAndNoError)
 {
     QTemporaryDir dir;
-    const QString source = dir.filePath(QStringLiteral("clip.mp4"));
-    TestPatternOptions options;
-    options.durationSeconds = 1;
-    writeTestPattern(source, options);
+    const QString source = patternClip(dir, 1);
     const QString broken = dir.filePath(QStringLiteral("broken.m4a"));
     {
         QFile file(broken);
@@ -231,10 +235,7 @@ public:
 TEST(ComposedMovieEncoder, failuresAndCancelsLeaveThePreviousFileAndNoPartial)
 {
     QTemporaryDir dir;
-    const QString source = dir.filePath(QStringLiteral("clip.mp4"));
-    TestPatternOptions options;
-    options.durationSeconds = 2;
-    writeTestPattern(source, options);
+    const QString source = patternClip(dir, 2);
     const Composition composition = compositionOf(source, 2);
     const QString out = dir.filePath(QStringLiteral("out.mp4"));
     {
@@ -358,10 +359,7 @@ private:
 TEST(ComposedMovieEncoder, framesDrawAlongsideTheEncoderButNeverMoreThanTheFramesInFlight)
 {
     QTemporaryDir dir;
-    const QString source = dir.filePath(QStringLiteral("clip.mp4"));
-    TestPatternOptions options;
-    options.durationSeconds = 2;
-    writeTestPattern(source, options);
+    const QString source = patternClip(dir, 2);
     for (const int inFlight : { 2, 3 }) {
         CountingRenderer renderer;
         ComposedMovieJob job
