@@ -9,7 +9,6 @@
 #include <QJsonParseError>
 
 #include <charconv>
-#include <cstring>
 #include <limits>
 
 namespace velotrine {
@@ -103,8 +102,12 @@ bool markWideIntegersAsFractions(QByteArray& text)
         while (end < text.size() && text[end] >= '0' && text[end] <= '9')
             ++end;
         // The rest of the number (its fraction and exponent) is passed over whole.
+        const auto inNumber = [](char part) {
+            return (part >= '0' && part <= '9') || part == '.' || part == 'e' || part == 'E' || part == '+'
+                || part == '-';
+        };
         qsizetype tokenEnd = end;
-        while (tokenEnd < text.size() && text[tokenEnd] != 0 && std::strchr("0123456789.eE+-", text[tokenEnd]))
+        while (tokenEnd < text.size() && inNumber(text[tokenEnd]))
             ++tokenEnd;
         const bool fraction = tokenEnd > end;
         std::uint64_t magnitude = 0;

@@ -19,7 +19,7 @@ void giveBackFreed();
 // Turns transparent huge pages off for the process while any one is alive. The video encoder
 // asks for them for its frames and leaves them part-used, which keeps some 20 MB more resident
 // at 1080p for no speed we could measure; the rest of the program (the project file's
-// buffers) keeps them once the export is over. Any thread.
+// buffers) has them again once the export is over, as it had them before. Any thread.
 class SmallPages {
 public:
     SmallPages();

@@ -13,7 +13,7 @@ bool hugePagesOff() { return prctl(PR_GET_THP_DISABLE, 0, 0, 0, 0) == 1; }
 
 TEST(ExportHeap, hugePagesStayOffWhileAnyExportHoldsThemAndComeBackAfter)
 {
-    ASSERT_FALSE(hugePagesOff());
+    ASSERT_EQ(prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0), 0);
     std::optional<ExportHeap::SmallPages> first;
     first.emplace();
     EXPECT_TRUE(hugePagesOff());
@@ -24,6 +24,14 @@ TEST(ExportHeap, hugePagesStayOffWhileAnyExportHoldsThemAndComeBackAfter)
     EXPECT_TRUE(hugePagesOff()) << "the first export still runs";
     first.reset();
     EXPECT_FALSE(hugePagesOff()) << "the project file's buffers would lose their large pages";
+
+    // A process started with them off keeps them off.
+    ASSERT_EQ(prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0), 0);
+    {
+        const ExportHeap::SmallPages held;
+    }
+    EXPECT_TRUE(hugePagesOff());
+    prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
 }
 
 } // namespace
