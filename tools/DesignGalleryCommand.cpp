@@ -299,7 +299,8 @@ QWidget* buildInspector()
     return host;
 }
 
-bool save(QWidget* widget, TransientNoticeBanner* banner, const QString& path, QTextStream& out, QTextStream& err)
+bool saveGallery(
+    QWidget* widget, TransientNoticeBanner* banner, const QString& path, QTextStream& out, QTextStream& err)
 {
     widget->show();
     if (banner)
@@ -331,17 +332,17 @@ int runDesignGallery(const QStringList& arguments, QTextStream& out, QTextStream
         VelotrineAppearance::applyMode(mode);
         TransientNoticeBanner* banner = nullptr;
         std::unique_ptr<QWidget> controls(buildControls(banner));
-        if (!save(controls.get(), banner, dir.filePath(QStringLiteral("controls-%1.png").arg(QLatin1String(name))), out,
-                err))
+        if (!saveGallery(controls.get(), banner,
+                dir.filePath(QStringLiteral("controls-%1.png").arg(QLatin1String(name))), out, err))
             return 1;
         std::unique_ptr<QWidget> inspector(buildInspector());
-        if (!save(inspector.get(), nullptr, dir.filePath(QStringLiteral("inspector-%1.png").arg(QLatin1String(name))),
-                out, err))
+        if (!saveGallery(inspector.get(), nullptr,
+                dir.filePath(QStringLiteral("inspector-%1.png").arg(QLatin1String(name))), out, err))
             return 1;
         if (!saveRecordBarGallery(dir, QLatin1String(name), out, err))
             return 1;
         std::unique_ptr<QWidget> split(buildSplit());
-        if (!save(
+        if (!saveGallery(
                 split.get(), nullptr, dir.filePath(QStringLiteral("split-%1.png").arg(QLatin1String(name))), out, err))
             return 1;
     }

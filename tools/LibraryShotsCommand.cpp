@@ -36,7 +36,7 @@ namespace velotrine::tool {
 
 namespace {
 
-bool save(QWidget* widget, const QString& path, QTextStream& out, QTextStream& err)
+bool saveShot(QWidget* widget, const QString& path, QTextStream& out, QTextStream& err)
 {
     return saveWidgetPng(*widget, path, out, err, 50);
 }
@@ -213,7 +213,7 @@ bool shootFolder(
         // Covers are read on their own threads.
         settleEvents(800);
         const QString suffix = QStringLiteral("-%1.png").arg(QLatin1String(palette));
-        if (!save(&view, out.filePath(name + suffix), lines, err))
+        if (!saveShot(&view, out.filePath(name + suffix), lines, err))
             return false;
         if (!everyPage)
             continue;
@@ -222,7 +222,8 @@ bool shootFolder(
             view.viewState().setSelectedNav(nav);
             if (nav == LibraryNav::assets)
                 settleEvents(1500); // the tiles load on the page's own preview cache
-            if (!save(&view, out.filePath(QStringLiteral("library-%1").arg(QLatin1String(page)) + suffix), lines, err))
+            if (!saveShot(
+                    &view, out.filePath(QStringLiteral("library-%1").arg(QLatin1String(page)) + suffix), lines, err))
                 return false;
         }
         // The editor sidebar's Assets panel, 280 wide, with a focused asset.
@@ -232,7 +233,7 @@ bool shootFolder(
         panel.viewState().focusAssetPreview(assets->items().at(1));
         // Tiles and the preview load on the cache's workers.
         settleEvents(1500);
-        if (!save(&panel, out.filePath(QStringLiteral("assets-panel") + suffix), lines, err))
+        if (!saveShot(&panel, out.filePath(QStringLiteral("assets-panel") + suffix), lines, err))
             return false;
         // A video focused and scrubbed: its frame, the bottom waveform and the playhead.
         panel.viewState().focusAssetPreview(assets->items().at(2));
@@ -241,7 +242,7 @@ bool shootFolder(
         if (MediaLibraryPreviewPanel* preview = panel.mediaPreview())
             previewCacheScrub(panel, *preview);
         settleEvents(1500);
-        if (!save(&panel, out.filePath(QStringLiteral("assets-panel-video") + suffix), lines, err))
+        if (!saveShot(&panel, out.filePath(QStringLiteral("assets-panel-video") + suffix), lines, err))
             return false;
     }
     return true;
@@ -311,7 +312,7 @@ int runLibraryShots(const QStringList& arguments, QTextStream& out, QTextStream&
         VelotrineAppearance::applyMode(mode);
         NewProjectSheet sheet([](const NewProjectRequest&) {});
         sheet.show();
-        if (!save(&sheet, dir.filePath(QStringLiteral("new-project-%1.png").arg(QLatin1String(palette))), out, err))
+        if (!saveShot(&sheet, dir.filePath(QStringLiteral("new-project-%1.png").arg(QLatin1String(palette))), out, err))
             return 1;
     }
     return 0;

@@ -24,7 +24,7 @@ namespace velotrine::tool {
 
 namespace {
 
-constexpr int kColumns = 6;
+constexpr int kPreviewColumns = 6;
 constexpr int kGap = 12;
 constexpr int kLabelHeight = 18;
 constexpr qint64 kTimeoutMs = 300'000;
@@ -56,8 +56,8 @@ void paintBand(QPainter& painter, const QRect& band, const QList<MediaReference>
     const QFontMetricsF metrics(font);
     const int cell = std::max(size, 72);
     for (int i = 0; i < media.size(); ++i) {
-        const int x = band.left() + kGap + (i % kColumns) * (cell + kGap);
-        const int y = band.top() + kGap + (i / kColumns) * (size + kLabelHeight + kGap);
+        const int x = band.left() + kGap + (i % kPreviewColumns) * (cell + kGap);
+        const int y = band.top() + kGap + (i / kPreviewColumns) * (size + kLabelHeight + kGap);
         MediaBinThumbnail::paint(painter, QRectF(x + (cell - size) / 2.0, y, size, size), media[i], root, cache);
         painter.setFont(font);
         painter.setPen(palette.secondaryLabel);
@@ -111,8 +111,8 @@ int runMediaPreviews(const QStringList& arguments, QTextStream& out, QTextStream
         out << describe(cache, media) << "\n";
 
     const int cell = std::max(size, 72);
-    const int rows = std::max<int>(1, int((project.media.size() + kColumns - 1) / kColumns));
-    const int width = kGap + kColumns * (cell + kGap);
+    const int rows = std::max<int>(1, int((project.media.size() + kPreviewColumns - 1) / kPreviewColumns));
+    const int width = kGap + kPreviewColumns * (cell + kGap);
     const int bandHeight = kGap + rows * (size + kLabelHeight + kGap);
     QImage sheet(width * 2, bandHeight * 4, QImage::Format_ARGB32_Premultiplied);
     sheet.setDevicePixelRatio(2);

@@ -16,7 +16,7 @@ namespace velotrine::tool {
 
 namespace {
 
-VelotrineProject loadProject(const QString& package)
+VelotrineProject loadWithStoreServices(const QString& package)
 {
     return ProjectPackageStore::loadPackage(package, defaultProjectPackageStoreServices().media);
 }
@@ -57,7 +57,7 @@ int runProxy(const QStringList& arguments, QTextStream& out, QTextStream& err)
     }
     const QString package = arguments[0];
     return reportingFailures(err, [&] {
-        const VelotrineProject project = loadProject(package);
+        const VelotrineProject project = loadWithStoreServices(package);
         const ProxyGenerator generator;
         const std::optional<MediaReference> screen = project.screenCaptureMedia();
         const QString screenPath = screen ? screen->relativePath : QStringLiteral("Media/screen.mov");
@@ -85,7 +85,7 @@ int runCover(const QStringList& arguments, QTextStream& out, QTextStream& err)
     }
     const QString package = arguments[0];
     return reportingFailures(err, [&] {
-        const VelotrineProject project = loadProject(package);
+        const VelotrineProject project = loadWithStoreServices(package);
         out << relative(
             package, ProjectCoverService::ensureCover(package, project, ProjectCoverService::kCoverPixelSize))
             << "\n";

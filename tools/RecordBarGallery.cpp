@@ -20,7 +20,7 @@ namespace velotrine::tool {
 
 namespace {
 
-bool save(RecordingFloatingBar& bar, QSize size, const QString& path, QTextStream& out, QTextStream& err)
+bool saveBar(RecordingFloatingBar& bar, QSize size, const QString& path, QTextStream& out, QTextStream& err)
 {
     bar.resize(size);
     bar.show();
@@ -98,11 +98,11 @@ bool saveRecordBarGallery(const QDir& dir, const QString& tag, QTextStream& out,
     collapsed->show();
     QApplication::processEvents();
     collapsed->model()->setOpenPanel(std::nullopt);
-    if (!save(*collapsed, { 72, 560 }, path("collapsed"), out, err))
+    if (!saveBar(*collapsed, { 72, 560 }, path("collapsed"), out, err))
         return false;
 
     std::unique_ptr<RecordingFloatingBar> screen = modelBar(host);
-    if (!save(*screen, { 632, 600 }, path("screen"), out, err))
+    if (!saveBar(*screen, { 632, 600 }, path("screen"), out, err))
         return false;
 
     std::unique_ptr<RecordingFloatingBar> banner = modelBar(host);
@@ -111,7 +111,7 @@ bool saveRecordBarGallery(const QDir& dir, const QString& tag, QTextStream& out,
     banner->model()->setOpenPanel(SourcePanel::window);
     banner->model()->setBanner(
         QStringLiteral("The camera is busy: another program is using it. Close that program, then try Webcam again."));
-    if (!save(*banner, { 916, 600 }, path("banner"), out, err))
+    if (!saveBar(*banner, { 916, 600 }, path("banner"), out, err))
         return false;
 
     // The recording form, drawn without a running session.
@@ -119,7 +119,7 @@ bool saveRecordBarGallery(const QDir& dir, const QString& tag, QTextStream& out,
     recording.rail()->setRecording(true);
     recording.rail()->recordControl()->setControl(RecordBarModel::RecordControl::recording);
     recording.rail()->recordControl()->setTime(RecordBarModel::timeString(67));
-    return save(recording, { 72, 180 }, path("recording"), out, err);
+    return saveBar(recording, { 72, 180 }, path("recording"), out, err);
 }
 
 } // namespace velotrine::tool

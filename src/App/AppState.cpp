@@ -196,3 +196,5 @@ void AppState::advanceMediaLibraryEpoch()
 }
 
 } // namespace velotrine
+
+#include "moc_AppState.cpp"

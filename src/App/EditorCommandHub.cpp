@@ -55,3 +55,5 @@ std::optional<EditorCommandBridge> EditorCommandHub::current() const
 }
 
 } // namespace velotrine
+
+#include "moc_EditorCommandHub.cpp"

@@ -9,3 +9,5 @@ EditorNotifications& EditorNotifications::shared()
 }
 
 } // namespace velotrine
+
+#include "moc_EditorNotifications.cpp"

@@ -274,3 +274,5 @@ void KeyboardShortcutsSheet::rebuildList()
 }
 
 } // namespace velotrine
+
+#include "moc_KeyboardShortcutsSheet.cpp"

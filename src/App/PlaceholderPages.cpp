@@ -162,3 +162,5 @@ NewProjectPlaceholderSheet::NewProjectPlaceholderSheet(
 }
 
 } // namespace velotrine
+
+#include "moc_PlaceholderPages.cpp"

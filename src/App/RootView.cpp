@@ -184,3 +184,5 @@ void RootView::syncShortcutsSheet()
 }
 
 } // namespace velotrine
+
+#include "moc_RootView.cpp"

@@ -174,3 +174,5 @@ void VelotrineAppDelegate::dismissAccessoryWindows()
 }
 
 } // namespace velotrine
+
+#include "moc_VelotrineAppDelegate.cpp"

@@ -265,3 +265,5 @@ QAction* WorkspaceMenuBar::item(const QString& title) const
 }
 
 } // namespace velotrine
+
+#include "moc_WorkspaceMenuBar.cpp"

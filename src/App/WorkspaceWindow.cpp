@@ -61,3 +61,5 @@ void WorkspaceWindow::changeEvent(QEvent* event)
 }
 
 } // namespace velotrine
+
+#include "moc_WorkspaceWindow.cpp"

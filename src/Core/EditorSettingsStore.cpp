@@ -453,3 +453,5 @@ void EditorSettingsStore::revealExportFolder()
 }
 
 } // namespace velotrine
+
+#include "moc_EditorSettingsStore.cpp"

@@ -44,3 +44,5 @@ void RecordingSettingsStore::persist()
 }
 
 } // namespace velotrine
+
+#include "moc_RecordingSettingsStore.cpp"

@@ -644,3 +644,5 @@ void AssetLibraryStore::reveal(const QUuid& id) const
 }
 
 } // namespace velotrine
+
+#include "moc_AssetLibraryStore.cpp"

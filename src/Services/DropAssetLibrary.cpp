@@ -200,3 +200,5 @@ void DropAssetLibrary::setDisplayPath(const QString& path)
 }
 
 } // namespace velotrine
+
+#include "moc_DropAssetLibrary.cpp"

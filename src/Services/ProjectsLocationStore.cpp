@@ -138,3 +138,5 @@ void ProjectsLocationStore::refreshDisplayPath()
 }
 
 } // namespace velotrine
+
+#include "moc_ProjectsLocationStore.cpp"

@@ -49,7 +49,7 @@ bool anyZoomsOverlap(const QList<ZoomBlock>& zooms)
 VelotrineProject twoScreenClips(double secondStart, double secondEnd)
 {
     VelotrineProject project
-        = projectWith({ screenClip(1, 0, 5), screenClip(2, secondStart, secondEnd - secondStart) });
+        = projectWith({ numberedScreenClip(1, 0, 5), numberedScreenClip(2, secondStart, secondEnd - secondStart) });
     project.id = QUuid::createUuid();
     project.metadata.title = QStringLiteral("Edit");
     return project;
@@ -65,8 +65,8 @@ TEST(AppStateEditing, noOpenProject_everyEditChangesNothing)
     EXPECT_FALSE(state.perform(std::make_shared<AddZoomCommand>(zoomBlock(1, 1, 2))));
     state.undo();
     state.redo();
-    state.replaceClipLive(screenClip(1, 0, 1));
-    state.finishLiveClipEdit(screenClip(1, 0, 1), screenClip(1, 0, 2));
+    state.replaceClipLive(numberedScreenClip(1, 0, 1));
+    state.finishLiveClipEdit(numberedScreenClip(1, 0, 1), numberedScreenClip(1, 0, 2));
     state.healAllTimelineOverlaps(false);
     EXPECT_FALSE(state.currentProject().has_value());
     EXPECT_EQ(state.previewRevision(), revision);

@@ -16,7 +16,7 @@ namespace {
 VelotrineProject editableProject(const QString& title, int modified = 1000)
 {
     VelotrineProject project = titledProject(title, modified);
-    project.timeline.clips = { screenClip(1, 0, 10) };
+    project.timeline.clips = { numberedScreenClip(1, 0, 10) };
     return project;
 }
 

@@ -157,7 +157,7 @@ MediaReference mediaAt(const char* path)
 VelotrineProject recordedProject(bool withClicks)
 {
     VelotrineProject project = titledProject(QStringLiteral("Recorded"));
-    TimelineClip screen = screenClip(1, 0, 20);
+    TimelineClip screen = numberedScreenClip(1, 0, 20);
     project.media = { mediaAt("Media/screen.mov") };
     screen.mediaID = project.media.first().id;
     project.timeline.clips = { screen };

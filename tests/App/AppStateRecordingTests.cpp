@@ -296,7 +296,7 @@ TEST(AppStateRecording, endToEnd_aFinishedRecordingOpensWithDefaultsIsListedFirs
     fixture.harness.writePackage(QStringLiteral("Older.zephyrcut"), titledProject(QStringLiteral("Older"), 10));
     const auto workspace = fixture.windows->add(QStringLiteral("velotrine-workspace"));
     VelotrineProject recorded = titledProject(QStringLiteral("Untitled Recording"));
-    TimelineClip screen = screenClip(1, 0, 20);
+    TimelineClip screen = numberedScreenClip(1, 0, 20);
     recorded.timeline.clips = { screen };
     recorded.interactions.captureWidth = 1920;
     recorded.interactions.captureHeight = 1080;
@@ -343,14 +343,14 @@ TEST(AppStateRecording, openingARecording_writesTheOpenProjectsLastEdit_andForge
     RecordingFixture fixture;
     AppState& state = fixture.state();
     VelotrineProject draft = titledProject(QStringLiteral("Draft"));
-    draft.timeline.clips = { screenClip(1, 0, 10) };
+    draft.timeline.clips = { numberedScreenClip(1, 0, 10) };
     const QString draftPath = fixture.harness.writePackage(QStringLiteral("Draft.zephyrcut"), draft);
     await(state.openProject(draftPath));
     ASSERT_TRUE(state.perform(std::make_shared<AddZoomCommand>(zoomBlock(30, 3, 4))));
 
     // Opened before the edit's autosave is due.
     VelotrineProject recorded = titledProject(QStringLiteral("Untitled Recording"));
-    recorded.timeline.clips = { screenClip(2, 0, 5) };
+    recorded.timeline.clips = { numberedScreenClip(2, 0, 5) };
     const QString package = fixture.harness.writePackage(QStringLiteral("Recording.zephyrcut"), recorded);
     await(state.openRecordingResult(RecordingResult { package, recorded }));
 

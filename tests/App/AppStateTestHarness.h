@@ -7,6 +7,7 @@
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Core/Utilities/VelotrineError.h"
+#include "Support/EventLoopWait.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -93,19 +94,6 @@ public:
     void show(AppearanceMode) override { ++shows; }
     void orderOut() override { ++orderOuts; }
 };
-
-// Waits with the event loop running until the condition holds; false on timeout.
-inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 // Runs a flow of the state to its end with the event loop running.
 inline void await(QCoro::Task<> task) { QCoro::waitFor(std::move(task)); }

@@ -183,7 +183,7 @@ TEST(WorkspaceMenuBar, undoAndRedoFollowTheHistory)
 {
     MenuFixture fixture;
     VelotrineProject project = titledProject(QStringLiteral("Menus"));
-    project.timeline.clips = { screenClip(1, 0, 10) };
+    project.timeline.clips = { numberedScreenClip(1, 0, 10) };
     AppState& state = fixture.harness.openWith(QStringLiteral("Menus.zephyrcut"), project);
     QAction& undo = fixture.item(QStringLiteral("Undo"));
     QAction& redo = fixture.item(QStringLiteral("Redo"));

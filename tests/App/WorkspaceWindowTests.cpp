@@ -94,7 +94,7 @@ void pressCloseButton(QWidget& window)
     static_cast<QObject&>(window).event(&event);
 }
 
-void settle()
+void settleWorkspace()
 {
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
@@ -120,18 +120,18 @@ TEST(RootView, alertShowsEvenAnEmptyMessage_andOkClearsIt)
     Workspace workspace;
     RootView& root = *workspace.window().rootView();
     workspace.state().setErrorMessage(QString());
-    settle();
+    settleWorkspace();
     ASSERT_NE(root.alert(), nullptr);
     EXPECT_EQ(root.alert()->windowTitle(), QStringLiteral("Something went wrong"));
     EXPECT_TRUE(root.alert()->text().isEmpty());
     EXPECT_EQ(root.alert()->textFormat(), Qt::PlainText);
     ASSERT_EQ(root.alert()->buttons().size(), 1);
     root.alert()->buttons().first()->click();
-    settle();
+    settleWorkspace();
     EXPECT_FALSE(workspace.state().errorMessage().has_value());
     EXPECT_EQ(root.alert(), nullptr);
     workspace.state().setErrorMessage(QStringLiteral("<b>Later</b>"));
-    settle();
+    settleWorkspace();
     ASSERT_NE(root.alert(), nullptr);
     EXPECT_EQ(root.alert()->text(), QStringLiteral("<b>Later</b>"));
 }
@@ -141,14 +141,14 @@ TEST(RootView, sheetsClearTheirFlags_andNewProjectCreatesOnceWithTheEnteredValue
     Workspace workspace;
     RootView& root = *workspace.window().rootView();
     workspace.state().setKeyboardShortcutsPresented(true);
-    settle();
+    settleWorkspace();
     ASSERT_NE(root.keyboardShortcutsSheet(), nullptr);
     root.keyboardShortcutsSheet()->reject();
-    settle();
+    settleWorkspace();
     EXPECT_FALSE(workspace.state().isKeyboardShortcutsPresented());
 
     workspace.state().setNewProjectPresented(true);
-    settle();
+    settleWorkspace();
     auto* sheet = qobject_cast<NewProjectPlaceholderSheet*>(root.newProjectSheet());
     ASSERT_NE(sheet, nullptr);
     sheet->titleField()->setText(QStringLiteral("Launch"));
@@ -156,7 +156,7 @@ TEST(RootView, sheetsClearTheirFlags_andNewProjectCreatesOnceWithTheEnteredValue
     sheet->heightField()->setValue(720);
     sheet->findChild<QAbstractButton*>(QStringLiteral("createButton"))->click();
     ASSERT_TRUE(waitUntil([&] { return workspace.state().currentProject().has_value(); }));
-    settle();
+    settleWorkspace();
     EXPECT_FALSE(workspace.state().isNewProjectPresented());
     EXPECT_EQ(workspace.state().currentProject()->metadata.title, QStringLiteral("Launch"));
     EXPECT_EQ(workspace.state().currentProject()->canvas.width, 1280);
@@ -168,7 +168,7 @@ TEST(WorkspaceQuit, closeButtonQuitsOnce_withASecondWindowOpen_puttingAccessorie
 {
     Workspace workspace(2);
     pressCloseButton(workspace.window(0));
-    settle();
+    settleWorkspace();
     EXPECT_EQ(workspace.quits, 1);
     EXPECT_TRUE(workspace.window(0).isVisible()); // quits without closing the window first
     EXPECT_EQ(workspace.tooltipHides, 1);
@@ -180,7 +180,7 @@ TEST(WorkspaceQuit, closeButtonQuitsOnce_withASecondWindowOpen_puttingAccessorie
     EXPECT_EQ(origin.value(QStringLiteral("x")).toDouble(), workspace.recordPanel->window.frameGeometry().x());
     EXPECT_EQ(origin.value(QStringLiteral("y")).toDouble(), workspace.recordPanel->window.frameGeometry().y());
     pressCloseButton(workspace.window(1));
-    settle();
+    settleWorkspace();
     EXPECT_EQ(workspace.quits, 1);
 }
 
@@ -191,10 +191,10 @@ TEST(WorkspaceQuit, ctrlWQuits_ctrlShiftWPassesThrough)
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
-    settle();
+    settleWorkspace();
     EXPECT_EQ(workspace.quits, 0);
     QTest::keyClick(&window, Qt::Key_W, Qt::ControlModifier);
-    settle();
+    settleWorkspace();
     EXPECT_EQ(workspace.quits, 1);
 }
 
@@ -202,10 +202,10 @@ TEST(WorkspaceQuit, closingFromCode_quitsOnlyWithTheLastWorkspaceWindow)
 {
     Workspace workspace(2);
     workspace.window(0).close();
-    settle();
+    settleWorkspace();
     EXPECT_EQ(workspace.quits, 0);
     workspace.window(1).close();
-    settle();
+    settleWorkspace();
     EXPECT_EQ(workspace.quits, 1);
 }
 
@@ -213,13 +213,13 @@ TEST(WorkspaceQuit, anEditJustBeforeQuittingIsWritten)
 {
     Workspace workspace;
     VelotrineProject project = titledProject(QStringLiteral("Late"));
-    project.timeline.clips = { screenClip(1, 0, 10) };
+    project.timeline.clips = { numberedScreenClip(1, 0, 10) };
     workspace.harness.openWith(QStringLiteral("Late.zephyrcut"), project);
     ASSERT_TRUE(waitUntil([&] { return !workspace.state().isAutosavePending(); }));
     ASSERT_TRUE(workspace.state().perform(std::make_shared<AddZoomCommand>(zoomBlock(1, 2, 3))));
     QTest::qWait(200);
     pressCloseButton(workspace.window());
-    settle();
+    settleWorkspace();
     ASSERT_EQ(workspace.quits, 1);
     EXPECT_EQ(workspace.harness.readPackage(*workspace.state().currentPackageURL()).timeline.zooms.size(), 1);
 }
@@ -235,7 +235,7 @@ TEST(WorkspaceFraming, framesOncePerRoute_andRecordsARouteBeforeAnyWindow)
     WorkspaceWindow window(state);
     window.move(7, 9);
     window.show();
-    settle();
+    settleWorkspace();
     EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(7, 9));
     delegate.applyWorkspaceFrame(AppRoute::editor);
     const QRect framed = window.frameGeometry();

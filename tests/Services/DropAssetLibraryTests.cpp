@@ -12,7 +12,7 @@
 namespace velotrine {
 namespace {
 
-using Kind = DropAssetLibrary::Kind;
+using DropKind = DropAssetLibrary::Kind;
 
 class DropAssetLibraryTest : public ::testing::Test {
 protected:
@@ -67,7 +67,7 @@ TEST_F(DropAssetLibraryTest, startUp_makesTheThreeFoldersWithTheirHints_andKeeps
         ASSERT_TRUE(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
         edited.write("mine");
     }
-    library.items(Kind::sounds);
+    library.items(DropKind::sounds);
     EXPECT_TRUE(QFileInfo::exists(soundsHint));
     EXPECT_EQ(contents(cursorsHint), QByteArray("mine"));
 }
@@ -80,16 +80,16 @@ TEST_F(DropAssetLibraryTest, listing_keepsAcceptedRegularFilesSortedByName)
         touch(backgrounds + QString::fromLatin1(name));
     ASSERT_TRUE(QDir().mkpath(backgrounds + QStringLiteral("more.png")));
     ASSERT_TRUE(QFile::link(backgrounds + QStringLiteral("A.png"), backgrounds + QStringLiteral("link.png")));
-    EXPECT_EQ(names(library.items(Kind::backgrounds)),
+    EXPECT_EQ(names(library.items(DropKind::backgrounds)),
         (QStringList {
             QStringLiteral("A.png"), QStringLiteral("a2.mkv"), QStringLiteral("b.MOV"), QStringLiteral("intro.svg") }));
 
     const QString cursors = root() + QStringLiteral("/Cursors/");
     for (const char* name : { "arrow.png", "loop.mp4", "vector.svg" })
         touch(cursors + QString::fromLatin1(name));
-    EXPECT_EQ(names(library.items(Kind::cursors)), QStringList { QStringLiteral("arrow.png") });
+    EXPECT_EQ(names(library.items(DropKind::cursors)), QStringList { QStringLiteral("arrow.png") });
     touch(root() + QStringLiteral("/Sounds/click.AIF"));
-    EXPECT_EQ(names(library.items(Kind::sounds)), QStringList { QStringLiteral("click.AIF") });
+    EXPECT_EQ(names(library.items(DropKind::sounds)), QStringList { QStringLiteral("click.AIF") });
 
     EXPECT_TRUE(DropAssetLibrary::Item { QStringLiteral("/x/wall.HEIC") }.isImage());
     EXPECT_FALSE(DropAssetLibrary::Item { QStringLiteral("/x/loop.mp4") }.isImage());
@@ -117,7 +117,7 @@ TEST_F(DropAssetLibraryTest, listing_ordersNamesIgnoringCase_andDigitsAsText)
             ASSERT_TRUE(QFile::remove(entry.filePath()));
         for (const QString& name : c.files)
             touch(backgrounds + name);
-        EXPECT_EQ(names(library.items(Kind::backgrounds)), c.listed);
+        EXPECT_EQ(names(library.items(DropKind::backgrounds)), c.listed);
     }
 }
 
@@ -127,16 +127,16 @@ TEST_F(DropAssetLibraryTest, rootThatCannotBeCreated_readsUnavailableAndListsNot
     touch(m_home.filePath(QStringLiteral("share/Velotrine")));
     DropAssetLibrary library;
     EXPECT_EQ(library.displayPath(), QStringLiteral("(unavailable)"));
-    for (Kind kind : { Kind::backgrounds, Kind::cursors, Kind::sounds })
+    for (DropKind kind : { DropKind::backgrounds, DropKind::cursors, DropKind::sounds })
         EXPECT_TRUE(library.items(kind).isEmpty());
-    library.revealInFinder(Kind::cursors);
+    library.revealInFinder(DropKind::cursors);
     EXPECT_TRUE(m_desktop->revealed.isEmpty());
 }
 
 TEST_F(DropAssetLibraryTest, laterFailure_keepsTheDisplayPath_andRevealOpensTheFolder)
 {
     DropAssetLibrary library;
-    library.revealInFinder(Kind::cursors);
+    library.revealInFinder(DropKind::cursors);
     library.revealInFinder();
     EXPECT_EQ(m_desktop->revealed, (QStringList { root() + QStringLiteral("/Cursors"), root() }));
     ASSERT_TRUE(QDir(root() + QStringLiteral("/Sounds")).removeRecursively());

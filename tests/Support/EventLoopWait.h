@@ -8,7 +8,8 @@
 
 namespace velotrine::test {
 
-// Runs the event loop until `done` holds or `timeoutMs` passes; returns `done()`.
+// Runs the event loop, deferred deletes included, until `done` holds or `timeoutMs` passes;
+// returns `done()`.
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
 {
     QElapsedTimer elapsed;
@@ -17,6 +18,7 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
         if (elapsed.elapsed() >= timeoutMs)
             return done();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
 }

@@ -4,6 +4,11 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace velotrine::test {
 
 // True when VELOTRINE_REQUIRE_TEST_SERVERS=1 (set by scripts/run-tests.sh): a test's own

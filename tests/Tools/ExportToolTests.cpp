@@ -18,7 +18,7 @@ using test::runTool;
 using test::ToolRun;
 
 // A package with a 2 s recording of coded frames and one screen clip over it.
-QString writePackage(const QTemporaryDir& dir)
+QString writeExportPackage(const QTemporaryDir& dir)
 {
     const QString package = dir.filePath(QStringLiteral("Demo.zephyrcut"));
     for (const QString& folder : ProjectPackageStore::packageFolders())
@@ -53,7 +53,7 @@ QString writePackage(const QTemporaryDir& dir)
 TEST(ExportTool, exportsAMovieAndPrintsItsPhasesAndProgress)
 {
     QTemporaryDir dir;
-    const QString package = writePackage(dir);
+    const QString package = writeExportPackage(dir);
     const QString out = dir.filePath(QStringLiteral("Demo.mov"));
     const ToolRun run = runTool({ QStringLiteral("export"), package, out, QStringLiteral("--size"),
         QStringLiteral("320x180"), QStringLiteral("--range"), QStringLiteral("0.5-1.5") });
@@ -104,7 +104,7 @@ TEST(VelotrineTool, withoutACommandForHelpOrWithAnUnknownOneItListsEveryCommands
 TEST(ExportTool, argumentsOutsideTheirRangeFailWithAClearMessageAndWriteNothing)
 {
     QTemporaryDir dir;
-    const QString package = writePackage(dir);
+    const QString package = writeExportPackage(dir);
     const QString out = dir.filePath(QStringLiteral("Demo.mov"));
     struct Case {
         QStringList arguments;
@@ -134,7 +134,7 @@ TEST(ExportTool, argumentsOutsideTheirRangeFailWithAClearMessageAndWriteNothing)
 TEST(ExportTool, aSizeBeyondTheQualitysLimitSaysWhatItUsed)
 {
     QTemporaryDir dir;
-    const QString package = writePackage(dir);
+    const QString package = writeExportPackage(dir);
     const QString out = dir.filePath(QStringLiteral("Big.mp4"));
     const ToolRun run
         = runTool({ "export", package, out, "--size", "8000x4500", "--quality", "balanced", "--range", "0-0.2" });
@@ -148,7 +148,7 @@ TEST(ExportTool, aSizeBeyondTheQualitysLimitSaysWhatItUsed)
 TEST(ExportTool, renderFrameDrawsOneFrameThroughTheCompositor)
 {
     QTemporaryDir dir;
-    const QString package = writePackage(dir);
+    const QString package = writeExportPackage(dir);
     const QString out = dir.filePath(QStringLiteral("frame.png"));
     const ToolRun run = runTool({ QStringLiteral("render-frame"), package, QStringLiteral("1.0"), out });
     ASSERT_EQ(run.exitCode, 0) << qPrintable(run.errorText);

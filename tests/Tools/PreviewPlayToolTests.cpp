@@ -17,7 +17,7 @@
 namespace velotrine {
 namespace {
 
-QString writePackage(const QTemporaryDir& dir)
+QString writePlayPackage(const QTemporaryDir& dir)
 {
     const QString package = dir.filePath(QStringLiteral("Play.zephyrcut"));
     test::writePlaybackFixturePackage(package);
@@ -30,7 +30,7 @@ TEST(PreviewPlayTool, keepsThePlayerOnTheHostClockWhilePlaying)
     if (!server.isRunning())
         GTEST_SKIP() << "PulseAudio is not available";
     QTemporaryDir dir;
-    const QString package = writePackage(dir);
+    const QString package = writePlayPackage(dir);
     QProcess process;
     process.start(test::toolPath(),
         { QStringLiteral("preview-play"), package, QStringLiteral("--from"), QStringLiteral("0.5"),

@@ -142,3 +142,5 @@ void EditorChromeSplit::place()
 }
 
 } // namespace velotrine
+
+#include "moc_EditorChromeSplit.cpp"

@@ -66,3 +66,5 @@ void EmptyStateView::applyPalette()
 }
 
 } // namespace velotrine
+
+#include "moc_EmptyStateView.cpp"

@@ -61,3 +61,5 @@ bool FastTooltip::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace velotrine
+
+#include "moc_FastTooltip.cpp"

@@ -67,3 +67,5 @@ void InspectorChipGrid::place()
 }
 
 } // namespace velotrine
+
+#include "moc_InspectorChipGrid.cpp"

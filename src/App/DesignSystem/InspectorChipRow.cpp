@@ -19,3 +19,5 @@ void InspectorChipRow::addChip(QWidget* chip)
 }
 
 } // namespace velotrine
+
+#include "moc_InspectorChipRow.cpp"

@@ -111,3 +111,5 @@ void InstantTooltipPanel::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_InstantTooltipPanel.cpp"

@@ -78,3 +78,5 @@ void LibraryCenteredGrid::relayout()
 }
 
 } // namespace velotrine
+
+#include "moc_LibraryCenteredGrid.cpp"

@@ -52,3 +52,5 @@ void LibraryPageHeader::applyPalette()
 }
 
 } // namespace velotrine
+
+#include "moc_LibraryPageHeader.cpp"

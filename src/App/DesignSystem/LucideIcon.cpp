@@ -80,3 +80,5 @@ void LucideIcon::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_LucideIcon.cpp"

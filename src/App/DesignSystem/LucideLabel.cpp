@@ -29,3 +29,5 @@ QString LucideLabel::title() const { return m_title->text(); }
 void LucideLabel::setTitle(const QString& title) { m_title->setText(title); }
 
 } // namespace velotrine
+
+#include "moc_LucideLabel.cpp"

@@ -76,3 +76,5 @@ void ProcessingBanner::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_ProcessingBanner.cpp"

@@ -84,3 +84,5 @@ void SplitGrip::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_SplitGrip.cpp"

@@ -94,3 +94,5 @@ void SystemColorScheme::portalSettingChanged(const QString& group, const QString
 }
 
 } // namespace velotrine
+
+#include "moc_SystemColorScheme.cpp"

@@ -205,3 +205,5 @@ void ThinScrollbarStyle::polish(QWidget* widget)
 }
 
 } // namespace velotrine
+
+#include "moc_ThinScrollbars.cpp"

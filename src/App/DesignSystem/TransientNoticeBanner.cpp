@@ -188,3 +188,5 @@ void TransientNoticeBanner::applyPalette()
 }
 
 } // namespace velotrine
+
+#include "moc_TransientNoticeBanner.cpp"

@@ -18,3 +18,5 @@ void VelotrineChromeContext::store(const VelotrinePalette& palette, ColorScheme 
 }
 
 } // namespace velotrine
+
+#include "moc_VelotrineChromeContext.cpp"

@@ -31,3 +31,5 @@ void VelotrineFormField::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_VelotrineFormField.cpp"

@@ -102,3 +102,5 @@ void VelotrineMenuPicker::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_VelotrineMenuPicker.cpp"

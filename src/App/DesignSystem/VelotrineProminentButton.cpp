@@ -55,3 +55,5 @@ void VelotrineProminentButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_VelotrineProminentButton.cpp"

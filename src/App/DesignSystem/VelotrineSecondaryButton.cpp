@@ -55,3 +55,5 @@ void VelotrineSecondaryButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_VelotrineSecondaryButton.cpp"

@@ -35,3 +35,5 @@ void VelotrineSettingsMenuPicker::applyPalette()
 }
 
 } // namespace velotrine
+
+#include "moc_VelotrineSettingsMenuPicker.cpp"

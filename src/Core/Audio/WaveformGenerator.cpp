@@ -14,7 +14,7 @@ namespace {
 // length for any other rate.
 constexpr double kNominalRate = 48000;
 constexpr float kSilencePeak = 0.004f;
-constexpr qsizetype kReadFrames = 16384;
+constexpr qsizetype kWaveformReadFrames = 16384;
 
 } // namespace
 
@@ -88,9 +88,9 @@ WaveformGenerator::Waveform WaveformGenerator::fromSource(AudioSampleSource& sou
     waveform.duration = std::max(source.durationSeconds(), 0.001);
     Accumulator accumulator(bins, waveform.duration);
     const int channels = std::max(1, source.channelCount());
-    std::vector<float> buffer(std::size_t(kReadFrames * channels));
+    std::vector<float> buffer(std::size_t(kWaveformReadFrames * channels));
     try {
-        while (const qsizetype frames = source.read(buffer.data(), kReadFrames))
+        while (const qsizetype frames = source.read(buffer.data(), kWaveformReadFrames))
             accumulator.add(buffer.data(), frames * channels);
     } catch (const std::exception&) {
         // A read that fails midway keeps what was collected.

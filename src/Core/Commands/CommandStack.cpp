@@ -87,3 +87,5 @@ void CommandStack::stampAndLog(VelotrineProject& project, const QString& entryNa
 }
 
 } // namespace velotrine
+
+#include "moc_CommandStack.cpp"

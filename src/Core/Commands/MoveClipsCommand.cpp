@@ -28,7 +28,7 @@ bool isCreativeTrack(TrackKind track)
         || track == TrackKind::captions;
 }
 
-MediaTime notBeforeZero(double seconds) { return MediaTime(seconds >= 0 ? seconds : 0); }
+MediaTime notBeforeZeroTime(double seconds) { return MediaTime(seconds >= 0 ? seconds : 0); }
 
 // Lifts each moved clip of a creative track that overlaps another clip of its lane to a new
 // layer on top of the track; each at most once, its new lane not checked again.
@@ -149,7 +149,7 @@ void MoveClipsCommand::execute(VelotrineProject& project)
                 continue;
             moved.insert(partner.id);
             working.append(
-                Item { partner.id, notBeforeZero(partner.start.seconds + shift), std::nullopt, std::nullopt });
+                Item { partner.id, notBeforeZeroTime(partner.start.seconds + shift), std::nullopt, std::nullopt });
         }
     }
 
@@ -164,7 +164,8 @@ void MoveClipsCommand::execute(VelotrineProject& project)
             if (moved.contains(member.id))
                 continue;
             moved.insert(member.id);
-            working.append(Item { member.id, notBeforeZero(member.start.seconds + shift), std::nullopt, std::nullopt });
+            working.append(
+                Item { member.id, notBeforeZeroTime(member.start.seconds + shift), std::nullopt, std::nullopt });
         }
     }
 
@@ -182,7 +183,7 @@ void MoveClipsCommand::execute(VelotrineProject& project)
         m_previousKinds.insert(item.id, clip.kind);
         touchedTracks.insert(clip.track);
         mainMoved = mainMoved || clip.isPrimaryMainPicture();
-        clip.start = notBeforeZero(item.newStart.seconds);
+        clip.start = notBeforeZeroTime(item.newStart.seconds);
         if (item.newTrack) {
             clip.track = *item.newTrack;
             clip.kind = kindOnTrack(clip.kind, clip.track);

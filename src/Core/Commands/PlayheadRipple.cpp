@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kSlack = 0.001;
 constexpr double kShortestPiece = 0.05;
-constexpr double kShortestZoom = 0.2;
+constexpr double kShortestRippledZoom = 0.2;
 
 bool isBefore(const TimelineClip& clip, double at) { return clip.endSeconds() <= at + kSlack; }
 bool isAfter(const TimelineClip& clip, double at) { return clip.start.seconds >= at - kSlack; }
@@ -174,7 +174,7 @@ void PlayheadRipple::trimWholeTimelineBefore(VelotrineProject& project) const
             continue;
         if (start >= m_at - kSlack) {
             block.range = MediaRange { MediaTime(start - m_at), MediaTime(end - m_at) };
-        } else if (end - m_at >= kShortestZoom) {
+        } else if (end - m_at >= kShortestRippledZoom) {
             block.range = MediaRange { MediaTime(0), MediaTime(end - m_at) };
         } else {
             continue;
@@ -206,7 +206,7 @@ void PlayheadRipple::trimWholeTimelineAfter(VelotrineProject& project) const
             continue;
         ZoomBlock block = zoom;
         if (end > m_at + kSlack) {
-            if (m_at - start < kShortestZoom)
+            if (m_at - start < kShortestRippledZoom)
                 continue;
             block.range.end = MediaTime(m_at);
         }

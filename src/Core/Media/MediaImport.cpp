@@ -39,7 +39,7 @@ QString packageDestination(const QString& packagePath, const QString& relativePa
     return *resolved;
 }
 
-void makeFolder(const QString& path)
+void makeImportFolder(const QString& path)
 {
     errno = 0;
     if (!QDir().mkpath(path))
@@ -61,8 +61,8 @@ QList<PreparedItem> importFilesNow(const QStringList& paths, const QString& pack
         throw VelotrineError::commandValidation(QStringLiteral("No supported media files found"));
     const QString mediaFolder = QStringLiteral("Media/Imported");
     const QString audioFolder = QStringLiteral("Audio/Imported");
-    makeFolder(packageDestination(packagePath, mediaFolder));
-    makeFolder(packageDestination(packagePath, audioFolder));
+    makeImportFolder(packageDestination(packagePath, mediaFolder));
+    makeImportFolder(packageDestination(packagePath, audioFolder));
 
     QList<PreparedItem> items;
     for (const ImportEntry& entry : entries) {
@@ -74,7 +74,7 @@ QList<PreparedItem> importFilesNow(const QStringList& paths, const QString& pack
             ? *entry.relativeSubpath
             : uniqueFileName(entry.path, packageDestination(packagePath, folder));
         const QString destination = packageDestination(packagePath, folder + u'/' + name);
-        makeFolder(QFileInfo(destination).absolutePath());
+        makeImportFolder(QFileInfo(destination).absolutePath());
         copyFileReplacing(entry.path, destination);
 
         const MediaMeasurement measured = probe(destination, *kind, mediaProbe);
@@ -113,7 +113,7 @@ QFuture<QList<PreparedItem>> importFiles(
 QString importCursorImage(const QString& source, const QString& packagePath)
 {
     const QString folder = packageDestination(packagePath, QStringLiteral("Media/Cursors"));
-    makeFolder(folder);
+    makeImportFolder(folder);
     const QString destination = QDir(folder).filePath(uniqueFileName(source, folder));
     copyFileReplacing(source, destination);
     return relativeTo(packagePath, destination);

@@ -13,7 +13,7 @@ namespace velotrine::MediaImportService {
 
 namespace {
 
-constexpr double kImageSeconds = 3.0;
+constexpr double kProbedImageSeconds = 3.0;
 constexpr double kShortestSeconds = 0.05;
 
 bool isUsable(const std::optional<std::int64_t>& side) { return side && *side >= 2; }
@@ -21,7 +21,7 @@ bool isUsable(const std::optional<std::int64_t>& side) { return side && *side >=
 MediaMeasurement measureImage(const QString& path)
 {
     MediaMeasurement result;
-    result.duration = kImageSeconds;
+    result.duration = kProbedImageSeconds;
     QImageReader reader(path);
     const QSize size = reader.size();
     if (size.isValid() && !size.isEmpty()) {

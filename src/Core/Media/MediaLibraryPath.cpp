@@ -14,13 +14,13 @@ QStringList components(const QString& path) { return path.split(u'/', Qt::SkipEm
 
 QString joined(const QStringList& parts, qsizetype from, qsizetype to) { return parts.mid(from, to - from).join(u'/'); }
 
-QString fileName(const QString& path)
+QString lastPathName(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
     return slash < 0 ? path : path.mid(slash + 1);
 }
 
-bool exists(const QString& path) { return QFileInfo::exists(path); }
+bool libraryPathExists(const QString& path) { return QFileInfo::exists(path); }
 
 // The package folder plus a relative folder path made by this file (never outside input).
 QString packageFolder(const QString& packagePath, const QString& relative)
@@ -43,7 +43,7 @@ bool isRecording(const QString& relativePath)
         if (relativePath.startsWith(QStringView(prefix)))
             return false;
     }
-    return recordingNames().contains(fileName(relativePath).toLower());
+    return recordingNames().contains(lastPathName(relativePath).toLower());
 }
 
 std::optional<QString> libraryFolder(const QString& relativePath)
@@ -87,10 +87,10 @@ std::optional<QString> diskURL(const QString& folder, const QString& packagePath
         const QString rest = joined(parts, 1, n);
         const QString suffix = rest.isEmpty() ? QString() : QStringLiteral("/") + rest;
         const QString media = packageFolder(packagePath, QStringLiteral("Media/Imported") + suffix);
-        if (exists(media))
+        if (libraryPathExists(media))
             return media;
         const QString audio = packageFolder(packagePath, QStringLiteral("Audio/Imported") + suffix);
-        if (exists(audio))
+        if (libraryPathExists(audio))
             return audio;
         return media;
     }
@@ -146,15 +146,15 @@ QString importedDiskFolder(const QString& relativePath, const QString& folder)
 std::optional<QString> captureSessionMicrophoneURL(const QString& packagePath, const QList<MediaReference>& media)
 {
     for (auto it = media.crbegin(); it != media.crend(); ++it) {
-        if (fileName(it->relativePath).toLower() != u"microphone.m4a")
+        if (lastPathName(it->relativePath).toLower() != u"microphone.m4a")
             continue;
         if (const std::optional<QString> path = resolvePackagePath(packagePath, it->relativePath);
-            path && exists(*path))
+            path && libraryPathExists(*path))
             return path;
         break;
     }
     if (const std::optional<QString> fallback = resolvePackagePath(packagePath, u"Audio/microphone.m4a");
-        fallback && exists(*fallback))
+        fallback && libraryPathExists(*fallback))
         return fallback;
     return std::nullopt;
 }

@@ -15,7 +15,7 @@ namespace velotrine::PackageMediaJanitor {
 
 namespace {
 
-const QString kFreezePrefix = QStringLiteral("Media/Freeze/");
+const QString kJanitorFreezePrefix = QStringLiteral("Media/Freeze/");
 
 } // namespace
 
@@ -36,7 +36,7 @@ QList<MediaReference> unusedFreezeMedia(const VelotrineProject& project)
     const QSet<QUuid> used = referencedMediaIDs(project);
     QList<MediaReference> unused;
     for (const MediaReference& media : project.media) {
-        if (media.relativePath.startsWith(kFreezePrefix) && !used.contains(media.id))
+        if (media.relativePath.startsWith(kJanitorFreezePrefix) && !used.contains(media.id))
             unused.append(media);
     }
     return unused;

@@ -27,11 +27,11 @@ const QString kTrashFolder = PackageTrash::kFolder.toString();
 constexpr qint64 kSmallestUserFile = 64;
 constexpr double kImageSeconds = 3.0;
 
-QString fileName(const QString& relativePath) { return relativePath.sliced(relativePath.lastIndexOf(u'/') + 1); }
+QString lastComponentOf(const QString& relativePath) { return relativePath.sliced(relativePath.lastIndexOf(u'/') + 1); }
 
 QString trashName(const std::optional<QUuid>& mediaID, const QString& relativePath)
 {
-    return mediaID ? PackageTrash::fileName(*mediaID, fileName(relativePath)) : fileName(relativePath);
+    return mediaID ? PackageTrash::fileName(*mediaID, lastComponentOf(relativePath)) : lastComponentOf(relativePath);
 }
 
 bool existsAt(const QString& packagePath, const QString& relativePath)
@@ -53,7 +53,7 @@ void bringBackListedFreezeFiles(const VelotrineProject& project, const QString& 
         const std::optional<QString> destination = resolvePackagePath(packagePath, media.relativePath);
         if (!destination)
             continue;
-        for (const QString& name : { trashName(media.id, media.relativePath), fileName(media.relativePath) }) {
+        for (const QString& name : { trashName(media.id, media.relativePath), lastComponentOf(media.relativePath) }) {
             const QString trashed = QDir(*trash).filePath(name);
             if (!QFileInfo(trashed).isFile())
                 continue;

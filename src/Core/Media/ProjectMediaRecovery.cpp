@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char16_t* kMediaFolders[] = { u"Media", u"media", u"Audio", u"Assets" };
 
-QString fileName(const QString& relativePath) { return relativePath.sliced(relativePath.lastIndexOf(u'/') + 1); }
+QString fileNameInPath(const QString& relativePath) { return relativePath.sliced(relativePath.lastIndexOf(u'/') + 1); }
 
 bool hasPayloadAt(const QString& packagePath, const QString& relativePath)
 {
@@ -100,7 +100,7 @@ template <typename HasPayload> std::optional<QString> resolvedWith(const QString
 {
     if (hasPayload(relativePath))
         return relativePath;
-    const QString name = fileName(relativePath);
+    const QString name = fileNameInPath(relativePath);
     if (name.isEmpty())
         return std::nullopt;
     for (const char16_t* folder : kMediaFolders) {
@@ -157,7 +157,7 @@ bool registerDiscoveredMedia(VelotrineProject& project, const QString& packagePa
 {
     QSet<QString> known;
     for (const MediaReference& media : std::as_const(project.media))
-        known.insert(fileName(media.relativePath).toLower());
+        known.insert(fileNameInPath(media.relativePath).toLower());
     bool changed = false;
     for (const char16_t* folderName : kMediaFolders) {
         const QString folder = QString::fromUtf16(folderName);
@@ -229,11 +229,12 @@ bool relinkTimelineMedia(VelotrineProject& project, const QString& packagePath)
             [&](const MediaReference& media) { return media.id == *clip.mediaID; });
         if (failing == project.media.cend() || hasPayloadAt(packagePath, failing->relativePath))
             continue;
-        const QString name = fileName(failing->relativePath).toLower();
-        const auto replacement = std::find_if(
-            project.media.cbegin(), project.media.cend(), [&](const MediaReference& media) {
-                return fileName(media.relativePath).toLower() == name && hasPayloadAt(packagePath, media.relativePath);
-            });
+        const QString name = fileNameInPath(failing->relativePath).toLower();
+        const auto replacement
+            = std::find_if(project.media.cbegin(), project.media.cend(), [&](const MediaReference& media) {
+                  return fileNameInPath(media.relativePath).toLower() == name
+                      && hasPayloadAt(packagePath, media.relativePath);
+              });
         if (replacement != project.media.cend()) {
             clip.mediaID = replacement->id;
             changed = true;

@@ -20,7 +20,7 @@ constexpr double kWakeFadeSeconds = 0.22;
 
 double clampUnit(double value) { return std::isnan(value) ? 0 : std::clamp(value, 0.0, 1.0); }
 
-QPointF lerp(QPointF a, QPointF b, double u) { return a + (b - a) * u; }
+QPointF lerpPoint(QPointF a, QPointF b, double u) { return a + (b - a) * u; }
 
 double catmullRom(double p0, double p1, double p2, double p3, double u)
 {
@@ -87,7 +87,7 @@ std::optional<QPointF> InteractionTrackIndex::interpolatedPointerPosition(
         return p2;
     const double u = clampUnit((probe - ta) / (tb - ta));
     const double s = clampUnit(smoothing);
-    const QPointF linear = lerp(p1, p2, u);
+    const QPointF linear = lerpPoint(p1, p2, u);
     if (s <= 0.02)
         return linear;
     const QPointF p0 = at(std::max<qsizetype>(i - 2, 0));

@@ -13,7 +13,7 @@ namespace {
 
 using A = TextClipStyle::CanvasAnchor;
 using StyleEdit = std::function<void(TextClipStyle&)>;
-constexpr std::nullopt_t none = std::nullopt;
+constexpr std::nullopt_t unset = std::nullopt;
 
 TextPreset textRow(QString id, QString title, QString subtitle, QStringList swatch, QString previewSample,
     const QString& baseText, std::optional<double> width, std::optional<double> height, A anchor, const StyleEdit& edit)
@@ -45,26 +45,26 @@ const QList<TextPreset>& text()
 {
     static const QList<TextPreset> presets {
         textRow(u"plain-white"_s, u"Plain"_s, u"No background"_s, { u"#FFFFFF"_s, u"#1A1A1C"_s }, u"Aa"_s, u"Title"_s,
-            none, none, A::center,
+            unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.fontSize = 64;
                 s.weight = TextClipStyle::Weight::bold;
                 s.shadow = false;
                 s.strokeWidth = 0;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
             }),
         textRow(u"heavy-outline"_s, u"Heavy outline"_s, u"White + thick stroke"_s, { u"#FFFFFF"_s, u"#000000"_s },
-            u"Aa"_s, u"Title"_s, none, none, A::center,
+            u"Aa"_s, u"Title"_s, unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.fontSize = 68;
                 s.weight = TextClipStyle::Weight::heavy;
                 s.shadow = false;
                 s.strokeHex = u"#000000"_s;
                 s.strokeWidth = 5;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
             }),
         textRow(u"double-edge"_s, u"Double edge"_s, u"Stroke + soft rim"_s, { u"#FFFFFF"_s, u"#000000"_s }, u"Aa"_s,
-            u"Title"_s, none, none, A::center,
+            u"Title"_s, unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.weight = TextClipStyle::Weight::bold;
                 s.shadow = true;
@@ -74,10 +74,10 @@ const QList<TextPreset>& text()
                 s.shadowOpacity = 0.9;
                 s.strokeHex = u"#000000"_s;
                 s.strokeWidth = 3;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
             }),
         textRow(u"hard-shadow"_s, u"Hard shadow"_s, u"Sharp offset"_s, { u"#FFFFFF"_s, u"#111111"_s }, u"Aa"_s,
-            u"Title"_s, none, none, A::center,
+            u"Title"_s, unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.weight = TextClipStyle::Weight::bold;
                 s.shadow = true;
@@ -85,10 +85,10 @@ const QList<TextPreset>& text()
                 s.shadowOffsetX = 3;
                 s.shadowOffsetY = 3;
                 s.shadowOpacity = 1;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
             }),
         textRow(u"soft-glow"_s, u"Soft glow"_s, u"Diffuse halo"_s, { u"#FFFFFF"_s, u"#2A2A2C"_s }, u"Aa"_s, u"Title"_s,
-            none, none, A::center,
+            unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.weight = TextClipStyle::Weight::semibold;
                 s.shadow = true;
@@ -96,30 +96,30 @@ const QList<TextPreset>& text()
                 s.shadowOffsetX = 0;
                 s.shadowOffsetY = 0;
                 s.shadowOpacity = 0.85;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
             }),
         textRow(u"amber-ink"_s, u"Amber ink"_s, u"Yellow + black edge"_s, { u"#FFD60A"_s, u"#000000"_s }, u"Aa"_s,
-            u"Title"_s, none, none, A::center,
+            u"Title"_s, unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.weight = TextClipStyle::Weight::heavy;
                 s.colorHex = u"#FFD60A"_s;
                 s.shadow = false;
                 s.strokeHex = u"#000000"_s;
                 s.strokeWidth = 4;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
             }),
         textRow(u"signal-red"_s, u"Signal"_s, u"Red + white edge"_s, { u"#FF453A"_s, u"#FFFFFF"_s }, u"Aa"_s,
-            u"Title"_s, none, none, A::center,
+            u"Title"_s, unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.weight = TextClipStyle::Weight::heavy;
                 s.colorHex = u"#FF453A"_s;
                 s.shadow = false;
                 s.strokeHex = u"#FFFFFF"_s;
                 s.strokeWidth = 4;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
             }),
         textRow(u"violet-plate"_s, u"Violet plate"_s, u"On white card"_s, { u"#5E5CE6"_s, u"#FFFFFF"_s }, u"Aa"_s,
-            u"Title"_s, none, none, A::center,
+            u"Title"_s, unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.weight = TextClipStyle::Weight::bold;
                 s.colorHex = u"#5E5CE6"_s;
@@ -130,7 +130,7 @@ const QList<TextPreset>& text()
                 s.cornerRadius = 10;
             }),
         textRow(u"ink-plate"_s, u"Ink plate"_s, u"Black on white"_s, { u"#111111"_s, u"#FFFFFF"_s }, u"Aa"_s,
-            u"Title"_s, none, none, A::center,
+            u"Title"_s, unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.weight = TextClipStyle::Weight::bold;
                 s.colorHex = u"#111111"_s;
@@ -141,7 +141,7 @@ const QList<TextPreset>& text()
                 s.cornerRadius = 10;
             }),
         textRow(u"night-plate"_s, u"Night plate"_s, u"White on black"_s, { u"#FFFFFF"_s, u"#111111"_s }, u"Aa"_s,
-            u"Title"_s, none, none, A::center,
+            u"Title"_s, unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.weight = TextClipStyle::Weight::bold;
                 s.shadow = false;
@@ -151,7 +151,7 @@ const QList<TextPreset>& text()
                 s.cornerRadius = 10;
             }),
         textRow(u"lime-night"_s, u"Lime night"_s, u"Neon on black"_s, { u"#30D158"_s, u"#111111"_s }, u"Aa"_s,
-            u"Title"_s, none, none, A::center,
+            u"Title"_s, unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.weight = TextClipStyle::Weight::heavy;
                 s.colorHex = u"#30D158"_s;
@@ -162,7 +162,7 @@ const QList<TextPreset>& text()
                 s.cornerRadius = 10;
             }),
         textRow(u"offset-mint"_s, u"Offset mint"_s, u"Hard green cast"_s, { u"#111111"_s, u"#30D158"_s }, u"Aa"_s,
-            u"Title"_s, none, none, A::center,
+            u"Title"_s, unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.weight = TextClipStyle::Weight::heavy;
                 s.colorHex = u"#111111"_s;
@@ -172,10 +172,10 @@ const QList<TextPreset>& text()
                 s.shadowOffsetY = 3;
                 s.shadowOpacity = 1;
                 s.strokeWidth = 0;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
             }),
         textRow(u"offset-flare"_s, u"Offset flare"_s, u"Yellow hard cast"_s, { u"#FFD60A"_s, u"#FF453A"_s }, u"Aa"_s,
-            u"Title"_s, none, none, A::center,
+            u"Title"_s, unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.weight = TextClipStyle::Weight::heavy;
                 s.colorHex = u"#FFD60A"_s;
@@ -186,7 +186,7 @@ const QList<TextPreset>& text()
                 s.shadowOpacity = 0.85;
                 s.strokeHex = u"#FF453A"_s;
                 s.strokeWidth = 2;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
             }),
         textRow(u"lower-third"_s, u"Lower third"_s, u"Bar + left type"_s, { u"#FFFFFF"_s, u"#0B3A62"_s }, u"Name"_s,
             u"Name"_s, 0.55, 0.1, A::bottomLeft,
@@ -203,7 +203,7 @@ const QList<TextPreset>& text()
                 s.entrance = TextClipStyle::Motion::slideLeft;
             }),
         textRow(u"cyan-glow"_s, u"Cyan glow"_s, u"No plate"_s, { u"#7DF0FF"_s, u"#041820"_s }, u"Aa"_s, u"Title"_s,
-            none, none, A::center,
+            unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.colorHex = u"#7DF0FF"_s;
                 s.shadow = true;
@@ -211,20 +211,20 @@ const QList<TextPreset>& text()
                 s.shadowOpacity = 0.9;
                 s.strokeHex = u"#1AA3B8"_s;
                 s.strokeWidth = 1.2;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
             }),
         textRow(u"bare-shadow"_s, u"Bare shadow"_s, u"No background"_s, { u"#FFF6E8"_s, u"#2B2118"_s }, u"Aa"_s,
-            u"Title"_s, none, none, A::center,
+            u"Title"_s, unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.colorHex = u"#FFF6E8"_s;
                 s.shadow = true;
                 s.shadowBlur = 12;
                 s.shadowOffsetY = 4;
                 s.shadowOpacity = 0.7;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
             }),
         textRow(u"hero"_s, u"Hero"_s, u"Large white · soft depth"_s, { u"#FFFFFF"_s, u"#1A1A1C"_s }, u"Hero"_s,
-            u"Title"_s, none, none, A::center,
+            u"Title"_s, unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.fontSize = 76;
                 s.weight = TextClipStyle::Weight::heavy;
@@ -233,10 +233,10 @@ const QList<TextPreset>& text()
                 s.shadowOffsetY = 3;
                 s.shadowOpacity = 0.65;
                 s.strokeWidth = 0;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
             }),
         textRow(u"all-caps"_s, u"All caps"_s, u"Bold outline · viral"_s, { u"#FFFFFF"_s, u"#000000"_s }, u"TITLE"_s,
-            u"TITLE"_s, none, none, A::center,
+            u"TITLE"_s, unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.fontSize = 64;
                 s.weight = TextClipStyle::Weight::heavy;
@@ -245,10 +245,10 @@ const QList<TextPreset>& text()
                 s.shadow = false;
                 s.strokeHex = u"#000000"_s;
                 s.strokeWidth = 4;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
             }),
         textRow(u"hot-pink"_s, u"Hot pink"_s, u"Pop color · white edge"_s, { u"#FF2D55"_s, u"#FFFFFF"_s }, u"Aa"_s,
-            u"Title"_s, none, none, A::center,
+            u"Title"_s, unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.fontSize = 68;
                 s.weight = TextClipStyle::Weight::heavy;
@@ -258,10 +258,10 @@ const QList<TextPreset>& text()
                 s.shadowOpacity = 0.5;
                 s.strokeHex = u"#FFFFFF"_s;
                 s.strokeWidth = 3;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
             }),
         textRow(u"royal"_s, u"Royal"_s, u"Gold on navy card"_s, { u"#FFD60A"_s, u"#1B2A4A"_s }, u"Aa"_s, u"Title"_s,
-            none, none, A::center,
+            unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.weight = TextClipStyle::Weight::heavy;
                 s.colorHex = u"#FFD60A"_s;
@@ -272,7 +272,7 @@ const QList<TextPreset>& text()
                 s.cornerRadius = 8;
             }),
         textRow(u"frost-card"_s, u"Frost"_s, u"Ink on light card"_s, { u"#111111"_s, u"#F2F2F7"_s }, u"Aa"_s,
-            u"Title"_s, none, none, A::center,
+            u"Title"_s, unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.weight = TextClipStyle::Weight::bold;
                 s.colorHex = u"#111111"_s;
@@ -286,7 +286,7 @@ const QList<TextPreset>& text()
                 s.cornerRadius = 10;
             }),
         textRow(u"neon-magenta"_s, u"Neon magenta"_s, u"Glow · no plate"_s, { u"#FF2D95"_s, u"#3A0030"_s }, u"Aa"_s,
-            u"Title"_s, none, none, A::center,
+            u"Title"_s, unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.weight = TextClipStyle::Weight::heavy;
                 s.colorHex = u"#FF2D95"_s;
@@ -295,10 +295,10 @@ const QList<TextPreset>& text()
                 s.shadowOpacity = 0.95;
                 s.strokeHex = u"#FFFFFF"_s;
                 s.strokeWidth = 1.5;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
             }),
         textRow(u"ocean-bold"_s, u"Ocean"_s, u"Blue type · black edge"_s, { u"#0A84FF"_s, u"#000000"_s }, u"Aa"_s,
-            u"Title"_s, none, none, A::center,
+            u"Title"_s, unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.fontSize = 66;
                 s.weight = TextClipStyle::Weight::heavy;
@@ -306,10 +306,10 @@ const QList<TextPreset>& text()
                 s.shadow = false;
                 s.strokeHex = u"#000000"_s;
                 s.strokeWidth = 3.5;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
             }),
         textRow(u"sunset-bold"_s, u"Sunset"_s, u"Warm orange · heavy"_s, { u"#FF9F0A"_s, u"#FFFFFF"_s }, u"Aa"_s,
-            u"Title"_s, none, none, A::center,
+            u"Title"_s, unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.fontSize = 68;
                 s.weight = TextClipStyle::Weight::heavy;
@@ -319,20 +319,20 @@ const QList<TextPreset>& text()
                 s.shadowOpacity = 0.4;
                 s.strokeHex = u"#FFFFFF"_s;
                 s.strokeWidth = 2;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
             }),
         textRow(u"minimal-clean"_s, u"Minimal"_s, u"Light weight · no effects"_s, { u"#FFFFFF"_s, u"#3A3A3C"_s },
-            u"Aa"_s, u"Title"_s, none, none, A::center,
+            u"Aa"_s, u"Title"_s, unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.fontSize = 56;
                 s.weight = TextClipStyle::Weight::regular;
                 s.fillOpacity = 0.95;
                 s.shadow = false;
                 s.strokeWidth = 0;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
             }),
         textRow(u"label-chip"_s, u"Label"_s, u"Small uppercase chip"_s, { u"#FFFFFF"_s, u"#2C2C2E"_s }, u"NEW"_s,
-            u"NEW"_s, none, none, A::top,
+            u"NEW"_s, unset, unset, A::top,
             [](TextClipStyle& s) {
                 s.fontSize = 28;
                 s.weight = TextClipStyle::Weight::semibold;
@@ -345,14 +345,14 @@ const QList<TextPreset>& text()
                 s.cornerRadius = 6;
             }),
         textRow(u"chapter"_s, u"Chapter"_s, u"Big title · slide up"_s, { u"#FFFFFF"_s, u"#000000"_s }, u"Ch 1"_s,
-            u"Chapter 1"_s, none, none, A::center,
+            u"Chapter 1"_s, unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.fontSize = 80;
                 s.weight = TextClipStyle::Weight::heavy;
                 s.shadow = true;
                 s.shadowBlur = 8;
                 s.shadowOpacity = 0.55;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
                 s.entrance = TextClipStyle::Motion::slideUp;
                 s.entranceDuration = 0.45;
             }),
@@ -368,7 +368,7 @@ const QList<TextPreset>& text()
                 s.shadowBlur = 10;
                 s.shadowOffsetY = 2;
                 s.shadowOpacity = 0.55;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
             }),
         textRow(u"stripe-bar"_s, u"Stripe"_s, u"Full-width bottom bar"_s, { u"#FFFFFF"_s, u"#111111"_s }, u"Headline"_s,
             u"Headline"_s, 0.92, 0.09, A::bottom,
@@ -386,7 +386,7 @@ const QList<TextPreset>& text()
                 s.entranceDuration = 0.35;
             }),
         textRow(u"terminal"_s, u"Terminal"_s, u"Green on black card"_s, { u"#32D74B"_s, u"#0A0A0A"_s }, u"Aa"_s,
-            u"Title"_s, none, none, A::center,
+            u"Title"_s, unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.fontSize = 48;
                 s.weight = TextClipStyle::Weight::semibold;
@@ -398,7 +398,7 @@ const QList<TextPreset>& text()
                 s.cornerRadius = 4;
             }),
         textRow(u"violet-glow"_s, u"Violet glow"_s, u"Purple halo · no plate"_s, { u"#BF5AF2"_s, u"#1A1030"_s },
-            u"Aa"_s, u"Title"_s, none, none, A::center,
+            u"Aa"_s, u"Title"_s, unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.weight = TextClipStyle::Weight::heavy;
                 s.colorHex = u"#BF5AF2"_s;
@@ -407,10 +407,10 @@ const QList<TextPreset>& text()
                 s.shadowOpacity = 0.9;
                 s.strokeHex = u"#FFFFFF"_s;
                 s.strokeWidth = 1;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
             }),
         textRow(u"split-stroke"_s, u"Split stroke"_s, u"White fill · violet edge"_s, { u"#FFFFFF"_s, u"#5E5CE6"_s },
-            u"Aa"_s, u"Title"_s, none, none, A::center,
+            u"Aa"_s, u"Title"_s, unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.fontSize = 66;
                 s.weight = TextClipStyle::Weight::heavy;
@@ -420,16 +420,16 @@ const QList<TextPreset>& text()
                 s.shadowOpacity = 0.35;
                 s.strokeHex = u"#5E5CE6"_s;
                 s.strokeWidth = 4;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
             }),
         textRow(u"pop-in"_s, u"Pop in"_s, u"Bold · bounce entrance"_s, { u"#FFFFFF"_s, u"#FFD60A"_s }, u"Aa"_s,
-            u"Title"_s, none, none, A::center,
+            u"Title"_s, unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.fontSize = 64;
                 s.weight = TextClipStyle::Weight::heavy;
                 s.strokeHex = u"#000000"_s;
                 s.strokeWidth = 3;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
                 s.entrance = TextClipStyle::Motion::pop;
                 s.entranceDuration = 0.4;
             }),
@@ -443,10 +443,10 @@ const QList<TextPreset>& text()
                 s.shadowBlur = 8;
                 s.shadowOpacity = 0.7;
                 s.strokeWidth = 0;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
             }),
         textRow(u"ember"_s, u"Ember"_s, u"Coral + dark cast"_s, { u"#FF6B35"_s, u"#2B0A0A"_s }, u"Aa"_s, u"Title"_s,
-            none, none, A::center,
+            unset, unset, A::center,
             [](TextClipStyle& s) {
                 s.weight = TextClipStyle::Weight::heavy;
                 s.colorHex = u"#FF6B35"_s;
@@ -457,7 +457,7 @@ const QList<TextPreset>& text()
                 s.shadowOpacity = 0.9;
                 s.strokeHex = u"#2B0A0A"_s;
                 s.strokeWidth = 2;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
             }),
     };
     return presets;
@@ -467,7 +467,7 @@ const QList<CaptionPreset>& captions()
 {
     static const QList<CaptionPreset> presets {
         captionRow(u"spotlight"_s, u"Spotlight"_s, u"Coral word · dark bar"_s,
-            { u"#FF3B30"_s, u"#FFFFFF"_s, u"#111111"_s }, u"Currency and validity period"_s, 0.9, none, A::bottom,
+            { u"#FF3B30"_s, u"#FFFFFF"_s, u"#111111"_s }, u"Currency and validity period"_s, 0.9, unset, A::bottom,
             [](TextClipStyle& s) {
                 s.fontSize = 36;
                 s.weight = TextClipStyle::Weight::heavy;
@@ -485,7 +485,7 @@ const QList<CaptionPreset>& captions()
                 s.exit = TextClipStyle::Motion::none;
             }),
         captionRow(u"classic"_s, u"Classic"_s, u"Gold focus · black bar"_s,
-            { u"#FFD60A"_s, u"#FFFFFF"_s, u"#000000"_s }, u"Add your logos later on"_s, 0.9, none, A::bottom,
+            { u"#FFD60A"_s, u"#FFFFFF"_s, u"#000000"_s }, u"Add your logos later on"_s, 0.9, unset, A::bottom,
             [](TextClipStyle& s) {
                 s.fontSize = 36;
                 s.weight = TextClipStyle::Weight::bold;
@@ -502,7 +502,7 @@ const QList<CaptionPreset>& captions()
                 s.exit = TextClipStyle::Motion::none;
             }),
         captionRow(u"one-word"_s, u"1 word"_s, u"One word at a time"_s, { u"#FFFFFF"_s, u"#0A84FF"_s },
-            u"Focus word beat now here"_s, 0.34, none, A::bottom,
+            u"Focus word beat now here"_s, 0.34, unset, A::bottom,
             [](TextClipStyle& s) {
                 s.fontSize = 52;
                 s.weight = TextClipStyle::Weight::heavy;
@@ -518,12 +518,12 @@ const QList<CaptionPreset>& captions()
                 s.shadowBlur = 12;
                 s.shadowOpacity = 0.9;
                 s.padding = 2;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
                 s.entrance = TextClipStyle::Motion::none;
                 s.exit = TextClipStyle::Motion::none;
             }),
         captionRow(u"three-word"_s, u"3 words"_s, u"Three words per beat"_s, { u"#FFFFFF"_s, u"#30D158"_s },
-            u"Say it in three words now"_s, 0.52, none, A::bottom,
+            u"Say it in three words now"_s, 0.52, unset, A::bottom,
             [](TextClipStyle& s) {
                 s.fontSize = 40;
                 s.weight = TextClipStyle::Weight::heavy;
@@ -539,12 +539,12 @@ const QList<CaptionPreset>& captions()
                 s.shadowBlur = 10;
                 s.shadowOpacity = 0.85;
                 s.padding = 3;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
                 s.entrance = TextClipStyle::Motion::none;
                 s.exit = TextClipStyle::Motion::none;
             }),
         captionRow(u"karaoke"_s, u"Karaoke"_s, u"Fill words as you speak"_s, { u"#FFFFFF"_s, u"#FFD60A"_s },
-            u"Sing along with every word"_s, none, none, A::bottom,
+            u"Sing along with every word"_s, unset, unset, A::bottom,
             [](TextClipStyle& s) {
                 s.fontSize = 40;
                 s.weight = TextClipStyle::Weight::heavy;
@@ -557,12 +557,12 @@ const QList<CaptionPreset>& captions()
                 s.shadowBlur = 10;
                 s.shadowOpacity = 0.9;
                 s.padding = 3;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
                 s.entrance = TextClipStyle::Motion::none;
                 s.exit = TextClipStyle::Motion::none;
             }),
         captionRow(u"clean"_s, u"Clean"_s, u"White type · blue underline"_s, { u"#FFFFFF"_s, u"#64D2FF"_s },
-            u"Clean type with clear focus"_s, none, none, A::bottom,
+            u"Clean type with clear focus"_s, unset, unset, A::bottom,
             [](TextClipStyle& s) {
                 s.fontSize = 38;
                 s.weight = TextClipStyle::Weight::heavy;
@@ -576,12 +576,12 @@ const QList<CaptionPreset>& captions()
                 s.shadowBlur = 12;
                 s.shadowOpacity = 0.85;
                 s.padding = 2;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
                 s.entrance = TextClipStyle::Motion::none;
                 s.exit = TextClipStyle::Motion::none;
             }),
         captionRow(u"pop"_s, u"Pop"_s, u"White word · gold pill"_s, { u"#FFFFFF"_s, u"#FFD60A"_s },
-            u"Make every line feel punchy"_s, none, none, A::bottom,
+            u"Make every line feel punchy"_s, unset, unset, A::bottom,
             [](TextClipStyle& s) {
                 s.fontSize = 40;
                 s.weight = TextClipStyle::Weight::heavy;
@@ -593,12 +593,12 @@ const QList<CaptionPreset>& captions()
                 s.shadow = true;
                 s.shadowBlur = 8;
                 s.padding = 2;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
                 s.entrance = TextClipStyle::Motion::none;
                 s.exit = TextClipStyle::Motion::none;
             }),
         captionRow(u"outline-cap"_s, u"Outline"_s, u"Black edge · white fill"_s, { u"#FFFFFF"_s, u"#000000"_s },
-            u"Outline keeps type crisp"_s, none, none, A::bottom,
+            u"Outline keeps type crisp"_s, unset, unset, A::bottom,
             [](TextClipStyle& s) {
                 s.fontSize = 40;
                 s.weight = TextClipStyle::Weight::heavy;
@@ -611,12 +611,12 @@ const QList<CaptionPreset>& captions()
                 s.strokeHex = u"#000000"_s;
                 s.strokeWidth = 4;
                 s.padding = 2;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
                 s.entrance = TextClipStyle::Motion::none;
                 s.exit = TextClipStyle::Motion::none;
             }),
         captionRow(u"neon"_s, u"Neon"_s, u"Cyan underline · glow"_s, { u"#00F0FF"_s, u"#FFFFFF"_s },
-            u"Neon focus on each word"_s, none, none, A::bottom,
+            u"Neon focus on each word"_s, unset, unset, A::bottom,
             [](TextClipStyle& s) {
                 s.fontSize = 38;
                 s.weight = TextClipStyle::Weight::heavy;
@@ -630,12 +630,12 @@ const QList<CaptionPreset>& captions()
                 s.shadowBlur = 14;
                 s.shadowOpacity = 0.75;
                 s.padding = 2;
-                s.backgroundHex = none;
+                s.backgroundHex = unset;
                 s.entrance = TextClipStyle::Motion::none;
                 s.exit = TextClipStyle::Motion::none;
             }),
         captionRow(u"paper"_s, u"Paper"_s, u"Ink on white · gold mark"_s, { u"#111111"_s, u"#FFFFFF"_s, u"#FFD60A"_s },
-            u"Paper card with gold focus"_s, none, none, A::bottom,
+            u"Paper card with gold focus"_s, unset, unset, A::bottom,
             [](TextClipStyle& s) {
                 s.fontSize = 34;
                 s.weight = TextClipStyle::Weight::bold;
@@ -657,7 +657,7 @@ const QList<CaptionPreset>& captions()
                 s.exit = TextClipStyle::Motion::none;
             }),
         captionRow(u"loud"_s, u"Loud"_s, u"All caps · red hit"_s, { u"#FFFFFF"_s, u"#FF3B30"_s, u"#1C1C1E"_s },
-            u"MAKE EVERY WORD STAND OUT"_s, none, none, A::bottom,
+            u"MAKE EVERY WORD STAND OUT"_s, unset, unset, A::bottom,
             [](TextClipStyle& s) {
                 s.fontSize = 34;
                 s.weight = TextClipStyle::Weight::heavy;
@@ -677,7 +677,7 @@ const QList<CaptionPreset>& captions()
                 s.exit = TextClipStyle::Motion::none;
             }),
         captionRow(u"subtitle"_s, u"Subtitle"_s, u"Classic TV bar"_s, { u"#FFFFFF"_s, u"#000000"_s },
-            u"Traditional subtitle bar"_s, 0.9, none, A::bottom,
+            u"Traditional subtitle bar"_s, 0.9, unset, A::bottom,
             [](TextClipStyle& s) {
                 s.fontSize = 32;
                 s.weight = TextClipStyle::Weight::medium;
@@ -693,7 +693,7 @@ const QList<CaptionPreset>& captions()
                 s.exitDuration = 0.15;
             }),
         captionRow(u"news"_s, u"News"_s, u"Lower third · navy"_s, { u"#FFFFFF"_s, u"#1B2A4A"_s },
-            u"News lower third caption"_s, 0.88, none, A::bottomLeft,
+            u"News lower third caption"_s, 0.88, unset, A::bottomLeft,
             [](TextClipStyle& s) {
                 s.fontSize = 30;
                 s.weight = TextClipStyle::Weight::semibold;
@@ -709,7 +709,7 @@ const QList<CaptionPreset>& captions()
                 s.entranceDuration = 0.25;
             }),
         captionRow(u"glass"_s, u"Glass"_s, u"Frosted plate"_s, { u"#FFFFFF"_s, u"#1C3A5A"_s },
-            u"Frosted plate over the scene"_s, none, none, A::bottom,
+            u"Frosted plate over the scene"_s, unset, unset, A::bottom,
             [](TextClipStyle& s) {
                 s.fontSize = 34;
                 s.weight = TextClipStyle::Weight::semibold;

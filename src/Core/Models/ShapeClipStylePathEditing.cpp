@@ -5,14 +5,14 @@
 namespace velotrine {
 namespace {
 
-constexpr double kHandleEpsilon = 0.00001;
+constexpr double kPathHandleEpsilon = 0.00001;
 constexpr double kInsertReach = 0.12;
 constexpr double kInsertEndMargin = 0.06;
 constexpr int kCurveSamples = 24;
 
 bool counts(const std::optional<PathTangent>& handle)
 {
-    return handle && (std::abs(handle->dx) >= kHandleEpsilon || std::abs(handle->dy) >= kHandleEpsilon);
+    return handle && (std::abs(handle->dx) >= kPathHandleEpsilon || std::abs(handle->dy) >= kPathHandleEpsilon);
 }
 
 QPointF position(const PathPoint& point) { return { point.x, point.y }; }

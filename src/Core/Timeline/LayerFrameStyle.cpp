@@ -9,15 +9,15 @@ namespace velotrine {
 
 namespace {
 
-constexpr double kFullFrameTolerance = 0.012;
+constexpr double kStyleFullFrameTolerance = 0.012;
 
 // A number, or the fallback when it is not one.
 double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
 
 bool isFullFrame(const LayerTransform& t)
 {
-    return std::abs(t.width - 1) < kFullFrameTolerance && std::abs(t.height - 1) < kFullFrameTolerance
-        && std::abs(t.x - 0.5) < kFullFrameTolerance && std::abs(t.y - 0.5) < kFullFrameTolerance;
+    return std::abs(t.width - 1) < kStyleFullFrameTolerance && std::abs(t.height - 1) < kStyleFullFrameTolerance
+        && std::abs(t.x - 0.5) < kStyleFullFrameTolerance && std::abs(t.y - 0.5) < kStyleFullFrameTolerance;
 }
 
 } // namespace

@@ -47,7 +47,7 @@ bool sameLane(const TimelineClip& a, const TimelineClip& b)
     return a.track == b.track && a.layerIndex == b.layerIndex;
 }
 
-QList<TimelineClip> sortedByStart(QList<TimelineClip> clips)
+QList<TimelineClip> clipsSortedByStart(QList<TimelineClip> clips)
 {
     std::stable_sort(clips.begin(), clips.end(),
         [](const TimelineClip& a, const TimelineClip& b) { return a.start.seconds < b.start.seconds; });
@@ -109,7 +109,7 @@ bool OverlayPlaybackSlot::bridgesPictureGap(double time, const QList<TimelineCli
 {
     if (clips.size() < 2)
         return false;
-    const QList<TimelineClip> sorted = sortedByStart(clips);
+    const QList<TimelineClip> sorted = clipsSortedByStart(clips);
     for (qsizetype i = 1; i < sorted.size(); ++i) {
         const TimelineClip& previous = sorted[i - 1];
         const TimelineClip& next = sorted[i];
@@ -139,7 +139,7 @@ QList<TimelineClip> OverlayPlaybackSlot::preferredActiveClips(double time, const
     if (entries.isEmpty()) {
         if (!bridgesPictureGap(time, clips))
             return result;
-        const QList<TimelineClip> sorted = sortedByStart(clips);
+        const QList<TimelineClip> sorted = clipsSortedByStart(clips);
         for (auto it = sorted.crbegin(); it != sorted.crend(); ++it) {
             if (it->endSeconds() <= time + kBridgePad) {
                 result.append(*it);
@@ -169,7 +169,7 @@ std::pair<double, double> OverlayPlaybackSlot::continuousMotionSpan(
         if (sameLane(other, clip) && other.mediaID == clip.mediaID)
             run.append(other);
     }
-    run = sortedByStart(std::move(run));
+    run = clipsSortedByStart(std::move(run));
     const auto found = std::find_if(run.cbegin(), run.cend(), [&](const TimelineClip& c) { return c.id == clip.id; });
     if (found == run.cend())
         return { clip.start.seconds, clip.endSeconds() };

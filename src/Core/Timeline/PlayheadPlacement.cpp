@@ -8,7 +8,7 @@ namespace velotrine::PlayheadPlacement {
 
 namespace {
 
-constexpr double kEdgeTolerance = 0.001;
+constexpr double kPlayheadEdgeTolerance = 0.001;
 constexpr double kSnapPixels = 18;
 constexpr double kEndCatch = 0.05;
 constexpr double kSilentVolume = 0.0001;
@@ -58,8 +58,9 @@ double resolve(
     const double t = std::min(std::max(requestedSeconds, lowerBound), upperBound);
     if (ranges.isEmpty())
         return t;
-    const bool inside = std::any_of(ranges.begin(), ranges.end(),
-        [t](const Range& range) { return range.start - kEdgeTolerance <= t && t <= range.end + kEdgeTolerance; });
+    const bool inside = std::any_of(ranges.begin(), ranges.end(), [t](const Range& range) {
+        return range.start - kPlayheadEdgeTolerance <= t && t <= range.end + kPlayheadEdgeTolerance;
+    });
     // Outside every clip the nearest candidate wins however far; inside, only within the snap
     // radius. A later candidate replaces the current one only when strictly nearer.
     double answer = t;

@@ -6,7 +6,7 @@ namespace velotrine::TimelineTimeMapper {
 
 namespace {
 
-constexpr double kEdgeTolerance = 0.0005; // at both ends of a source window or timeline span
+constexpr double kMapperEdgeTolerance = 0.0005; // at both ends of a source window or timeline span
 constexpr double kMinimumSpeed = 0.05;
 constexpr double kMinimumSourceLength = 0.001;
 
@@ -40,7 +40,7 @@ std::optional<double> MainSpine::timelineTime(double sourceSeconds) const
         const double speed = std::max(clip.speed, kMinimumSpeed);
         const double sourceStart = clip.sourceIn.seconds;
         const double sourceEnd = sourceStart + std::max(speed * clip.duration.seconds, kMinimumSourceLength);
-        if (sourceSeconds < sourceStart - kEdgeTolerance || sourceSeconds > sourceEnd + kEdgeTolerance)
+        if (sourceSeconds < sourceStart - kMapperEdgeTolerance || sourceSeconds > sourceEnd + kMapperEdgeTolerance)
             continue;
         const double offset = clip.isReversed ? sourceEnd - sourceSeconds : sourceSeconds - sourceStart;
         const double local = std::max(offset / speed, 0.0);
@@ -52,9 +52,9 @@ std::optional<double> MainSpine::timelineTime(double sourceSeconds) const
 std::optional<double> MainSpine::sourceTime(double timelineSeconds) const
 {
     for (const TimelineClip& clip : m_clips) {
-        if (clip.start.seconds - kEdgeTolerance > timelineSeconds)
+        if (clip.start.seconds - kMapperEdgeTolerance > timelineSeconds)
             break; // in start order: no later clip covers it either
-        if (timelineSeconds <= clip.endSeconds() + kEdgeTolerance)
+        if (timelineSeconds <= clip.endSeconds() + kMapperEdgeTolerance)
             return clip.sourceSeconds(timelineSeconds);
     }
     return std::nullopt;

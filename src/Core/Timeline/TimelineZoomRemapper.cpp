@@ -16,7 +16,7 @@ namespace {
 constexpr double kMatchTolerance = 0.001; // a block on an old clip; a start that did not move
 constexpr double kNoDuration = 0.0001;
 constexpr double kMinimumZoomLength = 0.2;
-constexpr double kEdgeTolerance = 0.0005;
+constexpr double kRemapEdgeTolerance = 0.0005;
 constexpr double kAbutTolerance = 0.0001;
 
 MediaRange rangeOf(double start, double end) { return MediaRange { MediaTime(start), MediaTime(end) }; }
@@ -108,11 +108,11 @@ void remapForDurationChange(
     for (ZoomBlock zoom : std::as_const(timeline.zooms)) {
         const double v = zoom.range.start.seconds;
         const double w = zoom.range.end.seconds;
-        if (v >= oldEnd - kEdgeTolerance) {
+        if (v >= oldEnd - kRemapEdgeTolerance) {
             const double start = std::max(v + (newDuration - oldDuration), 0.0);
             zoom.range = rangeOf(start, start + (w - v));
             kept.append(zoom);
-        } else if (w <= s + kEdgeTolerance) {
+        } else if (w <= s + kRemapEdgeTolerance) {
             kept.append(zoom);
         } else {
             const double start = mapEnd(v);

@@ -10,7 +10,7 @@ namespace velotrine::TransitionEffect {
 namespace {
 
 constexpr double kMinimumLength = 0.08;
-constexpr double kEdgeTolerance = 0.001;
+constexpr double kTransitionEdgeTolerance = 0.001;
 
 const TimelineClip* firstWithID(const QList<TimelineClip>& clips, const QUuid& id)
 {
@@ -36,7 +36,7 @@ std::optional<Pair> pair(
         const double cut = outgoing->endSeconds();
         const double length = std::max(transition.duration.seconds, kMinimumLength);
         const double begin = cut - length / 2;
-        if (seconds < begin - kEdgeTolerance || seconds > cut + length / 2 + kEdgeTolerance)
+        if (seconds < begin - kTransitionEdgeTolerance || seconds > cut + length / 2 + kTransitionEdgeTolerance)
             continue;
         const double progress = std::clamp((seconds - begin) / length, 0.0, 1.0);
         const Samples samples = applyPair(transition.style, progress);

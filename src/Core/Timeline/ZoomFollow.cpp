@@ -16,7 +16,7 @@ constexpr int kSamples = 11;
 constexpr double kMinimumSmoothing = 0.65;
 constexpr double kMinimumWindow = 0.0005;
 
-double clampOrLow(double value, double low, double high)
+double clampedOrLow(double value, double low, double high)
 {
     return std::isnan(value) ? low : std::clamp(value, low, high);
 }
@@ -89,7 +89,7 @@ Follow follow(QPointF cursor, QPointF target, double scale, const ZoomLayout::Co
         const double half = window / 2;
         const auto axis = [&](double aim, double pointer, double low, double high) {
             const double base = keepInside(aim, low, high, half);
-            const double centre = deadZone(base, clampOrLow(pointer, low, high), half, window * share);
+            const double centre = deadZone(base, clampedOrLow(pointer, low, high), half, window * share);
             return keepInside(centre, low, high, half);
         };
         return { target,
@@ -112,7 +112,7 @@ Follow follow(QPointF cursor, QPointF target, double scale, const ZoomLayout::Co
     const auto axis = [&](double aimAxis, double pointerAxis, double window) {
         const double half = window / 2;
         const double base = keepInside(aimAxis, 0, 1, half);
-        const double centre = deadZone(base, clampOrLow(pointerAxis, 0, 1), half, window * share);
+        const double centre = deadZone(base, clampedOrLow(pointerAxis, 0, 1), half, window * share);
         return keepInside(centre, 0, 1, half);
     };
     return { aim, { axis(aim.x(), pointer.x(), windowX), axis(aim.y(), pointer.y(), windowY) } };
@@ -123,7 +123,7 @@ QPointF captureFromCrop(QPointF cropPoint, const LayerTransform& transform)
     const LayerTransform::Crop crop = transform.sanitizedCrop();
     const double x = crop.left + cropPoint.x() * std::max(1 - crop.left - crop.right, 0.05);
     const double y = crop.top + cropPoint.y() * std::max(1 - crop.top - crop.bottom, 0.05);
-    return { clampOrLow(x, 0, 1), clampOrLow(y, 0, 1) };
+    return { clampedOrLow(x, 0, 1), clampedOrLow(y, 0, 1) };
 }
 
 } // namespace velotrine::ZoomFollow

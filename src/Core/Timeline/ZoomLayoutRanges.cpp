@@ -20,9 +20,9 @@ double startOf(const ZoomBlock& zoom) { return zoom.range.start.seconds; }
 
 double endOf(const ZoomBlock& zoom) { return zoom.range.end.seconds; }
 
-MediaRange rangeOf(double start, double end) { return MediaRange { MediaTime(start), MediaTime(end) }; }
+MediaRange mediaRangeOf(double start, double end) { return MediaRange { MediaTime(start), MediaTime(end) }; }
 
-QList<ZoomBlock> sortedByStart(QList<ZoomBlock> zooms)
+QList<ZoomBlock> zoomsSortedByStart(QList<ZoomBlock> zooms)
 {
     std::stable_sort(
         zooms.begin(), zooms.end(), [](const ZoomBlock& a, const ZoomBlock& b) { return startOf(a) < startOf(b); });
@@ -88,7 +88,7 @@ QList<ZoomBlock> resolve(const QList<ZoomBlock>& zooms, bool preferringManual, W
                         lastEnd = std::max(lastEnd, endOf(other));
                     after = std::max(lastEnd + kSpacing, 0.0);
                 }
-                range = rangeOf(after, after + kMinimum);
+                range = mediaRangeOf(after, after + kMinimum);
             }
         }
         if (!range)
@@ -96,7 +96,7 @@ QList<ZoomBlock> resolve(const QList<ZoomBlock>& zooms, bool preferringManual, W
         zoom.range = *range;
         placed.append(zoom);
     }
-    return sortedByStart(placed);
+    return zoomsSortedByStart(placed);
 }
 
 } // namespace
@@ -107,7 +107,7 @@ std::optional<MediaRange> ZoomLayout::fitNewRange(
     const double start = std::isnan(preferredStart) ? 0 : preferredStart;
     const double duration = std::max(preferredDuration, kMinimum);
     const double limit = std::max(start + kMinimum, timelineEnd);
-    const QList<ZoomBlock> blocks = sortedByStart(among);
+    const QList<ZoomBlock> blocks = zoomsSortedByStart(among);
     double cursor = std::max(start, 0.0);
 
     // Push the cursor out of every block that covers it, and out of the spacing after a
@@ -125,7 +125,7 @@ std::optional<MediaRange> ZoomLayout::fitNewRange(
         const double edge = next < blocks.size() ? startOf(blocks[next]) : limit;
         const double gap = edge - kSpacing - cursor;
         if (gap >= kMinimum)
-            return rangeOf(cursor, cursor + std::min(gap, duration));
+            return mediaRangeOf(cursor, cursor + std::min(gap, duration));
         if (next >= blocks.size())
             return std::nullopt;
         cursor = endOf(blocks[next]) + kSpacing;
@@ -143,7 +143,7 @@ MediaRange ZoomLayout::clampRange(const MediaRange& range, const QUuid& id, cons
         if (block.id != id && !excluding.contains(block.id))
             others.append(block);
     }
-    others = sortedByStart(others);
+    others = zoomsSortedByStart(others);
 
     const double s0 = std::max(range.start.seconds, 0.0);
     const double longEnough = std::max(range.end.seconds, s0 + kMinimum);
@@ -211,7 +211,7 @@ MediaRange ZoomLayout::clampRange(const MediaRange& range, const QUuid& id, cons
     // No room between the neighbours: leave the edit as it came, the overlap pass sorts it out.
     if (en - st < kMinimum - 0.0001)
         return range;
-    return rangeOf(st, en);
+    return mediaRangeOf(st, en);
 }
 
 QList<ZoomBlock> ZoomLayout::resolveOverlaps(const QList<ZoomBlock>& zooms, bool preferringManual)

@@ -17,7 +17,7 @@ namespace velotrine {
 
 namespace {
 
-QString typeName(const std::type_info& type)
+QString exceptionTypeName(const std::type_info& type)
 {
     int status = 0;
     std::unique_ptr<char, decltype(&std::free)> demangled(
@@ -41,7 +41,7 @@ SystemError bridgedWithoutCause(const std::exception& error)
         return SystemError(posix ? QString::fromLatin1(SystemError::posixDomain) : QString::fromUtf8(category.name()),
             system->code().value(), QString::fromStdString(system->code().message()));
     }
-    return SystemError(typeName(typeid(error)), 1, QString::fromUtf8(error.what()));
+    return SystemError(exceptionTypeName(typeid(error)), 1, QString::fromUtf8(error.what()));
 }
 
 std::optional<SystemError> nestedCause(const std::exception& error)

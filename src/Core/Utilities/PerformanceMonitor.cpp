@@ -30,3 +30,5 @@ void PerformanceMonitor::recordSmartZoom(double durationMs)
 }
 
 } // namespace velotrine
+
+#include "moc_PerformanceMonitor.cpp"

@@ -183,3 +183,5 @@ void CanvasGradientGrainOverlay::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_CanvasGradientViews.cpp"

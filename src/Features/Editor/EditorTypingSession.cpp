@@ -112,3 +112,5 @@ void EditorWindowFocus::activate(QWidget* window)
 }
 
 } // namespace velotrine
+
+#include "moc_EditorTypingSession.cpp"

@@ -252,3 +252,5 @@ void ExportService::setPreviewFrame(const QImage& image)
 }
 
 } // namespace velotrine
+
+#include "moc_ExportService.cpp"

@@ -29,7 +29,7 @@ namespace {
 
 using Container = ExportSettings::Container;
 
-void throwIfStopped(const std::stop_token& stop)
+void throwIfRoadStopped(const std::stop_token& stop)
 {
     if (stop.stop_requested())
         throw VelotrineError::cancelled();
@@ -120,13 +120,13 @@ void run(const ExportRunRequest& request, bool hasPreview, ExportRunSink& sink, 
     ExportHeap::limitCaching();
 
     const QString source = ExportCompositionSource::sourceVideo(project, package, settings, stop);
-    throwIfStopped(stop);
+    throwIfRoadStopped(stop);
     ExportComposition composed = ExportCompositionSource::compose(project, package, source, settings, probe);
     // Found the video track and laid the pictures: 0.06 and 0.12 come together here, as the
     // source is probed once.
     sink.setProgress(0.06);
     sink.setProgress(0.12);
-    throwIfStopped(stop);
+    throwIfRoadStopped(stop);
 
     ExportAudioMixer::Parameters mix;
     if (isMovie(settings)) {
@@ -144,7 +144,7 @@ void run(const ExportRunRequest& request, bool hasPreview, ExportRunSink& sink, 
         sink.setProgress(0.26);
         ExportAudioMixer::mixPictureOverlayAudio(composition, probe, package, project, mix);
         ExportAudioMixer::mixMusicAndSfxAudio(composition, probe, package, project, mix);
-        throwIfStopped(stop);
+        throwIfRoadStopped(stop);
     }
 
     sink.setProgress(0.28);
@@ -186,7 +186,7 @@ void run(const ExportRunRequest& request, bool hasPreview, ExportRunSink& sink, 
             // The preview never fails the export.
         }
     }
-    throwIfStopped(stop);
+    throwIfRoadStopped(stop);
 
     // The renderer's caches follow this export's output size.
     ExportFrameRenderer::setFrameCacheBudget(ExportMemoryBudget::frameCacheBytes(size));

@@ -672,3 +672,5 @@ void AssetLibraryView::syncGenerateSheet()
 }
 
 } // namespace velotrine
+
+#include "moc_AssetLibraryView.cpp"

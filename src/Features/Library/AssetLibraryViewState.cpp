@@ -121,3 +121,5 @@ void AssetLibraryViewState::acceptGeneratedItem(const AssetLibraryItem& item)
 }
 
 } // namespace velotrine
+
+#include "moc_AssetLibraryViewState.cpp"

@@ -54,3 +54,5 @@ Qt::ItemFlags AssetListModel::flags(const QModelIndex& index) const
 }
 
 } // namespace velotrine
+
+#include "moc_AssetListModel.cpp"

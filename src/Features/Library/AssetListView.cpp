@@ -166,3 +166,5 @@ void AssetListView::paintEvent(QPaintEvent* event)
 }
 
 } // namespace velotrine
+
+#include "moc_AssetListView.cpp"

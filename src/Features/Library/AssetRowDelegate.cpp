@@ -114,3 +114,5 @@ QSize AssetRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&
 }
 
 } // namespace velotrine
+
+#include "moc_AssetRowDelegate.cpp"

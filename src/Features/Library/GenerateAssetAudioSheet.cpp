@@ -266,3 +266,5 @@ void GenerateAssetAudioSheet::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace velotrine
+
+#include "moc_GenerateAssetAudioSheet.cpp"

@@ -200,3 +200,5 @@ void GenerateAssetAudioSheetModel::generate()
 }
 
 } // namespace velotrine
+
+#include "moc_GenerateAssetAudioSheetModel.cpp"

@@ -179,3 +179,5 @@ void LibrarySidebar::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_LibrarySidebar.cpp"

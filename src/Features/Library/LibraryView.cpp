@@ -215,3 +215,5 @@ void LibraryView::syncRenameDialog()
 }
 
 } // namespace velotrine
+
+#include "moc_LibraryView.cpp"

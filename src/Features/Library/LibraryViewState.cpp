@@ -64,3 +64,5 @@ void LibraryViewState::cancelRename()
 }
 
 } // namespace velotrine
+
+#include "moc_LibraryViewState.cpp"

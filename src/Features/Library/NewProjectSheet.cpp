@@ -217,3 +217,5 @@ void NewProjectSheet::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace velotrine
+
+#include "moc_NewProjectSheet.cpp"

@@ -206,3 +206,5 @@ void ProjectCoverThumbs::finishRepair(const QString& key, std::uint64_t generati
 }
 
 } // namespace velotrine
+
+#include "moc_ProjectCoverThumbs.cpp"

@@ -329,3 +329,5 @@ void ProjectGridView::showMenu(int index, QPoint globalPos, bool withOpen)
 }
 
 } // namespace velotrine
+
+#include "moc_ProjectGridView.cpp"

@@ -207,3 +207,5 @@ void ProjectsPage::syncContent()
 }
 
 } // namespace velotrine
+
+#include "moc_ProjectsPage.cpp"

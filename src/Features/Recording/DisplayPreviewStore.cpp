@@ -256,3 +256,5 @@ QImage DisplayPreviewStore::thumbnail(const QRectF& rootRect) const
 }
 
 } // namespace velotrine
+
+#include "moc_DisplayPreviewStore.cpp"

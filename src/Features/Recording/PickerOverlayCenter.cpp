@@ -66,3 +66,5 @@ bool PickerOverlayCenter::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace velotrine
+
+#include "moc_PickerOverlayCenter.cpp"

@@ -471,3 +471,5 @@ QString RecordingController::freePackagePath(const QString& projectsDirectory) c
 }
 
 } // namespace velotrine
+
+#include "moc_RecordingController.cpp"

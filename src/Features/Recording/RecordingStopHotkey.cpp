@@ -98,3 +98,5 @@ bool RecordingStopHotkey::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace velotrine
+
+#include "moc_RecordingStopHotkey.cpp"

@@ -138,3 +138,5 @@ void WebcamPreviewWindow::mouseMoveEvent(QMouseEvent* event)
 }
 
 } // namespace velotrine
+
+#include "moc_WebcamPreviewWindow.cpp"

@@ -264,3 +264,5 @@ WindowPreviewStore::Resolved WindowPreviewStore::resolveWindow(std::uint32_t win
 }
 
 } // namespace velotrine
+
+#include "moc_WindowPreviewStore.cpp"

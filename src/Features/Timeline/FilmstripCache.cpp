@@ -289,3 +289,5 @@ void FilmstripCache::finish()
 }
 
 } // namespace velotrine
+
+#include "moc_FilmstripCache.cpp"

@@ -12,11 +12,11 @@ namespace velotrine {
 
 namespace {
 
-constexpr double kMinimumDuration = 0.001;
+constexpr double kMinimumWaveformDuration = 0.001;
 
 double atLeastMinimum(double duration)
 {
-    return std::isnan(duration) ? kMinimumDuration : std::max(duration, kMinimumDuration);
+    return std::isnan(duration) ? kMinimumWaveformDuration : std::max(duration, kMinimumWaveformDuration);
 }
 
 } // namespace
@@ -172,7 +172,7 @@ std::vector<float> WaveformCache::slice(const CachedWaveform& waveform, double s
     const qsizetype n = qsizetype(levels.size());
     if (n == 0)
         return {};
-    const double duration = std::max(waveform.duration, kMinimumDuration);
+    const double duration = std::max(waveform.duration, kMinimumWaveformDuration);
     double start = sourceIn / duration;
     start = std::isnan(start) ? 0.0 : std::clamp(start, 0.0, 1.0);
     double length = sourceDuration / duration;
@@ -187,3 +187,5 @@ std::vector<float> WaveformCache::slice(const CachedWaveform& waveform, double s
 }
 
 } // namespace velotrine
+
+#include "moc_WaveformCache.cpp"

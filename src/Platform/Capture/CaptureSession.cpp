@@ -393,3 +393,5 @@ void CaptureSession::reportStreamError(const std::weak_ptr<Recording>& target, c
 }
 
 } // namespace velotrine
+
+#include "moc_CaptureSession.cpp"

@@ -181,3 +181,5 @@ void VoiceoverRecorder::cancel()
 }
 
 } // namespace velotrine
+
+#include "moc_VoiceoverRecorder.cpp"

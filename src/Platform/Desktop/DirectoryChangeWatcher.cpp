@@ -123,3 +123,5 @@ void DirectoryChangeWatcher::readEvents()
 void DirectoryChangeWatcher::scheduleNotify() { m_debounce.start(); }
 
 } // namespace velotrine
+
+#include "moc_DirectoryChangeWatcher.cpp"

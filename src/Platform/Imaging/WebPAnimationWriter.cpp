@@ -18,7 +18,7 @@ namespace {
 constexpr float kAnimationQuality = 82.0f;
 constexpr int kAnimationMethod = 4;
 
-[[noreturn]] void fail(const char* message) { throw VelotrineError::exportFailed(QString::fromUtf8(message)); }
+[[noreturn]] void failWebPWrite(const char* message) { throw VelotrineError::exportFailed(QString::fromUtf8(message)); }
 
 } // namespace
 
@@ -42,14 +42,14 @@ void WebPAnimationWriter::addFrame(const QImage& frame)
     if (!m_encoder) {
         WebPAnimEncoderOptions options;
         if (!WebPAnimEncoderOptionsInit(&options))
-            fail("Could not initialize the WebP encoder.");
+            failWebPWrite("Could not initialize the WebP encoder.");
         options.anim_params.loop_count = m_looping == Looping::endless ? 0 : 1;
         auto encoder = std::make_unique<Encoder>();
         encoder->encoder.reset(WebPAnimEncoderNew(frame.width(), frame.height(), &options));
         if (!encoder->encoder)
-            fail("Could not create the WebP encoder.");
+            failWebPWrite("Could not create the WebP encoder.");
         if (!WebPConfigInit(&encoder->config))
-            fail("Could not configure the WebP encoder.");
+            failWebPWrite("Could not configure the WebP encoder.");
         encoder->config.quality = kAnimationQuality;
         encoder->config.method = kAnimationMethod;
         encoder->size = frame.size();
@@ -58,7 +58,7 @@ void WebPAnimationWriter::addFrame(const QImage& frame)
 
     webp::Picture picture;
     if (!picture.init())
-        fail("Could not prepare a WebP frame.");
+        failWebPWrite("Could not prepare a WebP frame.");
     WebPPicture* pic = picture.get();
     pic->use_argb = 1;
     pic->width = frame.width();
@@ -69,7 +69,7 @@ void WebPAnimationWriter::addFrame(const QImage& frame)
         || !WebPAnimEncoderAdd(m_encoder->encoder.get(), pic, m_frameCount * m_frameDurationMs, &m_encoder->config)) {
         qCWarning(lcWebP) << "frame" << m_frameCount
                           << "failed:" << (m_encoder ? WebPAnimEncoderGetError(m_encoder->encoder.get()) : "");
-        fail("Could not encode a WebP frame.");
+        failWebPWrite("Could not encode a WebP frame.");
     }
     ++m_frameCount;
 }
@@ -77,13 +77,13 @@ void WebPAnimationWriter::addFrame(const QImage& frame)
 void WebPAnimationWriter::finish()
 {
     if (!m_encoder)
-        fail("Could not assemble the WebP animation.");
+        failWebPWrite("Could not assemble the WebP animation.");
     WebPAnimEncoder* encoder = m_encoder->encoder.get();
     if (!WebPAnimEncoderAdd(encoder, nullptr, m_frameCount * m_frameDurationMs, nullptr))
-        fail("Could not finish the WebP animation.");
+        failWebPWrite("Could not finish the WebP animation.");
     webp::Data data;
     if (!WebPAnimEncoderAssemble(encoder, data.get()) || data.get()->size == 0 || !data.get()->bytes)
-        fail("Could not assemble the WebP animation.");
+        failWebPWrite("Could not assemble the WebP animation.");
     writeFileAtomically(m_destination, reinterpret_cast<const char*>(data.get()->bytes), qint64(data.get()->size));
     m_encoder.reset();
 }

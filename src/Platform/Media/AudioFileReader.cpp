@@ -15,7 +15,7 @@ namespace {
 // frame to decode their first samples correctly.
 constexpr double kSeekPrerollSeconds = 0.1;
 
-[[noreturn]] void fail(const QString& path, const QString& reason, int code = 0)
+[[noreturn]] void failAudioRead(const QString& path, const QString& reason, int code = 0)
 {
     throw ffmpeg::mediaInputFailure(path, reason, code);
 }
@@ -53,7 +53,7 @@ AudioFileReader::AudioFileReader(const QString& path, AudioReaderChannels channe
     }
     if (m_streamIndex < 0 || unsigned(m_streamIndex) >= m_codec->input->nb_streams
         || m_codec->input->streams[m_streamIndex]->codecpar->codec_type != AVMEDIA_TYPE_AUDIO)
-        fail(path, QStringLiteral("no audio stream"));
+        failAudioRead(path, QStringLiteral("no audio stream"));
 
     const AVStream* stream = m_codec->input->streams[m_streamIndex];
     for (unsigned index = 0; index < m_codec->input->nb_streams; ++index) {
@@ -88,7 +88,7 @@ void AudioFileReader::configureResampler(const AVChannelLayout& layout, int samp
     const int inputChannels = input.nb_channels;
     av_channel_layout_uninit(&input);
     if (result < 0 || !resampler)
-        fail(m_path, QStringLiteral("cannot resample the audio"), result);
+        failAudioRead(m_path, QStringLiteral("cannot resample the audio"), result);
 
     if (m_channels == AudioReaderChannels::mono) {
         const std::vector<double> average(std::size_t(inputChannels), 1.0 / inputChannels);
@@ -100,7 +100,7 @@ void AudioFileReader::configureResampler(const AVChannelLayout& layout, int samp
     if (result >= 0)
         result = swr_init(resampler.get());
     if (result < 0)
-        fail(m_path, QStringLiteral("cannot resample the audio"), result);
+        failAudioRead(m_path, QStringLiteral("cannot resample the audio"), result);
 
     m_codec->resampler = std::move(resampler);
     av_channel_layout_uninit(&m_codec->resamplerLayout);
@@ -249,7 +249,7 @@ void AudioFileReader::seek(double seconds)
     if (result < 0)
         result = av_seek_frame(m_codec->input.get(), m_streamIndex, timestamp, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
     if (result < 0)
-        fail(m_path, QStringLiteral("cannot seek"), result);
+        failAudioRead(m_path, QStringLiteral("cannot seek"), result);
     avcodec_flush_buffers(m_codec->decoder.get());
     m_codec->resampler.reset();
     m_resamplerFormat = -1;

@@ -250,3 +250,5 @@ void FFmpegPreviewMediaPlayer::reachedEnd(std::uint64_t serial)
 }
 
 } // namespace velotrine
+
+#include "moc_FFmpegPreviewMediaPlayer.cpp"

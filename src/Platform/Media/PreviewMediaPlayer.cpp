@@ -10,3 +10,5 @@ PreviewMediaPlayer::PreviewMediaPlayer(QObject* parent)
 PreviewMediaPlayer::~PreviewMediaPlayer() = default;
 
 } // namespace velotrine
+
+#include "moc_PreviewMediaPlayer.cpp"

@@ -31,7 +31,7 @@ constexpr double kPresentEarly = 0.002;
 constexpr double kFallenBehind = 0.1;
 constexpr int kVideoIdleMs = 20;
 constexpr int kAudioPollMs = 3;
-constexpr qsizetype kAudioChunkFrames = 2048;
+constexpr qsizetype kPlaybackAudioChunkFrames = 2048;
 constexpr double kLongestForwardBuffer = 4.0;
 
 // Frames held ahead of the sound stream, as a ring of interleaved stereo floats.
@@ -262,9 +262,9 @@ void PreviewPlaybackPipeline::audioLoop()
 
     const AudioMix mix = m_item.audioMix.value_or(AudioMix {});
     std::unique_ptr<CompositionAudioReader> reader;
-    SampleRing ring(std::size_t(kLongestForwardBuffer * PreviewAudioOutput::kSampleRate) + kAudioChunkFrames);
-    std::vector<float> chunk(std::size_t(kAudioChunkFrames) * 2);
-    std::vector<float> scaled(std::size_t(kAudioChunkFrames) * 2);
+    SampleRing ring(std::size_t(kLongestForwardBuffer * PreviewAudioOutput::kSampleRate) + kPlaybackAudioChunkFrames);
+    std::vector<float> chunk(std::size_t(kPlaybackAudioChunkFrames) * 2);
+    std::vector<float> scaled(std::size_t(kPlaybackAudioChunkFrames) * 2);
     std::uint64_t current = 0;
     bool playing = false;
     bool readerDone = true;
@@ -273,8 +273,8 @@ void PreviewPlaybackPipeline::audioLoop()
     auto readChunk = [&](qsizetype frames) {
         if (readerDone || !reader)
             return;
-        frames
-            = std::min<qsizetype>({ frames, kAudioChunkFrames, qsizetype(ring.capacity()) - qsizetype(ring.size()) });
+        frames = std::min<qsizetype>(
+            { frames, kPlaybackAudioChunkFrames, qsizetype(ring.capacity()) - qsizetype(ring.size()) });
         if (frames <= 0)
             return;
         const qsizetype got = reader->read(chunk.data(), frames);
@@ -340,7 +340,7 @@ void PreviewPlaybackPipeline::audioLoop()
             const auto [frames, available] = ring.front();
             if (available == 0)
                 break;
-            const std::size_t count = std::min({ writable, available, std::size_t(kAudioChunkFrames) });
+            const std::size_t count = std::min({ writable, available, std::size_t(kPlaybackAudioChunkFrames) });
             const float gain = m_gain.load();
             const float* source = frames;
             if (gain != 1.0f) {
@@ -368,7 +368,7 @@ void PreviewPlaybackPipeline::audioLoop()
         }
         const double forward = std::clamp(m_forwardSeconds.load(), 0.1, kLongestForwardBuffer);
         if (double(ring.size()) < forward * PreviewAudioOutput::kSampleRate)
-            readChunk(kAudioChunkFrames);
+            readChunk(kPlaybackAudioChunkFrames);
     }
     m_output->endRun();
 }

@@ -30,7 +30,7 @@ namespace velotrine {
 namespace {
 
 constexpr int kKeyFrameInterval = 15;
-constexpr qsizetype kAudioChunkFrames = 4096;
+constexpr qsizetype kProxyAudioChunkFrames = 4096;
 
 // One lock per proxy file, shared by every generator of the process.
 std::shared_ptr<std::mutex> lockFor(const QString& proxyPath)
@@ -183,11 +183,11 @@ void transcode(const QString& source, const QString& proxy, EditProxyQuality qua
         settings.failureKind = VelotrineError::Kind::exportFailed;
 
         MovieWriter writer(proxy, settings);
-        std::vector<float> samples(size_t(kAudioChunkFrames) * 2);
+        std::vector<float> samples(size_t(kProxyAudioChunkFrames) * 2);
         double soundWritten = 0;
         const auto writeSoundUntil = [&](double until) {
             while (sound && !sound->atEnd() && soundWritten < until) {
-                const qsizetype got = sound->read(samples.data(), kAudioChunkFrames);
+                const qsizetype got = sound->read(samples.data(), kProxyAudioChunkFrames);
                 if (got <= 0)
                     break;
                 writer.writeAudio(samples.data(), got);

@@ -16,7 +16,7 @@ namespace velotrine {
 
 namespace {
 
-[[noreturn]] void fail(const QString& what, int code = 0)
+[[noreturn]] void failPatternWrite(const QString& what, int code = 0)
 {
     QString message = QStringLiteral("Test pattern: ") + what;
     if (code < 0)
@@ -27,7 +27,7 @@ namespace {
 void check(int code, const char* what)
 {
     if (code < 0)
-        fail(QString::fromLatin1(what), code);
+        failPatternWrite(QString::fromLatin1(what), code);
 }
 
 QRect indexCellRect(QSize size, int bit)
@@ -70,7 +70,7 @@ public:
         const QByteArray name = path.toUtf8();
         const AVOutputFormat* format = av_guess_format(nullptr, name.constData(), nullptr);
         if (!format)
-            fail(QStringLiteral("no container for ") + path);
+            failPatternWrite(QStringLiteral("no container for ") + path);
         AVFormatContext* raw = nullptr;
         check(avformat_alloc_output_context2(&raw, format, nullptr, nullptr), "cannot create the container");
         m_output.reset(raw);
@@ -79,7 +79,7 @@ public:
         if (options.audio != TestPatternAudio::none)
             openAudio();
         if (!m_video && !m_audio)
-            fail(QStringLiteral("nothing to write"));
+            failPatternWrite(QStringLiteral("nothing to write"));
     }
 
     void write(const QString& temporaryPath)
@@ -118,7 +118,7 @@ private:
     {
         const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
         if (!codec)
-            fail(QStringLiteral("libx264 is not available"));
+            failPatternWrite(QStringLiteral("libx264 is not available"));
         m_video.reset(avcodec_alloc_context3(codec));
         AVCodecContext& context = *m_video;
         context.width = m_options.size.width() & ~1;
@@ -143,20 +143,20 @@ private:
 
         m_videoStream = avformat_new_stream(m_output.get(), nullptr);
         if (!m_videoStream)
-            fail(QStringLiteral("cannot add the video stream"));
+            failPatternWrite(QStringLiteral("cannot add the video stream"));
         check(avcodec_parameters_from_context(m_videoStream->codecpar, &context), "cannot describe the video stream");
         m_videoStream->time_base = context.time_base;
         if (m_options.rotationDegrees % 360 != 0) {
             int32_t matrix[9];
             rotationMatrix(m_options.rotationDegrees, QSize(context.width, context.height), matrix);
             if (!ffmpeg::setDisplayMatrix(m_videoStream, matrix))
-                fail(QStringLiteral("cannot store the display matrix"));
+                failPatternWrite(QStringLiteral("cannot store the display matrix"));
         }
 
         m_sws.reset(sws_getContext(context.width, context.height, AV_PIX_FMT_BGRA, context.width, context.height,
             context.pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr));
         if (!m_sws)
-            fail(QStringLiteral("cannot convert pictures"));
+            failPatternWrite(QStringLiteral("cannot convert pictures"));
         const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
         sws_setColorspaceDetails(
             m_sws.get(), bt709, 1, bt709, m_options.range == TestPatternRange::full ? 1 : 0, 0, 1 << 16, 1 << 16);
@@ -167,7 +167,7 @@ private:
         const bool pcm = m_options.audio == TestPatternAudio::pcm;
         const AVCodec* codec = avcodec_find_encoder(pcm ? AV_CODEC_ID_PCM_S16LE : AV_CODEC_ID_AAC);
         if (!codec)
-            fail(QStringLiteral("no audio encoder"));
+            failPatternWrite(QStringLiteral("no audio encoder"));
         m_audio.reset(avcodec_alloc_context3(codec));
         AVCodecContext& context = *m_audio;
         context.sample_rate = m_options.sampleRate;
@@ -183,7 +183,7 @@ private:
 
         m_audioStream = avformat_new_stream(m_output.get(), nullptr);
         if (!m_audioStream)
-            fail(QStringLiteral("cannot add the audio stream"));
+            failPatternWrite(QStringLiteral("cannot add the audio stream"));
         check(avcodec_parameters_from_context(m_audioStream->codecpar, &context), "cannot describe the audio stream");
         m_audioStream->time_base = context.time_base;
     }
@@ -335,7 +335,7 @@ void writeTestPattern(const QString& path, const TestPatternOptions& options)
     QFile::remove(path);
     if (!QFile::rename(temporary, path)) {
         QFile::remove(temporary);
-        fail(QStringLiteral("cannot move the file into place: ") + path);
+        failPatternWrite(QStringLiteral("cannot move the file into place: ") + path);
     }
 }
 

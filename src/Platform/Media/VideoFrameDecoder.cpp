@@ -18,7 +18,7 @@ constexpr double kHalfTick = 1.0 / 1200.0;
 // Without a seek index, requests this far ahead are decoded forward rather than sought.
 constexpr double kForwardWindowSeconds = 2.0;
 
-[[noreturn]] void fail(const QString& path, const QString& reason, int code = 0)
+[[noreturn]] void failDecode(const QString& path, const QString& reason, int code = 0)
 {
     throw ffmpeg::mediaInputFailure(path, reason, code);
 }
@@ -74,7 +74,7 @@ VideoFrameDecoder::VideoFrameDecoder(const QString& path, int streamIndex, int t
     }
     if (m_streamIndex < 0 || unsigned(m_streamIndex) >= m_codec->input->nb_streams
         || m_codec->input->streams[m_streamIndex]->codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
-        fail(path, QStringLiteral("no video stream"));
+        failDecode(path, QStringLiteral("no video stream"));
     for (unsigned index = 0; index < m_codec->input->nb_streams; ++index) {
         if (int(index) != m_streamIndex)
             m_codec->input->streams[index]->discard = AVDISCARD_ALL;
@@ -262,7 +262,7 @@ void VideoFrameDecoder::seekTo(double seconds)
             result
                 = av_seek_frame(m_codec->input.get(), m_streamIndex, timestamp, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
         if (result < 0)
-            fail(m_path, QStringLiteral("cannot seek"), result);
+            failDecode(m_path, QStringLiteral("cannot seek"), result);
         ++m_seekCount;
         avcodec_flush_buffers(m_codec->decoder.get());
         m_demuxerDone = false;
@@ -330,7 +330,7 @@ public:
         , m_pixels(std::move(pixels))
     {
         if (!m_frame)
-            fail(m_how.path, QStringLiteral("out of memory"));
+            failDecode(m_how.path, QStringLiteral("out of memory"));
     }
 
     QImage picture() override
@@ -389,7 +389,7 @@ QImage VideoFrameDecoder::convertFrame(
     scaler.reset(sws_getCachedContext(scaler.release(), frame->width, frame->height, AVPixelFormat(frame->format),
         scaled.width(), scaled.height(), AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr));
     if (!scaler)
-        fail(path, QStringLiteral("cannot convert the picture format"));
+        failDecode(path, QStringLiteral("cannot convert the picture format"));
     const int range = isFullRange(frame) ? 1 : 0;
     int* inverseTable = nullptr;
     int* table = nullptr;
@@ -410,7 +410,7 @@ QImage VideoFrameDecoder::convertFrame(
     QImage image
         = pixels.image(scaled, rowBytes, hasAlpha ? QImage::Format_ARGB32 : QImage::Format_ARGB32_Premultiplied, 256);
     if (image.isNull())
-        fail(path, QStringLiteral("out of memory"));
+        failDecode(path, QStringLiteral("out of memory"));
     uint8_t* destination[4] = { image.bits(), nullptr, nullptr, nullptr };
     const int destinationStride[4] = { int(image.bytesPerLine()), 0, 0, 0 };
     sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, destination, destinationStride);

@@ -19,9 +19,9 @@ namespace {
 
 constexpr double kGeneratorTolerance = 0.2;
 constexpr double kFilmstripToleranceBefore = 1.5;
-constexpr double kLastFrameMargin = 1.0 / 30.0;
+constexpr double kGrabLastFrameMargin = 1.0 / 30.0;
 constexpr double kReaderFilmstripWindow = 0.4;
-constexpr double kHalfTick = 1.0 / 1200.0;
+constexpr double kGrabHalfTick = 1.0 / 1200.0;
 constexpr int kStillJpegQuality = 82;
 constexpr qint64 kMaxStillFileBytes = 256 * 1024 * 1024;
 
@@ -83,7 +83,7 @@ void configureUpright(VideoFrameDecoder& decoder, QSize box)
 
 double frameDuration(const VideoFrameDecoder& decoder)
 {
-    return decoder.frameRate() > 0 ? 1.0 / decoder.frameRate() : kLastFrameMargin;
+    return decoder.frameRate() > 0 ? 1.0 / decoder.frameRate() : kGrabLastFrameMargin;
 }
 
 } // namespace
@@ -97,7 +97,7 @@ QImage grabWithGenerator(const QString& path, double seconds, double maxPixel, V
     configureUpright(*decoder.get(), QSize(side, side));
     const double time = std::max(seconds, 0.0);
     const std::optional<DecodedVideoFrame> frame = decoder.frameAt(time, FrameSelection::nearest);
-    if (!frame || std::abs(frame->seconds - time) > kGeneratorTolerance + kHalfTick)
+    if (!frame || std::abs(frame->seconds - time) > kGeneratorTolerance + kGrabHalfTick)
         throw missing(path);
     return frame->image;
 }
@@ -147,8 +147,9 @@ std::map<double, QImage> grabFrames(
             const int side = boxSide(maxPixel);
             configureUpright(*d, QSize(2 * side, side));
             const double duration = d->durationSeconds();
-            const std::optional<double> latest
-                = duration > 0 && std::isfinite(duration) ? std::optional(duration - kLastFrameMargin) : std::nullopt;
+            const std::optional<double> latest = duration > 0 && std::isfinite(duration)
+                ? std::optional(duration - kGrabLastFrameMargin)
+                : std::nullopt;
             for (double t : times) {
                 double target = std::max(t, 0.0);
                 if (latest)
@@ -159,8 +160,8 @@ std::map<double, QImage> grabFrames(
                 } catch (const VelotrineError&) {
                     break; // a file that cannot seek gives no other frame either
                 }
-                if (frame && !frame->image.isNull() && frame->seconds <= target + kHalfTick
-                    && target - frame->seconds <= kFilmstripToleranceBefore + kHalfTick)
+                if (frame && !frame->image.isNull() && frame->seconds <= target + kGrabHalfTick
+                    && target - frame->seconds <= kFilmstripToleranceBefore + kGrabHalfTick)
                     result[t] = frame->image;
             }
         }

@@ -154,3 +154,5 @@ void UpdateChecker::fetchOverNetwork(
 }
 
 } // namespace velotrine
+
+#include "moc_UpdateChecker.cpp"

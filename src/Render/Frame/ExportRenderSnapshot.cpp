@@ -52,7 +52,7 @@ bool isTextClip(const TimelineClip& clip)
 }
 
 // The fields every export item copies from its clip: identity, group, span and pose.
-template <typename Item> Item itemOf(const TimelineClip& clip)
+template <typename Item> Item itemFromClip(const TimelineClip& clip)
 {
     Item item;
     item.clipID = clip.id;
@@ -69,7 +69,7 @@ CameraExportItem cameraItem(const TimelineClip& clip, const MediaReference& medi
     double motionEnd, const QHash<QUuid, int>& overlayTrackIDs,
     const QHash<QString, VideoFrameOrientation::Affine>& overlayPreferredTransforms)
 {
-    CameraExportItem item = itemOf<CameraExportItem>(clip);
+    CameraExportItem item = itemFromClip<CameraExportItem>(clip);
     item.relativePath = media.relativePath;
     item.sourceIn = clip.sourceIn.seconds;
     item.speed = clip.speed;
@@ -141,7 +141,7 @@ ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project,
         const MediaReference* media = usableMedia(clip, project.media, Kind::image);
         if (!media)
             continue;
-        OverlayExportItem item = itemOf<OverlayExportItem>(clip);
+        OverlayExportItem item = itemFromClip<OverlayExportItem>(clip);
         item.relativePath = media->relativePath;
         item.track = clip.track;
         item.look = clip.look;
@@ -151,7 +151,7 @@ ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project,
     for (const TimelineClip& clip : layered) {
         if (!isTextClip(clip) || hidden(clip))
             continue;
-        TextExportItem item = itemOf<TextExportItem>(clip);
+        TextExportItem item = itemFromClip<TextExportItem>(clip);
         item.kind = clip.kind;
         if (clip.textStyle)
             item.style = *clip.textStyle;
@@ -166,7 +166,7 @@ ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project,
     for (const TimelineClip& clip : layered) {
         if (!isShapeLike(clip) || hidden(clip))
             continue;
-        ShapeExportItem item = itemOf<ShapeExportItem>(clip);
+        ShapeExportItem item = itemFromClip<ShapeExportItem>(clip);
         item.style = clip.shapeStyle.value_or(ShapeClipStyle::solid(ShapeClipStyle::Kind::roundedRectangle));
         item.track = clip.track;
         s.shapeOverlays.append(item);

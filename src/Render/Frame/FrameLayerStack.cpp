@@ -11,7 +11,7 @@ namespace velotrine::ExportFrameRenderer {
 
 namespace {
 
-template <typename Item> const Item* itemOf(const QList<Item>& items, const QUuid& clipID)
+template <typename Item> const Item* findItem(const QList<Item>& items, const QUuid& clipID)
 {
     for (const Item& item : items) {
         if (item.clipID == clipID)
@@ -44,23 +44,23 @@ void drawLayerStack(QPainter& painter, const LayerStackPlan& plan, const ExportR
                 plates.pointer(layer);
             break;
         case FrameLayerKind::image:
-            if (const OverlayExportItem* item = itemOf(snapshot.overlays, layer.clipID))
+            if (const OverlayExportItem* item = findItem(snapshot.overlays, layer.clipID))
                 drawOverlayItem(painter, t, snapshot, canvasSize, *item, options);
             break;
         case FrameLayerKind::video:
-            if (const CameraExportItem* item = itemOf(snapshot.videoOverlays, layer.clipID))
+            if (const CameraExportItem* item = findItem(snapshot.videoOverlays, layer.clipID))
                 drawVideoOverlayItem(painter, t, snapshot, canvasSize, *item, overlayFrames, options);
             break;
         case FrameLayerKind::webcam:
-            if (const CameraExportItem* item = itemOf(snapshot.cameraOverlays, layer.clipID))
+            if (const CameraExportItem* item = findItem(snapshot.cameraOverlays, layer.clipID))
                 drawCameraItem(painter, t, snapshot, canvasSize, *item, overlayFrames, options);
             break;
         case FrameLayerKind::text:
-            if (const TextExportItem* item = itemOf(snapshot.textOverlays, layer.clipID))
+            if (const TextExportItem* item = findItem(snapshot.textOverlays, layer.clipID))
                 drawTextItem(painter, t, snapshot, canvasSize, *item, options);
             break;
         case FrameLayerKind::shape:
-            if (const ShapeExportItem* item = itemOf(snapshot.shapeOverlays, layer.clipID))
+            if (const ShapeExportItem* item = findItem(snapshot.shapeOverlays, layer.clipID))
                 drawShapeItem(painter, t, snapshot, canvasSize, *item, options);
             break;
         case FrameLayerKind::keyDisplay:

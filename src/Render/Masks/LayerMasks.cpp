@@ -29,7 +29,7 @@ LruCache<QString, QImage>& maskCache()
 }
 
 // Truncated towards zero, as the key's whole numbers are.
-QString whole(double value)
+QString wholeMaskRect(double value)
 {
     return std::isfinite(value) ? QString::number(qint64(std::trunc(std::clamp(value, -1e15, 1e15))))
                                 : QStringLiteral("nan");
@@ -229,10 +229,10 @@ QString FeatherMaskBitmap::cacheKey(
     const QPainterPath& path, const QSizeF& size, double feather, const std::optional<SoftMaskShape>& kind)
 {
     const QRectF bounds = path.boundingRect();
-    return whole(size.width()) + QLatin1Char('x') + whole(size.height()) + QLatin1Char('#') + whole(feather * 10)
-        + QLatin1Char('#') + kindText(kind) + QLatin1Char('#') + whole(bounds.x()) + QLatin1Char(':')
-        + whole(bounds.y()) + QLatin1Char(':') + whole(bounds.width()) + QLatin1Char(':') + whole(bounds.height())
-        + QLatin1Char('#') + pathDigest(path);
+    return wholeMaskRect(size.width()) + QLatin1Char('x') + wholeMaskRect(size.height()) + QLatin1Char('#')
+        + wholeMaskRect(feather * 10) + QLatin1Char('#') + kindText(kind) + QLatin1Char('#') + wholeMaskRect(bounds.x())
+        + QLatin1Char(':') + wholeMaskRect(bounds.y()) + QLatin1Char(':') + wholeMaskRect(bounds.width())
+        + QLatin1Char(':') + wholeMaskRect(bounds.height()) + QLatin1Char('#') + pathDigest(path);
 }
 
 std::optional<QImage> FeatherMaskBitmap::make(

@@ -6,8 +6,8 @@ namespace velotrine {
 namespace {
 
 using test::clipNamed;
+using test::numberedScreenClip;
 using test::projectWith;
-using test::screenClip;
 using test::timelineClip;
 
 TimelineClip framed(TimelineClip clip, double height)
@@ -26,8 +26,9 @@ VelotrineProject canvasFixture()
     title.keyframes = { key };
     TimelineClip child = framed(timelineClip(5, TrackKind::overlays, 0, 5, 0, ClipKind::overlay), 0.2);
     child.parentID = test::clipId(9);
-    VelotrineProject project = projectWith({ screenClip(1, 0, 10), title, framed(screenClip(3, 0, 10), 0.8),
-        framed(timelineClip(4, TrackKind::camera, 0, 10, 0, ClipKind::cameraVideo), 0.3), child });
+    VelotrineProject project
+        = projectWith({ numberedScreenClip(1, 0, 10), title, framed(numberedScreenClip(3, 0, 10), 0.8),
+            framed(timelineClip(4, TrackKind::camera, 0, 10, 0, ClipKind::cameraVideo), 0.3), child });
     project.canvas.fitMode = CanvasSettings::FitMode::cover;
     project.exportSettings.width = 1920;
     project.exportSettings.height = 1080;

@@ -39,7 +39,7 @@ TEST(ApplyCaptionClipsCommand, replacesTopLevelCaptions_orStacksAboveThem)
     TimelineClip grouped = caption(21, 1, 0, fixedStyle("kept"));
     grouped.parentID = group.id;
     const VelotrineProject project = test::projectWith({ caption(1, 0, 0, fixedStyle("a")),
-        caption(2, 4, 2, fixedStyle("b")), group, grouped, test::screenClip(3, 0, 20) });
+        caption(2, 4, 2, fixedStyle("b")), group, grouped, test::numberedScreenClip(3, 0, 20) });
     const QList<TimelineClip> fresh { caption(10, 8, 0, fixedStyle("x")), caption(11, 12, 1, fixedStyle("y")) };
 
     test::EditHarness replace(project);
@@ -57,7 +57,7 @@ TEST(ApplyCaptionClipsCommand, replacesTopLevelCaptions_orStacksAboveThem)
     EXPECT_EQ(clipNamed(above.timeline.clips, 10).layerIndex, 3);
     EXPECT_EQ(clipNamed(above.timeline.clips, 11).layerIndex, 3);
 
-    test::EditHarness empty(test::projectWith({ test::screenClip(3, 0, 20) }));
+    test::EditHarness empty(test::projectWith({ test::numberedScreenClip(3, 0, 20) }));
     ASSERT_EQ(empty.perform(applying(fresh, CaptionApplyMode::addAbove)), std::nullopt);
     EXPECT_EQ(clipNamed(empty.timeline().clips, 11).layerIndex, 0);
     ASSERT_EQ(empty.undo(), std::nullopt);

@@ -70,7 +70,7 @@ namespace velotrine {
 namespace {
 
 using test::clipId;
-using test::screenClip;
+using test::numberedScreenClip;
 using test::timelineClip;
 using test::zoomBlock;
 
@@ -114,7 +114,7 @@ VelotrineProject fixture()
     ZoomBlock manualZoom = zoomBlock(1, 2, 4);
     manualZoom.isManual = true;
     VelotrineProject project = test::projectWith(
-        { screenClip(1, 0, 10), screenClip(2, 10, 10, 10),
+        { numberedScreenClip(1, 0, 10), numberedScreenClip(2, 10, 10, 10),
             timelineClip(3, TrackKind::camera, 0, 10, 0, ClipKind::cameraVideo),
             timelineClip(4, TrackKind::camera, 10, 10, 0, ClipKind::cameraVideo),
             timelineClip(5, TrackKind::microphone, 0, 20, 0, ClipKind::microphoneAudio), music, overlay, caption, group,
@@ -574,9 +574,9 @@ TEST(EditorCommands, workedNumbers)
         QString expected;
     };
     const auto text = [](double a, double b, double c) { return QStringLiteral("%1 %2 in %3").arg(a).arg(b).arg(c); };
-    const VelotrineProject ripple
-        = test::projectWith({ screenClip(1, 10, 10), screenClip(2, 20, 10, 10), screenClip(3, 30, 10, 20) },
-            { zoomBlock(1, 25, 35), zoomBlock(2, 15, 40), zoomBlock(3, 21, 29), zoomBlock(4, 29.9, 31) });
+    const VelotrineProject ripple = test::projectWith(
+        { numberedScreenClip(1, 10, 10), numberedScreenClip(2, 20, 10, 10), numberedScreenClip(3, 30, 10, 20) },
+        { zoomBlock(1, 25, 35), zoomBlock(2, 15, 40), zoomBlock(3, 21, 29), zoomBlock(4, 29.9, 31) });
     const auto rippleDelete = [] {
         return std::make_shared<DeleteClipsCommand>(QList<QUuid> { clipId(2) }, true, true, kCapture, std::nullopt);
     };
@@ -585,7 +585,8 @@ TEST(EditorCommands, workedNumbers)
             QList<Item> { { clipId(1), MediaTime(5), {}, {} } }, false, true, kCapture);
     };
     const auto companions = [](double offset) {
-        return test::projectWith({ screenClip(1, 0, 10), timelineClip(2, TrackKind::camera, offset, 10 - 0.07) });
+        return test::projectWith(
+            { numberedScreenClip(1, 0, 10), timelineClip(2, TrackKind::camera, offset, 10 - 0.07) });
     };
     TimelineClip title = timelineClip(2, TrackKind::captions, 0, 5, 0, ClipKind::title);
     title.transform.height = 0.1;
@@ -595,13 +596,13 @@ TEST(EditorCommands, workedNumbers)
     square.height = 1080;
 
     const Row rows[] = {
-        { "split at speed 2, left piece", test::projectWith({ screenClip(1, 5, 8, 10, 2) }),
+        { "split at speed 2, left piece", test::projectWith({ numberedScreenClip(1, 5, 8, 10, 2) }),
             [] { return std::make_shared<SplitAllAtPlayheadCommand>(MediaTime(9), QSet<QUuid> {}); },
             [&](const VelotrineProject& p) {
                 return text(clip(p, 1).start.seconds, clip(p, 1).duration.seconds, clip(p, 1).sourceIn.seconds);
             },
             QStringLiteral("5 4 in 10") },
-        { "split at speed 2, right piece", test::projectWith({ screenClip(1, 5, 8, 10, 2) }),
+        { "split at speed 2, right piece", test::projectWith({ numberedScreenClip(1, 5, 8, 10, 2) }),
             [] { return std::make_shared<SplitAllAtPlayheadCommand>(MediaTime(9), QSet<QUuid> {}); },
             [](const VelotrineProject& p) {
                 const TimelineClip& r = p.timeline.clips[1];
@@ -627,16 +628,17 @@ TEST(EditorCommands, workedNumbers)
         { "companion 0.1 s off stays", companions(0.1), moveMain,
             [&](const VelotrineProject& p) { return QString::number(clip(p, 2).start.seconds); },
             QStringLiteral("0.1") },
-        { "trim to 0.0101 s is accepted", test::projectWith({ screenClip(1, 0, 10) }),
+        { "trim to 0.0101 s is accepted", test::projectWith({ numberedScreenClip(1, 0, 10) }),
             [] { return std::make_shared<TrimClipCommand>(clipId(1), MediaTime(0), MediaTime(0.0101), false); },
             [&](const VelotrineProject& p) { return QString::number(clip(p, 1).duration.seconds); },
             QStringLiteral("0.0101") },
-        { "canvas 1920x1080 to 1080x1080: title height", test::projectWith({ screenClip(1, 0, 10), title }),
+        { "canvas 1920x1080 to 1080x1080: title height", test::projectWith({ numberedScreenClip(1, 0, 10), title }),
             [square] { return std::make_shared<SetCanvasCommand>(square); },
             [&](const VelotrineProject& p) { return QString::number(clip(p, 2).transform.height, 'g', 10); },
             QStringLiteral("0.05625") },
         { "speed 0.5 on the main clip: zoom 12-14",
-            test::projectWith({ screenClip(1, 0, 10), screenClip(2, 10, 10, 10) }, { zoomBlock(1, 12, 14) }),
+            test::projectWith(
+                { numberedScreenClip(1, 0, 10), numberedScreenClip(2, 10, 10, 10) }, { zoomBlock(1, 12, 14) }),
             [] { return std::make_shared<SetPlaybackSpeedCommand>(clipId(1), 0.5, true); },
             [&](const VelotrineProject& p) { return zoomRange(p, clipId(1001)); }, QStringLiteral("22-24") },
     };
@@ -645,7 +647,7 @@ TEST(EditorCommands, workedNumbers)
         ASSERT_EQ(harness.perform(row.make()), std::nullopt) << row.name;
         EXPECT_EQ(row.read(harness.project()), row.expected) << row.name;
     }
-    test::EditHarness refused(test::projectWith({ screenClip(1, 0, 10) }));
+    test::EditHarness refused(test::projectWith({ numberedScreenClip(1, 0, 10) }));
     EXPECT_EQ(refused.perform(std::make_shared<TrimClipCommand>(clipId(1), MediaTime(0), MediaTime(0.01), false)),
         QStringLiteral("Duration too short"));
     EXPECT_TRUE(refused.stack().log().isEmpty());

@@ -18,8 +18,8 @@ namespace {
 using test::clipId;
 using test::clipNamed;
 using test::hasRange;
+using test::numberedScreenClip;
 using test::projectWith;
-using test::screenClip;
 using test::startOf;
 using test::timelineClip;
 using test::validationFailure;
@@ -41,12 +41,12 @@ bool contains(const VelotrineProject& project, int n)
 
 TEST(DeleteClipsCommand, rippleOfTheMainScreenClip_movesLaterLanesAndCollapsesTheZooms)
 {
-    const VelotrineProject before
-        = projectWith({ screenClip(1, 10, 10), screenClip(2, 20, 10, 10), screenClip(3, 30, 10, 20),
-                          timelineClip(4, TrackKind::screen, 35, 2, 2), timelineClip(5, TrackKind::camera, 32, 3),
-                          timelineClip(6, TrackKind::microphone, 31, 3, 1), timelineClip(7, TrackKind::music, 40, 1) },
-            { zoomBlock(1, 25, 35), zoomBlock(2, 15, 40), zoomBlock(3, 21, 29), zoomBlock(4, 29.9, 31),
-                zoomBlock(5, 31, 33) });
+    const VelotrineProject before = projectWith(
+        { numberedScreenClip(1, 10, 10), numberedScreenClip(2, 20, 10, 10), numberedScreenClip(3, 30, 10, 20),
+            timelineClip(4, TrackKind::screen, 35, 2, 2), timelineClip(5, TrackKind::camera, 32, 3),
+            timelineClip(6, TrackKind::microphone, 31, 3, 1), timelineClip(7, TrackKind::music, 40, 1) },
+        { zoomBlock(1, 25, 35), zoomBlock(2, 15, 40), zoomBlock(3, 21, 29), zoomBlock(4, 29.9, 31),
+            zoomBlock(5, 31, 33) });
     VelotrineProject project = before;
     auto command = deletion({ clipId(2) }, true);
     EXPECT_EQ(command->name(), QStringLiteral("RippleDeleteClips"));
@@ -70,9 +70,9 @@ TEST(DeleteClipsCommand, rippleOfTheMainScreenClip_movesLaterLanesAndCollapsesTh
 
 TEST(DeleteClipsCommand, plainDeleteOfTheMainScreenClip_trimsTheZoomsAndLeavesTheGap)
 {
-    const VelotrineProject before
-        = projectWith({ screenClip(1, 10, 10), screenClip(2, 20, 10, 10), screenClip(3, 30, 10, 20) },
-            { zoomBlock(1, 18, 22), zoomBlock(2, 29.9, 30.1), zoomBlock(3, 35, 40) });
+    const VelotrineProject before = projectWith(
+        { numberedScreenClip(1, 10, 10), numberedScreenClip(2, 20, 10, 10), numberedScreenClip(3, 30, 10, 20) },
+        { zoomBlock(1, 18, 22), zoomBlock(2, 29.9, 30.1), zoomBlock(3, 35, 40) });
     VelotrineProject project = before;
     auto command = deletion({ clipId(2) }, false);
     command->execute(project);
@@ -86,8 +86,9 @@ TEST(DeleteClipsCommand, plainDeleteOfTheMainScreenClip_trimsTheZoomsAndLeavesTh
 
 TEST(DeleteClipsCommand, theLastMainPicture_takesEveryZoomAlong_andUndoBringsThemBack)
 {
-    const VelotrineProject before = projectWith(
-        { screenClip(1, 0, 10), timelineClip(2, TrackKind::music, 0, 5) }, { zoomBlock(1, 2, 4), zoomBlock(2, 6, 8) });
+    const VelotrineProject before
+        = projectWith({ numberedScreenClip(1, 0, 10), timelineClip(2, TrackKind::music, 0, 5) },
+            { zoomBlock(1, 2, 4), zoomBlock(2, 6, 8) });
     for (const bool ripple : { false, true }) {
         VelotrineProject project = before;
         auto command = deletion({ clipId(1) }, ripple);
@@ -106,7 +107,7 @@ TEST(DeleteClipsCommand, selectionTakesLinkedClipsAndGroupContents)
     TimelineClip linkedA = timelineClip(5, TrackKind::music, 10, 2);
     TimelineClip linkedB = timelineClip(6, TrackKind::captions, 20, 2, 0, ClipKind::caption);
     linkedA.linkGroupID = linkedB.linkGroupID = clipId(80);
-    const VelotrineProject before = projectWith({ screenClip(1, 4, 10), group, member, linkedA, linkedB });
+    const VelotrineProject before = projectWith({ numberedScreenClip(1, 4, 10), group, member, linkedA, linkedB });
     VelotrineProject project = before;
     deletion({ clipId(3), clipId(5) }, true)->execute(project);
     EXPECT_FALSE(contains(project, 4));
@@ -173,12 +174,12 @@ TEST(DeleteClipsCommand, rippleUndoPutsBackWhatTheRippleMoved)
         // Without main linkage the webcam recorded with the main picture stays, and the
         // companion tracks do not move.
         { "a main picture with main linkage off",
-            { screenClip(1, 0, 10), screenClip(2, 10, 10, 10), screenClip(3, 20, 10, 20),
+            { numberedScreenClip(1, 0, 10), numberedScreenClip(2, 10, 10, 10), numberedScreenClip(3, 20, 10, 20),
                 timelineClip(4, TrackKind::camera, 10, 10), timelineClip(5, TrackKind::microphone, 25, 2),
                 timelineClip(6, TrackKind::music, 22, 1) },
             2, false, { { 3, 10 }, { 4, 10 }, { 5, 25 }, { 6, 22 } }, {} },
         { "the same with main linkage on",
-            { screenClip(1, 0, 10), screenClip(2, 10, 10, 10), screenClip(3, 20, 10, 20),
+            { numberedScreenClip(1, 0, 10), numberedScreenClip(2, 10, 10, 10), numberedScreenClip(3, 20, 10, 20),
                 timelineClip(4, TrackKind::camera, 10, 10), timelineClip(5, TrackKind::microphone, 25, 2),
                 timelineClip(6, TrackKind::music, 22, 1) },
             2, true, { { 3, 10 }, { 5, 15 }, { 6, 22 } }, { 4 } },
@@ -218,7 +219,7 @@ TEST(DeleteClipsCommand, freezeFramesNoClipUsesMoveToTheTrash_andComeBackOnUndo)
     kept.relativePath = QStringLiteral("Media/Freeze/other.png");
     TimelineClip frozen = timelineClip(2, TrackKind::screen, 10, 2, 0, ClipKind::freezeFrame);
     frozen.mediaID = freeze.id;
-    VelotrineProject before = projectWith({ screenClip(1, 0, 10), frozen });
+    VelotrineProject before = projectWith({ numberedScreenClip(1, 0, 10), frozen });
     before.media = { freeze, kept };
     before.canvas.backgroundMediaID = kept.id; // the background keeps its still in use
 
@@ -266,8 +267,8 @@ TEST(TimelineRipple, packLaneFully_andCloseInterClipGaps)
 
 TEST(TimelineRipple, removedScreenSpansAroundThePlayhead)
 {
-    const VelotrineProject project
-        = projectWith({ screenClip(1, 0, 10), screenClip(2, 10, 10), timelineClip(3, TrackKind::music, 0, 20) });
+    const VelotrineProject project = projectWith(
+        { numberedScreenClip(1, 0, 10), numberedScreenClip(2, 10, 10), timelineClip(3, TrackKind::music, 0, 20) });
     const QSet<QUuid> all { clipId(1), clipId(2), clipId(3) };
     using Span = TimelineRipple::Span;
     EXPECT_EQ(

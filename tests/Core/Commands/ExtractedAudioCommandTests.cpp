@@ -11,7 +11,7 @@ using test::clipId;
 using test::mediaEntry;
 using test::timelineClip;
 
-QUuid mediaId(int n) { return clipId(800 + n); }
+using test::mediaId;
 
 const QString kAudioPath = QStringLiteral("Audio/Generated/take_audio.m4a");
 

@@ -33,7 +33,7 @@ struct FreezeFixture {
 
 TimelineClip movieClip(int n, double start, double duration, double sourceIn = 0, std::int64_t lane = 0)
 {
-    TimelineClip clip = test::screenClip(n, start, duration, sourceIn);
+    TimelineClip clip = test::numberedScreenClip(n, start, duration, sourceIn);
     clip.layerIndex = lane;
     clip.mediaID = kMovie;
     return clip;
@@ -177,7 +177,8 @@ TEST(CreateFreezeFrameCommand, captureOptionsAndFailures)
     camera.kind = ClipKind::cameraVideo;
     camera.track = TrackKind::camera;
     camera.transform.flipHorizontal = false;
-    FreezeFixture f({ camera, timelineClip(2, TrackKind::music, 0, 4, 0, ClipKind::music), test::screenClip(3, 0, 4) });
+    FreezeFixture f(
+        { camera, timelineClip(2, TrackKind::music, 0, 4, 0, ClipKind::music), test::numberedScreenClip(3, 0, 4) });
     f.project.webcam.mirror = true;
     test::EditHarness harness(f.project);
     ASSERT_EQ(harness.perform(f.freeze(1, 2)), std::nullopt);

@@ -171,7 +171,7 @@ TEST(UseAsMaskCommand, theTopShapeBecomesTheMask)
         std::int64_t groupLane;
     };
     const Row rows[] = {
-        { "a rectangle over the screen", { test::screenClip(5, 1, 2), rectangle }, { 1, 5 }, 1, 4, screen, 4 },
+        { "a rectangle over the screen", { test::numberedScreenClip(5, 1, 2), rectangle }, { 1, 5 }, 1, 4, screen, 4 },
         { "the higher of two shapes", { timelineClip(6, broll, 1, 2, 0, ClipKind::broll), lower, upper }, { 6, 2, 3 },
             3, 3, broll, 3 },
         { "the earlier on a tie", { upper, twin, timelineClip(6, overlays, 1, 2, 0, ClipKind::overlay) }, { 3, 4, 6 },

@@ -20,11 +20,11 @@ CompositionLayout::Frames framesFor(P preset, std::optional<double> second = std
 
 TEST(ApplyCompositionLayoutCommand, choosesThePicturesAtThePlayhead)
 {
-    TimelineClip member = test::screenClip(1, 8, 4);
+    TimelineClip member = test::numberedScreenClip(1, 8, 4);
     TimelineClip group = timelineClip(2, TrackKind::screen, 8, 4, 3, ClipKind::group);
     member.parentID = group.id;
     TimelineClip endsJustBefore = timelineClip(3, TrackKind::screen, 5, 4.999, 2);
-    TimelineClip elsewhere = test::screenClip(4, 20, 4);
+    TimelineClip elsewhere = test::numberedScreenClip(4, 20, 4);
     TimelineClip upper = timelineClip(5, TrackKind::screen, 9, 3, 4);
     TimelineClip cameraClip = timelineClip(6, TrackKind::camera, 0, 30, 0, ClipKind::cameraVideo);
     cameraClip.mediaID = clipId(900);
@@ -103,8 +103,8 @@ TEST(ApplyCompositionLayoutCommand, needsAScreenClip_andUndoRestoresTheCanvasExa
     EXPECT_EQ(cameraOnly.perform(std::make_shared<ApplyCompositionLayoutCommand>(P::soloCenter, 1)),
         QStringLiteral("No screen clip to layout"));
 
-    VelotrineProject project
-        = test::projectWith({ test::screenClip(1, 0, 5), timelineClip(2, TrackKind::broll, 0, 5, 0, ClipKind::broll),
+    VelotrineProject project = test::projectWith(
+        { test::numberedScreenClip(1, 0, 5), timelineClip(2, TrackKind::broll, 0, 5, 0, ClipKind::broll),
             timelineClip(3, TrackKind::camera, 0, 5, 0, ClipKind::cameraVideo) });
     project.canvas.screenScale = 0.8;
     project.canvas.isPolished = false;

@@ -14,7 +14,7 @@ namespace velotrine {
 namespace {
 
 using test::clipId;
-using test::screenClip;
+using test::numberedScreenClip;
 using test::timelineClip;
 using test::validationFailure;
 using test::zoomBlock;
@@ -24,8 +24,8 @@ VelotrineProject projectWithGaps()
     VelotrineProject project;
     TimelineClip member = timelineClip(5, TrackKind::overlays, 9, 1, 0, ClipKind::overlay);
     member.parentID = clipId(9);
-    project.timeline.clips = { timelineClip(4, TrackKind::music, 7, 2, 1), screenClip(2, 6, 3),
-        timelineClip(3, TrackKind::microphone, 6.02, 3), screenClip(1, 2, 2), member,
+    project.timeline.clips = { timelineClip(4, TrackKind::music, 7, 2, 1), numberedScreenClip(2, 6, 3),
+        timelineClip(3, TrackKind::microphone, 6.02, 3), numberedScreenClip(1, 2, 2), member,
         timelineClip(6, TrackKind::overlays, 12, 2) };
     project.timeline.zooms = { zoomBlock(2, 6.5, 8), zoomBlock(1, 2.5, 3.5) };
     return project;

@@ -30,7 +30,7 @@ QStringList labels(const VelotrineProject& project)
 
 VelotrineProject markedProject(QList<TimelineMarker> markers)
 {
-    VelotrineProject project = test::projectWith({ test::screenClip(1, 0, 10) });
+    VelotrineProject project = test::projectWith({ test::numberedScreenClip(1, 0, 10) });
     project.timeline.markers = std::move(markers);
     return project;
 }

@@ -9,7 +9,7 @@ namespace {
 using test::clipId;
 using test::mediaEntry;
 
-QUuid mediaId(int n) { return clipId(800 + n); }
+using test::mediaId;
 
 VelotrineProject withMedia(QList<MediaReference> media)
 {

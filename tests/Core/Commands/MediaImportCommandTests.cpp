@@ -14,7 +14,7 @@ using test::clipId;
 using test::mediaEntry;
 using test::timelineClip;
 
-QUuid mediaId(int n) { return clipId(800 + n); }
+using test::mediaId;
 
 MediaReference sized(MediaReference media, std::optional<std::int64_t> width, std::optional<std::int64_t> height,
     std::optional<double> duration)

@@ -21,7 +21,7 @@ namespace {
 using test::clipId;
 using test::mediaEntry;
 
-QUuid mediaId(int n) { return clipId(800 + n); }
+using test::mediaId;
 
 TEST(MediaCommands, neverTouchAFileOutsideThePackage)
 {

@@ -12,9 +12,9 @@ using test::clipId;
 using test::mediaEntry;
 using test::timelineClip;
 
-QUuid mediaId(int n) { return clipId(800 + n); }
+using test::mediaId;
 
-TimelineClip clipOf(int n, const QUuid& media, double start)
+TimelineClip clipUsing(int n, const QUuid& media, double start)
 {
     TimelineClip clip = timelineClip(n, TrackKind::broll, start, 2, 0, ClipKind::broll);
     clip.mediaID = media;
@@ -28,8 +28,8 @@ TEST(RemoveProjectMediaCommand, removesTheEntryWithItsClips_trashesTheFile_andUn
     test::TestPackage package;
     package.write(QStringLiteral("Media/Imported/clip10.mov"), "ten");
     package.write(QStringLiteral("Media/Imported/clip2.mov"), "two");
-    VelotrineProject project = test::projectWith({ clipOf(1, mediaId(1), 0), clipOf(2, mediaId(2), 1),
-        timelineClip(5, TrackKind::images, 3, 1), clipOf(3, mediaId(1), 4), clipOf(4, mediaId(1), 8) });
+    VelotrineProject project = test::projectWith({ clipUsing(1, mediaId(1), 0), clipUsing(2, mediaId(2), 1),
+        timelineClip(5, TrackKind::images, 3, 1), clipUsing(3, mediaId(1), 4), clipUsing(4, mediaId(1), 8) });
     // Deliberately not in media order: undo sorts it.
     project.media = { mediaEntry(mediaId(1), QStringLiteral("Media/Imported/clip10.mov")),
         mediaEntry(mediaId(2), QStringLiteral("Media/Imported/clip2.mov")) };
@@ -83,7 +83,7 @@ TEST(RemoveProjectMediaCommand, sameNamesGetTwoTrashNames_aStaleTrashFileIsRepla
 TEST(RemoveProjectMediaCommand, aFailedMovePutsTheMovedFilesBack_andLeavesTheProjectAsItWas)
 {
     test::TestPackage package;
-    VelotrineProject project = test::projectWith({ clipOf(1, mediaId(1), 0) });
+    VelotrineProject project = test::projectWith({ clipUsing(1, mediaId(1), 0) });
     for (int n = 1; n <= 3; ++n) {
         const QString path = QStringLiteral("Media/Imported/m%1.mov").arg(n);
         package.write(path, QByteArray::number(n));

@@ -7,8 +7,8 @@ namespace {
 
 using test::clipId;
 using test::clipNamed;
+using test::numberedScreenClip;
 using test::projectWith;
-using test::screenClip;
 using test::startOf;
 using test::timelineClip;
 using test::validationFailure;
@@ -136,8 +136,9 @@ TEST(MoveClipsCommand, creativeLanesLiftAnOverlap_singleLaneTracksPushIt_stacked
 
 TEST(MoveClipsCommand, mainLinkage_carriesCaptureClipsWithinEightyMilliseconds)
 {
-    const VelotrineProject project = projectWith({ screenClip(1, 0, 10), timelineClip(2, TrackKind::camera, 0.05, 9.93),
-        timelineClip(3, TrackKind::microphone, 0.1, 10), timelineClip(4, TrackKind::systemAudio, 0, 10) });
+    const VelotrineProject project
+        = projectWith({ numberedScreenClip(1, 0, 10), timelineClip(2, TrackKind::camera, 0.05, 9.93),
+            timelineClip(3, TrackKind::microphone, 0.1, 10), timelineClip(4, TrackKind::systemAudio, 0, 10) });
     VelotrineProject moved = project;
     move({ to(1, 5) }, false, true)->execute(moved);
     EXPECT_DOUBLE_EQ(startOf(moved, 2), 5.05);
@@ -160,8 +161,8 @@ TEST(MoveClipsCommand, undoRestoresTheClipsThePushMovedToo)
 
 TEST(MoveClipsCommand, magnetAbut_closesTheMainLaneFromZero_andUndoRestoresClipsAndZooms)
 {
-    const VelotrineProject before
-        = projectWith({ screenClip(1, 0, 4), screenClip(2, 4, 4, 4) }, { zoomBlock(1, 1, 2), zoomBlock(2, 5, 6) });
+    const VelotrineProject before = projectWith(
+        { numberedScreenClip(1, 0, 4), numberedScreenClip(2, 4, 4, 4) }, { zoomBlock(1, 1, 2), zoomBlock(2, 5, 6) });
     VelotrineProject project = before;
     auto command = move({ to(1, 9) }, true);
     command->execute(project);

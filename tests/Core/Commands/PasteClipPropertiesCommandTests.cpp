@@ -14,7 +14,7 @@ using Channel = ClipPropertyChannels::Channel;
 
 ClipPropertiesSnapshot snapshotWith(double speed = 1, double volume = 1)
 {
-    TimelineClip source = test::screenClip(90, 0, 1);
+    TimelineClip source = test::numberedScreenClip(90, 0, 1);
     source.speed = speed;
     source.volume = volume;
     source.transform = test::layerBox(0.2, 0.3, 0.4, 0.5);
@@ -45,7 +45,7 @@ TEST(ClipPropertyChannels, titlesAndJson)
 
 TEST(PasteClipPropertiesCommand, speedVolumeAndLayout)
 {
-    TimelineClip ten = test::screenClip(1, 0, 10);
+    TimelineClip ten = test::numberedScreenClip(1, 0, 10);
     LayerKeyframe key;
     key.id = clipId(601);
     key.time = 4;
@@ -55,7 +55,7 @@ TEST(PasteClipPropertiesCommand, speedVolumeAndLayout)
     EXPECT_DOUBLE_EQ(sped.duration.seconds, 5);
     EXPECT_DOUBLE_EQ(sped.keyframes[0].time, 2);
 
-    TimelineClip almost = test::screenClip(1, 0, 10, 0, 1.0005);
+    TimelineClip almost = test::numberedScreenClip(1, 0, 10, 0, 1.0005);
     EXPECT_DOUBLE_EQ(applied(snapshotWith(1), Channel::speed, almost).duration.seconds, 10);
     EXPECT_EQ(applied(snapshotWith(50), Channel::speed, ten).speed, 20);
     EXPECT_EQ(applied(snapshotWith(0.01), Channel::speed, ten).speed, 0.05);
@@ -90,7 +90,7 @@ TEST(PasteClipPropertiesCommand, textStyleKeepsTheTargetsWordsAndTimings)
     TimelineClip blank = caption;
     blank.textStyle->text = QStringLiteral("   ");
     EXPECT_EQ(applied(snapshot, Channel::textStyle, blank).textStyle->text, QStringLiteral("copied words"));
-    EXPECT_FALSE(applied(snapshot, Channel::textStyle, test::screenClip(2, 0, 3)).textStyle.has_value());
+    EXPECT_FALSE(applied(snapshot, Channel::textStyle, test::numberedScreenClip(2, 0, 3)).textStyle.has_value());
 
     // Without a copied style the box is still refitted, unless it is fixed.
     TextClipStyle autoHeight = own;

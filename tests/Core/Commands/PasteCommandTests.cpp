@@ -34,7 +34,7 @@ const TimelineClip& pastedCopy(const test::EditHarness& harness, const PasteTime
 TEST(TimelineClipboard, survivesJson_andNeedsBothLists)
 {
     TimelineClipboard clipboard;
-    clipboard.clips = { labelled(1, test::screenClip(1, 0, 5)) };
+    clipboard.clips = { labelled(1, test::numberedScreenClip(1, 0, 5)) };
     clipboard.zooms = { zoomBlock(1, 1, 2) };
     EXPECT_EQ(TimelineClipboard::fromJson(JsonReader(clipboard.toJson())), clipboard);
     QJsonObject withoutZooms = clipboard.toJson();
@@ -44,15 +44,15 @@ TEST(TimelineClipboard, survivesJson_andNeedsBothLists)
     TimelineClip group = timelineClip(2, TrackKind::images, 0, 5, 0, ClipKind::group);
     TimelineClip member = timelineClip(3, TrackKind::images, 0, 5, 0, ClipKind::image);
     member.parentID = group.id;
-    VelotrineProject project = test::projectWith({ test::screenClip(1, 0, 5), group, member });
+    VelotrineProject project = test::projectWith({ test::numberedScreenClip(1, 0, 5), group, member });
     const TimelineClipboard copied = TimelineClipboard::copying(project, { group.id }, {});
     EXPECT_EQ(copied.clips, (QList<TimelineClip> { group, member }));
 }
 
 TEST(PasteTimelineItemsCommand, stackedOnTop_screenPicturesBecomeBrollAndLanesStayTogether)
 {
-    TimelineClip full = labelled(1, test::screenClip(1, 0, 5));
-    TimelineClip narrow = labelled(2, test::screenClip(2, 6, 2));
+    TimelineClip full = labelled(1, test::numberedScreenClip(1, 0, 5));
+    TimelineClip narrow = labelled(2, test::numberedScreenClip(2, 6, 2));
     narrow.transform.width = 0.9;
     TimelineClip group = labelled(3, timelineClip(3, TrackKind::screen, 10, 4, 1, ClipKind::group));
     TimelineClip member = labelled(4, timelineClip(4, TrackKind::overlays, 10, 2, 0, ClipKind::overlay));
@@ -112,7 +112,7 @@ TEST(PasteTimelineItemsCommand, zoomBlocksLandAfterTheLatestEnd_andNeverOverlap)
     ZoomBlock manual = zoomBlock(1, 2, 4);
     manual.isManual = true;
     const VelotrineProject project
-        = test::projectWith({ test::screenClip(1, 0, 10) }, { manual, zoomBlock(2, 5, 9.9) });
+        = test::projectWith({ test::numberedScreenClip(1, 0, 10) }, { manual, zoomBlock(2, 5, 9.9) });
     test::EditHarness harness(project);
     const auto command = std::make_shared<PasteTimelineItemsCommand>(
         QList<TimelineClip> {}, QList<ZoomBlock> { manual, zoomBlock(3, 6, 6.1) }, Placement::stackOnTop());

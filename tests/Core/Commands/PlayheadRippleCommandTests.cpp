@@ -25,8 +25,8 @@ std::shared_ptr<EditorCommand> trim(
 
 TEST(PlayheadRipple, keptPartsOfAStraddlingClip)
 {
-    TimelineClip fast = test::screenClip(1, 2, 4, 0, 2);
-    TimelineClip reversed = test::screenClip(2, 2, 4, 10);
+    TimelineClip fast = test::numberedScreenClip(1, 2, 4, 0, 2);
+    TimelineClip reversed = test::numberedScreenClip(2, 2, 4, 10);
     reversed.isReversed = true;
     struct Row {
         const char* name;
@@ -109,7 +109,7 @@ TEST(PlayheadRipple, wholeTimelineTrims)
     VelotrineProject project = test::projectWith(
         { timelineClip(1, TrackKind::overlays, 8, 4, 0, ClipKind::overlay),
             timelineClip(2, TrackKind::images, 10.0005, 0.9995, 0, ClipKind::image),
-            timelineClip(3, TrackKind::music, 3, 2, 0, ClipKind::music), test::screenClip(4, 0, 20) },
+            timelineClip(3, TrackKind::music, 3, 2, 0, ClipKind::music), test::numberedScreenClip(4, 0, 20) },
         { test::zoomBlock(1, 9.9, 10.1), test::zoomBlock(2, 9.7, 12), test::zoomBlock(3, 14, 16) });
     project.timeline.lockedLanes = { TimelineLane { TrackKind::music, 0 }.id() };
 
@@ -142,7 +142,7 @@ TEST(PlayheadRipple, aFreezeStillTrimmedAwayGoesToTheTrash_andComesBackOnUndo)
     package.write(QStringLiteral("Media/Freeze/still.png"), "png");
     TimelineClip freeze = timelineClip(1, TrackKind::screen, 2, 2, 0, ClipKind::freezeFrame);
     freeze.mediaID = clipId(801);
-    VelotrineProject project = test::projectWith({ freeze, test::screenClip(2, 4, 6) });
+    VelotrineProject project = test::projectWith({ freeze, test::numberedScreenClip(2, 4, 6) });
     project.media = { test::mediaEntry(clipId(801), QStringLiteral("Media/Freeze/still.png")) };
     test::EditHarness harness(project);
     ASSERT_EQ(harness.perform(trim(Side::before, 5, { clipId(1), clipId(2) }, false, package.path())), std::nullopt);

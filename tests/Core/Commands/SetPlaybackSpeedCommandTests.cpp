@@ -8,8 +8,8 @@ namespace {
 using test::clipId;
 using test::clipNamed;
 using test::hasRange;
+using test::numberedScreenClip;
 using test::projectWith;
-using test::screenClip;
 using test::startOf;
 using test::timelineClip;
 using test::validationFailure;
@@ -17,7 +17,7 @@ using test::zoomBlock;
 
 TEST(SetPlaybackSpeedCommand, validation_speedRangeThenTheClip)
 {
-    const VelotrineProject project = projectWith({ screenClip(1, 0, 10) });
+    const VelotrineProject project = projectWith({ numberedScreenClip(1, 0, 10) });
     for (const auto& [speed, accepted] :
         { std::pair { 0.05, false }, { 0.0501, true }, { 20.0, true }, { 20.01, false } }) {
         EXPECT_EQ(validationFailure(SetPlaybackSpeedCommand(clipId(9), speed, false), project),
@@ -30,13 +30,13 @@ TEST(SetPlaybackSpeedCommand, validation_speedRangeThenTheClip)
 
 TEST(SetPlaybackSpeedCommand, withoutRipple_retimesTheClipAndItsKeyframesOnly)
 {
-    TimelineClip clip = screenClip(1, 0, 10, 3);
+    TimelineClip clip = numberedScreenClip(1, 0, 10, 3);
     LayerKeyframe early;
     early.time = 2;
     LayerKeyframe late;
     late.time = 8;
     clip.keyframes = { early, late };
-    const VelotrineProject before = projectWith({ clip, screenClip(2, 10, 5) }, { zoomBlock(1, 12, 14) });
+    const VelotrineProject before = projectWith({ clip, numberedScreenClip(2, 10, 5) }, { zoomBlock(1, 12, 14) });
     VelotrineProject project = before;
     SetPlaybackSpeedCommand command({ clipId(1), clipId(1) }, 2, false); // a repeated id counts once
     command.execute(project);
@@ -54,7 +54,7 @@ TEST(SetPlaybackSpeedCommand, withoutRipple_retimesTheClipAndItsKeyframesOnly)
 
 TEST(SetPlaybackSpeedCommand, rippleOfTheMainScreenClip_movesLaterClipsAndRemapsTheZooms)
 {
-    const VelotrineProject before = projectWith({ screenClip(1, 0, 10), screenClip(2, 10, 10, 10) },
+    const VelotrineProject before = projectWith({ numberedScreenClip(1, 0, 10), numberedScreenClip(2, 10, 10, 10) },
         { zoomBlock(1, 4, 6), zoomBlock(2, 12, 14), zoomBlock(3, 9.7, 9.9) });
     VelotrineProject slower = before;
     SetPlaybackSpeedCommand command(clipId(1), 0.5, true);

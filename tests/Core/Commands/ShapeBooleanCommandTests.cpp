@@ -46,7 +46,7 @@ std::shared_ptr<ShapeBooleanCommand> combining(ShapeBooleanOp op, QList<QUuid> i
 TEST(ShapeBooleanCommand, theFiveOperationsOnTwoOverlappingRectangles)
 {
     const VelotrineProject project
-        = test::projectWith({ rectangleAt(1, 0.3, 0.5), rectangleAt(2, 0.4, 0.5), test::screenClip(3, 0, 10) });
+        = test::projectWith({ rectangleAt(1, 0.3, 0.5), rectangleAt(2, 0.4, 0.5), test::numberedScreenClip(3, 0, 10) });
     struct Row {
         ShapeBooleanOp op;
         QString word;
@@ -96,7 +96,7 @@ TEST(ShapeBooleanCommand, theFiveOperationsOnTwoOverlappingRectangles)
 TEST(ShapeBooleanCommand, failuresAndTheResultsStyle)
 {
     VelotrineProject project = test::projectWith(
-        { rectangleAt(1, 0.2, 0.5, 0.1), rectangleAt(2, 0.8, 0.5, 0.1), test::screenClip(3, 0, 10) });
+        { rectangleAt(1, 0.2, 0.5, 0.1), rectangleAt(2, 0.8, 0.5, 0.1), test::numberedScreenClip(3, 0, 10) });
     project.timeline.clips[0].shapeStyle->fillOpacity = 0;
     test::EditHarness harness(project);
     EXPECT_EQ(harness.perform(combining(ShapeBooleanOp::intersect)), QStringLiteral("Resulting shape is empty"));

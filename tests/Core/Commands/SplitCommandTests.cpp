@@ -8,8 +8,8 @@ namespace {
 
 using test::clipId;
 using test::clipNamed;
+using test::numberedScreenClip;
 using test::projectWith;
-using test::screenClip;
 using test::timelineClip;
 using test::validationFailure;
 
@@ -49,7 +49,7 @@ TEST(SplitClipCommand, pieces_keepTheSourceOfEveryKindOfClip)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TimelineClip clip = screenClip(1, 5, 8, 10, 2);
+        TimelineClip clip = numberedScreenClip(1, 5, 8, 10, 2);
         clip.isReversed = c.reversed;
         clip.kind = c.kind;
         const auto [left, right] = SplitClipCommand::pieces(clip, MediaTime(9), std::nullopt);
@@ -70,8 +70,8 @@ TEST(SplitAllAtPlayheadCommand, targets_areTheChosenClipsMoreThanTenMilliseconds
     TimelineClip group = timelineClip(3, TrackKind::overlays, 0, 10, 0, ClipKind::group);
     TimelineClip member = timelineClip(4, TrackKind::overlays, 1, 8, 0, ClipKind::overlay);
     member.parentID = group.id;
-    const VelotrineProject project = projectWith({ screenClip(1, 0, 10), timelineClip(2, TrackKind::music, 4.99, 3),
-        group, member, timelineClip(5, TrackKind::captions, 5.01, 1) });
+    const VelotrineProject project = projectWith({ numberedScreenClip(1, 0, 10),
+        timelineClip(2, TrackKind::music, 4.99, 3), group, member, timelineClip(5, TrackKind::captions, 5.01, 1) });
     SplitAllAtPlayheadCommand all(MediaTime(5), {});
     VelotrineProject cut = project;
     all.execute(cut);
@@ -89,7 +89,7 @@ TEST(SplitAllAtPlayheadCommand, targets_areTheChosenClipsMoreThanTenMilliseconds
 TEST(SplitAllAtPlayheadCommand, rightPiecesOfALinkGroupShareOneNewGroup_leftPiecesKeepTheOld)
 {
     const QUuid group = clipId(90);
-    QList<TimelineClip> clips = { screenClip(1, 0, 10),
+    QList<TimelineClip> clips = { numberedScreenClip(1, 0, 10),
         timelineClip(2, TrackKind::camera, 0, 10, 0, ClipKind::cameraVideo),
         timelineClip(3, TrackKind::music, 20, 5, 0, ClipKind::music), timelineClip(4, TrackKind::music, 0, 10, 1) };
     clips[0].linkGroupID = group;
@@ -112,7 +112,7 @@ TEST(SplitAllAtPlayheadCommand, rightPiecesOfALinkGroupShareOneNewGroup_leftPiec
 
 TEST(SplitAllAtPlayheadCommand, animatedClip_seamKeyframesHoldThePose_andUndoRejoinsWithOneSeamKey)
 {
-    TimelineClip clip = screenClip(1, 2, 10);
+    TimelineClip clip = numberedScreenClip(1, 2, 10);
     clip.keyframes = { keyAt(1, 0, 0.1), keyAt(2, 3.9995, 0.2), keyAt(3, 4, 0.3), keyAt(4, 8, 0.7) };
     const VelotrineProject before = projectWith({ clip });
     VelotrineProject project = before;
@@ -157,7 +157,7 @@ TEST(SplitAllAtPlayheadCommand, undoOfThreeCuts_rejoinsAllAndRestoresReversedSou
     reversed.sourceIn = MediaTime(3);
     reversed.speed = 1.5;
     const VelotrineProject before
-        = projectWith({ screenClip(1, 0, 10, 2), reversed, timelineClip(3, TrackKind::music, 2, 4) });
+        = projectWith({ numberedScreenClip(1, 0, 10, 2), reversed, timelineClip(3, TrackKind::music, 2, 4) });
     VelotrineProject project = before;
     SplitAllAtPlayheadCommand command(MediaTime(3), {});
     command.execute(project);
@@ -174,7 +174,7 @@ TEST(SplitAllAtPlayheadCommand, undoOfThreeCuts_rejoinsAllAndRestoresReversedSou
 
 TEST(SplitClipCommand, split_failsForAMissingClipOrAPointOutside)
 {
-    VelotrineProject project = projectWith({ screenClip(1, 0, 10) });
+    VelotrineProject project = projectWith({ numberedScreenClip(1, 0, 10) });
     EXPECT_EQ(test::failureOf([&] { SplitClipCommand::split(clipId(9), MediaTime(5), std::nullopt, project); }),
         QStringLiteral("Clip not found"));
     EXPECT_EQ(test::failureOf([&] { SplitClipCommand::split(clipId(1), MediaTime(0.01), std::nullopt, project); }),

@@ -14,7 +14,7 @@ using enum TrackKind;
 VelotrineProject threeTracks()
 {
     return test::projectWith({ timelineClip(1, overlays, 0, 5, 0, ClipKind::overlay),
-        timelineClip(2, camera, 0, 5, 0, ClipKind::cameraVideo), test::screenClip(3, 0, 5) });
+        timelineClip(2, camera, 0, 5, 0, ClipKind::cameraVideo), test::numberedScreenClip(3, 0, 5) });
 }
 
 TEST(ReorderVisualTrackCommand, movesAPresentTrack_andUndoStoresTheFullOrderItFound)

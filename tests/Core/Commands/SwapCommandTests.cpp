@@ -8,8 +8,8 @@ namespace {
 
 using test::clipId;
 using test::clipNamed;
+using test::numberedScreenClip;
 using test::projectWith;
-using test::screenClip;
 using test::startOf;
 using test::timelineClip;
 using test::validationFailure;
@@ -56,8 +56,8 @@ TEST(SwapClipOrderCommand, validation_messages)
 
 TEST(SwapClipOrderCommand, mainScreenSwap_keepsEachZoomOnItsMoment_andUndoRestoresExactly)
 {
-    const VelotrineProject before
-        = projectWith({ screenClip(1, 0, 4), screenClip(2, 4, 6, 10) }, { zoomBlock(1, 1, 2), zoomBlock(2, 6, 8) });
+    const VelotrineProject before = projectWith(
+        { numberedScreenClip(1, 0, 4), numberedScreenClip(2, 4, 6, 10) }, { zoomBlock(1, 1, 2), zoomBlock(2, 6, 8) });
     VelotrineProject project = before;
     SwapClipOrderCommand command(clipId(2), -1);
     command.execute(project);

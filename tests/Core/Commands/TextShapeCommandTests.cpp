@@ -17,7 +17,7 @@ const TimelineClip& onlyNew(const VelotrineProject& project, const std::optional
 
 TEST(AddTextClipCommand, aSubtitleSitsAtTheBottom_0_78Wide_onTheCaptionsTrack)
 {
-    test::EditHarness harness(test::projectWith({ test::screenClip(1, 0, 10) }));
+    test::EditHarness harness(test::projectWith({ test::numberedScreenClip(1, 0, 10) }));
     const auto command = std::make_shared<AddTextClipCommand>(
         AddTextClipCommand::Role::subtitle, MediaTime(2), MediaTime(3), std::nullopt, std::nullopt);
     ASSERT_EQ(harness.perform(command), std::nullopt);

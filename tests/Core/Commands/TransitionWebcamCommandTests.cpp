@@ -23,8 +23,8 @@ TransitionRef transition(int n, int a, int b, TransitionRef::Style style)
 
 VelotrineProject pairProject()
 {
-    VelotrineProject project
-        = test::projectWith({ test::screenClip(1, 0, 5), test::screenClip(2, 5, 5), test::screenClip(3, 10, 5) });
+    VelotrineProject project = test::projectWith(
+        { test::numberedScreenClip(1, 0, 5), test::numberedScreenClip(2, 5, 5), test::numberedScreenClip(3, 10, 5) });
     project.timeline.transitions = { transition(1, 1, 2, TransitionRef::Style::dissolve),
         transition(2, 2, 1, TransitionRef::Style::fade), transition(3, 2, 3, TransitionRef::Style::slide) };
     return project;
@@ -81,7 +81,7 @@ TEST(SetWebcamLayoutCommand, posesEveryCameraClip_andUndoRestoresEachOwnPose)
         TimelineClip lane2 = timelineClip(2, TrackKind::camera, 5, 5, 2, ClipKind::cameraVideo);
         lane0.transform = test::layerBox(0.2, 0.2, 0.1, 0.1);
         lane2.transform = test::layerBox(0.7, 0.3, 0.2, 0.2);
-        VelotrineProject project = test::projectWith({ lane0, lane2, test::screenClip(3, 0, 10) });
+        VelotrineProject project = test::projectWith({ lane0, lane2, test::numberedScreenClip(3, 0, 10) });
         project.canvas.width = row.width;
         project.canvas.height = row.height;
         test::EditHarness harness(project);

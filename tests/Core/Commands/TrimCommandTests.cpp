@@ -9,8 +9,8 @@ namespace {
 using test::clipId;
 using test::clipNamed;
 using test::failureOf;
+using test::numberedScreenClip;
 using test::projectWith;
-using test::screenClip;
 using test::startOf;
 using test::timelineClip;
 using test::validationFailure;
@@ -18,7 +18,7 @@ using test::zoomBlock;
 
 TEST(TrimClipCommand, validation_refusesTenMillisecondsAndAMissingClipFirst)
 {
-    const VelotrineProject project = projectWith({ screenClip(1, 0, 10) });
+    const VelotrineProject project = projectWith({ numberedScreenClip(1, 0, 10) });
     EXPECT_EQ(validationFailure(TrimClipCommand(clipId(1), MediaTime(0), MediaTime(0.01), false), project),
         QStringLiteral("Duration too short"));
     EXPECT_EQ(
@@ -115,7 +115,7 @@ TEST(TrimClipCommand, ripple_movesLaterClipsOfTheLaneFromTheOldEnd)
 TEST(TrimClipCommand, rippleOfTheMainScreenClip_carriesTheCaptureTracksAndTheZooms)
 {
     const VelotrineProject before = projectWith(
-        { screenClip(1, 0, 10), screenClip(2, 10, 5, 10), timelineClip(3, TrackKind::camera, 10, 5, 0),
+        { numberedScreenClip(1, 0, 10), numberedScreenClip(2, 10, 5, 10), timelineClip(3, TrackKind::camera, 10, 5, 0),
             timelineClip(4, TrackKind::microphone, 10, 5, 2), timelineClip(5, TrackKind::interactionSounds, 10, 5),
             timelineClip(6, TrackKind::music, 10, 5) },
         { zoomBlock(1, 2, 4), zoomBlock(2, 11, 13) });

@@ -16,8 +16,8 @@ namespace {
 using test::clipId;
 using test::failureOf;
 using test::hasRange;
+using test::numberedScreenClip;
 using test::projectWith;
-using test::screenClip;
 using test::validationFailure;
 using test::zoomBlock;
 
@@ -29,7 +29,10 @@ ZoomBlock manual(int n, double start, double end)
 }
 
 // A 20 s timeline holding the blocks.
-VelotrineProject withZooms(QList<ZoomBlock> zooms) { return projectWith({ screenClip(1, 0, 20) }, std::move(zooms)); }
+VelotrineProject withZooms(QList<ZoomBlock> zooms)
+{
+    return projectWith({ numberedScreenClip(1, 0, 20) }, std::move(zooms));
+}
 
 TEST(AddZoomCommand, placesTheBlockInTheFreeSpace)
 {

@@ -12,7 +12,7 @@
 namespace velotrine {
 namespace {
 
-MediaReference entry(int n, const QString& path)
+MediaReference refreshEntry(int n, const QString& path)
 {
     MediaReference media;
     media.id = QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')));
@@ -25,17 +25,17 @@ TEST(MediaMetadataRefresh, readsAgainOnlyWhatLacksMetadata_insideThePackage)
     QTemporaryDir package;
     const QString root = QFileInfo(package.path()).canonicalFilePath();
     VelotrineProject project;
-    MediaReference complete = entry(1, QStringLiteral("Media/a.mov"));
+    MediaReference complete = refreshEntry(1, QStringLiteral("Media/a.mov"));
     complete.duration = MediaTime(3);
     complete.width = 640;
     complete.height = 480;
-    MediaReference thin = entry(2, QStringLiteral("Media/b.mov"));
+    MediaReference thin = refreshEntry(2, QStringLiteral("Media/b.mov"));
     thin.width = 1;
     thin.height = 1;
     thin.duration = MediaTime(2);
-    const MediaReference sound = entry(3, QStringLiteral("Audio/voice.m4a"));
-    const MediaReference outside = entry(4, QStringLiteral("../elsewhere.mov"));
-    const MediaReference unreadable = entry(5, QStringLiteral("Media/gone.mov"));
+    const MediaReference sound = refreshEntry(3, QStringLiteral("Audio/voice.m4a"));
+    const MediaReference outside = refreshEntry(4, QStringLiteral("../elsewhere.mov"));
+    const MediaReference unreadable = refreshEntry(5, QStringLiteral("Media/gone.mov"));
     project.media = { complete, thin, sound, outside, unreadable };
     EXPECT_EQ(
         MediaMetadataRefresh::needingMetadata(project), (QList<MediaReference> { thin, sound, outside, unreadable }));

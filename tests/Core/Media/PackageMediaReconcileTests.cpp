@@ -16,7 +16,7 @@ namespace {
 
 using namespace PackageMediaJanitor;
 
-MediaReference entry(const char* path, bool external = false)
+MediaReference reconcileEntry(const char* path, bool external = false)
 {
     MediaReference media;
     media.id = makeUuid();
@@ -63,9 +63,9 @@ TEST_F(ReconcileTest, aMatchingCatalogueChangesNothingAndProbesNothing)
     file("Media/Imported/a.mov");
     file("Media/Freeze/F.png");
     VelotrineProject project;
-    const MediaReference background = entry("Media/Freeze/F.png");
-    project.media
-        = { entry("Media/Imported/b.mov"), entry("Media/screen.mov"), entry("Media/Imported/a.mov"), background };
+    const MediaReference background = reconcileEntry("Media/Freeze/F.png");
+    project.media = { reconcileEntry("Media/Imported/b.mov"), reconcileEntry("Media/screen.mov"),
+        reconcileEntry("Media/Imported/a.mov"), background };
     project.canvas.backgroundMediaID = background.id;
     const ReconcileResult result = run(project);
     EXPECT_FALSE(result.didChange);
@@ -93,10 +93,11 @@ TEST_F(ReconcileTest, reconcileTable)
     file("Audio/Imported/song.m4a");
 
     VelotrineProject project;
-    const MediaReference unused = entry("Media/Freeze/unused.png");
-    const MediaReference used = entry("Media/Imported/used.mov");
-    project.media = { entry("Media/screen.mov"), unused, entry("Media/Imported/vanished.mov"), used,
-        entry("Media/Imported/external.mov", true), entry("Media/camera.mov"), entry("Media/Imported/empty.mov") };
+    const MediaReference unused = reconcileEntry("Media/Freeze/unused.png");
+    const MediaReference used = reconcileEntry("Media/Imported/used.mov");
+    project.media = { reconcileEntry("Media/screen.mov"), unused, reconcileEntry("Media/Imported/vanished.mov"), used,
+        reconcileEntry("Media/Imported/external.mov", true), reconcileEntry("Media/camera.mov"),
+        reconcileEntry("Media/Imported/empty.mov") };
     project.timeline.clips = { clipOf(used) };
 
     const ReconcileResult result = run(project);
@@ -139,11 +140,11 @@ TEST_F(ReconcileTest, orphansAloneChangeNoCatalogue)
 TEST_F(ReconcileTest, mergeAddsOnlyNewPathsAndSortsOnlyThen)
 {
     VelotrineProject target;
-    target.media = { entry("b.mov"), entry("a.mov") };
+    target.media = { reconcileEntry("b.mov"), reconcileEntry("a.mov") };
     VelotrineProject source = target;
     EXPECT_EQ(mergeCatalog(source, target), target);
-    source.media.append(entry("c 10.mov"));
-    source.media.append(entry("c 2.mov"));
+    source.media.append(reconcileEntry("c 10.mov"));
+    source.media.append(reconcileEntry("c 2.mov"));
     EXPECT_EQ(paths(mergeCatalog(source, target).media),
         (QStringList {
             QStringLiteral("a.mov"), QStringLiteral("b.mov"), QStringLiteral("c 2.mov"), QStringLiteral("c 10.mov") }));
@@ -154,7 +155,7 @@ TEST_F(ReconcileTest, anEditMadeDuringTheProbeSurvivesTheApply)
     file("Media/Imported/new.mov");
     file("Media/screen.mov");
     VelotrineProject project;
-    const MediaReference screen = entry("Media/screen.mov");
+    const MediaReference screen = reconcileEntry("Media/screen.mov");
     project.media = { screen };
     project.timeline.clips = { clipOf(screen) };
     const ReconcileResult result = run(project);
@@ -171,8 +172,8 @@ TEST_F(ReconcileTest, aFreezeFrameUndoneReconciledAndRedoneFindsItsPng)
 {
     file("Media/screen.mov");
     VelotrineProject withFreeze;
-    const MediaReference screen = entry("Media/screen.mov");
-    const MediaReference still = entry("Media/Freeze/S.png");
+    const MediaReference screen = reconcileEntry("Media/screen.mov");
+    const MediaReference still = reconcileEntry("Media/Freeze/S.png");
     file("Media/Freeze/S.png");
     withFreeze.media = { still, screen };
     withFreeze.timeline.clips = { clipOf(screen), clipOf(still) };
@@ -207,7 +208,7 @@ TEST_F(ReconcileTest, anEscapingFreezeEntryLeavesTheOutsideFileAlone)
     const QString victim = QDir(m_package.path()).filePath(QStringLiteral("../outside.png"));
     test::writeFileBytes(victim, "keep me");
     VelotrineProject project;
-    project.media = { entry("Media/Freeze/../../outside.png") };
+    project.media = { reconcileEntry("Media/Freeze/../../outside.png") };
     const ReconcileResult result = run(project);
     VelotrineProject live = project;
     applyReconcile(result, live, m_package.path());

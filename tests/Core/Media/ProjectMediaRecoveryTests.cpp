@@ -18,7 +18,7 @@ namespace {
 
 using namespace ProjectMediaRecovery;
 
-MediaReference entry(const char* path)
+MediaReference recoveryEntry(const char* path)
 {
     MediaReference media;
     media.id = makeUuid();
@@ -55,7 +55,7 @@ TEST_F(RecoveryTest, aHealthyProjectStaysAsItIs)
 {
     file("Media/screen.mov");
     VelotrineProject project;
-    const MediaReference screen = entry("Media/screen.mov");
+    const MediaReference screen = recoveryEntry("Media/screen.mov");
     project.media = { screen };
     project.timeline.clips = { clipOn(TrackKind::screen, screen) };
     const VelotrineProject before = project;
@@ -74,8 +74,9 @@ TEST_F(RecoveryTest, catalogPathsFollowTheirFilesIntoTheMainFolders)
     file("Assets/empty.mov");
     file("Media/Imported/hollow.mov", 0);
     VelotrineProject project;
-    project.media = { entry("Media/Imported/moved.mov"), entry("Media/Imported/song.m4a"),
-        entry("Media/Imported/deep.mov"), entry("Media/Imported/empty.mov"), entry("Media/Imported/hollow.mov") };
+    project.media = { recoveryEntry("Media/Imported/moved.mov"), recoveryEntry("Media/Imported/song.m4a"),
+        recoveryEntry("Media/Imported/deep.mov"), recoveryEntry("Media/Imported/empty.mov"),
+        recoveryEntry("Media/Imported/hollow.mov") };
     EXPECT_TRUE(fixCatalogPaths(project, m_package.path()));
     const QStringList expected { QStringLiteral("Media/moved.mov"), QStringLiteral("Audio/song.m4a"),
         QStringLiteral("Media/Imported/deep.mov"), QStringLiteral("Assets/empty.mov"),
@@ -104,8 +105,9 @@ TEST_F(RecoveryTest, catalogPathsJudgeLinksAndOddPathsByWhereTheFileReallyIs)
         QFile::link(at(QStringLiteral("Media/Imported/real.mov")), at(QStringLiteral("Media/Imported/inside.mov"))));
     ASSERT_TRUE(QFile::link(QDir(outside.path()).filePath(QStringLiteral("Bin")), at(QStringLiteral("Media/Linked"))));
     VelotrineProject project;
-    project.media = { entry("Media/Imported/leak.mov"), entry("Media/Imported/inside.mov"),
-        entry("Media/Linked/far.mov"), entry("Media/Imported/./x.mov"), entry("Media/../Media/Imported/x.mov") };
+    project.media = { recoveryEntry("Media/Imported/leak.mov"), recoveryEntry("Media/Imported/inside.mov"),
+        recoveryEntry("Media/Linked/far.mov"), recoveryEntry("Media/Imported/./x.mov"),
+        recoveryEntry("Media/../Media/Imported/x.mov") };
     EXPECT_TRUE(fixCatalogPaths(project, m_package.path()));
     QStringList paths;
     for (const MediaReference& media : std::as_const(project.media))
@@ -136,7 +138,7 @@ TEST_F(RecoveryTest, onlyUnlistedTopLevelMoviesAndSoundsAreRegistered)
     m_probe.add(probed);
 
     VelotrineProject project;
-    project.media = { entry("Media/Imported/listed.mov") };
+    project.media = { recoveryEntry("Media/Imported/listed.mov") };
     EXPECT_TRUE(registerDiscoveredMedia(project, m_package.path(), &m_probe));
     ASSERT_EQ(project.media.size(), 2);
     EXPECT_EQ(project.media[1].relativePath, QStringLiteral("Media/take.mov"));
@@ -154,11 +156,11 @@ TEST_F(RecoveryTest, clipsAreRelinkedToFilesWithContent)
     file("Audio/copy/cam.mov");
     file("Media/cam.mov", 0);
     VelotrineProject project;
-    const MediaReference missingScreen = entry("Media/gone.mov");
-    const MediaReference missingCamera = entry("Media/Imported/nocam.mov");
-    const MediaReference emptyCamera = entry("Media/cam.mov");
-    const MediaReference screenTake = entry("Media/Imported/big screen take.mov");
-    project.media = { missingScreen, missingCamera, emptyCamera, entry("Media/huge.mov"), screenTake };
+    const MediaReference missingScreen = recoveryEntry("Media/gone.mov");
+    const MediaReference missingCamera = recoveryEntry("Media/Imported/nocam.mov");
+    const MediaReference emptyCamera = recoveryEntry("Media/cam.mov");
+    const MediaReference screenTake = recoveryEntry("Media/Imported/big screen take.mov");
+    project.media = { missingScreen, missingCamera, emptyCamera, recoveryEntry("Media/huge.mov"), screenTake };
     project.timeline.clips = { clipOn(TrackKind::screen, missingScreen), clipOn(TrackKind::camera, missingCamera),
         clipOn(TrackKind::camera, emptyCamera) };
     EXPECT_TRUE(relinkTimelineMedia(project, m_package.path()));
@@ -171,7 +173,7 @@ TEST_F(RecoveryTest, anEmptyTimelineGetsOneClipOverTheRecording)
 {
     file("Media/recording.mov");
     VelotrineProject project;
-    MediaReference recording = entry("Media/recording.mov");
+    MediaReference recording = recoveryEntry("Media/recording.mov");
     recording.width = 1919;
     recording.height = 1080;
     project.media = { recording };

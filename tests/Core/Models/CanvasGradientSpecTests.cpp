@@ -8,9 +8,9 @@
 namespace velotrine {
 namespace {
 
-constexpr auto corrupted = JsonError::Kind::dataCorrupted;
-constexpr auto wrongType = JsonError::Kind::typeMismatch;
-constexpr auto missing = JsonError::Kind::keyNotFound;
+using test::corrupted;
+using test::missing;
+using test::wrongType;
 
 constexpr const char* kEmptyWritten
     = R"({"kind":"linear","angle":135,"stops":[],"meshPoints":[],"meshBaseHex":"#1A1410","grain":0.35})";

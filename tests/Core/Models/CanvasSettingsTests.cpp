@@ -10,9 +10,9 @@
 namespace velotrine {
 namespace {
 
-constexpr auto corrupted = JsonError::Kind::dataCorrupted;
-constexpr auto wrongType = JsonError::Kind::typeMismatch;
-constexpr auto missing = JsonError::Kind::keyNotFound;
+using test::corrupted;
+using test::missing;
+using test::wrongType;
 
 #define GUIDE_ID "\"id\":\"00000000-0000-0000-0000-0000000000C1\""
 #define MEDIA_ID "\"00000000-0000-0000-0000-0000000000D1\""

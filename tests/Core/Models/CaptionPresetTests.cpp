@@ -8,7 +8,7 @@
 namespace velotrine {
 namespace {
 
-const EffectPresets::CaptionPreset& caption(const char* id)
+const EffectPresets::CaptionPreset& presetNamed(const char* id)
 {
     for (const EffectPresets::CaptionPreset& preset : EffectPresets::captions()) {
         if (preset.id == QLatin1String(id))
@@ -62,17 +62,17 @@ TEST(CaptionPreset, effectiveWidthsOfThePresets)
               { "three-word", 0.52 }, { "karaoke", 0.82 }, { "pop", 0.82 }, { "outline-cap", 0.82 }, { "neon", 0.82 },
               { "clean", 0.68 }, { "paper", 0.9 }, { "loud", 0.9 }, { "glass", 0.9 } };
     for (const auto& [id, width] : widths)
-        EXPECT_NEAR(caption(id).effectiveWidth(), width, 1e-12) << id;
+        EXPECT_NEAR(presetNamed(id).effectiveWidth(), width, 1e-12) << id;
 }
 
 TEST(CaptionPreset, packingLabelsAndThumbnailSamples)
 {
-    EXPECT_EQ(caption("one-word").packingLabel(), QStringLiteral("1 word"));
-    EXPECT_EQ(caption("three-word").packingLabel(), QStringLiteral("3 words"));
-    EXPECT_EQ(caption("clean").packingLabel(), QStringLiteral("1 line"));
-    EXPECT_EQ(caption("karaoke").packingLabel(), QStringLiteral("2 lines"));
+    EXPECT_EQ(presetNamed("one-word").packingLabel(), QStringLiteral("1 word"));
+    EXPECT_EQ(presetNamed("three-word").packingLabel(), QStringLiteral("3 words"));
+    EXPECT_EQ(presetNamed("clean").packingLabel(), QStringLiteral("1 line"));
+    EXPECT_EQ(presetNamed("karaoke").packingLabel(), QStringLiteral("2 lines"));
 
-    EffectPresets::CaptionPreset custom = caption("karaoke");
+    EffectPresets::CaptionPreset custom = presetNamed("karaoke");
     custom.style.maxLines = 0;
     EXPECT_EQ(custom.packingLabel(), QStringLiteral("Auto lines"));
     custom.style.maxLines = 4;
@@ -80,8 +80,8 @@ TEST(CaptionPreset, packingLabelsAndThumbnailSamples)
     custom.style.maxWords = 2;
     EXPECT_EQ(custom.packingLabel(), QStringLiteral("4 lines")) << "two words fall through to the line rules";
 
-    EXPECT_EQ(caption("three-word").thumbSample(), QStringLiteral("Say it in"));
-    EXPECT_EQ(caption("one-word").thumbSample(), QStringLiteral("Focus"));
+    EXPECT_EQ(presetNamed("three-word").thumbSample(), QStringLiteral("Say it in"));
+    EXPECT_EQ(presetNamed("one-word").thumbSample(), QStringLiteral("Focus"));
     for (const EffectPresets::CaptionPreset& preset : EffectPresets::captions()) {
         if (preset.style.maxWords != 1 && preset.style.maxWords != 3) {
             EXPECT_EQ(preset.thumbSample(), preset.previewSample) << preset.id.toStdString();
@@ -124,7 +124,7 @@ TEST(CaptionPreset, applying_restylesEveryTopLevelCaptionInStartOrder)
         test::timelineClip(4, TrackKind::images, 0, 3, 0, ClipKind::image) };
     // A selection holding no clip of the list counts as nothing selected.
     const QList<TimelineClip> result
-        = EffectPresets::captionClipsApplying(caption("one-word"), clips, { test::clipId(77) }, false, 1920, 1080);
+        = EffectPresets::captionClipsApplying(presetNamed("one-word"), clips, { test::clipId(77) }, false, 1920, 1080);
     EXPECT_EQ(textsOf(result), (QStringList { "early", "words", "later", "words" }));
     for (const TimelineClip& clip : result) {
         EXPECT_EQ(clip.textStyle->maxWords, 1);
@@ -143,7 +143,7 @@ TEST(CaptionPreset, applying_keepsTheEarliestTargetsTypefaceSizeWeightAndPadding
     first.textStyle->bold = false;
     first.textStyle->padding = 9;
     const QList<TimelineClip> result = EffectPresets::captionClipsApplying(
-        caption("paper"), { captionClip(2, 3, 1, QStringLiteral("Second line")), first }, {}, true, 1920, 1080);
+        presetNamed("paper"), { captionClip(2, 3, 1, QStringLiteral("Second line")), first }, {}, true, 1920, 1080);
     ASSERT_FALSE(result.isEmpty());
     for (const TimelineClip& clip : result) {
         EXPECT_EQ(clip.textStyle->fontName, QStringLiteral("DejaVu Serif"));
@@ -161,13 +161,13 @@ TEST(CaptionPreset, applying_toASelectionReflowsOnlyTheSelectedCaption)
     const QList<TimelineClip> clips
         = { captionClip(1, 0, 1, QStringLiteral("one two three four")), captionClip(2, 2, 1, QStringLiteral("five")) };
     const QList<TimelineClip> result
-        = EffectPresets::captionClipsApplying(caption("three-word"), clips, { test::clipId(1) }, false, 1920, 1080);
+        = EffectPresets::captionClipsApplying(presetNamed("three-word"), clips, { test::clipId(1) }, false, 1920, 1080);
     EXPECT_EQ(textsOf(result), (QStringList { "one two three", "four" }));
 
     // A selected clip that is no top-level caption still gives the position, but is left out.
     TimelineClip image = test::timelineClip(5, TrackKind::images, -1, 3, 0, ClipKind::image);
     image.transform.x = 0.25;
-    const QList<TimelineClip> withImage = EffectPresets::captionClipsApplying(caption("three-word"),
+    const QList<TimelineClip> withImage = EffectPresets::captionClipsApplying(presetNamed("three-word"),
         clips + QList<TimelineClip> { image }, { test::clipId(2), test::clipId(5) }, false, 1920, 1080);
     ASSERT_EQ(textsOf(withImage), QStringList { "five" });
     EXPECT_DOUBLE_EQ(withImage[0].transform.x, 0.25);
@@ -176,8 +176,8 @@ TEST(CaptionPreset, applying_toASelectionReflowsOnlyTheSelectedCaption)
 TEST(CaptionPreset, applying_withoutCaptionsGivesNothing)
 {
     const QList<TimelineClip> clips = { test::timelineClip(4, TrackKind::images, 0, 3, 0, ClipKind::image) };
-    EXPECT_TRUE(EffectPresets::captionClipsApplying(caption("classic"), clips, {}, true, 1920, 1080).isEmpty());
-    EXPECT_TRUE(EffectPresets::captionClipsApplying(caption("classic"), {}, {}, false, 1920, 1080).isEmpty());
+    EXPECT_TRUE(EffectPresets::captionClipsApplying(presetNamed("classic"), clips, {}, true, 1920, 1080).isEmpty());
+    EXPECT_TRUE(EffectPresets::captionClipsApplying(presetNamed("classic"), {}, {}, false, 1920, 1080).isEmpty());
 }
 
 } // namespace

@@ -10,7 +10,7 @@ namespace {
 constexpr double kWidth = 1920;
 constexpr double kHeight = 1080;
 
-TimelineClip caption(const QString& text, double start)
+TimelineClip captionClip(const QString& text, double start)
 {
     TimelineClip clip;
     clip.id = QUuid::createUuid();
@@ -30,7 +30,7 @@ TimelineClip caption(const QString& text, double start)
 
 TimelineClip editedCaption()
 {
-    TimelineClip edited = caption(QStringLiteral("Edited words"), 0);
+    TimelineClip edited = captionClip(QStringLiteral("Edited words"), 0);
     edited.textStyle->bold = true;
     edited.textStyle->weight = TextClipStyle::Weight::bold;
     edited.textStyle->colorHex = QStringLiteral("#FFFF00");
@@ -42,9 +42,9 @@ TimelineClip editedCaption()
 TEST(CaptionPropagation, spreadsTheLookAndKeepsEachCaptionsWordsAndFit)
 {
     const TimelineClip edited = editedCaption();
-    const TimelineClip shortOne = caption(QStringLiteral("Hi"), 3);
-    const TimelineClip longOne
-        = caption(QStringLiteral("A much longer caption that has to wrap over several lines in this narrow box"), 6);
+    const TimelineClip shortOne = captionClip(QStringLiteral("Hi"), 3);
+    const TimelineClip longOne = captionClip(
+        QStringLiteral("A much longer caption that has to wrap over several lines in this narrow box"), 6);
     const QList<TimelineClip> result
         = TimelineClip::captionsPropagatingEdit(edited, { shortOne, edited, longOne }, kWidth, kHeight);
 
@@ -72,9 +72,9 @@ TEST(CaptionPropagation, spreadsTheLookAndKeepsEachCaptionsWordsAndFit)
 TEST(CaptionPropagation, leavesOutGroupedCaptionsAndOtherClips)
 {
     const TimelineClip edited = editedCaption();
-    TimelineClip grouped = caption(QStringLiteral("inside"), 4);
+    TimelineClip grouped = captionClip(QStringLiteral("inside"), 4);
     grouped.parentID = QUuid::createUuid();
-    TimelineClip title = caption(QStringLiteral("a title"), 5);
+    TimelineClip title = captionClip(QStringLiteral("a title"), 5);
     title.kind = ClipKind::title;
     EXPECT_TRUE(TimelineClip::captionsPropagatingEdit(edited, { grouped, title }, kWidth, kHeight).isEmpty());
 }
@@ -82,9 +82,9 @@ TEST(CaptionPropagation, leavesOutGroupedCaptionsAndOtherClips)
 TEST(CaptionPropagation, unstyledCaptionGetsTheSubtitleTextAndPathBindingIsKept)
 {
     const TimelineClip edited = editedCaption();
-    TimelineClip bare = caption(QStringLiteral("x"), 4);
+    TimelineClip bare = captionClip(QStringLiteral("x"), 4);
     bare.textStyle.reset();
-    TimelineClip onPath = caption(QStringLiteral("along a path"), 8);
+    TimelineClip onPath = captionClip(QStringLiteral("along a path"), 8);
     onPath.textStyle->pathClipID = QUuid::createUuid();
     onPath.textStyle->pathOffset = 0.3;
     const auto result = TimelineClip::captionsPropagatingEdit(edited, { bare, onPath }, kWidth, kHeight);

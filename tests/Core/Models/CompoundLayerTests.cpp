@@ -20,7 +20,7 @@ TimelineClip clip(int n, ClipKind kind, double start, std::optional<int> parent 
     return result;
 }
 
-QList<QUuid> idsOf(const QList<TimelineClip>& clips)
+QList<QUuid> clipIdsOf(const QList<TimelineClip>& clips)
 {
     QList<QUuid> ids;
     for (const TimelineClip& c : clips)
@@ -34,10 +34,10 @@ TEST(CompoundLayer, descendants_areBreadthFirstInListOrderAndSurviveCycles)
     const QList<TimelineClip> clips { clip(4, ClipKind::image, 0, 2), clip(1, ClipKind::group, 0),
         clip(2, ClipKind::group, 0, 1), clip(3, ClipKind::image, 0, 1), clip(5, ClipKind::group, 0, 6),
         clip(6, ClipKind::group, 0, 5) };
-    EXPECT_EQ(idsOf(CompoundLayer::descendants(clips[1].id, clips)),
+    EXPECT_EQ(clipIdsOf(CompoundLayer::descendants(clips[1].id, clips)),
         (QList<QUuid> { clips[2].id, clips[3].id, clips[0].id }));
-    EXPECT_EQ(idsOf(CompoundLayer::children(clips[1].id, clips)), (QList<QUuid> { clips[2].id, clips[3].id }));
-    EXPECT_EQ(idsOf(CompoundLayer::descendants(clips[4].id, clips)), QList<QUuid> { clips[5].id });
+    EXPECT_EQ(clipIdsOf(CompoundLayer::children(clips[1].id, clips)), (QList<QUuid> { clips[2].id, clips[3].id }));
+    EXPECT_EQ(clipIdsOf(CompoundLayer::descendants(clips[4].id, clips)), QList<QUuid> { clips[5].id });
 }
 
 TEST(CompoundLayer, shiftDescendants_movesMembersNeverBeforeZeroAndIgnoresTinyShifts)

@@ -8,17 +8,17 @@
 namespace velotrine {
 namespace {
 
-constexpr auto corrupted = JsonError::Kind::dataCorrupted;
-constexpr auto wrongType = JsonError::Kind::typeMismatch;
+using test::corrupted;
+using test::wrongType;
 
 // What an empty stored object writes back: every default, the look as pointer.
-constexpr const char* kDefaultsWritten = R"({"scale":1.32,"smoothing":0.4,"clickRingEnabled":true,
+constexpr const char* kCursorDefaultsWritten = R"({"scale":1.32,"smoothing":0.4,"clickRingEnabled":true,
     "clickHighlightEnabled":true,"clickHighlightColorHex":"#0A84FF","hideWhenInactive":true,"idleHideAfter":1.5,
     "hideOnScroll":true,"scrollHideAfter":0.4,"visible":true,"look":"pointer"})";
 
 TEST(CursorEnhancement, roundTrip_readsDefaultsOlderLooksAndRefusesWrongTypes)
 {
-    test::expectRoundTripsOver<CursorEnhancement>(kDefaultsWritten,
+    test::expectRoundTripsOver<CursorEnhancement>(kCursorDefaultsWritten,
         {
             { R"({})", R"({})" },
             { R"({"look":null,"customCursorPath":null,"unknown":[1]})", R"({})" },

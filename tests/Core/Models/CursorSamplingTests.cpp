@@ -253,7 +253,7 @@ TEST(CursorSampling, mapsTimesThroughTheMainScreenClipsAndSkipsCutClicks)
     track.events.insert(60 * 12, event(12, Kind::click, 0.9, 0.9)); // shown at timeline 2
     track.events.insert(60 * 5, event(5, Kind::click, 0.1, 0.9)); // cut out
     // Source 10..20 at timeline 0..10; source 25..30 at timeline 10..15.
-    const QList<TimelineClip> clips = { test::screenClip(1, 0, 10, 10), test::screenClip(2, 10, 5, 25),
+    const QList<TimelineClip> clips = { test::numberedScreenClip(1, 0, 10, 10), test::numberedScreenClip(2, 10, 5, 25),
         test::timelineClip(3, TrackKind::music, 0, 30) };
     const auto sample = track.cursorSample(1, noHiding(), clips);
     ASSERT_TRUE(sample);
@@ -326,8 +326,9 @@ TEST(CursorSampling, binarySearchesAnswerExactlyAsWalkingTheEvents)
     std::mt19937 random(20261217);
     const QList<TimelineClip> noClips;
     // A cut and a piece shown out of order, at another speed.
-    TimelineClip fast = test::screenClip(2, 6, 4, 2, 1.5);
-    const QList<TimelineClip> edited = { test::screenClip(1, 0, 6, 8), fast, test::screenClip(3, 10, 10, 16) };
+    TimelineClip fast = test::numberedScreenClip(2, 6, 4, 2, 1.5);
+    const QList<TimelineClip> edited
+        = { test::numberedScreenClip(1, 0, 6, 8), fast, test::numberedScreenClip(3, 10, 10, 16) };
     int fading = 0;
     int flashing = 0;
     int dragging = 0;
@@ -373,10 +374,10 @@ TEST(CursorSampling, longRecordingsWithTrimmedAndCutPartsAnswerAsWalking)
     const double length = track.events.last().time.seconds;
     const InteractionTrackIndex search(track, InteractionTrackIndex::Lookup::search);
     const InteractionTrackIndex scan(track, InteractionTrackIndex::Lookup::scan);
-    const QList<TimelineClip> trimmedHead = { test::screenClip(1, 0, length / 4, length * 0.7) };
-    const QList<TimelineClip> cuts
-        = { test::screenClip(1, 0, length / 5, 0), test::screenClip(2, length / 5, length / 5, length * 0.45),
-              test::screenClip(3, length * 0.4, length / 10, length * 0.25) };
+    const QList<TimelineClip> trimmedHead = { test::numberedScreenClip(1, 0, length / 4, length * 0.7) };
+    const QList<TimelineClip> cuts = { test::numberedScreenClip(1, 0, length / 5, 0),
+        test::numberedScreenClip(2, length / 5, length / 5, length * 0.45),
+        test::numberedScreenClip(3, length * 0.4, length / 10, length * 0.25) };
     CursorEnhancement settings;
     settings.idleHideAfter = 0.2;
     for (const QList<TimelineClip>& clips : { trimmedHead, cuts }) {

@@ -9,7 +9,7 @@ namespace {
 
 using Anchor = TextClipStyle::CanvasAnchor;
 
-template <typename Preset> QStringList idsOf(const QList<Preset>& presets)
+template <typename Preset> QStringList presetIdsOf(const QList<Preset>& presets)
 {
     QStringList ids;
     for (const Preset& preset : presets)
@@ -29,16 +29,16 @@ template <typename Preset> const Preset& presetNamed(const QList<Preset>& preset
 
 TEST(EffectPresets, tablesHoldEveryPresetInLibraryOrder)
 {
-    EXPECT_EQ(idsOf(EffectPresets::text()),
+    EXPECT_EQ(presetIdsOf(EffectPresets::text()),
         QStringList({ "plain-white", "heavy-outline", "double-edge", "hard-shadow", "soft-glow", "amber-ink",
             "signal-red", "violet-plate", "ink-plate", "night-plate", "lime-night", "offset-mint", "offset-flare",
             "lower-third", "cyan-glow", "bare-shadow", "hero", "all-caps", "hot-pink", "royal", "frost-card",
             "neon-magenta", "ocean-bold", "sunset-bold", "minimal-clean", "label-chip", "chapter", "quote",
             "stripe-bar", "terminal", "violet-glow", "split-stroke", "pop-in", "headline-left", "ember" }));
-    EXPECT_EQ(idsOf(EffectPresets::captions()),
+    EXPECT_EQ(presetIdsOf(EffectPresets::captions()),
         QStringList({ "spotlight", "classic", "one-word", "three-word", "karaoke", "clean", "pop", "outline-cap",
             "neon", "paper", "loud", "subtitle", "news", "glass" }));
-    EXPECT_EQ(idsOf(EffectPresets::video()),
+    EXPECT_EQ(presetIdsOf(EffectPresets::video()),
         QStringList({ "none", "cinematic", "vibrant", "cool", "fade", "soft", "night", "warm", "crisp", "mono",
             "teal-orange", "bleach", "noir", "haze", "ember", "mint", "fisheye" }));
     EXPECT_EQ(&EffectPresets::text(), &EffectPresets::text()) << "built once and shared";
@@ -135,11 +135,11 @@ TEST(EffectPresets, looks_noneResetsTheGrade)
 
 TEST(EffectPresets, idsAreUniqueWithinEachTable_andMayRepeatAcrossTables)
 {
-    const QStringList textIds = idsOf(EffectPresets::text());
+    const QStringList textIds = presetIdsOf(EffectPresets::text());
     EXPECT_EQ(QSet<QString>(textIds.begin(), textIds.end()).size(), 35);
-    const QStringList captionIds = idsOf(EffectPresets::captions());
+    const QStringList captionIds = presetIdsOf(EffectPresets::captions());
     EXPECT_EQ(QSet<QString>(captionIds.begin(), captionIds.end()).size(), 14);
-    const QStringList lookIds = idsOf(EffectPresets::video());
+    const QStringList lookIds = presetIdsOf(EffectPresets::video());
     EXPECT_EQ(QSet<QString>(lookIds.begin(), lookIds.end()).size(), 17);
     EXPECT_TRUE(textIds.contains("ember"));
     EXPECT_TRUE(lookIds.contains("ember"));

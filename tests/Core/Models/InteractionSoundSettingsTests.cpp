@@ -7,16 +7,16 @@
 namespace velotrine {
 namespace {
 
-constexpr auto corrupted = JsonError::Kind::dataCorrupted;
-constexpr auto wrongType = JsonError::Kind::typeMismatch;
+using test::corrupted;
+using test::wrongType;
 
-constexpr const char* kDefaultsWritten
+constexpr const char* kSoundDefaultsWritten
     = R"({"clickStyle":"cursor","typingStyle":"normal","clicksEnabled":true,"typingEnabled":true,"volume":0.45})";
 
 TEST(InteractionSoundSettings, roundTrip_derivesStylesFromOlderPresetsAndNeverWritesThem)
 {
     // Rows with a preset are not stable: the written form has lost the preset.
-    test::expectRoundTripsOver<InteractionSoundSettings>(kDefaultsWritten,
+    test::expectRoundTripsOver<InteractionSoundSettings>(kSoundDefaultsWritten,
         {
             { R"({})", R"({})" },
             { R"({"preset":null,"clickStyle":null,"volume":null})", R"({})" },

@@ -109,7 +109,7 @@ TEST(InteractionTrackKeyChips, unlabelledPressesAndOtherEventsNeverCount)
     EXPECT_EQ(labelsOf(track.keyDisplaySamples(1.05, display(1.15, 1), {})), QStringList { "A" })
         << "the empty and absent labels take no place of the one chip";
     EXPECT_TRUE(track.hasRecordedKeyShortcuts());
-    EXPECT_EQ(track.mappedKeyChips({ test::screenClip(1, 0, 10) }).size(), 1);
+    EXPECT_EQ(track.mappedKeyChips({ test::numberedScreenClip(1, 0, 10) }).size(), 1);
 
     const InteractionTrack unlabelled = trackOf({ keyPress(1.0, QString()), keyPress(1.1, std::nullopt) });
     EXPECT_FALSE(unlabelled.hasRecordedKeyShortcuts());
@@ -123,7 +123,7 @@ TEST(InteractionTrackKeyChips, unlabelledPressesAndOtherEventsNeverCount)
 TEST(InteractionTrackKeyChips, samplesMapTheTimelineTimeThroughTheScreenClips)
 {
     // The recording's 10...20 s sits at timeline 0...10 s.
-    const QList<TimelineClip> clips = { test::screenClip(1, 0, 10, 10) };
+    const QList<TimelineClip> clips = { test::numberedScreenClip(1, 0, 10, 10) };
     const InteractionTrack track = trackOf({ keyPress(2, QStringLiteral("early")), keyPress(12, QStringLiteral("B")) });
     EXPECT_EQ(labelsOf(track.keyDisplaySamples(2.1, display(1.15), clips)), QStringList { "B" });
     // Without clips the timeline time is the recording time; a time in no clip is kept too.
@@ -157,7 +157,8 @@ TEST(InteractionTrackKeyChips, anEditedCopyOfATrackIsSampledAfresh)
 TEST(InteractionTrackKeyChips, mappedKeyChips_placePressesOnTheTimelineInTimeOrder)
 {
     // Recording 10...20 s first on the timeline, then 0...10 s; 20...30 s is cut out.
-    const QList<TimelineClip> clips = { test::screenClip(1, 0, 10, 10), test::screenClip(2, 10, 10, 0) };
+    const QList<TimelineClip> clips
+        = { test::numberedScreenClip(1, 0, 10, 10), test::numberedScreenClip(2, 10, 10, 0) };
     const InteractionTrack track = trackOf({ keyPress(5, QStringLiteral("a")), keyPress(15, QStringLiteral("b")),
         keyPress(15, QStringLiteral("c")), keyPress(25, QStringLiteral("cut")) });
     const QList<InteractionTrack::MappedKeyChip> chips = track.mappedKeyChips(clips);

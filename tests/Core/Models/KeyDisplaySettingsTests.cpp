@@ -7,16 +7,17 @@
 namespace velotrine {
 namespace {
 
-constexpr auto wrongType = JsonError::Kind::typeMismatch;
+using test::wrongType;
 
-constexpr const char* kDefaultsWritten = R"({"visible":true,"holdDuration":1.15,"maxVisible":4,"x":0.5,"y":0.9,
+constexpr const char* kKeyDisplayDefaultsWritten
+    = R"({"visible":true,"holdDuration":1.15,"maxVisible":4,"x":0.5,"y":0.9,
     "fontSize":28,"fontName":".AppleSystemUIFontBold","colorHex":"#FFFFFF","backgroundHex":"#1C1C1E",
     "backgroundOpacity":0.88,"cornerRadius":10,"paddingX":14,"paddingY":8,"chipSpacing":8,"scale":1,
     "showUnmodifiedKeys":false})";
 
 TEST(KeyDisplaySettings, roundTrip_readsDefaultsAsStoredAndRefusesWrongTypes)
 {
-    test::expectRoundTripsOver<KeyDisplaySettings>(kDefaultsWritten,
+    test::expectRoundTripsOver<KeyDisplaySettings>(kKeyDisplayDefaultsWritten,
         {
             { R"({})", R"({})" },
             { R"({"visible":null,"maxVisible":null,"fontName":null,"other":"x"})", R"({})" },

@@ -65,3 +65,5 @@ TEST(CanvasEditTool, namesAreExact)
 
 } // namespace
 } // namespace velotrine
+
+#undef IDENTITY_POSE

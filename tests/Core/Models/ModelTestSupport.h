@@ -12,10 +12,12 @@
 #include <ostream>
 #include <string>
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace velotrine::test {
+
+// The strict reader's failure kinds under the short names the record tables use.
+inline constexpr auto corrupted = JsonError::Kind::dataCorrupted;
+inline constexpr auto wrongType = JsonError::Kind::typeMismatch;
+inline constexpr auto missing = JsonError::Kind::keyNotFound;
 
 // Reads a record from a JSON object literal through the strict reader.
 template <typename T> T readRecord(const char* json) { return T::fromJson(JsonReader(jsonObject(json))); }

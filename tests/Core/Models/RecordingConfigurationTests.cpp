@@ -10,14 +10,14 @@
 namespace velotrine {
 namespace {
 
-RecordingConfiguration decode(const char* text)
+RecordingConfiguration decodeConfiguration(const char* text)
 {
     return RecordingConfiguration::fromJson(JsonReader(test::jsonObject(text)));
 }
 
 TEST(RecordingConfiguration, anEmptyObjectGivesTheNewPlan)
 {
-    const RecordingConfiguration plan = decode("{}");
+    const RecordingConfiguration plan = decodeConfiguration("{}");
     EXPECT_EQ(plan, RecordingConfiguration {});
     EXPECT_EQ(plan.mode, RecordingMode::window);
     EXPECT_TRUE(plan.captureMicrophone);
@@ -34,8 +34,8 @@ TEST(RecordingConfiguration, anEmptyObjectGivesTheNewPlan)
     EXPECT_FALSE(plan.webcamDeviceUniqueID || plan.interactionSoundPreset || plan.displayID || plan.windowID
         || plan.region || plan.preset || plan.secondaryDisplayID || plan.secondaryRegion || plan.deviceUniqueID);
     // Null stands for a missing key.
-    EXPECT_EQ(
-        decode(R"({"mode":null,"captureMicrophone":null,"region":null,"displayID":null})"), RecordingConfiguration {});
+    EXPECT_EQ(decodeConfiguration(R"({"mode":null,"captureMicrophone":null,"region":null,"displayID":null})"),
+        RecordingConfiguration {});
 }
 
 TEST(RecordingConfiguration, soundStylesFollowAnOlderPresetUnlessStoredThemselves)
@@ -61,7 +61,7 @@ TEST(RecordingConfiguration, soundStylesFollowAnOlderPresetUnlessStoredThemselve
             TypingSoundStyle::mobile },
     };
     for (const Case& entry : cases) {
-        const RecordingConfiguration plan = decode(entry.json);
+        const RecordingConfiguration plan = decodeConfiguration(entry.json);
         EXPECT_EQ(plan.clickSoundStyle, entry.click) << entry.json;
         EXPECT_EQ(plan.typingSoundStyle, entry.typing) << entry.json;
         EXPECT_TRUE(plan.interactionSoundPreset.has_value());
@@ -83,7 +83,7 @@ TEST(RecordingConfiguration, theSecondWindowFlagFollowsTheSecondSlotsKind)
         { R"({"secondaryCaptureKind":"region"})", SecondaryCaptureKind::region, true },
     };
     for (const Case& entry : cases) {
-        const RecordingConfiguration plan = decode(entry.json);
+        const RecordingConfiguration plan = decodeConfiguration(entry.json);
         EXPECT_EQ(plan.secondaryCaptureKind, entry.kind) << entry.json;
         EXPECT_EQ(plan.captureSecondWindow, entry.secondWindow) << entry.json;
     }
@@ -112,9 +112,9 @@ TEST(RecordingConfiguration, aWrongValueAnywhereFailsThePlan)
         R"({"webcamDeviceUniqueID":true})",
     };
     for (const char* json : cases)
-        EXPECT_THROW(decode(json), JsonError) << json;
-    EXPECT_EQ(decode(R"({"displayID":4294967295,"windowID":7.0})").displayID, 4294967295u);
-    EXPECT_EQ(decode(R"({"displayID":4294967295,"windowID":7.0})").windowID, 7u);
+        EXPECT_THROW(decodeConfiguration(json), JsonError) << json;
+    EXPECT_EQ(decodeConfiguration(R"({"displayID":4294967295,"windowID":7.0})").displayID, 4294967295u);
+    EXPECT_EQ(decodeConfiguration(R"({"displayID":4294967295,"windowID":7.0})").windowID, 7u);
 }
 
 TEST(RecordingConfiguration, aWrittenPlanReadsBackAndWritesTheListedKeys)

@@ -7,8 +7,8 @@
 namespace velotrine {
 namespace {
 
-constexpr auto corrupted = JsonError::Kind::dataCorrupted;
-constexpr auto wrongType = JsonError::Kind::typeMismatch;
+using test::corrupted;
+using test::wrongType;
 
 constexpr const char* kDefaultsWritten = R"({"preset":"balanced","zoomStrength":0.52,"safeZoneFraction":0.4,)"
                                          R"("followStrength":0.38,"panSpeed":0.38,"animationDuration":0.7,)"

@@ -9,11 +9,11 @@ namespace {
 
 using test::jsonObject;
 
-TextClipStyle decode(const char* json) { return TextClipStyle::fromJson(JsonReader(jsonObject(json))); }
+TextClipStyle decodeStyle(const char* json) { return TextClipStyle::fromJson(JsonReader(jsonObject(json))); }
 
 TEST(TextClipStyle, emptyObjectDecodesToTheDefaults)
 {
-    const TextClipStyle style = decode("{}");
+    const TextClipStyle style = decodeStyle("{}");
     EXPECT_EQ(style, TextClipStyle());
     EXPECT_EQ(style.text, QStringLiteral("Title"));
     EXPECT_EQ(style.weight, TextClipStyle::Weight::bold);
@@ -38,7 +38,7 @@ TEST(TextClipStyle, decodingRules)
         { R"({"maxLines": 5})", TextClipStyle::Weight::bold, true, 5 },
     };
     for (const Case& c : cases) {
-        const TextClipStyle style = decode(c.json);
+        const TextClipStyle style = decodeStyle(c.json);
         EXPECT_EQ(style.weight, c.weight) << c.json;
         EXPECT_EQ(style.bold, c.bold) << c.json;
         EXPECT_EQ(style.maxLines, c.maxLines) << c.json;
@@ -58,7 +58,7 @@ TEST(TextClipStyle, badValuesFailTheWholeStyle)
         R"({"pathClipID": "not-a-uuid"})",
     };
     for (const char* json : failing)
-        EXPECT_THROW(decode(json), JsonError) << json;
+        EXPECT_THROW(decodeStyle(json), JsonError) << json;
 }
 
 TEST(TextClipStyle, encodingLeavesOutOnlyAbsentBackgroundAndPath)

@@ -8,7 +8,7 @@
 namespace velotrine {
 namespace {
 
-LayerKeyframe keyframeAt(double time, double x)
+LayerKeyframe styleKeyframeAt(double time, double x)
 {
     LayerKeyframe keyframe;
     keyframe.id = QUuid::createUuid();
@@ -27,7 +27,7 @@ TimelineClip shapeClip(bool animated)
     clip.duration = MediaTime(4);
     clip.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
     if (animated) {
-        clip.keyframes = { keyframeAt(0, 0.2), keyframeAt(2, 0.6) };
+        clip.keyframes = { styleKeyframeAt(0, 0.2), styleKeyframeAt(2, 0.6) };
     }
     return clip;
 }
@@ -45,7 +45,7 @@ TimelineClip captionClip(bool animated)
     clip.textStyle->wordTimings = TextClipStyle::evenWordTimings(clip.textStyle->text, 4);
     clip.label = clip.textStyle->text;
     if (animated) {
-        clip.keyframes = { keyframeAt(0, 0.2), keyframeAt(2, 0.6) };
+        clip.keyframes = { styleKeyframeAt(0, 0.2), styleKeyframeAt(2, 0.6) };
         for (LayerKeyframe& keyframe : clip.keyframes)
             keyframe.textStyle = clip.textStyle;
     }
@@ -198,7 +198,7 @@ TEST(TimelineClipStyleEdits, captionPacking_clampsNegativesAndSkipsClipsWithoutS
 TEST(TimelineClipStyleEdits, textContentEdit_writesLabelBaseAndEveryKeyframeButNotTimings)
 {
     TimelineClip clip = captionClip(true);
-    clip.keyframes.append(keyframeAt(3, 0.1));
+    clip.keyframes.append(styleKeyframeAt(3, 0.1));
     clip.keyframes.last().textStyle = clip.textStyle;
     const auto timings = clip.textStyle->wordTimings;
     clip.applyTextContentEdit(QStringLiteral("typed"));

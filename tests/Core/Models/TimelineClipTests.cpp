@@ -171,3 +171,5 @@ TEST(TimelineClip, contentCropCountsTheBaseAndEveryKeyframe)
 
 } // namespace
 } // namespace velotrine
+
+#undef IDENTITY_POSE

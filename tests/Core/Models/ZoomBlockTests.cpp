@@ -7,9 +7,9 @@
 namespace velotrine {
 namespace {
 
-constexpr auto corrupted = JsonError::Kind::dataCorrupted;
-constexpr auto wrongType = JsonError::Kind::typeMismatch;
-constexpr auto missing = JsonError::Kind::keyNotFound;
+using test::corrupted;
+using test::missing;
+using test::wrongType;
 constexpr auto null = JsonError::Kind::valueNotFound;
 
 #define ZOOM_ID R"("id":"6F9619FF-8B86-D011-B42D-00C04FC964FF")"

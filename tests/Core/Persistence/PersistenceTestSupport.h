@@ -18,8 +18,6 @@
 #include <optional>
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace velotrine::test {
 
 // Waits for a future while the main loop keeps turning (some calls hop to it) and returns

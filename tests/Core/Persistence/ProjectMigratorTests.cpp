@@ -9,7 +9,7 @@ namespace {
 
 using namespace test;
 
-TimelineClip clipOf(ClipKind kind, bool isMaskGroup)
+TimelineClip migratedClipOf(ClipKind kind, bool isMaskGroup)
 {
     TimelineClip clip;
     clip.id = makeUuid();
@@ -25,8 +25,8 @@ VelotrineProject projectWithGroups(std::int64_t schemaVersion)
 {
     VelotrineProject project = sampleProject();
     project.schemaVersion = schemaVersion;
-    project.timeline.clips
-        = { clipOf(ClipKind::group, false), clipOf(ClipKind::group, true), clipOf(ClipKind::shape, false) };
+    project.timeline.clips = { migratedClipOf(ClipKind::group, false), migratedClipOf(ClipKind::group, true),
+        migratedClipOf(ClipKind::shape, false) };
     return project;
 }
 

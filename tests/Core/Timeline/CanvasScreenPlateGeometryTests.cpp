@@ -5,7 +5,7 @@
 namespace velotrine {
 namespace {
 
-TimelineClip screenClip(const LayerTransform& transform)
+TimelineClip plateClip(const LayerTransform& transform)
 {
     TimelineClip clip;
     clip.kind = ClipKind::screenVideo;
@@ -48,12 +48,12 @@ CanvasPresentationLayout::Result layoutWith(double cropLeft, double cropTop, dou
 
 TEST(CanvasScreenPlateGeometry, plateFrame_snapsANearlyFullFrameAndKeepsItUnderUnframedKeyframes)
 {
-    const TimelineClip nearlyFull = screenClip(frameOf(0.505, 0.495, 0.99, 1.01));
+    const TimelineClip nearlyFull = plateClip(frameOf(0.505, 0.495, 0.99, 1.01));
     const LayerTransform pose = CanvasScreenPlate::plateFrameTransform(nearlyFull, 12);
     EXPECT_EQ((std::array { pose.x, pose.y, pose.width, pose.height }), (std::array { 0.5, 0.5, 1.0, 1.0 }));
 
     // Keyframes that keep the full frame animate the rest; the clip's own frame stays.
-    TimelineClip framed = screenClip(frameOf(0.3, 0.4, 0.5, 0.6));
+    TimelineClip framed = plateClip(frameOf(0.3, 0.4, 0.5, 0.6));
     LayerTransform turned = LayerTransform::identity;
     turned.rotation = 40;
     framed.keyframes = { keyAt(0, LayerTransform::identity), keyAt(2, turned) };
@@ -95,7 +95,7 @@ TEST(CanvasScreenPlateGeometry, contentBounds_coverTheCroppedMediaInThePlate)
 
     LayerTransform fitted = LayerTransform::identity;
     fitted.contentFit = LayerTransform::ContentFit::fit;
-    TimelineClip clip = screenClip(fitted);
+    TimelineClip clip = plateClip(fitted);
     const ZoomLayout::ContentBounds letterboxed = CanvasScreenPlate::zoomContentBounds(
         &clip, 12, layoutWith(0, 0, 1, 1), QSizeF(200, 200), 16.0 / 9.0, std::nullopt, std::nullopt, nullptr);
     EXPECT_NEAR(letterboxed.minX, 0, 1e-9);
@@ -113,7 +113,7 @@ TEST(CanvasScreenPlateGeometry, contentTransform_placesAFullFrameClipOnTheScaled
 {
     CanvasSettings canvas = CanvasSettings::polishedDefault();
     canvas.screenScale = 0.4; // counts as 0.5
-    const TimelineClip clip = screenClip(LayerTransform::identity);
+    const TimelineClip clip = plateClip(LayerTransform::identity);
     const auto layout = layoutWith(0, 0, 1, 1);
     const LayerTransform t = CanvasScreenPlate::zoomContentTransform(
         &clip, 12, layout, QRectF(100, 100, 800, 400), QSizeF(1000, 600), &canvas);

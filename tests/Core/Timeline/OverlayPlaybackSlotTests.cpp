@@ -13,7 +13,7 @@ namespace {
 const QUuid kMediaA = QUuid::fromString(QStringLiteral("{0000000A-0000-4000-8000-000000000000}"));
 const QUuid kMediaB = QUuid::fromString(QStringLiteral("{0000000B-0000-4000-8000-000000000000}"));
 
-TimelineClip clipOf(ClipKind kind, double start, double end, std::optional<QUuid> media = std::nullopt,
+TimelineClip slotClipOf(ClipKind kind, double start, double end, std::optional<QUuid> media = std::nullopt,
     std::int64_t layer = 0, TrackKind track = TrackKind::overlays)
 {
     TimelineClip clip;
@@ -29,7 +29,7 @@ TimelineClip clipOf(ClipKind kind, double start, double end, std::optional<QUuid
 
 TimelineClip picture(double start, double end, QUuid media = QUuid::createUuid())
 {
-    return clipOf(ClipKind::overlay, start, end, media);
+    return slotClipOf(ClipKind::overlay, start, end, media);
 }
 
 // Which of the named clips are active (by their position in `clips`), -1 for none.
@@ -51,13 +51,13 @@ TEST(OverlayPlaybackSlot, laneRules_choseTheActiveClipPerLane)
     const TimelineClip a = picture(0, 5, kMediaA);
     const TimelineClip b = picture(5, 10, kMediaB);
     const TimelineClip aCut = picture(5, 10, kMediaA);
-    const TimelineClip freeze = clipOf(ClipKind::freezeFrame, 3, 4, kMediaB);
+    const TimelineClip freeze = slotClipOf(ClipKind::freezeFrame, 3, 4, kMediaB);
     const TimelineClip wide = picture(0, 10, kMediaA);
     const TimelineClip inner = picture(2, 3, kMediaB);
     const TimelineClip firstEqual = picture(1, 4);
     const TimelineClip secondEqual = picture(1, 4);
-    const TimelineClip captionA = clipOf(ClipKind::caption, 0, 5);
-    const TimelineClip captionB = clipOf(ClipKind::caption, 5.002, 8);
+    const TimelineClip captionA = slotClipOf(ClipKind::caption, 0, 5);
+    const TimelineClip captionB = slotClipOf(ClipKind::caption, 5.002, 8);
     struct Case {
         const char* name;
         QList<TimelineClip> clips;
@@ -93,15 +93,15 @@ TEST(OverlayPlaybackSlot, containsPlayhead_appliesLeadInsAndTailsByKind)
 {
     const TimelineClip lone = picture(0, 5);
     const TimelineClip late = picture(5, 10);
-    const TimelineClip group = clipOf(ClipKind::group, 0, 5);
-    const TimelineClip shape = clipOf(ClipKind::shape, 0, 5);
-    TimelineClip styled = clipOf(ClipKind::overlay, 2, 4);
+    const TimelineClip group = slotClipOf(ClipKind::group, 0, 5);
+    const TimelineClip shape = slotClipOf(ClipKind::shape, 0, 5);
+    TimelineClip styled = slotClipOf(ClipKind::overlay, 2, 4);
     styled.textStyle = TextClipStyle::titleDefault(QStringLiteral("T"));
-    const TimelineClip caption = clipOf(ClipKind::caption, 2, 4);
+    const TimelineClip caption = slotClipOf(ClipKind::caption, 2, 4);
     const TimelineClip near = picture(0, 5);
     const TimelineClip follower3ms = picture(5.003, 6);
     const TimelineClip follower4ms = picture(5.004, 6);
-    const TimelineClip otherLane = clipOf(ClipKind::overlay, 5, 6, std::nullopt, 1);
+    const TimelineClip otherLane = slotClipOf(ClipKind::overlay, 5, 6, std::nullopt, 1);
     struct Case {
         const char* name;
         TimelineClip clip;
@@ -163,7 +163,7 @@ TEST(OverlayPlaybackSlot, activeSlots_carryLaneAndMediaIdAcrossACut)
     EXPECT_EQ(before[0].motionStart, 0);
     EXPECT_EQ(before[0].motionEnd, 10);
 
-    TimelineClip unmedia = clipOf(ClipKind::shape, 0, 5, std::nullopt, 0, TrackKind::images);
+    TimelineClip unmedia = slotClipOf(ClipKind::shape, 0, 5, std::nullopt, 0, TrackKind::images);
     const auto own = OverlayPlaybackSlot::activeSlots(1, { unmedia });
     ASSERT_EQ(own.size(), 1);
     EXPECT_EQ(own[0].id, QStringLiteral("images#0#") + uuidString(unmedia.id));
@@ -172,9 +172,9 @@ TEST(OverlayPlaybackSlot, activeSlots_carryLaneAndMediaIdAcrossACut)
 
 TEST(OverlayPlaybackSlot, activeClips_oneEntryPerLaneInADeterministicOrder)
 {
-    const TimelineClip top = clipOf(ClipKind::overlay, 0, 5, kMediaA, 3);
-    const TimelineClip bottom = clipOf(ClipKind::overlay, 0, 5, kMediaA, 1);
-    const TimelineClip screen = clipOf(ClipKind::screenVideo, 0, 5, kMediaB, 0, TrackKind::screen);
+    const TimelineClip top = slotClipOf(ClipKind::overlay, 0, 5, kMediaA, 3);
+    const TimelineClip bottom = slotClipOf(ClipKind::overlay, 0, 5, kMediaA, 1);
+    const TimelineClip screen = slotClipOf(ClipKind::screenVideo, 0, 5, kMediaB, 0, TrackKind::screen);
     for (const QList<TimelineClip>& clips : { QList { top, bottom, screen }, QList { screen, bottom, top } }) {
         const QList<TimelineClip> active = OverlayPlaybackSlot::preferredActiveClips(1, clips);
         ASSERT_EQ(active.size(), 3);

@@ -12,16 +12,17 @@ using test::makeClip;
 using test::screenClip;
 namespace Builder = TimelineCompositionBuilder;
 
-QString topology(const QList<TimelineClip>& clips, const QList<MediaReference>& media = {},
+QString topology(const QList<TimelineClip>& clips, const QList<MediaReference>& signatureMedia = {},
     const QList<TrackKind>& hiddenTracks = {}, const QStringList& hiddenLanes = {}, bool clicks = false,
     bool typing = false)
 {
-    return Builder::compositionTopologySignature(clips, media, hiddenTracks, hiddenLanes, clicks, typing);
+    return Builder::compositionTopologySignature(clips, signatureMedia, hiddenTracks, hiddenLanes, clicks, typing);
 }
 
-QString gain(const QList<TimelineClip>& clips, const QList<MediaReference>& media = {}, double clickVolume = 1.0)
+QString gain(
+    const QList<TimelineClip>& clips, const QList<MediaReference>& signatureMedia = {}, double clickVolume = 1.0)
 {
-    return Builder::audioGainTopologySignature(clips, media, {}, {}, clickVolume);
+    return Builder::audioGainTopologySignature(clips, signatureMedia, {}, {}, clickVolume);
 }
 
 // The text of one section ("mic:..."), found by its prefix.
@@ -34,7 +35,7 @@ QString section(const QString& signature, const QString& prefix)
     return QStringLiteral("<none>");
 }
 
-MediaReference media(const QString& uuid, const QString& path)
+MediaReference signatureMedia(const QString& uuid, const QString& path)
 {
     MediaReference reference;
     reference.id = QUuid::fromString(uuid);
@@ -84,8 +85,8 @@ TEST(RebuildSignatures, runsPrintTheirFields_withVolumesOnlyInTheGainSignature)
 
 TEST(RebuildSignatures, aVolumeChangeMovesOnlyTheGainSignature_andSilenceRemovesTheRuns)
 {
-    const MediaReference microphone
-        = media(QStringLiteral("{11111111-0000-0000-0000-000000000000}"), QStringLiteral("Audio/microphone.m4a"));
+    const MediaReference microphone = signatureMedia(
+        QStringLiteral("{11111111-0000-0000-0000-000000000000}"), QStringLiteral("Audio/microphone.m4a"));
     TimelineClip clip = withMedia(makeClip(TrackKind::microphone, ClipKind::microphoneAudio, 1, 4, 0), microphone);
     clip.volume = 0.5;
     const QString topologyBefore = topology({ clip }, { microphone });
@@ -123,8 +124,10 @@ TEST(RebuildSignatures, systemAudioClipsReplaceTheScreensSound)
 
 TEST(RebuildSignatures, perMediaLists_areOrderedByIdText_andNameTheirMedia)
 {
-    const MediaReference a = media(QStringLiteral("{0AAAAAAA-0000-0000-0000-000000000000}"), QStringLiteral("Z.m4a"));
-    const MediaReference b = media(QStringLiteral("{0BBBBBBB-0000-0000-0000-000000000000}"), QStringLiteral("A.m4a"));
+    const MediaReference a
+        = signatureMedia(QStringLiteral("{0AAAAAAA-0000-0000-0000-000000000000}"), QStringLiteral("Z.m4a"));
+    const MediaReference b
+        = signatureMedia(QStringLiteral("{0BBBBBBB-0000-0000-0000-000000000000}"), QStringLiteral("A.m4a"));
     const QUuid unknown = QUuid::fromString(QStringLiteral("{0ccccccc-0000-0000-0000-000000000000}"));
     TimelineClip missing = makeClip(TrackKind::microphone, ClipKind::microphoneAudio, 0, 1, 0);
     missing.mediaID = unknown;
@@ -142,9 +145,9 @@ TEST(RebuildSignatures, perMediaLists_areOrderedByIdText_andNameTheirMedia)
 TEST(RebuildSignatures, clipsLandInTheirGroups)
 {
     const MediaReference window
-        = media(QStringLiteral("{22222222-0000-0000-0000-000000000000}"), QStringLiteral("Media/window2.mov"));
+        = signatureMedia(QStringLiteral("{22222222-0000-0000-0000-000000000000}"), QStringLiteral("Media/window2.mov"));
     const MediaReference song
-        = media(QStringLiteral("{33333333-0000-0000-0000-000000000000}"), QStringLiteral("Audio/song.mp3"));
+        = signatureMedia(QStringLiteral("{33333333-0000-0000-0000-000000000000}"), QStringLiteral("Audio/song.mp3"));
     const TimelineClip extraView = withMedia(makeClip(TrackKind::screen, ClipKind::screenVideo, 0, 2, 0, 1, 1), window);
     const TimelineClip group = withMedia(makeClip(TrackKind::screen, ClipKind::group, 0, 2, 0), window);
     const TimelineClip music = withMedia(makeClip(TrackKind::soundEffects, ClipKind::soundEffect, 1, 2, 0), song);

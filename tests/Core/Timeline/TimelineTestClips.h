@@ -18,6 +18,9 @@ inline QUuid clipId(int n)
     return QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')));
 }
 
+// A media entry's id, apart from the clip ids.
+inline QUuid mediaId(int n) { return clipId(800 + n); }
+
 inline TimelineClip timelineClip(int n, TrackKind track, double start, double duration, std::int64_t layer = 0,
     ClipKind kind = ClipKind::screenVideo)
 {
@@ -31,7 +34,7 @@ inline TimelineClip timelineClip(int n, TrackKind track, double start, double du
     return clip;
 }
 
-inline TimelineClip screenClip(int n, double start, double duration, double sourceIn = 0, double speed = 1)
+inline TimelineClip numberedScreenClip(int n, double start, double duration, double sourceIn = 0, double speed = 1)
 {
     TimelineClip clip = timelineClip(n, TrackKind::screen, start, duration);
     clip.sourceIn = MediaTime(sourceIn);

@@ -9,7 +9,7 @@
 namespace velotrine {
 namespace {
 
-using test::screenClip;
+using test::numberedScreenClip;
 using test::timelineClip;
 
 struct SourceCase {
@@ -20,7 +20,7 @@ struct SourceCase {
 // sourceIn 10, start 2, duration 5, speed 2: the source window is 10…20.
 TEST(TimelineTimeMapper, timelineTime_mapsThroughSpeedAndClampsIntoTheClip)
 {
-    const QList<TimelineClip> clips { screenClip(1, 2, 5, 10, 2) };
+    const QList<TimelineClip> clips { numberedScreenClip(1, 2, 5, 10, 2) };
     const SourceCase cases[]
         = { { 14, 4 }, { 20, 7 }, { 20.0004, 7 }, { 9.9996, 2 }, { 21, std::nullopt }, { 9.99, std::nullopt } };
     for (const SourceCase& c : cases) {
@@ -35,7 +35,7 @@ TEST(TimelineTimeMapper, timelineTime_mapsThroughSpeedAndClampsIntoTheClip)
 
 TEST(TimelineTimeMapper, reversedClip_mapsFromTheEndOfItsWindow)
 {
-    TimelineClip clip = screenClip(1, 2, 5, 10, 2);
+    TimelineClip clip = numberedScreenClip(1, 2, 5, 10, 2);
     clip.isReversed = true;
     const QList<TimelineClip> clips { clip };
     EXPECT_NEAR(*TimelineTimeMapper::timelineTime(20, clips), 2, 1e-9);
@@ -46,7 +46,7 @@ TEST(TimelineTimeMapper, reversedClip_mapsFromTheEndOfItsWindow)
 TEST(TimelineTimeMapper, speedAtOrBelowZero_countsAsMinimumSpeed)
 {
     for (double speed : { 0.0, -3.0 }) {
-        const QList<TimelineClip> clips { screenClip(1, 0, 100, 0, speed) };
+        const QList<TimelineClip> clips { numberedScreenClip(1, 0, 100, 0, speed) };
         EXPECT_NEAR(*TimelineTimeMapper::timelineTime(1, clips), 20, 1e-9) << speed;
         EXPECT_NEAR(*TimelineTimeMapper::sourceTime(40, clips), 2, 1e-9) << speed;
     }
@@ -55,7 +55,7 @@ TEST(TimelineTimeMapper, speedAtOrBelowZero_countsAsMinimumSpeed)
 TEST(TimelineTimeMapper, repeatedSourceMoment_usesTheClipEarliestOnTheTimeline)
 {
     // Both clips show source 0…5; the later one on the timeline comes first in the array.
-    const QList<TimelineClip> clips { screenClip(1, 10, 5), screenClip(2, 0, 5) };
+    const QList<TimelineClip> clips { numberedScreenClip(1, 10, 5), numberedScreenClip(2, 0, 5) };
     EXPECT_NEAR(*TimelineTimeMapper::timelineTime(3, clips), 3, 1e-9);
 }
 
@@ -75,7 +75,8 @@ TEST(TimelineTimeMapper, onlyMainScreenClipsMap)
 TEST(TimelineTimeMapper, sourceTime_isNothingInGapsAndTheEarlierClipAnswersAtACut)
 {
     // 0…5 shows source 0…5; 5…8 shows source 20…23; a gap until 10; 10…12 shows source 30…32.
-    const QList<TimelineClip> clips { screenClip(3, 10, 2, 30), screenClip(2, 5, 3, 20), screenClip(1, 0, 5, 0) };
+    const QList<TimelineClip> clips { numberedScreenClip(3, 10, 2, 30), numberedScreenClip(2, 5, 3, 20),
+        numberedScreenClip(1, 0, 5, 0) };
     EXPECT_NEAR(*TimelineTimeMapper::sourceTime(5, clips), 5, 1e-9);
     EXPECT_NEAR(*TimelineTimeMapper::sourceTime(5.1, clips), 20.1, 1e-9);
     EXPECT_NEAR(*TimelineTimeMapper::sourceTime(8.0004, clips), 23, 1e-9);
@@ -90,15 +91,15 @@ TEST(TimelineTimeMapper, sourceTime_isNothingInGapsAndTheEarlierClipAnswersAtACu
 
 TEST(TimelineTimeMapper, freezeFrame_showsItsInPointAcrossItsSpan)
 {
-    TimelineClip freeze = screenClip(1, 4, 2, 7);
+    TimelineClip freeze = numberedScreenClip(1, 4, 2, 7);
     freeze.kind = ClipKind::freezeFrame;
     EXPECT_NEAR(*TimelineTimeMapper::sourceTime(5.5, { freeze }), 7, 1e-9);
 }
 
 TEST(TimelineTimeMapper, mainSpine_sortsStablyByStart)
 {
-    const TimelineTimeMapper::MainSpine spine(
-        { screenClip(1, 5, 1), timelineClip(9, TrackKind::music, 0, 1), screenClip(2, 0, 1), screenClip(3, 5, 2) });
+    const TimelineTimeMapper::MainSpine spine({ numberedScreenClip(1, 5, 1), timelineClip(9, TrackKind::music, 0, 1),
+        numberedScreenClip(2, 0, 1), numberedScreenClip(3, 5, 2) });
     ASSERT_EQ(spine.clips().size(), 3);
     EXPECT_EQ(spine.clips()[0].id, test::clipId(2));
     EXPECT_EQ(spine.clips()[1].id, test::clipId(1));

@@ -14,7 +14,7 @@ namespace {
 
 using test::clipId;
 using test::clipNamed;
-using test::screenClip;
+using test::numberedScreenClip;
 using test::timelineClip;
 using test::zoomBlock;
 
@@ -50,25 +50,27 @@ struct RehostCase {
 TEST(TimelineZoomRemapper, rehostToScreenClips_followsEachEdit)
 {
     const RehostCase cases[] = {
-        { "trimmed at its end: cut to the new end", { screenClip(1, 0, 10) }, { screenClip(1, 0, 6) }, { { 4, 8 } },
-            { { 4, 6 } } },
-        { "trimmed so that under 0.2 s is left: deleted", { screenClip(1, 0, 10) }, { screenClip(1, 0, 4.1) },
-            { { 4, 8 } }, {} },
-        { "moved: keeps its offset in the clip", { screenClip(1, 10, 10) }, { screenClip(1, 3, 10) }, { { 12, 15 } },
-            { { 5, 8 } } },
-        { "made twice as long: offset and length double", { screenClip(1, 10, 10) }, { screenClip(1, 10, 20) },
-            { { 12, 15 } }, { { 14, 20 } } },
-        { "host deleted: moves to the next old clip's new start", { screenClip(1, 0, 5), screenClip(2, 5, 5) },
-            { screenClip(2, 0, 5) }, { { 1, 3 } }, { { 0, 2 } } },
-        { "host and every later clip deleted: deleted", { screenClip(1, 0, 5), screenClip(2, 5, 5) },
-            { screenClip(1, 0, 5) }, { { 6, 8 } }, {} },
-        { "before every clip, no host: goes to the first clip", { screenClip(1, 5, 5) }, { screenClip(1, 2, 5) },
-            { { 1, 2 } }, { { 2, 3 } } },
+        { "trimmed at its end: cut to the new end", { numberedScreenClip(1, 0, 10) }, { numberedScreenClip(1, 0, 6) },
+            { { 4, 8 } }, { { 4, 6 } } },
+        { "trimmed so that under 0.2 s is left: deleted", { numberedScreenClip(1, 0, 10) },
+            { numberedScreenClip(1, 0, 4.1) }, { { 4, 8 } }, {} },
+        { "moved: keeps its offset in the clip", { numberedScreenClip(1, 10, 10) }, { numberedScreenClip(1, 3, 10) },
+            { { 12, 15 } }, { { 5, 8 } } },
+        { "made twice as long: offset and length double", { numberedScreenClip(1, 10, 10) },
+            { numberedScreenClip(1, 10, 20) }, { { 12, 15 } }, { { 14, 20 } } },
+        { "host deleted: moves to the next old clip's new start",
+            { numberedScreenClip(1, 0, 5), numberedScreenClip(2, 5, 5) }, { numberedScreenClip(2, 0, 5) }, { { 1, 3 } },
+            { { 0, 2 } } },
+        { "host and every later clip deleted: deleted", { numberedScreenClip(1, 0, 5), numberedScreenClip(2, 5, 5) },
+            { numberedScreenClip(1, 0, 5) }, { { 6, 8 } }, {} },
+        { "before every clip, no host: goes to the first clip", { numberedScreenClip(1, 5, 5) },
+            { numberedScreenClip(1, 2, 5) }, { { 1, 2 } }, { { 2, 3 } } },
         { "no old clips and none now: all removed", {}, {}, { { 1, 2 } }, {} },
-        { "no old clips but clips now: left alone", {}, { screenClip(1, 0, 5) }, { { 3, 4 }, { 1, 2 } },
+        { "no old clips but clips now: left alone", {}, { numberedScreenClip(1, 0, 5) }, { { 3, 4 }, { 1, 2 } },
             { { 3, 4 }, { 1, 2 } } },
-        { "results re-sorted by start", { screenClip(1, 0, 5), screenClip(2, 5, 5) },
-            { screenClip(2, 0, 5), screenClip(1, 5, 5) }, { { 1, 2 }, { 6, 8 } }, { { 1, 3 }, { 6, 7 } } },
+        { "results re-sorted by start", { numberedScreenClip(1, 0, 5), numberedScreenClip(2, 5, 5) },
+            { numberedScreenClip(2, 0, 5), numberedScreenClip(1, 5, 5) }, { { 1, 2 }, { 6, 8 } },
+            { { 1, 3 }, { 6, 7 } } },
     };
     for (const RehostCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,13 +86,13 @@ TEST(TimelineZoomRemapper, rehostToScreenClips_followsEachEdit)
 TEST(TimelineZoomRemapper, rehost_keepsEveryOtherFieldOfTheBlock)
 {
     TimelineDocument timeline;
-    timeline.clips = { screenClip(1, 3, 10) };
+    timeline.clips = { numberedScreenClip(1, 3, 10) };
     ZoomBlock zoom = zoomBlock(1, 12, 15);
     zoom.targetX = 0.2;
     zoom.strength = 1.7;
     zoom.isManual = true;
     timeline.zooms = { zoom };
-    TimelineZoomRemapper::rehostToScreenClips(timeline, { screenClip(1, 10, 10) });
+    TimelineZoomRemapper::rehostToScreenClips(timeline, { numberedScreenClip(1, 10, 10) });
     ASSERT_EQ(timeline.zooms.size(), 1);
     ZoomBlock expected = zoom;
     expected.range = MediaRange { MediaTime(5), MediaTime(8) };

@@ -12,7 +12,7 @@ namespace {
 
 using Style = TransitionRef::Style;
 using test::clipId;
-using test::screenClip;
+using test::numberedScreenClip;
 using TransitionEffect::Sample;
 
 TransitionRef transition(int n, int from, int to, double duration, Style style = Style::dissolve)
@@ -27,7 +27,7 @@ TransitionRef transition(int n, int from, int to, double duration, Style style =
 }
 
 // Two clips cut at 10 s.
-const QList<TimelineClip> kClips { screenClip(1, 0, 10), screenClip(2, 10, 10) };
+const QList<TimelineClip> kClips { numberedScreenClip(1, 0, 10), numberedScreenClip(2, 10, 10) };
 
 struct ProgressCase {
     double transitionLength;
@@ -62,7 +62,8 @@ TEST(TransitionEffect, pair_isCentredOnTheCutWithAMinimumLength)
 
 TEST(TransitionEffect, pair_takesTheFirstInListOrderAndSkipsWhatCannotPlay)
 {
-    const QList<TimelineClip> clips { screenClip(1, 0, 10), screenClip(2, 10, 0.5), screenClip(3, 10.5, 5) };
+    const QList<TimelineClip> clips { numberedScreenClip(1, 0, 10), numberedScreenClip(2, 10, 0.5),
+        numberedScreenClip(3, 10.5, 5) };
     // Windows around 10.0 and 10.5 overlap at 10.25; the list's first wins.
     const auto later = TransitionEffect::pair(10.25, { transition(2, 2, 3, 1), transition(1, 1, 2, 1) }, clips);
     ASSERT_TRUE(later);
@@ -70,7 +71,7 @@ TEST(TransitionEffect, pair_takesTheFirstInListOrderAndSkipsWhatCannotPlay)
 
     EXPECT_FALSE(TransitionEffect::pair(10, { transition(1, 1, 2, 1, Style::none) }, clips));
     EXPECT_FALSE(TransitionEffect::pair(10, { transition(1, 1, 9, 1) }, clips));
-    EXPECT_FALSE(TransitionEffect::pair(10, { transition(1, 1, 2, 1) }, { screenClip(1, 0, 10) }));
+    EXPECT_FALSE(TransitionEffect::pair(10, { transition(1, 1, 2, 1) }, { numberedScreenClip(1, 0, 10) }));
     // A style none ahead in the list does not hide a playable one.
     EXPECT_TRUE(TransitionEffect::pair(10, { transition(1, 1, 2, 1, Style::none), transition(2, 1, 2, 1) }, clips));
 }

@@ -88,8 +88,8 @@ TEST(ZoomCamera, followsTheWorkedExampleThroughEntryHoldAndExit)
 TEST(ZoomCamera, givesTheIdentityOutsideBlocksPastThePictureAndBelowAMinimalScale)
 {
     const ZoomBlock zoom = workedExample();
-    const QList<TimelineClip> clips = { test::screenClip(1, 0, 3), test::timelineClip(2, TrackKind::music, 0, 10),
-        test::timelineClip(3, TrackKind::screen, 0, 10, 1) };
+    const QList<TimelineClip> clips = { test::numberedScreenClip(1, 0, 3),
+        test::timelineClip(2, TrackKind::music, 0, 10), test::timelineClip(3, TrackKind::screen, 0, 10, 1) };
     EXPECT_EQ(frameAt(1.9, { zoom }), Frame::identity());
     EXPECT_EQ(frameAt(5.01, { zoom }), Frame::identity());
     EXPECT_EQ(frameAt(2.0, { zoom }), Frame::identity()); // progress 0 on the start

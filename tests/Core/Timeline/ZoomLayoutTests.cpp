@@ -7,7 +7,7 @@
 namespace velotrine {
 namespace {
 
-ZoomBlock block(double start, double end, double entry, double exit)
+ZoomBlock layoutBlock(double start, double end, double entry, double exit)
 {
     ZoomBlock zoom;
     zoom.range = MediaRange { MediaTime(start), MediaTime(end) };
@@ -30,7 +30,7 @@ TEST(ZoomLayout, transitionsKeepAHoldOfEightPercentUpToATenthAndAFifth)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
-        const auto durations = ZoomLayout::effectiveTransitionDurations(block(1, 1 + c.length, c.entry, c.exit));
+        const auto durations = ZoomLayout::effectiveTransitionDurations(layoutBlock(1, 1 + c.length, c.entry, c.exit));
         EXPECT_NEAR(durations.entry, c.expectedEntry, 1e-9);
         EXPECT_NEAR(durations.exit, c.expectedExit, 1e-9);
     }
@@ -38,7 +38,7 @@ TEST(ZoomLayout, transitionsKeepAHoldOfEightPercentUpToATenthAndAFifth)
 
 TEST(ZoomLayout, linearProgressRisesHoldsAndFallsInsideTheBlockOnly)
 {
-    const ZoomBlock zoom = block(2, 6, 0.5, 1);
+    const ZoomBlock zoom = layoutBlock(2, 6, 0.5, 1);
     struct Case {
         double time, progress;
     };
@@ -48,8 +48,8 @@ TEST(ZoomLayout, linearProgressRisesHoldsAndFallsInsideTheBlockOnly)
         SCOPED_TRACE(c.time);
         EXPECT_NEAR(ZoomLayout::linearProgress(c.time, zoom), c.progress, 1e-12);
     }
-    EXPECT_EQ(ZoomLayout::linearProgress(3, block(3, 3, 0.5, 0.5)), 0);
-    EXPECT_EQ(ZoomLayout::linearProgress(3, block(4, 2, 0.5, 0.5)), 0);
+    EXPECT_EQ(ZoomLayout::linearProgress(3, layoutBlock(3, 3, 0.5, 0.5)), 0);
+    EXPECT_EQ(ZoomLayout::linearProgress(3, layoutBlock(4, 2, 0.5, 0.5)), 0);
     EXPECT_EQ(ZoomLayout::linearProgress(std::nan(""), zoom), 0);
 }
 

@@ -145,7 +145,7 @@ TEST(JsonTextWriter, sortsKeysAndKeepsTheLastOfATwiceWrittenKey)
     expectSameText(text.takeDocument(), qtText(tree));
 }
 
-struct Sample {
+struct WrittenSample {
     double x = 0;
     std::optional<QString> label;
     QList<QUuid> ids;
@@ -162,10 +162,10 @@ struct Sample {
 // The same members written as text and into a tree give the text Qt writes for the tree.
 TEST(JsonTextWriter, aRecordWritesTheSameAsTextAndAsATree)
 {
-    const QList<Sample> samples = { { 0.5, std::nullopt, {} },
+    const QList<WrittenSample> samples = { { 0.5, std::nullopt, {} },
         { 2, QStringLiteral("Ünïcode \"label\""),
             { QUuid::fromString(QStringLiteral("{0f8fad5b-d9cb-469f-a165-70867728950e}")), QUuid() } } };
-    for (const Sample& sample : samples) {
+    for (const WrittenSample& sample : samples) {
         const QJsonObject tree = jsonObjectOf(sample);
         EXPECT_EQ(jsonDocumentText(sample), qtText(tree));
     }

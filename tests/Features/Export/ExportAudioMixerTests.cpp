@@ -12,7 +12,7 @@
 namespace velotrine {
 namespace {
 
-TimelineClip clipOn(TrackKind track, double start, double duration, bool muted = false, double volume = 1)
+TimelineClip mixedClipOn(TrackKind track, double start, double duration, bool muted = false, double volume = 1)
 {
     TimelineClip clip;
     clip.id = QUuid::createUuid();
@@ -37,19 +37,20 @@ TEST(ExportAudioMixer, systemAudioDecisionTable)
         bool defaultOn;
     };
     const Case cases[] = {
-        { "audible screen clip", { clipOn(TrackKind::screen, 0, 2) }, {}, true, true },
-        { "screen hidden", { clipOn(TrackKind::screen, 0, 2), clipOn(TrackKind::systemAudio, 0, 2) },
+        { "audible screen clip", { mixedClipOn(TrackKind::screen, 0, 2) }, {}, true, true },
+        { "screen hidden", { mixedClipOn(TrackKind::screen, 0, 2), mixedClipOn(TrackKind::systemAudio, 0, 2) },
             { TrackKind::screen }, false, false },
-        { "system audio hidden", { clipOn(TrackKind::screen, 0, 2) }, { TrackKind::systemAudio }, false, false },
+        { "system audio hidden", { mixedClipOn(TrackKind::screen, 0, 2) }, { TrackKind::systemAudio }, false, false },
         { "system clips all muted or silent",
-            { clipOn(TrackKind::screen, 0, 2), clipOn(TrackKind::systemAudio, 0, 1, true),
-                clipOn(TrackKind::systemAudio, 1, 1, false, 0.00005) },
+            { mixedClipOn(TrackKind::screen, 0, 2), mixedClipOn(TrackKind::systemAudio, 0, 1, true),
+                mixedClipOn(TrackKind::systemAudio, 1, 1, false, 0.00005) },
             {}, false, false },
         { "one audible system clip",
-            { clipOn(TrackKind::systemAudio, 0, 1, true), clipOn(TrackKind::systemAudio, 1, 1) }, {}, true, true },
+            { mixedClipOn(TrackKind::systemAudio, 0, 1, true), mixedClipOn(TrackKind::systemAudio, 1, 1) }, {}, true,
+            true },
         // The mixer looks at the first screen clip only, the default at all of them.
         { "first screen clip muted, a later one audible",
-            { clipOn(TrackKind::screen, 0, 1, true), clipOn(TrackKind::screen, 1, 1) }, {}, false, true },
+            { mixedClipOn(TrackKind::screen, 0, 1, true), mixedClipOn(TrackKind::screen, 1, 1) }, {}, false, true },
         { "no clips at all", {}, {}, true, true },
     };
     QTemporaryDir package;
@@ -78,9 +79,9 @@ TEST(ExportAudioMixer, microphoneAndClickDefaults)
 {
     VelotrineProject project;
     EXPECT_FALSE(ExportAudioDefaults::includesMicrophone(project));
-    project.timeline.clips = { clipOn(TrackKind::microphone, 0, 1, true) };
+    project.timeline.clips = { mixedClipOn(TrackKind::microphone, 0, 1, true) };
     EXPECT_FALSE(ExportAudioDefaults::includesMicrophone(project));
-    project.timeline.clips.append(clipOn(TrackKind::microphone, 1, 1));
+    project.timeline.clips.append(mixedClipOn(TrackKind::microphone, 1, 1));
     EXPECT_TRUE(ExportAudioDefaults::includesMicrophone(project));
     project.timeline.hiddenTracks = { TrackKind::microphone };
     EXPECT_FALSE(ExportAudioDefaults::includesMicrophone(project));
@@ -109,10 +110,10 @@ TEST(ExportAudioMixer, microphoneLeavesOutHiddenLanesAndFreezeFrames)
     QFile(package.filePath(voice.relativePath)).open(QIODevice::WriteOnly);
     probe.addSound(package.filePath(voice.relativePath), 5);
 
-    TimelineClip freeze = clipOn(TrackKind::microphone, 0, 1);
+    TimelineClip freeze = mixedClipOn(TrackKind::microphone, 0, 1);
     freeze.kind = ClipKind::freezeFrame;
     freeze.mediaID = voice.id;
-    TimelineClip hiddenLane = clipOn(TrackKind::microphone, 1, 1);
+    TimelineClip hiddenLane = mixedClipOn(TrackKind::microphone, 1, 1);
     hiddenLane.mediaID = voice.id;
     hiddenLane.layerIndex = 1;
     project.timeline.hiddenLanes = { TimelineLane::of(TrackKind::microphone, 1).id() };
@@ -122,7 +123,7 @@ TEST(ExportAudioMixer, microphoneLeavesOutHiddenLanesAndFreezeFrames)
     ExportAudioMixer::mixMicrophone(composition, probe, package.path(), project, parameters);
     EXPECT_TRUE(parameters.empty());
 
-    TimelineClip spoken = clipOn(TrackKind::microphone, 2, 1);
+    TimelineClip spoken = mixedClipOn(TrackKind::microphone, 2, 1);
     spoken.mediaID = voice.id;
     project.timeline.clips.append(spoken);
     ExportAudioMixer::mixMicrophone(composition, probe, package.path(), project, parameters);

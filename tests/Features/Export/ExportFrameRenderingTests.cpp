@@ -72,7 +72,7 @@ bool near(const QColor& a, const QColor& b, int tolerance = 12)
         && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-ExportRenderSnapshot snapshotOf(const VelotrineProject& project, const QString& package, QSizeF size,
+ExportRenderSnapshot renderingSnapshotOf(const VelotrineProject& project, const QString& package, QSizeF size,
     ExportSettings::QualityProfile quality = ExportSettings::QualityProfile::high)
 {
     return ExportRenderSnapshot::make(
@@ -111,7 +111,7 @@ TEST_F(ExportFrameRendering, zoomedPlateShowsOnlyTheWindowInsideItsRoundedFrame)
     const std::optional<QImage> decoded = quadrantRecording(project);
     ASSERT_TRUE(decoded);
     project.canvas.shadowOpacity = 0;
-    const ExportRenderSnapshot snapshot = snapshotOf(project, m_package.path(), QSizeF(1920, 1080));
+    const ExportRenderSnapshot snapshot = renderingSnapshotOf(project, m_package.path(), QSizeF(1920, 1080));
 
     ZoomLayout::Frame zoom;
     zoom.scale = 2;
@@ -148,7 +148,7 @@ TEST_F(ExportFrameRendering, zoomedPlateShowsOnlyTheWindowInsideItsRoundedFrame)
     // The same frame on a plain rectangle takes the fast path, which agrees inside the plate.
     project.canvas.cornerRadius = 0;
     project.timeline.clips.first().transform.maskShape = LayerTransform::MaskShape::rectangle;
-    const ExportRenderSnapshot fast = snapshotOf(project, m_package.path(), QSizeF(1920, 1080));
+    const ExportRenderSnapshot fast = renderingSnapshotOf(project, m_package.path(), QSizeF(1920, 1080));
     QImage fastFrame(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     ASSERT_TRUE(renderFastPlate(&*decoded, fastFrame, 0.5, fast, zoom));
     QImage cpuFrame(1920, 1080, QImage::Format_ARGB32_Premultiplied);
@@ -170,7 +170,7 @@ TEST_F(ExportFrameRendering, zoomBlocksDriveTheCompositorsCamera)
     zoom.targetX = 0.5;
     zoom.targetY = 0;
     project.timeline.zooms = { zoom };
-    const ExportRenderSnapshot snapshot = snapshotOf(project, m_package.path(), QSizeF(1920, 1080));
+    const ExportRenderSnapshot snapshot = renderingSnapshotOf(project, m_package.path(), QSizeF(1920, 1080));
 
     const ZoomLayout::Frame camera = composedZoomFrame(5, snapshot);
     EXPECT_NEAR(camera.scale, 2, 1e-6);
@@ -210,7 +210,7 @@ TEST_F(ExportFrameRendering, transitionHalfWayDrawsBothPlates)
     const TimelineClip second = screenClip(b.id, 2, 2, ClipKind::freezeFrame);
     project.timeline.clips = { first, second };
     project.timeline.transitions = { test::exportDissolve(first.id, second.id, 1) };
-    const ExportRenderSnapshot snapshot = snapshotOf(project, m_package.path(), QSizeF(320, 180));
+    const ExportRenderSnapshot snapshot = renderingSnapshotOf(project, m_package.path(), QSizeF(320, 180));
 
     QImage frame(320, 180, QImage::Format_ARGB32_Premultiplied);
     EXPECT_FALSE(renderFastPlate(nullptr, frame, 2.0, snapshot)) << "transitions are drawn by the general path";
@@ -241,7 +241,7 @@ TEST_F(ExportFrameRendering, loopingVideoBackgroundShowsTheFrameOfItsOwnTime)
     project.canvas.height = 180;
     project.canvas.backgroundKind = CanvasSettings::BackgroundKind::video;
     project.canvas.backgroundMediaID = loop.id;
-    ExportRenderSnapshot snapshot = snapshotOf(project, m_package.path(), QSizeF(320, 180));
+    ExportRenderSnapshot snapshot = renderingSnapshotOf(project, m_package.path(), QSizeF(320, 180));
 
     std::optional<QImage> picture = backgroundPicture(snapshot.canvas, 12, snapshot);
     ASSERT_TRUE(picture);
@@ -400,7 +400,7 @@ TEST(ExportFastPlate, declinesWhatItCannotDrawExactly)
     for (const Case& c : cases) {
         VelotrineProject project = baseProject();
         c.change(project);
-        const ExportRenderSnapshot snapshot = snapshotOf(project, "/tmp/none.zephyrcut", QSizeF(640, 360));
+        const ExportRenderSnapshot snapshot = renderingSnapshotOf(project, "/tmp/none.zephyrcut", QSizeF(640, 360));
         QImage frame(640, 360, QImage::Format_ARGB32_Premultiplied);
         frame.fill(QColor(1, 2, 3));
         const bool drawn = renderFastPlate(&source, frame, 1.0, snapshot);
@@ -421,7 +421,7 @@ TEST(ExportFastPlate, frameMaskTest)
     const auto needsMask = [&](const LayerTransform& pose, double layoutCorner) {
         project.timeline.clips = { screen };
         project.timeline.clips.first().transform = pose;
-        const ExportRenderSnapshot snapshot = snapshotOf(project, "/tmp/none.zephyrcut", size);
+        const ExportRenderSnapshot snapshot = renderingSnapshotOf(project, "/tmp/none.zephyrcut", size);
         CanvasPresentationLayout::Result layout = presentationLayout(project.canvas, size, size);
         layout.cornerRadius = layoutCorner;
         return screenPlateRequiresFrameMask(snapshot, 1.0, size, layout);
@@ -446,7 +446,8 @@ TEST(ExportFastPlate, frameMaskTest)
     path.maskShape = LayerTransform::MaskShape::path;
     EXPECT_FALSE(needsMask(path, 0));
     project.timeline.clips.clear();
-    EXPECT_FALSE(screenPlateRequiresFrameMask(snapshotOf(project, "/tmp/none.zephyrcut", size), 1.0, size, {}));
+    EXPECT_FALSE(
+        screenPlateRequiresFrameMask(renderingSnapshotOf(project, "/tmp/none.zephyrcut", size), 1.0, size, {}));
 }
 
 TEST_F(ExportFrameRendering, reversedScreenStillsDecodeOncePerFrameIndex)
@@ -461,7 +462,7 @@ TEST_F(ExportFrameRendering, reversedScreenStillsDecodeOncePerFrameIndex)
     TimelineClip reversed = screenClip(screen.id, 0, 4);
     reversed.isReversed = true;
     project.timeline.clips = { reversed };
-    const ExportRenderSnapshot snapshot = snapshotOf(project, m_package.path(), QSizeF(320, 180));
+    const ExportRenderSnapshot snapshot = renderingSnapshotOf(project, m_package.path(), QSizeF(320, 180));
 
     // Timeline 1.0 s of a reversed 4 s clip shows source 3.0 s: frame index 90 at 30 per second.
     const std::optional<QImage> still = sampledScreenFrame(reversed, 1.0, snapshot);
@@ -475,7 +476,7 @@ TEST_F(ExportFrameRendering, reversedScreenStillsDecodeOncePerFrameIndex)
 
     // A package path that leaves the package is missing media.
     project.media.first().relativePath = "../outside.mp4";
-    EXPECT_FALSE(sampledScreenFrame(reversed, 1.0, snapshotOf(project, m_package.path(), QSizeF(320, 180))));
+    EXPECT_FALSE(sampledScreenFrame(reversed, 1.0, renderingSnapshotOf(project, m_package.path(), QSizeF(320, 180))));
 }
 
 } // namespace

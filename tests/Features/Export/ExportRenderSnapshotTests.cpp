@@ -12,7 +12,7 @@ namespace {
 using test::exportClip;
 using test::exportMedia;
 
-ExportRenderSnapshot snapshotOf(const VelotrineProject& project, QSizeF size = { 1920, 1080 },
+ExportRenderSnapshot renderSnapshotOf(const VelotrineProject& project, QSizeF size = { 1920, 1080 },
     ExportSettings::QualityProfile quality = ExportSettings::QualityProfile::high, double frameRate = 30,
     const QHash<QUuid, int>& tracks = {})
 {
@@ -46,7 +46,7 @@ TEST(ExportRenderSnapshot, sortsAndFiltersClipsIntoTheirLists)
     project.timeline.clips = { main, group, upper, imageTop, imageBottom, captionedImage, cameraOnBroll,
         webcamWithImage, caption, title, shapedTitle, shape };
 
-    const ExportRenderSnapshot s = snapshotOf(project, { 1920, 1080 }, ExportSettings::QualityProfile::high, 30,
+    const ExportRenderSnapshot s = renderSnapshotOf(project, { 1920, 1080 }, ExportSettings::QualityProfile::high, 30,
         { { cameraOnBroll.id, 3 }, { upper.id, 2 } });
 
     ASSERT_EQ(s.screenClips.size(), 1);
@@ -93,7 +93,7 @@ TEST(ExportRenderSnapshot, hiddenTracksAndAbuttingWebcamPieces)
     project.timeline.hiddenTracks = { TrackKind::keyDisplay };
     project.keyDisplay.visible = true;
 
-    const ExportRenderSnapshot s = snapshotOf(project);
+    const ExportRenderSnapshot s = renderSnapshotOf(project);
     ASSERT_EQ(s.cameraOverlays.size(), 3);
     EXPECT_DOUBLE_EQ(s.cameraOverlays[0].motionStart, 0);
     EXPECT_DOUBLE_EQ(s.cameraOverlays[0].motionEnd, 5);
@@ -103,7 +103,7 @@ TEST(ExportRenderSnapshot, hiddenTracksAndAbuttingWebcamPieces)
     EXPECT_DOUBLE_EQ(s.cameraOverlays[2].motionEnd, 8);
     EXPECT_FALSE(s.keyDisplay.visible);
 
-    const ExportInstruction instruction(CompositionTimeRange { 0, 600 }, snapshotOf(VelotrineProject {}));
+    const ExportInstruction instruction(CompositionTimeRange { 0, 600 }, renderSnapshotOf(VelotrineProject {}));
     EXPECT_EQ(instruction.requiredSourceTrackIDs, (std::vector<int> { 1 }));
 }
 
@@ -133,7 +133,7 @@ TEST(ExportRenderSnapshot, maxSourceEdgeFollowsTheStrongestZoom)
             zoom.strength = *c.strength;
             project.timeline.zooms = { zoom };
         }
-        EXPECT_NEAR(snapshotOf(project, c.size, c.quality).maxSourceEdge, c.expected, 1e-9)
+        EXPECT_NEAR(renderSnapshotOf(project, c.size, c.quality).maxSourceEdge, c.expected, 1e-9)
             << c.size.width() << " " << c.strength.value_or(-1);
     }
     // A hidden zoom track empties the zooms.
@@ -143,28 +143,31 @@ TEST(ExportRenderSnapshot, maxSourceEdgeFollowsTheStrongestZoom)
     zoom.strength = 1;
     hidden.timeline.zooms = { zoom };
     hidden.timeline.hiddenTracks = { TrackKind::zoomPan };
-    EXPECT_DOUBLE_EQ(snapshotOf(hidden).maxSourceEdge, 1920);
+    EXPECT_DOUBLE_EQ(renderSnapshotOf(hidden).maxSourceEdge, 1920);
 }
 
 TEST(ExportRenderSnapshot, scalarsAreClampedAndQualityDecidesReuse)
 {
     VelotrineProject project;
     project.smartZoom.followStrength = 0;
-    EXPECT_DOUBLE_EQ(snapshotOf(project, { 1920, 1080 }, ExportSettings::QualityProfile::high, 8).sampleFrameRate, 12);
     EXPECT_DOUBLE_EQ(
-        snapshotOf(project, { 1920, 1080 }, ExportSettings::QualityProfile::high, 240).sampleFrameRate, 120);
-    EXPECT_DOUBLE_EQ(snapshotOf(project, { 1920, 1080 }, ExportSettings::QualityProfile::high, 30).sampleFrameRate, 30);
-    EXPECT_DOUBLE_EQ(snapshotOf(project).zoomFollowStrength, 0.15);
+        renderSnapshotOf(project, { 1920, 1080 }, ExportSettings::QualityProfile::high, 8).sampleFrameRate, 12);
+    EXPECT_DOUBLE_EQ(
+        renderSnapshotOf(project, { 1920, 1080 }, ExportSettings::QualityProfile::high, 240).sampleFrameRate, 120);
+    EXPECT_DOUBLE_EQ(
+        renderSnapshotOf(project, { 1920, 1080 }, ExportSettings::QualityProfile::high, 30).sampleFrameRate, 30);
+    EXPECT_DOUBLE_EQ(renderSnapshotOf(project).zoomFollowStrength, 0.15);
     project.smartZoom.followStrength = 3;
-    EXPECT_DOUBLE_EQ(snapshotOf(project).zoomFollowStrength, 1.0);
+    EXPECT_DOUBLE_EQ(renderSnapshotOf(project).zoomFollowStrength, 1.0);
 
     for (const auto quality : { ExportSettings::QualityProfile::web, ExportSettings::QualityProfile::balanced,
              ExportSettings::QualityProfile::high }) {
-        const ExportRenderSnapshot s = snapshotOf(project, { 1920, 1080 }, quality);
+        const ExportRenderSnapshot s = renderSnapshotOf(project, { 1920, 1080 }, quality);
         EXPECT_TRUE(s.skipLanczosDownscale);
         EXPECT_TRUE(s.reuseStaticFreezeFrames);
     }
-    const ExportRenderSnapshot lossless = snapshotOf(project, { 1920, 1080 }, ExportSettings::QualityProfile::lossless);
+    const ExportRenderSnapshot lossless
+        = renderSnapshotOf(project, { 1920, 1080 }, ExportSettings::QualityProfile::lossless);
     EXPECT_FALSE(lossless.skipLanczosDownscale);
     EXPECT_FALSE(lossless.reuseStaticFreezeFrames);
 }
@@ -172,9 +175,9 @@ TEST(ExportRenderSnapshot, scalarsAreClampedAndQualityDecidesReuse)
 TEST(ExportRenderSnapshot, backgroundMediaAndCaptureSize)
 {
     VelotrineProject project;
-    EXPECT_FALSE(snapshotOf(project).backgroundMediaRelativePath);
-    EXPECT_DOUBLE_EQ(snapshotOf(project).backgroundMediaDuration, 0);
-    EXPECT_TRUE(snapshotOf(project).mediaRelativePaths.isEmpty());
+    EXPECT_FALSE(renderSnapshotOf(project).backgroundMediaRelativePath);
+    EXPECT_DOUBLE_EQ(renderSnapshotOf(project).backgroundMediaDuration, 0);
+    EXPECT_TRUE(renderSnapshotOf(project).mediaRelativePaths.isEmpty());
 
     MediaReference background = exportMedia("Media/loop.mp4", {}, 10);
     MediaReference screen = exportMedia("Media/Screen-1.mov");
@@ -183,7 +186,7 @@ TEST(ExportRenderSnapshot, backgroundMediaAndCaptureSize)
     project.media = { background, screen };
     project.metadata.captureWidth = 99;
     project.canvas.backgroundMediaID = background.id;
-    const ExportRenderSnapshot s = snapshotOf(project);
+    const ExportRenderSnapshot s = renderSnapshotOf(project);
     EXPECT_EQ(s.backgroundMediaRelativePath, QStringLiteral("Media/loop.mp4"));
     EXPECT_DOUBLE_EQ(s.backgroundMediaDuration, 10);
     EXPECT_EQ(s.mediaRelativePaths.size(), 2);

@@ -12,6 +12,7 @@
 #include "Platform/Media/TestPatternWriter.h"
 #include "Services/AssetLibraryStore.h"
 #include "Services/FakeDesktopActions.h"
+#include "Support/EventLoopWait.h"
 #include "Support/TestSupport.h"
 
 #include <QApplication>
@@ -36,17 +37,7 @@ namespace {
 using Category = AssetLibraryCategory;
 using Style = AssetLibraryView::Style;
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
+using test::waitUntil;
 
 // Generated media for the fixture's files, made once per run: a 1 s MP4, a WAV, a PNG and an
 // SVG, by suffix.

@@ -48,7 +48,7 @@ CaptureScreen screen(std::uint32_t id, QRectF frame, bool main, QString name = {
     return CaptureScreen { id, frame, 1, main, std::move(name) };
 }
 
-ShareableDisplay display(std::uint32_t id, QRectF frame)
+ShareableDisplay previewDisplay(std::uint32_t id, QRectF frame)
 {
     return ShareableDisplay { id, frame, int(frame.width()), int(frame.height()) };
 }
@@ -88,8 +88,8 @@ protected:
 
 TEST_F(DisplayPreviewStoreTest, ListsTheMainDisplayFirstThenByIdWithNames)
 {
-    displays
-        = { display(5, { 0, 0, 1920, 1080 }), display(1, { 1920, 0, 1280, 720 }), display(3, { 3200, 0, 2560, 1440 }) };
+    displays = { previewDisplay(5, { 0, 0, 1920, 1080 }), previewDisplay(1, { 1920, 0, 1280, 720 }),
+        previewDisplay(3, { 3200, 0, 2560, 1440 }) };
     screens = { screen(5, { 0, 0, 1920, 1080 }, false, QStringLiteral("DP-1")),
         screen(1, { 1920, 0, 1280, 720 }, false, QStringLiteral("  ")),
         screen(3, { 3200, 0, 2560, 1440 }, true, QStringLiteral("HDMI-1")) };
@@ -109,7 +109,7 @@ TEST_F(DisplayPreviewStoreTest, ListsTheMainDisplayFirstThenByIdWithNames)
 
 TEST_F(DisplayPreviewStoreTest, AListingFailureKeepsTheScreensInTheirOwnOrderWithoutPictures)
 {
-    displays = { display(2, { 0, 0, 1920, 1080 }) };
+    displays = { previewDisplay(2, { 0, 0, 1920, 1080 }) };
     screens = { screen(2, { 0, 0, 1920, 1080 }, true) };
     DisplayPreviewStore store(services());
     store.refresh();
@@ -131,7 +131,7 @@ TEST_F(DisplayPreviewStoreTest, AListingFailureKeepsTheScreensInTheirOwnOrderWit
 
 TEST_F(DisplayPreviewStoreTest, ASecondRefreshReplacesTheFirstAndDropsAVanishedDisplay)
 {
-    displays = { display(1, { 0, 0, 1920, 1080 }), display(2, { 1920, 0, 1920, 1080 }) };
+    displays = { previewDisplay(1, { 0, 0, 1920, 1080 }), previewDisplay(2, { 1920, 0, 1920, 1080 }) };
     screens = { screen(1, { 0, 0, 1920, 1080 }, true), screen(2, { 1920, 0, 1920, 1080 }, false) };
     DisplayPreviewStore store(services());
     store.refresh();
@@ -150,14 +150,14 @@ TEST_F(DisplayPreviewStoreTest, ASecondRefreshReplacesTheFirstAndDropsAVanishedD
 
 TEST_F(DisplayPreviewStoreTest, OnlyTheNewestOfOverlappingRefreshesPublishes)
 {
-    displays = { display(1, { 0, 0, 640, 480 }) };
+    displays = { previewDisplay(1, { 0, 0, 640, 480 }) };
     screens = { screen(1, { 0, 0, 640, 480 }, true) };
     DisplayPreviewStore store(services());
     log->hold = true;
     store.refresh(); // its pictures wait
     ASSERT_TRUE(QTest::qWaitFor([&] { return !store.displays().isEmpty(); }, 5000));
     ASSERT_EQ(store.displays().size(), 1);
-    displays = { display(1, { 0, 0, 640, 480 }), display(2, { 640, 0, 320, 240 }) };
+    displays = { previewDisplay(1, { 0, 0, 640, 480 }), previewDisplay(2, { 640, 0, 320, 240 }) };
     screens.append(screen(2, { 640, 0, 320, 240 }, false));
     store.refresh();
     log->release.release(1); // the older refresh's picture, taken before the newer one's
@@ -213,7 +213,7 @@ TEST_F(DisplayPreviewStoreTest, CropsComeFromTheScreenThatHoldsTheCentre)
     for (const Case& c : cases)
         EXPECT_EQ(DisplayPreviewStore::cropRect(c.rect, c.frame, c.image), c.expected) << c.rect.x();
 
-    displays = { display(1, { 0, 0, 1000, 500 }), display(2, { 1000, 0, 1000, 500 }) };
+    displays = { previewDisplay(1, { 0, 0, 1000, 500 }), previewDisplay(2, { 1000, 0, 1000, 500 }) };
     screens = { screen(1, { 0, 0, 1000, 500 }, true), screen(2, { 1000, 0, 1000, 500 }, false) };
     DisplayPreviewStore store(services());
     store.refresh();

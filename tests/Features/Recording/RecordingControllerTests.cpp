@@ -28,7 +28,8 @@ constexpr std::int64_t kOwnProcess = 4242;
 
 std::optional<RecordingResult> stopAndWait(RecordingController& recorder);
 
-ShareableWindow window(std::uint32_t id, QString title, std::int64_t pid = 99, QRectF frame = { 100, 80, 640, 400 })
+ShareableWindow shareableWindow(
+    std::uint32_t id, QString title, std::int64_t pid = 99, QRectF frame = { 100, 80, 640, 400 })
 {
     ShareableWindow result;
     result.windowID = id;
@@ -57,8 +58,9 @@ public:
     {
         content->displays = { ShareableDisplay { kDisplay, QRectF(0, 0, 1280, 720), 1280, 720 },
             ShareableDisplay { 8, QRectF(1280, 0, 1920, 1080), 1920, 1080 } };
-        content->windows = { window(11, QStringLiteral("Editor")), window(12, QStringLiteral("Browser")),
-            window(13, QStringLiteral("Record bar"), kOwnProcess) };
+        content->windows
+            = { shareableWindow(11, QStringLiteral("Editor")), shareableWindow(12, QStringLiteral("Browser")),
+                  shareableWindow(13, QStringLiteral("Record bar"), kOwnProcess) };
         screens = { CaptureScreen { kDisplay, QRectF(0, 0, 1280, 720), 1, true },
             CaptureScreen { 8, QRectF(1280, 0, 1920, 1080), 1, false } };
         RecordingConfiguration plan = settings.configuration();
@@ -265,7 +267,7 @@ TEST_F(RecordingControllerTest, startProblemsEndInTheirMessages)
     // A window that no list and no retained object has fails before any package is made:
     // the device road drops the live object and keeps the cached id.
     RecordingRig t;
-    t.controller().selectWindow(window(55, QStringLiteral("Gone")));
+    t.controller().selectWindow(shareableWindow(55, QStringLiteral("Gone")));
     t.setPlan([](RecordingConfiguration& p) { p.mode = RecordingMode::iPhoneiPad; });
     t.controller().startFlow();
     ASSERT_EQ(t.controller().phase().kind, Phase::Kind::error); // no device recorder here
@@ -395,7 +397,7 @@ TEST_F(RecordingControllerTest, aVanishedWindowFailsWithItsDetailAndMakesNoPacka
     RecordingController& recorder = controller();
     // A window from another listing: neither the content nor a retained object has id 77
     // once the slot holds only the id.
-    recorder.selectWindow(window(77, QStringLiteral("Closed")));
+    recorder.selectWindow(shareableWindow(77, QStringLiteral("Closed")));
     const RecordingController::CaptureSetup setup
         = recorder.makeFilterAndConfig(content->displays[0], content->windows, false, 77, std::nullopt,
             CaptureQuality::balanced); // found through the retained object
@@ -463,7 +465,7 @@ TEST_F(RecordingControllerTest, filterSizesRegionsAlphaAndExclusions)
     EXPECT_TRUE(
         recorder.makeFilterAndConfig(display, content->windows, false, std::nullopt, std::nullopt, CaptureQuality::max)
             .filter.excludedWindowIDs.isEmpty());
-    content->windows.append(window(14, QStringLiteral("Tiny"), 99, QRectF(0, 0, 3, 100)));
+    content->windows.append(shareableWindow(14, QStringLiteral("Tiny"), 99, QRectF(0, 0, 3, 100)));
     EXPECT_THROW(
         recorder.makeFilterAndConfig(display, content->windows, false, 14, std::nullopt, CaptureQuality::balanced),
         VelotrineError);
@@ -756,7 +758,7 @@ TEST_F(RecordingControllerTest, selectionsCacheTrimmedTitlesAndKeepSlotsApart)
     };
     std::uint32_t id = 100;
     for (const Case& entry : cases) {
-        ShareableWindow picked = window(++id, QString());
+        ShareableWindow picked = shareableWindow(++id, QString());
         picked.title = entry.title;
         if (!entry.hasApplication)
             picked.owningApplication.reset();
@@ -772,7 +774,7 @@ TEST_F(RecordingControllerTest, selectionsCacheTrimmedTitlesAndKeepSlotsApart)
     recorder.selectWindow2(*recorder.selectedWindow());
     EXPECT_EQ(recorder.selectedWindow2CachedID(), before);
     setPlan([](RecordingConfiguration& p) { p.mode = RecordingMode::application; });
-    recorder.selectWindow(window(11, QStringLiteral("Editor")));
+    recorder.selectWindow(shareableWindow(11, QStringLiteral("Editor")));
     EXPECT_EQ(settings.configuration().mode, RecordingMode::window);
 }
 

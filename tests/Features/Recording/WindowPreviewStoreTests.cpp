@@ -13,7 +13,7 @@ using namespace velotrine;
 
 namespace {
 
-ShareableWindow window(std::uint32_t id, std::optional<QString> title, QString instance, QString klass,
+ShareableWindow previewWindow(std::uint32_t id, std::optional<QString> title, QString instance, QString klass,
     QRectF frame = { 0, 0, 800, 600 }, std::int64_t pid = 100)
 {
     ShareableWindow result;
@@ -100,53 +100,59 @@ TEST(WindowPreviewStore, OffersOnlyApplicationWindowsBestFirst)
         int score;
     };
     const Case cases[] = {
-        { "shell instance", window(1, QStringLiteral("Panel"), QStringLiteral("xfce4-panel"), QStringLiteral("X")),
+        { "shell instance",
+            previewWindow(1, QStringLiteral("Panel"), QStringLiteral("xfce4-panel"), QStringLiteral("X")), false, false,
+            50 },
+        { "shell class", previewWindow(2, QStringLiteral("Desk"), QStringLiteral("x"), QStringLiteral("Xfdesktop")),
             false, false, 50 },
-        { "shell class", window(2, QStringLiteral("Desk"), QStringLiteral("x"), QStringLiteral("Xfdesktop")), false,
-            false, 50 },
-        { "239 wide", window(3, {}, QStringLiteral("a"), QStringLiteral("A"), { 0, 0, 239, 400 }), false, false, 0 },
-        { "159 high", window(4, {}, QStringLiteral("a"), QStringLiteral("A"), { 0, 0, 400, 159 }), false, false, 0 },
-        { "240 x 160", window(5, {}, QStringLiteral("a"), QStringLiteral("A"), { 0, 0, 240, 160 }), false, true, 0 },
+        { "239 wide", previewWindow(3, {}, QStringLiteral("a"), QStringLiteral("A"), { 0, 0, 239, 400 }), false, false,
+            0 },
+        { "159 high", previewWindow(4, {}, QStringLiteral("a"), QStringLiteral("A"), { 0, 0, 400, 159 }), false, false,
+            0 },
+        { "240 x 160", previewWindow(5, {}, QStringLiteral("a"), QStringLiteral("A"), { 0, 0, 240, 160 }), false, true,
+            0 },
         { "wallpaper title",
-            window(6, QStringLiteral("  Wallpaper \u2013 Night"), QStringLiteral("a"), QStringLiteral("A")), false,
-            false, 50 },
+            previewWindow(6, QStringLiteral("  Wallpaper \u2013 Night"), QStringLiteral("a"), QStringLiteral("A")),
+            false, false, 50 },
         { "title with wallpaper later",
-            window(7, QStringLiteral("My wallpaper"), QStringLiteral("a"), QStringLiteral("A")), false, true, 50 },
+            previewWindow(7, QStringLiteral("My wallpaper"), QStringLiteral("a"), QStringLiteral("A")), false, true,
+            50 },
         { "own window",
-            window(8, QStringLiteral("Editor"), QStringLiteral("velotrine"), QStringLiteral("Velotrine"),
+            previewWindow(8, QStringLiteral("Editor"), QStringLiteral("velotrine"), QStringLiteral("Velotrine"),
                 { 0, 0, 800, 600 }, 4242),
             false, false, 50 },
         { "own window, included",
-            window(9, QStringLiteral("Editor"), QStringLiteral("velotrine"), QStringLiteral("Velotrine"),
+            previewWindow(9, QStringLiteral("Editor"), QStringLiteral("velotrine"), QStringLiteral("Velotrine"),
                 { 0, 0, 800, 600 }, 4242),
             true, true, 50 },
-        { "titled firefox", window(10, QStringLiteral("Docs"), QStringLiteral("Navigator"), QStringLiteral("firefox")),
-            false, true, 90 },
-        { "titled chrome",
-            window(11, QStringLiteral("Mail"), QStringLiteral("google-chrome"), QStringLiteral("Google-chrome")), false,
+        { "titled firefox",
+            previewWindow(10, QStringLiteral("Docs"), QStringLiteral("Navigator"), QStringLiteral("firefox")), false,
             true, 90 },
-        { "titled code", window(12, QStringLiteral("main.cpp"), QStringLiteral("code"), QStringLiteral("Code")), false,
-            true, 50 },
-        { "untitled electron", window(13, {}, QStringLiteral("electron"), QStringLiteral("Electron")), false, true,
-            20 },
+        { "titled chrome",
+            previewWindow(11, QStringLiteral("Mail"), QStringLiteral("google-chrome"), QStringLiteral("Google-chrome")),
+            false, true, 90 },
+        { "titled code", previewWindow(12, QStringLiteral("main.cpp"), QStringLiteral("code"), QStringLiteral("Code")),
+            false, true, 50 },
+        { "untitled electron", previewWindow(13, {}, QStringLiteral("electron"), QStringLiteral("Electron")), false,
+            true, 20 },
         { "hidden",
-            flagged(window(14, QStringLiteral("Min"), QStringLiteral("a"), QStringLiteral("A")),
+            flagged(previewWindow(14, QStringLiteral("Min"), QStringLiteral("a"), QStringLiteral("A")),
                 [](auto& w) { w.isHidden = true; }),
             false, false, 50 },
         { "other workspace",
-            flagged(window(15, QStringLiteral("Away"), QStringLiteral("a"), QStringLiteral("A")),
+            flagged(previewWindow(15, QStringLiteral("Away"), QStringLiteral("a"), QStringLiteral("A")),
                 [](auto& w) { w.isOnCurrentDesktop = false; }),
             false, false, 50 },
         { "utility type",
-            flagged(window(16, QStringLiteral("Tools"), QStringLiteral("a"), QStringLiteral("A")),
+            flagged(previewWindow(16, QStringLiteral("Tools"), QStringLiteral("a"), QStringLiteral("A")),
                 [](auto& w) { w.windowType = ShareableWindowType::other; }),
             false, false, 50 },
         { "dialog type",
-            flagged(window(17, QStringLiteral("Save"), QStringLiteral("a"), QStringLiteral("A")),
+            flagged(previewWindow(17, QStringLiteral("Save"), QStringLiteral("a"), QStringLiteral("A")),
                 [](auto& w) { w.windowType = ShareableWindowType::dialog; }),
             false, true, 50 },
         { "normal type",
-            flagged(window(18, QStringLiteral("Doc"), QStringLiteral("a"), QStringLiteral("A")),
+            flagged(previewWindow(18, QStringLiteral("Doc"), QStringLiteral("a"), QStringLiteral("A")),
                 [](auto& w) { w.windowType = ShareableWindowType::normal; }),
             false, true, 50 },
     };
@@ -157,11 +163,11 @@ TEST(WindowPreviewStore, OffersOnlyApplicationWindowsBestFirst)
 
     // Equal scores by area, equal areas in the system's order; untitled under its class.
     const QList<WindowPreviewItem> items = WindowPreviewStore::offered(
-        { window(1, QStringLiteral("Small"), QStringLiteral("a"), QStringLiteral("A"), { 0, 0, 300, 200 }),
-            window(2, QStringLiteral("Big"), QStringLiteral("a"), QStringLiteral("A"), { 0, 0, 900, 700 }),
-            window(3, QStringLiteral("Same 1"), QStringLiteral("a"), QStringLiteral("A"), { 0, 0, 300, 200 }),
-            window(4, {}, QStringLiteral("term"), QStringLiteral("XTerm")),
-            window(5, QStringLiteral("Web"), QStringLiteral("Navigator"), QStringLiteral("firefox")) },
+        { previewWindow(1, QStringLiteral("Small"), QStringLiteral("a"), QStringLiteral("A"), { 0, 0, 300, 200 }),
+            previewWindow(2, QStringLiteral("Big"), QStringLiteral("a"), QStringLiteral("A"), { 0, 0, 900, 700 }),
+            previewWindow(3, QStringLiteral("Same 1"), QStringLiteral("a"), QStringLiteral("A"), { 0, 0, 300, 200 }),
+            previewWindow(4, {}, QStringLiteral("term"), QStringLiteral("XTerm")),
+            previewWindow(5, QStringLiteral("Web"), QStringLiteral("Navigator"), QStringLiteral("firefox")) },
         0, false);
     QList<std::uint32_t> order;
     for (const WindowPreviewItem& item : items)
@@ -173,7 +179,7 @@ TEST(WindowPreviewStore, OffersOnlyApplicationWindowsBestFirst)
 TEST_F(WindowPreviewStoreTest, FortyFiveWindowsGiveThirtyItemsAndThirtyGrabsOneByOne)
 {
     for (std::uint32_t id = 1; id <= 45; ++id)
-        windows.append(window(
+        windows.append(previewWindow(
             id, QStringLiteral("W%1").arg(id), QStringLiteral("a"), QStringLiteral("A"), { 0, 0, 300.0 + id, 200 }));
     WindowPreviewStore store(services());
     int publications = 0;
@@ -191,7 +197,7 @@ TEST_F(WindowPreviewStoreTest, FortyFiveWindowsGiveThirtyItemsAndThirtyGrabsOneB
 
 TEST_F(WindowPreviewStoreTest, ASixteenPixelPictureLeavesTheItemWithoutThumbnail)
 {
-    windows = { window(16, QStringLiteral("Tiny picture"), QStringLiteral("a"), QStringLiteral("A")) };
+    windows = { previewWindow(16, QStringLiteral("Tiny picture"), QStringLiteral("a"), QStringLiteral("A")) };
     WindowPreviewStore store(services());
     store.refresh(false);
     wait(store);
@@ -201,7 +207,7 @@ TEST_F(WindowPreviewStoreTest, ASixteenPixelPictureLeavesTheItemWithoutThumbnail
 
 TEST_F(WindowPreviewStoreTest, FailuresEmptyTheListWithTheRightText)
 {
-    windows = { window(1, QStringLiteral("One"), QStringLiteral("a"), QStringLiteral("A")) };
+    windows = { previewWindow(1, QStringLiteral("One"), QStringLiteral("a"), QStringLiteral("A")) };
     WindowPreviewStore store(services());
     store.refresh(false);
     wait(store);
@@ -229,8 +235,8 @@ TEST_F(WindowPreviewStoreTest, FailuresEmptyTheListWithTheRightText)
 
 TEST_F(WindowPreviewStoreTest, ResolvingAClosedWindowReadsOnceAndRetainsTheFreshContent)
 {
-    windows = { window(1, QStringLiteral("One"), QStringLiteral("a"), QStringLiteral("A")),
-        window(2, QStringLiteral("Two"), QStringLiteral("a"), QStringLiteral("A")) };
+    windows = { previewWindow(1, QStringLiteral("One"), QStringLiteral("a"), QStringLiteral("A")),
+        previewWindow(2, QStringLiteral("Two"), QStringLiteral("a"), QStringLiteral("A")) };
     WindowPreviewStore store(services());
     store.refresh(false);
     wait(store);
@@ -238,7 +244,7 @@ TEST_F(WindowPreviewStoreTest, ResolvingAClosedWindowReadsOnceAndRetainsTheFresh
     EXPECT_TRUE(store.resolveWindow(2).window.has_value());
     EXPECT_EQ(listings.load(), before) << "found in the retained content";
     windows.removeLast();
-    windows.append(window(3, QStringLiteral("Three"), QStringLiteral("a"), QStringLiteral("A")));
+    windows.append(previewWindow(3, QStringLiteral("Three"), QStringLiteral("a"), QStringLiteral("A")));
     const WindowPreviewStore::Resolved gone = store.resolveWindow(7);
     EXPECT_FALSE(gone.window.has_value());
     EXPECT_EQ(listings.load(), before + 1);
@@ -248,8 +254,8 @@ TEST_F(WindowPreviewStoreTest, ResolvingAClosedWindowReadsOnceAndRetainsTheFresh
 
 TEST_F(WindowPreviewStoreTest, OnlyTheNewerOfOverlappingRefreshesPublishes)
 {
-    turns = { { window(1, QStringLiteral("Old"), QStringLiteral("a"), QStringLiteral("A")) },
-        { window(2, QStringLiteral("New"), QStringLiteral("a"), QStringLiteral("A")) } };
+    turns = { { previewWindow(1, QStringLiteral("Old"), QStringLiteral("a"), QStringLiteral("A")) },
+        { previewWindow(2, QStringLiteral("New"), QStringLiteral("a"), QStringLiteral("A")) } };
     WindowPreviewStore store(services());
     store.refresh(false);
     store.refresh(false);

@@ -164,7 +164,8 @@ TEST(SmartZoomEngine, eachPresetTunesTheClustering)
 TEST(SmartZoomEngine, eventsAreMappedThroughTheScreenClipsAndCutOnesDropped)
 {
     // Source 10..20 at timeline 0..10, source 30..40 at 10..20.
-    const QList<TimelineClip> clips = { test::screenClip(1, 0, 10, 10), test::screenClip(2, 10, 10, 30) };
+    const QList<TimelineClip> clips
+        = { test::numberedScreenClip(1, 0, 10, 10), test::numberedScreenClip(2, 10, 10, 30) };
     const InteractionTrack track = clicks({ { 2, 0.5, 0.5 }, { 14, 0.5, 0.5 }, { 25, 0.2, 0.8 }, { 35, 0.8, 0.2 } });
     const QList<ZoomBlock> zooms = generate(track, balanced(), clips);
     ASSERT_EQ(zooms.size(), 2);
@@ -177,20 +178,23 @@ TEST(SmartZoomEngine, eventsAreMappedThroughTheScreenClipsAndCutOnesDropped)
 
 TEST(SmartZoomEngine, blocksAreFittedIntoThePictureSpan)
 {
-    const QList<ZoomBlock> zooms = generate(clicks({ { 5, 0.5, 0.5 } }), balanced(), { test::screenClip(1, 0, 6) });
+    const QList<ZoomBlock> zooms
+        = generate(clicks({ { 5, 0.5, 0.5 } }), balanced(), { test::numberedScreenClip(1, 0, 6) });
     ASSERT_EQ(zooms.size(), 1);
     EXPECT_NEAR(zooms.first().range.start.seconds, 4.68, 1e-9);
     EXPECT_NEAR(zooms.first().range.end.seconds, 6, 1e-9);
 
     // Cut to 0.82 s: entry and exit at most 45 % of it.
-    const QList<ZoomBlock> cut = generate(clicks({ { 5, 0.5, 0.5 } }), balanced(), { test::screenClip(1, 0, 5.5) });
+    const QList<ZoomBlock> cut
+        = generate(clicks({ { 5, 0.5, 0.5 } }), balanced(), { test::numberedScreenClip(1, 0, 5.5) });
     ASSERT_EQ(cut.size(), 1);
     EXPECT_NEAR(cut.first().range.end.seconds, 5.5, 1e-9);
     EXPECT_NEAR(cut.first().entryDuration, 0.45 * 0.82, 1e-9);
     EXPECT_NEAR(cut.first().exitDuration, 0.45 * 0.82, 1e-9);
 
     // A picture of 0.1 s leaves less than 0.2 s: no block.
-    EXPECT_TRUE(generate(clicks({ { 5.05, 0.5, 0.5 } }), balanced(), { test::screenClip(1, 5, 0.1, 5) }).isEmpty());
+    EXPECT_TRUE(
+        generate(clicks({ { 5.05, 0.5, 0.5 } }), balanced(), { test::numberedScreenClip(1, 5, 0.1, 5) }).isEmpty());
 }
 
 TEST(SmartZoomEngine, coalesceZoomsMergesNearNeighbours)
@@ -225,9 +229,9 @@ TEST(SmartZoomEngine, coalesceZoomsMergesNearNeighbours)
 TEST(SmartZoomEngine, pictureSpanCoversTheMainClipsOrElseTheScreenTrack)
 {
     EXPECT_FALSE(SmartZoomEngine::pictureSpan({}));
-    EXPECT_FALSE(SmartZoomEngine::pictureSpan({ test::screenClip(1, 2, 0.05) }));
-    const auto main = SmartZoomEngine::pictureSpan(
-        { test::screenClip(1, 4, 2), test::screenClip(2, 1, 1), test::timelineClip(3, TrackKind::screen, 0, 20, 1) });
+    EXPECT_FALSE(SmartZoomEngine::pictureSpan({ test::numberedScreenClip(1, 2, 0.05) }));
+    const auto main = SmartZoomEngine::pictureSpan({ test::numberedScreenClip(1, 4, 2),
+        test::numberedScreenClip(2, 1, 1), test::timelineClip(3, TrackKind::screen, 0, 20, 1) });
     ASSERT_TRUE(main);
     EXPECT_EQ(*main, std::pair(1.0, 6.0));
     const auto layered = SmartZoomEngine::pictureSpan(

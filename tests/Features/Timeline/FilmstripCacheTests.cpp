@@ -33,7 +33,7 @@ QImage pictureFor(double seconds)
 }
 
 // Grabs and disk doubles; grabs wait for the test's release while `gated`.
-struct Fakes {
+struct FilmstripFakes {
     QMutex mutex;
     std::vector<std::pair<QString, QList<double>>> grabs; // guarded by mutex
     QStringList arrivals; // grabs begun, guarded by mutex
@@ -89,7 +89,7 @@ struct Fakes {
 
 // Lets every held grab go when a test ends early, before its cache waits for its workers.
 struct OpenGateAtExit {
-    Fakes& fakes;
+    FilmstripFakes& fakes;
     ~OpenGateAtExit()
     {
         fakes.gated = false;
@@ -101,7 +101,7 @@ bool idle(const FilmstripCache& cache) { return cache.activeLoads() == 0 && cach
 
 TEST(FilmstripCache, EachKeyIsQueuedOnceAndTwoLoadsRunAtATime)
 {
-    Fakes fakes;
+    FilmstripFakes fakes;
     fakes.gated = true;
     FilmstripCache cache(fakes.services());
     const OpenGateAtExit openGate { fakes };
@@ -136,7 +136,7 @@ TEST(FilmstripCache, EachKeyIsQueuedOnceAndTwoLoadsRunAtATime)
 
 TEST(FilmstripCache, TimesSharingAKeyAreBothGrabbedAndTheLaterOneStays)
 {
-    Fakes fakes;
+    FilmstripFakes fakes;
     FilmstripCache cache(fakes.services());
     cache.ensure(QStringLiteral("/m/a.mov"), { 1.0, 1.1 }, false, 96, QString());
     ASSERT_TRUE(test::waitUntil([&] { return idle(cache); }));
@@ -149,7 +149,7 @@ TEST(FilmstripCache, TimesSharingAKeyAreBothGrabbedAndTheLaterOneStays)
 
 TEST(FilmstripCache, AFailedStillIsAskedForAgainOnlyAfterThreeQuartersOfASecond)
 {
-    Fakes fakes;
+    FilmstripFakes fakes;
     FilmstripCache cache(fakes.services());
     const QString path = QStringLiteral("/m/p.png");
     cache.ensure(path, {}, true, 96, QString());
@@ -179,7 +179,7 @@ TEST(FilmstripCache, AFailedStillIsAskedForAgainOnlyAfterThreeQuartersOfASecond)
 
 TEST(FilmstripCache, TheBudgetEvictsTheEarliestStoredAndReadingProtectsNothing)
 {
-    Fakes fakes;
+    FilmstripFakes fakes;
     FilmstripCache::Services services = fakes.services();
     // One-bit pictures cost what their pixels would at four bytes, in a sixteenth of the memory.
     services.grabFrames = [](const QString&, const QList<double>& times, double) {
@@ -206,7 +206,7 @@ TEST(FilmstripCache, TheBudgetEvictsTheEarliestStoredAndReadingProtectsNothing)
 
 TEST(FilmstripCache, LoadsOfAnEarlierEpochStoreNothing)
 {
-    Fakes fakes;
+    FilmstripFakes fakes;
     fakes.gated = true;
     FilmstripCache cache(fakes.services());
     const OpenGateAtExit openGate { fakes };

@@ -24,7 +24,7 @@ QImage halves(int width = 160, int height = 90)
     return image;
 }
 
-QImage painted(const VideoClipTimelineChrome& chrome, int width, int height)
+QImage paintedChrome(const VideoClipTimelineChrome& chrome, int width, int height)
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -73,7 +73,7 @@ TEST(VideoClipTimelineChrome, StripEndsAndWaveformLieWhereTheyShould)
     chrome.first = halves();
     chrome.last = halves();
     chrome.accent = QColor(0, 200, 0);
-    const QImage image = painted(chrome, 200, 44);
+    const QImage image = paintedChrome(chrome, 200, 44);
     // The strip: 3 high, at 0.95.
     EXPECT_NEAR(qAlpha(image.pixel(100, 1)), 0.95 * 255, 1.5);
     EXPECT_EQ(qAlpha(image.pixel(100, 3)), 0) << "nothing between the tiles";
@@ -106,7 +106,7 @@ TEST(VideoClipTimelineChrome, WaveformColoursAndDimming)
         chrome.waveformSamples = std::vector<float>(200, 1.0f);
         chrome.waveformMuted = c.muted;
         chrome.dimmed = c.dimmed;
-        const QImage image = painted(chrome, 300, 44).convertToFormat(QImage::Format_ARGB32);
+        const QImage image = paintedChrome(chrome, 300, 44).convertToFormat(QImage::Format_ARGB32);
         // Level 1 at amplitude 1 reaches 0.38 of the waveform's height from its middle line.
         const int middle = int(5 + 37 / 2.0);
         double strongest = 0;

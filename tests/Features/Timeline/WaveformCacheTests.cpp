@@ -18,7 +18,7 @@ using Artifact = ProjectTimelineCacheStore::WaveformArtifact;
 namespace {
 
 // Generator and disk doubles whose work finishes only when the test says so.
-struct Fakes {
+struct WaveformFakes {
     struct Generation {
         QString path;
         int bins = 0;
@@ -90,7 +90,7 @@ QString path(const QString& key) { return QStringLiteral("/media/") + key; }
 
 TEST(WaveformCache, LoadsEachKeyOnce)
 {
-    Fakes fakes;
+    WaveformFakes fakes;
     WaveformCache cache(fakes.services());
     QSignalSpy changed(&cache, &WaveformCache::changed);
     cache.ensureMediaWaveform(QStringLiteral("a"), path(QStringLiteral("a")), QStringLiteral("/pkg"), 1536);
@@ -120,7 +120,7 @@ TEST(WaveformCache, LoadsEachKeyOnce)
 
 TEST(WaveformCache, RunsTwoLoadsAtATimeInArrivalOrder)
 {
-    Fakes fakes;
+    WaveformFakes fakes;
     WaveformCache cache(fakes.services());
     for (const char* key : { "a", "b", "c", "d" })
         cache.ensureMediaWaveform(QString::fromLatin1(key), path(QString::fromLatin1(key)), QString(), 256);
@@ -143,7 +143,7 @@ TEST(WaveformCache, RunsTwoLoadsAtATimeInArrivalOrder)
 
 TEST(WaveformCache, StoresWhatEachLoadEndsWith)
 {
-    Fakes fakes;
+    WaveformFakes fakes;
     fakes.disk[QStringLiteral("/pkg#hit")] = Artifact { { 0.2f, 0.1f }, 0.0 };
     WaveformCache cache(fakes.services());
     for (const char* key : { "hit", "silent", "failed", "nothing" })
@@ -180,7 +180,7 @@ TEST(WaveformCache, StoresWhatEachLoadEndsWith)
 
 TEST(WaveformCache, DropsResultsOfLoadsStartedBeforeRemoveAll)
 {
-    Fakes fakes;
+    WaveformFakes fakes;
     QSemaphore gate;
     fakes.diskGate = &gate;
     fakes.gatedKey = QStringLiteral("disk");
@@ -220,7 +220,7 @@ TEST(WaveformCache, DropsResultsOfLoadsStartedBeforeRemoveAll)
 
 TEST(WaveformCache, OwnWaveformsNeitherSignalNorQueue)
 {
-    Fakes fakes;
+    WaveformFakes fakes;
     WaveformCache cache(fakes.services());
     QSignalSpy changed(&cache, &WaveformCache::changed);
     cache.storeOwnWaveform(QStringLiteral("clicks:1"), { { 0.5f }, 1.0 });

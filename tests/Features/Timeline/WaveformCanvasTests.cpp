@@ -9,7 +9,7 @@ using namespace velotrine;
 
 namespace {
 
-QImage painted(const WaveformCanvas& canvas, int width, int height)
+QImage paintedWaveform(const WaveformCanvas& canvas, int width, int height)
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -60,9 +60,9 @@ TEST(WaveformCanvas, LaysOutOneBarPerColumn)
     }
     // The painted bars neither overlap nor leave any out.
     WaveformCanvas canvas = loud();
-    EXPECT_NEAR(coverage(painted(canvas, 100, 40), 20), 32 * 1.25, 0.5);
+    EXPECT_NEAR(coverage(paintedWaveform(canvas, 100, 40), 20), 32 * 1.25, 0.5);
     canvas.maxColumns = 120;
-    EXPECT_NEAR(coverage(painted(canvas, 300, 40), 20), 120 * 1.25, 0.5);
+    EXPECT_NEAR(coverage(paintedWaveform(canvas, 300, 40), 20), 120 * 1.25, 0.5);
 }
 
 TEST(WaveformCanvas, ScalesBarsByLevelAndAmplitude)
@@ -98,9 +98,9 @@ TEST(WaveformCanvas, ScalesBarsByLevelAndAmplitude)
     capped.amplitude = 5;
     WaveformCanvas limit = capped;
     limit.amplitude = 1.35;
-    EXPECT_EQ(painted(capped, 120, 40), painted(limit, 120, 40));
+    EXPECT_EQ(paintedWaveform(capped, 120, 40), paintedWaveform(limit, 120, 40));
     // A full bar of H 100 reaches from 12 to 88.
-    const QImage full = painted(loud(), 100, 100);
+    const QImage full = paintedWaveform(loud(), 100, 100);
     EXPECT_EQ(qAlpha(full.pixel(0, 13)), 255);
     EXPECT_EQ(qAlpha(full.pixel(0, 86)), 255);
     EXPECT_EQ(qAlpha(full.pixel(0, 11)), 0);
@@ -117,7 +117,7 @@ TEST(WaveformCanvas, DrawsAFlatLineWithoutAmplitude)
     EXPECT_TRUE(flat);
     EXPECT_EQ(bars[0], QRectF(0, 19.65, 80, 0.7));
     // 35 % of the fill over 0.7 of a pixel's height, whichever rows it straddles.
-    const QImage image = painted(canvas, 80, 40);
+    const QImage image = paintedWaveform(canvas, 80, 40);
     int alpha = 0;
     for (int y = 0; y < 40; ++y)
         alpha += qAlpha(image.pixel(40, y));
@@ -128,7 +128,7 @@ TEST(WaveformCanvas, DrawsAFlatLineWithoutAmplitude)
 
 TEST(WaveformCanvas, DrawsNothingWithoutRoomOrLevels)
 {
-    const QImage blank = painted(WaveformCanvas {}, 10, 10);
+    const QImage blank = paintedWaveform(WaveformCanvas {}, 10, 10);
     struct Row {
         WaveformCanvas canvas;
         double width, height;
@@ -158,13 +158,13 @@ TEST(WaveformCanvas, RepaintsWhenLevelsChangeUnderTheSameIdentity)
     const WaveformCanvas loudRow = loud({ 1.0f, 1.0f });
     const WaveformCanvas quietRow = loud({ 0.1f, 0.1f });
     ASSERT_EQ(loudRow.identity(), quietRow.identity());
-    const QImage first = painted(loudRow, 100, 100);
-    const QImage second = painted(quietRow, 100, 100);
+    const QImage first = paintedWaveform(loudRow, 100, 100);
+    const QImage second = paintedWaveform(quietRow, 100, 100);
     EXPECT_EQ(qAlpha(first.pixel(0, 20)), 255);
     EXPECT_EQ(qAlpha(second.pixel(0, 20)), 0);
     EXPECT_EQ(qAlpha(second.pixel(0, 50)), 255);
     // Painted again from memory, and the same at half-pixel offsets, which bypass it.
-    EXPECT_EQ(painted(loudRow, 100, 100), first);
+    EXPECT_EQ(paintedWaveform(loudRow, 100, 100), first);
     QImage shifted(100, 100, QImage::Format_ARGB32_Premultiplied);
     shifted.fill(Qt::transparent);
     QPainter painter(&shifted);

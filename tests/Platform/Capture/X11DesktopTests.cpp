@@ -119,7 +119,7 @@ bool sendKeys(const test::XvfbServer& server, const QStringList& keys)
     return process.waitForFinished(10000) && process.exitCode() == 0;
 }
 
-void runEventsFor(std::chrono::milliseconds duration)
+void processEventsFor(std::chrono::milliseconds duration)
 {
     const auto end = std::chrono::steady_clock::now() + duration;
     while (std::chrono::steady_clock::now() < end)
@@ -221,9 +221,9 @@ TEST(X11StopChordGrab, runsTheHandlerOnceAndTheFocusedClientStillGetsTheKey)
         pressesOf(server);
         stops = 0;
         ASSERT_TRUE(sendKeys(server, entry.keys));
-        runEventsFor(std::chrono::milliseconds(entry.stops ? 400 : 200));
+        processEventsFor(std::chrono::milliseconds(entry.stops ? 400 : 200));
         for (int i = 0; i < 20 && stops < entry.stops; ++i)
-            runEventsFor(std::chrono::milliseconds(100));
+            processEventsFor(std::chrono::milliseconds(100));
         EXPECT_EQ(stops, entry.stops) << entry.keys.join(' ').toStdString();
         int chordPresses = 0;
         int letterPresses = 0;
@@ -244,7 +244,7 @@ TEST(X11StopChordGrab, runsTheHandlerOnceAndTheFocusedClientStillGetsTheKey)
     grab.disarm();
     stops = 0;
     ASSERT_TRUE(sendKeys(server, { QStringLiteral("ctrl+shift+s") }));
-    runEventsFor(std::chrono::milliseconds(300));
+    processEventsFor(std::chrono::milliseconds(300));
     EXPECT_EQ(stops, 0);
     EXPECT_FALSE(pressesOf(server).isEmpty());
 }

@@ -37,7 +37,7 @@ std::vector<float> readAll(CompositionAudioReader& reader)
     return samples;
 }
 
-double rms(const std::vector<float>& stereo, double fromSeconds, double toSeconds)
+double readerRms(const std::vector<float>& stereo, double fromSeconds, double toSeconds)
 {
     const auto from = size_t(fromSeconds * 48000) * 2;
     const auto to = std::min(stereo.size(), size_t(toSeconds * 48000) * 2);
@@ -81,9 +81,9 @@ TEST(CompositionAudioReader, mixesTracksWithVolumeStepsRampsAndExactSegmentBound
     for (size_t i = 0; i < 24000; ++i)
         ASSERT_EQ(samples[i * 2], 0.0f) << i;
     const double full = 0.5 / std::sqrt(2.0);
-    EXPECT_NEAR(rms(samples, 0.6, 1.9), full, 0.02);
-    EXPECT_NEAR(rms(samples, 2.45, 2.55), full / 2, 0.03); // half way down the ramp
-    EXPECT_LT(rms(samples, 2.98, 3.0), 0.02);
+    EXPECT_NEAR(readerRms(samples, 0.6, 1.9), full, 0.02);
+    EXPECT_NEAR(readerRms(samples, 2.45, 2.55), full / 2, 0.03); // half way down the ramp
+    EXPECT_LT(readerRms(samples, 2.98, 3.0), 0.02);
 }
 
 TEST(CompositionAudioReader, aRangeStartsInsideASegmentAtItsSourceTime)
@@ -114,7 +114,7 @@ TEST(CompositionAudioReader, speedChangesResampleOrKeepThePitch)
         const std::vector<float> samples = readAll(reader);
         ASSERT_EQ(samples.size(), size_t(2 * 48000 * 2));
         EXPECT_NEAR(frequency(samples, 0.3, 1.7), keepsPitch ? 440 : 880, 10) << keepsPitch;
-        EXPECT_GT(rms(samples, 0.3, 1.7), 0.25) << keepsPitch;
+        EXPECT_GT(readerRms(samples, 0.3, 1.7), 0.25) << keepsPitch;
     }
 }
 
@@ -126,7 +126,7 @@ TEST(CompositionAudioReader, aFileThatCannotBeReadPlaysAsSilence)
     CompositionAudioReader reader(composition, {});
     const std::vector<float> samples = readAll(reader);
     ASSERT_EQ(samples.size(), size_t(48000 * 2));
-    EXPECT_EQ(rms(samples, 0, 1), 0.0);
+    EXPECT_EQ(readerRms(samples, 0, 1), 0.0);
 }
 
 } // namespace

@@ -13,19 +13,19 @@
 namespace velotrine {
 namespace {
 
-using Kind = CanvasGradientSpec::Kind;
+using GradientKind = CanvasGradientSpec::Kind;
 
-QImage canvas(int w, int h, QColor fill = Qt::transparent)
+QImage gradientCanvas(int w, int h, QColor fill = Qt::transparent)
 {
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(fill);
     return image;
 }
 
-QImage drawn(
+QImage drawnGradient(
     const CanvasGradientSpec& spec, QSize size, GradientLook look = GradientLook::exported, bool showGrain = true)
 {
-    QImage image = canvas(size.width(), size.height());
+    QImage image = gradientCanvas(size.width(), size.height());
     QPainter painter(&image);
     CanvasGradientPainter::draw(painter, spec, QSizeF(size), look, showGrain);
     return image;
@@ -48,7 +48,7 @@ int maxDifference(const QImage& a, const QImage& b)
     return worst;
 }
 
-void expectNear(QRgb pixel, QColor expected, int tolerance, const char* where)
+void expectPixelNear(QRgb pixel, QColor expected, int tolerance, const char* where)
 {
     SCOPED_TRACE(where);
     EXPECT_NEAR(qRed(pixel), expected.red(), tolerance);
@@ -59,14 +59,14 @@ void expectNear(QRgb pixel, QColor expected, int tolerance, const char* where)
 CanvasGradientSpec meshSpec(const char* base, std::initializer_list<CanvasMeshPoint> points, double grain = 0)
 {
     CanvasGradientSpec spec;
-    spec.kind = Kind::mesh;
+    spec.kind = GradientKind::mesh;
     spec.meshBaseHex = QString::fromLatin1(base);
     spec.meshPoints = points;
     spec.grain = grain;
     return spec;
 }
 
-CanvasGradientSpec axisSpec(Kind kind, std::initializer_list<std::pair<const char*, double>> stops)
+CanvasGradientSpec axisSpec(GradientKind kind, std::initializer_list<std::pair<const char*, double>> stops)
 {
     CanvasGradientSpec spec;
     spec.kind = kind;
@@ -80,7 +80,7 @@ CanvasGradientSpec axisSpec(Kind kind, std::initializer_list<std::pair<const cha
 QImage referenceMesh(
     const CanvasGradientSpec& spec, QSize size, double radiusPerLongEdge, double minimumRadius, double middle)
 {
-    QImage image = canvas(size.width(), size.height());
+    QImage image = gradientCanvas(size.width(), size.height());
     QPainter painter(&image);
     painter.fillRect(image.rect(), QColor(spec.meshBaseHex.left(7)));
     const double longEdge = std::max(size.width(), size.height());
@@ -131,7 +131,7 @@ TEST(CanvasGradientPainter, vectorAndScalarPixelsAreBitForBitAlike)
 
 TEST(CanvasGradientPainter, meshWithoutBlobsShowsTheTwoStockBlobsOverItsBase)
 {
-    const QImage image = drawn(meshSpec("#000000", {}), QSize(400, 200));
+    const QImage image = drawnGradient(meshSpec("#000000", {}), QSize(400, 200));
     const QRgb pink = image.pixel(100, 60); // "#FF8FAB" at (0.25, 0.3)
     const QRgb blue = image.pixel(300, 140); // "#7DD3FC" at (0.75, 0.7)
     EXPECT_GT(qRed(pink), qBlue(pink));
@@ -144,7 +144,7 @@ TEST(CanvasGradientPainter, unreadableBaseIsBlackAndUnreadableBlobsAreSkippedOrW
     const CanvasGradientSpec spec
         = meshSpec("nonsense", { CanvasMeshPoint(QStringLiteral("#GG0000"), 0.5, 0.5, 1, 1) });
     const QImage exported = CanvasGradientPainter::renderMesh(spec, QSize(40, 40), GradientLook::exported, false);
-    expectNear(exported.pixel(20, 20), QColor(0, 0, 0), 0, "export skips the blob");
+    expectPixelNear(exported.pixel(20, 20), QColor(0, 0, 0), 0, "export skips the blob");
     const QImage screen = CanvasGradientPainter::renderMesh(spec, QSize(40, 40), GradientLook::onScreen, false);
     EXPECT_GT(qRed(screen.pixel(20, 20)), 200) << "views draw an unreadable blob white";
     EXPECT_EQ(qAlpha(exported.pixel(0, 0)), 255);
@@ -157,7 +157,7 @@ TEST(CanvasGradientPainter, transparentBlobColourDrawsNothingInExportsAsOnScreen
     const CanvasGradientSpec spec = meshSpec("#808080", { CanvasMeshPoint(QStringLiteral("clear"), 0.5, 0.5, 1, 1) });
     for (GradientLook look : { GradientLook::exported, GradientLook::onScreen }) {
         const QImage image = CanvasGradientPainter::renderMesh(spec, QSize(30, 30), look, false);
-        expectNear(image.pixel(15, 15), QColor(128, 128, 128), 0, "centre of the clear blob");
+        expectPixelNear(image.pixel(15, 15), QColor(128, 128, 128), 0, "centre of the clear blob");
     }
     const CanvasGradientSpec half
         = meshSpec("#000000", { CanvasMeshPoint(QStringLiteral("#FFFFFF80"), 0.5, 0.5, 1, 1) });
@@ -177,27 +177,27 @@ TEST(CanvasGradientPainter, screenBlobsKeepAMinimumDiameterOfEightPoints)
 TEST(CanvasGradientPainter, linearPresetsRunAlongTheirAngle)
 {
     const auto& linear = CanvasGradientPresets::linear();
-    const QImage neon = drawn(linear[9].spec, QSize(200, 100)); // "neonStripe", 0 degrees
-    expectNear(neon.pixel(0, 50), QColor(0xFF, 0x00, 0x6E), 4, "left edge");
-    expectNear(neon.pixel(199, 50), QColor(0x06, 0xFF, 0xA5), 4, "right edge");
-    expectNear(neon.pixel(0, 0), QColor(0xFF, 0x00, 0x6E), 4, "the whole left column");
+    const QImage neon = drawnGradient(linear[9].spec, QSize(200, 100)); // "neonStripe", 0 degrees
+    expectPixelNear(neon.pixel(0, 50), QColor(0xFF, 0x00, 0x6E), 4, "left edge");
+    expectPixelNear(neon.pixel(199, 50), QColor(0x06, 0xFF, 0xA5), 4, "right edge");
+    expectPixelNear(neon.pixel(0, 0), QColor(0xFF, 0x00, 0x6E), 4, "the whole left column");
 
-    const QImage cherry = drawn(linear[4].spec, QSize(100, 100)); // "cherryBlossom", 90 degrees
-    expectNear(cherry.pixel(50, 99), QColor(0x83, 0x18, 0x43), 4, "bottom edge");
-    expectNear(cherry.pixel(50, 0), QColor(0xFF, 0xF1, 0xF2), 4, "top edge");
+    const QImage cherry = drawnGradient(linear[4].spec, QSize(100, 100)); // "cherryBlossom", 90 degrees
+    expectPixelNear(cherry.pixel(50, 99), QColor(0x83, 0x18, 0x43), 4, "bottom edge");
+    expectPixelNear(cherry.pixel(50, 0), QColor(0xFF, 0xF1, 0xF2), 4, "top edge");
 }
 
 TEST(CanvasGradientPainter, exportAxisStretchesOverTheLongerSideButTheViewsSpanTheirOwnEdges)
 {
     // Black to white at 90 degrees on a wide area: the export's axis is as long as the width,
     // so the top and bottom rows sit near the middle grey; the view runs edge to edge.
-    const CanvasGradientSpec spec = axisSpec(Kind::linear, { { "#000000", 0 }, { "#FFFFFF", 1 } });
+    const CanvasGradientSpec spec = axisSpec(GradientKind::linear, { { "#000000", 0 }, { "#FFFFFF", 1 } });
     CanvasGradientSpec vertical = spec;
     vertical.angle = 90;
-    const QImage exported = drawn(vertical, QSize(400, 100));
+    const QImage exported = drawnGradient(vertical, QSize(400, 100));
     EXPECT_NEAR(qRed(exported.pixel(10, 99)), 96, 4);
     EXPECT_NEAR(qRed(exported.pixel(10, 0)), 159, 4);
-    const QImage screen = drawn(vertical, QSize(400, 100), GradientLook::onScreen);
+    const QImage screen = drawnGradient(vertical, QSize(400, 100), GradientLook::onScreen);
     EXPECT_LT(qRed(screen.pixel(10, 99)), 4);
     EXPECT_GT(qRed(screen.pixel(10, 0)), 251);
 }
@@ -211,61 +211,64 @@ TEST(CanvasGradientPainter, axisGradientsWithFewUsableStopsFillFlat)
         const char* what;
     };
     const Row rows[] = {
-        { axisSpec(Kind::linear, {}), GradientLook::exported, QColor(0x1C, 0x1C, 0x1E), "export without stops" },
-        { axisSpec(Kind::radial, {}), GradientLook::onScreen, QColor(0x10, 0x20, 0x30), "view without stops: base" },
-        { axisSpec(Kind::linear, { { "#FF0000", 0.3 } }), GradientLook::exported, QColor(255, 0, 0), "one stop" },
-        { axisSpec(Kind::radial, { { "#00FF00", 0.3 } }), GradientLook::onScreen, QColor(0, 255, 0),
+        { axisSpec(GradientKind::linear, {}), GradientLook::exported, QColor(0x1C, 0x1C, 0x1E),
+            "export without stops" },
+        { axisSpec(GradientKind::radial, {}), GradientLook::onScreen, QColor(0x10, 0x20, 0x30),
+            "view without stops: base" },
+        { axisSpec(GradientKind::linear, { { "#FF0000", 0.3 } }), GradientLook::exported, QColor(255, 0, 0),
+            "one stop" },
+        { axisSpec(GradientKind::radial, { { "#00FF00", 0.3 } }), GradientLook::onScreen, QColor(0, 255, 0),
             "one stop on screen" },
-        { axisSpec(Kind::linear, { { "#0000FF", 0.3 }, { "bad", 0.6 } }), GradientLook::onScreen, QColor(0, 0, 255),
-            "one readable stop of two on screen" },
-        { axisSpec(Kind::linear, { { "#0000FF", 0.3 }, { "bad", 0.6 } }), GradientLook::exported, QColor(0, 0, 255),
-            "one readable stop of two" },
-        { axisSpec(Kind::linear, { { "bad", 0.3 }, { "worse", 0.6 } }), GradientLook::exported, QColor(0, 0, 0),
+        { axisSpec(GradientKind::linear, { { "#0000FF", 0.3 }, { "bad", 0.6 } }), GradientLook::onScreen,
+            QColor(0, 0, 255), "one readable stop of two on screen" },
+        { axisSpec(GradientKind::linear, { { "#0000FF", 0.3 }, { "bad", 0.6 } }), GradientLook::exported,
+            QColor(0, 0, 255), "one readable stop of two" },
+        { axisSpec(GradientKind::linear, { { "bad", 0.3 }, { "worse", 0.6 } }), GradientLook::exported, QColor(0, 0, 0),
             "no readable stop" },
     };
     for (const Row& row : rows) {
-        const QImage image = drawn(row.spec, QSize(60, 40), row.look);
-        expectNear(image.pixel(0, 0), row.expected, 1, row.what);
-        expectNear(image.pixel(59, 39), row.expected, 1, row.what);
+        const QImage image = drawnGradient(row.spec, QSize(60, 40), row.look);
+        expectPixelNear(image.pixel(0, 0), row.expected, 1, row.what);
+        expectPixelNear(image.pixel(59, 39), row.expected, 1, row.what);
     }
-    CanvasGradientSpec unreadableBase = axisSpec(Kind::linear, {});
+    CanvasGradientSpec unreadableBase = axisSpec(GradientKind::linear, {});
     unreadableBase.meshBaseHex = QStringLiteral("nope");
-    expectNear(drawn(unreadableBase, QSize(10, 10), GradientLook::onScreen).pixel(5, 5), QColor(0, 0, 0), 0,
-        "view without stops and an unreadable base");
+    expectPixelNear(drawnGradient(unreadableBase, QSize(10, 10), GradientLook::onScreen).pixel(5, 5), QColor(0, 0, 0),
+        0, "view without stops and an unreadable base");
 }
 
 TEST(CanvasGradientPainter, stopsAtOneLocationKeepAHardEdge)
 {
-    const CanvasGradientSpec spec
-        = axisSpec(Kind::linear, { { "#FF0000", 0 }, { "#FF0000", 0.5 }, { "#0000FF", 0.5 }, { "#0000FF", 1 } });
+    const CanvasGradientSpec spec = axisSpec(
+        GradientKind::linear, { { "#FF0000", 0 }, { "#FF0000", 0.5 }, { "#0000FF", 0.5 }, { "#0000FF", 1 } });
     CanvasGradientSpec square = spec;
     square.angle = 0;
-    const QImage image = drawn(square, QSize(100, 10), GradientLook::onScreen);
-    expectNear(image.pixel(45, 5), QColor(255, 0, 0), 2, "left of the edge");
-    expectNear(image.pixel(55, 5), QColor(0, 0, 255), 2, "right of the edge");
+    const QImage image = drawnGradient(square, QSize(100, 10), GradientLook::onScreen);
+    expectPixelNear(image.pixel(45, 5), QColor(255, 0, 0), 2, "left of the edge");
+    expectPixelNear(image.pixel(55, 5), QColor(0, 0, 255), 2, "right of the edge");
 }
 
 TEST(CanvasGradientPainter, grainIsTheSameOnEveryDrawAndNothingAtAmountZero)
 {
-    QImage first = canvas(120, 80, QColor(128, 128, 128));
+    QImage first = gradientCanvas(120, 80, QColor(128, 128, 128));
     QImage second = first;
     CanvasGradientPainter::applyGrain(first, 0.7, GradientLook::exported);
     CanvasGradientPainter::applyGrain(second, 0.7, GradientLook::exported);
     EXPECT_EQ(first, second);
-    EXPECT_NE(first, canvas(120, 80, QColor(128, 128, 128))) << "grain changed some pixels";
+    EXPECT_NE(first, gradientCanvas(120, 80, QColor(128, 128, 128))) << "grain changed some pixels";
 
-    QImage untouched = canvas(120, 80, QColor(128, 128, 128));
+    QImage untouched = gradientCanvas(120, 80, QColor(128, 128, 128));
     CanvasGradientPainter::applyGrain(untouched, 0, GradientLook::exported);
-    EXPECT_EQ(untouched, canvas(120, 80, QColor(128, 128, 128)));
+    EXPECT_EQ(untouched, gradientCanvas(120, 80, QColor(128, 128, 128)));
 
     const CanvasGradientSpec spec = meshSpec("#336699", {}, 0.4);
-    EXPECT_EQ(drawn(spec, QSize(90, 70)), drawn(spec, QSize(90, 70)));
+    EXPECT_EQ(drawnGradient(spec, QSize(90, 70)), drawnGradient(spec, QSize(90, 70)));
 }
 
 TEST(CanvasGradientPainter, grainOnPixelsMatchesGrainDrawnThroughThePainter)
 {
     for (GradientLook look : { GradientLook::exported, GradientLook::onScreen }) {
-        QImage pixels = canvas(150, 90, QColor(90, 140, 200));
+        QImage pixels = gradientCanvas(150, 90, QColor(90, 140, 200));
         QImage painted = pixels;
         CanvasGradientPainter::applyGrain(pixels, 1.0, look);
         {
@@ -273,7 +276,7 @@ TEST(CanvasGradientPainter, grainOnPixelsMatchesGrainDrawnThroughThePainter)
             CanvasGradientPainter::drawGrain(painter, QSizeF(painted.size()), 1.0, look);
         }
         EXPECT_LE(maxDifference(pixels, painted), 2);
-        EXPECT_NE(pixels, canvas(150, 90, QColor(90, 140, 200)));
+        EXPECT_NE(pixels, gradientCanvas(150, 90, QColor(90, 140, 200)));
     }
 }
 
@@ -294,13 +297,13 @@ TEST(CanvasGradientPainter, screenMeshGrainFollowsShowGrainAndItsThreshold)
     const QSize size(80, 60);
     const CanvasGradientSpec grainy = meshSpec("#404040", {}, 0.5);
     const QImage clean = CanvasGradientPainter::renderMesh(grainy, size, GradientLook::onScreen, false);
-    EXPECT_EQ(drawn(grainy, size, GradientLook::onScreen, false).convertToFormat(QImage::Format_RGB32), clean);
-    EXPECT_NE(drawn(grainy, size, GradientLook::onScreen, true).convertToFormat(QImage::Format_RGB32), clean);
+    EXPECT_EQ(drawnGradient(grainy, size, GradientLook::onScreen, false).convertToFormat(QImage::Format_RGB32), clean);
+    EXPECT_NE(drawnGradient(grainy, size, GradientLook::onScreen, true).convertToFormat(QImage::Format_RGB32), clean);
 
     const CanvasGradientSpec faint = meshSpec("#404040", {}, 0.02);
-    EXPECT_EQ(drawn(faint, size, GradientLook::onScreen, true).convertToFormat(QImage::Format_RGB32),
+    EXPECT_EQ(drawnGradient(faint, size, GradientLook::onScreen, true).convertToFormat(QImage::Format_RGB32),
         CanvasGradientPainter::renderMesh(faint, size, GradientLook::onScreen, false));
-    EXPECT_NE(drawn(grainy, size, GradientLook::exported, false).convertToFormat(QImage::Format_RGB32),
+    EXPECT_NE(drawnGradient(grainy, size, GradientLook::exported, false).convertToFormat(QImage::Format_RGB32),
         CanvasGradientPainter::renderMesh(grainy, size, GradientLook::exported, false))
         << "exports always draw the grain";
 }
@@ -321,7 +324,7 @@ TEST(CanvasGradientPainter, cachedBackgroundIsReusedAndKeyedByWhatChangesThePict
     EXPECT_EQ(CanvasGradientPainter::cachedBackground(spec, QSize(64, 37), GradientLook::exported).height(), 37);
 
     const CanvasGradientSpec radial = CanvasGradientPresets::radial().at(0).spec;
-    const QImage drawnRadial = drawn(radial, QSize(50, 50));
+    const QImage drawnRadial = drawnGradient(radial, QSize(50, 50));
     EXPECT_EQ(CanvasGradientPainter::cachedBackground(radial, QSize(50, 50), GradientLook::exported), drawnRadial);
 }
 

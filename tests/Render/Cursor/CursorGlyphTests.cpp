@@ -14,7 +14,7 @@ namespace {
 
 using Sample = InteractionTrack::CursorSample;
 
-QImage canvas(int size = 200)
+QImage cursorCanvas(int size = 200)
 {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -39,10 +39,10 @@ CursorEnhancement settingsWith(CursorLook look)
     return settings;
 }
 
-QImage drawn(const Sample& sample, const CursorEnhancement& settings, double scale = 1,
+QImage drawnCursor(const Sample& sample, const CursorEnhancement& settings, double scale = 1,
     const std::optional<QString>& package = std::nullopt, QPointF at = { 100, 100 })
 {
-    QImage image = canvas();
+    QImage image = cursorCanvas();
     QPainter painter(&image);
     CursorGlyph::drawSample(painter, at, QPointF(100, 100), sample, settings, scale, package);
     painter.end();
@@ -85,7 +85,7 @@ TEST(CursorGlyph, invisibleSettings_drawNothingNotEvenTheRing)
 {
     CursorEnhancement settings = settingsWith(CursorLook::pointer);
     settings.visible = false;
-    EXPECT_EQ(paintedPixels(drawn(sampleWith(1, 1), settings)), 0);
+    EXPECT_EQ(paintedPixels(drawnCursor(sampleWith(1, 1), settings)), 0);
 }
 
 TEST(CursorGlyph, clickFlashOfOne_strokesTheRingAt1point8TimesTheShrunkSize)
@@ -93,7 +93,7 @@ TEST(CursorGlyph, clickFlashOfOne_strokesTheRingAt1point8TimesTheShrunkSize)
     CursorEnhancement settings = settingsWith(CursorLook::pointer);
     settings.clickHighlightEnabled = false;
     // Opacity 0: the feedback is drawn, the cursor is not.
-    const QImage image = drawn(sampleWith(1, 0), settings);
+    const QImage image = drawnCursor(sampleWith(1, 0), settings);
     const double h = 22 * 0.72; // scale 1, shrunk by 1 - 0.28
     EXPECT_NEAR(ringRadius(image), 1.8 * h / 2, 1.0);
     const QRgb ring = image.pixel(int(100 + 1.8 * h / 2), 100);
@@ -102,7 +102,7 @@ TEST(CursorGlyph, clickFlashOfOne_strokesTheRingAt1point8TimesTheShrunkSize)
     EXPECT_EQ(qAlpha(image.pixel(100, 100)), 0); // no highlight, no cursor
 
     // Half a flash: a wider, fainter ring ((1 - f) 1.4 + 1.8) h with h shrunk by 0.86.
-    const QImage half = drawn(sampleWith(0.5, 0), settings);
+    const QImage half = drawnCursor(sampleWith(0.5, 0), settings);
     EXPECT_NEAR(ringRadius(half), 2.5 * 22 * 0.86 / 2, 1.0);
 }
 
@@ -110,20 +110,20 @@ TEST(CursorGlyph, highlightFillsADiscOf1point6TimesTheSizeAtAFifthOfTheFlash)
 {
     CursorEnhancement settings = settingsWith(CursorLook::pointer);
     settings.clickRingEnabled = false;
-    const QImage image = drawn(sampleWith(1, 0), settings);
+    const QImage image = drawnCursor(sampleWith(1, 0), settings);
     const double radius = 0.8 * 22 * 0.72;
     EXPECT_NEAR(qAlpha(image.pixel(100 + int(radius) - 2, 100)), 0.22 * 255, 2);
     EXPECT_EQ(qAlpha(image.pixel(100 + int(radius) + 2, 100)), 0);
     settings.clickHighlightColorHex = QStringLiteral("not a colour"); // the system blue
-    const QRgb blue = drawn(sampleWith(1, 0), settings).pixel(100, 100);
+    const QRgb blue = drawnCursor(sampleWith(1, 0), settings).pixel(100, 100);
     EXPECT_GT(qBlue(blue), qRed(blue));
 }
 
 TEST(CursorGlyph, weakFlashAndLowOpacity_dropTheirParts)
 {
     const CursorEnhancement settings = settingsWith(CursorLook::pointer);
-    EXPECT_EQ(paintedPixels(drawn(sampleWith(0.02, 0.01), settings)), 0); // neither ring nor cursor
-    const QImage cursorOnly = drawn(sampleWith(0.02, 1), settings);
+    EXPECT_EQ(paintedPixels(drawnCursor(sampleWith(0.02, 0.01), settings)), 0); // neither ring nor cursor
+    const QImage cursorOnly = drawnCursor(sampleWith(0.02, 1), settings);
     EXPECT_GT(paintedPixels(cursorOnly), 50);
     EXPECT_EQ(qAlpha(cursorOnly.pixel(80, 100)), 0); // left of the hot spot: no ring there
 }
@@ -131,8 +131,8 @@ TEST(CursorGlyph, weakFlashAndLowOpacity_dropTheirParts)
 TEST(CursorGlyph, scaleBelowThreeQuartersDrawsAsThreeQuarters)
 {
     const CursorEnhancement settings = settingsWith(CursorLook::macCursor);
-    EXPECT_EQ(drawn(sampleWith(1, 1), settings, 0.5), drawn(sampleWith(1, 1), settings, 0.75));
-    EXPECT_NE(drawn(sampleWith(1, 1), settings, 1.0), drawn(sampleWith(1, 1), settings, 0.75));
+    EXPECT_EQ(drawnCursor(sampleWith(1, 1), settings, 0.5), drawnCursor(sampleWith(1, 1), settings, 0.75));
+    EXPECT_NE(drawnCursor(sampleWith(1, 1), settings, 1.0), drawnCursor(sampleWith(1, 1), settings, 0.75));
 }
 
 TEST(CursorGlyph, olderAndSharedLooksDrawTheirPictures)
@@ -149,8 +149,10 @@ TEST(CursorGlyph, olderAndSharedLooksDrawTheirPictures)
         { CursorLook::system, CursorLook::macCursor }, // no captured sprite
     };
     for (const Case& c : cases)
-        EXPECT_EQ(drawn(sample, settingsWith(c.look)), drawn(sample, settingsWith(c.drawsAs))) << int(c.look);
-    EXPECT_NE(drawn(sample, settingsWith(CursorLook::pointer)), drawn(sample, settingsWith(CursorLook::macCursor)));
+        EXPECT_EQ(drawnCursor(sample, settingsWith(c.look)), drawnCursor(sample, settingsWith(c.drawsAs)))
+            << int(c.look);
+    EXPECT_NE(drawnCursor(sample, settingsWith(CursorLook::pointer)),
+        drawnCursor(sample, settingsWith(CursorLook::macCursor)));
 }
 
 TEST(CursorGlyph, drawingLook_switchesToTheDragLookWhileTheHandIsClosed)
@@ -181,14 +183,14 @@ TEST(CursorGlyph, systemLookDrawsTheCapturedSpriteAtItsOwnHotSpot)
     sample.spritePNG = pngOf(sprite);
     sample.spriteHotSpotUnitX = 1; // the bottom-right corner on the point
     sample.spriteHotSpotUnitY = 1;
-    const QImage image = drawn(sample, settingsWith(CursorLook::system));
+    const QImage image = drawnCursor(sample, settingsWith(CursorLook::system));
     const double s = 22; // scale 1, no flash
     EXPECT_EQ(image.pixel(int(100 - s / 2), int(100 - s / 2)), qRgb(0, 200, 0));
     EXPECT_EQ(qAlpha(image.pixel(int(100 + s / 2), int(100 + s / 2))), 0);
 
     sample.spritePNG = QByteArray("not a picture");
-    EXPECT_EQ(
-        drawn(sample, settingsWith(CursorLook::system)), drawn(sampleWith(0, 1), settingsWith(CursorLook::macCursor)));
+    EXPECT_EQ(drawnCursor(sample, settingsWith(CursorLook::system)),
+        drawnCursor(sampleWith(0, 1), settingsWith(CursorLook::macCursor)));
 }
 
 TEST(CursorGlyph, customLook_readsOnlyARegularFileInsideThePackage)
@@ -203,7 +205,7 @@ TEST(CursorGlyph, customLook_readsOnlyARegularFileInsideThePackage)
     ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("outside.png")), package + QStringLiteral("/escape.png")));
 
     const Sample sample = sampleWith(0, 1);
-    const QImage pointer = drawn(sample, settingsWith(CursorLook::pointer));
+    const QImage pointer = drawnCursor(sample, settingsWith(CursorLook::pointer));
     struct Case {
         std::optional<QString> path;
         bool withPackage;
@@ -219,13 +221,13 @@ TEST(CursorGlyph, customLook_readsOnlyARegularFileInsideThePackage)
     for (const Case& c : fallbacks) {
         CursorEnhancement settings = settingsWith(CursorLook::custom);
         settings.customCursorPath = c.path;
-        EXPECT_EQ(drawn(sample, settings, 1, c.withPackage ? std::optional(package) : std::nullopt), pointer)
+        EXPECT_EQ(drawnCursor(sample, settings, 1, c.withPackage ? std::optional(package) : std::nullopt), pointer)
             << c.path.value_or(QString()).toStdString();
     }
 
     CursorEnhancement settings = settingsWith(CursorLook::custom);
     settings.customCursorPath = QStringLiteral("Cursors/mine.png");
-    const QImage custom = drawn(sample, settings, 1, package);
+    const QImage custom = drawnCursor(sample, settings, 1, package);
     // 22 wide with the hot spot at (0.08, 0.04): the square spans x 98.2...120.2.
     EXPECT_EQ(custom.pixel(110, 110), qRgb(0, 0, 255));
     ASSERT_TRUE(CursorGlyph::customImage(settings, package).has_value());

@@ -19,7 +19,7 @@
 namespace velotrine::test {
 namespace {
 
-constexpr QSize kCanvas(320, 240);
+constexpr QSize kRendererCanvas(320, 240);
 
 // The editor canvas's wishes of the renderer over a package with a 2 s test pattern movie
 // (30 frames a second, each showing its index).
@@ -30,7 +30,7 @@ protected:
         s_package = new QTemporaryDir;
         QDir(s_package->path()).mkpath(QStringLiteral("Media/Imported"));
         TestPatternOptions options;
-        options.size = kCanvas;
+        options.size = kRendererCanvas;
         options.durationSeconds = 2;
         writeTestPattern(QDir(s_package->path()).filePath(QStringLiteral("Media/Imported/clip.mov")), options);
     }
@@ -43,10 +43,10 @@ protected:
     {
         ExportFrameRenderer::clearFrameCaches();
         PreviewFrameGrabCache::images().clear();
-        movie = exportMedia(QStringLiteral("Media/Imported/clip.mov"), kCanvas, 2);
+        movie = exportMedia(QStringLiteral("Media/Imported/clip.mov"), kRendererCanvas, 2);
         project.canvas = CanvasSettings::rawDefault();
-        project.canvas.width = kCanvas.width();
-        project.canvas.height = kCanvas.height();
+        project.canvas.width = kRendererCanvas.width();
+        project.canvas.height = kRendererCanvas.height();
         project.canvas.backgroundKind = CanvasSettings::BackgroundKind::transparent;
         project.media = { movie };
     }
@@ -57,10 +57,10 @@ protected:
     {
         FrameRequest r;
         r.snapshot = std::make_shared<const ExportRenderSnapshot>(
-            ExportRenderSnapshot::make(project, s_package->path(), QSizeF(kCanvas), 0,
+            ExportRenderSnapshot::make(project, s_package->path(), QSizeF(kRendererCanvas), 0,
                 VideoFrameOrientation::Affine::identity(), {}, {}, ExportSettings::QualityProfile::balanced, 30));
         r.compositionSeconds = seconds;
-        r.renderSize = kCanvas;
+        r.renderSize = kRendererCanvas;
         r.layers = QList<FrameLayer> {};
         r.backgroundLook = GradientLook::onScreen;
         return r;
@@ -192,9 +192,9 @@ TEST_F(FrameRendererCanvasTest, aGroupGhostShowsItsMembersInItsPoseAtTheKeyframe
     project.timeline.clips = { group, video };
     FrameRequest still = request(0);
     still.snapshot = std::make_shared<const ExportRenderSnapshot>(ExportRenderSnapshot::make(project, s_package->path(),
-        QSizeF(kCanvas), 0, VideoFrameOrientation::Affine::identity(), { { video.id, 7 } }, {},
+        QSizeF(kRendererCanvas), 0, VideoFrameOrientation::Affine::identity(), { { video.id, 7 } }, {},
         ExportSettings::QualityProfile::balanced, 30));
-    QImage playhead(kCanvas, QImage::Format_RGB32);
+    QImage playhead(kRendererCanvas, QImage::Format_RGB32);
     playhead.fill(Qt::green);
     still.sourceFrames.push_back({ 7, playhead, 0 });
     ghost.seconds = 1;

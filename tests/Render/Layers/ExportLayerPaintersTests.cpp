@@ -29,7 +29,7 @@ using namespace ExportFrameRenderer;
 using test::exportClip;
 using test::exportMedia;
 
-ExportRenderSnapshot snapshotOf(
+ExportRenderSnapshot painterSnapshotOf(
     const VelotrineProject& project, const QString& package, QSizeF size, const QHash<QUuid, int>& overlayTracks = {})
 {
     return ExportRenderSnapshot::make(project, package, size, 0, VideoFrameOrientation::Affine::identity(),
@@ -58,7 +58,7 @@ QRect changedArea(const QImage& image, const QColor& background)
     return area;
 }
 
-TimelineClip groupClip(double start, double duration, double opacity)
+TimelineClip fadedGroupClip(double start, double duration, double opacity)
 {
     TimelineClip group = exportClip(ClipKind::group, TrackKind::overlays, start, duration);
     group.transform.opacity = opacity;
@@ -98,28 +98,28 @@ TEST_F(ExportLayerPainters, imageOverlayPoseGroupsOpacityAndVisibility)
     };
 
     project.timeline.clips = { overlay };
-    const ExportRenderSnapshot alone = snapshotOf(project, package(), size);
+    const ExportRenderSnapshot alone = painterSnapshotOf(project, package(), size);
     EXPECT_EQ(draw(alone).pixelColor(480, 270), QColor(Qt::red));
     EXPECT_TRUE(changedArea(draw(alone, TrackKind::overlays), Qt::black).isEmpty()) << "another lane";
 
     // 0.8 inside a group at 0.5 inside a group at 0.5: 0.2.
-    TimelineClip outer = groupClip(0, 10, 0.5);
-    TimelineClip inner = groupClip(0, 10, 0.5);
+    TimelineClip outer = fadedGroupClip(0, 10, 0.5);
+    TimelineClip inner = fadedGroupClip(0, 10, 0.5);
     inner.parentID = outer.id;
     TimelineClip member = overlay;
     member.parentID = inner.id;
     member.transform.opacity = 0.8;
     project.timeline.clips = { outer, inner, member };
-    const QColor grouped = draw(snapshotOf(project, package(), size)).pixelColor(480, 270);
+    const QColor grouped = draw(painterSnapshotOf(project, package(), size)).pixelColor(480, 270);
     EXPECT_NEAR(grouped.red(), 51, 2);
     EXPECT_EQ(grouped.green(), 0);
 
-    ExportRenderSnapshot missing = snapshotOf(project, package(), size);
+    ExportRenderSnapshot missing = painterSnapshotOf(project, package(), size);
     missing.timelineClips.removeIf([&](const TimelineClip& clip) { return clip.id == member.id; });
     EXPECT_TRUE(changedArea(draw(missing), Qt::black).isEmpty()) << "a clip that is gone draws nothing";
 
     // A group that does not cover the frame hides its member, inverted mask included.
-    TimelineClip late = groupClip(5, 5, 1);
+    TimelineClip late = fadedGroupClip(5, 5, 1);
     TimelineClip veiled = overlay;
     veiled.parentID = late.id;
     veiled.transform.invertMask = true;
@@ -127,7 +127,7 @@ TEST_F(ExportLayerPainters, imageOverlayPoseGroupsOpacityAndVisibility)
     QImage white = filled(QSize(1920, 1080), Qt::white);
     {
         QPainter painter(&white);
-        drawOverlays(painter, 1.0, snapshotOf(project, package(), size), size, TrackKind::images);
+        drawOverlays(painter, 1.0, painterSnapshotOf(project, package(), size), size, TrackKind::images);
     }
     EXPECT_TRUE(changedArea(white, Qt::white).isEmpty()) << "a hidden layer dimmed the canvas";
 
@@ -139,7 +139,7 @@ TEST_F(ExportLayerPainters, imageOverlayPoseGroupsOpacityAndVisibility)
     white = filled(QSize(1920, 1080), Qt::white);
     {
         QPainter painter(&white);
-        drawOverlays(painter, 1.0, snapshotOf(project, package(), size), size, TrackKind::images);
+        drawOverlays(painter, 1.0, painterSnapshotOf(project, package(), size), size, TrackKind::images);
     }
     EXPECT_TRUE(changedArea(white, Qt::white).isEmpty()) << "an unreadable picture dimmed the canvas";
 }
@@ -192,7 +192,8 @@ struct WebcamScene {
     QImage draw(const QString& package, const QColor& under = Qt::white)
     {
         project.timeline.clips = { clip };
-        const ExportRenderSnapshot snapshot = snapshotOf(project, package, QSizeF(1920, 1080), { { clip.id, 7 } });
+        const ExportRenderSnapshot snapshot
+            = painterSnapshotOf(project, package, QSizeF(1920, 1080), { { clip.id, 7 } });
         QImage frame = filled(QSize(1920, 1080), under);
         QPainter painter(&frame);
         drawCameraOverlays(painter, 5, snapshot, QSizeF(1920, 1080), frames);
@@ -292,7 +293,7 @@ ExportRenderSnapshot cursorScene(QPointF pointer)
     }
     project.interactions.captureWidth = 1920;
     project.interactions.captureHeight = 1080;
-    return snapshotOf(project, "/tmp/none.zephyrcut", QSizeF(1920, 1080));
+    return painterSnapshotOf(project, "/tmp/none.zephyrcut", QSizeF(1920, 1080));
 }
 
 TEST(ExportCursor, followsTheZoomWindowAndHidesOutsideIt)
@@ -370,7 +371,7 @@ TEST_F(ExportLayerPainters, fastAndGeneralPathsAgreeOnFramesBothDraw)
     project.interactions.events.append(key);
 
     const QSize size(960, 540);
-    const ExportRenderSnapshot snapshot = snapshotOf(project, package(), QSizeF(size));
+    const ExportRenderSnapshot snapshot = painterSnapshotOf(project, package(), QSizeF(size));
     QImage source(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     QPainter(&source).fillRect(QRect(0, 0, 1920, 1080), QColor(90, 140, 200));
     QImage fast(size, QImage::Format_ARGB32_Premultiplied);
@@ -410,7 +411,7 @@ TEST_F(ExportLayerPainters, videoOverlayLaneFramePolishedCornerAndVisibility)
     const auto draw = [&](const VelotrineProject& p, TrackKind lane) {
         QImage frame = filled(QSize(1920, 1080), Qt::white);
         QPainter painter(&frame);
-        const ExportRenderSnapshot snapshot = snapshotOf(p, package(), QSizeF(1920, 1080), { { clip.id, 3 } });
+        const ExportRenderSnapshot snapshot = painterSnapshotOf(p, package(), QSizeF(1920, 1080), { { clip.id, 3 } });
         drawVideoOverlays(painter, 1, snapshot, QSizeF(1920, 1080), lane, frames);
         return frame;
     };
@@ -432,7 +433,7 @@ TEST_F(ExportLayerPainters, videoOverlayLaneFramePolishedCornerAndVisibility)
     EXPECT_EQ(rounded.pixelColor(486, 276), QColor(Qt::red));
 
     // Hidden by its group: no picture and no inverted mask.
-    TimelineClip late = groupClip(5, 5, 1);
+    TimelineClip late = fadedGroupClip(5, 5, 1);
     TimelineClip member = clip;
     member.parentID = late.id;
     member.transform.invertMask = true;
@@ -454,7 +455,7 @@ TEST(ExportPlateShadow, fadesWithThePlate)
         TimelineClip plate = exportClip(ClipKind::screenVideo, TrackKind::screen, 0, 10);
         plate.transform.opacity = opacity;
         project.timeline.clips = { plate };
-        const ExportRenderSnapshot snapshot = snapshotOf(project, "/tmp/none.zephyrcut", QSizeF(960, 540));
+        const ExportRenderSnapshot snapshot = painterSnapshotOf(project, "/tmp/none.zephyrcut", QSizeF(960, 540));
         const CanvasPresentationLayout::Result layout
             = presentationLayout(snapshot.canvas, QSizeF(960, 540), QSizeF(960, 540));
         const QRectF rect = plateRect(activeScreenClip(1, snapshot), 1, QSizeF(960, 540), layout, snapshot.canvas);
@@ -489,7 +490,7 @@ int strokeWidthAt(QSize size, double strokeWidth)
     QPainter painter(&frame);
     painter.setRenderHint(QPainter::Antialiasing, false);
     drawShapeOverlays(
-        painter, 1, snapshotOf(project, "/tmp/none.zephyrcut", QSizeF(size)), QSizeF(size), TrackKind::overlays);
+        painter, 1, painterSnapshotOf(project, "/tmp/none.zephyrcut", QSizeF(size)), QSizeF(size), TrackKind::overlays);
     painter.end();
     double coverage = 0;
     for (int x = 0; x < size.width() / 2; ++x)
@@ -536,8 +537,8 @@ TEST(ExportShapeOverlay, strokesScaleWithTheFrameAndPrivacyBlurSmoothsAndTints)
     project.timeline.clips = { blur };
     {
         QPainter painter(&frame);
-        drawShapeOverlays(painter, 1, snapshotOf(project, "/tmp/none.zephyrcut", QSizeF(640, 360)), QSizeF(640, 360),
-            TrackKind::images);
+        drawShapeOverlays(painter, 1, painterSnapshotOf(project, "/tmp/none.zephyrcut", QSizeF(640, 360)),
+            QSizeF(640, 360), TrackKind::images);
     }
     const auto [after, redAfter, blueAfter] = statistics(frame, inside);
     EXPECT_LT(after, before / 20) << "the blur did not smooth what lies under the shape";
@@ -564,8 +565,8 @@ TEST(ExportShapeOverlay, penPathClosesOnlyWhenItsEndsMeet)
         project.timeline.clips = { path };
         QImage frame = filled(QSize(640, 360), Qt::black);
         QPainter painter(&frame);
-        drawShapeOverlays(painter, 1, snapshotOf(project, "/tmp/none.zephyrcut", QSizeF(640, 360)), QSizeF(640, 360),
-            TrackKind::overlays);
+        drawShapeOverlays(painter, 1, painterSnapshotOf(project, "/tmp/none.zephyrcut", QSizeF(640, 360)),
+            QSizeF(640, 360), TrackKind::overlays);
         painter.end();
         return frame.pixelColor(320, 180) == QColor(Qt::white);
     };
@@ -590,7 +591,7 @@ TEST(ExportKeyDisplay, chipsSitInARowCentredOnTheSettingsPoint)
     const auto row = [&](QSize size) {
         QImage frame = filled(size, Qt::black);
         QPainter painter(&frame);
-        drawKeyDisplay(painter, 1.1, snapshotOf(project, "/tmp/none.zephyrcut", QSizeF(size)), QSizeF(size));
+        drawKeyDisplay(painter, 1.1, painterSnapshotOf(project, "/tmp/none.zephyrcut", QSizeF(size)), QSizeF(size));
         painter.end();
         return changedArea(frame, Qt::black);
     };
@@ -616,7 +617,7 @@ TEST(ExportTextOverlay, drawnOnItsOwnLaneInsideItsSpan)
     style.exit = TextClipStyle::Motion::none;
     caption.textStyle = style;
     project.timeline.clips = { caption };
-    const ExportRenderSnapshot snapshot = snapshotOf(project, "/tmp/none.zephyrcut", QSizeF(640, 360));
+    const ExportRenderSnapshot snapshot = painterSnapshotOf(project, "/tmp/none.zephyrcut", QSizeF(640, 360));
     const auto drawn = [&](double time, TrackKind lane) {
         QImage frame = filled(QSize(640, 360), Qt::black);
         QPainter painter(&frame);

@@ -16,7 +16,7 @@ const FilterContext kContext;
 
 // A 120 x 80 canvas with a layer of half its size drawn in the pose: red with a green
 // top-left quarter, so mirroring and turning show.
-QImage drawn(const LayerTransform& pose)
+QImage drawnLayer(const LayerTransform& pose)
 {
     QImage image(120, 80, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -49,19 +49,19 @@ TEST(LayerContentAppearance, perspectiveIsClampedToTheExportsRange)
         asked.perspective = c.perspective;
         LayerTransform clamped = asked;
         clamped.perspective = c.drawnAs;
-        EXPECT_EQ(drawn(asked), drawn(clamped)) << c.perspective;
+        EXPECT_EQ(drawnLayer(asked), drawnLayer(clamped)) << c.perspective;
     }
     LayerTransform weak = half();
     weak.rotateX = 30;
     weak.perspective = 0.05;
     LayerTransform strong = weak;
     strong.perspective = 1;
-    EXPECT_NE(drawn(weak), drawn(strong)) << "the perspective shows";
+    EXPECT_NE(drawnLayer(weak), drawnLayer(strong)) << "the perspective shows";
 }
 
 TEST(LayerContentAppearance, bothFlipsTurnTheContentHalfWayAndTheDefaultPoseLeavesItAlone)
 {
-    const QImage plain = drawn(half());
+    const QImage plain = drawnLayer(half());
     EXPECT_EQ(QColor(plain.pixel(35, 25)), QColor(Qt::green)) << "the top-left quarter";
     EXPECT_EQ(QColor(plain.pixel(85, 55)), QColor(Qt::red));
 
@@ -70,15 +70,15 @@ TEST(LayerContentAppearance, bothFlipsTurnTheContentHalfWayAndTheDefaultPoseLeav
     flipped.flipVertical = true;
     LayerTransform turned = half();
     turned.rotation = 180;
-    const QImage both = drawn(flipped);
+    const QImage both = drawnLayer(flipped);
     EXPECT_EQ(QColor(both.pixel(85, 55)), QColor(Qt::green));
     EXPECT_EQ(QColor(both.pixel(35, 25)), QColor(Qt::red));
-    EXPECT_EQ(both.pixel(85, 55), drawn(turned).pixel(85, 55));
+    EXPECT_EQ(both.pixel(85, 55), drawnLayer(turned).pixel(85, 55));
 
     LayerTransform zeroTilts = half();
     zeroTilts.rotateX = 0;
     zeroTilts.rotateY = 0;
-    EXPECT_EQ(drawn(zeroTilts), plain);
+    EXPECT_EQ(drawnLayer(zeroTilts), plain);
 }
 
 // The outline of a centred box tilted by two rotations in the given order, projected with
@@ -146,7 +146,7 @@ TEST(LayerContentAppearance, tiltsAboutXBeforeY)
     tilted.rotateX = 30;
     tilted.rotateY = 30;
     tilted.perspective = 1;
-    const QImage image = drawn(tilted);
+    const QImage image = drawnLayer(tilted);
     const QRectF box(30, 20, 60, 40);
     const QPolygonF xThenY = tiltedOutline(box, 30, 30, true);
     const QPolygonF yThenX = tiltedOutline(box, 30, 30, false);

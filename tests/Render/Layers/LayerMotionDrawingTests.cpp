@@ -10,9 +10,9 @@
 namespace velotrine {
 namespace {
 
-const FilterContext kContext;
+const FilterContext kMotionContext;
 
-QImage canvas(int width = 200, int height = 200)
+QImage motionCanvas(int width = 200, int height = 200)
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -37,11 +37,11 @@ void markedContent(QPainter& p, const QRectF& box)
 TEST(LayerMotionDrawing, opacityIsClamped)
 {
     for (const auto& [opacity, alpha] : { std::pair { 1.7, 255 }, std::pair { -0.2, 0 }, std::pair { 0.5, 128 } }) {
-        QImage target = canvas();
+        QImage target = motionCanvas();
         QPainter painter(&target);
         LayerTransform t = centred(0.5, 0.5);
         t.opacity = opacity;
-        LayerMotion::drawPosed(painter, target.size(), t, &kContext, markedContent);
+        LayerMotion::drawPosed(painter, target.size(), t, &kMotionContext, markedContent);
         painter.end();
         EXPECT_NEAR(qAlpha(target.pixel(100, 100)), alpha, 1) << opacity;
     }
@@ -50,7 +50,7 @@ TEST(LayerMotionDrawing, opacityIsClamped)
 TEST(LayerMotionDrawing, flatRoad_forTinyTilts_andForTiltsWithoutAContext)
 {
     auto draw = [](double rotateX, const FilterContext* context, bool* offscreen) {
-        QImage target = canvas();
+        QImage target = motionCanvas();
         QPainter painter(&target);
         LayerTransform t = centred(0.5, 0.5);
         t.rotateX = rotateX;
@@ -61,13 +61,13 @@ TEST(LayerMotionDrawing, flatRoad_forTinyTilts_andForTiltsWithoutAContext)
         return target;
     };
     bool offscreen = true;
-    const QImage flat = draw(0, &kContext, &offscreen);
+    const QImage flat = draw(0, &kMotionContext, &offscreen);
     EXPECT_FALSE(offscreen);
-    EXPECT_EQ(draw(0.04, &kContext, &offscreen), flat);
+    EXPECT_EQ(draw(0.04, &kMotionContext, &offscreen), flat);
     EXPECT_FALSE(offscreen);
     EXPECT_EQ(draw(20, nullptr, &offscreen), flat);
     EXPECT_FALSE(offscreen);
-    const QImage tilted = draw(20, &kContext, &offscreen);
+    const QImage tilted = draw(20, &kMotionContext, &offscreen);
     EXPECT_TRUE(offscreen);
     EXPECT_NE(tilted, flat);
 }
@@ -80,7 +80,7 @@ TEST(LayerMotionDrawing, perspectiveRoad_drawsAtTwiceTheBoxSize_roundedAwayFromZ
     LayerTransform t = centred(100.25 / 1000, 0.5);
     t.rotateY = 25;
     QSize bitmap;
-    LayerMotion::drawPosed(painter, target.size(), t, &kContext, [&](QPainter& p, const QRectF& box) {
+    LayerMotion::drawPosed(painter, target.size(), t, &kMotionContext, [&](QPainter& p, const QRectF& box) {
         bitmap = QSize(p.device()->width(), p.device()->height());
         markedContent(p, box);
     });
@@ -92,13 +92,13 @@ TEST(LayerMotionDrawing, perspectiveRoad_drawsAtTwiceTheBoxSize_roundedAwayFromZ
 TEST(LayerMotionDrawing, flippedAndRotatedContent_landsWhereTheOutlinesPutIt)
 {
     for (double rotateX : { 0.0, 15.0 }) {
-        QImage target = canvas();
+        QImage target = motionCanvas();
         QPainter painter(&target);
         LayerTransform t = centred(0.5, 0.5);
         t.flipHorizontal = true;
         t.rotation = 30;
         t.rotateX = rotateX;
-        LayerMotion::drawPosed(painter, target.size(), t, &kContext, markedContent);
+        LayerMotion::drawPosed(painter, target.size(), t, &kMotionContext, markedContent);
         painter.end();
         // The centre of the green quarter, posed as the outlines pose points.
         const QPointF green = LayerMotion::canvasPoints({ QPointF(25, 25) }, t, target.size()).first();
@@ -115,13 +115,13 @@ TEST(LayerMotionDrawing, privacyBlurShapes_drawNothingWithAContext_andAShapeWith
     style.fillOpacity = 1;
     style.blurRadius = 0.6;
     const LayerTransform t = centred(0.5, 0.5);
-    QImage withContext = canvas();
+    QImage withContext = motionCanvas();
     {
         QPainter painter(&withContext);
-        LayerMotion::drawShapeLayer(painter, withContext.size(), style, t, 200, &kContext);
+        LayerMotion::drawShapeLayer(painter, withContext.size(), style, t, 200, &kMotionContext);
     }
     EXPECT_EQ(qAlpha(withContext.pixel(100, 100)), 0);
-    QImage without = canvas();
+    QImage without = motionCanvas();
     {
         QPainter painter(&without);
         LayerMotion::drawShapeLayer(painter, without.size(), style, t, 200, nullptr);
@@ -138,7 +138,7 @@ TEST(LayerMotionDrawing, strokes_needAWidthAbove02Points_andOutsideStrokesOnInve
     style.strokeOpacity = 1;
     style.strokeAlignment = ShapeClipStyle::StrokeAlignment::outside;
     auto draw = [&](double strokeWidth, bool invert) {
-        QImage target = canvas();
+        QImage target = motionCanvas();
         QPainter painter(&target);
         LayerTransform t = centred(0.5, 0.5);
         t.invertMask = invert;
@@ -162,7 +162,7 @@ TEST(LayerMotionDrawing, fillDropShadow_thresholds_andOnlyOutsideThePath)
     QPainterPath square;
     square.addRect(60, 60, 80, 80);
     auto shadowed = [&](QColor colour, double blur, QPointF offset) {
-        QImage target = canvas();
+        QImage target = motionCanvas();
         QPainter painter(&target);
         LayerMotion::fillDropShadow(square, painter, colour, offset, blur, Qt::black);
         painter.end();
@@ -174,7 +174,7 @@ TEST(LayerMotionDrawing, fillDropShadow_thresholds_andOnlyOutsideThePath)
     QPainterPath offGrid;
     offGrid.addRect(60.5, 60.5, 80, 80);
     auto edgeAlpha = [&](double blur) {
-        QImage target = canvas();
+        QImage target = motionCanvas();
         QPainter painter(&target);
         LayerMotion::fillDropShadow(offGrid, painter, Qt::black, { 0.2, 0.2 }, blur, Qt::black);
         painter.end();
@@ -190,7 +190,7 @@ TEST(LayerMotionDrawing, fillDropShadow_thresholds_andOnlyOutsideThePath)
 TEST(LayerMotionDrawing, invertMaskVeil_hardOrFeatheredHole)
 {
     auto veiled = [](double feather) {
-        QImage target = canvas();
+        QImage target = motionCanvas();
         target.fill(Qt::white);
         QPainter painter(&target);
         LayerTransform t = centred(1.0, 0.5); // 200 x 100 box
@@ -229,7 +229,7 @@ TEST(LayerMotionDrawing, textLayer_drawsInItsBox_andTheMotionMovesIt)
         target.fill(Qt::transparent);
         QPainter painter(&target);
         LayerMotion::drawTextLayer(
-            painter, target.size(), style, centred(0.5, 0.5), time, 0, 10, &kContext, motionDisabled);
+            painter, target.size(), style, centred(0.5, 0.5), time, 0, 10, &kMotionContext, motionDisabled);
         painter.end();
         double sum = 0;
         double count = 0;
@@ -265,14 +265,14 @@ TEST(CanvasPrivacyBlur, blursTheBackdropUnderATint_andFailsClosedWithoutOne)
     style.fillOpacity = 0.2;
     style.blurRadius = 40;
     const LayerTransform t = centred(0.5, 0.5);
-    QImage backdrop = canvas();
+    QImage backdrop = motionCanvas();
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x)
             backdrop.setPixel(x, y, (x / 2) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
     QImage target = backdrop.copy();
     {
         QPainter painter(&target);
-        CanvasPrivacyBlur::drawPosed(painter, backdrop, style, t, target.size(), &kContext);
+        CanvasPrivacyBlur::drawPosed(painter, backdrop, style, t, target.size(), &kMotionContext);
     }
     // The stripes are gone inside the region: neighbours read alike.
     EXPECT_NEAR(qRed(target.pixel(100, 100)), qRed(target.pixel(102, 100)), 12);
@@ -282,7 +282,7 @@ TEST(CanvasPrivacyBlur, blursTheBackdropUnderATint_andFailsClosedWithoutOne)
     QImage closed = backdrop.copy();
     {
         QPainter painter(&closed);
-        CanvasPrivacyBlur::drawPosed(painter, QImage(), style, t, closed.size(), &kContext);
+        CanvasPrivacyBlur::drawPosed(painter, QImage(), style, t, closed.size(), &kMotionContext);
     }
     EXPECT_EQ(closed.pixel(100, 100), qRgb(128, 128, 128)) << "opaque tint, nothing sharp shows";
     EXPECT_EQ(closed.pixel(102, 100), qRgb(128, 128, 128));

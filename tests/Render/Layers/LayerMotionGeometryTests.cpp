@@ -21,7 +21,7 @@ LayerTransform pose(double rotation = 0, double rotateX = 0, double rotateY = 0,
     return t;
 }
 
-void expectNear(QPointF actual, QPointF expected, double tolerance = 1e-9)
+void expectPointNear(QPointF actual, QPointF expected, double tolerance = 1e-9)
 {
     EXPECT_NEAR(actual.x(), expected.x(), tolerance);
     EXPECT_NEAR(actual.y(), expected.y(), tolerance);
@@ -37,7 +37,7 @@ TEST(LayerMotionGeometry, box_growsTinySizesAroundTheCentre)
     const QRectF hd = LayerMotion::box(t, QSizeF(1920, 1080));
     EXPECT_DOUBLE_EQ(hd.width(), 38.4);
     EXPECT_DOUBLE_EQ(hd.height(), 16.2);
-    expectNear(hd.center(), QPointF(480, 810));
+    expectPointNear(hd.center(), QPointF(480, 810));
     const QRectF small = LayerMotion::box(t, QSizeF(100, 100));
     EXPECT_EQ(small.size(), QSizeF(8, 6));
     t.width = NAN;
@@ -67,18 +67,18 @@ TEST(LayerMotionGeometry, poseMatrix_perspectiveOnlyAboveTheTiltThreshold)
 TEST(LayerMotionGeometry, rotationAboutZ_turnsPlusXTowardsPlusY)
 {
     const LayerMotion::Corners corners = LayerMotion::projectedCorners(QRectF(0, 0, 200, 100), pose(90));
-    expectNear(corners.tl, QPointF(150, -50), 1e-9);
-    expectNear(corners.tr, QPointF(150, 150), 1e-9);
+    expectPointNear(corners.tl, QPointF(150, -50), 1e-9);
+    expectPointNear(corners.tr, QPointF(150, 150), 1e-9);
 }
 
 TEST(LayerMotionGeometry, projectedCorners_ofAnUnposedRectangle_areItsOwn)
 {
     const QRectF rect(10, 20, 200, 100);
     const LayerMotion::Corners c = LayerMotion::projectedCorners(rect, pose());
-    expectNear(c.tl, rect.topLeft());
-    expectNear(c.tr, rect.topRight());
-    expectNear(c.br, rect.bottomRight());
-    expectNear(c.bl, rect.bottomLeft());
+    expectPointNear(c.tl, rect.topLeft());
+    expectPointNear(c.tr, rect.topRight());
+    expectPointNear(c.br, rect.bottomRight());
+    expectPointNear(c.bl, rect.bottomLeft());
 }
 
 TEST(LayerMotionGeometry, rotateX30_showsPerspectiveAtTheProjectedCorners)
@@ -96,7 +96,7 @@ TEST(LayerMotionGeometry, project_doesNotDivideByATinyW)
 {
     PoseMatrix m;
     m.m[3][3] = 0.000001;
-    expectNear(LayerMotion::project(m, { 3, 4 }, { 10, 10 }), QPointF(13, 14));
+    expectPointNear(LayerMotion::project(m, { 3, 4 }, { 10, 10 }), QPointF(13, 14));
 }
 
 TEST(LayerMotionGeometry, resample_edgeCases)
@@ -114,8 +114,8 @@ TEST(LayerMotionGeometry, resample_edgeCases)
     const QList<QPointF> loop = LayerMotion::resample(rect, 16);
     ASSERT_EQ(loop.size(), 16);
     EXPECT_EQ(loop.first(), QPointF(0, 0));
-    expectNear(loop[1], QPointF(10, 0));
-    expectNear(loop.last(), QPointF(0, 10)); // the start is not repeated at the end
+    expectPointNear(loop[1], QPointF(10, 0));
+    expectPointNear(loop.last(), QPointF(0, 10)); // the start is not repeated at the end
 }
 
 TEST(LayerMotionGeometry, tessellatedPosedPath_closesByKind)
@@ -138,7 +138,7 @@ TEST(LayerMotionGeometry, tessellatedPosedPath_closesByKind)
     const QList<QPointF> ellipse
         = LayerMotion::sampleLocalPoints(ShapeClipStyle::solid(ShapeClipStyle::Kind::ellipse), QSizeF(100, 50), 8);
     ASSERT_EQ(ellipse.size(), 16);
-    expectNear(ellipse[0], QPointF(100, 25));
+    expectPointNear(ellipse[0], QPointF(100, 25));
     EXPECT_GT(ellipse[1].y(), 25) << "towards larger y";
 }
 
@@ -152,9 +152,9 @@ TEST(LayerMotionGeometry, canvasPoints_mirrorFirstThenRotate_whileCornersAndHole
     const QRectF b = LayerMotion::box(t, canvas); // 200 x 200 at (400, 400)
     const QList<QPointF> points = LayerMotion::canvasPoints({ QPointF(0, 0) }, t, canvas);
     // (0, 0) is (-100, -100) from the centre; mirrored (100, -100); turned by 90: (100, 100).
-    expectNear(points.first(), b.center() + QPointF(100, 100), 1e-9);
+    expectPointNear(points.first(), b.center() + QPointF(100, 100), 1e-9);
     const LayerMotion::Corners corners = LayerMotion::projectedCorners(b, t);
-    expectNear(corners.tl, b.center() + QPointF(100, -100), 1e-9);
+    expectPointNear(corners.tl, b.center() + QPointF(100, -100), 1e-9);
     EXPECT_TRUE(LayerMotion::holePath(t, canvas).boundingRect().contains(b.center()));
 }
 

@@ -169,7 +169,7 @@ TEST(LayerMaskClip, drawClipped_feathersAboveTheThreshold_andCutsHardBelowIt)
     EXPECT_EQ(qAlpha(soft.pixel(8, 60)), 0);
 }
 
-QImage canvas(int width = 200, int height = 200)
+QImage maskCanvas(int width = 200, int height = 200)
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -178,7 +178,7 @@ QImage canvas(int width = 200, int height = 200)
 
 template <typename Draw> QImage painted(Draw draw, int width = 200, int height = 200)
 {
-    QImage image = canvas(width, height);
+    QImage image = maskCanvas(width, height);
     QPainter painter(&image);
     draw(painter);
     painter.end();
@@ -310,9 +310,9 @@ TEST(LayerMaskViews, shapeDropShadow_blursAtLeastAHundredthAndMovesDown)
     EXPECT_NEAR(sumY / weight, rect.center().y() + 20, 0.5);
 }
 
-constexpr QSizeF kCanvas(400, 400);
+constexpr QSizeF kMaskCanvas(400, 400);
 
-TimelineClip groupClip(double feather)
+TimelineClip featheredGroupClip(double feather)
 {
     TimelineClip group;
     group.id = QUuid::createUuid();
@@ -341,11 +341,11 @@ TimelineClip memberOf(const TimelineClip& group, ClipKind kind = ClipKind::image
 QImage drawRed(
     const TimelineClip& clip, const QList<TimelineClip>& clips, const std::optional<QUuid>& compoundEditGroupID = {})
 {
-    QImage image(kCanvas.toSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(kMaskCanvas.toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     CompoundLayer::applyGroupClipMask(
-        painter, clip, 1, clips, kCanvas, [](QPainter& p) { p.fillRect(QRectF(QPointF(), kCanvas), Qt::red); },
+        painter, clip, 1, clips, kMaskCanvas, [](QPainter& p) { p.fillRect(QRectF(QPointF(), kMaskCanvas), Qt::red); },
         compoundEditGroupID);
     painter.end();
     return image;
@@ -355,13 +355,13 @@ QImage drawRed(
 // of other groups stay cut.
 TEST(GroupClipMask, openCompound_drawsItsMembersUncut)
 {
-    TimelineClip outer = groupClip(0);
+    TimelineClip outer = featheredGroupClip(0);
     outer.clipsToBounds = true;
     TimelineClip inner = memberOf(outer, ClipKind::group);
     inner.transform = outer.transform;
     inner.clipsToBounds = true;
     const TimelineClip nested = memberOf(inner);
-    TimelineClip other = groupClip(0);
+    TimelineClip other = featheredGroupClip(0);
     other.clipsToBounds = true;
     const TimelineClip stranger = memberOf(other);
     const QList<TimelineClip> clips { outer, inner, nested, other, stranger };
@@ -386,7 +386,7 @@ TEST(GroupClipMask, openCompound_drawsItsMembersUncut)
 
 TEST(GroupClipMask, frameClip_cutsToTheGroupBox)
 {
-    const TimelineClip group = groupClip(0);
+    const TimelineClip group = featheredGroupClip(0);
     const TimelineClip child = memberOf(group);
     const QImage image = drawRed(child, { group, child });
     EXPECT_EQ(alphaAt(image, 200, 200), 255);
@@ -400,7 +400,7 @@ TEST(GroupClipMask, frameClip_cutsToTheGroupBox)
 
 TEST(GroupClipMask, featheredFrame_rampsInsideTheEdge)
 {
-    const TimelineClip group = groupClip(0.2); // feather 200 x 0.2 x 0.5 = 20 points
+    const TimelineClip group = featheredGroupClip(0.2); // feather 200 x 0.2 x 0.5 = 20 points
     const TimelineClip child = memberOf(group);
     const QImage image = drawRed(child, { group, child });
     EXPECT_EQ(alphaAt(image, 200, 200), 255);
@@ -415,7 +415,7 @@ TEST(GroupClipMask, featheredFrame_rampsInsideTheEdge)
 
 TEST(GroupClipMask, maskGroup_clipsToTheHighestShapeMember)
 {
-    TimelineClip group = groupClip(0);
+    TimelineClip group = featheredGroupClip(0);
     group.isMaskGroup = true;
     TimelineClip low = memberOf(group, ClipKind::shape);
     low.layerIndex = 1;
@@ -437,7 +437,7 @@ TEST(GroupClipMask, maskGroup_clipsToTheHighestShapeMember)
 
 TEST(GroupClipMask, unclippedGroupsAndTopLevelClipsDrawEverything)
 {
-    TimelineClip group = groupClip(0);
+    TimelineClip group = featheredGroupClip(0);
     group.clipsToBounds = false;
     const TimelineClip child = memberOf(group);
     EXPECT_EQ(alphaAt(drawRed(child, { group, child }), 5, 5), 255);
@@ -449,7 +449,7 @@ TEST(GroupClipMask, unclippedGroupsAndTopLevelClipsDrawEverything)
 
 TEST(GroupClipMask, tinyGroupFrameKeepsItsMinimumSize)
 {
-    TimelineClip group = groupClip(0);
+    TimelineClip group = featheredGroupClip(0);
     group.transform.width = 0.01; // 0.04 of 400 is 16 points, below the 24-point floor
     const TimelineClip child = memberOf(group);
     const QImage image = drawRed(child, { group, child });

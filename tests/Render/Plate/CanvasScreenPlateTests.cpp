@@ -16,7 +16,7 @@ namespace {
 
 using CanvasScreenPlate::PosedDrawing;
 
-constexpr QSize kCanvas(1200, 900);
+constexpr QSize kPlateCanvas(1200, 900);
 const QRectF kPlate(400, 300, 320, 240);
 
 // One frame of a recording made at test time: 2 s at 30 fps, 320 x 240, a red marker in the
@@ -40,14 +40,14 @@ protected:
     static PosedDrawing plainDrawing()
     {
         PosedDrawing d;
-        d.canvasSize = kCanvas;
+        d.canvasSize = kPlateCanvas;
         d.plate = kPlate;
         d.pose.maskShape = LayerTransform::MaskShape::rectangle;
         d.screenImage = *s_frame;
         d.contentDrawRect = kPlate;
         d.layout.screenRect = kPlate;
         d.canvas = CanvasSettings::rawDefault();
-        d.canvas.width = kCanvas.width();
+        d.canvas.width = kPlateCanvas.width();
         d.skipLanczos = true;
         return d;
     }
@@ -65,7 +65,7 @@ protected:
 
     static QImage drawn(const PosedDrawing& d)
     {
-        QImage image(kCanvas, QImage::Format_ARGB32_Premultiplied);
+        QImage image(kPlateCanvas, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         CanvasScreenPlate::drawPosed(painter, d);
@@ -141,7 +141,7 @@ TEST_F(CanvasScreenPlateTest, screenImage_matchesAPlainZoomedDrawingWithBlurAndR
             = s_frame->scaled(s_frame->size() * c.sourceScale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const QImage image = drawn(d);
 
-        QImage reference(kCanvas, QImage::Format_ARGB32_Premultiplied);
+        QImage reference(kPlateCanvas, QImage::Format_ARGB32_Premultiplied);
         reference.fill(Qt::transparent);
         {
             QPainter painter(&reference);
@@ -268,9 +268,9 @@ TEST_F(CanvasScreenPlateTest, tiltedPlate_castsItsShadowFromTheProjectedOutline)
     EXPECT_EQ(qAlpha(tilted.pixel(kPlate.center().toPoint())), 255);
     const int row = int(kPlate.center().y());
     int opaqueAcross = 0;
-    int left = kCanvas.width();
+    int left = kPlateCanvas.width();
     int right = -1;
-    for (int x = 0; x < kCanvas.width(); ++x) {
+    for (int x = 0; x < kPlateCanvas.width(); ++x) {
         if (qAlpha(tilted.pixel(x, row)) != 255)
             continue;
         ++opaqueAcross;

@@ -146,3 +146,5 @@ void InspectorAccordion::applyBulkRequest(const InspectorBulkExpandToken& token)
 }
 
 } // namespace velotrine
+
+#include "moc_InspectorAccordion.cpp"

@@ -41,3 +41,5 @@ void InspectorAspectLockButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_InspectorAspectLockButton.cpp"

@@ -44,3 +44,5 @@ void InspectorChoiceBar::setSelection(const QVariant& selection)
 }
 
 } // namespace velotrine
+
+#include "moc_InspectorChoiceBar.cpp"

@@ -168,3 +168,5 @@ void InspectorClickToFocusTextField::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace velotrine
+
+#include "moc_InspectorClickToFocusTextField.cpp"

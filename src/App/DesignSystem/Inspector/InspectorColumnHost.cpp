@@ -54,3 +54,5 @@ void InspectorColumnHost::scrollTo(const QString& id)
 }
 
 } // namespace velotrine
+
+#include "moc_InspectorColumnHost.cpp"

@@ -34,3 +34,5 @@ void InspectorFormCard::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_InspectorFormCard.cpp"

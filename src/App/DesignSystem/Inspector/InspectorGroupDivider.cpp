@@ -20,3 +20,5 @@ void InspectorGroupDivider::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_InspectorGroupDivider.cpp"

@@ -67,3 +67,5 @@ void InspectorHint::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_InspectorHint.cpp"

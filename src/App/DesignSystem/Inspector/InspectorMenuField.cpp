@@ -91,3 +91,5 @@ QString InspectorMenuField::value() const { return static_cast<QAbstractButton*>
 QFont InspectorMenuField::valueFont() const { return static_cast<MenuFace*>(m_face)->valueFont(); }
 
 } // namespace velotrine
+
+#include "moc_InspectorMenuField.cpp"

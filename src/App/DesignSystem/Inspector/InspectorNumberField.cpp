@@ -141,3 +141,5 @@ bool InspectorNumberField::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace velotrine
+
+#include "moc_InspectorNumberField.cpp"

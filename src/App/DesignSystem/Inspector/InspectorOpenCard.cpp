@@ -25,3 +25,5 @@ void InspectorOpenCard::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_InspectorOpenCard.cpp"

@@ -16,3 +16,5 @@ InspectorPanel::InspectorPanel(QWidget* parent)
 void InspectorPanel::addItem(QWidget* item) { m_column->addWidget(item); }
 
 } // namespace velotrine
+
+#include "moc_InspectorPanel.cpp"

@@ -47,3 +47,5 @@ void InspectorRowLabel::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_InspectorRowLabel.cpp"

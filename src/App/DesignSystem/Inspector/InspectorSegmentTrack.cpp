@@ -102,3 +102,5 @@ void InspectorSegmentTrack::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace velotrine
+
+#include "moc_InspectorSegmentTrack.cpp"

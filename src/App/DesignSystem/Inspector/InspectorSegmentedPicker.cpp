@@ -8,3 +8,5 @@ InspectorSegmentedPicker::InspectorSegmentedPicker(const QString& title, std::ve
 }
 
 } // namespace velotrine
+
+#include "moc_InspectorSegmentedPicker.cpp"

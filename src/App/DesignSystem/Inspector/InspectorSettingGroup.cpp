@@ -57,3 +57,5 @@ InspectorSettingGroup::InspectorSettingGroup(std::optional<QString> title, QWidg
 void InspectorSettingGroup::addRow(QWidget* row) { m_rows->addWidget(row); }
 
 } // namespace velotrine
+
+#include "moc_InspectorSettingGroup.cpp"

@@ -37,3 +37,5 @@ void InspectorSizeControl::setNormalized(double normalized) { m_track->setRealVa
 void InspectorSizeControl::setPixels(double pixels) { m_field->setValue(pixels); }
 
 } // namespace velotrine
+
+#include "moc_InspectorSizeControl.cpp"

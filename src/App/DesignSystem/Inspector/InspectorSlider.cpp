@@ -50,3 +50,5 @@ void InspectorSlider::setValue(double value)
 }
 
 } // namespace velotrine
+
+#include "moc_InspectorSlider.cpp"

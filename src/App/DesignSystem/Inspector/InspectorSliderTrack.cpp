@@ -72,3 +72,5 @@ bool InspectorSliderTrack::event(QEvent* event)
 }
 
 } // namespace velotrine
+
+#include "moc_InspectorSliderTrack.cpp"

@@ -82,3 +82,5 @@ void InspectorSliderValueField::paintEvent(QPaintEvent* event)
 }
 
 } // namespace velotrine
+
+#include "moc_InspectorSliderValueField.cpp"

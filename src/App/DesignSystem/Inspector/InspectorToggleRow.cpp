@@ -31,3 +31,5 @@ void InspectorToggleRow::setOn(bool on) { m_switch->setChecked(on); }
 bool InspectorToggleRow::isOn() const { return m_switch->isChecked(); }
 
 } // namespace velotrine
+
+#include "moc_InspectorToggleRow.cpp"

@@ -32,3 +32,5 @@ void InspectorToggleSwitch::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_InspectorToggleSwitch.cpp"

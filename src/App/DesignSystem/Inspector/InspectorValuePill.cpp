@@ -46,3 +46,5 @@ void InspectorValuePill::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_InspectorValuePill.cpp"

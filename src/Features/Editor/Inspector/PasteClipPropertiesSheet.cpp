@@ -215,3 +215,5 @@ void PasteClipPropertiesSheet::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_PasteClipPropertiesSheet.cpp"

@@ -84,3 +84,5 @@ void RenameBookmarkSheet::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_RenameBookmarkSheet.cpp"

@@ -484,3 +484,5 @@ void MediaBinPreviewCache::invalidateAll()
 }
 
 } // namespace velotrine
+
+#include "moc_MediaBinPreviewCache.cpp"

@@ -34,7 +34,7 @@ constexpr qreal kVideoHeight = 148;
 constexpr qreal kAudioHeight = 56;
 constexpr qreal kImageHeight = 120;
 constexpr qreal kBottomWaveformHeight = 22;
-constexpr int kWaveformColumns = 960;
+constexpr int kPreviewWaveformColumns = 960;
 constexpr qreal kDragTileSide = 72;
 constexpr qreal kDragPadding = 6;
 
@@ -428,7 +428,7 @@ void MediaLibraryPreviewPanel::paintWaveform(QPainter& painter, const QRectF& bo
     waveform.samples = detail->audioWaveform;
     waveform.fill = withOpacity(VelotrineChromeContext::palette().brandAccent, 0.95);
     waveform.amplitude = 1;
-    waveform.maxColumns = kWaveformColumns;
+    waveform.maxColumns = kPreviewWaveformColumns;
     const QString count = QString::number(detail->audioWaveform.size());
     if (k == MediaImportService::Kind::audio) {
         waveform.revision = uuidString(m_media->id) + QStringLiteral("|preview-audio|") + count;
@@ -458,3 +458,5 @@ void MediaLibraryPreviewPanel::paintControls(QPainter& painter, const QRectF& bo
 }
 
 } // namespace velotrine
+
+#include "moc_MediaLibraryPreviewPanel.cpp"

@@ -101,3 +101,5 @@ void PlaybackFrameClock::registerWithHub()
 }
 
 } // namespace velotrine
+
+#include "moc_PlaybackFrameClock.cpp"

@@ -251,3 +251,5 @@ void PlaybackHotkeyCatcher::update(PlaybackHotkeys::Actions actions)
 }
 
 } // namespace velotrine
+
+#include "moc_PlaybackHotkeys.cpp"

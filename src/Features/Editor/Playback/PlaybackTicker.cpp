@@ -96,3 +96,5 @@ void PlaybackTicker::scheduleNext()
 }
 
 } // namespace velotrine
+
+#include "moc_PlaybackTicker.cpp"

@@ -95,3 +95,5 @@ void PlayheadClock::setScrubPaneX(std::optional<double> x)
 }
 
 } // namespace velotrine
+
+#include "moc_PlayheadClock.cpp"

@@ -218,3 +218,5 @@ void PlayheadScrubOverlay::hideEvent(QHideEvent* event)
 }
 
 } // namespace velotrine
+
+#include "moc_PlayheadScrubOverlay.cpp"

@@ -36,7 +36,7 @@ bool isSystemAudioClip(const TimelineClip& clip) { return clip.track == TrackKin
 bool isMicrophoneClip(const TimelineClip& clip) { return clip.track == TrackKind::microphone; }
 bool isClickClip(const TimelineClip& clip) { return clip.track == TrackKind::interactionSounds; }
 
-void append(std::vector<AudioMixInputParameters>& into, std::vector<AudioMixInputParameters> added)
+void appendMixInputs(std::vector<AudioMixInputParameters>& into, std::vector<AudioMixInputParameters> added)
 {
     for (AudioMixInputParameters& parameters : added)
         into.push_back(std::move(parameters));
@@ -74,7 +74,8 @@ PreviewPlayerItem makePreviewItem(const PreviewItemRequest& request, const Media
     system.path = request.audioPath;
     system.volume = systemClips.isEmpty() ? request.screenVolume : 1.0f;
     system.clips = systemClips.isEmpty() ? screenClips : systemClips;
-    append(parameters, TimelineCompositionBuilder::insertAudioLane(composition, probe, system, screenClips, composed));
+    appendMixInputs(
+        parameters, TimelineCompositionBuilder::insertAudioLane(composition, probe, system, screenClips, composed));
 
     if (request.micVolume > kAudible) {
         std::vector<AudioMixInputParameters> microphone = TimelineCompositionBuilder::insertClipAudioLanes(
@@ -82,7 +83,7 @@ PreviewPlayerItem makePreviewItem(const PreviewItemRequest& request, const Media
                 return clip.track == TrackKind::microphone && clip.kind != ClipKind::freezeFrame;
             });
         if (!microphone.empty()) {
-            append(parameters, std::move(microphone));
+            appendMixInputs(parameters, std::move(microphone));
         } else if (request.microphonePath) {
             const QList<TimelineClip> microphoneClips = clipsWhere(request.clips, isMicrophoneClip);
             TimelineCompositionBuilder::AudioLane lane;
@@ -94,7 +95,7 @@ PreviewPlayerItem makePreviewItem(const PreviewItemRequest& request, const Media
             else // absent clips: the whole recording follows the screen clips
                 lay = QFileInfo(lane.path).fileName().toLower() == QLatin1String("microphone.m4a");
             if (lay)
-                append(parameters,
+                appendMixInputs(parameters,
                     TimelineCompositionBuilder::insertAudioLane(composition, probe, lane, screenClips, composed));
         }
     }
@@ -121,14 +122,15 @@ PreviewPlayerItem makePreviewItem(const PreviewItemRequest& request, const Media
             lane.path = *soundtrack;
             lane.volume = request.clickVolume;
             lane.clips = laneClips; // none: the whole soundtrack from 0
-            append(parameters, TimelineCompositionBuilder::insertAudioLane(composition, probe, lane, {}, composed));
+            appendMixInputs(
+                parameters, TimelineCompositionBuilder::insertAudioLane(composition, probe, lane, {}, composed));
         }
     }
 
-    append(parameters,
+    appendMixInputs(parameters,
         TimelineCompositionBuilder::insertBrollAudioLanes(
             composition, probe, request.packagePath, request.media, request.audibleClips));
-    append(parameters,
+    appendMixInputs(parameters,
         TimelineCompositionBuilder::insertMusicAndSfxAudioLanes(
             composition, probe, request.packagePath, request.media, request.audibleClips));
 

@@ -27,3 +27,5 @@ void CanvasBridgeMoveSession::setDragging(bool dragging)
 }
 
 } // namespace velotrine
+
+#include "moc_CanvasSnapSession.cpp"

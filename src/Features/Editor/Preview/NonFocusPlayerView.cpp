@@ -112,3 +112,5 @@ void NonFocusPlayerView::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_NonFocusPlayerView.cpp"

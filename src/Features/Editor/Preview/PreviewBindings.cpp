@@ -48,3 +48,5 @@ void PreviewBindings::setViewOffset(QSizeF offset)
 }
 
 } // namespace velotrine
+
+#include "moc_PreviewBindings.cpp"

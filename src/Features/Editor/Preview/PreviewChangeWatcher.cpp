@@ -138,3 +138,5 @@ void PreviewChangeWatcher::playheadChanged()
 }
 
 } // namespace velotrine
+
+#include "moc_PreviewChangeWatcher.cpp"

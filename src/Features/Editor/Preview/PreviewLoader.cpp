@@ -419,3 +419,5 @@ void PreviewLoader::applyMainScreenLookComposition()
 }
 
 } // namespace velotrine
+
+#include "moc_PreviewLoader.cpp"

@@ -147,3 +147,5 @@ void PreviewPenBar::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_PreviewPenBar.cpp"

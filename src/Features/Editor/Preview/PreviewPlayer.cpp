@@ -504,3 +504,5 @@ void PreviewPlayer::paintMarquee(QPainter& painter) const
 }
 
 } // namespace velotrine
+
+#include "moc_PreviewPlayer.cpp"

@@ -20,7 +20,7 @@ namespace velotrine {
 
 namespace {
 
-const QList<TimelineClip> kNoClips;
+const QList<TimelineClip> kNoStageClips;
 
 bool isFile(const std::optional<QString>& path) { return path && QFileInfo(*path).isFile(); }
 
@@ -46,7 +46,7 @@ const QList<TimelineClip>& PreviewStageQueries::ancestorClips() const
 {
     if (!m_inputs.allTimelineClips.isEmpty())
         return m_inputs.allTimelineClips;
-    return m_inputs.project ? m_inputs.project->timeline.clips : kNoClips;
+    return m_inputs.project ? m_inputs.project->timeline.clips : kNoStageClips;
 }
 
 bool PreviewStageQueries::isHidden(const TimelineClip& clip) const

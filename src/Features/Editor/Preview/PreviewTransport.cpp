@@ -19,7 +19,7 @@ namespace velotrine {
 
 namespace {
 
-constexpr double kShortestWindow = 0.05;
+constexpr double kShortestTransportWindow = 0.05;
 constexpr double kEndTest = 0.02;
 constexpr double kStartTest = 0.001;
 constexpr double kStallRestartInterval = 0.15;
@@ -65,7 +65,7 @@ std::pair<double, double> PreviewTransport::playbackWindow() const
 {
     const double timelineEnd = m_inputs.project ? m_inputs.project->timeline.duration().seconds : 0.0;
     auto [start, end] = CompoundLayer::playbackWindow(m_inputs.scopeCompoundClip, m_inputs.playbackRange, timelineEnd);
-    return { start, std::max(end, start + kShortestWindow) };
+    return { start, std::max(end, start + kShortestTransportWindow) };
 }
 
 double PreviewTransport::nearEndMark() const
@@ -424,3 +424,5 @@ void PreviewTransport::teardownPlayer()
 }
 
 } // namespace velotrine
+
+#include "moc_PreviewTransport.cpp"

@@ -31,3 +31,5 @@ CropSheetUnavailable::CropSheetUnavailable(std::function<void()> onClose, QWidge
 }
 
 } // namespace velotrine
+
+#include "moc_CropSheetUnavailable.cpp"

@@ -659,3 +659,5 @@ void EditorController::publishBridge()
 }
 
 } // namespace velotrine
+
+#include "moc_EditorController.cpp"

@@ -23,3 +23,5 @@ EditorHotkeyFilter::EditorHotkeyFilter(EditorController& controller, QWidget* vi
 }
 
 } // namespace velotrine
+
+#include "moc_EditorHotkeyFilter.cpp"

@@ -299,3 +299,5 @@ void EditorInspectorPlaceholder::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_EditorPanePlaceholders.cpp"

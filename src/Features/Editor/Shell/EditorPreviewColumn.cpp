@@ -254,3 +254,5 @@ QString EditorPreviewColumn::playbackLineText() const
 void EditorPreviewColumn::repaintPlaybackLine() { update(0, height() - kBarHeight, width(), kBarHeight); }
 
 } // namespace velotrine
+
+#include "moc_EditorPreviewColumn.cpp"

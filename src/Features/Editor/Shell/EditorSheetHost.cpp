@@ -145,3 +145,5 @@ QDialog* EditorSheetHost::makeCropSheet()
 }
 
 } // namespace velotrine
+
+#include "moc_EditorSheetHost.cpp"

@@ -73,3 +73,5 @@ void EditorSheetPlaceholder::addButton(const QString& title, std::function<void(
 }
 
 } // namespace velotrine
+
+#include "moc_EditorSheetPlaceholder.cpp"

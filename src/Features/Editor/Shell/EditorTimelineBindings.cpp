@@ -128,3 +128,5 @@ void EditorTimelineBindings::pull()
 }
 
 } // namespace velotrine
+
+#include "moc_EditorTimelineBindings.cpp"

@@ -105,3 +105,5 @@ void EditorToolbar::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_EditorToolbar.cpp"

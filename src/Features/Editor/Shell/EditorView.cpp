@@ -126,3 +126,5 @@ void EditorView::syncPanes()
 }
 
 } // namespace velotrine
+
+#include "moc_EditorView.cpp"

@@ -12,8 +12,8 @@ namespace velotrine {
 
 namespace {
 
-constexpr qreal kIcon = 13;
-constexpr qreal kSpacing = 6;
+constexpr qreal kPillIcon = 13;
+constexpr qreal kPillSpacing = 6;
 constexpr qreal kPadX = 10;
 constexpr qreal kPadY = 5;
 
@@ -32,8 +32,8 @@ ExportPillButton::ExportPillButton(QWidget* parent)
 QSize ExportPillButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    const qreal width = kIcon + kSpacing + metrics.horizontalAdvance(text()) + 2 * kPadX;
-    const qreal height = std::max(kIcon, metrics.height()) + 2 * kPadY;
+    const qreal width = kPillIcon + kPillSpacing + metrics.horizontalAdvance(text()) + 2 * kPadX;
+    const qreal height = std::max(kPillIcon, metrics.height()) + 2 * kPadY;
     return { int(std::ceil(width)), int(std::ceil(height)) };
 }
 
@@ -48,14 +48,17 @@ void ExportPillButton::paintEvent(QPaintEvent*)
     painter.setBrush(VelotrineBrand::gradient(box));
     painter.drawRoundedRect(box, 6, 6);
     const QFontMetricsF metrics(font());
-    const qreal content = kIcon + kSpacing + metrics.horizontalAdvance(text());
+    const qreal content = kPillIcon + kPillSpacing + metrics.horizontalAdvance(text());
     const qreal left = (box.width() - content) / 2;
     const QColor white = VelotrineTheme::onBrand();
-    LucideIcon::paint(painter, Lucide::Icon::share, QRectF(left, (box.height() - kIcon) / 2, kIcon, kIcon), 2.2, white);
+    LucideIcon::paint(
+        painter, Lucide::Icon::share, QRectF(left, (box.height() - kPillIcon) / 2, kPillIcon, kPillIcon), 2.2, white);
     painter.setPen(white);
     painter.setFont(font());
-    painter.drawText(
-        QRectF(left + kIcon + kSpacing, 0, box.width(), box.height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.drawText(QRectF(left + kPillIcon + kPillSpacing, 0, box.width(), box.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
 } // namespace velotrine
+
+#include "moc_ExportPillButton.cpp"

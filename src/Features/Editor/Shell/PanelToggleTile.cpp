@@ -40,3 +40,5 @@ void PanelToggleTile::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_PanelToggleTile.cpp"

@@ -65,3 +65,5 @@ void ToolbarLabelButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_ToolbarLabelButton.cpp"

@@ -368,3 +368,5 @@ void EditorLeftSidebar::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_EditorLeftSidebar.cpp"

@@ -69,3 +69,5 @@ void ProjectCoverEditorPlaceholder::reload()
 }
 
 } // namespace velotrine
+
+#include "moc_ProjectCoverEditorPlaceholder.cpp"

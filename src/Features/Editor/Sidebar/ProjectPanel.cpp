@@ -402,3 +402,5 @@ bool ProjectPanel::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace velotrine
+
+#include "moc_ProjectPanel.cpp"

@@ -70,3 +70,5 @@ void SidebarAccordionHeader::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_SidebarAccordionHeader.cpp"

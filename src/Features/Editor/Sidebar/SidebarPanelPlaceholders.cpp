@@ -109,3 +109,5 @@ TranscriptCaptionsPanelPlaceholder::TranscriptCaptionsPanelPlaceholder(Actions a
 }
 
 } // namespace velotrine
+
+#include "moc_SidebarPanelPlaceholders.cpp"

@@ -36,3 +36,5 @@ void ExportAspectLockButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_ExportAspectLockButton.cpp"

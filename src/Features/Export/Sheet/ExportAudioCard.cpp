@@ -47,3 +47,5 @@ void ExportAudioCard::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_ExportAudioCard.cpp"

@@ -55,3 +55,5 @@ void ExportAudioSection::refresh()
 }
 
 } // namespace velotrine
+
+#include "moc_ExportAudioSection.cpp"

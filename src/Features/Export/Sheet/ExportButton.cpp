@@ -96,3 +96,5 @@ void ExportButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_ExportButton.cpp"

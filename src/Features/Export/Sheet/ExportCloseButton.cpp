@@ -30,3 +30,5 @@ void ExportCloseButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_ExportCloseButton.cpp"

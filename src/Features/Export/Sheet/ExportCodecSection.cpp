@@ -130,3 +130,5 @@ void ExportCodecSection::refresh()
 }
 
 } // namespace velotrine
+
+#include "moc_ExportCodecSection.cpp"

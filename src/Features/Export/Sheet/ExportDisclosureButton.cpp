@@ -53,3 +53,5 @@ void ExportDisclosureButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_ExportDisclosureButton.cpp"

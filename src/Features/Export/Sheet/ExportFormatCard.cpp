@@ -69,3 +69,5 @@ void ExportFormatCard::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_ExportFormatCard.cpp"

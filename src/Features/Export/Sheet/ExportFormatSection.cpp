@@ -140,3 +140,5 @@ void ExportFormatSection::refresh()
 }
 
 } // namespace velotrine
+
+#include "moc_ExportFormatSection.cpp"

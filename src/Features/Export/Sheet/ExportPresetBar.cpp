@@ -114,3 +114,5 @@ void ExportPresetBar::refresh()
 }
 
 } // namespace velotrine
+
+#include "moc_ExportPresetBar.cpp"

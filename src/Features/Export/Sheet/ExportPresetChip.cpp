@@ -46,3 +46,5 @@ void ExportPresetChip::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_ExportPresetChip.cpp"

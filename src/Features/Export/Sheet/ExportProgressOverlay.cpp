@@ -315,3 +315,5 @@ void ExportProgressOverlay::paintProgress(QPainter& p, const QRectF& block)
 }
 
 } // namespace velotrine
+
+#include "moc_ExportProgressOverlay.cpp"

@@ -96,3 +96,5 @@ void ExportQualityRow::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_ExportQualityRow.cpp"

@@ -69,3 +69,5 @@ void ExportQualitySection::refresh()
 }
 
 } // namespace velotrine
+
+#include "moc_ExportQualitySection.cpp"

@@ -41,3 +41,5 @@ void ExportResultCard::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_ExportResultCard.cpp"

@@ -126,3 +126,5 @@ void ExportResultPlayerView::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_ExportResultPlayerView.cpp"

@@ -284,3 +284,5 @@ void ExportResultView::releasePlayer()
 }
 
 } // namespace velotrine
+
+#include "moc_ExportResultView.cpp"

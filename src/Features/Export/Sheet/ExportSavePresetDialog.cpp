@@ -58,3 +58,5 @@ void ExportSavePresetDialog::save()
 }
 
 } // namespace velotrine
+
+#include "moc_ExportSavePresetDialog.cpp"

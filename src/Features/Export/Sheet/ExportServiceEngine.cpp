@@ -32,3 +32,5 @@ std::optional<ExportDeliveryOptimizer::Result> ExportServiceEngine::lastDelivery
 }
 
 } // namespace velotrine
+
+#include "moc_ExportServiceEngine.cpp"

@@ -367,3 +367,5 @@ void ExportSheet::closeEvent(QCloseEvent* event)
 }
 
 } // namespace velotrine
+
+#include "moc_ExportSheet.cpp"

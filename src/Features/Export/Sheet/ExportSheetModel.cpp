@@ -397,3 +397,5 @@ void ExportSheetModel::commitRememberedSettings(const ExportSettings& settings)
 }
 
 } // namespace velotrine
+
+#include "moc_ExportSheetModel.cpp"

@@ -151,3 +151,5 @@ void ExportSheetRun::rememberFolder(const QString& destination)
 }
 
 } // namespace velotrine
+
+#include "moc_ExportSheetRun.cpp"

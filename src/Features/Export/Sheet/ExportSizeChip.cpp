@@ -146,3 +146,5 @@ void ExportSizeChip::paintSocialCard(QPainter& p)
 }
 
 } // namespace velotrine
+
+#include "moc_ExportSizeChip.cpp"

@@ -243,3 +243,5 @@ void ExportSizeSection::refresh()
 }
 
 } // namespace velotrine
+
+#include "moc_ExportSizeSection.cpp"

@@ -55,3 +55,5 @@ void ExportStillPreview::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_ExportStillPreview.cpp"

@@ -83,3 +83,5 @@ void ExportSwitchRow::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_ExportSwitchRow.cpp"

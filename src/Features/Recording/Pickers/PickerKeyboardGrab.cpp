@@ -58,3 +58,5 @@ void PickerKeyboardGrab::release()
 }
 
 } // namespace velotrine
+
+#include "moc_PickerKeyboardGrab.cpp"

@@ -95,3 +95,5 @@ void PickerOverlayWindow::paintDimmed(QPainter& painter, const QRect& rect, cons
 }
 
 } // namespace velotrine
+
+#include "moc_PickerOverlayWindow.cpp"

@@ -98,3 +98,5 @@ void RegionPickerActionBar::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_RegionPickerActionBar.cpp"

@@ -230,3 +230,5 @@ void RegionPickerController::dismissAllOverlayWindows()
 }
 
 } // namespace velotrine
+
+#include "moc_RegionPickerController.cpp"

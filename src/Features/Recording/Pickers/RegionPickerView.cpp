@@ -20,7 +20,7 @@ namespace {
 constexpr double kWindowDim = 0.25;
 constexpr double kViewDim = 0.35;
 constexpr double kOutsideDim = 0.45;
-constexpr double kBorderWidth = 2;
+constexpr double kRegionBorderWidth = 2;
 constexpr int kBorderReach = 2; // pixels the border covers on each side of an edge
 
 bool hasDrawableSize(const QRectF& rect) { return rect.width() > 2 && rect.height() > 2; }
@@ -129,7 +129,7 @@ void RegionPickerView::paintEvent(QPaintEvent* event)
     if (!selected)
         return;
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::white, kBorderWidth));
+    painter.setPen(QPen(Qt::white, kRegionBorderWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(m_currentRect);
     const QRect label = labelRect(m_currentRect);
@@ -236,3 +236,5 @@ void RegionPickerView::requestCancel()
 }
 
 } // namespace velotrine
+
+#include "moc_RegionPickerView.cpp"

@@ -140,3 +140,5 @@ void WindowPickerController::tearDown()
 }
 
 } // namespace velotrine
+
+#include "moc_WindowPickerController.cpp"

@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kDim = 0.18;
 constexpr double kTint = 0.18;
-constexpr double kBorderWidth = 3;
+constexpr double kWindowBorderWidth = 3;
 
 } // namespace
 
@@ -79,9 +79,9 @@ void WindowPickerOverlayView::paintEvent(QPaintEvent* event)
     tint.setAlphaF(kTint);
     painter.fillRect(local, tint);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(blue, kBorderWidth));
+    painter.setPen(QPen(blue, kWindowBorderWidth));
     painter.setBrush(Qt::NoBrush);
-    const double inset = kBorderWidth / 2;
+    const double inset = kWindowBorderWidth / 2;
     painter.drawRect(local.adjusted(inset, inset, -inset, -inset));
     const QRect label = labelRect(*m_highlighted);
     painter.fillRect(label, QColor::fromRgbF(0, 0, 0, 0.7f));
@@ -123,3 +123,5 @@ void WindowPickerOverlayView::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace velotrine
+
+#include "moc_WindowPickerOverlayView.cpp"

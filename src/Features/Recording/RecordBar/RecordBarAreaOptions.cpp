@@ -97,3 +97,5 @@ void RecordBarAreaOptions::refresh()
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarAreaOptions.cpp"

@@ -80,3 +80,5 @@ void RecordBarBrollRegionPanel::refresh()
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarBrollRegionPanel.cpp"

@@ -47,3 +47,5 @@ void RecordBarCardFrame::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarCardFrame.cpp"

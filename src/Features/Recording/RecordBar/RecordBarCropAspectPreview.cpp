@@ -70,3 +70,5 @@ void RecordBarCropAspectPreview::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarCropAspectPreview.cpp"

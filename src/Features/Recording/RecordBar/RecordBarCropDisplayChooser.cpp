@@ -94,3 +94,5 @@ void RecordBarCropDisplayChooser::refresh()
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarCropDisplayChooser.cpp"

@@ -70,3 +70,5 @@ void RecordBarCropSizeCard::refresh()
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarCropSizeCard.cpp"

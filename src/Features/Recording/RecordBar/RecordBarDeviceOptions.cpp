@@ -203,3 +203,5 @@ void RecordBarDeviceOptions::refresh()
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarDeviceOptions.cpp"

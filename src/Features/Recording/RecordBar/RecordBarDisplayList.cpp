@@ -56,3 +56,5 @@ void RecordBarDisplayList::refresh()
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarDisplayList.cpp"

@@ -114,3 +114,5 @@ void RecordBarDisplayRow::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarDisplayRow.cpp"

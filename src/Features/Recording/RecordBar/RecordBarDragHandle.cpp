@@ -39,3 +39,5 @@ void RecordBarDragHandle::mouseMoveEvent(QMouseEvent* event) { m_dragger.move(th
 void RecordBarDragHandle::mouseReleaseEvent(QMouseEvent*) { m_dragger.release(); }
 
 } // namespace velotrine
+
+#include "moc_RecordBarDragHandle.cpp"

@@ -89,3 +89,5 @@ void RecordBarErrorPanel::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarErrorPanel.cpp"

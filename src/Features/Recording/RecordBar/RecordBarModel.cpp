@@ -240,3 +240,5 @@ void RecordBarModel::editPlan(const std::function<void(RecordingConfiguration&)>
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarModel.cpp"

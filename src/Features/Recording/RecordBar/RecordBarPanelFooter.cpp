@@ -143,3 +143,5 @@ void RecordBarPanelFooter::refresh()
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarPanelFooter.cpp"

@@ -124,3 +124,5 @@ QString RecordBarPlanButton::text() const
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarPlanButton.cpp"

@@ -230,3 +230,5 @@ void RecordBarPlanColumn::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarPlanColumn.cpp"

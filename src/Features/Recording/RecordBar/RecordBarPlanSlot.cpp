@@ -128,3 +128,5 @@ void RecordBarPlanSlot::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarPlanSlot.cpp"

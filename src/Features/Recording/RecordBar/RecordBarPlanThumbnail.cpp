@@ -30,3 +30,5 @@ void RecordBarPlanThumbnail::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarPlanThumbnail.cpp"

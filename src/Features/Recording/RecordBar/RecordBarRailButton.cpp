@@ -108,3 +108,5 @@ void RecordBarRailButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarRailButton.cpp"

@@ -135,3 +135,5 @@ QWidget* RecordBarRecordControl::visibleControl() const
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarRecordControl.cpp"

@@ -41,3 +41,5 @@ void RecordBarRoundButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarRoundButton.cpp"

@@ -71,3 +71,5 @@ void RecordBarScreenOptions::refresh()
 const QList<RecordBarDisplayRow*>& RecordBarScreenOptions::rows() const { return m_list->rows(); }
 
 } // namespace velotrine
+
+#include "moc_RecordBarScreenOptions.cpp"

@@ -245,3 +245,5 @@ void RecordBarSidePanel::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarSidePanel.cpp"

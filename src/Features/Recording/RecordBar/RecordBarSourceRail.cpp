@@ -144,3 +144,5 @@ void RecordBarSourceRail::setOptionOn(RecordBarOption option, bool on)
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarSourceRail.cpp"

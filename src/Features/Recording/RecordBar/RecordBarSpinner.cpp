@@ -61,3 +61,5 @@ void RecordBarSpinner::paintSpokes(QPainter& painter, const QRectF& box, int ste
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarSpinner.cpp"

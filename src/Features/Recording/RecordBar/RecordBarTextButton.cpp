@@ -144,3 +144,5 @@ void RecordBarTextButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarTextButton.cpp"

@@ -218,3 +218,5 @@ void RecordBarWindowGrid::paintCard(QPainter& painter, int index) const
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarWindowGrid.cpp"

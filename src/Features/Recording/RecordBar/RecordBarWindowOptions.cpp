@@ -61,3 +61,5 @@ void RecordBarWindowOptions::refresh()
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarWindowOptions.cpp"

@@ -96,3 +96,5 @@ void RecordBarWindowPicker::fitScrollHeight()
 }
 
 } // namespace velotrine
+
+#include "moc_RecordBarWindowPicker.cpp"

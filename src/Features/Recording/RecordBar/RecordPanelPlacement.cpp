@@ -29,7 +29,7 @@ bool holds(const QRectF& rect, QPointF point)
         && point.y() < rect.top() + rect.height();
 }
 
-const RecordPanelScreens::Screen* mainScreen(const RecordPanelScreens& screens)
+const RecordPanelScreens::Screen* placementMainScreen(const RecordPanelScreens& screens)
 {
     if (screens.screens.isEmpty())
         return nullptr;
@@ -70,12 +70,12 @@ QPointF RecordPanelPlacement::clampOrigin(QPointF origin, QSizeF size, const Rec
     for (const RecordPanelScreens::Screen& screen : screens.screens)
         if (holds(screen.frame, origin))
             return clampInto(origin, size, screen.usable);
-    return clampInto(origin, size, mainScreen(screens)->usable);
+    return clampInto(origin, size, placementMainScreen(screens)->usable);
 }
 
 std::optional<QPointF> RecordPanelPlacement::originNearTop(QSizeF size, const RecordPanelScreens& screens)
 {
-    const RecordPanelScreens::Screen* screen = mainScreen(screens);
+    const RecordPanelScreens::Screen* screen = placementMainScreen(screens);
     if (!screen)
         return std::nullopt;
     return QPointF(screen->usable.center().x() - size.width() / 2, screen->usable.top() + kTopGap);
@@ -96,7 +96,7 @@ std::optional<QPointF> RecordPanelPlacement::originBesideTarget(
         }
     }
     if (!found)
-        if (const RecordPanelScreens::Screen* screen = mainScreen(screens))
+        if (const RecordPanelScreens::Screen* screen = placementMainScreen(screens))
             bounds = screen->usable;
     const double y = target.top() + kMargin;
     double x = target.left() - size.width() - kTargetGap;

@@ -57,3 +57,5 @@ void RecordPanelWindow::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace velotrine
+
+#include "moc_RecordPanelWindow.cpp"

@@ -279,3 +279,5 @@ void RecordingFloatingBar::mouseMoveEvent(QMouseEvent* event) { m_dragger.move(t
 void RecordingFloatingBar::mouseReleaseEvent(QMouseEvent*) { m_dragger.release(); }
 
 } // namespace velotrine
+
+#include "moc_RecordingFloatingBar.cpp"

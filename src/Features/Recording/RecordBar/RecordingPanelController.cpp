@@ -211,3 +211,5 @@ void RecordingPanelController::panelMoved(QPoint topLeft)
 }
 
 } // namespace velotrine
+
+#include "moc_RecordingPanelController.cpp"

@@ -143,3 +143,5 @@ const char* TimelineBindings::name(TimelineBinding binding)
 }
 
 } // namespace velotrine
+
+#include "moc_TimelineBindings.cpp"

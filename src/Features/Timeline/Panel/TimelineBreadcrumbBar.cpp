@@ -110,3 +110,5 @@ void TimelineBreadcrumbBar::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace velotrine
+
+#include "moc_TimelineBreadcrumbBar.cpp"

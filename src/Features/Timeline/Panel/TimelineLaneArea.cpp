@@ -763,3 +763,5 @@ void TimelineLaneArea::paintRuler(QPainter& painter)
 }
 
 } // namespace velotrine
+
+#include "moc_TimelineLaneArea.cpp"

@@ -13,7 +13,7 @@ namespace {
 constexpr double kMinimumVoiceoverElapsed = 0.25;
 constexpr double kVoiceoverHeadroom = 180;
 constexpr double kMinimumScopedDuration = 0.2;
-constexpr double kMinimumDuration = 1;
+constexpr double kMinimumLaneDuration = 1;
 
 bool isUtilityKind(TrackKind track)
 {
@@ -190,11 +190,11 @@ QList<TimelineLane> TimelineLaneQueries::reorderableLanes(const Inputs& inputs)
 
 double TimelineLaneQueries::duration(const Inputs& inputs) const
 {
-    double length = kMinimumDuration;
+    double length = kMinimumLaneDuration;
     if (inputs.scopedDuration)
         length = std::max(*inputs.scopedDuration, kMinimumScopedDuration);
     else if (inputs.project)
-        length = std::max(timelineDuration(inputs), kMinimumDuration);
+        length = std::max(timelineDuration(inputs), kMinimumLaneDuration);
     // Measured from the time origin, so a take inside an opened compound is not counted twice.
     if (inputs.isRecordingVoiceover)
         length = std::max(length, inputs.voiceoverTimelineStart - inputs.timeOrigin + kVoiceoverHeadroom);

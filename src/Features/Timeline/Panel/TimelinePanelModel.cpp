@@ -196,3 +196,5 @@ void TimelinePanelModel::post(std::optional<TimelineZoomScrollRequest> request)
 }
 
 } // namespace velotrine
+
+#include "moc_TimelinePanelModel.cpp"

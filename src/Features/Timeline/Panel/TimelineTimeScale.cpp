@@ -9,8 +9,8 @@ namespace velotrine {
 
 namespace {
 
-constexpr double kLabel = TimelinePanelMetrics::kLabelWidth;
-constexpr double kGutter = TimelinePanelMetrics::kTrackGutter;
+constexpr double kScaleLabel = TimelinePanelMetrics::kLabelWidth;
+constexpr double kScaleGutter = TimelinePanelMetrics::kTrackGutter;
 constexpr double kTrailingRoom = 40;
 constexpr double kPointerSlack = 8;
 constexpr double kMinimumOverscan = 240;
@@ -19,32 +19,32 @@ constexpr double kMinimumOverscan = 240;
 
 double TimelineTimeScale::paneX(double seconds) const
 {
-    return (seconds - timeOrigin) * pixelsPerSecond + kGutter + kLabel + scrollX;
+    return (seconds - timeOrigin) * pixelsPerSecond + kScaleGutter + kScaleLabel + scrollX;
 }
 
 double TimelineTimeScale::globalSeconds(double laneX) const
 {
-    return std::min(std::max((laneX - kGutter) / pixelsPerSecond, 0.0), duration) + timeOrigin;
+    return std::min(std::max((laneX - kScaleGutter) / pixelsPerSecond, 0.0), duration) + timeOrigin;
 }
 
 double TimelineTimeScale::contentX(double seconds, double pps) const
 {
-    return (seconds - timeOrigin) * pps + kGutter + kLabel;
+    return (seconds - timeOrigin) * pps + kScaleGutter + kScaleLabel;
 }
 
 double TimelineTimeScale::documentWidth(double pps) const
 {
-    return std::max(duration * pps + kGutter + kTrailingRoom, paneWidth - kLabel) + kLabel;
+    return std::max(duration * pps + kScaleGutter + kTrailingRoom, paneWidth - kScaleLabel) + kScaleLabel;
 }
 
 std::optional<TimelineTimeScale::Window> TimelineTimeScale::visibleWindow(std::optional<double> liveScroll) const
 {
-    if (!(kLabel + 24 < paneWidth && pixelsPerSecond > 0.25))
+    if (!(kScaleLabel + 24 < paneWidth && pixelsPerSecond > 0.25))
         return std::nullopt;
     const double scroll = liveScroll.value_or(scrollX);
     const double overscan = std::max(paneWidth, kMinimumOverscan) / pixelsPerSecond;
-    return Window { timeOrigin + (-kGutter - scroll) / pixelsPerSecond - overscan,
-        timeOrigin + (paneWidth - kLabel - kGutter - scroll) / pixelsPerSecond + overscan };
+    return Window { timeOrigin + (-kScaleGutter - scroll) / pixelsPerSecond - overscan,
+        timeOrigin + (paneWidth - kScaleLabel - kScaleGutter - scroll) / pixelsPerSecond + overscan };
 }
 
 bool TimelineTimeScale::anchorsOnPointer(std::optional<QPointF> pointer) const
@@ -54,7 +54,7 @@ bool TimelineTimeScale::anchorsOnPointer(std::optional<QPointF> pointer) const
 
 double TimelineTimeScale::timeAtPaneX(double viewX, double pps, double scroll) const
 {
-    const double time = timeOrigin + (viewX - scroll - (kLabel + kGutter)) / std::max(1.0, pps);
+    const double time = timeOrigin + (viewX - scroll - (kScaleLabel + kScaleGutter)) / std::max(1.0, pps);
     return std::min(std::max(time, timeOrigin), end());
 }
 
@@ -65,10 +65,10 @@ TimelineTimeScale::Anchor TimelineTimeScale::resolveZoomAnchor(
         const double viewX = std::min(pointer->x(), paneWidth);
         return { viewX, timeAtPaneX(viewX, pps, liveScroll.value_or(scrollX)) };
     }
-    const double p = (playhead - timeOrigin) * pps + kLabel + kGutter + scrollX;
-    if (kLabel * 0.5 <= p && p <= paneWidth)
+    const double p = (playhead - timeOrigin) * pps + kScaleLabel + kScaleGutter + scrollX;
+    if (kScaleLabel * 0.5 <= p && p <= paneWidth)
         return { p, playhead };
-    const double viewX = std::max(kLabel + kGutter, paneWidth * 0.5);
+    const double viewX = std::max(kScaleLabel + kScaleGutter, paneWidth * 0.5);
     return { viewX, timeAtPaneX(viewX, pps, scrollX) };
 }
 
@@ -82,19 +82,19 @@ std::optional<double> TimelineTimeScale::scaledPixelsPerSecond(double factor) co
 
 double TimelineTimeScale::fitPixelsPerSecond() const
 {
-    const double available = std::max(paneWidth - kLabel - kGutter - 48, 80.0);
+    const double available = std::max(paneWidth - kScaleLabel - kScaleGutter - 48, 80.0);
     return clampedPixelsPerSecond(available / std::max(duration, 0.2));
 }
 
 std::optional<double> TimelineTimeScale::playheadFollowViewX(double playhead, bool forceLeft) const
 {
-    if (paneWidth <= kLabel + 48)
+    if (paneWidth <= kScaleLabel + 48)
         return std::nullopt;
     const double x = paneX(playhead);
     if (x > (paneWidth - 14) + 1)
         return paneWidth - 14;
-    if (x < (kLabel + 10) - 1 && (x < -24 || forceLeft))
-        return kLabel + 10;
+    if (x < (kScaleLabel + 10) - 1 && (x < -24 || forceLeft))
+        return kScaleLabel + 10;
     return std::nullopt;
 }
 

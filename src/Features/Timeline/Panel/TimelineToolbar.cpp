@@ -227,3 +227,5 @@ void TimelineToolbar::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_TimelineToolbar.cpp"

@@ -89,3 +89,5 @@ void TimelineViewPanel::paintEvent(QPaintEvent*)
 }
 
 } // namespace velotrine
+
+#include "moc_TimelineViewPanel.cpp"

@@ -19,7 +19,7 @@ namespace {
 constexpr auto kConnectTimeout = std::chrono::seconds(5);
 constexpr int kFragmentMilliseconds = 20;
 
-std::int64_t nowNs()
+std::int64_t pulseClockNowNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -246,9 +246,9 @@ void PulseAudioSource::onReadable(std::size_t)
             // The latency of a record stream is the age of its oldest unread sample.
             pa_usec_t latency = 0;
             int negative = 0;
-            std::int64_t first = nowNs() - frames * 1'000'000'000LL / m_format.sampleRate;
+            std::int64_t first = pulseClockNowNs() - frames * 1'000'000'000LL / m_format.sampleRate;
             if (pa_stream_get_latency(stream, &latency, &negative) == 0)
-                first = nowNs() - (negative ? -1 : 1) * std::int64_t(latency) * 1000;
+                first = pulseClockNowNs() - (negative ? -1 : 1) * std::int64_t(latency) * 1000;
             if (data) {
                 m_onSamples(static_cast<const float*>(data), frames, first);
             } else {

@@ -13,7 +13,7 @@ namespace velotrine {
 
 namespace {
 
-bool thirtyTwoBitsPerPixel(xcb_connection_t* connection, std::uint8_t depth)
+bool depthHasThirtyTwoBits(xcb_connection_t* connection, std::uint8_t depth)
 {
     const xcb_setup_t* setup = xcb_get_setup(connection);
     for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem; xcb_format_next(&it))
@@ -50,7 +50,7 @@ std::unique_ptr<X11ScreenImageGrabber> X11ScreenImageGrabber::open(const QByteAr
     if (!connection)
         return nullptr;
     const xcb_screen_t* screen = xcb::screenOf(connection.get(), screenNumber);
-    if (!screen || !thirtyTwoBitsPerPixel(connection.get(), screen->root_depth))
+    if (!screen || !depthHasThirtyTwoBits(connection.get(), screen->root_depth))
         return nullptr;
     const auto composite = xcb::reply(
         xcb_composite_query_version_reply, connection.get(), xcb_composite_query_version(connection.get(), 0, 2));
@@ -99,7 +99,7 @@ QImage X11ScreenImageGrabber::readShared(xcb_drawable_t drawable, const QRect& a
 
 QImage X11ScreenImageGrabber::read(xcb_drawable_t drawable, const QRect& area, std::uint8_t depth)
 {
-    if (area.isEmpty() || !thirtyTwoBitsPerPixel(m_connection.get(), depth))
+    if (area.isEmpty() || !depthHasThirtyTwoBits(m_connection.get(), depth))
         return {};
     if (QImage shared = readShared(drawable, area); !shared.isNull())
         return shared;

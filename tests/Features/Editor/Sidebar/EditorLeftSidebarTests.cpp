@@ -22,7 +22,7 @@ namespace {
 using test::AppStateHarness;
 using test::waitUntil;
 
-MediaReference media(const QString& name)
+MediaReference sidebarMedia(const QString& name)
 {
     MediaReference made;
     made.id = QUuid::createUuid();
@@ -54,7 +54,7 @@ protected:
         project.metadata.captureWidth = 2880;
         project.metadata.captureHeight = 1800;
         for (const char* name : { "clip.mov", "b.mov", "c.mov", "d.mov" }) {
-            project.media.append(media(QString::fromLatin1(name)));
+            project.media.append(sidebarMedia(QString::fromLatin1(name)));
             project.timeline.clips.append(clipOf(project.media.last(), 2.0 * project.timeline.clips.size()));
         }
         const QString package = m_harness.packagePath(QStringLiteral("Demo.zephyrcut"));

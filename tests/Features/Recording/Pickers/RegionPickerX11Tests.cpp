@@ -64,7 +64,7 @@ void begin(RegionPickerController& picker, Outcome& outcome, std::optional<QSize
 }
 
 // Lets queued work and the server catch up.
-void settle()
+void settleRegionPicker()
 {
     waitUntil([] { return false; }, std::chrono::milliseconds(150));
 }
@@ -119,7 +119,7 @@ void coversBothScreensForAnUnknownDisplay()
     ASSERT_EQ(picker.overlays().size(), 1);
     EXPECT_EQ(picker.overlays()[0]->geometry(), QRect(1920, 0, 1920, 1080));
     picker.dismissSilently();
-    settle();
+    settleRegionPicker();
     EXPECT_TRUE(keyboardIsFree());
     EXPECT_EQ(outcome.completions + outcome.cancels, 0);
 }
@@ -152,11 +152,11 @@ void returnOnTheKeyOverlayNeedsItsOwnRectangle()
     picker.overlays()[1]->setCurrentRect(QRectF(100, 100, 400, 300));
     ASSERT_TRUE(waitForKeyboardGrab(picker));
     xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
-    settle();
+    settleRegionPicker();
     EXPECT_EQ(outcome.completions, 0);
     EXPECT_EQ(visibleRegionOverlays(), 2);
     picker.dismissSilently();
-    settle();
+    settleRegionPicker();
     EXPECT_TRUE(keyboardIsFree());
 }
 
@@ -179,7 +179,7 @@ void keypadEnterConfirmsEscapeCancelsAndOtherKeysReachTheView()
     ASSERT_TRUE(waitForKeyboardGrab(picker));
     xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
     EXPECT_TRUE(waitUntil([&] { return outcome.cancels == 1; }));
-    settle();
+    settleRegionPicker();
     EXPECT_EQ(outcome.cancels, 1);
     EXPECT_EQ(outcome.completions, 1);
     EXPECT_EQ(visibleRegionOverlays(), 0);
@@ -228,7 +228,7 @@ void confirmTwiceReportsOnceAfterTheWindowsCloseAndThePanelIsBack()
     QTest::mouseClick(overlay->actionBar()->confirmButton(), Qt::LeftButton);
     QTest::mouseClick(overlay->actionBar()->confirmButton(), Qt::LeftButton);
     EXPECT_EQ(seen.completions, 0);
-    settle();
+    settleRegionPicker();
     EXPECT_EQ(seen.completions, 1);
     EXPECT_EQ(seen.overlaysShown, 0);
     EXPECT_TRUE(seen.panelOnTop);
@@ -252,7 +252,7 @@ void afterTheOverlayWindowsAreClosedEscapeReachesOtherWindows()
     begin(picker, outcome);
     ASSERT_TRUE(waitForKeyboardGrab(picker));
     RegionPickerController::dismissAllOverlayWindows();
-    settle();
+    settleRegionPicker();
     EXPECT_EQ(visibleRegionOverlays(), 0);
     EXPECT_TRUE(keyboardIsFree());
     KeyCatcher catcher;
@@ -260,7 +260,7 @@ void afterTheOverlayWindowsAreClosedEscapeReachesOtherWindows()
     catcher.show();
     QTest::keyClick(&catcher, Qt::Key_Escape);
     QTest::keyClick(&catcher, Qt::Key_Return);
-    settle();
+    settleRegionPicker();
     EXPECT_EQ(catcher.keys, (QList<int> { Qt::Key_Escape, Qt::Key_Return }));
     EXPECT_EQ(outcome.cancels + outcome.completions, 0);
 }
@@ -274,16 +274,16 @@ void noCallbackFollowsASilentDismissal()
     overlay->setCurrentRect(QRectF(10, 10, 300, 200));
     QTest::mouseClick(overlay->actionBar()->confirmButton(), Qt::LeftButton);
     picker.dismissSilently();
-    settle();
+    settleRegionPicker();
     begin(picker, outcome);
     QTest::mouseClick(picker.overlays()[0]->actionBar()->cancelButton(), Qt::LeftButton);
     picker.dismissSilently();
-    settle();
+    settleRegionPicker();
     {
         RegionPickerController doomed(testServices());
         begin(doomed, outcome);
     }
-    settle();
+    settleRegionPicker();
     EXPECT_EQ(outcome.completions + outcome.cancels, 0);
     EXPECT_EQ(visibleRegionOverlays(), 0);
     EXPECT_TRUE(keyboardIsFree());
@@ -344,7 +344,7 @@ void theRecordingControllerPicksARegionAndRecordsIt()
         QStringLiteral("1"), QStringLiteral("mousemove"), QStringLiteral("2200"), QStringLiteral("250"),
         QStringLiteral("mousemove"), QStringLiteral("2420"), QStringLiteral("400"), QStringLiteral("mouseup"),
         QStringLiteral("1") });
-    settle();
+    settleRegionPicker();
     xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
     ASSERT_TRUE(
         waitUntil([&] { return recorder.phase() == Phase::recording() || recorder.phase().kind == Phase::Kind::error; },

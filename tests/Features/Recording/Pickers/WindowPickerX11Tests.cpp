@@ -37,19 +37,19 @@ TestWindows testWindows()
     return { ids[0].toUInt(), ids[1].toUInt(), ids[2].toUInt() };
 }
 
-void xdotool(const QStringList& arguments)
+void runXdotool(const QStringList& arguments)
 {
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << arguments.join(' ').toStdString();
 }
 
-WindowPickerController::Services testServices(std::shared_ptr<PickerOverlayCenter> center = {})
+WindowPickerController::Services windowPickerServices(std::shared_ptr<PickerOverlayCenter> center = {})
 {
     WindowPickerController::Services services = WindowPickerController::Services::platform();
     services.overlayCenter = center ? std::move(center) : std::make_shared<PickerOverlayCenter>(nullptr);
     return services;
 }
 
-struct Outcome {
+struct WindowOutcome {
     int selections = 0;
     int cancels = 0;
     std::uint32_t windowID = 0;
@@ -65,7 +65,7 @@ int visibleWindowOverlays()
     return count;
 }
 
-void begin(WindowPickerController& picker, Outcome& outcome)
+void beginPicking(WindowPickerController& picker, WindowOutcome& outcome)
 {
     picker.begin(
         [&outcome](const ShareableWindow& window) {
@@ -76,9 +76,9 @@ void begin(WindowPickerController& picker, Outcome& outcome)
         [&outcome] { ++outcome.cancels; });
 }
 
-void movePointer(int x, int y) { xdotool({ QStringLiteral("mousemove"), QString::number(x), QString::number(y) }); }
+void movePointer(int x, int y) { runXdotool({ QStringLiteral("mousemove"), QString::number(x), QString::number(y) }); }
 
-void settle()
+void settlePicker()
 {
     waitUntil([] { return false; }, std::chrono::milliseconds(150));
 }
@@ -86,19 +86,19 @@ void settle()
 void aClickPicksTheSmallestWindowUnderThePointerAfterTheOverlaysAreGone()
 {
     const TestWindows windows = testWindows();
-    WindowPickerController picker(testServices());
-    Outcome outcome;
-    begin(picker, outcome);
+    WindowPickerController picker(windowPickerServices());
+    WindowOutcome outcome;
+    beginPicking(picker, outcome);
     ASSERT_EQ(picker.overlays().size(), 2);
     ASSERT_TRUE(waitUntil([&] { return !keyboardIsFree(); }));
     movePointer(350, 250);
     ASSERT_TRUE(waitUntil([&] { return picker.overlays()[0]->highlighted().has_value(); }));
     EXPECT_EQ(picker.overlays()[0]->highlighted()->windowID, windows.small);
-    xdotool({ QStringLiteral("click"), QStringLiteral("1") });
+    runXdotool({ QStringLiteral("click"), QStringLiteral("1") });
     ASSERT_TRUE(waitUntil([&] { return outcome.selections == 1; }));
     EXPECT_EQ(outcome.windowID, windows.small);
     EXPECT_EQ(outcome.overlaysShownAtSelect, 0);
-    settle();
+    settlePicker();
     EXPECT_EQ(outcome.selections, 1);
     EXPECT_EQ(outcome.cancels, 0);
     EXPECT_TRUE(keyboardIsFree());
@@ -106,14 +106,14 @@ void aClickPicksTheSmallestWindowUnderThePointerAfterTheOverlaysAreGone()
 
 void escapeCancelsExactlyOnce()
 {
-    WindowPickerController picker(testServices());
-    Outcome outcome;
-    begin(picker, outcome);
+    WindowPickerController picker(windowPickerServices());
+    WindowOutcome outcome;
+    beginPicking(picker, outcome);
     ASSERT_TRUE(waitUntil([&] { return !keyboardIsFree(); }));
-    xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+    runXdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
     ASSERT_TRUE(waitUntil([&] { return outcome.cancels == 1; }));
-    xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
-    settle();
+    runXdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+    settlePicker();
     EXPECT_EQ(outcome.cancels, 1);
     EXPECT_EQ(outcome.selections, 0);
     EXPECT_EQ(visibleWindowOverlays(), 0);
@@ -123,19 +123,19 @@ void escapeCancelsExactlyOnce()
 void aClickBeforeAnyMovementDoesNothing()
 {
     movePointer(40, 1040); // over no window
-    WindowPickerController picker(testServices());
-    Outcome outcome;
-    begin(picker, outcome);
-    settle();
+    WindowPickerController picker(windowPickerServices());
+    WindowOutcome outcome;
+    beginPicking(picker, outcome);
+    settlePicker();
     WindowPickerOverlayView* overlay = picker.overlays()[0];
     EXPECT_FALSE(overlay->highlighted());
-    xdotool({ QStringLiteral("click"), QStringLiteral("1") });
-    settle();
+    runXdotool({ QStringLiteral("click"), QStringLiteral("1") });
+    settlePicker();
     EXPECT_EQ(outcome.selections, 0);
     EXPECT_EQ(visibleWindowOverlays(), 2);
     picker.clearCallbacks();
     picker.tearDown();
-    settle();
+    settlePicker();
     EXPECT_TRUE(keyboardIsFree());
 }
 
@@ -155,10 +155,10 @@ protected:
 void eachScreenKeepsItsOwnHighlightAndAMoveWithinAWindowDoesNotRedraw()
 {
     const TestWindows windows = testWindows();
-    WindowPickerController picker(testServices());
-    Outcome outcome;
-    begin(picker, outcome);
-    settle();
+    WindowPickerController picker(windowPickerServices());
+    WindowOutcome outcome;
+    beginPicking(picker, outcome);
+    settlePicker();
     WindowPickerOverlayView* left = picker.overlays()[0];
     WindowPickerOverlayView* right = picker.overlays()[1];
     movePointer(350, 250);
@@ -171,14 +171,14 @@ void eachScreenKeepsItsOwnHighlightAndAMoveWithinAWindowDoesNotRedraw()
 
     PaintCounter counter;
     left->installEventFilter(&counter);
-    settle();
+    settlePicker();
     counter.paints = 0;
     movePointer(360, 260);
-    settle();
+    settlePicker();
     EXPECT_EQ(counter.paints, 0) << "the same window: no redraw";
     movePointer(150, 150);
     ASSERT_TRUE(waitUntil([&] { return left->highlighted() && left->highlighted()->windowID == windows.large; }));
-    settle();
+    settlePicker();
     EXPECT_GT(counter.paints, 0);
     movePointer(40, 1040);
     EXPECT_TRUE(waitUntil([&] { return !left->highlighted(); }));
@@ -189,18 +189,18 @@ void eachScreenKeepsItsOwnHighlightAndAMoveWithinAWindowDoesNotRedraw()
 
 void aNewBeginClosesTheOldOverlaysAndNeverCallsTheOldCallbacks()
 {
-    WindowPickerController picker(testServices());
-    Outcome first;
-    Outcome second;
-    begin(picker, first);
+    WindowPickerController picker(windowPickerServices());
+    WindowOutcome first;
+    WindowOutcome second;
+    beginPicking(picker, first);
     const QList<QPointer<WindowPickerOverlayView>> old { picker.overlays()[0], picker.overlays()[1] };
-    begin(picker, second);
-    settle();
+    beginPicking(picker, second);
+    settlePicker();
     for (const QPointer<WindowPickerOverlayView>& overlay : old)
         EXPECT_TRUE(!overlay || !overlay->isVisible());
     EXPECT_EQ(visibleWindowOverlays(), 2);
     picker.cancel();
-    settle();
+    settlePicker();
     EXPECT_EQ(first.cancels + first.selections, 0);
     EXPECT_EQ(second.cancels, 1);
 }
@@ -213,14 +213,14 @@ public:
 void aListingThatFailsLeavesNothingRegistered()
 {
     auto center = std::make_shared<PickerOverlayCenter>(nullptr);
-    WindowPickerController::Services services = testServices(center);
+    WindowPickerController::Services services = windowPickerServices(center);
     services.content = std::make_shared<FailingContent>();
     WindowPickerController picker(std::move(services));
-    Outcome outcome;
-    EXPECT_THROW(begin(picker, outcome), std::runtime_error);
+    WindowOutcome outcome;
+    EXPECT_THROW(beginPicking(picker, outcome), std::runtime_error);
     EXPECT_EQ(center->count(), 0);
     center->dismissAll();
-    settle();
+    settlePicker();
     EXPECT_EQ(outcome.cancels, 0);
     EXPECT_TRUE(picker.overlays().isEmpty());
     EXPECT_TRUE(keyboardIsFree());
@@ -229,19 +229,19 @@ void aListingThatFailsLeavesNothingRegistered()
 void aDismissalThroughTheRegistryCancels()
 {
     auto center = std::make_shared<PickerOverlayCenter>(nullptr);
-    WindowPickerController picker(testServices(center));
-    Outcome outcome;
-    begin(picker, outcome);
+    WindowPickerController picker(windowPickerServices(center));
+    WindowOutcome outcome;
+    beginPicking(picker, outcome);
     EXPECT_EQ(center->count(), 1);
     center->dismissAll();
     EXPECT_EQ(visibleWindowOverlays(), 0) << "hidden at once";
     EXPECT_EQ(outcome.cancels, 0) << "reported on a later turn";
-    settle();
+    settlePicker();
     EXPECT_EQ(outcome.cancels, 1);
     EXPECT_EQ(center->count(), 0);
 }
 
-[[maybe_unused]] const bool kRegistered = test::isPickerChild()
+[[maybe_unused]] const bool kWindowPickerRegistered = test::isPickerChild()
     && test::registerPickerChild(
         "WindowPickerUnderX", "clickPicks", aClickPicksTheSmallestWindowUnderThePointerAfterTheOverlaysAreGone)
     && test::registerPickerChild("WindowPickerUnderX", "escape", escapeCancelsExactlyOnce)

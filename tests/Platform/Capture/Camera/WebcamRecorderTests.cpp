@@ -58,8 +58,8 @@ struct PreviewSpy final : WebcamPreviewSink {
 };
 
 // A recorder over generated cameras with no start pause.
-struct Rig {
-    explicit Rig(QList<GeneratedCamera> cameras, std::optional<QString> defaultID = {})
+struct WebcamRig {
+    explicit WebcamRig(QList<GeneratedCamera> cameras, std::optional<QString> defaultID = {})
         : backend(std::make_shared<GeneratedCameraBackend>(std::move(cameras), std::move(defaultID)))
         , recorder(backend, &preview)
     {
@@ -177,7 +177,7 @@ TEST(WebcamRecorder, recordsGeneratedFramesIntoAnEvenH264Movie)
     const Case cases[] = { { { 1281, 721 }, { 1280, 720 } }, { { 4096, 2160 }, { 3840, 2024 } } };
     for (const Case& c : cases) {
         QTemporaryDir package;
-        Rig rig({ camera(QStringLiteral("cam"), CameraDeviceType::external, c.picture) });
+        WebcamRig rig({ camera(QStringLiteral("cam"), CameraDeviceType::external, c.picture) });
         test::LogCapture log;
         rig.recorder.start(package.path());
         EXPECT_TRUE(rig.preview.mirrored);
@@ -214,7 +214,7 @@ TEST(WebcamRecorder, slivers1PixelWideNeverOpenAWriter)
     QTemporaryDir package;
     GeneratedCamera sliver = camera(QStringLiteral("sliver"), CameraDeviceType::external, { 1, 480 });
     sliver.format = CameraPixelFormat::bgra;
-    Rig rig({ sliver });
+    WebcamRig rig({ sliver });
     test::LogCapture log;
     rig.recorder.start(package.path());
     recordFor(std::chrono::milliseconds(300));
@@ -229,7 +229,7 @@ TEST(WebcamRecorder, stopBeforeAnyFrameLeavesNoFile)
     QTemporaryDir package;
     GeneratedCamera slow = camera(QStringLiteral("slow"), CameraDeviceType::external);
     slow.frameRate = 1;
-    Rig rig({ slow });
+    WebcamRig rig({ slow });
     rig.recorder.startPreview(std::nullopt);
     recordFor(std::chrono::milliseconds(100)); // the first frame went by before arming
     rig.recorder.beginRecording(package.path());
@@ -241,7 +241,7 @@ TEST(WebcamRecorder, stopBeforeAnyFrameLeavesNoFile)
 TEST(WebcamRecorder, aWriterThatFailsLeavesNoClip)
 {
     QTemporaryDir package;
-    Rig rig({ camera(QStringLiteral("cam"), CameraDeviceType::external, { 1280, 720 }) });
+    WebcamRig rig({ camera(QStringLiteral("cam"), CameraDeviceType::external, { 1280, 720 }) });
     rig.recorder.startPreview(std::nullopt);
     // Files of this process may not grow past 3000 bytes: the movie's writes fail, as on a
     // full disk, after frames were counted (the size and frame rule alone would keep it).
@@ -267,7 +267,7 @@ TEST(WebcamRecorder, aWriterThatFailsLeavesNoClip)
 TEST(WebcamRecorder, keepsTheRunningCameraAndRecordsOverAnOldMovie)
 {
     QTemporaryDir package;
-    Rig rig({ camera(QStringLiteral("a"), CameraDeviceType::external),
+    WebcamRig rig({ camera(QStringLiteral("a"), CameraDeviceType::external),
         camera(QStringLiteral("b"), CameraDeviceType::external) });
     rig.recorder.startPreview(std::nullopt);
     EXPECT_EQ(rig.recorder.currentCamera()->uniqueID, QStringLiteral("a"));
@@ -301,14 +301,14 @@ TEST(WebcamRecorder, fallsBackToTheNextCameraAndReportsTheFirstFailure)
     GeneratedCamera busy = camera(QStringLiteral("busy"), CameraDeviceType::external);
     busy.openFailure = QStringLiteral("Device or resource busy");
     {
-        Rig rig({ busy, camera(QStringLiteral("ok"), CameraDeviceType::builtIn) });
+        WebcamRig rig({ busy, camera(QStringLiteral("ok"), CameraDeviceType::builtIn) });
         rig.recorder.startPreview(std::nullopt);
         EXPECT_EQ(rig.recorder.currentCamera()->uniqueID, QStringLiteral("ok"));
     }
     GeneratedCamera broken = busy;
     broken.device.uniqueID = QStringLiteral("broken");
     broken.device.name = QStringLiteral("Camera broken");
-    Rig rig({ busy, broken });
+    WebcamRig rig({ busy, broken });
     try {
         rig.recorder.startPreview(std::nullopt);
         FAIL() << "no camera can start";
@@ -319,7 +319,7 @@ TEST(WebcamRecorder, fallsBackToTheNextCameraAndReportsTheFirstFailure)
     }
     EXPECT_EQ(rig.preview.shows, 0);
 
-    Rig none({});
+    WebcamRig none({});
     try {
         none.recorder.start(QDir::tempPath());
         FAIL() << "no camera";
@@ -333,7 +333,7 @@ TEST(WebcamRecorder, aCameraThatNeverRunsFailsTheRecordingStart)
     QTemporaryDir package;
     GeneratedCamera stuck = camera(QStringLiteral("stuck"), CameraDeviceType::external);
     stuck.neverRuns = true;
-    Rig rig({ stuck });
+    WebcamRig rig({ stuck });
     try {
         rig.recorder.start(package.path());
         FAIL() << "the camera never runs";

@@ -29,7 +29,8 @@ template <typename Record, typename Fields> std::unique_ptr<CanvasLayerView> rec
     return std::make_unique<Record>(std::move(fields));
 }
 
-void append(std::vector<std::unique_ptr<CanvasLayerView>>& to, std::vector<std::unique_ptr<CanvasLayerView>> from)
+void appendLayerViews(
+    std::vector<std::unique_ptr<CanvasLayerView>>& to, std::vector<std::unique_ptr<CanvasLayerView>> from)
 {
     for (auto& layer : from)
         to.push_back(std::move(layer));
@@ -77,31 +78,31 @@ std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::trackLayer(
     case TrackKind::screen:
         if (std::unique_ptr<CanvasLayerView> plate = screenStackLayer(frame, stack))
             layers.push_back(std::move(plate));
-        append(layers, imageLayers(TrackKind::screen, frame, stack));
-        append(layers, videoLayers(frame.activeExtraMainVideoSlots, frame, stack));
-        append(layers, groupLayers(TrackKind::screen, frame, stack));
+        appendLayerViews(layers, imageLayers(TrackKind::screen, frame, stack));
+        appendLayerViews(layers, videoLayers(frame.activeExtraMainVideoSlots, frame, stack));
+        appendLayerViews(layers, groupLayers(TrackKind::screen, frame, stack));
         break;
     case TrackKind::camera:
-        append(layers, imageLayers(TrackKind::camera, frame, stack));
-        append(layers, cameraLayers(frame, stack));
-        append(layers, groupLayers(TrackKind::camera, frame, stack));
+        appendLayerViews(layers, imageLayers(TrackKind::camera, frame, stack));
+        appendLayerViews(layers, cameraLayers(frame, stack));
+        appendLayerViews(layers, groupLayers(TrackKind::camera, frame, stack));
         break;
     case TrackKind::broll:
-        append(layers, imageLayers(TrackKind::broll, frame, stack));
-        append(layers, videoLayers(frame.activeVideoOverlaySlots, frame, stack));
-        append(layers, groupLayers(TrackKind::broll, frame, stack));
+        appendLayerViews(layers, imageLayers(TrackKind::broll, frame, stack));
+        appendLayerViews(layers, videoLayers(frame.activeVideoOverlaySlots, frame, stack));
+        appendLayerViews(layers, groupLayers(TrackKind::broll, frame, stack));
         break;
     case TrackKind::images:
-        append(layers, imageLayers(TrackKind::images, frame, stack));
+        appendLayerViews(layers, imageLayers(TrackKind::images, frame, stack));
         break;
     case TrackKind::overlays:
-        append(layers, groupLayers(TrackKind::overlays, frame, stack));
-        append(layers, imageLayers(TrackKind::overlays, frame, stack));
-        append(layers, shapeLayers(TrackKind::overlays, frame, stack));
-        append(layers, textLayers(TrackKind::overlays, frame, stack));
+        appendLayerViews(layers, groupLayers(TrackKind::overlays, frame, stack));
+        appendLayerViews(layers, imageLayers(TrackKind::overlays, frame, stack));
+        appendLayerViews(layers, shapeLayers(TrackKind::overlays, frame, stack));
+        appendLayerViews(layers, textLayers(TrackKind::overlays, frame, stack));
         break;
     case TrackKind::captions:
-        append(layers, textLayers(TrackKind::captions, frame, stack));
+        appendLayerViews(layers, textLayers(TrackKind::captions, frame, stack));
         break;
     case TrackKind::keyDisplay:
         if (std::unique_ptr<CanvasLayerView> chips = keyDisplayLayer(frame, stack))
