@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,47 @@
 #include <clocale>
 
 namespace velotrine::test {
+
+PinnedTestFonts::PinnedTestFonts()
+{
+    if (!QFileInfo::exists(QDir(QLatin1String(kFontFolder)).filePath(QStringLiteral("DejaVuSans.ttf")))) {
+        qWarning("Test fonts: %s/DejaVuSans.ttf is missing (scripts/install-deps.sh installs it)", kFontFolder);
+        return;
+    }
+    // The generic names map to DejaVu: with no other font listed, every fallback is DejaVu.
+    // The caches are the usual ones: a cache per process would scan the folder in every test.
+    const QString config = QStringLiteral(R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>%1</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
+  <alias><family>serif</family><prefer><family>DejaVu Serif</family></prefer></alias>
+  <alias><family>monospace</family><prefer><family>DejaVu Sans Mono</family></prefer></alias>
+</fontconfig>
+)")
+                               .arg(QLatin1String(kFontFolder));
+    const QString path = m_configFolder.filePath(QStringLiteral("fonts.conf"));
+    QFile file(path);
+    if (!m_configFolder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(config.toUtf8()) < 0) {
+        qWarning("Test fonts: cannot write %s", qPrintable(path));
+        return;
+    }
+    file.close();
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(path));
+    qunsetenv("FONTCONFIG_PATH");
+}
+
+void PinnedTestFonts::applyToApplication() const
+{
+    const QString family = QStringLiteral("DejaVu Sans");
+    if (!QFontDatabase::families().contains(family))
+        QFontDatabase::addApplicationFont(QDir(QLatin1String(kFontFolder)).filePath(QStringLiteral("DejaVuSans.ttf")));
+    QFont font = QGuiApplication::font();
+    font.setFamilies({ family });
+    QGuiApplication::setFont(font);
+}
 
 bool testServersRequired() { return qgetenv("VELOTRINE_REQUIRE_TEST_SERVERS") == "1"; }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <ostream>
 
@@ -10,6 +11,23 @@
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace velotrine::test {
+
+// Pins the fonts of a test process to DejaVu, so installed fonts change no size and no
+// pixel. Made before the application: fontconfig then reads a generated config that lists
+// only the DejaVu folder, which leaves DejaVu as the only fallback too (child processes
+// inherit it). applyToApplication() then makes DejaVu Sans the application font.
+class PinnedTestFonts {
+public:
+    PinnedTestFonts();
+    PinnedTestFonts(const PinnedTestFonts&) = delete;
+    PinnedTestFonts& operator=(const PinnedTestFonts&) = delete;
+    void applyToApplication() const;
+
+    static constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu";
+
+private:
+    QTemporaryDir m_configFolder; // holds fonts.conf
+};
 
 // True when VELOTRINE_REQUIRE_TEST_SERVERS=1 (set by scripts/run-tests.sh): a test's own
 // server, tool or locale that does not start is then a failure, so CI cannot go green on a
