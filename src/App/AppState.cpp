@@ -71,6 +71,11 @@ AppState::AppState(Services services, QObject* parent)
     m_editorSettings = std::make_unique<EditorSettingsStore>(*m_services.defaults, std::move(editorHooks));
     m_performance = std::make_unique<PerformanceMonitor>();
 
+    // Named children, so the delays' types and intervals can be read from outside.
+    m_autosaveTimer.setParent(this);
+    m_autosaveTimer.setObjectName(QStringLiteral("velotrine-autosave"));
+    m_noticeTimer.setParent(this);
+    m_noticeTimer.setObjectName(QStringLiteral("velotrine-transient-notice"));
     m_autosaveTimer.setSingleShot(true);
     m_autosaveTimer.setTimerType(Qt::PreciseTimer);
     m_autosaveTimer.setInterval(kAutosaveDelayMs);

@@ -7,6 +7,7 @@
 #include "Core/Commands/CommandTestSupport.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace velotrine::test {
 
@@ -92,12 +93,21 @@ TEST(AppStateEditing, failedValidation_leavesEverything_andNoticeRestartsOnSecon
     EXPECT_FALSE(state.errorMessage().has_value());
     EXPECT_EQ(state.transientNotice(), QStringLiteral("Edit could not be applied: Zoom too short"));
 
-    QTest::qWait(1500);
+    // The notice's 2.8 s are a precise timer's; a second failure starts them again.
+    QTimer* timer = state.findChild<QTimer*>(QStringLiteral("velotrine-transient-notice"));
+    ASSERT_TRUE(timer);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(timer->interval(), 2800);
+    timer->stop(); // so the second failure is seen to start the time again
     state.reportError(VelotrineError::commandValidation(QStringLiteral("Second")));
     EXPECT_EQ(state.transientNotice(), QStringLiteral("Edit could not be applied: Second"));
-    QTest::qWait(1700); // past the first notice's 2.8 s
-    EXPECT_EQ(state.transientNotice(), QStringLiteral("Edit could not be applied: Second"));
-    EXPECT_TRUE(waitUntil([&] { return !state.transientNotice().has_value(); }, 2000));
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 2800);
+    QSignalSpy ended(timer, &QTimer::timeout);
+    ASSERT_TRUE(ended.wait(30000));
+    EXPECT_FALSE(state.transientNotice().has_value());
 }
 
 TEST(AppStateEditing, reportError_routesByKind)

@@ -70,6 +70,9 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
     if (std::optional<QString> shape = m_defaults->stringValue(QString::fromLatin1(kLastShapeKindKey)))
         m_state.lastShapeKindRaw = *shape;
 
+    // A named child, so the delay's type and interval can be read from outside.
+    m_zoomSave.setParent(this);
+    m_zoomSave.setObjectName(QStringLiteral("velotrine-zoom-save"));
     m_zoomSave.setSingleShot(true);
     m_zoomSave.setInterval(kZoomSaveDelayMs);
     m_zoomSave.setTimerType(Qt::PreciseTimer);

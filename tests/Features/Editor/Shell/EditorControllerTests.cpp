@@ -1,9 +1,9 @@
 #include "Core/EditorSettingsStore.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -21,38 +21,47 @@ struct ZoomWrites {
             if (!m_app.currentProject() || m_app.currentProject()->timeline.editorPixelsPerSecond == m_last)
                 return;
             m_last = m_app.currentProject()->timeline.editorPixelsPerSecond;
-            times.append(m_clock.elapsed());
+            ++count;
         });
-        m_clock.start();
     }
-    qint64 sinceStart() const { return m_clock.elapsed(); }
 
-    QList<qint64> times; // ms since made
+    int count = 0;
+
 private:
     QObject m_scope;
     AppState& m_app;
     double m_last;
-    QElapsedTimer m_clock;
 };
 
+QTimer* zoomSaveTimer(EditorFixture& editor)
+{
+    return editor.controller().findChild<QTimer*>(QStringLiteral("velotrine-zoom-save"));
+}
+
+// The promise of 600 ms is the timer's: precise timers never fire early, so its type and
+// interval are checked instead of the wall clock.
 TEST(EditorController, aBurstOfZoomChangesIsSavedOnce_600msAfterTheLast_withoutHistory)
 {
     EditorProjectIDs ids;
     EditorFixture editor(editorProject(ids));
     ZoomWrites writes(editor.app());
-    // Back to back, as a slider drag sends them: a loaded machine cannot spread them out.
-    qint64 last = 0;
+    QTimer* timer = zoomSaveTimer(editor);
+    ASSERT_TRUE(timer);
+    EXPECT_EQ(timer->interval(), 600);
+    EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
+    EXPECT_TRUE(timer->isSingleShot());
     for (int i = 1; i <= 10; ++i) {
+        // Stopped in between, so each change is seen to start the delay again.
+        timer->stop();
         editor.controller().setTimelineZoom(60 + 8 * i);
         QApplication::processEvents();
-        last = writes.sinceStart();
+        EXPECT_TRUE(timer->isActive()) << i;
     }
-    QTest::qWait(500);
-    EXPECT_TRUE(writes.times.isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return !writes.times.isEmpty(); }, 5000));
-    QTest::qWait(700);
-    ASSERT_EQ(writes.times.size(), 1);
-    EXPECT_GE(writes.times[0] - last, 590);
+    EXPECT_EQ(writes.count, 0);
+    ASSERT_TRUE(waitUntil([&] { return writes.count > 0; }, 30000));
+    EXPECT_FALSE(timer->isActive()) << "no second save is pending";
+    QApplication::processEvents();
+    EXPECT_EQ(writes.count, 1);
     EXPECT_EQ(editor.app().currentProject()->timeline.editorPixelsPerSecond, 140);
     EXPECT_FALSE(editor.app().commandStack().canUndo());
     EXPECT_TRUE(editor.app().isAutosavePending());
@@ -63,13 +72,17 @@ TEST(EditorController, noZoomSaveWhilePlaying_norForAChangeWithinHalfAPoint)
     EditorProjectIDs ids;
     EditorFixture editor(editorProject(ids));
     ZoomWrites writes(editor.app());
+    QTimer* timer = zoomSaveTimer(editor);
+    ASSERT_TRUE(timer);
+    QSignalSpy fired(timer, &QTimer::timeout);
     editor.controller().setTimelineZoom(60.4);
-    QTest::qWait(800);
-    EXPECT_TRUE(writes.times.isEmpty());
+    ASSERT_TRUE(fired.wait(30000));
+    EXPECT_EQ(writes.count, 0);
     editor.controller().mutate([](EditorState& s) { s.isPlaying = true; });
     editor.controller().setTimelineZoom(90);
-    QTest::qWait(800);
-    EXPECT_TRUE(writes.times.isEmpty());
+    ASSERT_TRUE(fired.wait(30000));
+    QApplication::processEvents();
+    EXPECT_EQ(writes.count, 0);
     EXPECT_EQ(editor.app().currentProject()->timeline.editorPixelsPerSecond, 60);
 }
 

@@ -91,7 +91,7 @@ TEST(EditorTimelinePane, theBindingsCarryThePanelsWritesIntoTheEditorAndBack)
     // The zoom goes through the editor's delayed save.
     b.setPixelsPerSecond(90);
     EXPECT_EQ(f.state().timelineZoom, 90);
-    QTest::qWait(EditorController::kZoomSaveDelayMs + 150);
+    EXPECT_TRUE(waitUntil([&] { return f.app().currentProject()->timeline.editorPixelsPerSecond == 90; }, 30000));
     EXPECT_DOUBLE_EQ(f.app().currentProject()->timeline.editorPixelsPerSecond, 90);
 }
 
