@@ -3,7 +3,9 @@
 #include "Core/Utilities/UserDefaults.h"
 #include "FakeExportSheetEngine.h"
 #include "Features/Export/Sheet/ExportSheetModel.h"
+#include "Support/EventLoopWait.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,7 +63,10 @@ TEST(ExportProgressOverlayFrames, theFirstFrameReplacesTheGradientAndIsScaledToT
     engine.frame.fill(Qt::red);
     emit engine.previewFrameChanged();
     EXPECT_TRUE(overlay.hasFrame());
-    QTest::qWait(300); // the fade in
+    // The fade in runs on the animation clock, which a loaded machine slows: wait for its end.
+    const auto* fade = overlay.findChild<QGraphicsOpacityEffect*>();
+    ASSERT_TRUE(fade);
+    ASSERT_TRUE(test::waitUntil([&] { return fade->opacity() == 1.0; }, 30000));
     const QImage shown = overlay.grab().toImage();
     const QPoint middle = overlay.cardRect().center().toPoint();
     EXPECT_EQ(shown.pixelColor(middle), QColor(Qt::red));
