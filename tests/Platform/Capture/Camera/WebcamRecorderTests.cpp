@@ -5,6 +5,7 @@
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Platform/Media/MovieInspector.h"
 #include "Platform/Media/TestPatternWriter.h"
+#include "Support/EventLoopWait.h"
 #include "Support/LogCapture.h"
 
 #include <QDir>
@@ -16,7 +17,6 @@
 
 #include <csignal>
 #include <sys/resource.h>
-#include <thread>
 
 using namespace velotrine;
 
@@ -70,8 +70,13 @@ struct WebcamRig {
     WebcamRecorder recorder;
 };
 
-// Waits for the writer to have taken `frames` frames (a loaded machine may be slow).
-void recordFor(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
+// Waits until the camera has delivered `frames` more pictures than `since` (a loaded machine
+// may be slow). The sample thread shows a picture, then writes it: once the next one is shown,
+// every picture before it was written.
+bool webcamPicturesArrived(const Rig& rig, std::uint64_t since, std::uint64_t frames)
+{
+    return test::waitUntil([&] { return rig.recorder.previewFeed()->serial() >= since + frames; }, 30000);
+}
 
 const MediaTrack* videoTrack(const MediaAsset& asset) { return asset.firstTrack(MediaTrackKind::video); }
 
@@ -180,9 +185,10 @@ TEST(WebcamRecorder, recordsGeneratedFramesIntoAnEvenH264Movie)
         WebcamRig rig({ camera(QStringLiteral("cam"), CameraDeviceType::external, c.picture) });
         test::LogCapture log;
         rig.recorder.start(package.path());
+        const std::uint64_t armed = rig.recorder.previewFeed()->serial();
         EXPECT_TRUE(rig.preview.mirrored);
         EXPECT_EQ(rig.preview.feed, rig.recorder.previewFeed());
-        recordFor(std::chrono::milliseconds(1000));
+        ASSERT_TRUE(webcamPicturesArrived(rig, armed, 3));
         const std::optional<QString> movie = rig.recorder.finish();
         ASSERT_TRUE(movie) << log.lines().join('\n').toStdString();
         EXPECT_EQ(*movie, QDir(package.path()).filePath("Media/camera.mov"));
@@ -217,7 +223,8 @@ TEST(WebcamRecorder, slivers1PixelWideNeverOpenAWriter)
     WebcamRig rig({ sliver });
     test::LogCapture log;
     rig.recorder.start(package.path());
-    recordFor(std::chrono::milliseconds(300));
+    const std::uint64_t armed = rig.recorder.previewFeed()->serial();
+    ASSERT_TRUE(webcamPicturesArrived(rig, armed, 3));
     EXPECT_GT(rig.recorder.previewFeed()->serial(), 0u); // frames did arrive
     EXPECT_FALSE(rig.recorder.finish());
     EXPECT_TRUE(log.contains("[Velotrine] Webcam finish: no file (frames=0)"));
@@ -231,7 +238,7 @@ TEST(WebcamRecorder, stopBeforeAnyFrameLeavesNoFile)
     slow.frameRate = 1;
     WebcamRig rig({ slow });
     rig.recorder.startPreview(std::nullopt);
-    recordFor(std::chrono::milliseconds(100)); // the first frame went by before arming
+    ASSERT_TRUE(webcamPicturesArrived(rig, 0, 1)); // the first frame went by before arming
     rig.recorder.beginRecording(package.path());
     test::LogCapture log;
     EXPECT_FALSE(rig.recorder.finish());
@@ -251,13 +258,15 @@ TEST(WebcamRecorder, aWriterThatFailsLeavesNoClip)
     rlimit limited = previous;
     limited.rlim_cur = 3000;
     setrlimit(RLIMIT_FSIZE, &limited);
-    rig.recorder.beginRecording(package.path());
-    recordFor(std::chrono::milliseconds(800));
     test::LogCapture log;
+    rig.recorder.beginRecording(package.path());
+    // Until a write failed: a loaded machine may have written too little to reach the limit.
+    const bool failed = test::waitUntil([&] { return log.contains("[Velotrine] Webcam writer failed: "); }, 30000);
     const std::optional<QString> movie = rig.recorder.finish();
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
 
+    EXPECT_TRUE(failed) << log.lines().join('\n').toStdString();
     EXPECT_FALSE(movie);
     EXPECT_TRUE(log.contains("[Velotrine] Webcam finish: movie not completed (frames="));
     EXPECT_GT(rig.recorder.framesWritten(), 0);
@@ -283,8 +292,9 @@ TEST(WebcamRecorder, keepsTheRunningCameraAndRecordsOverAnOldMovie)
     old.write(QByteArray(100'000, 'x'));
     old.close();
     rig.recorder.start(package.path());
+    const std::uint64_t armed = rig.recorder.previewFeed()->serial();
     EXPECT_EQ(rig.backend->openCount("a"), 1); // the same session records
-    recordFor(std::chrono::milliseconds(400));
+    ASSERT_TRUE(webcamPicturesArrived(rig, armed, 3));
     // Turning the camera off while recording finishes the movie first.
     rig.recorder.stopPreviewOnly();
     EXPECT_FALSE(rig.recorder.isCameraOn());
