@@ -25,6 +25,9 @@ DirectoryChangeWatcher::DirectoryChangeWatcher(QObject* parent, AddWatch addWatc
     : QObject(parent)
     , m_addWatch(addWatch ? std::move(addWatch) : AddWatch(&inotify_add_watch))
 {
+    // A named child, so the delay's type and interval can be read from outside.
+    m_debounce.setParent(this);
+    m_debounce.setObjectName(QString::fromLatin1(kDebounceTimerName));
     m_debounce.setSingleShot(true);
     m_debounce.setTimerType(Qt::PreciseTimer);
     m_debounce.setInterval(kDebounceMs);

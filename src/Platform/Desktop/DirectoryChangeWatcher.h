@@ -27,7 +27,9 @@ namespace velotrine {
 class DirectoryChangeWatcher final : public QObject {
     Q_OBJECT
 public:
+    // The delay after the last delivery: a precise single-shot child timer of this name.
     static constexpr int kDebounceMs = 200;
+    static constexpr const char* kDebounceTimerName = "velotrine-directory-debounce";
 
     // inotify_add_watch's shape: a watch descriptor, or -1 with errno set. Tests pass one
     // that meets the system's watch limit.

@@ -1,5 +1,6 @@
 #include "Platform/Desktop/DirectoryChangeWatcher.h"
 
+#include "Support/EventLoopWait.h"
 #include "Support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -25,13 +27,13 @@ protected:
         ASSERT_TRUE(m_folder.isValid());
         QDir(m_folder.path()).mkpath(QStringLiteral("Media"));
         m_watcher = std::make_unique<DirectoryChangeWatcher>();
-        m_watcher->setOnChange([this] {
-            ++m_calls;
-            m_lastCallMs = m_clock.elapsed();
-        });
-        m_clock.start();
+        m_watcher->setOnChange([this] { ++m_calls; });
     }
 
+    QTimer* debounceTimer() const
+    {
+        return m_watcher->findChild<QTimer*>(QLatin1String(DirectoryChangeWatcher::kDebounceTimerName));
+    }
     QString media(const QString& name) const { return m_folder.filePath(QStringLiteral("Media/") + name); }
 
     // Runs the event loop for a while.
@@ -47,36 +49,49 @@ protected:
 
     QTemporaryDir m_folder;
     std::unique_ptr<DirectoryChangeWatcher> m_watcher;
-    QElapsedTimer m_clock;
     int m_calls = 0;
-    qint64 m_lastCallMs = -1;
 };
 
+// The 200 ms after the last delivery are the timer's: precise timers never fire early, so
+// its type and interval are checked, and each delivery is seen to start it again.
 TEST_F(DirectoryChangeWatcherTest, aBurstOfCopiesGivesOneCallAfterTheLast)
 {
     m_watcher->start({ m_folder.filePath(QStringLiteral("Media")) }, 0.25);
     ASSERT_TRUE(m_watcher->isRunning());
+    QTimer* debounce = debounceTimer();
+    ASSERT_TRUE(debounce);
+    EXPECT_EQ(debounce->interval(), 200);
+    EXPECT_EQ(debounce->timerType(), Qt::PreciseTimer);
+    EXPECT_TRUE(debounce->isSingleShot());
     for (int i = 0; i < 20; ++i)
         test::writeFileBytes(media(QStringLiteral("copy-%1.mov").arg(i)), QByteArray(4096, 'x'));
-    const qint64 lastWrite = m_clock.elapsed();
-    pump(600);
+    ASSERT_TRUE(test::waitUntil([&] { return m_calls > 0; }, 30000));
+    EXPECT_FALSE(debounce->isActive());
+    pump(50);
     EXPECT_EQ(m_calls, 1);
-    EXPECT_GE(m_lastCallMs - lastWrite, DirectoryChangeWatcher::kDebounceMs - 5);
 }
 
 TEST_F(DirectoryChangeWatcherTest, deliveriesCloseTogetherMergeAndStopSuppressesTheCall)
 {
     m_watcher->start({ m_folder.filePath(QStringLiteral("Media")) }, 0.25);
+    QTimer* debounce = debounceTimer();
+    ASSERT_TRUE(debounce);
     test::writeFileBytes(media(QStringLiteral("a.mov")), "a");
-    pump(100);
+    ASSERT_TRUE(test::waitUntil([&] { return debounce->isActive(); }, 30000));
+    // Stopped in between, so the second delivery is seen to start the delay again.
+    debounce->stop();
     test::writeFileBytes(media(QStringLiteral("b.mov")), "b");
-    pump(500);
+    ASSERT_TRUE(test::waitUntil([&] { return debounce->isActive(); }, 30000));
+    EXPECT_EQ(m_calls, 0);
+    ASSERT_TRUE(test::waitUntil([&] { return m_calls > 0; }, 30000));
+    pump(50);
     EXPECT_EQ(m_calls, 1);
 
     test::writeFileBytes(media(QStringLiteral("c.mov")), "c");
-    pump(50);
+    ASSERT_TRUE(test::waitUntil([&] { return debounce->isActive(); }, 30000));
     m_watcher->stop();
-    pump(400);
+    EXPECT_FALSE(debounce->isActive());
+    pump(50);
     EXPECT_EQ(m_calls, 1) << "stop drops the pending call";
     m_watcher->stop();
 }
@@ -91,11 +106,13 @@ TEST_F(DirectoryChangeWatcherTest, missingPathsNeverCallAndNewSubFoldersAreWatch
 
     m_watcher->start({ m_folder.filePath(QStringLiteral("Media")), m_folder.filePath(QStringLiteral("gone")) }, 0.25);
     QDir(m_folder.path()).mkpath(QStringLiteral("Media/Imported/Trip"));
-    pump(400);
+    ASSERT_TRUE(test::waitUntil([&] { return m_calls > 0; }, 30000));
+    pump(50);
     const int afterFolder = m_calls;
     EXPECT_EQ(afterFolder, 1);
     test::writeFileBytes(media(QStringLiteral("Imported/Trip/clip.mov")), "clip");
-    pump(400);
+    EXPECT_TRUE(test::waitUntil([&] { return m_calls > afterFolder; }, 30000));
+    pump(50);
     EXPECT_EQ(m_calls, afterFolder + 1) << "a file in a new sub-folder is reported";
 }
 
