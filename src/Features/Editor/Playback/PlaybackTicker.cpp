@@ -85,14 +85,18 @@ void PlaybackTicker::scheduleNext()
 {
     if (!m_running)
         return;
-    const double period = 1.0 / std::max(m_rate, 1.0);
-    const double now = steadySeconds();
-    m_deadlineSeconds += period;
+    m_timer.start(nextWaitMs(m_deadlineSeconds, steadySeconds(), m_rate));
+}
+
+int PlaybackTicker::nextWaitMs(double& deadlineSeconds, double nowSeconds, double rate)
+{
+    const double period = 1.0 / std::max(rate, 1.0);
+    deadlineSeconds += period;
     // After a stall (a long frame, a suspended process) start afresh rather than catch up.
-    if (m_deadlineSeconds < now - period)
-        m_deadlineSeconds = now + period;
-    const double waitMs = std::max(0.0, (m_deadlineSeconds - now) * 1000.0);
-    m_timer.start(int(std::lround(waitMs)));
+    if (deadlineSeconds < nowSeconds - period)
+        deadlineSeconds = nowSeconds + period;
+    const double waitMs = std::max(0.0, (deadlineSeconds - nowSeconds) * 1000.0);
+    return int(std::lround(waitMs));
 }
 
 } // namespace velotrine

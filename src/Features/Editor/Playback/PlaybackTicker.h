@@ -36,6 +36,10 @@ public:
     double rate() const { return m_rate; }
     // One tick now, as the timer gives it (tests).
     void tick();
+    // The wait in whole milliseconds before the tick after one at `nowSeconds`, moving
+    // `deadlineSeconds` on by a period at `rate`; after a stall the deadline starts afresh
+    // instead of catching up.
+    static int nextWaitMs(double& deadlineSeconds, double nowSeconds, double rate);
 
 private:
     void scheduleNext();

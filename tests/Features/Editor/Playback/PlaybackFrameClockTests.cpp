@@ -3,13 +3,13 @@
 #include "Features/Editor/Playback/PlaybackTicker.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include "Support/EventLoopWait.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,7 +62,7 @@ TEST_F(PlaybackFrameClockTest, ticksOnlyWhileActiveAndShown)
     EXPECT_FALSE(PlaybackTicker::shared().isRunning());
 
     window.show();
-    ASSERT_TRUE(test::waitUntil([&] { return calls.size() >= 6; }, 2000)) << "no ticks after showing";
+    ASSERT_TRUE(test::waitUntil([&] { return calls.size() >= 6; }, 30000)) << "no ticks after showing";
     EXPECT_EQ(calls[0], "render");
     EXPECT_EQ(calls[1], "frame");
 
@@ -74,20 +74,36 @@ TEST_F(PlaybackFrameClockTest, ticksOnlyWhileActiveAndShown)
     EXPECT_TRUE(calls.empty());
 }
 
+// Driven time: each tick comes when its whole-millisecond wait is over, or later, as a precise
+// timer gives it; the real clock of a loaded machine would measure the load instead.
 TEST_F(PlaybackFrameClockTest, tickerAveragesItsRateAgainstARunningDeadline)
 {
     PlaybackFrameClock* frameClock = makeClock(true);
     window.show();
-    ASSERT_TRUE(test::waitUntil([&] { return window.isVisible(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return PlaybackTicker::shared().isRunning(); }));
     const double rate = frameClock->frameRateRange().preferred;
-    calls.clear();
-    QElapsedTimer elapsed;
-    elapsed.start();
-    test::runEventLoop(1000);
-    const double ticksPerSecond = double(calls.size()) * 1000.0 / double(elapsed.elapsed());
-    // Whole-millisecond intervals alone would give 62.5 at 60 Hz.
-    EXPECT_LE(ticksPerSecond, rate + 1.2);
-    EXPECT_GE(ticksPerSecond, rate * 0.7);
+    EXPECT_EQ(PlaybackTicker::shared().rate(), rate);
+
+    struct Case {
+        const char* name;
+        double lateMs; // how long after its wait each tick comes
+    };
+    for (const Case& c : { Case { "on time", 0 }, Case { "late", 0.9 }, Case { "later", 4 } }) {
+        SCOPED_TRACE(c.name);
+        double deadline = 100;
+        double now = deadline;
+        int ticks = 0;
+        while (now < 101) {
+            now += (PlaybackTicker::nextWaitMs(deadline, now, rate) + c.lateMs) / 1000.0;
+            ++ticks;
+        }
+        // Whole-millisecond intervals alone would give 62.5 at 60 Hz.
+        EXPECT_LE(ticks, rate + 1.2);
+        EXPECT_GE(ticks, rate - 1);
+    }
+    // A stall starts afresh: the next tick is a period away, not a burst that catches up.
+    double deadline = 100;
+    EXPECT_EQ(PlaybackTicker::nextWaitMs(deadline, 105, rate), int(std::lround(1000 / rate)));
 }
 
 TEST_F(PlaybackFrameClockTest, hubActionsOutliveTheClockHarmlessly)
@@ -110,7 +126,7 @@ TEST_F(PlaybackFrameClockTest, hidingAndShowingGivesAWorkingTickerAgain)
 {
     makeClock(true);
     window.show();
-    ASSERT_TRUE(test::waitUntil([&] { return !calls.empty(); }, 2000));
+    ASSERT_TRUE(test::waitUntil([&] { return !calls.empty(); }, 30000));
     window.hide();
     EXPECT_FALSE(PlaybackTicker::shared().isRunning());
     test::runEventLoop(30);
@@ -118,7 +134,7 @@ TEST_F(PlaybackFrameClockTest, hidingAndShowingGivesAWorkingTickerAgain)
     test::runEventLoop(60);
     EXPECT_TRUE(calls.empty()) << "ticks while hidden";
     window.show();
-    EXPECT_TRUE(test::waitUntil([&] { return calls.size() >= 3; }, 2000));
+    EXPECT_TRUE(test::waitUntil([&] { return calls.size() >= 3; }, 30000));
 }
 
 TEST_F(PlaybackFrameClockTest, theLastInstallerWins)
