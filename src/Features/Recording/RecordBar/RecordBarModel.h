@@ -24,6 +24,8 @@
 #include <memory>
 #include <optional>
 
+class QTimer;
+
 namespace velotrine {
 
 class RecordBarHost;
@@ -69,7 +71,9 @@ public:
     };
 
     static constexpr qint64 kDeviceWaitMs = 4000;
-    // After raising a chosen window, the panel comes back in front this much later.
+    // After raising a chosen window, the panel comes back in front this much later: a precise
+    // single-shot child timer named velotrine-raise-settle, which every tap stops and a good
+    // tap starts again.
     static constexpr int kRaiseSettleMs = 120;
 
     // How a window card shows: the slot it fills and whether it is drawn selected.
@@ -245,7 +249,7 @@ private:
 
     Services m_services;
     bool m_starting = false;
-    int m_windowChoice = 0; // the latest tap on a window card
+    QTimer* m_raiseSettle = nullptr; // child, made by the first good tap on a window card
     QString m_customCropWidth = QStringLiteral("1280");
     QString m_customCropHeight = QStringLiteral("720");
     std::optional<SourcePanel> m_openPanel;

@@ -60,7 +60,9 @@ bool RecordBarModel::windowPanelShowsGrid() const
 
 void RecordBarModel::selectWindowPreview(std::uint32_t windowID)
 {
-    const int choice = ++m_windowChoice;
+    // Only the latest tap's wait brings the panel back.
+    if (m_raiseSettle)
+        m_raiseSettle->stop();
     setBanner(std::nullopt);
     const WindowPreviewStore::Resolved resolved = m_windowStore->resolveWindow(windowID);
     if (!resolved.window) {
@@ -118,11 +120,19 @@ void RecordBarModel::selectWindowPreview(std::uint32_t windowID)
     emit changed();
     if (m_services.windowFocus)
         m_services.windowFocus->focus(window);
-    // The panel comes back in front of the raised window; only the latest tap's wait does.
-    QTimer::singleShot(kRaiseSettleMs, this, [this, choice] {
-        if (choice == m_windowChoice && m_services.bringPanelToFront)
-            m_services.bringPanelToFront();
-    });
+    // The panel comes back in front of the raised window.
+    if (!m_raiseSettle) {
+        m_raiseSettle = new QTimer(this);
+        m_raiseSettle->setObjectName(QStringLiteral("velotrine-raise-settle"));
+        m_raiseSettle->setSingleShot(true);
+        m_raiseSettle->setTimerType(Qt::PreciseTimer);
+        m_raiseSettle->setInterval(kRaiseSettleMs);
+        connect(m_raiseSettle, &QTimer::timeout, this, [this] {
+            if (m_services.bringPanelToFront)
+                m_services.bringPanelToFront();
+        });
+    }
+    m_raiseSettle->start();
 }
 
 std::optional<std::uint32_t> RecordBarModel::listedDisplay(std::optional<std::uint32_t> id) const

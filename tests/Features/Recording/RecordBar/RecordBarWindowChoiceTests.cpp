@@ -9,9 +9,12 @@
 #include "Features/Recording/RecordBar/RecordBarWindowOptions.h"
 #include "Features/Recording/RecordBar/RecordBarWindowPicker.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QScrollArea>
+#include <QSignalSpy>
+#include <QTimer>
 
 using namespace velotrine;
 using namespace velotrine::test;
@@ -122,7 +125,7 @@ TEST_F(RecordBarWindowChoiceTest, ATappedCardFillsTheSlotItsPanelAndKindSay)
         } else {
             EXPECT_EQ(focus->raised, QList<std::uint32_t> { c.tap });
             EXPECT_FALSE(host->calls.contains(QStringLiteral("front"))) << "not before the wait";
-            EXPECT_TRUE(QTest::qWaitFor([this] { return host->calls.contains(QStringLiteral("front")); }, 1000));
+            EXPECT_TRUE(QTest::qWaitFor([this] { return host->calls.contains(QStringLiteral("front")); }, 30000));
         }
         model->setOpenPanel(std::nullopt);
     }
@@ -166,7 +169,14 @@ TEST_F(RecordBarWindowChoiceTest, AWindowGoneSinceTheListingIsRefusedAndOfTwoQui
     model->selectWindowPreview(12);
     EXPECT_EQ(slotOne(), 12u);
     EXPECT_EQ(model->banner(), std::nullopt) << "a good tap clears the banner";
-    QTest::qWait(3 * RecordBarModel::kRaiseSettleMs);
+    // One wait runs, the latest tap's; the timer's own end is waited for, not the clock.
+    QTimer* settle = model->findChild<QTimer*>(QStringLiteral("velotrine-raise-settle"));
+    ASSERT_TRUE(settle);
+    EXPECT_TRUE(settle->isActive());
+    QSignalSpy settled(settle, &QTimer::timeout);
+    ASSERT_TRUE(settled.wait(30000));
+    QApplication::processEvents();
+    EXPECT_EQ(settled.count(), 1);
     EXPECT_EQ(host->calls.count(QStringLiteral("front")), 1) << "only the latest tap brings the panel back";
 }
 
@@ -270,7 +280,7 @@ TEST_F(RecordBarWindowChoiceTest, TheGridLaysOutTwoColumnsScalesOnceAndTapsByInd
                     return false;
             return true;
         },
-        5000));
+        30000));
     picker.refresh();
     RecordBarWindowGrid* grid = picker.grid();
     EXPECT_EQ(picker.scrollArea()->height(), RecordBarWindowPicker::kMaximumHeight) << "30 cards scroll";

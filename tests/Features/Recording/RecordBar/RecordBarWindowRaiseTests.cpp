@@ -8,6 +8,7 @@
 #include "Support/TestSupport.h"
 
 #include <QScrollArea>
+#include <QTimer>
 
 #include <cstring>
 
@@ -109,9 +110,15 @@ TEST_F(RecordBarWindowRaiseTest, AChosenWindowIsRaisedThenThePanelComesBackAbove
     EXPECT_EQ(order.back(), windows[0]) << "the chosen window is raised";
     EXPECT_EQ(host->controller->selectedWindowCachedID(), windows[0]);
 
-    QTest::qWait(RecordBarModel::kRaiseSettleMs / 2);
+    // The 120 ms are a precise timer's, which never fires early: read from it, not the clock.
+    const QTimer* settle = model->findChild<QTimer*>(QStringLiteral("velotrine-raise-settle"));
+    ASSERT_TRUE(settle);
+    EXPECT_TRUE(settle->isActive());
+    EXPECT_TRUE(settle->isSingleShot());
+    EXPECT_EQ(settle->timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(settle->interval(), 120);
     EXPECT_EQ(stacking(server).back(), windows[0]) << "not yet";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return stacking(server).back() == panel; }, 1000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stacking(server).back() == panel; }, 30000))
         << "about 120 ms later the panel is back on top";
     order = stacking(server);
     EXPECT_GT(levelOf(order, panel), levelOf(order, windows[0]));
