@@ -1,12 +1,12 @@
 #include "Core/Media/ProjectTimelineCacheStore.h"
 
 #include "Core/Utilities/SystemError.h"
+#include "Support/HangWatchdog.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -153,8 +153,7 @@ TEST(ProjectTimelineCacheStore, LoadsNeverMakeFoldersAndTreatForeignFilesAsMisse
     QDir().mkpath(QFileInfo(filmFifo).path());
     ASSERT_EQ(::mkfifo(QFile::encodeName(filmFifo).constData(), 0600), 0);
 
-    QElapsedTimer timer;
-    timer.start();
+    const test::HangWatchdog watchdog("reading damaged, huge and FIFO artifacts");
     for (const char* key : { "damaged", "huge", "fifo" }) {
         EXPECT_FALSE(Store::loadWaveform(package.path(), QString::fromLatin1(key))) << key;
         const Store::WaveformArtifact replacement { { 0.25f, 1.0f }, 3.0 };
@@ -162,7 +161,6 @@ TEST(ProjectTimelineCacheStore, LoadsNeverMakeFoldersAndTreatForeignFilesAsMisse
         EXPECT_EQ(Store::loadWaveform(package.path(), QString::fromLatin1(key)), replacement) << key;
     }
     EXPECT_FALSE(Store::loadFilmstrip(package.path(), QStringLiteral("fifo")));
-    EXPECT_LT(timer.elapsed(), 2000);
 }
 
 TEST(ProjectTimelineCacheStore, PruneRemovesTheLeastRecentlyUsedFilesUntilWithinTheLimit)

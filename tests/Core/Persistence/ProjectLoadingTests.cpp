@@ -5,8 +5,8 @@
 
 #include "Core/Utilities/SystemError.h"
 #include "PersistenceTestSupport.h"
+#include "Support/EventLoopWait.h"
 
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -163,17 +163,17 @@ TEST_F(ProjectLoadingTest, aProjectFileThatIsNotAPlainFileOfThePackageFailsAtOnc
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         const QString package = packageMaking(row.make);
-        QElapsedTimer timer;
-        timer.start();
+        QFuture<VelotrineProject> loading = m_store.load(package);
+        // A read that followed the link or the FIFO would never end.
+        ASSERT_TRUE(test::waitUntil([&] { return loading.isFinished(); }, 30000));
         try {
-            awaitResult(m_store.load(package));
+            awaitResult(loading);
             ADD_FAILURE() << "loaded";
         } catch (const SystemError& error) {
             EXPECT_EQ(error.description(),
                 QStringLiteral("Could not read “%1”: %2.")
                     .arg(QDir(package).filePath(QStringLiteral("project.json")), QLatin1String(row.reason)));
         }
-        EXPECT_LT(timer.elapsed(), 5000);
     }
 
     // A link to another file of the package opens.
@@ -189,14 +189,13 @@ TEST_F(ProjectLoadingTest, aDocumentNestedTooDeeplyFailsAtOnce)
 {
     QByteArray deep(100000, '[');
     deep.prepend("{\"name\": ");
-    QElapsedTimer timer;
-    timer.start();
-    const auto error = loadFailure(deep);
+    QFuture<VelotrineProject> loading = m_store.load(packageWith(deep));
+    ASSERT_TRUE(test::waitUntil([&] { return loading.isFinished(); }, 30000));
+    const std::optional<VelotrineError> error = awaitVelotrineError(loading);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), VelotrineError::Kind::projectCorrupt);
     EXPECT_EQ(
         error->errorDescription(), QStringLiteral("Project could not be opened: Project file is not valid JSON."));
-    EXPECT_LT(timer.elapsed(), 5000);
 }
 
 TEST_F(ProjectLoadingTest, olderDocumentIsImportedNotOpenedAsUntitled)

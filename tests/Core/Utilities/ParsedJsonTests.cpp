@@ -1,7 +1,7 @@
 #include "Core/Utilities/JsonReader.h"
 #include "Core/Utilities/ParsedJson.h"
+#include "Support/HangWatchdog.h"
 
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -72,14 +72,12 @@ TEST(ParsedJson, nestingPastTheBoundFailsQuickly)
     ASSERT_TRUE(tooDeep.has_value());
     EXPECT_TRUE(tooDeep->description().contains(QStringLiteral("too deeply nested"))) << tooDeep->what();
 
-    QElapsedTimer timer;
-    timer.start();
+    const test::HangWatchdog watchdog("parsing a deep text");
     const auto deep = parseFailure(nested(100000));
     ASSERT_TRUE(deep.has_value());
     EXPECT_TRUE(deep->description().contains(QStringLiteral("too deeply nested"))) << deep->what();
     const auto open = parseFailure(QByteArray(100000, '{').prepend("{\"a\":"));
     ASSERT_TRUE(open.has_value());
-    EXPECT_LT(timer.elapsed(), 2000);
 }
 
 TEST(ParsedJson, theLastOfATwiceGivenKeyIsRead)

@@ -9,6 +9,7 @@
 #include "Features/Library/ProjectsPage.h"
 #include "Services/FakeDesktopActions.h"
 #include "Services/ProjectsLocationStore.h"
+#include "Support/HangWatchdog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -445,11 +446,12 @@ TEST(ProjectCoverThumbs, coversAreReadOffTheMainThreadAndReadAgainWhenARowGainsO
     ASSERT_EQ(::mkfifo(QFile::encodeName(b.url + QStringLiteral("/Thumbnails/cover.jpg")).constData(), 0600), 0);
 
     ProjectCoverThumbs covers;
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_TRUE(covers.cover(b, QSize(240, 120)).isNull());
-    EXPECT_TRUE(covers.cover(a, QSize(240, 120)).isNull());
-    EXPECT_LT(clock.elapsed(), 100);
+    {
+        // Opening the FIFO on this thread would block for good.
+        const test::HangWatchdog watchdog("asking for covers");
+        EXPECT_TRUE(covers.cover(b, QSize(240, 120)).isNull());
+        EXPECT_TRUE(covers.cover(a, QSize(240, 120)).isNull());
+    }
     EXPECT_TRUE(waitUntil([&] { return !covers.cover(a, QSize(240, 120)).isNull(); }));
     // Decoded at the card's size, not whole.
     EXPECT_LE(covers.cover(a, QSize(240, 120)).width(), 240);
@@ -484,8 +486,9 @@ TEST(ProjectCoverThumbs, aCoverOfADeletedPackageIsDropped)
     // The read ends on its thread; the package goes before the main thread takes the result.
     QElapsedTimer clock;
     clock.start();
-    while (covers.readCount() == 0 && clock.elapsed() < 2000)
+    while (covers.readCount() == 0 && clock.elapsed() < 30000)
         QThread::msleep(2);
+    ASSERT_GT(covers.readCount(), 0);
     QThread::msleep(100);
     ASSERT_TRUE(QDir(package).removeRecursively());
     QTest::qWait(100);

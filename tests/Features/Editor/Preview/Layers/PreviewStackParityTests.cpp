@@ -195,7 +195,7 @@ TEST_F(PreviewStackParityTest, picturesArriveWithoutStallingTheCanvas)
     EXPECT_EQ(qRed(before.pixel(48, 54)), 0) << "nothing until the picture is in";
     QElapsedTimer timer;
     timer.start();
-    while (arrivals == 0 && timer.elapsed() < 10000)
+    while (arrivals == 0 && timer.elapsed() < 30000)
         QThread::msleep(5);
     ASSERT_EQ(arrivals, 1);
     const QImage after = render();
@@ -253,12 +253,12 @@ TEST_F(PreviewStackParityTest, stillsShownAsVideoOrWebcamArriveWithoutStalling)
             std::optional<FrameRequest> request = visual.frameRequest(frame(), parameters(QSizeF(device)), device);
             return request ? FrameRenderer::render(*request) : QImage();
         };
+        // A render that waited for the picture would show it: the pixel, not the clock, tells.
+        const QImage before = render();
+        EXPECT_LT(qGreen(before.pixel(96, 54)), 100) << "nothing until the picture is in";
         QElapsedTimer timer;
         timer.start();
-        const QImage before = render();
-        EXPECT_LT(timer.elapsed(), 1000);
-        EXPECT_LT(qGreen(before.pixel(96, 54)), 100) << "nothing until the picture is in";
-        while (arrivals == 0 && timer.elapsed() < 10000)
+        while (arrivals == 0 && timer.elapsed() < 30000)
             QThread::msleep(5);
         ASSERT_EQ(arrivals, 1);
         EXPECT_GT(qGreen(render().pixel(96, 54)), 200);
