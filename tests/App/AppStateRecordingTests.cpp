@@ -278,7 +278,7 @@ TEST(AppStateRecording, stopDuringFinishing_disarmsAndOpensNothing_dismissBefore
     fixture.session->current = RecordingController::Phase::finishing();
     fixture.session->result = RecordingResult { QStringLiteral("/nonexistent.zephyrcut"), {} };
     fixture.state().stopActiveRecording();
-    QTest::qWait(20);
+    EXPECT_TRUE(waitUntil([&] { return fixture.disarms > 0; }, 30000));
     EXPECT_EQ(fixture.disarms, 1);
     EXPECT_FALSE(fixture.state().currentProject().has_value());
 

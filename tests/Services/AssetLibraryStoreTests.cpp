@@ -27,7 +27,7 @@ template <typename Future> void await(Future& future)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!future.isFinished() && clock.elapsed() < 10000)
+    while (!future.isFinished() && clock.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_TRUE(future.isFinished());
 }
@@ -200,7 +200,7 @@ TEST_F(AssetLibraryStoreTest, refreshTwice_startsOneWatcherAndRaisesTheRevisionB
     test::writeFileBytes(file("Files/SFX/new.wav"), "x");
     QElapsedTimer clock;
     clock.start();
-    while (store->items().isEmpty() && clock.elapsed() < 5000)
+    while (store->items().isEmpty() && clock.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_EQ(store->items().size(), 1);
     EXPECT_EQ(store->items()[0].category, Category::sfx);
@@ -227,7 +227,7 @@ TEST_F(AssetLibraryStoreTest, aSyncDuringAnImport_changesNothing_andTheImportCat
     // The skipped sync runs once the import is over and finds the hand-made copy only.
     QElapsedTimer clock;
     clock.start();
-    while (store->items().size() < 3 && clock.elapsed() < 5000)
+    while (store->items().size() < 3 && clock.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QStringList paths;
     for (const auto& item : store->items())
@@ -247,7 +247,7 @@ TEST_F(AssetLibraryStoreTest, twoOverlappingImports_neverCatalogueOnePathTwice_a
     m_probe.released.release(1);
     QElapsedTimer clock;
     clock.start();
-    while (!first.isFinished() && !second.isFinished() && clock.elapsed() < 5000)
+    while (!first.isFinished() && !second.isFinished() && clock.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

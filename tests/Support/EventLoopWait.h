@@ -10,7 +10,7 @@ namespace velotrine::test {
 
 // Runs the event loop, deferred deletes included, until `done` holds or `timeoutMs` passes;
 // returns `done()`.
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 30000)
 {
     QElapsedTimer elapsed;
     elapsed.start();

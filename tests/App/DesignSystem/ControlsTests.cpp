@@ -9,6 +9,7 @@
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "Core/UI/VelotrineTheme.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -168,6 +169,17 @@ TEST(SmallViews, optionalPartsShowOnlyWhenComplete)
     EXPECT_EQ(described.subtitleLabel()->text(), QStringLiteral("Shared across projects"));
 }
 
+// The slide runs on the animation clock, which a loaded machine slows: waits for its end.
+bool bannerAnimationEnded(const TransientNoticeBanner& banner)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const auto* animation = banner.findChild<QAbstractAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+            return !animation || animation->state() == QAbstractAnimation::Stopped;
+        },
+        30000);
+}
+
 TEST(TransientNoticeBanner, sitsBelowTheTopAndCutsLongTextToTwoLines)
 {
     QWidget page;
@@ -181,7 +193,7 @@ TEST(TransientNoticeBanner, sitsBelowTheTopAndCutsLongTextToTwoLines)
     EXPECT_EQ(banner.displayedText().count(QLatin1Char('\n')), 1);
     EXPECT_TRUE(banner.displayedText().endsWith(QChar(0x2026)));
     EXPECT_EQ(banner.accessibleName(), longText);
-    QTest::qWait(TransientNoticeBanner::kAnimationMs + 100);
+    ASSERT_TRUE(bannerAnimationEnded(banner));
     EXPECT_EQ(banner.geometry().topLeft(), QPoint(0, TransientNoticeBanner::kTopOffset));
     EXPECT_EQ(banner.width(), 600);
     EXPECT_TRUE(banner.testAttribute(Qt::WA_TransparentForMouseEvents));
@@ -190,7 +202,7 @@ TEST(TransientNoticeBanner, sitsBelowTheTopAndCutsLongTextToTwoLines)
     banner.present(shortText);
     EXPECT_EQ(banner.displayedText(), shortText);
     banner.dismiss();
-    QTest::qWait(TransientNoticeBanner::kAnimationMs + 100);
+    ASSERT_TRUE(bannerAnimationEnded(banner));
     EXPECT_FALSE(banner.isVisible());
 }
 

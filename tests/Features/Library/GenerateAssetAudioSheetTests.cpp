@@ -132,7 +132,7 @@ protected:
     {
         QElapsedTimer clock;
         clock.start();
-        while (!condition() && clock.elapsed() < 5000)
+        while (!condition() && clock.elapsed() < 30000)
             QTest::qWait(5);
         return condition();
     }

@@ -137,9 +137,17 @@ TEST(ProjectCoverThumbs, missingOrBlackCoversAreRepairedOnceThroughTheCoverServi
         QTest::qWait(100);
         return true;
     };
-    // Repairs take a few turns: let every one run its course.
+    // Repairs take a few turns: each turn asks for every card again until all show as they
+    // should, then one more turn shows that nothing else starts.
     ASSERT_TRUE(waitUntil([&] { return !thumbs.cover(summaries[1], QSize(480, 240)).isNull(); }));
-    settled();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            bool done = loads.load() == 5;
+            for (qsizetype index = 0; index < summaries.size(); ++index)
+                done = !thumbs.cover(summaries[index], QSize(480, 240)).isNull() == rows[index].shows && done;
+            return done;
+        },
+        30000));
     settled();
     for (qsizetype index = 0; index < summaries.size(); ++index) {
         SCOPED_TRACE(summaries[index].title.toStdString());

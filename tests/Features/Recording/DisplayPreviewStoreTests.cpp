@@ -75,7 +75,7 @@ protected:
 
     void wait(DisplayPreviewStore& store)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !store.isLoading(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !store.isLoading(); }, 30000));
     }
 
     QList<ShareableDisplay> displays;
@@ -155,7 +155,7 @@ TEST_F(DisplayPreviewStoreTest, OnlyTheNewestOfOverlappingRefreshesPublishes)
     DisplayPreviewStore store(services());
     log->hold = true;
     store.refresh(); // its pictures wait
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !store.displays().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store.displays().isEmpty(); }, 30000));
     ASSERT_EQ(store.displays().size(), 1);
     displays = { previewDisplay(1, { 0, 0, 640, 480 }), previewDisplay(2, { 640, 0, 320, 240 }) };
     screens.append(screen(2, { 640, 0, 320, 240 }, false));

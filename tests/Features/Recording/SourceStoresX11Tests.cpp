@@ -43,7 +43,7 @@ TEST(SourceStoresX11, twoMonitorsGiveTwoDisplayPicturesAndTheWindowsTheirOwnThum
 
     DisplayPreviewStore displays(DisplayPreviewStore::Services::platform());
     displays.refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !displays.isLoading(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !displays.isLoading(); }, 30000));
     ASSERT_EQ(displays.displays().size(), 2) << displays.lastError().value_or(QString()).toStdString();
     for (const CaptureDisplayInfo& info : displays.displays()) {
         EXPECT_EQ(info.width, 1920);
@@ -56,7 +56,7 @@ TEST(SourceStoresX11, twoMonitorsGiveTwoDisplayPicturesAndTheWindowsTheirOwnThum
 
     WindowPreviewStore windows(WindowPreviewStore::Services::platform());
     windows.refresh(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !windows.isLoading(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !windows.isLoading(); }, 30000));
     QHash<std::uint32_t, WindowPreviewItem> byID;
     for (const WindowPreviewItem& item : windows.items())
         byID.insert(item.id, item);

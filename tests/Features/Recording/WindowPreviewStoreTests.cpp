@@ -76,7 +76,7 @@ protected:
     }
     void wait(WindowPreviewStore& store)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !store.isLoading(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !store.isLoading(); }, 30000));
     }
 
     QList<ShareableWindow> windows;

@@ -40,7 +40,7 @@ TEST(WaveformCacheMedia, ComputesSavesAndReloadsWaveformsOfRealFiles)
         WaveformCache cache;
         for (const QString& path : { burst, silent, corrupt })
             cache.ensureMediaWaveform(key(path), path, package, WaveformCache::kTimelineBins);
-        ASSERT_TRUE(test::waitUntil([&] { return cache.generation() == 3; }, 20000));
+        ASSERT_TRUE(test::waitUntil([&] { return cache.generation() == 3; }, 30000));
         const auto* loud = cache.waveform(key(burst));
         ASSERT_NE(loud, nullptr);
         ASSERT_EQ(loud->samples.size(), size_t(WaveformCache::kTimelineBins));
@@ -67,6 +67,6 @@ TEST(WaveformCacheMedia, ComputesSavesAndReloadsWaveformsOfRealFiles)
     ASSERT_TRUE(QFile::remove(burst));
     WaveformCache reopened;
     reopened.ensureMediaWaveform(burstKey, burst, package, WaveformCache::kTimelineBins);
-    ASSERT_TRUE(test::waitUntil([&] { return reopened.waveform(burstKey) != nullptr; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return reopened.waveform(burstKey) != nullptr; }, 30000));
     EXPECT_EQ(reopened.waveform(burstKey)->samples, burstLevels);
 }

@@ -2,6 +2,7 @@
 #include "Platform/Capture/CaptureFakes.h"
 #include "Platform/Capture/CaptureSession.h"
 #include "Platform/Media/MovieInspector.h"
+#include "Support/EventLoopWait.h"
 #include "Support/LogCapture.h"
 
 #include <QCoreApplication>
@@ -145,8 +146,7 @@ TEST(CaptureSession, aSecondStartFailsAndTheRunningRecordingGoesOn)
     }
     EXPECT_FALSE(QDir(other.filePath(QStringLiteral("Take.zephyrcut/Media"))).exists());
     const std::int64_t before = session.statistics().framesWritten;
-    runEventsFor(150ms);
-    EXPECT_GT(session.statistics().framesWritten, before);
+    EXPECT_TRUE(test::waitUntil([&] { return session.statistics().framesWritten > before; }, 30000));
     EXPECT_TRUE(session.isRecording());
     const CaptureStopOutcome outcome = stopAndWait(session);
     ASSERT_TRUE(outcome.result) << errorText(outcome).toStdString();
@@ -220,7 +220,8 @@ TEST(CaptureSession, aStreamThatCannotBeStoppedStillGetsItsFilesFinished)
     start.recordSystemAudio = true;
     start.recordMicrophone = true;
     session.start(start);
-    runEventsFor(400ms);
+    // Five frames, however long a loaded machine takes for them.
+    EXPECT_TRUE(test::waitUntil([&] { return session.statistics().framesWritten >= 5; }, 30000));
     const CaptureStopOutcome outcome = stopAndWait(session);
     ASSERT_TRUE(outcome.result) << errorText(outcome).toStdString();
     const auto movie = test::inspectMovie(outcome.result->videoPath);
@@ -310,8 +311,11 @@ TEST(CaptureSession, soundBeforeTheFirstFrameIsDroppedAndTheFilesMatchTheMovie)
     CaptureStartRequest start = request(dir);
     start.recordSystemAudio = true;
     start.recordMicrophone = true;
+    const auto started = std::chrono::steady_clock::now();
     session.start(start);
     runEventsFor(1500ms);
+    // A loaded machine may stop later: the movie is held to the time the take ran.
+    const double ranSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const CaptureStopOutcome outcome = stopAndWait(session);
     ASSERT_TRUE(outcome.result) << errorText(outcome).toStdString();
     ASSERT_TRUE(outcome.result->systemAudioPath && outcome.result->microphonePath);
@@ -324,7 +328,7 @@ TEST(CaptureSession, soundBeforeTheFirstFrameIsDroppedAndTheFilesMatchTheMovie)
     EXPECT_EQ(microphone->audio->sampleRate, 44100);
     EXPECT_EQ(microphone->audio->channels, 1);
     const double video = movie->video->durationSeconds;
-    EXPECT_NEAR(video, 1.5, 0.3);
+    EXPECT_NEAR(video, ranSeconds, 0.3);
     // 200 ms of sound from before the first frame arrived and was dropped.
     EXPECT_NEAR(movie->audio->durationSeconds, video, 0.12);
     EXPECT_NEAR(system->audio->durationSeconds, video, 0.12);

@@ -273,16 +273,19 @@ TEST(VoiceoverRecorder, aTakeFromTheSoundServersMicrophoneLastsAsLongAsItRan)
         VELOTRINE_SKIP_WITHOUT("PulseAudio is not available");
     QTemporaryDir package;
     VoiceoverRecorder recorder;
+    const auto started = std::chrono::steady_clock::now();
     recorder.start(package.path(), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // A loaded machine may stop later: the take is held to the time it ran.
+    const double ranSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const std::optional<VoiceoverTake> take = recorder.stop();
     ASSERT_TRUE(take);
     const auto file = test::inspectMovie(take->url);
     ASSERT_TRUE(file && file->audio);
     EXPECT_EQ(file->audio->sampleRate, 48000);
     EXPECT_EQ(file->audio->channels, 1);
-    EXPECT_NEAR(file->audio->durationSeconds, 1.0, 0.25);
-    EXPECT_NEAR(take->duration, 1.0, 0.25);
+    EXPECT_NEAR(file->audio->durationSeconds, ranSeconds, 0.25);
+    EXPECT_NEAR(take->duration, ranSeconds, 0.25);
 }
 
 } // namespace

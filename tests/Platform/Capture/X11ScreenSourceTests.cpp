@@ -239,13 +239,12 @@ TEST(X11ScreenSource, pacesGrabsOnTheFrameInterval)
     X11ScreenSource source(displayFilter(QRectF(0, 0, 320, 200)), configuration, server.displayName());
     FrameCollector collector;
     source.start(collector.frameHandler(), collector.errorHandler());
-    std::this_thread::sleep_for(1s);
+    // Ten grabs, however long a busy machine takes for them: the pace is read from their times.
+    EXPECT_FALSE(collector.nextAfter(10, 30s).isNull());
     source.stop();
     const auto times = collector.timestamps();
     // A busy machine may grab less often, never more often than the interval allows.
-    EXPECT_GE(times.size(), 3u);
-    EXPECT_LE(times.size(), 22u);
-    ASSERT_GE(times.size(), 3u);
+    ASSERT_GE(times.size(), 10u);
     const double meanGapMs = double(times.back() - times.front()) / 1e6 / double(times.size() - 1);
     EXPECT_GT(meanGapMs, 45);
     for (size_t i = 1; i < times.size(); ++i)

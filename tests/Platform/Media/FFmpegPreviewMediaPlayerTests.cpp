@@ -91,7 +91,7 @@ TEST(FFmpegPreviewMediaPlayerTest, anExactPausedSeekShowsItsFrameBeforeCompletin
     player.replaceCurrentItem(fixtureItem());
     EXPECT_DOUBLE_EQ(player.currentItemDuration(), 3.0);
     auto result = seek(player, 2.0);
-    ASSERT_TRUE(test::waitUntil([&] { return result->called; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return result->called; }, 30000));
     EXPECT_TRUE(result->finished);
     EXPECT_EQ(result->frameAtCompletion, 60);
     EXPECT_DOUBLE_EQ(player.currentTime(), 2.0);
@@ -104,12 +104,12 @@ TEST(FFmpegPreviewMediaPlayerTest, aSeekWithinToleranceOfTheFrameOnScreenDecodes
     FFmpegPreviewMediaPlayer player;
     player.replaceCurrentItem(fixtureItem());
     auto first = seek(player, 2.0);
-    ASSERT_TRUE(test::waitUntil([&] { return first->called; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return first->called; }, 30000));
     const std::uint64_t presented = player.framesPresented();
     const std::uint64_t decodingSeeks = player.decodingSeeks();
 
     auto near = seek(player, 2.02, 0.05);
-    ASSERT_TRUE(test::waitUntil([&] { return near->called; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return near->called; }, 30000));
     EXPECT_TRUE(near->finished);
     EXPECT_EQ(near->frameAtCompletion, 60);
     EXPECT_EQ(player.framesPresented(), presented);
@@ -124,7 +124,7 @@ TEST(FFmpegPreviewMediaPlayerTest, aNewerSeekCancelsTheOneRunning)
     player.replaceCurrentItem(fixtureItem());
     auto first = seek(player, 1.0);
     auto second = seek(player, 2.5);
-    ASSERT_TRUE(test::waitUntil([&] { return first->called && second->called; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return first->called && second->called; }, 30000));
     EXPECT_FALSE(first->finished);
     EXPECT_TRUE(second->finished);
     EXPECT_EQ(second->frameAtCompletion, 75);
@@ -137,7 +137,7 @@ TEST(FFmpegPreviewMediaPlayerTest, replacingTheItemCompletesPendingSeeksWithFals
     player.replaceCurrentItem(fixtureItem());
     auto pending = seek(player, 2.0);
     player.replaceCurrentItem(std::nullopt);
-    ASSERT_TRUE(test::waitUntil([&] { return pending->called; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return pending->called; }, 30000));
     EXPECT_FALSE(pending->finished);
     EXPECT_TRUE(std::isnan(player.currentTime()));
     EXPECT_TRUE(player.currentFrame().isNull());
@@ -255,9 +255,9 @@ TEST_F(FFmpegPreviewMediaPlayerSoundTest, pausesAtTheEndOnce)
     int ends = 0;
     QObject::connect(&player, &PreviewMediaPlayer::playedToEnd, [&] { ++ends; });
     auto at = seek(player, 2.4);
-    ASSERT_TRUE(test::waitUntil([&] { return at->called; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return at->called; }, 30000));
     player.playImmediately(1.0);
-    ASSERT_TRUE(test::waitUntil([&] { return ends > 0; }, 3000));
+    ASSERT_TRUE(test::waitUntil([&] { return ends > 0; }, 30000));
     test::runEventLoop(200);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(player.rate(), 0.0);

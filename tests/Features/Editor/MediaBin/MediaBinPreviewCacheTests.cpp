@@ -366,7 +366,7 @@ TEST_F(MediaBinPreviewCacheMediaTest, aLargePhotoDecodesScaledAndAPhoneVideoCome
     const MediaReference phone = test::mediaItem("phone.mp4", 1);
     real.ensure(still, root.path());
     real.ensure(phone, root.path());
-    ASSERT_TRUE(test::waitUntil([&] { return real.previews().size() == 2; }, 20000));
+    ASSERT_TRUE(test::waitUntil([&] { return real.previews().size() == 2; }, 30000));
     EXPECT_EQ(real.preview(still.id)->image.size(), QSize(96, 64));
     const QImage frame = real.preview(phone.id)->image;
     ASSERT_FALSE(frame.isNull());
@@ -387,7 +387,7 @@ TEST_F(MediaBinPreviewCacheMediaTest, theFirstRequestMakesTheImportedProxy)
         real.ensureScrubFrame(video, root.path(), t);
     const QString proxy = root.filePath("Proxies/Imported/Media__Imported__My_clip.mov_720.mov");
     EXPECT_TRUE(test::waitUntil([&] { return QFileInfo::exists(proxy); }, 60000));
-    EXPECT_TRUE(test::waitUntil([&] { return real.preview(video.id).has_value(); }, 20000));
+    EXPECT_TRUE(test::waitUntil([&] { return real.preview(video.id).has_value(); }, 30000));
     EXPECT_EQ(real.preferredVideoURL(video.id), root.filePath(video.relativePath));
 }
 

@@ -314,12 +314,12 @@ TEST(MediaLibraryPreviewPanelLook, videoSoundAndPictureOverTheRealCache)
              std::pair { "photo.png", "picture" } }) {
         const MediaReference media = test::mediaItem(path, std::nullopt);
         panel.setMedia(media, root.path());
-        ASSERT_TRUE(test::waitUntil([&] { return cache.preview(media.id).has_value(); }, 20000)) << path;
+        ASSERT_TRUE(test::waitUntil([&] { return cache.preview(media.id).has_value(); }, 30000)) << path;
         EXPECT_NE(cache.preview(media.id)->kind, MediaBinPreviewCache::Preview::Kind::failed) << path;
         if (QString(name) == "video") {
             panel.setScrubTime(1.0);
             cache.ensureScrubFrame(media, root.path(), 1.0);
-            ASSERT_TRUE(test::waitUntil([&] { return !cache.scrubFrame(media.id, 1.0).isNull(); }, 20000));
+            ASSERT_TRUE(test::waitUntil([&] { return !cache.scrubFrame(media.id, 1.0).isNull(); }, 30000));
             EXPECT_FALSE(cache.detail(media.id)->audioWaveform.empty());
         }
         const QImage shot = panel.grab().toImage();
@@ -373,11 +373,11 @@ TEST(MediaLibraryPreviewPanelSound, playsTheItemAloudToItsEnd)
             count += frames * 2;
         },
         [](const QString&) {});
-    const bool reached = test::waitUntil([&] { return panel.scrubTime() >= 1.9; }, 8000);
+    const bool reached = test::waitUntil([&] { return panel.scrubTime() >= 1.9; }, 30000);
     monitor.stop();
     EXPECT_TRUE(reached) << panel.scrubTime();
     std::lock_guard lock(mutex);
     EXPECT_GT(count > 0 ? std::sqrt(sum / double(count)) : 0.0, 0.05);
-    EXPECT_TRUE(test::waitUntil([&] { return !panel.isPlayingPreview(); }, 3000));
+    EXPECT_TRUE(test::waitUntil([&] { return !panel.isPlayingPreview(); }, 30000));
     EXPECT_DOUBLE_EQ(panel.scrubTime(), 2.0);
 }

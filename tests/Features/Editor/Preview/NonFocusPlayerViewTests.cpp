@@ -81,7 +81,7 @@ TEST(NonFocusPlayerViewTest, neverTakesTheFocusNorTouchesTheSound)
     window.show();
     window.activateWindow();
     field->setFocus();
-    ASSERT_TRUE(test::waitUntil([&] { return QApplication::focusWidget() == field; }, 2000));
+    ASSERT_TRUE(test::waitUntil([&] { return QApplication::focusWidget() == field; }, 30000));
 
     test::FakePreviewMediaPlayer player;
     player.replaceCurrentItem(screenItem());

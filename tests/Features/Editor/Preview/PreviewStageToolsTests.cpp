@@ -276,14 +276,17 @@ TEST_F(PreviewStageToolsTest, thePenBarCountsPointsAndNeverTakesTheFocus)
 TEST_F(PreviewStageToolsTest, theLoadingSpinnerTurnsOnlyWhileTheNoticeShows)
 {
     // The debounced load starts and stalls.
-    for (int i = 0; i < 50 && !stage.state().isLoadingPlayer; ++i)
-        QTest::qWait(20);
-    ASSERT_TRUE(stage.state().isLoadingPlayer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stage.state().isLoadingPlayer; }, 30000));
     EXPECT_TRUE(stage.isSpinnerRunning());
     const QImage first = stage.grab().toImage();
-    QTest::qWait(120);
-    const QImage later = stage.grab().toImage();
-    EXPECT_NE(first, later) << "the spinner moved";
+    QImage later;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            later = stage.grab().toImage();
+            return later != first;
+        },
+        30000))
+        << "the spinner moved";
     if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
         later.save(QDir(out).filePath(QStringLiteral("preview-stage-loading.png")));
     stage.hide();

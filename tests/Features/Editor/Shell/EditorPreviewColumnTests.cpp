@@ -66,8 +66,8 @@ TEST(EditorPreviewColumn, sharesTheEditorsPlayheadAndTools_andHandsTheStageTheSe
     EXPECT_TRUE(column->playbackLineText().startsWith(QStringLiteral("0:03.")))
         << column->playbackLineText().toStdString();
     EXPECT_TRUE(column->playbackLineText().endsWith(QStringLiteral("Playing")));
-    QTest::qWait(300);
-    EXPECT_GE(column->playbackLineText().mid(2, 5).toDouble(), 3.25) << column->playbackLineText().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return column->playbackLineText().mid(2, 5).toDouble() >= 3.25; }, 30000))
+        << column->playbackLineText().toStdString();
     clock.stopPlaying(std::nullopt);
     controller.mutate([](EditorState& s) { s.isPlaying = false; });
     controller.setPlayhead(5);

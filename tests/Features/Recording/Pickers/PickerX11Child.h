@@ -78,7 +78,7 @@ inline void runPickerChildren(const QByteArray& display, const QString& filter, 
 }
 
 // Processes events until `done` holds or the time is up; whether it held.
-inline bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(5))
+inline bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(30))
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!done()) {

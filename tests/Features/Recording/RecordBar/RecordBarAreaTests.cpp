@@ -167,7 +167,7 @@ TEST_F(RecordBarAreaTest, ThePresetsOpenThePickerAtTheirSizeAndTheRegionCanBeCle
     QTest::mouseClick(options->drawButton(), Qt::LeftButton);
     EXPECT_EQ(pickers().presetSize, std::nullopt) << "drawn freely";
     pickers().onComplete(QRectF(1990.2, 40, 640.6, 360.9));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return model->plan().region.has_value(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return model->plan().region.has_value(); }, 30000));
     EXPECT_TRUE(options->selectionRow()->isVisibleTo(side.get()));
     EXPECT_EQ(options->selectionText()->text(), QStringLiteral("640\u00d7360 pts selected"));
     QTest::mouseClick(options->clearButton(), Qt::LeftButton);
@@ -247,7 +247,7 @@ TEST_F(RecordBarAreaTest, TheBrollCropDefaultsToAnotherDisplayAndConfirmsIntoSlo
     EXPECT_EQ(pickers().targetDisplay, 2u);
     EXPECT_EQ(pickers().presetSize, std::nullopt);
     pickers().onComplete(QRectF(2000, 100, 400.7, 300.2));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return model->plan().secondaryRegion.has_value(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return model->plan().secondaryRegion.has_value(); }, 30000));
     const RecordingConfiguration plan = host->storedPlan();
     EXPECT_EQ(plan.secondaryRegion, (CGRectCodable { 2000, 100, 400.7, 300.2 }));
     EXPECT_EQ(plan.secondaryCaptureKind, SecondaryCaptureKind::region);

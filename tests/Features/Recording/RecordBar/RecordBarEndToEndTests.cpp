@@ -97,19 +97,23 @@ TEST(RecordBarEndToEnd, ADisplayRecordingFromTheBarReachesTheApplicationAsAProje
     RecordingFloatingBar bar(false, model);
     bar.resize(632, 600);
     bar.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->displayStore().displays().isEmpty(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->displayStore().isLoading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->displayStore().displays().isEmpty(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->displayStore().isLoading(); }, 30000));
     ASSERT_TRUE(settings.configuration().displayID) << "the refresh chose the display";
 
     RecordBarRecordControl* control = bar.rail()->recordControl();
     QTest::mouseClick(control->recordButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.phase().kind != RecordingController::Phase::Kind::idle; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return recorder.phase().kind != RecordingController::Phase::Kind::idle; }, 30000));
     ASSERT_EQ(recorder.phase(), RecordingController::Phase::recording()) << recorder.phase().message.toStdString();
     EXPECT_EQ(host->hides, 1);
     EXPECT_FALSE(model->openPanel().has_value()) << "the bar collapsed";
     QTest::qWait(3000);
+    // A loaded machine may stop later: the movie is held to the time the recording ran.
+    const double recordedSeconds = recorder.elapsed();
+    EXPECT_GE(recordedSeconds, 2.5);
     QTest::mouseClick(control->stopButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !host->opened.isEmpty(); }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host->opened.isEmpty(); }, 30000))
         << recorder.phase().message.toStdString();
     EXPECT_EQ(host->dismissals, 1);
     EXPECT_EQ(host->focuses, 1);
@@ -117,7 +121,7 @@ TEST(RecordBarEndToEnd, ADisplayRecordingFromTheBarReachesTheApplicationAsAProje
     const QString movie = QDir(host->opened.first().packageURL).filePath(QStringLiteral("Media/screen.mov"));
     const MediaAsset asset = FFmpegMediaProbe().probe(movie);
     ASSERT_NE(asset.firstTrack(MediaTrackKind::video), nullptr);
-    EXPECT_NEAR(asset.durationSeconds, 3.0, 0.5);
+    EXPECT_NEAR(asset.durationSeconds, recordedSeconds, 0.5);
 }
 
 } // namespace

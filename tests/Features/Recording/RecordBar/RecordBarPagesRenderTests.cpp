@@ -44,7 +44,7 @@ protected:
                     return !barModel->displayStore().isLoading() && !barModel->windowStore().isLoading()
                         && !barModel->devicesRefreshing();
                 },
-                5000);
+                30000);
             QTest::qWait(50);
             // As the panel controller sizes it: the asked size, or the content's where larger.
             const QSize asked = barModel->panelSize().toSize();

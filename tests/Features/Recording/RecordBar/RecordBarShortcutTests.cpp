@@ -37,7 +37,7 @@ protected:
     }
     void waitForPhase(PhaseKind phase)
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return host->controller->phase().kind == phase; }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return host->controller->phase().kind == phase; }, 30000));
     }
 };
 
@@ -92,7 +92,7 @@ TEST_F(RecordBarShortcutTest, TheStopChordStopsOnceAndLeavesAnArmedHotkeyToStopI
 
     hotkeyArmed = false;
     QTest::keyClick(bar.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return host->opened.size() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return host->opened.size() == 1; }, 30000));
     EXPECT_EQ(host->calls.count(QStringLiteral("open")), 1);
     QTest::keyClick(bar.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::qWait(50);

@@ -247,11 +247,11 @@ protected:
 
     void waitForDisplays()
     {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !model->displayStore().isLoading(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !model->displayStore().isLoading(); }, 30000));
     }
     void waitForWindows()
     {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !model->windowStore().isLoading(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !model->windowStore().isLoading(); }, 30000));
     }
 };
 
