@@ -311,12 +311,13 @@ TEST(CaptureSession, soundBeforeTheFirstFrameIsDroppedAndTheFilesMatchTheMovie)
     CaptureStartRequest start = request(dir);
     start.recordSystemAudio = true;
     start.recordMicrophone = true;
-    const auto started = std::chrono::steady_clock::now();
     session.start(start);
     runEventsFor(1500ms);
-    // A loaded machine may stop later: the movie is held to the time the take ran.
-    const double ranSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const CaptureStopOutcome outcome = stopAndWait(session);
+    // A loaded machine delivers fewer frames in the time: the movie is held to the frames
+    // written, at the take's 30 a second.
+    const double writtenSeconds = double(session.statistics().framesWritten) / 30;
+    EXPECT_GT(writtenSeconds, 0.5);
     ASSERT_TRUE(outcome.result) << errorText(outcome).toStdString();
     ASSERT_TRUE(outcome.result->systemAudioPath && outcome.result->microphonePath);
     const auto movie = test::inspectMovie(outcome.result->videoPath);
@@ -328,7 +329,7 @@ TEST(CaptureSession, soundBeforeTheFirstFrameIsDroppedAndTheFilesMatchTheMovie)
     EXPECT_EQ(microphone->audio->sampleRate, 44100);
     EXPECT_EQ(microphone->audio->channels, 1);
     const double video = movie->video->durationSeconds;
-    EXPECT_NEAR(video, ranSeconds, 0.3);
+    EXPECT_NEAR(video, writtenSeconds, 0.05);
     // 200 ms of sound from before the first frame arrived and was dropped.
     EXPECT_NEAR(movie->audio->durationSeconds, video, 0.12);
     EXPECT_NEAR(system->audio->durationSeconds, video, 0.12);

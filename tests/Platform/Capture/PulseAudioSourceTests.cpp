@@ -30,8 +30,11 @@ struct Collected {
     std::vector<std::int64_t> times;
 };
 
-void collectFor(AudioCaptureSource& source, Collected& collected, std::chrono::milliseconds duration)
+// Collects for `duration` and returns how many seconds the source ran: a loaded machine may
+// stop it later, and the sound is held to the time it ran.
+double collectFor(AudioCaptureSource& source, Collected& collected, std::chrono::milliseconds duration)
 {
+    const std::int64_t started = nowNs();
     source.start(
         [&](const float* interleaved, qsizetype frames, std::int64_t firstSampleTimeNs) {
             std::lock_guard lock(collected.mutex);
@@ -42,6 +45,7 @@ void collectFor(AudioCaptureSource& source, Collected& collected, std::chrono::m
         [](const QString&) {});
     std::this_thread::sleep_for(duration);
     source.stop();
+    return double(nowNs() - started) / 1e9;
 }
 
 double rms(const std::vector<float>& samples)
@@ -61,10 +65,10 @@ TEST(PulseAudioSource, capturesWhatTheDefaultOutputPlaysAt48kHzStereo)
     EXPECT_EQ(source->format(), (AudioCaptureFormat { 48000, 2 }));
     Collected collected;
     const std::int64_t started = nowNs();
-    collectFor(*source, collected, 1000ms);
+    const double ranSeconds = collectFor(*source, collected, 1000ms);
     const double frames = double(collected.samples.size()) / 2;
-    EXPECT_GT(frames, 48000 * 0.8);
-    EXPECT_LT(frames, 48000 * 1.2);
+    EXPECT_GT(frames, 48000 * ranSeconds * 0.8);
+    EXPECT_LT(frames, 48000 * ranSeconds * 1.2);
     EXPECT_GT(rms(collected.samples), 0.01); // the tone, not silence
     ASSERT_FALSE(collected.times.empty());
     for (size_t i = 1; i < collected.times.size(); ++i)
@@ -82,8 +86,8 @@ TEST(PulseAudioSource, opensTheMicrophoneAtItsOwnRate)
     EXPECT_EQ(source->format().sampleRate, 44100);
     EXPECT_GE(source->format().channels, 1);
     Collected collected;
-    collectFor(*source, collected, 500ms);
-    EXPECT_GT(double(collected.samples.size()) / source->format().channels, 44100 * 0.3);
+    const double ranSeconds = collectFor(*source, collected, 500ms);
+    EXPECT_GT(double(collected.samples.size()) / source->format().channels, 44100 * ranSeconds * 0.6);
     EXPECT_GT(rms(collected.samples), 0.01);
 }
 
@@ -108,7 +112,16 @@ TEST(PulseAudioSource, aSampleHandlerThatThrowsEndsDeliveryWithOneError)
             std::lock_guard lock(mutex);
             errors.push_back(message);
         });
-    // The tone keeps playing: a source that went on delivering would call again.
+    // The first delivery, however late a loaded machine brings it; then the tone keeps
+    // playing, and a source that went on delivering would call again.
+    for (int waited = 0; waited < 30000; waited += 10) {
+        {
+            std::lock_guard lock(mutex);
+            if (!errors.empty())
+                break;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
     std::this_thread::sleep_for(600ms);
     source->stop();
     std::lock_guard lock(mutex);

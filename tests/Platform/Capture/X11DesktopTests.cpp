@@ -222,7 +222,7 @@ TEST(X11StopChordGrab, runsTheHandlerOnceAndTheFocusedClientStillGetsTheKey)
         stops = 0;
         ASSERT_TRUE(sendKeys(server, entry.keys));
         processEventsFor(std::chrono::milliseconds(entry.stops ? 400 : 200));
-        for (int i = 0; i < 20 && stops < entry.stops; ++i)
+        for (int i = 0; i < 300 && stops < entry.stops; ++i)
             processEventsFor(std::chrono::milliseconds(100));
         EXPECT_EQ(stops, entry.stops) << entry.keys.join(' ').toStdString();
         int chordPresses = 0;

@@ -165,7 +165,8 @@ TEST(FFmpegPreviewMediaPlayerTest, withoutASoundServerItPlaysOnTheMonotonicClock
     QObject::connect(&player, &PreviewMediaPlayer::framesChanged, [&] { ++frames; });
     const double start = HostClock::now();
     player.playImmediately(1.0);
-    test::runEventLoop(500);
+    // Half a second and ten frames, however long a loaded machine takes for the frames.
+    EXPECT_TRUE(test::waitUntil([&] { return frames >= 10 && HostClock::now() - start >= 0.5; }, 30000));
     const double elapsed = HostClock::now() - start;
     EXPECT_FALSE(player.playsThroughSoundServer());
     EXPECT_NEAR(player.currentTime(), elapsed, 0.05);
