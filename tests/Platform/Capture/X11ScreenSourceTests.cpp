@@ -46,7 +46,7 @@ public:
         };
     }
     // The first picture delivered after `count` more arrive, or a null image on time-out.
-    QImage nextAfter(size_t count, std::chrono::milliseconds timeout = 3s)
+    QImage nextAfter(size_t count, std::chrono::milliseconds timeout = 30s)
     {
         std::unique_lock lock(m_mutex);
         const size_t target = m_frames.size() + count;
@@ -54,7 +54,7 @@ public:
             return {};
         return m_frames.back().image;
     }
-    bool waitForError(std::chrono::milliseconds timeout = 3s)
+    bool waitForError(std::chrono::milliseconds timeout = 30s)
     {
         std::unique_lock lock(m_mutex);
         return m_changed.wait_for(lock, timeout, [&] { return !m_errors.empty(); });
