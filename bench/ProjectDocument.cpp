@@ -79,6 +79,17 @@ int main()
         std::printf("decoded project differs\n");
         return 1;
     }
+    // The tests only ask that such a text fails; how soon is this figure.
+    const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
+    print("decode: refuse a text nested 100000 deep",
+        milliseconds(5,
+            [&] {
+                try {
+                    (void)ParsedJson::parse(deep);
+                } catch (const std::exception&) {
+                }
+            }),
+        "ms");
     // The tree forms, for callers that need one.
     QJsonObject tree;
     print("tree: records to JSON tree", milliseconds(3, [&] { tree = project.toJson(); }), "ms");
