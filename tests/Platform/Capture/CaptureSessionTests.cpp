@@ -311,13 +311,14 @@ TEST(CaptureSession, soundBeforeTheFirstFrameIsDroppedAndTheFilesMatchTheMovie)
     CaptureStartRequest start = request(dir);
     start.recordSystemAudio = true;
     start.recordMicrophone = true;
+    const auto started = std::chrono::steady_clock::now();
     session.start(start);
+    // A second and a half and ten frames, however long a loaded machine takes for the frames.
     runEventsFor(1500ms);
+    EXPECT_TRUE(test::waitUntil([&] { return session.statistics().framesWritten >= 10; }, 30000));
+    const double ranSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const CaptureStopOutcome outcome = stopAndWait(session);
-    // A loaded machine delivers fewer frames in the time: the movie is held to the frames
-    // written, at the take's 30 a second.
-    const double writtenSeconds = double(session.statistics().framesWritten) / 30;
-    EXPECT_GT(writtenSeconds, 0.5);
+    const std::int64_t frames = session.statistics().framesWritten;
     ASSERT_TRUE(outcome.result) << errorText(outcome).toStdString();
     ASSERT_TRUE(outcome.result->systemAudioPath && outcome.result->microphonePath);
     const auto movie = test::inspectMovie(outcome.result->videoPath);
@@ -329,7 +330,10 @@ TEST(CaptureSession, soundBeforeTheFirstFrameIsDroppedAndTheFilesMatchTheMovie)
     EXPECT_EQ(microphone->audio->sampleRate, 44100);
     EXPECT_EQ(microphone->audio->channels, 1);
     const double video = movie->video->durationSeconds;
-    EXPECT_NEAR(video, writtenSeconds, 0.05);
+    // The movie spans its frames' times: the fake sends them at least 33 ms apart, and all
+    // within the time the take ran.
+    EXPECT_GE(video, double(frames - 1) * 0.033);
+    EXPECT_LE(video, ranSeconds + 0.05);
     // 200 ms of sound from before the first frame arrived and was dropped.
     EXPECT_NEAR(movie->audio->durationSeconds, video, 0.12);
     EXPECT_NEAR(system->audio->durationSeconds, video, 0.12);
