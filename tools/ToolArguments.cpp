@@ -1,9 +1,10 @@
 #include "tools/ToolArguments.h"
 
 #include "Core/Persistence/ProjectPackageStore.h"
+#include "Core/Utilities/AtomicFileWrite.h"
+#include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 
-#include <QSaveFile>
 #include <QStringList>
 
 #include <cmath>
@@ -54,13 +55,14 @@ VelotrineProject loadProject(const QString& package)
 
 bool writeProjectDocument(const VelotrineProject& project, const QString& path, QTextStream& err)
 {
-    QSaveFile output(path);
     const QByteArray data = project.toDocumentData();
-    if (!output.open(QIODevice::WriteOnly) || output.write(data) != data.size() || !output.commit()) {
-        err << "cannot write " << path << ": " << output.errorString() << "\n";
-        return false;
-    }
-    return true;
+    const std::error_code error = writeFileAtomicallyReportingError(path, data.constData(), data.size());
+    if (!error)
+        return true;
+    err << "cannot write " << path << ": "
+        << (isDiskFullError(error) ? VelotrineError::diskFull().errorDescription() : fileWriteFailureText(path, error))
+        << "\n";
+    return false;
 }
 
 } // namespace velotrine::tool

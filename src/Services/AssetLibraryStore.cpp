@@ -1,4 +1,5 @@
 #include "Services/AssetLibraryStore.h"
+#include "Core/Utilities/AtomicFileWrite.h"
 
 #include "Core/Media/AssetLibraryCatalog.h"
 #include "Core/Media/MediaImportCollection.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPromise>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QtConcurrent>
@@ -150,6 +150,13 @@ template <typename Work> auto runOnPool(Work work) -> QFuture<decltype(work())>
     throw SystemError(QString::fromLatin1(SystemError::generalDomain), 1, path + QStringLiteral(": ") + reason);
 }
 
+[[noreturn]] void throwAssetWriteFailure(const QString& path, std::error_code error)
+{
+    if (isDiskFullError(error))
+        throw VelotrineError::diskFull();
+    throw SystemError(QString::fromLatin1(SystemError::posixDomain), error.value(), fileWriteFailureText(path, error));
+}
+
 } // namespace
 
 // What a sync found on a worker: entries whose file is gone (with the path then checked)
@@ -263,10 +270,9 @@ void AssetLibraryStore::save()
         qCWarning(lcAssetLibrary) << "the rejected asset catalogue was kept as" << kRejectedCatalogName;
     }
     m_rejectedCatalog = false;
-    QSaveFile file(path);
     const QByteArray text = AssetLibraryCatalog::encode(m_items);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        throwFileFailure(path, file.errorString());
+    if (const std::error_code error = writeFileAtomicallyReportingError(path, text.constData(), text.size()))
+        throwAssetWriteFailure(path, error);
 }
 
 void AssetLibraryStore::dropMissingFiles()
@@ -547,9 +553,8 @@ QFuture<AssetLibraryItem> AssetLibraryStore::importGeneratedAudio(
         const QString name = AssetLibraryCatalog::uniqueGeneratedName(
             AssetLibraryCatalog::sanitizedFileBase(displayName), fileExtension, folder);
         const QString path = folder + u'/' + name;
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-            throwFileFailure(path, file.errorString());
+        if (const std::error_code error = writeFileAtomicallyReportingError(path, data.constData(), data.size()))
+            throwAssetWriteFailure(path, error);
         MediaImportService::MediaMeasurement measured;
         if (const auto kind = MediaImportService::classify(path); kind && probe)
             measured = probe(path, *kind);

@@ -1,4 +1,5 @@
 #include "Services/DropAssetLibrary.h"
+#include "Core/Utilities/AtomicFileWrite.h"
 
 #include "Core/Utilities/SystemError.h"
 #include "Platform/Desktop/DesktopActions.h"
@@ -7,7 +8,6 @@
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -140,11 +140,8 @@ void DropAssetLibrary::writeDropHintIfNeeded(const QString& folder, Kind kind)
     // A hint the user edited, replaced or turned into a link stays as it is.
     if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(hintText(kind).toUtf8());
-    file.commit();
+    const QByteArray text = hintText(kind).toUtf8();
+    writeFileAtomicallyReportingError(path, text.constData(), text.size()); // a hint is a courtesy
 }
 
 bool DropAssetLibrary::matches(const QString& fileName, Kind kind)

@@ -1,4 +1,6 @@
 #include "Core/Models/VelotrineProject.h"
+#include "Support/DocumentFixtures.h"
+#include "Support/FullDisk.h"
 #include "Support/TestSupport.h"
 #include "Support/ToolRun.h"
 
@@ -54,6 +56,34 @@ TEST(ProjectRoundtripTool, readFailurePrintsTheErrorExitsOneAndWritesNothing)
         1);
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_EQ(runTool({ QStringLiteral("project-roundtrip"), in }).exitCode, 2);
+}
+
+TEST(ProjectRoundtripTool, aFullTmpfsFailsWithNotEnoughDiskSpaceAndKeepsTheOldFileByteForByte)
+{
+    test::SmallTmpfs disk(256 * 1024);
+    if (!disk.isMounted())
+        VELOTRINE_SKIP_WITHOUT("mounting a small tmpfs needs root");
+    const QString in = disk.filePath(QStringLiteral("in.json"));
+    const QString out = disk.filePath(QStringLiteral("out.json"));
+    const QByteArray document = test::largeFixtureProject(20, 60).toDocumentData();
+    ASSERT_GT(document.size(), 8 * 1024);
+    test::writeFileBytes(in, document);
+    const QByteArray old = "{\"previous\": true}";
+    test::writeFileBytes(out, old);
+    for (const qint64 freeBytes : { 0, 4 * 1024, 8 * 1024 }) {
+        SCOPED_TRACE(freeBytes);
+        disk.fillLeaving(freeBytes);
+        const ToolRun run = runTool({ QStringLiteral("project-roundtrip"), in, out });
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_TRUE(run.errorText.contains(QStringLiteral("Not enough disk space"))) << run.errorText.toStdString();
+        EXPECT_EQ(test::readFileBytes(out), old);
+        disk.freeSpace();
+    }
+    const QStringList left = QDir(disk.filePath({})).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left, (QStringList { QStringLiteral("in.json"), QStringLiteral("out.json") }));
+    const ToolRun run = runTool({ QStringLiteral("project-roundtrip"), in, out });
+    EXPECT_EQ(run.exitCode, 0) << run.errorText.toStdString();
+    EXPECT_EQ(test::readFileBytes(out), document);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "Core/Persistence/ProjectPackageStore.h"
 
+#include "Core/Utilities/AtomicFileWrite.h"
+
 #include "Core/Models/VelotrineProject.h"
 
 #include "Core/Persistence/LegacyProjectImporter.h"
 #include "Core/Persistence/ProjectMigrator.h"
+#include "Core/Utilities/AtomicFileWrite.h"
 #include "Core/Utilities/JsonReader.h"
 #include "Core/Utilities/MainThread.h"
 #include "Core/Utilities/ParsedJson.h"
@@ -15,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPromise>
-#include <QSaveFile>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -25,6 +27,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace velotrine {
@@ -375,17 +378,14 @@ void ProjectPackageStore::writeProjectAtomically(const VelotrineProject& project
     if (!existsOnDisk(folder))
         throw VelotrineError::projectCorrupt(QStringLiteral("Project package is missing on disk."));
     const QString filePath = QDir(folder).filePath(QLatin1String(projectFileName));
-    QSaveFile file(filePath);
-    const auto fail = [&] {
-        throw SystemError(QString::fromLatin1(SystemError::generalDomain), 0,
-            QStringLiteral("Could not write “%1”: %2.").arg(QDir::toNativeSeparators(filePath), file.errorString()));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        fail();
-    if (file.write(data) != data.size())
-        fail();
-    if (!file.commit())
-        fail();
+    const std::error_code error = writeFileAtomicallyReportingError(filePath, data.constData(), data.size());
+    if (!error)
+        return;
+    if (isDiskFullError(error))
+        throw VelotrineError::diskFull();
+    throw SystemError(QString::fromLatin1(SystemError::posixDomain), error.value(),
+        QStringLiteral("Could not write “%1”: %2.")
+            .arg(QDir::toNativeSeparators(filePath), QString::fromLocal8Bit(std::strerror(error.value()))));
 }
 
 VelotrineProject ProjectPackageStore::loadPackage(const QString& packagePath, const PackageMediaServices& media)

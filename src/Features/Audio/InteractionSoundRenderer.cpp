@@ -1,4 +1,5 @@
 #include "Features/Audio/InteractionSoundRenderer.h"
+#include "Core/Utilities/AtomicFileWrite.h"
 
 #include "Core/Utilities/EnumNames.h"
 #include "Core/Utilities/Fnv1a.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <bit>
@@ -377,10 +377,13 @@ std::optional<QString> ensureClickFile(const QString& packagePath, double durati
     if (!writeSoundtrack(soundtrackPath, durationSeconds, track, settings, screenClips, packagePath, mapping, bank))
         return std::nullopt;
 
-    QSaveFile file(fingerprintPath);
     const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        failFile(QStringLiteral("Cannot write ") + fingerprintPath);
+    if (const std::error_code error
+        = writeFileAtomicallyReportingError(fingerprintPath, bytes.constData(), bytes.size())) {
+        if (isDiskFullError(error))
+            throw VelotrineError::diskFull();
+        failFile(fileWriteFailureText(fingerprintPath, error));
+    }
     return soundtrackPath;
 }
 

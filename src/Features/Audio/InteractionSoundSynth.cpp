@@ -1,6 +1,5 @@
 #include "Features/Audio/InteractionSoundSynth.h"
-
-#include <QSaveFile>
+#include "Core/Utilities/AtomicFileWrite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,10 +146,7 @@ bool writeMonoWav(const QString& path, const std::vector<float>& samples, int sa
     for (const float value : samples)
         put16(quint16(qint16(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f))));
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    return !writeFileAtomicallyReportingError(path, bytes.constData(), bytes.size());
 }
 
 } // namespace velotrine

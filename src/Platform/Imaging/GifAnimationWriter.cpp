@@ -1,12 +1,13 @@
 #include "Platform/Imaging/GifAnimationWriter.h"
 
+#include "Core/Utilities/AtomicFileWrite.h"
+
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Imaging/GifHandles.h"
 
 #include <QFuture>
 #include <QLoggingCategory>
 #include <QPainter>
-#include <QSaveFile>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -128,7 +129,7 @@ void appendLittleEndian16(QByteArray& bytes, int value)
 } // namespace
 
 struct GifAnimationWriter::State {
-    QSaveFile file;
+    AtomicFile file;
     Looping looping;
     double frameRate;
     QSize canvas;
@@ -144,6 +145,13 @@ struct GifAnimationWriter::State {
     {
     }
 
+    [[noreturn]] void failWriting(std::error_code error)
+    {
+        if (isDiskFullError(error))
+            throw VelotrineError::diskFull();
+        fail(QString::fromStdString(error.message()));
+    }
+
     [[noreturn]] void fail(const QString& detail)
     {
         qCWarning(lcGif) << "GIF export failed:" << detail;
@@ -152,8 +160,8 @@ struct GifAnimationWriter::State {
 
     void write(const QByteArray& bytes)
     {
-        if (file.write(bytes) != bytes.size())
-            fail(file.errorString());
+        if (file.device().write(bytes) != bytes.size())
+            failWriting(file.failure());
     }
 
     // "GIF89a", the logical screen (no global colour table, 8-bit colour resolution) and,
@@ -209,15 +217,17 @@ GifAnimationWriter::GifAnimationWriter(const QString& destination, Looping loopi
     m_state->looping = looping;
     m_state->frameRate = frameRate > 0 ? frameRate : 1.0;
     m_state->pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
-    if (!m_state->file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcGif) << "cannot open" << destination << m_state->file.errorString();
+    if (const std::error_code error = m_state->file.openError()) {
+        qCWarning(lcGif) << "cannot open" << destination << error.message().c_str();
+        if (isDiskFullError(error))
+            throw VelotrineError::diskFull();
         throw VelotrineError::exportFailed(QStringLiteral("Could not create the GIF export."));
     }
 }
 
 GifAnimationWriter::~GifAnimationWriter()
 {
-    // Unfinished: let the workers end, then drop the temporary file (QSaveFile without commit).
+    // Unfinished: let the workers end, then drop the temporary file (AtomicFile without commit).
     m_state->pool.waitForDone();
 }
 
@@ -265,8 +275,8 @@ void GifAnimationWriter::finish()
     if (state.framesWritten == 0)
         state.fail(QStringLiteral("no frames"));
     state.write(QByteArray(1, ';'));
-    if (!state.file.commit())
-        state.fail(state.file.errorString());
+    if (const std::error_code error = state.file.commit())
+        state.failWriting(error);
     state.finished = true;
 }
 

@@ -1,6 +1,9 @@
 #include "Features/Recording/RecordingInteractionsFile.h"
 
+#include "Core/Utilities/VelotrineError.h"
 #include "Support/DocumentFixtures.h"
+#include "Support/FullDisk.h"
+#include "Support/TestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,6 +47,29 @@ TEST(RecordingInteractionsFile, keepsItsLayoutByteForByte)
         SCOPED_TRACE(track.events.size());
         EXPECT_EQ(interactionsFileData(track), layoutOfTheTree(track));
     }
+}
+
+TEST(RecordingInteractionsFile, aFullDiskFailsAsDiskFullAndKeepsThePreviousFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("interactions.json"));
+    const InteractionTrack track = test::largeFixtureProject(5, 300).interactions;
+    ASSERT_GT(interactionsFileData(track).size(), 8 * 1024);
+    test::writeFileBytes(path, "previous");
+    for (const qint64 freeBytes : { 0, 4 * 1024, 8 * 1024 }) {
+        SCOPED_TRACE(freeBytes);
+        const test::ScopedDiskFreeBytes disk(freeBytes);
+        try {
+            writeInteractionsFile(track, path);
+            ADD_FAILURE() << "a write on a full disk succeeded";
+        } catch (const VelotrineError& error) {
+            EXPECT_EQ(error.kind(), VelotrineError::Kind::diskFull);
+        }
+        EXPECT_EQ(test::readFileBytes(path), "previous");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+    writeInteractionsFile(track, path);
+    EXPECT_EQ(test::readFileBytes(path), interactionsFileData(track));
 }
 
 } // namespace

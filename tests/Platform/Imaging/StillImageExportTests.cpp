@@ -3,6 +3,8 @@
 #include "Platform/Imaging/ImageSequenceExportService.h"
 #include "Platform/Imaging/ImageSignature.h"
 #include "Platform/Imaging/ImagingTestSupport.h"
+#include "Platform/Imaging/StillImageWriter.h"
+#include "Support/FullDisk.h"
 #include "Support/TestSupport.h"
 
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <avif/avif.h>
@@ -291,6 +294,43 @@ TEST(StillImageExport, cropImage_scalesToPixelsAndRefusesSlivers)
     // A canvas side below 1 counts as 1.
     EXPECT_EQ(
         ImageSequenceExportService::cropImage(image, QRectF(0, 0, 0.5, 0.5), QSizeF(0, 0))->size(), QSize(200, 100));
+}
+
+// Noise does not compress, so every format's file is larger than the free space below.
+QImage noisePicture()
+{
+    QImage image(160, 120, QImage::Format_ARGB32_Premultiplied);
+    QRandomGenerator random(7);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            row[x] = random.generate() | 0xff000000u;
+    }
+    return image;
+}
+
+TEST(StillImageExport, aFullDiskFailsAsDiskFullAndKeepsThePreviousStill)
+{
+    const QImage image = noisePicture();
+    for (const ImageFileFormat format : { ImageFileFormat::png, ImageFileFormat::jpg, ImageFileFormat::webp }) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("still"));
+        test::writeFileBytes(path, "previous");
+        for (const qint64 freeBytes : { 0, 4 * 1024, 8 * 1024 }) {
+            SCOPED_TRACE(QStringLiteral("%1 with %2 bytes free").arg(int(format)).arg(freeBytes).toStdString());
+            const test::ScopedDiskFreeBytes disk(freeBytes);
+            try {
+                writeStillImage(image, path, format);
+                ADD_FAILURE() << "a write on a full disk succeeded";
+            } catch (const VelotrineError& error) {
+                EXPECT_EQ(error.kind(), VelotrineError::Kind::diskFull) << error.errorDescription().toStdString();
+            }
+            EXPECT_EQ(test::readFileBytes(path), "previous");
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        }
+        writeStillImage(image, path, format);
+        EXPECT_GT(test::readFileBytes(path).size(), 8 * 1024);
+    }
 }
 
 } // namespace
