@@ -3,6 +3,7 @@
 #include "Core/Utilities/JsonSettingsFormat.h"
 #include "Core/Utilities/JsonWriter.h"
 #include "Features/Recording/RecordingInteractionsFile.h"
+#include "Platform/Media/TestPatternWriter.h"
 #include "Support/DocumentFixtures.h"
 
 #include <QBuffer>
@@ -97,5 +98,17 @@ int main(int argc, char** argv)
     for (const char* path : { "Media/screen.mov", "Media/sub/clip.mp4", "Media/out/escape", "Media/in/voice.m4a",
              "dangling/x", "Audio", "Media/../../etc", "./Media", "Thumbnails/cover.png" })
         writeSeed(paths, QStringLiteral("path-%1").arg(n++), QByteArray(path));
+
+    // Small movies, upright and turned, that the mutations start from.
+    const QString media = QDir(root).filePath(QStringLiteral("MediaFirstFrameFuzzer"));
+    QDir().mkpath(media);
+    for (const int degrees : { 0, 90 }) {
+        TestPatternOptions options;
+        options.durationSeconds = 0.1;
+        options.size = QSize(32, 16);
+        options.bFrames = 0;
+        options.rotationDegrees = degrees;
+        writeTestPattern(QDir(media).filePath(QStringLiteral("turned-%1.mp4").arg(degrees)), options);
+    }
     return 0;
 }

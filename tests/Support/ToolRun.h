@@ -11,10 +11,15 @@ struct ToolRun {
     int exitCode = -1;
     QString output;
     QString errorText;
+    qint64 peakResidentBytes = -1; // measured by runToolMeasuringMemory only
 };
 
 // Runs velotrine-tool with `arguments` and waits for it; a tool that does not finish within
 // three minutes fails the current test and is stopped.
 ToolRun runTool(const QStringList& arguments);
+// The same through /usr/bin/time, which gives the run's peak resident memory; the tool's
+// allocations are capped at `maxDataBytes` (RLIMIT_DATA) so a runaway run fails instead of
+// exhausting the machine. `peakResidentBytes` stays -1 when it could not be measured.
+ToolRun runToolMeasuringMemory(const QStringList& arguments, qint64 maxDataBytes);
 
 } // namespace velotrine::test

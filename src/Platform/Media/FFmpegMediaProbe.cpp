@@ -4,9 +4,17 @@
 #include "Platform/Media/MediaInput.h"
 #include "Platform/Media/VideoFrameDecoder.h"
 
+#include <QLoggingCategory>
+
 #include <algorithm>
+#include <cmath>
+#include <mutex>
 
 namespace velotrine {
+
+namespace {
+Q_LOGGING_CATEGORY(lcMediaProbe, "velotrine.media.probe")
+} // namespace
 
 namespace ffmpeg {
 
@@ -18,8 +26,24 @@ QTransform preferredTransform(const AVStream* stream)
     // The same layout as the QuickTime track header: a b u / c d v / x y w, with
     // x' = a·x + c·y + tx and y' = b·x + d·y + ty, the convention of QTransform too.
     constexpr double fixed16 = 65536.0;
-    return QTransform(matrix[0] / fixed16, matrix[1] / fixed16, matrix[3] / fixed16, matrix[4] / fixed16,
-        matrix[6] / fixed16, matrix[7] / fixed16);
+    const double a = matrix[0] / fixed16, b = matrix[1] / fixed16;
+    const double c = matrix[3] / fixed16, d = matrix[4] / fixed16;
+    const auto unit = [](double value) { return std::abs(std::abs(value) - 1.0) < 0.01; };
+    const auto zero = [](double value) { return std::abs(value) < 0.01; };
+    const bool flipsOnly = unit(a) && zero(b) && zero(c) && unit(d);
+    const bool quarterTurn = zero(a) && unit(b) && unit(c) && zero(d);
+    // Only the eight turns and flips a matrix can mean; a shear, a scale or a projection would
+    // enlarge the picture without bound, so it counts as no matrix at all.
+    if ((!flipsOnly && !quarterTurn) || matrix[2] != 0 || matrix[5] != 0) {
+        static std::once_flag logged;
+        std::call_once(logged, [&] {
+            qCWarning(lcMediaProbe) << "a display matrix that is not a rotation or flip is treated as the identity:"
+                                    << a << b << c << d;
+        });
+        return QTransform();
+    }
+    return QTransform(
+        std::round(a), std::round(b), std::round(c), std::round(d), matrix[6] / fixed16, matrix[7] / fixed16);
 }
 
 } // namespace ffmpeg

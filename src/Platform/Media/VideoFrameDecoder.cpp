@@ -414,8 +414,14 @@ QImage VideoFrameDecoder::convertFrame(
     uint8_t* destination[4] = { image.bits(), nullptr, nullptr, nullptr };
     const int destinationStride[4] = { int(image.bytesPerLine()), 0, 0, 0 };
     sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, destination, destinationStride);
-    if (!transform.isIdentity())
+    if (!transform.isIdentity()) {
+        // The decoder's transforms are turns and flips only, so the picture keeps its pixel
+        // count; anything else is refused rather than enlarged.
+        const QSize turned = std::abs(transform.m12()) > std::abs(transform.m11()) ? scaled.transposed() : scaled;
         image = image.transformed(transform);
+        if (image.size() != turned)
+            failDecode(path, QStringLiteral("the display matrix is not a rotation or flip"));
+    }
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return image;
