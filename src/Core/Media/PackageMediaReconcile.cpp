@@ -44,18 +44,20 @@ bool existsAt(const QString& packagePath, const QString& relativePath)
 // own name as an orphan) goes back to its place.
 void bringBackListedFreezeFiles(const VelotrineProject& project, const QString& packagePath)
 {
-    const std::optional<QString> trash = resolvePackagePath(packagePath, kTrashFolder);
+    const std::optional<QString> trash = resolvePackagePath(packagePath, kTrashFolder, PackagePathUse::write);
     if (!trash || !QFileInfo(*trash).isDir())
         return;
     for (const MediaReference& media : project.media) {
         if (!media.relativePath.startsWith(kFreezePrefix) || existsAt(packagePath, media.relativePath))
             continue;
-        const std::optional<QString> destination = resolvePackagePath(packagePath, media.relativePath);
+        const std::optional<QString> destination
+            = resolvePackagePath(packagePath, media.relativePath, PackagePathUse::write);
         if (!destination)
             continue;
         for (const QString& name : { trashName(media.id, media.relativePath), lastComponentOf(media.relativePath) }) {
             const QString trashed = QDir(*trash).filePath(name);
-            if (!QFileInfo(trashed).isFile())
+            const QFileInfo trashedInfo(trashed);
+            if (trashedInfo.isSymLink() || !trashedInfo.isFile())
                 continue;
             QDir().mkpath(QFileInfo(*destination).absolutePath());
             if (QFile::rename(trashed, *destination))
@@ -79,8 +81,10 @@ QStringList orphanFreezeFiles(const VelotrineProject& project, const QString& pa
         if (media.relativePath.startsWith(kFreezePrefix))
             listed.insert(media.relativePath);
     }
-    for (const QFileInfo& entry : QDir(*folder).entryInfoList(QDir::Files | QDir::System, QDir::Name)) {
-        if (entry.suffix().toLower() != u"png")
+    // A link is no freeze file of ours: the sweep never moves what it points at.
+    for (const QFileInfo& entry :
+        QDir(*folder).entryInfoList(QDir::Files | QDir::System | QDir::NoSymLinks, QDir::Name)) {
+        if (entry.isSymLink() || entry.suffix().toLower() != u"png")
             continue;
         const QString relative = kFreezePrefix + entry.fileName();
         if (!listed.contains(relative))
@@ -226,12 +230,13 @@ bool applyReconcile(const ReconcileResult& result, VelotrineProject& liveProject
         QSet<QString> listed;
         for (const MediaReference& media : std::as_const(liveProject.media))
             listed.insert(media.relativePath);
-        const std::optional<QString> trash = resolvePackagePath(packagePath, kTrashFolder);
+        const std::optional<QString> trash = resolvePackagePath(packagePath, kTrashFolder, PackagePathUse::write);
         for (const FreezeFile& file : result.freezeFiles) {
             // The live project may list the file again (an undo while the reconcile ran).
             if (listed.contains(file.relativePath) || !trash)
                 continue;
-            const std::optional<QString> path = resolvePackagePath(packagePath, file.relativePath);
+            const std::optional<QString> path
+                = resolvePackagePath(packagePath, file.relativePath, PackagePathUse::write);
             if (!path || !QFileInfo(*path).isFile())
                 continue;
             if (!QDir().mkpath(*trash))

@@ -1,4 +1,5 @@
 #include "Core/Media/ProjectTimelineCacheStore.h"
+#include "Core/Utilities/AtomicFileWrite.h"
 
 #include "Core/Utilities/BinaryPropertyList.h"
 #include "Core/Utilities/FileDescriptor.h"
@@ -9,7 +10,6 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -37,20 +37,13 @@ std::optional<QString> linkFreePath(const QString& package, const QString& relat
 
 void writeInsidePackage(const QByteArray& bytes, const QString& package, const QString& relative)
 {
-    const auto target = resolvePackagePath(package, relative);
+    const auto target = resolvePackageFileForReplacing(package, relative);
     if (!target || !QDir().mkpath(QFileInfo(*target).absolutePath()))
         return;
     // The folder was made where the resolved path said; check again in case it is a link now.
-    if (!resolvePackagePath(package, relative))
+    if (resolvePackageFileForReplacing(package, relative) != target)
         return;
-    QSaveFile file(*target);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return;
-    }
-    file.commit();
+    writeFileAtomicallyReportingError(*target, bytes.constData(), bytes.size()); // a cache can be rebuilt
 }
 
 // Reads a regular file of at most `maxBytes` and, when `accept` takes its bytes, marks it as

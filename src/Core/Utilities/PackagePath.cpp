@@ -1,8 +1,13 @@
 #include "Core/Utilities/PackagePath.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace velotrine {
 
@@ -68,6 +73,52 @@ std::optional<QString> resolvePackagePath(const QString& packagePath, QStringVie
     if (canonical.isEmpty() || !canonical.startsWith(root + u'/'))
         return std::nullopt;
     return canonical;
+}
+
+std::optional<QString> resolvePackagePath(const QString& packagePath, QStringView relativePath, PackagePathUse use)
+{
+    const std::optional<QString> resolved = resolvePackagePath(packagePath, relativePath);
+    if (!resolved || use == PackagePathUse::read)
+        return resolved;
+    QString path = QFileInfo(packagePath).canonicalFilePath();
+    const QList<QStringView> components = relativePath.split(u'/');
+    for (qsizetype index = 0; index < components.size(); ++index) {
+        path += u'/' + components[index].toString();
+        struct stat info { };
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+            if (errno == ENOENT)
+                break; // the rest is made by the writer
+            return std::nullopt;
+        }
+        if (S_ISLNK(info.st_mode))
+            return std::nullopt;
+        const bool last = index + 1 == components.size();
+        if (!S_ISDIR(info.st_mode) && (!last || !S_ISREG(info.st_mode)))
+            return std::nullopt;
+    }
+    return QFileInfo(packagePath).canonicalFilePath() + u'/' + relativePath.toString();
+}
+
+std::optional<QString> resolvePackageFileForReplacing(const QString& packagePath, QStringView relativePath)
+{
+    if (!isSafeRelativePath(relativePath))
+        return std::nullopt;
+    const qsizetype slash = relativePath.lastIndexOf(u'/');
+    QString folder = QFileInfo(packagePath).canonicalFilePath();
+    if (folder.isEmpty())
+        return std::nullopt;
+    if (slash > 0) {
+        const std::optional<QString> resolved
+            = resolvePackagePath(packagePath, relativePath.first(slash), PackagePathUse::write);
+        if (!resolved)
+            return std::nullopt;
+        folder = *resolved;
+    }
+    const QString entry = folder + u'/' + relativePath.sliced(slash + 1).toString();
+    struct stat info { };
+    if (::lstat(QFile::encodeName(entry).constData(), &info) == 0 && S_ISDIR(info.st_mode))
+        return std::nullopt;
+    return entry;
 }
 
 std::optional<QString> resolvePackageEntryPath(const QString& packageRoot, QStringView relativePath)

@@ -14,6 +14,22 @@ namespace velotrine {
 // The target need not exist yet, so writers use it too. Returns the absolute path.
 std::optional<QString> resolvePackagePath(const QString& packagePath, QStringView relativePath);
 
+// How a resolved path is used: reads follow links that stay inside the package; writes,
+// removals and renames never go through a link that exists inside it.
+enum class PackagePathUse { read, write };
+
+// As above; for `write` also refuses a path any existing component of which (the last one
+// too) is a symbolic link, or whose last component exists and is neither a regular file nor a
+// folder (a FIFO, a socket, a device). The result is then the canonical package folder joined
+// with `relativePath`, so a temporary made beside it lands in the real folder.
+std::optional<QString> resolvePackagePath(const QString& packagePath, QStringView relativePath, PackagePathUse use);
+
+// Where a producer of `relativePath` (a cover, a proxy, a cache file) writes: its folder
+// resolved for writing, joined with its last name, so that the temporary renamed there
+// replaces whatever entry has that name (a link as the link, never its target). Nothing when
+// the folder is refused or the entry is a folder.
+std::optional<QString> resolvePackageFileForReplacing(const QString& packagePath, QStringView relativePath);
+
 // The entry's own path for a path that resolvePackagePath accepts: the canonical package folder
 // joined with `relativePath`, its last component not followed, so that a symbolic link is moved
 // or removed as the link and never as its target. Nothing for a refused path.

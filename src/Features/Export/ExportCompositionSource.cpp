@@ -23,7 +23,8 @@ double rangeEnd(const ExportSettings& settings) { return settings.exportRange ? 
 
 QString canvasPlatePath(const QString& packagePath)
 {
-    return QDir(packagePath).filePath(QStringLiteral("Cache/canvas-plate.mp4"));
+    // A plate is rebuilt freely; a link at its place is replaced, never written through.
+    return resolvePackageFileForReplacing(packagePath, QStringLiteral("Cache/canvas-plate.mp4")).value_or(QString());
 }
 
 QString sourceVideo(
@@ -32,6 +33,8 @@ QString sourceVideo(
     const std::optional<MediaReference> recording = project.screenCaptureMedia();
     if (!recording) {
         const QString plate = canvasPlatePath(packagePath);
+        if (plate.isEmpty())
+            throw VelotrineError::exportFailed(QStringLiteral("The package's Cache folder cannot be written."));
         const double duration = std::max({ 0.25, project.timeline.duration().seconds, rangeEnd(settings) });
         BlankVideoFactory::make(duration, std::max<std::int64_t>(project.canvas.width, 2),
             std::max<std::int64_t>(project.canvas.height, 2), project.canvas.backgroundColorHex, settings.frameRate,

@@ -1,4 +1,5 @@
 #include "Features/Library/ProjectCoverService.h"
+#include "Core/Utilities/AtomicFileWrite.h"
 
 #include "Core/Utilities/FileCopy.h"
 #include "Core/Utilities/PackagePath.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -66,9 +66,12 @@ void writeJpeg(const QImage& image, const QString& path, int maxPixelSize)
     const QImage scaled = scaledImage(image, maxPixelSize).convertToFormat(QImage::Format_RGB32);
     if (scaled.isNull() || !writer.write(scaled) || data.isEmpty())
         throw VelotrineError::exportFailed(QStringLiteral("Could not encode cover JPEG"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw SystemError(QString::fromUtf8(SystemError::posixDomain), EIO, file.errorString() + u' ' + path);
+    if (const std::error_code error = writeFileAtomicallyReportingError(path, data.constData(), data.size())) {
+        if (isDiskFullError(error))
+            throw VelotrineError::diskFull();
+        throw SystemError(
+            QString::fromUtf8(SystemError::posixDomain), error.value(), fileWriteFailureText(path, error));
+    }
 }
 
 bool isMovieName(const QString& path, bool withWebm)
@@ -167,7 +170,8 @@ double coverTime(const VelotrineProject& project)
 QString ensureCover(
     const QString& packagePath, const VelotrineProject& project, int maxPixelSize, const Services& services)
 {
-    const std::optional<QString> cover = resolvePackagePath(packagePath, kCoverPath);
+    // A link at the cover's place is replaced as a link; its target is never written.
+    const std::optional<QString> cover = resolvePackageFileForReplacing(packagePath, kCoverPath);
     errno = 0;
     // One level, never its parents: a package deleted meanwhile is not made again.
     const QString folder = cover ? QFileInfo(*cover).absolutePath() : QString();
@@ -243,7 +247,7 @@ bool isBlankish(const QImage& image)
 
 void importCustomCover(const QString& source, const QString& packagePath, VelotrineProject& project)
 {
-    const std::optional<QString> destination = resolvePackagePath(packagePath, kCustomPath);
+    const std::optional<QString> destination = resolvePackageFileForReplacing(packagePath, kCustomPath);
     errno = 0;
     if (!destination || !QDir().mkpath(QFileInfo(*destination).absolutePath()))
         throw fileError(QStringLiteral("Cannot make the folder"), QStringLiteral("Assets"));

@@ -267,7 +267,7 @@ std::optional<QString> ProxyGenerator::ensure(
 {
     const EditProxyQuality quality = EditProxyQualities::forMaxEdge(maxEdge);
     const std::optional<QString> source = resolvePackagePath(packagePath, sourceRelativePath);
-    const std::optional<QString> proxy = resolvePackagePath(packagePath,
+    const std::optional<QString> proxy = resolvePackageFileForReplacing(packagePath,
         variant == Variant::screen ? EditProxyQualities::relativePath(quality)
                                    : EditProxyPaths::importedProxyRelativePath(sourceRelativePath, maxEdge));
     if (!source || !proxy || !QFileInfo(*source).isFile())
@@ -275,7 +275,9 @@ std::optional<QString> ProxyGenerator::ensure(
 
     const std::shared_ptr<std::mutex> pathLock = lockFor(*proxy);
     const std::lock_guard<std::mutex> locked(*pathLock);
-    if (QFileInfo::exists(*proxy) && isFresh(*source, *proxy))
+    // Only a regular file of our own counts as a proxy; a link there is replaced, never read.
+    const QFileInfo existing(*proxy);
+    if (!existing.isSymLink() && existing.isFile() && isFresh(*source, *proxy))
         return proxy;
 
     const auto prepareFolder = [&] {
@@ -283,7 +285,7 @@ std::optional<QString> ProxyGenerator::ensure(
         if (!QDir().mkpath(QFileInfo(*proxy).absolutePath()))
             throw fileError(QStringLiteral("Cannot make the folder"), QFileInfo(*proxy).absolutePath());
         errno = 0;
-        if (QFileInfo::exists(*proxy) && !QFile::remove(*proxy))
+        if ((QFileInfo::exists(*proxy) || QFileInfo(*proxy).isSymLink()) && !QFile::remove(*proxy))
             throw fileError(QStringLiteral("Cannot remove the old proxy"), *proxy);
     };
     if (variant == Variant::screen)

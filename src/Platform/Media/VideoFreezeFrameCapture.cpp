@@ -1,4 +1,5 @@
 #include "Platform/Media/VideoFreezeFrameCapture.h"
+#include "Core/Utilities/AtomicFileWrite.h"
 
 #include "Core/Utilities/PackagePath.h"
 #include "Core/Utilities/Uuid.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace velotrine {
 
@@ -44,16 +44,15 @@ MediaReference VideoFreezeFrameCapture::captureSnapshot(
     media.id = makeUuid();
     // The file has a name of its own: the entry's id is a second UUID.
     media.relativePath = QStringLiteral("Media/Freeze/") + uuidString(makeUuid()) + QStringLiteral(".png");
-    const std::optional<QString> target = resolvePackagePath(packagePath, media.relativePath);
+    const std::optional<QString> target = resolvePackagePath(packagePath, media.relativePath, PackagePathUse::write);
     if (!target || !QDir().mkpath(QFileInfo(*target).absolutePath()))
         throw VelotrineError::exportFailed(QStringLiteral("The freeze folder could not be made."));
-    QSaveFile file(*target);
-    if (!file.open(QIODevice::WriteOnly))
-        throw VelotrineError::exportFailed(file.errorString());
-    QImageWriter writer(&file, "png");
-    writer.setQuality(kFastPngQuality);
-    if (!writer.write(picture) || !file.commit())
-        throw VelotrineError::exportFailed(QStringLiteral("The still could not be written."));
+    writeFileAtomically(*target, [&](QIODevice& device) {
+        QImageWriter writer(&device, "png");
+        writer.setQuality(kFastPngQuality);
+        if (!writer.write(picture))
+            throw VelotrineError::exportFailed(QStringLiteral("The still could not be written."));
+    });
     media.width = picture.width();
     media.height = picture.height();
     return media;

@@ -2,6 +2,7 @@
 
 #include "Core/Utilities/Uuid.h"
 #include "Core/Utilities/VelotrineError.h"
+#include "Support/HostilePackage.h"
 #include "Support/TestSupport.h"
 
 #include <QDir>
@@ -180,6 +181,28 @@ TEST_F(ProjectCoverServiceTest, loadThumbnailIgnoresMissingAndBlackCovers)
     QDir().mkpath(at(QStringLiteral("Thumbnails")));
     ASSERT_TRUE(filled({ 64, 36 }, Qt::black).save(at(QStringLiteral("Thumbnails/cover.jpg")), "jpeg"));
     EXPECT_TRUE(loadThumbnail(m_package.path()).isNull());
+}
+
+TEST_F(ProjectCoverServiceTest, aLinkAtTheCoverIsReplacedByANewFileAndALinkedFolderIsRefused)
+{
+    m_still = filled({ 320, 180 }, QColor(200, 120, 40));
+    for (const test::HostilePackage::Target target : test::HostilePackage::kTargets) {
+        SCOPED_TRACE(int(target));
+        test::HostilePackage hostile;
+        hostile.plant(QStringLiteral("Thumbnails/cover.jpg"), target);
+        const QString cover = ensureCover(hostile.package(), VelotrineProject {}, 640, recording());
+        EXPECT_FALSE(QFileInfo(cover).isSymLink());
+        EXPECT_TRUE(QFileInfo(cover).isFile());
+        EXPECT_EQ(QImageReader(cover).format(), "jpeg");
+        hostile.expectUntouched();
+    }
+    for (const test::HostilePackage::Target target :
+        { test::HostilePackage::Target::outsideFolder, test::HostilePackage::Target::recording }) {
+        test::HostilePackage hostile;
+        hostile.plant(QStringLiteral("Thumbnails"), target);
+        EXPECT_THROW(ensureCover(hostile.package(), VelotrineProject {}, 640, recording()), std::exception);
+        hostile.expectUntouched();
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Platform/Media/MovieInspector.h"
 #include "Platform/Media/MovieWriter.h"
 #include "Platform/Media/TestPatternWriter.h"
+#include "Support/HostilePackage.h"
 #include "Support/TestSupport.h"
 
 #include <QDateTime>
@@ -171,6 +172,34 @@ TEST_F(ProxyGeneratorTest, anImportedVideoGetsItsProxyUnderImported)
     EXPECT_EQ(movie->video->width, 960);
     EXPECT_EQ(movie->video->height, 540);
     EXPECT_FALSE(movie->audio);
+}
+
+TEST(ProxyGeneratorLinks, aLinkInsideThePackageIsNeverWrittenThrough)
+{
+    const QString places[] = { QStringLiteral("Proxies/screen_proxy_720.mov"), QStringLiteral("Proxies") };
+    for (const QString& place : places) {
+        for (const test::HostilePackage::Target target : test::HostilePackage::kTargets) {
+            SCOPED_TRACE(place.toStdString() + " -> " + std::to_string(int(target)));
+            test::HostilePackage hostile;
+            TestPatternOptions options;
+            options.size = QSize(1280, 720);
+            options.durationSeconds = 0.5;
+            writeTestPattern(hostile.at(QStringLiteral("Media/source.mov")), options);
+            hostile.plant(place, target);
+            const bool made
+                = ProxyGenerator().ensureScreenProxy(hostile.package(), QStringLiteral("Media/source.mov"), 720);
+            hostile.expectUntouched();
+            const QFileInfo proxy(hostile.at(QStringLiteral("Proxies/screen_proxy_720.mov")));
+            if (place == QStringLiteral("Proxies")) {
+                EXPECT_FALSE(made);
+            } else {
+                // The link itself is replaced by the new proxy.
+                EXPECT_TRUE(made);
+                EXPECT_FALSE(proxy.isSymLink());
+                EXPECT_TRUE(proxy.isFile());
+            }
+        }
+    }
 }
 
 } // namespace
