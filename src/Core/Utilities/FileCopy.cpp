@@ -84,7 +84,8 @@ void copyFileReplacing(const QString& source, const QString& destination)
 {
     if (isSameFile(source, destination))
         return;
-    FileDescriptor from(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+    // Without blocking: a FIFO given as a source is refused below instead of waiting forever.
+    FileDescriptor from(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (from.get() < 0)
         throw fileError(errno, source);
     struct stat info { };

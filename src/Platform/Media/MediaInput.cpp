@@ -1,5 +1,11 @@
 #include "Platform/Media/MediaInput.h"
 
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "Core/Utilities/VelotrineError.h"
 
 #include <algorithm>
@@ -21,6 +27,18 @@ const char* mediaFormatWhitelist()
 
 InputContext openMediaInput(const QString& path)
 {
+    // Media is read from regular files only: a FIFO or a device would block the open or never
+    // end. The check opens without blocking and follows links, as reads may.
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            throw VelotrineError::missingMedia(path);
+        struct stat info { };
+        const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+        ::close(fd);
+        if (!regular)
+            throw VelotrineError::missingMedia(path + QStringLiteral(" (not a regular file)"));
+    }
     AVDictionary* rawOptions = nullptr;
     av_dict_set(&rawOptions, "protocol_whitelist", "file", 0);
     av_dict_set(&rawOptions, "format_whitelist", mediaFormatWhitelist(), 0);
