@@ -2,11 +2,14 @@
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Platform/Media/TestPatternWriter.h"
+#include "Support/EventLoopWait.h"
+#include "Support/TestPaths.h"
 #include "Support/ToolRun.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,14 +20,14 @@ namespace {
 using test::runTool;
 using test::ToolRun;
 
-// A package with a 2 s recording of coded frames and one screen clip over it.
-QString writeExportPackage(const QTemporaryDir& dir)
+// A package with a 2 s (or `seconds`) recording of coded frames and one screen clip over it.
+QString writeExportPackage(const QTemporaryDir& dir, double seconds = 2)
 {
     const QString package = dir.filePath(QStringLiteral("Demo.zephyrcut"));
     for (const QString& folder : ProjectPackageStore::packageFolders())
         QDir(package).mkpath(folder);
     TestPatternOptions options;
-    options.durationSeconds = 2;
+    options.durationSeconds = seconds;
     options.size = QSize(320, 180);
     writeTestPattern(QDir(package).filePath(QStringLiteral("Media/screen.mov")), options);
     VelotrineProject project;
@@ -42,7 +45,7 @@ QString writeExportPackage(const QTemporaryDir& dir)
     clip.id = QUuid::createUuid();
     clip.track = TrackKind::screen;
     clip.kind = ClipKind::screenVideo;
-    clip.duration = MediaTime(2);
+    clip.duration = MediaTime(seconds);
     clip.mediaID = screen.id;
     clip.transform.maskShape = LayerTransform::MaskShape::rectangle;
     project.timeline.clips = { clip };
@@ -156,6 +159,33 @@ TEST(ExportTool, renderFrameDrawsOneFrameThroughTheCompositor)
     ASSERT_FALSE(frame.isNull());
     EXPECT_EQ(frame.size(), QSize(320, 180));
     EXPECT_EQ(testPatternFrameIndex(frame.convertToFormat(QImage::Format_RGB32)), 30);
+}
+
+TEST(ExportTool, anExportKilledMidwayLeavesNothingBesideTheDestination)
+{
+    QTemporaryDir dir;
+    const QString package = writeExportPackage(dir, 10);
+    const QString destinationFolder = dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(destinationFolder);
+    for (const char* name : { "Demo.mp4", "Demo.mov" }) {
+        SCOPED_TRACE(name);
+        QProcess process;
+        QByteArray output;
+        QObject::connect(
+            &process, &QProcess::readyReadStandardOutput, [&] { output += process.readAllStandardOutput(); });
+        process.start(test::toolPath(),
+            { QStringLiteral("export"), package, QDir(destinationFolder).filePath(QString::fromLatin1(name)),
+                QStringLiteral("--size"), QStringLiteral("1280x720") });
+        ASSERT_TRUE(process.waitForStarted());
+        // Killed once the movie is well under way (its temporary holds frames by then).
+        ASSERT_TRUE(
+            test::waitUntil([&] { return output.contains("progress 0.6") || output.contains("progress 0.7"); }, 120000))
+            << output.toStdString();
+        process.kill();
+        process.waitForFinished();
+        EXPECT_EQ(
+            QDir(destinationFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList {});
+    }
 }
 
 } // namespace

@@ -18,6 +18,12 @@
 #include <cmath>
 #include <filesystem>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace velotrine {
 
 static_assert(MovieWriter::kNoTimestamp == AV_NOPTS_VALUE);
@@ -121,7 +127,14 @@ MovieWriter::MovieWriter(const QString& path, const MovieWriterSettings& setting
         throw mediaFailure(settings.failureKind, QStringLiteral("Audio is either encoded or copied, not both"));
     if (!settings.video && !settings.audio && !settings.audioPacketsFrom)
         throw mediaFailure(settings.failureKind, QStringLiteral("Nothing to write"));
-    m_writePath = settings.placement == OutputPlacement::inPlace ? path : temporaryPathBeside(path);
+    if (settings.placement == OutputPlacement::inPlace) {
+        m_writePath = path;
+    } else {
+        m_anonymousFd = ::open(
+            QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        m_writePath
+            = m_anonymousFd >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(m_anonymousFd) : temporaryPathBeside(path);
+    }
 
     AVFormatContext* raw = nullptr;
     const QByteArray url = QByteArrayLiteral("file:") + QFile::encodeName(m_writePath);
@@ -167,8 +180,18 @@ MovieWriter::MovieWriter(const QString& path, const MovieWriterSettings& setting
         m_headerWritten = true;
     } catch (...) {
         closeOutput();
-        QFile::remove(m_writePath);
+        dropWrittenFile();
         throw;
+    }
+}
+
+void MovieWriter::dropWrittenFile()
+{
+    if (m_anonymousFd >= 0) {
+        ::close(m_anonymousFd); // the unlinked file goes with its last descriptor
+        m_anonymousFd = -1;
+    } else if (m_settings.placement == OutputPlacement::temporaryThenRename || m_status != Status::completed) {
+        QFile::remove(m_writePath);
     }
 }
 
@@ -179,8 +202,10 @@ MovieWriter::~MovieWriter()
     } else if (m_status == Status::failed) {
         closeOutput();
         if (m_settings.placement == OutputPlacement::temporaryThenRename)
-            QFile::remove(m_writePath);
+            dropWrittenFile();
     }
+    if (m_anonymousFd >= 0)
+        ::close(m_anonymousFd);
 }
 
 void MovieWriter::openVideo(const VideoEncoderSettings& video)
@@ -451,6 +476,18 @@ void MovieWriter::finish()
         fail(QStringLiteral("Cannot finish ") + m_path, m_codec->output->pb->error);
     closeOutput();
     if (m_settings.placement == OutputPlacement::temporaryThenRename) {
+        if (m_anonymousFd >= 0) {
+            // The finished file gets a hidden name only now, for the rename into place.
+            const QString named = temporaryPathBeside(m_path);
+            if (::linkat(AT_FDCWD, QFile::encodeName(m_writePath).constData(), AT_FDCWD,
+                    QFile::encodeName(named).constData(), AT_SYMLINK_FOLLOW)
+                != 0)
+                fail(QStringLiteral("Cannot move the finished file into place: ")
+                    + QString::fromLocal8Bit(std::strerror(errno)));
+            ::close(m_anonymousFd);
+            m_anonymousFd = -1;
+            m_writePath = named;
+        }
         if (const std::error_code error = renameIntoPlace(m_writePath, m_path)) {
             QFile::remove(m_writePath);
             fail(
@@ -465,7 +502,7 @@ void MovieWriter::cancel()
     if (m_status == Status::completed || m_status == Status::cancelled)
         return;
     closeOutput();
-    QFile::remove(m_writePath);
+    dropWrittenFile();
     m_status = Status::cancelled;
 }
 

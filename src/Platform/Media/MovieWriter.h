@@ -96,8 +96,13 @@ private:
     [[noreturn]] void fail(const QString& message);
     void requireWriting() const;
 
+    void dropWrittenFile();
+
     QString m_path;
     QString m_writePath;
+    // An unlinked temporary (O_TMPFILE) written through /proc/self/fd, so a killed export
+    // leaves nothing; -1 when the temporary has a name (or the file is written in place).
+    int m_anonymousFd = -1;
     MovieWriterSettings m_settings;
     Status m_status = Status::writing;
     QString m_lastError;
