@@ -3,7 +3,7 @@
 #include "Core/Media/PackageMediaReconcile.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 
-#include <QtConcurrent/QtConcurrentRun>
+#include "Core/Utilities/ConcurrentRun.h"
 
 namespace velotrine {
 
@@ -15,7 +15,7 @@ ProjectMediaJanitorAdapter::ProjectMediaJanitorAdapter(std::shared_ptr<const Med
 QFuture<app::ProjectMediaJanitor::ReconcileResult> ProjectMediaJanitorAdapter::reconcile(
     VelotrineProject project, const QString& packagePath)
 {
-    return QtConcurrent::run([probe = m_probe, project = std::move(project), packagePath] {
+    return runKeepingErrors(nullptr, [probe = m_probe, project = std::move(project), packagePath] {
         // A scan that cannot finish leaves the catalogue as it was.
         try {
             return PackageMediaJanitor::reconcile(project, packagePath, *probe);
