@@ -369,6 +369,46 @@ TEST_F(InteractionMonitorCoreTest, timesCountFromStartThenFromTheFirstFrame)
     EXPECT_NEAR(events.at(2).time.seconds, 0.02, 1e-9);
 }
 
+TEST_F(InteractionMonitorCoreTest, theStopChordIsNeverRecordedWhileItsNeighboursAre)
+{
+    const KeyModifiers chord = KeyModifier::control | KeyModifier::shift;
+    key(XKB_KEY_s, chord, "s");
+    advanceMs(100);
+    core.handleTappedKey(XKB_KEY_s, chord, false);
+    EXPECT_TRUE(events.isEmpty());
+    advanceMs(100);
+    key(XKB_KEY_s, KeyModifier::control, "s"); // Ctrl+S is a shortcut of the app in front
+    advanceMs(100);
+    key(XKB_KEY_s, chord | KeyModifier::alt, "s");
+    advanceMs(100);
+    key(XKB_KEY_d, chord, "d");
+    ASSERT_EQ(events.size(), 3);
+    EXPECT_EQ(events.at(0).keyLabel, QStringLiteral("⌃S"));
+    EXPECT_EQ(events.at(2).keyLabel, QStringLiteral("⌃⇧D"));
+}
+
+TEST_F(InteractionMonitorCoreTest, theStartingPointerIsAMoveAtTimeZeroWithItsLook)
+{
+    env.pointer = { 250, 125 };
+    advanceMs(300);
+    const std::int64_t frameNs = env.nowNs;
+    advanceMs(40);
+    core.markTimelineZero(frameNs);
+    core.recordStartingPointer();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events.at(0).kind, Kind::move);
+    EXPECT_DOUBLE_EQ(events.at(0).time.seconds, 0);
+    EXPECT_DOUBLE_EQ(events.at(0).x, 0.25);
+    EXPECT_DOUBLE_EQ(events.at(0).y, 0.25);
+    EXPECT_EQ(events.at(0).cursorKind, CursorKind::arrow);
+    EXPECT_EQ(events.at(0).cursorSpriteID, QStringLiteral("c0ffee"));
+    EXPECT_EQ(sprites.size(), 1);
+    // A still pointer is not reported again by the sampler.
+    advanceMs(100);
+    core.samplePointerIfMoved();
+    EXPECT_EQ(events.size(), 1);
+}
+
 TEST_F(InteractionMonitorCoreTest, markTimelineZeroForgetsTheThrottles)
 {
     key(XKB_KEY_c, KeyModifier::control, "c");

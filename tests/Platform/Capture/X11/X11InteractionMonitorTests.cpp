@@ -173,6 +173,24 @@ TEST_F(X11InteractionMonitorTest, plainAndShiftedTypingIsUnlabelledAndNamedKeysA
     EXPECT_EQ(keys.at(4).keyLabel, QStringLiteral("⌘V"));
 }
 
+TEST_F(X11InteractionMonitorTest, aStillPointerIsRecordedWhereItIsAtTheTakesStart)
+{
+    ASSERT_TRUE(server->xdotool({ "mousemove", "640", "360" }));
+    test::spinFor(150);
+    events.clear();
+    monitor.markTimelineZero();
+    ASSERT_FALSE(events.isEmpty());
+    const InteractionEvent& first = events.first();
+    EXPECT_EQ(first.kind, Kind::move);
+    EXPECT_NEAR(first.time.seconds, 0, 1e-9);
+    EXPECT_NEAR(first.x, 0.5, 1.0 / 1280);
+    EXPECT_NEAR(first.y, 0.5, 1.0 / 720);
+    EXPECT_TRUE(first.cursorSpriteID); // the look from the XFixes cursor image
+    // Once per take: a second zero mark records no second starting pointer.
+    monitor.markTimelineZero();
+    EXPECT_EQ(ofKind(Kind::move).size(), 1);
+}
+
 TEST_F(X11InteractionMonitorTest, timesCountFromTheFrameGivenToMarkTimelineZero)
 {
     monitor.markTimelineZero(interactionClockNowNs() - 2'000'000'000);
