@@ -2,7 +2,8 @@
 // recorded at each capture quality for 60 s (VELOTRINE_BENCH_SECONDS overrides), 30 fps.
 // Prints per run: sustained frame rate, lost frames, missed grabs, milliseconds per frame
 // for grabbing, converting and encoding, CPU cores used by the recorder and by the X
-// server, and the time the stop takes.
+// server, and the time the stop takes. `--under-load` records only 1080p at each quality
+// while one busy thread per core competes for the machine, as a take beside a build does.
 
 #include "Core/Models/CaptureQuality.h"
 #include "Platform/Capture/CaptureSession.h"
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <random>
 #include <thread>
+#include <vector>
 
 using namespace velotrine;
 using Clock = std::chrono::steady_clock;
@@ -160,9 +162,34 @@ void measure(const char* label, QSize size, CaptureQuality quality, double secon
 
 } // namespace
 
+// One spinning thread per core until it ends: the machine as busy as it gets.
+class BusyCores {
+public:
+    BusyCores()
+    {
+        for (unsigned index = 0; index < std::max(1u, std::thread::hardware_concurrency()); ++index)
+            m_threads.emplace_back([this] {
+                volatile std::uint64_t sink = 0;
+                while (!m_stop.load(std::memory_order_relaxed))
+                    sink = sink * 6364136223846793005ULL + 1;
+            });
+    }
+    ~BusyCores()
+    {
+        m_stop = true;
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop { false };
+    std::vector<std::thread> m_threads;
+};
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const bool underLoad = app.arguments().contains(QStringLiteral("--under-load"));
     const double seconds = qEnvironmentVariableIsSet("VELOTRINE_BENCH_SECONDS")
         ? qEnvironmentVariable("VELOTRINE_BENCH_SECONDS").toDouble()
         : 60.0;
@@ -172,6 +199,15 @@ int main(int argc, char** argv)
         QSize size;
     } screens[] = { { "1080p", QSize(1920, 1080) }, { "1440p", QSize(2560, 1440) }, { "2160p", QSize(3840, 2160) } };
     const CaptureQuality qualities[] = { CaptureQuality::compact, CaptureQuality::balanced, CaptureQuality::max };
+    if (underLoad) {
+        std::printf("load: %u busy threads\n", std::max(1u, std::thread::hardware_concurrency()));
+        for (CaptureQuality quality : qualities) {
+            const BusyCores busy;
+            const QByteArray label = QByteArray("1080p under load ") + enumName(quality).toLatin1();
+            measure(label.constData(), screens[0].size, quality, seconds);
+        }
+        return 0;
+    }
     for (const auto& screen : screens) {
         for (CaptureQuality quality : qualities) {
             const QByteArray label = QByteArray(screen.name) + ' ' + enumName(quality).toLatin1();
