@@ -60,7 +60,7 @@ TEST(ProjectRoundtripTool, readFailurePrintsTheErrorExitsOneAndWritesNothing)
 
 TEST(ProjectRoundtripTool, aFullTmpfsFailsWithNotEnoughDiskSpaceAndKeepsTheOldFileByteForByte)
 {
-    test::SmallTmpfs disk(256 * 1024);
+    test::SmallTmpfs disk(4 * 1024 * 1024);
     if (!disk.isMounted())
         VELOTRINE_SKIP_WITHOUT("mounting a small tmpfs needs root");
     const QString in = disk.filePath(QStringLiteral("in.json"));
