@@ -73,7 +73,7 @@ struct WebcamRig {
 // Waits until the camera has delivered `frames` more pictures than `since` (a loaded machine
 // may be slow). The sample thread shows a picture, then writes it: once the next one is shown,
 // every picture before it was written.
-bool webcamPicturesArrived(const Rig& rig, std::uint64_t since, std::uint64_t frames)
+bool webcamPicturesArrived(const WebcamRig& rig, std::uint64_t since, std::uint64_t frames)
 {
     return test::waitUntil([&] { return rig.recorder.previewFeed()->serial() >= since + frames; }, 30000);
 }
