@@ -50,8 +50,8 @@ ToolRun runToolMeasuringMemory(const QStringList& arguments, qint64 maxDataBytes
         ::setrlimit(RLIMIT_DATA, &limit);
     });
     process.setProgram(QStringLiteral("/usr/bin/time"));
-    process.setArguments(QStringList { QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), report,
-                             test::toolPath() }
+    process.setArguments(
+        QStringList { QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), report, test::toolPath() }
         + arguments);
     ToolRun run = runToolProcess(process, {});
     QFile peak(report);
