@@ -118,8 +118,8 @@ void RecordBarPlanSlot::paintEvent(QPaintEvent*)
     double y = picture.bottom() + kSpacing;
     const QFontMetricsF titleMetrics(planSlotTitleFont());
     for (const QString& line : twoLines(m_look.title, planSlotTitleFont(), width())) {
-        RecordBarPainting::elidedText(
-            painter, QRectF(0, y, width(), titleMetrics.height()), line.trimmed(), planSlotTitleFont(), palette.primaryLabel);
+        RecordBarPainting::elidedText(painter, QRectF(0, y, width(), titleMetrics.height()), line.trimmed(),
+            planSlotTitleFont(), palette.primaryLabel);
         y += titleMetrics.height();
     }
     y += kSpacing;

@@ -43,7 +43,8 @@ double RecordBarWindowGrid::columnWidth() const { return std::max(1.0, (width() 
 
 double RecordBarWindowGrid::textHeight() const
 {
-    return kTextSpacing + QFontMetricsF(windowGridTitleFont()).height() + kTextSpacing + QFontMetricsF(appFont()).height();
+    return kTextSpacing + QFontMetricsF(windowGridTitleFont()).height() + kTextSpacing
+        + QFontMetricsF(appFont()).height();
 }
 
 double RecordBarWindowGrid::rowHeight() const
