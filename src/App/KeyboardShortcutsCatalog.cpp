@@ -1,13 +1,20 @@
 #include "App/KeyboardShortcutsCatalog.h"
 
+#include "Features/Editor/Actions/EditorActionCatalog.h"
+
 namespace velotrine::KeyboardShortcutsCatalog {
 
 namespace {
 
+using ID = EditorActionID;
+
+// A row of the editor's actions takes its keys from the action table, so the sheet shows what
+// the menus bind; the other rows are keys that no menu item carries.
 struct Row {
-    const char* keys;
+    const char* keys; // nullptr: the first keys of `actions`, joined with " / "
     const char* action;
     const char* detail; // nullptr: none
+    std::initializer_list<ID> actions = {};
 };
 
 struct SectionRows {
@@ -19,7 +26,7 @@ const SectionRows kCatalog[] = {
     { "General",
         {
             { "⌘N", "New Project", nullptr },
-            { "⌘E", "Export", nullptr },
+            { nullptr, "Export", nullptr, { ID::exportProject } },
             { "⌘Z", "Undo", nullptr },
             { "⇧⌘Z", "Redo", nullptr },
             { "⇧⌘P", "Keyboard Shortcuts", "This window" },
@@ -30,46 +37,49 @@ const SectionRows kCatalog[] = {
         {
             { "⇧⌘R", "Record", "Show floating record bar" },
             { "⇧⌘S", "Stop Recording", nullptr },
-            { "⌥⌘R", "Record Voiceover", "Onto the Mic track at the playhead" },
+            { nullptr, "Record Voiceover", "Onto the Mic track at the playhead", { ID::toggleVoiceoverRecord } },
         } },
     { "Playback",
         {
             { "Space", "Play / Pause", nullptr },
             { "K", "Pause", nullptr },
-            { "⌘.", "Stop", nullptr },
-            { "J / L", "Step Backward / Forward 1s", nullptr },
-            { "⌘← / ⌘→", "Go to Start / End", nullptr },
-            { "⌘L", "Loop Playback", nullptr },
+            { nullptr, "Stop", nullptr, { ID::stopPlayback } },
+            { nullptr, "Step Backward / Forward 1s", nullptr, { ID::stepBackward, ID::stepForward } },
+            { nullptr, "Go to Start / End", nullptr, { ID::jumpStart, ID::jumpEnd } },
+            { nullptr, "Loop Playback", nullptr, { ID::toggleLoop } },
         } },
     { "Timeline",
         {
-            { "B", "Split at Playhead", "Selected clips, or every track if none selected" },
-            { "Delete", "Delete Selection", nullptr },
-            { "⇧Delete", "Ripple Delete", "Always closes gaps on the selected clip’s track" },
-            { "Q / W", "Trim Before / After Playhead", nullptr },
-            { "⌘M", "Remove Gaps on Selection", "With nothing selected, packs the main timeline" },
-            { "← / →", "Nudge Selection", "One frame; with Shift, one second. Otherwise moves the playhead" },
-            { "⇧⌘← / ⇧⌘→", "Swap with Previous / Next Clip", nullptr },
-            { "Z", "Add Zoom at Playhead", nullptr },
-            { "⇧Z", "Place Zoom on Preview", nullptr },
-            { "F", "Freeze Frame", nullptr },
-            { "= / −", "Timeline Zoom In / Out", nullptr },
-            { "⌥⌘E", "Extract Audio from Video", nullptr },
+            { nullptr, "Split at Playhead", "Selected clips, or every track if none selected", { ID::split } },
+            { nullptr, "Delete Selection", nullptr, { ID::deleteSelection } },
+            { nullptr, "Ripple Delete", "Always closes gaps on the selected clip’s track", { ID::rippleDelete } },
+            { nullptr, "Trim Before / After Playhead", nullptr, { ID::deleteBeforePlayhead, ID::deleteAfterPlayhead } },
+            { nullptr, "Remove Gaps on Selection", "With nothing selected, packs the main timeline",
+                { ID::magnetGaps } },
+            { nullptr, "Nudge Selection", "One frame; with Shift, one second. Otherwise moves the playhead",
+                { ID::nudgeSelectionBackward, ID::nudgeSelectionForward } },
+            { nullptr, "Swap with Previous / Next Clip", nullptr,
+                { ID::swapSelectionEarlier, ID::swapSelectionLater } },
+            { nullptr, "Add Zoom at Playhead", nullptr, { ID::addZoomAtPlayhead } },
+            { nullptr, "Place Zoom on Preview", nullptr, { ID::beginPlaceZoom } },
+            { nullptr, "Freeze Frame", nullptr, { ID::freezeFrame } },
+            { nullptr, "Timeline Zoom In / Out", nullptr, { ID::zoomIn, ID::zoomOut } },
+            { nullptr, "Extract Audio from Video", nullptr, { ID::extractAudio } },
             { "R", "Reverse Clip", "When the pointer is over the timeline (not the canvas)" },
         } },
     { "Bookmarks",
         {
-            { "M", "Bookmark at Playhead", nullptr },
-            { "⇧M", "Bookmark Play Area", "Range bookmark from the play area" },
-            { "⌥← / ⌥→", "Previous / Next Bookmark", nullptr },
+            { nullptr, "Bookmark at Playhead", nullptr, { ID::addMarkerAtPlayhead } },
+            { nullptr, "Bookmark Play Area", "Range bookmark from the play area", { ID::addRangeMarkerFromPlayArea } },
+            { nullptr, "Previous / Next Bookmark", nullptr, { ID::jumpToPreviousMarker, ID::jumpToNextMarker } },
         } },
     { "Layers",
         {
-            { "⌘G", "Compound Layers", nullptr },
-            { "⇧⌘G", "Uncompound", nullptr },
-            { "⌥⌘L", "Link Clips", nullptr },
-            { "⇧⌥⌘L", "Unlink Clips", nullptr },
-            { "⇧H / ⇧V", "Flip Horizontal / Vertical", nullptr },
+            { nullptr, "Compound Layers", nullptr, { ID::groupSelection } },
+            { nullptr, "Uncompound", nullptr, { ID::ungroupSelection } },
+            { nullptr, "Link Clips", nullptr, { ID::linkSelection } },
+            { nullptr, "Unlink Clips", nullptr, { ID::unlinkSelection } },
+            { nullptr, "Flip Horizontal / Vertical", nullptr, { ID::flipHorizontal, ID::flipVertical } },
         } },
     { "Canvas tools",
         {
@@ -107,6 +117,17 @@ QString linuxAlternative(const QString& glyphs)
     return text + glyphs.mid(index);
 }
 
+QString tableKeys(std::initializer_list<ID> actions)
+{
+    QStringList keys;
+    for (const ID id : actions) {
+        const QList<QKeySequence>& shortcuts = EditorActionCatalog::entry(id).shortcuts;
+        if (!shortcuts.isEmpty())
+            keys.append(EditorActionCatalog::sheetText(shortcuts.first()));
+    }
+    return keys.join(QStringLiteral(" / "));
+}
+
 bool matches(const Entry& entry, const QString& needle)
 {
     return entry.keys.toLower().contains(needle) || entry.action.toLower().contains(needle)
@@ -131,7 +152,8 @@ const QList<Section>& sections()
         for (const SectionRows& section : kCatalog) {
             Section made { QString::fromUtf8(section.title), {} };
             for (const Row& row : section.rows)
-                made.entries.append({ linuxKeys(QString::fromUtf8(row.keys)), QString::fromUtf8(row.action),
+                made.entries.append({ row.keys ? linuxKeys(QString::fromUtf8(row.keys)) : tableKeys(row.actions),
+                    QString::fromUtf8(row.action),
                     row.detail ? std::optional<QString>(QString::fromUtf8(row.detail)) : std::nullopt });
             built.append(std::move(made));
         }

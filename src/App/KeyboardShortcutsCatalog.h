@@ -7,9 +7,9 @@
 
 namespace velotrine {
 
-// The reference card of the application's keyboard shortcuts: display texts only, no key
-// handling reads them. The menus and the editor implement the keys; keeping the card true
-// to them means editing the table.
+// The reference card of the application's keyboard shortcuts. The rows of the editor's
+// actions read their keys from the editor's action table, the one the menus bind, so the card
+// cannot drift from them; the rows of keys no menu item carries are written here.
 namespace KeyboardShortcutsCatalog {
 
 struct Entry {

@@ -12,24 +12,6 @@ namespace velotrine {
 
 namespace {
 
-using Bridge = EditorCommandBridge;
-using Gate = std::function<bool(const Bridge&)>;
-
-// The disabling conditions: S is "shortcuts paused", the others add one flag to it.
-bool shortcutsPaused(const Bridge& bridge) { return !bridge.shortcutsEnabled; }
-Gate pausedOr(bool Bridge::*flag)
-{
-    return [flag](const Bridge& bridge) { return !bridge.shortcutsEnabled || !(bridge.*flag); };
-}
-
-QList<QKeySequence> keys(std::initializer_list<QKeyCombination> combinations)
-{
-    QList<QKeySequence> sequences;
-    for (const QKeyCombination combination : combinations)
-        sequences.append(QKeySequence(combination));
-    return sequences;
-}
-
 // Titles are the system's own; "&" would mark a mnemonic.
 QString menuText(const QString& title)
 {
@@ -38,14 +20,6 @@ QString menuText(const QString& title)
 }
 
 } // namespace
-
-struct WorkspaceMenuBar::EditorItem {
-    QString title; // empty: a separator
-    QList<QKeySequence> shortcuts;
-    QString help;
-    Gate disabledWhen; // empty: never disabled
-    Member member = nullptr;
-};
 
 WorkspaceMenuBar::WorkspaceMenuBar(AppState& state, EditorCommandHub& hub, Services services, QWidget* parent)
     : QMenuBar(parent)
@@ -74,7 +48,7 @@ WorkspaceMenuBar::WorkspaceMenuBar(AppState& state, EditorCommandHub& hub, Servi
     file->setToolTipsVisible(true);
     addItem(
         file, tr("New Project…"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { m_state.setNewProjectPresented(true); });
-    addEditorAction(file, tr("Export…"), &Bridge::exportProject)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    addEditorAction(file, EditorActionID::exportProject);
     file->addSeparator();
     addItem(file, tr("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), call(m_services.openSettings));
     file->addSeparator();
@@ -100,99 +74,27 @@ WorkspaceMenuBar::WorkspaceMenuBar(AppState& state, EditorCommandHub& hub, Servi
     });
     m_includeItem->setCheckable(true);
     recording->addSeparator();
-    m_voiceoverItem = addEditorAction(recording, tr("Record Voiceover"), &Bridge::toggleVoiceoverRecord);
-    m_voiceoverItem->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
-    m_voiceoverItem->setToolTip(tr("Record narration onto the Mic track at the playhead"));
+    m_voiceoverItem = addEditorAction(recording, EditorActionID::toggleVoiceoverRecord);
 
+    using ID = EditorActionID;
     QMenu* playback = addMenu(tr("Playback"));
-    m_playItem = addEditorAction(playback, tr("Play"), &Bridge::togglePlayback);
+    m_playItem = addEditorAction(playback, ID::togglePlayback);
     addEditorItems(playback,
-        {
-            { tr("Stop"), keys({ Qt::CTRL | Qt::Key_Period }), {}, shortcutsPaused, &Bridge::stopPlayback },
-            {},
-            { tr("Step Backward 1s"), keys({ QKeyCombination(Qt::Key_J) }), {}, shortcutsPaused,
-                &Bridge::stepBackward },
-            { tr("Step Forward 1s"), keys({ QKeyCombination(Qt::Key_L) }), {}, shortcutsPaused, &Bridge::stepForward },
-            { tr("Pause (K)"), {}, {}, shortcutsPaused, &Bridge::stopPlayback },
-            {},
-            { tr("Go to Start"), keys({ Qt::CTRL | Qt::Key_Left }), {}, {}, &Bridge::jumpStart },
-            { tr("Go to End"), keys({ Qt::CTRL | Qt::Key_Right }), {}, {}, &Bridge::jumpEnd },
-            {},
-            { tr("Loop Playback"), keys({ Qt::CTRL | Qt::Key_L }), {}, shortcutsPaused, &Bridge::toggleLoop },
-        });
+        { ID::stopPlayback, {}, ID::stepBackward, ID::stepForward, ID::pauseOnK, {}, ID::jumpStart, ID::jumpEnd, {},
+            ID::toggleLoop });
 
     QMenu* timeline = addMenu(tr("Timeline"));
     timeline->setToolTipsVisible(true);
     // The two separators after "Remove Gaps on Selection" are both shown.
     timeline->setSeparatorsCollapsible(false);
-    const QString nudgeHelp = tr(
-        "When clips or zooms are selected: move %1 by one frame. Shift = one second. Otherwise moves the playhead.");
     addEditorItems(timeline,
-        {
-            { tr("Split All at Playhead"), keys({ QKeyCombination(Qt::Key_B) }), {}, shortcutsPaused, &Bridge::split },
-            { tr("Delete Selection"), keys({ QKeyCombination(Qt::Key_Backspace), QKeyCombination(Qt::Key_Delete) }), {},
-                shortcutsPaused, &Bridge::deleteSelection },
-            { tr("Ripple Delete"), keys({ Qt::SHIFT | Qt::Key_Backspace, Qt::SHIFT | Qt::Key_Delete }),
-                tr("Always closes gaps on the selected clip’s track"), shortcutsPaused, &Bridge::rippleDelete },
-            { tr("Trim Before Playhead (selection or all)"), keys({ QKeyCombination(Qt::Key_Q) }), {}, shortcutsPaused,
-                &Bridge::deleteBeforePlayhead },
-            { tr("Trim After Playhead (selection or all)"), keys({ QKeyCombination(Qt::Key_W) }), {}, shortcutsPaused,
-                &Bridge::deleteAfterPlayhead },
-            { tr("Remove Gaps on Selection"), keys({ Qt::CTRL | Qt::Key_M }),
-                tr("Close empty gaps on the selected layer. With nothing selected, packs the main timeline."),
-                shortcutsPaused, &Bridge::magnetGaps },
-            {},
-            {},
-            { tr("Nudge Selection Earlier"), keys({ QKeyCombination(Qt::Key_Left) }), nudgeHelp.arg(tr("earlier")),
-                pausedOr(&Bridge::hasTimelineSelection), &Bridge::nudgeSelectionBackward },
-            { tr("Nudge Selection Later"), keys({ QKeyCombination(Qt::Key_Right) }), nudgeHelp.arg(tr("later")),
-                pausedOr(&Bridge::hasTimelineSelection), &Bridge::nudgeSelectionForward },
-            { tr("Swap with Previous Clip"), keys({ Qt::CTRL | Qt::SHIFT | Qt::Key_Left }),
-                tr("Swap the selected clip with the previous clip on the same lane"),
-                pausedOr(&Bridge::hasTimelineSelection), &Bridge::swapSelectionEarlier },
-            { tr("Swap with Next Clip"), keys({ Qt::CTRL | Qt::SHIFT | Qt::Key_Right }),
-                tr("Swap the selected clip with the next clip on the same lane"),
-                pausedOr(&Bridge::hasTimelineSelection), &Bridge::swapSelectionLater },
-            {},
-            { tr("Add Zoom at Playhead"), keys({ QKeyCombination(Qt::Key_Z) }), {}, shortcutsPaused,
-                &Bridge::addZoomAtPlayhead },
-            { tr("Place Zoom on Preview…"), keys({ Qt::SHIFT | Qt::Key_Z }), {}, shortcutsPaused,
-                &Bridge::beginPlaceZoom },
-            {},
-            { tr("Add Bookmark at Playhead"), keys({ QKeyCombination(Qt::Key_M) }), {}, shortcutsPaused,
-                &Bridge::addMarkerAtPlayhead },
-            { tr("Bookmark Play Area"), keys({ Qt::SHIFT | Qt::Key_M }), {}, shortcutsPaused,
-                &Bridge::addRangeMarkerFromPlayArea },
-            { tr("Previous Bookmark"), keys({ Qt::ALT | Qt::Key_Left }), {}, shortcutsPaused,
-                &Bridge::jumpToPreviousMarker },
-            { tr("Next Bookmark"), keys({ Qt::ALT | Qt::Key_Right }), {}, shortcutsPaused, &Bridge::jumpToNextMarker },
-            { tr("Freeze Frame"), keys({ QKeyCombination(Qt::Key_F) }), {}, shortcutsPaused, &Bridge::freezeFrame },
-            { tr("Extract Audio from Video"), keys({ Qt::CTRL | Qt::ALT | Qt::Key_E }),
-                tr("Extract embedded audio from the selected video into an audio clip"), shortcutsPaused,
-                &Bridge::extractAudio },
-            { tr("Reverse Clip"), {}, {}, shortcutsPaused, &Bridge::reverseClips },
-            { tr("Flip Horizontal"), keys({ Qt::SHIFT | Qt::Key_H }), {}, pausedOr(&Bridge::canFlipLayers),
-                &Bridge::flipHorizontal },
-            { tr("Flip Vertical"), keys({ Qt::SHIFT | Qt::Key_V }), {}, pausedOr(&Bridge::canFlipLayers),
-                &Bridge::flipVertical },
-            {},
-            { tr("Zoom In"), keys({ QKeyCombination(Qt::Key_Equal) }), {}, shortcutsPaused, &Bridge::zoomIn },
-            { tr("Zoom Out"), keys({ QKeyCombination(Qt::Key_Minus) }), {}, shortcutsPaused, &Bridge::zoomOut },
-            {},
-            { tr("Copy"), {}, {}, pausedOr(&Bridge::hasTimelineSelection), &Bridge::copySelection },
-            { tr("Paste"), {}, {}, pausedOr(&Bridge::canPaste), &Bridge::pasteClipboard },
-            { tr("Duplicate"), {}, {}, pausedOr(&Bridge::hasTimelineSelection), &Bridge::duplicateSelection },
-            {},
-            { tr("Compound Layers"), keys({ Qt::CTRL | Qt::Key_G }), {}, pausedOr(&Bridge::canGroupLayers),
-                &Bridge::groupSelection },
-            { tr("Uncompound"), keys({ Qt::CTRL | Qt::SHIFT | Qt::Key_G }), {}, pausedOr(&Bridge::canUngroupLayers),
-                &Bridge::ungroupSelection },
-            { tr("Link Clips"), keys({ Qt::CTRL | Qt::ALT | Qt::Key_L }),
-                tr("Link selection so clips move and delete together"), pausedOr(&Bridge::canLinkClips),
-                &Bridge::linkSelection },
-            { tr("Unlink Clips"), keys({ Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_L }), {},
-                pausedOr(&Bridge::canUnlinkClips), &Bridge::unlinkSelection },
-        });
+        { ID::split, ID::deleteSelection, ID::rippleDelete, ID::deleteBeforePlayhead, ID::deleteAfterPlayhead,
+            ID::magnetGaps, {}, {}, ID::nudgeSelectionBackward, ID::nudgeSelectionForward, ID::swapSelectionEarlier,
+            ID::swapSelectionLater, {}, ID::addZoomAtPlayhead, ID::beginPlaceZoom, {}, ID::addMarkerAtPlayhead,
+            ID::addRangeMarkerFromPlayArea, ID::jumpToPreviousMarker, ID::jumpToNextMarker, ID::freezeFrame,
+            ID::extractAudio, ID::reverseClips, ID::flipHorizontal, ID::flipVertical, {}, ID::zoomIn, ID::zoomOut, {},
+            ID::copySelection, ID::pasteClipboard, ID::duplicateSelection, {}, ID::groupSelection, ID::ungroupSelection,
+            ID::linkSelection, ID::unlinkSelection });
 
     QMenu* help = addMenu(tr("Help"));
     help->setToolTipsVisible(true);
@@ -214,12 +116,18 @@ WorkspaceMenuBar::WorkspaceMenuBar(AppState& state, EditorCommandHub& hub, Servi
     refresh();
 }
 
-QAction* WorkspaceMenuBar::addEditorAction(QMenu* menu, const QString& title, Member member)
+QAction* WorkspaceMenuBar::addEditorAction(QMenu* menu, EditorActionID id)
 {
-    QAction* action = menu->addAction(menuText(title));
-    action->setObjectName(title);
+    const EditorActionEntry& entry = EditorActionCatalog::entry(id);
+    QAction* action = menu->addAction(menuText(entry.title));
+    action->setObjectName(entry.title);
+    action->setShortcuts(entry.shortcuts);
     action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, [this, member] {
+    if (!entry.help.isEmpty())
+        action->setToolTip(entry.help);
+    if (entry.gate != EditorActionGate::always)
+        m_gatedItems.append({ action, entry.gate });
+    connect(action, &QAction::triggered, this, [this, member = entry.member] {
         // The record of the moment it is chosen: the editor may have changed since the menu opened.
         const std::optional<EditorCommandBridge> record = m_hub.current();
         if (record && (*record).*member)
@@ -231,24 +139,18 @@ QAction* WorkspaceMenuBar::addEditorAction(QMenu* menu, const QString& title, Me
 void WorkspaceMenuBar::addEditorItems(QMenu* menu, const QList<EditorItem>& items)
 {
     for (const EditorItem& item : items) {
-        if (item.title.isEmpty()) {
+        if (item)
+            addEditorAction(menu, *item);
+        else
             menu->addSeparator();
-            continue;
-        }
-        QAction* action = addEditorAction(menu, item.title, item.member);
-        action->setShortcuts(item.shortcuts);
-        if (!item.help.isEmpty())
-            action->setToolTip(item.help);
-        if (item.disabledWhen)
-            m_gatedItems.append({ action, item.disabledWhen });
     }
 }
 
 void WorkspaceMenuBar::refresh()
 {
     const std::optional<EditorCommandBridge> record = m_hub.current();
-    for (const auto& [action, disabledWhen] : m_gatedItems)
-        action->setEnabled(!record || !disabledWhen(*record));
+    for (const auto& [action, gate] : m_gatedItems)
+        action->setEnabled(!record || EditorActionCatalog::isEnabled(gate, *record));
     m_playItem->setText(record && record->isPlaying ? tr("Pause") : tr("Play"));
     m_voiceoverItem->setText(record && record->isRecordingVoiceover ? tr("Stop Voiceover") : tr("Record Voiceover"));
     m_undoItem->setEnabled(m_state.commandStack().canUndo());

@@ -2,6 +2,7 @@
 
 #include "App/EditorCommandBridge.h"
 #include "Core/UI/AppearanceMode.h"
+#include "Features/Editor/Actions/EditorActionCatalog.h"
 
 #include <QMenuBar>
 
@@ -39,16 +40,17 @@ public:
     QAction* item(const QString& title) const;
 
 private:
-    using Member = EditorCommandBridge::Action EditorCommandBridge::*;
-    struct EditorItem;
+    // An action id, or none for a separator.
+    using EditorItem = std::optional<EditorActionID>;
     void addEditorItems(QMenu* menu, const QList<EditorItem>& items);
-    QAction* addEditorAction(QMenu* menu, const QString& title, Member member);
+    // The item of one entry of the editor's action table, with its keys, tooltip and gate.
+    QAction* addEditorAction(QMenu* menu, EditorActionID id);
     void refresh();
 
     AppState& m_state;
     EditorCommandHub& m_hub;
     Services m_services;
-    QList<std::pair<QAction*, std::function<bool(const EditorCommandBridge&)>>> m_gatedItems;
+    QList<std::pair<QAction*, EditorActionGate>> m_gatedItems;
     QAction* m_playItem = nullptr;
     QAction* m_voiceoverItem = nullptr;
     QAction* m_undoItem = nullptr;

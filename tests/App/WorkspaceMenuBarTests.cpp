@@ -220,7 +220,7 @@ TEST(WorkspaceMenuBar, includeToggle_storesTheSetting_andFollowsTheStore)
 TEST(WorkspaceMenuBar, shortcutsMatchTheCatalogue_andTheDocumentedKeys)
 {
     MenuFixture fixture;
-    EXPECT_EQ(fixture.item(QStringLiteral("Link Clips")).shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L));
+    EXPECT_EQ(fixture.item(QStringLiteral("Link Clips")).shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
     EXPECT_EQ(fixture.item(QStringLiteral("Unlink Clips")).shortcut(),
         QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_L));
     EXPECT_EQ(fixture.item(QStringLiteral("Place Zoom on Preview…")).shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Z));

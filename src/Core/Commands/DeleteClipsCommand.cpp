@@ -59,12 +59,13 @@ QList<ZoomBlock> trimmedAgainst(const QList<ZoomBlock>& zooms, double s, double 
 } // namespace
 
 DeleteClipsCommand::DeleteClipsCommand(QList<QUuid> clipIDs, bool ripple, bool mainLinkageEnabled,
-    std::set<TrackKind> mainLinkageTracks, std::optional<QString> packagePath)
+    std::set<TrackKind> mainLinkageTracks, std::optional<QString> packagePath, std::optional<QStringList> lockedLanes)
     : m_clipIDs(std::move(clipIDs))
     , m_ripple(ripple)
     , m_mainLinkageEnabled(mainLinkageEnabled)
     , m_mainLinkageTracks(std::move(mainLinkageTracks))
     , m_packagePath(std::move(packagePath))
+    , m_lockedLanes(std::move(lockedLanes))
 {
 }
 
@@ -84,8 +85,16 @@ void DeleteClipsCommand::execute(VelotrineProject& project)
 {
     const QList<TimelineClip>& clips = project.timeline.clips;
     QSet<QUuid> ids(m_clipIDs.cbegin(), m_clipIDs.cend());
+    const QSet<QUuid> given = ids;
     ids = ClipLink::expandWithLinked(ids, clips);
     ids = MainLinkage::expandWithMainLinkage(ids, clips, m_mainLinkageEnabled, m_mainLinkageTracks);
+    if (m_lockedLanes && !m_lockedLanes->isEmpty()) {
+        const TimelineDocument::ClipIndex index = project.timeline.clipIndex();
+        ids.removeIf([&](const QUuid& id) {
+            const auto at = index.constFind(id);
+            return !given.contains(id) && at != index.cend() && m_lockedLanes->contains(clips.at(*at).lane().id());
+        });
+    }
     ids = CompoundLayer::expandSelection(ids, clips);
     QList<TimelineClip> removed;
     for (const TimelineClip& clip : clips) {

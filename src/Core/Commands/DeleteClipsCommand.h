@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <optional>
@@ -25,8 +26,11 @@ namespace velotrine {
 // the removed span, or would start before 0, to places a reverse shift cannot tell apart.
 class DeleteClipsCommand final : public EditorCommand {
 public:
+    // With `lockedLanes`, the companions that links and the main linkage add stay when their
+    // lane is one of those (members of a deleted group still go with it).
     DeleteClipsCommand(QList<QUuid> clipIDs, bool ripple, bool mainLinkageEnabled,
-        std::set<TrackKind> mainLinkageTracks, std::optional<QString> packagePath);
+        std::set<TrackKind> mainLinkageTracks, std::optional<QString> packagePath,
+        std::optional<QStringList> lockedLanes = std::nullopt);
 
     // "RippleDeleteClips" or "DeleteClips".
     QString name() const override;
@@ -51,6 +55,7 @@ private:
     bool m_mainLinkageEnabled;
     std::set<TrackKind> m_mainLinkageTracks;
     std::optional<QString> m_packagePath;
+    std::optional<QStringList> m_lockedLanes;
     QList<TimelineClip> m_removed;
     TimelineSnapshot m_previous;
     PackageMediaJanitor::FreezeSweep m_freezeSweep;

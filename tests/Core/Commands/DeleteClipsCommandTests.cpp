@@ -118,6 +118,40 @@ TEST(DeleteClipsCommand, selectionTakesLinkedClipsAndGroupContents)
     EXPECT_EQ(validationFailure(*deletion({}, false), before), QStringLiteral("No clips to delete"));
 }
 
+TEST(DeleteClipsCommand, withLockedLanes_companionsThereStay_butGroupMembersStillGo)
+{
+    TimelineClip group = timelineClip(3, TrackKind::overlays, 0, 4, 2, ClipKind::group);
+    TimelineClip member = timelineClip(4, TrackKind::overlays, 1, 1, 1, ClipKind::overlay);
+    member.parentID = group.id;
+    TimelineClip linkedA = timelineClip(5, TrackKind::music, 10, 2);
+    TimelineClip linkedB = timelineClip(6, TrackKind::captions, 20, 2, 0, ClipKind::caption);
+    linkedA.linkGroupID = linkedB.linkGroupID = clipId(80);
+    // The microphone rides with the main screen clip through the main linkage.
+    TimelineClip mic = timelineClip(7, TrackKind::microphone, 0, 10);
+    const VelotrineProject before = projectWith({ numberedScreenClip(1, 0, 10), group, member, linkedA, linkedB, mic });
+    const QStringList locked { QStringLiteral("captions#0"), QStringLiteral("overlays#1"),
+        QStringLiteral("microphone#0") };
+
+    VelotrineProject project = before;
+    auto command = std::make_shared<DeleteClipsCommand>(
+        QList<QUuid> { clipId(1), clipId(3), clipId(5) }, false, true, kCaptureTracks, std::nullopt, locked);
+    command->execute(project);
+    EXPECT_FALSE(contains(project, 1));
+    EXPECT_FALSE(contains(project, 5));
+    EXPECT_TRUE(contains(project, 6)) << "a linked clip on a locked lane stays";
+    EXPECT_TRUE(contains(project, 7)) << "a main-linkage companion on a locked lane stays";
+    EXPECT_FALSE(contains(project, 3));
+    EXPECT_FALSE(contains(project, 4)) << "a group's member goes with the group, locked lane or not";
+    command->undo(project);
+    EXPECT_EQ(project.timeline.clips, before.timeline.clips);
+
+    // Without the option the companions go, as before.
+    project = before;
+    deletion({ clipId(1), clipId(5) }, false)->execute(project);
+    EXPECT_FALSE(contains(project, 6));
+    EXPECT_FALSE(contains(project, 7));
+}
+
 TEST(DeleteClipsCommand, rippleOnEachKindOfTrack)
 {
     struct Case {

@@ -12,7 +12,7 @@ namespace velotrine {
 
 namespace {
 
-const QList<TimelineClip> kNoClips;
+const QList<TimelineClip> kNoLiveEditClips;
 
 } // namespace
 
@@ -29,7 +29,7 @@ const QList<TimelineClip>& PreviewLiveEdits::baseClips() const
 {
     if (!m_inputs.allTimelineClips.isEmpty())
         return m_inputs.allTimelineClips;
-    return m_inputs.project ? m_inputs.project->timeline.clips : kNoClips;
+    return m_inputs.project ? m_inputs.project->timeline.clips : kNoLiveEditClips;
 }
 
 QList<TimelineClip> PreviewLiveEdits::previewClips() const

@@ -33,6 +33,8 @@ public:
     // Stops at once (finishing a running narration take instead).
     virtual void pausePlaybackNow() = 0;
     virtual void jumpToPlaybackStart() = 0;
+    // Stops, then goes to the end of the play area, else of the open room, else of the timeline.
+    virtual void jumpToPlaybackEnd() = 0;
     virtual void nudgePlayhead(double seconds) = 0;
     virtual void setPlayAreaIn() = 0;
     virtual void setPlayAreaOut() = 0;
@@ -47,6 +49,8 @@ public:
     virtual void deleteAfterPlayhead() = 0;
     virtual void closeGapsNow() = 0;
     virtual void trimClips(const QList<BatchTrimClipsCommand::Item>& items) = 0;
+    // One clip's trim; no `ripple` follows the preference.
+    virtual void trimClip(const QUuid& clipID, double start, double duration, std::optional<bool> ripple) = 0;
     virtual void moveClips(const QList<MoveClipsCommand::Item>& items) = 0;
     virtual void nudgeTimelineSelection(double seconds) = 0;
     virtual void swapSelectedClipOrder(int direction) = 0;
@@ -58,9 +62,12 @@ public:
     virtual void reverseClips(const QList<QUuid>& clipIDs) = 0;
     virtual void reverseSelectedClips() = 0;
     virtual void flipClips(LayerFlipAxis axis, const QList<QUuid>& clipIDs) = 0;
+    virtual bool canFlipSelectedLayers() const = 0;
+    virtual void flipSelectedClips(LayerFlipAxis axis) = 0;
     virtual void freezeFrame() = 0;
     virtual void extractAudioFromVideo(const MediaReference& media, bool addToTimeline, const TimelineClip& alignTo)
         = 0;
+    virtual void extractAudioFromSelectedVideo(bool addToTimeline) = 0;
     virtual void pasteClipProperties(ClipPropertyChannels channels, const std::optional<QList<QUuid>>& targetIDs) = 0;
     virtual void applyCropRecordingToActiveMainClips(const QRectF& rect, double cropPixelAspect) = 0;
     // The layer the layer crop applies to, if any (the crop sheet opens on it).
@@ -76,6 +83,12 @@ public:
     virtual void ungroupSelectedLayers() = 0;
     virtual void linkSelectedClips() = 0;
     virtual void unlinkSelectedClips() = 0;
+    virtual bool canGroupSelectedLayers() const = 0;
+    virtual bool canUngroupSelectedLayers() const = 0;
+    virtual bool canLinkSelectedClips() const = 0;
+    virtual bool canUnlinkSelectedClips() const = 0;
+    // Leaves the innermost open room.
+    virtual void exitCompoundRoom() = 0;
     virtual void openCompound(const QUuid& groupID) = 0;
     virtual void selectCompoundPath(const std::optional<QUuid>& groupID) = 0;
     // A newly added clip becomes a child of the open group, if any.
@@ -90,6 +103,8 @@ public:
     // Zoom blocks.
     virtual void addZoom(double at, std::optional<double> targetX, std::optional<double> targetY) = 0;
     virtual void modifyZooms(const QList<ZoomBlock>& zooms) = 0;
+    // The canvas's zoom while the pointer is over it, else the timeline's.
+    virtual void zoomCanvasOrTimeline(bool zoomIn) = 0;
 
     // Lanes.
     virtual void muteLane(const TimelineLane& lane, bool muted) = 0;
@@ -121,6 +136,8 @@ public:
     // True when Escape was used: leaves an open group, or clears the selection or play area.
     virtual bool handleEscapeShortcut() = 0;
     virtual void toggleVoiceoverRecord() = 0;
+    // Places the narration take that just ended.
+    virtual void finishVoiceoverRecording() = 0;
 };
 
 } // namespace velotrine

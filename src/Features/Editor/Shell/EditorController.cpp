@@ -9,10 +9,11 @@
 #include "Core/Commands/ModifyMarkerCommand.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/Utilities/UserDefaults.h"
+#include "Features/Editor/Actions/EditorActionSet.h"
+#include "Features/Editor/EditorTypingSession.h"
 #include "Features/Editor/Shell/EditorActions.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
 #include "Features/Editor/Shell/EditorTimelineBindings.h"
-#include "Features/Editor/Shell/EditorTransportActions.h"
 #include "Features/Editor/Shell/EditorWiring.h"
 #include "Features/SmartZoom/SmartZoomEngine.h"
 #include "Platform/Capture/VoiceoverRecorder.h"
@@ -66,7 +67,7 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
         };
     m_actions = services.makeActions ? services.makeActions(*this) : nullptr;
     if (!m_actions)
-        m_actions = std::make_unique<EditorTransportActions>(*this);
+        m_actions = std::make_unique<EditorActionSet>(*this);
     if (std::optional<QString> shape = m_defaults->stringValue(QString::fromLatin1(kLastShapeKindKey)))
         m_state.lastShapeKindRaw = *shape;
 
@@ -82,6 +83,12 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
     connect(&m_app, &AppState::currentPackageURLChanged, this, &EditorController::refreshInputs);
     connect(&m_app.commandStack(), &CommandStack::historyChanged, this, &EditorController::refreshInputs);
     connect(m_voiceover.get(), &VoiceoverRecorder::recordingChanged, this, &EditorController::refreshInputs);
+    // The menus' flags read the typing gate and the recorder.
+    connect(m_voiceover.get(), &VoiceoverRecorder::recordingChanged, this, &EditorController::schedulePublish);
+    connect(
+        &EditorTypingSession::shared(), &EditorTypingSession::typingChanged, this, &EditorController::schedulePublish);
+    if (qApp)
+        connect(qApp, &QApplication::focusChanged, this, &EditorController::schedulePublish);
     connect(&EditorNotifications::shared(), &EditorNotifications::openCropEditorRequested, this, [this] {
         mutate([](EditorState& state) { state.isPlaying = false; });
         openCropEditor();
@@ -228,17 +235,47 @@ void EditorController::projectChanged()
     m_hadProject = project.has_value();
     rebuildDisplayProject();
     refreshInputs();
-    if (identityChanged)
+    if (identityChanged) {
         projectIdentityChanged();
+        return;
+    }
+    // A room whose group is gone (an undo, a delete) closes with the rooms inside it.
+    if (project && !m_state.compoundEditStack.isEmpty()) {
+        const TimelineDocument::ClipIndex index = project->timeline.clipIndex();
+        const QList<QUuid>& stack = m_state.compoundEditStack;
+        const auto stale = std::find_if(stack.cbegin(), stack.cend(), [&](const QUuid& id) {
+            const auto at = index.constFind(id);
+            return at == index.cend() || project->timeline.clips.at(*at).kind != ClipKind::group;
+        });
+        if (stale != stack.cend()) {
+            const qsizetype keep = stale - stack.cbegin();
+            mutate([keep](EditorState& state) { state.compoundEditStack = state.compoundEditStack.first(keep); });
+        }
+    }
 }
 
 void EditorController::projectIdentityChanged()
 {
     restoreTimelineZoom();
     m_app.healAllTimelineOverlaps(false);
+    // Nothing of the previous project's rooms or selections names anything in this one.
     mutate([](EditorState& state) {
         state.selectedClipIDs.clear();
         state.focusedClipID.reset();
+        state.compoundEditStack.clear();
+        state.selectedZoomIDs.clear();
+        state.focusedZoomID.reset();
+        state.selectedMarkerIDs.clear();
+        state.focusedMarkerID.reset();
+        state.selectedKeyEventIDs.clear();
+        state.focusedKeyEventID.reset();
+        state.selectedKeyframeIDs.clear();
+        state.keyframeSelectionAnchor.reset();
+        state.playRangeStart.reset();
+        state.playRangeEnd.reset();
+        state.isSettingPlayArea = false;
+        state.keyframeEditBaseline.reset();
+        state.selectedPathPointIndex.reset();
     });
     syncAnimationPanelForProject();
     startBackfill();
@@ -303,18 +340,45 @@ bool EditorController::editorShortcutsActive() const
     return !isEditableText(QApplication::focusWidget());
 }
 
-bool EditorController::handleKey(const EditorKeyPress& press)
+EditorKeyContext EditorController::keyContext() const
 {
     EditorKeyContext context;
     context.shortcutsActive = editorShortcutsActive();
     if (!context.shortcutsActive)
-        return false;
+        return context;
     context.pointerOverCanvas = m_hooks->isPointerOverCanvas();
     context.zoomLaneHoverSeconds = m_state.zoomLaneHoverSeconds;
     context.canvasTool = m_state.canvasTool;
     context.editSurface = m_state.editSurface;
     context.hasCanvasNudgeableSelection = m_actions->hasCanvasNudgeableSelection();
     context.hasMovableTimelineSelection = m_actions->hasMovableTimelineSelection();
+    return context;
+}
+
+bool EditorController::claimsKey(const EditorKeyPress& press) const
+{
+    // The typing gate first: a focused text field keeps its arrows and Backspace.
+    const EditorKeyContext context = keyContext();
+    if (!context.shortcutsActive)
+        return false;
+    const Qt::KeyboardModifiers modifiers = press.modifiers & ~Qt::KeypadModifier;
+    // The menu binds these chords to other actions than the key table does.
+    const bool ctrlOnly = modifiers == Qt::ControlModifier;
+    const bool shiftOnly = modifiers == Qt::ShiftModifier;
+    if (ctrlOnly && (press.key == Qt::Key_Left || press.key == Qt::Key_Right))
+        return false;
+    if (shiftOnly && (press.key == Qt::Key_Z || press.key == Qt::Key_V))
+        return false;
+    if (shiftOnly && (press.key == Qt::Key_Backspace || press.key == Qt::Key_Delete))
+        return false;
+    return resolveEditorKey(press, context).kind != EditorKeyCommand::Kind::passOn;
+}
+
+bool EditorController::handleKey(const EditorKeyPress& press)
+{
+    const EditorKeyContext context = keyContext();
+    if (!context.shortcutsActive)
+        return false;
     const EditorKeyCommand command = resolveEditorKey(press, context);
     if (command.kind == EditorKeyCommand::Kind::passOn)
         return false;
@@ -434,6 +498,24 @@ void EditorController::runKey(const EditorKeyCommand& command, bool& handled)
         actions.selectAllTimelineItems();
         break;
     }
+}
+
+void EditorController::clearTimelineSelection()
+{
+    mutate([](EditorState& state) {
+        state.selectedClipIDs.clear();
+        state.selectedZoomIDs.clear();
+        state.selectedMarkerIDs.clear();
+        state.focusedMarkerID.reset();
+        state.selectedKeyEventIDs.clear();
+        state.focusedKeyEventID.reset();
+        state.selectedTransitionID.reset();
+        state.focusedClipID.reset();
+        state.focusedZoomID.reset();
+        state.keyDisplaySelected = false;
+        state.selectedKeyframeIDs.clear();
+        state.keyframeSelectionAnchor.reset();
+    });
 }
 
 void EditorController::hotkeyToggle() { m_actions->togglePlayback(); }

@@ -86,6 +86,12 @@ public:
     static bool isEditableText(const QWidget* widget);
     // The key table; true when the key was used.
     bool handleKey(const EditorKeyPress& press);
+    // True when the editor takes the key before the menus: the typing gate lets it through,
+    // the key table has a meaning for it, and the menu binds no other action to the chord.
+    bool claimsKey(const EditorKeyPress& press) const;
+    // Empties every timeline selection (clips, zooms, bookmarks, key events, the transition,
+    // the key display and keyframes); tools, playhead and rooms stay.
+    void clearTimelineSelection();
     // Hot keys (run before the widgets see the key).
     void hotkeyToggle();
     void hotkeyStop();
@@ -164,6 +170,7 @@ private:
     void schedulePublish();
     void saveZoomIfSettled(double pointsPerSecond);
     void runKey(const EditorKeyCommand& command, bool& handled);
+    EditorKeyContext keyContext() const;
     void startBackfill();
 
     AppState& m_app;

@@ -44,9 +44,12 @@ EditorKeyCommand resolveEditorKey(const EditorKeyPress& press, const EditorKeyCo
     case Qt::Key_Right:
         return arrow(+1, command, option, shift, context);
     case Qt::Key_L:
-        if (!command || !option)
-            return {};
-        return { shift ? Kind::unlinkClips : Kind::linkClips };
+        // Ctrl+Alt+L locks the screen on many desktops: linking is Ctrl+Shift+L.
+        if (command && shift && !option)
+            return { Kind::linkClips };
+        if (command && shift && option)
+            return { Kind::unlinkClips };
+        return {};
     case Qt::Key_M:
         if (command || control)
             return {};

@@ -27,6 +27,13 @@ bool EditorState::nothingSelectedForDelete() const
         && selectedKeyEventIDs.isEmpty() && selectedKeyframeIDs.isEmpty();
 }
 
+bool EditorState::hasTimelineSelection() const
+{
+    return !selectedClipIDs.isEmpty() || !selectedZoomIDs.isEmpty() || !selectedMarkerIDs.isEmpty()
+        || !selectedKeyEventIDs.isEmpty() || !selectedKeyframeIDs.isEmpty() || selectedTransitionID.has_value()
+        || keyDisplaySelected;
+}
+
 bool EditorState::hasTextFocus() const
 {
     return editingTitle || titleFieldFocused || textContentFocused || mediaSearchFocused

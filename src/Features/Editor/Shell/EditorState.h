@@ -137,6 +137,9 @@ struct EditorState {
     std::optional<QUuid> editingCompoundID() const;
     // No clip, zoom block, bookmark, key event or keyframe is selected.
     bool nothingSelectedForDelete() const;
+    // Anything of the timeline is selected: clips, zooms, bookmarks, key events, keyframes,
+    // a transition or the key display (what Escape clears first).
+    bool hasTimelineSelection() const;
     // One of the editor's own text flags is set (the typing gate's half that it owns).
     bool hasTextFocus() const;
     // The play area when both ends are set more than 0.08 s apart, lower end first.

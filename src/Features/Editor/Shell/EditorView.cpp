@@ -93,6 +93,22 @@ void EditorView::showEvent(QShowEvent* event)
     m_controller->appear();
 }
 
+bool EditorView::event(QEvent* event)
+{
+    // Qt offers a key to the menus' shortcuts before any widget sees it; the editor's keys
+    // with a meaning of their own (B, Delete, the arrows...) are claimed here, so the press
+    // then reaches keyPressEvent. A text field that took the key stops it before it gets here.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape
+            && m_controller->claimsKey({ key->key(), key->modifiers(), key->isAutoRepeat() })) {
+            key->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void EditorView::keyPressEvent(QKeyEvent* event)
 {
     // Escape went through the hot keys, which ran the editor's whole Escape already.

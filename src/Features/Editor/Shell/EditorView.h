@@ -53,6 +53,7 @@ public:
     QWidget* bottomPane() const { return m_bottom; }
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

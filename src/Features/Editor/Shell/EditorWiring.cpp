@@ -9,6 +9,7 @@
 #include "Core/Commands/ReorderStackedLayerCommand.h"
 #include "Core/Commands/ReorderVisualTrackCommand.h"
 #include "Core/Commands/SetLaneLockedCommand.h"
+#include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Editor/Shell/EditorActions.h"
 #include "Features/Editor/Shell/EditorController.h"
 #include "Platform/Capture/VoiceoverRecorder.h"
@@ -140,14 +141,14 @@ EditorTimelineCallbacks makeEditorTimelineCallbacks(EditorController& c)
             app->setErrorMessage(QStringLiteral("Open a project before importing media"));
             return;
         }
-        ec->mutate([](EditorState& s) { s.isImportingMedia = true; });
-        postForOpenProject(
-            *ec, [=] { actions().importMediaFromFinder(paths, true, track, layer, seconds); },
-            [ec] { ec->mutate([](EditorState& s) { s.isImportingMedia = false; }); });
+        // The layer means something only on the track it was dropped on.
+        const std::optional<std::int64_t> lane = track ? std::optional<std::int64_t>(layer) : std::nullopt;
+        postForOpenProject(*ec, [=] { actions().importMediaFromFinder(paths, true, track, lane, seconds); });
     };
     k.onDropMediaIDs
         = [ec, actions](const QList<QUuid>& ids, std::optional<TrackKind> track, std::int64_t layer, double seconds) {
-              postForOpenProject(*ec, [=] { actions().placeMediaOnTimeline(ids, track, layer, seconds); });
+              const std::optional<std::int64_t> lane = track ? std::optional<std::int64_t>(layer) : std::nullopt;
+              postForOpenProject(*ec, [=] { actions().placeMediaOnTimeline(ids, track, lane, seconds); });
           };
 
     k.onAddTransition = [ec, app](const TransitionRef& transition) {
@@ -245,44 +246,28 @@ EditorTimelineCallbacks makeEditorTimelineCallbacks(EditorController& c)
 
 EditorCommandBridge makeEditorCommandBridge(EditorController& c)
 {
-    EditorController* const ec = &c;
-    auto actions = [ec]() -> EditorActions& { return ec->actions(); };
-    const EditorState& state = c.state();
     EditorCommandBridge bridge;
-    bridge.togglePlayback = [actions] { actions().togglePlayback(); };
-    bridge.stopPlayback = [actions] { actions().pausePlaybackNow(); };
-    bridge.jumpStart = [actions] { actions().jumpToPlaybackStart(); };
-    bridge.split = [actions] { actions().splitSelected(); };
-    bridge.deleteSelection = [actions] { actions().deleteSelected(); };
-    bridge.rippleDelete = [actions] { actions().rippleDeleteSelected(); };
-    bridge.magnetGaps = [actions] { actions().closeGapsNow(); };
-    bridge.deleteBeforePlayhead = [actions] { actions().deleteBeforePlayhead(); };
-    bridge.deleteAfterPlayhead = [actions] { actions().deleteAfterPlayhead(); };
-    bridge.addZoomAtPlayhead = [ec, actions] { actions().addZoom(ec->state().playhead, std::nullopt, std::nullopt); };
-    bridge.beginPlaceZoom = [ec] { ec->mutate([](EditorState& s) { s.addingZoom = true; }); };
-    bridge.addMarkerAtPlayhead = [actions] { actions().addMarkerAtPlayhead(); };
-    bridge.addRangeMarkerFromPlayArea = [actions] { actions().addRangeMarkerFromPlayArea(); };
-    bridge.jumpToPreviousMarker = [actions] { actions().jumpToAdjacentMarker(-1); };
-    bridge.jumpToNextMarker = [actions] { actions().jumpToAdjacentMarker(+1); };
-    bridge.freezeFrame = [actions] { actions().freezeFrame(); };
-    bridge.reverseClips = [actions] { actions().reverseSelectedClips(); };
-    bridge.exportProject = [ec] { ec->openExport(); };
-    bridge.copySelection = [actions] { actions().copyTimelineSelection(); };
-    bridge.pasteClipboard = [actions] { actions().pasteTimelineClipboard(); };
-    bridge.duplicateSelection = [actions] { actions().duplicateTimelineSelection(); };
-    bridge.groupSelection = [actions] { actions().groupSelectedLayers(); };
-    bridge.ungroupSelection = [actions] { actions().ungroupSelectedLayers(); };
-    bridge.linkSelection = [actions] { actions().linkSelectedClips(); };
-    bridge.unlinkSelection = [actions] { actions().unlinkSelectedClips(); };
-    bridge.swapSelectionEarlier = [actions] { actions().swapSelectedClipOrder(-1); };
-    bridge.swapSelectionLater = [actions] { actions().swapSelectedClipOrder(+1); };
-    bridge.toggleVoiceoverRecord = [actions] { actions().toggleVoiceoverRecord(); };
-
+    // Every action of the table, so no field stays unset; a closure outliving its editor does nothing.
+    const QPointer<EditorController> self(&c);
+    for (const EditorActionEntry& entry : EditorActionCatalog::entries())
+        bridge.*entry.member = [self, run = entry.run] {
+            if (self)
+                run(*self);
+        };
+    const EditorState& state = c.state();
+    const EditorActions& actions = c.actions();
     bridge.isPlaying = state.isPlaying;
     bridge.isRecordingVoiceover = c.voiceoverRecorder().isRecording();
     bridge.shortcutsEnabled = c.editorShortcutsActive();
-    bridge.canPaste = state.timelineClipboard.has_value();
-    bridge.hasTimelineSelection = !state.nothingSelectedForDelete();
+    bridge.canPaste = state.timelineClipboard
+        && (!state.timelineClipboard->clips.isEmpty() || !state.timelineClipboard->zooms.isEmpty());
+    bridge.hasTimelineSelection
+        = !state.selectedClipIDs.isEmpty() || !state.selectedZoomIDs.isEmpty() || !state.selectedMarkerIDs.isEmpty();
+    bridge.canGroupLayers = actions.canGroupSelectedLayers();
+    bridge.canUngroupLayers = actions.canUngroupSelectedLayers();
+    bridge.canLinkClips = actions.canLinkSelectedClips();
+    bridge.canUnlinkClips = actions.canUnlinkSelectedClips();
+    bridge.canFlipLayers = actions.canFlipSelectedLayers();
     return bridge;
 }
 

@@ -20,7 +20,7 @@ constexpr double kSpacing = 6;
 
 double pictureHeight(double width) { return std::max(kMinimumPictureHeight, width / kAspect); }
 
-QFont titleFont() { return VelotrineTheme::systemFont(10, QFont::DemiBold); }
+QFont planSlotTitleFont() { return VelotrineTheme::systemFont(10, QFont::DemiBold); }
 QFont subtitleFont() { return VelotrineTheme::systemFont(9, QFont::Normal); }
 
 // Up to two lines of `text`, the second elided.
@@ -87,8 +87,8 @@ QRectF RecordBarPlanSlot::pictureRect() const
 
 int RecordBarPlanSlot::heightForWidth(int width) const
 {
-    const int lines = int(twoLines(m_look.title, titleFont(), width).size());
-    const double titleHeight = std::max(1, lines) * QFontMetricsF(titleFont()).height();
+    const int lines = int(twoLines(m_look.title, planSlotTitleFont(), width).size());
+    const double titleHeight = std::max(1, lines) * QFontMetricsF(planSlotTitleFont()).height();
     return int(std::ceil(kLabelRow + kSpacing + pictureHeight(width) + kSpacing + titleHeight + kSpacing
         + QFontMetricsF(subtitleFont()).height()));
 }
@@ -116,10 +116,10 @@ void RecordBarPlanSlot::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(picture.adjusted(border / 2, border / 2, -border / 2, -border / 2), 8, 8);
 
     double y = picture.bottom() + kSpacing;
-    const QFontMetricsF titleMetrics(titleFont());
-    for (const QString& line : twoLines(m_look.title, titleFont(), width())) {
-        RecordBarPainting::elidedText(
-            painter, QRectF(0, y, width(), titleMetrics.height()), line.trimmed(), titleFont(), palette.primaryLabel);
+    const QFontMetricsF titleMetrics(planSlotTitleFont());
+    for (const QString& line : twoLines(m_look.title, planSlotTitleFont(), width())) {
+        RecordBarPainting::elidedText(painter, QRectF(0, y, width(), titleMetrics.height()), line.trimmed(),
+            planSlotTitleFont(), palette.primaryLabel);
         y += titleMetrics.height();
     }
     y += kSpacing;

@@ -19,7 +19,7 @@ namespace {
 constexpr double kCardRadius = 9;
 constexpr double kTextSpacing = 5;
 
-QFont titleFont() { return VelotrineTheme::systemFont(11, QFont::DemiBold); }
+QFont windowGridTitleFont() { return VelotrineTheme::systemFont(11, QFont::DemiBold); }
 QFont appFont() { return VelotrineTheme::systemFont(9, QFont::Normal); }
 
 } // namespace
@@ -43,7 +43,8 @@ double RecordBarWindowGrid::columnWidth() const { return std::max(1.0, (width() 
 
 double RecordBarWindowGrid::textHeight() const
 {
-    return kTextSpacing + QFontMetricsF(titleFont()).height() + kTextSpacing + QFontMetricsF(appFont()).height();
+    return kTextSpacing + QFontMetricsF(windowGridTitleFont()).height() + kTextSpacing
+        + QFontMetricsF(appFont()).height();
 }
 
 double RecordBarWindowGrid::rowHeight() const
@@ -207,11 +208,11 @@ void RecordBarWindowGrid::paintCard(QPainter& painter, int index) const
         kCardRadius - border / 2, kCardRadius - border / 2);
 
     // Outside text, as plain text on one line.
-    const QFontMetricsF title(titleFont());
+    const QFontMetricsF title(windowGridTitleFont());
     const QFontMetricsF app(appFont());
     double y = picture.bottom() + kTextSpacing;
     RecordBarPainting::elidedText(painter, QRectF(picture.left(), y, picture.width(), title.height()), card.item.title,
-        titleFont(), palette.primaryLabel);
+        windowGridTitleFont(), palette.primaryLabel);
     y += title.height() + kTextSpacing;
     RecordBarPainting::elidedText(painter, QRectF(picture.left(), y, picture.width(), app.height()), card.item.appName,
         appFont(), palette.secondaryLabel);

@@ -1,5 +1,7 @@
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 
+#include <QKeyEvent>
+
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/Media/MediaDragPayload.h"
@@ -109,6 +111,8 @@ double TimelineLaneArea::laneHeight(const TimelineLane& lane)
         return *graphic ? M::kGraphicRowHeight : M::kRowHeight;
     return lane.track == TrackKind::captions ? M::kGraphicRowHeight : M::kRowHeight;
 }
+
+void TimelineLaneArea::keyPressEvent(QKeyEvent* event) { event->ignore(); }
 
 void TimelineLaneArea::relayout()
 {

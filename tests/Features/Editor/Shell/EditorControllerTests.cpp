@@ -155,7 +155,7 @@ TEST(EditorController, appearingHealsOverlapsWithoutClosingGaps_andSyncsTheAnima
     }
 }
 
-TEST(EditorController, anotherProjectClearsOnlyTheClipSelection_andRestoresItsZoom)
+TEST(EditorController, anotherProjectClearsTheRoomsAndSelections_andRestoresItsZoom)
 {
     EditorProjectIDs ids;
     EditorFixture editor(editorProject(ids));
@@ -166,15 +166,21 @@ TEST(EditorController, anotherProjectClearsOnlyTheClipSelection_andRestoresItsZo
         s.selectedZoomIDs = { ids.autoZoom };
         s.selectedMarkerIDs = { ids.markerA };
         s.selectedKeyEventIDs = { key };
+        s.compoundEditStack = { ids.group };
+        s.playRangeStart = 1;
+        s.playRangeEnd = 3;
     });
     VelotrineProject other = editorProject(EditorProjectIDs {});
     other.timeline.editorPixelsPerSecond = 25;
     await(editor.app().openProject(editor.harness.writePackage(QStringLiteral("Other.zephyrcut"), other)));
     EXPECT_TRUE(editor.state().selectedClipIDs.isEmpty());
     EXPECT_FALSE(editor.state().focusedClipID);
-    EXPECT_EQ(editor.state().selectedZoomIDs, QSet<QUuid> { ids.autoZoom });
-    EXPECT_EQ(editor.state().selectedMarkerIDs, QSet<QUuid> { ids.markerA });
-    EXPECT_EQ(editor.state().selectedKeyEventIDs, QSet<QUuid> { key });
+    // Nothing of the old project names anything in the new one; an open room would show an empty scope.
+    EXPECT_TRUE(editor.state().selectedZoomIDs.isEmpty());
+    EXPECT_TRUE(editor.state().selectedMarkerIDs.isEmpty());
+    EXPECT_TRUE(editor.state().selectedKeyEventIDs.isEmpty());
+    EXPECT_TRUE(editor.state().compoundEditStack.isEmpty());
+    EXPECT_FALSE(editor.state().playRangeStart);
     EXPECT_EQ(editor.state().timelineZoom, 25);
 }
 

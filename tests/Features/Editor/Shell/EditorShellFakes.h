@@ -20,6 +20,11 @@ public:
         bool deleteSelectedPathPoint = false;
         bool handleEscapeShortcut = false;
         std::optional<QUuid> layerCropTarget;
+        bool canGroupSelectedLayers = false;
+        bool canUngroupSelectedLayers = false;
+        bool canLinkSelectedClips = false;
+        bool canUnlinkSelectedClips = false;
+        bool canFlipSelectedLayers = false;
     };
 
     explicit RecordingEditorActions(QStringList* calls)
@@ -34,6 +39,29 @@ public:
     void togglePlayback() override { record(QStringLiteral("togglePlayback")); }
     void pausePlaybackNow() override { record(QStringLiteral("pausePlaybackNow")); }
     void jumpToPlaybackStart() override { record(QStringLiteral("jumpToPlaybackStart")); }
+    void jumpToPlaybackEnd() override { record(QStringLiteral("jumpToPlaybackEnd")); }
+    void trimClip(const QUuid& clipID, double start, double duration, std::optional<bool> ripple) override
+    {
+        record(QStringLiteral("trimClip"),
+            describe(clipID) + QStringLiteral(",") + describe(start) + QStringLiteral(",") + describe(duration)
+                + QStringLiteral(",") + (ripple ? describe(*ripple) : QStringLiteral("nil")));
+    }
+    bool canFlipSelectedLayers() const override { return answers.canFlipSelectedLayers; }
+    void flipSelectedClips(LayerFlipAxis axis) override { record(QStringLiteral("flipSelectedClips"), describe(axis)); }
+    void extractAudioFromSelectedVideo(bool addToTimeline) override
+    {
+        record(QStringLiteral("extractAudioFromSelectedVideo"), describe(addToTimeline));
+    }
+    bool canGroupSelectedLayers() const override { return answers.canGroupSelectedLayers; }
+    bool canUngroupSelectedLayers() const override { return answers.canUngroupSelectedLayers; }
+    bool canLinkSelectedClips() const override { return answers.canLinkSelectedClips; }
+    bool canUnlinkSelectedClips() const override { return answers.canUnlinkSelectedClips; }
+    void exitCompoundRoom() override { record(QStringLiteral("exitCompoundRoom")); }
+    void zoomCanvasOrTimeline(bool zoomIn) override
+    {
+        record(QStringLiteral("zoomCanvasOrTimeline"), describe(zoomIn));
+    }
+    void finishVoiceoverRecording() override { record(QStringLiteral("finishVoiceoverRecording")); }
     void nudgePlayhead(double seconds) override { record(QStringLiteral("nudgePlayhead"), describe(seconds)); }
     void setPlayAreaIn() override { record(QStringLiteral("setPlayAreaIn")); }
     void setPlayAreaOut() override { record(QStringLiteral("setPlayAreaOut")); }

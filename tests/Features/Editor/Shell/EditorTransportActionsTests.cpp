@@ -1,11 +1,11 @@
 #include "App/AppStateTestHarness.h"
 #include "Core/Utilities/HostClock.h"
 #include "Core/Utilities/UserDefaults.h"
+#include "Features/Editor/Actions/EditorActionSet.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Shell/EditorController.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
-#include "Features/Editor/Shell/EditorTransportActions.h"
 
 #include <QTemporaryDir>
 
@@ -30,8 +30,7 @@ struct TransportEditor {
         engine.pauseNow = [this] { ++pauses; };
         EditorController::Services services;
         services.defaults = &defaults;
-        services.makeActions
-            = [this](EditorController& c) { return std::make_unique<EditorTransportActions>(c, engine); };
+        services.makeActions = [this](EditorController& c) { return std::make_unique<EditorActionSet>(c, engine); };
         controller = std::make_unique<EditorController>(*harness.state, std::move(services));
     }
 

@@ -200,7 +200,8 @@ TEST(EditorWiring, dropsNeedAPackage_andRunOnALaterTurnForTheSameProject)
     EditorFixture editor(editorProject(ids));
     editor.clearCalls();
     editor.controller().timelineCallbacks().onDropFiles({ QStringLiteral("/tmp/a.mov") }, TrackKind::broll, 1, 2.5);
-    EXPECT_TRUE(editor.state().isImportingMedia);
+    // The import marks itself running; a drop dropped later leaves nothing set.
+    EXPECT_FALSE(editor.state().isImportingMedia);
     EXPECT_TRUE(editor.calls.isEmpty());
     QApplication::processEvents();
     EXPECT_EQ(editor.calls, QStringList { "importMediaFromFinder([/tmp/a.mov],true,broll,1,2.5)" });

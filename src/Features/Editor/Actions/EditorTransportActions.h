@@ -1,6 +1,8 @@
 #pragma once
 
-#include "Features/Editor/Shell/EditorActionsPlaceholder.h"
+#include <QUuid>
+
+#include <optional>
 
 namespace velotrine {
 
@@ -11,22 +13,24 @@ class PlaybackEngine;
 // host time across every path), stop at once, step the playhead, jump to the start of what
 // plays, set the play area's in and out points, and open, leave and navigate compound rooms.
 // They change only the editor's state and the shared playhead clock; no command, no undo.
-// The editing actions still to come do nothing. Main thread.
-class EditorTransportActions : public EditorActionsPlaceholder {
+// Main thread.
+class EditorTransportActions {
 public:
     // `engine` (and its clock) outlive the actions.
     EditorTransportActions(EditorController& controller, PlaybackEngine& engine);
     // Over the application's shared playback engine.
     explicit EditorTransportActions(EditorController& controller);
 
-    void togglePlayback() override;
-    void pausePlaybackNow() override;
-    void jumpToPlaybackStart() override;
-    void nudgePlayhead(double seconds) override;
-    void setPlayAreaIn() override;
-    void setPlayAreaOut() override;
-    void openCompound(const QUuid& groupID) override;
-    void selectCompoundPath(const std::optional<QUuid>& groupID) override;
+    void togglePlayback();
+    void pausePlaybackNow();
+    void jumpToPlaybackStart();
+    void jumpToPlaybackEnd();
+    void nudgePlayhead(double seconds);
+    void setPlayAreaIn();
+    void setPlayAreaOut();
+    void openCompound(const QUuid& groupID);
+    void selectCompoundPath(const std::optional<QUuid>& groupID);
+    void exitCompoundRoom();
 
     static constexpr double kToggleDebounce = 0.04; // seconds of host time
     static constexpr double kPlayAreaClash = 0.08;

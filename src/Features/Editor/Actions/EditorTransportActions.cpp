@@ -1,9 +1,10 @@
-#include "Features/Editor/Shell/EditorTransportActions.h"
+#include "Features/Editor/Actions/EditorTransportActions.h"
 
 #include "App/AppState.h"
 #include "Core/Utilities/HostClock.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Shell/EditorActions.h"
 #include "Features/Editor/Shell/EditorController.h"
 #include "Platform/Capture/VoiceoverRecorder.h"
 
@@ -40,9 +41,11 @@ void EditorTransportActions::togglePlayback()
         return;
     m_engine.lastToggleHost = now;
     m_controller.mutate([](EditorState& s) { s.editorFocused = true; });
-    // A narration take is finished by its own action, still to come: play stays as it is.
-    if (m_controller.voiceoverRecorder().isRecording())
+    // A running narration take ends instead; play stays as it is.
+    if (m_controller.voiceoverRecorder().isRecording()) {
+        m_controller.actions().finishVoiceoverRecording();
         return;
+    }
     if (m_controller.state().isPlaying) {
         pausePlaybackNow();
         return;
@@ -56,8 +59,10 @@ void EditorTransportActions::togglePlayback()
 
 void EditorTransportActions::pausePlaybackNow()
 {
-    if (m_controller.voiceoverRecorder().isRecording())
+    if (m_controller.voiceoverRecorder().isRecording()) {
+        m_controller.actions().finishVoiceoverRecording();
         return;
+    }
     if (m_engine.clock().isPlaying())
         m_engine.clock().stopPlaying(std::nullopt);
     if (m_engine.freezePlayhead)
@@ -93,6 +98,24 @@ void EditorTransportActions::jumpToPlaybackStart()
                 break;
             }
     m_controller.setPlayhead(start);
+}
+
+void EditorTransportActions::jumpToPlaybackEnd()
+{
+    if (m_controller.state().isPlaying)
+        m_controller.mutate([](EditorState& s) { s.isPlaying = false; });
+    const EditorState& state = m_controller.state();
+    const std::optional<VelotrineProject>& project = m_controller.app().currentProject();
+    double end = timelineDuration();
+    if (const std::optional<std::pair<double, double>> range = state.activePlaybackRange())
+        end = range->second;
+    else if (const std::optional<QUuid> open = state.editingCompoundID(); open && project)
+        for (const TimelineClip& clip : project->timeline.clips)
+            if (clip.id == *open) {
+                end = clip.start.seconds + clip.duration.seconds;
+                break;
+            }
+    m_controller.setPlayhead(end);
 }
 
 void EditorTransportActions::setPlayAreaIn()
@@ -165,6 +188,17 @@ void EditorTransportActions::selectCompoundPath(const std::optional<QUuid>& grou
     if (index < 0 || index == stack.size() - 1)
         return;
     m_controller.mutate([index](EditorState& s) { s.compoundEditStack = s.compoundEditStack.first(index + 1); });
+}
+
+void EditorTransportActions::exitCompoundRoom()
+{
+    if (m_controller.state().compoundEditStack.isEmpty())
+        return;
+    m_controller.mutate([](EditorState& s) {
+        s.compoundEditStack.removeLast();
+        s.selectedClipIDs.clear();
+        s.focusedClipID.reset();
+    });
 }
 
 } // namespace velotrine

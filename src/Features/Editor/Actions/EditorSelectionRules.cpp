@@ -1,0 +1,69 @@
+#include "Features/Editor/Actions/EditorSelectionRules.h"
+
+#include "Core/Commands/CompoundSelection.h"
+#include "Core/Commands/ToggleLayerFlipCommand.h"
+#include "Core/EditorSettingsStore.h"
+
+#include <algorithm>
+
+namespace velotrine::EditorSelectionRules {
+
+bool isLocked(const TimelineClip& clip, const TimelineDocument& timeline)
+{
+    return timeline.lockedLanes.contains(clip.lane().id());
+}
+
+QSet<QUuid> unlockedClipIDs(const QSet<QUuid>& ids, const TimelineDocument& timeline)
+{
+    QSet<QUuid> kept;
+    if (ids.isEmpty())
+        return kept;
+    const TimelineDocument::ClipIndex index = timeline.clipIndex();
+    for (const QUuid& id : ids) {
+        const auto found = index.constFind(id);
+        if (found != index.cend() && !isLocked(timeline.clips.at(*found), timeline))
+            kept.insert(id);
+    }
+    return kept;
+}
+
+bool isInScope(const TimelineClip& clip, const std::optional<QUuid>& scope) { return clip.parentID == scope; }
+
+bool isGroupable(const TimelineClip& clip) { return CompoundSelection::isVisualLayer(clip); }
+
+bool isFlippable(const TimelineClip& clip) { return ToggleLayerFlipCommand::isEligible(clip); }
+
+bool isLinked(const TimelineClip& clip) { return clip.linkGroupID.has_value(); }
+
+QList<const TimelineClip*> clipsInOrder(const QSet<QUuid>& ids, const TimelineDocument& timeline)
+{
+    QList<std::pair<qsizetype, const TimelineClip*>> found;
+    const TimelineDocument::ClipIndex index = timeline.clipIndex();
+    for (const QUuid& id : ids) {
+        const auto at = index.constFind(id);
+        if (at != index.cend())
+            found.append({ *at, &timeline.clips.at(*at) });
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<const TimelineClip*> clips;
+    for (const auto& [position, clip] : found)
+        clips.append(clip);
+    return clips;
+}
+
+std::optional<QUuid> firstInTimelineOrder(const QSet<QUuid>& ids, const TimelineDocument& timeline)
+{
+    const QList<const TimelineClip*> clips = clipsInOrder(ids, timeline);
+    if (clips.isEmpty())
+        return std::nullopt;
+    return clips.first()->id;
+}
+
+std::set<TrackKind> mainFollowTracks(const EditorSettingsStore& settings)
+{
+    return settings.mainLinkageEnabled() ? settings.mainLinkageTracks() : std::set<TrackKind> {};
+}
+
+QString zoomLaneID() { return TimelineLane::of(TrackKind::zoomPan, 0).id(); }
+
+} // namespace velotrine::EditorSelectionRules

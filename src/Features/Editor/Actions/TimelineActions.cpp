@@ -1,0 +1,167 @@
+#include "Features/Editor/Actions/TimelineActions.h"
+
+#include "App/AppState.h"
+#include "Core/Commands/SetClipsMutedCommand.h"
+#include "Core/Commands/SetKeyDisplayCommand.h"
+#include "Core/Commands/SetLaneHiddenCommand.h"
+#include "Core/Commands/TrimClipCommand.h"
+#include "Core/EditorSettingsStore.h"
+#include "Features/Editor/Actions/CutActions.h"
+#include "Features/Editor/Actions/EditorSelectionRules.h"
+#include "Features/Editor/Shell/EditorController.h"
+
+namespace velotrine {
+
+namespace Rules = EditorSelectionRules;
+
+TimelineActions::TimelineActions(EditorController& controller, CutActions& cut)
+    : m_controller(controller)
+    , m_cut(cut)
+{
+}
+
+void TimelineActions::trimClips(const QList<BatchTrimClipsCommand::Item>& items)
+{
+    AppState& app = m_controller.app();
+    const std::optional<VelotrineProject>& project = app.currentProject();
+    if (!project)
+        return;
+    const TimelineDocument::ClipIndex index = project->timeline.clipIndex();
+    QList<BatchTrimClipsCommand::Item> kept;
+    for (const BatchTrimClipsCommand::Item& item : items) {
+        const auto at = index.constFind(item.clipID);
+        if (at != index.cend() && !Rules::isLocked(project->timeline.clips.at(*at), project->timeline))
+            kept.append(item);
+    }
+    if (kept.isEmpty())
+        return;
+    const bool ripple = app.editorSettings().rippleEditsEnabled();
+    if (kept.size() == 1) {
+        trimClip(kept.first().clipID, kept.first().newStart.seconds, kept.first().newDuration.seconds, ripple);
+        return;
+    }
+    app.perform(std::make_shared<BatchTrimClipsCommand>(kept, ripple));
+    app.advancePreviewRevision();
+}
+
+void TimelineActions::trimClip(const QUuid& clipID, double start, double duration, std::optional<bool> ripple)
+{
+    AppState& app = m_controller.app();
+    if (const std::optional<VelotrineProject>& project = app.currentProject())
+        for (const TimelineClip& clip : project->timeline.clips)
+            if (clip.id == clipID && Rules::isLocked(clip, project->timeline))
+                return;
+    app.perform(std::make_shared<TrimClipCommand>(
+        clipID, MediaTime(start), MediaTime(duration), ripple.value_or(app.editorSettings().rippleEditsEnabled())));
+    app.advancePreviewRevision();
+}
+
+void TimelineActions::moveClips(const QList<MoveClipsCommand::Item>& items)
+{
+    AppState& app = m_controller.app();
+    const std::optional<VelotrineProject>& project = app.currentProject();
+    if (!project)
+        return;
+    const TimelineDocument::ClipIndex index = project->timeline.clipIndex();
+    QList<MoveClipsCommand::Item> kept;
+    for (const MoveClipsCommand::Item& item : items) {
+        const auto at = index.constFind(item.id);
+        if (at != index.cend() && !Rules::isLocked(project->timeline.clips.at(*at), project->timeline))
+            kept.append(item);
+    }
+    if (kept.isEmpty())
+        return;
+    const EditorSettingsStore& settings = app.editorSettings();
+    app.perform(
+        std::make_shared<MoveClipsCommand>(kept, false, settings.mainLinkageEnabled(), settings.mainLinkageTracks()));
+    app.advancePreviewRevision();
+}
+
+QList<QUuid> TimelineActions::laneClipIDs(const TimelineLane& lane) const
+{
+    QList<QUuid> ids;
+    const std::optional<VelotrineProject>& project = m_controller.app().currentProject();
+    if (!project)
+        return ids;
+    // Only what this view shows: the open room's clips, by the lane they are drawn on.
+    const TimelineLane wanted = TimelineLane::of(lane.track, lane.layerIndex);
+    for (const TimelineClip& clip : project->timeline.clipsInScope(m_controller.state().editingCompoundID()))
+        if (clip.lane() == wanted)
+            ids.append(clip.id);
+    return ids;
+}
+
+void TimelineActions::muteLane(const TimelineLane& lane, bool muted)
+{
+    AppState& app = m_controller.app();
+    const std::optional<VelotrineProject>& project = app.currentProject();
+    if (!project)
+        return;
+    QList<QUuid> ids = laneClipIDs(lane);
+    if (TimelineLane::of(lane.track, lane.layerIndex) == TimelineLane::of(TrackKind::screen, 0))
+        for (const TimelineClip& clip : project->timeline.clipsInScope(m_controller.state().editingCompoundID()))
+            if (clip.track == TrackKind::systemAudio)
+                ids.append(clip.id);
+    if (ids.isEmpty())
+        return;
+    app.perform(std::make_shared<SetClipsMutedCommand>(ids, muted));
+    app.advancePreviewRevision();
+}
+
+void TimelineActions::hideLane(const TimelineLane& lane, bool hidden)
+{
+    AppState& app = m_controller.app();
+    app.perform(std::make_shared<SetLaneHiddenCommand>(lane, hidden));
+    if (lane.track == TrackKind::keyDisplay && app.currentProject()) {
+        KeyDisplaySettings settings = app.currentProject()->keyDisplay;
+        settings.visible = !hidden;
+        app.perform(std::make_shared<SetKeyDisplayCommand>(settings));
+    }
+    app.advancePreviewRevision();
+}
+
+void TimelineActions::deleteLane(const TimelineLane& lane)
+{
+    AppState& app = m_controller.app();
+    const std::optional<VelotrineProject>& project = app.currentProject();
+    if (!project || project->timeline.lockedLanes.contains(lane.id()))
+        return;
+    const QList<QUuid> ids = laneClipIDs(lane);
+    if (ids.isEmpty())
+        return;
+    app.perform(m_cut.deleteClipsCommand(ids, app.editorSettings().rippleEditsEnabled()));
+    m_controller.mutate([&ids](EditorState& s) {
+        const bool focusedGone = s.focusedClipID && ids.contains(*s.focusedClipID);
+        for (const QUuid& id : ids)
+            s.selectedClipIDs.remove(id);
+        if (focusedGone)
+            s.focusedClipID
+                = s.selectedClipIDs.isEmpty() ? std::nullopt : std::optional<QUuid>(*s.selectedClipIDs.cbegin());
+    });
+    app.advancePreviewRevision();
+}
+
+void TimelineActions::addTitleAtPlayhead(AddTextClipCommand::Role role)
+{
+    m_controller.mutate([](EditorState& s) {
+        s.isPlaying = false;
+        s.editorFocused = true;
+    });
+    AppState& app = m_controller.app();
+    // A room whose group is gone is no parent: the clip would belong to no scope.
+    std::optional<QUuid> parent = m_controller.state().editingCompoundID();
+    if (parent && app.currentProject()) {
+        const TimelineDocument::ClipIndex index = app.currentProject()->timeline.clipIndex();
+        const auto at = index.constFind(*parent);
+        if (at == index.cend() || app.currentProject()->timeline.clips.at(*at).kind != ClipKind::group)
+            parent.reset();
+    }
+    auto command = std::make_shared<AddTextClipCommand>(
+        role, MediaTime(m_controller.state().playhead), MediaTime(kTextClipDuration), std::nullopt, parent);
+    const bool applied = app.perform(command);
+    app.advancePreviewRevision();
+    if (applied && command->createdID())
+        m_controller.selectNewlyCreatedClip(*command->createdID());
+}
+
+} // namespace velotrine

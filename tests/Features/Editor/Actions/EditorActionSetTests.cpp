@@ -1,0 +1,290 @@
+#include "App/EditorCommandHub.h"
+#include "App/KeyboardShortcutsCatalog.h"
+#include "App/WorkspaceWindow.h"
+#include "Core/Commands/CommandStack.h"
+#include "Core/Commands/DeleteClipsCommand.h"
+#include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/Editor/Shell/EditorView.h"
+
+#include "Features/Editor/Shell/EditorShellFixture.h"
+#include "Support/EventLoopWait.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTest>
+
+namespace velotrine::test {
+
+namespace {
+
+// A screen recording in two parts on the main lane, a microphone clip linked to the first,
+// two titles on their own overlay lanes and a compound holding an image.
+struct ActionProjectIDs {
+    QUuid media = QUuid::createUuid();
+    QUuid screenA = QUuid::createUuid();
+    QUuid screenB = QUuid::createUuid();
+    QUuid mic = QUuid::createUuid();
+    QUuid titleA = QUuid::createUuid();
+    QUuid titleB = QUuid::createUuid();
+    QUuid group = QUuid::createUuid();
+    QUuid image = QUuid::createUuid();
+};
+
+VelotrineProject actionProject(const ActionProjectIDs& ids)
+{
+    VelotrineProject project = titledProject(QStringLiteral("Actions"));
+    MediaReference screen;
+    screen.id = ids.media;
+    screen.relativePath = QStringLiteral("Media/screen.mov");
+    screen.width = 1920;
+    screen.height = 1080;
+    project.media.append(screen);
+    TimelineClip a = makeClip(ids.screenA, TrackKind::screen, ClipKind::screenVideo, 0, 10, 0, ids.media);
+    TimelineClip mic = makeClip(ids.mic, TrackKind::microphone, ClipKind::microphoneAudio, 0, 10);
+    const QUuid link = QUuid::createUuid();
+    a.linkGroupID = link;
+    mic.linkGroupID = link;
+    project.timeline.clips = { a, makeClip(ids.screenB, TrackKind::screen, ClipKind::screenVideo, 11, 9, 0, ids.media),
+        mic, makeClip(ids.titleA, TrackKind::overlays, ClipKind::title, 2, 2, 0),
+        makeClip(ids.titleB, TrackKind::overlays, ClipKind::title, 2, 2, 1),
+        makeClip(ids.group, TrackKind::overlays, ClipKind::group, 12, 4, 2) };
+    TimelineClip image = makeClip(ids.image, TrackKind::overlays, ClipKind::image, 12, 4, 0);
+    image.parentID = ids.group;
+    project.timeline.clips.append(image);
+    return project;
+}
+
+// The real workspace window with its real menu bar over an editor that runs the real actions.
+struct ActionWindow {
+    explicit ActionWindow(const ActionProjectIDs& ids)
+    {
+        harness.openWith(QStringLiteral("Actions.zephyrcut"), actionProject(ids));
+        harness.state->setRoute(AppRoute::editor);
+        RootView::Factories factories;
+        factories.editor = [this](AppState& state, QWidget* parent) {
+            EditorView::Options options;
+            options.controller.playbackHooks = std::make_unique<FakeEditorPlaybackHooks>();
+            options.controller.defaults = &defaults;
+            view = new EditorView(state, std::move(options), parent);
+            return view;
+        };
+        window = std::make_unique<WorkspaceWindow>(*harness.state, std::move(factories));
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_NE(view, nullptr);
+        view->setFocus();
+        QApplication::processEvents();
+    }
+    ~ActionWindow() { EditorCommandHub::shared().withdraw(window.get()); }
+
+    EditorController& controller() { return view->controller(); }
+    const CommandStack& history() { return harness.state->commandStack(); }
+    QAction* item(const QString& title) { return window->workspaceMenuBar()->item(title); }
+    // The names of the commands recorded since `from`.
+    QStringList namesSince(qsizetype from)
+    {
+        QStringList names;
+        const auto& stack = history().undoStack();
+        for (qsizetype index = from; index < stack.size(); ++index)
+            names.append(stack.at(index)->name());
+        return names;
+    }
+
+    AppStateHarness harness;
+    QTemporaryDir scratch;
+    UserDefaults defaults { scratch.filePath(QStringLiteral("editor-defaults.json")) };
+    std::unique_ptr<WorkspaceWindow> window;
+    EditorView* view = nullptr;
+};
+
+enum class Road { menu, key };
+
+struct ActionCase {
+    const char* item; // the menu item
+    QKeyCombination key;
+    std::function<void(EditorState&, const ActionProjectIDs&)> setup;
+    const char* command; // what reaches AppState::perform
+};
+
+void selectClips(EditorState& s, const QList<QUuid>& ids) { s.selectedClipIDs = QSet<QUuid>(ids.cbegin(), ids.cend()); }
+
+const QList<ActionCase>& actionCases()
+{
+    static const QList<ActionCase> cases {
+        { "Split All at Playhead", QKeyCombination(Qt::Key_B), [](EditorState& s, auto&) { s.playhead = 5; },
+            "SplitAllAtPlayhead" },
+        { "Delete Selection", QKeyCombination(Qt::Key_Backspace),
+            [](EditorState& s, const ActionProjectIDs& ids) { selectClips(s, { ids.titleA }); }, "RippleDeleteClips" },
+        { "Ripple Delete", QKeyCombination(Qt::ShiftModifier, Qt::Key_Backspace),
+            [](EditorState& s, const ActionProjectIDs& ids) { selectClips(s, { ids.titleA }); }, "RippleDeleteClips" },
+        { "Trim Before Playhead (selection or all)", QKeyCombination(Qt::Key_Q),
+            [](EditorState& s, auto&) { s.playhead = 5; }, "TrimSelectionBeforePlayhead" },
+        { "Trim After Playhead (selection or all)", QKeyCombination(Qt::Key_W),
+            [](EditorState& s, auto&) { s.playhead = 5; }, "TrimSelectionAfterPlayhead" },
+        { "Remove Gaps on Selection", QKeyCombination(Qt::ControlModifier, Qt::Key_M), {}, "MagnetGaps" },
+        { "Nudge Selection Later", QKeyCombination(Qt::Key_Right),
+            [](EditorState& s, const ActionProjectIDs& ids) { selectClips(s, { ids.titleA }); }, "MoveClips" },
+        { "Swap with Next Clip", QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Right),
+            [](EditorState& s, const ActionProjectIDs& ids) { selectClips(s, { ids.screenA }); }, "SwapClipOrder" },
+        { "Flip Horizontal", QKeyCombination(Qt::ShiftModifier, Qt::Key_H),
+            [](EditorState& s, const ActionProjectIDs& ids) { selectClips(s, { ids.titleA }); }, "Flip Horizontal" },
+        { "Compound Layers", QKeyCombination(Qt::ControlModifier, Qt::Key_G),
+            [](EditorState& s, const ActionProjectIDs& ids) {
+                selectClips(s, { ids.titleA, ids.titleB });
+            },
+            "CompoundClips" },
+        { "Uncompound", QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_G),
+            [](EditorState& s, const ActionProjectIDs& ids) { selectClips(s, { ids.group }); }, "UncompoundClips" },
+        { "Link Clips", QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_L),
+            [](EditorState& s, const ActionProjectIDs& ids) {
+                selectClips(s, { ids.titleA, ids.titleB });
+            },
+            "LinkClips" },
+        { "Unlink Clips", QKeyCombination(Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, Qt::Key_L),
+            [](EditorState& s, const ActionProjectIDs& ids) { selectClips(s, { ids.mic }); }, "UnlinkClips" },
+    };
+    return cases;
+}
+
+} // namespace
+
+TEST(EditorActionSet, eachActionReachesPerformOnceThroughItsMenuItemAndItsKey)
+{
+    for (const ActionCase& c : actionCases()) {
+        for (const Road road : { Road::menu, Road::key }) {
+            const std::string label = std::string(c.item) + (road == Road::menu ? " (menu)" : " (key)");
+            ActionProjectIDs ids;
+            ActionWindow w(ids);
+            if (c.setup)
+                w.controller().mutate([&](EditorState& s) { c.setup(s, ids); });
+            w.controller().publishBridge();
+            const qsizetype before = w.history().undoStack().size();
+            QAction* item = w.item(QString::fromUtf8(c.item));
+            ASSERT_NE(item, nullptr) << label;
+            if (road == Road::menu) {
+                ASSERT_TRUE(item->isEnabled()) << label;
+                item->trigger();
+            } else {
+                w.view->setFocus();
+                QTest::keyClick(w.view, c.key.key(), c.key.keyboardModifiers());
+            }
+            // Delete and ripple delete run on the next turn.
+            EXPECT_TRUE(waitUntil([&] { return w.history().undoStack().size() > before; })) << label;
+            EXPECT_EQ(w.namesSince(before), QStringList { QString::fromUtf8(c.command) }) << label;
+        }
+    }
+}
+
+TEST(EditorActionSet, withAFieldFocused_theKeysReachTheField_andGatedItemsAreDisabled)
+{
+    ActionProjectIDs ids;
+    ActionWindow w(ids);
+    w.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.titleA, ids.titleB }; });
+    auto* field = new QLineEdit(w.view);
+    field->show();
+    field->setFocus();
+    // The focus change re-publishes the flags within one turn.
+    EXPECT_TRUE(waitUntil([&] { return !w.item(QStringLiteral("Split All at Playhead"))->isEnabled(); }));
+    EXPECT_FALSE(w.item(QStringLiteral("Link Clips"))->isEnabled());
+    EXPECT_TRUE(w.item(QStringLiteral("Go to Start"))->isEnabled());
+    const qsizetype before = w.history().undoStack().size();
+    for (const ActionCase& c : actionCases())
+        QTest::keyClick(field, c.key.key(), c.key.keyboardModifiers());
+    QTest::keyClicks(field, QStringLiteral("bqw"));
+    QApplication::processEvents();
+    EXPECT_EQ(w.history().undoStack().size(), before);
+    EXPECT_TRUE(field->text().endsWith(QStringLiteral("bqw"))) << field->text().toStdString();
+}
+
+TEST(EditorActionSet, theBridgeSetsEveryActionFromTheTable_andItsFlagsFollowTheSelection)
+{
+    ActionProjectIDs ids;
+    ActionWindow w(ids);
+    EditorCommandBridge bridge = w.controller().makeBridge();
+    for (const EditorActionEntry& entry : EditorActionCatalog::entries())
+        EXPECT_TRUE(bridge.*entry.member) << entry.title.toStdString();
+    EXPECT_FALSE(bridge.canGroupLayers);
+    EXPECT_FALSE(bridge.hasTimelineSelection);
+
+    w.controller().mutate([&](EditorState& s) { s.selectedKeyframeIDs = { QUuid::createUuid() }; });
+    EXPECT_FALSE(w.controller().makeBridge().hasTimelineSelection);
+    w.controller().mutate([&](EditorState& s) { s.selectedMarkerIDs = { QUuid::createUuid() }; });
+    EXPECT_TRUE(w.controller().makeBridge().hasTimelineSelection);
+
+    w.controller().mutate([&](EditorState& s) {
+        s.selectedClipIDs = { ids.titleA, ids.titleB };
+        s.timelineClipboard = TimelineClipboard {};
+    });
+    bridge = w.controller().makeBridge();
+    EXPECT_TRUE(bridge.canGroupLayers);
+    EXPECT_TRUE(bridge.canLinkClips);
+    EXPECT_TRUE(bridge.canFlipLayers);
+    EXPECT_FALSE(bridge.canPaste) << "an empty clipboard pastes nothing";
+
+    // A video overlay and a microphone clip are one visual layer, not two.
+    w.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.screenA, ids.mic }; });
+    EXPECT_FALSE(w.controller().makeBridge().canGroupLayers);
+}
+
+TEST(EditorActionSet, theShortcutsSheetShowsTheKeysTheMenusBind)
+{
+    QMap<QString, QString> keysByAction;
+    for (const KeyboardShortcutsCatalog::Section& section : KeyboardShortcutsCatalog::sections())
+        for (const KeyboardShortcutsCatalog::Entry& entry : section.entries)
+            keysByAction.insert(entry.action, entry.keys);
+    EXPECT_EQ(keysByAction.value(QStringLiteral("Link Clips")), QStringLiteral("Ctrl+Shift+L"));
+    EXPECT_EQ(keysByAction.value(QStringLiteral("Unlink Clips")), QStringLiteral("Ctrl+Alt+Shift+L"));
+    EXPECT_EQ(keysByAction.value(QStringLiteral("Ripple Delete")), QStringLiteral("Shift+Delete"));
+    EXPECT_EQ(keysByAction.value(QStringLiteral("Go to Start / End")), QStringLiteral("Ctrl+← / Ctrl+→"));
+    EXPECT_EQ(keysByAction.value(QStringLiteral("Timeline Zoom In / Out")), QStringLiteral("= / −"));
+}
+
+TEST(EditorActionSet, rippleDeleteOfAClipLinkedToALockedLane_leavesTheLockedClip_andOneUndoRestores)
+{
+    ActionProjectIDs ids;
+    ActionWindow w(ids);
+    VelotrineProject locked = *w.harness.state->currentProject();
+    locked.timeline.lockedLanes.append(TimelineLane::of(TrackKind::microphone, 0).id());
+    w.harness.state->setProjectOutsideHistory(locked);
+    w.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.screenA }; });
+    w.controller().actions().rippleDeleteSelected();
+    ASSERT_TRUE(waitUntil([&] { return w.history().canUndo(); }));
+    const TimelineDocument::ClipIndex after = w.harness.state->currentProject()->timeline.clipIndex();
+    EXPECT_FALSE(after.contains(ids.screenA));
+    EXPECT_TRUE(after.contains(ids.mic));
+    w.harness.state->undo();
+    EXPECT_TRUE(w.harness.state->currentProject()->timeline.clipIndex().contains(ids.screenA));
+}
+
+TEST(EditorActionSet, undoingTheGroupOfAnOpenRoom_closesTheRoom_andTheNextTitleIsTopLevel)
+{
+    ActionProjectIDs ids;
+    ActionWindow w(ids);
+    w.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.titleA, ids.titleB }; });
+    w.controller().actions().groupSelectedLayers();
+    const QUuid group = *w.controller().state().selectedClipIDs.cbegin();
+    w.controller().actions().openCompound(group);
+    ASSERT_EQ(w.controller().state().editingCompoundID(), group);
+    w.harness.state->undo();
+    EXPECT_FALSE(w.controller().state().editingCompoundID().has_value());
+    w.controller().actions().addTitleAtPlayhead(AddTextClipCommand::Role::title);
+    const QUuid title = *w.controller().state().focusedClipID;
+    for (const TimelineClip& clip : w.harness.state->currentProject()->timeline.clips)
+        if (clip.id == title)
+            EXPECT_FALSE(clip.parentID.has_value());
+}
+
+TEST(EditorActionSet, deletingALaneAtTheTopLevel_keepsTheCompoundMembersOfThatLayer)
+{
+    ActionProjectIDs ids;
+    ActionWindow w(ids);
+    // The image inside the group sits on overlays#0 too, but this view does not show it.
+    w.controller().actions().deleteLane(TimelineLane::of(TrackKind::overlays, 0));
+    const TimelineDocument::ClipIndex after = w.harness.state->currentProject()->timeline.clipIndex();
+    EXPECT_FALSE(after.contains(ids.titleA));
+    EXPECT_TRUE(after.contains(ids.image));
+    EXPECT_TRUE(after.contains(ids.titleB));
+}
+
+} // namespace velotrine::test
