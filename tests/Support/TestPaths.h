@@ -8,5 +8,7 @@ namespace velotrine::test {
 // that no other test object holds a path of the checkout and every one is the same in any
 // checkout.
 QString toolPath();
+// The application binary (velotrine) of this build.
+QString appPath();
 
 } // namespace velotrine::test

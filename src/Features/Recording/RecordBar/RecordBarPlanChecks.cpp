@@ -6,8 +6,6 @@ namespace velotrine {
 
 namespace {
 
-constexpr double kMinimumRegionSide = 32;
-
 enum class Group { screen, window, area, device };
 
 Group groupOf(RecordingMode mode)

@@ -2,6 +2,7 @@
 
 #include "Platform/Capture/X11/Xcb.h"
 #include "Platform/Capture/XvfbServer.h"
+#include "Support/EventLoopWait.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -77,8 +78,10 @@ inline void runPickerChildren(const QByteArray& display, const QString& filter, 
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] %1 test").arg(expectedTests))) << output.toStdString();
 }
 
-// Processes events until `done` holds or the time is up; whether it held.
-inline bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(30))
+// Processes events until `done` holds or the time is up; whether it held. Without a time,
+// EventLoopWait's waitUntil (the same 30 s ceiling) answers, so a batch that holds both
+// headers has one overload for one argument.
+inline bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
