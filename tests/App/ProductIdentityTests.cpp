@@ -2,14 +2,20 @@
 #include "App/UpdatePrompt.h"
 #include "App/WorkspaceWindow.h"
 
+#include "App/LaunchRequest.h"
+
 #include "AppStateTestHarness.h"
+#include "Support/TestPaths.h"
+#include "Support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 
 namespace velotrine::test {
 
@@ -155,6 +161,102 @@ TEST(ProductIdentity, updateNoticesNameZephyrcut)
         expectOnlyTheProductName(visibleTexts(*box), "update notice");
         delete box;
     }
+}
+
+QImage renderIcon(int size)
+{
+    QSvgRenderer svg(sourcePath("resources/desktop/com.quillhaven.Velotrine.svg"));
+    EXPECT_TRUE(svg.isValid());
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    svg.render(&painter, QRectF(0, 0, size, size));
+    return image;
+}
+
+bool iconPixelNear(QRgb pixel, QColor expected, int tolerance = 40)
+{
+    return qAbs(qRed(pixel) - expected.red()) <= tolerance && qAbs(qGreen(pixel) - expected.green()) <= tolerance
+        && qAbs(qBlue(pixel) - expected.blue()) <= tolerance && qAlpha(pixel) == 255;
+}
+
+int whitePixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += qGray(image.pixel(x, y)) > 200 && qAlpha(image.pixel(x, y)) > 200;
+    return count;
+}
+
+TEST(ProductIdentity, icon_isTheWhiteMarkOnTheBrandSurface_at16And256Pixels)
+{
+    const QImage large = renderIcon(256);
+    EXPECT_EQ(qAlpha(large.pixel(2, 2)), 0); // rounded corners
+    EXPECT_EQ(qAlpha(large.pixel(253, 253)), 0);
+    EXPECT_TRUE(iconPixelNear(large.pixel(40, 40), QColor("#E7226C"))) << std::hex << large.pixel(40, 40);
+    EXPECT_TRUE(iconPixelNear(large.pixel(128, 222), QColor("#A4197C"), 60)) << std::hex << large.pixel(128, 222);
+    EXPECT_TRUE(iconPixelNear(large.pixel(220, 220), QColor("#590E8E"))) << std::hex << large.pixel(220, 220);
+    EXPECT_TRUE(iconPixelNear(large.pixel(128, 78), Qt::white, 2)); // the Z's top bar
+    EXPECT_TRUE(iconPixelNear(large.pixel(128, 177), Qt::white, 2)); // its bottom bar
+    EXPECT_FALSE(iconPixelNear(large.pixel(128, 128), Qt::white, 60)); // the cut through its stroke
+    EXPECT_TRUE(iconPixelNear(large.pixel(112, 140), Qt::white, 2)); // the stroke on either side
+    EXPECT_TRUE(iconPixelNear(large.pixel(144, 116), Qt::white, 2));
+
+    // At 16 pixels the mark still stands out of the surface.
+    const QImage small = renderIcon(16);
+    EXPECT_LT(qAlpha(small.pixel(0, 0)), 80);
+    EXPECT_EQ(qAlpha(small.pixel(8, 2)), 255);
+    const int white = whitePixels(small);
+    EXPECT_GE(white, 20);
+    EXPECT_LE(white, 90);
+    EXPECT_TRUE(iconPixelNear(small.pixel(8, 5), Qt::white, 50)) << std::hex << small.pixel(8, 5);
+    EXPECT_FALSE(iconPixelNear(small.pixel(2, 8), Qt::white, 80));
+
+    // The windows carry the build's renderings of the same drawing.
+    const QIcon window = ProductIdentity::applicationIcon();
+    for (const int size : { 16, 256 }) {
+        EXPECT_TRUE(window.availableSizes().contains(QSize(size, size))) << size;
+        const QImage shown = window.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage drawn = renderIcon(size);
+        int differing = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                differing += !iconPixelNear(shown.pixel(x, y), QColor::fromRgba(drawn.pixel(x, y)), 8)
+                    && qAlpha(drawn.pixel(x, y)) == 255;
+        EXPECT_EQ(differing, 0) << size;
+    }
+}
+
+TEST(ProductIdentity, desktopEntry_launchesThisBinary_andMatchesTheWindows)
+{
+    ScopedApplicationNames names;
+    ProductIdentity::apply();
+    // Keys by "Group/Key", as the desktop entry specification reads them.
+    QHash<QString, QString> entry;
+    QString group;
+    for (const QByteArray& line :
+        readFileBytes(sourcePath("resources/desktop/com.quillhaven.Velotrine.desktop")).split('\n')) {
+        const QString text = QString::fromUtf8(line).trimmed();
+        if (text.startsWith('['))
+            group = text.mid(1, text.size() - 2);
+        else if (const qsizetype equals = text.indexOf('='); equals > 0)
+            entry.insert(group + '/' + text.left(equals), text.mid(equals + 1));
+    }
+    EXPECT_EQ(entry.value("Desktop Entry/Name"), "Zephyrcut");
+    EXPECT_EQ(entry.value("Desktop Entry/GenericName"), "Screen Recorder and Video Editor");
+    EXPECT_EQ(entry.value("Desktop Entry/Categories"), "AudioVideo;Video;Recorder;");
+    EXPECT_EQ(entry.value("Desktop Entry/Exec"), "velotrine %F");
+    EXPECT_EQ(entry.value("Desktop Entry/Icon"), QGuiApplication::desktopFileName());
+    // Qt names the windows' X11 class after the application name.
+    EXPECT_EQ(entry.value("Desktop Entry/StartupWMClass"), QCoreApplication::applicationName());
+    EXPECT_EQ(entry.value("Desktop Entry/MimeType"), "application/x-zephyrcut-project;");
+    EXPECT_EQ(entry.value("Desktop Entry/Actions"), "Record;");
+    EXPECT_EQ(entry.value("Desktop Action Record/Name"), "New Recording");
+    const QStringList record = entry.value("Desktop Action Record/Exec").split(' ');
+    ASSERT_EQ(record.first(), "velotrine");
+    EXPECT_TRUE(LaunchRequest::parse(record.mid(1), "/").showRecordBar);
 }
 
 } // namespace

@@ -10,5 +10,7 @@ namespace velotrine::test {
 QString toolPath();
 // The application binary (velotrine) of this build.
 QString appPath();
+// A file of the checkout, given relative to its root (the desktop entry, the icon, ...).
+QString sourcePath(const QString& relative);
 
 } // namespace velotrine::test
