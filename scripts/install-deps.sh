@@ -23,6 +23,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool pulseaudio pulseaudio-utils fonts-dejavu-core
   ffmpeg libxml2-utils locales
+  # the desktop integration's checks: a private session bus, the install tree's validators
+  dbus-daemon desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
   # fuzzing (scripts/fuzz.sh)
   clang libclang-rt-14-dev
 )

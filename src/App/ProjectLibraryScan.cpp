@@ -16,15 +16,6 @@ namespace velotrine::ProjectLibraryScan {
 
 namespace {
 
-bool isPackageName(const QString& name)
-{
-    if (name.startsWith(QLatin1String("._")))
-        return false;
-    const QString suffix = QFileInfo(name).suffix();
-    return suffix.compare(QLatin1String("zephyrcut"), Qt::CaseInsensitive) == 0
-        || suffix.compare(QLatin1String("velotrine"), Qt::CaseInsensitive) == 0;
-}
-
 // QDir reports an unreadable folder as an empty one; the library must say why instead.
 void checkListable(const QString& folder)
 {
@@ -37,6 +28,15 @@ void checkListable(const QString& folder)
 }
 
 } // namespace
+
+bool isPackageName(const QString& name)
+{
+    if (name.startsWith(QLatin1String("._")))
+        return false;
+    const QString suffix = QFileInfo(name).suffix();
+    return suffix.compare(QLatin1String("zephyrcut"), Qt::CaseInsensitive) == 0
+        || suffix.compare(QLatin1String("velotrine"), Qt::CaseInsensitive) == 0;
+}
 
 QStringList listPackages(const QString& folder)
 {

@@ -10,6 +10,10 @@ namespace velotrine {
 // What the library reads of the projects folder without opening a project.
 namespace ProjectLibraryScan {
 
+// A package's folder name: the extension "zephyrcut" or "velotrine" in any case, not
+// starting "._".
+bool isPackageName(const QString& name);
+
 // The packages of the projects folder, in listing order: entries whose extension is
 // "zephyrcut" or "velotrine" in any case, hidden entries and names starting "._" left out.
 // Not recursive. Throws SystemError when the folder cannot be listed.

@@ -1,5 +1,6 @@
 #include "App/UpdatePrompt.h"
 
+#include "App/ProductIdentity.h"
 #include "Core/Utilities/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -29,10 +30,12 @@ void showOutcome(const UpdateChecker::Outcome& outcome, const QString& currentVe
     box->setTextFormat(Qt::PlainText);
     if (outcome.kind == Kind::newer) {
         box->setIcon(QMessageBox::Information);
-        box->setText(QCoreApplication::translate("UpdatePrompt", "Velotrine %1 is available. You have %2.")
-                         .arg(outcome.release->version, currentVersion));
-        box->setInformativeText(QCoreApplication::translate(
-            "UpdatePrompt", "Its page opens in your browser; Velotrine installs nothing itself."));
+        box->setText(QCoreApplication::translate("UpdatePrompt", "%1 %2 is available. You have %3.")
+                         .arg(QLatin1String(ProductIdentity::kDisplayName), outcome.release->version, currentVersion));
+        box->setInformativeText(
+            QCoreApplication::translate("UpdatePrompt", "Its page opens in your browser; %1 installs nothing itself.")
+                .arg(QLatin1String(ProductIdentity::kDisplayName)));
+        ;
         QPushButton* open = box->addButton(
             QCoreApplication::translate("UpdatePrompt", "Open Download Page"), QMessageBox::AcceptRole);
         box->addButton(QCoreApplication::translate("UpdatePrompt", "Later"), QMessageBox::RejectRole);
@@ -44,7 +47,8 @@ void showOutcome(const UpdateChecker::Outcome& outcome, const QString& currentVe
         });
     } else if (outcome.kind == Kind::upToDate) {
         box->setIcon(QMessageBox::Information);
-        box->setText(QCoreApplication::translate("UpdatePrompt", "Velotrine %1 is up to date.").arg(currentVersion));
+        box->setText(QCoreApplication::translate("UpdatePrompt", "%1 %2 is up to date.")
+                         .arg(QLatin1String(ProductIdentity::kDisplayName), currentVersion));
         box->addButton(QMessageBox::Ok);
     } else {
         box->setIcon(QMessageBox::Warning);

@@ -3,7 +3,11 @@
 #include "App/AppState.h"
 #include "App/DesignSystem/InstantTooltipPanel.h"
 #include "App/DesignSystem/ThinScrollbars.h"
+#include "App/DesktopInstance.h"
+#include "App/LaunchRequest.h"
+#include "App/OutsidePackageOpener.h"
 #include "App/PlaceholderPages.h"
+#include "App/ProductIdentity.h"
 #include "App/Services/PermissionSetupPanel.h"
 #include "App/Services/WidgetDesktopActions.h"
 #include "App/UpdatePrompt.h"
@@ -22,21 +26,69 @@
 #include "Services/AssetLibraryStore.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDesktopServices>
-#include <QMessageBox>
+#include <QDir>
 #include <QTimer>
 #include <QUrl>
 
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace velotrine {
 
+namespace {
+
+// --version and --help answer without a display; a wrong option says so. None when the
+// application is to run.
+std::optional<int> answerWithoutRunning(const LaunchRequest& request)
+{
+    switch (request.action) {
+    case LaunchRequest::Action::run:
+        return std::nullopt;
+    case LaunchRequest::Action::printVersion:
+        std::fputs(qPrintable(LaunchRequest::versionText() + u'\n'), stdout);
+        return 0;
+    case LaunchRequest::Action::printHelp:
+        std::fputs(qPrintable(LaunchRequest::helpText()), stdout);
+        return 0;
+    case LaunchRequest::Action::usageError:
+        std::fputs(
+            qPrintable(QStringLiteral("velotrine: %1\n%2").arg(request.usageError, LaunchRequest::helpText())), stderr);
+        return 2;
+    }
+    return std::nullopt;
+}
+
+void bringWorkspaceForward(QWidget& window)
+{
+    if (window.isMinimized())
+        window.showNormal();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace
+
 int runVelotrineApplication(int argc, char** argv)
 {
+    if (const std::optional<int> answered = answerWithoutRunning(LaunchRequest::parseEarly(argc, argv)))
+        return *answered;
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velotrine"));
-    QApplication::setOrganizationName(QStringLiteral("Velotrine"));
-    QApplication::setApplicationVersion(QStringLiteral(VELOTRINE_VERSION));
+    ProductIdentity::apply();
+    const LaunchRequest launch = LaunchRequest::parse(QCoreApplication::arguments().mid(1), QDir::currentPath());
+    if (const std::optional<int> answered = answerWithoutRunning(launch))
+        return *answered;
+    // A copy already running takes the request, so two never write the same package.
+    DesktopInstance instance(QDBusConnection::sessionBus());
+    if (instance.claim() == DesktopInstance::Role::secondary) {
+        if (instance.handOff(launch))
+            return 0;
+        std::fputs("velotrine: Zephyrcut is already running but did not answer.\n", stderr);
+        return 1;
+    }
     // The slim scroll bars are a style over Fusion; the palette follows the appearance
     // preference once the editor settings load with the application state.
     ThinScrollbars::install();
@@ -61,11 +113,7 @@ int runVelotrineApplication(int argc, char** argv)
             state.services().setupPanel->show(mode);
     };
     menus.openGuide = [] { QDesktopServices::openUrl(QUrl(QStringLiteral(VELOTRINE_SITE_URL "/guide"))); };
-    menus.about = [] {
-        QMessageBox::about(QApplication::activeWindow(), QObject::tr("About Velotrine"),
-            QObject::tr("Velotrine %1\nRecord the screen and make a polished video of it.")
-                .arg(QCoreApplication::applicationVersion()));
-    };
+    menus.about = [] { ProductIdentity::makeAboutBox(QApplication::activeWindow())->open(); };
     menus.quit = [&delegate] { delegate.quitFromCloseButton(); };
     UpdateChecker updates(QCoreApplication::applicationVersion(), QUrl(QStringLiteral(VELOTRINE_UPDATE_FEED_URL)));
     menus.checkForUpdates = [&updates] { UpdatePrompt::checkForUpdates(updates, QApplication::activeWindow()); };
@@ -93,6 +141,15 @@ int runVelotrineApplication(int argc, char** argv)
     };
     WorkspaceWindow window(state, pages, menus);
     window.show();
+    QObject::connect(
+        &instance, &DesktopInstance::activationRequested, &window, [&window] { bringWorkspaceForward(window); });
+    QObject::connect(&instance, &DesktopInstance::openRequested, &state,
+        [&state](const QStringList& paths) { OutsidePackageOpener::open(state, paths); });
+    QObject::connect(&instance, &DesktopInstance::recordRequested, &state, [&state] { state.presentRecordingBar(); });
+    if (!launch.packagePaths.isEmpty())
+        OutsidePackageOpener::open(state, launch.packagePaths);
+    if (launch.showRecordBar)
+        QTimer::singleShot(0, &state, [&state] { state.presentRecordingBar(); });
     // The window manager may have placed the window smaller than asked.
     QTimer::singleShot(0, &delegate, [&delegate] { delegate.ensureComfortableWorkspaceFrames(); });
     // Going to the background saves through the editor, which alone changes the project.

@@ -2,6 +2,7 @@
 
 #include "App/AppState.h"
 #include "App/EditorCommandHub.h"
+#include "App/ProductIdentity.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/RecordingSettingsStore.h"
 
@@ -107,7 +108,7 @@ WorkspaceMenuBar::WorkspaceMenuBar(AppState& state, EditorCommandHub& hub, Servi
     });
     help->addSeparator();
     addItem(help, tr("Check for Updates…"), QKeySequence(), call(m_services.checkForUpdates));
-    addItem(help, tr("About Velotrine"), QKeySequence(), call(m_services.about));
+    addItem(help, ProductIdentity::aboutTitle(), QKeySequence(), call(m_services.about));
 
     connect(&m_hub, &EditorCommandHub::changed, this, &WorkspaceMenuBar::refresh);
     connect(&m_state.commandStack(), &CommandStack::historyChanged, this, &WorkspaceMenuBar::refresh);

@@ -1,6 +1,7 @@
 #include "App/WorkspaceWindow.h"
 
 #include "App/EditorCommandHub.h"
+#include "App/ProductIdentity.h"
 #include "App/VelotrineAppDelegate.h"
 #include "App/WorkspaceFrameRules.h"
 
@@ -15,7 +16,7 @@ WorkspaceWindow::WorkspaceWindow(
     : QMainWindow(parent)
 {
     setObjectName(QLatin1String(windowName));
-    setWindowTitle(QStringLiteral("Velotrine"));
+    setWindowTitle(QLatin1String(ProductIdentity::kDisplayName));
     m_root = new RootView(state, std::move(factories), this);
     m_root->setMinimumSize(
         int(WorkspaceFrameRules::kMinimumContentWidth), int(WorkspaceFrameRules::kMinimumContentHeight));

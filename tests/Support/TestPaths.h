@@ -8,5 +8,9 @@ namespace velotrine::test {
 // that no other test object holds a path of the checkout and every one is the same in any
 // checkout.
 QString toolPath();
+// The application binary (velotrine) of this build.
+QString appPath();
+// A file of the checkout, given relative to its root (the desktop entry, the icon, ...).
+QString sourcePath(const QString& relative);
 
 } // namespace velotrine::test

@@ -1,6 +1,7 @@
 #include "Features/Export/SystemSavePanel.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPalette>
@@ -66,7 +67,11 @@ QString SystemSavePanel::panelTitle(ExportSettings::Container container, bool st
 SavePanelRequest SystemSavePanel::exportRequest(ExportSettings::Container container, bool stillWebP,
     const QString& suggestedName, const std::optional<QString>& rememberedFolder)
 {
-    return { contentType(container), panelTitle(container, stillWebP), suggestedName, rememberedFolder };
+    using Container = ExportSettings::Container;
+    const bool still = container == Container::png || container == Container::jpg || container == Container::avif
+        || (container == Container::webp && stillWebP);
+    return { contentType(container), panelTitle(container, stillWebP), suggestedName, rememberedFolder,
+        still ? QStandardPaths::PicturesLocation : QStandardPaths::MoviesLocation };
 }
 
 std::optional<QString> SystemSavePanel::validatedDirectory(const std::optional<QString>& folder)
@@ -77,6 +82,17 @@ std::optional<QString> SystemSavePanel::validatedDirectory(const std::optional<Q
     if (!info.exists() || !info.isDir() || !info.isWritable())
         return std::nullopt;
     return *folder;
+}
+
+QString SystemSavePanel::startDirectory(const SavePanelRequest& request)
+{
+    if (const auto folder = validatedDirectory(request.rememberedFolder))
+        return *folder;
+    const QString standard = QStandardPaths::writableLocation(request.standardFolder);
+    const QString home = QDir::homePath();
+    if (!standard.isEmpty() && QDir::cleanPath(standard) != QDir::cleanPath(home) && QDir().mkpath(standard))
+        return standard;
+    return home;
 }
 
 QString SystemSavePanel::sanitizedSaveName(const QString& name)
@@ -129,8 +145,7 @@ void SystemSavePanel::configure(QFileDialog& dialog, const SavePanelRequest& req
     // The panel follows the desktop's light or dark setting, not a palette the editor
     // window may have been given.
     dialog.setPalette(QGuiApplication::palette());
-    if (const auto folder = validatedDirectory(request.rememberedFolder))
-        dialog.setDirectory(*folder);
+    dialog.setDirectory(startDirectory(request));
     dialog.selectFile(suggestedFileName(request.suggestedName, type));
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/Models/ExportSettings.h"
 
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,9 @@ struct SavePanelRequest {
     QString title;
     QString suggestedName; // without extension; sanitised here
     std::optional<QString> rememberedFolder; // the last folder used
+    // Where the panel starts without a usable remembered folder: the user's Videos folder, or
+    // Pictures for still images.
+    QStandardPaths::StandardLocation standardFolder = QStandardPaths::MoviesLocation;
 };
 
 // What the export sheet and the screenshot tool need to run the system's save panel.
@@ -50,6 +54,11 @@ public:
 
     // The remembered folder when it exists, is a folder and can be written; else nothing.
     static std::optional<QString> validatedDirectory(const std::optional<QString>& folder);
+
+    // Where the panel opens: the remembered folder when usable, else the request's standard
+    // folder (made when the desktop names it but it is missing), else the home folder; never
+    // the folder the program was started from.
+    static QString startDirectory(const SavePanelRequest& request);
 
     // The suggested name trimmed, with "/", ":" and "\" turned into "-", trimmed again;
     // "Zephyrcut Export" when nothing is left.

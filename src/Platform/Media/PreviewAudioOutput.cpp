@@ -72,7 +72,7 @@ std::unique_ptr<PreviewAudioOutput> PreviewAudioOutput::connect(QByteArray* fail
     p.loop.reset(pa_threaded_mainloop_new());
     if (!p.loop)
         return fail("no sound loop", PA_ERR_INTERNAL);
-    p.context.reset(pa_context_new(pa_threaded_mainloop_get_api(p.loop.get()), "Velotrine preview"));
+    p.context.reset(pa_context_new(pa_threaded_mainloop_get_api(p.loop.get()), "Zephyrcut preview"));
     if (!p.context)
         return fail("no sound context", PA_ERR_INTERNAL);
     pa_context_set_state_callback(

@@ -1,8 +1,11 @@
 #include "Features/Export/SystemSavePanel.h"
 
+#include "Support/TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPalette>
 #include <QTemporaryDir>
@@ -15,6 +18,28 @@ namespace velotrine {
 namespace {
 
 const SavePanelFileType kMpeg4 { "mp4", { "mp4" }, "MPEG-4 Movie" };
+
+// A fresh home whose desktop names its own Videos and Pictures folders (user-dirs.dirs), not
+// made yet, for the scope.
+class XdgProfile {
+public:
+    XdgProfile()
+        : m_home("HOME", m_root.path().toUtf8())
+        , m_config("XDG_CONFIG_HOME", m_root.filePath(".config").toUtf8())
+    {
+        QDir(m_root.path()).mkpath(".config");
+        QFile dirs(m_root.filePath(".config/user-dirs.dirs"));
+        EXPECT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_VIDEOS_DIR=\"$HOME/My Clips\"\nXDG_PICTURES_DIR=\"$HOME/Stills\"\n");
+    }
+    QString videos() const { return m_root.filePath("My Clips"); }
+    QString pictures() const { return m_root.filePath("Stills"); }
+
+private:
+    QTemporaryDir m_root;
+    test::ScopedEnvironment m_home;
+    test::ScopedEnvironment m_config;
+};
 
 TEST(SystemSavePanel, everyContainer_hasItsSuffixAndTitle)
 {
@@ -138,12 +163,48 @@ TEST(SystemSavePanel, configure_setsUpASaveDialogWithOneTypeTheNameAndTheFolder)
     ASSERT_NE(nameField, nullptr);
     EXPECT_EQ(nameField->text(), "a-b.mp4");
 
-    // A remembered folder that is gone leaves the dialog where it starts.
+    // A remembered folder that is gone opens the user's Videos folder, not the folder the
+    // program runs in.
+    const XdgProfile profile;
     QFileDialog other;
     other.setOption(QFileDialog::DontUseNativeDialog);
-    const QString start = other.directory().absolutePath();
     SystemSavePanel::configure(other, { kMpeg4, "Export Video", "Demo", dir.filePath("gone") });
-    EXPECT_EQ(other.directory().absolutePath(), start);
+    EXPECT_EQ(QDir(other.directory()).canonicalPath(), QDir(profile.videos()).canonicalPath());
+    EXPECT_NE(QDir(other.directory()).canonicalPath(), QDir::current().canonicalPath());
+}
+
+TEST(SystemSavePanel, startDirectory_isTheLastExportsFolder_elseVideos_elsePicturesForStills)
+{
+    using Container = ExportSettings::Container;
+    const XdgProfile profile;
+    QTemporaryDir last;
+    struct Case {
+        Container container;
+        bool stillWebP;
+        bool remembered;
+        QString expected;
+    };
+    const Case cases[] = {
+        { Container::mp4, false, false, profile.videos() },
+        { Container::mov, false, false, profile.videos() },
+        { Container::gif, false, false, profile.videos() },
+        { Container::webp, false, false, profile.videos() },
+        { Container::svg, false, false, profile.videos() },
+        { Container::png, false, false, profile.pictures() },
+        { Container::jpg, false, false, profile.pictures() },
+        { Container::avif, false, false, profile.pictures() },
+        { Container::webp, true, false, profile.pictures() },
+        { Container::mp4, false, true, last.path() },
+        { Container::png, false, true, last.path() },
+    };
+    for (const Case& c : cases) {
+        const std::optional<QString> remembered = c.remembered ? std::optional(last.path()) : std::nullopt;
+        const SavePanelRequest request = SystemSavePanel::exportRequest(c.container, c.stillWebP, "Demo", remembered);
+        EXPECT_EQ(SystemSavePanel::startDirectory(request), c.expected)
+            << int(c.container) << " still " << c.stillWebP << " remembered " << c.remembered;
+    }
+    // A fresh profile has no Videos folder yet: the panel makes the one the desktop names.
+    EXPECT_TRUE(QFileInfo(profile.videos()).isDir());
 }
 
 } // namespace

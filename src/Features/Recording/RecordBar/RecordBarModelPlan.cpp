@@ -1,6 +1,7 @@
 #include "Features/Recording/RecordBar/RecordBarModel.h"
 
 #include "Core/RecordingSettingsStore.h"
+#include "Features/Recording/RecordBar/RecordBarPlanChecks.h"
 #include "Features/Recording/RecordBar/RecordBarStrings.h"
 
 #include <QPointer>
@@ -8,8 +9,6 @@
 namespace velotrine {
 
 namespace {
-
-constexpr double kMinimumRegionSide = 32;
 
 bool isScreenMode(RecordingMode mode) { return mode == RecordingMode::fullScreen || mode == RecordingMode::display; }
 bool isWindowMode(RecordingMode mode) { return mode == RecordingMode::window || mode == RecordingMode::application; }
@@ -169,7 +168,8 @@ bool RecordBarModel::planHasFilledPreview(SourcePanel panel) const
         return !primaryPlanThumbnail().isNull()
             && (plan.secondaryCaptureKind == SecondaryCaptureKind::none || !secondaryPlanThumbnail().isNull());
     case SourcePanel::area:
-        return plan.region && plan.region->width >= kMinimumRegionSide && plan.region->height >= kMinimumRegionSide;
+        return plan.region && plan.region->width >= RecordBarPlanChecks::kMinimumRegionSide
+            && plan.region->height >= RecordBarPlanChecks::kMinimumRegionSide;
     case SourcePanel::device:
         if (plan.deviceUniqueID)
             return true;

@@ -6,8 +6,6 @@ namespace velotrine {
 
 namespace {
 
-constexpr double kCheckedMinimumRegionSide = 32;
-
 enum class Group { screen, window, area, device };
 
 Group groupOf(RecordingMode mode)
@@ -41,8 +39,7 @@ std::optional<RecordBarPlanChecks::Failure> RecordBarPlanChecks::firstFailure(co
     if (group == Group::window && !hasSlotOneWindow)
         return Failure { RecordBarStrings::selectWindowFirst(), SourcePanel::window };
     if (group == Group::area
-        && (!plan.region || plan.region->width < kCheckedMinimumRegionSide
-            || plan.region->height < kCheckedMinimumRegionSide))
+        && (!plan.region || plan.region->width < kMinimumRegionSide || plan.region->height < kMinimumRegionSide))
         return Failure { RecordBarStrings::drawRegionFirst(), SourcePanel::area };
     if (kind == Kind::region && !plan.secondaryRegion)
         return Failure { RecordBarStrings::drawBrollCropFirst(), std::nullopt };

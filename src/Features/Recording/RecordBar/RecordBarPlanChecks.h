@@ -11,6 +11,9 @@ namespace velotrine {
 
 // What the start of a recording checks in the plan before it saves or starts anything.
 struct RecordBarPlanChecks {
+    // A drawn region narrower or lower than this (points) cannot be recorded.
+    static constexpr double kMinimumRegionSide = 32;
+
     // A list reload that helps the user make the missing choice.
     enum class Reload { none, windows, displays };
 

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "App/ProductIdentity.h"
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QObject>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace velotrine {
+
+struct LaunchRequest;
+
+// The one running copy of the application on the session bus: it owns the name of the
+// desktop file id ("com.quillhaven.Velotrine") and serves org.freedesktop.Application at
+// /com/quillhaven/Velotrine, so a second start (the launcher, the file manager's "Open With",
+// `velotrine OTHER.zephyrcut`) hands its request over and exits instead of running a second
+// copy that would write the same packages. Only callers of this user are served.
+// Without a session bus each start runs on its own. Main thread; calls arrive through the
+// event loop.
+class DesktopInstance : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
+
+public:
+    static constexpr const char* kServiceName = ProductIdentity::kDesktopFileId;
+    static constexpr const char* kObjectPath = "/com/quillhaven/Velotrine";
+    // The desktop entry's action that shows the record bar.
+    static constexpr const char* kRecordAction = "record";
+
+    // States: unclaimed -> primary (owns the name), or -> secondary (another copy does) or
+    // -> standalone (no bus); claim() decides once.
+    enum class Role { unclaimed, primary, secondary, standalone };
+
+    explicit DesktopInstance(QDBusConnection bus, QObject* parent = nullptr);
+    ~DesktopInstance() override;
+
+    // Takes the bus name, or finds that a running copy has it.
+    Role claim();
+    Role role() const { return m_role; }
+
+    // Secondary only: gives the running copy the request (Activate, Open, ActivateAction) and
+    // waits for it to take it; false when it did not answer within `timeoutMs`.
+    bool handOff(const LaunchRequest& request, int timeoutMs = 10000);
+
+signals:
+    // Another start asked to bring the application forward; `paths` (absolute, possibly
+    // not packages) and the record bar come with it when asked for.
+    void activationRequested();
+    void openRequested(const QStringList& paths);
+    void recordRequested();
+
+public slots:
+    // org.freedesktop.Application, called over the bus.
+    Q_SCRIPTABLE void Activate(const QVariantMap& platformData);
+    Q_SCRIPTABLE void Open(const QStringList& uris, const QVariantMap& platformData);
+    Q_SCRIPTABLE void ActivateAction(
+        const QString& name, const QVariantList& parameter, const QVariantMap& platformData);
+
+private:
+    bool callerIsThisUser();
+    bool call(const QString& method, const QVariantList& arguments, int timeoutMs);
+
+    QDBusConnection m_bus;
+    Role m_role = Role::unclaimed;
+};
+
+} // namespace velotrine
