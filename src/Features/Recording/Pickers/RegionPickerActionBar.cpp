@@ -13,7 +13,7 @@ namespace {
 
 constexpr qreal kBarCornerRadius = 14;
 constexpr qreal kButtonCornerRadius = 10;
-constexpr int kPadding = 8;
+constexpr int kActionBarPadding = 8;
 constexpr int kButtonGap = 8;
 
 // A flat rounded button of one fill and one ink; no focus ring.
@@ -81,10 +81,10 @@ QSize RegionPickerActionBar::sizeHint() const { return QSize(320, 56); }
 void RegionPickerActionBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const int buttonWidth = (width() - 2 * kPadding - kButtonGap) / 2;
-    const int buttonHeight = height() - 2 * kPadding;
-    m_confirm->setGeometry(kPadding, kPadding, buttonWidth, buttonHeight);
-    m_cancel->setGeometry(kPadding + buttonWidth + kButtonGap, kPadding, buttonWidth, buttonHeight);
+    const int buttonWidth = (width() - 2 * kActionBarPadding - kButtonGap) / 2;
+    const int buttonHeight = height() - 2 * kActionBarPadding;
+    m_confirm->setGeometry(kActionBarPadding, kActionBarPadding, buttonWidth, buttonHeight);
+    m_cancel->setGeometry(kActionBarPadding + buttonWidth + kButtonGap, kActionBarPadding, buttonWidth, buttonHeight);
 }
 
 void RegionPickerActionBar::paintEvent(QPaintEvent*)

@@ -6,7 +6,7 @@ namespace velotrine {
 
 namespace {
 
-constexpr double kMinimumRegionSide = 32;
+constexpr double kPlanCheckMinimumRegionSide = 32;
 
 enum class Group { screen, window, area, device };
 
@@ -41,7 +41,8 @@ std::optional<RecordBarPlanChecks::Failure> RecordBarPlanChecks::firstFailure(co
     if (group == Group::window && !hasSlotOneWindow)
         return Failure { RecordBarStrings::selectWindowFirst(), SourcePanel::window };
     if (group == Group::area
-        && (!plan.region || plan.region->width < kMinimumRegionSide || plan.region->height < kMinimumRegionSide))
+        && (!plan.region || plan.region->width < kPlanCheckMinimumRegionSide
+            || plan.region->height < kPlanCheckMinimumRegionSide))
         return Failure { RecordBarStrings::drawRegionFirst(), SourcePanel::area };
     if (kind == Kind::region && !plan.secondaryRegion)
         return Failure { RecordBarStrings::drawBrollCropFirst(), std::nullopt };
