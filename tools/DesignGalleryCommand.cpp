@@ -13,10 +13,14 @@
 #include "App/DesignSystem/Inspector/InspectorMenuField.h"
 #include "App/DesignSystem/Inspector/InspectorNumberField.h"
 #include "App/DesignSystem/Inspector/InspectorOpenCard.h"
+#include "App/DesignSystem/Inspector/InspectorRowLabel.h"
 #include "App/DesignSystem/Inspector/InspectorSegmentedPicker.h"
 #include "App/DesignSystem/Inspector/InspectorSettingGroup.h"
 #include "App/DesignSystem/Inspector/InspectorSizeControl.h"
 #include "App/DesignSystem/Inspector/InspectorSlider.h"
+#include "App/DesignSystem/Inspector/InspectorSliderTrack.h"
+#include "App/DesignSystem/Inspector/InspectorSliderValueField.h"
+#include "App/DesignSystem/Inspector/InspectorStepper.h"
 #include "App/DesignSystem/Inspector/InspectorToggleRow.h"
 #include "App/DesignSystem/Inspector/InspectorValuePill.h"
 #include "App/DesignSystem/InspectorChipGrid.h"
@@ -47,12 +51,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <functional>
+#include <vector>
 
 namespace velotrine::tool {
 
@@ -299,6 +306,85 @@ QWidget* buildInspector()
     return host;
 }
 
+// The kit's drag controls caught mid-drag: a slider held by its handle, a value box and a
+// number field being scrubbed, the size row's slider held and a stepper held on its upper
+// half. The presses are sent once the window is shown, so each control is in its pair.
+QWidget* buildDragging(std::vector<std::function<void()>>& presses)
+{
+    auto* host = new InspectorColumnHost;
+    host->setAutoFillBackground(true);
+    const auto pressAt = [](QWidget* target, QPoint at, QPoint moveBy) {
+        const auto send = [target](QEvent::Type type, QPoint position, Qt::MouseButton button) {
+            QMouseEvent event(type, QPointF(position), QPointF(target->mapToGlobal(position)), button, Qt::LeftButton,
+                Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &event);
+        };
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        if (!moveBy.isNull()) {
+            send(QEvent::MouseMove, at + QPoint(moveBy.x() / 2, moveBy.y() / 2), Qt::NoButton);
+            send(QEvent::MouseMove, at + moveBy, Qt::NoButton);
+        }
+    };
+    auto* section = new InspectorAccordion(
+        QStringLiteral("Dragging"), std::nullopt, [&presses, pressAt](InspectorFormCard& card) {
+            auto* padding
+                = new InspectorSlider({ QStringLiteral("Padding"), 0, 200, std::nullopt, 0, QStringLiteral(" px") });
+            padding->setValue(48);
+            QObject::connect(padding, &InspectorSlider::valueEdited, padding, &InspectorSlider::setValue);
+            card.addRow(padding);
+            auto* opacity = new InspectorSlider(
+                { QStringLiteral("Opacity"), 0, 1, std::nullopt, 0, QStringLiteral("%"), QString(), 100 });
+            opacity->setValue(0.35);
+            QObject::connect(opacity, &InspectorSlider::valueEdited, opacity, &InspectorSlider::setValue);
+            card.addRow(opacity);
+            auto* size = new InspectorSizeControl({ QStringLiteral("Width"), { 0.05, 1 }, { 16, 3840 } }, {}, {});
+            size->setNormalized(0.4);
+            size->setPixels(768);
+            card.addRow(size);
+            auto* fieldRow = new QWidget;
+            auto* fields = new QHBoxLayout(fieldRow);
+            fields->setContentsMargins(0, 0, 0, 0);
+            auto* x = new InspectorNumberField({ QStringLiteral("X"), QStringLiteral("px"), 0, std::nullopt }, {});
+            x->setValue(120);
+            QObject::connect(x, &InspectorNumberField::dragStarted, x, [x] { x->setValue(164); });
+            auto* count = new InspectorStepper(1, 6, 1);
+            count->setValue(4);
+            fields->addWidget(x, 1);
+            fields->addWidget(new InspectorRowLabel(QStringLiteral("Max chips"), VelotrineTheme::kInspectorLabelWidth));
+            fields->addWidget(count, 0, Qt::AlignVCenter);
+            auto* pill = new InspectorValuePill(QStringLiteral("5"), 36);
+            QObject::connect(count, &InspectorStepper::valueEdited, pill,
+                [pill](double value) { pill->setText(QString::number(value, 'f', 0)); });
+            fields->addWidget(pill, 0, Qt::AlignVCenter);
+            card.addRow(fieldRow);
+            presses.push_back([padding, pressAt] {
+                InspectorSliderTrack* track = padding->track();
+                const int handle = QStyle::sliderPositionFromValue(
+                    track->minimum(), track->maximum(), track->value(), track->width() - 16);
+                pressAt(track, QPoint(handle + 8, track->height() / 2), QPoint(60, 0));
+            });
+            presses.push_back([opacity, pressAt] {
+                QWidget* box = opacity->valueField();
+                pressAt(box, QPoint(box->width() / 2, box->height() / 2), QPoint(30, 0));
+            });
+            presses.push_back([size, pressAt] {
+                InspectorSliderTrack* track = size->track();
+                const int handle = QStyle::sliderPositionFromValue(
+                    track->minimum(), track->maximum(), track->value(), track->width() - 16);
+                pressAt(track, QPoint(handle + 8, track->height() / 2), QPoint(0, 0));
+            });
+            presses.push_back([x, pressAt] {
+                QWidget* editor = x->editor();
+                pressAt(editor, QPoint(editor->width() / 2, editor->height() / 2), QPoint(44, 0));
+            });
+            presses.push_back([count, pressAt] { pressAt(count, QPoint(7, 4), QPoint(0, 0)); });
+        });
+    section->setExpanded(true);
+    host->addAccordion(section);
+    host->resize(360, 330);
+    return host;
+}
+
 bool saveGallery(
     QWidget* widget, TransientNoticeBanner* banner, const QString& path, QTextStream& out, QTextStream& err)
 {
@@ -340,6 +426,15 @@ int runDesignGallery(const QStringList& arguments, QTextStream& out, QTextStream
                 dir.filePath(QStringLiteral("inspector-%1.png").arg(QLatin1String(name))), out, err))
             return 1;
         if (!saveRecordBarGallery(dir, QLatin1String(name), out, err))
+            return 1;
+        std::vector<std::function<void()>> presses;
+        std::unique_ptr<QWidget> dragging(buildDragging(presses));
+        dragging->show();
+        QCoreApplication::processEvents();
+        for (const auto& press : presses)
+            press();
+        if (!saveGallery(dragging.get(), nullptr,
+                dir.filePath(QStringLiteral("dragging-%1.png").arg(QLatin1String(name))), out, err))
             return 1;
         std::unique_ptr<QWidget> split(buildSplit());
         if (!saveGallery(

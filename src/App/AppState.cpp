@@ -25,6 +25,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPointer>
 
 namespace velotrine {
@@ -79,7 +80,20 @@ AppState::AppState(Services services, QObject* parent)
     m_autosaveTimer.setSingleShot(true);
     m_autosaveTimer.setTimerType(Qt::PreciseTimer);
     m_autosaveTimer.setInterval(kAutosaveDelayMs);
-    connect(&m_autosaveTimer, &QTimer::timeout, this, [this] { saveCurrent(); });
+    connect(&m_autosaveTimer, &QTimer::timeout, this, [this] {
+        // Never the half of a drag: the autosave waits for the live edit's end.
+        if (m_liveEdit) {
+            m_autosaveDeferred = true;
+            return;
+        }
+        saveCurrent();
+    });
+    // A drag cannot outlast the application losing the focus (the mouse goes with it).
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive)
+                interruptLiveEdit();
+        });
     m_noticeTimer.setSingleShot(true);
     m_noticeTimer.setTimerType(Qt::PreciseTimer);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/AppRoute.h"
+#include "App/LiveEditKey.h"
 #include "App/ProjectSummary.h"
 #include "Core/Commands/CommandStack.h"
 #include "Core/Commands/ModifyClipCommand.h"
@@ -166,12 +167,48 @@ public:
     // Take back or repeat the last edit. A failure raises the alert.
     void undo();
     void redo();
-    // One step of a drag: replaces the clip of the same id (a group carries its members);
-    // no history entry, no repair, no revision, no autosave.
-    void replaceClipLive(const TimelineClip& clip);
-    // The end of a drag: records the change already shown as one "ModifyClip" entry through
-    // the stack's road (its lane repair recorded too), so one undo puts everything back.
+
+    // The live road: every drag of a value (a clip, the canvas, the cursor, zoom blocks, the
+    // key display, the webcam layout, the interaction sounds) is one live edit. Each step
+    // shows at once (the open project changes in place and currentProjectChanged follows)
+    // with no history entry, no repair, no revision and no autosave; the finish records one
+    // entry through the command stack's road with the values from before the first step, so
+    // one undo puts everything back exactly. An edit that ends where it began records nothing.
+    //
+    // beginLiveEdit takes the values of `key` as they are now (after finishing a live edit of
+    // another key and flushing pending commits); a step without a begin begins its own key.
+    // Anything else that changes the project (perform, undo, redo, the heal, a save, a project
+    // closed or replaced, the application losing the focus) finishes a running edit first;
+    // the remaining steps of that interrupted gesture are dropped until its finish or a new
+    // begin, so it never reapplies a value over what came after.
+    void beginLiveEdit(LiveEditKey key);
+    void applyLive(const TimelineClip& clip); // the clip of the same id; a group carries its members
+    void applyLive(const CanvasSettings& canvas);
+    void applyLive(const CursorEnhancement& cursor);
+    void applyLive(const ZoomBlock& zoom); // the block of the same id
+    void applyLive(const QList<ZoomBlock>& zooms); // the blocks of the same ids, together
+    void applyLive(const KeyDisplaySettings& settings);
+    // The camera clips follow only in a live edit begun with webcamLayout(true).
+    void applyLive(const WebcamLayout& layout);
+    void applyLive(const InteractionSoundSettings& settings);
+    // Ends the running live edit; true when it recorded a history entry. A clip is recorded
+    // as the "ModifyClip" already shown (its lane repair recorded too); the settings and zoom
+    // blocks as their Set…/ModifyZoom/BatchModifyZooms command, executed once from the values
+    // before the first step (a failure puts those values back and is reported).
+    bool finishLiveEdit();
+    bool isLiveEditing() const { return m_liveEdit.has_value(); }
+    std::optional<LiveEditKey> liveEditKey() const;
+    // The clip case of the live road, for callers that hold the clip before the gesture.
+    void replaceClipLive(const TimelineClip& clip) { applyLive(clip); }
+    // Records `before` → `after` as one "ModifyClip" (nothing when equal), finishing the
+    // clip's live edit (or running one of one step when none runs).
     void finishLiveClipEdit(const TimelineClip& before, const TimelineClip& after);
+
+    // Commits every delayed value a panel holds (a typed text waiting out its short delay)
+    // before anything else changes the project: panels connect to pendingEditsFlushRequested
+    // and commit synchronously through perform. Every edit, undo, redo, begin of a drag and
+    // save calls it first, so a delayed commit never overwrites what came after it.
+    void flushPendingEdits();
     // Repairs gaps and overlaps on every lane; not undoable.
     void healAllTimelineOverlaps(bool magnetGaps);
     // Tells the user of a failure: a validation failure as a notice, a cancellation not at
@@ -259,8 +296,36 @@ signals:
     void isNewProjectPresentedChanged();
     void isKeyboardShortcutsPresentedChanged();
     void mediaLibraryEpochChanged();
+    // flushPendingEdits: commit a pending delayed value now, through perform.
+    void pendingEditsFlushRequested();
 
 private:
+    // The values a live edit changes, as they were before its first step.
+    struct LiveEdit {
+        LiveEditKey key;
+        bool stepped = false;
+        std::optional<TimelineClip> clip;
+        std::optional<QList<ModifyClipCommand::MemberPose>> members; // a group's descendants
+        qsizetype clipIndex = -1; // where the clip was last found
+        std::optional<CanvasSettings> canvas;
+        std::optional<CursorEnhancement> cursor;
+        std::optional<KeyDisplaySettings> keyDisplay;
+        std::optional<WebcamLayout> webcam;
+        std::optional<InteractionSoundSettings> sounds;
+        QList<ZoomBlock> zooms; // in the order of the key's ids, those that exist
+        QList<std::pair<QUuid, LayerTransform>> cameraPoses; // webcamLayout(true)
+    };
+
+    // The running edit of `key`, begun when none is; false when the step is to be dropped.
+    bool enterLiveEdit(const LiveEditKey& key);
+    // Finishes a running live edit because something else is about to change the project.
+    void interruptLiveEdit();
+    bool settleLiveEdit();
+    bool recordLiveClip(const LiveEdit& edit);
+    bool recordLiveSettings(const LiveEdit& edit);
+    qsizetype liveClipIndex(const QUuid& id);
+    void showLiveStep();
+
     // The one setter of the observed properties: stores silently when equal.
     template <typename T> void assign(T& field, T value, void (AppState::*changed)());
 
@@ -320,12 +385,10 @@ private:
     std::unique_ptr<EditorSettingsStore> m_editorSettings;
     std::unique_ptr<PerformanceMonitor> m_performance;
 
-    // The group's members as the drag found them, for the exact undo of the gesture.
-    struct LiveGesture {
-        QUuid clipID;
-        QList<ModifyClipCommand::MemberPose> members;
-    };
-    std::optional<LiveGesture> m_liveGesture;
+    std::optional<LiveEdit> m_liveEdit;
+    std::optional<LiveEditKey> m_interruptedLiveEdit;
+    bool m_autosaveDeferred = false; // the autosave came due during a live edit
+    bool m_flushingPendingEdits = false;
     std::optional<QString> m_packageWatchURL;
 
     std::unique_ptr<RecordingSession> m_recordingSession;

@@ -5,7 +5,6 @@
 #include "App/UserErrorText.h"
 #include "Core/Commands/EditPostProcessing.h"
 #include "Core/Commands/EditorCommand.h"
-#include "Core/Models/CompoundLayer.h"
 #include "Core/Timeline/TimelineClipLaneResolver.h"
 #include "Core/Timeline/TimelineMagnet.h"
 #include "Core/Timeline/TimelineZoomRemapper.h"
@@ -44,18 +43,15 @@ void compactEveryScope(VelotrineProject& project)
         TimelineClipLaneResolver::compactLayersInScope(project, scope);
 }
 
-qsizetype indexOfClip(const QList<TimelineClip>& clips, const QUuid& id)
-{
-    const auto found
-        = std::find_if(clips.cbegin(), clips.cend(), [&](const TimelineClip& clip) { return clip.id == id; });
-    return found == clips.cend() ? -1 : qsizetype(found - clips.cbegin());
-}
-
 } // namespace
 
 bool AppState::perform(const std::shared_ptr<EditorCommand>& command)
 {
     if (!m_currentProject || !command)
+        return false;
+    flushPendingEdits();
+    interruptLiveEdit();
+    if (!m_currentProject)
         return false;
     VelotrineProject copy = *m_currentProject;
     const QList<ZoomBlock> zoomsBefore = copy.timeline.zooms;
@@ -77,6 +73,8 @@ void AppState::undo()
 {
     if (!m_currentProject)
         return;
+    flushPendingEdits();
+    interruptLiveEdit();
     VelotrineProject copy = *m_currentProject;
     try {
         m_commandStack.undo(copy);
@@ -93,6 +91,8 @@ void AppState::redo()
 {
     if (!m_currentProject)
         return;
+    flushPendingEdits();
+    interruptLiveEdit();
     VelotrineProject copy = *m_currentProject;
     try {
         redoOnStack(m_commandStack, copy);
@@ -105,55 +105,11 @@ void AppState::redo()
     scheduleAutosave();
 }
 
-void AppState::replaceClipLive(const TimelineClip& clip)
-{
-    if (!m_currentProject)
-        return;
-    const qsizetype index = indexOfClip(m_currentProject->timeline.clips, clip.id);
-    if (index < 0 || m_currentProject->timeline.clips.at(index) == clip)
-        return;
-    VelotrineProject copy = *m_currentProject;
-    const TimelineClip stored = copy.timeline.clips.at(index);
-    if (stored.kind == ClipKind::group || clip.kind == ClipKind::group) {
-        if (!m_liveGesture || m_liveGesture->clipID != clip.id)
-            m_liveGesture = LiveGesture { clip.id, ModifyClipCommand::memberPoses(clip.id, copy.timeline.clips) };
-        CompoundLayer::cascadeTransform(stored, clip, copy);
-    }
-    copy.timeline.clips[index] = clip;
-    setCurrentProject(std::move(copy));
-}
-
-void AppState::finishLiveClipEdit(const TimelineClip& before, const TimelineClip& after)
-{
-    const std::optional<LiveGesture> gesture = std::exchange(m_liveGesture, std::nullopt);
-    if (before == after || !m_currentProject)
-        return;
-    const qsizetype index = indexOfClip(m_currentProject->timeline.clips, after.id);
-    if (index < 0)
-        return;
-    VelotrineProject copy = *m_currentProject;
-    const TimelineClip stored = copy.timeline.clips.at(index);
-    std::optional<QList<ModifyClipCommand::MemberPose>> members;
-    if (before.kind == ClipKind::group || after.kind == ClipKind::group) {
-        members = gesture && gesture->clipID == after.id
-            ? gesture->members
-            : ModifyClipCommand::memberPoses(after.id, copy.timeline.clips);
-        // From the clip as stored: the live steps already carried the members up to it, so
-        // this is nothing when the last step showed `after`.
-        CompoundLayer::cascadeTransform(stored, after, copy);
-    }
-    copy.timeline.clips[index] = after;
-    // Recorded, not executed: the stack runs the lane repair and keeps what it moved, so one
-    // undo puts a neighbour it pushed back too.
-    m_commandStack.recordAlreadyApplied(std::make_shared<ModifyClipCommand>(after, before, members), copy);
-    setCurrentProject(std::move(copy));
-    scheduleAutosave();
-}
-
 void AppState::healAllTimelineOverlaps(bool magnetGaps)
 {
     if (!m_currentProject)
         return;
+    interruptLiveEdit();
     VelotrineProject copy = *m_currentProject;
     if (magnetGaps) {
         TimelineCompositionBuilder::magnetize(copy, {});
@@ -192,8 +148,11 @@ void AppState::abutEveryLane(
 
 void AppState::setProjectOutsideHistory(VelotrineProject project)
 {
-    if (m_currentProject)
-        setCurrentProject(std::move(project));
+    if (!m_currentProject)
+        return;
+    // The caller built `project` from what it saw, the live value included: record that first.
+    interruptLiveEdit();
+    setCurrentProject(std::move(project));
 }
 
 void AppState::reportError(const std::exception& error)

@@ -278,6 +278,8 @@ QCoro::Task<> AppState::openProject(QString packagePath)
 
 void AppState::installOpenedProject(const QString& packagePath, VelotrineProject project)
 {
+    interruptLiveEdit();
+    m_interruptedLiveEdit.reset();
     ++m_openProjectGeneration;
     // Commands find their targets by id: one recorded on the previous project must never
     // be undone on this one.
@@ -291,6 +293,8 @@ void AppState::installOpenedProject(const QString& packagePath, VelotrineProject
 
 void AppState::closeOpenProject()
 {
+    interruptLiveEdit();
+    m_interruptedLiveEdit.reset();
     m_autosaveTimer.stop();
     ++m_openProjectGeneration;
     m_commandStack.clearHistory();
@@ -303,6 +307,9 @@ void AppState::closeOpenProject()
 QCoro::Task<> AppState::flushOpenProject()
 {
     QPointer<AppState> self(this);
+    // What the user still holds (a drag, a delayed typed value) is recorded before the write.
+    flushPendingEdits();
+    interruptLiveEdit();
     // Edits that arrive while the write runs restart the autosave: write again for them.
     for (int pass = 0; pass < kMaxFlushPasses && self && m_currentProject && m_autosaveTimer.isActive(); ++pass) {
         m_autosaveTimer.stop();
@@ -318,6 +325,10 @@ QCoro::Task<bool> AppState::trySaveCurrent() { co_return co_await writeOpenProje
 QCoro::Task<bool> AppState::writeOpenProject()
 {
     QPointer<AppState> self(this);
+    // A save writes what the history holds: a drag or a delayed typed value is recorded first
+    // (the autosave itself waits for a drag's end instead of coming here).
+    flushPendingEdits();
+    interruptLiveEdit();
     if (!m_currentProject || !m_currentPackageURL)
         co_return true;
     const QString folder = packageFolder(*m_currentPackageURL);

@@ -12,8 +12,9 @@
 
 namespace velotrine {
 
-BatchModifyZoomsCommand::BatchModifyZoomsCommand(QList<ZoomBlock> zooms)
+BatchModifyZoomsCommand::BatchModifyZoomsCommand(QList<ZoomBlock> zooms, QList<ZoomBlock> previous)
     : m_zooms(std::move(zooms))
+    , m_previousZooms(std::move(previous))
 {
 }
 
@@ -30,6 +31,8 @@ void BatchModifyZoomsCommand::validate(const VelotrineProject& project) const
 void BatchModifyZoomsCommand::execute(VelotrineProject& project)
 {
     m_previous.capture(project);
+    for (const ZoomBlock& earlier : std::as_const(m_previousZooms))
+        m_previous.putBack(earlier);
     QList<ZoomBlock>& zooms = project.timeline.zooms;
     QSet<QUuid> batch;
     double end = project.timeline.duration().seconds;

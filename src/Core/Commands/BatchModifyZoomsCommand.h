@@ -11,10 +11,14 @@ namespace velotrine {
 
 // Replaces several zoom blocks at once, each clamped only against the blocks outside the batch
 // (they move together).
-// Undo restores the zoom list as the execution found it.
+// Undo restores the zoom list as the execution found it, with the blocks as `previous` when
+// they are handed in (a live drag's blocks from before its first step).
 class BatchModifyZoomsCommand final : public EditorCommand {
 public:
-    explicit BatchModifyZoomsCommand(QList<ZoomBlock> zooms);
+    explicit BatchModifyZoomsCommand(QList<ZoomBlock> zooms, QList<ZoomBlock> previous = {});
+
+    const QList<ZoomBlock>& zooms() const { return m_zooms; }
+    const QList<ZoomBlock>& previous() const { return m_previousZooms; }
 
     QString name() const override { return QStringLiteral("BatchModifyZooms"); }
     EditorCommandKind kind() const override { return EditorCommandKind::batchModifyZooms; }
@@ -25,6 +29,7 @@ public:
 
 private:
     QList<ZoomBlock> m_zooms;
+    QList<ZoomBlock> m_previousZooms;
     ZoomListSnapshot m_previous;
 };
 

@@ -10,8 +10,9 @@
 
 namespace velotrine {
 
-ModifyZoomCommand::ModifyZoomCommand(ZoomBlock zoom)
+ModifyZoomCommand::ModifyZoomCommand(ZoomBlock zoom, std::optional<ZoomBlock> previous)
     : m_zoom(std::move(zoom))
+    , m_previousZoom(std::move(previous))
 {
 }
 
@@ -24,6 +25,8 @@ void ModifyZoomCommand::validate(const VelotrineProject& project) const
 void ModifyZoomCommand::execute(VelotrineProject& project)
 {
     m_previous.capture(project);
+    if (m_previousZoom)
+        m_previous.putBack(*m_previousZoom);
     QList<ZoomBlock>& zooms = project.timeline.zooms;
     if (!ZoomCommandSupport::findZoom(zooms, m_zoom.id))
         return;

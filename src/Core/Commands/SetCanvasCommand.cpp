@@ -132,8 +132,9 @@ void syncPrimaryScreenContentFit(VelotrineProject& project, CanvasSettings::FitM
 
 } // namespace
 
-SetCanvasCommand::SetCanvasCommand(CanvasSettings canvas)
+SetCanvasCommand::SetCanvasCommand(CanvasSettings canvas, std::optional<CanvasSettings> previous)
     : m_canvas(std::move(canvas))
+    , m_previous(std::move(previous))
 {
 }
 
@@ -144,8 +145,9 @@ double SetCanvasCommand::aspect(const CanvasSettings& canvas)
 
 void SetCanvasCommand::execute(VelotrineProject& project)
 {
-    const CanvasSettings old = project.canvas;
-    m_previous = old;
+    if (!m_previous)
+        m_previous = project.canvas;
+    const CanvasSettings old = *m_previous;
     m_previousClips = project.timeline.clips;
     project.canvas = m_canvas;
 

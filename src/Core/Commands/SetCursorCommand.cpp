@@ -7,8 +7,9 @@
 
 namespace velotrine {
 
-SetCursorCommand::SetCursorCommand(CursorEnhancement cursor)
+SetCursorCommand::SetCursorCommand(CursorEnhancement cursor, std::optional<CursorEnhancement> previous)
     : m_cursor(std::move(cursor))
+    , m_previous(std::move(previous))
 {
 }
 
@@ -16,7 +17,8 @@ void SetCursorCommand::validate(const VelotrineProject&) const { }
 
 void SetCursorCommand::execute(VelotrineProject& project)
 {
-    m_previous = project.cursor;
+    if (!m_previous)
+        m_previous = project.cursor;
     project.cursor = m_cursor;
     project.cursor.scale = std::clamp(project.cursor.scale, 0.6, 2.5);
 }

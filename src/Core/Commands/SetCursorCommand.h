@@ -10,7 +10,8 @@ namespace velotrine {
 // Replaces the project's cursor enhancement; the stored scale is clamped to 0.6 ... 2.5.
 class SetCursorCommand final : public EditorCommand {
 public:
-    explicit SetCursorCommand(CursorEnhancement cursor);
+    // `previous`: the record from before a live drag's first step, which undo puts back.
+    explicit SetCursorCommand(CursorEnhancement cursor, std::optional<CursorEnhancement> previous = std::nullopt);
 
     QString name() const override { return QStringLiteral("SetCursor"); }
     EditorCommandKind kind() const override { return EditorCommandKind::setCursor; }
@@ -20,6 +21,7 @@ public:
     void undo(VelotrineProject& project) override;
 
     const CursorEnhancement& cursor() const { return m_cursor; }
+    const std::optional<CursorEnhancement>& previous() const { return m_previous; }
 
 private:
     CursorEnhancement m_cursor;

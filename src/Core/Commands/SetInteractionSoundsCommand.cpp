@@ -7,8 +7,10 @@
 
 namespace velotrine {
 
-SetInteractionSoundsCommand::SetInteractionSoundsCommand(InteractionSoundSettings settings)
+SetInteractionSoundsCommand::SetInteractionSoundsCommand(
+    InteractionSoundSettings settings, std::optional<InteractionSoundSettings> previous)
     : m_settings(std::move(settings))
+    , m_previous(std::move(previous))
 {
 }
 
@@ -20,7 +22,8 @@ void SetInteractionSoundsCommand::validate(const VelotrineProject&) const
 
 void SetInteractionSoundsCommand::execute(VelotrineProject& project)
 {
-    m_previous = project.interactionSounds;
+    if (!m_previous)
+        m_previous = project.interactionSounds;
     project.interactionSounds = m_settings;
 }
 

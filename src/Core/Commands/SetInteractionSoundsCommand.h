@@ -10,7 +10,9 @@ namespace velotrine {
 // Replaces the project's click and typing sound settings.
 class SetInteractionSoundsCommand final : public EditorCommand {
 public:
-    explicit SetInteractionSoundsCommand(InteractionSoundSettings settings);
+    // `previous`: the record from before a live drag's first step, which undo puts back.
+    explicit SetInteractionSoundsCommand(
+        InteractionSoundSettings settings, std::optional<InteractionSoundSettings> previous = std::nullopt);
 
     QString name() const override { return QStringLiteral("SetInteractionSounds"); }
     EditorCommandKind kind() const override { return EditorCommandKind::setInteractionSounds; }
@@ -21,6 +23,7 @@ public:
     void undo(VelotrineProject& project) override;
 
     const InteractionSoundSettings& settings() const { return m_settings; }
+    const std::optional<InteractionSoundSettings>& previous() const { return m_previous; }
 
 private:
     InteractionSoundSettings m_settings;

@@ -7,8 +7,9 @@
 
 namespace velotrine {
 
-SetKeyDisplayCommand::SetKeyDisplayCommand(KeyDisplaySettings settings)
+SetKeyDisplayCommand::SetKeyDisplayCommand(KeyDisplaySettings settings, std::optional<KeyDisplaySettings> previous)
     : m_settings(std::move(settings))
+    , m_previous(std::move(previous))
 {
 }
 
@@ -22,7 +23,8 @@ void SetKeyDisplayCommand::validate(const VelotrineProject&) const
 
 void SetKeyDisplayCommand::execute(VelotrineProject& project)
 {
-    m_previous = project.keyDisplay;
+    if (!m_previous)
+        m_previous = project.keyDisplay;
     project.keyDisplay = m_settings;
 }
 

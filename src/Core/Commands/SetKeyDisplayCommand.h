@@ -10,7 +10,9 @@ namespace velotrine {
 // Replaces the project's keystroke display settings.
 class SetKeyDisplayCommand final : public EditorCommand {
 public:
-    explicit SetKeyDisplayCommand(KeyDisplaySettings settings);
+    // `previous`: the record from before a live drag's first step, which undo puts back.
+    explicit SetKeyDisplayCommand(
+        KeyDisplaySettings settings, std::optional<KeyDisplaySettings> previous = std::nullopt);
 
     QString name() const override { return QStringLiteral("SetKeyDisplay"); }
     EditorCommandKind kind() const override { return EditorCommandKind::setKeyDisplay; }
@@ -22,6 +24,7 @@ public:
     void undo(VelotrineProject& project) override;
 
     const KeyDisplaySettings& settings() const { return m_settings; }
+    const std::optional<KeyDisplaySettings>& previous() const { return m_previous; }
 
 private:
     KeyDisplaySettings m_settings;

@@ -7,9 +7,11 @@
 
 namespace velotrine {
 
-SetWebcamLayoutCommand::SetWebcamLayoutCommand(WebcamLayout layout, bool applyToCameraClips)
+SetWebcamLayoutCommand::SetWebcamLayoutCommand(
+    WebcamLayout layout, bool applyToCameraClips, std::optional<WebcamLayout> previous)
     : m_layout(std::move(layout))
     , m_applyToCameraClips(applyToCameraClips)
+    , m_previous(std::move(previous))
 {
 }
 
@@ -21,7 +23,8 @@ void SetWebcamLayoutCommand::validate(const VelotrineProject&) const
 
 void SetWebcamLayoutCommand::execute(VelotrineProject& project)
 {
-    m_previous = project.webcam;
+    if (!m_previous)
+        m_previous = project.webcam;
     project.webcam = m_layout;
     m_previousCameraTransforms.clear();
     if (!m_applyToCameraClips)

@@ -15,7 +15,13 @@ namespace velotrine {
 // (whatever its lane) in the layout's picture-in-picture place.
 class SetWebcamLayoutCommand final : public EditorCommand {
 public:
-    SetWebcamLayoutCommand(WebcamLayout layout, bool applyToCameraClips);
+    // `previous`: the layout from before a live drag's first step, which undo puts back.
+    SetWebcamLayoutCommand(
+        WebcamLayout layout, bool applyToCameraClips, std::optional<WebcamLayout> previous = std::nullopt);
+
+    const WebcamLayout& layout() const { return m_layout; }
+    bool appliesToCameraClips() const { return m_applyToCameraClips; }
+    const std::optional<WebcamLayout>& previous() const { return m_previous; }
 
     QString name() const override { return QStringLiteral("SetWebcamLayout"); }
     EditorCommandKind kind() const override { return EditorCommandKind::setWebcamLayout; }

@@ -7,6 +7,18 @@ namespace velotrine {
 
 void ZoomListSnapshot::capture(const VelotrineProject& project) { m_zooms = project.timeline.zooms; }
 
+void ZoomListSnapshot::putBack(const ZoomBlock& earlier)
+{
+    if (!m_zooms)
+        return;
+    for (ZoomBlock& zoom : *m_zooms) {
+        if (zoom.id == earlier.id) {
+            zoom = earlier;
+            return;
+        }
+    }
+}
+
 void ZoomListSnapshot::restore(VelotrineProject& project) const
 {
     if (!m_zooms)

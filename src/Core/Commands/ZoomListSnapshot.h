@@ -16,6 +16,8 @@ struct VelotrineProject;
 class ZoomListSnapshot {
 public:
     void capture(const VelotrineProject& project);
+    // The captured list with the block of the same id as it was before a live drag.
+    void putBack(const ZoomBlock& earlier);
     // "Nothing to undo" before any capture.
     void restore(VelotrineProject& project) const;
 

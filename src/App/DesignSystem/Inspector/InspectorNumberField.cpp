@@ -1,6 +1,8 @@
 #include "App/DesignSystem/Inspector/InspectorNumberField.h"
 
+#include "App/DesignSystem/Inspector/InspectorDragPair.h"
 #include "App/DesignSystem/Inspector/InspectorRowLabel.h"
+#include "App/DesignSystem/Inspector/InspectorValueScrub.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrineTheme.h"
 
@@ -11,6 +13,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velotrine {
@@ -46,6 +49,7 @@ protected:
 InspectorNumberField::InspectorNumberField(Options options, std::function<void(double)> onSet, QWidget* parent)
     : QWidget(parent)
     , m_onSet(std::move(onSet))
+    , m_drag(new InspectorDragPair(this))
 {
     m_rules.hasRange = options.range.has_value();
     if (options.range) {
@@ -105,7 +109,33 @@ InspectorNumberField::InspectorNumberField(Options options, std::function<void(d
     connect(m_editor, &QLineEdit::returnPressed, this, &InspectorNumberField::commitDraft);
     m_editor->installEventFilter(this);
     m_editor->setText(format(m_value));
+
+    connect(m_drag, &InspectorDragPair::started, this, [this] {
+        m_scrubBase = m_value;
+        static_cast<NumberBox*>(m_box)->focused = true; // a scrub shows the focus ring
+        m_box->update();
+        emit dragStarted();
+    });
+    connect(m_drag, &InspectorDragPair::finished, this, [this] {
+        static_cast<NumberBox*>(m_box)->focused = m_editor->hasFocus();
+        m_box->update();
+        emit dragFinished();
+    });
+    new InspectorValueScrub(m_editor, m_drag, [this](int pixels) {
+        const double step = std::pow(10.0, -std::max(0, m_rules.decimals));
+        double next = m_scrubBase + pixels * step;
+        if (m_rules.hasRange)
+            next = m_rules.clamped(next);
+        if (std::abs(next - m_value) > InspectorValueText::kWriteThreshold && m_onSet)
+            m_onSet(next);
+    });
 }
+
+InspectorNumberField::~InspectorNumberField() { finishDrag(); }
+
+bool InspectorNumberField::isDragging() const { return m_drag->isActive(); }
+
+void InspectorNumberField::finishDrag() { m_drag->finish(); }
 
 void InspectorNumberField::setValue(double value)
 {

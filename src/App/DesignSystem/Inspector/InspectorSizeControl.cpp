@@ -30,6 +30,20 @@ InspectorSizeControl::InspectorSizeControl(Options options, std::function<void(d
         if (std::isfinite(value) && m_onSetNormalized)
             m_onSetNormalized(value);
     });
+    connect(m_track, &InspectorSliderTrack::dragStarted, this, &InspectorSizeControl::dragStarted);
+    connect(m_track, &InspectorSliderTrack::dragFinished, this, &InspectorSizeControl::dragFinished);
+    connect(m_field, &InspectorNumberField::dragStarted, this, &InspectorSizeControl::dragStarted);
+    connect(m_field, &InspectorNumberField::dragFinished, this, &InspectorSizeControl::dragFinished);
+}
+
+InspectorSizeControl::~InspectorSizeControl() { finishDrag(); }
+
+bool InspectorSizeControl::isDragging() const { return m_track->isDragging() || m_field->isDragging(); }
+
+void InspectorSizeControl::finishDrag()
+{
+    m_track->finishDrag();
+    m_field->finishDrag();
 }
 
 void InspectorSizeControl::setNormalized(double normalized) { m_track->setRealValue(normalized); }

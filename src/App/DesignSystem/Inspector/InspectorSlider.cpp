@@ -36,9 +36,25 @@ InspectorSlider::InspectorSlider(Options options, QWidget* parent)
         m_field = new InspectorSliderValueField(rules, VelotrineTheme::kSliderValueBoxMinWidth);
         row->addWidget(m_field);
         connect(m_field, &InspectorSliderValueField::valueEdited, this, &InspectorSlider::valueEdited);
+        connect(m_field, &InspectorSliderValueField::dragStarted, this, &InspectorSlider::dragStarted);
+        connect(m_field, &InspectorSliderValueField::dragFinished, this, &InspectorSlider::dragFinished);
     }
     connect(m_track, &InspectorSliderTrack::moved, this, &InspectorSlider::valueEdited);
+    connect(m_track, &InspectorSliderTrack::dragStarted, this, &InspectorSlider::dragStarted);
+    connect(m_track, &InspectorSliderTrack::dragFinished, this, &InspectorSlider::dragFinished);
     setValue(0);
+}
+
+// The parts would finish from their own destructors, after this row's signals are gone.
+InspectorSlider::~InspectorSlider() { finishDrag(); }
+
+bool InspectorSlider::isDragging() const { return m_track->isDragging() || (m_field && m_field->isDragging()); }
+
+void InspectorSlider::finishDrag()
+{
+    m_track->finishDrag();
+    if (m_field)
+        m_field->finishDrag();
 }
 
 void InspectorSlider::setValue(double value)

@@ -15,7 +15,9 @@ class InspectorValuePill;
 // One inspector row: the 64-px label, a slider over the range (in steps of `step`, or
 // continuous) and the typed value box, 10 apart; with a display override, a read-only
 // pill replaces the box. Typed values are not snapped to the slider's steps. The caller
-// owns the value: setValue shows it and `valueEdited` carries the user's edits.
+// owns the value: setValue shows it and `valueEdited` carries the user's edits. A drag of
+// the slider or a scrub of the value box is one dragStarted/dragFinished pair around its
+// edits; an edit outside a pair (typed, keyboard, wheel) is a whole change.
 class InspectorSlider : public QWidget {
     Q_OBJECT
 
@@ -35,6 +37,10 @@ public:
     };
 
     explicit InspectorSlider(Options options, QWidget* parent = nullptr);
+    ~InspectorSlider() override;
+
+    bool isDragging() const;
+    void finishDrag();
 
     void setValue(double value);
     double value() const { return m_value; }
@@ -46,6 +52,8 @@ public:
 
 signals:
     void valueEdited(double value);
+    void dragStarted();
+    void dragFinished();
 
 private:
     Options m_options;

@@ -1,8 +1,10 @@
 #include "App/DesignSystem/Inspector/InspectorSliderTrack.h"
 
+#include "App/DesignSystem/Inspector/InspectorDragPair.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <cmath>
 
@@ -12,7 +14,16 @@ InspectorSliderTrack::InspectorSliderTrack(double lower, double upper, double st
     : QSlider(Qt::Horizontal, parent)
     , m_lower(lower)
     , m_upper(upper > lower ? upper : lower)
+    , m_drag(new InspectorDragPair(this))
 {
+    connect(m_drag, &InspectorDragPair::started, this, &InspectorSliderTrack::dragStarted);
+    connect(m_drag, &InspectorDragPair::finished, this, [this] {
+        // Taken away mid-press (hidden, grab lost): no more paging from a held groove press.
+        setRepeatAction(SliderNoAction);
+        if (isSliderDown())
+            setSliderDown(false);
+        emit dragFinished();
+    });
     const double span = m_upper - m_lower;
     const int positions = step > 0 && span > 0 ? std::max(1, int(std::lround(span / step))) : kContinuousPositions;
     setRange(0, positions);
@@ -31,6 +42,27 @@ InspectorSliderTrack::InspectorSliderTrack(double lower, double upper, double st
         if (!m_setting)
             emit moved(realValue());
     });
+}
+
+InspectorSliderTrack::~InspectorSliderTrack() { finishDrag(); }
+
+bool InspectorSliderTrack::isDragging() const { return m_drag->isActive(); }
+
+void InspectorSliderTrack::finishDrag() { m_drag->finish(); }
+
+void InspectorSliderTrack::mousePressEvent(QMouseEvent* event)
+{
+    // Before the base class: a groove press changes the value without sliderPressed.
+    if (isEnabled() && (event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton))
+        m_drag->begin();
+    QSlider::mousePressEvent(event);
+}
+
+void InspectorSliderTrack::mouseReleaseEvent(QMouseEvent* event)
+{
+    QSlider::mouseReleaseEvent(event);
+    if (!(event->buttons() & (Qt::LeftButton | Qt::MiddleButton)))
+        m_drag->finish();
 }
 
 void InspectorSliderTrack::setRealValue(double value)

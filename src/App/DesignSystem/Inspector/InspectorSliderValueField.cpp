@@ -1,10 +1,13 @@
 #include "App/DesignSystem/Inspector/InspectorSliderValueField.h"
 
+#include "App/DesignSystem/Inspector/InspectorDragPair.h"
+#include "App/DesignSystem/Inspector/InspectorValueScrub.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrineTheme.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velotrine {
@@ -13,7 +16,22 @@ InspectorSliderValueField::InspectorSliderValueField(InspectorValueText rules, i
     : QLineEdit(parent)
     , m_rules(std::move(rules))
     , m_minWidth(minWidth)
+    , m_drag(new InspectorDragPair(this))
 {
+    connect(m_drag, &InspectorDragPair::started, this, [this] {
+        m_scrubBase = m_value;
+        update();
+        emit dragStarted();
+    });
+    connect(m_drag, &InspectorDragPair::finished, this, [this] {
+        update();
+        emit dragFinished();
+    });
+    new InspectorValueScrub(this, m_drag, [this](int pixels) {
+        const double next = m_rules.clamped(m_scrubBase + pixels * scrubStep());
+        if (std::abs(next - m_value) > InspectorValueText::kWriteThreshold)
+            emit valueEdited(next);
+    });
     setFont(VelotrineTheme::valueFont());
     setFrame(false);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -31,6 +49,18 @@ InspectorSliderValueField::InspectorSliderValueField(InspectorValueText rules, i
         palette.setColor(QPalette::Text, VelotrineChromeContext::primaryLabel());
         setPalette(palette);
     });
+}
+
+InspectorSliderValueField::~InspectorSliderValueField() { finishDrag(); }
+
+bool InspectorSliderValueField::isDragging() const { return m_drag->isActive(); }
+
+void InspectorSliderValueField::finishDrag() { m_drag->finish(); }
+
+double InspectorSliderValueField::scrubStep() const
+{
+    const double unit = std::pow(10.0, -std::max(0, m_rules.decimals));
+    return m_rules.displayScale > 0 ? unit / m_rules.displayScale : unit;
 }
 
 void InspectorSliderValueField::setValue(double value)
@@ -77,6 +107,13 @@ void InspectorSliderValueField::paintEvent(QPaintEvent* event)
         painter.setBrush(VelotrineChromeContext::palette().controlFill);
         painter.drawRoundedRect(
             QRectF(rect()), VelotrineTheme::kValueBoxCornerRadius, VelotrineTheme::kValueBoxCornerRadius);
+        if (m_drag->isActive()) {
+            // A scrub shows as the number field's focus ring does.
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(withOpacity(VelotrineChromeContext::palette().brandAccent, 0.55), 1));
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
+                VelotrineTheme::kValueBoxCornerRadius, VelotrineTheme::kValueBoxCornerRadius);
+        }
     }
     QLineEdit::paintEvent(event);
 }
