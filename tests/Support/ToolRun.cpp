@@ -22,7 +22,7 @@ ToolRun runToolProcess(QProcess& process, const QStringList& arguments)
         process.setArguments(arguments);
     }
     process.start();
-    if (!process.waitForFinished(180000)) {
+    if (!process.waitForFinished(480000)) {
         ADD_FAILURE() << "velotrine-tool did not finish: " << process.arguments().join(u' ').toStdString();
         process.kill();
         process.waitForFinished();

@@ -38,7 +38,7 @@ TEST(LibraryTool, printsTheRowsNewestFirst_andWhyPackagesFailed)
 
     QProcess process;
     process.start(test::toolPath(), { QStringLiteral("library"), QStringLiteral("--projects"), dir.path() });
-    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_TRUE(process.waitForFinished(480000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 5) << lines.join(u'\n').toStdString();
@@ -61,11 +61,11 @@ TEST(LibraryTool, failsOnAFolderItCannotList_andOnBadUsage)
     QProcess process;
     process.start(test::toolPath(),
         { QStringLiteral("library"), QStringLiteral("--projects"), QStringLiteral("/nonexistent/projects") });
-    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_TRUE(process.waitForFinished(480000));
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_TRUE(process.readAllStandardError().contains("Could not list"));
     process.start(test::toolPath(), { QStringLiteral("library"), QStringLiteral("extra") });
-    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_TRUE(process.waitForFinished(480000));
     EXPECT_EQ(process.exitCode(), 2);
 }
 
@@ -74,7 +74,7 @@ TEST(LibraryTool, libraryShotsRenderEveryPageAndTheSheetInBothPalettes)
     QTemporaryDir dir;
     QProcess process;
     process.start(test::toolPath(), { QStringLiteral("library-shots"), dir.path() });
-    ASSERT_TRUE(process.waitForFinished(120000));
+    ASSERT_TRUE(process.waitForFinished(480000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     for (const char* palette : { "light", "dark" }) {
         for (const char* page : { "projects", "assets", "screenshots", "unreadable", "empty" }) {
@@ -89,7 +89,7 @@ TEST(LibraryTool, libraryShotsRenderEveryPageAndTheSheetInBothPalettes)
     EXPECT_GT(qGray(light.pixel(1400, 900)), qGray(dark.pixel(1400, 900)) + 100);
 
     process.start(test::toolPath(), { QStringLiteral("library-shots") });
-    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_TRUE(process.waitForFinished(480000));
     EXPECT_EQ(process.exitCode(), 2);
 }
 

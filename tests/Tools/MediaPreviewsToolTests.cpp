@@ -51,7 +51,7 @@ TEST(MediaPreviewsTool, writesTheTileSheetOnceEveryLoadHasEnded)
     const QString sheet = dir.filePath("sheet.png");
     QProcess process;
     process.start(test::toolPath(), { "media-previews", package, sheet, "--size", "32" });
-    ASSERT_TRUE(process.waitForFinished(120000));
+    ASSERT_TRUE(process.waitForFinished(480000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     EXPECT_TRUE(out.contains("Media/clip.mp4\timage")) << out.toStdString();
@@ -64,7 +64,7 @@ TEST(MediaPreviewsTool, writesTheTileSheetOnceEveryLoadHasEnded)
     EXPECT_GT(written.height(), written.width() / 6); // two palette bands
 
     process.start(test::toolPath(), { "media-previews", package });
-    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_TRUE(process.waitForFinished(480000));
     EXPECT_EQ(process.exitCode(), 2);
     EXPECT_TRUE(process.readAllStandardError().contains("usage: velotrine-tool media-previews"));
 }

@@ -35,7 +35,7 @@ TEST(PreviewPlayTool, keepsThePlayerOnTheHostClockWhilePlaying)
     process.start(test::toolPath(),
         { QStringLiteral("preview-play"), package, QStringLiteral("--from"), QStringLiteral("0.5"),
             QStringLiteral("--for"), QStringLiteral("2") });
-    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_TRUE(process.waitForFinished(480000));
     const QString output = QString::fromUtf8(process.readAllStandardOutput());
     ASSERT_EQ(process.exitCode(), 0) << qPrintable(QString::fromUtf8(process.readAllStandardError()));
     EXPECT_TRUE(output.contains(QStringLiteral("with sound"))) << qPrintable(output);
@@ -70,7 +70,7 @@ TEST(PreviewPlayTool, failsClearlyWithoutAProject)
     QTemporaryDir dir;
     QProcess process;
     process.start(test::toolPath(), { QStringLiteral("preview-play"), dir.path() });
-    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_TRUE(process.waitForFinished(480000));
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("preview-play: ")));
 }

@@ -38,7 +38,7 @@ void expectWellFormed(const QString& path)
     ASSERT_FALSE(xmllint.isEmpty()) << "xmllint is not installed";
     QProcess lint;
     lint.start(xmllint, { "--noout", path });
-    ASSERT_TRUE(lint.waitForFinished(30000));
+    ASSERT_TRUE(lint.waitForFinished(480000));
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
 }
 

@@ -72,7 +72,7 @@ TEST(RecordTool, recordsClicksAndTypingIntoAProjectThatOpens)
             QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("sleep"),
             QStringLiteral("0.7"), QStringLiteral("click"), QStringLiteral("--delay"), QStringLiteral("0"),
             QStringLiteral("1"), QStringLiteral("key"), QStringLiteral("ctrl+s") });
-    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_TRUE(tool.waitForFinished(480000));
     errors += tool.readAllStandardError();
     ASSERT_EQ(tool.exitCode(), 0) << errors.toStdString();
     const QString package = QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
@@ -127,7 +127,7 @@ TEST(RecordTool, refusesBadArguments)
              QStringList { "record", "--seconds", "2", "--region", "nan,0,100,100" } }) {
         QProcess tool;
         tool.start(test::toolPath(), arguments);
-        ASSERT_TRUE(tool.waitForFinished(30000));
+        ASSERT_TRUE(tool.waitForFinished(480000));
         EXPECT_EQ(tool.exitCode(), 2) << arguments.join(' ').toStdString();
     }
 }

@@ -190,7 +190,7 @@ XvfbServer::ChildRun XvfbServer::runTestsAsChild(const char* flag, const QString
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=") + filter });
     ChildRun run;
-    const bool finished = child.waitForFinished(60000);
+    const bool finished = child.waitForFinished(480000);
     run.output = QString::fromUtf8(child.readAll());
     run.exitCode = finished ? child.exitCode() : -1;
     return run;

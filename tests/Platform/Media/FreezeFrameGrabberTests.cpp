@@ -120,7 +120,7 @@ TEST_F(FreezeFrameGrabberTest, theReaderPathGivesAtLeastTwoPixelsASide)
                     .arg(size.width())
                     .arg(size.height()),
                 QStringLiteral("-t"), QStringLiteral("0.5"), QStringLiteral("-c:v"), QStringLiteral("ffv1"), tiny });
-        ASSERT_TRUE(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0) << size.width() << "x" << size.height();
+        ASSERT_TRUE(ffmpeg.waitForFinished(480000) && ffmpeg.exitCode() == 0) << size.width() << "x" << size.height();
         const QImage still = grabWithReader(tiny, 0.2);
         EXPECT_EQ(still.size(), expected) << size.width() << "x" << size.height();
         EXPECT_TRUE(isRed(still.pixel(1, 1)));

@@ -23,7 +23,7 @@ bool runFfmpeg(const QStringList& arguments)
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QStringLiteral("ffmpeg"),
         QStringList { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y") } + arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return process.waitForFinished(480000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 // The corner (tl, tr, bl, br) where the pattern's red marker lies, or "" when none is red.

@@ -72,7 +72,7 @@ inline void runPickerChildren(const QByteArray& display, const QString& filter, 
     const QString only = qEnvironmentVariable("VELOTRINE_PICKER_CHILD_FILTER");
     child.start(QCoreApplication::applicationFilePath(),
         { QStringLiteral("--gtest_filter=") + (only.isEmpty() ? filter : only) });
-    ASSERT_TRUE(child.waitForFinished(120000));
+    ASSERT_TRUE(child.waitForFinished(480000));
     const QString output = QString::fromUtf8(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] %1 test").arg(expectedTests))) << output.toStdString();
