@@ -258,6 +258,9 @@ TEST(AppStateMedia, openingAnotherProjectDuringTheScreenProxy_leavesTheSecondUnt
     const QString path = fixture.harness.writePackage(QStringLiteral("Second.zephyrcut"), second);
     await(state.openProject(path));
     fixture.settle();
+    // The second opening's own follow-ups end in a save, whose written date a loaded machine
+    // may bring after the settling: the project is compared as saved.
+    await(state.saveCurrent());
     const VelotrineProject opened = *state.currentProject();
     // The first opening's proxy finishes now; its automation must not touch the second.
     firstProxy->addResult(true);
