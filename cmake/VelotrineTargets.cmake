@@ -12,6 +12,11 @@ endfunction()
 
 function(velotrine_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  # In a batch every source is an included file, so GCC takes a type of a source's anonymous
+  # namespace used by its tests' fixtures for a header's type leaking an internal one.
+  if(VELOTRINE_UNITY_BUILD)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
 endfunction()
 
 # Precompiled headers: the standard library and Qt headers nearly every file includes, and
