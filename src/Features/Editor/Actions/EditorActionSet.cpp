@@ -1,6 +1,7 @@
 #include "Features/Editor/Actions/EditorActionSet.h"
 
 #include "App/AppState.h"
+#include "Core/Media/FreezeFrameCapture.h"
 #include "Core/Timeline/PlayheadPlacement.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Shell/EditorController.h"

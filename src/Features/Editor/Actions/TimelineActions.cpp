@@ -1,6 +1,7 @@
 #include "Features/Editor/Actions/TimelineActions.h"
 
 #include "App/AppState.h"
+#include "Core/Commands/DeleteClipsCommand.h"
 #include "Core/Commands/SetClipsMutedCommand.h"
 #include "Core/Commands/SetKeyDisplayCommand.h"
 #include "Core/Commands/SetLaneHiddenCommand.h"
