@@ -233,7 +233,7 @@ TEST(ProductIdentity, desktopEntry_launchesThisBinary_andMatchesTheWindows)
 {
     ScopedApplicationNames names;
     ProductIdentity::apply();
-    // Keys by "Group/Key", as the desktop entry specification reads them.
+    // Keys by "Group/Key", as the desktop reads a .desktop file.
     QHash<QString, QString> entry;
     QString group;
     for (const QByteArray& line :
