@@ -34,11 +34,12 @@ VideoDecoderPool& decoderPool()
 
 namespace {
 
-// Shares of the frame cache budget, in eighths: three for video frames, two for the layers'
-// shadows, one for each of the others.
-std::size_t shareOf(std::int64_t budget, int eighths)
+// Shares of the frame cache budget, in sixteenths: six for video frames, three for the
+// layers' shadows, three for the overlay pictures (a frame's few pictures at the size drawn
+// must fit, or each frame reads them all again), two for each of the others.
+std::size_t shareOf(std::int64_t budget, int sixteenths)
 {
-    return std::size_t(std::max<std::int64_t>(budget, 0) * eighths / 8);
+    return std::size_t(std::max<std::int64_t>(budget, 0) * sixteenths / 16);
 }
 
 std::int64_t defaultBudget() { return ExportMemoryBudget::frameCacheBytes(QSize(1920, 1080)); }
@@ -47,35 +48,35 @@ std::int64_t defaultBudget() { return ExportMemoryBudget::frameCacheBytes(QSize(
 
 FrameCache& videoOverlayFrameCache()
 {
-    static FrameCache cache(2048, shareOf(defaultBudget(), 3));
+    static FrameCache cache(2048, shareOf(defaultBudget(), 6));
     return cache;
 }
 
 FrameCache& imageOverlayCache()
 {
-    static FrameCache cache(256, shareOf(defaultBudget(), 1));
+    static FrameCache cache(256, shareOf(defaultBudget(), 3));
     return cache;
 }
 
 FrameCache& cameraFrameCache()
 {
-    static FrameCache cache(1024, shareOf(defaultBudget(), 1));
+    static FrameCache cache(1024, shareOf(defaultBudget(), 2));
     return cache;
 }
 
 FrameCache& backgroundFrameCache()
 {
-    static FrameCache cache(256, shareOf(defaultBudget(), 1));
+    static FrameCache cache(256, shareOf(defaultBudget(), 2));
     return cache;
 }
 
 void setFrameCacheBudget(std::int64_t bytes)
 {
-    videoOverlayFrameCache().setMaxCost(shareOf(bytes, 3));
-    imageOverlayCache().setMaxCost(shareOf(bytes, 1));
-    cameraFrameCache().setMaxCost(shareOf(bytes, 1));
-    backgroundFrameCache().setMaxCost(shareOf(bytes, 1));
-    LayerMotion::setShadowCacheBytes(shareOf(bytes, 2));
+    videoOverlayFrameCache().setMaxCost(shareOf(bytes, 6));
+    imageOverlayCache().setMaxCost(shareOf(bytes, 3));
+    cameraFrameCache().setMaxCost(shareOf(bytes, 2));
+    backgroundFrameCache().setMaxCost(shareOf(bytes, 2));
+    LayerMotion::setShadowCacheBytes(shareOf(bytes, 3));
 }
 
 void clearFrameCaches()

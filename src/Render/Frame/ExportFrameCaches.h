@@ -31,9 +31,10 @@ FrameCache& cameraFrameCache();
 FrameCache& backgroundFrameCache();
 
 // Bounds the four and the layers' shadows together (ExportMemoryBudget::frameCacheBytes of the
-// output size): three eighths for the video frames, two for the shadows, one for each of the
-// others; what no longer fits goes. Until an export sets it, the budget is that of a
-// 1920 x 1080 output (the shadows' own bound until then is LayerMotion's).
+// output size): six sixteenths for the video frames, three for the shadows, three for the
+// overlay pictures, two for each of the others; what no longer fits goes. Until an export sets
+// it, the budget is that of a 1920 x 1080 output (the shadows' own bound until then is
+// LayerMotion's).
 void setFrameCacheBudget(std::int64_t bytes);
 
 // Empties all four (and the shared gradient background cache, the frame underlays and the

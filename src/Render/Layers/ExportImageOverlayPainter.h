@@ -18,8 +18,10 @@ namespace velotrine::ExportFrameRenderer {
 // Image overlays of one lane: each item on the lane and active at the time, in its keyframed
 // pose with the opacity of its groups, the group clip, crop, content fit, mask, feather,
 // inverted mask and look. A layer hidden by its groups, or whose clip is gone, draws nothing
-// at all, not even its inverted mask. Pictures are requested at max(1.5 x the canvas's
-// longer side, 1024) pixels. Any thread; the painter's state is restored.
+// at all, not even its inverted mask. Each picture is kept at the size its pose draws it: its
+// longest edge the content rectangle's in device pixels rounded up to a power of two from 256,
+// made from the whole picture read at max(1.5 x the canvas's longer side, 1024) pixels (and
+// that whole picture when it is no larger). Any thread; the painter's state is restored.
 void drawOverlays(
     QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize, TrackKind track);
 // One image overlay as drawOverlays draws it, posed at `time` whether or not it is active.

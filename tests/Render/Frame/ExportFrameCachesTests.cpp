@@ -59,9 +59,11 @@ TEST(ExportFrameCaches, theBudgetBoundsEachCacheByItsShareAndFollowsTheOutputSiz
     for (int i = 0; i < 10; ++i) {
         ExportFrameRenderer::videoOverlayFrameCache().insert(QString::number(i), picture, cost);
         ExportFrameRenderer::cameraFrameCache().insert(QString::number(i), picture, cost);
+        ExportFrameRenderer::imageOverlayCache().insert(QString::number(i), picture, cost);
     }
     EXPECT_EQ(ExportFrameRenderer::videoOverlayFrameCache().count(), 6u) << "three eighths of the budget";
     EXPECT_EQ(ExportFrameRenderer::cameraFrameCache().count(), 2u) << "an eighth of it";
+    EXPECT_EQ(ExportFrameRenderer::imageOverlayCache().count(), 3u) << "three sixteenths";
     // A smaller budget lets go of what no longer fits.
     ExportFrameRenderer::setFrameCacheBudget(std::int64_t(cost) * 8);
     EXPECT_EQ(ExportFrameRenderer::videoOverlayFrameCache().count(), 3u);

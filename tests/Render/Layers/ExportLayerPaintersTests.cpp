@@ -8,6 +8,7 @@
 #include "Render/Layers/ExportShapeOverlayPainter.h"
 #include "Render/Layers/ExportTextOverlayPainter.h"
 #include "Render/Layers/ExportVideoOverlayPainter.h"
+#include "Render/Layers/LayerMotion.h"
 #include "Render/Plate/ExportPlateRenderer.h"
 
 #include "Core/Models/VelotrineProject.h"
@@ -142,6 +143,53 @@ TEST_F(ExportLayerPainters, imageOverlayPoseGroupsOpacityAndVisibility)
         drawOverlays(painter, 1.0, painterSnapshotOf(project, package(), size), size, TrackKind::images);
     }
     EXPECT_TRUE(changedArea(white, Qt::white).isEmpty()) << "an unreadable picture dimmed the canvas";
+}
+
+// A picture is kept at the size it is drawn, not at the size of its file: small on the canvas
+// it costs a fraction of the whole, the next frame reads nothing again, and drawn over the
+// whole canvas it is the whole picture.
+TEST_F(ExportLayerPainters, anOverlayPictureIsKeptAtTheSizeItIsDrawn)
+{
+    QImage big = filled(QSize(1200, 800), Qt::red);
+    QPainter(&big).fillRect(QRect(600, 0, 600, 800), Qt::blue);
+    ASSERT_TRUE(big.save(m_package.filePath("Media/big.png")));
+    VelotrineProject project;
+    const MediaReference picture = exportMedia("Media/big.png", QSize(1200, 800));
+    project.media = { picture };
+    const QSizeF size(1920, 1080);
+    struct Case {
+        double width; // of the canvas
+        int keptEdge; // the kept picture's longest edge
+    };
+    for (const Case& c : { Case { 0.1, 256 }, Case { 0.2, 512 }, Case { 1.0, 1200 } }) {
+        SCOPED_TRACE(c.width);
+        clearFrameCaches();
+        TimelineClip overlay = exportClip(ClipKind::image, TrackKind::images, 0, 10, picture.id);
+        overlay.transform.width = c.width;
+        overlay.transform.height = c.width * 1920 / 1080 / 1.5;
+        project.timeline.clips = { overlay };
+        const ExportRenderSnapshot snapshot = painterSnapshotOf(project, package(), size);
+        const auto draw = [&] {
+            QImage frame = filled(QSize(1920, 1080), Qt::black);
+            QPainter painter(&frame);
+            drawOverlays(painter, 1.0, snapshot, size, TrackKind::images);
+            painter.end();
+            return frame;
+        };
+        const QImage first = draw();
+        const std::size_t misses = imageOverlayCache().misses();
+        const QImage second = draw();
+        EXPECT_EQ(imageOverlayCache().misses(), misses) << "the second frame read the file again";
+        EXPECT_EQ(first, second);
+        EXPECT_EQ(imageOverlayCache().count(), 1u);
+        // Each side even, as the downscale makes it.
+        EXPECT_EQ(imageOverlayCache().cost(),
+            std::size_t(c.keptEdge) * std::size_t(std::llround(c.keptEdge / 1.5) & ~1LL) * 4);
+        // Both halves of the picture show on their side of the box.
+        const QRectF box = LayerMotion::box(overlay.transform, size);
+        EXPECT_EQ(second.pixelColor((box.center() - QPointF(box.width() / 4, 0)).toPoint()), QColor(Qt::red));
+        EXPECT_EQ(second.pixelColor((box.center() + QPointF(box.width() / 4, 0)).toPoint()), QColor(Qt::blue));
+    }
 }
 
 TEST(ExportImageOverlay, downscaleAndLook)

@@ -1,0 +1,71 @@
+#include "Render/Frame/FrameRenderer.h"
+
+#include "../../../bench/BenchFrames.h"
+#include "Render/Frame/ExportFrameCaches.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace velotrine::test {
+namespace {
+
+using namespace velotrine::bench;
+
+// The largest channel difference of two frames; 255 for frames of different sizes.
+int largestChannelDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.format() != b.format())
+        return 255;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            largest = std::max({ largest, std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
+                std::abs(qBlue(p[x]) - qBlue(q[x])), std::abs(qAlpha(p[x]) - qAlpha(q[x])) });
+    }
+    return largest;
+}
+
+// The layered frame of the renderer's benchmark (polished plate under a zoom, five pictures,
+// two texts, a webcam bubble and key chips) at 1080p: what the caches keep from earlier frames
+// (pictures at the size drawn, shadows, masks, the underlay, fitted texts) draws every frame
+// exactly as a first drawing with every cache empty, and a frame drawn again reads no
+// picture file.
+TEST(FrameRendererCaches, theLayeredFrameFromItsCachesEqualsItsFirstDrawing)
+{
+    QTemporaryDir package;
+    ASSERT_TRUE(package.isValid());
+    writeLayeredPictures(package.path());
+    FrameRequest request;
+    request.snapshot = std::make_shared<const ExportRenderSnapshot>(layeredSnapshot(package.path(), true));
+    request.renderSize = kLayeredSize;
+    const QImage camera = testPatternFrame(QSize(1280, 720), 3).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QList<double> times { 1.0, 1.5, 2.25 };
+    const auto frameAt = [&](double seconds) {
+        request.compositionSeconds = seconds;
+        request.sourceFrames = { { 1, screenPicture(kLayeredSize), 1.0 }, { kLayeredCameraTrack, camera, 1.0 } };
+        return FrameRenderer::render(request);
+    };
+    QList<QImage> cold;
+    for (const double seconds : times) {
+        ExportFrameRenderer::clearFrameCaches();
+        cold.append(frameAt(seconds));
+    }
+    ASSERT_EQ(cold[0].size(), kLayeredSize);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (qsizetype i = 0; i < times.size(); ++i) {
+            SCOPED_TRACE(times[i]);
+            const std::size_t misses = ExportFrameRenderer::imageOverlayCache().misses();
+            EXPECT_EQ(largestChannelDifference(frameAt(times[i]), cold[i]), 0);
+            if (pass > 0) {
+                EXPECT_EQ(ExportFrameRenderer::imageOverlayCache().misses(), misses) << "a picture was read again";
+            }
+        }
+    }
+    ExportFrameRenderer::clearFrameCaches();
+}
+
+} // namespace
+} // namespace velotrine::test
