@@ -1,6 +1,7 @@
 #include "Render/Layers/ExportLayerPainters.h"
 
 #include "Render/Cursor/ExportCursorPainter.h"
+#include "Render/Frame/TrackLayerOrder.h"
 #include "Render/Layers/ExportCameraOverlayPainter.h"
 #include "Render/Layers/ExportImageOverlayPainter.h"
 #include "Render/Layers/ExportKeyDisplayPainter.h"
@@ -55,35 +56,32 @@ void drawVisualStack(QPainter& painter, double time, const ExportRenderSnapshot&
     const OverlayFrames& frames, bool videoAndWebcam)
 {
     for (auto entry = snapshot.visualStackOrder.crbegin(); entry != snapshot.visualStackOrder.crend(); ++entry) {
-        switch (*entry) {
-        case TrackKind::screen:
-        case TrackKind::broll:
-            if (videoAndWebcam)
-                drawVideoOverlaysHook(painter, time, snapshot, size, *entry, frames);
-            drawOverlaysHook(painter, time, snapshot, size, *entry);
-            break;
-        case TrackKind::camera:
-            if (videoAndWebcam)
-                drawCameraOverlaysHook(painter, time, snapshot, size, frames);
-            drawOverlaysHook(painter, time, snapshot, size, TrackKind::camera);
-            break;
-        case TrackKind::images:
-            drawOverlaysHook(painter, time, snapshot, size, TrackKind::images);
-            drawShapeOverlaysHook(painter, time, snapshot, size, TrackKind::images);
-            break;
-        case TrackKind::overlays:
-            drawOverlaysHook(painter, time, snapshot, size, TrackKind::overlays);
-            drawShapeOverlaysHook(painter, time, snapshot, size, TrackKind::overlays);
-            drawTextOverlaysHook(painter, time, snapshot, size, TrackKind::overlays);
-            break;
-        case TrackKind::captions:
-            drawTextOverlaysHook(painter, time, snapshot, size, TrackKind::captions);
-            break;
-        case TrackKind::keyDisplay:
-            drawKeyDisplayHook(painter, time, snapshot, size);
-            break;
-        default:
-            break;
+        const TrackKind track = *entry;
+        for (const FrameLayerKind kind : trackLayerKinds(track)) {
+            switch (kind) {
+            case FrameLayerKind::image:
+                drawOverlaysHook(painter, time, snapshot, size, track);
+                break;
+            case FrameLayerKind::video:
+                if (videoAndWebcam)
+                    drawVideoOverlaysHook(painter, time, snapshot, size, track, frames);
+                break;
+            case FrameLayerKind::webcam:
+                if (videoAndWebcam)
+                    drawCameraOverlaysHook(painter, time, snapshot, size, frames);
+                break;
+            case FrameLayerKind::shape:
+                drawShapeOverlaysHook(painter, time, snapshot, size, track);
+                break;
+            case FrameLayerKind::text:
+                drawTextOverlaysHook(painter, time, snapshot, size, track);
+                break;
+            case FrameLayerKind::keyDisplay:
+                drawKeyDisplayHook(painter, time, snapshot, size);
+                break;
+            default: // the plate lies under the whole stack; a group has no pixels of its own
+                break;
+            }
         }
     }
 }

@@ -32,8 +32,8 @@ void drawCursorHook(QPainter& painter, double time, const ExportRenderSnapshot& 
     const CanvasPresentationLayout::Result& layout, const QSizeF& canvasSize);
 
 // Which lane draws what, back to front: the snapshot's visualStackOrder from its last entry
-// to its first. `videoAndWebcam` false leaves out the video and webcam painters (the fast
-// path never reaches them: it declines frames with such items).
+// to its first, each lane the kinds trackLayerKinds (TrackLayerOrder.h) gives it. `videoAndWebcam` false leaves out the
+// video and webcam painters (the fast path never reaches them: it declines frames with such items).
 void drawVisualStack(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
     const OverlayFrames& overlayFrames, bool videoAndWebcam);
 

@@ -11,6 +11,7 @@
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewStageQueries.h"
 #include "Render/Cursor/PlateCursorPainter.h"
+#include "Render/Frame/TrackLayerOrder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,42 +75,41 @@ std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::trackLayer(
     TrackKind track, const PreviewFrameContext& frame, const PreviewStackParameters& stack) const
 {
     std::vector<std::unique_ptr<CanvasLayerView>> layers;
-    switch (track) {
-    case TrackKind::screen:
-        if (std::unique_ptr<CanvasLayerView> plate = screenStackLayer(frame, stack))
-            layers.push_back(std::move(plate));
-        appendLayerViews(layers, imageLayers(TrackKind::screen, frame, stack));
-        appendLayerViews(layers, videoLayers(frame.activeExtraMainVideoSlots, frame, stack));
-        appendLayerViews(layers, groupLayers(TrackKind::screen, frame, stack));
-        break;
-    case TrackKind::camera:
-        appendLayerViews(layers, imageLayers(TrackKind::camera, frame, stack));
-        appendLayerViews(layers, cameraLayers(frame, stack));
-        appendLayerViews(layers, groupLayers(TrackKind::camera, frame, stack));
-        break;
-    case TrackKind::broll:
-        appendLayerViews(layers, imageLayers(TrackKind::broll, frame, stack));
-        appendLayerViews(layers, videoLayers(frame.activeVideoOverlaySlots, frame, stack));
-        appendLayerViews(layers, groupLayers(TrackKind::broll, frame, stack));
-        break;
-    case TrackKind::images:
-        appendLayerViews(layers, imageLayers(TrackKind::images, frame, stack));
-        break;
-    case TrackKind::overlays:
-        appendLayerViews(layers, groupLayers(TrackKind::overlays, frame, stack));
-        appendLayerViews(layers, imageLayers(TrackKind::overlays, frame, stack));
-        appendLayerViews(layers, shapeLayers(TrackKind::overlays, frame, stack));
-        appendLayerViews(layers, textLayers(TrackKind::overlays, frame, stack));
-        break;
-    case TrackKind::captions:
-        appendLayerViews(layers, textLayers(TrackKind::captions, frame, stack));
-        break;
-    case TrackKind::keyDisplay:
-        if (std::unique_ptr<CanvasLayerView> chips = keyDisplayLayer(frame, stack))
-            layers.push_back(std::move(chips));
-        break;
-    default:
-        break;
+    for (const FrameLayerKind kind : trackLayerKinds(track)) {
+        switch (kind) {
+        case FrameLayerKind::screenPlate:
+            if (std::unique_ptr<CanvasLayerView> plate = screenStackLayer(frame, stack))
+                layers.push_back(std::move(plate));
+            break;
+        case FrameLayerKind::image:
+            appendLayerViews(layers, imageLayers(track, frame, stack));
+            break;
+        case FrameLayerKind::video:
+            // The screen track's own videos; every other video picture stacks with the b-roll.
+            appendLayerViews(layers,
+                videoLayers(
+                    track == TrackKind::screen ? frame.activeExtraMainVideoSlots : frame.activeVideoOverlaySlots, frame,
+                    stack));
+            break;
+        case FrameLayerKind::webcam:
+            appendLayerViews(layers, cameraLayers(frame, stack));
+            break;
+        case FrameLayerKind::group:
+            appendLayerViews(layers, groupLayers(track, frame, stack));
+            break;
+        case FrameLayerKind::shape:
+            appendLayerViews(layers, shapeLayers(track, frame, stack));
+            break;
+        case FrameLayerKind::text:
+            appendLayerViews(layers, textLayers(track, frame, stack));
+            break;
+        case FrameLayerKind::keyDisplay:
+            if (std::unique_ptr<CanvasLayerView> chips = keyDisplayLayer(frame, stack))
+                layers.push_back(std::move(chips));
+            break;
+        default:
+            break;
+        }
     }
     return layers;
 }

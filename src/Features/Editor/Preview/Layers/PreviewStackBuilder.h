@@ -59,7 +59,8 @@ public:
 
     // Topmost first: the project's resolved order, else the default order.
     QList<TrackKind> stackingOrder() const;
-    // The layers of one track, back to front.
+    // The layers of one track, back to front, in the kinds trackLayerKinds (TrackLayerOrder.h)
+    // gives it.
     std::vector<std::unique_ptr<CanvasLayerView>> trackLayer(
         TrackKind track, const PreviewFrameContext& frame, const PreviewStackParameters& stack) const;
 

@@ -335,3 +335,78 @@ TEST_F(PreviewStackParityTest, transparentCanvasShowsTheCheckerboardOnlyInTheEdi
 
 } // namespace
 } // namespace velotrine::test
+
+namespace velotrine::test {
+namespace {
+
+// An image and a video on the screen track stack alike on the stage and in the export: the
+// video in front of the image, whatever their layer indices, as the one track table orders
+// them.
+TEST_F(PreviewStackParityTest, anImageAndAVideoOnTheScreenTrackStackAsInTheExport)
+{
+    QDir(folder.path()).mkpath(QStringLiteral("Media"));
+    QImage picture(400, 300, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(240, 190, 60));
+    ASSERT_TRUE(picture.save(QDir(folder.path()).filePath(QStringLiteral("Media/still.png"))));
+    givePlayer();
+    project().canvas = CanvasSettings::rawDefault();
+    project().canvas.width = 1920;
+    project().canvas.height = 1080;
+    project().canvas.backgroundKind = CanvasSettings::BackgroundKind::solid;
+    project().canvas.backgroundColorHex = QStringLiteral("#000000");
+    addScreen(0, 10);
+    const MediaReference still = addMedia(QStringLiteral("Media/still.png"));
+    const MediaReference movie = addMedia(QStringLiteral("Media/clip.mov"), QSize(640, 360), 10);
+    // The two overlap in the middle; the image has the higher layer index.
+    TimelineClip video = exportClip(ClipKind::broll, TrackKind::screen, 0, 10, movie.id, 1);
+    video.transform.x = 0.4;
+    video.transform.width = 0.4;
+    video.transform.height = 0.4;
+    TimelineClip image = exportClip(ClipKind::image, TrackKind::screen, 0, 10, still.id, 2);
+    image.transform.x = 0.6;
+    image.transform.width = 0.4;
+    image.transform.height = 0.4;
+    addClip(video);
+    addClip(image);
+    PreviewPlayerItem item = *player->currentItem();
+    item.overlayTrackIds.insert(video.id, 7);
+    player->replaceCurrentItem(item);
+    player->setFrames(
+        { { 1, testPatternFrame(QSize(320, 180), 0).convertToFormat(QImage::Format_ARGB32_Premultiplied) },
+            { 7, testPatternFrame(QSize(640, 360), 12).convertToFormat(QImage::Format_ARGB32_Premultiplied) } });
+
+    const QSize device(384, 216);
+    std::optional<QImage> stage;
+    // The picture is read off the drawing thread: draw until it shows.
+    for (int attempt = 0; attempt < 600; ++attempt) {
+        state.sampleTime = 1;
+        refresh();
+        std::optional<FrameRequest> request = visual.frameRequest(frame(), parameters(QSizeF(device) / 2), device);
+        ASSERT_TRUE(request.has_value());
+        const QImage drawn = FrameRenderer::render(*request);
+        if (drawn.pixelColor(device.width() * 75 / 100, device.height() / 2) == QColor(240, 190, 60)) {
+            stage = drawn;
+            break;
+        }
+        QThread::msleep(50);
+    }
+    ASSERT_TRUE(stage.has_value()) << "the picture never arrived";
+    std::optional<FrameRequest> exported = visual.frameRequest(frame(), parameters(QSizeF(device) / 2), device);
+    exported->layers.reset();
+    exported->path = FramePath::general;
+    exported->onPictureArrived = nullptr;
+    const QImage reference = FrameRenderer::render(*exported);
+    EXPECT_LE(largestDifference(*stage, reference), 2);
+    // Where they overlap the video is in front: none of the image's colour shows there.
+    const QColor imageColour(240, 190, 60);
+    for (int i = 0; i < 5; ++i) {
+        for (int j = 0; j < 5; ++j) {
+            const QPoint at(device.width() * (42 + 4 * i) / 100, device.height() * (34 + 8 * j) / 100);
+            EXPECT_NE(stage->pixelColor(at), imageColour) << at.x() << "," << at.y();
+            EXPECT_NE(reference.pixelColor(at), imageColour) << at.x() << "," << at.y();
+        }
+    }
+}
+
+} // namespace
+} // namespace velotrine::test

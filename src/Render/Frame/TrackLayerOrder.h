@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Core/Models/TrackKind.h"
+#include "Render/Frame/FrameLayer.h"
+
+#include <QList>
+
+namespace velotrine {
+
+// What each track of the visual stack draws, back to front: the one table the export's lanes
+// (ExportLayerPainters.h) and the editor canvas's stack (PreviewStackBuilder.h) are both made
+// from, so an image and a video on one track stack alike in both. Within a kind the layers go
+// by layer index, lowest furthest back. The screen plate is listed where the canvas stacks it;
+// the export draws it under the whole stack, and a group draws no pixels of its own there. A
+// track outside the visual stack draws nothing. Pure; any thread.
+//
+// | track      | back to front                   |
+// |------------|---------------------------------|
+// | screen     | screen plate, images, videos, groups |
+// | camera     | images, webcams, groups         |
+// | broll      | images, videos, groups          |
+// | images     | images, shapes                  |
+// | overlays   | groups, images, shapes, texts   |
+// | captions   | texts                           |
+// | keyDisplay | key chips                       |
+const QList<FrameLayerKind>& trackLayerKinds(TrackKind track);
+
+} // namespace velotrine
