@@ -409,6 +409,38 @@ void PreviewPlayer::dropEvent(QDropEvent* event)
     }
 }
 
+void PreviewPlayer::drawCanvasImage(QPainter& painter) const
+{
+    // The frame is drawn at the stage's device pixels and, when the stage clips, already cut to
+    // the canvas frame's rounded corners. Where it lands on whole device pixels it is copied
+    // as it is (a smooth draw at 1:1 on whole pixels gives the same pixels, at many times the
+    // cost); otherwise, at a fractional pan, it is drawn smoothly into its rect.
+    const QTransform stage = painter.deviceTransform();
+    const QRectF target = stage.mapRect(m_canvasImageRect);
+    const auto whole = [](double value) { return std::abs(value - std::round(value)) < 1e-6; };
+    const bool copies = stage.type() <= QTransform::TxScale && stage.m11() > 0 && stage.m22() > 0
+        && std::abs(target.width() - m_canvasImage.width()) < 1e-6
+        && std::abs(target.height() - m_canvasImage.height()) < 1e-6 && whole(target.x()) && whole(target.y());
+    painter.save();
+    if (copies) {
+        painter.setWorldTransform(QTransform());
+        const QTransform toDevice = painter.deviceTransform();
+        // The painter's own device scale (the screen's ratio) stays: undo it for the copy.
+        painter.setWorldTransform(toDevice.inverted());
+        painter.drawImage(QPointF(std::round(target.x()), std::round(target.y())), m_canvasImage);
+    } else {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (m_geometry.clipsContent) {
+            QPainterPath frame;
+            frame.addRoundedRect(m_geometry.fitted, 2, 2);
+            painter.setClipPath(frame, Qt::IntersectClip);
+        }
+        painter.drawImage(m_canvasImageRect, m_canvasImage);
+    }
+    painter.restore();
+}
+
 void PreviewPlayer::paintStage(QPainter& painter)
 {
     const QRectF fitted = m_geometry.fitted;
@@ -429,6 +461,9 @@ void PreviewPlayer::paintStage(QPainter& painter)
     } else {
         m_canvasImage = QImage();
     }
+    m_canvasImageRect = framing.imageRect(fitted, ratio);
+    if (!m_canvasImage.isNull())
+        drawCanvasImage(painter);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -436,9 +471,6 @@ void PreviewPlayer::paintStage(QPainter& painter)
     frame.addRoundedRect(fitted, 2, 2);
     if (m_geometry.clipsContent)
         painter.setClipPath(frame, Qt::IntersectClip);
-    m_canvasImageRect = framing.imageRect(fitted, ratio);
-    if (!m_canvasImage.isNull())
-        painter.drawImage(m_canvasImageRect, m_canvasImage);
     if (PreviewStatusMessage::isShown(m_inputs, m_state.player != nullptr))
         PreviewStatusMessage::paint(painter, fitted, m_state.isLoadingPlayer,
             PreviewStatusMessage::missingPreviewReason(m_inputs, m_visual.builder().screenRelativePath()),

@@ -94,6 +94,8 @@ protected:
 private:
     PreviewStackParameters stackParameters(const PreviewFrameContext& frame) const;
     void tick();
+    // The renderer's frame onto the stage (paintStage), copied pixel for pixel where it can be.
+    void drawCanvasImage(QPainter& painter) const;
     void paintStage(QPainter& painter);
     // The whole stage's view zoom and pan (identity in presentation).
     QTransform viewTransform() const;

@@ -235,7 +235,6 @@ std::unique_ptr<CanvasLayerView> PreviewStackBuilder::screenStackLayer(
     }
     main.screenClips = frame.primaryMainPictureClips;
     main.time = layerTime;
-    main.sampledMediaPath = m_queries.screenMediaPath(c);
     main.packagePath = m_inputs.packagePath;
     main.proxyMaxEdge = m_inputs.proxyMaxEdge;
     main.useOriginalPreview = m_inputs.useOriginalPreview;
@@ -283,7 +282,6 @@ ScreenPlateFields PreviewStackBuilder::transitionStillPlate(const TimelineClip& 
     plate.screenClips = frame.primaryMainPictureClips;
     const double start = clip.start.seconds;
     plate.time = std::min(std::max(motionTime, start), start + std::max(clip.duration.seconds, 0.001) - 0.001);
-    plate.sampledMediaPath = m_queries.screenMediaPath(clip);
     plate.packagePath = m_inputs.packagePath;
     plate.proxyMaxEdge = m_inputs.proxyMaxEdge;
     plate.useOriginalPreview = m_inputs.useOriginalPreview;

@@ -40,7 +40,6 @@ struct ScreenPlateFields {
     std::optional<CursorEnhancement> cursorSettings;
     QList<TimelineClip> screenClips;
     double time = 0; // the layer time
-    std::optional<QString> sampledMediaPath; // resolved inside the package
     QString packagePath;
     int proxyMaxEdge = 720;
     bool useOriginalPreview = false;
