@@ -11,22 +11,12 @@
 
 namespace velotrine {
 
-namespace {
-
-// Titles are the system's own; "&" would mark a mnemonic.
-QString menuText(const QString& title)
-{
-    QString text = title;
-    return text.replace(u'&', QStringLiteral("&&"));
-}
-
-} // namespace
-
 WorkspaceMenuBar::WorkspaceMenuBar(AppState& state, EditorCommandHub& hub, Services services, QWidget* parent)
     : QMenuBar(parent)
     , m_state(state)
     , m_hub(hub)
     , m_services(std::move(services))
+    , m_editorActions(new EditorWindowActions([this] { return m_hub.current(); }, this))
 {
     setNativeMenuBar(false);
     const auto call = [](const std::function<void()>& function) {
@@ -36,7 +26,7 @@ WorkspaceMenuBar::WorkspaceMenuBar(AppState& state, EditorCommandHub& hub, Servi
         };
     };
     const auto addItem = [this](QMenu* menu, const QString& title, QKeySequence shortcut, auto slot) {
-        QAction* action = menu->addAction(menuText(title));
+        QAction* action = menu->addAction(EditorWindowActions::menuText(title));
         action->setObjectName(title);
         if (!shortcut.isEmpty())
             action->setShortcut(shortcut);
@@ -119,21 +109,8 @@ WorkspaceMenuBar::WorkspaceMenuBar(AppState& state, EditorCommandHub& hub, Servi
 
 QAction* WorkspaceMenuBar::addEditorAction(QMenu* menu, EditorActionID id)
 {
-    const EditorActionEntry& entry = EditorActionCatalog::entry(id);
-    QAction* action = menu->addAction(menuText(entry.title));
-    action->setObjectName(entry.title);
-    action->setShortcuts(entry.shortcuts);
-    action->setShortcutContext(Qt::WindowShortcut);
-    if (!entry.help.isEmpty())
-        action->setToolTip(entry.help);
-    if (entry.gate != EditorActionGate::always)
-        m_gatedItems.append({ action, entry.gate });
-    connect(action, &QAction::triggered, this, [this, member = entry.member] {
-        // The record of the moment it is chosen: the editor may have changed since the menu opened.
-        const std::optional<EditorCommandBridge> record = m_hub.current();
-        if (record && (*record).*member)
-            ((*record).*member)();
-    });
+    QAction* action = m_editorActions->action(id);
+    menu->addAction(action);
     return action;
 }
 
@@ -150,8 +127,7 @@ void WorkspaceMenuBar::addEditorItems(QMenu* menu, const QList<EditorItem>& item
 void WorkspaceMenuBar::refresh()
 {
     const std::optional<EditorCommandBridge> record = m_hub.current();
-    for (const auto& [action, gate] : m_gatedItems)
-        action->setEnabled(!record || EditorActionCatalog::isEnabled(gate, *record));
+    m_editorActions->refresh(record);
     m_playItem->setText(record && record->isPlaying ? tr("Pause") : tr("Play"));
     m_voiceoverItem->setText(record && record->isRecordingVoiceover ? tr("Stop Voiceover") : tr("Record Voiceover"));
     m_undoItem->setEnabled(m_state.commandStack().canUndo());

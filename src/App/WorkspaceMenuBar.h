@@ -3,6 +3,7 @@
 #include "App/EditorCommandBridge.h"
 #include "Core/UI/AppearanceMode.h"
 #include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/Editor/Actions/EditorWindowActions.h"
 
 #include <QMenuBar>
 
@@ -38,19 +39,21 @@ public:
 
     // The item with the given title as shown (without the "&&" escape), or null.
     QAction* item(const QString& title) const;
+    // The window's actions of the editor's table, which the menus show.
+    EditorWindowActions& editorActions() const { return *m_editorActions; }
 
 private:
     // An action id, or none for a separator.
     using EditorItem = std::optional<EditorActionID>;
     void addEditorItems(QMenu* menu, const QList<EditorItem>& items);
-    // The item of one entry of the editor's action table, with its keys, tooltip and gate.
+    // The window's action of one entry of the editor's table.
     QAction* addEditorAction(QMenu* menu, EditorActionID id);
     void refresh();
 
     AppState& m_state;
     EditorCommandHub& m_hub;
     Services m_services;
-    QList<std::pair<QAction*, EditorActionGate>> m_gatedItems;
+    EditorWindowActions* m_editorActions; // child
     QAction* m_playItem = nullptr;
     QAction* m_voiceoverItem = nullptr;
     QAction* m_undoItem = nullptr;

@@ -4,9 +4,11 @@
 #include "App/WorkspaceWindow.h"
 #include "Core/Commands/AddZoomCommand.h"
 #include "Core/RecordingSettingsStore.h"
+#include "Features/Editor/Shell/EditorController.h"
 
 #include "AppStateTestHarness.h"
 #include "Core/Commands/CommandTestSupport.h"
+#include "Features/Editor/Shell/EditorShellFakes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,21 +19,30 @@ namespace velotrine::test {
 
 namespace {
 
-// An editor that publishes a record and counts which actions were called.
-struct FakeEditor {
-    QMap<QString, int> calls;
-    EditorCommandBridge bridge;
-
-    FakeEditor()
+// A real editor controller whose actions are recorded: the record it publishes is the one
+// the table builds, so the menus are tested against what an editor really offers.
+struct MenuEditor {
+    explicit MenuEditor(AppState& app)
     {
-        const auto count = [this](const char* name) { return [this, name] { ++calls[QString::fromLatin1(name)]; }; };
-        bridge.togglePlayback = count("togglePlayback");
-        bridge.stopPlayback = count("stopPlayback");
-        bridge.split = count("split");
-        bridge.exportProject = count("export");
-        bridge.toggleVoiceoverRecord = count("voiceover");
-        bridge.jumpStart = count("jumpStart");
+        EditorController::Services services;
+        services.makeActions = [this](EditorController&) {
+            auto made = std::make_unique<RecordingEditorActions>(&calls);
+            actions = made.get();
+            return made;
+        };
+        services.playbackHooks = std::make_unique<FakeEditorPlaybackHooks>();
+        services.defaults = &defaults;
+        controller = std::make_unique<EditorController>(app, std::move(services));
     }
+    EditorCommandBridge bridge() { return controller->makeBridge(); }
+    void change(const std::function<void(EditorState&)>& edit) { controller->mutate(edit); }
+    int count(const QString& call) const { return int(calls.count(call)); }
+
+    QStringList calls;
+    RecordingEditorActions* actions = nullptr;
+    QTemporaryDir scratch;
+    UserDefaults defaults { scratch.filePath(QStringLiteral("menu-editor-defaults.json")) };
+    std::unique_ptr<EditorController> controller;
 };
 
 struct MenuFixture {
@@ -122,8 +133,11 @@ TEST(WorkspaceMenuBar, withoutARecord_everyEditorItemIsEnabledAndDoesNothing)
 TEST(WorkspaceMenuBar, editorInFront_flagsGateItemsAndChooseTitles)
 {
     MenuFixture fixture;
-    FakeEditor editor;
-    fixture.hub.publish(fixture.window.get(), editor.bridge);
+    VelotrineProject project = titledProject(QStringLiteral("Menus"));
+    project.timeline.clips = { numberedScreenClip(1, 0, 10) };
+    fixture.harness.openWith(QStringLiteral("Menus.zephyrcut"), project);
+    MenuEditor editor(*fixture.harness.state);
+    fixture.hub.publish(fixture.window.get(), editor.bridge());
     QList<QAction*> gated;
     for (const QString& menu : { QStringLiteral("Timeline"), QStringLiteral("Playback") })
         for (QAction* action : withoutSeparators(fixture.menuActions(menu)))
@@ -138,45 +152,79 @@ TEST(WorkspaceMenuBar, editorInFront_flagsGateItemsAndChooseTitles)
         EXPECT_EQ(action->isEnabled(), !flagGated) << title.toStdString();
     }
 
-    // Shortcuts paused: every gated item, only the three ungated stay.
-    EditorCommandBridge typing = editor.bridge;
-    typing.shortcutsEnabled = false;
-    typing.hasTimelineSelection = typing.canGroupLayers = typing.canLinkClips = true;
-    fixture.hub.publish(fixture.window.get(), typing);
+    // A title being typed pauses the shortcuts: every gated item, only the three ungated stay.
+    editor.actions->answers.canGroupSelectedLayers = true;
+    editor.actions->answers.canLinkSelectedClips = true;
+    editor.change([](EditorState& s) {
+        s.selectedClipIDs = { QUuid::createUuid() };
+        s.titleFieldFocused = true;
+    });
+    fixture.hub.publish(fixture.window.get(), editor.bridge());
     for (QAction* action : gated)
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
     for (const QString& title : kNeverGated)
         EXPECT_TRUE(fixture.item(title).isEnabled()) << title.toStdString();
 
-    // A selection without a clipboard.
-    EditorCommandBridge selected = editor.bridge;
-    selected.hasTimelineSelection = true;
-    fixture.hub.publish(fixture.window.get(), selected);
+    // A selection without a clipboard; the group and link items follow the editor's answers.
+    editor.change([](EditorState& s) { s.titleFieldFocused = false; });
+    fixture.hub.publish(fixture.window.get(), editor.bridge());
     EXPECT_FALSE(fixture.item(QStringLiteral("Paste")).isEnabled());
     EXPECT_TRUE(fixture.item(QStringLiteral("Copy")).isEnabled());
     EXPECT_TRUE(fixture.item(QStringLiteral("Duplicate")).isEnabled());
+    EXPECT_TRUE(fixture.item(QStringLiteral("Compound Layers")).isEnabled());
+    EXPECT_TRUE(fixture.item(QStringLiteral("Link Clips")).isEnabled());
+    EXPECT_FALSE(fixture.item(QStringLiteral("Unlink Clips")).isEnabled());
 
-    // Playing and recording narration.
-    EditorCommandBridge playing = editor.bridge;
-    playing.isPlaying = true;
+    // Playing and recording narration (a take needs a sound server; the editor's flag stands in).
+    editor.change([](EditorState& s) { s.isPlaying = true; });
+    EditorCommandBridge playing = editor.bridge();
+    ASSERT_TRUE(playing.isPlaying);
     playing.isRecordingVoiceover = true;
     fixture.hub.publish(fixture.window.get(), playing);
     QAction& first = fixture.item(QStringLiteral("Play"));
     EXPECT_EQ(first.text(), QStringLiteral("Pause"));
     EXPECT_EQ(fixture.item(QStringLiteral("Record Voiceover")).text(), QStringLiteral("Stop Voiceover"));
+    editor.calls.clear();
     first.trigger();
     fixture.item(QStringLiteral("Stop")).trigger();
     fixture.item(QStringLiteral("Pause (K)")).trigger();
+    EXPECT_EQ(editor.calls,
+        (QStringList { QStringLiteral("togglePlayback()"), QStringLiteral("pausePlaybackNow()"),
+            QStringLiteral("pausePlaybackNow()") }));
     fixture.item(QStringLiteral("Export…")).trigger();
-    EXPECT_EQ(editor.calls.value("togglePlayback"), 1);
-    EXPECT_EQ(editor.calls.value("stopPlayback"), 2);
-    EXPECT_EQ(editor.calls.value("export"), 1);
+    EXPECT_TRUE(editor.controller->state().showExport);
 
     // Another window in front: no record any more.
+    editor.change([](EditorState& s) { s.showExport = false; });
     fixture.hub.withdraw(fixture.window.get());
     EXPECT_EQ(first.text(), QStringLiteral("Play"));
+    editor.calls.clear();
     fixture.item(QStringLiteral("Export…")).trigger();
-    EXPECT_EQ(editor.calls.value("export"), 1);
+    fixture.item(QStringLiteral("Stop")).trigger();
+    EXPECT_FALSE(editor.controller->state().showExport);
+    EXPECT_TRUE(editor.calls.isEmpty()) << editor.calls.join(u' ').toStdString();
+}
+
+TEST(WorkspaceMenuBar, theEditorItemsAreTheWindowsOneActionPerTableEntry)
+{
+    MenuFixture fixture;
+    const EditorWindowActions& actions = fixture.menus().editorActions();
+    ASSERT_EQ(actions.all().size(), EditorActionCatalog::entries().size());
+    QSet<QAction*> shown;
+    for (QMenu* menu : fixture.menus().findChildren<QMenu*>())
+        for (QAction* action : menu->actions())
+            shown.insert(action);
+    for (const EditorActionEntry& entry : EditorActionCatalog::entries()) {
+        QAction* action = actions.action(entry.id);
+        EXPECT_TRUE(shown.contains(action)) << entry.title.toStdString();
+        EXPECT_EQ(action->shortcuts(), entry.shortcuts) << entry.title.toStdString();
+    }
+    // No menu item makes a second action of an entry's title.
+    for (QAction* action : shown)
+        if (!action->isSeparator() && !action->menu())
+            for (const EditorActionEntry& entry : EditorActionCatalog::entries())
+                if (action->objectName() == entry.title)
+                    EXPECT_EQ(action, actions.action(entry.id)) << entry.title.toStdString();
 }
 
 TEST(WorkspaceMenuBar, undoAndRedoFollowTheHistory)
@@ -251,20 +299,21 @@ TEST(WorkspaceMenuBar, shortcutsMatchTheCatalogue_andTheDocumentedKeys)
 TEST(WorkspaceMenuBar, typingALetterInAFieldTypesIt)
 {
     MenuFixture fixture;
-    FakeEditor editor;
+    MenuEditor editor(*fixture.harness.state);
     WorkspaceWindow& window = *fixture.window;
-    EditorCommandHub::shared().publish(&window, editor.bridge);
+    EditorCommandHub::shared().publish(&window, editor.bridge());
     auto* field = new QLineEdit(window.rootView());
     field->show();
     field->setFocus();
     QTest::keyClick(field, Qt::Key_B);
     EXPECT_EQ(field->text(), QStringLiteral("b"));
-    EXPECT_EQ(editor.calls.value("split"), 0);
+    EXPECT_EQ(editor.count(QStringLiteral("splitSelected()")), 0);
     // Outside a field the same key splits.
     field->clearFocus();
     window.rootView()->setFocus();
+    EditorCommandHub::shared().publish(&window, editor.bridge());
     QTest::keyClick(window.rootView(), Qt::Key_B);
-    EXPECT_EQ(editor.calls.value("split"), 1);
+    EXPECT_EQ(editor.count(QStringLiteral("splitSelected()")), 1);
     EditorCommandHub::shared().withdraw(&window);
 }
 

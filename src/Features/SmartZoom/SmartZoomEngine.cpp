@@ -116,6 +116,23 @@ QList<ZoomBlock> SmartZoomEngine::generate(
     return fitted;
 }
 
+double SmartZoomEngine::zoomTimelineEnd(const TimelineDocument& timeline)
+{
+    const TimelineDocument::ClipIndex index = timeline.clipIndex();
+    QList<TimelineClip> shown;
+    shown.reserve(timeline.clips.size());
+    for (const TimelineClip& clip : timeline.clips) {
+        if (timeline.isClipHidden(clip, index))
+            continue;
+        if (isAudioTrack(clip.track) && (clip.isMuted || clip.volume <= 0.0001))
+            continue;
+        shown.append(clip);
+    }
+    if (const auto span = pictureSpan(shown))
+        return span->second;
+    return timeline.duration().seconds;
+}
+
 std::optional<std::pair<double, double>> SmartZoomEngine::pictureSpan(const QList<TimelineClip>& clips)
 {
     const auto spanOf = [&](auto&& counts) -> std::optional<std::pair<double, double>> {

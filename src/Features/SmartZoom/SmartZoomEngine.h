@@ -3,6 +3,7 @@
 #include "Core/Models/InteractionTrack.h"
 #include "Core/Models/SmartZoomSettings.h"
 #include "Core/Models/TimelineClip.h"
+#include "Core/Models/TimelineDocument.h"
 #include "Core/Models/ZoomBlock.h"
 
 #include <QList>
@@ -51,6 +52,9 @@ public:
     // The timeline span of the screen picture: the main screen clips, else any clips of the
     // screen track; nothing without clips or for a span of 0.05 s or less.
     static std::optional<std::pair<double, double>> pictureSpan(const QList<TimelineClip>& clips);
+    // Where zoom blocks must end: the end of the picture span over the clips that show or
+    // sound (hidden clips and muted or silent audio left out), else the timeline's duration.
+    static double zoomTimelineEnd(const TimelineDocument& timeline);
 
     // The steps of generate, exposed for tests. `events` are normalised, on the timeline and
     // in time order.

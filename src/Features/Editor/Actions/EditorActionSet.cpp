@@ -79,6 +79,7 @@ void EditorActionSet::muteLane(const TimelineLane& lane, bool muted) { m_timelin
 void EditorActionSet::hideLane(const TimelineLane& lane, bool hidden) { m_timeline.hideLane(lane, hidden); }
 void EditorActionSet::deleteLane(const TimelineLane& lane) { m_timeline.deleteLane(lane); }
 void EditorActionSet::addTitleAtPlayhead(AddTextClipCommand::Role role) { m_timeline.addTitleAtPlayhead(role); }
+void EditorActionSet::addImageOverlayAtPlayhead() { m_timeline.addImageOverlayAtPlayhead(); }
 
 // Keys.
 void EditorActionSet::nudgeTimelineSelection(double seconds) { m_keyboard.nudgeTimelineSelection(seconds); }
@@ -156,7 +157,6 @@ void EditorActionSet::toggleVoiceoverRecord() { }
 std::optional<QUuid> EditorActionSet::layerCropTarget() const { return std::nullopt; }
 void EditorActionSet::applyCropRecordingToActiveMainClips(const QRectF&, double) { }
 // Bringing media onto the timeline (placing, importing, extraction, narration):
-void EditorActionSet::addImageOverlayAtPlayhead() { }
 void EditorActionSet::importMediaFromFinder(
     const QStringList&, bool, std::optional<TrackKind>, std::optional<std::int64_t>, std::optional<double>)
 {

@@ -1,7 +1,9 @@
 #include "Features/Editor/Actions/KeyboardActions.h"
 
 #include "App/AppState.h"
+#include "Core/Commands/BatchModifyZoomsCommand.h"
 #include "Core/Commands/ModifyClipCommand.h"
+#include "Core/Commands/ModifyZoomCommand.h"
 #include "Core/Commands/MoveClipsCommand.h"
 #include "Core/Commands/SwapClipBlockOrderCommand.h"
 #include "Core/Commands/SwapClipOrderCommand.h"
@@ -9,9 +11,11 @@
 #include "Core/Models/ClipLink.h"
 #include "Core/Models/LayerKeyframeSampler.h"
 #include "Core/Models/MainLinkage.h"
+#include "Core/Timeline/ZoomLayout.h"
 #include "Features/Editor/Actions/EditorSelectionRules.h"
 #include "Features/Editor/Shell/EditorActions.h"
 #include "Features/Editor/Shell/EditorController.h"
+#include "Features/SmartZoom/SmartZoomEngine.h"
 
 #include <algorithm>
 
@@ -140,7 +144,37 @@ void KeyboardActions::nudgeTimelineSelection(double seconds)
     if (!items.isEmpty())
         app.perform(std::make_shared<MoveClipsCommand>(
             items, false, settings.mainLinkageEnabled(), settings.mainLinkageTracks()));
+    // The blocks move as a second undo step, over the timeline the clip move left.
+    nudgeSelectedZooms(seconds);
     app.advancePreviewRevision();
+}
+
+void KeyboardActions::nudgeSelectedZooms(double seconds)
+{
+    AppState& app = m_controller.app();
+    const QSet<QUuid>& selected = m_controller.state().selectedZoomIDs;
+    if (selected.isEmpty() || !app.currentProject())
+        return;
+    const TimelineDocument& timeline = app.currentProject()->timeline;
+    if (timeline.lockedLanes.contains(TimelineLane::of(TrackKind::zoomPan, 0).id()))
+        return;
+    const double timelineEnd = SmartZoomEngine::zoomTimelineEnd(timeline);
+    QList<ZoomBlock> moved;
+    for (const ZoomBlock& zoom : timeline.zooms) {
+        if (!selected.contains(zoom.id))
+            continue;
+        ZoomBlock shifted = zoom;
+        const MediaRange range { MediaTime(zoom.range.start.seconds + seconds),
+            MediaTime(zoom.range.end.seconds + seconds) };
+        shifted.range = ZoomLayout::clampRange(
+            range, zoom.id, timeline.zooms, selected, timelineEnd, ZoomLayout::ResizeMode::move);
+        if (shifted.range != zoom.range)
+            moved.append(std::move(shifted));
+    }
+    if (moved.size() == 1)
+        app.perform(std::make_shared<ModifyZoomCommand>(moved.first()));
+    else if (!moved.isEmpty())
+        app.perform(std::make_shared<BatchModifyZoomsCommand>(moved));
 }
 
 void KeyboardActions::swapSelectedClipOrder(int direction)

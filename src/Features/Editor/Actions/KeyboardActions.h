@@ -23,6 +23,9 @@ public:
     static constexpr double kCanvasMaximum = 1.5;
 
 private:
+    // The selected zoom blocks shifted as whole blocks, bounded among the others; one undo step.
+    void nudgeSelectedZooms(double seconds);
+
     EditorController& m_controller;
 };
 

@@ -9,7 +9,9 @@
 #include "Core/EditorSettingsStore.h"
 #include "Features/Editor/Actions/CutActions.h"
 #include "Features/Editor/Actions/EditorSelectionRules.h"
+#include "Features/Editor/Shell/EditorActions.h"
 #include "Features/Editor/Shell/EditorController.h"
+#include "Platform/Desktop/DesktopActions.h"
 
 namespace velotrine {
 
@@ -163,6 +165,25 @@ void TimelineActions::addTitleAtPlayhead(AddTextClipCommand::Role role)
     app.advancePreviewRevision();
     if (applied && command->createdID())
         m_controller.selectNewlyCreatedClip(*command->createdID());
+}
+
+void TimelineActions::addImageOverlayAtPlayhead()
+{
+    DesktopActions::FilesRequest request;
+    request.prompt = QStringLiteral("Add Overlay");
+    request.message = QStringLiteral("Choose images to add as overlay layers");
+    request.suffixes = { QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("webp"),
+        QStringLiteral("gif"), QStringLiteral("svg") };
+    const std::optional<QStringList> paths = DesktopActions::instance().chooseFiles(request);
+    if (!paths || paths->isEmpty())
+        return;
+    const double at = m_controller.state().playhead;
+    AppState& app = m_controller.app();
+    if (!app.currentPackageURL()) {
+        app.setErrorMessage(QStringLiteral("Open a project before importing media"));
+        return;
+    }
+    m_controller.actions().importMediaFromFinder(*paths, true, TrackKind::overlays, std::nullopt, at);
 }
 
 } // namespace velotrine

@@ -16,7 +16,7 @@ class CutActions;
 class EditorController;
 
 // The timeline panel's edits: trims and moves of clips, muting, hiding and deleting lanes,
-// and adding titles and subtitles at the playhead. Lanes are those of the open room.
+// and adding titles, subtitles and image overlays at the playhead. Lanes are those of the open room.
 // Main thread.
 class TimelineActions {
 public:
@@ -29,6 +29,9 @@ public:
     void hideLane(const TimelineLane& lane, bool hidden);
     void deleteLane(const TimelineLane& lane);
     void addTitleAtPlayhead(AddTextClipCommand::Role role);
+    // Asks for images (the desktop's chooser) and hands them to the import, placed on the
+    // overlays track at the playhead. HEIC is not offered: nothing decodes it for the canvas.
+    void addImageOverlayAtPlayhead();
 
     static constexpr double kTextClipDuration = 3; // seconds
 

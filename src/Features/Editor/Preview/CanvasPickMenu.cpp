@@ -1,5 +1,6 @@
 #include "Features/Editor/Preview/CanvasPickMenu.h"
 
+#include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/PreviewCanvasHotkeys.h"
 
@@ -19,6 +20,13 @@ CanvasPickMenu::Presenter& presenter()
 }
 
 bool can(const std::function<bool()>& query) { return query && query(); }
+
+// The key the editor's action table binds to the verb, shown beside the item.
+QKeySequence tableKey(EditorActionID id)
+{
+    const QList<QKeySequence>& keys = EditorActionCatalog::entry(id).shortcuts;
+    return keys.isEmpty() ? QKeySequence() : keys.first();
+}
 
 QString idText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 
@@ -47,10 +55,11 @@ void addGrouping(QMenu& menu, const CanvasEditorBridge::PickHandlers& pick, bool
                                         : QStringLiteral("Convert %1 Layers to Compound").arg(count);
         addItem(
             menu, title, [](const QAction&) { CanvasPickMenuTarget::groupSelection(); }, std::nullopt,
-            QKeySequence(Qt::CTRL | Qt::Key_G));
+            tableKey(EditorActionID::groupSelection));
     }
     if (ungroup)
-        addItem(menu, QStringLiteral("Uncompound"), [](const QAction&) { CanvasPickMenuTarget::ungroupSelection(); });
+        addItem(menu, EditorActionCatalog::entry(EditorActionID::ungroupSelection).title,
+            [](const QAction&) { CanvasPickMenuTarget::ungroupSelection(); });
     if (separator && (group || ungroup))
         menu.addSeparator();
 }
@@ -97,10 +106,10 @@ std::unique_ptr<QMenu> CanvasPickMenu::build(const QList<CanvasPickCandidate>& c
         }
         menu->addSeparator();
         const QUuid first = candidates.first().id;
-        addItem(*menu, QStringLiteral("Flip Horizontal"), &CanvasPickMenuTarget::flipH, first,
-            QKeySequence(Qt::SHIFT | Qt::Key_H));
-        addItem(*menu, QStringLiteral("Flip Vertical"), &CanvasPickMenuTarget::flipV, first,
-            QKeySequence(Qt::SHIFT | Qt::Key_V));
+        addItem(*menu, EditorActionCatalog::entry(EditorActionID::flipHorizontal).title, &CanvasPickMenuTarget::flipH,
+            first, tableKey(EditorActionID::flipHorizontal));
+        addItem(*menu, EditorActionCatalog::entry(EditorActionID::flipVertical).title, &CanvasPickMenuTarget::flipV,
+            first, tableKey(EditorActionID::flipVertical));
         menu->addSeparator();
         addDelete(*menu, pick);
     }

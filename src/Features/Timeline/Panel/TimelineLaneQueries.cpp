@@ -251,20 +251,7 @@ std::optional<double> TimelineLaneQueries::zoomClampEnd(const Inputs& inputs) co
 {
     if (!inputs.project)
         return std::nullopt;
-    const TimelineDocument& timeline = inputs.project->timeline;
-    const TimelineDocument::ClipIndex index = timeline.clipIndex();
-    QList<TimelineClip> shown;
-    shown.reserve(timeline.clips.size());
-    for (const TimelineClip& clip : timeline.clips) {
-        if (timeline.isClipHidden(clip, index))
-            continue;
-        if (isAudioTrack(clip.track) && (clip.isMuted || clip.volume <= 0.0001))
-            continue;
-        shown.append(clip);
-    }
-    if (const auto span = SmartZoomEngine::pictureSpan(shown))
-        return span->second;
-    return timeline.duration().seconds;
+    return SmartZoomEngine::zoomTimelineEnd(inputs.project->timeline);
 }
 
 } // namespace velotrine

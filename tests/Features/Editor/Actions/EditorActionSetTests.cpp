@@ -3,12 +3,16 @@
 #include "App/WorkspaceWindow.h"
 #include "Core/Commands/CommandStack.h"
 #include "Core/Commands/DeleteClipsCommand.h"
+#include "Features/Editor/Actions/CutActions.h"
 #include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/Editor/Actions/TimelineActions.h"
 #include "Features/Editor/Shell/EditorView.h"
 
 #include "Features/Editor/Shell/EditorShellFixture.h"
+#include "Services/FakeDesktopActions.h"
 #include "Support/EventLoopWait.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
 #include <QTest>
@@ -98,13 +102,14 @@ struct ActionWindow {
     EditorView* view = nullptr;
 };
 
-enum class Road { menu, key };
+enum class Road { menu, key, timeline };
 
 struct ActionCase {
     const char* item; // the menu item
     QKeyCombination key;
     std::function<void(EditorState&, const ActionProjectIDs&)> setup;
     const char* command; // what reaches AppState::perform
+    const char* timelineButton = nullptr; // the timeline toolbar's button for it (name or tooltip), if any
 };
 
 void selectClips(EditorState& s, const QList<QUuid>& ids) { s.selectedClipIDs = QSet<QUuid>(ids.cbegin(), ids.cend()); }
@@ -113,22 +118,30 @@ const QList<ActionCase>& actionCases()
 {
     static const QList<ActionCase> cases {
         { "Split All at Playhead", QKeyCombination(Qt::Key_B), [](EditorState& s, auto&) { s.playhead = 5; },
-            "SplitAllAtPlayhead" },
+            "SplitAllAtPlayhead", "Split — cut clips at the playhead (B)" },
         { "Delete Selection", QKeyCombination(Qt::Key_Backspace),
-            [](EditorState& s, const ActionProjectIDs& ids) { selectClips(s, { ids.titleA }); }, "RippleDeleteClips" },
+            [](EditorState& s, const ActionProjectIDs& ids) { selectClips(s, { ids.titleA }); }, "RippleDeleteClips",
+            "delete" },
         { "Ripple Delete", QKeyCombination(Qt::ShiftModifier, Qt::Key_Backspace),
             [](EditorState& s, const ActionProjectIDs& ids) { selectClips(s, { ids.titleA }); }, "RippleDeleteClips" },
         { "Trim Before Playhead (selection or all)", QKeyCombination(Qt::Key_Q),
             [](EditorState& s, auto&) { s.playhead = 5; }, "TrimSelectionBeforePlayhead" },
         { "Trim After Playhead (selection or all)", QKeyCombination(Qt::Key_W),
             [](EditorState& s, auto&) { s.playhead = 5; }, "TrimSelectionAfterPlayhead" },
-        { "Remove Gaps on Selection", QKeyCombination(Qt::ControlModifier, Qt::Key_M), {}, "MagnetGaps" },
+        // The toolbar's button waits for a selection; the screen lane has a gap at 10–11 s.
+        { "Remove Gaps on Selection", QKeyCombination(Qt::ControlModifier, Qt::Key_M),
+            [](EditorState& s, const ActionProjectIDs& ids) { selectClips(s, { ids.screenB }); }, "MagnetSelectionGaps",
+            "gaps" },
         { "Nudge Selection Later", QKeyCombination(Qt::Key_Right),
             [](EditorState& s, const ActionProjectIDs& ids) { selectClips(s, { ids.titleA }); }, "MoveClips" },
         { "Swap with Next Clip", QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Right),
             [](EditorState& s, const ActionProjectIDs& ids) { selectClips(s, { ids.screenA }); }, "SwapClipOrder" },
         { "Flip Horizontal", QKeyCombination(Qt::ShiftModifier, Qt::Key_H),
             [](EditorState& s, const ActionProjectIDs& ids) { selectClips(s, { ids.titleA }); }, "Flip Horizontal" },
+        { "Flip Vertical", QKeyCombination(Qt::ShiftModifier, Qt::Key_V),
+            [](EditorState& s, const ActionProjectIDs& ids) { selectClips(s, { ids.titleA }); }, "Flip Vertical" },
+        { "Reverse Clip", QKeyCombination(Qt::Key_R),
+            [](EditorState& s, const ActionProjectIDs& ids) { selectClips(s, { ids.screenB }); }, "Reverse Clip" },
         { "Compound Layers", QKeyCombination(Qt::ControlModifier, Qt::Key_G),
             [](EditorState& s, const ActionProjectIDs& ids) {
                 selectClips(s, { ids.titleA, ids.titleB });
@@ -147,13 +160,25 @@ const QList<ActionCase>& actionCases()
     return cases;
 }
 
+// The timeline toolbar's button by its name or its tooltip.
+QAbstractButton* actionToolbarButton(QWidget& window, const QString& name)
+{
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (button->objectName() == name || button->toolTip() == name)
+            return button;
+    return nullptr;
+}
+
 } // namespace
 
-TEST(EditorActionSet, eachActionReachesPerformOnceThroughItsMenuItemAndItsKey)
+TEST(EditorActionSet, eachActionReachesPerformOnceThroughItsMenuItemItsKeyAndTheTimeline)
 {
     for (const ActionCase& c : actionCases()) {
-        for (const Road road : { Road::menu, Road::key }) {
-            const std::string label = std::string(c.item) + (road == Road::menu ? " (menu)" : " (key)");
+        for (const Road road : { Road::menu, Road::key, Road::timeline }) {
+            if (road == Road::timeline && !c.timelineButton)
+                continue;
+            const char* roadName = road == Road::menu ? " (menu)" : road == Road::key ? " (key)" : " (timeline)";
+            const std::string label = std::string(c.item) + roadName;
             ActionProjectIDs ids;
             ActionWindow w(ids);
             if (c.setup)
@@ -165,6 +190,10 @@ TEST(EditorActionSet, eachActionReachesPerformOnceThroughItsMenuItemAndItsKey)
             if (road == Road::menu) {
                 ASSERT_TRUE(item->isEnabled()) << label;
                 item->trigger();
+            } else if (road == Road::timeline) {
+                QAbstractButton* button = actionToolbarButton(*w.window, QString::fromUtf8(c.timelineButton));
+                ASSERT_NE(button, nullptr) << label;
+                button->click();
             } else {
                 w.view->setFocus();
                 QTest::keyClick(w.view, c.key.key(), c.key.keyboardModifiers());
@@ -285,6 +314,142 @@ TEST(EditorActionSet, deletingALaneAtTheTopLevel_keepsTheCompoundMembersOfThatLa
     EXPECT_FALSE(after.contains(ids.titleA));
     EXPECT_TRUE(after.contains(ids.image));
     EXPECT_TRUE(after.contains(ids.titleB));
+}
+
+namespace {
+
+struct ZoomNudgeCase {
+    const char* name;
+    Qt::KeyboardModifiers modifiers;
+    QList<int> selectedZooms; // indexes into the blocks below
+    bool selectTitle = false;
+    bool lockZoomLane = false;
+    QStringList commands;
+    QList<MediaRange> ranges; // the blocks afterwards
+};
+
+} // namespace
+
+TEST(EditorActionSet, anArrowNudgesTheSelectedZoomBlocksAsWholeBlocks_asAStepOfTheirOwn)
+{
+    // The recording ends at 20 s; blocks 2–4, 4.05–5 and 18.5–19.5.
+    const QList<MediaRange> blocks { { MediaTime(2), MediaTime(4) }, { MediaTime(4.05), MediaTime(5) },
+        { MediaTime(18.5), MediaTime(19.5) } };
+    const auto shifted = [](const MediaRange& range, double by) {
+        return MediaRange { MediaTime(range.start.seconds + by), MediaTime(range.end.seconds + by) };
+    };
+    const QList<ZoomNudgeCase> cases {
+        { "one block, one frame", Qt::NoModifier, { 1 }, false, false, { "ModifyZoom" },
+            { blocks[0], shifted(blocks[1], 1.0 / 30), blocks[2] } },
+        // The neighbour holds the block 0.04 s before it, its length kept.
+        { "one block against its neighbour", Qt::NoModifier, { 0 }, false, false, { "ModifyZoom" },
+            { { MediaTime(2.01), MediaTime(4.01) }, blocks[1], blocks[2] } },
+        // Both move, so neither holds the other back.
+        { "two blocks together", Qt::ShiftModifier, { 0, 1 }, false, false, { "BatchModifyZooms" },
+            { shifted(blocks[0], 1), shifted(blocks[1], 1), blocks[2] } },
+        { "the last block stops at the recording's end", Qt::ShiftModifier, { 2 }, false, false, { "ModifyZoom" },
+            { blocks[0], blocks[1], { MediaTime(19), MediaTime(20) } } },
+        { "a clip and a block are two steps", Qt::NoModifier, { 1 }, true, false, { "MoveClips", "ModifyZoom" },
+            { blocks[0], shifted(blocks[1], 1.0 / 30), blocks[2] } },
+        { "a locked zoom lane keeps its blocks", Qt::NoModifier, { 0 }, true, true, { "MoveClips" }, blocks },
+    };
+    for (const ZoomNudgeCase& c : cases) {
+        ActionProjectIDs ids;
+        ActionWindow w(ids);
+        VelotrineProject project = *w.harness.state->currentProject();
+        QSet<QUuid> selected;
+        for (qsizetype index = 0; index < blocks.size(); ++index) {
+            ZoomBlock zoom;
+            zoom.id = QUuid::createUuid();
+            zoom.range = blocks[index];
+            zoom.isManual = true;
+            project.timeline.zooms.append(zoom);
+            if (c.selectedZooms.contains(int(index)))
+                selected.insert(zoom.id);
+        }
+        if (c.lockZoomLane)
+            project.timeline.lockedLanes.append(TimelineLane::of(TrackKind::zoomPan, 0).id());
+        w.harness.state->setProjectOutsideHistory(project);
+        w.controller().mutate([&](EditorState& s) {
+            s.selectedZoomIDs = selected;
+            if (c.selectTitle)
+                s.selectedClipIDs = { ids.titleA };
+        });
+        const qsizetype before = w.history().undoStack().size();
+        w.view->setFocus();
+        QTest::keyClick(w.view, Qt::Key_Right, c.modifiers);
+        EXPECT_EQ(w.namesSince(before), c.commands) << c.name;
+        QList<MediaRange> after;
+        for (const ZoomBlock& zoom : w.harness.state->currentProject()->timeline.zooms)
+            after.append(zoom.range);
+        ASSERT_EQ(after.size(), c.ranges.size()) << c.name;
+        for (qsizetype index = 0; index < after.size(); ++index) {
+            EXPECT_NEAR(after[index].start.seconds, c.ranges[index].start.seconds, 1e-9) << c.name << " " << index;
+            EXPECT_NEAR(after[index].end.seconds, c.ranges[index].end.seconds, 1e-9) << c.name << " " << index;
+        }
+        // Each step undoes alone: the blocks come back before the clips.
+        if (c.commands.size() == 2) {
+            w.harness.state->undo();
+            EXPECT_EQ(w.harness.state->currentProject()->timeline.zooms.at(1).range, blocks[1]) << c.name;
+            EXPECT_EQ(w.history().undoStack().size(), before + 1) << c.name;
+        }
+    }
+}
+
+namespace {
+
+// The timeline's own edits over an editor whose other actions are recorded, so a hand-off to
+// the import shows as a call.
+class TimelineActionsTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_desktop = &FakeDesktopActions::install(); }
+    void TearDown() override { DesktopActions::install(nullptr); }
+
+    FakeDesktopActions::State* m_desktop = nullptr;
+};
+
+} // namespace
+
+TEST_F(TimelineActionsTest, imageOverlay_asksForImagesWithoutHeic_andHandsThemToTheImportAtThePlayhead)
+{
+    EditorProjectIDs ids;
+    EditorFixture fixture(editorProject(ids));
+    CutActions cut(fixture.controller());
+    TimelineActions timeline(fixture.controller(), cut);
+    fixture.controller().setPlayhead(3.5);
+    fixture.clearCalls();
+
+    // Cancelled, then nothing chosen: nothing is imported.
+    timeline.addImageOverlayAtPlayhead();
+    m_desktop->chosenFiles = QStringList();
+    timeline.addImageOverlayAtPlayhead();
+    EXPECT_TRUE(fixture.calls.isEmpty()) << fixture.calls.join(u' ').toStdString();
+
+    m_desktop->chosenFiles = QStringList { QStringLiteral("/pictures/a.png"), QStringLiteral("/pictures/b.svg") };
+    timeline.addImageOverlayAtPlayhead();
+    EXPECT_EQ(fixture.calls,
+        QStringList {
+            QStringLiteral("importMediaFromFinder([/pictures/a.png /pictures/b.svg],true,overlays,none,3.5)") });
+    ASSERT_EQ(m_desktop->filesRequests.size(), 3);
+    const DesktopActions::FilesRequest& request = m_desktop->filesRequests.last();
+    EXPECT_EQ(request.prompt, QStringLiteral("Add Overlay"));
+    EXPECT_EQ(request.message, QStringLiteral("Choose images to add as overlay layers"));
+    EXPECT_EQ(request.suffixes,
+        (QStringList { QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("webp"),
+            QStringLiteral("gif"), QStringLiteral("svg") }));
+    EXPECT_FALSE(fixture.app().errorMessage().has_value());
+}
+
+TEST_F(TimelineActionsTest, imageOverlay_withoutAnOpenPackage_saysSo_andImportsNothing)
+{
+    EditorFixture fixture;
+    CutActions cut(fixture.controller());
+    TimelineActions timeline(fixture.controller(), cut);
+    fixture.clearCalls();
+    m_desktop->chosenFiles = QStringList { QStringLiteral("/pictures/a.png") };
+    timeline.addImageOverlayAtPlayhead();
+    EXPECT_TRUE(fixture.calls.isEmpty()) << fixture.calls.join(u' ').toStdString();
+    EXPECT_EQ(fixture.app().errorMessage(), QStringLiteral("Open a project before importing media"));
 }
 
 } // namespace velotrine::test
