@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fails on an include that goes up the layers (Core <- Platform, Services and AI <- Render <-
-# App and Features) and on an FFmpeg header that leaks out of the media layer: only the
-# FFmpeg wrapper headers of Platform/Media include FFmpeg, and only Platform's own files
-# (and its tests) include those. Prints every offending line.
+# App's design system <- App and Features) and on an FFmpeg header that leaks out of the
+# media layer: only the FFmpeg wrapper headers of Platform/Media include FFmpeg, and only
+# Platform's own files (and its tests) include those. Prints every offending line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -64,6 +64,20 @@ for folder_dir in src/Core/*/; do
   done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"Core/[A-Za-z]+/' "$folder_dir" --include='*.h' --include='*.cpp' || true)
 done
 
+# The design system is the floor below the features: it includes no feature, and of the
+# application's own folder only itself and the notices it posts (EditorNotifications).
+while IFS=: read -r file line text; do
+  target="$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$text")"
+  case "$target" in
+    Features/* | App/*)
+      case "$target" in
+        App/DesignSystem/* | App/EditorNotifications.h) ;;
+        *) report "$file:$line: the design system includes $target (above its floor): $text" ;;
+      esac
+      ;;
+  esac
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[A-Za-z]+/' src/App/DesignSystem --include='*.h' --include='*.cpp' || true)
+
 # The FFmpeg wrapper headers: the only headers that may include FFmpeg's own.
 wrappers="Platform/Media/FFmpeg.h Platform/Media/FFmpegLog.h Platform/Media/MediaInput.h Platform/Media/VideoFrameConverter.h Platform/Media/Bgra420Conversion.h Platform/Media/EncoderPicturePool.h"
 wrapper_pattern="$(sed 's/ /|/g; s/\./\\./g' <<<"$wrappers")"
@@ -85,6 +99,6 @@ done < <(grep -rnE "$ffmpeg_include" src tools bench tests --include='*.h' --inc
   | grep -vE '^(src|tests)/Platform/' || true)
 
 if [ "$status" -eq 0 ]; then
-  echo "check-layers: no upward include, Core's folders in order, no FFmpeg header outside the media layer"
+  echo "check-layers: no upward include, Core's folders in order, the design system below the features, no FFmpeg header outside the media layer"
 fi
 exit "$status"

@@ -1,11 +1,11 @@
 #include "App/DesignSystem/Inspector/InspectorAccordion.h"
 
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "App/DesignSystem/Inspector/InspectorFormCard.h"
 #include "App/DesignSystem/SystemSymbol.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/EditorNotifications.h"
 #include "Core/UI/VelotrineTheme.h"
-#include "Features/Editor/EditorTypingSession.h"
 
 #include <QApplication>
 #include <QMouseEvent>

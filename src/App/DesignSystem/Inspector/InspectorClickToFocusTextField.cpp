@@ -1,7 +1,7 @@
 #include "App/DesignSystem/Inspector/InspectorClickToFocusTextField.h"
 
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
-#include "Features/Editor/EditorTypingSession.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFocusEvent>

@@ -1,7 +1,7 @@
 #include "Features/Editor/Playback/PlaybackHotkeys.h"
 
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "App/EditorNotifications.h"
-#include "Features/Editor/EditorTypingSession.h"
 #include "Features/Editor/PreviewCanvasHotkeys.h"
 
 #include <QApplication>

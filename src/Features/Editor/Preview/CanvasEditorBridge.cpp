@@ -1,7 +1,7 @@
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "App/EditorNotifications.h"
-#include "Features/Editor/EditorTypingSession.h"
 #include "Features/Editor/Preview/CanvasPickMenu.h"
 #include "Features/Editor/Preview/CanvasSnapSession.h"
 #include "Features/Editor/PreviewCanvasHotkeys.h"

@@ -1,6 +1,7 @@
 #include "Features/Editor/Shell/EditorController.h"
 
 #include "App/AppState.h"
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "App/EditorCommandBridge.h"
 #include "App/EditorCommandHub.h"
 #include "App/EditorNotifications.h"
@@ -10,7 +11,6 @@
 #include "Core/EditorSettingsStore.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Features/Editor/Actions/EditorActionSet.h"
-#include "Features/Editor/EditorTypingSession.h"
 #include "Features/Editor/Shell/EditorActions.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
 #include "Features/Editor/Shell/EditorTimelineBindings.h"

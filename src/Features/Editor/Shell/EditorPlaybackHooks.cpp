@@ -1,6 +1,6 @@
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
 
-#include "Features/Editor/EditorTypingSession.h"
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/PreviewCanvasHotkeys.h"
 

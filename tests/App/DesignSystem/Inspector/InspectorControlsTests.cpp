@@ -1,9 +1,9 @@
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "App/DesignSystem/Inspector/InspectorAspectLockButton.h"
 #include "App/DesignSystem/Inspector/InspectorClickToFocusTextField.h"
 #include "App/DesignSystem/Inspector/InspectorNumberField.h"
 #include "App/DesignSystem/Inspector/InspectorSizeControl.h"
 #include "App/DesignSystem/Inspector/InspectorSliderTrack.h"
-#include "Features/Editor/EditorTypingSession.h"
 
 #include <QApplication>
 #include <QKeyEvent>

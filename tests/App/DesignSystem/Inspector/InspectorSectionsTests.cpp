@@ -1,3 +1,4 @@
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "App/DesignSystem/Inspector/InspectorAccordion.h"
 #include "App/DesignSystem/Inspector/InspectorChoiceBar.h"
 #include "App/DesignSystem/Inspector/InspectorColumnHost.h"
@@ -8,7 +9,6 @@
 #include "App/DesignSystem/Inspector/InspectorSegmentedPicker.h"
 #include "App/DesignSystem/Inspector/InspectorSettingGroup.h"
 #include "App/EditorNotifications.h"
-#include "Features/Editor/EditorTypingSession.h"
 
 #include <QApplication>
 #include <QLabel>

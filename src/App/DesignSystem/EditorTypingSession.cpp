@@ -1,4 +1,4 @@
-#include "Features/Editor/EditorTypingSession.h"
+#include "App/DesignSystem/EditorTypingSession.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

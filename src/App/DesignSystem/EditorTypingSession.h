@@ -8,7 +8,8 @@ namespace velotrine {
 
 // Whether one of the editor's text fields (or the on-canvas text editor) is being
 // edited, so that the editor's single-key shortcuts stand down meanwhile. `isTyping` is
-// written only on a change, so `typingChanged` fires only then. Main thread only.
+// written only on a change, so `typingChanged` fires only then. It sits with the design
+// system because the system's own text controls report their typing to it. Main thread only.
 class EditorTypingSession : public QObject {
     Q_OBJECT
 
