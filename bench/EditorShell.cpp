@@ -1,7 +1,8 @@
 // The editor controller on a long project with a group open: 2,000 clips (200 of them in
 // the group) and 300 zoom blocks. A playhead update runs at display rate and must stay
 // well under 0.2 ms without copying the project; a selection change, with the timeline
-// panel's inputs and the menu bridge published, under 2 ms. Figures in microseconds.
+// panel's inputs and the menu bridge published, under 2 ms; building and publishing the
+// bridge alone with 500 clips selected, under 0.5 ms. Figures in microseconds.
 #include "App/AppState.h"
 #include "App/EditorCommandBridge.h"
 #include "BenchAppState.h"
@@ -127,5 +128,22 @@ int main(int argc, char** argv)
         selections.push_back(millisecondsSince(begin));
     }
     printFigures("selection change with panel inputs and bridge publish", selections);
+
+    // The flags read the selection (grouping, links, flips), so a wide one is the costly case.
+    QSet<QUuid> wide;
+    for (int i = 0; i < 500; ++i)
+        wide.insert(clips[kGroupChildren + 1 + i].id);
+    controller.mutate([&](EditorState& s) {
+        s.compoundEditStack.clear();
+        s.selectedClipIDs = wide;
+    });
+    QApplication::processEvents();
+    std::vector<double> publishes;
+    for (int i = 0; i < 2000; ++i) {
+        const auto begin = std::chrono::steady_clock::now();
+        controller.publishBridge();
+        publishes.push_back(millisecondsSince(begin));
+    }
+    printFigures("bridge build and publish, 500 clips selected", publishes);
     return 0;
 }

@@ -1,0 +1,166 @@
+// The editor's actions on the large project (2,000 clips) with 20 groups and 300 zoom
+// blocks, each through EditorActionSet with AppState::perform included: a split at the
+// playhead with nothing selected and a ripple delete of one linked pair should each stay
+// within a frame at 60 Hz (16 ms); one auto-repeat of a canvas nudge with 50 layers
+// selected (50 performs and one redraw) within the 33 ms of a 30 Hz key repeat. Each
+// timed step is undone outside the timing, so every run starts from the same project.
+#include "App/AppState.h"
+#include "BenchAppState.h"
+#include "Core/Utilities/NumberText.h"
+#include "Features/Editor/Shell/EditorController.h"
+#include "LargeProject.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+using namespace velotrine;
+
+namespace {
+
+constexpr int kGroups = 20;
+constexpr int kGroupChildren = 5;
+constexpr int kZoomBlocks = 300;
+constexpr int kNudgedLayers = 50;
+constexpr int kRuns = 200;
+
+struct ActionsProject {
+    VelotrineProject project;
+    QUuid linkedClip; // one of a linked pair
+    QList<QUuid> nudged;
+};
+
+ActionsProject actionsProject()
+{
+    ActionsProject made;
+    VelotrineProject& project = made.project = bench::largeProject();
+    QList<TimelineClip>& clips = project.timeline.clips;
+    for (int g = 0; g < kGroups; ++g) {
+        TimelineClip group;
+        group.id = makeUuid();
+        group.kind = ClipKind::group;
+        group.track = TrackKind::overlays;
+        group.layerIndex = 6;
+        group.start = MediaTime(g * 50.0);
+        group.duration = MediaTime(40);
+        for (int c = 0; c < kGroupChildren; ++c)
+            clips[g * 100 + c].parentID = group.id;
+        clips.append(group);
+    }
+    const QUuid link = makeUuid();
+    clips[1001].linkGroupID = link;
+    clips[1003].linkGroupID = link;
+    made.linkedClip = clips[1001].id;
+    for (int i = 0; i < kNudgedLayers; ++i)
+        made.nudged.append(clips[1500 + i].id);
+    for (int i = 0; i < kZoomBlocks; ++i) {
+        ZoomBlock zoom;
+        zoom.id = makeUuid();
+        zoom.range = { MediaTime(i * 3.0), MediaTime(i * 3.0 + 2) };
+        project.timeline.zooms.append(zoom);
+    }
+    return made;
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point begin)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+}
+
+double actionPercentile(std::vector<double> times, double fraction)
+{
+    std::sort(times.begin(), times.end());
+    return times[std::min(times.size() - 1, std::size_t(fraction * double(times.size())))];
+}
+
+void printActionFigures(const char* label, const std::vector<double>& times)
+{
+    std::printf("%s p50: %s ms\n", label, fixedText(actionPercentile(times, 0.5), 3).c_str());
+    std::printf("%s p99: %s ms\n", label, fixedText(actionPercentile(times, 0.99), 3).c_str());
+}
+
+// Times `step` kRuns times; `undo` steps back afterwards, untimed. A step that records
+// nothing is said, as its figure would then time nothing.
+template <typename Step> std::vector<double> timeAction(AppState& state, const char* label, int stepsPerRun, Step step)
+{
+    std::vector<double> times;
+    times.reserve(kRuns);
+    for (int run = 0; run < kRuns; ++run) {
+        const qsizetype before = state.commandStack().undoStack().size();
+        const auto begin = std::chrono::steady_clock::now();
+        step(run);
+        times.push_back(millisecondsSince(begin));
+        const qsizetype recorded = state.commandStack().undoStack().size() - before;
+        if (recorded != stepsPerRun) {
+            std::printf(
+                "warning: %s recorded %lld steps, not %d\n", label, static_cast<long long>(recorded), stepsPerRun);
+            return times;
+        }
+        for (qsizetype i = 0; i < recorded; ++i)
+            state.undo();
+    }
+    return times;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::printLoadAverage("load before");
+    bench::BenchAppState bench;
+    AppState& state = *bench.state;
+    const ActionsProject made = actionsProject();
+    const QString package = bench.writePackage(QStringLiteral("Actions.zephyrcut"), made.project);
+    QCoro::waitFor(state.openProject(package));
+    if (!state.currentProject()) {
+        std::printf("the project did not open\n");
+        return 1;
+    }
+
+    EditorController::Services services;
+    services.defaults = &bench.defaults;
+    // Delete and ripple delete run as posted tasks: here at once, so the timing holds them.
+    services.post = [](std::function<void()> task) { task(); };
+    EditorController controller(state, std::move(services));
+    QWidget window;
+    controller.setWindow(&window);
+    QApplication::processEvents();
+    std::printf("clips: %lld, zoom blocks: %lld\n",
+        static_cast<long long>(state.currentProject()->timeline.clips.size()),
+        static_cast<long long>(state.currentProject()->timeline.zooms.size()));
+
+    const std::vector<double> splits = timeAction(state, "split", 1, [&](int run) {
+        controller.mutate([](EditorState& s) { s.selectedClipIDs.clear(); });
+        controller.setPlayhead(200.25 + run * 0.5);
+        controller.actions().splitSelected();
+    });
+    printActionFigures("split at the playhead, nothing selected", splits);
+
+    const std::vector<double> ripples = timeAction(state, "ripple delete", 1, [&](int) {
+        controller.mutate([&](EditorState& s) {
+            s.selectedClipIDs = { made.linkedClip };
+            s.focusedClipID = made.linkedClip;
+        });
+        controller.actions().rippleDeleteSelected();
+    });
+    printActionFigures("ripple delete of a linked pair", ripples);
+
+    controller.setPlayhead(760);
+    controller.mutate([&](EditorState& s) {
+        s.selectedClipIDs = QSet<QUuid>(made.nudged.cbegin(), made.nudged.cend());
+        s.editSurface = EditorEditSurface::canvas;
+    });
+    const std::vector<double> nudges = timeAction(state, "canvas nudge", kNudgedLayers,
+        [&](int run) { controller.actions().nudgeCanvasSelection(run % 2 ? 0.005 : -0.005, 0); });
+    printActionFigures("canvas nudge of 50 layers", nudges);
+    bench::printLoadAverage("load after");
+    return 0;
+}
