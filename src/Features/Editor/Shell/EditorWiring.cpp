@@ -63,24 +63,21 @@ EditorTimelineCallbacks makeEditorTimelineCallbacks(EditorController& c)
     auto actions = [ec]() -> EditorActions& { return ec->actions(); };
     EditorTimelineCallbacks k;
 
-    k.onSplit = [actions] { actions().splitSelected(); };
-    k.onDelete = [actions] { actions().deleteSelected(); };
+    // The toolbar's verbs run as the action table's entries do.
+    k.onTriggerAction = [ec](EditorActionID id) { EditorActionCatalog::entry(id).run(*ec); };
     k.onRippleDelete = [actions] { actions().rippleDeleteSelected(); };
     k.onUndo = [app] { app->undo(); };
     k.onRedo = [app] { app->redo(); };
     k.onTrimBeforePlayhead = [actions] { actions().deleteBeforePlayhead(); };
     k.onTrimAfterPlayhead = [actions] { actions().deleteAfterPlayhead(); };
-    k.onCloseGaps = [actions] { actions().closeGapsNow(); };
     k.onTrimClips = [actions](const QList<BatchTrimClipsCommand::Item>& items) { actions().trimClips(items); };
     k.onMoveClips = [actions](const QList<MoveClipsCommand::Item>& items) { actions().moveClips(items); };
     k.onBeginScrub = [ec] { pauseAndFocus(*ec); };
     k.onEditSurfaceFocus = [ec] { ec->mutate([](EditorState& s) { s.editSurface = EditorEditSurface::timeline; }); };
-    k.onJumpToStart = [actions] { actions().jumpToPlaybackStart(); };
 
     k.onSetSpeed = [actions](const QList<QUuid>& ids, double speed) { actions().setClipSpeeds(ids, speed); };
     k.onReverseClips = [actions](const QList<QUuid>& ids) { actions().reverseClips(ids); };
     k.onFlipClips = [actions](LayerFlipAxis axis, const QList<QUuid>& ids) { actions().flipClips(axis, ids); };
-    k.onFreezeFrame = [actions] { actions().freezeFrame(); };
     k.onExtractAudio = [ec, app, actions](const TimelineClip& clip, bool addToTimeline) {
         if (const std::optional<MediaReference> media = ec->resolveMedia(clip))
             actions().extractAudioFromVideo(*media, addToTimeline, clip);
@@ -103,10 +100,6 @@ EditorTimelineCallbacks makeEditorTimelineCallbacks(EditorController& c)
         actions().commitKeyframeTimes(clip, times);
     };
 
-    k.onAddZoom = [ec, actions] {
-        pauseAndFocus(*ec);
-        actions().addZoom(ec->state().playhead, std::nullopt, std::nullopt);
-    };
     k.onAddZoomAtTime = [actions](double seconds) { actions().addZoom(seconds, std::nullopt, std::nullopt); };
     k.onZoomLaneHoverTime = [ec](std::optional<double> seconds) {
         if (ec->state().zoomLaneHoverSeconds != seconds)
@@ -195,7 +188,6 @@ EditorTimelineCallbacks makeEditorTimelineCallbacks(EditorController& c)
     k.onOpenCompound = [actions](const QUuid& id) { actions().openCompound(id); };
     k.onSelectCompoundPath = [actions](const std::optional<QUuid>& id) { actions().selectCompoundPath(id); };
 
-    k.onAddMarker = [actions] { actions().addMarkerAtPlayhead(); };
     k.onAddRangeMarker = [actions] { actions().addRangeMarkerFromPlayArea(); };
     k.onModifyMarker
         = [app](const TimelineMarker& marker) { app->perform(std::make_shared<ModifyMarkerCommand>(marker)); };
@@ -240,7 +232,6 @@ EditorTimelineCallbacks makeEditorTimelineCallbacks(EditorController& c)
         ec->setPlayhead(time);
     };
 
-    k.onToggleVoiceoverRecord = [actions] { actions().toggleVoiceoverRecord(); };
     return k;
 }
 

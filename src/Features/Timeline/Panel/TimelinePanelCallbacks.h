@@ -24,6 +24,8 @@
 
 namespace velotrine {
 
+enum class EditorActionID;
+
 // Every edit the timeline panel reports to the editor, which turns it into a command. The
 // panel changes no project itself. An empty function is an absent callback: the eight optional
 // ones decide whether the controls that need them are offered, and calling an absent required
@@ -33,10 +35,10 @@ struct TimelinePanelCallbacks {
     using ClipIDs = QList<QUuid>;
     using KeyframeTimes = QHash<QUuid, double>;
 
-    // Split at the playhead.
-    std::function<void()> onSplit;
-    // Delete the selection.
-    std::function<void()> onDelete;
+    // A verb of the editor's action table, by its id: the toolbar's split, freeze, delete,
+    // gap removal, zoom, bookmark, narration and jump to start run as the menus run them.
+    std::function<void(EditorActionID id)> onTriggerAction;
+
     // Delete the selection and close the gap it leaves.
     std::function<void()> onRippleDelete;
     std::function<void()> onUndo;
@@ -52,8 +54,6 @@ struct TimelinePanelCallbacks {
     std::function<void(const QUuid& clipID, const QHash<QUuid, double>& timesByKeyframe)> onCommitKeyframeTimes;
     std::function<void()> onTrimBeforePlayhead;
     std::function<void()> onTrimAfterPlayhead;
-    // At the playhead.
-    std::function<void()> onAddZoom;
     std::function<void(double seconds)> onAddZoomAtTime;
     // None when the pointer leaves the zoom lane.
     std::function<void(std::optional<double> seconds)> onZoomLaneHoverTime;
@@ -62,9 +62,7 @@ struct TimelinePanelCallbacks {
     std::function<void(const QList<QUuid>& clipIDs, double speed)> onSetSpeed;
     std::function<void(const QList<QUuid>& clipIDs)> onReverseClips;
     std::function<void(LayerFlipAxis axis, const QList<QUuid>& clipIDs)> onFlipClips;
-    std::function<void()> onFreezeFrame;
     std::function<void(const TimelineClip& clip, bool addToTimeline)> onExtractAudio;
-    std::function<void()> onCloseGaps;
     // End of an edge trim, one item per clip.
     std::function<void(const QList<BatchTrimClipsCommand::Item>& trims)> onTrimClips;
     // End of a clip move, one item per clip.
@@ -110,24 +108,18 @@ struct TimelinePanelCallbacks {
     std::function<void(const std::optional<QUuid>& compoundID)> onSelectCompoundPath;
     // The timeline is now the active edit surface.
     std::function<void()> onEditSurfaceFocus;
-    std::function<void()> onJumpToStart;
-    // A point bookmark at the playhead.
-    std::function<void()> onAddMarker;
     std::function<void()> onAddRangeMarker;
     std::function<void(const TimelineMarker& marker)> onModifyMarker;
     std::function<void(const QSet<QUuid>& markerIDs)> onDeleteMarkers;
     std::function<void(const QUuid& markerID)> onBeginRenameMarker;
     std::function<void(const QUuid& markerID)> onJumpToMarker;
-    // Start or stop recording a take.
-    std::function<void()> onToggleVoiceoverRecord;
 
     enum class Need { required, optional };
 
     // Calls `visit(name, member, need)` for every callback in declaration order.
     template <typename Visitor> static void forEach(Visitor&& visit)
     {
-        visit("onSplit", &TimelinePanelCallbacks::onSplit, Need::required);
-        visit("onDelete", &TimelinePanelCallbacks::onDelete, Need::required);
+        visit("onTriggerAction", &TimelinePanelCallbacks::onTriggerAction, Need::required);
         visit("onRippleDelete", &TimelinePanelCallbacks::onRippleDelete, Need::required);
         visit("onUndo", &TimelinePanelCallbacks::onUndo, Need::required);
         visit("onRedo", &TimelinePanelCallbacks::onRedo, Need::required);
@@ -138,16 +130,13 @@ struct TimelinePanelCallbacks {
         visit("onCommitKeyframeTimes", &TimelinePanelCallbacks::onCommitKeyframeTimes, Need::required);
         visit("onTrimBeforePlayhead", &TimelinePanelCallbacks::onTrimBeforePlayhead, Need::required);
         visit("onTrimAfterPlayhead", &TimelinePanelCallbacks::onTrimAfterPlayhead, Need::required);
-        visit("onAddZoom", &TimelinePanelCallbacks::onAddZoom, Need::required);
         visit("onAddZoomAtTime", &TimelinePanelCallbacks::onAddZoomAtTime, Need::required);
         visit("onZoomLaneHoverTime", &TimelinePanelCallbacks::onZoomLaneHoverTime, Need::required);
         visit("onPlaceZoom", &TimelinePanelCallbacks::onPlaceZoom, Need::required);
         visit("onSetSpeed", &TimelinePanelCallbacks::onSetSpeed, Need::required);
         visit("onReverseClips", &TimelinePanelCallbacks::onReverseClips, Need::required);
         visit("onFlipClips", &TimelinePanelCallbacks::onFlipClips, Need::required);
-        visit("onFreezeFrame", &TimelinePanelCallbacks::onFreezeFrame, Need::required);
         visit("onExtractAudio", &TimelinePanelCallbacks::onExtractAudio, Need::required);
-        visit("onCloseGaps", &TimelinePanelCallbacks::onCloseGaps, Need::required);
         visit("onTrimClips", &TimelinePanelCallbacks::onTrimClips, Need::required);
         visit("onMoveClips", &TimelinePanelCallbacks::onMoveClips, Need::required);
         visit("onModifyZooms", &TimelinePanelCallbacks::onModifyZooms, Need::required);
@@ -178,17 +167,14 @@ struct TimelinePanelCallbacks {
         visit("onOpenCompound", &TimelinePanelCallbacks::onOpenCompound, Need::optional);
         visit("onSelectCompoundPath", &TimelinePanelCallbacks::onSelectCompoundPath, Need::required);
         visit("onEditSurfaceFocus", &TimelinePanelCallbacks::onEditSurfaceFocus, Need::required);
-        visit("onJumpToStart", &TimelinePanelCallbacks::onJumpToStart, Need::required);
-        visit("onAddMarker", &TimelinePanelCallbacks::onAddMarker, Need::required);
         visit("onAddRangeMarker", &TimelinePanelCallbacks::onAddRangeMarker, Need::required);
         visit("onModifyMarker", &TimelinePanelCallbacks::onModifyMarker, Need::required);
         visit("onDeleteMarkers", &TimelinePanelCallbacks::onDeleteMarkers, Need::required);
         visit("onBeginRenameMarker", &TimelinePanelCallbacks::onBeginRenameMarker, Need::required);
         visit("onJumpToMarker", &TimelinePanelCallbacks::onJumpToMarker, Need::required);
-        visit("onToggleVoiceoverRecord", &TimelinePanelCallbacks::onToggleVoiceoverRecord, Need::required);
     }
 
-    // The callback's name ("onSplit"); empty for a member that is not a callback.
+    // The callback's name ("onUndo"); empty for a member that is not a callback.
     template <typename Signature> static const char* nameOf(std::function<Signature> TimelinePanelCallbacks::*member)
     {
         using Member = std::function<Signature> TimelinePanelCallbacks::*;

@@ -3,6 +3,7 @@
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/Models/VelotrineProject.h"
+#include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Timeline/Panel/TimelinePanelMetrics.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 
@@ -30,6 +31,13 @@ const QString kGapsNone = QStringLiteral("Remove gaps — select clips first · 
 const QString kGapsSelected = QStringLiteral("Remove gaps on the selected layer");
 const QString kVoiceoverIdle = QStringLiteral("Record a voiceover onto the Mic track at the playhead (⌥⌘R)");
 const QString kVoiceoverRecording = QStringLiteral("Stop recording and place the take on the Mic track");
+
+// The editor's verb of that id, as its menu item runs it.
+void trigger(const TimelinePanelCallbacks& callbacks, EditorActionID id)
+{
+    if (callbacks.onTriggerAction)
+        callbacks.onTriggerAction(id);
+}
 
 template <typename F> void call(const F& callback)
 {
@@ -93,29 +101,35 @@ TimelineToolbar::TimelineToolbar(TimelinePanelModel& model, QWidget* parent)
     TimelinePanelModel* m = &m_model;
 
     add(Lucide::Icon::zoomIn, QStringLiteral("Add zoom at playhead (Z) — follows the cursor unless you aim it"),
-        [k] { call(k->onAddZoom); });
+        [k] { trigger(*k, EditorActionID::addZoomAtPlayhead); });
     add(Lucide::Icon::layers, QStringLiteral("Add a title at the playhead"), [k] { call(k->onAddTitle); });
-    add(Lucide::Icon::mic, kVoiceoverIdle, [k] { call(k->onToggleVoiceoverRecord); });
-    add(Lucide::Icon::bookmarkPlus, QStringLiteral("Add bookmark at playhead (M)"), [k] { call(k->onAddMarker); });
+    add(Lucide::Icon::mic, kVoiceoverIdle, [k] { trigger(*k, EditorActionID::toggleVoiceoverRecord); });
+    add(Lucide::Icon::bookmarkPlus, QStringLiteral("Add bookmark at playhead (M)"),
+        [k] { trigger(*k, EditorActionID::addMarkerAtPlayhead); });
     addDivider();
     add(Lucide::Icon::undo2, kUndo, [k] { call(k->onUndo); });
     add(Lucide::Icon::redo2, kRedo, [k] { call(k->onRedo); });
     add(Lucide::Icon::diamondPlus, kAddKeyframe, [k] { call(k->onAddKeyframe); });
-    add(Lucide::Icon::scissors, QStringLiteral("Split — cut clips at the playhead (B)"), [k] { call(k->onSplit); });
+    add(Lucide::Icon::scissors, QStringLiteral("Split — cut clips at the playhead (B)"),
+        [k] { trigger(*k, EditorActionID::split); });
     add(Lucide::Icon::snowflake,
         QStringLiteral("Freeze Frame (F) — hold the frame under the playhead on selected clips, or every visible video "
                        "clip when nothing is selected"),
-        [k] { call(k->onFreezeFrame); });
-    add(Lucide::Icon::trash2, kDeleteGaps, [k] { call(k->onDelete); })->setObjectName(QStringLiteral("delete"));
+        [k] { trigger(*k, EditorActionID::freezeFrame); });
+    add(Lucide::Icon::trash2, kDeleteGaps, [k] {
+        trigger(*k, EditorActionID::deleteSelection);
+    })->setObjectName(QStringLiteral("delete"));
     addDivider();
     add(Lucide::Icon::skipBack, QStringLiteral("Jump playhead to the start of the play area or the timeline"),
-        [k] { call(k->onJumpToStart); });
+        [k] { trigger(*k, EditorActionID::jumpStart); });
     TimelineToolbarButton* loop
         = add(Lucide::Icon::repeatIcon, kLoopOff, [b] { b->setPlaybackLoop(!b->playbackLoop()); });
     loop->setToggle(true);
     loop->setObjectName(QStringLiteral("loop"));
     addDivider();
-    add(Lucide::Icon::columns3, kGapsNone, [k] { call(k->onCloseGaps); })->setObjectName(QStringLiteral("gaps"));
+    add(Lucide::Icon::columns3, kGapsNone, [k] {
+        trigger(*k, EditorActionID::magnetGaps);
+    })->setObjectName(QStringLiteral("gaps"));
     TimelineToolbarButton* ripple = add(Lucide::Icon::unfoldHorizontal,
         QStringLiteral("Ripple — when on, delete, trim, and speed changes shift later clips and zooms"),
         [b] { b->setRippleEditsEnabled(!b->rippleEditsEnabled()); });

@@ -1,5 +1,6 @@
 #include "App/EditorCommandHub.h"
 #include "Core/EditorSettingsStore.h"
+#include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
 
 #include <QTest>
@@ -15,16 +16,17 @@ TEST(EditorWiring, plainCallbacksReachTheirActions)
     const EditorTimelineCallbacks& k = editor.controller().timelineCallbacks();
     const QUuid clip = QUuid::createUuid();
     const std::vector<std::pair<std::function<void()>, QString>> cases = {
-        { k.onSplit, "splitSelected()" },
-        { k.onDelete, "deleteSelected()" },
+        { [&] { k.onTriggerAction(EditorActionID::split); }, "splitSelected()" },
+        { [&] { k.onTriggerAction(EditorActionID::deleteSelection); }, "deleteSelected()" },
         { k.onRippleDelete, "rippleDeleteSelected()" },
         { k.onTrimBeforePlayhead, "deleteBeforePlayhead()" },
         { k.onTrimAfterPlayhead, "deleteAfterPlayhead()" },
-        { k.onCloseGaps, "closeGapsNow()" },
-        { k.onJumpToStart, "jumpToPlaybackStart()" },
-        { k.onFreezeFrame, "freezeFrame()" },
+        { [&] { k.onTriggerAction(EditorActionID::magnetGaps); }, "closeGapsNow()" },
+        { [&] { k.onTriggerAction(EditorActionID::jumpStart); }, "jumpToPlaybackStart()" },
+        { [&] { k.onTriggerAction(EditorActionID::freezeFrame); }, "freezeFrame()" },
         { k.onAddKeyframe, "addKeyframeAtPlayhead()" },
         { [&] { k.onAddZoomAtTime(4.25); }, "addZoom(4.25,none,none)" },
+        { [&] { k.onTriggerAction(EditorActionID::addZoomAtPlayhead); }, "addZoom(0,none,none)" },
         { [&] { k.onMuteTrack(TrackKind::music, true); }, "muteLane(music#0,true)" },
         { [&] { k.onHideTrack(TrackKind::camera, false); }, "hideLane(camera#0,false)" },
         { [&] {
@@ -39,9 +41,9 @@ TEST(EditorWiring, plainCallbacksReachTheirActions)
         { k.onUnlinkClips, "unlinkSelectedClips()" },
         { [&] { k.onOpenCompound(clip); }, "openCompound(" + uuidString(clip) + ")" },
         { [&] { k.onSelectCompoundPath(std::nullopt); }, "selectCompoundPath(none)" },
-        { k.onAddMarker, "addMarkerAtPlayhead()" },
+        { [&] { k.onTriggerAction(EditorActionID::addMarkerAtPlayhead); }, "addMarkerAtPlayhead()" },
         { k.onAddRangeMarker, "addRangeMarkerFromPlayArea()" },
-        { k.onToggleVoiceoverRecord, "toggleVoiceoverRecord()" },
+        { [&] { k.onTriggerAction(EditorActionID::toggleVoiceoverRecord); }, "toggleVoiceoverRecord()" },
         { [&] { k.onPasteClipProperties({ 3 }, { clip }); }, "pasteClipProperties(3,[" + uuidString(clip) + "])" },
     };
     for (const auto& [call, expected] : cases) {

@@ -294,19 +294,18 @@ TEST(TimelinePanelBindings, settersSignalRealChangesAndBatchesSignalOnceAtTheEnd
     EXPECT_EQ(kTimelineBindingCount, 25);
 }
 
-TEST(TimelinePanelCallbacks, recordHoldsEverySixtyNamesInOrderWithEightOptional)
+TEST(TimelinePanelCallbacks, recordHoldsEveryNameInOrderWithEightOptional)
 {
     const QStringList expected = QStringLiteral(
-        "onSplit onDelete onRippleDelete onUndo onRedo onAddKeyframe onSelectKeyframe onUpdateAnimatedClip "
-        "onLiveKeyframeTimes onCommitKeyframeTimes onTrimBeforePlayhead onTrimAfterPlayhead onAddZoom "
-        "onAddZoomAtTime onZoomLaneHoverTime onPlaceZoom onSetSpeed onReverseClips onFlipClips onFreezeFrame "
-        "onExtractAudio onCloseGaps onTrimClips onMoveClips onModifyZooms onBeginScrub onMuteTrack onHideTrack "
+        "onTriggerAction onRippleDelete onUndo onRedo onAddKeyframe onSelectKeyframe onUpdateAnimatedClip "
+        "onLiveKeyframeTimes onCommitKeyframeTimes onTrimBeforePlayhead onTrimAfterPlayhead "
+        "onAddZoomAtTime onZoomLaneHoverTime onPlaceZoom onSetSpeed onReverseClips onFlipClips "
+        "onExtractAudio onTrimClips onMoveClips onModifyZooms onBeginScrub onMuteTrack onHideTrack "
         "onMuteLane onHideLane onLockLane onDeleteLane onAddTitle onAddSubtitle onAddImageOverlay onDropFiles "
         "onDropMediaIDs onCropClip onAddTransition onRemoveTransition onReorderVisualTrack onReorderStackedLayer "
         "onCopyClipProperties onPasteClipProperties onPasteClipPropertiesChoose onGroupClips onLinkClips "
-        "onUnlinkClips onUngroupClip onOpenCompound onSelectCompoundPath onEditSurfaceFocus onJumpToStart "
-        "onAddMarker onAddRangeMarker onModifyMarker onDeleteMarkers onBeginRenameMarker onJumpToMarker "
-        "onToggleVoiceoverRecord")
+        "onUnlinkClips onUngroupClip onOpenCompound onSelectCompoundPath onEditSurfaceFocus "
+        "onAddRangeMarker onModifyMarker onDeleteMarkers onBeginRenameMarker onJumpToMarker")
                                      .split(QLatin1Char(' '));
     QStringList names;
     QStringList optional;
