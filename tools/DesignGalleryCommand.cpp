@@ -43,6 +43,7 @@
 #include "App/DesignSystem/VelotrineSettingsMenuPicker.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "tools/RecordBarGallery.h"
+#include "tools/StyleEditorsGallery.h"
 #include "tools/WidgetPng.h"
 
 #include <QApplication>
@@ -426,6 +427,8 @@ int runDesignGallery(const QStringList& arguments, QTextStream& out, QTextStream
                 dir.filePath(QStringLiteral("inspector-%1.png").arg(QLatin1String(name))), out, err))
             return 1;
         if (!saveRecordBarGallery(dir, QLatin1String(name), out, err))
+            return 1;
+        if (!saveStyleEditorsGallery(dir, QLatin1String(name), out, err))
             return 1;
         std::vector<std::function<void()>> presses;
         std::unique_ptr<QWidget> dragging(buildDragging(presses));

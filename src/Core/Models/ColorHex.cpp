@@ -201,6 +201,25 @@ QString normalizeHex(QStringView text)
     return QStringLiteral("#FFFFFF");
 }
 
+QString normalizedSelectorHex(QStringView text)
+{
+    QString upper = text.trimmed().toString().toUpper();
+    if (upper.startsWith(QLatin1String("0X")))
+        upper.remove(0, 2);
+    if (!upper.startsWith(u'#'))
+        upper.prepend(u'#');
+    if (upper == QLatin1String("#CLEAR") || upper == QLatin1String("#NONE") || upper == QLatin1String("#TRANSPARENT"))
+        return QStringLiteral("#00000000");
+    const QList<uint> points = QStringView(upper).toUcs4();
+    if (points.size() == 4 || points.size() == 5) {
+        QList<uint> doubled { points.first() };
+        for (qsizetype i = 1; i < points.size(); ++i)
+            doubled << points[i] << points[i];
+        return QString::fromUcs4(reinterpret_cast<const char32_t*>(doubled.constData()), doubled.size());
+    }
+    return upper;
+}
+
 QString mixHex(QStringView a, QStringView b, double t)
 {
     if (a == b)

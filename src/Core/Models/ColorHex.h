@@ -61,6 +61,13 @@ QString lerpHex(QStringView a, QStringView b, double t);
 // transparent words and "0000", otherwise "#FFFFFF".
 QString normalizeHex(QStringView text);
 
+// The colour selector's normalised form: trimmed, upper-cased, a leading "0X" dropped, "#"
+// put in front; the transparent words give "#00000000"; three or four characters after the
+// "#" are each written twice. Anything else comes back as it is, digits unchecked. Lengths
+// count code points, so a surrogate pair is never split. Not normalizeHex, which turns bad
+// lengths into white.
+QString normalizedSelectorHex(QStringView text);
+
 // The keyframe sampler's blend of colours a and b at progress t (0 gives a, 1 gives b).
 // Both are read by the nsColor rules (unreadable reads as opaque white) and blended in
 // RGBA, so translucent and transparent colours keep their alpha while they animate.

@@ -162,3 +162,34 @@ TEST(ColorHex, lerpHexMixesGradientChannelsAndDropsAlpha)
 
 } // namespace
 } // namespace velotrine
+
+namespace velotrine {
+namespace {
+
+// The selector's form is not the sampler's: bad lengths stay as they are, never white.
+TEST(ColorHex, normalizedSelectorHex_expandsShortForms_andKeepsOtherLengthsUnchecked)
+{
+    const std::pair<QString, QString> cases[] = {
+        { QStringLiteral(" #fff "), QStringLiteral("#FFFFFF") },
+        { QStringLiteral("0xfff"), QStringLiteral("#FFFFFF") },
+        { QStringLiteral("abcd"), QStringLiteral("#AABBCCDD") },
+        { QStringLiteral("#0000"), QStringLiteral("#00000000") },
+        { QStringLiteral("\tclear\n"), QStringLiteral("#00000000") },
+        { QStringLiteral("None"), QStringLiteral("#00000000") },
+        { QStringLiteral("#TRANSPARENT"), QStringLiteral("#00000000") },
+        { QStringLiteral("12345"), QStringLiteral("#12345") },
+        { QStringLiteral("gggggg"), QStringLiteral("#GGGGGG") },
+        { QString(), QStringLiteral("#") },
+        { QStringLiteral("#ff880080"), QStringLiteral("#FF880080") },
+        // A surrogate pair is one character: doubled whole, never split.
+        { QString::fromUtf8("a\xF0\x9F\x98\x80"
+                            "b"),
+            QString::fromUtf8("#AA\xF0\x9F\x98\x80\xF0\x9F\x98\x80"
+                              "BB") },
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(ColorHex::normalizedSelectorHex(text), expected) << text.toStdString();
+}
+
+} // namespace
+} // namespace velotrine

@@ -1,0 +1,139 @@
+#include "tools/StyleEditorsGallery.h"
+
+#include "Core/Models/CanvasGradientPresets.h"
+#include "Features/Editor/Style/CanvasGradientEditor.h"
+#include "Features/Editor/Style/CustomColorSheet.h"
+#include "Features/Editor/Style/GradientStopBar.h"
+#include "Features/Editor/Style/InAppColorSelector.h"
+#include "Features/Editor/Style/InAppOptionalColorSelector.h"
+#include "tools/WidgetPng.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+
+namespace velotrine::tool {
+
+namespace {
+
+constexpr int kGalleryInspectorWidth = 360;
+
+std::unique_ptr<QWidget> galleryColumn()
+{
+    auto page = std::make_unique<QWidget>();
+    page->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(page.get());
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(18);
+    return page;
+}
+
+bool saveGalleryPage(QWidget& page, int height, const QString& path, QTextStream& out, QTextStream& err)
+{
+    page.setFixedWidth(kGalleryInspectorWidth);
+    page.layout()->activate();
+    page.resize(kGalleryInspectorWidth, height > 0 ? height : page.sizeHint().height());
+    page.show();
+    QApplication::processEvents();
+    page.layout()->activate();
+    return saveWidgetPng(page, path, out, err, 50);
+}
+
+InAppColorSelector* gallerySelector(
+    QWidget* page, const QString& label, const QString& hex, std::optional<double> opacity = std::nullopt)
+{
+    InAppColorSelector::Options options;
+    options.label = label;
+    options.bindsOpacity = opacity.has_value();
+    auto* selector = new InAppColorSelector(options, page);
+    selector->setHex(hex);
+    if (opacity)
+        selector->setOpacity(*opacity);
+    page->layout()->addWidget(selector);
+    return selector;
+}
+
+// The gradient editor of `spec`, echoing its own edits like a host.
+std::unique_ptr<QWidget> galleryEditor(
+    const CanvasGradientSpec& spec, const std::function<void(CanvasGradientEditor&)>& select = {})
+{
+    std::unique_ptr<QWidget> page = galleryColumn();
+    auto* editor = new CanvasGradientEditor(page.get());
+    editor->setSpec(spec);
+    QObject::connect(editor, &CanvasGradientEditor::specEdited, editor,
+        [editor](const CanvasGradientSpec& edited) { editor->setSpec(edited); });
+    page->layout()->addWidget(editor);
+    page->setFixedWidth(kGalleryInspectorWidth);
+    page->show();
+    page->layout()->activate();
+    if (select)
+        select(*editor);
+    return page;
+}
+
+} // namespace
+
+bool saveStyleEditorsGallery(const QDir& dir, const QString& tag, QTextStream& out, QTextStream& err)
+{
+    auto file
+        = [&](const char* name) { return dir.filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(name), tag)); };
+
+    std::unique_ptr<QWidget> colors = galleryColumn();
+    gallerySelector(colors.get(), QStringLiteral("Fill"), QStringLiteral("#FF8800"));
+    gallerySelector(colors.get(), QString(), QStringLiteral("#3366CC"));
+    gallerySelector(colors.get(), QStringLiteral("Stroke"), QStringLiteral("#00000000"));
+    gallerySelector(colors.get(), QStringLiteral("Shadow"), QStringLiteral("#FF000080"));
+    gallerySelector(colors.get(), QStringLiteral("Opacity"), QStringLiteral("#FFFFFF"), 0.4);
+    auto* none = new InAppOptionalColorSelector(QStringLiteral("Outline"), QStringLiteral("#FFFFFF"), colors.get());
+    colors->layout()->addWidget(none);
+    auto* color = new InAppOptionalColorSelector(QString(), QStringLiteral("#FFFFFF"), colors.get());
+    color->setHex(QStringLiteral("#7DD3FC"));
+    colors->layout()->addWidget(color);
+    if (!saveGalleryPage(*colors, 0, file("style-colors"), out, err))
+        return false;
+
+    auto holder = std::make_unique<QWidget>();
+    auto* sheet = new CustomColorSheet(holder.get());
+    sheet->setColor(QColor(255, 120, 40, 160));
+    sheet->setWindowModality(Qt::NonModal);
+    sheet->show();
+    QApplication::processEvents();
+    if (!saveWidgetPng(*sheet, file("style-sheet"), out, err, 50))
+        return false;
+
+    CanvasGradientSpec linear = CanvasGradientPresets::linear().at(2).spec;
+    linear.presetID = CanvasGradientPresets::linear().at(2).id;
+    linear.stops.append(CanvasGradientStop(QStringLiteral("#FFFFFF80"), 0.62));
+    linear.stops = linear.sortedStops();
+    const double translucent = linear.stops.at(linear.stops.size() - 2).location;
+    std::unique_ptr<QWidget> linearPage = galleryEditor(linear, [translucent](CanvasGradientEditor& editor) {
+        // Select the translucent stop as a press on its handle does.
+        GradientStopBar* bar = editor.stopBar();
+        const QPointF at = CanvasGradientEditorModel::stopHandleCentre(translucent, bar->width());
+        for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+            QMouseEvent event(type, at, bar->mapToGlobal(at), Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(bar, &event);
+        }
+    });
+    if (!saveGalleryPage(*linearPage, 0, file("style-gradient-linear"), out, err))
+        return false;
+
+    CanvasGradientSpec radial = CanvasGradientPresets::radial().at(4).spec;
+    std::unique_ptr<QWidget> radialPage = galleryEditor(radial);
+    if (!saveGalleryPage(*radialPage, 0, file("style-gradient-radial"), out, err))
+        return false;
+
+    CanvasGradientSpec mesh = CanvasGradientPresets::mesh().at(1).spec;
+    mesh.presetID = CanvasGradientPresets::mesh().at(1).id;
+    if (mesh.meshPoints.size() > 1)
+        mesh.meshPoints[1].x = 1; // a handle cut at the map's edge
+    std::unique_ptr<QWidget> meshPage = galleryEditor(mesh);
+    return saveGalleryPage(*meshPage, 0, file("style-gradient-mesh"), out, err);
+}
+
+} // namespace velotrine::tool
