@@ -40,6 +40,9 @@ bool saveGalleryPage(QWidget& page, int height, const QString& path, QTextStream
     page.show();
     QApplication::processEvents();
     page.layout()->activate();
+    // No field shows a caret: the picture is of the controls at rest.
+    if (QWidget* focused = page.focusWidget())
+        focused->clearFocus();
     return saveWidgetPng(page, path, out, err, 50);
 }
 
@@ -109,7 +112,11 @@ bool saveStyleEditorsGallery(const QDir& dir, const QString& tag, QTextStream& o
     linear.presetID = CanvasGradientPresets::linear().at(2).id;
     linear.stops.append(CanvasGradientStop(QStringLiteral("#FFFFFF80"), 0.62));
     linear.stops = linear.sortedStops();
-    const double translucent = linear.stops.at(linear.stops.size() - 2).location;
+    double translucent = 0;
+    for (const CanvasGradientStop& stop : linear.stops) {
+        if (stop.colorHex == QLatin1String("#FFFFFF80"))
+            translucent = stop.location;
+    }
     std::unique_ptr<QWidget> linearPage = galleryEditor(linear, [translucent](CanvasGradientEditor& editor) {
         // Select the translucent stop as a press on its handle does.
         GradientStopBar* bar = editor.stopBar();

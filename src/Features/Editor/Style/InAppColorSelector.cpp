@@ -17,6 +17,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velotrine {
 
 // The hex field: a plain line edit (no validator, so the editor counts it as typing) that
@@ -214,9 +216,7 @@ InAppColorSelector::InAppColorSelector(Options options, QWidget* parent)
     m_field->setFrame(false);
     m_field->setPlaceholderText(QStringLiteral("000000"));
     m_field->setFont(VelotrineTheme::systemFont(12, QFont::Medium, true));
-    m_field->setMinimumWidth(54);
-    m_field->setMaximumWidth(72);
-    m_field->setFixedWidth(58);
+    fitFieldWidth();
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
     QPalette fieldPalette = m_field->palette();
     fieldPalette.setColor(QPalette::Base, Qt::transparent);
@@ -252,6 +252,7 @@ InAppColorSelector::InAppColorSelector(Options options, QWidget* parent)
     second->addWidget(m_hue, 1);
     column->addLayout(second);
 
+    connect(m_field, &QLineEdit::textChanged, this, &InAppColorSelector::fitFieldWidth);
     connect(m_field, &QLineEdit::textEdited, this, [this] {
         m_typed = true;
         refresh(); // an unreadable bound value shows the draft's colour
@@ -285,6 +286,19 @@ void InAppColorSelector::setHex(const QString& hex)
     }
     m_hsb = ColorSelectorRules::syncHSB(hex, m_hsb);
     refresh();
+}
+
+// 58 px, widened up to 72 so that eight digits show whole.
+void InAppColorSelector::fitFieldWidth()
+{
+    constexpr int kIdealFieldWidth = 58;
+    constexpr int kMaxFieldWidth = 72;
+    const QFontMetrics metrics(m_field->font());
+    const QString shown = m_field->text().isEmpty() ? m_field->placeholderText() : m_field->text();
+    const QMargins margins = m_field->textMargins();
+    // The line edit keeps a few pixels of its own around the text.
+    const int needed = metrics.horizontalAdvance(shown) + margins.left() + margins.right() + 6;
+    m_field->setFixedWidth(std::clamp(needed, kIdealFieldWidth, kMaxFieldWidth));
 }
 
 void InAppColorSelector::setOpacity(double opacity) { m_opacity = opacity; }

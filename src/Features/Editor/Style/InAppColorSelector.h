@@ -70,6 +70,7 @@ private:
     void openSheet();
     std::optional<double> boundOpacity() const;
     void refresh();
+    void fitFieldWidth();
 
     Options m_options;
     QString m_hex;
