@@ -1,7 +1,7 @@
 // The colour and background editors, offscreen, 360 wide, each in a host that echoes every
 // edit back as an inspector does: a hue drag step, a stop drag step (6 stops, the stop panel
 // open) and a blob drag step (a 6-blob mesh preset with grain on the 120-high map), each the
-// edit, the echo and the repaint of the whole editor; and the gradient editor's first show
+// edit, the echo and the repaint of what changed; and the gradient editor's first show
 // with its 16 preset chips uncached. Median and 95th percentile of each, in milliseconds.
 #include "Core/Models/CanvasGradientPresets.h"
 #include "Features/Editor/Style/CanvasGradientEditor.h"
@@ -49,19 +49,20 @@ void sendMouse(QWidget* widget, QEvent::Type type, QPointF at)
     QApplication::sendEvent(widget, &event);
 }
 
-// Each step: a move to `point(step)` on `target`, the echo inside the signal, then a repaint
-// of `whole` into `frame`.
+// Each step: a move to `point(step)` on `target`, the echo inside the signal, then the
+// repaint of what the step changed, as the event loop does it (only the dirty widgets).
 std::vector<double> dragSteps(QWidget* whole, QWidget* target, QPointF start, const std::function<QPointF(int)>& point)
 {
-    QImage frame(whole->size(), QImage::Format_ARGB32_Premultiplied);
-    whole->render(&frame);
+    whole->repaint();
+    QApplication::processEvents();
     sendMouse(target, QEvent::MouseButtonPress, start);
+    QApplication::processEvents();
     std::vector<double> samples;
     for (int step = 0; step < kSteps; ++step) {
         QElapsedTimer timer;
         timer.start();
         sendMouse(target, QEvent::MouseMove, point(step));
-        whole->render(&frame);
+        QApplication::processEvents();
         samples.push_back(timer.nsecsElapsed() / 1e6);
     }
     sendMouse(target, QEvent::MouseButtonRelease, point(kSteps - 1));

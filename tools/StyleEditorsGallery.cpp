@@ -1,6 +1,7 @@
 #include "tools/StyleEditorsGallery.h"
 
 #include "Core/Models/CanvasGradientPresets.h"
+#include "Features/Editor/Motion/KeyframeBulkList.h"
 #include "Features/Editor/Style/CanvasGradientEditor.h"
 #include "Features/Editor/Style/CustomColorSheet.h"
 #include "Features/Editor/Style/GradientStopBar.h"
@@ -140,7 +141,26 @@ bool saveStyleEditorsGallery(const QDir& dir, const QString& tag, QTextStream& o
     if (mesh.meshPoints.size() > 1)
         mesh.meshPoints[1].x = 1; // a handle cut at the map's edge
     std::unique_ptr<QWidget> meshPage = galleryEditor(mesh);
-    return saveGalleryPage(*meshPage, 0, file("style-gradient-mesh"), out, err);
+    if (!saveGalleryPage(*meshPage, 0, file("style-gradient-mesh"), out, err))
+        return false;
+
+    std::unique_ptr<QWidget> keysPage = galleryColumn();
+    auto* keyList = new KeyframeBulkList(keysPage.get());
+    QList<LayerKeyframe> keys;
+    const double times[] = { 0, 1.5, 3.25, 5, 62.4, 75.25 };
+    for (double time : times) {
+        LayerKeyframe key;
+        key.id = QUuid::createUuid();
+        key.time = time;
+        keys.append(key);
+    }
+    keyList->setKeys(keys);
+    keyList->setSummary([](const LayerKeyframe& key) {
+        return key.time < 4 ? QStringLiteral("Position · Scale 100%") : QStringLiteral("Rotation −12° · Opacity 80%");
+    });
+    keyList->setSelectedIDs({ keys[1].id, keys[4].id });
+    keysPage->layout()->addWidget(keyList);
+    return saveGalleryPage(*keysPage, 0, file("style-keyframes"), out, err);
 }
 
 } // namespace velotrine::tool

@@ -10,7 +10,8 @@ namespace velotrine::tool {
 // ending in `-tag`: the colour rows (labelled, unlabelled, transparent, half-transparent,
 // with a bound opacity, the optional row at "None" and at "Color"), the custom colour sheet,
 // and the gradient editor at linear with a stop selected, at radial and at mesh with a blob
-// selected. False when a file cannot be written.
+// selected, and the keyframe list of 6 keys with 2 selected. False when a file cannot be
+// written.
 bool saveStyleEditorsGallery(const QDir& dir, const QString& tag, QTextStream& out, QTextStream& err);
 
 } // namespace velotrine::tool

@@ -76,12 +76,47 @@ std::optional<CubicBezierEasing> namedCurve(ZoomEasing easing)
     return std::nullopt;
 }
 
+CubicBezierEasing CubicBezierEasing::clamped() const
+{
+    return { clampOrLow(x1, 0, 1), clampOrLow(y1, -1, 2), clampOrLow(x2, 0, 1), clampOrLow(y2, -1, 2) };
+}
+
+bool easingCurvesMatch(const CubicBezierEasing& a, const CubicBezierEasing& b)
+{
+    constexpr double kTolerance = 0.03 + 1e-9;
+    return std::abs(a.x1 - b.x1) <= kTolerance && std::abs(a.y1 - b.y1) <= kTolerance
+        && std::abs(a.x2 - b.x2) <= kTolerance && std::abs(a.y2 - b.y2) <= kTolerance;
+}
+
+const QList<EasingPreset>& starterEasingPresets()
+{
+    static const QList<EasingPreset> presets {
+        { QStringLiteral("Linear"), { 0, 0, 1, 1 } },
+        { QStringLiteral("Smooth"), { 0.42, 0, 0.58, 1 } },
+        { QStringLiteral("Ease In"), { 0.42, 0, 1, 1 } },
+        { QStringLiteral("Ease Out"), { 0, 0, 0.58, 1 } },
+        { QStringLiteral("Snappy"), { 0.2, 0.85, 0.25, 1 } },
+        { QStringLiteral("Soft"), { 0.33, 0, 0.2, 1 } },
+        { QStringLiteral("Emphatic"), { 0.22, 1, 0.36, 1 } },
+        { QStringLiteral("Swift"), { 0.16, 1, 0.3, 1 } },
+        { QStringLiteral("Anticipation"), { 0.36, -0.25, 0.4, 1.15 } },
+        { QStringLiteral("Bounce"), { 0.34, 1.4, 0.64, 1 } },
+        { QStringLiteral("Heavy"), { 0.7, 0, 0.25, 1 } },
+        { QStringLiteral("Dramatic"), { 0.8, 0, 0.2, 1 } },
+    };
+    return presets;
+}
+
+CubicBezierEasing displayedEasingCurve(ZoomEasing easing, const CubicBezierEasing& bezier)
+{
+    if (easing == ZoomEasing::bezier)
+        return bezier;
+    return namedCurve(easing).value_or(CubicBezierEasing { 0, 0, 1, 1 });
+}
+
 ZoomEasing matchingZoomEasing(const CubicBezierEasing& curve)
 {
-    auto near = [&](const CubicBezierEasing& other) {
-        return std::abs(curve.x1 - other.x1) <= 0.03 && std::abs(curve.y1 - other.y1) <= 0.03
-            && std::abs(curve.x2 - other.x2) <= 0.03 && std::abs(curve.y2 - other.y2) <= 0.03;
-    };
+    auto near = [&](const CubicBezierEasing& other) { return easingCurvesMatch(curve, other); };
     if (near({ 0, 0, 1, 1 }))
         return ZoomEasing::linear;
     for (ZoomEasing easing : { ZoomEasing::easeIn, ZoomEasing::easeOut, ZoomEasing::easeInOut }) {

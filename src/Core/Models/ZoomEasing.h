@@ -3,6 +3,8 @@
 #include "Core/Utilities/EnumNames.h"
 
 #include <QJsonObject>
+#include <QList>
+#include <QString>
 
 #include <optional>
 
@@ -23,6 +25,9 @@ struct CubicBezierEasing {
     // Eased value at progress t (clamped to 0...1, NaN as 0). Eight bisection steps fix the
     // curve parameter to 1/512; the result stays within -1...2.
     double evaluate(double t) const;
+    // The curve as the editors show it: x1 and x2 in 0...1, y1 and y2 in -1...2, NaN as the
+    // lower bound, as evaluate reads it.
+    CubicBezierEasing clamped() const;
 
     static CubicBezierEasing fromJson(const JsonReader& reader); // all four keys required
     QJsonObject toJson() const;
@@ -48,5 +53,20 @@ std::optional<CubicBezierEasing> namedCurve(ZoomEasing easing);
 // first, then easeIn, easeOut, easeInOut), else `bezier`. The easing editor marks its
 // preset with it.
 ZoomEasing matchingZoomEasing(const CubicBezierEasing& curve);
+
+// Whether two curves lie within 0.03 of each other in every coordinate, the bound included
+// (with room for the binary rounding of differences such as 0.45 - 0.42).
+bool easingCurvesMatch(const CubicBezierEasing& a, const CubicBezierEasing& b);
+
+// The twelve named curves the easing editor offers, from "Linear" to "Dramatic", in order.
+struct EasingPreset {
+    QString name;
+    CubicBezierEasing curve;
+};
+const QList<EasingPreset>& starterEasingPresets();
+
+// The curve shown for an easing: the named curve (linear as (0, 0, 1, 1)), or the stored
+// custom curve for `bezier`.
+CubicBezierEasing displayedEasingCurve(ZoomEasing easing, const CubicBezierEasing& bezier);
 
 } // namespace velotrine

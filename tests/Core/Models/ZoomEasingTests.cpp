@@ -111,5 +111,41 @@ TEST(CubicBezierEasing, jsonRequiresAllFourNumbers)
     }
 }
 
+// The editors' mark and the reported easing share one tolerance, its bound included even
+// where the binary difference lies a hair above 0.03.
+TEST(ZoomEasing, theEditorsTolerance_includesItsBound_andTheDisplayedCurveFollowsTheEasing)
+{
+    EXPECT_EQ(matchingZoomEasing({ 0.45, 0, 0.58, 1 }), ZoomEasing::easeInOut);
+    const CubicBezierEasing snappy { 0.2, 0.85, 0.25, 1 };
+    EXPECT_TRUE(easingCurvesMatch({ 0.225, 0.85, 0.25, 1 }, snappy));
+    EXPECT_TRUE(easingCurvesMatch({ 0.2, 0.88, 0.25, 1 }, snappy));
+    EXPECT_FALSE(easingCurvesMatch({ 0.235, 0.85, 0.25, 1 }, snappy));
+
+    const CubicBezierEasing stored { 0.9, 1.8, 0.1, -0.5 };
+    EXPECT_EQ(displayedEasingCurve(ZoomEasing::linear, stored), (CubicBezierEasing { 0, 0, 1, 1 }));
+    EXPECT_EQ(displayedEasingCurve(ZoomEasing::easeIn, stored), (CubicBezierEasing { 0.42, 0, 1, 1 }));
+    EXPECT_EQ(displayedEasingCurve(ZoomEasing::easeOut, stored), (CubicBezierEasing { 0, 0, 0.58, 1 }));
+    EXPECT_EQ(displayedEasingCurve(ZoomEasing::easeInOut, stored), (CubicBezierEasing { 0.42, 0, 0.58, 1 }));
+    EXPECT_EQ(displayedEasingCurve(ZoomEasing::bezier, stored), stored);
+
+    EXPECT_EQ((CubicBezierEasing { 1.3, 2.5, -0.2, -1.5 }.clamped()), (CubicBezierEasing { 1, 2, 0, -1 }));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ((CubicBezierEasing { nan, nan, nan, nan }.clamped()), (CubicBezierEasing { 0, -1, 0, -1 }));
+
+    const QList<EasingPreset>& presets = starterEasingPresets();
+    ASSERT_EQ(presets.size(), 12);
+    EXPECT_EQ(presets.front().name, QStringLiteral("Linear"));
+    EXPECT_EQ(presets[9].name, QStringLiteral("Bounce"));
+    EXPECT_EQ(presets[9].curve, (CubicBezierEasing { 0.34, 1.4, 0.64, 1 }));
+    EXPECT_EQ(presets.back().name, QStringLiteral("Dramatic"));
+    // The named presets report their easing, the other eight a custom curve.
+    QList<ZoomEasing> reported;
+    for (const EasingPreset& preset : presets)
+        reported << matchingZoomEasing(preset.curve);
+    EXPECT_EQ(reported.mid(0, 4),
+        (QList<ZoomEasing> { ZoomEasing::linear, ZoomEasing::easeInOut, ZoomEasing::easeIn, ZoomEasing::easeOut }));
+    EXPECT_EQ(reported.mid(4).count(ZoomEasing::bezier), 8);
+}
+
 } // namespace
 } // namespace velotrine

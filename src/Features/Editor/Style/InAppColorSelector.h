@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QAbstractButton;
 class QLineEdit;
 
 namespace velotrine {

@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QChildEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
