@@ -31,16 +31,21 @@ public:
     {
     }
 
+    // The selector is going away: a focus loss from here on commits nothing.
+    void detach() { m_selector = nullptr; }
+
 protected:
     void focusInEvent(QFocusEvent* event) override
     {
         QLineEdit::focusInEvent(event);
-        m_selector->fieldFocused();
+        if (m_selector)
+            m_selector->fieldFocused();
     }
     void focusOutEvent(QFocusEvent* event) override
     {
         QLineEdit::focusOutEvent(event);
-        m_selector->fieldLeft(event->reason());
+        if (m_selector)
+            m_selector->fieldLeft(event->reason());
     }
 
 private:
@@ -274,8 +279,9 @@ InAppColorSelector::InAppColorSelector(Options options, QWidget* parent)
     setHex(QStringLiteral("#000000"));
 }
 
-// The hue strip finishes its own pair as it goes; nothing else is in flight.
-InAppColorSelector::~InAppColorSelector() = default;
+// The window's focus moves on only after this destructor, in QWidget's: the field must not
+// commit into a selector that is half gone. The hue strip finishes its own pair.
+InAppColorSelector::~InAppColorSelector() { static_cast<InAppColorSelectorField*>(m_field)->detach(); }
 
 void InAppColorSelector::setHex(const QString& hex)
 {

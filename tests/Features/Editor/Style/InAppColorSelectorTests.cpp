@@ -214,6 +214,23 @@ TEST(InAppColorSelector, leavingTheFieldUntyped_keepsAnOutsideChange_andReCommit
     EXPECT_EQ(selector.edits[0], (ColorEdit { "#0044CC", 1.0 }));
 }
 
+// Closing an inspector while its field has focus moves the window's focus during the
+// selector's destruction: nothing may be committed then.
+TEST(InAppColorSelector, destroyedWhileTheFieldHasFocus_commitsNothing)
+{
+    auto* selector = new InAppColorSelector({});
+    selector->setHex(QStringLiteral("#FF8800"));
+    int edits = 0;
+    QObject::connect(selector, &InAppColorSelector::colorEdited, [&](const ColorEdit&) { ++edits; });
+    selector->show();
+    selector->activateWindow();
+    selector->hexField()->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return selector->hexField()->hasFocus(); }, 20000));
+    QTest::keyClicks(selector->hexField(), QStringLiteral("12"));
+    delete selector;
+    EXPECT_EQ(edits, 0);
+}
+
 TEST(InAppColorSelector, useColor_writesTheSheetsColourWithItsAlpha_andReturnPressesIt)
 {
     EchoSelector selector(withOpacity(), QStringLiteral("#FF8800"), 1);
