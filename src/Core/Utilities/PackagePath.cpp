@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <climits>
 
 #include <sys/stat.h>
 
@@ -42,6 +43,11 @@ QString canonicalAsFarAsExists(const QString& absolutePath)
 bool isSafeRelativePath(QStringView relativePath)
 {
     if (relativePath.isEmpty() || relativePath.startsWith(u'/') || relativePath.contains(QChar(0)))
+        return false;
+    // No file system takes a longer path, and walking its components is what costs: a huge
+    // one is refused before anything looks at them. A UTF-8 byte count is never below the
+    // UTF-16 length, so only short enough texts are encoded to count their bytes.
+    if (relativePath.size() > PATH_MAX || relativePath.toUtf8().size() > PATH_MAX)
         return false;
     for (const QStringView component : relativePath.split(u'/')) {
         if (component.isEmpty() || component == u"." || component == u"..")

@@ -8,7 +8,7 @@
 namespace velotrine {
 
 // Resolves a package-relative path read from a project file or catalogue (outside input)
-// against the package folder. Refuses empty paths, absolute paths, "." / ".." / empty
+// against the package folder. Refuses empty paths, paths longer than PATH_MAX, absolute paths, "." / ".." / empty
 // components, NUL and backslash-free tricks alike, and any result whose canonical form
 // (symbolic links resolved, for the part that exists) leaves the canonical package folder.
 // The target need not exist yet, so writers use it too. Returns the absolute path.
@@ -35,7 +35,8 @@ std::optional<QString> resolvePackageFileForReplacing(const QString& packagePath
 // or removed as the link and never as its target. Nothing for a refused path.
 std::optional<QString> resolvePackageEntryPath(const QString& packageRoot, QStringView relativePath);
 
-// True when `relativePath` is well formed on its own (no filesystem access).
+// True when `relativePath` is well formed on its own (no filesystem access); a path longer
+// than PATH_MAX bytes in UTF-8 never is.
 bool isSafeRelativePath(QStringView relativePath);
 
 // True when `path` (canonicalised as far as it exists) lies inside `folder` (canonical).

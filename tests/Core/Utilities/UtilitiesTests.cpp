@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -92,6 +94,11 @@ TEST(PackagePath, refusesEveryPathThatLeavesThePackage)
         { QStringLiteral("Media/screen.mov") + QChar(0), false },
         { QStringLiteral("Media/escape/file"), false },
         { QStringLiteral("Media/escape"), false },
+        // PATH_MAX bytes of UTF-8 at most: counted in bytes, not characters.
+        { QStringLiteral("Media/") + QString(PATH_MAX - 6, u'a'), true },
+        { QStringLiteral("Media/") + QString(PATH_MAX - 5, u'a'), false },
+        { QStringLiteral("Media/") + QString(PATH_MAX / 2, QChar(0xE9)), false },
+        { QStringLiteral("a/").repeated(300000) + QStringLiteral("x.mov"), false },
     };
     for (const Case& c : cases) {
         const auto resolved = resolvePackagePath(package.path(), c.path);
