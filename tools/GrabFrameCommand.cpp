@@ -1,7 +1,10 @@
 #include "tools/GrabFrameCommand.h"
 
 #include "Core/Utilities/ErrorDetail.h"
+#include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/VideoFrameGrabbing.h"
+
+#include <QFileInfo>
 
 namespace velotrine::tool {
 
@@ -52,6 +55,11 @@ int runGrabFrame(const QStringList& arguments, QTextStream& out, QTextStream& er
         } else {
             image = VideoFrameGrabbing::grabWithGenerator(arguments[0], seconds, maxPixel);
         }
+    } catch (const VelotrineError& error) {
+        // A file that is there but cannot be decoded is not missing: its own reason is shown.
+        const bool present = error.kind() == VelotrineError::Kind::missingMedia && QFileInfo(arguments[0]).isFile();
+        err << (present ? error.payload() : velotrineDetail(error)) << "\n";
+        return 1;
     } catch (const std::exception& error) {
         err << velotrineDetail(error) << "\n";
         return 1;

@@ -188,5 +188,85 @@ TEST(ExportTool, anExportKilledMidwayLeavesNothingBesideTheDestination)
     }
 }
 
+// A file that is there but cannot be decoded is named with what is wrong: grab-frame does not
+// call it missing, and the export does not ask to wait for a proxy that nothing is making.
+TEST(ExportTool, mediaThatCannotBeDecodedIsNamedInTheError)
+{
+    QTemporaryDir dir;
+    const QString package = writeExportPackage(dir);
+    const QString screen = QDir(package).filePath(QStringLiteral("Media/screen.mov"));
+    const QString cut = dir.filePath(QStringLiteral("cut.mov"));
+    ASSERT_TRUE(QFile::copy(screen, cut));
+    ASSERT_TRUE(QFile(cut).resize(600)); // its header and nothing after
+    const QString still = dir.filePath(QStringLiteral("still.png"));
+
+    const ToolRun undecodable = runTool({ QStringLiteral("grab-frame"), cut, QStringLiteral("0.5"), still });
+    EXPECT_EQ(undecodable.exitCode, 1);
+    EXPECT_TRUE(undecodable.errorText.contains(QStringLiteral("\u201Ccut.mov\u201D could not be decoded: ")))
+        << qPrintable(undecodable.errorText);
+    EXPECT_FALSE(undecodable.errorText.contains(QStringLiteral("Missing"))) << qPrintable(undecodable.errorText);
+    const ToolRun absent = runTool(
+        { QStringLiteral("grab-frame"), dir.filePath(QStringLiteral("none.mov")), QStringLiteral("0.5"), still });
+    EXPECT_EQ(absent.exitCode, 1);
+    EXPECT_TRUE(absent.errorText.contains(QStringLiteral("Missing media file: none.mov")))
+        << qPrintable(absent.errorText);
+    EXPECT_FALSE(QFile::exists(still));
+
+    ASSERT_TRUE(QFile(screen).resize(600));
+    const QString out = dir.filePath(QStringLiteral("Demo.mp4"));
+    const ToolRun exported = runTool({ QStringLiteral("export"), package, out });
+    EXPECT_EQ(exported.exitCode, 1);
+    EXPECT_TRUE(exported.errorText.contains(
+        QStringLiteral("Export failed: The screen recording \u201Cscreen.mov\u201D could not be decoded: ")))
+        << qPrintable(exported.errorText);
+    EXPECT_FALSE(exported.errorText.contains(QStringLiteral("Wait for the edit proxy")));
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+// GIF and WebP fail as movies do when a source stops decoding part-way, instead of leaving
+// its pictures out: here a picture-in-picture movie cut in half.
+TEST(ExportTool, anAnimationWhoseSourceStopsDecodingFailsNamingIt)
+{
+    QTemporaryDir dir;
+    const QString package = writeExportPackage(dir);
+    const QString overlay = QDir(package).filePath(QStringLiteral("Media/overlay.mkv"));
+    TestPatternOptions options;
+    options.durationSeconds = 2;
+    options.size = QSize(160, 90);
+    writeTestPattern(overlay, options);
+    ASSERT_TRUE(QFile(overlay).resize(QFileInfo(overlay).size() / 2));
+    const QString document = QDir(package).filePath(QStringLiteral("project.json"));
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    VelotrineProject project = VelotrineProject::fromDocumentData(file.readAll());
+    file.close();
+    MediaReference media;
+    media.id = QUuid::createUuid();
+    media.relativePath = QStringLiteral("Media/overlay.mkv");
+    media.duration = MediaTime(2);
+    media.width = 160;
+    media.height = 90;
+    project.media.append(media);
+    TimelineClip clip;
+    clip.id = QUuid::createUuid();
+    clip.track = TrackKind::broll;
+    clip.kind = ClipKind::broll;
+    clip.duration = MediaTime(2);
+    clip.sourceOut = MediaTime(2);
+    clip.mediaID = media.id;
+    project.timeline.clips.append(clip);
+    ProjectPackageStore::writeProjectAtomically(project, document);
+
+    for (const char* format : { "gif", "webp" }) {
+        SCOPED_TRACE(format);
+        const QString out = dir.filePath(QStringLiteral("Demo.") + QString::fromLatin1(format));
+        const ToolRun run = runTool({ QStringLiteral("export"), package, out, QStringLiteral("--format"),
+            QString::fromLatin1(format), QStringLiteral("--size"), QStringLiteral("320x180") });
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(run.output);
+        EXPECT_TRUE(run.errorText.contains(QStringLiteral("overlay.mkv"))) << qPrintable(run.errorText);
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
 } // namespace
 } // namespace velotrine

@@ -40,8 +40,7 @@ TEST(ProjectLoadTool, reportsWhyAPackageCannotOpen)
     test::writeFileBytes(package + QStringLiteral("/project.json"), "[]");
     const ToolRun run = runLoad({ package });
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(
-        run.errorText.endsWith(QStringLiteral("Project could not be opened: Project file is not valid JSON.\n")))
+    EXPECT_TRUE(run.errorText.endsWith(QStringLiteral("Project could not be opened: Unrecognized project format.\n")))
         << run.errorText.toStdString();
     EXPECT_EQ(runLoad({}).exitCode, 2);
 }

@@ -265,8 +265,9 @@ VelotrineProject LegacyProjectImporter::importProject(
         // The user reads why the project cannot open, not where the parser stopped.
         throw VelotrineError::projectCorrupt(QStringLiteral("Project file is not valid JSON."));
     }
+    // Valid JSON that is not an object (an array, a number) is no project of either format.
     if (!document.isObject())
-        throw VelotrineError::projectCorrupt(QStringLiteral("Project file is not valid JSON."));
+        throw VelotrineError::projectCorrupt(QStringLiteral("Unrecognized project format."));
     return importProject(document.object(), packagePath, media);
 }
 

@@ -33,8 +33,8 @@ bool isLegacyRoot(const QJsonObject& root);
 bool isLegacyRoot(const JsonReader& root);
 
 // Throws VelotrineError::projectCorrupt "Project file is not valid JSON." when the bytes are
-// not JSON or the root is not an object, and "Unrecognized project format." when it is not
-// an older document; the migrator's error passes on.
+// not JSON, and "Unrecognized project format." when they are JSON but not an older document
+// (a root that is not an object, too); the migrator's error passes on.
 VelotrineProject importProject(const QByteArray& data, const QString& packagePath, const PackageMediaServices& media);
 // The same for a root parsed already.
 VelotrineProject importProject(const QJsonObject& root, const QString& packagePath, const PackageMediaServices& media);

@@ -18,16 +18,20 @@ QString standardized(const QString& path) { return QDir::cleanPath(QFileInfo(pat
 
 } // namespace
 
-bool videoAssetIsReadable(const QString& path)
+std::optional<QString> videoAssetDecodeFailure(const QString& path)
 {
     try {
         VideoFrameDecoder decoder(path, -1, 1);
         decoder.setMaximumSize(QSize(64, 64));
-        return decoder.frameAt(0).has_value();
-    } catch (const VelotrineError&) {
-        return false;
+        if (decoder.frameAt(0))
+            return std::nullopt;
+        return pictureFailureReason(nullptr, path);
+    } catch (const VelotrineError& error) {
+        return pictureFailureReason(&error, path);
     }
 }
+
+bool videoAssetIsReadable(const QString& path) { return !videoAssetDecodeFailure(path); }
 
 QString screenProxyPath(const QString& packagePath, int maxEdge)
 {
@@ -52,21 +56,27 @@ QString resolvedExportVideoPath(
 
     if (preferEditProxy && readableProxy())
         return proxy;
-    if (videoAssetIsReadable(*recording))
+    const std::optional<QString> recordingFailure = videoAssetDecodeFailure(*recording);
+    if (!recordingFailure)
         return *recording;
     if (readableProxy())
         return proxy;
 
-    const QString waitMessage = QStringLiteral(
-        "Could not open the screen recording for export. Wait for the edit proxy to finish, then try again.");
     bool made = false;
     try {
         made = ensureProxy && ensureProxy(packagePath, relativePath, kProxyEdge);
     } catch (...) {
         made = false;
     }
-    if (!made || !videoAssetIsReadable(proxy))
-        throw VelotrineError::exportFailed(waitMessage);
+    // No proxy is coming when none could be made: the user reads what is wrong with the
+    // recording. Asking to wait fits only a proxy that is there but cannot be read yet.
+    if (!made)
+        throw VelotrineError::exportFailed(
+            QStringLiteral("The screen recording \u201C%1\u201D could not be decoded: %2")
+                .arg(QFileInfo(*recording).fileName(), *recordingFailure));
+    if (!videoAssetIsReadable(proxy))
+        throw VelotrineError::exportFailed(QStringLiteral(
+            "Could not open the screen recording for export. Wait for the edit proxy to finish, then try again."));
     return proxy;
 }
 

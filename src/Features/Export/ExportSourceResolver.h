@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace velotrine {
 
@@ -21,6 +22,8 @@ using EnsureScreenProxy
 
 // Whether a movie's first frame can be decoded (through the whitelisted opener). Never throws.
 bool videoAssetIsReadable(const QString& path);
+// Why it cannot (pictureFailureReason), nothing when it can. Never throws.
+std::optional<QString> videoAssetDecodeFailure(const QString& path);
 
 // The screen proxy file to read for an edge (EditProxyPaths::resolvedProxyURL).
 QString screenProxyPath(const QString& packagePath, int maxEdge);
@@ -30,9 +33,10 @@ QString screenProxyPath(const QString& packagePath, int maxEdge);
 // readable proxy; else a proxy made by `ensureProxy` for the edge 720. The relative path is
 // outside input: one that leaves the package counts as missing. Throws
 // VelotrineError::exportFailed with "Missing video: " + the relative path (no file there,
-// before any proxy is looked at) or "Could not open the screen recording for export. Wait for
-// the edit proxy to finish, then try again." (nothing readable and no proxy made; the proxy
-// service's own error is dropped).
+// before any proxy is looked at), "The screen recording “<file name>” could not be decoded:
+// <reason>" (nothing readable and no proxy could be made; the proxy service's own error is
+// dropped) or "Could not open the screen recording for export. Wait for the edit proxy to
+// finish, then try again." (a proxy was made but cannot be read).
 QString resolvedExportVideoPath(const QString& packagePath, const QString& relativePath, bool preferEditProxy,
     const EnsureScreenProxy& ensureProxy = {});
 

@@ -62,6 +62,9 @@ public:
         request.compositionSeconds = seconds;
         request.renderSize = m_renderSize;
         request.sourceFrames = m_reader.framesAt(seconds);
+        // As for movies: a source that cannot be decoded fails the export with its reason
+        // instead of leaving its pictures out.
+        m_reader.throwIfFailed();
         return m_renderer.render(request);
     }
 

@@ -427,4 +427,20 @@ QImage VideoFrameDecoder::convertFrame(
     return image;
 }
 
+QString pictureFailureReason(const std::exception* error, const QString& path)
+{
+    if (!error)
+        return QStringLiteral("no picture");
+    const auto* ours = dynamic_cast<const VelotrineError*>(error);
+    QString text = ours ? (ours->payload().isEmpty() ? ours->errorDescription() : ours->payload())
+                        : QString::fromUtf8(error->what());
+    // The opener's and decoder's texts read "<path> (<reason>)".
+    if (text.startsWith(path)) {
+        text = text.sliced(path.size()).trimmed();
+        if (text.startsWith(u'(') && text.endsWith(u')'))
+            text = text.sliced(1, text.size() - 2);
+    }
+    return text.isEmpty() ? QStringLiteral("no picture") : text;
+}
+
 } // namespace velotrine

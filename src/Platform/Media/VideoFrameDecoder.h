@@ -6,6 +6,7 @@
 #include <QTransform>
 
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -169,5 +170,9 @@ private:
     int m_seekCount = 0;
     qint64 m_decodedFrames = 0;
 };
+
+// Why a file gave no picture, for a message that names the file itself: the reason of a
+// decoder's error without the path it repeats, or "no picture" when there was no error.
+QString pictureFailureReason(const std::exception* error, const QString& path);
 
 } // namespace velotrine

@@ -25,7 +25,16 @@ constexpr double kGrabHalfTick = 1.0 / 1200.0;
 constexpr int kStillJpegQuality = 82;
 constexpr qint64 kMaxStillFileBytes = 256 * 1024 * 1024;
 
-VelotrineError missing(const QString& path) { return VelotrineError::missingMedia(QFileInfo(path).fileName()); }
+// A file that is not there is missing; one that is there but gives no picture could not be
+// decoded, and says why.
+VelotrineError unavailable(const QString& path, const QString& reason = QStringLiteral("no picture"))
+{
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return VelotrineError::missingMedia(file.fileName());
+    return VelotrineError::missingMedia(
+        QStringLiteral("\u201C%1\u201D could not be decoded: %2").arg(file.fileName(), reason));
+}
 
 // A decoder for one grab: leased from the pool and given back afterwards, or opened for this
 // call alone. One that failed mid-grab is not given back.
@@ -43,7 +52,8 @@ public:
             // One decoding thread: thumbnails never compete with playback.
             m_own = std::make_unique<VideoFrameDecoder>(path, -1, 1);
             m_decoder = m_own.get();
-        } catch (const VelotrineError&) {
+        } catch (const VelotrineError& error) {
+            m_openFailure = pictureFailureReason(&error, path);
         }
     }
     ~Decoder()
@@ -55,6 +65,8 @@ public:
     Decoder& operator=(const Decoder&) = delete;
 
     VideoFrameDecoder* get() const { return m_decoder; }
+    // Why the file could not be opened, when it could not.
+    const QString& openFailure() const { return m_openFailure; }
 
     std::optional<DecodedVideoFrame> frameAt(double seconds, FrameSelection selection)
     {
@@ -69,6 +81,7 @@ private:
     VideoDecoderPool::Lease m_lease;
     std::unique_ptr<VideoFrameDecoder> m_own;
     VideoFrameDecoder* m_decoder = nullptr;
+    QString m_openFailure;
     bool m_healthy = true;
 };
 
@@ -92,13 +105,18 @@ QImage grabWithGenerator(const QString& path, double seconds, double maxPixel, V
 {
     Decoder decoder(path, pool);
     if (!decoder.get())
-        throw missing(path);
+        throw unavailable(path, decoder.openFailure());
     const int side = 2 * boxSide(maxPixel);
     configureUpright(*decoder.get(), QSize(side, side));
     const double time = std::max(seconds, 0.0);
-    const std::optional<DecodedVideoFrame> frame = decoder.frameAt(time, FrameSelection::nearest);
+    std::optional<DecodedVideoFrame> frame;
+    try {
+        frame = decoder.frameAt(time, FrameSelection::nearest);
+    } catch (const VelotrineError& error) {
+        throw unavailable(path, pictureFailureReason(&error, path));
+    }
     if (!frame || std::abs(frame->seconds - time) > kGeneratorTolerance + kGrabHalfTick)
-        throw missing(path);
+        throw unavailable(path, QStringLiteral("no picture near %1 s").arg(time));
     return frame->image;
 }
 
@@ -115,7 +133,7 @@ QImage grabWithReader(
 {
     Decoder decoder(path, pool);
     if (!decoder.get())
-        throw missing(path);
+        throw unavailable(path, decoder.openFailure());
     VideoFrameDecoder& d = *decoder.get();
     d.setMaximumSize({});
     d.setAppliesDisplayMatrix(false);
@@ -124,14 +142,14 @@ QImage grabWithReader(
     std::optional<DecodedVideoFrame> frame;
     try {
         frame = decoder.frameAt(start, FrameSelection::atOrBefore);
-    } catch (const VelotrineError&) {
-        throw missing(path);
+    } catch (const VelotrineError& error) {
+        throw unavailable(path, pictureFailureReason(&error, path));
     }
     // The frame on screen at the start reaches into the window when it is still shown there;
     // one after the start (before the first frame) must begin inside it.
     if (!frame || frame->image.isNull() || frame->seconds + frameDuration(d) <= start
         || frame->seconds >= start + windowSeconds)
-        throw missing(path);
+        throw unavailable(path, QStringLiteral("no picture near %1 s").arg(start));
     return frame->image;
 }
 

@@ -90,7 +90,9 @@ TEST_F(ProjectLoadingTest, documentsThatCannotOpenSayWhy)
     } cases[] = {
         // A newer schema is refused by the migrator; the importer would say "Unrecognized".
         { newer.toDocumentData(), QStringLiteral("This project requires a newer Zephyrcut (schema 3).") },
-        { "[1, 2]", QStringLiteral("Project file is not valid JSON.") },
+        // Valid JSON whose root is an array is no project, not broken JSON.
+        { "[1, 2]", QStringLiteral("Unrecognized project format.") },
+        { "[]", QStringLiteral("Unrecognized project format.") },
         { "{\"metadata\": 5, \"name\": \"Old\"}", QStringLiteral("Unrecognized project format.") },
         { "{\"metadata\": {\"title\": \"No dates\"}}", QStringLiteral("Unrecognized project format.") },
         { "{\"canvas\": {\"width\": \"wide\"}}", QStringLiteral("Unrecognized project format.") },

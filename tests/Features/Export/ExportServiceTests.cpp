@@ -525,8 +525,9 @@ TEST_F(ExportServiceTest, failuresAndCancelsKeepThePreviousFile)
     ExportSettings settings;
     const Outcome noVideo = exportWith(settings, out);
     ASSERT_TRUE(noVideo.failure);
-    EXPECT_EQ(noVideo.failure->payload(),
-        "Could not open the screen recording for export. Wait for the edit proxy to finish, then try again.");
+    EXPECT_TRUE(noVideo.failure->payload().startsWith(
+        QStringLiteral("The screen recording \u201Cscreen.mov\u201D could not be decoded: ")))
+        << qPrintable(noVideo.failure->payload());
     EXPECT_DOUBLE_EQ(noVideo.finalProgress, 0.02);
     try {
         ExportCompositionSource::compose(

@@ -99,6 +99,8 @@ TEST_F(ExportSourceResolverTest, withoutAReadableSourceTheProxyIsMadeOrTheExport
     writeTruncatedMovie(QStringLiteral("Media/screen.mov"));
     const QString wait = QStringLiteral(
         "Could not open the screen recording for export. Wait for the edit proxy to finish, then try again.");
+    // No proxy is coming when none was made: the export says the recording cannot be decoded.
+    const QString undecodable = QStringLiteral("The screen recording \u201Cscreen.mov\u201D could not be decoded: ");
     for (const int outcome : { 0, 1, 2 }) { // declines, throws, makes nothing readable
         try {
             resolve(false, [&](const QString&, const QString&, int) -> bool {
@@ -108,7 +110,15 @@ TEST_F(ExportSourceResolverTest, withoutAReadableSourceTheProxyIsMadeOrTheExport
             });
             FAIL() << outcome;
         } catch (const VelotrineError& error) {
-            EXPECT_EQ(error.payload(), wait) << outcome;
+            EXPECT_EQ(error.kind(), VelotrineError::Kind::exportFailed);
+            if (outcome == 2) {
+                EXPECT_EQ(error.payload(), wait);
+            } else {
+                EXPECT_TRUE(error.payload().startsWith(undecodable)) << qPrintable(error.payload());
+                EXPECT_GT(error.payload().size(), undecodable.size()) << "with the decoder's reason";
+                EXPECT_FALSE(error.payload().contains(path(QStringLiteral("Media")))) << "the name, not the path";
+                EXPECT_FALSE(error.payload().contains(QStringLiteral("proxy failed")));
+            }
         }
     }
     int askedEdge = 0;
