@@ -1,5 +1,6 @@
 #include "Services/AssetLibraryStore.h"
 #include "Core/Utilities/AtomicFileWrite.h"
+#include "Core/Utilities/ConcurrentRun.h"
 
 #include "Core/Media/AssetLibraryCatalog.h"
 #include "Core/Media/MediaImportCollection.h"
@@ -129,19 +130,8 @@ std::optional<MediaTime> durationFor(
 
 QDateTime now() { return QDateTime::currentDateTimeUtc(); }
 
-// Runs `work` on the global pool; the future carries its exception as it was thrown (a plain
-// QtConcurrent::run would wrap anything that is not a QException).
-template <typename Work> auto runOnPool(Work work) -> QFuture<decltype(work())>
-{
-    using Result = decltype(work());
-    return QtConcurrent::run([work = std::move(work)](QPromise<Result>& promise) {
-        try {
-            promise.addResult(work());
-        } catch (...) {
-            promise.setException(std::current_exception());
-        }
-    });
-}
+// Runs `work` on the global pool; the future carries its exception as it was thrown.
+template <typename Work> auto runOnPool(Work work) { return runKeepingErrors(nullptr, std::move(work)); }
 
 [[noreturn]] void throwRefusal(const QString& message) { throw VelotrineError::commandValidation(message); }
 

@@ -1,4 +1,5 @@
 #include "Core/Audio/WaveformGenerator.h"
+#include "Core/Utilities/ConcurrentRun.h"
 
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
@@ -109,13 +110,7 @@ WaveformGenerator::Waveform WaveformGenerator::generateNow(const QString& path, 
 
 QFuture<WaveformGenerator::Waveform> WaveformGenerator::generate(const QString& path, int bins)
 {
-    return QtConcurrent::run(&m_pool, [this, path, bins](QPromise<Waveform>& promise) {
-        try {
-            promise.addResult(generateNow(path, bins));
-        } catch (...) {
-            promise.setException(std::current_exception());
-        }
-    });
+    return runKeepingErrors(&m_pool, [this, path, bins] { return generateNow(path, bins); });
 }
 
 } // namespace velotrine

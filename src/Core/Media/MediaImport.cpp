@@ -1,4 +1,5 @@
 #include "Core/Media/MediaImport.h"
+#include "Core/Utilities/ConcurrentRun.h"
 
 #include "Core/Media/MediaImportCollection.h"
 #include "Core/Media/MediaImportProbe.h"
@@ -101,13 +102,8 @@ QList<PreparedItem> importFilesNow(const QStringList& paths, const QString& pack
 QFuture<QList<PreparedItem>> importFiles(
     const QStringList& paths, const QString& packagePath, std::shared_ptr<const MediaProbe> mediaProbe)
 {
-    return QtConcurrent::run([paths, packagePath, mediaProbe](QPromise<QList<PreparedItem>>& promise) {
-        try {
-            promise.addResult(importFilesNow(paths, packagePath, *mediaProbe));
-        } catch (...) {
-            promise.setException(std::current_exception());
-        }
-    });
+    return runKeepingErrors(
+        nullptr, [paths, packagePath, mediaProbe] { return importFilesNow(paths, packagePath, *mediaProbe); });
 }
 
 QString importCursorImage(const QString& source, const QString& packagePath)

@@ -1,4 +1,5 @@
 #include "Core/Media/MediaMetadataRefresh.h"
+#include "Core/Utilities/ConcurrentRun.h"
 
 #include "Core/Media/MediaProbe.h"
 #include "Core/Models/VelotrineProject.h"
@@ -55,7 +56,7 @@ QList<MediaReference> refreshed(
 
 QFuture<QList<MediaReference>> refreshAsync(QList<MediaReference> entries, QString packagePath, const MediaProbe& probe)
 {
-    return QtConcurrent::run([entries = std::move(entries), packagePath = std::move(packagePath), &probe] {
+    return runKeepingErrors(nullptr, [entries = std::move(entries), packagePath = std::move(packagePath), &probe] {
         return refreshed(entries, packagePath, probe);
     });
 }

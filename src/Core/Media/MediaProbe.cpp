@@ -1,7 +1,6 @@
 #include "Core/Media/MediaProbe.h"
 
-#include <QPromise>
-#include <QtConcurrent/QtConcurrentRun>
+#include "Core/Utilities/ConcurrentRun.h"
 
 namespace velotrine {
 
@@ -9,14 +8,8 @@ std::optional<QSize> MediaProbe::firstFrameSize(const QString&) const { return s
 
 QFuture<MediaAsset> MediaProbe::probeAsync(const QString& path) const
 {
-    return QtConcurrent::run([this, path](QPromise<MediaAsset>& promise) {
-        try {
-            promise.addResult(probe(path));
-        } catch (...) {
-            // Forwarded as is, so result() rethrows the VelotrineError itself.
-            promise.setException(std::current_exception());
-        }
-    });
+    // result() rethrows the VelotrineError itself.
+    return runKeepingErrors(nullptr, [this, path] { return probe(path); });
 }
 
 } // namespace velotrine

@@ -1,4 +1,5 @@
 #include "Core/Persistence/ProjectPackageStore.h"
+#include "Core/Utilities/ConcurrentRun.h"
 
 #include "Core/Utilities/AtomicFileWrite.h"
 
@@ -190,19 +191,10 @@ QString descriptionOf(const std::exception& error)
     return QString::fromLocal8Bit(error.what());
 }
 
+// The future carries the VelotrineError or SystemError as thrown, for the caller to catch.
 template <typename T, typename Work> QFuture<T> runOn(QThreadPool& pool, Work work)
 {
-    return QtConcurrent::run(&pool, [work = std::move(work)](QPromise<T>& promise) {
-        try {
-            if constexpr (std::is_void_v<T>)
-                work();
-            else
-                promise.addResult(work());
-        } catch (...) {
-            // Forwarded as is, so the caller catches the VelotrineError or SystemError itself.
-            promise.setException(std::current_exception());
-        }
-    });
+    return runKeepingErrors(&pool, std::move(work));
 }
 
 } // namespace

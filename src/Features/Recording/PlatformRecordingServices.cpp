@@ -9,6 +9,8 @@
 
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Timeline/TimelineTimeMapper.h"
+#include "Core/Utilities/ConcurrentRun.h"
+#include "Core/Utilities/ErrorDetail.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Features/Audio/InteractionSoundRenderer.h"
 #include "Features/Library/ProjectCoverService.h"
@@ -21,9 +23,11 @@
 #include "Services/ProjectsLocationStore.h"
 
 #include <QApplication>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QLoggingCategory>
 
 namespace velotrine {
+
+Q_LOGGING_CATEGORY(lcRecordingCover, "velotrine.recording.cover")
 
 namespace {
 
@@ -67,11 +71,13 @@ RecordingServices RecordingServices::platform()
             { &TimelineTimeMapper::timelineTime, &TimelineTimeMapper::sourceTime });
     };
     services.makeCover = [](const QString& packagePath, const VelotrineProject& project) {
-        return QtConcurrent::run([packagePath, project] {
+        return runKeepingErrors(nullptr, [packagePath, project] {
             try {
                 ProjectCoverService::ensureCover(packagePath, project, ProjectCoverService::kCoverPixelSize);
-            } catch (...) {
-                // The editor and the library make the cover again when they find none.
+            } catch (const std::exception& error) {
+                // The take goes on: the editor and the library make the cover again when they
+                // find none. The reason stays in the log.
+                qCWarning(lcRecordingCover, "The new take's cover failed: %s", qUtf8Printable(velotrineDetail(error)));
             }
         });
     };

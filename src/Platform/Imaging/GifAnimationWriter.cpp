@@ -1,6 +1,7 @@
 #include "Platform/Imaging/GifAnimationWriter.h"
 
 #include "Core/Utilities/AtomicFileWrite.h"
+#include "Core/Utilities/ConcurrentRun.h"
 
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Imaging/GifHandles.h"
@@ -260,7 +261,9 @@ void GifAnimationWriter::addFrame(const QImage& frame)
         painter.drawImage(QRect(QPoint(), state.canvas), frame);
     }
     ++state.framesAdded;
-    state.pending.push_back(QtConcurrent::run(&state.pool, encode, image));
+    // A frame that fails to encode fails the GIF with its own error, not a bare
+    // QUnhandledException.
+    state.pending.push_back(runKeepingErrors(&state.pool, [image] { return encode(image); }));
     while (int(state.pending.size()) >= state.maxFramesInFlight)
         state.writeOldest();
 }

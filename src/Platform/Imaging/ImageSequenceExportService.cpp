@@ -1,5 +1,6 @@
 #include "Platform/Imaging/ImageSequenceExportService.h"
 
+#include "Core/Utilities/ConcurrentRun.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Imaging/GifAnimationWriter.h"
 #include "Platform/Imaging/StillImageWriter.h"
@@ -7,11 +8,11 @@
 
 #include <QFuture>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 namespace velotrine {
 
@@ -31,35 +32,20 @@ public:
 
     void request(double seconds)
     {
-        m_pending = QtConcurrent::run(&m_pool, [this, seconds] {
-            Fetched fetched;
-            try {
-                fetched.image = m_source.frameAt(seconds);
-            } catch (...) {
-                fetched.error = std::current_exception();
-            }
-            return fetched;
-        });
+        m_pending = runKeepingErrors(&m_pool, [this, seconds] { return m_source.frameAt(seconds); });
     }
 
     // The frame last requested; rethrows the source's error.
     QImage take()
     {
-        Fetched fetched = m_pending.result();
-        m_pending = {};
-        if (fetched.error)
-            std::rethrow_exception(fetched.error);
-        return fetched.image;
+        QFuture<QImage> pending = std::exchange(m_pending, {});
+        return pending.result();
     }
 
 private:
-    struct Fetched {
-        QImage image;
-        std::exception_ptr error;
-    };
     ExportFrameSource& m_source;
     QThreadPool m_pool;
-    QFuture<Fetched> m_pending;
+    QFuture<QImage> m_pending;
 };
 
 void testCancellation(const std::stop_token& stop)
