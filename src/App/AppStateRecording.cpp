@@ -27,6 +27,8 @@ using PhaseKind = RecordingController::Phase::Kind;
 
 constexpr const char* kWebcamPreviewName = "velotrine-webcam-preview";
 constexpr const char* kRecordPanelTitle = "Zephyrcut Record";
+// Long enough to be read by someone who has just stopped a take and is looking for it.
+constexpr double kSystemAudioNoticeSeconds = 6.0;
 
 } // namespace
 
@@ -204,6 +206,11 @@ QCoro::Task<> AppState::openRecordingResult(RecordingResult result)
     if (!self || request != m_openRequest)
         co_return;
     installOpenedProject(result.packageURL, std::move(project));
+    // The take asked for the system audio but had to go on without it: the user hears why here,
+    // where the windows are back, instead of finding a silent recording.
+    if (result.systemAudioUnavailable)
+        showTransientNotice(QStringLiteral("Recorded without system audio: ") + *result.systemAudioUnavailable,
+            kSystemAudioNoticeSeconds);
     co_await saveCurrent();
     if (!self)
         co_return;

@@ -359,4 +359,27 @@ TEST(AppStateRecording, openingARecording_writesTheOpenProjectsLastEdit_andForge
     EXPECT_FALSE(state.commandStack().canUndo());
 }
 
+// A take that had to start without the system audio it asked for says so once it opens; one
+// that recorded it says nothing.
+TEST(AppStateRecording, aTakeWithoutItsSystemAudioSaysWhyWhenItOpens)
+{
+    for (const bool dropped : { false, true }) {
+        SCOPED_TRACE(dropped);
+        RecordingFixture fixture;
+        AppState& state = fixture.state();
+        VelotrineProject recorded = titledProject(QStringLiteral("Untitled Recording"));
+        recorded.timeline.clips = { numberedScreenClip(2, 0, 5) };
+        const QString package = fixture.harness.writePackage(QStringLiteral("Recording.zephyrcut"), recorded);
+        RecordingResult result { package, recorded };
+        if (dropped)
+            result.systemAudioUnavailable = QStringLiteral("Connection refused");
+        await(state.openRecordingResult(result));
+        EXPECT_EQ(state.currentPackageURL(), package);
+        if (dropped)
+            EXPECT_EQ(state.transientNotice(), QStringLiteral("Recorded without system audio: Connection refused"));
+        else
+            EXPECT_FALSE(state.transientNotice());
+    }
+}
+
 } // namespace velotrine::test
