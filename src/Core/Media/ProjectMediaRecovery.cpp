@@ -125,6 +125,42 @@ bool isScreenCandidate(const QString& relativePath)
     return suffix == u"mov" || suffix == u"mp4" || suffix == u"m4v" || suffix == u"webm";
 }
 
+// The sound files of a screen recording, in the order a finished take lays their clips.
+struct RecordedSound {
+    const char* relativePath;
+    ClipKind kind;
+    TrackKind track;
+    const char* label;
+};
+constexpr RecordedSound kRecordedSounds[] = {
+    { "Audio/microphone.m4a", ClipKind::microphoneAudio, TrackKind::microphone, "Microphone" },
+    { "Audio/system.m4a", ClipKind::systemAudio, TrackKind::systemAudio, "System Audio" },
+};
+
+TimelineClip recoveredClip(ClipKind kind, TrackKind track, const QUuid& mediaID, MediaTime duration)
+{
+    TimelineClip clip;
+    clip.id = makeUuid();
+    clip.kind = kind;
+    clip.track = track;
+    clip.layerIndex = 0;
+    clip.mediaID = mediaID;
+    clip.start = MediaTime(0);
+    clip.duration = duration;
+    clip.sourceIn = MediaTime(0);
+    clip.speed = 1;
+    clip.changesPitch = true;
+    clip.isReversed = false;
+    clip.volume = 1;
+    clip.isMuted = false;
+    clip.label.reset();
+    clip.transform = LayerTransform::identity;
+    clip.autoAnimate = true;
+    clip.clipsToBounds = true;
+    clip.isMaskGroup = false;
+    return clip;
+}
+
 } // namespace
 
 bool fileHasPayload(const QString& path)
@@ -260,27 +296,20 @@ bool rebuildEmptyTimelineIfNeeded(VelotrineProject& project, const QString& pack
     if (!recording)
         return false;
     const MediaTime duration = recording->duration.value_or(MediaTime(1));
-    TimelineClip clip;
-    clip.id = makeUuid();
-    clip.kind = ClipKind::screenVideo;
-    clip.track = TrackKind::screen;
-    clip.layerIndex = 0;
-    clip.mediaID = recording->id;
-    clip.start = MediaTime(0);
-    clip.duration = duration;
-    clip.sourceIn = MediaTime(0);
+    TimelineClip clip = recoveredClip(ClipKind::screenVideo, TrackKind::screen, recording->id, duration);
     clip.sourceOut = duration;
-    clip.speed = 1;
-    clip.changesPitch = true;
-    clip.isReversed = false;
-    clip.volume = 1;
-    clip.isMuted = false;
-    clip.label.reset();
-    clip.transform = LayerTransform::identity;
-    clip.autoAnimate = true;
-    clip.clipsToBounds = true;
-    clip.isMaskGroup = false;
     project.timeline.clips = { clip };
+    // A take that never finished (the program was killed) kept its sound files beside the
+    // movie: they go on their tracks as the finish would have laid them.
+    for (const RecordedSound& sound : kRecordedSounds) {
+        const auto entry = std::find_if(project.media.cbegin(), project.media.cend(),
+            [&](const MediaReference& media) { return media.relativePath == QLatin1String(sound.relativePath); });
+        if (entry == project.media.cend() || !hasPayloadAt(packagePath, entry->relativePath))
+            continue;
+        TimelineClip companion = recoveredClip(sound.kind, sound.track, entry->id, duration);
+        companion.label = QString::fromUtf8(sound.label);
+        project.timeline.clips.append(companion);
+    }
     if (recording->width && recording->height && *recording->width > 0 && *recording->height > 0) {
         project.metadata.captureWidth = *recording->width;
         project.metadata.captureHeight = *recording->height;

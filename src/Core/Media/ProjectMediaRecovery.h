@@ -45,7 +45,9 @@ bool registerDiscoveredMedia(VelotrineProject& project, const QString& packagePa
 bool relinkTimelineMedia(VelotrineProject& project, const QString& packagePath);
 // Gives a timeline without clips one screen clip over the preferred screen recording (1 s
 // when the entry has no duration) and the recording's size to the capture and, even, the
-// canvas.
+// canvas. The take's own sound files with payload (entries Audio/microphone.m4a and
+// Audio/system.m4a) join it on the microphone and system-audio tracks for the same length, as
+// a finished take lays them: a take whose program was killed keeps its sound.
 bool rebuildEmptyTimelineIfNeeded(VelotrineProject& project, const QString& packagePath);
 
 // The package-relative path at which the file has payload: itself, else the name directly

@@ -160,6 +160,10 @@ private:
     void appendSystemAudio(const std::vector<float>& samples, std::int64_t firstSampleTimeNs);
     void appendMicrophone(const std::vector<float>& samples, std::int64_t firstSampleTimeNs);
     void startMicrophone(Recording& recording);
+    // Capture queue only: at least once a second of wall time every file of the take ends its
+    // fragment, whatever the key frames and a falling-behind queue do, so a take whose program
+    // is killed keeps all but about its last second.
+    void flushFragmentsWhenDue(Recording& recording);
     CaptureStopOutcome finishRecording(Recording& recording);
 
     CaptureBackend m_backend;

@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 
 namespace velotrine {
@@ -51,6 +52,7 @@ struct CaptureSession::Recording {
     std::int64_t systemAudioBuffers = 0;
     std::optional<QString> lastWriterError;
     std::optional<QString> failure; // a task on the capture queue threw: the take is lost
+    std::chrono::steady_clock::time_point lastFragmentFlush = std::chrono::steady_clock::now();
 };
 
 // Counters read from any thread.

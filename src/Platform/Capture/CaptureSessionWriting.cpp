@@ -25,7 +25,30 @@ qsizetype framesBeforeMovieEnd(
     return std::clamp<qsizetype>(qsizetype((endNs - firstSampleTimeNs) * sampleRate / 1'000'000'000LL), 0, frames);
 }
 
+constexpr std::chrono::seconds kCaptureFragmentWallInterval { 1 };
+
 } // namespace
+
+void CaptureSession::flushFragmentsWhenDue(Recording& recording)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (now - recording.lastFragmentFlush < kCaptureFragmentWallInterval)
+        return;
+    recording.lastFragmentFlush = now;
+    for (MovieWriter* writer :
+        { recording.movie.get(), recording.systemAudioWriter.get(), recording.microphoneWriter.get() }) {
+        if (!writer || writer->status() != MovieWriter::Status::writing)
+            continue;
+        try {
+            writer->flushFragment();
+        } catch (const VelotrineError& error) {
+            // The writer is failed now; the next append or the stop reports it as for any write.
+            qCWarning(lcCapture, "Fragment flush failed: %s", qUtf8Printable(failureText(error)));
+            if (writer == recording.movie.get())
+                recording.lastWriterError = failureText(error);
+        }
+    }
+}
 
 void CaptureSession::appendVideo(const CaptureFrame& frame)
 {
@@ -59,6 +82,7 @@ void CaptureSession::appendVideo(const CaptureFrame& frame)
     }
     m_counters->convertNs += movie.convertNanoseconds() - convertBefore;
     m_counters->encodeNs += movie.encodeNanoseconds() - encodeBefore;
+    flushFragmentsWhenDue(*recording);
 }
 
 void CaptureSession::appendSystemAudio(const std::vector<float>& samples, std::int64_t firstSampleTimeNs)
@@ -116,6 +140,7 @@ void CaptureSession::appendSystemAudio(const std::vector<float>& samples, std::i
         ++recording->systemAudioBuffers;
         ++m_counters->systemAudioBuffers;
     }
+    flushFragmentsWhenDue(*recording);
 }
 
 void CaptureSession::startMicrophone(Recording& recording)
@@ -178,6 +203,7 @@ void CaptureSession::appendMicrophone(const std::vector<float>& samples, std::in
     } catch (const VelotrineError& error) {
         qCWarning(lcCapture, "Microphone append failed: %s", qUtf8Printable(failureText(error)));
     }
+    flushFragmentsWhenDue(*recording);
 }
 
 } // namespace velotrine

@@ -418,9 +418,23 @@ void MovieWriter::muxPacket(AVPacket& packet, AVRational sourceTimeBase, AVStrea
 {
     av_packet_rescale_ts(&packet, sourceTimeBase, stream->time_base);
     packet.stream_index = stream->index;
+    (stream == m_videoStream ? m_videoMuxed : m_audioMuxed) = true;
     // Takes the packet's reference whatever the outcome.
     if (const int written = av_interleaved_write_frame(m_codec->output.get(), &packet); written < 0)
         fail(QStringLiteral("Cannot write ") + m_path, written);
+}
+
+bool MovieWriter::flushFragment()
+{
+    requireWriting();
+    if (!m_settings.fragmented || (m_videoStream && !m_videoMuxed) || (m_audioStream && !m_audioMuxed))
+        return false;
+    // The interleaving queue first, then the muxer's fragment (a null packet to each).
+    if (const int drained = av_interleaved_write_frame(m_codec->output.get(), nullptr); drained < 0)
+        fail(QStringLiteral("Cannot write ") + m_path, drained);
+    if (const int cut = av_write_frame(m_codec->output.get(), nullptr); cut < 0)
+        fail(QStringLiteral("Cannot write ") + m_path, cut);
+    return true;
 }
 
 void MovieWriter::setAudioStartTime(double seconds)

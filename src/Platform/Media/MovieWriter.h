@@ -72,6 +72,12 @@ public:
     // time base.
     void writeAudioPacket(const AVPacket& packet);
 
+    // A fragmented file only: ends the current fragment now, so that everything muxed so far
+    // is on disk as a complete fragment that a file cut short by a crash still plays. Does
+    // nothing (false) before every stream has a packet, so the index the first fragment writes
+    // still trims the encoders' priming. Throws as writes do.
+    bool flushFragment();
+
     // Flushes the encoders, completes the file and, for a temporary file, renames it into
     // place. Throws when that fails; the status is then failed and a temporary file removed.
     void finish();
@@ -122,6 +128,8 @@ private:
 
     std::unique_ptr<AudioEncoder> m_ownAudio;
     AVStream* m_audioStream = nullptr;
+    bool m_videoMuxed = false; // a packet of the stream reached the muxer
+    bool m_audioMuxed = false;
 };
 
 } // namespace velotrine

@@ -193,5 +193,71 @@ TEST_F(RecoveryTest, anEmptyTimelineGetsOneClipOverTheRecording)
     EXPECT_EQ(again, project);
 }
 
+// A take killed before its finish left project.json as the start wrote it (no clips) beside
+// its movie and sound files: the sound goes on its tracks, an empty sound file does not.
+TEST_F(RecoveryTest, aKilledTakeGetsItsSoundOnItsTracks)
+{
+    struct Case {
+        const char* name;
+        qsizetype microphoneBytes; // 0: empty file, -1: no file
+        qsizetype systemBytes;
+        QList<TrackKind> tracks;
+    };
+    const Case cases[] = {
+        { "both", 100, 100, { TrackKind::screen, TrackKind::microphone, TrackKind::systemAudio } },
+        { "system only", -1, 100, { TrackKind::screen, TrackKind::systemAudio } },
+        { "empty microphone", 0, 100, { TrackKind::screen, TrackKind::systemAudio } },
+        { "no sound", -1, 0, { TrackKind::screen } },
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir package;
+        ASSERT_TRUE(package.isValid());
+        const auto put = [&](const char* relative, qsizetype bytes) {
+            if (bytes >= 0)
+                test::writeFileBytes(
+                    QDir(package.path()).filePath(QString::fromUtf8(relative)), QByteArray(bytes, 'x'));
+        };
+        put("Media/screen.mov", 500);
+        put("Audio/microphone.m4a", c.microphoneBytes);
+        put("Audio/system.m4a", c.systemBytes);
+        m_probe.addMovie(
+            QFileInfo(QDir(package.path()).filePath(QStringLiteral("Media/screen.mov"))).canonicalFilePath(), 4.5,
+            false);
+        VelotrineProject project = VelotrineProject::newUntitled(1920, 1080);
+        ASSERT_TRUE(project.timeline.clips.isEmpty());
+        const Result result = recover(project, package.path(), &m_probe);
+        EXPECT_TRUE(result.rebuiltTimeline) << c.name;
+        QList<TrackKind> tracks;
+        for (const TimelineClip& clip : std::as_const(project.timeline.clips))
+            tracks.append(clip.track);
+        EXPECT_EQ(tracks, c.tracks) << c.name;
+        const auto mediaPath = [&](const TimelineClip& clip) {
+            for (const MediaReference& media : std::as_const(project.media))
+                if (media.id == clip.mediaID)
+                    return media.relativePath;
+            return QString();
+        };
+        for (const TimelineClip& clip : std::as_const(project.timeline.clips)) {
+            EXPECT_EQ(clip.start, MediaTime(0)) << c.name;
+            EXPECT_EQ(clip.duration, MediaTime(4.5)) << c.name << " every clip lasts the recording";
+            if (clip.track == TrackKind::microphone) {
+                EXPECT_EQ(clip.kind, ClipKind::microphoneAudio);
+                EXPECT_EQ(clip.label, QStringLiteral("Microphone"));
+                EXPECT_EQ(mediaPath(clip), QStringLiteral("Audio/microphone.m4a"));
+                EXPECT_FALSE(clip.sourceOut);
+            } else if (clip.track == TrackKind::systemAudio) {
+                EXPECT_EQ(clip.kind, ClipKind::systemAudio);
+                EXPECT_EQ(clip.label, QStringLiteral("System Audio"));
+                EXPECT_EQ(mediaPath(clip), QStringLiteral("Audio/system.m4a"));
+                EXPECT_FALSE(clip.isMuted);
+            } else {
+                EXPECT_EQ(mediaPath(clip), QStringLiteral("Media/screen.mov"));
+            }
+        }
+        VelotrineProject again = project;
+        EXPECT_EQ(recover(again, package.path(), &m_probe), Result {}) << c.name << ": a second run changes nothing";
+    }
+}
+
 } // namespace
 } // namespace velotrine

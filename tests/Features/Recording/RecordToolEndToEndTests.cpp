@@ -7,6 +7,9 @@
 #include "Features/SmartZoom/SmartZoomEngine.h"
 #include "Platform/Capture/PulseTestServer.h"
 #include "Platform/Capture/XvfbServer.h"
+#include "Platform/Media/AudioFileReader.h"
+#include "Platform/Media/VideoFrameDecoder.h"
+#include "Support/EventLoopWait.h"
 #include "Support/TestPaths.h"
 #include "Support/TestSupport.h"
 
@@ -21,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <thread>
 
 namespace velotrine {
@@ -118,6 +122,105 @@ TEST(RecordTool, recordsClicksAndTypingIntoAProjectThatOpens)
             systemAudio = systemAudio || media.relativePath == u"Audio/system.m4a";
         EXPECT_TRUE(systemAudio);
     }
+}
+
+// Seconds of pictures, and of sound, that a file holds as it stands on disk (0 when it cannot
+// be read yet): decoded, since a file that was never finished has no length in its header.
+double recordedPictureSeconds(const QString& path)
+{
+    try {
+        VideoFrameDecoder decoder(path, -1, 1);
+        decoder.setMaximumSize(QSize(64, 64));
+        double last = 0;
+        while (const auto frame = decoder.nextFrame())
+            last = frame->seconds;
+        return last;
+    } catch (const VelotrineError&) {
+        return 0;
+    }
+}
+
+double recordedSoundSeconds(const QString& path)
+{
+    try {
+        AudioFileReader reader(path, AudioReaderChannels::mono);
+        std::vector<float> chunk(48000);
+        while (reader.read(chunk.data(), qsizetype(chunk.size())) > 0) { }
+        return reader.positionSeconds();
+    } catch (const VelotrineError&) {
+        return 0;
+    }
+}
+
+// A take whose program is killed keeps its picture and both sounds up to its last fragment,
+// and opening the package lays the recovered sound on its tracks as a finished take does.
+TEST(RecordTool, aKilledTakeKeepsItsPictureAndItsSound)
+{
+    test::XvfbServer server(QSize(640, 360));
+    if (!server.isRunning())
+        VELOTRINE_SKIP_WITHOUT("Xvfb is not available");
+    test::PulseTestServer sound;
+    if (!sound.isRunning())
+        VELOTRINE_SKIP_WITHOUT("PulseAudio is not available");
+    server.fillRoot(0x2050a0);
+    QTemporaryDir projects;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(server.displayName()));
+
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.start(test::toolPath(),
+        { QStringLiteral("record"), QStringLiteral("--seconds"), QStringLiteral("600"), QStringLiteral("--projects"),
+            projects.path() });
+    ASSERT_TRUE(tool.waitForStarted(10000));
+    QByteArray errors;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            errors += tool.readAllStandardError();
+            return errors.contains('\n') && errors.contains("recording ");
+        },
+        120000))
+        << errors.toStdString();
+    const qsizetype from = errors.indexOf("recording ") + qsizetype(qstrlen("recording "));
+    const QString package = QString::fromUtf8(errors.mid(from, errors.indexOf('\n', from) - from)).trimmed();
+    const QString screen = QDir(package).filePath(QStringLiteral("Media/screen.mov"));
+    const QString system = QDir(package).filePath(QStringLiteral("Audio/system.m4a"));
+    const QString microphone = QDir(package).filePath(QStringLiteral("Audio/microphone.m4a"));
+    // Killed once every file holds two seconds, as the files themselves tell.
+    constexpr double kKept = 2.0;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            return recordedPictureSeconds(screen) >= kKept && recordedSoundSeconds(system) >= kKept
+                && recordedSoundSeconds(microphone) >= kKept;
+        },
+        240000))
+        << "picture " << recordedPictureSeconds(screen) << " s, system " << recordedSoundSeconds(system)
+        << " s, microphone " << recordedSoundSeconds(microphone) << " s";
+    tool.kill();
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    EXPECT_GE(recordedPictureSeconds(screen), kKept);
+    EXPECT_GE(recordedSoundSeconds(system), kKept);
+    EXPECT_GE(recordedSoundSeconds(microphone), kKept);
+
+    // Opened as the application opens it: the start's project.json has no clip yet.
+    const QString loaded = projects.filePath(QStringLiteral("loaded.json"));
+    QProcess load;
+    load.start(test::toolPath(), { QStringLiteral("project-load"), package, loaded });
+    ASSERT_TRUE(load.waitForFinished(480000));
+    ASSERT_EQ(load.exitCode(), 0) << load.readAllStandardError().toStdString();
+    QFile file(loaded);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const VelotrineProject project
+        = VelotrineProject::fromJson(JsonReader(QJsonDocument::fromJson(file.readAll()).object()));
+    std::map<TrackKind, QString> laid;
+    for (const TimelineClip& clip : project.timeline.clips) {
+        for (const MediaReference& media : project.media)
+            if (media.id == clip.mediaID)
+                laid[clip.track] = media.relativePath;
+    }
+    EXPECT_EQ(laid[TrackKind::screen], QStringLiteral("Media/screen.mov"));
+    EXPECT_EQ(laid[TrackKind::systemAudio], QStringLiteral("Audio/system.m4a"));
+    EXPECT_EQ(laid[TrackKind::microphone], QStringLiteral("Audio/microphone.m4a"));
 }
 
 TEST(RecordTool, refusesBadArguments)

@@ -237,6 +237,48 @@ TEST(MovieWriter, fragmentedFileCutShortStillPlaysUpToItsLastFragment)
     EXPECT_NEAR(whole->audio->durationSeconds, 4.0, 0.05);
 }
 
+// With key frames far apart (a falling-behind capture), only an explicit fragment end puts
+// the pictures on disk: a copy taken after it holds every picture before it, and the sound;
+// one taken without it holds none of the open fragment.
+TEST(MovieWriter, anEndedFragmentIsOnDiskBeforeTheNextKeyFrame)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("screen.mov"));
+    MovieWriterSettings settings = h264Settings(160, 120);
+    settings.video->keyFrameInterval = 600;
+    settings.video->preset = QStringLiteral("veryfast");
+    settings.fragmented = true;
+    settings.placement = OutputPlacement::inPlace;
+    settings.failureKind = VelotrineError::Kind::recordingFailed;
+    const auto audio = tone(48000 * 3, 2, 48000);
+    const QString flushedCopy = dir.filePath(QStringLiteral("flushed.mov"));
+    const QString plainCopy = dir.filePath(QStringLiteral("plain.mov"));
+    for (const bool flush : { false, true }) {
+        MovieWriter writer(path, settings);
+        EXPECT_FALSE(writer.flushFragment()) << "nothing muxed yet";
+        for (int frame = 0; frame < 90; ++frame) {
+            writer.writeAudio(audio.data() + size_t(frame) * 1600 * 2, 1600);
+            // A slow fade: no scene cut gives the encoder a key frame of its own.
+            writer.writeVideo(solid(160, 120, qRgb(40 + frame * 2, 0, 0)), frame / 30.0);
+        }
+        if (flush)
+            EXPECT_TRUE(writer.flushFragment());
+        // What a kill would leave: the file as it stands, never finished.
+        ASSERT_TRUE(QFile::copy(path, flush ? flushedCopy : plainCopy));
+        writer.cancel();
+    }
+    const auto plain = test::inspectMovie(plainCopy);
+    const auto flushed = test::inspectMovie(flushedCopy);
+    ASSERT_TRUE(flushed && flushed->video && flushed->audio);
+    // Without the flush the pictures since the last fragment are held in memory; with it only
+    // the encoder's last half second of pictures is not there yet.
+    const std::size_t kept = plain ? plain->videoPackets.size() : 0;
+    EXPECT_GE(flushed->videoPackets.size(), 75u) << "without the flush " << kept;
+    EXPECT_GE(flushed->videoPackets.size(), kept);
+    EXPECT_GE(flushed->audio->durationSeconds, 2.5);
+    EXPECT_TRUE(near(test::meanCentreColour(test::movieFrameAt(flushedCopy, 2.0)), qRgb(160, 0, 0), 12));
+}
+
 TEST(MovieWriter, oneAudioEncoderFeedsTheMovieAndAnAudioFile)
 {
     QTemporaryDir dir;
