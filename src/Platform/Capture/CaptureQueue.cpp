@@ -1,4 +1,5 @@
 #include "Platform/Capture/CaptureQueue.h"
+#include "Platform/Capture/CaptureThreadPriority.h"
 
 #include <pthread.h>
 
@@ -69,6 +70,7 @@ void CaptureQueue::sync(const std::function<void()>& task)
 void CaptureQueue::run(const char* threadName)
 {
     pthread_setname_np(pthread_self(), threadName);
+    raiseCaptureThreadPriority();
     for (;;) {
         Entry entry;
         {

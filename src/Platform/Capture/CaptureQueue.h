@@ -10,10 +10,10 @@
 
 namespace velotrine {
 
-// A serial work queue on a named thread of its own: tasks run one at a time in the order
-// they were queued. Bounded tasks (video frames) are refused while `limit` of them wait, so a
-// slow consumer loses frames instead of memory. Destruction runs what is queued, then joins.
-// A task must not throw; one that does is stopped at the queue and its failure handed to
+// A serial work queue on a named thread of its own, at the capture's priority
+// (raiseCaptureThreadPriority): tasks run one at a time in the order they were queued. Bounded tasks (video frames) are
+// refused while `limit` of them wait, so a slow consumer loses frames instead of memory. Destruction runs what is
+// queued, then joins. A task must not throw; one that does is stopped at the queue and its failure handed to
 // `onTaskFailure` on the queue's thread (logged when there is none), and the queue goes on.
 class CaptureQueue {
 public:

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace velotrine {
 
@@ -270,7 +271,18 @@ void CaptureSession::prepareFiles(
     movieSettings.fragmented = true;
     movieSettings.placement = OutputPlacement::inPlace;
     movieSettings.failureKind = VelotrineError::Kind::recordingFailed;
-    next.movie = std::make_unique<MovieWriter>(next.outputPath, movieSettings);
+    // Opened on the capture queue: the encoder starts its threads now, and they take the
+    // queue's priority (CaptureThreadPriority.h).
+    std::exception_ptr openFailure;
+    m_queue->sync([&] {
+        try {
+            next.movie = std::make_unique<MovieWriter>(next.outputPath, movieSettings);
+        } catch (...) {
+            openFailure = std::current_exception();
+        }
+    });
+    if (openFailure)
+        std::rethrow_exception(openFailure);
 
     if (next.systemAudioEncoder) {
         next.systemAudioPath = package.filePath(QStringLiteral("Audio/system.m4a"));

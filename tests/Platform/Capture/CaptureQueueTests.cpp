@@ -1,4 +1,5 @@
 #include "Platform/Capture/CaptureQueue.h"
+#include "Platform/Capture/CaptureThreadPriority.h"
 
 #include "Core/Utilities/VelotrineError.h"
 
@@ -10,6 +11,9 @@
 #include <new>
 #include <stdexcept>
 #include <thread>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace velotrine {
 namespace {
@@ -62,6 +66,25 @@ TEST(CaptureQueue, aFailureHandlerThatThrowsToo_orNoHandler_leavesTheQueueRunnin
         EXPECT_EQ(ran, 1) << withHandler;
         EXPECT_EQ(reported, withHandler ? 1 : 0);
     }
+}
+
+// The queue's thread asks for the capture's priority: it has it wherever a thread of this
+// process may take it (root, a generous RLIMIT_NICE), and keeps the normal one elsewhere.
+TEST(CaptureQueue, itsThreadRunsAtTheCapturePriorityWhereTheSystemAllowsIt)
+{
+    const auto niceness = [] { return ::getpriority(PRIO_PROCESS, id_t(::gettid())); };
+    const int normal = niceness();
+    bool allowed = false;
+    std::thread probe([&] { allowed = ::setpriority(PRIO_PROCESS, id_t(::gettid()), kCaptureThreadNiceness) == 0; });
+    probe.join();
+    int queued = 99;
+    {
+        CaptureQueue queue("capture.test");
+        queue.sync([&] { queued = niceness(); });
+    }
+    // A thread that already runs at that priority or above keeps its own.
+    EXPECT_EQ(queued, normal <= kCaptureThreadNiceness || !allowed ? normal : kCaptureThreadNiceness);
+    EXPECT_EQ(niceness(), normal) << "the caller's own thread is left as it was";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "Platform/Capture/X11/X11WindowPixmap.h"
 
 #include "Core/Utilities/GuardedCall.h"
+#include "Platform/Capture/CaptureThreadPriority.h"
 
 #include <xcb/composite.h>
 
@@ -207,6 +208,7 @@ ScreenSourceStatistics X11ScreenSource::statistics() const
 void X11ScreenSource::run()
 {
     pthread_setname_np(pthread_self(), "capture.grab");
+    raiseCaptureThreadPriority();
     guardedCall([this] { grabUntilStopped(); }, [this](const QString& message) { reportError(message); });
 }
 
