@@ -132,7 +132,16 @@ TEST_F(VideoFrameGrabbingTest, filesWithoutPicturesFailWithTheirName)
                 ADD_FAILURE() << name.toStdString() << " gave a picture";
             } catch (const VelotrineError& error) {
                 EXPECT_EQ(error.kind(), VelotrineError::Kind::missingMedia);
-                EXPECT_EQ(error.errorDescription(), QStringLiteral("Missing media file: ") + name);
+                // Only a file that is not there is missing; one that is there could not be
+                // decoded, and says why.
+                if (QFileInfo::exists(file)) {
+                    const QString undecodable = u'\u201C' + name + QStringLiteral("\u201D could not be decoded: ");
+                    EXPECT_TRUE(error.payload().startsWith(undecodable)) << error.payload().toStdString();
+                    EXPECT_GT(error.payload().size(), undecodable.size()) << "with its reason";
+                    EXPECT_FALSE(error.payload().contains(file)) << "the name, not the path";
+                } else {
+                    EXPECT_EQ(error.errorDescription(), QStringLiteral("Missing media file: ") + name);
+                }
             }
         }
         EXPECT_TRUE(VideoFrameGrabbing::grabFrames(file, { 0.0 }, 96).empty());
