@@ -97,6 +97,8 @@ bool follow(ExportService& service, QTextStream& out, QTextStream& err)
         err << failure->errorDescription() << "\n";
         return false;
     }
+    for (const QString& warning : service.warnings())
+        out << "warning " << warning << "\n";
     return true;
 }
 

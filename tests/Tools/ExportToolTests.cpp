@@ -4,6 +4,7 @@
 #include "Platform/Media/TestPatternWriter.h"
 #include "Support/EventLoopWait.h"
 #include "Support/TestPaths.h"
+#include "Support/TestSupport.h"
 #include "Support/ToolRun.h"
 
 #include <QDir>
@@ -266,6 +267,50 @@ TEST(ExportTool, anAnimationWhoseSourceStopsDecodingFailsNamingIt)
         EXPECT_TRUE(run.errorText.contains(QStringLiteral("overlay.mkv"))) << qPrintable(run.errorText);
         EXPECT_FALSE(QFile::exists(out));
     }
+}
+
+// An image clip whose file cannot be decoded is left out of the picture, and the export says
+// so: it succeeds with a warning its result shows, told once for the file.
+TEST(ExportTool, anImageThatCannotBeDecodedIsLeftOutWithAWarning)
+{
+    QTemporaryDir dir;
+    const QString package = writeExportPackage(dir);
+    test::writeFileBytes(QDir(package).filePath(QStringLiteral("Media/broken.png")), QByteArray("not a picture", 13));
+    const QString document = QDir(package).filePath(QStringLiteral("project.json"));
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    VelotrineProject project = VelotrineProject::fromDocumentData(file.readAll());
+    file.close();
+    MediaReference media;
+    media.id = QUuid::createUuid();
+    media.relativePath = QStringLiteral("Media/broken.png");
+    project.media.append(media);
+    for (const double start : { 0.0, 1.0 }) {
+        TimelineClip clip;
+        clip.id = QUuid::createUuid();
+        clip.track = TrackKind::images;
+        clip.kind = ClipKind::image;
+        clip.start = MediaTime(start);
+        clip.duration = MediaTime(1);
+        clip.mediaID = media.id;
+        project.timeline.clips.append(clip);
+    }
+    ProjectPackageStore::writeProjectAtomically(project, document);
+
+    const QString out = dir.filePath(QStringLiteral("Demo.mp4"));
+    const ToolRun run
+        = runTool({ QStringLiteral("export"), package, out, QStringLiteral("--size"), QStringLiteral("320x180") });
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.errorText);
+    const QString warning
+        = QStringLiteral("warning The image \u201Cbroken.png\u201D could not be decoded and was left out.\n");
+    EXPECT_EQ(run.output.count(warning), 1) << qPrintable(run.output);
+    EXPECT_TRUE(QFile::exists(out));
+
+    // A project whose images decode has nothing to warn of.
+    const ToolRun clean = runTool({ QStringLiteral("export"), writeExportPackage(dir, 1),
+        dir.filePath(QStringLiteral("Clean.mp4")), QStringLiteral("--size"), QStringLiteral("320x180") });
+    ASSERT_EQ(clean.exitCode, 0) << qPrintable(clean.errorText);
+    EXPECT_FALSE(clean.output.contains(QStringLiteral("warning"))) << qPrintable(clean.output);
 }
 
 } // namespace

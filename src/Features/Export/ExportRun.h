@@ -40,6 +40,9 @@ public:
     virtual void setRenderingStillFrame(bool still) = 0;
     virtual void setLastError(const QString& message) = 0;
     virtual void setPreviewFrame(const QImage& image) = 0;
+    // Something the export left out that the user should hear of although the file is written
+    // (an image clip whose file cannot be decoded), once per thing.
+    virtual void addWarning(const QString& message) { (void)message; }
     // How the movie's pipeline spent its time, once a movie is written.
     virtual void setPipelineStatistics(const ComposedMovieStatistics& statistics) { (void)statistics; }
 };

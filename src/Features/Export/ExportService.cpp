@@ -44,6 +44,10 @@ public:
     {
         post([message](ExportService& s) { s.setLastError(message); });
     }
+    void addWarning(const QString& message) override
+    {
+        post([message](ExportService& s) { s.m_warnings.append(message); });
+    }
     void setPipelineStatistics(const ComposedMovieStatistics& statistics) override
     {
         post([statistics](ExportService& s) { s.m_lastPipeline = statistics; });
@@ -113,6 +117,7 @@ void ExportService::startExport(ExportRunRequest request)
     setPhase(Phase::preparing);
     setRenderingStillFrame(false);
     m_lastPipeline.reset();
+    m_warnings.clear();
     setLastError(std::nullopt);
     setPreviewFrame(QImage());
     m_lastFailure.reset();

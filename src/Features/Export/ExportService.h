@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -39,6 +40,8 @@ public:
     Phase phase() const { return m_phase; }
     bool renderingStillFrame() const { return m_renderingStillFrame; }
     const std::optional<QString>& lastError() const { return m_lastError; }
+    // What the last export left out although it wrote its file (ExportRunSink::addWarning).
+    const QStringList& warnings() const { return m_warnings; }
     const QImage& previewFrame() const { return m_previewFrame; }
     // "Preparing timeline…", "Mixing audio…", "Rendering still frame…" / "Rendering video…",
     // "Finishing up…", "Creating web-optimized copy…", and "" when idle.
@@ -91,6 +94,7 @@ private:
     Phase m_phase = Phase::idle;
     bool m_renderingStillFrame = false;
     std::optional<QString> m_lastError;
+    QStringList m_warnings;
     QImage m_previewFrame;
     std::optional<VelotrineError> m_lastFailure;
     std::optional<ExportDeliveryOptimizer::Result> m_lastDelivery;

@@ -19,6 +19,8 @@ void ExportServiceEngine::startOptimizeDelivery(const QString& source, const QSt
     m_service.startOptimizeDelivery(source, destination);
 }
 
+QStringList ExportServiceEngine::lastWarnings() const { return m_service.warnings(); }
+
 std::optional<QString> ExportServiceEngine::lastFailureMessage() const
 {
     if (const auto& failure = m_service.lastFailure())

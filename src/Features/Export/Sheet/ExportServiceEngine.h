@@ -17,6 +17,7 @@ public:
     void startOptimizeDelivery(const QString& source, const QString& destination) override;
     std::optional<QString> lastFailureMessage() const override;
     std::optional<ExportDeliveryOptimizer::Result> lastDelivery() const override;
+    QStringList lastWarnings() const override;
     double progress() const override { return m_service.progress(); }
     ExportPhase phase() const override { return m_service.phase(); }
     QString statusText() const override { return m_service.statusText(); }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -26,6 +27,8 @@ public:
     // The message of the last run's failure; none after a success.
     virtual std::optional<QString> lastFailureMessage() const = 0;
     virtual std::optional<ExportDeliveryOptimizer::Result> lastDelivery() const = 0;
+    // What the last export left out although it succeeded; none by default.
+    virtual QStringList lastWarnings() const { return {}; }
 
     virtual double progress() const = 0;
     virtual ExportPhase phase() const = 0;

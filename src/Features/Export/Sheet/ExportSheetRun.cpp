@@ -73,6 +73,7 @@ void ExportSheetRun::chooseAndExport()
     run.audio = { m_model.includeSystemAudio(), m_model.includeMicrophone(), m_model.includeClickSounds() };
     run.render.selectionCrop = ExportRunPlan::selectionCrop(
         in.project, m_settings, m_model.exportSelectedLayers(), in.selectedLayerIDs, in.stillFrameTime);
+    m_leftOut.clear();
     m_waiting = connect(&m_engine, &ExportSheetEngine::finished, this, &ExportSheetRun::exportFinished);
     emit exportStarted();
     m_engine.startExport(run);
@@ -86,6 +87,8 @@ void ExportSheetRun::exportFinished(bool succeeded)
         return;
     }
     writeChapters();
+    // Shown where a failed web copy is: the file is written, but something is missing from it.
+    m_leftOut = m_engine.lastWarnings().join(u' ');
     m_model.setWebCopy(std::nullopt, std::nullopt);
     if (!ExportRunPlan::writesWebCopy(m_model.createOptimizedCopy(), m_destination, m_settings.quality)) {
         succeed(std::nullopt);
@@ -123,7 +126,10 @@ void ExportSheetRun::webCopyFinished(bool succeeded)
 
 void ExportSheetRun::succeed(const std::optional<QString>& error)
 {
-    m_model.setErrorText(error);
+    std::optional<QString> shown = error;
+    if (!m_leftOut.isEmpty())
+        shown = error ? *error + u' ' + m_leftOut : m_leftOut;
+    m_model.setErrorText(shown);
     m_model.commitRememberedSettings(m_settings);
     m_model.setSucceeded(m_destination);
     end();

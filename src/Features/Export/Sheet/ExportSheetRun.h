@@ -53,6 +53,7 @@ private:
     // The run in flight: the settings it writes with and where.
     ExportSettings m_settings;
     QString m_destination;
+    QString m_leftOut; // what the export just written left out, for its result
 };
 
 } // namespace velotrine

@@ -235,6 +235,31 @@ TEST_F(ExportSheetRunTest, theWebCopyFollowsMoviesOfEveryProfileButWeb)
     }
 }
 
+// What an export left out is shown with its result, beside a failed web copy's reason too,
+// and the next export starts without it.
+TEST_F(ExportSheetRunTest, whatTheExportLeftOutIsShownWithItsResult)
+{
+    const QString leftOut = QStringLiteral("The image \u201Cbroken.png\u201D could not be decoded and was left out.");
+    open();
+    m_run->chooseAndExport();
+    m_engine.warnings = { leftOut };
+    m_engine.succeed();
+    EXPECT_TRUE(m_model->didSucceed());
+    EXPECT_EQ(m_model->errorText(), leftOut);
+
+    m_model->setCreateOptimizedCopy(true);
+    m_run->chooseAndExport();
+    m_engine.succeed();
+    m_engine.fail(QStringLiteral("no space"));
+    EXPECT_EQ(m_model->errorText(), QStringLiteral("Exported, but web-optimized copy failed: no space ") + leftOut);
+
+    m_model->setCreateOptimizedCopy(false);
+    m_engine.warnings.clear();
+    m_run->chooseAndExport();
+    m_engine.succeed();
+    EXPECT_FALSE(m_model->errorText());
+}
+
 TEST_F(ExportSheetRunTest, aFailedWebCopyStillFinishesTheExportAndSaysSo)
 {
     open();

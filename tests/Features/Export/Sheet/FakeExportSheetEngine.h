@@ -14,6 +14,7 @@ public:
     QList<QPair<QString, QString>> webCopies;
     std::optional<QString> failure;
     std::optional<ExportDeliveryOptimizer::Result> delivery;
+    QStringList warnings;
     double shownProgress = 0;
     ExportPhase shownPhase = ExportPhase::idle;
     QString shownStatus;
@@ -26,6 +27,7 @@ public:
     }
     std::optional<QString> lastFailureMessage() const override { return failure; }
     std::optional<ExportDeliveryOptimizer::Result> lastDelivery() const override { return delivery; }
+    QStringList lastWarnings() const override { return warnings; }
     double progress() const override { return shownProgress; }
     ExportPhase phase() const override { return shownPhase; }
     QString statusText() const override { return shownStatus; }
