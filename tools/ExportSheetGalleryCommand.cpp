@@ -182,8 +182,17 @@ QList<std::pair<QString, std::function<void(ExportSheet&)>>> results(const QStri
             sheet.model().setSucceeded(dir.filePath(name));
         };
     };
+    // An export that left an undecodable image out says so under its header.
+    const auto leftOut = [dir](const QString& name) {
+        return [=](ExportSheet& sheet) {
+            sheet.model().setErrorText(
+                QStringLiteral("The image \u201Cbroken.png\u201D could not be decoded and was left out."));
+            sheet.model().setSucceeded(dir.filePath(name));
+        };
+    };
     return {
         { QStringLiteral("result-mp4-web-copy"), finish(QStringLiteral("Demo.mp4"), true) },
+        { QStringLiteral("result-mp4-left-out"), leftOut(QStringLiteral("Demo.mp4")) },
         { QStringLiteral("result-png"), finish(QStringLiteral("Demo.png"), false) },
         { QStringLiteral("result-fcpxml"), finish(QStringLiteral("Demo.fcpxml"), false) },
         { QStringLiteral("result-unknown"), finish(QStringLiteral("Demo.xyz"), false) },
