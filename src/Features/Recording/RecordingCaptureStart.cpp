@@ -140,10 +140,12 @@ void RecordingController::beginCapture()
         } catch (const std::exception& first) {
             if (!systemAudio)
                 throw;
-            // The take goes on without system audio; the user is told why it has none.
-            droppedSystemAudio = velotrineDetail(first);
+            // The take goes on without system audio; the user is told why it has none, in the
+            // error's own words (the log keeps its whole detail line).
+            const auto* ours = dynamic_cast<const VelotrineError*>(&first);
+            droppedSystemAudio = ours && !ours->payload().isEmpty() ? ours->payload() : velotrineDetail(first);
             qCWarning(lcRecording, "[Velotrine] Capture start with system audio failed, retrying without it: %s",
-                qUtf8Printable(*droppedSystemAudio));
+                qUtf8Printable(velotrineDetail(first)));
             const CaptureSetup silent
                 = makeFilterAndConfig(*display, content.windows, false, windowID, region, plan.captureQuality);
             CaptureStartRequest retry = startRequest(silent, packagePath);

@@ -195,8 +195,9 @@ TEST_F(RecordingControllerTest, aMainStartThatFailsWithSystemAudioIsRetriedWitho
     EXPECT_FALSE(main->starts[1].recordSystemAudio);
     EXPECT_FALSE(main->starts[1].configuration.capturesAudio);
     EXPECT_TRUE(settings.configuration().captureSystemAudio); // the plan keeps it
-    // The caller is told why the take has no system audio, and the result carries it.
-    const QString reason = velotrineDetail(VelotrineError::recordingFailed(QStringLiteral("Sound server gone")));
+    // The caller is told why the take has no system audio in the error's own words, and the
+    // result carries it.
+    const QString reason = QStringLiteral("Sound server gone");
     EXPECT_EQ(told, QStringList { reason });
     EXPECT_EQ(recorder.systemAudioUnavailable(), reason);
     const std::optional<RecordingResult> result = stopAndWait(recorder);
