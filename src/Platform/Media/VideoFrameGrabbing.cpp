@@ -27,7 +27,7 @@ constexpr qint64 kMaxStillFileBytes = 256 * 1024 * 1024;
 
 // A file that is not there is missing; one that is there but gives no picture could not be
 // decoded, and says why.
-VelotrineError unavailable(const QString& path, const QString& reason = QStringLiteral("no picture"))
+VelotrineError grabFailure(const QString& path, const QString& reason = QStringLiteral("no picture"))
 {
     const QFileInfo file(path);
     if (!file.isFile())
@@ -105,7 +105,7 @@ QImage grabWithGenerator(const QString& path, double seconds, double maxPixel, V
 {
     Decoder decoder(path, pool);
     if (!decoder.get())
-        throw unavailable(path, decoder.openFailure());
+        throw grabFailure(path, decoder.openFailure());
     const int side = 2 * boxSide(maxPixel);
     configureUpright(*decoder.get(), QSize(side, side));
     const double time = std::max(seconds, 0.0);
@@ -113,10 +113,10 @@ QImage grabWithGenerator(const QString& path, double seconds, double maxPixel, V
     try {
         frame = decoder.frameAt(time, FrameSelection::nearest);
     } catch (const VelotrineError& error) {
-        throw unavailable(path, pictureFailureReason(&error, path));
+        throw grabFailure(path, pictureFailureReason(&error, path));
     }
     if (!frame || std::abs(frame->seconds - time) > kGeneratorTolerance + kGrabHalfTick)
-        throw unavailable(path, QStringLiteral("no picture near %1 s").arg(time));
+        throw grabFailure(path, QStringLiteral("no picture near %1 s").arg(time));
     return frame->image;
 }
 
@@ -133,7 +133,7 @@ QImage grabWithReader(
 {
     Decoder decoder(path, pool);
     if (!decoder.get())
-        throw unavailable(path, decoder.openFailure());
+        throw grabFailure(path, decoder.openFailure());
     VideoFrameDecoder& d = *decoder.get();
     d.setMaximumSize({});
     d.setAppliesDisplayMatrix(false);
@@ -143,13 +143,13 @@ QImage grabWithReader(
     try {
         frame = decoder.frameAt(start, FrameSelection::atOrBefore);
     } catch (const VelotrineError& error) {
-        throw unavailable(path, pictureFailureReason(&error, path));
+        throw grabFailure(path, pictureFailureReason(&error, path));
     }
     // The frame on screen at the start reaches into the window when it is still shown there;
     // one after the start (before the first frame) must begin inside it.
     if (!frame || frame->image.isNull() || frame->seconds + frameDuration(d) <= start
         || frame->seconds >= start + windowSeconds)
-        throw unavailable(path, QStringLiteral("no picture near %1 s").arg(start));
+        throw grabFailure(path, QStringLiteral("no picture near %1 s").arg(start));
     return frame->image;
 }
 
