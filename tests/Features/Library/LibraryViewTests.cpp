@@ -456,6 +456,8 @@ TEST(ProjectCoverThumbs, coversAreReadOffTheMainThreadAndReadAgainWhenARowGainsO
     // Decoded at the card's size, not whole.
     EXPECT_LE(covers.cover(a, QSize(240, 120)).width(), 240);
     EXPECT_TRUE(covers.cover(b, QSize(240, 120)).isNull());
+    // B's refused read may still be starting on the pool's other thread on a busy machine.
+    ASSERT_TRUE(waitUntil([&] { return covers.readCount() >= 2; }));
     const int reads = covers.readCount();
     QTest::qWait(50);
     covers.cover(a, QSize(240, 120));

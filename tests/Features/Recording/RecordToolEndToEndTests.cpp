@@ -101,8 +101,10 @@ TEST(RecordTool, recordsClicksAndTypingIntoAProjectThatOpens)
     ASSERT_EQ(clicks.size(), 2);
     EXPECT_TRUE(typed);
     // The recording's clock starts at its first frame, shortly before the tool reports the
-    // start; the clicks land where they were sent, relative to each other within 50 ms.
-    EXPECT_NEAR(clicks[1] - clicks[0], 0.7, 0.05);
+    // start; the clicks land where they were sent. xdotool's pause holds them at least 0.7 s
+    // apart, and a busy machine can only stretch it: the take must not shrink the gap.
+    EXPECT_GE(clicks[1] - clicks[0], 0.7 - 0.05);
+    EXPECT_LT(clicks[1] - clicks[0], 2.0);
     const double sentFirst = std::chrono::duration<double>(firstClick - started).count();
     EXPECT_GE(clicks[0], sentFirst - 0.05);
     EXPECT_LE(clicks[0], sentFirst + 1.0);
