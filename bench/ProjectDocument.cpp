@@ -58,6 +58,9 @@ int main()
     bench::printLoadAverage("machine load average before");
     const VelotrineProject project = largeProject();
     QByteArray text;
+    // The first document of the process has no last size to go by, the autosaves after it do.
+    print("encode: first records to project.json text of the process",
+        milliseconds(1, [&] { text = project.toDocumentData(); }), "ms");
     print("encode: records to project.json text (2000 clips, 100000 events, 50 sprites)",
         milliseconds(5, [&] { text = project.toDocumentData(); }), "ms");
     std::printf("project.json size: %s MB\n", fixedText(text.size() / 1e6, 2).c_str());

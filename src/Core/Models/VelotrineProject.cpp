@@ -255,9 +255,13 @@ QJsonObject VelotrineProject::toJson() const { return jsonObjectOf(*this); }
 QByteArray VelotrineProject::toDocumentData() const
 {
     // The last document's size, a little more: an autosave's text is as long as the last one.
+    // Before any, room for a long recording's project: a buffer grown from small copies what
+    // it holds at each step, and that copying (and the fresh pages of each step) cost ten
+    // times the writing. Room is only address space; pages are backed as the text fills them.
+    constexpr qsizetype kFirstDocumentBytes = qsizetype(64) << 20;
     static std::atomic<qsizetype> lastSize { 0 };
     const qsizetype expected = lastSize.load(std::memory_order_relaxed);
-    QByteArray text = jsonDocumentText(*this, expected + expected / 16);
+    QByteArray text = jsonDocumentText(*this, expected > 0 ? expected + expected / 16 : kFirstDocumentBytes);
     lastSize.store(text.size(), std::memory_order_relaxed);
     return text;
 }

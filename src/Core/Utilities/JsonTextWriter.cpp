@@ -562,25 +562,6 @@ void JsonTextWriter::value(const QJsonArray& array)
     endArray();
 }
 
-JsonTextWriter JsonTextWriter::elementWriter(bool afterOthers, qsizetype expectedBytes) const
-{
-    Q_ASSERT(m_depth > 0 && !m_frames[std::size_t(m_depth - 1)].object && !m_afterKey);
-    JsonTextWriter elements(expectedBytes);
-    elements.m_frames.resize(std::size_t(m_depth));
-    Frame& array = elements.m_frames.back();
-    array.object = false;
-    array.count = afterOthers ? 1 : 0;
-    elements.m_depth = m_depth;
-    return elements;
-}
-
-void JsonTextWriter::appendElements(const JsonTextWriter& elements)
-{
-    put(elements.m_buffer.constData(), elements.m_size);
-    m_frames[std::size_t(m_depth - 1)].count += elements.m_frames[std::size_t(m_depth - 1)].count;
-    m_reordered += elements.m_reordered;
-}
-
 QByteArray JsonTextWriter::takeDocument()
 {
     put('\n');

@@ -48,14 +48,6 @@ public:
     void value(const QJsonObject& object);
     void value(const QJsonArray& array);
 
-    // A writer of elements of the array this one has open innermost, filled apart (on another
-    // thread) and put in after what this one holds with appendElements. `afterOthers`: other
-    // elements come before its own in the array; `expectedBytes` as for the constructor.
-    JsonTextWriter elementWriter(bool afterOthers, qsizetype expectedBytes) const;
-    void appendElements(const JsonTextWriter& elements);
-    // Room left in the buffer: what a document sized from the last one has still to write.
-    qsizetype spareBytes() const { return m_buffer.size() - m_size; }
-
     // The text so far, with the newline that ends a document; the writer is left empty.
     QByteArray takeDocument();
 

@@ -2,7 +2,6 @@
 
 #include "Core/Utilities/EnumNames.h"
 #include "Core/Utilities/JsonTextWriter.h"
-#include "Core/Utilities/ParallelParts.h"
 #include "Core/Utilities/Uuid.h"
 
 #include <QAnyStringView>
@@ -198,31 +197,12 @@ public:
     }
 
 private:
-    // The elements of a long list in parts at once (see runInParts): the first part straight
-    // into `text`, the others into writers of their own appended after it.
+    // In one pass, in order, straight into the one buffer: writing parts apart on other
+    // threads and copying them in after cost more processor time and memory than it saved.
     template <JsonWritable T> static void writeElements(JsonTextWriter& text, const QList<T>& values)
     {
-        const int parts = parallelPartsFor(values.size());
-        if (parts == 1) {
-            for (const T& value : values)
-                write(text, value);
-            return;
-        }
-        // The list is most of a document this long: each part gets its share of the room the
-        // last document's size left, so that no part grows its buffer.
-        const qsizetype share = text.spareBytes() / parts;
-        std::vector<JsonTextWriter> others;
-        others.reserve(std::size_t(parts - 1));
-        for (int part = 1; part < parts; ++part)
-            others.push_back(text.elementWriter(true, share));
-        runInParts(parts, [&](int part) {
-            JsonTextWriter& target = part == 0 ? text : others[std::size_t(part - 1)];
-            const PartRange range = partRange(values.size(), parts, part);
-            for (qsizetype i = range.begin; i < range.end; ++i)
-                write(target, values[i]);
-        });
-        for (const JsonTextWriter& elements : others)
-            text.appendElements(elements);
+        for (const T& value : values)
+            write(text, value);
     }
 
     template <typename E> static void writeEnum(JsonTextWriter& text, E value)
