@@ -33,6 +33,15 @@ bool isDegenerate(const TimelineClip& clip) { return clip.duration.seconds <= kD
 
 double claimEnd(const TimelineClip& clip) { return clip.start.seconds + std::max(clip.duration.seconds, kDegenerate); }
 
+// The repairs read through the const list and write only a lane that changes: the list is
+// shared with the stack's copy from before the repair, and a write detaches it (a copy of
+// every clip), so a repair that changes nothing must not write at all.
+void setLayer(QList<TimelineClip>& clips, qsizetype position, std::int64_t layer)
+{
+    if (std::as_const(clips)[position].layerIndex != layer)
+        clips[position].layerIndex = layer;
+}
+
 // The positions of the clips of one track in one scope that take a lane, in clip order.
 std::vector<qsizetype> lanePositions(
     const TimelineDocument& timeline, TrackKind track, const std::optional<QUuid>& scope)
@@ -101,12 +110,13 @@ void packTrack(
     TimelineDocument& timeline, TrackKind track, const std::optional<QUuid>& scope, const QSet<QUuid>& pinnedIDs)
 {
     std::vector<qsizetype> positions = lanePositions(timeline, track, scope);
-    QList<TimelineClip>& clips = timeline.clips;
+    const QList<TimelineClip>& clips = std::as_const(timeline.clips);
     if (positions.empty())
         return;
     if (positions.size() == 1) {
-        TimelineClip& clip = clips[positions.front()];
-        clip.layerIndex = pinnedIDs.contains(clip.id) ? std::max<std::int64_t>(clip.layerIndex, 0) : 0;
+        const TimelineClip& clip = clips[positions.front()];
+        setLayer(timeline.clips, positions.front(),
+            pinnedIDs.contains(clip.id) ? std::max<std::int64_t>(clip.layerIndex, 0) : 0);
         return;
     }
 
@@ -129,21 +139,22 @@ void packTrack(
     for (qsizetype position : positions) {
         if (!pinned[std::size_t(position)])
             continue;
-        TimelineClip& clip = clips[position];
-        clip.layerIndex = std::max<std::int64_t>(clip.layerIndex, 0);
-        claims.claim(clip.layerIndex, clip.start.seconds, claimEnd(clip));
+        const TimelineClip& clip = clips[position];
+        const std::int64_t lane = std::max<std::int64_t>(clip.layerIndex, 0);
+        claims.claim(lane, clip.start.seconds, claimEnd(clip));
+        setLayer(timeline.clips, position, lane);
     }
     for (qsizetype position : positions) {
         if (pinned[std::size_t(position)])
             continue;
-        TimelineClip& clip = clips[position];
+        const TimelineClip& clip = clips[position];
         const double start = clip.start.seconds;
         const double end = claimEnd(clip);
         std::int64_t lane = 0;
         while (!claims.isFree(lane, start, end))
             ++lane;
-        clip.layerIndex = lane;
         claims.claim(lane, start, end);
+        setLayer(timeline.clips, position, lane);
     }
 }
 
@@ -151,7 +162,7 @@ void packTrack(
 void separateRemainingSameLaneOverlaps(
     TimelineDocument& timeline, TrackKind track, const std::optional<QUuid>& scope, const QSet<QUuid>& pinnedIDs)
 {
-    QList<TimelineClip>& clips = timeline.clips;
+    const QList<TimelineClip>& clips = std::as_const(timeline.clips);
     const std::vector<qsizetype> positions = lanePositions(timeline, track, scope);
     std::vector<std::int64_t> lanes;
     lanes.reserve(positions.size());
@@ -180,7 +191,7 @@ void separateRemainingSameLaneOverlaps(
         std::optional<qsizetype> kept;
         double lastEnd = 0.0;
         for (qsizetype position : onLane) {
-            TimelineClip& clip = clips[position];
+            const TimelineClip& clip = clips[position];
             // The first clip overlaps nothing, even when it starts before 0.
             if (!kept || lastEnd <= clip.start.seconds + kOverlap) {
                 kept = position;
@@ -189,11 +200,11 @@ void separateRemainingSameLaneOverlaps(
             }
             const bool keptPinned = kept && pinnedIDs.contains(clips[*kept].id);
             if (!keptPinned && kept && pinnedIDs.contains(clip.id)) {
-                clips[*kept].layerIndex = nextFree++;
+                setLayer(timeline.clips, *kept, nextFree++);
                 kept = position;
-                lastEnd = claimEnd(clip);
+                lastEnd = claimEnd(clips[position]);
             } else {
-                clip.layerIndex = nextFree++;
+                setLayer(timeline.clips, position, nextFree++);
             }
         }
     }
@@ -256,7 +267,8 @@ bool reparentMembersOfDeletedGroups(TimelineDocument& timeline, ScopeTest&& isCo
     if (parentOfDeleted.isEmpty())
         return false;
     bool moved = false;
-    for (TimelineClip& clip : timeline.clips) {
+    for (qsizetype i = 0; i < timeline.clips.size(); ++i) {
+        const TimelineClip& clip = std::as_const(timeline.clips)[i];
         std::optional<QUuid> parent = clip.parentID;
         // At most 32 deleted groups up, so a cycle of parents cannot hang the walk.
         for (int step = 0; step < 32 && parent && parentOfDeleted.contains(*parent); ++step) {
@@ -266,7 +278,7 @@ bool reparentMembersOfDeletedGroups(TimelineDocument& timeline, ScopeTest&& isCo
             parent = next;
         }
         if (parent != clip.parentID && !(parent && *parent == clip.id)) {
-            clip.parentID = parent;
+            timeline.clips[i].parentID = parent;
             moved = true;
         }
     }
@@ -279,7 +291,7 @@ QList<std::optional<QUuid>> parentScopes(const TimelineDocument& timeline)
 {
     QList<std::optional<QUuid>> scopes { std::nullopt };
     QSet<QUuid> seen;
-    for (const TimelineClip& clip : timeline.clips) {
+    for (const TimelineClip& clip : std::as_const(timeline.clips)) {
         if (clip.kind == ClipKind::group && !seen.contains(clip.id)) {
             seen.insert(clip.id);
             scopes.append(clip.id);
@@ -334,11 +346,13 @@ void compactLayersInScope(TimelineDocument& timeline, const std::optional<QUuid>
         });
         if (layers.empty())
             continue;
-        for (TimelineClip& clip : timeline.clips) {
+        for (qsizetype i = 0; i < timeline.clips.size(); ++i) {
+            const TimelineClip& clip = std::as_const(timeline.clips)[i];
             if (clip.track != track || !matchesParent(clip, parentScope))
                 continue;
             const auto found = std::lower_bound(layers.begin(), layers.end(), clip.layerIndex);
-            clip.layerIndex = (found != layers.end() && *found == clip.layerIndex) ? found - layers.begin() : 0;
+            setLayer(
+                timeline.clips, i, (found != layers.end() && *found == clip.layerIndex) ? found - layers.begin() : 0);
         }
     }
 }

@@ -129,22 +129,23 @@ void remapForDurationChange(
 void abutClips(TimelineDocument& timeline, TrackKind track, std::optional<std::int64_t> layerIndex,
     double epsilonSeconds, AbutMode mode)
 {
+    // Read through the const list, written only where a clip moves: a shared list detaches
+    // (a copy of every clip) on the first write.
+    const QList<TimelineClip>& clips = std::as_const(timeline.clips);
     std::vector<qsizetype> lane;
-    for (qsizetype i = 0; i < timeline.clips.size(); ++i) {
-        const TimelineClip& clip = timeline.clips[i];
+    for (qsizetype i = 0; i < clips.size(); ++i) {
+        const TimelineClip& clip = clips[i];
         if (clip.track == track && !clip.parentID && (!layerIndex || clip.layerIndex == *layerIndex))
             lane.push_back(i);
     }
     if (lane.size() < 2)
         return;
-    std::stable_sort(lane.begin(), lane.end(), [&timeline](qsizetype a, qsizetype b) {
-        return timeline.clips[a].start.seconds < timeline.clips[b].start.seconds;
-    });
+    std::stable_sort(lane.begin(), lane.end(),
+        [&clips](qsizetype a, qsizetype b) { return clips[a].start.seconds < clips[b].start.seconds; });
 
     for (std::size_t k = 1; k < lane.size(); ++k) {
-        const double previousEnd = timeline.clips[lane[k - 1]].endSeconds();
-        TimelineClip& clip = timeline.clips[lane[k]];
-        const double diff = clip.start.seconds - previousEnd;
+        const double previousEnd = clips[lane[k - 1]].endSeconds();
+        const double diff = clips[lane[k]].start.seconds - previousEnd;
         bool moves = false;
         switch (mode) {
         case AbutMode::gapsOnly:
@@ -157,9 +158,10 @@ void abutClips(TimelineDocument& timeline, TrackKind track, std::optional<std::i
             moves = diff <= epsilonSeconds;
             break;
         }
-        if (!moves)
-            continue;
         const double newStart = previousEnd < 0 ? 0 : previousEnd;
+        if (!moves || newStart == clips[lane[k]].start.seconds)
+            continue;
+        TimelineClip& clip = timeline.clips[lane[k]];
         const double delta = newStart - clip.start.seconds;
         clip.start = MediaTime(newStart);
         if (clip.kind == ClipKind::group) {

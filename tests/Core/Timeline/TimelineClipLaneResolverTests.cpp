@@ -243,5 +243,37 @@ TEST(TimelineClipLaneResolver, deletedZeroLengthGroup_handsItsMembersToItsScope)
     EXPECT_FALSE(single.clips[0].parentID.has_value());
 }
 
+// A timeline the repair has nothing to change on is left untouched, its list still shared with
+// the copy taken before: the stack keeps such a copy, and a write would copy every clip.
+TEST(TimelineClipLaneResolver, resolvedTimeline_resolvedAgain_writesNothing)
+{
+    TimelineClip group = timelineClip(20, TrackKind::overlays, 30, 8, 0, ClipKind::group);
+    TimelineClip member = timelineClip(21, TrackKind::music, 31, 2, 0);
+    member.parentID = group.id;
+    const struct {
+        const char* what;
+        QList<TimelineClip> clips;
+    } cases[] = {
+        { "stacked", musicExample().clips },
+        { "lane-timed",
+            { timelineClip(1, TrackKind::overlays, 0, 5, 0), timelineClip(2, TrackKind::overlays, 3, 5, 0),
+                timelineClip(3, TrackKind::overlays, 1, 2, 1) } },
+        { "single-lane", { timelineClip(1, TrackKind::camera, 0, 5, 0), timelineClip(2, TrackKind::camera, 2, 5, 1) } },
+        { "sparse lanes",
+            { timelineClip(1, TrackKind::music, 0, 5, 4), timelineClip(2, TrackKind::captions, 0, 5, 7) } },
+        { "group", { group, member, timelineClip(22, TrackKind::music, 30, 4, 0) } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimelineDocument timeline;
+        timeline.clips = c.clips;
+        TimelineClipLaneResolver::resolveOverlaps(timeline, {});
+        const TimelineDocument resolved = timeline;
+        TimelineClipLaneResolver::resolveOverlaps(timeline, {});
+        EXPECT_EQ(timeline, resolved);
+        EXPECT_TRUE(timeline.clips.isSharedWith(resolved.clips));
+    }
+}
+
 } // namespace
 } // namespace velotrine
