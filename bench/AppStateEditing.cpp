@@ -1,7 +1,7 @@
 // The editing road of the application state as the editor drives it, on a long project:
 // 2,000 clips, 300 zoom blocks and 100,000 recorded events. Each perform copies the open
 // project, performs and repairs, and stores it back with the change comparison of the whole
-// project; a keyboard nudge should stay within a frame at 60 Hz (16 ms). Each drag step
+// project; a keyboard nudge should stay within 8 ms, half a frame at 60 Hz. Each drag step
 // replaces one clip live, also with the comparison; its p99 should stay under 4 ms. Then the
 // wall time of a library scan of 40 packages of 500 clips each.
 #include "App/AppState.h"
@@ -12,6 +12,7 @@
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Core/Utilities/Uuid.h"
+#include "LargeProject.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -107,6 +108,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    bench::printLoadAverage("load average");
     bench::BenchAppState bench;
     AppState& state = *bench.state;
     const QString projects = bench.projects;
@@ -124,7 +126,7 @@ int main(int argc, char** argv)
         }
     }
     std::vector<double> nudges;
-    for (int i = 0; i < 101; ++i) {
+    for (int i = 0; i < 1001; ++i) {
         const double start = i % 2 == 0 ? overlay.start.seconds + 1.0 / 30.0 : overlay.start.seconds;
         const auto command = std::make_shared<MoveClipsCommand>(
             QList<MoveClipsCommand::Item> { { overlay.id, MediaTime(start), {}, {} } }, false, true,
@@ -133,6 +135,9 @@ int main(int argc, char** argv)
         state.perform(command);
         nudges.push_back(millisecondsSince(begin));
     }
+    // The first edit after opening also warms the memory the clip list's copies reuse.
+    std::printf("perform of the first nudge after opening: %s ms\n", fixedText(nudges.front(), 3).c_str());
+    nudges.erase(nudges.begin());
     printPercentiles("perform of a one-frame nudge", nudges);
 
     std::vector<double> steps;
@@ -161,5 +166,6 @@ int main(int argc, char** argv)
     std::printf("refreshLibrary of %lld packages of %lld clips: %s ms\n",
         static_cast<long long>(state.projects().size()), static_cast<long long>(small.timeline.clips.size()),
         fixedText(refresh, 1).c_str());
+    bench::printLoadAverage("load average");
     return 0;
 }

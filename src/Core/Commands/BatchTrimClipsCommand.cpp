@@ -38,6 +38,7 @@ void BatchTrimClipsCommand::execute(VelotrineProject& project)
     m_previous.capture(project);
     for (const Item& item : std::as_const(m_items))
         trimClip(item.clipID, item.newStart, item.newDuration, m_ripple, project);
+    m_previous.settle(project);
 }
 
 void BatchTrimClipsCommand::undo(VelotrineProject& project)

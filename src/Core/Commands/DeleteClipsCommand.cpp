@@ -115,6 +115,7 @@ void DeleteClipsCommand::execute(VelotrineProject& project)
     if (!anyMain)
         project.timeline.zooms.clear();
     m_freezeSweep = PackageMediaJanitor::sweepUnusedFreeze(project, m_packagePath);
+    m_previous.settle(project);
 }
 
 void DeleteClipsCommand::rippleRemove(VelotrineProject& project) const

@@ -209,6 +209,7 @@ void MoveClipsCommand::execute(VelotrineProject& project)
     const QSet<QUuid> appliedSet(applied.cbegin(), applied.cend());
     if (m_magnetAbut && TimelineCompositionBuilder::moveTriggersMainSpineMagnet(appliedSet, timeline))
         TimelineCompositionBuilder::magnetize(timeline, {});
+    m_previous.settle(project);
 }
 
 void MoveClipsCommand::undo(VelotrineProject& project) { m_previous.restore(project); }

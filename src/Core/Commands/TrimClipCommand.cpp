@@ -37,6 +37,7 @@ void TrimClipCommand::execute(VelotrineProject& project)
     m_previousSourceIn = clip->sourceIn;
     m_previous.capture(project);
     trimClip(m_clipID, m_newStart, m_newDuration, m_ripple, project);
+    m_previous.settle(project);
 }
 
 void TrimClipCommand::undo(VelotrineProject& project)
