@@ -169,11 +169,14 @@ public:
     void redo();
 
     // The live road: every drag of a value (a clip, the canvas, the cursor, zoom blocks, the
-    // key display, the webcam layout, the interaction sounds) is one live edit. Each step
-    // shows at once (the open project changes in place and currentProjectChanged follows)
-    // with no history entry, no repair, no revision and no autosave; the finish records one
-    // entry through the command stack's road with the values from before the first step, so
-    // one undo puts everything back exactly. An edit that ends where it began records nothing.
+    // key display, the webcam layout, the interaction sounds, the export settings) is one live
+    // edit. Each step shows at once (the open project changes in place and
+    // currentProjectChanged follows) with no history entry, no repair, no revision and no
+    // autosave; the finish records one entry through the command stack's road with the values
+    // from before the first step, so one undo puts everything back exactly. An edit that ends
+    // where it began records nothing. The export settings are kept outside the history, as
+    // the export sheet commits them: their finish keeps the last value and restarts the
+    // autosave once, with no entry, and an undo never takes them back.
     //
     // beginLiveEdit takes the values of `key` as they are now (after finishing a live edit of
     // another key and flushing pending commits); a step without a begin begins its own key.
@@ -191,6 +194,7 @@ public:
     // The camera clips follow only in a live edit begun with webcamLayout(true).
     void applyLive(const WebcamLayout& layout);
     void applyLive(const InteractionSoundSettings& settings);
+    void applyLive(const ExportSettings& settings);
     // Ends the running live edit; true when it recorded a history entry. A clip is recorded
     // as the "ModifyClip" already shown (its lane repair recorded too); the settings and zoom
     // blocks as their Set…/ModifyZoom/BatchModifyZooms command, executed once from the values
@@ -312,6 +316,7 @@ private:
         std::optional<KeyDisplaySettings> keyDisplay;
         std::optional<WebcamLayout> webcam;
         std::optional<InteractionSoundSettings> sounds;
+        std::optional<ExportSettings> exportSettings;
         QList<ZoomBlock> zooms; // in the order of the key's ids, those that exist
         QList<std::pair<QUuid, LayerTransform>> cameraPoses; // webcamLayout(true)
     };

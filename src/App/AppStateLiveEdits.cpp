@@ -133,6 +133,9 @@ void AppState::beginLiveEdit(LiveEditKey key)
     case LiveEditKey::Kind::interactionSounds:
         edit.sounds = project.interactionSounds;
         break;
+    case LiveEditKey::Kind::exportSettings:
+        edit.exportSettings = project.exportSettings;
+        break;
     }
     m_liveEdit = std::move(edit);
 }
@@ -210,6 +213,12 @@ void AppState::applyLive(const InteractionSoundSettings& settings)
 {
     if (enterLiveEdit(LiveEditKey::interactionSounds())
         && writeLiveValue(m_currentProject->interactionSounds, settings))
+        showLiveStep();
+}
+
+void AppState::applyLive(const ExportSettings& settings)
+{
+    if (enterLiveEdit(LiveEditKey::exportSettings()) && writeLiveValue(m_currentProject->exportSettings, settings))
         showLiveStep();
 }
 
@@ -330,6 +339,11 @@ bool AppState::recordLiveSettings(const LiveEdit& edit)
     std::shared_ptr<EditorCommand> command;
     switch (edit.key.kind) {
     case LiveEditKey::Kind::clip:
+        return false;
+    case LiveEditKey::Kind::exportSettings:
+        // Outside the history: the last value stays, saved once, as a commit of the sheet is.
+        if (!(live.exportSettings == *edit.exportSettings))
+            scheduleAutosave();
         return false;
     case LiveEditKey::Kind::canvas:
         if (!(live.canvas == *edit.canvas))

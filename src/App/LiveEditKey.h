@@ -7,8 +7,9 @@ namespace velotrine {
 
 // What one live edit changes: a clip (by id), one of the project's settings records, or a
 // set of zoom blocks (by id). A step of another key finishes the running edit first.
+// The export settings are kept outside the history: their edit ends in one save, no entry.
 struct LiveEditKey {
-    enum class Kind { clip, canvas, cursor, zooms, keyDisplay, webcamLayout, interactionSounds };
+    enum class Kind { clip, canvas, cursor, zooms, keyDisplay, webcamLayout, interactionSounds, exportSettings };
 
     Kind kind = Kind::canvas;
     QUuid clipID; // clip
@@ -25,6 +26,7 @@ struct LiveEditKey {
         return { Kind::webcamLayout, {}, {}, applyToCameraClips };
     }
     static LiveEditKey interactionSounds() { return { Kind::interactionSounds, {}, {}, false }; }
+    static LiveEditKey exportSettings() { return { Kind::exportSettings, {}, {}, false }; }
 
     bool operator==(const LiveEditKey&) const = default;
 };

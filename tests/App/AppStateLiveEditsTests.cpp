@@ -359,6 +359,71 @@ TEST(AppStateLiveEdits, everyValueKind_recordsOneExactEntry_andNothingWhenItRetu
     }
 }
 
+// The export settings live outside the history, as the export sheet commits them: a drag shows
+// each step, ends in one save and no entry, and an undo (even one pressed mid-drag) leaves
+// them as the drag left them.
+TEST(AppStateLiveEdits, exportSettingsDrag_showsEachStep_savesOnceAtItsEnd_andStaysOutsideTheHistory)
+{
+    AppStateHarness harness;
+    AppState& state = harness.openWith(QStringLiteral("Live.zephyrcut"), liveTestProject());
+    settleAutosave(state);
+    const double rateBefore = state.currentProject()->exportSettings.bitrateMbps;
+    const auto dragTo = [&](double rate) {
+        ExportSettings settings = state.currentProject()->exportSettings;
+        settings.bitrateMbps = rate;
+        state.applyLive(settings);
+    };
+    // An entry of its own to undo: the padding.
+    ASSERT_TRUE(state.perform(std::make_shared<SetCanvasCommand>([&] {
+        CanvasSettings canvas = state.currentProject()->canvas;
+        canvas.padding = 64;
+        return canvas;
+    }())));
+    settleAutosave(state);
+    const qsizetype entries = state.commandStack().undoStack().size();
+    QList<double> shown;
+    QObject::connect(
+        &state, &AppState::currentProjectChanged, [&] { shown << state.currentProject()->exportSettings.bitrateMbps; });
+
+    state.beginLiveEdit(LiveEditKey::exportSettings());
+    for (double rate : { 20.0, 22.0, 24.0 })
+        dragTo(rate);
+    EXPECT_EQ(shown, QList<double>({ 20, 22, 24 }));
+    EXPECT_FALSE(state.isAutosavePending());
+    EXPECT_FALSE(state.finishLiveEdit()); // no entry
+    EXPECT_EQ(state.commandStack().undoStack().size(), entries);
+    EXPECT_EQ(state.currentProject()->exportSettings.bitrateMbps, 24);
+    EXPECT_TRUE(state.isAutosavePending());
+    EXPECT_TRUE(waitUntil(
+        [&] { return harness.readPackage(*state.currentPackageURL()).exportSettings.bitrateMbps == 24; }, 20000));
+
+    // Ctrl+Z mid-drag: the drag ends keeping its value, and the undo takes back the padding.
+    settleAutosave(state);
+    dragTo(30);
+    ASSERT_TRUE(state.isLiveEditing());
+    state.undo();
+    EXPECT_FALSE(state.isLiveEditing());
+    EXPECT_EQ(state.currentProject()->canvas.padding, kPaddingBefore);
+    EXPECT_EQ(state.currentProject()->exportSettings.bitrateMbps, 30);
+    EXPECT_EQ(state.commandStack().undoStack().size(), entries - 1);
+    dragTo(36); // the rest of the interrupted gesture is dropped
+    EXPECT_EQ(state.currentProject()->exportSettings.bitrateMbps, 30);
+    state.finishLiveEdit();
+    state.redo();
+    EXPECT_EQ(state.currentProject()->exportSettings.bitrateMbps, 30);
+    EXPECT_TRUE(waitUntil(
+        [&] { return harness.readPackage(*state.currentPackageURL()).exportSettings.bitrateMbps == 30; }, 20000));
+
+    // A drag back to where it began saves nothing.
+    settleAutosave(state);
+    state.beginLiveEdit(LiveEditKey::exportSettings());
+    dragTo(rateBefore);
+    dragTo(30);
+    EXPECT_FALSE(state.finishLiveEdit());
+    EXPECT_FALSE(state.isAutosavePending());
+    EXPECT_EQ(state.commandStack().undoStack().size(), entries);
+}
+
 TEST(AppStateLiveEdits, aDragRunningWhenAnotherProjectOpens_isRecordedAndWrittenFirst)
 {
     AppStateHarness harness;
