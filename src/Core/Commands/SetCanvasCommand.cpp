@@ -170,6 +170,10 @@ void SetCanvasCommand::execute(VelotrineProject& project)
     }
     if (m_canvas.fitMode != old.fitMode)
         syncPrimaryScreenContentFit(project, project.canvas.fitMode, false);
+    // Clips left as they were need nothing put back; holding their list would make the next
+    // edit of a clip copy every clip.
+    if (project.timeline.clips.isSharedWith(*m_previousClips))
+        m_previousClips.reset();
 }
 
 void SetCanvasCommand::undo(VelotrineProject& project)
