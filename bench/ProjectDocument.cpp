@@ -61,8 +61,14 @@ int main()
     // The first document of the process has no last size to go by, the autosaves after it do.
     print("encode: first records to project.json text of the process",
         milliseconds(1, [&] { text = project.toDocumentData(); }), "ms");
+    // Each text let go before the next, as the package store lets go of each once written.
     print("encode: records to project.json text (2000 clips, 100000 events, 50 sprites)",
-        milliseconds(5, [&] { text = project.toDocumentData(); }), "ms");
+        milliseconds(5,
+            [&] {
+                text.clear();
+                text = project.toDocumentData();
+            }),
+        "ms");
     std::printf("project.json size: %s MB\n", fixedText(text.size() / 1e6, 2).c_str());
     {
         JsonTextWriter writer;

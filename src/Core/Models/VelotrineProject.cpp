@@ -8,9 +8,9 @@
 #include <QDateTime>
 #include <QHash>
 #include <QJsonDocument>
+#include <QMutex>
 
 #include <algorithm>
-#include <atomic>
 #include <initializer_list>
 
 namespace velotrine {
@@ -259,10 +259,25 @@ QByteArray VelotrineProject::toDocumentData() const
     // it holds at each step, and that copying (and the fresh pages of each step) cost ten
     // times the writing. Room is only address space; pages are backed as the text fills them.
     constexpr qsizetype kFirstDocumentBytes = qsizetype(64) << 20;
-    static std::atomic<qsizetype> lastSize { 0 };
-    const qsizetype expected = lastSize.load(std::memory_order_relaxed);
-    QByteArray text = jsonDocumentText(*this, expected > 0 ? expected + expected / 16 : kFirstDocumentBytes);
-    lastSize.store(text.size(), std::memory_order_relaxed);
+    // The last text is kept and written over once its reader has let it go: its pages are
+    // backed already, where a fresh buffer's are cleared by the kernel first, a quarter of
+    // the writing of a long project.
+    static QMutex lastMutex;
+    static QByteArray lastText; // guarded by lastMutex
+    static qsizetype lastSize = 0; // guarded by lastMutex
+    QByteArray reuse;
+    qsizetype expected = 0;
+    {
+        const QMutexLocker lock(&lastMutex);
+        expected = lastSize;
+        if (lastText.isDetached())
+            reuse = std::exchange(lastText, QByteArray());
+    }
+    QByteArray text
+        = jsonDocumentText(*this, expected > 0 ? expected + expected / 16 : kFirstDocumentBytes, std::move(reuse));
+    const QMutexLocker lock(&lastMutex);
+    lastSize = text.size();
+    lastText = text;
     return text;
 }
 

@@ -100,9 +100,12 @@ QString unescapedKey(std::string_view escaped)
 
 } // namespace
 
-JsonTextWriter::JsonTextWriter(qsizetype expectedBytes)
+JsonTextWriter::JsonTextWriter(qsizetype expectedBytes, QByteArray reuse)
 {
-    m_buffer.resize(std::max<qsizetype>(expectedBytes + kSlack, 1 << 16));
+    const qsizetype room = std::max<qsizetype>(expectedBytes + kSlack, 1 << 16);
+    if (reuse.isDetached() && reuse.capacity() >= room)
+        m_buffer = std::move(reuse);
+    m_buffer.resize(room);
     adviseLargePages(m_buffer.constData(), std::size_t(m_buffer.size()));
 }
 

@@ -25,8 +25,9 @@ public:
     enum class KeyOrder { sorted, asWritten };
 
     // `expectedBytes`: the size the text is likely to reach (the last one of the same
-    // document), so that a large document is written without growing the buffer.
-    explicit JsonTextWriter(qsizetype expectedBytes = 0);
+    // document), so that a large document is written without growing the buffer. `reuse`:
+    // a buffer no one else holds (the last document's), written over when it has the room.
+    explicit JsonTextWriter(qsizetype expectedBytes = 0, QByteArray reuse = {});
 
     // `asWritten` keeps this object's keys in the order given (files read by people).
     void beginObject(KeyOrder order = KeyOrder::sorted);

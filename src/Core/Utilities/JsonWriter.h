@@ -226,10 +226,11 @@ private:
 template <JsonMemberWritable T> QJsonObject jsonObjectOf(const T& value) { return JsonWriter::tree(value); }
 
 // A record as a whole document: pretty-printed, keys sorted, ending in a newline.
-// `expectedBytes` as for JsonTextWriter.
-template <JsonWritable T> QByteArray jsonDocumentText(const T& value, qsizetype expectedBytes = 0)
+// `expectedBytes` and `reuse` as for JsonTextWriter.
+template <JsonWritable T>
+QByteArray jsonDocumentText(const T& value, qsizetype expectedBytes = 0, QByteArray reuse = {})
 {
-    JsonTextWriter text(expectedBytes);
+    JsonTextWriter text(expectedBytes, std::move(reuse));
     JsonWriter::write(text, value);
     return text.takeDocument();
 }
