@@ -2,6 +2,11 @@
 
 #include <QtConcurrent/QtConcurrentMap>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define VELOTRINE_BGRA420_AVX2 1
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -61,10 +66,126 @@ void convertRowPair(const std::uint8_t* top, const std::uint8_t* bottom, std::ui
     chromaRow(top, bottom, u, v, width / 2);
 }
 
+#ifdef VELOTRINE_BGRA420_AVX2
+
+// The same integers as the loops above, sixteen pixels of both rows at a time in one pass
+// (the loops read each row twice and spend most of their time gathering the channels):
+// the channels widened to 16 bits are multiplied and paired by madd. The green weight of
+// luma does not fit a signed 16-bit lane, so it is taken less 65536 and the green added back
+// after the shift, which is exact: (s + 65536 g) >> 16 = (s >> 16) + g.
+#define VELOTRINE_AVX2 __attribute__((target("avx2")))
+
+VELOTRINE_AVX2 inline __m256i bgraLoad8(const std::uint8_t* pixels)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
+}
+
+VELOTRINE_AVX2 inline __m256i bgraLumaWeights()
+{
+    constexpr short g = short(kYG - 65536);
+    return _mm256_setr_epi16(kYB, g, kYR, 0, kYB, g, kYR, 0, kYB, g, kYR, 0, kYB, g, kYR, 0);
+}
+
+// The luma of eight pixels (as 32-bit lanes, in order) from their widened halves.
+VELOTRINE_AVX2 inline __m256i bgraLuma8(__m256i pixels, __m256i low, __m256i high, __m256i weights)
+{
+    const __m256i sums = _mm256_hadd_epi32(_mm256_madd_epi16(low, weights), _mm256_madd_epi16(high, weights));
+    const __m256i green = _mm256_and_si256(_mm256_srli_epi32(pixels, 8), _mm256_set1_epi32(0xff));
+    const __m256i shifted = _mm256_srai_epi32(_mm256_add_epi32(sums, _mm256_set1_epi32(kHalf)), 16);
+    return _mm256_add_epi32(_mm256_add_epi32(shifted, green), _mm256_set1_epi32(16));
+}
+
+// One chroma component of eight 2×2 blocks (32-bit lanes, blocks 0 1 4 5 | 2 3 6 7) from the
+// column sums of the two rows' widened halves.
+VELOTRINE_AVX2 inline __m256i bgraChroma8(__m256i lowA, __m256i highA, __m256i lowB, __m256i highB, __m256i weights)
+{
+    const __m256i a = _mm256_hadd_epi32(_mm256_madd_epi16(lowA, weights), _mm256_madd_epi16(highA, weights));
+    const __m256i b = _mm256_hadd_epi32(_mm256_madd_epi16(lowB, weights), _mm256_madd_epi16(highB, weights));
+    const __m256i sums = _mm256_hadd_epi32(a, b);
+    const __m256i shifted = _mm256_srai_epi32(_mm256_add_epi32(sums, _mm256_set1_epi32(kHalf << 2)), 18);
+    return _mm256_add_epi32(shifted, _mm256_set1_epi32(128));
+}
+
+VELOTRINE_AVX2 void convertRowPairAvx2(const std::uint8_t* top, const std::uint8_t* bottom, std::uint8_t* yTop,
+    std::uint8_t* yBottom, std::uint8_t* u, std::uint8_t* v, int width)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lumaWeights = bgraLumaWeights();
+    const __m256i uWeights = _mm256_setr_epi16(kUB, kUG, kUR, 0, kUB, kUG, kUR, 0, kUB, kUG, kUR, 0, kUB, kUG, kUR, 0);
+    const __m256i vWeights = _mm256_setr_epi16(kVB, kVG, kVR, 0, kVB, kVG, kVR, 0, kVB, kVG, kVR, 0, kVB, kVG, kVR, 0);
+    // Lanes of the packed results back in pixel order.
+    const __m256i rowOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256i blockOrder = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const __m256i t0 = bgraLoad8(top + 4 * x), t1 = bgraLoad8(top + 4 * x + 32);
+        const __m256i b0 = bgraLoad8(bottom + 4 * x), b1 = bgraLoad8(bottom + 4 * x + 32);
+        // Pixels 0 1 | 4 5 (low) and 2 3 | 6 7 (high) of each group of eight, 16 bits a channel.
+        const __m256i t0l = _mm256_unpacklo_epi8(t0, zero), t0h = _mm256_unpackhi_epi8(t0, zero);
+        const __m256i t1l = _mm256_unpacklo_epi8(t1, zero), t1h = _mm256_unpackhi_epi8(t1, zero);
+        const __m256i b0l = _mm256_unpacklo_epi8(b0, zero), b0h = _mm256_unpackhi_epi8(b0, zero);
+        const __m256i b1l = _mm256_unpacklo_epi8(b1, zero), b1h = _mm256_unpackhi_epi8(b1, zero);
+
+        const __m256i topLuma
+            = _mm256_packs_epi32(bgraLuma8(t0, t0l, t0h, lumaWeights), bgraLuma8(t1, t1l, t1h, lumaWeights));
+        const __m256i bottomLuma
+            = _mm256_packs_epi32(bgraLuma8(b0, b0l, b0h, lumaWeights), bgraLuma8(b1, b1l, b1h, lumaWeights));
+        const __m256i luma = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(topLuma, bottomLuma), rowOrder);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(yTop + x), _mm256_castsi256_si128(luma));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(yBottom + x), _mm256_extracti128_si256(luma, 1));
+
+        // Column sums of the two rows; each madd and the first hadd then sum a block's two
+        // columns and three channels.
+        const __m256i c0l = _mm256_add_epi16(t0l, b0l), c0h = _mm256_add_epi16(t0h, b0h);
+        const __m256i c1l = _mm256_add_epi16(t1l, b1l), c1h = _mm256_add_epi16(t1h, b1h);
+        const __m256i blocksU = _mm256_permutevar8x32_epi32(bgraChroma8(c0l, c0h, c1l, c1h, uWeights), blockOrder);
+        const __m256i blocksV = _mm256_permutevar8x32_epi32(bgraChroma8(c0l, c0h, c1l, c1h, vWeights), blockOrder);
+        const __m256i words = _mm256_packs_epi32(blocksU, blocksV);
+        const __m256i chroma = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words, words), rowOrder);
+        const __m128i both = _mm256_castsi256_si128(chroma);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(u + x / 2), both);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(v + x / 2), _mm_unpackhi_epi64(both, both));
+    }
+    if (x < width) {
+        lumaRow(top + 4 * x, yTop + x, width - x);
+        lumaRow(bottom + 4 * x, yBottom + x, width - x);
+        chromaRow(top + 4 * x, bottom + 4 * x, u + x / 2, v + x / 2, (width - x) / 2);
+    }
+}
+
+#undef VELOTRINE_AVX2
+
+bool bgra420HasAvx2()
+{
+    static const bool available = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2");
+    }();
+    return available;
+}
+
+#endif
+
+using RowPairConversion = void (*)(
+    const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::uint8_t*, std::uint8_t*, std::uint8_t*, int);
+
+RowPairConversion rowPairConversion(Bgra420Instructions instructions)
+{
+#ifdef VELOTRINE_BGRA420_AVX2
+    if (instructions == Bgra420Instructions::best && bgra420HasAvx2())
+        return convertRowPairAvx2;
+#else
+    Q_UNUSED(instructions);
+#endif
+    return convertRowPair;
+}
+
 } // namespace
 
-void convertBgraToYuv420Bt709(const VideoFrameView& source, AVFrame* target, int threads)
+void convertBgraToYuv420Bt709(
+    const VideoFrameView& source, AVFrame* target, int threads, Bgra420Instructions instructions)
 {
+    const RowPairConversion convertRows = rowPairConversion(instructions);
     const int width = source.width;
     const int pairs = source.height / 2;
     const int chunks = std::clamp(threads, 1, std::max(1, pairs / 16));
@@ -73,7 +194,7 @@ void convertBgraToYuv420Bt709(const VideoFrameView& source, AVFrame* target, int
         const int last = pairs * (chunk + 1) / chunks;
         for (int pair = first; pair < last; ++pair) {
             const int row = pair * 2;
-            convertRowPair(source.data + qsizetype(row) * source.bytesPerLine,
+            convertRows(source.data + qsizetype(row) * source.bytesPerLine,
                 source.data + qsizetype(row + 1) * source.bytesPerLine,
                 target->data[0] + qsizetype(row) * target->linesize[0],
                 target->data[0] + qsizetype(row + 1) * target->linesize[0],

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <ctime>
 #include <deque>
 #include <exception>
 #include <limits>
@@ -42,6 +43,16 @@ struct RenderResult {
 };
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The processor time of the calling thread. The busy stages count it rather than the time
+// between two clock readings, which on a loaded machine also holds the time the thread
+// waited for a processor.
+double encoderThreadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 struct InFlight {
     std::int64_t index = 0;
@@ -228,37 +239,41 @@ public:
         m_thread = std::jthread([this, reader = std::move(reader)](std::stop_token stop) {
             constexpr qsizetype kChunkFrames = 4096;
             std::vector<float> chunk(std::size_t(kChunkFrames) * CompositionAudioReader::kChannels);
-            double busy = 0;
-            double waited = 0; // for room ahead, not work
+            double reading = 0;
+            double encoding = 0;
             const auto keep = [&](AVPacket& packet) {
                 ffmpeg::Packet copy = ffmpeg::makePacket();
                 if (!copy || av_packet_ref(copy.get(), &packet) < 0)
                     throw VelotrineError::exportFailed(QStringLiteral("Out of memory"));
                 std::unique_lock lock(m_mutex);
-                const auto waiting = Clock::now();
                 m_space.wait(lock, stop, [this] { return m_packets.size() < kAhead; });
-                waited += secondsSince(waiting);
                 m_packets.push_back(std::move(copy));
                 m_ready.notify_one();
             };
             try {
                 while (!stop.stop_requested()) {
-                    const auto working = Clock::now();
+                    const double started = encoderThreadCpuSeconds();
                     const qsizetype got = reader->read(chunk.data(), kChunkFrames);
+                    const double read = encoderThreadCpuSeconds();
+                    reading += read - started;
                     if (got <= 0)
                         break;
                     m_encoder->write(chunk.data(), got, keep);
-                    busy += secondsSince(working);
+                    encoding += encoderThreadCpuSeconds() - read;
                 }
-                if (!stop.stop_requested())
+                if (!stop.stop_requested()) {
+                    const double started = encoderThreadCpuSeconds();
                     m_encoder->flush(keep);
+                    encoding += encoderThreadCpuSeconds() - started;
+                }
             } catch (...) {
                 std::lock_guard lock(m_mutex);
                 m_error = std::current_exception();
             }
             std::lock_guard lock(m_mutex);
             m_done = true;
-            m_seconds = busy - waited;
+            m_readSeconds = reading;
+            m_encodeSeconds = encoding;
             m_ready.notify_all();
         });
     }
@@ -282,14 +297,17 @@ public:
         return packet;
     }
 
-    // Ends the thread and gives the seconds it spent reading, mixing and encoding.
-    double finish()
+    // Ends the thread.
+    void finish()
     {
         m_thread.request_stop();
         if (m_thread.joinable())
             m_thread.join();
-        return m_seconds;
     }
+
+    // The processor seconds the thread spent reading and mixing, and encoding (once finished).
+    double readSeconds() const { return m_readSeconds; }
+    double encodeSeconds() const { return m_encodeSeconds; }
 
     ~AudioReadAhead() { finish(); }
 
@@ -305,7 +323,8 @@ private:
     std::deque<ffmpeg::Packet> m_packets; // guarded by m_mutex
     std::exception_ptr m_error; // guarded by m_mutex
     bool m_done = false; // guarded by m_mutex
-    double m_seconds = 0; // guarded by m_mutex once done
+    double m_readSeconds = 0; // written by the thread as it ends
+    double m_encodeSeconds = 0; // written by the thread as it ends
     std::jthread m_thread;
 };
 
@@ -331,7 +350,8 @@ std::vector<PipelineStage> pipelineStages(const ComposedMovieStatistics& s)
         { "encode and write (encoding thread)", s.encodeSeconds },
         { "sound write (encoding thread)", s.audioSeconds - s.audioWaitSeconds },
         { "sound wait (encoding thread)", s.audioWaitSeconds },
-        { "sound read, mix and encode (its thread)", s.audioReadSeconds },
+        { "sound read and mix (its thread)", s.audioReadSeconds },
+        { "sound encode (its thread)", s.audioEncodeSeconds },
     };
 }
 
@@ -387,9 +407,11 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
     ProgressThrottle progress(job.progress);
     progress.force(0.01);
 
-    QThreadPool pool;
-    const int workers = std::max(2, QThread::idealThreadCount() - 1);
-    pool.setMaxThreadCount(workers);
+    // The frames are drawn on the threads of Qt's global pool: Qt's raster engine spreads a
+    // large fill over that pool unless it is called from one of its threads, and the export
+    // already draws several frames at once, so each frame stays on its worker instead of being
+    // handed out in bands and waited for (a tenth of the drawing's processor time).
+    QThreadPool& pool = *QThreadPool::globalInstance();
     const std::size_t inFlightLimit = std::size_t(job.framesInFlight > 0 ? job.framesInFlight : framesInFlightFor());
     std::deque<InFlight> inFlight;
     ComposedMovieStatistics statistics;
@@ -450,18 +472,18 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
         // only encodes.
         entry.result = QtConcurrent::run(&pool, [renderer, pictures, request = std::move(request)]() mutable {
             RenderResult result;
-            const auto drawing = Clock::now();
+            const double drawing = encoderThreadCpuSeconds();
             try {
                 // The sources' pictures are converted here, beside the other workers.
                 convertPendingPictures(request.sourceFrames);
-                const auto sourcesReady = Clock::now();
-                result.sourceSeconds = std::chrono::duration<double>(sourcesReady - drawing).count();
+                const double sourcesReady = encoderThreadCpuSeconds();
+                result.sourceSeconds = sourcesReady - drawing;
                 QImage image = renderer->render(request);
                 request.sourceFrames.clear(); // the decoded sources are done with
-                const auto converting = Clock::now();
-                result.seconds = std::chrono::duration<double>(converting - sourcesReady).count();
+                const double converting = encoderThreadCpuSeconds();
+                result.seconds = converting - sourcesReady;
                 result.picture = pictures->convert(image);
-                result.convertSeconds = secondsSince(converting);
+                result.convertSeconds = encoderThreadCpuSeconds() - converting;
             } catch (...) {
                 result.error = std::current_exception();
             }
@@ -523,7 +545,11 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
     }
     statistics.sourceSeeks = reader.finish();
     statistics.readSeconds = reader.readSeconds();
-    statistics.audioReadSeconds = audioAhead ? audioAhead->finish() : 0;
+    if (audioAhead) {
+        audioAhead->finish();
+        statistics.audioReadSeconds = audioAhead->readSeconds();
+        statistics.audioEncodeSeconds = audioAhead->encodeSeconds();
+    }
     statistics.wallSeconds = secondsSince(started);
     progress.force(1.0);
     return statistics;

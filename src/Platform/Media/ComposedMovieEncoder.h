@@ -43,8 +43,10 @@ struct ComposedMovieStatistics {
     std::int64_t audioFramesWritten = 0;
     bool hasAudio = false;
     int sourceSeeks = 0;
-    // Where the time went, stage by stage: each stage's busy seconds (summed over its
-    // threads) and the seconds the encoding thread waited on the stage before it.
+    // Where the time went, stage by stage: the processor seconds of the conversions, the
+    // drawing and the sound (summed over the threads they ran on; work they hand to other
+    // threads is not counted), and the clock seconds of the decoding, of the encoder on the
+    // encoding thread and of that thread's waits on the stage before it.
     double readSeconds = 0; // decoding the sources, on the read-ahead thread
     double readWaitSeconds = 0; // the encoding thread waiting for the next sources
     double sourceConvertSeconds = 0; // the sources' pictures made from their decoded frames, summed over workers
@@ -54,7 +56,8 @@ struct ComposedMovieStatistics {
     double encodeSeconds = 0; // the encoder and the file, on the encoding thread
     double audioSeconds = 0; // writing the sound's packets (waits included), on the encoding thread
     double audioWaitSeconds = 0; // of that, waiting for the sound thread
-    double audioReadSeconds = 0; // reading, mixing and encoding the sound, on its own thread
+    double audioReadSeconds = 0; // reading and mixing the sound, on its own thread
+    double audioEncodeSeconds = 0; // encoding the sound, on the same thread
     double wallSeconds = 0;
     int framesInFlight = 0; // the bound used
 };

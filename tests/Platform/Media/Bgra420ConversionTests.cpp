@@ -94,37 +94,44 @@ TEST(Bgra420Conversion, agreesWithLibswscaleOnSmoothPictures)
 TEST(Bgra420Conversion, noisePicturesGiveTheFormulaExactlyAtEveryPixelAndWidth)
 {
     // Noise reaches every lane of the vector loops with unrelated values, so a channel or a
-    // pixel taken from the wrong place shows; the widths leave tails of every length.
-    std::mt19937 random(5);
-    for (const int width : { 2, 22, 34, 1920 }) {
-        const int height = 6;
-        QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width * 4; ++x)
-                image.scanLine(y)[x] = uchar(random());
-        ffmpeg::Frame frame = yuvFrame(width, height);
-        convertBgraToYuv420Bt709(view(image), frame.get(), 1);
-        const auto channel = [&](int x, int y, int c) { return int(image.constScanLine(y)[x * 4 + c]); };
-        int wrong = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const int expected = 16
-                    + ((11966 * channel(x, y, 2) + 40254 * channel(x, y, 1) + 4064 * channel(x, y, 0) + 32768) >> 16);
-                wrong += frame->data[0][y * frame->linesize[0] + x] != expected;
-            }
-        for (int y = 0; y < height / 2; ++y)
-            for (int x = 0; x < width / 2; ++x) {
-                const auto sum = [&](int c) {
-                    return channel(2 * x, 2 * y, c) + channel(2 * x + 1, 2 * y, c) + channel(2 * x, 2 * y + 1, c)
-                        + channel(2 * x + 1, 2 * y + 1, c);
-                };
-                const int u = 128 + ((-6596 * sum(2) - 22189 * sum(1) + 28784 * sum(0) + (1 << 17)) >> 18);
-                const int v = 128 + ((28784 * sum(2) - 26145 * sum(1) - 2639 * sum(0) + (1 << 17)) >> 18);
-                wrong += frame->data[1][y * frame->linesize[1] + x] != u;
-                wrong += frame->data[2][y * frame->linesize[2] + x] != v;
-            }
-        EXPECT_EQ(wrong, 0) << width;
-    }
+    // pixel taken from the wrong place shows; the widths leave tails of every length after
+    // the sixteen pixels the processor's own instructions take at a time. Extremes of each
+    // channel (saturated colours, white, black) are mixed in, where a lane that overflows or
+    // saturates would show. Both instruction sets give the formula.
+    for (const Bgra420Instructions instructions : { Bgra420Instructions::best, Bgra420Instructions::portable })
+        for (const int width : { 2, 14, 16, 22, 34, 46, 1920 }) {
+            std::mt19937 random(5 + width);
+            const int height = 6;
+            QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width * 4; ++x) {
+                    const unsigned pick = random();
+                    image.scanLine(y)[x] = pick % 5 == 0 ? 255 : pick % 5 == 1 ? 0 : uchar(pick >> 8);
+                }
+            ffmpeg::Frame frame = yuvFrame(width, height);
+            convertBgraToYuv420Bt709(view(image), frame.get(), 1, instructions);
+            const auto channel = [&](int x, int y, int c) { return int(image.constScanLine(y)[x * 4 + c]); };
+            int wrong = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const int expected = 16
+                        + ((11966 * channel(x, y, 2) + 40254 * channel(x, y, 1) + 4064 * channel(x, y, 0) + 32768)
+                            >> 16);
+                    wrong += frame->data[0][y * frame->linesize[0] + x] != expected;
+                }
+            for (int y = 0; y < height / 2; ++y)
+                for (int x = 0; x < width / 2; ++x) {
+                    const auto sum = [&](int c) {
+                        return channel(2 * x, 2 * y, c) + channel(2 * x + 1, 2 * y, c) + channel(2 * x, 2 * y + 1, c)
+                            + channel(2 * x + 1, 2 * y + 1, c);
+                    };
+                    const int u = 128 + ((-6596 * sum(2) - 22189 * sum(1) + 28784 * sum(0) + (1 << 17)) >> 18);
+                    const int v = 128 + ((28784 * sum(2) - 26145 * sum(1) - 2639 * sum(0) + (1 << 17)) >> 18);
+                    wrong += frame->data[1][y * frame->linesize[1] + x] != u;
+                    wrong += frame->data[2][y * frame->linesize[2] + x] != v;
+                }
+            EXPECT_EQ(wrong, 0) << width << (instructions == Bgra420Instructions::best ? " best" : " portable");
+        }
 }
 
 } // namespace
