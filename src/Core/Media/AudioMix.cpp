@@ -24,6 +24,14 @@ void AudioMixInputParameters::setVolumeRamp(float startVolume, float endVolume, 
         insert({ range.start, range.duration, startVolume, endVolume });
 }
 
+float AudioMixInputParameters::volumeOf(const AudioVolumePoint& point, double tick)
+{
+    if (point.duration <= 0 || tick >= double(point.start + point.duration))
+        return point.endVolume;
+    const double fraction = (tick - double(point.start)) / double(point.duration);
+    return float(point.startVolume + (point.endVolume - point.startVolume) * fraction);
+}
+
 float AudioMixInputParameters::volumeAt(double seconds) const
 {
     const double tick = seconds * double(kCompositionTimescale);
@@ -31,11 +39,25 @@ float AudioMixInputParameters::volumeAt(double seconds) const
         [](double t, const AudioVolumePoint& point) { return t < double(point.start); });
     if (after == m_points.begin())
         return 1.0f;
-    const AudioVolumePoint& point = *(after - 1);
-    if (point.duration <= 0 || tick >= double(point.start + point.duration))
-        return point.endVolume;
-    const double fraction = (tick - double(point.start)) / double(point.duration);
-    return float(point.startVolume + (point.endVolume - point.startVolume) * fraction);
+    return volumeOf(*(after - 1), tick);
+}
+
+void AudioMixInputParameters::volumesAt(
+    std::int64_t firstFrame, int framesPerSecond, float* volumes, std::ptrdiff_t count) const
+{
+    // The times only rise, so the point that counts only moves on.
+    std::size_t after = 0; // the first point starting after the frame
+    for (std::ptrdiff_t i = 0; i < count; ++i) {
+        const double seconds = double(firstFrame + i) / double(framesPerSecond);
+        const double tick = seconds * double(kCompositionTimescale);
+        if (i == 0)
+            after = std::size_t(std::upper_bound(m_points.begin(), m_points.end(), tick,
+                                    [](double t, const AudioVolumePoint& point) { return t < double(point.start); })
+                - m_points.begin());
+        while (after < m_points.size() && !(tick < double(m_points[after].start)))
+            ++after;
+        volumes[i] = after == 0 ? 1.0f : volumeOf(m_points[after - 1], tick);
+    }
 }
 
 const AudioMixInputParameters* AudioMix::parameters(int trackId) const

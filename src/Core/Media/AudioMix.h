@@ -2,6 +2,8 @@
 
 #include "Core/Media/CompositionTime.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace velotrine {
@@ -41,11 +43,16 @@ public:
 
     // The gain at a composition time.
     float volumeAt(double seconds) const;
+    // The gains of `count` consecutive sample frames from `firstFrame` at `framesPerSecond`:
+    // exactly volumeAt(frame / framesPerSecond) of each, found in one pass over the points
+    // (the mix of a block of sound, without a search per sample).
+    void volumesAt(std::int64_t firstFrame, int framesPerSecond, float* volumes, std::ptrdiff_t count) const;
 
     bool operator==(const AudioMixInputParameters&) const = default;
 
 private:
     void insert(AudioVolumePoint point);
+    static float volumeOf(const AudioVolumePoint& point, double tick);
 
     int m_trackId;
     std::vector<AudioVolumePoint> m_points;

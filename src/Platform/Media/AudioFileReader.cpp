@@ -133,16 +133,23 @@ void AudioFileReader::convert(const AVFrame* frame)
     const int capacity = swr_get_out_samples(m_codec->resampler.get(), frame->nb_samples);
     if (capacity <= 0)
         return;
-    const int channels = channelCount();
-    std::vector<float> converted(std::size_t(capacity) * std::size_t(channels));
-    uint8_t* output[1] = { reinterpret_cast<uint8_t*>(converted.data()) };
+    // Converted straight onto the end of what is pending, which keeps its memory from frame to
+    // frame: no buffer of its own for every decoded frame, and no copy.
+    const std::size_t channels = std::size_t(channelCount());
+    const std::size_t start = m_pending.size();
+    m_pending.resize(start + std::size_t(capacity) * channels);
+    uint8_t* output[1] = { reinterpret_cast<uint8_t*>(m_pending.data() + start) };
     const int produced = swr_convert(m_codec->resampler.get(), output, capacity,
         const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
-    if (produced <= 0)
+    if (produced <= 0) {
+        m_pending.resize(start);
         return;
+    }
     const int64_t skipped = std::min<int64_t>(m_dropFrames, produced);
     m_dropFrames -= skipped;
-    m_pending.insert(m_pending.end(), converted.begin() + skipped * channels, converted.begin() + produced * channels);
+    const auto first = m_pending.begin() + std::ptrdiff_t(start);
+    m_pending.erase(first, first + std::ptrdiff_t(std::size_t(skipped) * channels));
+    m_pending.resize(start + std::size_t(produced - skipped) * channels);
 }
 
 void AudioFileReader::drainResampler()

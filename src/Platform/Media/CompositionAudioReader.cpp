@@ -257,13 +257,21 @@ qsizetype CompositionAudioReader::read(float* destination, qsizetype maxFrames)
         return 0;
     std::fill(destination, destination + frames * kChannels, 0.0f);
     m_trackBuffer.resize(size_t(frames * kChannels));
+    m_gains.resize(size_t(frames));
     for (auto& track : m_tracks) {
         fillTrack(*track, m_trackBuffer.data(), frames);
+        const float* samples = m_trackBuffer.data();
+        if (!track->mix) {
+            for (qsizetype i = 0; i < frames * kChannels; ++i)
+                destination[i] += samples[i];
+            continue;
+        }
+        // The mix's gains for the whole block, then one pass of multiply and add.
+        track->mix->volumesAt(m_positionFrame, kSampleRate, m_gains.data(), frames);
+        const float* gains = m_gains.data();
         for (qsizetype i = 0; i < frames; ++i) {
-            const double seconds = double(m_positionFrame + i) / kSampleRate;
-            const float gain = track->mix ? track->mix->volumeAt(seconds) : 1.0f;
-            destination[i * 2] += m_trackBuffer[size_t(i * 2)] * gain;
-            destination[i * 2 + 1] += m_trackBuffer[size_t(i * 2 + 1)] * gain;
+            destination[i * 2] += samples[i * 2] * gains[i];
+            destination[i * 2 + 1] += samples[i * 2 + 1] * gains[i];
         }
     }
     for (qsizetype i = 0; i < frames * kChannels; ++i)

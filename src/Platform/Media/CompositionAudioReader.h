@@ -59,6 +59,7 @@ private:
     std::int64_t m_endFrame = 0;
     std::int64_t m_positionFrame = 0;
     std::vector<float> m_trackBuffer;
+    std::vector<float> m_gains; // a track's mix volume for each frame of the block
 };
 
 } // namespace velotrine

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace velotrine {
 namespace {
 
@@ -49,6 +51,38 @@ TEST(AudioMixInputParameters, aPointAtAnExistingStartReplacesIt_andPointsStayOrd
     mix.inputParameters.push_back(parameters);
     EXPECT_EQ(mix.parameters(1), &mix.inputParameters[0]);
     EXPECT_EQ(mix.parameters(2), nullptr);
+}
+
+TEST(AudioMixInputParameters, volumesOfABlockAreExactlyTheVolumesOfItsFrames)
+{
+    // Steps, a ramp, a step inside what would be a ramp's hold, and a point at the first tick:
+    // blocks that start before, inside and past the points, and cross each start and end at
+    // its exact frame (a tick is 80 frames at 48 kHz), give each frame's own volume.
+    AudioMixInputParameters parameters(1);
+    parameters.setVolume(0.25f, 1);
+    parameters.setVolumeRamp(0.25f, 1.5f, { 7, 13 });
+    parameters.setVolume(0.0f, 30);
+    parameters.setVolumeRamp(1.0f, 0.5f, { 31, 2 });
+    parameters.setVolume(0.75f, 40);
+    struct Block {
+        std::int64_t first;
+        std::ptrdiff_t count;
+    };
+    const Block blocks[] = { { 0, 4000 }, { 79, 3 }, { 555, 1111 }, { 2399, 400 }, { 3150, 17 }, { 3999, 2 } };
+    for (const Block& block : blocks) {
+        std::vector<float> volumes(std::size_t(block.count), -1.0f);
+        parameters.volumesAt(block.first, 48000, volumes.data(), block.count);
+        int wrong = 0;
+        for (std::ptrdiff_t i = 0; i < block.count; ++i)
+            wrong += volumes[std::size_t(i)] != parameters.volumeAt(double(block.first + i) / 48000.0);
+        EXPECT_EQ(wrong, 0) << block.first;
+    }
+    // Without points every frame plays at 1.
+    const AudioMixInputParameters none(2);
+    float volumes[3] = { 0, 0, 0 };
+    none.volumesAt(100, 48000, volumes, 3);
+    EXPECT_EQ(volumes[0], 1.0f);
+    EXPECT_EQ(volumes[2], 1.0f);
 }
 
 } // namespace
