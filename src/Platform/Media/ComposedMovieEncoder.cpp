@@ -328,6 +328,23 @@ private:
     std::jthread m_thread;
 };
 
+// Gives a pool thread's place back for as long as it lives (QThreadPool::releaseThread) and
+// takes it again after.
+class FrameOffPoolCount {
+public:
+    explicit FrameOffPoolCount(QThreadPool& pool)
+        : m_pool(pool)
+    {
+        m_pool.releaseThread();
+    }
+    ~FrameOffPoolCount() { m_pool.reserveThread(); }
+    FrameOffPoolCount(const FrameOffPoolCount&) = delete;
+    FrameOffPoolCount& operator=(const FrameOffPoolCount&) = delete;
+
+private:
+    QThreadPool& m_pool;
+};
+
 void throwIfStopped(const std::stop_token& stop)
 {
     if (stop.stop_requested())
@@ -470,7 +487,11 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
         entry.outputSeconds = compositionTime - offsetSeconds;
         // Drawn and converted to the encoder's format on a worker: the encoding thread
         // only encodes.
-        entry.result = QtConcurrent::run(&pool, [renderer, pictures, request = std::move(request)]() mutable {
+        entry.result = QtConcurrent::run(&pool, [&pool, renderer, pictures, request = std::move(request)]() mutable {
+            // A drawing frame gives its place in the pool back while it runs: the drawing's own
+            // work on that pool (row bands, filters that wait for their bands) always finds a
+            // thread, however few the pool has, instead of waiting behind the frames.
+            const FrameOffPoolCount offCount(pool);
             RenderResult result;
             const double drawing = encoderThreadCpuSeconds();
             try {

@@ -9,12 +9,17 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <numeric>
 #include <thread>
+#include <vector>
 
 namespace velotrine {
 namespace {
@@ -370,6 +375,44 @@ TEST(ComposedMovieEncoder, framesDrawAlongsideTheEncoderButNeverMoreThanTheFrame
         EXPECT_LE(renderer.most(), inFlight);
         EXPECT_GE(renderer.most(), 2) << "frames are drawn one after another";
     }
+}
+
+// Draws black, spreading its rows over Qt's global pool as the renderer's own row-parallel
+// filters do.
+class RowParallelRenderer final : public CompositionFrameRenderer {
+public:
+    QImage render(const CompositionFrameRequest& request) override
+    {
+        QImage image(request.renderSize, QImage::Format_ARGB32_Premultiplied);
+        std::vector<int> rows(std::size_t(image.height()));
+        std::iota(rows.begin(), rows.end(), 0);
+        QtConcurrent::blockingMap(rows,
+            [&](int row) { std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(row)), image.width(), qRgb(0, 0, 0)); });
+        return image;
+    }
+};
+
+TEST(ComposedMovieEncoder, framesDrawnOnTheGlobalPoolFinishWhenItHasASingleThread)
+{
+    // The frames are drawn on the global pool's threads and their drawing uses that pool
+    // again: with one thread there, nothing may wait for a thread that never comes.
+    QTemporaryDir dir;
+    const QString source = patternClip(dir, 1);
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    RowParallelRenderer renderer;
+    ComposedMovieJob job
+        = jobFor(compositionOf(source, 1), renderer, dir.filePath(QStringLiteral("out.mp4")), QSize(320, 240), 1);
+    std::int64_t written = 0;
+    try {
+        written = ComposedMovieEncoder::write(job).framesWritten;
+    } catch (...) {
+        pool->setMaxThreadCount(threads);
+        throw;
+    }
+    pool->setMaxThreadCount(threads);
+    EXPECT_EQ(written, 30);
 }
 
 TEST(ComposedMovieEncoder, noVideoTrackFailsBeforeAnythingIsWritten)
