@@ -104,6 +104,10 @@ void AppState::hideMainWindowsForRecording()
             continue;
         if (!window.titled)
             continue;
+        // A window the user closed (Settings, a dialog kept for later) is no window to bring
+        // back: restoring shows every listed one.
+        if (!window.visible && !window.minimized)
+            continue;
         if (!hidden.contains(window.id))
             hidden.append(window.id);
         if (!window.minimized && window.visible)

@@ -1,3 +1,4 @@
+#include "App/PlaceholderPages.h"
 #include "App/Services/RecordPanelController.h"
 #include "App/Services/RecordingSession.h"
 #include "App/Services/WindowSystem.h"
@@ -5,11 +6,17 @@
 #include "Core/EditorSettingsStore.h"
 #include "Core/Models/CanvasGradientPresets.h"
 #include "Core/RecordingSettingsStore.h"
+#include "Features/Recording/RecordingStopHotkey.h"
+#include "Platform/Capture/XvfbServer.h"
+#include "Support/TestSupport.h"
 
 #include "AppStateTestHarness.h"
 #include "Core/Commands/CommandTestSupport.h"
 
+#include <QMainWindow>
+#include <QProcess>
 #include <QPromise>
+#include <QStandardPaths>
 
 namespace velotrine::test {
 
@@ -185,7 +192,8 @@ TEST(AppStateRecording, hidingWindows_followsTheIncludeChoice_andListsEachOnce)
         RecordingFixture fixture;
         FakeWindows& windows = *fixture.windows;
         const auto main = windows.add(QStringLiteral("velotrine-workspace"));
-        const auto hidden = windows.add(QStringLiteral("velotrine-settings"), true, false);
+        // Made at start-up and never shown, or closed by the user: not one to bring back.
+        const auto closed = windows.add(QStringLiteral("velotrine-settings"), true, false);
         const auto minimized = windows.add(QStringLiteral("other"), true, true, true);
         windows.add(QLatin1String(RecordPanelController::windowName));
         windows.add(QStringLiteral("velotrine-webcam-preview"));
@@ -202,9 +210,14 @@ TEST(AppStateRecording, hidingWindows_followsTheIncludeChoice_andListsEachOnce)
             EXPECT_TRUE(fixture.state().windowsHiddenForRecording().isEmpty());
             EXPECT_TRUE(windows.calls.isEmpty());
         } else {
-            EXPECT_EQ(fixture.state().windowsHiddenForRecording(), (QList<std::uint64_t> { main, hidden, minimized }));
+            EXPECT_EQ(fixture.state().windowsHiddenForRecording(), (QList<std::uint64_t> { main, minimized }));
             EXPECT_EQ(windows.calls, QStringList { QStringLiteral("minimize %1").arg(main) });
         }
+        windows.calls.clear();
+        fixture.state().dismissRecordingBar();
+        for (const QString& call : std::as_const(windows.calls))
+            EXPECT_NE(call.section(u' ', -1), QString::number(closed)) << call.toStdString();
+        EXPECT_FALSE(windows.list[qsizetype(closed - 1)].visible) << "the closed window stays closed";
     }
 }
 
@@ -380,6 +393,86 @@ TEST(AppStateRecording, aTakeWithoutItsSystemAudioSaysWhyWhenItOpens)
         else
             EXPECT_FALSE(state.transientNotice());
     }
+}
+
+namespace {
+
+// xdotool on the display of this process.
+bool typeOnDisplay(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+} // namespace
+
+// The take as a user makes it: the record bar up over the workspace, a Settings window made at
+// start-up and never opened, "hello" typed during the take and Ctrl+Shift+S through the real
+// grab of the chord on X11. Only what the take put away comes back. The test runs itself
+// again on a private Xvfb for the real windows and key grab.
+TEST(AppStateRecordingX11, aTakeStoppedWithTheChordBringsBackOnlyTheWindowsItPutAway)
+{
+    if (qEnvironmentVariableIsSet("VELOTRINE_TAKE_WINDOWS_CHILD")) {
+        QMainWindow workspace;
+        workspace.setObjectName(QStringLiteral("velotrine-workspace"));
+        workspace.setWindowTitle(QStringLiteral("Zephyrcut"));
+        workspace.resize(640, 400);
+        workspace.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace));
+        SettingsPlaceholderWindow settings;
+
+        AppStateHarness harness;
+        FakeSession* session = nullptr;
+        auto panel = std::make_shared<FakePanel>();
+        harness.start([&](AppState::Services& services) {
+            services.windows = WindowSystem::qt();
+            services.recordPanel = panel;
+            services.makeRecordingSession = [&](RecordingSettingsStore&, EditorSettingsStore&) {
+                auto made = std::make_unique<FakeSession>();
+                session = made.get();
+                return made;
+            };
+            services.armStopHotkey
+                = [](std::function<void()> onStop) { RecordingStopHotkey::shared().start(std::move(onStop)); };
+            services.disarmStopHotkey = [] { RecordingStopHotkey::shared().stop(); };
+        });
+        AppState& state = *harness.state;
+        VelotrineProject recorded = titledProject(QStringLiteral("Recording"));
+        recorded.timeline.clips = { numberedScreenClip(1, 0, 5) };
+        const QString package = harness.writePackage(QStringLiteral("Recording.zephyrcut"), recorded);
+
+        state.presentRecordingBar();
+        ASSERT_TRUE(session);
+        session->current = RecordingController::Phase::recording();
+        session->result = RecordingResult { package, recorded };
+        state.hideAppForActiveRecording();
+        ASSERT_TRUE(RecordingStopHotkey::shared().isArmed()) << "the chord is grabbed on the display";
+        EXPECT_FALSE(state.windowsHiddenForRecording().isEmpty());
+
+        ASSERT_TRUE(typeOnDisplay(
+            { QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("hello") }));
+        ASSERT_TRUE(typeOnDisplay({ QStringLiteral("key"), QStringLiteral("ctrl+shift+s") }));
+        ASSERT_TRUE(waitUntil([&] { return state.currentPackageURL() == package; }, 60000))
+            << "the chord stopped the take and its project opened";
+        QApplication::processEvents();
+        EXPECT_FALSE(settings.isVisible()) << "no Settings window of its own accord";
+        EXPECT_TRUE(workspace.isVisible());
+        EXPECT_FALSE(workspace.isMinimized());
+        EXPECT_TRUE(state.windowsHiddenForRecording().isEmpty());
+        for (QWidget* window : QApplication::topLevelWidgets())
+            EXPECT_FALSE(window->isVisible() && window != &workspace) << window->objectName().toStdString();
+        return;
+    }
+    XvfbServer server(QSize(1024, 768));
+    if (!server.isRunning())
+        VELOTRINE_SKIP_WITHOUT("Xvfb is not available");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        VELOTRINE_SKIP_WITHOUT("xdotool is not installed");
+    const XvfbServer::ChildRun child = server.runTestsAsChild("VELOTRINE_TAKE_WINDOWS_CHILD",
+        QStringLiteral("AppStateRecordingX11.aTakeStoppedWithTheChordBringsBackOnlyTheWindowsItPutAway"));
+    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+    EXPECT_TRUE(child.output.contains("[  PASSED  ] 1 test")) << child.output.toStdString();
 }
 
 } // namespace velotrine::test
