@@ -161,6 +161,11 @@ void AppState::setCurrentProject(std::optional<VelotrineProject> project)
     assign(m_currentProject, std::move(project), &AppState::currentProjectChanged);
 }
 
+void AppState::setSaveFailurePackage(std::optional<QString> folder)
+{
+    assign(m_saveFailurePackage, std::move(folder), &AppState::saveFailurePackageChanged);
+}
+
 void AppState::setErrorMessage(std::optional<QString> message)
 {
     assign(m_errorMessage, std::move(message), &AppState::errorMessageChanged);

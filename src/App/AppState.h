@@ -132,6 +132,11 @@ public:
     bool isNewProjectPresented() const { return m_isNewProjectPresented; }
     bool isKeyboardShortcutsPresented() const { return m_isKeyboardShortcutsPresented; }
     std::uint64_t mediaLibraryEpoch() const { return m_mediaLibraryEpoch; }
+    // The package folder the open project could not be written to by its last save (the
+    // folder vanished, the disk is full, ...): the edits live only in memory until a save
+    // writes or saveCurrentAs puts them in a new package. None after a save that wrote and
+    // once another project opens.
+    const std::optional<QString>& saveFailurePackage() const { return m_saveFailurePackage; }
 
     // Any part of the program raises or clears the alert, the notice and the sheets here.
     void setErrorMessage(std::optional<QString> message);
@@ -239,6 +244,13 @@ public:
     // saveCurrent telling whether it wrote: true when written or with nothing to write,
     // false on a failure (which the alert shows), so a caller can stay where it is.
     QCoro::Task<bool> trySaveCurrent();
+    // Save As: writes the open project, with what its package still holds (media, audio,
+    // assets, caches; never through a link), into a new package at `packagePath` (the
+    // extension added when missing; the next free name when something is there) and makes
+    // that package the open one. All or nothing: on a failure the alert says why, the new
+    // package is removed and the project stays open where it was. A place inside the open
+    // package is refused. True when the project now lives in the new package.
+    QCoro::Task<bool> saveCurrentAs(QString packagePath);
     QCoro::Task<> renameProject(QString packagePath, QString title);
     QCoro::Task<> deleteProject(QString packagePath);
     QCoro::Task<> deleteCurrentProject();
@@ -300,6 +312,7 @@ signals:
     void isNewProjectPresentedChanged();
     void isKeyboardShortcutsPresentedChanged();
     void mediaLibraryEpochChanged();
+    void saveFailurePackageChanged();
     // flushPendingEdits: commit a pending delayed value now, through perform.
     void pendingEditsFlushRequested();
 
@@ -344,8 +357,12 @@ private:
     void installOpenedProject(const QString& packagePath, VelotrineProject project);
     void closeOpenProject();
     // Stops the autosave and writes the open project, again while edits arrived during
-    // the write, so switching projects never drops the last ones.
-    QCoro::Task<> flushOpenProject();
+    // the write, so switching projects never drops the last ones. False when a write failed
+    // (the alert says so): the caller keeps the project open instead of replacing it.
+    QCoro::Task<bool> flushOpenProject();
+    // Tells the user that the open project could not be written to `folder`, and why.
+    void reportSaveFailure(const QString& folder, const QString& reason);
+    void setSaveFailurePackage(std::optional<QString> folder);
     // The save itself: true when it wrote (or had nothing to write), false on a failure.
     QCoro::Task<bool> writeOpenProject();
     // One listing of the projects folder into the library.
@@ -384,6 +401,7 @@ private:
     bool m_isNewProjectPresented = false;
     bool m_isKeyboardShortcutsPresented = false;
     std::uint64_t m_mediaLibraryEpoch = 0;
+    std::optional<QString> m_saveFailurePackage;
 
     CommandStack m_commandStack;
     std::unique_ptr<RecordingSettingsStore> m_recordingSettings;

@@ -10,8 +10,10 @@
 #include "App/UserErrorText.h"
 #include "Core/Commands/EditPostProcessing.h"
 #include "Core/Commands/SetCoverCommand.h"
+#include "Core/Persistence/PackageContentsCopy.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Timeline/TimelineClipLaneResolver.h"
+#include "Core/Utilities/ConcurrentRun.h"
 #include "Render/Frame/ExportFrameCaches.h"
 
 #include <qcoro/qcorofuture.h>
@@ -229,10 +231,11 @@ QCoro::Task<> AppState::createBlankProject(NewProjectRequest newProject)
     }
     const QString made = *created.value;
     if (request == m_openRequest) {
-        co_await flushOpenProject();
+        // An open project that cannot be written stays open: replacing it would lose it.
+        const bool flushed = co_await flushOpenProject();
         if (!self)
             co_return;
-        if (request == m_openRequest)
+        if (flushed && request == m_openRequest)
             installOpenedProject(made, project);
     }
     co_await refreshLibrary();
@@ -268,8 +271,8 @@ QCoro::Task<> AppState::openProject(QString packagePath)
     }
     EditPostProcessing::normalizeZoomOverlaps(*project);
     TimelineClipLaneResolver::resolveOverlaps(*project, {});
-    co_await flushOpenProject();
-    if (!self || request != m_openRequest)
+    const bool flushed = co_await flushOpenProject();
+    if (!self || !flushed || request != m_openRequest)
         co_return;
     installOpenedProject(folder, std::move(*project));
     // Not awaited: the editor is usable while the automation runs.
@@ -284,6 +287,7 @@ void AppState::installOpenedProject(const QString& packagePath, VelotrineProject
     // Commands find their targets by id: one recorded on the previous project must never
     // be undone on this one.
     m_commandStack.clearHistory();
+    setSaveFailurePackage(std::nullopt);
     setCurrentPackageURL(packageFolder(packagePath));
     setCurrentProject(std::move(project));
     setRoute(AppRoute::editor);
@@ -298,24 +302,31 @@ void AppState::closeOpenProject()
     m_autosaveTimer.stop();
     ++m_openProjectGeneration;
     m_commandStack.clearHistory();
+    setSaveFailurePackage(std::nullopt);
     setCurrentProject(std::nullopt);
     setCurrentPackageURL(std::nullopt);
     setRoute(AppRoute::library);
     syncPackageMediaWatcher();
 }
 
-QCoro::Task<> AppState::flushOpenProject()
+QCoro::Task<bool> AppState::flushOpenProject()
 {
     QPointer<AppState> self(this);
     // What the user still holds (a drag, a delayed typed value) is recorded before the write.
     flushPendingEdits();
     interruptLiveEdit();
+    // A project whose last save failed holds edits that are nowhere else: it is written
+    // again, with or without a pending autosave.
+    bool unsaved = m_saveFailurePackage.has_value();
     // Edits that arrive while the write runs restart the autosave: write again for them.
-    for (int pass = 0; pass < kMaxFlushPasses && self && m_currentProject && m_autosaveTimer.isActive(); ++pass) {
+    for (int pass = 0; pass < kMaxFlushPasses && self && m_currentProject && (unsaved || m_autosaveTimer.isActive());
+         ++pass) {
         m_autosaveTimer.stop();
         if (!co_await writeOpenProject())
-            co_return;
+            co_return false;
+        unsaved = false;
     }
+    co_return true;
 }
 
 QCoro::Task<> AppState::saveCurrent() { co_await writeOpenProject(); }
@@ -332,8 +343,12 @@ QCoro::Task<bool> AppState::writeOpenProject()
     if (!m_currentProject || !m_currentPackageURL)
         co_return true;
     const QString folder = packageFolder(*m_currentPackageURL);
-    if (!existsOnDisk(folder))
-        co_return true;
+    // Never made again here: a package deleted or unmounted while open is gone, and a
+    // skeleton with only project.json would hide that its media went with it.
+    if (!existsOnDisk(folder)) {
+        reportSaveFailure(folder, tr("Its package folder is no longer there."));
+        co_return false;
+    }
     const std::uint64_t generation = m_openProjectGeneration;
     const VelotrineProject saving = *m_currentProject;
     VelotrineProject copy = saving;
@@ -351,17 +366,100 @@ QCoro::Task<bool> AppState::writeOpenProject()
     if (!self)
         co_return false;
     if (failure) {
-        if (!missing && existsOnDisk(folder))
-            setErrorMessage(*failure);
+        // A project opened meanwhile is not the one that failed; the failed one was written
+        // by the flush before it opened, or it would not have.
+        if (isOpen(folder, generation))
+            reportSaveFailure(
+                folder, missing || !existsOnDisk(folder) ? tr("Its package folder is no longer there.") : *failure);
         co_return false;
     }
     if (!isOpen(folder, generation))
         co_return true;
+    setSaveFailurePackage(std::nullopt);
     // An edit made during the write stays; its own autosave writes it.
     if (*m_currentProject == saving)
         setCurrentProject(copy);
     touchOpenProjectLibraryRow(folder, copy);
     co_return true;
+}
+
+void AppState::reportSaveFailure(const QString& folder, const QString& reason)
+{
+    setSaveFailurePackage(folder);
+    qCWarning(lcAppState).noquote() << QStringLiteral("[Velotrine] Could not save %1: %2").arg(folder, reason);
+    setErrorMessage(tr("The project could not be saved to “%1”.").arg(QDir::toNativeSeparators(folder))
+        + QStringLiteral("\n\n") + reason + QStringLiteral("\n\n")
+        + tr("Your edits are kept in the editor. Choose Save As… to write them to a new package."));
+}
+
+QCoro::Task<bool> AppState::saveCurrentAs(QString packagePath)
+{
+    QPointer<AppState> self(this);
+    flushPendingEdits();
+    interruptLiveEdit();
+    if (!m_currentProject || !m_currentPackageURL || packagePath.trimmed().isEmpty())
+        co_return false;
+    QString target = QDir::cleanPath(QFileInfo(packagePath).absoluteFilePath());
+    const QString extension = QLatin1Char('.') + QLatin1String(ProjectPackageStore::packageExtension);
+    if (!target.endsWith(extension, Qt::CaseInsensitive))
+        target += extension;
+    const QString source = packageFolder(*m_currentPackageURL);
+    const auto refuse = [this, &target](const QString& reason) {
+        setErrorMessage(tr("The project could not be saved to “%1”.").arg(QDir::toNativeSeparators(target))
+            + QStringLiteral("\n\n") + reason);
+    };
+    if (target.startsWith(source + QLatin1Char('/'))) {
+        refuse(tr("Choose a place outside the project’s own package."));
+        co_return false;
+    }
+    const std::uint64_t generation = m_openProjectGeneration;
+    m_autosaveTimer.stop();
+    const VelotrineProject saving = *m_currentProject;
+    VelotrineProject copy = saving;
+    copy.metadata.modifiedAt = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
+    const std::shared_ptr<ProjectPackageStore> store = m_services.packageStore;
+    const AwaitOutcome<QString> created = co_await outcomeOf(store->createPackage(target, copy));
+    if (!self)
+        co_return false;
+    if (created.failure) {
+        refuse(*created.failure);
+        if (isOpen(source, generation) && *m_currentProject != saving)
+            scheduleAutosave();
+        co_return false;
+    }
+    const QString made = *created.value;
+    if (QFileInfo(source).isDir()) {
+        // A named future: GCC 12 destroyed the capturing lambda twice when it was a temporary
+        // of the co_await's own expression, and the heap with it.
+        QFuture<void> copying
+            = runKeepingErrors(nullptr, [source, made] { PackageContentsCopy::copyInto(source, made); });
+        const std::optional<QString> copyFailure = co_await failureOf(std::move(copying));
+        if (!self)
+            co_return false;
+        if (copyFailure) {
+            // Half a package would open with missing media: none is left instead.
+            co_await failureOf(store->removePackage(made));
+            if (!self)
+                co_return false;
+            refuse(*copyFailure);
+            if (isOpen(source, generation) && *m_currentProject != saving)
+                scheduleAutosave();
+            co_return false;
+        }
+    }
+    const bool moved = isOpen(source, generation);
+    if (moved) {
+        setSaveFailurePackage(std::nullopt);
+        setCurrentPackageURL(made);
+        // An edit made during the copy stays; its autosave writes it to the new package.
+        if (*m_currentProject == saving)
+            setCurrentProject(copy);
+        else
+            scheduleAutosave();
+        syncPackageMediaWatcher();
+    }
+    co_await refreshLibrary();
+    co_return moved;
 }
 
 QCoro::Task<> AppState::renameProject(QString packagePath, QString title)

@@ -58,10 +58,14 @@ QCoro::Task<> AppState::reconcileProjectMediaFromDisk()
     if (!m_currentPackageURL || !m_currentProject || !m_services.janitor)
         co_return;
     const QString package = *m_currentPackageURL;
+    // A package that vanished while open says nothing about its media: every file would
+    // read as gone, and the catalogue would forget what Save As still needs.
+    if (!ProjectPackageNames::existsOnDisk(package))
+        co_return;
     const std::uint64_t generation = m_openProjectGeneration;
     const app::ProjectMediaJanitor::ReconcileResult result
         = co_await m_services.janitor->reconcile(*m_currentProject, package);
-    if (!self || !isOpen(package, generation))
+    if (!self || !isOpen(package, generation) || !ProjectPackageNames::existsOnDisk(package))
         co_return;
     // Applied to the project as it is now, so whatever was edited during the scan stays.
     VelotrineProject live = *m_currentProject;

@@ -2,6 +2,7 @@
 // a recording runs, and the finished recording opened as the project.
 #include "App/AppState.h"
 
+#include "App/AwaitOutcome.h"
 #include "App/Services/PermissionSetupPanel.h"
 #include "App/Services/RecordPanelController.h"
 #include "App/Services/RecordingSession.h"
@@ -10,6 +11,7 @@
 #include "Core/Commands/EditPostProcessing.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/Models/CanvasGradientPresets.h"
+#include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/RecordingSettingsStore.h"
 #include "Core/Timeline/TimelineClipLaneResolver.h"
 #include "Render/Frame/ExportFrameCaches.h"
@@ -205,9 +207,19 @@ QCoro::Task<> AppState::openRecordingResult(RecordingResult result)
     applyEditorDefaults(project);
     EditPostProcessing::normalizeZoomOverlaps(project);
     TimelineClipLaneResolver::resolveOverlaps(project, {});
-    // The project open until now keeps its last edits.
-    co_await flushOpenProject();
-    if (!self || request != m_openRequest)
+    // The project open until now keeps its last edits. One that cannot be written stays
+    // open (the alert offers Save As); the take waits in the library, written as it would
+    // have opened.
+    const bool flushed = co_await flushOpenProject();
+    if (!self)
+        co_return;
+    if (!flushed) {
+        co_await failureOf(m_services.packageStore->save(project, result.packageURL));
+        if (self)
+            co_await refreshLibrary();
+        co_return;
+    }
+    if (request != m_openRequest)
         co_return;
     installOpenedProject(result.packageURL, std::move(project));
     // The take asked for the system audio but had to go on without it: the user hears why here,

@@ -6,8 +6,12 @@
 #include "App/KeyboardShortcutsSheet.h"
 #include "App/PlaceholderPages.h"
 #include "App/VelotrineAppDelegate.h"
+#include "Core/Persistence/ProjectPackageStore.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -40,6 +44,7 @@ RootView::RootView(AppState& state, Factories factories, QWidget* parent)
     });
     connect(&m_state, &AppState::transientNoticeChanged, this, &RootView::syncNotice);
     connect(&m_state, &AppState::errorMessageChanged, this, &RootView::syncAlert);
+    connect(&m_state, &AppState::saveFailurePackageChanged, this, &RootView::syncSaveAsButton);
     connect(&m_state, &AppState::isNewProjectPresentedChanged, this, &RootView::syncNewProjectSheet);
     connect(&m_state, &AppState::isKeyboardShortcutsPresentedChanged, this, &RootView::syncShortcutsSheet);
     // Another workspace window may have presented while this one was in front, or not.
@@ -129,6 +134,7 @@ void RootView::syncAlert()
     }
     if (m_alert) {
         m_alert->setText(*message);
+        syncSaveAsButton();
         return;
     }
     if (!presentsForApplication())
@@ -142,7 +148,50 @@ void RootView::syncAlert()
     m_alert->setDefaultButton(ok);
     m_alert->setEscapeButton(ok);
     connect(m_alert, &QMessageBox::finished, this, [this] { m_state.setErrorMessage(std::nullopt); });
+    syncSaveAsButton();
     m_alert->open();
+}
+
+void RootView::syncSaveAsButton()
+{
+    if (!m_alert)
+        return;
+    const bool offered = m_state.saveFailurePackage().has_value() && m_state.currentProject().has_value();
+    if (offered == bool(m_saveAsButton))
+        return;
+    if (!offered) {
+        m_alert->removeButton(m_saveAsButton);
+        delete m_saveAsButton;
+        return;
+    }
+    m_saveAsButton = m_alert->addButton(tr("Save As…"), QMessageBox::AcceptRole);
+    m_saveAsButton->setObjectName(QStringLiteral("saveAsButton"));
+    m_alert->setDefaultButton(m_saveAsButton);
+    // Asked once the alert has gone, so the dialog is not stacked over it.
+    connect(m_saveAsButton, &QPushButton::clicked, this,
+        [this] { QMetaObject::invokeMethod(this, &RootView::presentSaveAs, Qt::QueuedConnection); });
+}
+
+void RootView::presentSaveAs()
+{
+    if (!m_state.currentProject() || !m_state.currentPackageURL())
+        return;
+    // Beside the old package when its folder is still there, else in the home folder.
+    const QFileInfo old(*m_state.currentPackageURL());
+    const QString folder = old.dir().exists() ? old.absolutePath() : QDir::homePath();
+    const QString suggested = QDir(folder).filePath(old.fileName());
+    std::optional<QString> chosen;
+    if (m_factories.chooseSaveAsPath) {
+        chosen = m_factories.chooseSaveAsPath(this, suggested);
+    } else {
+        const QString extension = QLatin1String(ProjectPackageStore::packageExtension);
+        const QString path = QFileDialog::getSaveFileName(this, tr("Save As…"), suggested,
+            tr("Zephyrcut project (*.%1)").arg(extension), nullptr, QFileDialog::DontConfirmOverwrite);
+        if (!path.isEmpty())
+            chosen = path;
+    }
+    if (chosen)
+        m_state.saveCurrentAs(*chosen);
 }
 
 void RootView::syncNewProjectSheet()

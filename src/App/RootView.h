@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace velotrine {
 
@@ -18,7 +20,8 @@ struct NewProjectRequest;
 
 // The content of a workspace window: the library or the editor page after the route, on the
 // surface colour, with the application-wide presentations over it (the notice banner, the
-// alert "Something went wrong", the New Project and Keyboard Shortcuts sheets). It holds no
+// alert "Something went wrong", which offers "Save As…" while the open project cannot be
+// written, the New Project and Keyboard Shortcuts sheets). It holds no
 // state of its own: everything it shows is a property of the application state, and every
 // presentation is closed by writing that property back. With two workspace windows only the
 // active one presents the alert and the sheets. Main thread.
@@ -32,6 +35,9 @@ public:
         std::function<QWidget*(AppState& state, QWidget* parent)> editor;
         // A sheet that calls `create` once when the user confirms, then closes itself.
         std::function<QDialog*(QWidget* parent, std::function<void(const NewProjectRequest&)> create)> newProjectSheet;
+        // Asks where Save As puts the package, starting from `suggested`; none when the user
+        // cancels. Empty: a file dialog.
+        std::function<std::optional<QString>(QWidget* parent, const QString& suggested)> chooseSaveAsPath;
     };
 
     RootView(AppState& state, Factories factories, QWidget* parent = nullptr);
@@ -40,6 +46,8 @@ public:
     // The page of the current route, made fresh on every change of route.
     QWidget* page() const { return m_page; }
     QMessageBox* alert() const { return m_alert; }
+    // The alert's "Save As…" button, there while the open project's last save failed.
+    QPushButton* saveAsButton() const { return m_saveAsButton; }
     QDialog* newProjectSheet() const { return m_newProjectSheet; }
     QDialog* keyboardShortcutsSheet() const { return m_shortcutsSheet; }
     TransientNoticeBanner* noticeBanner() const { return m_notice; }
@@ -54,6 +62,8 @@ private:
     void syncPresentations();
     bool presentsForApplication() const;
     void syncAlert();
+    void syncSaveAsButton();
+    void presentSaveAs();
     void syncNewProjectSheet();
     void syncShortcutsSheet();
     void applySurface();
@@ -63,6 +73,7 @@ private:
     QWidget* m_page = nullptr;
     TransientNoticeBanner* m_notice = nullptr;
     QPointer<QMessageBox> m_alert;
+    QPointer<QPushButton> m_saveAsButton;
     QPointer<QDialog> m_newProjectSheet;
     QPointer<QDialog> m_shortcutsSheet;
     bool m_framed = false;

@@ -309,7 +309,7 @@ TEST(AppStateLibrary, switchingProjects_writesThePendingEdit_andForgetsTheHistor
     EXPECT_FALSE(state.commandStack().canUndo());
 }
 
-TEST(AppStateLibrary, savingAfterThePackageWasRemoved_writesAndShowsNothing)
+TEST(AppStateLibrary, savingAfterThePackageWasRemoved_writesNothing_andSaysSo)
 {
     AppStateHarness harness;
     AppState& state = harness.openWith(QStringLiteral("Gone.zephyrcut"), editableProject(QStringLiteral("Gone")));
@@ -318,7 +318,9 @@ TEST(AppStateLibrary, savingAfterThePackageWasRemoved_writesAndShowsNothing)
     ASSERT_TRUE(QDir(*state.currentPackageURL()).removeRecursively());
     await(state.saveCurrent());
     EXPECT_EQ(harness.store->writeCount(), writes);
-    EXPECT_FALSE(state.errorMessage().has_value());
+    ASSERT_TRUE(state.errorMessage().has_value());
+    EXPECT_TRUE(state.errorMessage()->contains(*state.currentPackageURL()));
+    EXPECT_EQ(state.saveFailurePackage(), state.currentPackageURL());
     EXPECT_FALSE(QFileInfo::exists(*state.currentPackageURL()));
 }
 

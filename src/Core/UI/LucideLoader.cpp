@@ -35,7 +35,7 @@ std::optional<double> number(const QString& name, const QString& attributes)
     return parseCNumber(*text);
 }
 
-std::optional<LucideElementVariant> element(const QString& tag, const QString& attributes)
+std::optional<LucideElementVariant> lucideElement(const QString& tag, const QString& attributes)
 {
     if (tag == QLatin1String("path")) {
         if (auto d = attribute(QStringLiteral("d"), attributes))
@@ -107,7 +107,7 @@ LucideElements LucideLoader::parseSvg(const QString& text)
         const QRegularExpressionMatch match = matches.next();
         if (match.lastCapturedIndex() < 2)
             continue;
-        if (auto made = element(match.captured(1).toLower(), match.captured(2)))
+        if (auto made = lucideElement(match.captured(1).toLower(), match.captured(2)))
             elements.push_back(std::move(*made));
     }
     return elements;

@@ -25,7 +25,7 @@
 namespace velotrine::test {
 namespace {
 
-PreviewLoader::Environment fakeEnvironment()
+PreviewLoader::Environment pictureStageEnvironment()
 {
     return { [] { return std::make_unique<FakePreviewMediaPlayer>(); }, std::make_shared<FakeMediaProbe>(),
         [](std::function<std::function<void()>()>) {} };
@@ -84,7 +84,7 @@ protected:
     PreviewBindings bindings;
     PlayheadClock clock;
     PlaybackEngine engine { clock };
-    PreviewPlayer stage { bindings, clock, engine, fakeEnvironment() };
+    PreviewPlayer stage { bindings, clock, engine, pictureStageEnvironment() };
     PreviewPlayerInputs base;
     QImage shot;
 };
