@@ -4,6 +4,7 @@
 #include "App/DesignSystem/VelotrineChromeContext.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -41,10 +42,26 @@ InspectorClickToFocusTextField::InspectorClickToFocusTextField(int minLines, int
         applyHeight();
         if (m_settingText)
             return;
+        // The user's keystroke is newer than a value that waited for the editing to end.
+        m_pendingText.reset();
         EditorTypingSession::shared().setTyping(true);
         emit textEdited(toPlainText());
     });
+    connect(qApp, &QApplication::focusChanged, this, &InspectorClickToFocusTextField::giveBackRefusedFocus);
     applyHeight();
+}
+
+void InspectorClickToFocusTextField::giveBackRefusedFocus(QWidget* old, QWidget* now)
+{
+    if (now != this || !m_refusingFocus)
+        return;
+    m_refusingFocus = false;
+    // Back to where it was in this window; from another window or from nowhere, to nowhere.
+    if (old && old != this && old->window() == window() && old->isVisible() && old->isEnabled()
+        && old->focusPolicy() != Qt::NoFocus)
+        old->setFocus(Qt::OtherFocusReason);
+    else
+        clearFocus();
 }
 
 int InspectorClickToFocusTextField::fittedHeight(qreal lineHeight, qreal usedHeight, int minLines, int maxLines)
@@ -114,14 +131,19 @@ void InspectorClickToFocusTextField::mousePressEvent(QMouseEvent* event)
 
 bool InspectorClickToFocusTextField::event(QEvent* event)
 {
-    // Refuse focus that does not come from a click while not armed.
+    // Refuse focus that does not come from a click while not armed. The focus is handed back
+    // once Qt has finished moving it here (QApplication::focusChanged follows this event).
     if (event->type() == QEvent::FocusIn && !m_allowFocus) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::MouseFocusReason) {
-            clearFocus();
+            m_refusingFocus = true;
             return true;
         }
         m_allowFocus = true;
+    }
+    if (event->type() == QEvent::FocusOut && m_refusingFocus) {
+        m_refusingFocus = false; // gone again before it was handed back: there was no editing
+        return true;
     }
     return QPlainTextEdit::event(event);
 }
@@ -142,7 +164,20 @@ void InspectorClickToFocusTextField::focusInEvent(QFocusEvent* event)
 void InspectorClickToFocusTextField::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
+    // A popup (the field's own context menu) or another window in front takes the keys only
+    // for a while: the field stays the one that edits, and gets them back with the focus.
+    const Qt::FocusReason reason = event->reason();
+    if ((reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) && window()->isVisible())
+        return;
     endEditing();
+}
+
+void InspectorClickToFocusTextField::hideEvent(QHideEvent* event)
+{
+    QPlainTextEdit::hideEvent(event);
+    // Hidden while its window was in the back: no focus-out tells it the editing is over.
+    if (!hasFocus())
+        endEditing();
 }
 
 void InspectorClickToFocusTextField::endEditing()

@@ -7,13 +7,16 @@
 namespace velotrine {
 
 // The inspectors' multi-line plain-text field. It takes the keyboard focus only from a
-// click (never from Tab, an initial focus or being added) and refuses it again once the
-// focus leaves or Escape ends the editing. While the user types it marks
-// EditorTypingSession as typing and reports each change through `textEdited`; ending
-// recomputes the typing flag. Text from outside (setExternalText) waits while editing
-// and keeps the selection, clamped in UTF-16 units, when applied. Its height follows the
-// text between `minLines` and `maxLines` lines (plus 16), then it scrolls; the maximum
-// wins over the minimum. Undo is the field's own, never the project's.
+// click (never from Tab, an initial focus or being added; such a focus goes back to the
+// widget of the window that had it, or to none) and refuses it again once the focus moves
+// to another widget or Escape ends the editing. A popup (its own context menu) or another
+// window in front does not end the editing: the keys come back to it with the focus. While
+// the user types it marks EditorTypingSession as typing and reports each change through
+// `textEdited`; ending recomputes the typing flag. Text from outside (setExternalText)
+// waits while editing and is applied when the editing ends, unless the user typed after it;
+// applied, it keeps the selection, clamped in UTF-16 units. Its height follows the text
+// between `minLines` and `maxLines` lines (plus 16), then it scrolls; the maximum wins over
+// the minimum. Undo is the field's own, never the project's.
 class InspectorClickToFocusTextField : public QPlainTextEdit {
     Q_OBJECT
 
@@ -39,18 +42,21 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     void applyHeight();
     void applyPendingText();
     void endEditing();
+    void giveBackRefusedFocus(QWidget* old, QWidget* now);
 
     int m_minLines;
     int m_maxLines;
     bool m_allowFocus = false;
     bool m_editing = false;
     bool m_settingText = false;
+    bool m_refusingFocus = false; // a focus arrived that is to be handed back
     std::optional<QString> m_pendingText;
     QString m_placeholder;
 };

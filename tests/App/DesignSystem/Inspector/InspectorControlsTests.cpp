@@ -109,9 +109,12 @@ TEST_F(ClickToFocusTest, focusComesOnlyFromAClickAndEscapeGivesItBack)
     QTest::keyClick(m_before, Qt::Key_Tab);
     QApplication::processEvents();
     EXPECT_FALSE(m_field->hasFocus());
+    m_before->setFocus();
     m_field->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
     EXPECT_FALSE(m_field->hasFocus());
+    EXPECT_EQ(QApplication::focusWidget(), m_before) << "a refused focus stays where it was";
+    EXPECT_FALSE(m_field->isEditing());
 
     m_field->setExternalText(QStringLiteral("Hello world"));
     clickInto(QPoint(4, 12));
@@ -136,6 +139,26 @@ TEST_F(ClickToFocusTest, focusComesOnlyFromAClickAndEscapeGivesItBack)
     m_field->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_FALSE(m_field->hasFocus());
+}
+
+TEST_F(ClickToFocusTest, aKeystrokeAfterAnOutsideValueWins_andAnOutsideValueAfterTheLastKeystrokeIsApplied)
+{
+    m_field->setExternalText(QStringLiteral("start"));
+    for (const bool typedAfter : { true, false }) {
+        SCOPED_TRACE(typedAfter);
+        clickInto();
+        ASSERT_TRUE(m_field->isEditing());
+        QTest::keyClicks(m_field, QStringLiteral("ab"));
+        m_field->setExternalText(QStringLiteral("from outside"));
+        if (typedAfter)
+            QTest::keyClicks(m_field, QStringLiteral("c"));
+        const QString typed = m_field->toPlainText();
+        QTest::keyClick(m_field, Qt::Key_Escape);
+        QApplication::processEvents();
+        ASSERT_FALSE(m_field->isEditing());
+        EXPECT_EQ(m_field->toPlainText(), typedAfter ? typed : QStringLiteral("from outside"));
+        m_field->setExternalText(QStringLiteral("start"));
+    }
 }
 
 TEST_F(ClickToFocusTest, outsideTextKeepsTheSelectionClampedAndUndoStaysInTheField)
