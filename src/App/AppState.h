@@ -9,6 +9,8 @@
 #include "Core/UI/AppearanceMode.h"
 #include "Services/PermissionService.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QPromise>
 #include <QTimer>
@@ -402,6 +404,9 @@ private:
     bool m_isKeyboardShortcutsPresented = false;
     std::uint64_t m_mediaLibraryEpoch = 0;
     std::optional<QString> m_saveFailurePackage;
+    // Packages whose cover could not be made, with the modification date of the project it
+    // was tried for: a refresh tries again only once the project changed.
+    QHash<QString, QDateTime> m_coverFailures;
 
     CommandStack m_commandStack;
     std::unique_ptr<RecordingSettingsStore> m_recordingSettings;

@@ -155,19 +155,26 @@ void AppState::startCoverJob(const QString& packagePath, const VelotrineProject&
 {
     if (!m_services.covers)
         return;
-    [](QPointer<AppState> self, QString package, QFuture<QString> job) -> QCoro::Task<> {
+    // A project with nothing to draw stays without a cover: every refresh would fail again.
+    const QDateTime tried = project.metadata.modifiedAt;
+    if (const auto failed = m_coverFailures.constFind(packagePath);
+        failed != m_coverFailures.cend() && *failed == tried)
+        return;
+    [](QPointer<AppState> self, QString package, QDateTime tried, QFuture<QString> job) -> QCoro::Task<> {
         const AwaitOutcome<QString> made = co_await outcomeOf(job);
         if (!self)
             co_return;
         if (made.failure) {
+            self->m_coverFailures.insert(package, tried);
             qCWarning(lcAppState).noquote() << QStringLiteral("[Velotrine] Cover failed for %1: %2")
                                                    .arg(QFileInfo(package).fileName(), *made.failure);
             co_return;
         }
+        self->m_coverFailures.remove(package);
         // A package deleted while its cover was made is gone for good.
         if (existsOnDisk(package))
             self->refreshLibraryCoversOnly();
-    }(this, packagePath, m_services.covers->ensureCover(packagePath, project, kCoverMaxPixelSize));
+    }(this, packagePath, tried, m_services.covers->ensureCover(packagePath, project, kCoverMaxPixelSize));
 }
 
 void AppState::refreshLibraryCoversOnly()

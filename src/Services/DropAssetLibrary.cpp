@@ -100,7 +100,7 @@ QString DropAssetLibrary::rootDirectory() const
     const QString support = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (support.isEmpty())
         throw SystemError(QString::fromLatin1(SystemError::generalDomain), 1,
-            QStringLiteral("No Application Support folder is known for this user."));
+            QStringLiteral("No data folder (~/.local/share) is known for this user."));
     const QString root = QDir(support).filePath(QStringLiteral("Velotrine/Library"));
     createFolderIfMissing(root);
     return root;

@@ -45,7 +45,7 @@ QString ProjectsLocationStore::defaultApplicationSupportDirectory()
     const QString support = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (support.isEmpty())
         throw SystemError(QString::fromLatin1(SystemError::generalDomain), 1,
-            QStringLiteral("No Application Support folder is known for this user."));
+            QStringLiteral("No data folder (~/.local/share) is known for this user."));
     return QDir(support).filePath(QStringLiteral("Velotrine/Projects"));
 }
 

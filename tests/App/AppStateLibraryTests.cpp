@@ -1,13 +1,16 @@
 #include "AppStateTestHarness.h"
 
 #include "Core/Commands/AddZoomCommand.h"
+#include "Core/Utilities/SystemError.h"
 
 #include "Core/Commands/CommandTestSupport.h"
+#include "Support/LogCapture.h"
 #include "Support/TestSupport.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QPromise>
 #include <QTimer>
 
 namespace velotrine::test {
@@ -55,6 +58,21 @@ public:
 private:
     QString m_path;
     bool m_active = false;
+};
+
+// Covers that cannot be made, as for a project with nothing to draw.
+class CoverlessCovers : public FakeCoverService {
+public:
+    QFuture<QString> ensureCover(const QString&, const VelotrineProject&, double) override
+    {
+        ++ensureCalls;
+        QPromise<QString> promise;
+        promise.start();
+        promise.setException(std::make_exception_ptr(SystemError(
+            QString::fromLatin1(SystemError::generalDomain), 0, QStringLiteral("No media available for cover"))));
+        promise.finish();
+        return promise.future();
+    }
 };
 
 } // namespace
@@ -377,6 +395,27 @@ TEST(AppStateLibrary, aCoverFinishingAfterItsPackageWasDeleted_bringsNothingBack
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(state.projects().isEmpty());
     EXPECT_TRUE(state.libraryLoadFailures().isEmpty());
+}
+
+TEST(AppStateLibrary, aProjectWithNothingToDraw_isTriedForACoverOnceUntilItChanges)
+{
+    AppStateHarness harness;
+    auto covers = std::make_shared<CoverlessCovers>();
+    harness.writePackage(QStringLiteral("Empty.zephyrcut"), titledProject(QStringLiteral("Empty"), 1000));
+    LogCapture log;
+    AppState& state = harness.start([&](AppState::Services& services) { services.covers = covers; });
+    for (int refresh = 0; refresh < 3; ++refresh)
+        await(state.refreshLibrary());
+    EXPECT_EQ(covers->ensureCalls, 1) << "no retry at every refresh";
+    EXPECT_TRUE(log.contains(QStringLiteral("Cover failed for Empty.zephyrcut: No media available for cover")));
+    EXPECT_FALSE(log.contains(QStringLiteral("Export failed")));
+    ASSERT_EQ(state.projects().size(), 1);
+    EXPECT_FALSE(state.projects().first().hasCover);
+
+    // Changed, it may have something to draw now.
+    harness.writePackage(QStringLiteral("Empty.zephyrcut"), titledProject(QStringLiteral("Empty"), 2000));
+    await(state.refreshLibrary());
+    EXPECT_EQ(covers->ensureCalls, 2);
 }
 
 } // namespace velotrine::test

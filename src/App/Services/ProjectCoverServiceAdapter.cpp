@@ -2,7 +2,7 @@
 
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/ConcurrentRun.h"
-#include "Core/Utilities/VelotrineError.h"
+#include "Core/Utilities/SystemError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,7 +44,8 @@ QFuture<QString> ProjectCoverServiceAdapter::ensureCover(
         const std::lock_guard lock(*rendering);
         // Making Thumbnails would bring back a package deleted while the job waited.
         if (!QFileInfo(packagePath).isDir())
-            throw VelotrineError::exportFailed(QStringLiteral("The project is no longer there"));
+            throw SystemError(
+                QString::fromLatin1(SystemError::generalDomain), 0, QStringLiteral("The project is no longer there"));
         return velotrine::ProjectCoverService::ensureCover(packagePath, project, edge, services);
     });
     m_jobs.insert(key, Job { project, edge, future, rendering });

@@ -2,6 +2,8 @@
 
 #include "Core/Utilities/EnumNames.h"
 
+#include <QString>
+
 namespace velotrine {
 
 // What a clip shows or plays; independent of its track (paired by convention only).
@@ -48,5 +50,9 @@ template <> struct EnumNames<ClipKind> {
         { ClipKind::group, "group" },
     };
 };
+
+// The kind as the editor names it to the user ("Screen Recording", "B-Roll", "Text"): the
+// title of a clip that has no name of its own, wherever it shows. Never stored.
+QString displayName(ClipKind kind);
 
 } // namespace velotrine

@@ -24,6 +24,12 @@ namespace velotrine::ProjectCoverService {
 
 namespace {
 
+// A cover is no export: its failure reads as what it is ("No media available for cover").
+SystemError coverFailure(const QString& reason)
+{
+    return SystemError(QString::fromLatin1(SystemError::generalDomain), 0, reason);
+}
+
 const QString kCoverPath = QStringLiteral("Thumbnails/cover.jpg");
 const QString kCustomPath = QStringLiteral("Assets/cover-custom.jpg");
 constexpr int kJpegQuality = 82;
@@ -65,7 +71,7 @@ void writeJpeg(const QImage& image, const QString& path, int maxPixelSize)
     writer.setQuality(kJpegQuality);
     const QImage scaled = scaledImage(image, maxPixelSize).convertToFormat(QImage::Format_RGB32);
     if (scaled.isNull() || !writer.write(scaled) || data.isEmpty())
-        throw VelotrineError::exportFailed(QStringLiteral("Could not encode cover JPEG"));
+        throw coverFailure(QStringLiteral("Could not encode cover JPEG"));
     if (const std::error_code error = writeFileAtomicallyReportingError(path, data.constData(), data.size())) {
         if (isDiskFullError(error))
             throw VelotrineError::diskFull();
@@ -205,7 +211,7 @@ QString ensureCover(
     }
     const QImage raw = rawScreenFrame(packagePath, project, seconds, maxPixelSize, services);
     if (raw.isNull())
-        throw VelotrineError::exportFailed(QStringLiteral("No media available for cover"));
+        throw coverFailure(QStringLiteral("No media available for cover"));
     writeJpeg(raw, *cover, maxPixelSize);
     return *cover;
 }

@@ -37,9 +37,10 @@ struct Services {
 // The export's still renderer and the freeze grabber.
 Services defaultServices();
 
-// Makes the cover and returns its absolute path. Throws VelotrineError::exportFailed "No
-// media available for cover" (the old cover stays as it was) or "Could not encode cover
-// JPEG", and SystemError when the folder or file cannot be written.
+// Makes the cover and returns its absolute path. Throws a SystemError "No media available
+// for cover" (the old cover stays as it was) or "Could not encode cover JPEG", whose text is
+// only that (a cover is no export), and SystemError when the folder or file cannot be
+// written.
 QString ensureCover(const QString& packagePath, const VelotrineProject& project, int maxPixelSize,
     const Services& services = defaultServices());
 

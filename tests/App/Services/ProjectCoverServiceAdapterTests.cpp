@@ -118,8 +118,8 @@ TEST(ProjectCoverServiceAdapter, aCoverThatCannotBeMadeFailsWithItsReason)
         bool packageExists;
         QString reason;
     } cases[] = {
-        { "nothing to show", true, QStringLiteral("Export failed: No media available for cover") },
-        { "package gone", false, QStringLiteral("Export failed: The project is no longer there") },
+        { "nothing to show", true, QStringLiteral("No media available for cover") },
+        { "package gone", false, QStringLiteral("The project is no longer there") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 #include "Features/Library/ProjectCoverService.h"
 
+#include "Core/Utilities/SystemError.h"
 #include "Core/Utilities/Uuid.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Support/HostilePackage.h"
@@ -116,8 +117,9 @@ TEST_F(ProjectCoverServiceTest, aBlackFrameFallsBackToRawMoviesInTheirOrder)
     try {
         ensureCover(m_package.path(), project, 640, recording());
         FAIL() << "no error";
-    } catch (const VelotrineError& error) {
-        EXPECT_EQ(error.errorDescription(), QStringLiteral("Export failed: No media available for cover"));
+    } catch (const SystemError& error) {
+        // A cover is no export: the reason alone.
+        EXPECT_EQ(error.description(), QStringLiteral("No media available for cover"));
     }
     EXPECT_EQ(test::readFileBytes(oldCover), "old cover bytes");
     // The screen recording first, then the catalogue's movies, then the folder's.

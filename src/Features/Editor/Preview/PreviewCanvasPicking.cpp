@@ -150,10 +150,7 @@ QString PreviewCanvasPicking::selectedTitle(const QUuid& clipID) const
     }
     if (clip->shapeStyle && (clip->kind == ClipKind::shape || clip->kind == ClipKind::path))
         return shapeName(clip->shapeStyle->kind);
-    QString kind = enumName(clip->kind);
-    if (!kind.isEmpty())
-        kind[0] = kind[0].toUpper();
-    return kind;
+    return displayName(clip->kind);
 }
 
 void PreviewCanvasPicking::beginBridgeMove(const QUuid& clipID)

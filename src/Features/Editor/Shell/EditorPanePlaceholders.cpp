@@ -32,47 +32,6 @@ QRect rowRect(int index, int openIndex, int width, int height)
     return QRect(0, y, width, kHeaderHeight + (index == openIndex ? body : 0));
 }
 
-QString kindTitle(ClipKind kind)
-{
-    switch (kind) {
-    case ClipKind::screenVideo:
-        return QStringLiteral("Screen Recording");
-    case ClipKind::cameraVideo:
-        return QStringLiteral("Camera");
-    case ClipKind::microphoneAudio:
-        return QStringLiteral("Microphone");
-    case ClipKind::systemAudio:
-        return QStringLiteral("System Audio");
-    case ClipKind::interactionSound:
-        return QStringLiteral("Click Sound");
-    case ClipKind::music:
-        return QStringLiteral("Music");
-    case ClipKind::soundEffect:
-        return QStringLiteral("Sound Effect");
-    case ClipKind::image:
-        return QStringLiteral("Image");
-    case ClipKind::broll:
-        return QStringLiteral("B-Roll");
-    case ClipKind::overlay:
-        return QStringLiteral("Overlay");
-    case ClipKind::caption:
-        return QStringLiteral("Caption");
-    case ClipKind::title:
-        return QStringLiteral("Text");
-    case ClipKind::freezeFrame:
-        return QStringLiteral("Freeze Frame");
-    case ClipKind::zoom:
-        return QStringLiteral("Zoom");
-    case ClipKind::shape:
-        return QStringLiteral("Shape");
-    case ClipKind::path:
-        return QStringLiteral("Path");
-    case ClipKind::group:
-        return QStringLiteral("Group");
-    }
-    return QStringLiteral("Layer");
-}
-
 // The open panel's place in the list, or -1.
 int openPanelIndex(const EditorState& state)
 {
@@ -216,7 +175,7 @@ QString EditorInspectorPlaceholder::titleFor(const EditorController& controller)
         return QStringLiteral("Project");
     for (const TimelineClip& clip : project->timeline.clips)
         if (clip.id == *focused)
-            return clip.label.value_or(kindTitle(clip.kind));
+            return clip.label.value_or(displayName(clip.kind));
     return QStringLiteral("Project");
 }
 
@@ -245,7 +204,7 @@ QList<std::pair<QString, QString>> EditorInspectorPlaceholder::linesFor(const Ed
                 continue;
             const QString lane = displayName(clip.track)
                 + (clip.layerIndex > 0 ? QStringLiteral(" · layer ") + QString::number(clip.layerIndex) : QString());
-            return { { QStringLiteral("Kind"), kindTitle(clip.kind) }, { QStringLiteral("Lane"), lane },
+            return { { QStringLiteral("Kind"), displayName(clip.kind) }, { QStringLiteral("Lane"), lane },
                 { QStringLiteral("Start"), clock(clip.start.seconds) },
                 { QStringLiteral("Duration"), clock(clip.duration.seconds) },
                 { QStringLiteral("Selected"), selection } };

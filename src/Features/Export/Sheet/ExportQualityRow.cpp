@@ -48,6 +48,16 @@ void ExportQualityRow::setSelected(bool selected)
     update();
 }
 
+void ExportQualityRow::setFrameRate(double frameRate)
+{
+    if (m_frameRate == frameRate)
+        return;
+    m_frameRate = frameRate;
+    update();
+}
+
+QString ExportQualityRow::description() const { return ExportSheetTexts::qualityDescription(m_quality, m_frameRate); }
+
 void ExportQualityRow::paintEvent(QPaintEvent*)
 {
     const VelotrinePalette& palette = VelotrineChromeContext::palette();
@@ -90,8 +100,7 @@ void ExportQualityRow::paintEvent(QPaintEvent*)
     }
     p.setFont(detailFont);
     p.setPen(palette.secondaryLabel);
-    const QString detail = detailMetrics.elidedText(
-        ExportSheetTexts::qualityDescription(m_quality), Qt::ElideRight, static_cast<int>(width() - x - 12));
+    const QString detail = detailMetrics.elidedText(description(), Qt::ElideRight, static_cast<int>(width() - x - 12));
     p.drawText(QPointF(x, top + titleMetrics.height() + 2 + detailMetrics.ascent()), detail);
 }
 

@@ -16,6 +16,9 @@ public:
     ExportSettings::QualityProfile quality() const { return m_quality; }
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
+    // The frame rate choosing this row exports at, shown in its description.
+    void setFrameRate(double frameRate);
+    QString description() const;
 
     QSize sizeHint() const override { return QSize(360, 56); }
     QSize minimumSizeHint() const override { return QSize(220, 56); }
@@ -26,6 +29,7 @@ protected:
 private:
     ExportSettings::QualityProfile m_quality;
     bool m_selected = false;
+    double m_frameRate = 0;
 };
 
 } // namespace velotrine

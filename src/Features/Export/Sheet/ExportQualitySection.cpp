@@ -60,8 +60,11 @@ ExportQualitySection::ExportQualitySection(ExportSheetModel& model, QWidget* par
 void ExportQualitySection::refresh()
 {
     const ExportSettings& settings = m_model.settings();
-    for (ExportQualityRow* row : m_rows)
+    const double timelineSeconds = m_model.project().timeline.duration().seconds;
+    for (ExportQualityRow* row : m_rows) {
         row->setSelected(row->quality() == settings.quality);
+        row->setFrameRate(ExportSheetTexts::frameRateOfChoice(settings, row->quality(), timelineSeconds));
+    }
     m_format->setText(ExportSheetTexts::formatLine(settings));
     m_codecLine->setText(ExportSheetTexts::codecLine(settings));
     m_disclosure->setOpen(m_model.showAdvancedFormat());

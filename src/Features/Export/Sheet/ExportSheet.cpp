@@ -340,7 +340,7 @@ void ExportSheet::refresh()
     m_sections->setEnabled(!busy);
 
     m_sizeChip->setText(ExportSheetTexts::sizeChip(m_model->outputPixelSize()));
-    m_qualityChip->setText(ExportSheetTexts::qualityChip(settings));
+    m_qualityChip->setText(ExportSheetTexts::qualityChip(settings, m_model->project().timeline.duration().seconds));
     m_fileChip->setText(ExportSheetTexts::fileChip(settings));
     m_chips->setVisible(!busy);
     m_export->setTitle(ExportSheetTexts::exportButtonTitle(settings));

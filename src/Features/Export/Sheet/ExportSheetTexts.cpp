@@ -1,6 +1,7 @@
 #include "Features/Export/Sheet/ExportSheetTexts.h"
 
 #include "Core/Utilities/NumberText.h"
+#include "Features/Export/ExportRun.h"
 
 #include <cmath>
 
@@ -60,6 +61,17 @@ QString codecTitle(Codec codec)
     return {};
 }
 
+namespace {
+
+// A frame rate with its fraction dropped ("29" for 29.97).
+QString wholeFramesText(double frameRate)
+{
+    const double rate = std::isfinite(frameRate) ? std::trunc(frameRate) : 0;
+    return QString::number(static_cast<long long>(rate));
+}
+
+} // namespace
+
 QString qualityBadge(ExportSettings::QualityProfile quality)
 {
     switch (quality) {
@@ -75,19 +87,28 @@ QString qualityBadge(ExportSettings::QualityProfile quality)
     return {};
 }
 
-QString qualityDescription(ExportSettings::QualityProfile quality)
+QString qualityDescription(ExportSettings::QualityProfile quality, double frameRate)
 {
+    const QString rate = wholeFramesText(frameRate) + QStringLiteral("fps");
     switch (quality) {
     case ExportSettings::QualityProfile::web:
-        return QStringLiteral("720p \u00B7 24fps \u00B7 Smaller file");
+        return QStringLiteral("720p \u00B7 ") + rate + QStringLiteral(" \u00B7 Smaller file");
     case ExportSettings::QualityProfile::balanced:
-        return QStringLiteral("1080p \u00B7 24fps \u00B7 Great balance");
+        return QStringLiteral("1080p \u00B7 ") + rate + QStringLiteral(" \u00B7 Great balance");
     case ExportSettings::QualityProfile::high:
-        return QStringLiteral("1440p \u00B7 30fps \u00B7 Sharper detail");
+        return QStringLiteral("1440p \u00B7 ") + rate + QStringLiteral(" \u00B7 Sharper detail");
     case ExportSettings::QualityProfile::lossless:
         return QStringLiteral("Source quality \u00B7 Max bitrate");
     }
     return {};
+}
+
+double frameRateOfChoice(const ExportSettings& settings, ExportSettings::QualityProfile quality, double timelineSeconds)
+{
+    ExportSettings chosen = settings;
+    if (quality != settings.quality)
+        chosen.applyQualityProfile(quality);
+    return ExportRun::cappedFrameRate(chosen, ExportRun::exportLength(chosen, timelineSeconds));
 }
 
 QString qualityTooltip(ExportSettings::QualityProfile quality)
@@ -147,11 +168,10 @@ QString sizeChip(QSize pixelSize)
     return QString::number(pixelSize.width()) + QStringLiteral(" \u00D7 ") + QString::number(pixelSize.height());
 }
 
-QString qualityChip(const ExportSettings& settings)
+QString qualityChip(const ExportSettings& settings, double timelineSeconds)
 {
-    const double rate = std::isfinite(settings.frameRate) ? std::trunc(settings.frameRate) : 0;
-    return qualityTitle(settings.quality) + QStringLiteral(" \u00B7 ") + QString::number(static_cast<long long>(rate))
-        + QStringLiteral("fps");
+    return qualityTitle(settings.quality) + QStringLiteral(" \u00B7 ")
+        + wholeFramesText(frameRateOfChoice(settings, settings.quality, timelineSeconds)) + QStringLiteral("fps");
 }
 
 QString fileChip(const ExportSettings& settings)

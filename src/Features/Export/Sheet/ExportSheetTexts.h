@@ -21,7 +21,8 @@ QString qualityTitle(ExportSettings::QualityProfile quality);
 QString codecTitle(ExportSettings::Codec codec);
 // The quality rows: badge (empty for web), description and tooltip.
 QString qualityBadge(ExportSettings::QualityProfile quality);
-QString qualityDescription(ExportSettings::QualityProfile quality);
+// `frameRate` is what the row's choice exports at (frameRateOfChoice); whole frames shown.
+QString qualityDescription(ExportSettings::QualityProfile quality, double frameRate);
 QString qualityTooltip(ExportSettings::QualityProfile quality);
 // "Auto" for 0 or less, else "12 Mbps" with the stored value.
 QString bitrateLabel(double mbps);
@@ -35,8 +36,15 @@ QString formatTimecode(double seconds);
 // "0:02.0 – 0:07.5  ·  5.5s".
 QString playAreaRangeLabel(const MediaRange& range);
 
+// The one rule of the frame rate shown: what the export runs at, its web cap for a long
+// timeline (or play area) included. For the chosen profile the settings as they are; for
+// another row what choosing it gives (the profile's own rate).
+double frameRateOfChoice(
+    const ExportSettings& settings, ExportSettings::QualityProfile quality, double timelineSeconds);
+
 QString sizeChip(QSize pixelSize);
-QString qualityChip(const ExportSettings& settings);
+// "Balanced · 24fps": the chosen profile and frameRateOfChoice of it.
+QString qualityChip(const ExportSettings& settings, double timelineSeconds = 0);
 QString fileChip(const ExportSettings& settings);
 
 } // namespace ExportSheetTexts

@@ -72,7 +72,7 @@ QString label(const TimelineClip& clip, int childCount)
         return clip.textStyle->text;
     if (clip.label)
         return *clip.label;
-    return enumName(clip.kind);
+    return displayName(clip.kind);
 }
 
 } // namespace velotrine::TimelineClipLook

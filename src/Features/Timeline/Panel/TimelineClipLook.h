@@ -19,7 +19,7 @@ QColor trackColor(TrackKind track);
 // else the track colour.
 QColor fillColor(const TimelineClip& clip);
 // A group: its label or "Compound", " · " and its number of children; any other clip: its
-// text, else its label, else the raw name of its kind.
+// text, else its label, else the name of its kind as the editor writes it (displayName).
 QString label(const TimelineClip& clip, int childCount = 0);
 
 } // namespace TimelineClipLook

@@ -8,6 +8,7 @@
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSlider>
@@ -19,17 +20,30 @@ namespace velotrine {
 
 namespace {
 
-const QString kUndo = QStringLiteral("Undo (⌘Z)");
-const QString kRedo = QStringLiteral("Redo (⇧⌘Z)");
+// Keys as the menus show them on this desktop ("Ctrl+Z", "Backspace"), from the sequences the
+// menus and the editor's action table bind.
+QString toolbarKeyText(const QKeySequence& key) { return key.toString(QKeySequence::NativeText); }
+
+QString actionKeyText(EditorActionID id)
+{
+    const QList<QKeySequence>& keys = EditorActionCatalog::entry(id).shortcuts;
+    return keys.isEmpty() ? QString() : toolbarKeyText(keys.first());
+}
+
+const QString kUndo = QStringLiteral("Undo (%1)").arg(toolbarKeyText(QKeySequence(Qt::CTRL | Qt::Key_Z)));
+const QString kRedo = QStringLiteral("Redo (%1)").arg(toolbarKeyText(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
 const QString kAddKeyframe = QStringLiteral("Add keyframe at the playhead on the selected clip");
-const QString kDeleteKeyframes = QStringLiteral("Delete selected keyframes (⌫)");
-const QString kDeleteRipple = QStringLiteral("Delete selection and close gaps (⌫)");
-const QString kDeleteGaps = QStringLiteral("Delete selection, leave gaps (⌫)");
+const QString kDeleteKey = actionKeyText(EditorActionID::deleteSelection);
+const QString kDeleteKeyframes = QStringLiteral("Delete selected keyframes (%1)").arg(kDeleteKey);
+const QString kDeleteRipple = QStringLiteral("Delete selection and close gaps (%1)").arg(kDeleteKey);
+const QString kDeleteGaps = QStringLiteral("Delete selection, leave gaps (%1)").arg(kDeleteKey);
 const QString kLoopOn = QStringLiteral("Looping on — click to turn off");
 const QString kLoopOff = QStringLiteral("Loop playback (play area if set, otherwise the whole timeline)");
-const QString kGapsNone = QStringLiteral("Remove gaps — select clips first · ⌘M packs the main timeline");
+const QString kGapsNone = QStringLiteral("Remove gaps — select clips first · %1 packs the main timeline")
+                              .arg(actionKeyText(EditorActionID::magnetGaps));
 const QString kGapsSelected = QStringLiteral("Remove gaps on the selected layer");
-const QString kVoiceoverIdle = QStringLiteral("Record a voiceover onto the Mic track at the playhead (⌥⌘R)");
+const QString kVoiceoverIdle = QStringLiteral("Record a voiceover onto the Mic track at the playhead (%1)")
+                                   .arg(actionKeyText(EditorActionID::toggleVoiceoverRecord));
 const QString kVoiceoverRecording = QStringLiteral("Stop recording and place the take on the Mic track");
 
 // The editor's verb of that id, as its menu item runs it.
@@ -142,7 +156,8 @@ TimelineToolbar::TimelineToolbar(TimelinePanelModel& model, QWidget* parent)
     snap->setObjectName(QStringLiteral("snap"));
     m_row->addStretch(1);
 
-    add(Lucide::Icon::zoomOut, QStringLiteral("Zoom timeline out (− or ⌘/⌥ scroll). Zoom stays under the pointer."),
+    add(Lucide::Icon::zoomOut,
+        QStringLiteral("Zoom timeline out (− or Ctrl/Alt scroll). Zoom stays under the pointer."),
         [m] { m->scaleTimelineZoom(1 / 1.5); });
     m_zoom->setFixedWidth(88);
     m_zoom->setRange(
@@ -152,7 +167,7 @@ TimelineToolbar::TimelineToolbar(TimelinePanelModel& model, QWidget* parent)
     // Values set from the binding come with the signals blocked: what arrives is the user's.
     connect(m_zoom, &QSlider::valueChanged, this,
         [this](int value) { m_model.bindings().setPixelsPerSecond(pixelsPerSecond(value)); });
-    add(Lucide::Icon::zoomIn, QStringLiteral("Zoom timeline in (= or ⌘/⌥ scroll). Zoom stays under the pointer."),
+    add(Lucide::Icon::zoomIn, QStringLiteral("Zoom timeline in (= or Ctrl/Alt scroll). Zoom stays under the pointer."),
         [m] { m->scaleTimelineZoom(1.5); });
     add(Lucide::Icon::scan, QStringLiteral("Fit the whole timeline in view"), [m] { m->fitTimelineToView(); });
 

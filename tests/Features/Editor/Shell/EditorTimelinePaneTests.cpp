@@ -186,6 +186,28 @@ TEST(EditorTimelinePane, aProjectWithoutClipsShowsTheEmptyTimeline)
     EXPECT_FALSE(panel.laneArea()->isVisible());
 }
 
+// The keys in the toolbar's help are the ones this desktop's menus show, never the glyphs of
+// another platform.
+TEST(EditorTimelinePane, theToolbarsHelpNamesTheLinuxKeys)
+{
+    EditorProjectIDs ids;
+    EditorFixture f(editorProject(ids));
+    TimelineToolbar& toolbar = *panelOf(f).toolbar();
+    QStringList help;
+    for (const TimelineToolbarButton* button : toolbar.findChildren<TimelineToolbarButton*>())
+        help.append(button->toolTip());
+    ASSERT_FALSE(help.isEmpty());
+    for (const QString& text : std::as_const(help))
+        for (const QChar glyph : { u'⌘', u'⌥', u'⌃', u'⇧', u'⌫' })
+            EXPECT_FALSE(text.contains(glyph)) << text.toStdString();
+    for (const char* expected :
+        { "Undo (Ctrl+Z)", "Redo (Ctrl+Shift+Z)", "Record a voiceover onto the Mic track at the playhead (Ctrl+Alt+R)",
+            "Remove gaps — select clips first · Ctrl+M packs the main timeline" })
+        EXPECT_TRUE(help.contains(QString::fromUtf8(expected))) << expected << "\n" << help.join(u'\n').toStdString();
+    // The delete button names the key whichever of its texts it shows.
+    EXPECT_EQ(help.filter(QStringLiteral("Delete selection")).filter(QStringLiteral("(Backspace)")).size(), 1);
+}
+
 TEST(EditorTimelinePane, theToolbarAndTheWheelGoThroughCallbacksAndBindings)
 {
     EditorProjectIDs ids;
@@ -214,12 +236,12 @@ TEST(EditorTimelinePane, theToolbarAndTheWheelGoThroughCallbacksAndBindings)
     auto* trash = toolbar.findChild<TimelineToolbarButton*>(QStringLiteral("delete"));
     EXPECT_FALSE(trash->isEnabled());
     f.app().editorSettings().setRippleEditsEnabled(true);
-    EXPECT_EQ(trash->toolTip(), QStringLiteral("Delete selection and close gaps (⌫)"));
+    EXPECT_EQ(trash->toolTip(), QStringLiteral("Delete selection and close gaps (Backspace)"));
     f.app().editorSettings().setRippleEditsEnabled(false);
-    EXPECT_EQ(trash->toolTip(), QStringLiteral("Delete selection, leave gaps (⌫)"));
+    EXPECT_EQ(trash->toolTip(), QStringLiteral("Delete selection, leave gaps (Backspace)"));
     f.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.screen }; });
     EXPECT_TRUE(trash->isEnabled());
-    EXPECT_FALSE(toolbar.button(QStringLiteral("Undo (⌘Z)"))->isEnabled());
+    EXPECT_FALSE(toolbar.button(QStringLiteral("Undo (Ctrl+Z)"))->isEnabled());
 
     // The snap toggle writes the preference through the editor.
     EditorSettingsStore& settings = f.app().editorSettings();
@@ -235,7 +257,7 @@ TEST(EditorTimelinePane, theToolbarAndTheWheelGoThroughCallbacksAndBindings)
     // Zoom in by 1.5 from the toolbar, and Ctrl with the wheel zooms too.
     const double before = f.state().timelineZoom;
     QTest::mouseClick(
-        toolbar.button(QStringLiteral("Zoom timeline in (= or ⌘/⌥ scroll). Zoom stays under the pointer.")),
+        toolbar.button(QStringLiteral("Zoom timeline in (= or Ctrl/Alt scroll). Zoom stays under the pointer.")),
         Qt::LeftButton);
     EXPECT_NEAR(f.state().timelineZoom, before * 1.5, 1e-9);
     EXPECT_EQ(toolbar.zoomSlider()->value(), TimelineToolbar::sliderValue(before * 1.5));

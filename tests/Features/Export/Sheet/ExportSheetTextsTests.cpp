@@ -1,5 +1,7 @@
 #include "Features/Export/Sheet/ExportSheetTexts.h"
 
+#include "Features/Export/ExportRun.h"
+
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -70,6 +72,45 @@ TEST(ExportSheetTextsTests, FooterChips)
     s.quality = ExportSettings::QualityProfile::lossless;
     EXPECT_EQ(qualityChip(s), QString::fromUtf8("Maximum \u00B7 29fps"));
     EXPECT_EQ(sizeChip(QSize(1920, 1080)), QString::fromUtf8("1920 \u00D7 1080"));
+}
+
+// One rule for the rate: a row says what choosing it exports at, the footer says what the
+// chosen one exports at, and both are the export's own rate (its web cap included).
+TEST(ExportSheetTextsTests, theRowsAndTheFooterShowTheFrameRateTheExportUses)
+{
+    using Q = ExportSettings::QualityProfile;
+    const auto fpsIn = [](const QString& text) {
+        const qsizetype end = text.indexOf(QStringLiteral("fps"));
+        qsizetype start = end;
+        while (start > 0 && text.at(start - 1).isDigit())
+            --start;
+        return end < 0 ? QString() : text.mid(start, end - start);
+    };
+    ExportSettings fresh; // balanced at 30 fps, as a new project has it
+    EXPECT_EQ(fpsIn(qualityChip(fresh, 10)), QStringLiteral("30"));
+    EXPECT_EQ(fpsIn(qualityDescription(Q::balanced, frameRateOfChoice(fresh, Q::balanced, 10))), QStringLiteral("30"))
+        << "the chosen row and the footer agree";
+    for (const double timeline : { 10.0, 120.0, 400.0 }) {
+        for (const Q chosen : { Q::web, Q::balanced, Q::high, Q::lossless }) {
+            ExportSettings settings = fresh;
+            settings.applyQualityProfile(chosen);
+            for (const Q row : { Q::web, Q::balanced, Q::high }) {
+                SCOPED_TRACE(testing::Message() << timeline << " s, " << enumName(chosen).toStdString() << " chosen, "
+                                                << enumName(row).toStdString() << " row");
+                const QString shown = fpsIn(qualityDescription(row, frameRateOfChoice(settings, row, timeline)));
+                ExportSettings after = settings;
+                after.applyQualityProfile(row); // what clicking the row does
+                EXPECT_EQ(shown, fpsIn(qualityChip(after, timeline)));
+                const double used = ExportRun::cappedFrameRate(after, ExportRun::exportLength(after, timeline));
+                EXPECT_EQ(shown, QString::number(static_cast<long long>(used)));
+            }
+        }
+    }
+    ExportSettings web = fresh;
+    web.applyQualityProfile(Q::web);
+    EXPECT_EQ(qualityChip(web, 400), QString::fromUtf8("Web \u00B7 18fps")) << "the cap of a long web export";
+    EXPECT_EQ(qualityDescription(Q::web, frameRateOfChoice(fresh, Q::web, 100)),
+        QString::fromUtf8("720p \u00B7 20fps \u00B7 Smaller file"));
 }
 
 } // namespace
