@@ -6,6 +6,35 @@ namespace velotrine::VelotrineTheme {
 
 QColor onBrand() { return QColor(Qt::white); }
 
+QColor systemColor(SystemColor color)
+{
+    switch (color) {
+    case SystemColor::red:
+        return QColor(255, 59, 48);
+    case SystemColor::orange:
+        return QColor(255, 149, 0);
+    case SystemColor::yellow:
+        return QColor(255, 204, 0);
+    case SystemColor::green:
+        return QColor(52, 199, 89);
+    case SystemColor::teal:
+        return QColor(48, 176, 199);
+    case SystemColor::cyan:
+        return QColor(50, 173, 230);
+    case SystemColor::blue:
+        return QColor(0, 122, 255);
+    case SystemColor::indigo:
+        return QColor(88, 86, 214);
+    case SystemColor::purple:
+        return QColor(175, 82, 222);
+    case SystemColor::pink:
+        return QColor(255, 45, 85);
+    case SystemColor::gray:
+        return QColor(142, 142, 147);
+    }
+    return QColor(142, 142, 147);
+}
+
 QColor danger() { return QColor::fromRgbF(0.86f, 0.22f, 0.22f); }
 
 QColor compound() { return QColor::fromRgbF(0.45f, 0.32f, 0.92f); }

@@ -15,6 +15,10 @@ QColor timelineShape(); // 0.18, 0.56, 0.52
 QColor timelinePath(); // 0.62, 0.38, 0.72
 QColor timelineOverlay(); // 0.92, 0.52, 0.22
 
+// The platform's named colours, in their light-appearance values.
+enum class SystemColor { red, orange, yellow, green, teal, cyan, blue, indigo, purple, pink, gray };
+QColor systemColor(SystemColor color);
+
 // Text styles. Sizes are logical pixels. Each font is made once, on first use (after the
 // GUI application exists), and shared.
 const QFont& titleFont(); // 28, semibold (Linux has no rounded face: the default family)

@@ -32,6 +32,15 @@ std::string shortestText(double value)
 
 QString shortestQText(double value) { return QString::fromStdString(shortestText(value)); }
 
+QString shortestFractionalQText(double value)
+{
+    QString text = shortestQText(value);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1String("inf"))
+        && !text.contains(QLatin1String("nan")))
+        text += QStringLiteral(".0");
+    return text;
+}
+
 std::string integerText(long long value)
 {
     std::array<char, 24> buffer {};

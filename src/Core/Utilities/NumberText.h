@@ -18,6 +18,8 @@ QString fixedQText(double value, int decimals);
 // The shortest decimal that reads back as the same double ("0.1", "2", "1e+300").
 std::string shortestText(double value);
 QString shortestQText(double value);
+// shortestQText, with ".0" after a whole value ("2.0", "0.35", "1e+300", "inf").
+QString shortestFractionalQText(double value);
 
 // Decimal integer text.
 std::string integerText(long long value);

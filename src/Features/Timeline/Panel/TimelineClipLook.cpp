@@ -10,15 +10,15 @@ QColor trackColor(TrackKind track)
 {
     switch (track) {
     case TrackKind::camera:
-        return QColor(255, 45, 85); // system pink
+        return VelotrineTheme::systemColor(VelotrineTheme::SystemColor::pink);
     case TrackKind::microphone:
-        return QColor(52, 199, 89); // system green
+        return VelotrineTheme::systemColor(VelotrineTheme::SystemColor::green);
     case TrackKind::systemAudio:
-        return QColor(48, 176, 199); // system teal
+        return VelotrineTheme::systemColor(VelotrineTheme::SystemColor::teal);
     case TrackKind::interactionSounds:
-        return QColor(175, 82, 222); // system purple
+        return VelotrineTheme::systemColor(VelotrineTheme::SystemColor::purple);
     case TrackKind::music:
-        return QColor(88, 86, 214); // system indigo
+        return VelotrineTheme::systemColor(VelotrineTheme::SystemColor::indigo);
     case TrackKind::soundEffects:
         return QColor::fromRgbF(0.55f, 0.42f, 0.78f);
     case TrackKind::broll:
@@ -29,7 +29,7 @@ QColor trackColor(TrackKind track)
     case TrackKind::captions:
         return VelotrineTheme::caption();
     case TrackKind::keyDisplay:
-        return QColor(50, 173, 230); // system cyan
+        return VelotrineTheme::systemColor(VelotrineTheme::SystemColor::cyan);
     case TrackKind::markers:
         return QColor(0x3B, 0x82, 0xF6);
     case TrackKind::screen:

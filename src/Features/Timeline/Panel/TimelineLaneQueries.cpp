@@ -247,6 +247,12 @@ double TimelineLaneQueries::resolvedInsertTime(const Inputs& inputs, double seco
         inputs.timeOrigin, inputs.timeOrigin + duration(inputs), inputs.pixelsPerSecond);
 }
 
+const QList<PlayheadPlacement::Range>& TimelineLaneQueries::playableRanges(const Inputs& inputs)
+{
+    refreshRanges(inputs);
+    return m_ranges;
+}
+
 std::optional<double> TimelineLaneQueries::zoomClampEnd(const Inputs& inputs) const
 {
     if (!inputs.project)

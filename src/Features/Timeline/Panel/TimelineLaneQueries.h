@@ -51,6 +51,8 @@ public:
     double resolvedInsertTime(const Inputs& inputs, double seconds, std::optional<TrackKind> track);
     // The latest time a dragged zoom block may reach; none without a project.
     std::optional<double> zoomClampEnd(const Inputs& inputs) const;
+    // The ranges of the shown top-level clips the playhead snaps to; empty without a project.
+    const QList<PlayheadPlacement::Range>& playableRanges(const Inputs& inputs);
 
 private:
     void refreshRanges(const Inputs& inputs);

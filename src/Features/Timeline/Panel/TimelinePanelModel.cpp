@@ -2,31 +2,48 @@
 
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/HostClock.h"
+#include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Timeline/FilmstripCache.h"
+#include "Features/Timeline/Panel/TimelineClipPreviewSource.h"
+#include "Features/Timeline/Panel/TimelineEarliestMember.h"
 #include "Features/Timeline/Panel/TimelinePanelMetrics.h"
 #include "Features/Timeline/WaveformCache.h"
 
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include <cmath>
 #include <utility>
 
 namespace velotrine {
 
-TimelinePanelModel::TimelinePanelModel(TimelineBindings& bindings, PlayheadClock& playheadClock, QObject* parent)
+TimelinePanelModel::TimelinePanelModel(
+    TimelineBindings& bindings, PlayheadClock& playheadClock, PlaybackEngine& engine, QObject* parent)
     : QObject(parent)
     , m_bindings(bindings)
     , m_playheadClock(playheadClock)
+    , m_engine(engine)
     , m_waveforms(new WaveformCache(this))
     , m_filmstrips(new FilmstripCache(this))
     , m_wallClock(&QDateTime::currentDateTimeUtc)
     , m_lastPixelsPerSecond(bindings.pixelsPerSecond())
+    , m_modifierSource(&QGuiApplication::queryKeyboardModifiers)
+    , m_previewSource(std::make_shared<TimelineClipPreviewSource>())
 {
     m_state.waveforms = m_waveforms;
     m_state.filmstrips = m_filmstrips;
     connect(&m_bindings, &TimelineBindings::changed, this, &TimelinePanelModel::onBindingChanged);
 }
 
+TimelinePanelModel::TimelinePanelModel(TimelineBindings& bindings, PlayheadClock& playheadClock, QObject* parent)
+    : TimelinePanelModel(bindings, playheadClock, PlaybackEngine::shared(), parent)
+{
+}
+
 TimelinePanelModel::TimelinePanelModel(TimelineBindings& bindings, QObject* parent)
-    : TimelinePanelModel(bindings, PlayheadClock::shared(), parent)
+    : TimelinePanelModel(bindings, PlayheadClock::shared(), PlaybackEngine::shared(), parent)
 {
 }
 
@@ -36,6 +53,7 @@ void TimelinePanelModel::setInputs(TimelinePanelInputs inputs)
 {
     m_inputs = std::move(inputs);
     emit inputsChanged();
+    emit layoutChanged();
 }
 
 void TimelinePanelModel::setCallbacks(TimelinePanelCallbacks callbacks) { m_callbacks = std::move(callbacks); }
@@ -88,6 +106,180 @@ const TimelineClipIndex& TimelinePanelModel::timelineClipIndex()
 {
     static const QList<TimelineClip> kNoClips;
     return m_state.clipIndexCache.resolve(project() ? project()->timeline.clips : kNoClips);
+}
+
+QList<std::pair<double, double>> TimelinePanelModel::playableRanges()
+{
+    QList<std::pair<double, double>> out;
+    const QList<PlayheadPlacement::Range>& ranges = m_queries.playableRanges(queryInputs());
+    out.reserve(ranges.size());
+    for (const PlayheadPlacement::Range& range : ranges)
+        out.append({ range.start, range.end });
+    return out;
+}
+
+namespace {
+
+bool laneHeightIsGraphicKind(ClipKind kind)
+{
+    return kind == ClipKind::caption || kind == ClipKind::title || kind == ClipKind::shape || kind == ClipKind::path;
+}
+
+double emptyLaneRowHeight(const TimelineLane& lane)
+{
+    return lane.track == TrackKind::captions ? TimelinePanelMetrics::kGraphicRowHeight
+                                             : TimelinePanelMetrics::kRowHeight;
+}
+
+} // namespace
+
+double TimelinePanelModel::laneHeight(const TimelineLane& lane)
+{
+    namespace M = TimelinePanelMetrics;
+    if (lane.track == TrackKind::keyDisplay || lane.track == TrackKind::zoomPan)
+        return M::kRowHeight;
+    const bool live = m_state.clipMoveBuffer.isActive || !m_state.clipLanePreview.isEmpty();
+    if (live && m_clipsOnLane) {
+        const QList<const TimelineClip*> clips = m_clipsOnLane(lane);
+        if (clips.isEmpty())
+            return emptyLaneRowHeight(lane);
+        for (const TimelineClip* clip : clips)
+            if (!laneHeightIsGraphicKind(clip->kind))
+                return M::kRowHeight;
+        return M::kGraphicRowHeight;
+    }
+    if (const std::optional<bool> graphic = timelineClipIndex().laneIsCompactGraphic(lane.track, lane.layerIndex))
+        return *graphic ? M::kGraphicRowHeight : M::kRowHeight;
+    return emptyLaneRowHeight(lane);
+}
+
+void TimelinePanelModel::setClipsOnLane(ClipsOnLane clipsOnLane) { m_clipsOnLane = std::move(clipsOnLane); }
+
+void TimelinePanelModel::notifyLanePreviewsChanged() { emit layoutChanged(); }
+
+void TimelinePanelModel::requestRepaint(std::optional<TimelineLane> lane) { emit repaintRequested(lane); }
+
+Qt::KeyboardModifiers TimelinePanelModel::keyboardModifiers() const
+{
+    return m_modifierSource ? m_modifierSource() : Qt::KeyboardModifiers();
+}
+
+void TimelinePanelModel::setModifierSource(std::function<Qt::KeyboardModifiers()> source)
+{
+    m_modifierSource = std::move(source);
+}
+
+void TimelinePanelModel::clearClipDragChrome()
+{
+    m_state.clipLanePreview.clear();
+    m_state.moveTargetLane.reset();
+    m_state.dropTargetLane.reset();
+    m_state.clipMoveBuffer.reset();
+    m_state.zoomDragBuffer.reset();
+}
+
+void TimelinePanelModel::commitPlayheadJump(double seconds, bool beginScrub)
+{
+    if (beginScrub && m_callbacks.onBeginScrub)
+        m_callbacks.onBeginScrub();
+    const double t = resolvedPlayhead(seconds);
+    m_playheadClock.setScrubPaneX(std::nullopt);
+    m_playheadClock.setScrubbing(false);
+    // A playing clock goes on from t; a stopped one rests there.
+    m_playheadClock.park(t);
+    m_state.scrubOriginSeconds.reset();
+    if (m_engine.freezePlayhead)
+        m_engine.freezePlayhead();
+    m_bindings.setPlayhead(MediaTime(t));
+}
+
+bool TimelinePanelModel::hasPlayRange() const { return resolvedPlayRange().has_value(); }
+
+std::optional<std::pair<double, double>> TimelinePanelModel::resolvedPlayRange() const
+{
+    const std::optional<double> start = m_bindings.playRangeStart();
+    const std::optional<double> end = m_bindings.playRangeEnd();
+    if (!start || !end || !(std::abs(*end - *start) > 0.08))
+        return std::nullopt;
+    return std::pair { std::min(*start, *end), std::max(*start, *end) };
+}
+
+std::optional<TimelineClip> TimelinePanelModel::animationClip() const
+{
+    static const QList<TimelineClip> kNone;
+    const QList<TimelineClip>& source = m_inputs.sourceClipList();
+    const QList<TimelineClip>& clips = !source.isEmpty() ? source : project() ? project()->timeline.clips : kNone;
+    std::optional<QUuid> id = m_bindings.focusedClipID();
+    if (id) {
+        for (const TimelineClip& clip : clips)
+            if (clip.id == *id)
+                return clip;
+    }
+    id = TimelineEarliestMember::clip(m_bindings.selectedClipIDs(), clips);
+    if (id) {
+        for (const TimelineClip& clip : clips)
+            if (clip.id == *id)
+                return clip;
+    }
+    return std::nullopt;
+}
+
+void TimelinePanelModel::clearSelection()
+{
+    if (HostClock::now() < m_state.ignoreSelectionClearUntil)
+        return;
+    {
+        TimelineBindings::Batch batch(m_bindings);
+        m_bindings.setSelectedClipIDs({});
+        m_bindings.setSelectedZoomIDs({});
+        m_bindings.setSelectedMarkerIDs({});
+        m_bindings.setSelectedKeyframeIDs({});
+        m_bindings.setFocusedClipID(std::nullopt);
+        m_bindings.setFocusedZoomID(std::nullopt);
+        m_bindings.setFocusedMarkerID(std::nullopt);
+        m_bindings.setSelectedTransitionID(std::nullopt);
+        m_bindings.setSelectedKeyEventIDs({});
+        m_bindings.setFocusedKeyEventID(std::nullopt);
+        m_bindings.setKeyDisplaySelected(false);
+    }
+    clearClipDragChrome();
+    m_state.clipPreview.clear();
+    m_state.zoomPreview.clear();
+    m_state.dragSession.reset();
+    m_state.marquee.reset();
+    requestRepaint();
+}
+
+bool TimelinePanelModel::handleDrop(
+    const QList<QUuid>& ids, const QStringList& files, std::optional<TimelineLane> lane, double seconds)
+{
+    const VelotrineProject* current = project();
+    if (lane && current && current->timeline.lockedLanes.contains(lane->id()))
+        return false;
+    const std::optional<QUuid> projectID = current ? std::optional<QUuid>(current->id) : std::nullopt;
+    // The editor's import may raise a dialog: it runs after the drop has ended, and only into
+    // the project the drop was made on.
+    QTimer::singleShot(0, this, [this, ids, files, lane, seconds, projectID] {
+        const VelotrineProject* now = project();
+        const std::optional<QUuid> nowID = now ? std::optional<QUuid>(now->id) : std::nullopt;
+        if (nowID != projectID)
+            return;
+        const std::optional<TrackKind> track = lane ? std::optional<TrackKind>(lane->track) : std::nullopt;
+        const std::int64_t layer = lane ? lane->layerIndex : 0;
+        const double start = resolvedInsertTime(seconds, track);
+        if (!ids.isEmpty()) {
+            if (m_callbacks.onDropMediaIDs)
+                m_callbacks.onDropMediaIDs(ids, track, layer, start);
+        } else if (!files.isEmpty() && m_callbacks.onDropFiles) {
+            m_callbacks.onDropFiles(files, track, layer, start);
+        }
+    });
+    return true;
+}
+
+void TimelinePanelModel::setPreviewSource(std::shared_ptr<TimelineClipPreviewSource> source)
+{
+    m_previewSource = source ? std::move(source) : std::make_shared<TimelineClipPreviewSource>();
 }
 
 TimelineTimeScale TimelinePanelModel::timeScale() const

@@ -15,13 +15,19 @@
 #include <QObject>
 #include <QPointF>
 
+#include <QStringList>
+#include <QUuid>
+
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace velotrine {
 
 class FilmstripCache;
+class PlaybackEngine;
 class PlayheadClock;
+class TimelineClipPreviewSource;
 class WaveformCache;
 struct VelotrineProject;
 
@@ -37,7 +43,10 @@ class TimelinePanelModel : public QObject {
     Q_OBJECT
 
 public:
-    // `bindings` and `playheadClock` outlive the model.
+    // `bindings`, `playheadClock` and `engine` outlive the model.
+    TimelinePanelModel(
+        TimelineBindings& bindings, PlayheadClock& playheadClock, PlaybackEngine& engine, QObject* parent = nullptr);
+    // Over the shared playback engine.
     TimelinePanelModel(TimelineBindings& bindings, PlayheadClock& playheadClock, QObject* parent = nullptr);
     // Over the application's shared playhead clock.
     explicit TimelinePanelModel(TimelineBindings& bindings, QObject* parent = nullptr);
@@ -50,6 +59,7 @@ public:
     void setCallbacks(TimelinePanelCallbacks callbacks);
     TimelineBindings& bindings() const { return m_bindings; }
     PlayheadClock& playheadClock() const { return m_playheadClock; }
+    PlaybackEngine& playbackEngine() const { return m_engine; }
     TimelinePanelState& state() { return m_state; }
     const TimelinePanelState& state() const { return m_state; }
     // None when no project is open.
@@ -79,6 +89,49 @@ public:
     std::optional<double> zoomClampEnd() const;
     // The per-lane index of the project's clips, rebuilt only when the clips change.
     const TimelineClipIndex& timelineClipIndex();
+    // The ranges the playhead snaps to, remembered per project revision.
+    QList<std::pair<double, double>> playableRanges();
+
+    // Lane heights. 44 for the zoom and key lanes; else 22 when every clip the lane shows is a
+    // caption, title, shape or path, 44 when any other is; an empty lane is 22 on the captions
+    // track and 44 elsewhere. While clips are moved the lane's live clips decide.
+    double laneHeight(const TimelineLane& lane);
+    // The clips a lane shows during a move, previews included; until installed, the clip index
+    // decides.
+    using ClipsOnLane = std::function<QList<const TimelineClip*>(const TimelineLane&)>;
+    void setClipsOnLane(ClipsOnLane clipsOnLane);
+    // A move changed which clips show on which lane: the lane heights may change.
+    void notifyLanePreviewsChanged();
+    // State writes repaint nothing by themselves: this asks the lane area for a repaint of the
+    // whole viewport, or of one lane's row.
+    void requestRepaint(std::optional<TimelineLane> lane = std::nullopt);
+
+    // The keyboard modifiers held now; tests replace the source.
+    Qt::KeyboardModifiers keyboardModifiers() const;
+    void setModifierSource(std::function<Qt::KeyboardModifiers()> source);
+
+    // Shared panel members.
+    // Removes what a clip or zoom-block drag has put on screen.
+    void clearClipDragChrome();
+    // Puts the playhead at the resolved time and ends any scrub; a playing clock goes on from
+    // there.
+    void commitPlayheadJump(double seconds, bool beginScrub);
+    // A play area counts when both bounds are set more than 0.08 s apart.
+    bool hasPlayRange() const;
+    std::optional<std::pair<double, double>> resolvedPlayRange() const;
+    // The clip the keyframe sidebar shows: the focused clip, else the earliest selected one.
+    std::optional<TimelineClip> animationClip() const;
+    // Drops the whole timeline selection, except within the ignore window after a clip move.
+    void clearSelection();
+    // Files or media-bin items dropped on `lane` (none: where the editor puts them) at
+    // `seconds`. False when the lane is locked; otherwise the editor gets them on the next turn
+    // of the event loop, if the same project is still open. Ids win over files.
+    bool handleDrop(
+        const QList<QUuid>& ids, const QStringList& files, std::optional<TimelineLane> lane, double seconds);
+
+    // Where the panel's clip previews come from; a null source until one is installed.
+    TimelineClipPreviewSource& previewSource() const { return *m_previewSource; }
+    void setPreviewSource(std::shared_ptr<TimelineClipPreviewSource> source);
 
     // Time scale.
     // The scale as it stands (origin, duration, zoom, pane width and reported scroll).
@@ -113,6 +166,10 @@ public:
 signals:
     // After every setInputs().
     void inputsChanged();
+    // The lanes or their heights may have changed: after an input push and a lane preview.
+    void layoutChanged();
+    // A repaint of the whole viewport (no lane) or of one lane's row.
+    void repaintRequested(std::optional<velotrine::TimelineLane> lane);
     // The lane area scrolls so that request.contentX sits at request.viewX.
     void zoomScrollRequested(const velotrine::TimelineZoomScrollRequest& request);
 
@@ -125,6 +182,7 @@ private:
 
     TimelineBindings& m_bindings;
     PlayheadClock& m_playheadClock;
+    PlaybackEngine& m_engine;
     TimelinePanelInputs m_inputs;
     TimelinePanelCallbacks m_callbacks;
     TimelinePanelState m_state;
@@ -133,6 +191,9 @@ private:
     FilmstripCache* m_filmstrips = nullptr; // child
     std::function<QDateTime()> m_wallClock;
     double m_lastPixelsPerSecond = 0;
+    ClipsOnLane m_clipsOnLane;
+    std::function<Qt::KeyboardModifiers()> m_modifierSource;
+    std::shared_ptr<TimelineClipPreviewSource> m_previewSource;
 };
 
 } // namespace velotrine

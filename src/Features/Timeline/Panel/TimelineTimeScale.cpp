@@ -54,8 +54,13 @@ bool TimelineTimeScale::anchorsOnPointer(std::optional<QPointF> pointer) const
 
 double TimelineTimeScale::timeAtPaneX(double viewX, double pps, double scroll) const
 {
-    const double time = timeOrigin + (viewX - scroll - (kScaleLabel + kScaleGutter)) / std::max(1.0, pps);
+    const double time = timeOrigin + secondsForPoints(viewX - scroll - (kScaleLabel + kScaleGutter), pps);
     return std::min(std::max(time, timeOrigin), end());
+}
+
+double TimelineTimeScale::secondsForPoints(double points, double pps)
+{
+    return points / std::max(pps, TimelinePanelMetrics::kMinPixelsPerSecond);
 }
 
 TimelineTimeScale::Anchor TimelineTimeScale::resolveZoomAnchor(

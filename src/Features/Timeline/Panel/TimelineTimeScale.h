@@ -47,6 +47,9 @@ struct TimelineTimeScale {
     bool anchorsOnPointer(std::optional<QPointF> pointer) const;
     // The clamped time under pane x `viewX` at `pps` with scroll offset `scroll`.
     double timeAtPaneX(double viewX, double pps, double scroll) const;
+    // Seconds covered by a pointer position, translation or width of `points` at `pps`. Divides
+    // by the real zoom (never below the smallest level), so positions stay true under 1 pt/s.
+    static double secondsForPoints(double points, double pps);
     // The pointer when over the pane, else the playhead when it is on screen, else the pane's
     // middle.
     Anchor resolveZoomAnchor(

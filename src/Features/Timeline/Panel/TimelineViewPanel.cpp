@@ -1,51 +1,103 @@
 #include "Features/Timeline/Panel/TimelineViewPanel.h"
 
-#include "App/DesignSystem/EmptyStateView.h"
+#include "App/DesignSystem/HairlineRule.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/Models/VelotrineProject.h"
+#include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Timeline/Panel/TimelineBreadcrumbBar.h"
+#include "Features/Timeline/Panel/TimelineEmptyView.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
+#include "Features/Timeline/Panel/TimelinePanelChangeWatcher.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
+#include "Features/Timeline/Panel/TimelinePanelUpkeep.h"
 #include "Features/Timeline/Panel/TimelineToolbar.h"
 
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QPainter>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace velotrine {
 
-TimelineViewPanel::TimelineViewPanel(TimelineBindings& bindings, PlayheadClock& clock, QWidget* parent)
+namespace {
+
+// A 1-px upright rule in the palette's hairline colour.
+QFrame* panelUprightRule(QWidget* parent)
+{
+    QFrame* line = hairlineRule(parent);
+    line->setMinimumHeight(0);
+    line->setMaximumHeight(QWIDGETSIZE_MAX);
+    line->setFixedWidth(1);
+    return line;
+}
+
+} // namespace
+
+TimelineViewPanel::TimelineViewPanel(
+    TimelineBindings& bindings, PlayheadClock& clock, PlaybackEngine& engine, QWidget* parent)
     : QWidget(parent)
-    , m_model(new TimelinePanelModel(bindings, clock, this))
+    , m_model(new TimelinePanelModel(bindings, clock, engine, this))
+    , m_upkeep(new TimelinePanelUpkeep(*m_model, this))
+    , m_watcher(new TimelinePanelChangeWatcher(*m_model, *m_upkeep, this))
     , m_breadcrumb(new TimelineBreadcrumbBar(this))
+    , m_breadcrumbDivider(hairlineRule(this))
     , m_toolbar(new TimelineToolbar(*m_model, this))
+    , m_overviewSlot(new QWidget(this))
     , m_lanes(new TimelineLaneArea(*m_model, this))
-    , m_empty(new EmptyStateView(QStringLiteral("No clips on the timeline"),
-          QStringLiteral("Record, or drag media files/folders here."), std::nullopt, {}, this))
+    , m_empty(new TimelineEmptyView(*m_model, this))
+    , m_sidebarDivider(panelUprightRule(this))
+    , m_sidebarSlot(new QWidget(this))
 {
     setObjectName(QStringLiteral("timelinePanel"));
-    auto* column = new QVBoxLayout(this);
+    m_overviewSlot->setObjectName(QStringLiteral("timelineOverviewSlot"));
+    m_sidebarSlot->setObjectName(QStringLiteral("timelineSidebarSlot"));
+    auto* overview = new QVBoxLayout(m_overviewSlot);
+    overview->setContentsMargins(0, 0, 0, 0);
+    overview->setSpacing(0);
+    auto* sidebar = new QVBoxLayout(m_sidebarSlot);
+    sidebar->setContentsMargins(0, 0, 0, 0);
+    sidebar->setSpacing(0);
+    m_sidebarSlot->setFixedWidth(kSidebarWidth);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_breadcrumb);
+    column->addWidget(m_breadcrumbDivider);
     column->addWidget(m_toolbar);
+    column->addWidget(hairlineRule(this));
+    column->addWidget(m_overviewSlot);
     column->addWidget(m_lanes, 1);
     column->addWidget(m_empty, 1);
+    row->addLayout(column, 1);
+    row->addWidget(m_sidebarDivider);
+    row->addWidget(m_sidebarSlot);
+
     m_breadcrumb->setOnSelect([this](const std::optional<QUuid>& id) {
         if (m_model->callbacks().onSelectCompoundPath)
             m_model->callbacks().onSelectCompoundPath(id);
     });
-    connect(m_model, &TimelinePanelModel::inputsChanged, this, &TimelineViewPanel::syncInputs);
+    connect(m_model, &TimelinePanelModel::inputsChanged, this, &TimelineViewPanel::syncBody);
     connect(&bindings, &TimelineBindings::changed, this, [this](TimelineBinding binding) {
-        if (binding == TimelineBinding::playhead)
-            playheadMoved();
+        if (binding == TimelineBinding::showAnimationPanel)
+            syncBody();
     });
     connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, qOverload<>(&QWidget::update));
-    syncInputs();
+    syncBody();
+}
+
+TimelineViewPanel::TimelineViewPanel(TimelineBindings& bindings, PlayheadClock& clock, QWidget* parent)
+    : TimelineViewPanel(bindings, clock, PlaybackEngine::shared(), parent)
+{
 }
 
 TimelineViewPanel::TimelineViewPanel(TimelineBindings& bindings, QWidget* parent)
-    : TimelineViewPanel(bindings, PlayheadClock::shared(), parent)
+    : TimelineViewPanel(bindings, PlayheadClock::shared(), PlaybackEngine::shared(), parent)
 {
 }
 
@@ -55,32 +107,28 @@ void TimelineViewPanel::setInputs(TimelinePanelInputs inputs) { m_model->setInpu
 
 void TimelineViewPanel::setCallbacks(TimelinePanelCallbacks callbacks) { m_model->setCallbacks(std::move(callbacks)); }
 
-void TimelineViewPanel::syncInputs()
+void TimelineViewPanel::syncBody()
 {
     const TimelinePanelInputs& inputs = m_model->inputs();
+    const bool inCompound = !inputs.compoundPath.isEmpty();
     m_breadcrumb->setPath(inputs.compoundPath);
-    m_breadcrumb->setVisible(!inputs.compoundPath.isEmpty());
+    m_breadcrumb->setVisible(inCompound);
+    m_breadcrumbDivider->setVisible(inCompound);
     const VelotrineProject* project = m_model->project();
     const bool hasClips = project && !project->timeline.clips.isEmpty();
+    m_overviewSlot->setVisible(hasClips);
     m_lanes->setVisible(hasClips);
     m_empty->setVisible(!hasClips);
-
-    // A shortened timeline takes a playhead past its end back to the end.
-    const double duration = m_model->duration();
-    if (duration != m_lastDuration) {
-        m_lastDuration = duration;
-        const PlayheadClock& clock = m_model->playheadClock();
-        const double end = duration + inputs.timeOrigin;
-        if (project && !m_model->state().scrubOriginSeconds && !clock.isPlaying()
-            && m_model->bindings().playhead().seconds > end + 0.001)
-            m_model->bindings().setPlayhead(MediaTime(end));
-    }
+    const bool sidebar = m_model->bindings().showAnimationPanel();
+    m_sidebarDivider->setVisible(sidebar);
+    m_sidebarSlot->setVisible(sidebar);
 }
 
-void TimelineViewPanel::playheadMoved()
+void TimelineViewPanel::showEvent(QShowEvent* event)
 {
-    if (!m_model->state().scrubOriginSeconds && !m_model->playheadClock().isPlaying())
-        m_model->keepPlayheadInView(false);
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        m_watcher->appeared();
 }
 
 void TimelineViewPanel::paintEvent(QPaintEvent*)

@@ -5,29 +5,37 @@
 
 #include <QWidget>
 
+class QFrame;
+
 namespace velotrine {
 
-class EmptyStateView;
+class PlaybackEngine;
 class PlayheadClock;
 class TimelineBindings;
 class TimelineBreadcrumbBar;
+class TimelineEmptyView;
 class TimelineLaneArea;
+class TimelinePanelChangeWatcher;
 class TimelinePanelModel;
+class TimelinePanelUpkeep;
 class TimelineToolbar;
 
-// The timeline panel: the compound breadcrumb bar while a compound is open, the toolbar, and
-// the lane area, or the empty-timeline view while the project has no clip. Long-lived: the
-// editor hands it a new inputs snapshot only when an input changed, one callbacks record, and
-// the bindings it owns. It changes no project; every edit leaves through a callback. Keeps
-// the playhead in view while it moves outside a scrub and playback, and moves a playhead
-// left past the end of a shortened timeline back to the end. Main thread.
+// The timeline panel: the compound breadcrumb bar and its divider while a compound is open,
+// the toolbar, a divider, the overview strip's slot and the lane area while the project has
+// clips (else the empty-timeline view), and on the right a divider and the keyframe sidebar's
+// slot while the animation panel is on. Long-lived: the editor hands it a new inputs snapshot
+// only when an input changed, one callbacks record, and the bindings it owns. It changes no
+// project; every edit leaves through a callback. Main thread.
 class TimelineViewPanel : public QWidget {
     Q_OBJECT
 
 public:
-    // `bindings` (and `clock`) outlive the panel.
+    // `bindings`, `clock` and `engine` outlive the panel.
+    TimelineViewPanel(
+        TimelineBindings& bindings, PlayheadClock& clock, PlaybackEngine& engine, QWidget* parent = nullptr);
+    // Over the shared playback engine.
     TimelineViewPanel(TimelineBindings& bindings, PlayheadClock& clock, QWidget* parent = nullptr);
-    // Over the application's shared playhead clock.
+    // Over the application's shared playhead clock and playback engine.
     explicit TimelineViewPanel(TimelineBindings& bindings, QWidget* parent = nullptr);
     ~TimelineViewPanel() override;
 
@@ -35,24 +43,37 @@ public:
     void setCallbacks(TimelinePanelCallbacks callbacks);
 
     TimelinePanelModel& model() const { return *m_model; }
+    TimelinePanelUpkeep& upkeep() const { return *m_upkeep; }
     TimelineBreadcrumbBar* breadcrumbBar() const { return m_breadcrumb; }
+    QFrame* breadcrumbDivider() const { return m_breadcrumbDivider; }
     TimelineToolbar* toolbar() const { return m_toolbar; }
     TimelineLaneArea* laneArea() const { return m_lanes; }
-    EmptyStateView* emptyView() const { return m_empty; }
+    TimelineEmptyView* emptyView() const { return m_empty; }
+    // Where the overview strip and the keyframe sidebar go.
+    QWidget* overviewSlot() const { return m_overviewSlot; }
+    QWidget* sidebarSlot() const { return m_sidebarSlot; }
+    QFrame* sidebarDivider() const { return m_sidebarDivider; }
+
+    static constexpr int kSidebarWidth = 280;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    void syncInputs();
-    void playheadMoved();
+    void syncBody();
 
     TimelinePanelModel* m_model; // child
+    TimelinePanelUpkeep* m_upkeep; // child
+    TimelinePanelChangeWatcher* m_watcher; // child
     TimelineBreadcrumbBar* m_breadcrumb;
+    QFrame* m_breadcrumbDivider;
     TimelineToolbar* m_toolbar;
+    QWidget* m_overviewSlot;
     TimelineLaneArea* m_lanes;
-    EmptyStateView* m_empty;
-    double m_lastDuration = -1;
+    TimelineEmptyView* m_empty;
+    QFrame* m_sidebarDivider;
+    QWidget* m_sidebarSlot;
 };
 
 } // namespace velotrine

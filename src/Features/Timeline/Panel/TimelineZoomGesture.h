@@ -39,6 +39,8 @@ public:
     // The next level change is not anchored (a fit, a new project, a new time origin).
     void skipNextAnchor();
     void clearSkip() { m_skipZoomAnchor = false; }
+    // Forgets the anchor record (a new project or time origin).
+    void clearSession() { m_session.reset(); }
     bool skipsZoomAnchor() const { return m_skipZoomAnchor; }
 
     // The anchor record while it is still recent at `now`.

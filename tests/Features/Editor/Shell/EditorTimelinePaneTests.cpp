@@ -1,9 +1,9 @@
-#include "App/DesignSystem/EmptyStateView.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/Utilities/Uuid.h"
 #include "Features/Editor/Playback/PlayheadScrubOverlay.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
 #include "Features/Timeline/Panel/TimelineBreadcrumbBar.h"
+#include "Features/Timeline/Panel/TimelineEmptyView.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 #include "Features/Timeline/Panel/TimelineToolbar.h"
@@ -29,7 +29,7 @@ TimelineViewPanel& panelOf(EditorFixture& f)
 // The viewport point over a lane at a time, a little below the lane's top.
 QPoint pointAt(TimelineLaneArea& area, const TimelineLane& lane, double seconds)
 {
-    for (const TimelineLaneArea::Row& row : area.rows())
+    for (const TimelineLaneLayout::Row& row : area.layout().rows)
         if (row.lane == lane)
             return QPoint(int(area.paneX(seconds)), int(row.top - area.verticalScrollBar()->value() + row.height / 2));
     ADD_FAILURE() << "no lane " << lane.id().toStdString();
@@ -123,15 +123,19 @@ TEST(EditorTimelinePane, pressesOnTheLanesSelectScrubAndOpenCompounds)
     EXPECT_EQ(f.state().selectedZoomIDs, QSet<QUuid> { ids.manualZoom });
     EXPECT_TRUE(f.state().selectedClipIDs.isEmpty());
 
-    // The ruler moves the playhead and pauses; empty lane space also drops the selection.
+    // The ruler moves the playhead and pauses; empty lane space drops the selection and leaves
+    // the playhead alone, and Shift keeps the selection.
     f.controller().mutate([](EditorState& s) { s.isPlaying = true; });
     QTest::mouseClick(lanes, Qt::LeftButton, {}, QPoint(int(area.paneX(4)), 10));
     EXPECT_FALSE(f.state().isPlaying);
     EXPECT_NEAR(f.state().playhead, 4, 1.0 / f.state().timelineZoom + 1e-9);
     EXPECT_NEAR(area.playheadLine()->lineX(), area.paneX(f.state().playhead), 1.0);
+    QTest::mouseClick(
+        lanes, Qt::LeftButton, Qt::ShiftModifier, pointAt(area, TimelineLane::of(TrackKind::screen, 1), 8));
+    EXPECT_EQ(f.state().selectedZoomIDs, QSet<QUuid> { ids.manualZoom });
     QTest::mouseClick(lanes, Qt::LeftButton, {}, pointAt(area, TimelineLane::of(TrackKind::screen, 1), 8));
     EXPECT_TRUE(f.state().selectedZoomIDs.isEmpty());
-    EXPECT_NEAR(f.state().playhead, 8, 1.0 / f.state().timelineZoom + 1e-9);
+    EXPECT_NEAR(f.state().playhead, 4, 1.0 / f.state().timelineZoom + 1e-9);
 
     // A drag on the ruler scrubs, and the playhead stays where it was let go.
     QTest::mousePress(lanes, Qt::LeftButton, {}, QPoint(int(area.paneX(2)), 10));
@@ -161,7 +165,7 @@ TEST(EditorTimelinePane, anOpenCompoundShowsItsPathAndTheBarReturnsToALevel)
     EXPECT_EQ(bar.path()[0].name, QStringLiteral("Intro"));
     EXPECT_EQ(bar.path()[1].name, QStringLiteral("Compound"));
     // Inside a compound the zoom lane is left out.
-    for (const TimelineLaneArea::Row& row : panel.laneArea()->rows())
+    for (const TimelineLaneLayout::Row& row : panel.laneArea()->layout().rows)
         EXPECT_NE(row.lane.track, TrackKind::zoomPan);
 
     f.clearCalls();
@@ -261,12 +265,13 @@ TEST(EditorTimelinePane, theToolbarAndTheWheelGoThroughCallbacksAndBindings)
         Qt::LeftButton);
     EXPECT_NEAR(f.state().timelineZoom, before * 1.5, 1e-9);
     EXPECT_EQ(toolbar.zoomSlider()->value(), TimelineToolbar::sliderValue(before * 1.5));
+    // Two notches out: 12 points of travel each, one event of 24.
     QWidget* lanes = panel.laneArea()->viewport();
     const QPointF at(400, 60);
     QWheelEvent wheel(at, lanes->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::ControlModifier,
         Qt::NoScrollPhase, false);
     QApplication::sendEvent(lanes, &wheel);
-    EXPECT_LT(f.state().timelineZoom, before * 1.5);
+    EXPECT_NEAR(f.state().timelineZoom, before * 1.5 * std::pow(2.0, -0.032 * 24), 1e-6);
     EXPECT_EQ(f.app().commandStack().canUndo(), false);
 }
 
@@ -280,10 +285,9 @@ TEST(EditorTimelinePane, dropsGoToTheLaneUnderThePointerExceptALockedOne)
     QWidget* lanes = area.viewport();
     f.clearCalls();
 
-    auto drop = [&](const TimelineLane& lane, double seconds) {
+    auto dropAt = [&](QPoint point) {
         QMimeData data;
         data.setText(QStringLiteral("velotrine-media:") + uuidString(ids.media));
-        const QPoint point = pointAt(area, lane, seconds);
         // A drop reaches only the widget that took the drag's entry.
         QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(lanes, &enter);
@@ -292,12 +296,23 @@ TEST(EditorTimelinePane, dropsGoToTheLaneUnderThePointerExceptALockedOne)
         QApplication::processEvents();
         QApplication::processEvents();
     };
+    auto drop = [&](const TimelineLane& lane, double seconds) { dropAt(pointAt(area, lane, seconds)); };
     drop(TimelineLane::of(TrackKind::screen, 1), 12);
     ASSERT_EQ(f.calls.size(), 1);
     EXPECT_TRUE(f.calls[0].startsWith(QStringLiteral("placeMediaOnTimeline([%1],screen,1,").arg(uuidString(ids.media))))
         << f.calls[0].toStdString();
     f.clearCalls();
     drop(TimelineLane::of(TrackKind::microphone, 0), 3);
+    EXPECT_TRUE(f.calls.isEmpty());
+
+    // Below the rows the last lane counts, here the locked microphone lane, which refuses.
+    ASSERT_EQ(area.layout().rows.last().lane, TimelineLane::of(TrackKind::microphone, 0));
+    f.clearCalls();
+    dropAt(QPoint(int(area.paneX(2)), area.viewport()->height() - 4));
+    EXPECT_TRUE(f.calls.isEmpty());
+    // On the ruler row nothing takes it.
+    f.clearCalls();
+    dropAt(QPoint(int(area.paneX(2)), 10));
     EXPECT_TRUE(f.calls.isEmpty());
 }
 

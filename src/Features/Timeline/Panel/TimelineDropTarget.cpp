@@ -1,0 +1,110 @@
+#include "Features/Timeline/Panel/TimelineDropTarget.h"
+
+#include "Core/Media/MediaDragPayload.h"
+#include "Core/Models/VelotrineProject.h"
+#include "Features/Timeline/Panel/TimelinePaintContext.h"
+#include "Features/Timeline/Panel/TimelinePanelModel.h"
+
+#include <QDragEnterEvent>
+#include <QMimeData>
+
+#include <algorithm>
+
+namespace velotrine {
+
+TimelineDropTarget::TimelineDropTarget(TimelinePanelModel& model, std::function<TimelinePaintContext()> context)
+    : m_model(model)
+    , m_context(std::move(context))
+{
+}
+
+std::optional<TimelineDropTarget::Target> TimelineDropTarget::targetAt(QPointF point) const
+{
+    const TimelinePaintContext context = m_context();
+    if (!context.layout || !context.lanesRegion().contains(point))
+        return std::nullopt;
+    const QPointF lane = context.laneForPane(point);
+    Target target;
+    // No clamp at the end: media may land past the end of the timeline.
+    target.seconds = context.timeOrigin
+        + std::max(0.0, TimelineTimeScale::secondsForPoints(lane.x() - context.kGutter, context.pixelsPerSecond));
+    std::optional<int> index = context.layout->rowAt(lane.y());
+    if (!index)
+        index = context.layout->laneIndex(lane.y());
+    if (index) {
+        const TimelineLane& at = context.layout->rows[*index].lane;
+        const VelotrineProject* project = m_model.project();
+        target.refused = project && project->timeline.lockedLanes.contains(at.id());
+        target.lane = at;
+    }
+    return target;
+}
+
+void TimelineDropTarget::setTargetLane(std::optional<TimelineLane> lane)
+{
+    const TimelinePanelState& state = m_model.state();
+    // A drag of the panel's own shows its own targets.
+    if (state.dragSession || state.clipMoveBuffer.isActive || state.zoomDragBuffer.isMoveActive
+        || state.zoomDragBuffer.edgeID)
+        lane.reset();
+    std::optional<TimelineLane>& stored = m_model.state().dropTargetLane;
+    if (stored == lane)
+        return;
+    const std::optional<TimelineLane> before = std::exchange(stored, lane);
+    if (before)
+        m_model.requestRepaint(before);
+    if (lane)
+        m_model.requestRepaint(lane);
+}
+
+void TimelineDropTarget::dragEnter(QDragEnterEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (m_model.project() && data && (data->hasUrls() || data->hasText())) {
+        event->acceptProposedAction();
+        dragMove(event);
+    } else {
+        event->ignore();
+    }
+}
+
+void TimelineDropTarget::dragMove(QDragMoveEvent* event)
+{
+    const std::optional<Target> target = targetAt(event->position());
+    if (!target || target->refused) {
+        setTargetLane(std::nullopt);
+        event->ignore();
+        return;
+    }
+    setTargetLane(target->lane);
+    event->acceptProposedAction();
+}
+
+void TimelineDropTarget::dragLeave(QDragLeaveEvent*) { setTargetLane(std::nullopt); }
+
+void TimelineDropTarget::drop(QDropEvent* event)
+{
+    setTargetLane(std::nullopt);
+    const std::optional<Target> target = targetAt(event->position());
+    const QMimeData* data = event->mimeData();
+    if (!m_model.project() || !target || target->refused || !data) {
+        event->ignore();
+        return;
+    }
+    // The payload dies with the event: read it now. Only local files and media-bin ids count.
+    const QList<QUuid> ids = MediaImportService::loadMediaIDs(*data);
+    const QStringList files = ids.isEmpty() ? MediaImportService::loadFileURLs(*data) : QStringList();
+    if (ids.isEmpty() && files.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    std::optional<TimelineLane> lane = target->lane;
+    if (lane && lane->track == TrackKind::zoomPan)
+        lane.reset();
+    if (m_model.handleDrop(ids, files, lane, target->seconds))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+} // namespace velotrine

@@ -1,0 +1,168 @@
+#include "Features/Timeline/Panel/TimelinePanelChangeWatcher.h"
+
+#include "Features/Timeline/FilmstripCache.h"
+#include "Features/Timeline/Panel/TimelinePanelFixture.h"
+#include "Features/Timeline/Panel/TimelinePanelUpkeep.h"
+#include "Features/Timeline/WaveformCache.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace velotrine {
+namespace {
+
+using test::timelineClip;
+
+struct WatcherFixture : test::PanelModelFixture {
+    TimelinePanelUpkeep upkeep { model };
+    std::vector<TimelineZoomScrollRequest> requests;
+    std::unique_ptr<TimelinePanelChangeWatcher> watcher;
+
+    WatcherFixture()
+    {
+        bindings.setPixelsPerSecond(20);
+        model.setTimelinePaneWidth(1000);
+        setProject(test::panelProject({ timelineClip(1, TrackKind::screen, 0, 100) }));
+        watcher = std::make_unique<TimelinePanelChangeWatcher>(model, upkeep);
+        QObject::connect(&model, &TimelinePanelModel::zoomScrollRequested,
+            [this](const TimelineZoomScrollRequest& request) { requests.push_back(request); });
+    }
+    // Where the last request puts `seconds`.
+    double shownAt(double seconds) const
+    {
+        const TimelineZoomScrollRequest& r = requests.back();
+        return model.timeScale().contentX(seconds, bindings.pixelsPerSecond()) - (r.contentX - r.viewX);
+    }
+};
+
+TEST(TimelinePanelChangeWatcher, thePlayheadIsFollowedOnlyWhileIdle)
+{
+    struct Case {
+        const char* name;
+        std::function<void(WatcherFixture&)> setUp;
+        bool scrolls;
+    };
+    for (const Case& c : {
+             Case { "idle", [](WatcherFixture&) {}, true },
+             Case { "playing", [](WatcherFixture& f) { f.playheadClock.startPlaying(0, 1); }, false },
+             Case { "scrubbing", [](WatcherFixture& f) { f.model.state().scrubOriginSeconds = 0.0; }, false },
+         }) {
+        WatcherFixture f;
+        c.setUp(f);
+        f.bindings.setPlayhead(MediaTime(80)); // far off the pane's right
+        EXPECT_EQ(!f.requests.empty(), c.scrolls) << c.name;
+    }
+}
+
+TEST(TimelinePanelChangeWatcher, aShortenedTimelineTakesThePlayheadAndTheClockToItsEnd)
+{
+    struct Case {
+        const char* name;
+        bool playing;
+        bool moves;
+    };
+    for (const Case& c : { Case { "idle", false, true }, Case { "playing", true, false } }) {
+        WatcherFixture f;
+        f.bindings.setSnapEnabled(false);
+        f.bindings.setPlayhead(MediaTime(90));
+        if (c.playing)
+            f.playheadClock.startPlaying(90, 1);
+        auto shorter = std::make_shared<VelotrineProject>(*f.model.project());
+        shorter->timeline.clips[0].duration = MediaTime(40);
+        f.setProject(shorter);
+        ASSERT_DOUBLE_EQ(f.model.duration(), 40);
+        EXPECT_EQ(f.bindings.playhead().seconds == 40, c.moves) << c.name;
+        if (c.moves) {
+            EXPECT_DOUBLE_EQ(f.playheadClock.mediaAtAnchor(), 40) << c.name;
+        }
+    }
+}
+
+TEST(TimelinePanelChangeWatcher, aNewProjectEmptiesTheCachesAndSkipsOneZoomAnchor)
+{
+    WatcherFixture f;
+    QSignalSpy waveforms(&f.model.waveforms(), &WaveformCache::changed);
+    f.model.state().tracksPointer.pointer = QPointF(300, 40);
+    f.model.state().clipPreview.insert(test::clipId(1), {});
+    f.setProject(test::panelProject({ timelineClip(1, TrackKind::screen, 0, 100) }));
+    EXPECT_FALSE(f.model.state().tracksPointer.pointer);
+    EXPECT_TRUE(f.model.state().clipPreview.isEmpty());
+    EXPECT_TRUE(f.model.state().zoomGesture.skipsZoomAnchor());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.model.state().zoomGesture.skipsZoomAnchor()) << "released one turn later";
+    // The same project pushed again is no new project.
+    f.model.state().clipPreview.insert(test::clipId(1), {});
+    TimelinePanelInputs same = f.model.inputs();
+    same.projectRevision = ++f.revision;
+    f.model.setInputs(same);
+    EXPECT_FALSE(f.model.state().clipPreview.isEmpty());
+}
+
+TEST(TimelinePanelChangeWatcher, aNewOriginAndANewPlayAreaScrollIntoView)
+{
+    WatcherFixture f;
+    f.bindings.setPlayhead(MediaTime(50));
+    f.requests.clear();
+    TimelinePanelInputs inputs = f.model.inputs();
+    inputs.timeOrigin = 30;
+    inputs.projectRevision = ++f.revision;
+    f.model.setInputs(inputs);
+    ASSERT_FALSE(f.requests.empty());
+    EXPECT_NEAR(f.shownAt(50), 172, 1e-9) << "max(playhead, origin) 24 pt right of the headers";
+
+    WatcherFixture g;
+    g.bindings.setPlayhead(MediaTime(1));
+    g.requests.clear();
+    // Bounds 0.08 s apart are no play area.
+    g.bindings.setPlayRangeStart(60.0);
+    g.bindings.setPlayRangeEnd(60.08);
+    EXPECT_FALSE(g.model.hasPlayRange());
+    EXPECT_TRUE(g.requests.empty());
+    g.bindings.setPlayRangeEnd(64.0);
+    ASSERT_FALSE(g.requests.empty());
+    EXPECT_NEAR(g.shownAt(60), 172, 1e-9);
+
+    // Not while it is being drawn.
+    WatcherFixture h;
+    h.bindings.setIsSettingPlayArea(true);
+    h.requests.clear();
+    h.bindings.setPlayRangeStart(60.0);
+    h.bindings.setPlayRangeEnd(64.0);
+    EXPECT_TRUE(h.requests.empty());
+}
+
+TEST(TimelinePanelChangeWatcher, aJumpDuringPlaybackKeepsTheClockPlaying)
+{
+    WatcherFixture f;
+    f.playheadClock.startPlaying(10, 1);
+    bool froze = false;
+    f.engine.freezePlayhead = [&] { froze = true; };
+    f.model.commitPlayheadJump(25, true);
+    EXPECT_TRUE(f.playheadClock.isPlaying());
+    EXPECT_DOUBLE_EQ(f.playheadClock.mediaAtAnchor(), 25);
+    EXPECT_DOUBLE_EQ(f.playheadClock.hostAtAnchor(), f.now);
+    EXPECT_FALSE(f.playheadClock.isScrubbing());
+    EXPECT_TRUE(froze);
+    EXPECT_EQ(f.bindings.playhead(), MediaTime(25));
+    EXPECT_EQ(f.calls.calls, QStringList { QStringLiteral("beginScrub") });
+}
+
+TEST(TimelinePanelChangeWatcher, anEditPrunesOneTurnLater)
+{
+    WatcherFixture f;
+    f.bindings.setSelectedClipIDs({ test::clipId(1) });
+    f.setProject(std::make_shared<VelotrineProject>(*f.model.project()));
+    f.model.state().clipPreview.insert(test::clipId(9), {});
+    auto edited = std::make_shared<VelotrineProject>(*f.model.project());
+    edited->timeline.clips.clear();
+    f.setProject(edited);
+    EXPECT_EQ(f.bindings.selectedClipIDs(), QSet<QUuid> { test::clipId(1) }) << "not inside the update";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.bindings.selectedClipIDs().isEmpty());
+}
+
+} // namespace
+} // namespace velotrine
