@@ -19,6 +19,7 @@
 #include "tools/RecordCommand.h"
 #include "tools/SourcesCommand.h"
 #include "tools/TimelineCacheCommands.h"
+#include "tools/TimelineShotCommand.h"
 
 namespace velotrine::tool {
 
@@ -74,6 +75,8 @@ const std::vector<Command>& commands()
         { QStringLiteral("record"), QStringLiteral("record --seconds N [--region x,y,w,h] [--projects DIR]"),
             runRecord },
         { QStringLiteral("sources"), QStringLiteral("sources [--thumbnails DIR] [--include-own]"), runSources },
+        { QStringLiteral("timeline-shot"),
+            QStringLiteral("timeline-shot PACKAGE OUT.png [--size WxH] [--pps P] [--scroll X]"), runTimelineShot },
         { QStringLiteral("timeline-cache"), QStringLiteral("timeline-cache PACKAGE [--prune BYTES] [--clear]"),
             runTimelineCache },
         { QStringLiteral("render-frame"), QStringLiteral("render-frame PACKAGE TIME OUT.png [--size WxH]"),

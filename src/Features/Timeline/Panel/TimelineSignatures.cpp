@@ -3,13 +3,47 @@
 #include "Core/Media/MediaImportService.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/EnumNames.h"
-#include "Core/Utilities/NumberText.h"
-#include "Core/Utilities/Uuid.h"
-#include "Features/Timeline/Panel/TimelineClipMedia.h"
+#include "Core/Utilities/PackagePath.h"
+
+#include <QHash>
+
+#include <array>
+#include <charconv>
+#include <cstring>
 
 namespace velotrine::TimelineSignatures {
 
 namespace {
+
+// uuidString's text, written in place: the signatures name thousands of ids per edit.
+void appendSignatureUuid(QString& out, const QUuid& id)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const std::array<uchar, 16> bytes { uchar(id.data1 >> 24), uchar(id.data1 >> 16), uchar(id.data1 >> 8),
+        uchar(id.data1), uchar(id.data2 >> 8), uchar(id.data2), uchar(id.data3 >> 8), uchar(id.data3), id.data4[0],
+        id.data4[1], id.data4[2], id.data4[3], id.data4[4], id.data4[5], id.data4[6], id.data4[7] };
+    std::array<char, 36> text {};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text[at++] = '-';
+        text[at++] = kHex[bytes[i] >> 4];
+        text[at++] = kHex[bytes[i] & 0xF];
+    }
+    out += QLatin1StringView(text.data(), qsizetype(text.size()));
+}
+
+// shortestFractionalQText's text, written in place.
+void appendSignatureNumber(QString& out, double value)
+{
+    std::array<char, 64> buffer {};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    const QLatin1StringView text(buffer.data(), qsizetype(result.ptr - buffer.data()));
+    out += text;
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1String("inf"))
+        && !text.contains(QLatin1String("nan")))
+        out += QLatin1String(".0");
+}
 
 bool signatureSoundTrack(TrackKind track)
 {
@@ -51,11 +85,11 @@ private:
     bool m_first = true;
 };
 
-void appendNumber(QString& out, double value) { out += shortestFractionalQText(value); }
+void appendNumber(QString& out, double value) { appendSignatureNumber(out, value); }
 
 void appendPlayback(QString& out, const TimelineClip& clip)
 {
-    out += uuidString(clip.id);
+    appendSignatureUuid(out, clip.id);
     out += QLatin1Char(':');
     appendNumber(out, clip.start.seconds);
     out += QLatin1Char(':');
@@ -82,7 +116,7 @@ QString mutation(const VelotrineProject* project)
     SignatureList clips(out);
     for (const TimelineClip& clip : timeline.clips) {
         QString& s = clips.item();
-        s += uuidString(clip.id);
+        appendSignatureUuid(s, clip.id);
         s += QLatin1Char(':');
         s += QString::number(clip.keyframes.size());
         s += QLatin1Char(':');
@@ -94,7 +128,7 @@ QString mutation(const VelotrineProject* project)
     SignatureList zooms(out);
     for (const ZoomBlock& zoom : timeline.zooms) {
         QString& s = zooms.item();
-        s += uuidString(zoom.id);
+        appendSignatureUuid(s, zoom.id);
         s += QLatin1Char(':');
         appendNumber(s, zoom.range.start.seconds);
         s += QLatin1Char(':');
@@ -110,6 +144,7 @@ QString waveform(const VelotrineProject* project)
     const TimelineDocument& timeline = project->timeline;
     QString out;
     out.reserve(int(timeline.clips.size() * 96 + 64));
+    std::array<QString, 32> trackNames;
     SignatureList sounds(out);
     for (const TimelineClip& clip : timeline.clips) {
         if (!signatureSoundTrack(clip.track))
@@ -117,15 +152,23 @@ QString waveform(const VelotrineProject* project)
         QString& s = sounds.item();
         appendPlayback(s, clip);
         s += QLatin1Char(':');
-        s += enumName(clip.track);
+        QString& name = trackNames[std::size_t(clip.track)];
+        if (name.isEmpty())
+            name = enumName(clip.track);
+        s += name;
     }
     out += QLatin1String("#v:");
     SignatureList pictures(out);
+    // Whether each media reference names a safe path to a file that is not an image.
+    QHash<QUuid, bool> pictureMedia;
+    pictureMedia.reserve(project->media.size());
+    for (const MediaReference& media : project->media)
+        if (!pictureMedia.contains(media.id))
+            pictureMedia.insert(media.id,
+                isSafeRelativePath(media.relativePath)
+                    && MediaImportService::classify(media.relativePath) != MediaImportService::Kind::image);
     for (const TimelineClip& clip : timeline.clips) {
-        if (!signaturePictureKind(clip.kind))
-            continue;
-        const std::optional<QString> path = timelineClipMediaRelativePath(*project, clip);
-        if (!path || MediaImportService::classify(*path) == MediaImportService::Kind::image)
+        if (!signaturePictureKind(clip.kind) || !clip.mediaID || !pictureMedia.value(*clip.mediaID))
             continue;
         appendPlayback(pictures.item(), clip);
     }

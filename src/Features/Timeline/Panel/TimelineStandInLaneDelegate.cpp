@@ -12,6 +12,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QStaticText>
 
 #include <algorithm>
 
@@ -97,7 +98,7 @@ void TimelineStandInLaneDelegate::paintZooms(QPainter& painter, const TimelineRo
     const VelotrinePalette& palette = VelotrineChromeContext::palette();
     const QSet<QUuid>& selected = m_model.bindings().selectedZoomIDs();
     const QRectF clip = painter.clipBoundingRect();
-    const QFont font = VelotrineTheme::systemFont(10, QFont::DemiBold);
+    static const QFont font = VelotrineTheme::systemFont(10, QFont::DemiBold);
     for (const ZoomBlock& zoom : m_model.project()->timeline.zooms) {
         const double left = row.laneX(zoom.range.start.seconds);
         const double right = row.laneX(zoom.range.end.seconds);
@@ -172,18 +173,41 @@ void TimelineStandInLaneDelegate::paintClip(QPainter& painter, const TimelineCli
 
     const bool compact = rect.height() < 28;
     painter.save();
-    painter.setClipPath(body, Qt::IntersectClip);
+    // A rectangle clip: a rounded path clip costs more than the whole block.
+    painter.setClipRect(block, Qt::IntersectClip);
     const TimelineClipIndex* index = row.clipIndex;
     const int children = clip.kind == ClipKind::group && index ? int(index->childIDsByParent.value(clip.id).size()) : 0;
     const QString text = TimelineClipLook::label(clip, children);
-    painter.setFont(VelotrineTheme::systemFont(compact ? 8 : 10, QFont::DemiBold));
+    static const QFont kCompactFont = VelotrineTheme::systemFont(8, QFont::DemiBold);
+    static const QFont kFont = VelotrineTheme::systemFont(10, QFont::DemiBold);
+    painter.setFont(compact ? kCompactFont : kFont);
     const double padding = compact ? 4 : 8;
     const QRectF textRect = block.adjusted(padding, 0, -padding, 0);
-    const QString elided = painter.fontMetrics().elidedText(text, Qt::ElideRight, int(std::max(textRect.width(), 0.0)));
-    painter.setPen(withOpacity(Qt::black, 0.75));
-    painter.drawText(textRect.translated(0, 0.5), Qt::AlignLeft | Qt::AlignVCenter, elided);
-    painter.setPen(Qt::white);
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, elided);
+    // Labels that fit are laid out once and kept; only a cut one is elided on each paint.
+    QHash<QString, QStaticText>& cache = compact ? m_compactLabels : m_labels;
+    auto cached = cache.constFind(text);
+    if (cached == cache.cend()) {
+        if (cache.size() > 4096)
+            cache.clear();
+        QStaticText laidOut(text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), painter.font());
+        cached = cache.insert(text, laidOut);
+    }
+    if (cached->size().width() <= textRect.width()) {
+        const QPointF at(textRect.left(), textRect.center().y() - cached->size().height() / 2);
+        painter.setPen(withOpacity(Qt::black, 0.75));
+        painter.drawStaticText(at + QPointF(0, 0.5), *cached);
+        painter.setPen(Qt::white);
+        painter.drawStaticText(at, *cached);
+    } else if (textRect.width() > 4) {
+        const QString elided
+            = painter.fontMetrics().elidedText(text, Qt::ElideRight, int(std::max(textRect.width(), 0.0)));
+        painter.setPen(withOpacity(Qt::black, 0.75));
+        painter.drawText(textRect.translated(0, 0.5), Qt::AlignLeft | Qt::AlignVCenter, elided);
+        painter.setPen(Qt::white);
+        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, elided);
+    }
 
     // Keyframes as small diamonds, in rows tall enough.
     if (!compact && !clip.keyframes.isEmpty()) {

@@ -2,6 +2,9 @@
 
 #include "Features/Timeline/Panel/TimelineLaneRowDelegate.h"
 
+#include <QHash>
+#include <QStaticText>
+#include <QString>
 #include <QUuid>
 
 #include <memory>
@@ -40,6 +43,8 @@ private:
 
     TimelinePanelModel& m_model;
     const TimelineLaneRowsLayer& m_rows;
+    QHash<QString, QStaticText> m_labels;
+    QHash<QString, QStaticText> m_compactLabels;
 };
 
 } // namespace velotrine
