@@ -1,0 +1,202 @@
+// The lane viewport in real windows on a private X server, driven by xdotool: a file dragged
+// in from another window of the application, an Alt-wheel, and a press whose release a popup
+// takes.
+
+#include "Features/Recording/Pickers/PickerX11Child.h"
+#include "Features/Timeline/Panel/TimelineGestureRouter.h"
+#include "Features/Timeline/Panel/TimelinePaintContext.h"
+#include "Features/Timeline/Panel/TimelinePanelFixture.h"
+#include "Platform/Capture/XvfbServer.h"
+#include "Support/TestSupport.h"
+
+#include <QDrag>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
+#include <cmath>
+
+namespace velotrine {
+
+namespace {
+
+using test::timelineClip;
+using test::waitUntil;
+
+void laneXdotool(const QStringList& arguments)
+{
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << arguments.join(' ').toStdString();
+}
+
+void laneXdotoolAt(QPoint global, const QStringList& then)
+{
+    laneXdotool(
+        QStringList { QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()) } + then);
+}
+
+// A lane area in a window of its own at the screen's top left, over lanes of 44, 22 and 44.
+struct WindowedArea : test::LaneAreaFixture {
+    WindowedArea()
+    {
+        bindings.setSnapEnabled(false);
+        bindings.setPixelsPerSecond(100);
+        setProject(test::panelProject({
+            timelineClip(1, TrackKind::screen, 0, 30),
+            timelineClip(2, TrackKind::overlays, 0, 5, 0, ClipKind::overlay),
+            timelineClip(3, TrackKind::overlays, 0, 5, 1, ClipKind::title),
+            timelineClip(4, TrackKind::overlays, 0, 5, 2, ClipKind::overlay),
+        }));
+        area->setWindowTitle(QStringLiteral("Lanes"));
+        area->move(0, 0);
+        area->show();
+        EXPECT_TRUE(waitUntil([&] { return area->isVisible() && viewport()->isVisible(); }, std::chrono::seconds(30)));
+        // Mapped and drawn once before any pointer event.
+        waitUntil([] { return false; }, std::chrono::milliseconds(200));
+    }
+    QPoint global(QPointF pane) const { return viewport()->mapToGlobal(pane.toPoint()); }
+};
+
+// Starts a drag of one local file when pressed.
+class FileDragSource : public QWidget {
+public:
+    explicit FileDragSource(QString file)
+        : m_file(std::move(file))
+    {
+        setWindowTitle(QStringLiteral("Files"));
+        resize(160, 120);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override
+    {
+        auto* drag = new QDrag(this);
+        auto* data = new QMimeData;
+        data->setUrls({ QUrl::fromLocalFile(m_file) });
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction);
+    }
+
+private:
+    QString m_file;
+};
+
+void aFileDraggedFromAnotherWindowLandsOnItsLane()
+{
+    WindowedArea f;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("take.mov"));
+    QFile(file).open(QIODevice::WriteOnly);
+    FileDragSource source(file);
+    source.move(0, 400);
+    source.show();
+    ASSERT_TRUE(waitUntil([&] { return source.isVisible(); }, std::chrono::seconds(30)));
+    waitUntil([] { return false; }, std::chrono::milliseconds(200));
+
+    const TimelineLaneLayout::Row row = f.area->layout().rows[2];
+    const QPoint target = f.global(QPointF(148 + 212, row.top + 10));
+    laneXdotoolAt(source.mapToGlobal(QPoint(80, 60)), { QStringLiteral("mousedown"), QStringLiteral("1") });
+    // The drag runs in its own loop inside the press: move and let go from another process.
+    QProcess pointer;
+    QStringList steps;
+    for (int i = 1; i <= 8; ++i) {
+        const QPoint at = source.mapToGlobal(QPoint(80, 60)) + (target - source.mapToGlobal(QPoint(80, 60))) * i / 8;
+        steps << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y())
+              << QStringLiteral("sleep") << QStringLiteral("0.1");
+    }
+    steps << QStringLiteral("mouseup") << QStringLiteral("1");
+    pointer.start(QStringLiteral("xdotool"), steps);
+    ASSERT_TRUE(waitUntil([&] { return pointer.state() == QProcess::NotRunning; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(waitUntil([&] { return !f.calls.calls.isEmpty(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(f.calls.calls,
+        QStringList {
+            QStringLiteral("files(%1,%2,%3,2)").arg(file, enumName(row.lane.track)).arg(row.lane.layerIndex) });
+}
+
+void anAltWheelZoomsTheScale()
+{
+    WindowedArea f;
+    const QPoint at = f.global(QPointF(600, 60));
+    laneXdotoolAt(at, {});
+    waitUntil([] { return false; }, std::chrono::milliseconds(100));
+    laneXdotool({ QStringLiteral("keydown"), QStringLiteral("alt"), QStringLiteral("click"), QStringLiteral("4"),
+        QStringLiteral("keyup"), QStringLiteral("alt") });
+    ASSERT_TRUE(waitUntil([&] { return f.bindings.pixelsPerSecond() != 100; }, std::chrono::seconds(30)));
+    EXPECT_NEAR(f.bindings.pixelsPerSecond(), 100 * std::pow(2.0, 0.384), 1e-6);
+}
+
+// Writes what it saw; a press opens a menu, which takes the release.
+class PopupGesture : public TimelineGesture {
+public:
+    void change(const TimelinePointer& pointer) override
+    {
+        log << QStringLiteral("change");
+        if (log.size() == 1) {
+            const QPoint global = pointer.global;
+            QTimer::singleShot(0, [this, global] {
+                menu = new QMenu;
+                menu->addAction(QStringLiteral("Item"));
+                menu->popup(global + QPoint(20, 20));
+            });
+        }
+    }
+    void end(const TimelinePointer&) override { log << QStringLiteral("end"); }
+    void click(const TimelinePointer&) override { log << QStringLiteral("click"); }
+    void cancel() override { log << QStringLiteral("cancel"); }
+    QStringList log;
+    QMenu* menu = nullptr;
+};
+
+class PopupLayer : public TimelineViewportLayer {
+public:
+    int z() const override { return 30; }
+    void paint(QPainter&, const TimelinePaintContext&) override { }
+    void hitTest(const TimelinePointer&, const TimelinePaintContext& context, TimelineHitList& hits) override
+    {
+        TimelineHit hit;
+        hit.paneRect = context.viewport;
+        hit.gesture = gesture;
+        hits.append(hit);
+    }
+    std::shared_ptr<PopupGesture> gesture = std::make_shared<PopupGesture>();
+};
+
+void aReleaseTakenByAPopupCancelsTheDrag()
+{
+    WindowedArea f;
+    auto layer = std::make_shared<PopupLayer>();
+    f.area->router().addLayer(layer);
+    laneXdotoolAt(f.global(QPointF(600, 100)), { QStringLiteral("mousedown"), QStringLiteral("1") });
+    ASSERT_TRUE(
+        waitUntil([&] { return layer->gesture->menu && layer->gesture->menu->isVisible(); }, std::chrono::seconds(30)));
+    laneXdotool({ QStringLiteral("mouseup"), QStringLiteral("1") });
+    laneXdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+    ASSERT_TRUE(waitUntil([&] { return !layer->gesture->menu->isVisible(); }, std::chrono::seconds(30)));
+    laneXdotoolAt(f.global(QPointF(640, 110)), {});
+    ASSERT_TRUE(waitUntil([&] { return !f.area->router().isPressed(); }, std::chrono::seconds(30)));
+    waitUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(layer->gesture->log, (QStringList { QStringLiteral("change"), QStringLiteral("cancel") }));
+    delete layer->gesture->menu;
+}
+
+[[maybe_unused]] const bool kLaneAreaChildren = test::isPickerChild()
+    && test::registerPickerChild("TimelineLaneAreaUnderX", "fileDrag", aFileDraggedFromAnotherWindowLandsOnItsLane)
+    && test::registerPickerChild("TimelineLaneAreaUnderX", "altWheel", anAltWheelZoomsTheScale)
+    && test::registerPickerChild("TimelineLaneAreaUnderX", "popupRelease", aReleaseTakenByAPopupCancelsTheDrag);
+
+} // namespace
+
+TEST(TimelineLaneAreaX11, dropsWheelsAndLostReleasesInRealWindows)
+{
+    test::XvfbServer server(QSize(1280, 800));
+    if (const char* missing = test::missingForPickers(server))
+        VELOTRINE_SKIP_WITHOUT(missing);
+    server.fillRoot(0x303030);
+    test::runPickerChildren(server.displayName(), QStringLiteral("TimelineLaneAreaUnderX.*"), 3);
+}
+
+} // namespace velotrine
