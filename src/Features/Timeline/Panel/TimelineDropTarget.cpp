@@ -57,6 +57,26 @@ void TimelineDropTarget::setTargetLane(std::optional<TimelineLane> lane)
         m_model.requestRepaint(lane);
 }
 
+bool TimelineDropTarget::handleEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+        dragEnter(static_cast<QDragEnterEvent*>(event));
+        return true;
+    case QEvent::DragMove:
+        dragMove(static_cast<QDragMoveEvent*>(event));
+        return true;
+    case QEvent::DragLeave:
+        dragLeave(static_cast<QDragLeaveEvent*>(event));
+        return true;
+    case QEvent::Drop:
+        drop(static_cast<QDropEvent*>(event));
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TimelineDropTarget::dragEnter(QDragEnterEvent* event)
 {
     const QMimeData* data = event->mimeData();

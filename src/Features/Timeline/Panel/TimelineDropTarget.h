@@ -9,6 +9,7 @@ class QDragEnterEvent;
 class QDragLeaveEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class QEvent;
 class QPointF;
 
 namespace velotrine {
@@ -24,6 +25,8 @@ class TimelineDropTarget {
 public:
     TimelineDropTarget(TimelinePanelModel& model, std::function<TimelinePaintContext()> context);
 
+    // The viewport's drag events; true when `event` was one.
+    bool handleEvent(QEvent* event);
     void dragEnter(QDragEnterEvent* event);
     void dragMove(QDragMoveEvent* event);
     void dragLeave(QDragLeaveEvent* event);

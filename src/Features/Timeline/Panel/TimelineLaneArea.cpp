@@ -17,7 +17,6 @@
 #include "Features/Timeline/Panel/TimelineWheelZoom.h"
 #include "Features/Timeline/WaveformCache.h"
 
-#include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
@@ -45,6 +44,12 @@ TimelineLaneArea::TimelineLaneArea(TimelinePanelModel& model, QWidget* parent)
     verticalScrollBar()->setSingleStep(24);
     QPointer<QScrollBar> bar = horizontalScrollBar();
     m_model.setLiveScrollX([bar] { return bar ? -double(bar->value()) : 0.0; });
+    // While a drag blocks scrolling the bars stay put; the panel's own requests still apply.
+    for (QScrollBar* each : { horizontalScrollBar(), verticalScrollBar() })
+        connect(each, &QAbstractSlider::actionTriggered, this, [this, each] {
+            if (m_model.blocksTimelineScroll())
+                each->setSliderPosition(each->value());
+        });
 
     // The playhead line lies over the lanes and the ruler and moves without a repaint.
     m_playhead = new PlayheadScrubOverlay(m_model.playheadClock(), m_model.playbackEngine(), viewport());
@@ -244,18 +249,6 @@ bool TimelineLaneArea::viewportEvent(QEvent* event)
         paintViewport(painter, static_cast<QPaintEvent*>(event)->rect());
         return true;
     }
-    case QEvent::DragEnter:
-        m_drops->dragEnter(static_cast<QDragEnterEvent*>(event));
-        return true;
-    case QEvent::DragMove:
-        m_drops->dragMove(static_cast<QDragMoveEvent*>(event));
-        return true;
-    case QEvent::DragLeave:
-        m_drops->dragLeave(static_cast<QDragLeaveEvent*>(event));
-        return true;
-    case QEvent::Drop:
-        m_drops->drop(static_cast<QDropEvent*>(event));
-        return true;
     case QEvent::MouseMove:
         m_model.setTracksPointer(static_cast<QMouseEvent*>(event)->position());
         break;
@@ -274,7 +267,7 @@ bool TimelineLaneArea::viewportEvent(QEvent* event)
     default:
         break;
     }
-    if (m_router->handleEvent(event))
+    if (m_drops->handleEvent(event) || m_router->handleEvent(event))
         return true;
     return QAbstractScrollArea::viewportEvent(event);
 }

@@ -87,6 +87,23 @@ TEST(TimelineLaneArea, anAltWheelZoomsAboutThePointerAndMetaScrolls)
     EXPECT_NE(f.area->horizontalScrollBar()->value(), scroll);
 }
 
+TEST(TimelineLaneArea, aBlockingDragStopsTheWheelAndTheBarsButNotThePanelsRequests)
+{
+    AreaFixture f;
+    QScrollBar* bar = f.area->horizontalScrollBar();
+    bar->setValue(100);
+    f.model.state().clipMoveBuffer.isActive = true;
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    f.wheel(QPointF(600, 80), QPoint(), QPoint(0, -120), Qt::NoModifier);
+    EXPECT_EQ(bar->value(), 100);
+    f.model.scrollTimeline(100, 600);
+    EXPECT_NE(bar->value(), 100) << "edge scrolling during a move";
+    f.model.state().clipMoveBuffer.isActive = false;
+    const int value = bar->value();
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_GT(bar->value(), value);
+}
+
 TEST(TimelineLaneArea, scrollingMovesEverythingTogetherAndRelaysOutNothing)
 {
     AreaFixture f;

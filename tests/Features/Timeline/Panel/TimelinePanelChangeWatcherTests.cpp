@@ -1,11 +1,12 @@
 #include "Features/Timeline/Panel/TimelinePanelChangeWatcher.h"
 
 #include "Features/Timeline/FilmstripCache.h"
+#include "Features/Timeline/Panel/TimelineClipPreviewSource.h"
 #include "Features/Timeline/Panel/TimelinePanelFixture.h"
 #include "Features/Timeline/Panel/TimelinePanelUpkeep.h"
 #include "Features/Timeline/WaveformCache.h"
 
-#include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -84,12 +85,14 @@ TEST(TimelinePanelChangeWatcher, aShortenedTimelineTakesThePlayheadAndTheClockTo
 TEST(TimelinePanelChangeWatcher, aNewProjectEmptiesTheCachesAndSkipsOneZoomAnchor)
 {
     WatcherFixture f;
-    QSignalSpy waveforms(&f.model.waveforms(), &WaveformCache::changed);
+    f.model.waveforms().storeOwnWaveform(QStringLiteral("clicks"), {});
+    ASSERT_TRUE(f.model.waveforms().waveform(QStringLiteral("clicks")));
     f.model.state().tracksPointer.pointer = QPointF(300, 40);
     f.model.state().clipPreview.insert(test::clipId(1), {});
     f.setProject(test::panelProject({ timelineClip(1, TrackKind::screen, 0, 100) }));
     EXPECT_FALSE(f.model.state().tracksPointer.pointer);
     EXPECT_TRUE(f.model.state().clipPreview.isEmpty());
+    EXPECT_FALSE(f.model.waveforms().waveform(QStringLiteral("clicks"))) << "the cache was emptied";
     EXPECT_TRUE(f.model.state().zoomGesture.skipsZoomAnchor());
     QCoreApplication::processEvents();
     EXPECT_FALSE(f.model.state().zoomGesture.skipsZoomAnchor()) << "released one turn later";
@@ -148,6 +151,44 @@ TEST(TimelinePanelChangeWatcher, aJumpDuringPlaybackKeepsTheClockPlaying)
     EXPECT_TRUE(froze);
     EXPECT_EQ(f.bindings.playhead(), MediaTime(25));
     EXPECT_EQ(f.calls.calls, QStringList { QStringLiteral("beginScrub") });
+}
+
+// Counts the sound requests.
+class CountingPreviews : public TimelineClipPreviewSource {
+public:
+    void requestAudioWaveform(const TimelineClip&, double, double) override { ++requests; }
+    int requests = 0;
+};
+
+TEST(TimelinePanelChangeWatcher, aWaveformEditPrefetchesOnceAndOtherEditsDoNot)
+{
+    WatcherFixture f;
+    QTemporaryDir package;
+    auto previews = std::make_shared<CountingPreviews>();
+    f.model.setPreviewSource(previews);
+    auto project = std::make_shared<VelotrineProject>(*f.model.project());
+    MediaReference media;
+    media.id = test::mediaId(1);
+    media.relativePath = QStringLiteral("Media/mic.m4a");
+    project->media = { media };
+    TimelineClip mic = timelineClip(2, TrackKind::microphone, 0, 10, 0, ClipKind::microphoneAudio);
+    mic.mediaID = media.id;
+    project->timeline.clips.append(mic);
+    TimelinePanelInputs inputs = f.model.inputs();
+    inputs.packagePath = package.path();
+    inputs.project = project;
+    inputs.projectRevision = ++f.revision;
+    f.model.setInputs(inputs);
+    const int before = previews->requests;
+
+    auto muted = std::make_shared<VelotrineProject>(*project);
+    muted->timeline.clips[1].isMuted = true;
+    f.setProject(muted);
+    EXPECT_EQ(previews->requests, before + 1);
+    auto moved = std::make_shared<VelotrineProject>(*muted);
+    moved->timeline.clips[1].transform.x = 0.3;
+    f.setProject(moved);
+    EXPECT_EQ(previews->requests, before + 1);
 }
 
 TEST(TimelinePanelChangeWatcher, anEditPrunesOneTurnLater)
