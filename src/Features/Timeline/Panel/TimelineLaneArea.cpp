@@ -63,7 +63,7 @@ TimelineLaneArea::TimelineLaneArea(TimelinePanelModel& model, QWidget* parent)
     m_router->addLayer(m_rows);
     m_router->addLayer(std::make_shared<TimelinePlayAreaBandLayer>(m_model));
     m_router->addLayer(std::make_shared<TimelineTrackHeaderLayer>(m_model));
-    m_router->addLayer(std::make_shared<TimelineRulerLayer>(m_model, *m_playhead));
+    m_router->addLayer(std::make_shared<TimelineRulerLayer>(m_model));
 
     connect(&m_model, &TimelinePanelModel::layoutChanged, this, &TimelineLaneArea::relayout);
     connect(&m_model, &TimelinePanelModel::zoomScrollRequested, this, &TimelineLaneArea::applyScrollRequest);

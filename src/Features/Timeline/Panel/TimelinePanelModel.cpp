@@ -7,6 +7,7 @@
 #include "Features/Timeline/FilmstripCache.h"
 #include "Features/Timeline/Panel/TimelineClipPreviewSource.h"
 #include "Features/Timeline/Panel/TimelineEarliestMember.h"
+#include "Features/Timeline/Panel/TimelineEdgeScroll.h"
 #include "Features/Timeline/Panel/TimelinePanelMetrics.h"
 #include "Features/Timeline/WaveformCache.h"
 
@@ -339,6 +340,11 @@ void TimelinePanelModel::keepPlayheadInView(bool forceLeft)
     const double playhead = m_bindings.playhead().seconds;
     if (const std::optional<double> viewX = timeScale().playheadFollowViewX(playhead, forceLeft))
         scrollTimeline(playhead, *viewX);
+}
+
+void TimelinePanelModel::autoScrollDuringItemDrag(double laneX, double contentTime)
+{
+    TimelineEdgeScroll::duringItemDrag(*this, laneX, contentTime);
 }
 
 bool TimelinePanelModel::blocksTimelineScroll() const

@@ -151,6 +151,9 @@ public:
     // Scrolls when the playhead has left the pane (on the left only past 24 points, or when
     // `forceLeft`).
     void keepPlayheadInView(bool forceLeft = false);
+    // Scrolls after an item dragged past the pane's edges (lane x of the pointer, the time the
+    // item is at), sharing the scrub's rate limit.
+    void autoScrollDuringItemDrag(double laneX, double contentTime);
     // Whether the lane pane's own scrolling is off: the editor asks for it, or a header, clip
     // or zoom drag runs.
     bool blocksTimelineScroll() const;

@@ -3,10 +3,10 @@
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/UI/VelotrineTheme.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
-#include "Features/Editor/Playback/PlayheadScrubOverlay.h"
 #include "Features/Timeline/Panel/TimelinePaintContext.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
+#include "Features/Timeline/Panel/TimelineRulerTicks.h"
+#include "Features/Timeline/Panel/TimelineScrubGesture.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -19,82 +19,13 @@ namespace velotrine {
 namespace {
 
 constexpr double kRulerLabel = TimelinePanelMetrics::kLabelWidth;
-constexpr double kRulerGutter = TimelinePanelMetrics::kTrackGutter;
 constexpr double kRulerRow = TimelinePaintContext::kRulerHeight;
-
-// "m:ss", with tenths when the ruler's step is below a second.
-QString rulerText(double seconds, bool tenths)
-{
-    const double clamped = std::max(seconds, 0.0);
-    const int whole = int(std::floor(clamped + 1e-6));
-    QString text = QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
-    if (tenths)
-        text += QStringLiteral(".%1").arg(int(std::round((clamped - whole) * 10)) % 10);
-    return text;
-}
-
-// The step between labelled ticks: the first of the usual steps that leaves 72 points or more.
-double rulerStep(double pixelsPerSecond)
-{
-    static constexpr double kSteps[] = { 0.1, 0.2, 0.5, 1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 1200, 3600 };
-    for (double step : kSteps)
-        if (step * pixelsPerSecond >= 72)
-            return step;
-    return 3600;
-}
-
-// A press puts the playhead under the pointer; every move scrubs; the release commits.
-class RulerScrubGesture : public TimelineGesture {
-public:
-    RulerScrubGesture(TimelinePanelModel& model, PlayheadScrubOverlay& playhead)
-        : m_model(model)
-        , m_playhead(playhead)
-    {
-    }
-    void change(const TimelinePointer& pointer) override
-    {
-        const double x = std::max(pointer.pane.x(), kRulerLabel + kRulerGutter);
-        if (!m_started) {
-            m_started = true;
-            const TimelinePanelCallbacks& k = m_model.callbacks();
-            if (k.onEditSurfaceFocus)
-                k.onEditSurfaceFocus();
-            if (k.onBeginScrub)
-                k.onBeginScrub();
-            m_model.state().scrubOriginSeconds = m_model.bindings().playhead().seconds;
-            m_model.playheadClock().setScrubbing(true);
-        }
-        m_model.playheadClock().setScrubPaneX(x);
-        m_model.bindings().setPlayhead(MediaTime(timeAt(x)));
-        m_playhead.renderFrame();
-    }
-    void end(const TimelinePointer& pointer) override
-    {
-        m_model.commitPlayheadJump(timeAt(std::max(pointer.pane.x(), kRulerLabel + kRulerGutter)), false);
-    }
-    void cancel() override
-    {
-        if (m_started)
-            m_model.commitPlayheadJump(m_model.bindings().playhead().seconds, false);
-    }
-
-private:
-    double timeAt(double x) const
-    {
-        const TimelineTimeScale scale = m_model.timeScale();
-        return scale.timeAtPaneX(x, scale.pixelsPerSecond, scale.scrollX);
-    }
-
-    TimelinePanelModel& m_model;
-    PlayheadScrubOverlay& m_playhead;
-    bool m_started = false;
-};
+constexpr double kRulerCanvasHeight = 20;
 
 } // namespace
 
-TimelineRulerLayer::TimelineRulerLayer(TimelinePanelModel& model, PlayheadScrubOverlay& playhead)
+TimelineRulerLayer::TimelineRulerLayer(TimelinePanelModel& model)
     : m_model(model)
-    , m_playhead(playhead)
 {
 }
 
@@ -104,9 +35,21 @@ void TimelineRulerLayer::hitTest(
     const QRectF ruler(kRulerLabel, 0, context.viewport.width() - kRulerLabel, kRulerRow);
     if (!m_model.project() || !ruler.contains(pointer.pane))
         return;
+    // The playhead handle lies over the ruler; both scrub from the press.
+    const double playheadX = context.paneXForTime(m_model.bindings().playhead().seconds);
+    const QRectF handle(playheadX - 10, 0, 20, kRulerRow);
+    if (handle.contains(pointer.pane)) {
+        TimelineHit grip;
+        grip.paneRect = handle;
+        grip.cursor = Qt::SizeHorCursor;
+        grip.toolTip = QStringLiteral("Drag to scrub playhead");
+        grip.gesture = std::make_shared<TimelineScrubGesture>(m_model);
+        hits.append(std::move(grip));
+    }
     TimelineHit hit;
     hit.paneRect = ruler;
-    hit.gesture = std::make_shared<RulerScrubGesture>(m_model, m_playhead);
+    hit.cursor = Qt::SizeHorCursor;
+    hit.gesture = std::make_shared<TimelineScrubGesture>(m_model);
     hits.append(std::move(hit));
 }
 
@@ -116,8 +59,7 @@ void TimelineRulerLayer::paint(QPainter& painter, const TimelinePaintContext& co
         return;
     const VelotrinePalette& palette = *context.palette;
     const double width = context.viewport.width();
-    painter.fillRect(QRectF(0, 0, width, kRulerRow), palette.surface);
-    painter.fillRect(QRectF(0, kRulerRow - 1, width, 1), palette.hairline);
+    painter.fillRect(QRectF(0, 0, width, kRulerRow), withOpacity(palette.surface, 0.96));
     painter.fillRect(QRectF(0, 0, kRulerLabel, kRulerRow), palette.elevated);
     painter.fillRect(QRectF(kRulerLabel - 1, 0, 1, kRulerRow), palette.hairline);
 
@@ -126,24 +68,28 @@ void TimelineRulerLayer::paint(QPainter& painter, const TimelinePaintContext& co
         return;
     painter.save();
     painter.setClipRect(QRectF(kRulerLabel, 0, width - kRulerLabel, kRulerRow));
-    const TimelineTimeScale scale = m_model.timeScale();
-    auto timeAt = [&](double x) { return scale.timeAtPaneX(x, scale.pixelsPerSecond, context.scrollX); };
-    const double step = rulerStep(scale.pixelsPerSecond);
-    const double minor = step / 5;
-    const double first = std::max(scale.timeOrigin, timeAt(std::max(kRulerLabel, context.exposed.left())) - step);
-    const double last = std::min(scale.end(), timeAt(std::min(width, context.exposed.right())) + step);
-    painter.setFont(VelotrineTheme::systemFont(10, QFont::Normal, true));
-    for (double t = std::floor((first - scale.timeOrigin) / minor) * minor; t + scale.timeOrigin <= last + 1e-9;
-         t += minor) {
-        const double seconds = t + scale.timeOrigin;
-        const double x = std::round(context.paneXForTime(seconds)) + 0.5;
-        const bool major = std::abs(std::remainder(t, step)) < minor / 2;
-        painter.fillRect(QRectF(x, kRulerRow - (major ? 8 : 4), 1, major ? 7 : 3),
-            major ? palette.secondaryLabel : palette.tertiaryLabel);
-        if (major) {
-            painter.setPen(palette.secondaryLabel);
-            painter.drawText(QRectF(x + 4, 0, 80, 13), Qt::AlignLeft | Qt::AlignVCenter, rulerText(seconds, step < 1));
-        }
+    const double contentWidth = context.layout ? context.layout->contentWidth : width;
+    painter.fillRect(
+        QRectF(context.paneXForLaneX(0), 0, contentWidth, kRulerCanvasHeight), withOpacity(palette.primaryLabel, 0.03));
+    // Only the ticks in the exposed part: times from its left edge to its right, a label wide.
+    const double pps = std::max(context.pixelsPerSecond, TimelinePanelMetrics::kMinPixelsPerSecond);
+    const double from = (context.laneXForPaneX(std::max(kRulerLabel, context.exposed.left())) - 12 - 60) / pps;
+    const double to = (context.laneXForPaneX(std::min(width, context.exposed.right())) - 12) / pps;
+    const QColor strong = withOpacity(palette.secondaryLabel, palette.secondaryLabel.alphaF() * 0.7);
+    const QColor weak = withOpacity(palette.secondaryLabel, palette.secondaryLabel.alphaF() * 0.4);
+    static const QFont kLabelFont = VelotrineTheme::systemFont(9, QFont::Medium, true);
+    painter.setFont(kLabelFont);
+    painter.setPen(palette.secondaryLabel);
+    for (const TimelineRulerTicks::Tick& tick :
+        TimelineRulerTicks::rulerTicks(context.pixelsPerSecond, m_model.duration(), m_model.duration(), from, to)) {
+        const double x = std::round(context.paneXForLaneX(12 + tick.time * context.pixelsPerSecond)) + 0.5;
+        const double length = tick.kind == TimelineRulerTicks::Kind::label ? 11
+            : tick.kind == TimelineRulerTicks::Kind::mid                   ? 7
+                                                                           : 4;
+        painter.fillRect(QRectF(x - 0.5, kRulerCanvasHeight - length, 1, length),
+            tick.kind == TimelineRulerTicks::Kind::label ? strong : weak);
+        if (tick.kind == TimelineRulerTicks::Kind::label)
+            painter.drawStaticText(QPointF(x + 3, 1), labelText(tick.label));
     }
     // Bookmarks: a flag at each, a band over each stretch.
     const QSet<QUuid>& chosen = m_model.bindings().selectedMarkerIDs();
@@ -169,6 +115,19 @@ void TimelineRulerLayer::paint(QPainter& painter, const TimelinePaintContext& co
             painter.strokePath(flag, QPen(Qt::white, 1.2));
     }
     painter.restore();
+}
+
+const QStaticText& TimelineRulerLayer::labelText(const QString& text)
+{
+    auto it = m_labels.constFind(text);
+    if (it == m_labels.cend()) {
+        if (m_labels.size() > 1024)
+            m_labels.clear();
+        QStaticText laidOut(text);
+        laidOut.setTextFormat(Qt::PlainText);
+        it = m_labels.insert(text, laidOut);
+    }
+    return *it;
 }
 
 } // namespace velotrine

@@ -137,12 +137,14 @@ TEST(EditorTimelinePane, pressesOnTheLanesSelectScrubAndOpenCompounds)
     EXPECT_TRUE(f.state().selectedZoomIDs.isEmpty());
     EXPECT_NEAR(f.state().playhead, 4, 1.0 / f.state().timelineZoom + 1e-9);
 
-    // A drag on the ruler scrubs, and the playhead stays where it was let go.
+    // A drag on the ruler scrubs the clock; the playhead is committed where it was let go.
+    const double before = f.state().playhead;
     QTest::mousePress(lanes, Qt::LeftButton, {}, QPoint(int(area.paneX(2)), 10));
     QMouseEvent move(QEvent::MouseMove, QPointF(area.paneX(6), 10), lanes->mapToGlobal(QPointF(area.paneX(6), 10)),
         Qt::NoButton, Qt::LeftButton, {});
     QApplication::sendEvent(lanes, &move);
-    EXPECT_NEAR(f.state().playhead, 6, 0.05);
+    EXPECT_NEAR(panelOf(f).model().playheadClock().mediaAtAnchor(), 6, 0.05);
+    EXPECT_EQ(f.state().playhead, before) << "the binding waits for the release";
     QTest::mouseRelease(lanes, Qt::LeftButton, {}, QPoint(int(area.paneX(6)), 10));
     EXPECT_NEAR(f.state().playhead, 6, 0.05);
 
