@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace velotrine {
 
 TimelinePlayAreaBandLayer::TimelinePlayAreaBandLayer(TimelinePanelModel& model)
@@ -21,13 +23,13 @@ void TimelinePlayAreaBandLayer::paint(QPainter& painter, const TimelinePaintCont
     const VelotrinePalette& palette = *context.palette;
     const QRectF lanes = context.lanesRegion();
     const double left = context.paneXForTime(range->first);
-    const double right = context.paneXForTime(range->second);
+    const double right = left + std::max(context.paneXForTime(range->second) - left, kMinimumWidth);
     const QRectF band(left, lanes.top(), right - left, lanes.height());
     painter.save();
     painter.setClipRect(lanes);
-    painter.fillRect(band, withOpacity(palette.brandAccent, 0.08));
-    painter.fillRect(QRectF(left, band.top(), 1, band.height()), withOpacity(palette.brandAccent, 0.6));
-    painter.fillRect(QRectF(right - 1, band.top(), 1, band.height()), withOpacity(palette.brandAccent, 0.6));
+    painter.fillRect(band, withOpacity(palette.brandAccent, 0.09));
+    painter.fillRect(QRectF(left, band.top(), 1, band.height()), withOpacity(palette.brandAccent, 0.55));
+    painter.fillRect(QRectF(right - 1, band.top(), 1, band.height()), withOpacity(palette.brandAccent, 0.55));
     painter.restore();
 }
 

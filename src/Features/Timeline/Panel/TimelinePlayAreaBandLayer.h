@@ -15,6 +15,8 @@ public:
     int z() const override { return kZ; }
     void paint(QPainter& painter, const TimelinePaintContext& context) override;
 
+    static constexpr double kMinimumWidth = 4;
+
 private:
     TimelinePanelModel& m_model;
 };

@@ -5,6 +5,7 @@
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Timeline/Panel/TimelinePaintContext.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
+#include "Features/Timeline/Panel/TimelinePlayAreaGestures.h"
 #include "Features/Timeline/Panel/TimelineRulerTicks.h"
 #include "Features/Timeline/Panel/TimelineScrubGesture.h"
 
@@ -46,10 +47,37 @@ void TimelineRulerLayer::hitTest(
         grip.gesture = std::make_shared<TimelineScrubGesture>(m_model);
         hits.append(std::move(grip));
     }
+    if (const std::optional<QRectF> area = playAreaRect(context)) {
+        const QString tip = QStringLiteral(
+            "Drag to move the loop. Drag the edges to trim. Alt-click or right-click the dashed button to clear.");
+        const QRectF leading(area->left(), area->top(), kHandleWidth, area->height());
+        const QRectF trailing(area->right() - kHandleWidth, area->top(), kHandleWidth, area->height());
+        for (auto [rect, kind] :
+            { std::pair { leading, PlayAreaDragKind::leading }, std::pair { trailing, PlayAreaDragKind::trailing } }) {
+            if (!rect.contains(pointer.pane))
+                continue;
+            TimelineHit edge;
+            edge.paneRect = rect;
+            edge.cursor = Qt::SizeHorCursor;
+            edge.toolTip = tip;
+            edge.gesture = std::make_shared<TimelinePlayAreaGestures::AreaGesture>(m_model, kind);
+            hits.append(std::move(edge));
+        }
+        if (area->contains(pointer.pane)) {
+            TimelineHit body;
+            body.paneRect = *area;
+            body.toolTip = tip;
+            body.gesture = std::make_shared<TimelinePlayAreaGestures::AreaGesture>(m_model, PlayAreaDragKind::move);
+            hits.append(std::move(body));
+        }
+    }
     TimelineHit hit;
     hit.paneRect = ruler;
     hit.cursor = Qt::SizeHorCursor;
-    hit.gesture = std::make_shared<TimelineScrubGesture>(m_model);
+    if (m_model.bindings().isSettingPlayArea())
+        hit.gesture = std::make_shared<TimelinePlayAreaGestures::SetGesture>(m_model);
+    else
+        hit.gesture = std::make_shared<TimelineScrubGesture>(m_model);
     hits.append(std::move(hit));
 }
 
@@ -91,6 +119,7 @@ void TimelineRulerLayer::paint(QPainter& painter, const TimelinePaintContext& co
         if (tick.kind == TimelineRulerTicks::Kind::label)
             painter.drawStaticText(QPointF(x + 3, 1), labelText(tick.label));
     }
+    paintPlayArea(painter, context);
     // Bookmarks: a flag at each, a band over each stretch.
     const QSet<QUuid>& chosen = m_model.bindings().selectedMarkerIDs();
     for (const TimelineMarker& marker : project->timeline.markers) {
@@ -115,6 +144,49 @@ void TimelineRulerLayer::paint(QPainter& painter, const TimelinePaintContext& co
             painter.strokePath(flag, QPen(Qt::white, 1.2));
     }
     painter.restore();
+}
+
+std::optional<QRectF> TimelineRulerLayer::playAreaRect(const TimelinePaintContext& context) const
+{
+    const std::optional<std::pair<double, double>> range = m_model.resolvedPlayRange();
+    if (!range)
+        return std::nullopt;
+    const double start = context.paneXForTime(range->first);
+    const double width = std::max(context.paneXForTime(range->second) - start, kMinimumAreaWidth);
+    return QRectF(start, 2, width, 18);
+}
+
+void TimelineRulerLayer::paintPlayArea(QPainter& painter, const TimelinePaintContext& context)
+{
+    const VelotrinePalette& palette = *context.palette;
+    const std::optional<QRectF> area = playAreaRect(context);
+    if (!area) {
+        if (m_model.bindings().isSettingPlayArea()) {
+            static const QFont kHintFont = VelotrineTheme::systemFont(9, QFont::DemiBold);
+            painter.setFont(kHintFont);
+            painter.setPen(palette.primaryLabel);
+            painter.drawText(QRectF(context.paneXForLaneX(0) + 8, 4, 400, 14), Qt::AlignLeft | Qt::AlignTop,
+                QStringLiteral("Drag here to set the loop"));
+        }
+        return;
+    }
+    QPainterPath body;
+    body.addRoundedRect(*area, 3, 3);
+    painter.fillPath(body, withOpacity(palette.brandAccent, 0.38));
+    QPainterPath border;
+    border.addRoundedRect(area->adjusted(0.5, 0.5, -0.5, -0.5), 2.5, 2.5);
+    painter.strokePath(border, QPen(palette.brandAccent, 1));
+    for (double left : { area->left(), area->right() - kHandleWidth }) {
+        QPainterPath bar;
+        bar.addRoundedRect(QRectF(left + (kHandleWidth - 5) / 2, area->top() + 2, 5, 14), 1, 1);
+        painter.fillPath(bar, withOpacity(Qt::white, 0.95));
+    }
+    if (area->width() > 48) {
+        static const QFont kLoopFont = VelotrineTheme::systemFont(8, QFont::Bold);
+        painter.setFont(kLoopFont);
+        painter.setPen(Qt::white);
+        painter.drawText(*area, Qt::AlignCenter, QStringLiteral("Loop"));
+    }
 }
 
 const QStaticText& TimelineRulerLayer::labelText(const QString& text)

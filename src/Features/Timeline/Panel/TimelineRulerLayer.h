@@ -3,8 +3,11 @@
 #include "Features/Timeline/Panel/TimelineViewportLayer.h"
 
 #include <QHash>
+#include <QRectF>
 #include <QStaticText>
 #include <QString>
+
+#include <optional>
 
 namespace velotrine {
 
@@ -22,7 +25,14 @@ public:
     void paint(QPainter& painter, const TimelinePaintContext& context) override;
     void hitTest(const TimelinePointer& pointer, const TimelinePaintContext& context, TimelineHitList& hits) override;
 
+    // The play area on the ruler in pane coordinates, at least 18 points wide; none without one.
+    std::optional<QRectF> playAreaRect(const TimelinePaintContext& context) const;
+
+    static constexpr double kHandleWidth = 14;
+    static constexpr double kMinimumAreaWidth = 18;
+
 private:
+    void paintPlayArea(QPainter& painter, const TimelinePaintContext& context);
     const QStaticText& labelText(const QString& text);
 
     TimelinePanelModel& m_model;
