@@ -217,7 +217,7 @@ TEST(WorkspaceMenuBar, theEditorItemsAreTheWindowsOneActionPerTableEntry)
     for (const EditorActionEntry& entry : EditorActionCatalog::entries()) {
         QAction* action = actions.action(entry.id);
         EXPECT_TRUE(shown.contains(action)) << entry.title.toStdString();
-        EXPECT_EQ(action->shortcuts(), entry.shortcuts) << entry.title.toStdString();
+        EXPECT_EQ(action->shortcuts(), EditorActionCatalog::menuShortcuts(entry)) << entry.title.toStdString();
     }
     // No menu item makes a second action of an entry's title.
     for (QAction* action : shown)

@@ -13,6 +13,7 @@ namespace {
 using Bridge = EditorCommandBridge;
 using ID = EditorActionID;
 using Gate = EditorActionGate;
+using Path = EditorKeyPath;
 
 QString catalogTitle(const char* text) { return QCoreApplication::translate("EditorActionCatalog", text); }
 
@@ -38,8 +39,8 @@ QList<EditorActionEntry> buildEntries()
     const QString nudgeHelp = catalogTitle(
         "When clips or zooms are selected: move %1 by one frame. Shift = one second. Otherwise moves the playhead.");
     return {
-        { ID::togglePlayback, catalogTitle("Play"), {}, {}, Gate::always, &Bridge::togglePlayback,
-            [](EditorController& c) { actionsOf(c).togglePlayback(); } },
+        { ID::togglePlayback, catalogTitle("Play"), catalogKeys({ QKeyCombination(Qt::Key_Space) }), {}, Gate::always,
+            &Bridge::togglePlayback, [](EditorController& c) { actionsOf(c).togglePlayback(); }, Path::hotkeys },
         { ID::stopPlayback, catalogTitle("Stop"), catalogKeys({ QKeyCombination(Qt::ControlModifier, Qt::Key_Period) }),
             {}, Gate::shortcutsActive, &Bridge::stopPlayback,
             [](EditorController& c) { actionsOf(c).pausePlaybackNow(); } },
@@ -47,8 +48,9 @@ QList<EditorActionEntry> buildEntries()
             Gate::shortcutsActive, &Bridge::stepBackward, [](EditorController& c) { actionsOf(c).nudgePlayhead(-1); } },
         { ID::stepForward, catalogTitle("Step Forward 1s"), catalogKeys({ QKeyCombination(Qt::Key_L) }), {},
             Gate::shortcutsActive, &Bridge::stepForward, [](EditorController& c) { actionsOf(c).nudgePlayhead(+1); } },
-        { ID::pauseOnK, catalogTitle("Pause (K)"), {}, {}, Gate::shortcutsActive, &Bridge::stopPlayback,
-            [](EditorController& c) { actionsOf(c).pausePlaybackNow(); } },
+        { ID::pauseOnK, catalogTitle("Pause (K)"), catalogKeys({ QKeyCombination(Qt::Key_K) }), {},
+            Gate::shortcutsActive, &Bridge::stopPlayback, [](EditorController& c) { actionsOf(c).pausePlaybackNow(); },
+            Path::hotkeys },
         { ID::jumpStart, catalogTitle("Go to Start"),
             catalogKeys({ QKeyCombination(Qt::ControlModifier, Qt::Key_Left) }), {}, Gate::always, &Bridge::jumpStart,
             [](EditorController& c) { actionsOf(c).jumpToPlaybackStart(); } },
@@ -120,8 +122,9 @@ QList<EditorActionEntry> buildEntries()
             catalogKeys({ QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_E) }),
             catalogTitle("Extract embedded audio from the selected video into an audio clip"), Gate::shortcutsActive,
             &Bridge::extractAudio, [](EditorController& c) { actionsOf(c).extractAudioFromSelectedVideo(true); } },
-        { ID::reverseClips, catalogTitle("Reverse Clip"), {}, {}, Gate::shortcutsActive, &Bridge::reverseClips,
-            [](EditorController& c) { actionsOf(c).reverseSelectedClips(); } },
+        { ID::reverseClips, catalogTitle("Reverse Clip"), catalogKeys({ QKeyCombination(Qt::Key_R) }), {},
+            Gate::shortcutsActive, &Bridge::reverseClips,
+            [](EditorController& c) { actionsOf(c).reverseSelectedClips(); }, Path::editorView },
         { ID::flipHorizontal, catalogTitle("Flip Horizontal"),
             catalogKeys({ QKeyCombination(Qt::ShiftModifier, Qt::Key_H) }), {}, Gate::flippable,
             &Bridge::flipHorizontal,
@@ -135,12 +138,16 @@ QList<EditorActionEntry> buildEntries()
         { ID::zoomOut, catalogTitle("Zoom Out"), catalogKeys({ QKeyCombination(Qt::Key_Minus) }), {},
             Gate::shortcutsActive, &Bridge::zoomOut,
             [](EditorController& c) { actionsOf(c).zoomCanvasOrTimeline(false); } },
-        { ID::copySelection, catalogTitle("Copy"), {}, {}, Gate::timelineSelection, &Bridge::copySelection,
-            [](EditorController& c) { actionsOf(c).copyTimelineSelection(); } },
-        { ID::pasteClipboard, catalogTitle("Paste"), {}, {}, Gate::clipboard, &Bridge::pasteClipboard,
-            [](EditorController& c) { actionsOf(c).pasteTimelineClipboard(); } },
-        { ID::duplicateSelection, catalogTitle("Duplicate"), {}, {}, Gate::timelineSelection,
-            &Bridge::duplicateSelection, [](EditorController& c) { actionsOf(c).duplicateTimelineSelection(); } },
+        { ID::copySelection, catalogTitle("Copy"), catalogKeys({ QKeyCombination(Qt::ControlModifier, Qt::Key_C) }), {},
+            Gate::timelineSelection, &Bridge::copySelection,
+            [](EditorController& c) { actionsOf(c).copyTimelineSelection(); }, Path::hotkeys },
+        { ID::pasteClipboard, catalogTitle("Paste"), catalogKeys({ QKeyCombination(Qt::ControlModifier, Qt::Key_V) }),
+            {}, Gate::clipboard, &Bridge::pasteClipboard,
+            [](EditorController& c) { actionsOf(c).pasteTimelineClipboard(); }, Path::hotkeys },
+        { ID::duplicateSelection, catalogTitle("Duplicate"),
+            catalogKeys({ QKeyCombination(Qt::ControlModifier, Qt::Key_D) }), {}, Gate::timelineSelection,
+            &Bridge::duplicateSelection, [](EditorController& c) { actionsOf(c).duplicateTimelineSelection(); },
+            Path::hotkeys },
         { ID::groupSelection, catalogTitle("Compound Layers"),
             catalogKeys({ QKeyCombination(Qt::ControlModifier, Qt::Key_G) }), {}, Gate::groupable,
             &Bridge::groupSelection, [](EditorController& c) { actionsOf(c).groupSelectedLayers(); } },
@@ -179,6 +186,11 @@ const QList<EditorActionEntry>& entries()
 }
 
 const EditorActionEntry& entry(EditorActionID id) { return entries().at(int(id)); }
+
+QList<QKeySequence> menuShortcuts(const EditorActionEntry& entry)
+{
+    return entry.keyPath == EditorKeyPath::menu ? entry.shortcuts : QList<QKeySequence> {};
+}
 
 bool isEnabled(EditorActionGate gate, const EditorCommandBridge& record)
 {

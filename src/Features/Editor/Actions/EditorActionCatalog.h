@@ -68,6 +68,14 @@ enum class EditorActionGate {
     flippable,
 };
 
+// Who delivers an entry's keys. The menu item binds them only on the menu path; the others
+// are the editor's own handlers, and the menu item shows no key.
+enum class EditorKeyPath {
+    menu, // the menu item's shortcut; the editor view takes the key first where its table claims it
+    hotkeys, // the application-wide playback keys, ahead of any view
+    editorView, // the editor view's key handlers only
+};
+
 // One entry of the editor's action table: the menus, the keys they bind, the menu bridge and
 // the keyboard-shortcuts sheet all read it, so none of them can disagree with another.
 struct EditorActionEntry {
@@ -81,6 +89,7 @@ struct EditorActionEntry {
     Member member = nullptr; // the bridge field the menu item calls
     // What the bridge field does, on the editor it was published by. Main thread.
     void (*run)(EditorController&) = nullptr;
+    EditorKeyPath keyPath = EditorKeyPath::menu;
 };
 
 namespace EditorActionCatalog {
@@ -88,6 +97,9 @@ namespace EditorActionCatalog {
 // Every entry, in the order of EditorActionID; built once.
 const QList<EditorActionEntry>& entries();
 const EditorActionEntry& entry(EditorActionID id);
+
+// The entry's keys as its menu item binds them: none off the menu path.
+QList<QKeySequence> menuShortcuts(const EditorActionEntry& entry);
 
 // Whether the entry's menu item is enabled for the record (none: no editor in front, every
 // item enabled and doing nothing).

@@ -12,7 +12,7 @@ EditorWindowActions::EditorWindowActions(RecordSource source, QObject* parent)
     for (const EditorActionEntry& entry : EditorActionCatalog::entries()) {
         auto* action = new QAction(menuText(entry.title), this);
         action->setObjectName(entry.title);
-        action->setShortcuts(entry.shortcuts);
+        action->setShortcuts(EditorActionCatalog::menuShortcuts(entry));
         action->setShortcutContext(Qt::WindowShortcut);
         if (!entry.help.isEmpty())
             action->setToolTip(entry.help);

@@ -24,8 +24,6 @@ Qt::KeyboardModifiers reducedModifiers(const QKeyEvent& event)
     return event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
 }
 
-bool isPlaybackKey(int key) { return key == Qt::Key_Space || key == Qt::Key_K; }
-
 bool isTextView(const QWidget* widget)
 {
     return qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
@@ -85,11 +83,7 @@ bool PlaybackHotkeys::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::ShortcutOverride) {
         // Keeps menu shortcuts off the keys this filter or a text field takes, so a
         // Playback menu item bound to Space never fires beside the filter.
-        const Qt::KeyboardModifiers modifiers = reducedModifiers(*keyEvent);
-        const int k = keyEvent->key();
-        const bool ours = (modifiers == Qt::NoModifier && (isPlaybackKey(k) || k == Qt::Key_Escape))
-            || (modifiers == Qt::ControlModifier && (k == Qt::Key_C || k == Qt::Key_V || k == Qt::Key_D));
-        if (!ours || verdict == Verdict::pass)
+        if (slotOf(*keyEvent) == Slot::none || verdict == Verdict::pass)
             return false;
         event->accept();
         return true;
@@ -122,45 +116,67 @@ PlaybackHotkeys::Verdict PlaybackHotkeys::judge(const QKeyEvent& event) const
     QWidget* focus = QApplication::focusWidget();
     const bool textFocus = EditorTypingSession::isEditableTextInput(focus);
     const bool freeform = EditorTypingSession::isFreeformTextEditing(focus);
-    const Qt::KeyboardModifiers modifiers = reducedModifiers(event);
-    const int key = event.key();
-    if (modifiers != Qt::NoModifier) {
-        if (modifiers != Qt::ControlModifier)
-            return Verdict::pass;
+    const Slot slot = slotOf(event);
+    switch (slot) {
+    case Slot::copy:
+    case Slot::paste:
+    case Slot::duplicate: {
         if (textFocus)
             return Verdict::type; // the field copies, pastes or does what it does
-        const bool has = (key == Qt::Key_C && m_actions.onCopy) || (key == Qt::Key_V && m_actions.onPaste)
-            || (key == Qt::Key_D && m_actions.onDuplicate);
+        const bool has = (slot == Slot::copy && m_actions.onCopy) || (slot == Slot::paste && m_actions.onPaste)
+            || (slot == Slot::duplicate && m_actions.onDuplicate);
         return has ? Verdict::act : Verdict::pass;
     }
-    if (isPlaybackKey(key))
+    case Slot::toggle:
+    case Slot::stop:
         return freeform ? Verdict::type : Verdict::act;
-    if (textFocus)
-        return key == Qt::Key_Escape ? Verdict::act : Verdict::type;
-    if (key == Qt::Key_Escape)
-        return m_actions.onEscape ? Verdict::act : Verdict::pass;
-    return Verdict::pass;
+    case Slot::escape:
+        return textFocus || m_actions.onEscape ? Verdict::act : Verdict::pass;
+    case Slot::none:
+        break;
+    }
+    if (reducedModifiers(event) != Qt::NoModifier)
+        return Verdict::pass;
+    return textFocus ? Verdict::type : Verdict::pass;
+}
+
+PlaybackHotkeys::Slot PlaybackHotkeys::slotOf(const QKeyEvent& event) const
+{
+    const QKeyCombination chord(reducedModifiers(event), Qt::Key(event.key()));
+    if (chord == QKeyCombination(Qt::Key_Escape))
+        return Slot::escape;
+    if (chord == m_actions.toggleKey)
+        return Slot::toggle;
+    if (chord == m_actions.stopKey)
+        return Slot::stop;
+    if (chord == m_actions.copyKey)
+        return Slot::copy;
+    if (chord == m_actions.pasteKey)
+        return Slot::paste;
+    if (chord == m_actions.duplicateKey)
+        return Slot::duplicate;
+    return Slot::none;
 }
 
 bool PlaybackHotkeys::act(const QKeyEvent& event)
 {
     QWidget* window = QApplication::activeWindow();
-    const int key = event.key();
-    if (reducedModifiers(event) == Qt::ControlModifier) {
+    const Slot slot = slotOf(event);
+    if (slot == Slot::copy || slot == Slot::paste || slot == Slot::duplicate) {
         // Copy the action: it may replace the installed actions.
-        std::function<void()> action = key == Qt::Key_C ? m_actions.onCopy
-            : key == Qt::Key_V                          ? m_actions.onPaste
-                                                        : m_actions.onDuplicate;
+        std::function<void()> action = slot == Slot::copy ? m_actions.onCopy
+            : slot == Slot::paste                         ? m_actions.onPaste
+                                                          : m_actions.onDuplicate;
         if (action)
             action();
         return true;
     }
-    if (isPlaybackKey(key)) {
+    if (slot == Slot::toggle || slot == Slot::stop) {
         resignStrayTextFocus(window);
         if (QWidget* focus = QApplication::focusWidget(); EditorTypingSession::isEditableTextInput(focus))
             focus->clearFocus(); // ends editing: the field commits on focus-out
         focusCanvasOrNothing(window);
-        std::function<void()> action = key == Qt::Key_Space ? m_actions.onToggle : m_actions.onStop;
+        std::function<void()> action = slot == Slot::toggle ? m_actions.onToggle : m_actions.onStop;
         if (action)
             action();
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyCombination>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -40,6 +41,13 @@ public:
         std::function<void()> onCopy;
         std::function<void()> onPaste;
         std::function<void()> onDuplicate;
+        // The keys of the five, as the editor's action table gives them; a key left unset is
+        // never taken. Escape is always the Escape key.
+        QKeyCombination toggleKey;
+        QKeyCombination stopKey;
+        QKeyCombination copyKey;
+        QKeyCombination pasteKey;
+        QKeyCombination duplicateKey;
     };
 
     static void installIfNeeded();
@@ -52,6 +60,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Which of the actions a key press names.
+    enum class Slot { none, toggle, stop, copy, paste, duplicate, escape };
+
     enum class Verdict {
         pass, // leave the key alone
         type, // the focused field types it
@@ -62,6 +73,7 @@ private:
     static PlaybackHotkeys& filter();
     // What a key asks for, without acting; the same rule for ShortcutOverride and KeyPress.
     Verdict judge(const QKeyEvent& event) const;
+    Slot slotOf(const QKeyEvent& event) const;
     // Acts on a key judged `act`; true when the key is swallowed.
     bool act(const QKeyEvent& event);
     void leftPress(QWidget* receiver);

@@ -10,6 +10,7 @@
 #include "Core/Commands/ModifyMarkerCommand.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/Utilities/UserDefaults.h"
+#include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Editor/Actions/EditorActionSet.h"
 #include "Features/Editor/Shell/EditorActions.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
@@ -359,19 +360,7 @@ bool EditorController::claimsKey(const EditorKeyPress& press) const
 {
     // The typing gate first: a focused text field keeps its arrows and Backspace.
     const EditorKeyContext context = keyContext();
-    if (!context.shortcutsActive)
-        return false;
-    const Qt::KeyboardModifiers modifiers = press.modifiers & ~Qt::KeypadModifier;
-    // The menu binds these chords to other actions than the key table does.
-    const bool ctrlOnly = modifiers == Qt::ControlModifier;
-    const bool shiftOnly = modifiers == Qt::ShiftModifier;
-    if (ctrlOnly && (press.key == Qt::Key_Left || press.key == Qt::Key_Right))
-        return false;
-    if (shiftOnly && (press.key == Qt::Key_Z || press.key == Qt::Key_V))
-        return false;
-    if (shiftOnly && (press.key == Qt::Key_Backspace || press.key == Qt::Key_Delete))
-        return false;
-    return resolveEditorKey(press, context).kind != EditorKeyCommand::Kind::passOn;
+    return context.shortcutsActive && editorViewClaimsKey(press, context, EditorActionCatalog::entries());
 }
 
 bool EditorController::handleKey(const EditorKeyPress& press)

@@ -1,6 +1,6 @@
 #include "Features/Editor/Shell/EditorHotkeyFilter.h"
 
-#include "Features/Editor/Playback/PlaybackHotkeys.h"
+#include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Editor/Shell/EditorController.h"
 
 #include <QWidget>
@@ -19,7 +19,21 @@ EditorHotkeyFilter::EditorHotkeyFilter(EditorController& controller, QWidget* vi
     actions.onCopy = [c] { c->hotkeyCopy(); };
     actions.onPaste = [c] { c->hotkeyPaste(); };
     actions.onDuplicate = [c] { c->hotkeyDuplicate(); };
+    assignTableKeys(actions);
     m_catcher = new PlaybackHotkeyCatcher(std::move(actions), this);
+}
+
+void EditorHotkeyFilter::assignTableKeys(PlaybackHotkeys::Actions& actions)
+{
+    const auto keyOf = [](EditorActionID id) {
+        const QList<QKeySequence>& keys = EditorActionCatalog::entry(id).shortcuts;
+        return keys.isEmpty() || keys.first().isEmpty() ? QKeyCombination() : keys.first()[0];
+    };
+    actions.toggleKey = keyOf(EditorActionID::togglePlayback);
+    actions.stopKey = keyOf(EditorActionID::pauseOnK);
+    actions.copyKey = keyOf(EditorActionID::copySelection);
+    actions.pasteKey = keyOf(EditorActionID::pasteClipboard);
+    actions.duplicateKey = keyOf(EditorActionID::duplicateSelection);
 }
 
 } // namespace velotrine

@@ -1,17 +1,33 @@
 #include "Features/Editor/Shell/EditorKeyTable.h"
 
+#include "Features/Editor/Actions/EditorActionCatalog.h"
+
 namespace velotrine {
 
 namespace {
 
 using Kind = EditorKeyCommand::Kind;
+using ID = EditorActionID;
 
-EditorKeyCommand arrow(int direction, bool command, bool option, bool shift, const EditorKeyContext& context)
+constexpr Qt::KeyboardModifiers kChordModifiers
+    = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+// The press against the entry's key number `index`: the same key, every modifier the key holds,
+// and none of `notWith` beyond those. A letter's key is the same in either case.
+bool pressMatchesEntryKey(const EditorKeyPress& press, const QList<EditorActionEntry>& table, ID id,
+    Qt::KeyboardModifiers notWith, qsizetype index = 0)
 {
-    if (command && shift)
-        return { Kind::swapClipOrder, double(direction) };
-    if (option)
-        return { Kind::jumpToMarker, double(direction) };
+    const QList<QKeySequence>& keys = table.at(int(id)).shortcuts;
+    if (keys.size() <= index || keys.at(index).isEmpty())
+        return false;
+    const QKeyCombination key = keys.at(index)[0];
+    const Qt::KeyboardModifiers held = press.modifiers & kChordModifiers;
+    const Qt::KeyboardModifiers needed = key.keyboardModifiers();
+    return press.key == int(key.key()) && (held & needed) == needed && !(held & notWith & ~needed);
+}
+
+EditorKeyCommand arrowCommand(int direction, bool shift, const EditorKeyContext& context)
+{
     if (context.editSurface == EditorEditSurface::canvas && context.hasCanvasNudgeableSelection)
         return { Kind::nudgeCanvas, direction * (shift ? kCanvasNudgeShiftStep : kCanvasNudgeStep) };
     const double seconds = direction * (shift ? kTimelineNudgeShiftStep : kTimelineNudgeStep);
@@ -20,18 +36,120 @@ EditorKeyCommand arrow(int direction, bool command, bool option, bool shift, con
     return { Kind::nudgePlayhead, seconds };
 }
 
+// The rows whose key is an entry's, in the order they are asked. Ctrl+Shift and Alt pick the
+// arrow's meaning before the nudge, which takes any modifier; unlink before link.
+EditorKeyCommand resolveTableKey(
+    const EditorKeyPress& press, const EditorKeyContext& context, const QList<EditorActionEntry>& table)
+{
+    constexpr Qt::KeyboardModifiers command = Qt::ControlModifier;
+    constexpr Qt::KeyboardModifiers notPlain = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    const bool shift = press.modifiers.testFlag(Qt::ShiftModifier);
+    const auto is = [&](ID id, Qt::KeyboardModifiers notWith, qsizetype index = 0) {
+        return pressMatchesEntryKey(press, table, id, notWith, index);
+    };
+
+    if (is(ID::swapSelectionEarlier, {}))
+        return { Kind::swapClipOrder, -1 };
+    if (is(ID::swapSelectionLater, {}))
+        return { Kind::swapClipOrder, +1 };
+    if (is(ID::jumpToPreviousMarker, {}))
+        return { Kind::jumpToMarker, -1 };
+    if (is(ID::jumpToNextMarker, {}))
+        return { Kind::jumpToMarker, +1 };
+    if (is(ID::nudgeSelectionBackward, {}))
+        return arrowCommand(-1, shift, context);
+    if (is(ID::nudgeSelectionForward, {}))
+        return arrowCommand(+1, shift, context);
+    // Ctrl+Alt+L locks the screen on many desktops: linking is Ctrl+Shift+L.
+    if (is(ID::unlinkSelection, {}))
+        return { Kind::unlinkClips };
+    if (is(ID::linkSelection, Qt::AltModifier))
+        return { Kind::linkClips };
+    if (is(ID::addRangeMarkerFromPlayArea, command | Qt::MetaModifier))
+        return { Kind::addRangeMarker };
+    if (is(ID::addMarkerAtPlayhead, notPlain))
+        return { Kind::addMarker };
+    if (is(ID::addZoomAtPlayhead, notPlain)) {
+        if (context.zoomLaneHoverSeconds)
+            return { Kind::addZoomAtHover, *context.zoomLaneHoverSeconds };
+        return { Kind::addZoomAtPlayhead };
+    }
+    if (is(ID::freezeFrame, notPlain))
+        return { Kind::freezeFrame };
+    if (is(ID::split, command))
+        return { Kind::split };
+    if (is(ID::deleteBeforePlayhead, notPlain))
+        return { Kind::deleteBeforePlayhead };
+    if (is(ID::deleteAfterPlayhead, notPlain))
+        return { Kind::deleteAfterPlayhead };
+    if (is(ID::deleteSelection, {}, 0))
+        return { Kind::deleteBackward };
+    if (is(ID::deleteSelection, {}, 1))
+        return { Kind::deleteForward };
+    if (!context.pointerOverCanvas && is(ID::reverseClips, notPlain))
+        return { Kind::reverseSelected };
+    return {};
+}
+
 } // namespace
 
+std::optional<EditorActionID> editorKeyEntry(const EditorKeyCommand& command)
+{
+    const bool earlier = command.amount < 0;
+    switch (command.kind) {
+    case Kind::swapClipOrder:
+        return earlier ? ID::swapSelectionEarlier : ID::swapSelectionLater;
+    case Kind::jumpToMarker:
+        return earlier ? ID::jumpToPreviousMarker : ID::jumpToNextMarker;
+    case Kind::nudgeCanvas:
+    case Kind::nudgeTimelineSelection:
+    case Kind::nudgePlayhead:
+        return earlier ? ID::nudgeSelectionBackward : ID::nudgeSelectionForward;
+    case Kind::linkClips:
+        return ID::linkSelection;
+    case Kind::unlinkClips:
+        return ID::unlinkSelection;
+    case Kind::addRangeMarker:
+        return ID::addRangeMarkerFromPlayArea;
+    case Kind::addMarker:
+        return ID::addMarkerAtPlayhead;
+    case Kind::addZoomAtHover:
+    case Kind::addZoomAtPlayhead:
+        return ID::addZoomAtPlayhead;
+    case Kind::reverseSelected:
+        return ID::reverseClips;
+    case Kind::freezeFrame:
+        return ID::freezeFrame;
+    case Kind::split:
+        return ID::split;
+    case Kind::deleteBeforePlayhead:
+        return ID::deleteBeforePlayhead;
+    case Kind::deleteAfterPlayhead:
+        return ID::deleteAfterPlayhead;
+    case Kind::deleteBackward:
+    case Kind::deleteForward:
+        return ID::deleteSelection;
+    default:
+        return std::nullopt;
+    }
+}
+
 EditorKeyCommand resolveEditorKey(const EditorKeyPress& press, const EditorKeyContext& context)
+{
+    return resolveEditorKey(press, context, EditorActionCatalog::entries());
+}
+
+EditorKeyCommand resolveEditorKey(
+    const EditorKeyPress& press, const EditorKeyContext& context, const QList<EditorActionEntry>& table)
 {
     if (!context.shortcutsActive)
         return {};
     const bool command = press.modifiers.testFlag(Qt::ControlModifier);
     const bool option = press.modifiers.testFlag(Qt::AltModifier);
     const bool control = press.modifiers.testFlag(Qt::MetaModifier);
-    const bool shift = press.modifiers.testFlag(Qt::ShiftModifier);
     const bool plain = !command && !option && !control;
 
+    // The editor's own keys, which no entry of the action table carries.
     switch (press.key) {
     case Qt::Key_I:
         return plain ? EditorKeyCommand { Kind::setPlayAreaIn } : EditorKeyCommand {};
@@ -39,61 +157,46 @@ EditorKeyCommand resolveEditorKey(const EditorKeyPress& press, const EditorKeyCo
         return plain ? EditorKeyCommand { Kind::setPlayAreaOut } : EditorKeyCommand {};
     case Qt::Key_Escape:
         return { Kind::escape };
-    case Qt::Key_Left:
-        return arrow(-1, command, option, shift, context);
-    case Qt::Key_Right:
-        return arrow(+1, command, option, shift, context);
-    case Qt::Key_L:
-        // Ctrl+Alt+L locks the screen on many desktops: linking is Ctrl+Shift+L.
-        if (command && shift && !option)
-            return { Kind::linkClips };
-        if (command && shift && option)
-            return { Kind::unlinkClips };
-        return {};
-    case Qt::Key_M:
-        if (command || control)
-            return {};
-        if (shift)
-            return { Kind::addRangeMarker };
-        if (option)
-            return {};
-        return { Kind::addMarker };
-    case Qt::Key_Z:
-        if (!plain)
-            return {};
-        if (context.zoomLaneHoverSeconds)
-            return { Kind::addZoomAtHover, *context.zoomLaneHoverSeconds };
-        return { Kind::addZoomAtPlayhead };
     case Qt::Key_R:
-        if (!plain)
-            return {};
-        return { context.pointerOverCanvas ? Kind::selectRotateTool : Kind::reverseSelected };
+        if (plain && context.pointerOverCanvas)
+            return { Kind::selectRotateTool };
+        break;
     case Qt::Key_V:
-        if (!plain || !context.pointerOverCanvas)
-            return {};
-        return { Kind::selectSelectTool };
-    case Qt::Key_F:
-        return plain ? EditorKeyCommand { Kind::freezeFrame } : EditorKeyCommand {};
-    case Qt::Key_B:
-        return command ? EditorKeyCommand {} : EditorKeyCommand { Kind::split };
-    case Qt::Key_Q:
-        return plain ? EditorKeyCommand { Kind::deleteBeforePlayhead } : EditorKeyCommand {};
-    case Qt::Key_W:
-        return plain ? EditorKeyCommand { Kind::deleteAfterPlayhead } : EditorKeyCommand {};
+        if (plain && context.pointerOverCanvas)
+            return { Kind::selectSelectTool };
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return context.canvasTool == CanvasEditTool::pen ? EditorKeyCommand { Kind::finishPenStroke }
-                                                         : EditorKeyCommand {};
-    case Qt::Key_Backspace:
-        return { Kind::deleteBackward };
-    case Qt::Key_Delete:
-        return { Kind::deleteForward };
+        if (context.canvasTool == CanvasEditTool::pen)
+            return { Kind::finishPenStroke };
+        break;
     case Qt::Key_A:
         // Key down only: a held Ctrl+A selects once.
-        return command && !press.isAutoRepeat ? EditorKeyCommand { Kind::selectAll } : EditorKeyCommand {};
+        if (command && !press.isAutoRepeat)
+            return { Kind::selectAll };
+        break;
     default:
-        return {};
+        break;
     }
+    return resolveTableKey(press, context, table);
+}
+
+bool editorViewClaimsKey(
+    const EditorKeyPress& press, const EditorKeyContext& context, const QList<EditorActionEntry>& table)
+{
+    const EditorKeyCommand command = resolveEditorKey(press, context, table);
+    if (command.kind == Kind::passOn)
+        return false;
+    const std::optional<ID> runs = editorKeyEntry(command);
+    const QKeyCombination chord(press.modifiers & kChordModifiers, Qt::Key(press.key));
+    for (const EditorActionEntry& entry : table) {
+        if (entry.keyPath != EditorKeyPath::menu || entry.id == runs)
+            continue;
+        for (const QKeySequence& key : entry.shortcuts)
+            if (!key.isEmpty() && key[0] == chord)
+                return false; // the menu item of another verb
+    }
+    return true;
 }
 
 } // namespace velotrine

@@ -3,11 +3,15 @@
 #include "Core/Models/LayerKeyframe.h"
 #include "Features/Editor/Shell/EditorState.h"
 
+#include <QList>
 #include <Qt>
 
 #include <optional>
 
 namespace velotrine {
+
+struct EditorActionEntry;
+enum class EditorActionID;
 
 // One key press as the editor sees it. Command is Ctrl, Option is Alt and Control is Meta;
 // Delete is Key_Backspace and forward delete Key_Delete.
@@ -68,8 +72,22 @@ struct EditorKeyCommand {
     bool operator==(const EditorKeyCommand&) const = default;
 };
 
-// The editor's key table: which action a key press asks for in a context, or pass on. Pure.
+// The editor's key table: which action a key press asks for in a context, or pass on. The keys
+// of the verbs the action table lists are that table's entries' keys, each with the modifiers
+// its row tolerates; `table` is the editor's action table unless a caller gives another. Pure.
 EditorKeyCommand resolveEditorKey(const EditorKeyPress& press, const EditorKeyContext& context);
+EditorKeyCommand resolveEditorKey(
+    const EditorKeyPress& press, const EditorKeyContext& context, const QList<EditorActionEntry>& table);
+
+// The entry of the action table whose verb the command runs; none for the editor's own keys
+// (the play area's in and out, Escape, the canvas tools, Return, select all).
+std::optional<EditorActionID> editorKeyEntry(const EditorKeyCommand& command);
+
+// Whether the editor view takes the press ahead of the menu items' shortcuts: the key table
+// asks for something, and the chord is not exactly the menu key of an entry the key table does
+// not run for it (Ctrl+Left is "Go to Start" although Left nudges). Pure.
+bool editorViewClaimsKey(
+    const EditorKeyPress& press, const EditorKeyContext& context, const QList<EditorActionEntry>& table);
 
 // The arrow steps.
 inline constexpr double kCanvasNudgeStep = 0.005;

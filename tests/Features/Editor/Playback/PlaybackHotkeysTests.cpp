@@ -3,6 +3,7 @@
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "App/EditorNotifications.h"
 #include "Features/Editor/PreviewCanvasHotkeys.h"
+#include "Features/Editor/Shell/EditorHotkeyFilter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,6 +94,7 @@ protected:
         a.onCopy = [this] { ++copies; };
         a.onPaste = [this] { ++pastes; };
         a.onDuplicate = [this] { ++duplicates; };
+        EditorHotkeyFilter::assignTableKeys(a);
         return a;
     }
 
@@ -165,6 +167,40 @@ TEST_F(PlaybackHotkeysTest, keysTypeInFreeFormTextAndPlayFromFieldsAndTheCanvas)
     EXPECT_EQ(toggles + stops, 0);
     QApplication::processEvents();
     EXPECT_TRUE(EditorTypingSession::shared().isTyping());
+}
+
+TEST_F(PlaybackHotkeysTest, theKeysAreTheOnesInstalled_noOtherKeyPlaysOrCopies)
+{
+    PlaybackHotkeys::Actions moved = actions();
+    moved.toggleKey = QKeyCombination(Qt::Key_P);
+    moved.stopKey = QKeyCombination(Qt::ShiftModifier, Qt::Key_P);
+    moved.copyKey = QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_C);
+    catcher->update(moved);
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int toggles;
+        int stops;
+        int copies;
+    } cases[] = {
+        { "P plays", Qt::Key_P, Qt::NoModifier, 1, 0, 0 },
+        { "Shift+P stops", Qt::Key_P, Qt::ShiftModifier, 0, 1, 0 },
+        { "Space does not", Qt::Key_Space, Qt::NoModifier, 0, 0, 0 },
+        { "K does not", Qt::Key_K, Qt::NoModifier, 0, 0, 0 },
+        { "Ctrl+Alt+C copies", Qt::Key_C, Qt::ControlModifier | Qt::AltModifier, 0, 0, 1 },
+        { "Ctrl+C does not", Qt::Key_C, Qt::ControlModifier, 0, 0, 0 },
+    };
+    for (const auto& row : cases) {
+        toggles = stops = copies = 0;
+        focus(canvas);
+        type(row.key, row.modifiers);
+        EXPECT_EQ(toggles, row.toggles) << row.name;
+        EXPECT_EQ(stops, row.stops) << row.name;
+        EXPECT_EQ(copies, row.copies) << row.name;
+    }
+    EXPECT_EQ(menuToggles, 1) << "Space is the menu item's again";
+    EXPECT_EQ(menuCopies, 1) << "Ctrl+C is the menu item's again";
 }
 
 TEST_F(PlaybackHotkeysTest, aPlaybackKeyLeavesTheFieldBeforeItActs)

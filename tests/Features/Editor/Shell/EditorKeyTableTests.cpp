@@ -1,4 +1,7 @@
 #include "Features/Editor/Shell/EditorKeyTable.h"
+
+#include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/Editor/Shell/EditorHotkeyFilter.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
 
 #include <QKeyEvent>
@@ -281,6 +284,157 @@ TEST(EditorKeyTable, hotKeysRunPlaybackAndClipboard_andLeaveTextFieldsAlone)
     QTest::keyClick(field, Qt::Key_C, kCtrl);
     EXPECT_TRUE(editor.calls.isEmpty());
     EXPECT_EQ(field->text(), QStringLiteral(" k"));
+}
+
+// The contexts a key can meet: each changes which verb some key asks for.
+QList<EditorKeyContext> keyContextsToTry()
+{
+    EditorKeyContext plain;
+    EditorKeyContext overCanvas;
+    overCanvas.pointerOverCanvas = true;
+    EditorKeyContext canvasSelection;
+    canvasSelection.editSurface = EditorEditSurface::canvas;
+    canvasSelection.hasCanvasNudgeableSelection = true;
+    EditorKeyContext timelineSelection;
+    timelineSelection.hasMovableTimelineSelection = true;
+    EditorKeyContext zoomHover;
+    zoomHover.zoomLaneHoverSeconds = 4.0;
+    EditorKeyContext pen;
+    pen.canvasTool = CanvasEditTool::pen;
+    return { plain, overCanvas, canvasSelection, timelineSelection, zoomHover, pen };
+}
+
+QList<Qt::KeyboardModifiers> everyModifierSet()
+{
+    QList<Qt::KeyboardModifiers> sets;
+    for (int bits = 0; bits < 16; ++bits) {
+        Qt::KeyboardModifiers set;
+        set.setFlag(Qt::ShiftModifier, bits & 1);
+        set.setFlag(Qt::ControlModifier, bits & 2);
+        set.setFlag(Qt::AltModifier, bits & 4);
+        set.setFlag(Qt::MetaModifier, bits & 8);
+        sets.append(set);
+    }
+    return sets;
+}
+
+QList<int> keysToTry()
+{
+    QList<int> keys;
+    for (int key = Qt::Key_A; key <= Qt::Key_Z; ++key)
+        keys.append(key);
+    for (int key = Qt::Key_0; key <= Qt::Key_9; ++key)
+        keys.append(key);
+    keys.append({ Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Backspace, Qt::Key_Delete,
+        Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Equal, Qt::Key_Minus,
+        Qt::Key_Period, Qt::Key_Comma, Qt::Key_Home, Qt::Key_End });
+    return keys;
+}
+
+// Every chord an entry of the action table carries, with the entry.
+QList<std::pair<QKeyCombination, const EditorActionEntry*>> everyEntryKey(const QList<EditorActionEntry>& table)
+{
+    QList<std::pair<QKeyCombination, const EditorActionEntry*>> keys;
+    for (const EditorActionEntry& entry : table)
+        for (const QKeySequence& key : entry.shortcuts)
+            keys.append({ key[0], &entry });
+    return keys;
+}
+
+TEST(EditorKeyTable, everyKeyTheEditorTakesIsAnEntrysKeyOrItsOwn_andOneHandlerTakesEachKey)
+{
+    const QList<EditorActionEntry>& table = EditorActionCatalog::entries();
+    PlaybackHotkeys::Actions hotkeys;
+    EditorHotkeyFilter::assignTableKeys(hotkeys);
+    const QList<QKeyCombination> hotkeyKeys
+        = { hotkeys.toggleKey, hotkeys.stopKey, hotkeys.copyKey, hotkeys.pasteKey, hotkeys.duplicateKey };
+    // The editor view's keys that no menu verb has.
+    const QList<int> ownKeys
+        = { Qt::Key_I, Qt::Key_O, Qt::Key_Escape, Qt::Key_R, Qt::Key_V, Qt::Key_Return, Qt::Key_Enter, Qt::Key_A };
+
+    // No chord is two entries' key.
+    QSet<int> chords;
+    for (const auto& [key, entry] : everyEntryKey(table)) {
+        EXPECT_FALSE(chords.contains(key.toCombined())) << entry->title.toStdString();
+        chords.insert(key.toCombined());
+    }
+
+    // The playback keys are exactly the keys of the entries on that path.
+    QList<QKeyCombination> hotkeyPathKeys;
+    for (const auto& [key, entry] : everyEntryKey(table))
+        if (entry->keyPath == EditorKeyPath::hotkeys)
+            hotkeyPathKeys.append(key);
+    EXPECT_EQ(hotkeyPathKeys.size(), hotkeyKeys.size());
+    for (const QKeyCombination key : hotkeyKeys)
+        EXPECT_TRUE(hotkeyPathKeys.contains(key)) << QKeySequence(key).toString().toStdString();
+
+    for (const EditorKeyContext& context : keyContextsToTry())
+        for (const int key : keysToTry())
+            for (const Qt::KeyboardModifiers modifiers : everyModifierSet()) {
+                const EditorKeyPress press { key, modifiers, false };
+                const QKeyCombination chord(modifiers, Qt::Key(key));
+                const std::string name = QKeySequence(chord).toString().toStdString();
+                const EditorKeyCommand command = resolveEditorKey(press, context, table);
+                const bool claimed = editorViewClaimsKey(press, context, table);
+                if (hotkeyKeys.contains(chord))
+                    EXPECT_FALSE(claimed) << name << " is a playback key";
+                if (command.kind == EditorKeyCommand::Kind::passOn) {
+                    EXPECT_FALSE(claimed) << name;
+                    continue;
+                }
+                const std::optional<EditorActionID> runs = editorKeyEntry(command);
+                if (!runs) {
+                    EXPECT_TRUE(ownKeys.contains(key)) << name << " runs no entry";
+                    continue;
+                }
+                // The entry's own key, with every modifier it names held.
+                bool isEntryKey = false;
+                for (const QKeySequence& bound : EditorActionCatalog::entry(*runs).shortcuts)
+                    isEntryKey = isEntryKey
+                        || (bound[0].key() == chord.key()
+                            && (modifiers & bound[0].keyboardModifiers()) == bound[0].keyboardModifiers());
+                EXPECT_TRUE(isEntryKey) << name << " is no key of "
+                                        << EditorActionCatalog::entry(*runs).title.toStdString();
+                // An exact chord of another entry's menu item is that item's, never the view's.
+                for (const auto& [bound, entry] : everyEntryKey(table))
+                    if (bound == chord && entry->id != *runs)
+                        EXPECT_FALSE(claimed) << name << " belongs to " << entry->title.toStdString();
+            }
+}
+
+TEST(EditorKeyTable, anEntrysKeyIsReadFromTheTable_movingItMovesWhatTheKeyDoes)
+{
+    using Kind = EditorKeyCommand::Kind;
+    QList<EditorActionEntry> table = EditorActionCatalog::entries();
+    const EditorKeyContext context;
+    ASSERT_EQ(resolveEditorKey({ Qt::Key_B, kNone }, context, table).kind, Kind::split);
+    ASSERT_FALSE(editorViewClaimsKey({ Qt::Key_Z, kShift }, context, table)); // "Place Zoom on Preview…"
+
+    table[int(EditorActionID::split)].shortcuts = { QKeySequence(Qt::Key_X) };
+    table[int(EditorActionID::beginPlaceZoom)].shortcuts = { QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z) };
+    table[int(EditorActionID::nudgeSelectionBackward)].shortcuts = { QKeySequence(Qt::Key_Up) };
+    const struct {
+        const char* name;
+        EditorKeyPress press;
+        Kind kind;
+        bool claimed;
+    } cases[] = {
+        { "X splits", { Qt::Key_X, kNone }, Kind::split, true },
+        { "Alt+X and Meta+X split", { Qt::Key_X, kAlt | kMeta }, Kind::split, true },
+        { "x's row keeps Ctrl out", { Qt::Key_X, kCtrl }, Kind::passOn, false },
+        { "B does nothing any more", { Qt::Key_B, kNone }, Kind::passOn, false },
+        { "Shift+Z is Z's once no menu item holds it", { Qt::Key_Z, kShift }, Kind::addZoomAtPlayhead, true },
+        { "Ctrl+Alt+Z is the menu's now", { Qt::Key_Z, kCtrl | kAlt }, Kind::passOn, false },
+        { "Up nudges backwards", { Qt::Key_Up, kNone }, Kind::nudgePlayhead, true },
+        { "Left no longer nudges", { Qt::Key_Left, kNone }, Kind::passOn, false },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const EditorKeyCommand command = resolveEditorKey(row.press, context, table);
+        EXPECT_EQ(command.kind, row.kind);
+        EXPECT_EQ(editorViewClaimsKey(row.press, context, table), row.claimed);
+    }
+    EXPECT_LT(resolveEditorKey({ Qt::Key_Up, kShift }, context, table).amount, -0.5); // Shift: one second back
 }
 
 } // namespace
