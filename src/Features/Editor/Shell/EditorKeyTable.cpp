@@ -9,7 +9,7 @@ namespace {
 using Kind = EditorKeyCommand::Kind;
 using ID = EditorActionID;
 
-constexpr Qt::KeyboardModifiers kChordModifiers
+constexpr Qt::KeyboardModifiers kEditorKeyChordModifiers
     = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
 // The press against the entry's key number `index`: the same key, every modifier the key holds,
@@ -21,7 +21,7 @@ bool pressMatchesEntryKey(const EditorKeyPress& press, const QList<EditorActionE
     if (keys.size() <= index || keys.at(index).isEmpty())
         return false;
     const QKeyCombination key = keys.at(index)[0];
-    const Qt::KeyboardModifiers held = press.modifiers & kChordModifiers;
+    const Qt::KeyboardModifiers held = press.modifiers & kEditorKeyChordModifiers;
     const Qt::KeyboardModifiers needed = key.keyboardModifiers();
     return press.key == int(key.key()) && (held & needed) == needed && !(held & notWith & ~needed);
 }
@@ -188,7 +188,7 @@ bool editorViewClaimsKey(
     if (command.kind == Kind::passOn)
         return false;
     const std::optional<ID> runs = editorKeyEntry(command);
-    const QKeyCombination chord(press.modifiers & kChordModifiers, Qt::Key(press.key));
+    const QKeyCombination chord(press.modifiers & kEditorKeyChordModifiers, Qt::Key(press.key));
     for (const EditorActionEntry& entry : table) {
         if (entry.keyPath != EditorKeyPath::menu || entry.id == runs)
             continue;
