@@ -1,6 +1,7 @@
 #include "Features/Timeline/Panel/TimelinePanelUpkeep.h"
 
 #include "Core/Media/ProjectTimelineCacheStore.h"
+#include "Core/Models/TrackKind.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Features/Timeline/Panel/TimelineClipMedia.h"
 #include "Features/Timeline/Panel/TimelineClipPreviewSource.h"
@@ -17,20 +18,6 @@
 namespace velotrine {
 
 namespace {
-
-bool upkeepSoundTrack(TrackKind track)
-{
-    switch (track) {
-    case TrackKind::microphone:
-    case TrackKind::systemAudio:
-    case TrackKind::interactionSounds:
-    case TrackKind::music:
-    case TrackKind::soundEffects:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool upkeepPictureKind(ClipKind kind)
 {
@@ -204,7 +191,7 @@ void TimelinePanelUpkeep::prefetchWaveforms()
         if (clip.start.seconds <= window->end && clip.start.seconds + clip.duration.seconds >= window->start)
             near.append(&clip);
     for (const TimelineClip* clip : near) {
-        if (!upkeepSoundTrack(clip->track))
+        if (!isAudioTrack(clip->track))
             continue;
         if (clip->track == TrackKind::interactionSounds) {
             source.requestInteractionWaveform(*clip);

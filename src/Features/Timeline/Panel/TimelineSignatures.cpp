@@ -1,6 +1,7 @@
 #include "Features/Timeline/Panel/TimelineSignatures.h"
 
 #include "Core/Media/MediaImportService.h"
+#include "Core/Models/TrackKind.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/EnumNames.h"
 #include "Core/Utilities/PackagePath.h"
@@ -43,20 +44,6 @@ void appendSignatureNumber(QString& out, double value)
     if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1String("inf"))
         && !text.contains(QLatin1String("nan")))
         out += QLatin1String(".0");
-}
-
-bool signatureSoundTrack(TrackKind track)
-{
-    switch (track) {
-    case TrackKind::microphone:
-    case TrackKind::systemAudio:
-    case TrackKind::interactionSounds:
-    case TrackKind::music:
-    case TrackKind::soundEffects:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool signaturePictureKind(ClipKind kind)
@@ -147,7 +134,7 @@ QString waveform(const VelotrineProject* project)
     std::array<QString, 32> trackNames;
     SignatureList sounds(out);
     for (const TimelineClip& clip : timeline.clips) {
-        if (!signatureSoundTrack(clip.track))
+        if (!isAudioTrack(clip.track))
             continue;
         QString& s = sounds.item();
         appendPlayback(s, clip);
