@@ -9,9 +9,13 @@
 #include "Render/Plate/ExportPlateRenderer.h"
 
 #include <QPainter>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace velotrine::FrameRenderer {
 
@@ -159,6 +163,34 @@ void checkDestination(const FrameRequest& request, const QImage& destination)
         throw VelotrineError::exportFailed(kAllocationFailure);
 }
 
+// Runs `draw` on a thread of the global pool, which Qt's raster engine does not split its
+// draws from, and hands back its result or its exception.
+bool drawnOnOnePoolThread(const std::function<bool()>& draw)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (!pool || pool->contains(QThread::currentThread()))
+        return draw();
+    bool drewFast = false;
+    std::exception_ptr failure;
+    QSemaphore done;
+    // A reserved thread starts at once, however busy the pool is.
+    pool->reserveThread();
+    pool->startOnReservedThread([&] {
+        try {
+            drewFast = draw();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done.release();
+    });
+    done.acquire();
+    if (failure)
+        std::rethrow_exception(failure);
+    return drewFast;
+}
+
+bool renderHere(const FrameRequest& request, QImage& destination);
+
 } // namespace
 
 QImage destinationFor(const FrameRequest& request)
@@ -193,6 +225,15 @@ void renderReusing(const FrameRequest& request, QImage& previous)
 }
 
 bool renderInto(const FrameRequest& request, QImage& destination)
+{
+    if (request.drawOnOnePoolThread)
+        return drawnOnOnePoolThread([&] { return renderHere(request, destination); });
+    return renderHere(request, destination);
+}
+
+namespace {
+
+bool renderHere(const FrameRequest& request, QImage& destination)
 {
     if (!request.snapshot)
         throw VelotrineError::exportFailed(kAllocationFailure);
@@ -229,6 +270,8 @@ bool renderInto(const FrameRequest& request, QImage& destination)
         drawGhosts(destination, request, frames);
     return fast;
 }
+
+} // namespace
 
 QImage render(const FrameRequest& request)
 {

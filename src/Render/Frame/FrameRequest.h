@@ -80,6 +80,11 @@ struct FrameRequest : CompositionFrameRequest {
     // request. Unset: a new image of renderSize, or of the snapshot's size when renderSize is
     // empty. Hand out images no one else references, or the drawing detaches a copy.
     std::function<QImage()> allocateDestination;
+    // Draws the frame on one thread of the global pool. Qt's raster engine splits every large
+    // scaled or clipped image draw over that pool, waking its threads for each, unless it runs
+    // there: a frame redrawn every tick (the editor's canvas) spends more waking them than
+    // drawing. The picture is the same; the calling thread waits for it.
+    bool drawOnOnePoolThread = false;
 };
 
 } // namespace velotrine

@@ -1,6 +1,7 @@
 #include "Render/Frame/FrameRenderer.h"
 
 #include "../../../bench/BenchFrames.h"
+#include "Core/Utilities/VelotrineError.h"
 #include "Render/Frame/ExportFrameCaches.h"
 
 #include <QTemporaryDir>
@@ -64,6 +65,33 @@ TEST(FrameRendererCaches, theLayeredFrameFromItsCachesEqualsItsFirstDrawing)
             }
         }
     }
+    ExportFrameRenderer::clearFrameCaches();
+}
+
+// The editor's canvas draws its frame on one thread of the pool: the same picture as a drawing
+// on the calling thread, and a failure there still reaches the caller.
+TEST(FrameRendererCaches, aFrameDrawnOnOnePoolThreadEqualsItsDrawingHereAndFailsAsIt)
+{
+    QTemporaryDir package;
+    ASSERT_TRUE(package.isValid());
+    writeLayeredPictures(package.path());
+    FrameRequest request;
+    request.snapshot = std::make_shared<const ExportRenderSnapshot>(layeredSnapshot(package.path(), true));
+    request.renderSize = kLayeredSize;
+    request.compositionSeconds = 1.5;
+    const QImage camera = testPatternFrame(QSize(1280, 720), 3).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    request.sourceFrames = { { 1, screenPicture(kLayeredSize), 1.5 }, { kLayeredCameraTrack, camera, 1.5 } };
+    request.canvasFrameCornerRadius = 4.0;
+    request.backgroundLook = GradientLook::onScreen;
+    const QImage here = FrameRenderer::render(request);
+    request.drawOnOnePoolThread = true;
+    const QImage pooled = FrameRenderer::render(request);
+    ASSERT_EQ(pooled.size(), kLayeredSize);
+    EXPECT_EQ(largestChannelDifference(pooled, here), 0);
+
+    QImage destination = pooled;
+    request.snapshot.reset();
+    EXPECT_THROW(FrameRenderer::renderInto(request, destination), VelotrineError);
     ExportFrameRenderer::clearFrameCaches();
 }
 

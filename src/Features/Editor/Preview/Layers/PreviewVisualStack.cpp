@@ -105,6 +105,7 @@ std::optional<FrameRequest> PreviewVisualStack::frameRequest(const PreviewFrameC
     }
     request.layers = m_stack.frameLayers();
     request.onPictureArrived = m_pictureArrived;
+    request.drawOnOnePoolThread = true; // redrawn every tick
     const double ratio = deviceSize.height() / std::max(stack.fitted.height(), 1.0);
     // 12-point squares at the stage's scale.
     request.transparentCheckerboardSquare = 12.0 * ratio;
