@@ -70,9 +70,9 @@ std::vector<double> dragSteps(QWidget* whole, QWidget* target, QPointF start, co
 }
 
 struct EchoedEditor {
-    explicit EchoedEditor(const CanvasGradientSpec& spec)
+    explicit EchoedEditor(const CanvasGradientSpec& gradient)
     {
-        editor.setSpec(spec);
+        editor.setSpec(gradient);
         QObject::connect(&editor, &CanvasGradientEditor::specEdited, &editor, [this](const CanvasGradientSpec& edited) {
             ++edits;
             editor.setSpec(edited);
@@ -123,12 +123,12 @@ int main(int argc, char** argv)
     }
 
     {
-        CanvasGradientSpec spec;
-        spec.kind = CanvasGradientSpec::Kind::linear;
+        CanvasGradientSpec linear;
+        linear.kind = CanvasGradientSpec::Kind::linear;
         const char* colors[] = { "#FF0000", "#FFAA00", "#FFFF00", "#00FF88", "#0088FF", "#AA00FF" };
         for (int i = 0; i < 6; ++i)
-            spec.stops.append(CanvasGradientStop(QString::fromLatin1(colors[i]), i / 5.0));
-        EchoedEditor host(spec);
+            linear.stops.append(CanvasGradientStop(QString::fromLatin1(colors[i]), i / 5.0));
+        EchoedEditor host(linear);
         GradientStopBar* bar = host.editor.stopBar();
         const double width = bar->width();
         const auto samples = dragSteps(

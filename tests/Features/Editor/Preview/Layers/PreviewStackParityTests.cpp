@@ -1,6 +1,7 @@
 #include "PreviewStackTestSupport.h"
 
 #include "Platform/Media/TestPatternWriter.h"
+#include "Support/EventLoopWait.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -377,20 +378,22 @@ TEST_F(PreviewStackParityTest, anImageAndAVideoOnTheScreenTrackStackAsInTheExpor
 
     const QSize device(384, 216);
     std::optional<QImage> stage;
-    // The picture is read off the drawing thread: draw until it shows.
-    for (int attempt = 0; attempt < 600; ++attempt) {
+    std::atomic<int> arrivals = 0;
+    visual.setPictureArrived([&] { ++arrivals; });
+    // The picture is read off the drawing thread: draw again each time a picture arrives.
+    for (int attempt = 0; attempt < 8 && !stage; ++attempt) {
+        const int arrived = arrivals;
         state.sampleTime = 1;
         refresh();
         std::optional<FrameRequest> request = visual.frameRequest(frame(), parameters(QSizeF(device) / 2), device);
         ASSERT_TRUE(request.has_value());
         const QImage drawn = FrameRenderer::render(*request);
-        if (drawn.pixelColor(device.width() * 75 / 100, device.height() / 2) == QColor(240, 190, 60)) {
+        if (drawn.pixelColor(device.width() * 75 / 100, device.height() / 2) == QColor(240, 190, 60))
             stage = drawn;
-            break;
-        }
-        QThread::msleep(50);
+        else
+            ASSERT_TRUE(waitUntil([&] { return arrivals > arrived; })) << "the picture never arrived";
     }
-    ASSERT_TRUE(stage.has_value()) << "the picture never arrived";
+    ASSERT_TRUE(stage.has_value()) << "the picture never showed";
     std::optional<FrameRequest> exported = visual.frameRequest(frame(), parameters(QSizeF(device) / 2), device);
     exported->layers.reset();
     exported->path = FramePath::general;
