@@ -43,4 +43,19 @@ QString displayName(ClipKind kind)
     return QStringLiteral("Layer");
 }
 
+bool isMediaPictureKind(ClipKind kind)
+{
+    switch (kind) {
+    case ClipKind::screenVideo:
+    case ClipKind::cameraVideo:
+    case ClipKind::image:
+    case ClipKind::broll:
+    case ClipKind::overlay:
+    case ClipKind::freezeFrame:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace velotrine

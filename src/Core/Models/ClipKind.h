@@ -55,4 +55,7 @@ template <> struct EnumNames<ClipKind> {
 // title of a clip that has no name of its own, wherever it shows. Never stored.
 QString displayName(ClipKind kind);
 
+// Clips whose media file gives the pictures drawn: a movie, a still or a frozen frame of one.
+bool isMediaPictureKind(ClipKind kind);
+
 } // namespace velotrine

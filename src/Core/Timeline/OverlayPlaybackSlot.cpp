@@ -27,21 +27,6 @@ bool isText(const TimelineClip& clip)
     return clip.kind == ClipKind::caption || clip.kind == ClipKind::title || clip.textStyle.has_value();
 }
 
-bool isPictureKind(ClipKind kind)
-{
-    switch (kind) {
-    case ClipKind::screenVideo:
-    case ClipKind::cameraVideo:
-    case ClipKind::image:
-    case ClipKind::broll:
-    case ClipKind::overlay:
-    case ClipKind::freezeFrame:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool sameLane(const TimelineClip& a, const TimelineClip& b)
 {
     return a.track == b.track && a.layerIndex == b.layerIndex;
@@ -101,7 +86,7 @@ bool OverlayPlaybackSlot::containsPlayhead(double time, const TimelineClip& clip
     }
     if (followerStart && *followerStart - end <= kAbutment)
         return time >= start - kLeadInWithFollower && time <= *followerStart + kHandOver;
-    const double tail = isPictureKind(clip.kind) ? kPictureTail : kHandOver;
+    const double tail = isMediaPictureKind(clip.kind) ? kPictureTail : kHandOver;
     return time >= start - kLeadInAlone && time <= end + tail;
 }
 

@@ -19,21 +19,6 @@ namespace velotrine {
 
 namespace {
 
-bool upkeepPictureKind(ClipKind kind)
-{
-    switch (kind) {
-    case ClipKind::screenVideo:
-    case ClipKind::cameraVideo:
-    case ClipKind::image:
-    case ClipKind::broll:
-    case ClipKind::overlay:
-    case ClipKind::freezeFrame:
-        return true;
-    default:
-        return false;
-    }
-}
-
 template <typename Map, typename Live> void keepLiveKeys(Map& map, const Live& live)
 {
     for (auto it = map.begin(); it != map.end();)
@@ -201,7 +186,7 @@ void TimelinePanelUpkeep::prefetchWaveforms()
         }
     }
     for (const TimelineClip* clip : near)
-        if (upkeepPictureKind(clip->kind) && timelineClipMediaPath(inputs, *clip))
+        if (isMediaPictureKind(clip->kind) && timelineClipMediaPath(inputs, *clip))
             source.requestPictureEnds(*clip);
 }
 
