@@ -126,26 +126,39 @@ void VelotrineAppDelegate::runQuitSequence()
     m_isQuitting = true;
     if (m_hooks.pausePlayback)
         m_hooks.pausePlayback();
-    dismissAccessoryWindows();
     // The last edit may be younger than the autosave's delay: write it now and wait for the
     // write, with the event loop running but for a bounded time.
     m_state.stopAutosave();
-    auto finished = std::make_shared<bool>(false);
+    struct SaveOutcome {
+        bool finished = false;
+        bool written = false;
+    };
+    auto outcome = std::make_shared<SaveOutcome>();
     QEventLoop waiting;
     QPointer<QEventLoop> loop(&waiting);
-    [](QPointer<AppState> state, std::shared_ptr<bool> done, QPointer<QEventLoop> loop) -> QCoro::Task<> {
-        if (state)
-            co_await state->saveCurrent();
-        *done = true;
+    [](QPointer<AppState> state, std::shared_ptr<SaveOutcome> outcome, QPointer<QEventLoop> loop) -> QCoro::Task<> {
+        const bool written = state ? co_await state->trySaveCurrent() : true;
+        outcome->written = written;
+        outcome->finished = true;
         if (loop)
             loop->quit();
-    }(&m_state, finished, loop);
-    if (!*finished) {
+    }(&m_state, outcome, loop);
+    if (!outcome->finished) {
         QTimer::singleShot(m_hooks.saveTimeoutMs, &waiting, &QEventLoop::quit);
         waiting.exec();
     }
-    if (!*finished)
+    if (!outcome->finished) {
         qCWarning(lcAppState).noquote() << "[Velotrine] Quitting before the project was saved";
+    } else if (!outcome->written) {
+        // Quitting now would lose every edit since the last save that wrote.
+        const QString package = m_state.saveFailurePackage().value_or(m_state.currentPackageURL().value_or(QString()));
+        if (!m_hooks.confirmQuitWithoutSaving || !m_hooks.confirmQuitWithoutSaving(package)) {
+            m_isQuitting = false;
+            return;
+        }
+        qCWarning(lcAppState).noquote() << "[Velotrine] Quitting without saving to" << package;
+    }
+    dismissAccessoryWindows();
     m_hooks.quit();
 }
 

@@ -33,6 +33,10 @@ public:
         std::function<void()> quit;
         // How long the quit waits for the save (with the event loop running).
         int saveTimeoutMs = 5000;
+        // Asked when the save before quitting failed, with the package it could not write:
+        // true quits and loses the unsaved edits; false (and an empty hook) stays, with the
+        // alert that offers Save As.
+        std::function<bool(const QString& package)> confirmQuitWithoutSaving;
     };
 
     VelotrineAppDelegate(AppState& state, Hooks hooks, QObject* parent = nullptr);

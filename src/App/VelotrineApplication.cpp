@@ -8,6 +8,7 @@
 #include "App/OutsidePackageOpener.h"
 #include "App/PlaceholderPages.h"
 #include "App/ProductIdentity.h"
+#include "App/QuitWithoutSavingPrompt.h"
 #include "App/Services/PermissionSetupPanel.h"
 #include "App/Services/WidgetDesktopActions.h"
 #include "App/UpdatePrompt.h"
@@ -100,6 +101,8 @@ int runVelotrineApplication(int argc, char** argv)
         if (InstantTooltipPanel* tooltip = InstantTooltipPanel::existing())
             tooltip->hide();
     };
+    hooks.confirmQuitWithoutSaving
+        = [](const QString& package) { return confirmQuitWithoutSaving(QApplication::activeWindow(), package); };
     VelotrineAppDelegate delegate(state, hooks);
     SettingsPlaceholderWindow settings;
     WorkspaceMenuBar::Services menus;

@@ -55,6 +55,8 @@ struct Workspace {
     int quits = 0;
     int tooltipHides = 0;
     int webcamHides = 0;
+    QStringList quitWithoutSavingAsked;
+    bool quitWithoutSaving = false;
     std::unique_ptr<VelotrineAppDelegate> delegate;
     std::vector<std::unique_ptr<WorkspaceWindow>> windows;
 
@@ -68,6 +70,10 @@ struct Workspace {
         });
         VelotrineAppDelegate::Hooks hooks;
         hooks.quit = [this] { ++quits; };
+        hooks.confirmQuitWithoutSaving = [this](const QString& package) {
+            quitWithoutSavingAsked.append(package);
+            return quitWithoutSaving;
+        };
         hooks.hideTooltipPanel = [this] { ++tooltipHides; };
         delegate = std::make_unique<VelotrineAppDelegate>(*harness.state, hooks);
         for (int i = 0; i < windowCount; ++i) {
@@ -222,6 +228,37 @@ TEST(WorkspaceQuit, anEditJustBeforeQuittingIsWritten)
     settleWorkspace();
     ASSERT_EQ(workspace.quits, 1);
     EXPECT_EQ(workspace.harness.readPackage(*workspace.state().currentPackageURL()).timeline.zooms.size(), 1);
+}
+
+// A quit whose save cannot be written asks first: staying keeps the edits and the app, with
+// the alert that offers Save As; the accessories stay where they are until it really quits.
+TEST(WorkspaceQuit, aSaveThatFailsAtQuitAsksBeforeLosingTheEdits)
+{
+    Workspace workspace;
+    VelotrineProject project = titledProject(QStringLiteral("Gone"));
+    project.timeline.clips = { numberedScreenClip(1, 0, 10) };
+    workspace.harness.openWith(QStringLiteral("Gone.zephyrcut"), project);
+    ASSERT_TRUE(waitUntil([&] { return !workspace.state().isAutosavePending(); }));
+    const QString folder = *workspace.state().currentPackageURL();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(workspace.state().perform(std::make_shared<AddZoomCommand>(zoomBlock(1, 2, 3))));
+
+    pressCloseButton(workspace.window());
+    settleWorkspace();
+    EXPECT_EQ(workspace.quits, 0);
+    EXPECT_EQ(workspace.quitWithoutSavingAsked, QStringList { folder });
+    EXPECT_FALSE(workspace.delegate->isQuitting());
+    EXPECT_EQ(workspace.webcamHides, 0);
+    ASSERT_TRUE(workspace.state().errorMessage().has_value());
+    EXPECT_TRUE(workspace.state().errorMessage()->contains(QStringLiteral("Save As…")));
+    EXPECT_EQ(workspace.state().currentProject()->timeline.zooms.size(), 1);
+
+    workspace.quitWithoutSaving = true;
+    pressCloseButton(workspace.window());
+    settleWorkspace();
+    EXPECT_EQ(workspace.quits, 1);
+    EXPECT_EQ(workspace.quitWithoutSavingAsked.size(), 2);
+    EXPECT_EQ(workspace.webcamHides, 1);
 }
 
 TEST(WorkspaceFraming, framesOncePerRoute_andRecordsARouteBeforeAnyWindow)

@@ -306,6 +306,14 @@ TEST(ExportTool, anImageThatCannotBeDecodedIsLeftOutWithAWarning)
     EXPECT_EQ(run.output.count(warning), 1) << qPrintable(run.output);
     EXPECT_TRUE(QFile::exists(out));
 
+    // A still of a time the image is shown at says the same.
+    const QString still = dir.filePath(QStringLiteral("Demo.png"));
+    const ToolRun stillRun = runTool({ QStringLiteral("export"), package, still, QStringLiteral("--format"),
+        QStringLiteral("png"), QStringLiteral("--size"), QStringLiteral("320x180") });
+    ASSERT_EQ(stillRun.exitCode, 0) << qPrintable(stillRun.errorText);
+    EXPECT_EQ(stillRun.output.count(warning), 1) << qPrintable(stillRun.output);
+    EXPECT_TRUE(QFile::exists(still));
+
     // A project whose images decode has nothing to warn of.
     const ToolRun clean = runTool({ QStringLiteral("export"), writeExportPackage(dir, 1),
         dir.filePath(QStringLiteral("Clean.mp4")), QStringLiteral("--size"), QStringLiteral("320x180") });

@@ -3,15 +3,20 @@
 #include "Core/Export/ExportPixelSize.h"
 #include "Core/Export/ExportTimeRange.h"
 #include "Core/Export/FinalCutXmlWriter.h"
+#include "Core/Models/VelotrineProject.h"
+#include "Core/Utilities/PackagePath.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Features/Export/ExportRunRequest.h"
 #include "Features/Export/ExportStillRenderer.h"
 #include "Features/Export/ExportVideoRoad.h"
 #include "Features/Library/ProjectCoverService.h"
+#include "Platform/Imaging/BoundedImageReader.h"
 #include "Platform/Imaging/ImageSequenceExportService.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +63,7 @@ void stillRoad(const ExportRunRequest& request, double time, ExportRunSink& sink
     sink.setRenderingStillFrame(true);
     sink.setProgress(0.2);
     throwIfStopped(stop);
+    warnOfUndecodableImageClips(request.project, request.packagePath, time, sink);
     const ExportSettings& settings = request.settings;
     QImage image
         = ExportStillRenderer::render(request.project, request.packagePath, time, stillSize(request), settings.quality);
@@ -107,6 +113,28 @@ double cappedFrameRate(const ExportSettings& settings, double length)
     if (length > 90)
         return std::min(settings.frameRate, 20.0);
     return settings.frameRate;
+}
+
+void warnOfUndecodableImageClips(
+    const VelotrineProject& project, const QString& package, std::optional<double> at, ExportRunSink& sink)
+{
+    QSet<QString> told;
+    for (const TimelineClip& clip : project.timeline.clips) {
+        if (clip.kind != ClipKind::image || !clip.mediaID)
+            continue;
+        if (at && (*at < clip.start.seconds || *at >= clip.endSeconds()))
+            continue;
+        const auto media = std::find_if(project.media.cbegin(), project.media.cend(),
+            [&](const MediaReference& entry) { return entry.id == *clip.mediaID; });
+        if (media == project.media.cend() || told.contains(media->relativePath))
+            continue;
+        const std::optional<QString> path = resolvePackagePath(package, media->relativePath);
+        if (!path || !QFileInfo(*path).isFile() || readBoundedImageFile(*path, 256 * 1024 * 1024, 16))
+            continue;
+        told.insert(media->relativePath);
+        sink.addWarning(QStringLiteral("The image \u201C%1\u201D could not be decoded and was left out.")
+                            .arg(QFileInfo(*path).fileName()));
+    }
 }
 
 bool isStillExport(const ExportSettings& settings)

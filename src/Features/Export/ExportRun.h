@@ -7,11 +7,13 @@
 #include <QImage>
 #include <QString>
 
+#include <optional>
 #include <stop_token>
 
 namespace velotrine {
 
 struct ExportRunRequest;
+struct VelotrineProject;
 
 // The steps of an export, in this order: idle → preparing → (mixingAudio for movies) →
 // rendering → finishing → idle; the web copy is optimizing → idle. A failure goes straight to
@@ -66,6 +68,11 @@ double cappedFrameRate(const ExportSettings& settings, double exportLengthSecond
 double previewTime(const ExportSettings& settings, double timelineSeconds, double stillFrameTimeSeconds);
 
 bool isStillExport(const ExportSettings& settings);
+
+// The renderer draws nothing for an image it cannot decode: the export goes on and tells the
+// sink which image its result lacks, once per file. With `at`, only images shown at that time.
+void warnOfUndecodableImageClips(
+    const VelotrineProject& project, const QString& package, std::optional<double> at, ExportRunSink& sink);
 
 void run(const ExportRunRequest& request, ExportRunSink& sink, std::stop_token stop);
 

@@ -5,13 +5,11 @@
 
 #include "Core/Export/ExportPixelSize.h"
 #include "Core/Export/ExportTimeRange.h"
-#include "Core/Utilities/PackagePath.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Features/Export/ExportAudioMixer.h"
 #include "Features/Export/ExportCompositionSource.h"
 #include "Features/Export/ExportCompositorFrameRenderer.h"
 #include "Features/Export/ExportRunRequest.h"
-#include "Platform/Imaging/BoundedImageReader.h"
 #include "Platform/Imaging/ImageSequenceExportService.h"
 #include "Platform/Imaging/ImageSignature.h"
 #include "Platform/Media/ComposedMovieEncoder.h"
@@ -21,8 +19,6 @@
 #include "Render/Frame/ExportFrameCaches.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSet>
 
 #include <algorithm>
 #include <mutex>
@@ -80,27 +76,6 @@ private:
     std::int64_t m_index = 0;
 };
 
-// The renderer draws nothing for an image it cannot decode; the export still goes on, and says
-// which image its result lacks. Each file is told once.
-void warnOfUndecodableImageClips(const VelotrineProject& project, const QString& package, ExportRunSink& sink)
-{
-    QSet<QString> told;
-    for (const TimelineClip& clip : project.timeline.clips) {
-        if (clip.kind != ClipKind::image || !clip.mediaID)
-            continue;
-        const auto media = std::find_if(project.media.cbegin(), project.media.cend(),
-            [&](const MediaReference& entry) { return entry.id == *clip.mediaID; });
-        if (media == project.media.cend() || told.contains(media->relativePath))
-            continue;
-        const std::optional<QString> path = resolvePackagePath(package, media->relativePath);
-        if (!path || !QFileInfo(*path).isFile() || readBoundedImageFile(*path, 256 * 1024 * 1024, 16))
-            continue;
-        told.insert(media->relativePath);
-        sink.addWarning(QStringLiteral("The image \u201C%1\u201D could not be decoded and was left out.")
-                            .arg(QFileInfo(*path).fileName()));
-    }
-}
-
 ImageFileFormat animationFormat(Container container)
 {
     return container == Container::gif ? ImageFileFormat::gif : ImageFileFormat::webp;
@@ -140,7 +115,7 @@ private:
 
 void run(const ExportRunRequest& request, bool hasPreview, ExportRunSink& sink, std::stop_token stop)
 {
-    warnOfUndecodableImageClips(request.project, request.packagePath, sink);
+    ExportRun::warnOfUndecodableImageClips(request.project, request.packagePath, std::nullopt, sink);
     const VelotrineProject& project = request.project;
     const ExportSettings& settings = request.settings;
     const QString& package = request.packagePath;

@@ -2,6 +2,7 @@
 
 #include "Core/Media/MediaPreviewKeys.h"
 #include "Core/Media/ProjectTimelineCacheStore.h"
+#include "Features/Timeline/TimelineLogging.h"
 #include "Platform/Imaging/BoundedImageReader.h"
 #include "Platform/Media/VideoDecoderPool.h"
 #include "Platform/Media/VideoFrameGrabbing.h"
@@ -276,8 +277,11 @@ void FilmstripCache::persist(const Request& request, const QImage& image, const 
             writer.setQuality(kPersistJpegQuality);
             if (writer.write(image.convertToFormat(QImage::Format_RGB32)))
                 save(jpeg, package, diskKey);
-        } catch (...) {
+        } catch (const std::exception& error) {
             // The picture stays in memory; the disk cache simply misses it next time.
+            qCWarning(lcTimeline).noquote() << "Thumbnail" << diskKey << "not cached:" << error.what();
+        } catch (...) {
+            qCWarning(lcTimeline).noquote() << "Thumbnail" << diskKey << "not cached";
         }
     });
 }

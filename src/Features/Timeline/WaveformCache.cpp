@@ -1,5 +1,7 @@
 #include "Features/Timeline/WaveformCache.h"
 
+#include "Core/Utilities/ConcurrentRun.h"
+#include "Features/Timeline/TimelineLogging.h"
 #include "Platform/Media/AudioFileSampleSource.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -125,9 +127,18 @@ void WaveformCache::generate(const Request& request)
                 // A file that cannot be analysed shows no waveform.
             }
             if (computed && request.epoch == m_loadEpoch && !request.package.isEmpty() && m_services.saveToDisk) {
-                QtConcurrent::run(&m_workers, m_services.saveToDisk,
-                    ProjectTimelineCacheStore::WaveformArtifact { waveform.samples, waveform.duration },
-                    request.package, request.key);
+                runKeepingErrors(&m_workers,
+                    [save = m_services.saveToDisk,
+                        artifact = ProjectTimelineCacheStore::WaveformArtifact { waveform.samples, waveform.duration },
+                        package = request.package, key = request.key] { save(artifact, package, key); })
+                    .then([key = request.key](QFuture<void> saved) {
+                        try {
+                            saved.waitForFinished();
+                        } catch (const std::exception& error) {
+                            // The waveform stays in memory; the disk cache misses it next time.
+                            qCWarning(lcTimeline).noquote() << "Waveform" << key << "not cached:" << error.what();
+                        }
+                    });
             }
             store(request, std::move(waveform));
             finish(request);
