@@ -244,7 +244,9 @@ void MediaLibraryPreviewPanel::togglePreviewPlayback()
 
     // The file is probed on a worker; the player starts when its item is there.
     [](QPointer<MediaLibraryPreviewPanel> self, QString file, int token) -> QCoro::Task<> {
-        std::optional<PreviewPlayerItem> item = co_await QtConcurrent::run(&loadItem, file);
+        // Named: GCC 12 destroys a temporary inside a co_await operand twice.
+        QFuture<std::optional<PreviewPlayerItem>> loading = QtConcurrent::run(&loadItem, file);
+        std::optional<PreviewPlayerItem> item = co_await loading;
         if (!self || self->m_playerToken != token || !self->m_player)
             co_return;
         if (!item) {
