@@ -13,7 +13,7 @@ CommandStack::CommandStack(QObject* parent)
 PostProcessingDiff CommandStack::repair(const EditorCommand& command, VelotrineProject& project)
 {
     const TimelineDocument executed = project.timeline; // shares the lists until the repair changes them
-    EditPostProcessing::afterPerform(command, project);
+    EditPostProcessing::afterPerform(command, project, &m_settledLanes);
     return PostProcessingDiff::between(executed, project.timeline);
 }
 

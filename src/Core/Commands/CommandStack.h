@@ -3,6 +3,7 @@
 #include "Core/Commands/CommandLogEntry.h"
 #include "Core/Commands/EditorCommand.h"
 #include "Core/Commands/PostProcessingDiff.h"
+#include "Core/Timeline/TimelineClipLaneResolver.h"
 
 #include <QList>
 #include <QObject>
@@ -65,12 +66,13 @@ signals:
 
 private:
     void stampAndLog(VelotrineProject& project, const QString& entryName);
-    static PostProcessingDiff repair(const EditorCommand& command, VelotrineProject& project);
+    PostProcessingDiff repair(const EditorCommand& command, VelotrineProject& project);
 
     QList<CommandPointer> m_undoStack; // oldest first
     QList<PostProcessingDiff> m_undoRepairs; // beside m_undoStack, index for index
     QList<CommandPointer> m_redoStack; // the last one is redone next
     QList<CommandLogEntry> m_log;
+    TimelineClipLaneResolver::SettledLanes m_settledLanes;
 };
 
 } // namespace velotrine

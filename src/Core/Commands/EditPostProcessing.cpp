@@ -60,7 +60,8 @@ void normalizeZoomOverlaps(VelotrineProject& project)
         zooms = std::move(resolved);
 }
 
-void resolveLanes(const EditorCommand& command, VelotrineProject& project)
+void resolveLanes(
+    const EditorCommand& command, VelotrineProject& project, TimelineClipLaneResolver::SettledLanes* settled)
 {
     switch (command.kind()) {
     case EditorCommandKind::moveClips:
@@ -73,16 +74,20 @@ void resolveLanes(const EditorCommand& command, VelotrineProject& project)
     case EditorCommandKind::ungroupClips:
         return;
     default:
-        TimelineClipLaneResolver::resolveOverlaps(project, {});
+        if (settled)
+            settled->resolve(project.timeline);
+        else
+            TimelineClipLaneResolver::resolveOverlaps(project, {});
         return;
     }
 }
 
-void afterPerform(const EditorCommand& command, VelotrineProject& project)
+void afterPerform(
+    const EditorCommand& command, VelotrineProject& project, TimelineClipLaneResolver::SettledLanes* settled)
 {
     if (commandTouchesZooms(command))
         normalizeZoomOverlaps(project);
-    resolveLanes(command, project);
+    resolveLanes(command, project, settled);
 }
 
 } // namespace velotrine::EditPostProcessing

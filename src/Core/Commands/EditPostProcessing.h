@@ -4,6 +4,9 @@ namespace velotrine {
 
 class EditorCommand;
 struct VelotrineProject;
+namespace TimelineClipLaneResolver {
+class SettledLanes;
+}
 
 // The repairs after a command was performed, which CommandStack runs and records: zoom edits
 // get their overlapping blocks laid apart, and the lanes are repaired with the clips the
@@ -22,11 +25,14 @@ void normalizeZoomOverlaps(VelotrineProject& project);
 // The lane step after a command: a move keeps the clips it gave a new track or layer in
 // place (and compacts the layers of every group unless it set a layer); a reorder of the
 // visual stack or of stacked layers and an ungroup get no lane step; every other command
-// resolves the overlaps of every lane.
-void resolveLanes(const EditorCommand& command, VelotrineProject& project);
+// resolves the overlaps of every lane (through `settled` when given, which skips lanes it
+// knows are already resolved).
+void resolveLanes(
+    const EditorCommand& command, VelotrineProject& project, TimelineClipLaneResolver::SettledLanes* settled = nullptr);
 
 // Both, in that order: after a perform, and after a redo of the command.
-void afterPerform(const EditorCommand& command, VelotrineProject& project);
+void afterPerform(
+    const EditorCommand& command, VelotrineProject& project, TimelineClipLaneResolver::SettledLanes* settled = nullptr);
 
 } // namespace EditPostProcessing
 

@@ -357,6 +357,27 @@ void compactLayersInScope(TimelineDocument& timeline, const std::optional<QUuid>
     }
 }
 
+std::vector<LanePlacement> lanePlacements(const TimelineDocument& timeline)
+{
+    std::vector<LanePlacement> placements;
+    placements.reserve(std::size_t(timeline.clips.size()));
+    for (const TimelineClip& clip : std::as_const(timeline.clips)) {
+        placements.push_back({ clip.id, clip.parentID, clip.start.seconds, clip.duration.seconds, clip.layerIndex,
+            clip.track, clip.kind });
+    }
+    return placements;
+}
+
+void SettledLanes::resolve(TimelineDocument& timeline)
+{
+    std::vector<LanePlacement> before = lanePlacements(timeline);
+    if (!m_settled.empty() && before == m_settled)
+        return;
+    resolveOverlaps(timeline, {});
+    if (lanePlacements(timeline) == before)
+        m_settled = std::move(before);
+}
+
 void resolveOverlaps(VelotrineProject& project, const QSet<QUuid>& pinnedIDs)
 {
     resolveOverlaps(project.timeline, pinnedIDs);

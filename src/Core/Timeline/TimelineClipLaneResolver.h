@@ -6,7 +6,9 @@
 #include <QSet>
 #include <QUuid>
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace velotrine {
 
@@ -35,6 +37,32 @@ QList<std::optional<QUuid>> parentScopes(const TimelineDocument& timeline);
 // deleted group move up into the group's own scope, keeping their times, so none is left
 // without a parent.
 void compactLayersInScope(TimelineDocument& timeline, const std::optional<QUuid>& parentScope);
+
+// All resolveOverlaps reads of a clip. Two timelines whose placements are equal, clip for
+// clip in order, get the same resolution.
+struct LanePlacement {
+    QUuid id;
+    std::optional<QUuid> parentID;
+    double start = 0;
+    double duration = 0;
+    std::int64_t layerIndex = 0;
+    TrackKind track = TrackKind::screen;
+    ClipKind kind = ClipKind::screenVideo;
+    bool operator==(const LanePlacement&) const = default;
+};
+std::vector<LanePlacement> lanePlacements(const TimelineDocument& timeline);
+
+// Remembers placements that resolveOverlaps without pins left exactly as they were, so that
+// an edit which moves nothing (a transform, a colour, a volume) skips the whole pass: on a
+// large timeline the pass costs far more than the edit.
+class SettledLanes {
+public:
+    // resolveOverlaps(timeline, {}), skipped when its placements are the remembered ones.
+    void resolve(TimelineDocument& timeline);
+
+private:
+    std::vector<LanePlacement> m_settled;
+};
 
 // The same on a project's timeline.
 void resolveOverlaps(VelotrineProject& project, const QSet<QUuid>& pinnedIDs);

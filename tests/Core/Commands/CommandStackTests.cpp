@@ -1,6 +1,12 @@
 #include "Core/Commands/CommandStack.h"
 
+#include "Core/Commands/EditPostProcessing.h"
+#include "Core/Commands/ModifyClipCommand.h"
+#include "Core/Timeline/TimelineClipLaneResolver.h"
+
 #include "CommandTestSupport.h"
+
+#include <random>
 
 namespace velotrine {
 namespace {
@@ -187,6 +193,59 @@ TEST(CommandStack, clearHistory_emptiesBothListsAndKeepsTheLog)
     EXPECT_FALSE(stack.canUndo());
     EXPECT_FALSE(stack.canRedo());
     EXPECT_EQ(stack.log().size(), 3);
+}
+
+// The stack skips the lane pass for edits that move nothing once it knows the lanes are
+// resolved. Random edits, half of them moves and trims, half of them looks only, must leave
+// exactly what the full pass leaves after each, from a project loaded with overlaps, through
+// undo and redo too.
+TEST(CommandStack, editsThatMoveNothing_endWhereTheFullLanePassEnds)
+{
+    QList<TimelineClip> clips;
+    const TrackKind tracks[] = { TrackKind::overlays, TrackKind::music, TrackKind::images, TrackKind::camera };
+    for (int n = 1; n <= 24; ++n) {
+        const TrackKind track = tracks[n % 4];
+        const ClipKind kind = track == TrackKind::music ? ClipKind::music
+            : track == TrackKind::camera                ? ClipKind::cameraVideo
+                                                        : ClipKind::overlay;
+        clips.append(test::timelineClip(n, track, (n * 7 % 11) * 0.5, 1.5 + (n % 3), n % 2, kind));
+    }
+    const VelotrineProject loaded = test::projectWith(clips); // overlapping, as a hand-edited file might be
+
+    std::mt19937 random(20261218);
+    VelotrineProject stacked = loaded;
+    VelotrineProject reference = loaded;
+    CommandStack stack;
+    for (int step = 0; step < 300; ++step) {
+        const QList<TimelineClip>& now = stacked.timeline.clips;
+        TimelineClip clip = now[qsizetype(random() % std::uint32_t(now.size()))];
+        switch (random() % 4) {
+        case 0:
+            clip.start = MediaTime(double(random() % 40) * 0.25);
+            break;
+        case 1:
+            clip.duration = MediaTime(0.5 + double(random() % 8) * 0.5);
+            break;
+        case 2:
+            clip.transform.x = double(random() % 100) / 100;
+            break;
+        default:
+            clip.transform.opacity = double(random() % 100) / 100;
+            break;
+        }
+        const auto command = std::make_shared<ModifyClipCommand>(clip);
+        stack.perform(command, stacked);
+        command->validate(reference);
+        command->execute(reference);
+        EditPostProcessing::afterPerform(*command, reference);
+        ASSERT_EQ(stacked.timeline.clips, reference.timeline.clips) << "step " << step;
+        if (step % 50 == 49) {
+            const QList<TimelineClip> performed = stacked.timeline.clips;
+            stack.undo(stacked);
+            stack.redo(stacked);
+            ASSERT_EQ(stacked.timeline.clips, performed) << "step " << step;
+        }
+    }
 }
 
 } // namespace
