@@ -2,6 +2,8 @@
 #include "Features/Export/ExportRun.h"
 #include "Support/TestSupport.h"
 
+#include "../../Core/Timeline/TimelineTestClips.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -38,12 +40,8 @@ VelotrineProject projectWithBrokenImages(const QDir& package)
         return media.id;
     };
     auto addClip = [&](const QUuid& media, double start) {
-        TimelineClip clip;
-        clip.id = QUuid::createUuid();
-        clip.track = TrackKind::images;
-        clip.kind = ClipKind::image;
-        clip.start = MediaTime(start);
-        clip.duration = MediaTime(1);
+        TimelineClip clip = test::timelineClip(
+            int(project.timeline.clips.size()) + 1, TrackKind::images, start, 1, 0, ClipKind::image);
         clip.mediaID = media;
         project.timeline.clips.append(clip);
     };
