@@ -36,16 +36,6 @@ QByteArray bytesOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A package that is there but whose project.json cannot be replaced: a folder with a file
-// stands at its place, which no rename goes over, even for root.
-void blockProjectFile(const QString& package)
-{
-    const QString project = QDir(package).filePath(QStringLiteral("project.json"));
-    ASSERT_TRUE(QFile::remove(project));
-    ASSERT_TRUE(QDir().mkpath(project));
-    writeFileBytes(QDir(project).filePath(QStringLiteral("keep")), "x");
-}
-
 } // namespace
 
 TEST(AppStateSaveFailure, aPackageRemovedWhileOpen_raisesTheAlertFromTheAutosave_andKeepsTheProjectOpen)

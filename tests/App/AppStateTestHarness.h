@@ -8,6 +8,7 @@
 #include "Core/Utilities/UserDefaults.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Support/EventLoopWait.h"
+#include "Support/TestSupport.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -166,6 +167,16 @@ public:
 };
 
 // A project with a title and a modification date, for library rows.
+// A package that is there but whose project.json cannot be replaced: a folder with a file
+// stands at its place, which no rename goes over, even for root.
+inline void blockProjectFile(const QString& package)
+{
+    const QString project = QDir(package).filePath(QStringLiteral("project.json"));
+    ASSERT_TRUE(QFile::remove(project));
+    ASSERT_TRUE(QDir().mkpath(project));
+    writeFileBytes(QDir(project).filePath(QStringLiteral("keep")), "x");
+}
+
 inline VelotrineProject titledProject(const QString& title, int modifiedSecondsSinceEpoch = 1000)
 {
     VelotrineProject project;

@@ -70,6 +70,9 @@ struct Workspace {
         });
         VelotrineAppDelegate::Hooks hooks;
         hooks.quit = [this] { ++quits; };
+        // The quit's wait for its save is the test's ceiling: a busy machine must not turn
+        // a save that is still running into a quit without it.
+        hooks.saveTimeoutMs = 120000;
         hooks.confirmQuitWithoutSaving = [this](const QString& package) {
             quitWithoutSavingAsked.append(package);
             return quitWithoutSaving;
@@ -240,7 +243,7 @@ TEST(WorkspaceQuit, aSaveThatFailsAtQuitAsksBeforeLosingTheEdits)
     workspace.harness.openWith(QStringLiteral("Gone.zephyrcut"), project);
     ASSERT_TRUE(waitUntil([&] { return !workspace.state().isAutosavePending(); }));
     const QString folder = *workspace.state().currentPackageURL();
-    ASSERT_TRUE(QDir(folder).removeRecursively());
+    blockProjectFile(folder);
     ASSERT_TRUE(workspace.state().perform(std::make_shared<AddZoomCommand>(zoomBlock(1, 2, 3))));
 
     pressCloseButton(workspace.window());
