@@ -242,6 +242,7 @@ TEST(WorkspaceQuit, aSaveThatFailsAtQuitAsksBeforeLosingTheEdits)
     project.timeline.clips = { numberedScreenClip(1, 0, 10) };
     workspace.harness.openWith(QStringLiteral("Gone.zephyrcut"), project);
     ASSERT_TRUE(waitUntil([&] { return !workspace.state().isAutosavePending(); }));
+    await(workspace.state().saveCurrent()); // no save of the opening may still be writing
     const QString folder = *workspace.state().currentPackageURL();
     blockProjectFile(folder);
     ASSERT_TRUE(workspace.state().perform(std::make_shared<AddZoomCommand>(zoomBlock(1, 2, 3))));
