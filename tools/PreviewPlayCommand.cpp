@@ -116,6 +116,8 @@ int runPreviewPlay(const QStringList& arguments, QTextStream& out, QTextStream& 
     runEventLoopUntil([&] { return sought; }, 10);
     bool ended = false;
     QObject::connect(&player, &PreviewMediaPlayer::playedToEnd, [&] { ended = true; });
+    QObject::connect(&player, &PreviewMediaPlayer::soundOutputLost,
+        [&] { out << "the sound server went away: playing on without sound, on the monotonic clock\n"; });
 
     out << "playing " << fixedQText(from, 3) << " s for " << fixedQText(playFor, 3) << " s "
         << (player.playsThroughSoundServer() ? "with sound" : "on the monotonic clock") << "\n";
@@ -129,7 +131,10 @@ int runPreviewPlay(const QStringList& arguments, QTextStream& out, QTextStream& 
         const double host = HostClock::now() - start;
         const double played = player.currentTime() - from;
         out << "host " << fixedQText(host, 3) << " player " << fixedQText(played, 3) << " difference "
-            << fixedQText(played - host, 3) << "\n";
+            << fixedQText(played - host, 3);
+        if (player.playsThroughSoundServer())
+            out << " sound ahead " << fixedQText(player.soundAheadSeconds(), 3);
+        out << "\n";
         out.flush();
         if (ended || host + 1e-9 >= playFor)
             break;
@@ -137,6 +142,8 @@ int runPreviewPlay(const QStringList& arguments, QTextStream& out, QTextStream& 
     player.pause();
     out << "frames presented " << (player.framesPresented() - presentedBefore) << " dropped "
         << (player.framesDropped() - droppedBefore) << "\n";
+    if (player.playsThroughSoundServer())
+        out << "sound resyncs " << player.soundResyncs() << "\n";
     return 0;
 }
 

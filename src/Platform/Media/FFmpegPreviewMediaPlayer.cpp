@@ -53,6 +53,10 @@ void FFmpegPreviewMediaPlayer::replaceCurrentItem(std::optional<PreviewPlayerIte
         notices.framesReady = [this, serial] { takeFrames(serial); };
         notices.seekPresented = [this, serial](std::uint64_t seekId) { seekPresented(serial, seekId); };
         notices.reachedEnd = [this, serial] { reachedEnd(serial); };
+        notices.soundLost = [this, serial] {
+            if (serial == m_serial)
+                emit soundOutputLost();
+        };
         auto post = [this](std::function<void()> notice) {
             QMetaObject::invokeMethod(this, std::move(notice), Qt::QueuedConnection);
         };
@@ -212,6 +216,10 @@ std::uint64_t FFmpegPreviewMediaPlayer::framesDropped() const
 {
     return m_droppedBefore + (m_pipeline ? m_pipeline->droppedFrames() : 0);
 }
+
+std::uint64_t FFmpegPreviewMediaPlayer::soundResyncs() const { return m_pipeline ? m_pipeline->soundResyncs() : 0; }
+
+double FFmpegPreviewMediaPlayer::soundAheadSeconds() const { return m_pipeline ? m_pipeline->soundAheadSeconds() : 0.0; }
 
 bool FFmpegPreviewMediaPlayer::playsThroughSoundServer() const { return m_pipeline && m_pipeline->hasSoundOutput(); }
 
