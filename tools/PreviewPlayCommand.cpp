@@ -123,6 +123,7 @@ int runPreviewPlay(const QStringList& arguments, QTextStream& out, QTextStream& 
         << (player.playsThroughSoundServer() ? "with sound" : "on the monotonic clock") << "\n";
     const std::uint64_t presentedBefore = player.framesPresented();
     const std::uint64_t droppedBefore = player.framesDropped();
+    double worstSoundOffset = 0;
     const double start = HostClock::now();
     player.playImmediately(1.0);
     for (int report = 1;; ++report) {
@@ -131,10 +132,9 @@ int runPreviewPlay(const QStringList& arguments, QTextStream& out, QTextStream& 
         const double host = HostClock::now() - start;
         const double played = player.currentTime() - from;
         out << "host " << fixedQText(host, 3) << " player " << fixedQText(played, 3) << " difference "
-            << fixedQText(played - host, 3);
+            << fixedQText(played - host, 3) << "\n";
         if (player.playsThroughSoundServer())
-            out << " sound ahead " << fixedQText(player.soundAheadSeconds(), 3);
-        out << "\n";
+            worstSoundOffset = std::max(worstSoundOffset, std::abs(player.soundAheadSeconds()));
         out.flush();
         if (ended || host + 1e-9 >= playFor)
             break;
@@ -143,7 +143,8 @@ int runPreviewPlay(const QStringList& arguments, QTextStream& out, QTextStream& 
     out << "frames presented " << (player.framesPresented() - presentedBefore) << " dropped "
         << (player.framesDropped() - droppedBefore) << "\n";
     if (player.playsThroughSoundServer())
-        out << "sound resyncs " << player.soundResyncs() << "\n";
+        out << "sound off the clock at most " << fixedQText(worstSoundOffset, 3) << " s, brought back in step "
+            << player.soundResyncs() << " times\n";
     return 0;
 }
 

@@ -12,10 +12,6 @@ double steadyClockSeconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Steering covers at most this much host time at once, so a long gap between two
-// measurements does not turn into one large step.
-constexpr double kLongestSteerGap = 0.1;
-
 } // namespace
 
 PreviewPlaybackClock::PreviewPlaybackClock(HostSeconds host)
@@ -33,7 +29,7 @@ double PreviewPlaybackClock::nowLocked() const
 {
     if (!m_running)
         return m_base;
-    return m_base + (m_host() - m_startHost) * m_rate;
+    return m_base + (m_host() - m_startHost) * m_rate * (1 + m_skew);
 }
 
 bool PreviewPlaybackClock::isRunning() const
@@ -74,7 +70,7 @@ void PreviewPlaybackClock::start(double seconds, double rate, std::uint64_t runI
     m_running = true;
     m_runId = runId;
     m_startHost = m_host();
-    m_lastSteerHost = m_startHost;
+    m_skew = 0;
 }
 
 void PreviewPlaybackClock::hold(double seconds)
@@ -90,11 +86,11 @@ void PreviewPlaybackClock::steer(std::uint64_t runId, double soundAhead)
     std::lock_guard lock(m_mutex);
     if (!m_running || runId == 0 || runId != m_runId)
         return;
+    // Anchored anew where it is, so the change of rate moves nothing already shown.
     const double host = m_host();
-    const double passed = std::clamp(host - m_lastSteerHost, 0.0, kLongestSteerGap);
-    m_lastSteerHost = host;
-    const double most = kSoundSteerRate * passed * m_rate;
-    m_base += std::clamp(soundAhead, -most, most);
+    m_base += (host - m_startHost) * m_rate * (1 + m_skew);
+    m_startHost = host;
+    m_skew = std::clamp(soundAhead / (kSoundSteerSeconds * m_rate), -kSoundSteerRate, kSoundSteerRate);
 }
 
 void PreviewPlaybackClock::leaveSound(std::uint64_t runId)
@@ -102,6 +98,10 @@ void PreviewPlaybackClock::leaveSound(std::uint64_t runId)
     std::lock_guard lock(m_mutex);
     if (!m_running || m_runId == 0 || (runId != 0 && runId != m_runId))
         return;
+    const double host = m_host();
+    m_base += (host - m_startHost) * m_rate * (1 + m_skew);
+    m_startHost = host;
+    m_skew = 0;
     m_runId = 0;
 }
 

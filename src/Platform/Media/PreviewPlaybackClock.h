@@ -8,9 +8,10 @@ namespace velotrine {
 
 // The time of one item in the preview player, shared by its threads. Running, it is the host's
 // monotonic clock from the start, so the picture never waits on a sound server whose time has
-// stopped. While sound plays, the sound thread steers it towards the sound heard: by at most
-// kSoundSteerRate of the time passed, so it never runs backwards nor jumps (the sound thread
-// brings a sound that is further off back in step by itself). Paused, it holds its time.
+// stopped. While sound plays, the sound thread steers it towards the sound heard by running it
+// a little faster or slower (at most kSoundSteerRate), so it never runs backwards nor jumps
+// (the sound thread brings a sound that is further off back in step by itself). Paused, it
+// holds its time.
 //
 // Threads: any; every member takes the one mutex. The host time source is called under it.
 class PreviewPlaybackClock {
@@ -18,6 +19,8 @@ public:
     // Monotonic seconds of the host; tests give their own.
     using HostSeconds = std::function<double()>;
     static constexpr double kSoundSteerRate = 0.005;
+    // The steered time aims to meet the sound this far ahead.
+    static constexpr double kSoundSteerSeconds = 1.0;
 
     explicit PreviewPlaybackClock(HostSeconds host = {});
 
@@ -34,8 +37,8 @@ public:
     void start(double seconds, double rate, std::uint64_t runId);
     // Holds at `seconds`.
     void hold(double seconds);
-    // Moves the time towards the sound of run `runId`, `soundAhead` seconds ahead of it now (a
-    // negative value: behind), within the steering rate.
+    // Steers the time towards the sound of run `runId`, `soundAhead` seconds ahead of it now (a
+    // negative value: behind), until the next call.
     void steer(std::uint64_t runId, double soundAhead);
     // Leaves the sound (it failed, or all of it has been handed over) and goes on from the time
     // it had; with a `runId`, only while that run is the one followed.
@@ -51,7 +54,7 @@ private:
     bool m_running = false; // guarded by m_mutex
     std::uint64_t m_runId = 0; // guarded by m_mutex; 0: no sound steers
     double m_startHost = 0; // guarded by m_mutex
-    double m_lastSteerHost = 0; // guarded by m_mutex
+    double m_skew = 0; // guarded by m_mutex: the steering's part of the rate
 };
 
 } // namespace velotrine
