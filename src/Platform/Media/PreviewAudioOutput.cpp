@@ -18,9 +18,11 @@ constexpr auto kConnectTimeout = std::chrono::seconds(3);
 // Total latency asked of the server: low enough that a start is heard at once, high enough
 // that a busy machine does not starve the stream.
 constexpr int kTargetLatencyMs = 30;
-constexpr int kRequestMs = 5;
+constexpr int kPrebufferMs = 5;
+// The stream asks for data this often: each request wakes the sound thread.
+constexpr int kRequestMs = 10;
 // A timing older than this is not used.
-constexpr pa_usec_t kFreshTimingUsec = 12 * PA_USEC_PER_MSEC;
+constexpr pa_usec_t kFreshTimingUsec = 30 * PA_USEC_PER_MSEC;
 constexpr std::size_t kFrameBytes = sizeof(float) * PreviewSoundOutput::kChannels;
 
 const pa_sample_spec kSpec { PA_SAMPLE_FLOAT32NE, PreviewAudioOutput::kSampleRate,
@@ -168,13 +170,14 @@ bool PreviewAudioOutput::beginRun(std::uint64_t runId)
         return false;
     }
     p.timingAsked = false;
-    pa_stream_set_state_callback(p.stream.get(), [](pa_stream*, void* self) { Pulse::wakeFromLoop(self); }, &p);
+    pa_stream_set_state_callback(
+        p.stream.get(), [](pa_stream*, void* self) { Pulse::wakeFromLoop(self); }, &p);
     pa_stream_set_write_callback(
         p.stream.get(), [](pa_stream*, std::size_t, void* self) { Pulse::wakeFromLoop(self); }, &p);
     pa_buffer_attr attributes {};
     attributes.maxlength = std::uint32_t(-1);
     attributes.tlength = std::uint32_t(pa_usec_to_bytes(kTargetLatencyMs * PA_USEC_PER_MSEC, &kSpec));
-    attributes.prebuf = std::uint32_t(pa_usec_to_bytes(kRequestMs * PA_USEC_PER_MSEC, &kSpec));
+    attributes.prebuf = std::uint32_t(pa_usec_to_bytes(kPrebufferMs * PA_USEC_PER_MSEC, &kSpec));
     attributes.minreq = std::uint32_t(pa_usec_to_bytes(kRequestMs * PA_USEC_PER_MSEC, &kSpec));
     attributes.fragsize = std::uint32_t(-1);
     const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
@@ -231,9 +234,7 @@ bool PreviewAudioOutput::write(const float* frames, std::size_t frameCount)
         m_pulse->failed = true;
         return false;
     }
-    if (pa_stream_write(
-            m_pulse->stream.get(), frames, frameCount * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE)
-        < 0) {
+    if (pa_stream_write(m_pulse->stream.get(), frames, frameCount * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
         m_pulse->failed = true;
         return false;
     }
