@@ -116,11 +116,14 @@ int runPreviewPlay(const QStringList& arguments, QTextStream& out, QTextStream& 
     runEventLoopUntil([&] { return sought; }, 10);
     bool ended = false;
     QObject::connect(&player, &PreviewMediaPlayer::playedToEnd, [&] { ended = true; });
+    QObject::connect(&player, &PreviewMediaPlayer::soundOutputLost,
+        [&] { out << "the sound server went away: playing on without sound, on the monotonic clock\n"; });
 
     out << "playing " << fixedQText(from, 3) << " s for " << fixedQText(playFor, 3) << " s "
         << (player.playsThroughSoundServer() ? "with sound" : "on the monotonic clock") << "\n";
     const std::uint64_t presentedBefore = player.framesPresented();
     const std::uint64_t droppedBefore = player.framesDropped();
+    double worstSoundOffset = 0;
     const double start = HostClock::now();
     player.playImmediately(1.0);
     for (int report = 1;; ++report) {
@@ -130,6 +133,8 @@ int runPreviewPlay(const QStringList& arguments, QTextStream& out, QTextStream& 
         const double played = player.currentTime() - from;
         out << "host " << fixedQText(host, 3) << " player " << fixedQText(played, 3) << " difference "
             << fixedQText(played - host, 3) << "\n";
+        if (player.playsThroughSoundServer())
+            worstSoundOffset = std::max(worstSoundOffset, std::abs(player.soundAheadSeconds()));
         out.flush();
         if (ended || host + 1e-9 >= playFor)
             break;
@@ -137,6 +142,9 @@ int runPreviewPlay(const QStringList& arguments, QTextStream& out, QTextStream& 
     player.pause();
     out << "frames presented " << (player.framesPresented() - presentedBefore) << " dropped "
         << (player.framesDropped() - droppedBefore) << "\n";
+    if (player.playsThroughSoundServer())
+        out << "sound off the clock at most " << fixedQText(worstSoundOffset, 3) << " s, brought back in step "
+            << player.soundResyncs() << " times\n";
     return 0;
 }
 

@@ -52,8 +52,8 @@ TEST(PreviewPlayTool, keepsThePlayerOnTheHostClockWhilePlaying)
         ++reports;
         const double difference = std::abs(line.captured(3).toDouble());
         close += difference < 0.045 ? 1 : 0;
-        // A starved machine may stall the sound now and then (the clock then waits for it);
-        // a clock that does not follow the sound drifts further and further.
+        // The time is the host's, steered by the sound: a starved machine may stall the sound,
+        // never the time.
         EXPECT_LT(difference, 0.2) << qPrintable(line.captured(0));
     }
     EXPECT_GE(reports, 6) << qPrintable(output);

@@ -2,6 +2,8 @@
 
 #include "Platform/Media/PreviewPlaybackPipeline.h"
 
+#include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -13,6 +15,20 @@ namespace velotrine {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Each presented frame with the host's time, to find freezes in the running application
+// (QT_LOGGING_RULES="velotrine.media.previewplayer.frames.debug=true").
+Q_LOGGING_CATEGORY(lcPreviewPresentedFrames, "velotrine.media.previewplayer.frames", QtWarningMsg)
+
+double presentationHostMs()
+{
+    static QElapsedTimer* timer = [] {
+        auto* started = new QElapsedTimer();
+        started->start();
+        return started;
+    }();
+    return double(timer->nsecsElapsed()) / 1e6;
+}
 
 } // namespace
 
@@ -53,6 +69,10 @@ void FFmpegPreviewMediaPlayer::replaceCurrentItem(std::optional<PreviewPlayerIte
         notices.framesReady = [this, serial] { takeFrames(serial); };
         notices.seekPresented = [this, serial](std::uint64_t seekId) { seekPresented(serial, seekId); };
         notices.reachedEnd = [this, serial] { reachedEnd(serial); };
+        notices.soundLost = [this, serial] {
+            if (serial == m_serial)
+                emit soundOutputLost();
+        };
         auto post = [this](std::function<void()> notice) {
             QMetaObject::invokeMethod(this, std::move(notice), Qt::QueuedConnection);
         };
@@ -213,6 +233,13 @@ std::uint64_t FFmpegPreviewMediaPlayer::framesDropped() const
     return m_droppedBefore + (m_pipeline ? m_pipeline->droppedFrames() : 0);
 }
 
+std::uint64_t FFmpegPreviewMediaPlayer::soundResyncs() const { return m_pipeline ? m_pipeline->soundResyncs() : 0; }
+
+double FFmpegPreviewMediaPlayer::soundAheadSeconds() const
+{
+    return m_pipeline ? m_pipeline->soundAheadSeconds() : 0.0;
+}
+
 bool FFmpegPreviewMediaPlayer::playsThroughSoundServer() const { return m_pipeline && m_pipeline->hasSoundOutput(); }
 
 void FFmpegPreviewMediaPlayer::takeFrames(std::uint64_t serial)
@@ -226,6 +253,10 @@ void FFmpegPreviewMediaPlayer::takeFrames(std::uint64_t serial)
     m_frameSeconds = set->seconds;
     m_hasFrame = true;
     ++m_presented;
+    if (lcPreviewPresentedFrames().isDebugEnabled())
+        qCDebug(lcPreviewPresentedFrames).noquote()
+            << "presented" << QString::number(m_frameSeconds, 'f', 3) << "at host"
+            << QString::number(presentationHostMs(), 'f', 1) << "ms";
     emit framesChanged();
 }
 

@@ -58,6 +58,10 @@ public:
     std::uint64_t framesDropped() const;
     // Seeks that had to decode (those within the tolerance of the frame on screen do not).
     std::uint64_t decodingSeeks() const { return m_seekCounter; }
+    // Of the current item: the times its sound was skipped or held to come back in step with
+    // the clock, and the sound heard less the clock at the last measurement (seconds).
+    std::uint64_t soundResyncs() const;
+    double soundAheadSeconds() const;
     // True when the current item's sound plays through the sound server.
     bool playsThroughSoundServer() const;
 

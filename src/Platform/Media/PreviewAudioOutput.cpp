@@ -6,6 +6,7 @@
 #include <pulse/sample.h>
 #include <pulse/timeval.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -17,7 +18,12 @@ constexpr auto kConnectTimeout = std::chrono::seconds(3);
 // Total latency asked of the server: low enough that a start is heard at once, high enough
 // that a busy machine does not starve the stream.
 constexpr int kTargetLatencyMs = 30;
-constexpr int kRequestMs = 5;
+constexpr int kPrebufferMs = 5;
+// The stream asks for data this often: each request wakes the sound thread.
+constexpr int kRequestMs = 10;
+// A timing older than this is not used.
+constexpr pa_usec_t kFreshTimingUsec = 30 * PA_USEC_PER_MSEC;
+constexpr std::size_t kFrameBytes = sizeof(float) * PreviewSoundOutput::kChannels;
 
 const pa_sample_spec kSpec { PA_SAMPLE_FLOAT32NE, PreviewAudioOutput::kSampleRate,
     std::uint8_t(PreviewAudioOutput::kChannels) };
@@ -30,6 +36,37 @@ struct PreviewAudioOutput::Pulse {
     pulse::Stream stream; // guarded by the loop lock
     std::uint64_t runId = 0; // guarded by the loop lock
     bool failed = false; // guarded by the loop lock
+    bool timingAsked = false; // guarded by the loop lock
+    std::function<void()> wakeUp; // set before the first run; called under the loop lock
+
+    static void wakeFromLoop(void* self) noexcept
+    {
+        auto& pulse = *static_cast<Pulse*>(self);
+        pa_threaded_mainloop_signal(pulse.loop.get(), 0);
+        if (pulse.wakeUp) {
+            try {
+                pulse.wakeUp();
+            } catch (...) {
+            }
+        }
+    }
+
+    void askTiming()
+    {
+        if (timingAsked || !stream)
+            return;
+        pa_operation* operation = pa_stream_update_timing_info(
+            stream.get(),
+            [](pa_stream*, int, void* self) {
+                static_cast<Pulse*>(self)->timingAsked = false;
+                wakeFromLoop(self);
+            },
+            this);
+        if (operation) {
+            timingAsked = true;
+            pa_operation_unref(operation);
+        }
+    }
 
     // Called with the loop locked; the state callbacks signal the loop.
     template <typename Done> bool waitFor(Done done)
@@ -50,6 +87,7 @@ struct PreviewAudioOutput::Pulse {
         if (!stream)
             return;
         pa_stream_set_state_callback(stream.get(), nullptr, nullptr);
+        pa_stream_set_write_callback(stream.get(), nullptr, nullptr);
         pa_stream_disconnect(stream.get());
         stream.reset();
     }
@@ -75,10 +113,9 @@ std::unique_ptr<PreviewAudioOutput> PreviewAudioOutput::connect(QByteArray* fail
     p.context.reset(pa_context_new(pa_threaded_mainloop_get_api(p.loop.get()), "Zephyrcut preview"));
     if (!p.context)
         return fail("no sound context", PA_ERR_INTERNAL);
+    // A server that goes away wakes the sound thread, which then finds the output failed.
     pa_context_set_state_callback(
-        p.context.get(),
-        [](pa_context*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); },
-        p.loop.get());
+        p.context.get(), [](pa_context*, void* self) { Pulse::wakeFromLoop(self); }, &p);
     if (pa_threaded_mainloop_start(p.loop.get()) < 0)
         return fail("cannot start the sound loop", PA_ERR_INTERNAL);
     pulse::LoopLock lock(p.loop.get());
@@ -96,6 +133,12 @@ std::unique_ptr<PreviewAudioOutput> PreviewAudioOutput::connect(QByteArray* fail
         return fail("cannot connect to the sound server", code);
     }
     return output;
+}
+
+void PreviewAudioOutput::setWakeUp(std::function<void()> wakeUp)
+{
+    pulse::LoopLock lock(m_pulse->loop.get());
+    m_pulse->wakeUp = std::move(wakeUp);
 }
 
 PreviewAudioOutput::~PreviewAudioOutput()
@@ -126,18 +169,18 @@ bool PreviewAudioOutput::beginRun(std::uint64_t runId)
         p.failed = true;
         return false;
     }
+    p.timingAsked = false;
     pa_stream_set_state_callback(
-        p.stream.get(),
-        [](pa_stream*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); },
-        p.loop.get());
+        p.stream.get(), [](pa_stream*, void* self) { Pulse::wakeFromLoop(self); }, &p);
+    pa_stream_set_write_callback(
+        p.stream.get(), [](pa_stream*, std::size_t, void* self) { Pulse::wakeFromLoop(self); }, &p);
     pa_buffer_attr attributes {};
     attributes.maxlength = std::uint32_t(-1);
     attributes.tlength = std::uint32_t(pa_usec_to_bytes(kTargetLatencyMs * PA_USEC_PER_MSEC, &kSpec));
-    attributes.prebuf = std::uint32_t(pa_usec_to_bytes(kRequestMs * PA_USEC_PER_MSEC, &kSpec));
+    attributes.prebuf = std::uint32_t(pa_usec_to_bytes(kPrebufferMs * PA_USEC_PER_MSEC, &kSpec));
     attributes.minreq = std::uint32_t(pa_usec_to_bytes(kRequestMs * PA_USEC_PER_MSEC, &kSpec));
     attributes.fragsize = std::uint32_t(-1);
-    const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY
-        | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING);
+    const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
     if (pa_stream_connect_playback(p.stream.get(), nullptr, &attributes, flags, nullptr, nullptr) < 0) {
         p.dropStream();
         p.failed = true;
@@ -181,7 +224,7 @@ std::size_t PreviewAudioOutput::writableFrames()
     const std::size_t bytes = pa_stream_writable_size(m_pulse->stream.get());
     if (bytes == std::size_t(-1))
         return 0;
-    return bytes / (sizeof(float) * kChannels);
+    return bytes / kFrameBytes;
 }
 
 bool PreviewAudioOutput::write(const float* frames, std::size_t frameCount)
@@ -191,9 +234,7 @@ bool PreviewAudioOutput::write(const float* frames, std::size_t frameCount)
         m_pulse->failed = true;
         return false;
     }
-    if (pa_stream_write(
-            m_pulse->stream.get(), frames, frameCount * sizeof(float) * kChannels, nullptr, 0, PA_SEEK_RELATIVE)
-        < 0) {
+    if (pa_stream_write(m_pulse->stream.get(), frames, frameCount * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
         m_pulse->failed = true;
         return false;
     }
@@ -209,15 +250,32 @@ void PreviewAudioOutput::drain()
     }
 }
 
-double PreviewAudioOutput::playedSeconds(std::uint64_t runId)
+std::optional<std::int64_t> PreviewAudioOutput::heardFrames(std::uint64_t runId)
+{
+    Pulse& p = *m_pulse;
+    pulse::LoopLock lock(p.loop.get());
+    if (!p.stream || p.runId != runId || pa_stream_get_state(p.stream.get()) != PA_STREAM_READY)
+        return std::nullopt;
+    const pa_timing_info* timing = pa_stream_get_timing_info(p.stream.get());
+    if (!timing)
+        return std::nullopt;
+    const pa_usec_t age = pa_timeval_age(&timing->timestamp);
+    if (age > kFreshTimingUsec || timing->read_index_corrupt || timing->write_index_corrupt)
+        return std::nullopt;
+    // What the sink has taken, less what it still holds, plus the time since, while it plays;
+    // never more than was written.
+    const double rate = kSampleRate / 1e6;
+    double heard = double(timing->read_index) / kFrameBytes - double(timing->sink_usec) * rate;
+    if (timing->playing)
+        heard += double(age + timing->transport_usec) * rate;
+    heard = std::clamp(heard, 0.0, double(timing->write_index) / kFrameBytes);
+    return std::int64_t(heard);
+}
+
+void PreviewAudioOutput::askTiming()
 {
     pulse::LoopLock lock(m_pulse->loop.get());
-    if (!m_pulse->stream || m_pulse->runId != runId)
-        return 0;
-    pa_usec_t usec = 0;
-    if (pa_stream_get_time(m_pulse->stream.get(), &usec) < 0)
-        return 0;
-    return double(usec) / 1e6;
+    m_pulse->askTiming();
 }
 
 bool PreviewAudioOutput::isFailed()

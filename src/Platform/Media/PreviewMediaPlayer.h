@@ -91,6 +91,8 @@ signals:
     void currentItemChanged();
     void framesChanged();
     void playedToEnd();
+    // The sound server went away during playback: it goes on silent, on the monotonic clock.
+    void soundOutputLost();
     void mutedChanged();
     void volumeChanged();
 };

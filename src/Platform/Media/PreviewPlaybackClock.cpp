@@ -7,15 +7,15 @@ namespace velotrine {
 
 namespace {
 
-double steadySeconds()
+double steadyClockSeconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 } // namespace
 
-PreviewPlaybackClock::PreviewPlaybackClock(HeardSeconds heard)
-    : m_heard(std::move(heard))
+PreviewPlaybackClock::PreviewPlaybackClock(HostSeconds host)
+    : m_host(host ? std::move(host) : HostSeconds(steadyClockSeconds))
 {
 }
 
@@ -29,12 +29,7 @@ double PreviewPlaybackClock::nowLocked() const
 {
     if (!m_running)
         return m_base;
-    const double elapsed = (steadySeconds() - m_startSteady) * m_rate;
-    // The server's interpolation can run ahead for a moment after a start; the sound can
-    // never have been heard for longer than it has been playing.
-    if (m_runId != 0 && m_heard)
-        return m_base + std::min(m_heard(m_runId), elapsed);
-    return m_base + elapsed;
+    return m_base + (m_host() - m_startHost) * m_rate * (1 + m_skew);
 }
 
 bool PreviewPlaybackClock::isRunning() const
@@ -61,6 +56,12 @@ std::uint64_t PreviewPlaybackClock::runId() const
     return m_runId;
 }
 
+double PreviewPlaybackClock::hostSeconds() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_host();
+}
+
 void PreviewPlaybackClock::start(double seconds, double rate, std::uint64_t runId)
 {
     std::lock_guard lock(m_mutex);
@@ -68,7 +69,8 @@ void PreviewPlaybackClock::start(double seconds, double rate, std::uint64_t runI
     m_rate = rate;
     m_running = true;
     m_runId = runId;
-    m_startSteady = steadySeconds();
+    m_startHost = m_host();
+    m_skew = 0;
 }
 
 void PreviewPlaybackClock::hold(double seconds)
@@ -79,15 +81,28 @@ void PreviewPlaybackClock::hold(double seconds)
     m_runId = 0;
 }
 
+void PreviewPlaybackClock::steer(std::uint64_t runId, double soundAhead)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_running || runId == 0 || runId != m_runId)
+        return;
+    // Anchored anew where it is, so the change of rate moves nothing already shown.
+    const double host = m_host();
+    m_base += (host - m_startHost) * m_rate * (1 + m_skew);
+    m_startHost = host;
+    m_skew = std::clamp(soundAhead / (kSoundSteerSeconds * m_rate), -kSoundSteerRate, kSoundSteerRate);
+}
+
 void PreviewPlaybackClock::leaveSound(std::uint64_t runId)
 {
     std::lock_guard lock(m_mutex);
     if (!m_running || m_runId == 0 || (runId != 0 && runId != m_runId))
         return;
-    const double at = nowLocked();
-    m_base = at;
+    const double host = m_host();
+    m_base += (host - m_startHost) * m_rate * (1 + m_skew);
+    m_startHost = host;
+    m_skew = 0;
     m_runId = 0;
-    m_startSteady = steadySeconds();
 }
 
 } // namespace velotrine

@@ -30,7 +30,6 @@ constexpr qint64 kBytesAhead = 64LL * 1024 * 1024;
 constexpr double kPresentEarly = 0.002;
 constexpr double kFallenBehind = 0.1;
 constexpr int kVideoIdleMs = 20;
-constexpr int kAudioPollMs = 3;
 constexpr qsizetype kPlaybackAudioChunkFrames = 2048;
 constexpr double kLongestForwardBuffer = 4.0;
 
@@ -44,6 +43,7 @@ public:
     std::size_t size() const { return m_size; }
     std::size_t capacity() const { return m_samples.size() / 2; }
     void clear() { m_head = m_size = 0; }
+    std::size_t space() const { return capacity() - m_size; }
     void push(const float* frames, std::size_t count)
     {
         count = std::min(count, capacity() - m_size);
@@ -95,22 +95,36 @@ TrackKeys keysOf(const std::vector<CompositionSourceFrame>& frames)
 
 } // namespace
 
+struct PreviewPlaybackPipeline::SoundFeed {
+    SampleRing ring { std::size_t(kLongestForwardBuffer * PreviewSoundOutput::kSampleRate) + kPlaybackAudioChunkFrames };
+    std::uint64_t wantedRun = 0; // the run to feed, 0: none
+    double wantedSeconds = 0; // where that run's sound begins
+    std::uint64_t runId = 0; // the run the ring holds
+    std::int64_t skipFrames = 0; // of that run's sound, dropped before the ring takes more
+    bool done = false; // that run's sound has all been read
+    bool stopping = false;
+};
+
 PreviewPlaybackPipeline::PreviewPlaybackPipeline(PreviewPlayerItem item, QSize maximumSize, double forwardBufferSeconds,
-    float gain, std::shared_ptr<const FrameFilter> filter, Post post, Notices notices)
+    float gain, std::shared_ptr<const FrameFilter> filter, Post post, Notices notices, SoundBackend backend)
     : m_item(std::move(item))
     , m_duration(m_item.durationSeconds())
     , m_post(std::move(post))
     , m_notices(std::move(notices))
-    , m_clock([this](std::uint64_t runId) {
-        return m_soundState.load(std::memory_order_acquire) == SoundState::ready ? m_output->playedSeconds(runId) : 0.0;
-    })
+    , m_backend(std::move(backend))
+    , m_clock(m_backend.hostSeconds)
     , m_gain(gain)
     , m_forwardSeconds(forwardBufferSeconds)
     , m_filter(std::move(filter))
     , m_maximumSize(maximumSize)
+    , m_feed(std::make_unique<SoundFeed>())
 {
     if (!m_item.hasAudio())
         m_soundState.store(SoundState::unavailable);
+    if (!m_backend.connect)
+        m_backend.connect = [](QByteArray* failure) -> std::unique_ptr<PreviewSoundOutput> {
+            return PreviewAudioOutput::connect(failure);
+        };
     // The paused item readies its sound from the start.
     startRun(0, false, 1);
     m_audioThread = std::thread([this] {
@@ -118,9 +132,18 @@ PreviewPlaybackPipeline::PreviewPlaybackPipeline(PreviewPlayerItem item, QSize m
         try {
             audioLoop();
         } catch (const std::exception& error) {
-            qCWarning(lcPreviewPlayback) << "Preview sound stopped:" << error.what();
-            m_soundState.store(SoundState::unavailable);
-            m_clock.leaveSound();
+            failSound(error.what());
+            std::unique_lock lock(m_mutex);
+            m_audioWake.wait(lock, [this] { return m_stopping; });
+        }
+        ++m_finishedWorkers;
+    });
+    m_feedThread = std::thread([this] {
+        pthread_setname_np(pthread_self(), "preview-feed");
+        try {
+            feedLoop();
+        } catch (const std::exception& error) {
+            qCWarning(lcPreviewPlayback) << "Preview sound unreadable:" << error.what();
         }
         ++m_finishedWorkers;
     });
@@ -140,6 +163,9 @@ PreviewPlaybackPipeline::~PreviewPlaybackPipeline()
     requestStop();
     m_audioThread.join();
     m_videoThread.join();
+    m_feedThread.join();
+    // Before the mutex the output's wake-up takes goes.
+    m_output.reset();
 }
 
 void PreviewPlaybackPipeline::requestStop()
@@ -148,8 +174,45 @@ void PreviewPlaybackPipeline::requestStop()
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
+    {
+        std::lock_guard lock(m_feedMutex);
+        m_feed->stopping = true;
+    }
     m_audioWake.notify_all();
     m_videoWake.notify_all();
+    m_feedWake.notify_all();
+}
+
+void PreviewPlaybackPipeline::wakeSoundThread()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_soundWoken = true;
+    }
+    m_audioWake.notify_all();
+}
+
+void PreviewPlaybackPipeline::setForwardBuffer(double seconds)
+{
+    {
+        std::lock_guard lock(m_feedMutex);
+        m_forwardSeconds.store(seconds);
+    }
+    m_feedWake.notify_all();
+}
+
+void PreviewPlaybackPipeline::failSound(const char* why)
+{
+    qCWarning(lcPreviewPlayback).noquote() << "The preview goes on without sound, on the monotonic clock:" << why;
+    m_soundState.store(SoundState::unavailable);
+    m_clock.leaveSound();
+    {
+        std::lock_guard lock(m_feedMutex);
+        m_feed->wantedRun = 0;
+    }
+    m_feedWake.notify_all();
+    if (m_notices.soundLost)
+        m_post(m_notices.soundLost);
 }
 
 void PreviewPlaybackPipeline::startRun(double seconds, bool playing, double rate)
@@ -157,7 +220,7 @@ void PreviewPlaybackPipeline::startRun(double seconds, bool playing, double rate
     const bool atSpeed = std::abs(rate - 1.0) < 1e-3;
     const bool sound = m_soundState.load() != SoundState::unavailable && (!playing || atSpeed);
     const std::uint64_t id = ++m_runCounter;
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     if (playing)
         m_clock.start(seconds, rate, sound ? id : 0);
     else
@@ -166,6 +229,13 @@ void PreviewPlaybackPipeline::startRun(double seconds, bool playing, double rate
     m_clockMoved = true;
     m_audioWake.notify_all();
     m_videoWake.notify_all();
+    lock.unlock();
+    {
+        std::lock_guard feedLock(m_feedMutex);
+        m_feed->wantedRun = sound ? id : 0;
+        m_feed->wantedSeconds = seconds;
+    }
+    m_feedWake.notify_all();
 }
 
 void PreviewPlaybackPipeline::play(double seconds, double rate)
@@ -241,136 +311,235 @@ void PreviewPlaybackPipeline::present(FrameSet set)
         m_post(m_notices.framesReady);
 }
 
+void PreviewPlaybackPipeline::feedLoop()
+{
+    const AudioMix mix = m_item.audioMix.value_or(AudioMix {});
+    std::unique_ptr<CompositionAudioReader> reader;
+    std::vector<float> chunk(std::size_t(kPlaybackAudioChunkFrames) * 2);
+    SoundFeed& feed = *m_feed;
+    auto forwardFrames = [this] {
+        return std::size_t(std::clamp(m_forwardSeconds.load(), 0.1, kLongestForwardBuffer) * PreviewSoundOutput::kSampleRate);
+    };
+    for (;;) {
+        std::uint64_t run = 0;
+        double seconds = 0;
+        bool open = false;
+        qsizetype frames = 0;
+        {
+            std::unique_lock lock(m_feedMutex);
+            m_feedWake.wait(lock, [&] {
+                return feed.stopping || feed.wantedRun != feed.runId
+                    || (feed.runId != 0 && !feed.done && (feed.ring.size() < forwardFrames() || feed.skipFrames > 0));
+            });
+            if (feed.stopping)
+                break;
+            if (feed.wantedRun != feed.runId) {
+                feed.runId = feed.wantedRun;
+                feed.ring.clear();
+                feed.skipFrames = 0;
+                feed.done = feed.runId == 0;
+                open = feed.runId != 0;
+                seconds = feed.wantedSeconds;
+            }
+            run = feed.runId;
+            frames = feed.skipFrames > 0 ? kPlaybackAudioChunkFrames
+                                         : std::min<qsizetype>(kPlaybackAudioChunkFrames, qsizetype(feed.ring.space()));
+        }
+        if (open) {
+            reader.reset();
+            const CompositionTicks start = compositionTicks(seconds);
+            const CompositionTicks end = m_item.composition.duration();
+            if (start < end) {
+                try {
+                    reader = std::make_unique<CompositionAudioReader>(
+                        m_item.composition, mix, CompositionTimeRange { start, end - start });
+                } catch (const VelotrineError& error) {
+                    qCWarning(lcPreviewPlayback) << "Preview sound unreadable:" << error.errorDescription();
+                }
+            }
+            if (!reader) {
+                std::lock_guard lock(m_feedMutex);
+                if (feed.runId == run)
+                    feed.done = true;
+            }
+            continue;
+        }
+        if (!reader || frames <= 0)
+            continue;
+        const qsizetype got = reader->read(chunk.data(), frames);
+        {
+            std::lock_guard lock(m_feedMutex);
+            if (feed.runId != run)
+                continue;
+            if (got <= 0) {
+                feed.done = true;
+            } else {
+                const std::int64_t dropped = std::min<std::int64_t>(feed.skipFrames, got);
+                feed.skipFrames -= dropped;
+                feed.ring.push(chunk.data() + dropped * 2, std::size_t(got - dropped));
+            }
+        }
+        wakeSoundThread();
+    }
+}
+
 void PreviewPlaybackPipeline::audioLoop()
 {
     if (m_soundState.load() == SoundState::connecting) {
         QByteArray failure;
-        m_output = PreviewAudioOutput::connect(&failure);
+        m_output = m_backend.connect(&failure);
         if (m_output) {
+            m_output->setWakeUp([this] { wakeSoundThread(); });
             m_soundState.store(SoundState::ready, std::memory_order_release);
         } else {
             logNoSoundOnce(failure);
             m_soundState.store(SoundState::unavailable);
             m_clock.leaveSound();
+            std::lock_guard lock(m_feedMutex);
+            m_feed->wantedRun = 0;
         }
     }
-    if (m_soundState.load() != SoundState::ready) {
+    auto waitForStop = [this] {
         std::unique_lock lock(m_mutex);
         m_audioWake.wait(lock, [this] { return m_stopping; });
+    };
+    if (m_soundState.load() != SoundState::ready) {
+        waitForStop();
         return;
     }
 
-    const AudioMix mix = m_item.audioMix.value_or(AudioMix {});
-    std::unique_ptr<CompositionAudioReader> reader;
-    SampleRing ring(std::size_t(kLongestForwardBuffer * PreviewAudioOutput::kSampleRate) + kPlaybackAudioChunkFrames);
-    std::vector<float> chunk(std::size_t(kPlaybackAudioChunkFrames) * 2);
-    std::vector<float> scaled(std::size_t(kPlaybackAudioChunkFrames) * 2);
+    constexpr double rate = PreviewSoundOutput::kSampleRate;
+    std::vector<float> scratch(std::size_t(kPlaybackAudioChunkFrames) * 2);
+    const std::vector<float> silence(std::size_t(kPlaybackAudioChunkFrames) * 2, 0.0f);
+    SoundFeed& feed = *m_feed;
     std::uint64_t current = 0;
     bool playing = false;
-    bool readerDone = true;
     bool drained = false;
+    std::int64_t written = 0; // frames written to the run's stream, silence included
+    std::int64_t nextSource = 0; // the composition frame the next written sound frame comes from
+    std::int64_t silenceAhead = 0; // frames of silence to write before more sound
 
-    auto readChunk = [&](qsizetype frames) {
-        if (readerDone || !reader)
-            return;
-        frames = std::min<qsizetype>(
-            { frames, kPlaybackAudioChunkFrames, qsizetype(ring.capacity()) - qsizetype(ring.size()) });
-        if (frames <= 0)
-            return;
-        const qsizetype got = reader->read(chunk.data(), frames);
-        if (got <= 0)
-            readerDone = true;
-        else
-            ring.push(chunk.data(), std::size_t(got));
-    };
-    auto failSound = [&] {
-        qCWarning(lcPreviewPlayback) << "The sound server went away; the preview goes on without sound";
-        m_soundState.store(SoundState::unavailable);
-        m_clock.leaveSound();
+    // Drops `frames` of the run's sound ahead of what is written.
+    auto skipSound = [&](std::int64_t frames) {
+        const std::int64_t unsaid = std::min(frames, silenceAhead);
+        silenceAhead -= unsaid;
+        frames -= unsaid;
+        nextSource += frames;
+        {
+            std::lock_guard lock(m_feedMutex);
+            if (feed.runId == current) {
+                const auto fromRing = std::min<std::int64_t>(frames, std::int64_t(feed.ring.size()));
+                feed.ring.pop(std::size_t(fromRing));
+                feed.skipFrames += frames - fromRing;
+            }
+        }
+        m_feedWake.notify_all();
     };
 
     for (;;) {
         SoundRun wanted;
         {
             std::unique_lock lock(m_mutex);
-            m_audioWake.wait_for(lock, std::chrono::milliseconds(kAudioPollMs),
-                [&] { return m_stopping || m_soundRun.id != current || m_soundRun.playing != playing; });
+            m_audioWake.wait(lock, [&] {
+                return m_stopping || m_soundWoken || m_soundRun.id != current || m_soundRun.playing != playing;
+            });
             if (m_stopping)
                 break;
+            m_soundWoken = false;
             wanted = m_soundRun;
         }
-        if (m_soundState.load() != SoundState::ready)
-            continue;
         if (wanted.id != current) {
             current = wanted.id;
             playing = wanted.playing;
-            ring.clear();
-            reader.reset();
-            readerDone = true;
             drained = false;
+            written = 0;
+            silenceAhead = 0;
+            nextSource = std::llround(wanted.seconds * rate);
             if (current == 0) {
                 m_output->endRun();
                 continue;
             }
-            const CompositionTicks start = compositionTicks(wanted.seconds);
-            const CompositionTicks end = m_item.composition.duration();
-            if (start < end) {
-                try {
-                    reader = std::make_unique<CompositionAudioReader>(
-                        m_item.composition, mix, CompositionTimeRange { start, end - start });
-                    readerDone = false;
-                } catch (const VelotrineError& error) {
-                    qCWarning(lcPreviewPlayback) << "Preview sound unreadable:" << error.errorDescription();
-                }
-            }
             if (!m_output->beginRun(current)) {
-                failSound();
-                continue;
+                failSound("the sound server refused a stream");
+                break;
             }
         } else {
             playing = wanted.playing;
         }
 
-        // What the stream takes now, then the forward buffer a chunk at a time.
         std::size_t writable = m_output->writableFrames();
-        bool failed = false;
-        while (writable > 0 && !failed) {
-            if (ring.size() == 0)
-                readChunk(qsizetype(std::max<std::size_t>(writable, 1024)));
-            const auto [frames, available] = ring.front();
-            if (available == 0)
-                break;
-            const std::size_t count = std::min({ writable, available, std::size_t(kPlaybackAudioChunkFrames) });
-            const float gain = m_gain.load();
-            const float* source = frames;
-            if (gain != 1.0f) {
-                for (std::size_t i = 0; i < count * 2; ++i)
-                    scaled[i] = frames[i] * gain;
-                source = scaled.data();
+        if (playing && m_clock.runId() == current) {
+            if (const std::optional<std::int64_t> heard = m_output->heardFrames(current)) {
+                // What is heard now, had the frames written been heard one after another from
+                // here: a skip or a silence written already counts at once, and is not made twice.
+                const double sound = double(nextSource - silenceAhead - (written - *heard)) / rate;
+                const double ahead = sound - m_clock.now();
+                m_soundAhead.store(ahead);
+                if (ahead < -kSoundInStep) {
+                    skipSound(std::llround(-ahead * rate));
+                    ++m_soundResyncs;
+                } else if (ahead > kSoundInStep) {
+                    silenceAhead += std::llround(ahead * rate);
+                    ++m_soundResyncs;
+                } else {
+                    m_clock.steer(current, ahead);
+                }
+            } else if (writable > 0) {
+                m_output->askTiming();
             }
+        }
+
+        bool failed = false;
+        bool soundDone = false;
+        while (writable > 0 && !failed) {
+            std::size_t count = 0;
+            const float* source = nullptr;
+            if (silenceAhead > 0) {
+                count = std::min({ writable, std::size_t(silenceAhead), std::size_t(kPlaybackAudioChunkFrames) });
+                source = silence.data();
+            } else {
+                std::lock_guard lock(m_feedMutex);
+                if (feed.runId == current) {
+                    const auto [frames, available] = feed.ring.front();
+                    count = std::min({ writable, available, std::size_t(kPlaybackAudioChunkFrames) });
+                    const float gain = m_gain.load();
+                    for (std::size_t i = 0; i < count * 2; ++i)
+                        scratch[i] = frames[i] * gain;
+                    feed.ring.pop(count);
+                    soundDone = feed.done && feed.ring.size() == 0;
+                }
+                source = scratch.data();
+            }
+            if (count == 0)
+                break;
             failed = !m_output->write(source, count);
-            ring.pop(count);
+            written += std::int64_t(count);
+            if (source == silence.data())
+                silenceAhead -= std::int64_t(count);
+            else
+                nextSource += std::int64_t(count);
             writable -= count;
         }
+        m_feedWake.notify_all();
+        if (!soundDone && silenceAhead == 0) {
+            std::lock_guard lock(m_feedMutex);
+            soundDone = feed.runId == current && feed.done && feed.ring.size() == 0;
+        }
         if (failed || m_output->isFailed()) {
-            failSound();
-            continue;
+            failSound("the sound server went away");
+            break;
         }
         if (playing) {
             m_output->setCorked(false);
-            if (readerDone && ring.size() == 0 && !drained) {
+            if (soundDone && !drained) {
                 m_output->drain();
                 drained = true;
-                // The server's time may never count the last buffer as heard; the little
-                // left to hear plays out on the host clock.
-                m_clock.leaveSound(current);
             }
         }
-        const double forward = std::clamp(m_forwardSeconds.load(), 0.1, kLongestForwardBuffer);
-        if (double(ring.size()) < forward * PreviewAudioOutput::kSampleRate)
-            readChunk(kPlaybackAudioChunkFrames);
     }
-    m_output->endRun();
+    if (m_soundState.load() == SoundState::ready)
+        m_output->endRun();
+    waitForStop();
 }
 
 void PreviewPlaybackPipeline::videoLoop()

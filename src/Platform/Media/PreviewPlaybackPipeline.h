@@ -2,7 +2,9 @@
 
 #include "Platform/Media/PreviewPlaybackClock.h"
 #include "Platform/Media/PreviewPlayerItem.h"
+#include "Platform/Media/PreviewSoundOutput.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QImage>
 #include <QSize>
@@ -18,17 +20,20 @@
 
 namespace velotrine {
 
-class PreviewAudioOutput;
-
 // The workers of one item in the preview player (FFmpegPreviewMediaPlayer):
-// - the audio thread reads the composition's sound (CompositionAudioReader, 48 kHz stereo
-//   float) up to the forward buffer ahead and writes it, times the gain, into a sound-server
-//   stream, one stream per run of playback (PreviewAudioOutput);
+// - the sound feed thread reads the composition's sound (CompositionAudioReader, 48 kHz stereo
+//   float) into the forward buffer, ahead of need;
+// - the sound thread sleeps until the stream asks for data, then writes from the forward
+//   buffer, times the gain, into a sound-server stream, one stream per run of playback
+//   (PreviewSoundOutput). It compares the sound the stream will play with the clock: within
+//   kSoundInStep it steers the clock, beyond it skips the sound forward (or waits with
+//   silence), so a stream whose time stopped is back in step as soon as it moves again;
 // - the video thread reads every picture track (CompositionVideoReader, at most the decode
 //   size), keeps a few frames ahead (bounded by count and bytes) and presents each when the
 //   clock reaches it, handing the newest set to the main thread; sets it cannot present in
 //   time are dropped and counted.
-// The clock (PreviewPlaybackClock) is the sound heard while sound plays, else monotonic.
+// The clock (PreviewPlaybackClock) is the host's, steered by the sound heard while sound plays.
+// A sound server that goes away leaves the clock running as it was, with a soundLost notice.
 //
 // Threads: the control calls come from the owner's thread; `post` carries notices from the
 // workers to it. requestStop() returns at once; the destructor joins.
@@ -36,11 +41,21 @@ class PreviewPlaybackPipeline {
 public:
     using FrameFilter = std::function<QImage(const QImage& frame, double compositionSeconds)>;
     using Post = std::function<void(std::function<void()>)>;
+    // Sound further off the clock than this is skipped or waited for instead of steered.
+    static constexpr double kSoundInStep = 0.015;
+
+    // Where the sound goes and what time is; empty members take the sound server and the
+    // host's monotonic clock.
+    struct SoundBackend {
+        std::function<std::unique_ptr<PreviewSoundOutput>(QByteArray* failure)> connect;
+        PreviewPlaybackClock::HostSeconds hostSeconds;
+    };
 
     struct Notices {
         std::function<void()> framesReady; // takeFrames() has a newer set
         std::function<void(std::uint64_t seekId)> seekPresented; // the frame at the seek is out
         std::function<void()> reachedEnd; // the running clock reached the end
+        std::function<void()> soundLost; // the sound server went away; playback goes on silent
     };
 
     struct FrameSet {
@@ -50,7 +65,7 @@ public:
     };
 
     PreviewPlaybackPipeline(PreviewPlayerItem item, QSize maximumSize, double forwardBufferSeconds, float gain,
-        std::shared_ptr<const FrameFilter> filter, Post post, Notices notices);
+        std::shared_ptr<const FrameFilter> filter, Post post, Notices notices, SoundBackend backend = {});
     ~PreviewPlaybackPipeline();
     PreviewPlaybackPipeline(const PreviewPlaybackPipeline&) = delete;
     PreviewPlaybackPipeline& operator=(const PreviewPlaybackPipeline&) = delete;
@@ -69,7 +84,7 @@ public:
     void moveClock(double seconds);
 
     void setGain(float gain) { m_gain.store(gain); }
-    void setForwardBuffer(double seconds) { m_forwardSeconds.store(seconds); }
+    void setForwardBuffer(double seconds);
     // Takes effect with the next decoded frame; the caller re-seeks to show it at once.
     void setFilter(std::shared_ptr<const FrameFilter> filter);
     void setMaximumSize(QSize size);
@@ -79,12 +94,16 @@ public:
 
     std::uint64_t droppedFrames() const { return m_dropped.load(); }
     std::uint64_t decodedSets() const { return m_decodedSets.load(); }
+    // Times the sound was skipped forward or held with silence to come back in step.
+    std::uint64_t soundResyncs() const { return m_soundResyncs.load(); }
+    // The sound heard less the clock at the last measurement, in seconds (0 before one).
+    double soundAheadSeconds() const { return m_soundAhead.load(); }
     // True while the sound plays through the sound server (false: the monotonic clock).
     bool hasSoundOutput() const { return m_soundState.load() == SoundState::ready; }
 
     void requestStop();
-    // Both workers have returned (after requestStop).
-    bool isFinished() const { return m_finishedWorkers.load() == 2; }
+    // Every worker has returned (after requestStop).
+    bool isFinished() const { return m_finishedWorkers.load() == 3; }
 
 private:
     enum class SoundState { connecting, ready, unavailable };
@@ -94,8 +113,13 @@ private:
         bool playing = false;
     };
 
+    struct SoundFeed;
+
     void startRun(double seconds, bool playing, double rate);
+    void wakeSoundThread();
+    void failSound(const char* why);
     void audioLoop();
+    void feedLoop();
     void videoLoop();
     void present(FrameSet set);
 
@@ -104,7 +128,8 @@ private:
     Post m_post;
     Notices m_notices;
 
-    std::unique_ptr<PreviewAudioOutput> m_output; // made by the audio thread before it is ready
+    SoundBackend m_backend;
+    std::unique_ptr<PreviewSoundOutput> m_output; // made by the audio thread before it is ready
     PreviewPlaybackClock m_clock;
     std::atomic<SoundState> m_soundState { SoundState::connecting };
     std::atomic<float> m_gain;
@@ -113,6 +138,7 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_audioWake;
+    bool m_soundWoken = false; // guarded by m_mutex: the output or the feed rang
     std::condition_variable m_videoWake;
     bool m_stopping = false; // guarded by m_mutex
     SoundRun m_soundRun; // guarded by m_mutex
@@ -129,9 +155,17 @@ private:
 
     std::atomic<std::uint64_t> m_dropped { 0 };
     std::atomic<std::uint64_t> m_decodedSets { 0 };
+    std::atomic<std::uint64_t> m_soundResyncs { 0 };
+    std::atomic<double> m_soundAhead { 0 };
+
+    // The forward buffer, between the feed thread and the sound thread.
+    std::mutex m_feedMutex;
+    std::condition_variable m_feedWake;
+    std::unique_ptr<SoundFeed> m_feed; // guarded by m_feedMutex
     std::atomic<int> m_finishedWorkers { 0 };
     std::thread m_audioThread;
     std::thread m_videoThread;
+    std::thread m_feedThread;
 };
 
 } // namespace velotrine

@@ -3,6 +3,7 @@
 #include "Platform/Capture/Pulse/PulseAudioSource.h"
 #include "Platform/Capture/PulseTestServer.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
+#include "Platform/Media/PreviewPlaybackPipeline.h"
 #include "Platform/Media/TestPatternWriter.h"
 
 #include "Core/Utilities/HostClock.h"
@@ -216,23 +217,25 @@ protected:
     test::PulseTestServer server { test::PulseTestServer::Options { true, false, 0.0 } };
 };
 
-TEST_F(FFmpegPreviewMediaPlayerSoundTest, theClockIsTheSoundHeard)
+TEST_F(FFmpegPreviewMediaPlayerSoundTest, theClockRunsOnAndTheSoundKeepsInStepWithIt)
 {
     FFmpegPreviewMediaPlayer player;
     player.replaceCurrentItem(fixtureItem());
-    test::runEventLoop(200); // connected and readied
-    const double start = HostClock::now();
+    auto at = seek(player, 0);
+    ASSERT_TRUE(test::waitUntil([&] { return at->called && player.playsThroughSoundServer(); }));
     player.playImmediately(1.0);
-    // Sampled on the way: the sound's clock never runs ahead of the host.
-    double worstLead = 0;
-    while (HostClock::now() - start < 1.0) {
-        test::runEventLoop(20);
-        worstLead = std::max(worstLead, player.currentTime() - (HostClock::now() - start));
-    }
-    const double elapsed = HostClock::now() - start;
+    // Sampled on the way: the time only grows, however the server's time moves.
+    double before = player.currentTime();
+    bool neverBack = true;
+    ASSERT_TRUE(test::waitUntil([&] {
+        const double now = player.currentTime();
+        neverBack = neverBack && now >= before;
+        before = now;
+        return now >= 1.0;
+    }));
+    EXPECT_TRUE(neverBack);
     EXPECT_TRUE(player.playsThroughSoundServer());
-    EXPECT_NEAR(player.currentTime(), elapsed, 0.05);
-    EXPECT_LT(worstLead, 0.005);
+    EXPECT_LE(std::abs(player.soundAheadSeconds()), PreviewPlaybackPipeline::kSoundInStep);
 }
 
 TEST_F(FFmpegPreviewMediaPlayerSoundTest, soundReachesTheSinkAndMuteSilencesIt)
@@ -263,6 +266,30 @@ TEST_F(FFmpegPreviewMediaPlayerSoundTest, pausesAtTheEndOnce)
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(player.rate(), 0.0);
     EXPECT_DOUBLE_EQ(player.currentTime(), player.currentItemDuration());
+}
+
+TEST(FFmpegPreviewMediaPlayerLostSoundTest, aServerThatGoesAwayMidPlayLeavesThePictureRunningWithANotice)
+{
+    auto server = std::make_unique<test::PulseTestServer>(test::PulseTestServer::Options { false, false, 0.0 });
+    if (!server->isRunning())
+        GTEST_SKIP() << "PulseAudio is not available";
+    FFmpegPreviewMediaPlayer player;
+    player.replaceCurrentItem(fixtureItem());
+    int lost = 0;
+    int frames = 0;
+    QObject::connect(&player, &PreviewMediaPlayer::soundOutputLost, [&] { ++lost; });
+    QObject::connect(&player, &PreviewMediaPlayer::framesChanged, [&] { ++frames; });
+    ASSERT_TRUE(test::waitUntil([&] { return player.playsThroughSoundServer(); }));
+    player.playImmediately(1.0);
+    ASSERT_TRUE(test::waitUntil([&] { return player.currentTime() >= 0.3; }));
+    server.reset();
+    ASSERT_TRUE(test::waitUntil([&] { return lost > 0; }));
+    EXPECT_EQ(lost, 1);
+    EXPECT_FALSE(player.playsThroughSoundServer());
+    const double at = player.currentTime();
+    const int framesAt = frames;
+    EXPECT_TRUE(test::waitUntil([&] { return player.currentTime() >= at + 0.3 && frames >= framesAt + 3; }));
+    EXPECT_EQ(player.rate(), 1.0);
 }
 
 } // namespace
