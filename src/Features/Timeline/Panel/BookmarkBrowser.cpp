@@ -97,6 +97,12 @@ BookmarkBrowser::BookmarkBrowser(TimelinePanelModel& model, QWidget* parent)
 {
     const VelotrinePalette& palette = VelotrineChromeContext::palette();
     setFixedWidth(300);
+    // Its own surface: as a popup it has no editor window behind it.
+    QPalette colours = this->palette();
+    colours.setColor(QPalette::Window, palette.elevated);
+    colours.setColor(QPalette::WindowText, palette.primaryLabel);
+    setPalette(colours);
+    setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
@@ -122,6 +128,8 @@ BookmarkBrowser::BookmarkBrowser(TimelinePanelModel& model, QWidget* parent)
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(2);
     m_scroll->setWidget(m_rows);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_rows->setAutoFillBackground(false);
     layout->addWidget(m_scroll);
     m_empty = plainLabel(QString(), VelotrineTheme::systemFont(12, QFont::Normal), palette.secondaryLabel, this);
     layout->addWidget(m_empty);

@@ -357,6 +357,9 @@ TEST(BookmarkBrowser, theSearchFiltersByLabelNotesAndKindAndRowsJumpAndClose)
     EXPECT_EQ(TimelineMarkerNavigation::subtitle(note), QStringLiteral("75s · Note"));
     BookmarkBrowser browser(f.model);
     browser.show();
+    // VELOTRINE_SHOT_DIR keeps a picture of the browser to look at.
+    if (const QString dir = qEnvironmentVariable("VELOTRINE_SHOT_DIR"); !dir.isEmpty())
+        browser.grab().save(dir + QStringLiteral("/bookmark-browser.png"));
     const struct {
         const char* query;
         QStringList rows;
