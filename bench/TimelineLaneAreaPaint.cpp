@@ -1,6 +1,7 @@
 // The timeline's lane viewport painted through its one paint entry, on one core: horizontal
 // and vertical scroll steps and zoom steps about the pointer over a ten-minute project of 500
-// clips on 20 lanes, then the two upkeep signatures over 5,000 clips and 500 zoom blocks.
+// clips on 20 lanes with a play area, every header and 200 bookmarks, then the two upkeep signatures over 5,000 clips
+// and 500 zoom blocks.
 // `--png PATH` also writes one frame.
 #include "Core/Models/VelotrineProject.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
@@ -93,6 +94,17 @@ std::shared_ptr<VelotrineProject> paintProject(int clipCount, int zoomCount, dou
         zoom.range = MediaRange { MediaTime(start), MediaTime(start + length / zoomCount * 0.6) };
         zoom.isManual = i % 3 == 0;
         project->timeline.zooms.append(zoom);
+    }
+    // Bookmarks, some crowded, some ranges.
+    for (int i = 0; i < 200; ++i) {
+        TimelineMarker marker;
+        marker.id = QUuid::createUuid();
+        marker.time = MediaTime(length * (i / 2) / 100 + (i % 2) * 0.05);
+        if (i % 5 == 0)
+            marker.endTime = MediaTime(marker.time.seconds + 2);
+        marker.colorHex = TimelineMarker::colorPalette()[i % TimelineMarker::colorPalette().size()];
+        marker.label = QStringLiteral("Bookmark %1").arg(i);
+        project->timeline.markers.append(marker);
     }
     project->timeline.hiddenLanes = { TimelineLane::of(TrackKind::overlays, 2).id() };
     project->timeline.lockedLanes = { TimelineLane::of(TrackKind::broll, 1).id() };

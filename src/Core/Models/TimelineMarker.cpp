@@ -35,6 +35,14 @@ void TimelineMarker::writeJson(JsonWriter& writer) const
 
 QJsonObject TimelineMarker::toJson() const { return jsonObjectOf(*this); }
 
+const QStringList& TimelineMarker::colorPalette()
+{
+    static const QStringList kPalette { QStringLiteral("#3B82F6"), QStringLiteral("#EF4444"), QStringLiteral("#F59E0B"),
+        QStringLiteral("#22C55E"), QStringLiteral("#8B5CF6"), QStringLiteral("#EC4899"), QStringLiteral("#06B6D4"),
+        QStringLiteral("#64748B") };
+    return kPalette;
+}
+
 QString displayName(TimelineMarker::Kind kind)
 {
     switch (kind) {

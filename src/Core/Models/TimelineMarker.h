@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <optional>
@@ -26,6 +27,9 @@ struct TimelineMarker {
     Kind kind = Kind::chapter;
     std::optional<MediaTime> endTime; // absent for a point marker
     QString notes;
+
+    // The colours a bookmark can be given, in the order they are offered.
+    static const QStringList& colorPalette();
 
     static TimelineMarker fromJson(const JsonReader& reader);
     QJsonObject toJson() const;

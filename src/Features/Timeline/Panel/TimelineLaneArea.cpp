@@ -8,6 +8,7 @@
 #include "Features/Timeline/Panel/TimelineDropTarget.h"
 #include "Features/Timeline/Panel/TimelineGestureRouter.h"
 #include "Features/Timeline/Panel/TimelineLaneRowsLayer.h"
+#include "Features/Timeline/Panel/TimelineMarkerOverlay.h"
 #include "Features/Timeline/Panel/TimelinePaintContext.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 #include "Features/Timeline/Panel/TimelinePlayAreaBandLayer.h"
@@ -63,7 +64,9 @@ TimelineLaneArea::TimelineLaneArea(TimelinePanelModel& model, QWidget* parent)
     m_router->addLayer(m_rows);
     m_router->addLayer(std::make_shared<TimelinePlayAreaBandLayer>(m_model));
     m_router->addLayer(std::make_shared<TimelineTrackHeaderLayer>(m_model));
-    m_router->addLayer(std::make_shared<TimelineRulerLayer>(m_model));
+    auto ruler = std::make_shared<TimelineRulerLayer>(m_model);
+    ruler->addOverlay(std::make_shared<TimelineMarkerOverlay>(m_model));
+    m_router->addLayer(ruler);
 
     connect(&m_model, &TimelinePanelModel::layoutChanged, this, &TimelineLaneArea::relayout);
     connect(&m_model, &TimelinePanelModel::zoomScrollRequested, this, &TimelineLaneArea::applyScrollRequest);

@@ -9,12 +9,14 @@
 #include "Features/Timeline/Panel/TimelineEarliestMember.h"
 #include "Features/Timeline/Panel/TimelineEdgeScroll.h"
 #include "Features/Timeline/Panel/TimelinePanelMetrics.h"
+#include "Features/Timeline/Panel/TimelineStackOffsets.h"
 #include "Features/Timeline/WaveformCache.h"
 
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -192,6 +194,70 @@ void TimelinePanelModel::commitPlayheadJump(double seconds, bool beginScrub)
     if (m_engine.freezePlayhead)
         m_engine.freezePlayhead();
     m_bindings.setPlayhead(MediaTime(t));
+}
+
+void TimelinePanelModel::commitExactPlayheadJump(double seconds)
+{
+    const double origin = m_inputs.timeOrigin;
+    const double t = std::isfinite(seconds) ? std::clamp(seconds, origin, origin + duration()) : origin;
+    m_playheadClock.setScrubPaneX(std::nullopt);
+    m_playheadClock.setScrubbing(false);
+    m_playheadClock.park(t);
+    m_state.scrubOriginSeconds.reset();
+    if (m_engine.freezePlayhead)
+        m_engine.freezePlayhead();
+    m_bindings.setPlayhead(MediaTime(t));
+}
+
+void TimelinePanelModel::performDeferredTimelineAction(std::function<void()> action)
+{
+    if (action)
+        QTimer::singleShot(0, this, std::move(action));
+}
+
+QList<double> TimelinePanelModel::magnetSnapTargets(const QSet<QUuid>& excluding)
+{
+    return m_magnetTargets.targets(project() ? &project()->timeline : nullptr, m_inputs.projectRevision,
+        m_inputs.timeOrigin, m_bindings.playhead().seconds, excluding);
+}
+
+TimelineEdgeSnapping::Result TimelinePanelModel::snapEdgeTime(
+    double seconds, const QSet<QUuid>& excluding, std::optional<double> sticky)
+{
+    const TimelineEdgeSnapping::Scene scene { m_bindings.playhead().seconds, m_bindings.pixelsPerSecond(),
+        m_inputs.timeOrigin };
+    // Edges further than the magnet radius can never be chosen, so only nearer ones are checked
+    // against the exclusions.
+    const double reach = 12 / std::max(scene.pixelsPerSecond, 1.0);
+    const TimelineDocument* timeline = project() ? &project()->timeline : nullptr;
+    return TimelineEdgeSnapping::snapEdgeTimeWith(
+        seconds, scene,
+        [&](const auto& visit) {
+            m_magnetTargets.forEachTarget(
+                timeline, m_inputs.projectRevision, m_inputs.timeOrigin, scene.playhead, excluding,
+                [seconds, reach](double x) { return std::abs(x - seconds) < reach; }, visit);
+        },
+        sticky);
+}
+
+QHash<QUuid, double> TimelinePanelModel::markerStackOffsets(
+    const QList<TimelineMarker>& markers, double pixelsPerSecond)
+{
+    QList<std::pair<QUuid, double>> byTime;
+    byTime.reserve(markers.size());
+    for (const TimelineMarker& marker : markers)
+        byTime.append({ marker.id, marker.time.seconds });
+    return TimelineStackOffsets::stackOffsets(byTime, pixelsPerSecond);
+}
+
+QHash<QUuid, double> TimelinePanelModel::keyChipStackOffsets(
+    const QList<InteractionTrack::MappedKeyChip>& chips, double pixelsPerSecond)
+{
+    QList<std::pair<QUuid, double>> byTime;
+    byTime.reserve(chips.size());
+    for (const InteractionTrack::MappedKeyChip& chip : chips)
+        byTime.append({ chip.id, chip.timelineTime });
+    return TimelineStackOffsets::stackOffsets(byTime, pixelsPerSecond);
 }
 
 bool TimelinePanelModel::hasPlayRange() const { return resolvedPlayRange().has_value(); }

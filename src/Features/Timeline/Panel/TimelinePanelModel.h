@@ -1,9 +1,13 @@
 #pragma once
 
+#include "Core/Models/InteractionTrack.h"
+#include "Core/Models/TimelineMarker.h"
 #include "Core/Models/TrackKind.h"
 #include "Core/Timeline/TimelineClipIndex.h"
 #include "Features/Timeline/Panel/TimelineBindings.h"
+#include "Features/Timeline/Panel/TimelineEdgeSnapping.h"
 #include "Features/Timeline/Panel/TimelineLaneQueries.h"
+#include "Features/Timeline/Panel/TimelineMagnetTargets.h"
 #include "Features/Timeline/Panel/TimelinePanelCallbacks.h"
 #include "Features/Timeline/Panel/TimelinePanelInputs.h"
 #include "Features/Timeline/Panel/TimelinePanelState.h"
@@ -116,6 +120,20 @@ public:
     // Puts the playhead at the resolved time and ends any scrub; a playing clock goes on from
     // there.
     void commitPlayheadJump(double seconds, bool beginScrub);
+    // The same clock update at exactly `seconds`, kept within the scale, not snapped.
+    void commitExactPlayheadJump(double seconds);
+    // Runs `action` on a later turn of the event loop (after the menu that chose it has closed).
+    void performDeferredTimelineAction(std::function<void()> action);
+    // The times dragged edges snap to, the clips in `excluding` left out.
+    QList<double> magnetSnapTargets(const QSet<QUuid>& excluding = {});
+    // A dragged time pulled onto the sticky target, the playhead or a magnet target; callers
+    // snap only while snapping is on and hand the returned sticky value back themselves.
+    TimelineEdgeSnapping::Result snapEdgeTime(
+        double seconds, const QSet<QUuid>& excluding = {}, std::optional<double> sticky = std::nullopt);
+    // Horizontal shifts of crowded bookmarks and key chips, each list ordered by time.
+    static QHash<QUuid, double> markerStackOffsets(const QList<TimelineMarker>& markers, double pixelsPerSecond);
+    static QHash<QUuid, double> keyChipStackOffsets(
+        const QList<InteractionTrack::MappedKeyChip>& chips, double pixelsPerSecond);
     // A play area counts when both bounds are set more than 0.08 s apart.
     bool hasPlayRange() const;
     std::optional<std::pair<double, double>> resolvedPlayRange() const;
@@ -190,6 +208,7 @@ private:
     TimelinePanelCallbacks m_callbacks;
     TimelinePanelState m_state;
     TimelineLaneQueries m_queries;
+    TimelineMagnetTargets m_magnetTargets;
     WaveformCache* m_waveforms = nullptr; // child
     FilmstripCache* m_filmstrips = nullptr; // child
     std::function<QDateTime()> m_wallClock;

@@ -47,6 +47,8 @@ void TimelineRulerLayer::hitTest(
         grip.gesture = std::make_shared<TimelineScrubGesture>(m_model);
         hits.append(std::move(grip));
     }
+    for (auto it = m_overlays.rbegin(); it != m_overlays.rend(); ++it)
+        (*it)->hitTest(pointer, context, hits);
     if (const std::optional<QRectF> area = playAreaRect(context)) {
         const QString tip = QStringLiteral(
             "Drag to move the loop. Drag the edges to trim. Alt-click or right-click the dashed button to clear.");
@@ -120,30 +122,15 @@ void TimelineRulerLayer::paint(QPainter& painter, const TimelinePaintContext& co
             painter.drawStaticText(QPointF(x + 3, 1), labelText(tick.label));
     }
     paintPlayArea(painter, context);
-    // Bookmarks: a flag at each, a band over each stretch.
-    const QSet<QUuid>& chosen = m_model.bindings().selectedMarkerIDs();
-    for (const TimelineMarker& marker : project->timeline.markers) {
-        QColor color(marker.colorHex);
-        if (!color.isValid())
-            color = palette.brandAccent;
-        const double x = context.paneXForTime(marker.time.seconds);
-        if (marker.endTime) {
-            const double end = context.paneXForTime(marker.endTime->seconds);
-            painter.fillRect(QRectF(x, kRulerRow - 5, end - x, 4), withOpacity(color, 0.55));
-        }
-        // Below the time labels, pointing down at the lanes.
-        QPainterPath flag;
-        flag.moveTo(x - 4, 12);
-        flag.lineTo(x + 4, 12);
-        flag.lineTo(x + 4, 17);
-        flag.lineTo(x, 21);
-        flag.lineTo(x - 4, 17);
-        flag.closeSubpath();
-        painter.fillPath(flag, color);
-        if (chosen.contains(marker.id))
-            painter.strokePath(flag, QPen(Qt::white, 1.2));
-    }
+    for (const std::shared_ptr<TimelineRulerOverlay>& overlay : m_overlays)
+        overlay->paint(painter, context);
     painter.restore();
+}
+
+void TimelineRulerLayer::addOverlay(std::shared_ptr<TimelineRulerOverlay> overlay)
+{
+    if (overlay)
+        m_overlays.push_back(std::move(overlay));
 }
 
 std::optional<QRectF> TimelineRulerLayer::playAreaRect(const TimelinePaintContext& context) const

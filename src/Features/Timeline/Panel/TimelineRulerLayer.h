@@ -7,11 +7,25 @@
 #include <QStaticText>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace velotrine {
 
 class TimelinePanelModel;
+
+// Something laid over the ruler's ticks (the bookmarks): painted over the play area, hit
+// between the playhead handle and the play area.
+class TimelineRulerOverlay {
+public:
+    virtual ~TimelineRulerOverlay() = default;
+    // Clipped to the ruler right of the corner.
+    virtual void paint(QPainter& painter, const TimelinePaintContext& context) = 0;
+    // Only called for pointers over the ruler right of the corner.
+    virtual void hitTest(const TimelinePointer& pointer, const TimelinePaintContext& context, TimelineHitList& hits)
+        = 0;
+};
 
 // The ruler row across the top of the lane viewport, over every lane layer: the corner above
 // the header column, the time ticks with their labels, the bookmarks, and a handle under the
@@ -25,6 +39,9 @@ public:
     void paint(QPainter& painter, const TimelinePaintContext& context) override;
     void hitTest(const TimelinePointer& pointer, const TimelinePaintContext& context, TimelineHitList& hits) override;
 
+    // Overlays paint in the order added and hit-test in reverse.
+    void addOverlay(std::shared_ptr<TimelineRulerOverlay> overlay);
+
     // The play area on the ruler in pane coordinates, at least 18 points wide; none without one.
     std::optional<QRectF> playAreaRect(const TimelinePaintContext& context) const;
 
@@ -37,6 +54,7 @@ private:
 
     TimelinePanelModel& m_model;
     QHash<QString, QStaticText> m_labels;
+    std::vector<std::shared_ptr<TimelineRulerOverlay>> m_overlays;
 };
 
 } // namespace velotrine

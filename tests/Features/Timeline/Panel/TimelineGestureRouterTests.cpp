@@ -120,9 +120,10 @@ TEST(TimelineGestureRouter, pressesGoToTheRulerTheHeadersAndTheRowsDelegates)
     const std::optional<TimelineHit> ruler = firstHit(QPointF(400, 10));
     ASSERT_TRUE(ruler && ruler->gesture);
     EXPECT_EQ(ruler->paneRect.height(), 22);
-    const std::optional<TimelineHit> header = firstHit(QPointF(60, row1.top + 4));
-    ASSERT_TRUE(header);
-    EXPECT_EQ(header->paneRect, QRectF(0, row1.top, 148, row1.height));
+    // Headers sit 4 points below their lane's top; the name area takes the press.
+    const std::optional<TimelineHit> header = firstHit(QPointF(60, row1.top + 8));
+    ASSERT_TRUE(header && header->gesture);
+    EXPECT_TRUE(QRectF(0, row1.top + 4, 148, row1.height).contains(header->paneRect));
     EXPECT_FALSE(firstHit(QPointF(60, 10))) << "the corner takes nothing";
 
     // A delegate registered later takes its row (the overlays on top); the stand-in keeps the

@@ -1,0 +1,117 @@
+#include "Features/Timeline/Panel/TimelineLaneSelection.h"
+
+#include "Core/Models/VelotrineProject.h"
+#include "Features/Timeline/Panel/TimelineEarliestMember.h"
+#include "Features/Timeline/Panel/TimelinePanelModel.h"
+
+#include <QSet>
+
+namespace velotrine {
+
+namespace TimelineLaneSelection {
+
+namespace {
+
+// The tracks whose lanes reorder among themselves as slots.
+bool reordersWithinTrack(TrackKind track)
+{
+    switch (track) {
+    case TrackKind::screen:
+    case TrackKind::microphone:
+    case TrackKind::systemAudio:
+    case TrackKind::interactionSounds:
+    case TrackKind::music:
+    case TrackKind::soundEffects:
+    case TrackKind::broll:
+    case TrackKind::images:
+    case TrackKind::overlays:
+    case TrackKind::captions:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QList<TrackKind> presentStackWithoutProject()
+{
+    return { TrackKind::captions, TrackKind::overlays, TrackKind::keyDisplay, TrackKind::images, TrackKind::camera,
+        TrackKind::broll, TrackKind::screen };
+}
+
+} // namespace
+
+void selectLane(TimelinePanelModel& model, const TimelineLane& lane)
+{
+    model.callbacks().invoke(&TimelinePanelCallbacks::onEditSurfaceFocus);
+    model.clearClipDragChrome();
+    const VelotrineProject* project = model.project();
+    QSet<QUuid> clips, zooms, keys;
+    std::optional<QUuid> focusedClip, focusedZoom, focusedKey;
+    if (project && lane.track == TrackKind::keyDisplay) {
+        QList<TimelineClip> screenClips;
+        for (const TimelineClip& clip : project->timeline.clips) {
+            if (clip.track == TrackKind::screen && clip.layerIndex == 0 && clip.kind != ClipKind::group)
+                screenClips.append(clip);
+        }
+        const QList<InteractionTrack::MappedKeyChip> chips = project->interactions.mappedKeyChips(screenClips);
+        for (const InteractionTrack::MappedKeyChip& chip : chips)
+            keys.insert(chip.id);
+        focusedKey = TimelineEarliestMember::keyChip(keys, chips);
+    } else if (project && lane.track == TrackKind::zoomPan) {
+        for (const ZoomBlock& zoom : project->timeline.zooms)
+            zooms.insert(zoom.id);
+        focusedZoom = TimelineEarliestMember::zoom(zooms, project->timeline.zooms);
+    } else if (project) {
+        for (const TimelineClip& clip : project->timeline.clips) {
+            if (clip.track == lane.track && clip.layerIndex == lane.layerIndex)
+                clips.insert(clip.id);
+        }
+        focusedClip = TimelineEarliestMember::clip(clips, project->timeline.clips);
+    }
+    TimelineBindings& bindings = model.bindings();
+    const TimelineBindings::Batch batch(bindings);
+    const bool keySelection = !keys.isEmpty();
+    bindings.setSelectedClipIDs(std::move(clips));
+    bindings.setSelectedZoomIDs(std::move(zooms));
+    bindings.setSelectedMarkerIDs({});
+    bindings.setSelectedKeyEventIDs(std::move(keys));
+    bindings.setFocusedClipID(focusedClip);
+    bindings.setFocusedZoomID(focusedZoom);
+    bindings.setFocusedMarkerID(std::nullopt);
+    bindings.setFocusedKeyEventID(focusedKey);
+    bindings.setKeyDisplaySelected(keySelection);
+}
+
+void commitVisualLaneReorder(TimelinePanelModel& model, const TimelineLane& lane, int finalIndex)
+{
+    const QList<TimelineLane> lanes = model.reorderableLanes();
+    const qsizetype from = lanes.indexOf(lane);
+    if (from < 0 || finalIndex < 0 || finalIndex >= lanes.size() || finalIndex == from)
+        return;
+    const TimelineLane target = lanes[finalIndex];
+    if (target.track == lane.track && reordersWithinTrack(lane.track)) {
+        QList<TimelineLane> ofTrack;
+        for (const TimelineLane& each : lanes) {
+            if (each.track == lane.track)
+                ofTrack.append(each);
+        }
+        const qsizetype f = ofTrack.indexOf(lane);
+        const qsizetype t = ofTrack.indexOf(target);
+        if (f < 0 || t < 0 || f == t)
+            return;
+        model.callbacks().invoke(&TimelinePanelCallbacks::onReorderStackedLayer, lane.track, lane.layerIndex, t);
+        return;
+    }
+    const VelotrineProject* project = model.project();
+    const QList<TrackKind> stack
+        = project ? project->timeline.presentVisualStackTracks() : presentStackWithoutProject();
+    const qsizetype a = stack.indexOf(lane.track);
+    const qsizetype b = stack.indexOf(target.track);
+    if (a < 0 || b < 0 || a == b)
+        return;
+    model.callbacks().invoke(&TimelinePanelCallbacks::onReorderVisualTrack, lane.track, b);
+}
+
+} // namespace TimelineLaneSelection
+
+} // namespace velotrine
