@@ -32,8 +32,9 @@ QWidgetAction* linkageCaption(QMenu* menu, const QString& text)
     QFont font = label->font();
     font.setPixelSize(11);
     label->setFont(font);
+    // The menu's own secondary text: menus draw in the desktop's colours, not the chrome's.
     QPalette colors = label->palette();
-    colors.setColor(QPalette::WindowText, VelotrineChromeContext::palette().secondaryLabel);
+    colors.setColor(QPalette::WindowText, menu->palette().color(QPalette::PlaceholderText));
     label->setPalette(colors);
     action->setDefaultWidget(label);
     action->setEnabled(false);
