@@ -51,7 +51,10 @@ TimelineSelectionSummary::TimelineSelectionSummary(TimelinePanelModel& model, QW
         m_model.state().ignoreSelectionClearUntil = -std::numeric_limits<double>::infinity();
         m_model.clearSelection();
     });
-    connect(&m_model.bindings(), &TimelineBindings::changed, this, &TimelineSelectionSummary::sync);
+    connect(&m_model.bindings(), &TimelineBindings::changed, this, [this](TimelineBinding binding) {
+        if (binding != TimelineBinding::playhead)
+            sync();
+    });
     connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, qOverload<>(&QWidget::update));
     sync();
 }

@@ -44,7 +44,10 @@ TimelineToolbar::TimelineToolbar(TimelinePanelModel& model, QWidget* parent)
     row->addWidget(m_trailing);
 
     connect(&m_model, &TimelinePanelModel::inputsChanged, m_trailing, &TimelineToolbarTrailing::sync);
-    connect(&m_model.bindings(), &TimelineBindings::changed, m_trailing, &TimelineToolbarTrailing::sync);
+    connect(&m_model.bindings(), &TimelineBindings::changed, m_trailing, [this](TimelineBinding binding) {
+        if (binding == TimelineBinding::pixelsPerSecond || binding == TimelineBinding::showAnimationPanel)
+            m_trailing->sync();
+    });
     connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, [this] {
         for (QWidget* child : m_trailing->findChildren<QWidget*>())
             child->update();

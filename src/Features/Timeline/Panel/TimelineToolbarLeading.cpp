@@ -197,7 +197,11 @@ TimelineToolbarLeading::TimelineToolbarLeading(TimelinePanelModel& model, QWidge
     row->addWidget(m_trailingSpace, 1);
 
     connect(&m_model, &TimelinePanelModel::inputsChanged, this, &TimelineToolbarLeading::sync);
-    connect(&m_model.bindings(), &TimelineBindings::changed, this, &TimelineToolbarLeading::sync);
+    // The playhead and the zoom level move often and change nothing of the row.
+    connect(&m_model.bindings(), &TimelineBindings::changed, this, [this](TimelineBinding binding) {
+        if (binding != TimelineBinding::playhead && binding != TimelineBinding::pixelsPerSecond)
+            sync();
+    });
     connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, [this] {
         sync();
         for (QWidget* child : findChildren<QWidget*>())
