@@ -93,6 +93,12 @@ void SystemSymbol::paint(
     case Name::chevronRight:
         strokeLucide(Lucide::Icon::chevronRight);
         break;
+    case Name::chevronDown:
+        strokeLucide(Lucide::Icon::chevronDown);
+        break;
+    case Name::sliderHorizontal3:
+        strokeLucide(Lucide::Icon::slidersHorizontal);
+        break;
     case Name::magnifyingGlass:
         strokeLucide(Lucide::Icon::search);
         break;

@@ -37,6 +37,9 @@ public:
         aspectratio,
         viewfinder,
         filmStack,
+        // The timeline toolbar's customise button and pull-downs.
+        sliderHorizontal3,
+        chevronDown,
     };
     enum class Weight { regular, medium, semibold, bold };
 

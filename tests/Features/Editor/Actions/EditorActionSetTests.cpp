@@ -164,7 +164,7 @@ const QList<ActionCase>& actionCases()
 QAbstractButton* actionToolbarButton(QWidget& window, const QString& name)
 {
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
-        if (button->objectName() == name || button->toolTip() == name)
+        if (button->objectName() == name || button->toolTip() == name || button->accessibleName() == name)
             return button;
     return nullptr;
 }

@@ -7,6 +7,7 @@
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 #include "Features/Timeline/Panel/TimelineToolbar.h"
+#include "Features/Timeline/Panel/TimelineToolbarTrailing.h"
 #include "Features/Timeline/Panel/TimelineViewPanel.h"
 
 #include <QMimeData>
@@ -201,7 +202,10 @@ TEST(EditorTimelinePane, theToolbarsHelpNamesTheLinuxKeys)
     TimelineToolbar& toolbar = *panelOf(f).toolbar();
     QStringList help;
     for (const TimelineToolbarButton* button : toolbar.findChildren<TimelineToolbarButton*>())
-        help.append(button->toolTip());
+        help.append(button->help());
+    for (const QWidget* widget : toolbar.findChildren<QWidget*>())
+        if (!widget->toolTip().isEmpty())
+            help.append(widget->toolTip());
     ASSERT_FALSE(help.isEmpty());
     for (const QString& text : std::as_const(help))
         for (const QChar glyph : { u'⌘', u'⌥', u'⌃', u'⇧', u'⌫' })
@@ -212,6 +216,8 @@ TEST(EditorTimelinePane, theToolbarsHelpNamesTheLinuxKeys)
         EXPECT_TRUE(help.contains(QString::fromUtf8(expected))) << expected << "\n" << help.join(u'\n').toStdString();
     // The delete button names the key whichever of its texts it shows.
     EXPECT_EQ(help.filter(QStringLiteral("Delete selection")).filter(QStringLiteral("(Backspace)")).size(), 1);
+    EXPECT_TRUE(help.contains(QStringLiteral("Aim a zoom by clicking the preview (Shift+Z)")))
+        << help.join(u'\n').toStdString();
 }
 
 TEST(EditorTimelinePane, theToolbarAndTheWheelGoThroughCallbacksAndBindings)
@@ -229,8 +235,12 @@ TEST(EditorTimelinePane, theToolbarAndTheWheelGoThroughCallbacksAndBindings)
     for (const Case& c : {
              Case { "Split — cut clips at the playhead (B)", "splitSelected()" },
              Case { "Add bookmark at playhead (M)", "addMarkerAtPlayhead()" },
-             Case { "Jump playhead to the start of the play area or the timeline", "jumpToPlaybackStart()" },
+             Case { "Jump playhead to the start of the play area (or the timeline start)", "jumpToPlaybackStart()" },
              Case { "Add a title at the playhead", "addTitleAtPlayhead(title)" },
+             Case { "Trim left (Q) — delete media before the playhead on clips under the needle / selection",
+                 "deleteBeforePlayhead()" },
+             Case { "Trim right (W) — delete media after the playhead on clips under the needle / selection",
+                 "deleteAfterPlayhead()" },
          }) {
         f.clearCalls();
         TimelineToolbarButton* button = toolbar.button(QString::fromUtf8(c.help));
@@ -242,9 +252,9 @@ TEST(EditorTimelinePane, theToolbarAndTheWheelGoThroughCallbacksAndBindings)
     auto* trash = toolbar.findChild<TimelineToolbarButton*>(QStringLiteral("delete"));
     EXPECT_FALSE(trash->isEnabled());
     f.app().editorSettings().setRippleEditsEnabled(true);
-    EXPECT_EQ(trash->toolTip(), QStringLiteral("Delete selection and close gaps (Backspace)"));
+    EXPECT_EQ(trash->help(), QStringLiteral("Delete selection and close gaps (Backspace)"));
     f.app().editorSettings().setRippleEditsEnabled(false);
-    EXPECT_EQ(trash->toolTip(), QStringLiteral("Delete selection, leave gaps (Backspace)"));
+    EXPECT_EQ(trash->help(), QStringLiteral("Delete selection, leave gaps (Backspace)"));
     f.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.screen }; });
     EXPECT_TRUE(trash->isEnabled());
     EXPECT_FALSE(toolbar.button(QStringLiteral("Undo (Ctrl+Z)"))->isEnabled());
@@ -266,7 +276,7 @@ TEST(EditorTimelinePane, theToolbarAndTheWheelGoThroughCallbacksAndBindings)
         toolbar.button(QStringLiteral("Zoom timeline in (= or Ctrl/Alt scroll). Zoom stays under the pointer.")),
         Qt::LeftButton);
     EXPECT_NEAR(f.state().timelineZoom, before * 1.5, 1e-9);
-    EXPECT_EQ(toolbar.zoomSlider()->value(), TimelineToolbar::sliderValue(before * 1.5));
+    EXPECT_EQ(toolbar.zoomSlider()->value(), TimelineToolbarTrailing::sliderValue(before * 1.5));
     // Two notches out: 12 points of travel each, one event of 24.
     QWidget* lanes = panel.laneArea()->viewport();
     const QPointF at(400, 60);

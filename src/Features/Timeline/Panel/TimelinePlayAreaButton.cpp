@@ -1,0 +1,166 @@
+#include "Features/Timeline/Panel/TimelinePlayAreaButton.h"
+
+#include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Core/Models/VelotrineProject.h"
+#include "Features/Timeline/Panel/TimelinePanelModel.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+
+#include <algorithm>
+
+namespace velotrine {
+
+namespace TimelinePlayArea {
+
+void cancelSetting(TimelinePanelModel& model)
+{
+    TimelineBindings& b = model.bindings();
+    model.state().playAreaSetOrigin.reset();
+    TimelineBindings::Batch batch(b);
+    if (!model.hasPlayRange()) {
+        b.setPlayRangeStart(std::nullopt);
+        b.setPlayRangeEnd(std::nullopt);
+    }
+    b.setIsSettingPlayArea(false);
+}
+
+void clear(TimelinePanelModel& model)
+{
+    TimelineBindings& b = model.bindings();
+    TimelineBindings::Batch batch(b);
+    b.setPlayRangeStart(std::nullopt);
+    b.setPlayRangeEnd(std::nullopt);
+    model.state().playAreaSetOrigin.reset();
+    b.setIsSettingPlayArea(false);
+}
+
+void startSetting(TimelinePanelModel& model)
+{
+    model.state().playAreaSetOrigin.reset();
+    model.bindings().setIsSettingPlayArea(true);
+}
+
+bool isActive(const TimelinePanelModel& model) { return model.hasPlayRange() || model.bindings().isSettingPlayArea(); }
+
+} // namespace TimelinePlayArea
+
+namespace {
+
+// The extent of the selected clips of the project's timeline; none without one.
+std::optional<std::pair<double, double>> playAreaSelectionExtent(const TimelinePanelModel& model)
+{
+    const VelotrineProject* project = model.project();
+    const QSet<QUuid>& ids = model.bindings().selectedClipIDs();
+    if (!project || ids.isEmpty())
+        return std::nullopt;
+    std::optional<std::pair<double, double>> extent;
+    for (const TimelineClip& clip : project->timeline.clips) {
+        if (!ids.contains(clip.id))
+            continue;
+        const double start = clip.start.seconds;
+        const double end = clip.endSeconds();
+        extent = extent ? std::pair { std::min(extent->first, start), std::max(extent->second, end) }
+                        : std::pair { start, end };
+    }
+    return extent;
+}
+
+} // namespace
+
+void applyPlayAreaFromSelection(TimelinePanelModel& model)
+{
+    const std::optional<std::pair<double, double>> extent = playAreaSelectionExtent(model);
+    if (!extent)
+        return;
+    TimelineBindings& b = model.bindings();
+    TimelineBindings::Batch batch(b);
+    b.setPlayRangeStart(extent->first);
+    b.setPlayRangeEnd(extent->second);
+    model.state().playAreaSetOrigin.reset();
+    b.setIsSettingPlayArea(false);
+    b.setPlaybackLoop(true);
+}
+
+void togglePlayAreaFromTimeline(TimelinePanelModel& model)
+{
+    if (model.bindings().isSettingPlayArea()) {
+        TimelinePlayArea::cancelSetting(model);
+        return;
+    }
+    // Alt is read now, not from the click: a menu or a key may have run the action.
+    if (model.hasPlayRange() || model.keyboardModifiers().testFlag(Qt::AltModifier)) {
+        TimelinePlayArea::clear(model);
+        return;
+    }
+    if (playAreaSelectionExtent(model)) {
+        applyPlayAreaFromSelection(model);
+        return;
+    }
+    TimelinePlayArea::startSetting(model);
+}
+
+TimelinePlayAreaButton::TimelinePlayAreaButton(TimelinePanelModel& model, QWidget* parent)
+    : TimelineToolbarButton(Lucide::Icon::squareDashed, {}, parent)
+    , m_model(model)
+    , m_menu(new QMenu(this))
+{
+    setObjectName(QStringLiteral("playArea"));
+    setTileColor([this]() -> std::optional<QColor> {
+        if (!TimelinePlayArea::isActive(m_model))
+            return std::nullopt;
+        return withOpacity(VelotrineChromeContext::palette().brandAccent, 0.14);
+    });
+    setLabelColor([this] {
+        const VelotrinePalette& palette = VelotrineChromeContext::palette();
+        return TimelinePlayArea::isActive(m_model) ? palette.brandAccent : palette.primaryLabel;
+    });
+    connect(this, &QAbstractButton::clicked, this, [this] { togglePlayAreaFromTimeline(m_model); });
+
+    m_setting = m_menu->addAction(QString());
+    connect(m_setting, &QAction::triggered, this, [this] {
+        if (m_model.bindings().isSettingPlayArea())
+            TimelinePlayArea::cancelSetting(m_model);
+        else
+            TimelinePlayArea::startSetting(m_model);
+    });
+    m_loopSelection = m_menu->addAction(tr("Loop Selected Clips"));
+    connect(m_loopSelection, &QAction::triggered, this, [this] { applyPlayAreaFromSelection(m_model); });
+    m_menu->addSeparator();
+    m_clear = m_menu->addAction(tr("Clear Loop Region"));
+    connect(m_clear, &QAction::triggered, this, [this] { TimelinePlayArea::clear(m_model); });
+    connect(m_menu, &QMenu::aboutToShow, this, &TimelinePlayAreaButton::sync);
+    sync();
+}
+
+void TimelinePlayAreaButton::sync()
+{
+    const bool setting = m_model.bindings().isSettingPlayArea();
+    const bool hasRange = m_model.hasPlayRange();
+    if (setting) {
+        setPlatformHelp(tr("Drag the timeline ruler to set the loop · Esc to cancel"));
+        setInstantHelp(tr("Drag ruler to set loop · Esc cancel"));
+    } else if (hasRange) {
+        setPlatformHelp(tr("Play area on — click to clear. Export can use this window for highlights / B-roll."));
+        setInstantHelp(tr("Play area on — click to clear"));
+    } else {
+        setPlatformHelp(tr("Set a play area for looping and for exporting a highlight or B-roll clip. Right-click for "
+                           "more options."));
+        setInstantHelp(tr("Set play area for loop / export"));
+    }
+    m_setting->setText(setting ? tr("Cancel Set Loop") : tr("Drag Ruler to Set Loop"));
+    m_loopSelection->setEnabled(!m_model.bindings().selectedClipIDs().isEmpty());
+    m_clear->setEnabled(hasRange || setting);
+    update();
+}
+
+void TimelinePlayAreaButton::contextMenuEvent(QContextMenuEvent* event)
+{
+    sync();
+    m_menu->popup(event->globalPos());
+    event->accept();
+}
+
+} // namespace velotrine
+
+#include "moc_TimelinePlayAreaButton.cpp"
