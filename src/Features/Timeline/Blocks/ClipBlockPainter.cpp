@@ -1,0 +1,192 @@
+#include "Features/Timeline/Blocks/ClipBlockPainter.h"
+
+#include "App/DesignSystem/LucideIcon.h"
+#include "App/DesignSystem/SystemSymbol.h"
+#include "Core/UI/VelotrinePalette.h"
+#include "Core/UI/VelotrineTheme.h"
+#include "Features/Timeline/Blocks/ClipBlockLayout.h"
+#include "Features/Timeline/Panel/TimelineDurationBadge.h"
+#include "Features/Timeline/Panel/TimelinePanelMetrics.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStaticText>
+
+#include <algorithm>
+
+namespace velotrine::ClipBlockPainter {
+
+namespace {
+
+const QFont& clipLabelFont(double size)
+{
+    static const QFont standard = VelotrineTheme::systemFont(10, QFont::DemiBold);
+    static const QFont small = VelotrineTheme::systemFont(8, QFont::DemiBold);
+    return size < 10 ? small : standard;
+}
+
+// Labels repeat across frames: each is laid out once per size and kept.
+const QStaticText& clipLabelText(const QString& text, double size)
+{
+    static QHash<QString, QStaticText> cache[2];
+    QHash<QString, QStaticText>& mine = cache[size < 10 ? 1 : 0];
+    auto found = mine.constFind(text);
+    if (found == mine.cend()) {
+        if (mine.size() > 4096)
+            mine.clear();
+        QStaticText laidOut(text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), clipLabelFont(size));
+        found = mine.insert(text, laidOut);
+    }
+    return *found;
+}
+
+// One line at the leading edge (or centred), cut with an ellipsis when it does not fit; the
+// shadow is an offset copy.
+void paintClipLabel(QPainter& painter, const QString& text, const QRectF& box, double size, const QColor& color,
+    bool withShadow, bool centred)
+{
+    if (box.width() <= 4 || text.isEmpty())
+        return;
+    painter.setFont(clipLabelFont(size));
+    const QStaticText& laidOut = clipLabelText(text, size);
+    if (laidOut.size().width() <= box.width()) {
+        const double x = centred ? box.center().x() - laidOut.size().width() / 2 : box.left();
+        const QPointF at(x, box.center().y() - laidOut.size().height() / 2);
+        if (withShadow) {
+            painter.setPen(withOpacity(Qt::black, 0.75));
+            painter.drawStaticText(at + QPointF(0, 0.5), laidOut);
+        }
+        painter.setPen(color);
+        painter.drawStaticText(at, laidOut);
+        return;
+    }
+    const QString elided = QFontMetricsF(painter.font()).elidedText(text, Qt::ElideRight, box.width());
+    const Qt::Alignment align = (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+    if (withShadow) {
+        painter.setPen(withOpacity(Qt::black, 0.75));
+        painter.drawText(box.translated(0, 0.5), align, elided);
+    }
+    painter.setPen(color);
+    painter.drawText(box, align, elided);
+}
+
+void paintClipLinkBadge(QPainter& painter, const QRectF& block)
+{
+    constexpr double kSymbol = 9;
+    constexpr double kPad = 4;
+    const double diameter = kSymbol + 2 * kPad;
+    const QRectF circle(block.right() - kPad - diameter, block.top() + kPad, diameter, diameter);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(Qt::black, 0.45));
+    painter.drawEllipse(circle);
+    SystemSymbol::paint(painter, SystemSymbol::Name::link, circle, kSymbol, SystemSymbol::Weight::bold, Qt::white);
+}
+
+void paintClipGrips(QPainter& painter, const QRectF& block)
+{
+    namespace M = TimelinePanelMetrics;
+    const double columnH = M::kRowHeight - 8;
+    const double columnTop = block.center().y() - columnH / 2;
+    const QRectF columns[] = { QRectF(block.left(), columnTop, M::kHandleWidth, columnH),
+        QRectF(block.right() - M::kHandleWidth, columnTop, M::kHandleWidth, columnH) };
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(Qt::white, 0.9));
+    for (const QRectF& column : columns) {
+        const QRectF grip(column.center().x() - 1.5, column.top() + 8, 3, column.height() - 16);
+        painter.drawRoundedRect(grip, 2, 2);
+    }
+}
+
+void paintClipDiamonds(QPainter& painter, const ClipBlockLayout& block, const QRectF& rect)
+{
+    const QColor yellow = VelotrineTheme::systemColor(VelotrineTheme::SystemColor::yellow);
+    const QColor shadow = withOpacity(Qt::black, 0.45);
+    for (const ClipBlockLayout::Diamond& diamond : block.diamonds) {
+        const double size = diamond.selected ? 9 : 7;
+        const double weight = diamond.selected ? 2.8 : 2.2;
+        const QPointF centre = rect.topLeft() + diamond.centre;
+        const QRectF box(centre.x() - size / 2, centre.y() - size / 2, size, size);
+        LucideIcon::paint(painter, Lucide::Icon::diamond, box.translated(0, 0.5), weight, shadow);
+        LucideIcon::paint(painter, Lucide::Icon::diamond, box, weight, diamond.selected ? yellow : QColor(Qt::white));
+    }
+}
+
+} // namespace
+
+QPainterPath bodyPath(const QRectF& r, double leading, double trailing)
+{
+    const double half = std::min(r.width(), r.height()) / 2;
+    const double l = std::min(leading, half);
+    const double t = std::min(trailing, half);
+    QPainterPath path;
+    path.moveTo(r.left() + l, r.top());
+    path.lineTo(r.right() - t, r.top());
+    if (t > 0)
+        path.arcTo(QRectF(r.right() - 2 * t, r.top(), 2 * t, 2 * t), 90, -90);
+    path.lineTo(r.right(), r.bottom() - t);
+    if (t > 0)
+        path.arcTo(QRectF(r.right() - 2 * t, r.bottom() - 2 * t, 2 * t, 2 * t), 0, -90);
+    path.lineTo(r.left() + l, r.bottom());
+    if (l > 0)
+        path.arcTo(QRectF(r.left(), r.bottom() - 2 * l, 2 * l, 2 * l), 270, -90);
+    path.lineTo(r.left(), r.top() + l);
+    if (l > 0)
+        path.arcTo(QRectF(r.left(), r.top(), 2 * l, 2 * l), 180, -90);
+    path.closeSubpath();
+    return path;
+}
+
+void paint(QPainter& painter, const ClipBlockLayout& block)
+{
+    const QRectF rect = block.visualRect();
+    const double opacity = painter.opacity();
+    painter.save();
+    painter.setOpacity(opacity * block.opacity);
+    if (block.compact) {
+        painter.fillPath(bodyPath(rect, 4, 4), withOpacity(block.fill, 0.7));
+        painter.restore();
+        return;
+    }
+    painter.fillPath(
+        bodyPath(rect, block.leadingRadius, block.trailingRadius), withOpacity(block.fill, block.fillOpacity));
+    // A rectangle clip: a rounded path clip costs more than the whole block.
+    painter.setClipRect(rect, Qt::IntersectClip);
+    if (block.layers.label)
+        paintClipLabel(painter, block.label, rect.adjusted(block.labelPadding, 0, -block.labelPadding, 0),
+            block.labelSize, Qt::white, true, false);
+    if (block.layers.linkBadge)
+        paintClipLinkBadge(painter, rect);
+    if (block.layers.durationBadge)
+        TimelineDurationBadge::paintSelectedDurationBadge(painter, rect, block.badgeSeconds, block.badgeCompact);
+    if (block.layers.border) {
+        const double inset = block.borderWidth / 2;
+        QPen pen(block.borderColor, block.borderWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.strokePath(bodyPath(rect.adjusted(inset, inset, -inset, -inset),
+                               std::max(block.leadingRadius - inset, 0.0), std::max(block.trailingRadius - inset, 0.0)),
+            pen);
+    }
+    if (block.layers.grips)
+        paintClipGrips(painter, rect);
+    if (block.layers.diamonds)
+        paintClipDiamonds(painter, block, rect);
+    painter.restore();
+}
+
+void paintGhost(QPainter& painter, const QRectF& rect, const QColor& fill, const QString& label)
+{
+    painter.save();
+    painter.fillPath(bodyPath(rect, 4, 4), withOpacity(fill, 0.45));
+    painter.setClipRect(rect, Qt::IntersectClip);
+    paintClipLabel(painter, label, rect.adjusted(8, 0, -8, 0), 10, withOpacity(Qt::white, 0.9), false, true);
+    QPen dashed(withOpacity(Qt::white, 0.7), 1);
+    dashed.setDashPattern({ 4, 3 });
+    painter.strokePath(bodyPath(rect.adjusted(0.5, 0.5, -0.5, -0.5), 3.5, 3.5), dashed);
+    painter.restore();
+}
+
+} // namespace velotrine::ClipBlockPainter
