@@ -5,6 +5,7 @@
 #include "Features/Timeline/Panel/TimelineBindings.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelineViewPanel.h"
+#include "tools/TimelineShotStates.h"
 #include "tools/ToolArguments.h"
 #include "tools/WidgetPng.h"
 
@@ -23,12 +24,14 @@ struct TimelineShotArguments {
     QSize size { 1280, 360 };
     std::optional<double> pixelsPerSecond;
     double scroll = 0;
+    QString state = QStringLiteral("idle");
 };
 
 std::optional<TimelineShotArguments> timelineShotArguments(const QStringList& arguments, QTextStream& err)
 {
     auto usage = [&] {
-        err << "usage: velotrine-tool timeline-shot PACKAGE OUT.png [--size WxH] [--pps P] [--scroll X]\n";
+        err << "usage: velotrine-tool timeline-shot PACKAGE OUT.png [--size WxH] [--pps P] [--scroll X] [--state "
+               "NAME]\n";
         return std::nullopt;
     };
     if (arguments.size() < 2 || arguments.size() % 2 != 0)
@@ -58,6 +61,13 @@ std::optional<TimelineShotArguments> timelineShotArguments(const QStringList& ar
                 err << "not a scroll offset: " << value << " (points, at least 0)\n";
                 return std::nullopt;
             }
+        } else if (name == QLatin1String("--state")) {
+            if (!isTimelineShotState(value)) {
+                err << "unknown state: " << value << " (one of " << timelineShotStateNames().join(QStringLiteral(", "))
+                    << ")\n";
+                return std::nullopt;
+            }
+            shot.state = value;
         } else {
             return usage();
         }
@@ -84,6 +94,7 @@ int runTimelineShot(const QStringList& arguments, QTextStream& out, QTextStream&
     }
     TimelineBindings bindings;
     bindings.setPixelsPerSecond(shot->pixelsPerSecond.value_or(project->timeline.editorPixelsPerSecond));
+    prepareTimelineShotProject(shot->state, *project, bindings.pixelsPerSecond());
     TimelineViewPanel panel(bindings);
     panel.resize(shot->size);
     TimelinePanelInputs inputs;
@@ -94,6 +105,8 @@ int runTimelineShot(const QStringList& arguments, QTextStream& out, QTextStream&
     panel.show();
     settleEvents(50);
     panel.laneArea()->horizontalScrollBar()->setValue(int(std::round(shot->scroll)));
+    applyTimelineShotState(shot->state, panel);
+    settleEvents(20);
     return saveWidgetPng(panel, shot->out, out, err, 50) ? 0 : 1;
 }
 

@@ -76,7 +76,7 @@ const std::vector<Command>& commands()
             runRecord },
         { QStringLiteral("sources"), QStringLiteral("sources [--thumbnails DIR] [--include-own]"), runSources },
         { QStringLiteral("timeline-shot"),
-            QStringLiteral("timeline-shot PACKAGE OUT.png [--size WxH] [--pps P] [--scroll X]"), runTimelineShot },
+            QStringLiteral("timeline-shot PACKAGE OUT.png [--size WxH] [--pps P] [--scroll X] [--state NAME]"), runTimelineShot },
         { QStringLiteral("timeline-cache"), QStringLiteral("timeline-cache PACKAGE [--prune BYTES] [--clear]"),
             runTimelineCache },
         { QStringLiteral("render-frame"), QStringLiteral("render-frame PACKAGE TIME OUT.png [--size WxH]"),
