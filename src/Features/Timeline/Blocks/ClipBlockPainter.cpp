@@ -15,6 +15,8 @@
 #include <QStaticText>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace velotrine::ClipBlockPainter {
 
@@ -44,6 +46,26 @@ const QStaticText& clipLabelText(const QString& text, double size)
     return *found;
 }
 
+// Cut labels by whole points of room: narrow blocks would otherwise shape their text anew on
+// every frame.
+const QStaticText& clipElidedLabelText(const QString& text, double size, double width)
+{
+    static QHash<QString, QStaticText> cache;
+    const int room = int(width);
+    const QString key = text + QChar(0) + QString::number(room) + (size < 10 ? QLatin1Char('s') : QLatin1Char('l'));
+    auto found = cache.constFind(key);
+    if (found == cache.cend()) {
+        if (cache.size() > 8192)
+            cache.clear();
+        const QString elided = QFontMetricsF(clipLabelFont(size)).elidedText(text, Qt::ElideRight, room);
+        QStaticText laidOut(elided);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), clipLabelFont(size));
+        found = cache.insert(key, laidOut);
+    }
+    return *found;
+}
+
 // One line at the leading edge (or centred), cut with an ellipsis when it does not fit; the
 // shadow is an offset copy.
 void paintClipLabel(QPainter& painter, const QString& text, const QRectF& box, double size, const QColor& color,
@@ -64,14 +86,15 @@ void paintClipLabel(QPainter& painter, const QString& text, const QRectF& box, d
         painter.drawStaticText(at, laidOut);
         return;
     }
-    const QString elided = QFontMetricsF(painter.font()).elidedText(text, Qt::ElideRight, box.width());
-    const Qt::Alignment align = (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+    const QStaticText& cut = clipElidedLabelText(text, size, box.width());
+    const double x = centred ? box.center().x() - cut.size().width() / 2 : box.left();
+    const QPointF at(x, box.center().y() - cut.size().height() / 2);
     if (withShadow) {
         painter.setPen(withOpacity(Qt::black, 0.75));
-        painter.drawText(box.translated(0, 0.5), align, elided);
+        painter.drawStaticText(at + QPointF(0, 0.5), cut);
     }
     painter.setPen(color);
-    painter.drawText(box, align, elided);
+    painter.drawStaticText(at, cut);
 }
 
 void paintClipLinkBadge(QPainter& painter, const QRectF& block)
@@ -115,27 +138,54 @@ void paintClipDiamonds(QPainter& painter, const ClipBlockLayout& block, const QR
     }
 }
 
+void clipBlockFillPolygon(QPainter& painter, const QPolygonF& polygon, const QColor& color)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPolygon(polygon, Qt::WindingFill);
+}
+
 } // namespace
 
-QPainterPath bodyPath(const QRectF& r, double leading, double trailing)
+QPolygonF bodyPolygon(const QRectF& r, double leading, double trailing)
 {
+    // Corners of four straight segments each: at these radii no curve needs flattening on every
+    // paint, and the eye sees a round corner.
+    static const std::array<QPointF, 5> kQuarter = [] {
+        std::array<QPointF, 5> out;
+        for (int i = 0; i < 5; ++i) {
+            const double angle = M_PI / 2 * i / 4;
+            out[std::size_t(i)] = QPointF(std::cos(angle), std::sin(angle));
+        }
+        return out;
+    }();
     const double half = std::min(r.width(), r.height()) / 2;
-    const double l = std::min(leading, half);
-    const double t = std::min(trailing, half);
+    const double l = std::clamp(leading, 0.0, half);
+    const double t = std::clamp(trailing, 0.0, half);
+    QPolygonF polygon;
+    polygon.reserve(20);
+    // Each corner from its first side to its second, clockwise from the top-right.
+    auto corner = [&](QPointF centre, double radius, double sx, double sy, bool reversed) {
+        if (radius <= 0) {
+            polygon.append(centre);
+            return;
+        }
+        for (int i = 0; i < 5; ++i) {
+            const QPointF& u = kQuarter[std::size_t(reversed ? 4 - i : i)];
+            polygon.append(centre + QPointF(sx * u.x() * radius, sy * u.y() * radius));
+        }
+    };
+    corner(QPointF(r.right() - t, r.top() + t), t, 1, -1, true);
+    corner(QPointF(r.right() - t, r.bottom() - t), t, 1, 1, false);
+    corner(QPointF(r.left() + l, r.bottom() - l), l, -1, 1, true);
+    corner(QPointF(r.left() + l, r.top() + l), l, -1, -1, false);
+    return polygon;
+}
+
+QPainterPath bodyPath(const QRectF& rect, double leadingRadius, double trailingRadius)
+{
     QPainterPath path;
-    path.moveTo(r.left() + l, r.top());
-    path.lineTo(r.right() - t, r.top());
-    if (t > 0)
-        path.arcTo(QRectF(r.right() - 2 * t, r.top(), 2 * t, 2 * t), 90, -90);
-    path.lineTo(r.right(), r.bottom() - t);
-    if (t > 0)
-        path.arcTo(QRectF(r.right() - 2 * t, r.bottom() - 2 * t, 2 * t, 2 * t), 0, -90);
-    path.lineTo(r.left() + l, r.bottom());
-    if (l > 0)
-        path.arcTo(QRectF(r.left(), r.bottom() - 2 * l, 2 * l, 2 * l), 270, -90);
-    path.lineTo(r.left(), r.top() + l);
-    if (l > 0)
-        path.arcTo(QRectF(r.left(), r.top(), 2 * l, 2 * l), 180, -90);
+    path.addPolygon(bodyPolygon(rect, leadingRadius, trailingRadius));
     path.closeSubpath();
     return path;
 }
@@ -144,43 +194,50 @@ void paint(QPainter& painter, const ClipBlockLayout& block)
 {
     const QRectF rect = block.visualRect();
     const double opacity = painter.opacity();
-    painter.save();
-    painter.setOpacity(opacity * block.opacity);
+    if (block.opacity != 1)
+        painter.setOpacity(opacity * block.opacity);
     if (block.compact) {
-        painter.fillPath(bodyPath(rect, 4, 4), withOpacity(block.fill, 0.7));
-        painter.restore();
+        clipBlockFillPolygon(painter, bodyPolygon(rect, 4, 4), withOpacity(block.fill, 0.7));
+        painter.setOpacity(opacity);
         return;
     }
-    painter.fillPath(
-        bodyPath(rect, block.leadingRadius, block.trailingRadius), withOpacity(block.fill, block.fillOpacity));
-    // A rectangle clip: a rounded path clip costs more than the whole block.
-    painter.setClipRect(rect, Qt::IntersectClip);
+    clipBlockFillPolygon(painter, bodyPolygon(rect, block.leadingRadius, block.trailingRadius),
+        withOpacity(block.fill, block.fillOpacity));
+    // The label is cut to fit; only the chrome of a selected or keyed block needs the block's
+    // clip, and most blocks are plain.
     if (block.layers.label)
         paintClipLabel(painter, block.label, rect.adjusted(block.labelPadding, 0, -block.labelPadding, 0),
             block.labelSize, Qt::white, true, false);
-    if (block.layers.linkBadge)
-        paintClipLinkBadge(painter, rect);
-    if (block.layers.durationBadge)
-        TimelineDurationBadge::paintSelectedDurationBadge(painter, rect, block.badgeSeconds, block.badgeCompact);
-    if (block.layers.border) {
-        const double inset = block.borderWidth / 2;
-        QPen pen(block.borderColor, block.borderWidth);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.strokePath(bodyPath(rect.adjusted(inset, inset, -inset, -inset),
-                               std::max(block.leadingRadius - inset, 0.0), std::max(block.trailingRadius - inset, 0.0)),
-            pen);
+    const ClipBlockLayout::Layers& layers = block.layers;
+    if (layers.linkBadge || layers.durationBadge || layers.border || layers.grips || layers.diamonds) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+        if (layers.linkBadge)
+            paintClipLinkBadge(painter, rect);
+        if (layers.durationBadge)
+            TimelineDurationBadge::paintSelectedDurationBadge(painter, rect, block.badgeSeconds, block.badgeCompact);
+        if (layers.border) {
+            const double inset = block.borderWidth / 2;
+            QPen pen(block.borderColor, block.borderWidth);
+            pen.setJoinStyle(Qt::MiterJoin);
+            painter.strokePath(
+                bodyPath(rect.adjusted(inset, inset, -inset, -inset), std::max(block.leadingRadius - inset, 0.0),
+                    std::max(block.trailingRadius - inset, 0.0)),
+                pen);
+        }
+        if (layers.grips)
+            paintClipGrips(painter, rect);
+        if (layers.diamonds)
+            paintClipDiamonds(painter, block, rect);
+        painter.restore();
     }
-    if (block.layers.grips)
-        paintClipGrips(painter, rect);
-    if (block.layers.diamonds)
-        paintClipDiamonds(painter, block, rect);
-    painter.restore();
+    painter.setOpacity(opacity);
 }
 
 void paintGhost(QPainter& painter, const QRectF& rect, const QColor& fill, const QString& label)
 {
     painter.save();
-    painter.fillPath(bodyPath(rect, 4, 4), withOpacity(fill, 0.45));
+    clipBlockFillPolygon(painter, bodyPolygon(rect, 4, 4), withOpacity(fill, 0.45));
     painter.setClipRect(rect, Qt::IntersectClip);
     paintClipLabel(painter, label, rect.adjusted(8, 0, -8, 0), 10, withOpacity(Qt::white, 0.9), false, true);
     QPen dashed(withOpacity(Qt::white, 0.7), 1);

@@ -4,6 +4,7 @@
 
 class QPainter;
 class QPainterPath;
+class QPolygonF;
 
 namespace velotrine {
 
@@ -14,6 +15,7 @@ struct ClipBlockLayout;
 namespace ClipBlockPainter {
 
 // The body shape: per-side radii, square where a neighbour abuts.
+QPolygonF bodyPolygon(const QRectF& rect, double leadingRadius, double trailingRadius);
 QPainterPath bodyPath(const QRectF& rect, double leadingRadius, double trailingRadius);
 // A stub or a full block: body, label, link badge, duration badge, border, grips, diamonds.
 void paint(QPainter& painter, const ClipBlockLayout& block);
