@@ -5,6 +5,7 @@
 #include "Core/Models/VelotrineProject.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Timeline/Panel/TimelineClipLook.h"
+#include "Features/Timeline/Panel/TimelineDurationBadge.h"
 #include "Features/Timeline/Panel/TimelineLaneQueries.h"
 #include "Features/Timeline/Panel/TimelineLaneRowsLayer.h"
 #include "Features/Timeline/Panel/TimelinePaintContext.h"
@@ -111,6 +112,11 @@ void TimelineStandInLaneDelegate::paintZooms(QPainter& painter, const TimelineRo
         painter.fillPath(path, withOpacity(palette.brandAccent, isSelected ? 0.92 : zoom.isManual ? 0.6 : 0.38));
         if (isSelected)
             painter.strokePath(path, QPen(withOpacity(Qt::white, 0.95), 1.5));
+        const ZoomGeometry live = m_model.state().zoomPreview.value(
+            zoom.id, ZoomGeometry { zoom.range.start.seconds, zoom.range.end.seconds });
+        if (isSelected
+            && std::max((live.end - live.start) * row.pixelsPerSecond, 14.0) > TimelineDurationBadge::kZoomMinimumWidth)
+            TimelineDurationBadge::paintSelectedDurationBadge(painter, rect, live.end - live.start, false);
         if (rect.width() > 36) {
             painter.setPen(Qt::white);
             painter.setFont(font);

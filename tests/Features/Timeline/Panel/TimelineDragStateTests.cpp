@@ -1,8 +1,10 @@
 #include "Features/Timeline/Panel/TimelineDragState.h"
 
 #include "Core/Models/VelotrineProject.h"
+#include "Features/Timeline/Panel/TimelinePanelChangeWatcher.h"
 #include "Features/Timeline/Panel/TimelinePanelFixture.h"
 #include "Features/Timeline/Panel/TimelinePanelUpkeep.h"
+#include "Support/EventLoopWait.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +206,27 @@ TEST(TimelineDragState, pruningFollowsTheDragStateTable)
         EXPECT_TRUE(f.model.state().clipPreview.isEmpty());
         EXPECT_EQ(f.bindings.selectedMarkerIDs(), QSet<QUuid> { clipId(70) });
     }
+}
+
+TEST(TimelineDragState, aLiveKeyframeTimeAloneRunsNoPrune)
+{
+    PruneFixture f;
+    TimelinePanelChangeWatcher watcher(f.model, f.upkeep);
+    KeyframeDragBuffer& drag = f.model.state().keyframeDragBuffer;
+    drag.isActive = true;
+    drag.clipID = clipId(1);
+    // What a live keyframe drag writes on every move: a new revision with a new time.
+    auto moved = std::make_shared<VelotrineProject>(*f.project);
+    moved->timeline.clips[0].keyframes[0].time = 1.25;
+    f.setProject(moved);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(drag.isActive) << "the drag goes on";
+    // A real change of the clips prunes, on the next turn of the event loop.
+    auto again = std::make_shared<VelotrineProject>(*moved);
+    again->timeline.clips.removeLast();
+    f.setProject(again);
+    EXPECT_TRUE(test::waitUntil([&] { return !drag.isActive; }, 30000));
 }
 
 TEST(TimelineDragState, theKeyDisplayLaneStaysSelectedWhileOneChipExists)

@@ -1,5 +1,8 @@
 #include "Features/Timeline/Panel/TimelineDurationBadge.h"
 
+#include "Features/Timeline/Panel/TimelinePaintContext.h"
+#include "Features/Timeline/Panel/TimelinePanelFixture.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -56,6 +59,40 @@ TEST(TimelineDurationBadge, theCapsuleSitsInTheTrailingCorner)
     const QPoint inside = regular.center().toPoint() + QPoint(int(regular.width() / 2) - 2, 0);
     EXPECT_LT(image.pixelColor(inside).lightness(), 160) << "black at 0.5 over white";
     EXPECT_EQ(image.pixelColor(QPoint(int(regular.left()) - 3, int(regular.center().y()))), QColor(Qt::white));
+}
+
+TEST(TimelineDurationBadge, aSelectedZoomBlockShowsItFromFiftyThreePoints)
+{
+    struct Case {
+        double seconds;
+        bool shows;
+    };
+    for (const Case& c : { Case { 0.52, false }, Case { 0.53, true } }) {
+        test::LaneAreaFixture f;
+        f.bindings.setPixelsPerSecond(100);
+        auto project = test::panelProject({ test::timelineClip(1, TrackKind::screen, 0, 5) });
+        project->timeline.zooms = { test::zoomBlock(1, 1, 1 + c.seconds) };
+        f.setProject(project);
+        TimelinePanelInputs inputs = f.model.inputs();
+        inputs.hideUtilityLanes = false;
+        f.model.setInputs(inputs);
+        f.area->show();
+        const TimelinePaintContext context = f.area->paintContext(f.viewport()->rect());
+        std::optional<QRectF> zoomRow;
+        for (const TimelineLaneLayout::Row& row : f.area->layout().rows)
+            if (row.lane.track == TrackKind::zoomPan)
+                zoomRow = context.paneRowRect(row);
+        ASSERT_TRUE(zoomRow);
+        f.bindings.setSelectedZoomIDs({ test::clipId(1001) });
+        const QImage selected = f.render();
+        // Inside the capsule, left of its trailing margin and above its bottom margin, against
+        // the block's own fill at its leading end.
+        const int y = int(zoomRow->bottom() - 3 - 4 - 5);
+        const QPoint inCapsule(int(zoomRow->left() + 12 + (1 + c.seconds) * 100 - 11 - 4), y);
+        const QPoint inBlock(int(zoomRow->left() + 12 + 100 + 4), y);
+        const int darker = selected.pixelColor(inBlock).lightness() - selected.pixelColor(inCapsule).lightness();
+        EXPECT_EQ(darker > 20, c.shows) << c.seconds << ": " << darker;
+    }
 }
 
 } // namespace
