@@ -87,6 +87,13 @@ void TimelineStandInLaneDelegate::paintRow(QPainter& painter, const TimelineRowC
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(row.rect.adjusted(0.75, 0.75, -0.75, -0.75));
     }
+    if (row.lane.track == TrackKind::zoomPan && (!m_model.project() || m_model.project()->timeline.zooms.isEmpty())) {
+        static const QFont hintFont = VelotrineTheme::systemFont(11, QFont::Normal);
+        painter.setFont(hintFont);
+        painter.setPen(palette.tertiaryLabel);
+        painter.drawText(row.rect.adjusted(8, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+            QStringLiteral("Click empty space to add zoom"));
+    }
     if (!m_model.project())
         return;
     if (row.lane.track == TrackKind::zoomPan)

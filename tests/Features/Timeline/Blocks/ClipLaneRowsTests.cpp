@@ -216,5 +216,32 @@ TEST(ClipLaneRows, aHiddenClipOnAHiddenLaneIsFainterThanItsRow)
     EXPECT_NEAR(faint - background, (shown - shownBackground) * 0.063, 3);
 }
 
+TEST(ClipLaneRows, theZoomLaneAsksForAZoomOnlyWhileThereIsNone)
+{
+    test::ClipLaneArea f({ timelineClip(1, TrackKind::screen, 0, 5) });
+    TimelinePanelInputs inputs = f.model.inputs();
+    inputs.hideUtilityLanes = false;
+    f.model.setInputs(inputs);
+    const TimelineLane zoomLane = TimelineLane::of(TrackKind::zoomPan, 0);
+    const QRectF row = f.paneRow(zoomLane);
+    // The hint's room at the lane's leading end, clear of any block.
+    auto inked = [&](const QImage& image) {
+        int count = 0;
+        const QColor background = image.pixelColor(QPoint(int(row.left() + 700), int(row.center().y())));
+        for (int x = int(row.left() + 8); x < int(row.left() + 160); ++x)
+            for (int y = int(row.top() + 4); y < int(row.bottom() - 4); ++y)
+                count += image.pixelColor(QPoint(x, y)) != background;
+        return count;
+    };
+    EXPECT_GT(inked(f.render()), 20) << "the hint shows";
+    auto withZoom = std::make_shared<VelotrineProject>(*f.model.project());
+    withZoom->timeline.zooms = { test::zoomBlock(1, 9, 10) };
+    f.setProject(withZoom);
+    inputs = f.model.inputs();
+    inputs.hideUtilityLanes = false;
+    f.model.setInputs(inputs);
+    EXPECT_EQ(inked(f.render()), 0) << "one zoom block: no hint";
+}
+
 } // namespace
 } // namespace velotrine
