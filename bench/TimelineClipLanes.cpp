@@ -64,12 +64,12 @@ std::shared_ptr<VelotrineProject> clipLanesBenchProject(int count)
     project->timeline.clips.reserve(count);
     for (int i = 0; i < count; ++i) {
         const int lane = i % kLanes;
-        const ClipLanesBenchLane& spec = kClipLanesBenchLanes[lane];
+        const ClipLanesBenchLane& shape = kClipLanesBenchLanes[lane];
         TimelineClip clip;
         clip.id = QUuid::createUuid();
-        clip.kind = spec.kind;
-        clip.track = spec.track;
-        clip.layerIndex = spec.layer;
+        clip.kind = shape.kind;
+        clip.track = shape.track;
+        clip.layerIndex = shape.layer;
         clip.start = MediaTime(ends[lane] + gap(random));
         clip.duration = MediaTime(length(random));
         ends[lane] = clip.start.seconds + clip.duration.seconds;
@@ -84,12 +84,12 @@ std::shared_ptr<VelotrineProject> clipLanesPlainProject()
 {
     auto project = std::make_shared<VelotrineProject>(VelotrineProject::newUntitled(1920, 1080));
     for (int i = 0; i < 500; ++i) {
-        const ClipLanesBenchLane& spec = kClipLanesBenchLanes[std::size_t(i % 8)];
+        const ClipLanesBenchLane& shape = kClipLanesBenchLanes[std::size_t(i % 8)];
         TimelineClip clip;
         clip.id = QUuid::createUuid();
-        clip.kind = spec.kind;
-        clip.track = spec.track;
-        clip.layerIndex = spec.layer;
+        clip.kind = shape.kind;
+        clip.track = shape.track;
+        clip.layerIndex = shape.layer;
         clip.start = MediaTime(i / 8 * 0.5);
         clip.duration = MediaTime(0.45);
         clip.label = QStringLiteral("Clip %1").arg(i);
