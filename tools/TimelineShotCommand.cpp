@@ -13,6 +13,7 @@
 #include "Features/Timeline/Panel/TimelineToolbar.h"
 #include "Features/Timeline/Panel/TimelineToolbarCustomizeMenu.h"
 #include "Features/Timeline/Panel/TimelineViewPanel.h"
+#include "tools/TimelineShotStates.h"
 #include "tools/ToolArguments.h"
 #include "tools/WidgetPng.h"
 
@@ -39,10 +40,11 @@ struct TimelineShotArguments {
     bool settingPlayArea = false;
     // A toolbar menu drawn in place of the panel.
     QString menu;
+    QString state = QStringLiteral("idle");
 };
 
 constexpr const char* kTimelineShotUsage
-    = "timeline-shot PACKAGE OUT.png [--size WxH] [--pps P] [--scroll X] [--hide SECTION,...] "
+    = "timeline-shot PACKAGE OUT.png [--size WxH] [--pps P] [--scroll X] [--state NAME] [--hide SECTION,...] "
       "[--voiceover SECONDS] [--play-area setting] [--menu customize|zoom|layer|bookmark|linkage|playArea]";
 
 std::optional<TimelineShotArguments> timelineShotArguments(const QStringList& arguments, QTextStream& err)
@@ -98,6 +100,13 @@ std::optional<TimelineShotArguments> timelineShotArguments(const QStringList& ar
             shot.settingPlayArea = true;
         } else if (name == QLatin1String("--menu")) {
             shot.menu = value;
+        } else if (name == QLatin1String("--state")) {
+            if (!isTimelineShotState(value)) {
+                err << "unknown state: " << value << " (one of " << timelineShotStateNames().join(QStringLiteral(", "))
+                    << ")\n";
+                return std::nullopt;
+            }
+            shot.state = value;
         } else {
             return usage();
         }
@@ -148,6 +157,7 @@ int runTimelineShot(const QStringList& arguments, QTextStream& out, QTextStream&
     UserDefaults defaults(preferences.filePath(QStringLiteral("prefs.json")));
     EditorSettingsStore settings(defaults);
     settings.setHiddenTimelineToolbarSections(shot->hidden);
+    prepareTimelineShotProject(shot->state, *project, bindings.pixelsPerSecond());
     TimelineViewPanel panel(bindings);
     panel.resize(shot->size);
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -165,6 +175,8 @@ int runTimelineShot(const QStringList& arguments, QTextStream& out, QTextStream&
     panel.show();
     settleEvents(50);
     panel.laneArea()->horizontalScrollBar()->setValue(int(std::round(shot->scroll)));
+    applyTimelineShotState(shot->state, panel);
+    settleEvents(20);
     if (shot->menu.isEmpty())
         return saveWidgetPng(panel, shot->out, out, err, 50) ? 0 : 1;
     QMenu* menu = toolbarMenu(*panel.toolbar(), shot->menu);

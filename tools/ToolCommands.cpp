@@ -76,8 +76,8 @@ const std::vector<Command>& commands()
             runRecord },
         { QStringLiteral("sources"), QStringLiteral("sources [--thumbnails DIR] [--include-own]"), runSources },
         { QStringLiteral("timeline-shot"),
-            QStringLiteral("timeline-shot PACKAGE OUT.png [--size WxH] [--pps P] [--scroll X] [--hide SECTION,...] "
-                           "[--voiceover SECONDS] [--play-area setting] [--menu NAME]"),
+            QStringLiteral("timeline-shot PACKAGE OUT.png [--size WxH] [--pps P] [--scroll X] [--state NAME] "
+                           "[--hide SECTION,...] [--voiceover SECONDS] [--play-area setting] [--menu NAME]"),
             runTimelineShot },
         { QStringLiteral("timeline-cache"), QStringLiteral("timeline-cache PACKAGE [--prune BYTES] [--clear]"),
             runTimelineCache },

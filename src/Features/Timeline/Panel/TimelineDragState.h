@@ -4,12 +4,18 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QUuid>
 
 #include <optional>
 #include <variant>
 
 namespace velotrine {
+
+class TimelineClipIndex;
+struct TimelineClip;
+struct TimelinePanelState;
+struct VelotrineProject;
 
 // The records of the timeline's drags. Plain values held in the panel state: nothing in Qt
 // repaints by itself when they change, so gesture updates cost no redraw.
@@ -97,6 +103,9 @@ struct ClipMoveBuffer {
     std::optional<double> stickySnapEdge;
 
     void reset() { *this = ClipMoveBuffer(); }
+    // Starts the record of an edge trim of `anchor` and the clips of `origins`; any move state
+    // is dropped first.
+    void beginEdge(const QUuid& anchor, Edge edge, const QHash<QUuid, ClipGeometry>& origins);
     bool operator==(const ClipMoveBuffer&) const = default;
 };
 
@@ -124,5 +133,22 @@ struct KeyframeDragBuffer {
     void reset() { *this = KeyframeDragBuffer(); }
     bool operator==(const KeyframeDragBuffer&) const = default;
 };
+
+// The earliest start and the latest end of a drag's origins; none without origins.
+std::optional<double> earliestStart(const QHash<QUuid, ClipGeometry>& origins);
+std::optional<double> earliestStart(const QHash<QUuid, ZoomGeometry>& origins);
+std::optional<double> latestEnd(const QHash<QUuid, ClipGeometry>& origins);
+std::optional<double> latestEnd(const QHash<QUuid, ZoomGeometry>& origins);
+
+// Whether `clip` shows in `lane` now: a moved clip stays in its home lane for the whole move,
+// else a lane preview decides, else the clip's own track and layer.
+bool clipBelongs(const TimelineClip& clip, const TimelineLane& lane, const TimelinePanelState& state);
+// The clips `lane` holds now, for lane heights and lane hits. From the index while nothing is
+// moved (in no meaningful order), else every project clip that belongs, in stored order.
+QList<const TimelineClip*> clipsOnLane(const TimelineLane& lane, const VelotrineProject* project,
+    const TimelineClipIndex& index, const TimelinePanelState& state);
+// The clips drawn wherever they are: previews, the focused clip, the clips of an active move
+// and of an edge trim.
+QSet<QUuid> pinnedTimelineClipIDs(const TimelinePanelState& state, const std::optional<QUuid>& focusedClipID);
 
 } // namespace velotrine

@@ -212,6 +212,10 @@ void TimelineGestureRouter::cancel()
     m_pressed = false;
     m_changed = false;
     gesture->cancel();
+    // The drag's cursor goes with it; the next move hit-tests afresh.
+    m_hoverHit.reset();
+    if (m_viewport && m_viewport->cursor().shape() != Qt::ArrowCursor)
+        m_viewport->setCursor(Qt::ArrowCursor);
 }
 
 void TimelineGestureRouter::hover(const TimelinePointer* pointer)

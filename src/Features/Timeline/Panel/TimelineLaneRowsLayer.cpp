@@ -23,6 +23,11 @@ public:
     void change(const TimelinePointer&) override { }
     void click(const TimelinePointer& pointer) override
     {
+        // A click that ends an internal drag's press is no request to clear.
+        const TimelinePanelState& state = m_model.state();
+        if (state.dragSession || state.clipMoveBuffer.isActive || state.zoomDragBuffer.edgeID
+            || state.zoomDragBuffer.isMoveActive)
+            return;
         if (!(pointer.modifiers & Qt::ShiftModifier))
             m_model.clearSelection();
     }

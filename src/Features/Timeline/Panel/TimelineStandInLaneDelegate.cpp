@@ -5,6 +5,7 @@
 #include "Core/Models/VelotrineProject.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Timeline/Panel/TimelineClipLook.h"
+#include "Features/Timeline/Panel/TimelineDurationBadge.h"
 #include "Features/Timeline/Panel/TimelineLaneQueries.h"
 #include "Features/Timeline/Panel/TimelineLaneRowsLayer.h"
 #include "Features/Timeline/Panel/TimelinePaintContext.h"
@@ -86,6 +87,13 @@ void TimelineStandInLaneDelegate::paintRow(QPainter& painter, const TimelineRowC
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(row.rect.adjusted(0.75, 0.75, -0.75, -0.75));
     }
+    if (row.lane.track == TrackKind::zoomPan && (!m_model.project() || m_model.project()->timeline.zooms.isEmpty())) {
+        static const QFont hintFont = VelotrineTheme::systemFont(11, QFont::Normal);
+        painter.setFont(hintFont);
+        painter.setPen(palette.tertiaryLabel);
+        painter.drawText(row.rect.adjusted(8, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+            QStringLiteral("Click empty space to add zoom"));
+    }
     if (!m_model.project())
         return;
     if (row.lane.track == TrackKind::zoomPan)
@@ -111,6 +119,11 @@ void TimelineStandInLaneDelegate::paintZooms(QPainter& painter, const TimelineRo
         painter.fillPath(path, withOpacity(palette.brandAccent, isSelected ? 0.92 : zoom.isManual ? 0.6 : 0.38));
         if (isSelected)
             painter.strokePath(path, QPen(withOpacity(Qt::white, 0.95), 1.5));
+        const ZoomGeometry live = m_model.state().zoomPreview.value(
+            zoom.id, ZoomGeometry { zoom.range.start.seconds, zoom.range.end.seconds });
+        if (isSelected
+            && std::max((live.end - live.start) * row.pixelsPerSecond, 14.0) > TimelineDurationBadge::kZoomMinimumWidth)
+            TimelineDurationBadge::paintSelectedDurationBadge(painter, rect, live.end - live.start, false);
         if (rect.width() > 36) {
             painter.setPen(Qt::white);
             painter.setFont(font);

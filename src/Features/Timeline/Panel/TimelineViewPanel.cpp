@@ -5,6 +5,7 @@
 #include "Core/Models/VelotrineProject.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Timeline/Blocks/ClipLaneRows.h"
 #include "Features/Timeline/Panel/TimelineBreadcrumbBar.h"
 #include "Features/Timeline/Panel/TimelineEmptyView.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
@@ -51,6 +52,7 @@ TimelineViewPanel::TimelineViewPanel(
     , m_sidebarSlot(new QWidget(this))
 {
     setObjectName(QStringLiteral("timelinePanel"));
+    ClipLaneRowDelegate::install(*m_lanes, *m_model);
     m_overviewSlot->setObjectName(QStringLiteral("timelineOverviewSlot"));
     m_sidebarSlot->setObjectName(QStringLiteral("timelineSidebarSlot"));
     auto* overview = new QVBoxLayout(m_overviewSlot);

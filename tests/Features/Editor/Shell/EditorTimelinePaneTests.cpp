@@ -112,12 +112,18 @@ TEST(EditorTimelinePane, pressesOnTheLanesSelectScrubAndOpenCompounds)
     EXPECT_EQ(f.state().selectedClipIDs, QSet<QUuid> { ids.screen });
     EXPECT_EQ(f.state().focusedClipID, ids.screen);
     EXPECT_EQ(f.state().editSurface, EditorEditSurface::timeline);
-    QTest::mouseClick(
-        lanes, Qt::LeftButton, Qt::ShiftModifier, pointAt(area, TimelineLane::of(TrackKind::microphone, 0), 1.5));
+    // Ctrl adds and takes away; Shift on another lane than the anchor starts afresh there.
+    Qt::KeyboardModifiers held;
+    panel.model().setModifierSource([&held] { return held; });
+    held = Qt::ControlModifier;
+    QTest::mouseClick(lanes, Qt::LeftButton, held, pointAt(area, TimelineLane::of(TrackKind::microphone, 0), 1.5));
     EXPECT_EQ(f.state().selectedClipIDs, (QSet<QUuid> { ids.screen, ids.mic }));
-    QTest::mouseClick(
-        lanes, Qt::LeftButton, Qt::ControlModifier, pointAt(area, TimelineLane::of(TrackKind::screen, 0), 1.5));
+    QTest::mouseClick(lanes, Qt::LeftButton, held, pointAt(area, TimelineLane::of(TrackKind::screen, 0), 1.5));
     EXPECT_EQ(f.state().selectedClipIDs, QSet<QUuid> { ids.mic });
+    held = Qt::ShiftModifier;
+    QTest::mouseClick(lanes, Qt::LeftButton, held, pointAt(area, TimelineLane::of(TrackKind::screen, 0), 1.5));
+    EXPECT_EQ(f.state().selectedClipIDs, QSet<QUuid> { ids.screen });
+    held = {};
 
     // A zoom block selects on the zoom lane.
     QTest::mouseClick(lanes, Qt::LeftButton, {}, pointAt(area, TimelineLane::of(TrackKind::zoomPan, 0), 7));

@@ -1,0 +1,249 @@
+#include "Features/Timeline/Blocks/ClipBlockPainter.h"
+
+#include "App/DesignSystem/LucideIcon.h"
+#include "App/DesignSystem/SystemSymbol.h"
+#include "Core/UI/VelotrinePalette.h"
+#include "Core/UI/VelotrineTheme.h"
+#include "Features/Timeline/Blocks/ClipBlockLayout.h"
+#include "Features/Timeline/Panel/TimelineDurationBadge.h"
+#include "Features/Timeline/Panel/TimelinePanelMetrics.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStaticText>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace velotrine::ClipBlockPainter {
+
+namespace {
+
+const QFont& clipLabelFont(double size)
+{
+    static const QFont standard = VelotrineTheme::systemFont(10, QFont::DemiBold);
+    static const QFont small = VelotrineTheme::systemFont(8, QFont::DemiBold);
+    return size < 10 ? small : standard;
+}
+
+// Labels repeat across frames: each is laid out once per size and kept.
+const QStaticText& clipLabelText(const QString& text, double size)
+{
+    static QHash<QString, QStaticText> cache[2];
+    QHash<QString, QStaticText>& mine = cache[size < 10 ? 1 : 0];
+    auto found = mine.constFind(text);
+    if (found == mine.cend()) {
+        if (mine.size() > 4096)
+            mine.clear();
+        QStaticText laidOut(text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), clipLabelFont(size));
+        found = mine.insert(text, laidOut);
+    }
+    return *found;
+}
+
+// Cut labels by whole points of room: narrow blocks would otherwise shape their text anew on
+// every frame.
+const QStaticText& clipElidedLabelText(const QString& text, double size, double width)
+{
+    static QHash<QString, QStaticText> cache;
+    const int room = int(width);
+    const QString key = text + QChar(0) + QString::number(room) + (size < 10 ? QLatin1Char('s') : QLatin1Char('l'));
+    auto found = cache.constFind(key);
+    if (found == cache.cend()) {
+        if (cache.size() > 8192)
+            cache.clear();
+        const QString elided = QFontMetricsF(clipLabelFont(size)).elidedText(text, Qt::ElideRight, room);
+        QStaticText laidOut(elided);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), clipLabelFont(size));
+        found = cache.insert(key, laidOut);
+    }
+    return *found;
+}
+
+// One line at the leading edge (or centred), cut with an ellipsis when it does not fit; the
+// shadow is an offset copy.
+void paintClipLabel(QPainter& painter, const QString& text, const QRectF& box, double size, const QColor& color,
+    bool withShadow, bool centred)
+{
+    if (box.width() <= 4 || text.isEmpty())
+        return;
+    painter.setFont(clipLabelFont(size));
+    const QStaticText& laidOut = clipLabelText(text, size);
+    if (laidOut.size().width() <= box.width()) {
+        const double x = centred ? box.center().x() - laidOut.size().width() / 2 : box.left();
+        const QPointF at(x, box.center().y() - laidOut.size().height() / 2);
+        if (withShadow) {
+            painter.setPen(withOpacity(Qt::black, 0.75));
+            painter.drawStaticText(at + QPointF(0, 0.5), laidOut);
+        }
+        painter.setPen(color);
+        painter.drawStaticText(at, laidOut);
+        return;
+    }
+    const QStaticText& cut = clipElidedLabelText(text, size, box.width());
+    const double x = centred ? box.center().x() - cut.size().width() / 2 : box.left();
+    const QPointF at(x, box.center().y() - cut.size().height() / 2);
+    if (withShadow) {
+        painter.setPen(withOpacity(Qt::black, 0.75));
+        painter.drawStaticText(at + QPointF(0, 0.5), cut);
+    }
+    painter.setPen(color);
+    painter.drawStaticText(at, cut);
+}
+
+void paintClipLinkBadge(QPainter& painter, const QRectF& block)
+{
+    constexpr double kSymbol = 9;
+    constexpr double kPad = 4;
+    const double diameter = kSymbol + 2 * kPad;
+    const QRectF circle(block.right() - kPad - diameter, block.top() + kPad, diameter, diameter);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(Qt::black, 0.45));
+    painter.drawEllipse(circle);
+    SystemSymbol::paint(painter, SystemSymbol::Name::link, circle, kSymbol, SystemSymbol::Weight::bold, Qt::white);
+}
+
+void paintClipGrips(QPainter& painter, const QRectF& block)
+{
+    namespace M = TimelinePanelMetrics;
+    const double columnH = M::kRowHeight - 8;
+    const double columnTop = block.center().y() - columnH / 2;
+    const QRectF columns[] = { QRectF(block.left(), columnTop, M::kHandleWidth, columnH),
+        QRectF(block.right() - M::kHandleWidth, columnTop, M::kHandleWidth, columnH) };
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(Qt::white, 0.9));
+    for (const QRectF& column : columns) {
+        const QRectF grip(column.center().x() - 1.5, column.top() + 8, 3, column.height() - 16);
+        painter.drawRoundedRect(grip, 2, 2);
+    }
+}
+
+void paintClipDiamonds(QPainter& painter, const ClipBlockLayout& block, const QRectF& rect)
+{
+    const QColor yellow = VelotrineTheme::systemColor(VelotrineTheme::SystemColor::yellow);
+    const QColor shadow = withOpacity(Qt::black, 0.45);
+    for (const ClipBlockLayout::Diamond& diamond : block.diamonds) {
+        const double size = diamond.selected ? 9 : 7;
+        const double weight = diamond.selected ? 2.8 : 2.2;
+        const QPointF centre = rect.topLeft() + diamond.centre;
+        const QRectF box(centre.x() - size / 2, centre.y() - size / 2, size, size);
+        LucideIcon::paint(painter, Lucide::Icon::diamond, box.translated(0, 0.5), weight, shadow);
+        LucideIcon::paint(painter, Lucide::Icon::diamond, box, weight, diamond.selected ? yellow : QColor(Qt::white));
+    }
+}
+
+void clipBlockFillPolygon(QPainter& painter, const QPolygonF& polygon, const QColor& color)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPolygon(polygon, Qt::WindingFill);
+}
+
+} // namespace
+
+QPolygonF bodyPolygon(const QRectF& r, double leading, double trailing)
+{
+    // Corners of four straight segments each: at these radii no curve needs flattening on every
+    // paint, and the eye sees a round corner.
+    static const std::array<QPointF, 5> kQuarter = [] {
+        std::array<QPointF, 5> out;
+        for (int i = 0; i < 5; ++i) {
+            const double angle = M_PI / 2 * i / 4;
+            out[std::size_t(i)] = QPointF(std::cos(angle), std::sin(angle));
+        }
+        return out;
+    }();
+    const double half = std::min(r.width(), r.height()) / 2;
+    const double l = std::clamp(leading, 0.0, half);
+    const double t = std::clamp(trailing, 0.0, half);
+    QPolygonF polygon;
+    polygon.reserve(20);
+    // Each corner from its first side to its second, clockwise from the top-right.
+    auto corner = [&](QPointF centre, double radius, double sx, double sy, bool reversed) {
+        if (radius <= 0) {
+            polygon.append(centre);
+            return;
+        }
+        for (int i = 0; i < 5; ++i) {
+            const QPointF& u = kQuarter[std::size_t(reversed ? 4 - i : i)];
+            polygon.append(centre + QPointF(sx * u.x() * radius, sy * u.y() * radius));
+        }
+    };
+    corner(QPointF(r.right() - t, r.top() + t), t, 1, -1, true);
+    corner(QPointF(r.right() - t, r.bottom() - t), t, 1, 1, false);
+    corner(QPointF(r.left() + l, r.bottom() - l), l, -1, 1, true);
+    corner(QPointF(r.left() + l, r.top() + l), l, -1, -1, false);
+    return polygon;
+}
+
+QPainterPath bodyPath(const QRectF& rect, double leadingRadius, double trailingRadius)
+{
+    QPainterPath path;
+    path.addPolygon(bodyPolygon(rect, leadingRadius, trailingRadius));
+    path.closeSubpath();
+    return path;
+}
+
+void paint(QPainter& painter, const ClipBlockLayout& block)
+{
+    const QRectF rect = block.visualRect();
+    const double opacity = painter.opacity();
+    if (block.opacity != 1)
+        painter.setOpacity(opacity * block.opacity);
+    if (block.compact) {
+        clipBlockFillPolygon(painter, bodyPolygon(rect, 4, 4), withOpacity(block.fill, 0.7));
+        painter.setOpacity(opacity);
+        return;
+    }
+    clipBlockFillPolygon(painter, bodyPolygon(rect, block.leadingRadius, block.trailingRadius),
+        withOpacity(block.fill, block.fillOpacity));
+    // The label is cut to fit; only the chrome of a selected or keyed block needs the block's
+    // clip, and most blocks are plain.
+    if (block.layers.label)
+        paintClipLabel(painter, block.label, rect.adjusted(block.labelPadding, 0, -block.labelPadding, 0),
+            block.labelSize, Qt::white, true, false);
+    const ClipBlockLayout::Layers& layers = block.layers;
+    if (layers.linkBadge || layers.durationBadge || layers.border || layers.grips || layers.diamonds) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+        if (layers.linkBadge)
+            paintClipLinkBadge(painter, rect);
+        if (layers.durationBadge)
+            TimelineDurationBadge::paintSelectedDurationBadge(painter, rect, block.badgeSeconds, block.badgeCompact);
+        if (layers.border) {
+            const double inset = block.borderWidth / 2;
+            QPen pen(block.borderColor, block.borderWidth);
+            pen.setJoinStyle(Qt::MiterJoin);
+            painter.strokePath(
+                bodyPath(rect.adjusted(inset, inset, -inset, -inset), std::max(block.leadingRadius - inset, 0.0),
+                    std::max(block.trailingRadius - inset, 0.0)),
+                pen);
+        }
+        if (layers.grips)
+            paintClipGrips(painter, rect);
+        if (layers.diamonds)
+            paintClipDiamonds(painter, block, rect);
+        painter.restore();
+    }
+    painter.setOpacity(opacity);
+}
+
+void paintGhost(QPainter& painter, const QRectF& rect, const QColor& fill, const QString& label)
+{
+    painter.save();
+    clipBlockFillPolygon(painter, bodyPolygon(rect, 4, 4), withOpacity(fill, 0.45));
+    painter.setClipRect(rect, Qt::IntersectClip);
+    paintClipLabel(painter, label, rect.adjusted(8, 0, -8, 0), 10, withOpacity(Qt::white, 0.9), false, true);
+    QPen dashed(withOpacity(Qt::white, 0.7), 1);
+    dashed.setDashPattern({ 4, 3 });
+    painter.strokePath(bodyPath(rect.adjusted(0.5, 0.5, -0.5, -0.5), 3.5, 3.5), dashed);
+    painter.restore();
+}
+
+} // namespace velotrine::ClipBlockPainter

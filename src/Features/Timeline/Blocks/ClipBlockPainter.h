@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QRectF>
+
+class QPainter;
+class QPainterPath;
+class QPolygonF;
+
+namespace velotrine {
+
+struct ClipBlockLayout;
+
+// Paints clip block layouts and move ghosts into a row painter (row coordinates). Stateless
+// apart from its caches of laid-out label text. Main thread.
+namespace ClipBlockPainter {
+
+// The body shape: per-side radii, square where a neighbour abuts.
+QPolygonF bodyPolygon(const QRectF& rect, double leadingRadius, double trailingRadius);
+QPainterPath bodyPath(const QRectF& rect, double leadingRadius, double trailingRadius);
+// A stub or a full block: body, label, link badge, duration badge, border, grips, diamonds.
+void paint(QPainter& painter, const ClipBlockLayout& block);
+// The dashed copy of a moved clip on its target lane; `rect` in row coordinates.
+void paintGhost(QPainter& painter, const QRectF& rect, const QColor& fill, const QString& label);
+
+} // namespace ClipBlockPainter
+
+} // namespace velotrine

@@ -1,0 +1,171 @@
+#include "Features/Timeline/Gestures/TimelineSelection.h"
+
+#include "Core/Models/ClipLink.h"
+#include "Core/Models/VelotrineProject.h"
+#include "Features/Timeline/Panel/TimelineEarliestMember.h"
+#include "Features/Timeline/Panel/TimelinePanelModel.h"
+
+#include <algorithm>
+
+namespace velotrine::TimelineSelection {
+
+namespace {
+
+// Positions sorted by start; equal starts keep their stored order.
+template <typename Item, typename Start> QList<QUuid> selectionByStart(const QList<Item>& items, Start start)
+{
+    QList<const Item*> sorted;
+    for (const Item& item : items)
+        sorted.append(&item);
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const Item* a, const Item* b) { return start(*a) < start(*b); });
+    QList<QUuid> out;
+    out.reserve(sorted.size());
+    for (const Item* item : sorted)
+        out.append(item->id);
+    return out;
+}
+
+// The ids from `anchor` to `clicked` of `ordered`, both included; none when either is missing.
+std::optional<QSet<QUuid>> selectionRange(const QList<QUuid>& ordered, const QUuid& anchor, const QUuid& clicked)
+{
+    const qsizetype a = ordered.indexOf(anchor);
+    const qsizetype c = ordered.indexOf(clicked);
+    if (a < 0 || c < 0)
+        return std::nullopt;
+    QSet<QUuid> out;
+    for (qsizetype i = std::min(a, c); i <= std::max(a, c); ++i)
+        out.insert(ordered[i]);
+    return out;
+}
+
+} // namespace
+
+void selectClip(TimelinePanelModel& model, const TimelineClip& clip)
+{
+    TimelineBindings& b = model.bindings();
+    TimelinePanelState& state = model.state();
+    const VelotrineProject* project = model.project();
+    const Qt::KeyboardModifiers modifiers = model.keyboardModifiers();
+    TimelineBindings::Batch batch(b);
+    model.clearClipDragChrome();
+    b.setSelectedKeyframeIDs({});
+    b.setSelectedKeyEventIDs({});
+    b.setFocusedKeyEventID(std::nullopt);
+    b.setKeyDisplaySelected(false);
+
+    if (modifiers & Qt::ControlModifier) {
+        QSet<QUuid> selected = b.selectedClipIDs();
+        if (selected.remove(clip.id)) {
+            b.setSelectedClipIDs(selected);
+            if (b.focusedClipID() == clip.id)
+                b.setFocusedClipID(
+                    project ? TimelineEarliestMember::clip(selected, project->timeline.clips) : std::nullopt);
+        } else {
+            selected.insert(clip.id);
+            b.setSelectedClipIDs(selected);
+            b.setFocusedClipID(clip.id);
+            state.selectionAnchorClip = clip.id;
+        }
+    } else if ((modifiers & Qt::ShiftModifier) && state.selectionAnchorClip && project) {
+        QList<TimelineClip> lane;
+        for (const TimelineClip& each : project->timeline.clips)
+            if (each.track == clip.track && each.layerIndex == clip.layerIndex)
+                lane.append(each);
+        const QList<QUuid> ordered
+            = selectionByStart(lane, [](const TimelineClip& each) { return each.start.seconds; });
+        if (const std::optional<QSet<QUuid>> range = selectionRange(ordered, *state.selectionAnchorClip, clip.id)) {
+            b.setSelectedClipIDs(*range);
+            b.setFocusedClipID(clip.id);
+        } else {
+            b.setSelectedClipIDs({ clip.id });
+            b.setFocusedClipID(clip.id);
+            state.selectionAnchorClip = clip.id;
+        }
+    } else {
+        QSet<QUuid> ids { clip.id };
+        if (project)
+            ids = ClipLink::expandWithLinked(ids, project->timeline.clips);
+        b.setSelectedClipIDs(ids);
+        b.setFocusedClipID(clip.id);
+        state.selectionAnchorClip = clip.id;
+    }
+    b.setSelectedZoomIDs({});
+    b.setFocusedZoomID(std::nullopt);
+    model.requestRepaint();
+}
+
+void selectZoom(TimelinePanelModel& model, const ZoomBlock& zoom)
+{
+    TimelineBindings& b = model.bindings();
+    TimelinePanelState& state = model.state();
+    const VelotrineProject* project = model.project();
+    const Qt::KeyboardModifiers modifiers = model.keyboardModifiers();
+    TimelineBindings::Batch batch(b);
+    b.setSelectedKeyEventIDs({});
+    b.setFocusedKeyEventID(std::nullopt);
+    b.setKeyDisplaySelected(false);
+
+    auto selectAlone = [&] {
+        b.setSelectedZoomIDs({ zoom.id });
+        b.setFocusedZoomID(zoom.id);
+        state.selectionAnchorZoom = zoom.id;
+    };
+    if (modifiers & Qt::ControlModifier) {
+        QSet<QUuid> selected = b.selectedZoomIDs();
+        if (selected.remove(zoom.id)) {
+            b.setSelectedZoomIDs(selected);
+            if (b.focusedZoomID() == zoom.id)
+                b.setFocusedZoomID(
+                    project ? TimelineEarliestMember::zoom(selected, project->timeline.zooms) : std::nullopt);
+        } else {
+            selected.insert(zoom.id);
+            b.setSelectedZoomIDs(selected);
+            b.setFocusedZoomID(zoom.id);
+            state.selectionAnchorZoom = zoom.id;
+        }
+    } else if ((modifiers & Qt::ShiftModifier) && state.selectionAnchorZoom && project) {
+        const QList<QUuid> ordered
+            = selectionByStart(project->timeline.zooms, [](const ZoomBlock& each) { return each.range.start.seconds; });
+        if (const std::optional<QSet<QUuid>> range = selectionRange(ordered, *state.selectionAnchorZoom, zoom.id)) {
+            b.setSelectedZoomIDs(*range);
+            b.setFocusedZoomID(zoom.id);
+        } else {
+            selectAlone();
+        }
+    } else {
+        selectAlone();
+    }
+    b.setSelectedClipIDs({});
+    b.setFocusedClipID(std::nullopt);
+    model.requestRepaint();
+}
+
+void ensureClipSelected(TimelinePanelModel& model, const TimelineClip& clip)
+{
+    if (model.callbacks().onEditSurfaceFocus)
+        model.callbacks().onEditSurfaceFocus();
+    TimelineBindings& b = model.bindings();
+    if (b.selectedClipIDs().contains(clip.id))
+        return;
+    TimelineBindings::Batch batch(b);
+    b.setSelectedClipIDs({ clip.id });
+    b.setFocusedClipID(clip.id);
+    model.state().selectionAnchorClip = clip.id;
+    b.setSelectedZoomIDs({});
+    b.setFocusedZoomID(std::nullopt);
+}
+
+void ensureZoomSelected(TimelinePanelModel& model, const ZoomBlock& zoom)
+{
+    TimelineBindings& b = model.bindings();
+    if (b.selectedZoomIDs().contains(zoom.id))
+        return;
+    TimelineBindings::Batch batch(b);
+    b.setSelectedZoomIDs({ zoom.id });
+    b.setFocusedZoomID(zoom.id);
+    model.state().selectionAnchorZoom = zoom.id;
+    b.setSelectedClipIDs({});
+    b.setFocusedClipID(std::nullopt);
+}
+
+} // namespace velotrine::TimelineSelection
