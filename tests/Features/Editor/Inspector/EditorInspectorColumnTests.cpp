@@ -3,6 +3,7 @@
 #include "App/DesignSystem/Inspector/InspectorAccordion.h"
 #include "App/DesignSystem/Inspector/InspectorColumnHost.h"
 #include "App/DesignSystem/Inspector/InspectorFormCard.h"
+#include "App/DesignSystem/VelotrineAppearance.h"
 #include "Core/Commands/CommandStack.h"
 #include "Core/Commands/ModifyClipCommand.h"
 #include "Features/Editor/Inspector/InspectorMediaFacts.h"
@@ -559,6 +560,76 @@ TEST(InspectorMediaFactsTest, answersFromThePackageOnlyAndOnAWorker)
         EXPECT_EQ(facts.mediaHasAudio(open, url, *c.clip), c.answer) << c.clip->mediaID->toString().toStdString();
     EXPECT_EQ(probe->probeCount(outside), 0) << "no file outside the package is opened";
     EXPECT_EQ(probe->probeCount(inside), 1) << "the answer is kept";
+}
+
+} // namespace
+} // namespace velotrine
+
+namespace velotrine {
+namespace {
+
+// Renders the column in both schemes at both widths for the states a user meets, and checks
+// what every picture must show: the header's hairline and a title that is not cut.
+TEST(InspectorColumnLookTest, rendersEveryStateInBothSchemesAtBothWidths)
+{
+    using namespace velotrine::test;
+    ColumnProjectIDs ids;
+    VelotrineProject project = columnProject(ids);
+    TimelineClip clicks
+        = makeClip(QUuid::createUuid(), TrackKind::interactionSounds, ClipKind::interactionSound, 0, 10);
+    project.timeline.clips.append(clicks);
+    project.timeline.lockedLanes = { QStringLiteral("music#0") };
+    EditorFixture fixture(project);
+    EditorFixture empty;
+    const QString folder = qEnvironmentVariable("VELOTRINE_SHOT_DIR");
+    struct Look {
+        const char* name;
+        std::function<void(EditorState&)> select;
+        bool withProject = true;
+    } looks[] = {
+        { "no-project", [](EditorState&) {}, false },
+        { "project", [](EditorState&) {} },
+        { "main", [&](EditorState& s) { s.focusedClipID = ids.main; } },
+        { "batch",
+            [&](EditorState& s) {
+                s.selectedClipIDs = { ids.main, ids.music, ids.caption };
+            } },
+        { "transition", [&](EditorState& s) { s.selectedTransitionID = ids.transition; } },
+        { "compound", [&](EditorState& s) { s.focusedClipID = ids.group; } },
+        { "locked", [&](EditorState& s) { s.focusedClipID = ids.music; } },
+    };
+    for (ColorScheme scheme : { ColorScheme::light, ColorScheme::dark }) {
+        VelotrineAppearance::syncPalette(VelotrinePalette::forScheme(scheme), scheme);
+        for (int width : { 360, 320 })
+            for (const Look& look : looks) {
+                EditorFixture& f = look.withProject ? fixture : empty;
+                f.controller().mutate([&look](EditorState& s) {
+                    s = EditorState();
+                    look.select(s);
+                });
+                EditorInspectorColumn column(f.controller(), InspectorFactory());
+                column.resize(width, 760);
+                column.show();
+                QApplication::processEvents();
+                const QImage shot = column.grab().toImage();
+                const QString label
+                    = QStringLiteral("%1-%2-%3")
+                          .arg(QLatin1String(look.name))
+                          .arg(width)
+                          .arg(scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark"));
+                if (!folder.isEmpty())
+                    shot.save(QDir(folder).filePath(label + QStringLiteral(".png")));
+                const QFontMetrics metrics(column.titleLabel()->font());
+                EXPECT_LE(metrics.horizontalAdvance(column.title()), column.titleLabel()->width())
+                    << label.toStdString();
+                EXPECT_EQ(column.lockNotice()->isVisible(), QLatin1String(look.name) == QLatin1String("locked"))
+                    << label.toStdString();
+                const QColor hairline = shot.pixelColor(width / 2, EditorInspectorColumn::kHeaderHeight);
+                EXPECT_NE(hairline, shot.pixelColor(width / 2, EditorInspectorColumn::kHeaderHeight - 6))
+                    << label.toStdString();
+            }
+    }
+    VelotrineAppearance::syncPalette(VelotrinePalette::dark(), ColorScheme::dark);
 }
 
 } // namespace
