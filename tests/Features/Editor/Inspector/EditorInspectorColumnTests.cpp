@@ -17,8 +17,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QSlider>
+#include <QStyle>
 #include <QTest>
+
+#include <cmath>
 
 namespace velotrine {
 namespace {
@@ -96,7 +101,7 @@ VelotrineProject columnProject(const ColumnProjectIDs& ids)
     return project;
 }
 
-const TimelineClip& clipOf(AppState& app, const QUuid& id)
+const TimelineClip& columnClipOf(AppState& app, const QUuid& id)
 {
     for (const TimelineClip& clip : app.currentProject()->timeline.clips)
         if (clip.id == id)
@@ -191,7 +196,7 @@ TEST_F(InspectorColumnTest, keepsTheInspectorWhileTheRouteStaysAndFollowsUndo)
     // Another clip of the same kind, a playhead tick and another clip's edit keep the widget.
     focus(ids.music2);
     fixture.controller().setPlayhead(3.25);
-    TimelineClip other = clipOf(app(), ids.caption);
+    TimelineClip other = columnClipOf(app(), ids.caption);
     other.label = QStringLiteral("Edited elsewhere");
     app().perform(std::make_shared<ModifyClipCommand>(other));
     EXPECT_EQ(column->inspectorsMade(), made);
@@ -213,7 +218,7 @@ TEST_F(InspectorColumnTest, keepsTheInspectorWhileTheRouteStaysAndFollowsUndo)
     probe->last.onVolumeLive(live);
     EXPECT_GT(probe->updates, updates);
     EXPECT_DOUBLE_EQ(probe->last.clip.volume, 0.8);
-    TimelineClip before = clipOf(app(), ids.music2);
+    TimelineClip before = columnClipOf(app(), ids.music2);
     before.volume = 0.4;
     const qsizetype steps = undoSteps();
     probe->last.onVolumeCommit(before, live);
@@ -366,7 +371,7 @@ TEST_F(InspectorColumnTest, editOperationsAreOneStepEachWithTheirRefreshes)
             [&] {
                 WebcamLayout layout = app().currentProject()->webcam;
                 layout.size = 0.3;
-                TimelineClip camera = clipOf(app(), ids.camera);
+                TimelineClip camera = columnClipOf(app(), ids.camera);
                 camera.label = QStringLiteral("Face");
                 ops.setWebcam(layout, camera);
             },
@@ -396,21 +401,21 @@ TEST_F(InspectorColumnTest, batchAndClipEditsChangeOnlyTheirTargets)
     qsizetype steps = undoSteps();
     ops.batchVolume(0);
     EXPECT_EQ(undoSteps(), steps + 1);
-    EXPECT_DOUBLE_EQ(clipOf(app(), ids.music).volume, 0);
-    EXPECT_TRUE(clipOf(app(), ids.music).isMuted);
-    EXPECT_DOUBLE_EQ(clipOf(app(), ids.camera).volume, 1);
+    EXPECT_DOUBLE_EQ(columnClipOf(app(), ids.music).volume, 0);
+    EXPECT_TRUE(columnClipOf(app(), ids.music).isMuted);
+    EXPECT_DOUBLE_EQ(columnClipOf(app(), ids.camera).volume, 1);
     app().undo();
-    EXPECT_FALSE(clipOf(app(), ids.music).isMuted);
+    EXPECT_FALSE(columnClipOf(app(), ids.music).isMuted);
 
     // Pitch from the plain inspector: only the shown clip, even within a larger selection.
     fixture.controller().mutate([&](EditorState& s) {
         s.selectedClipIDs = { ids.main, ids.music };
         s.focusedClipID = ids.music;
     });
-    ops.clipPitch(clipOf(app(), ids.music), false);
-    EXPECT_FALSE(clipOf(app(), ids.music).changesPitch);
-    EXPECT_TRUE(clipOf(app(), ids.main).changesPitch);
-    EXPECT_TRUE(clipOf(app(), ids.mic).changesPitch);
+    ops.clipPitch(columnClipOf(app(), ids.music), false);
+    EXPECT_FALSE(columnClipOf(app(), ids.music).changesPitch);
+    EXPECT_TRUE(columnClipOf(app(), ids.main).changesPitch);
+    EXPECT_TRUE(columnClipOf(app(), ids.mic).changesPitch);
 
     // Strength of one of three selected zooms: one batch command; the others become manual.
     fixture.controller().mutate([&](EditorState& s) {
@@ -457,7 +462,7 @@ TEST_F(InspectorColumnTest, batchAndClipEditsChangeOnlyTheirTargets)
 
     // A keyframe at 1.5 s of a clip starting at 10 s.
     fixture.controller().mutate([](EditorState& s) { s.isPlaying = true; });
-    const TimelineClip image = clipOf(app(), ids.image);
+    const TimelineClip image = columnClipOf(app(), ids.image);
     ops.jumpToKeyframe(image, image.keyframes.first().time);
     EXPECT_DOUBLE_EQ(fixture.state().playhead, 11.5);
     EXPECT_FALSE(fixture.state().isPlaying);
@@ -465,7 +470,7 @@ TEST_F(InspectorColumnTest, batchAndClipEditsChangeOnlyTheirTargets)
     // Speed of the main clip alone reaches the clips timed like it, through the action.
     fixture.clearCalls();
     fixture.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.main }; });
-    ops.clipSpeed(clipOf(app(), ids.main), 2);
+    ops.clipSpeed(columnClipOf(app(), ids.main), 2);
     ASSERT_EQ(fixture.calls.size(), 1);
     for (const QUuid& id : { ids.main, ids.mic, ids.camera, ids.system })
         EXPECT_TRUE(fixture.calls.first().contains(id.toString(QUuid::WithoutBraces), Qt::CaseInsensitive))
@@ -477,13 +482,13 @@ TEST_F(InspectorColumnTest, theMainClipsLevelGoesOnToTheSystemAudio)
 {
     makeColumn();
     InspectorEditOperations& ops = column->operations();
-    TimelineClip main = clipOf(app(), ids.main);
+    TimelineClip main = columnClipOf(app(), ids.main);
     main.isMuted = true;
     main.volume = 0;
     ops.modifyMainClip(main);
-    EXPECT_DOUBLE_EQ(clipOf(app(), ids.system).volume, 0);
-    EXPECT_TRUE(clipOf(app(), ids.system).isMuted);
-    EXPECT_DOUBLE_EQ(clipOf(app(), ids.systemFar).volume, 1);
+    EXPECT_DOUBLE_EQ(columnClipOf(app(), ids.system).volume, 0);
+    EXPECT_TRUE(columnClipOf(app(), ids.system).isMuted);
+    EXPECT_DOUBLE_EQ(columnClipOf(app(), ids.systemFar).volume, 1);
 
     // A change that leaves the level alone keeps a system-audio level set apart.
     VelotrineProject apart = *app().currentProject();
@@ -493,17 +498,17 @@ TEST_F(InspectorColumnTest, theMainClipsLevelGoesOnToTheSystemAudio)
             clip.isMuted = false;
         }
     app().setProjectOutsideHistory(apart);
-    main = clipOf(app(), ids.main);
+    main = columnClipOf(app(), ids.main);
     main.transform.x = 0.4;
     ops.modifyMainClip(main);
-    EXPECT_DOUBLE_EQ(clipOf(app(), ids.system).volume, 0.6);
+    EXPECT_DOUBLE_EQ(columnClipOf(app(), ids.system).volume, 0.6);
 
-    TimelineClip loud = clipOf(app(), ids.main);
+    TimelineClip loud = columnClipOf(app(), ids.main);
     loud.isMuted = false;
     loud.volume = 3;
     const qsizetype steps = undoSteps();
     ops.syncSystemAudio(loud);
-    EXPECT_DOUBLE_EQ(clipOf(app(), ids.system).volume, 2);
+    EXPECT_DOUBLE_EQ(columnClipOf(app(), ids.system).volume, 2);
     EXPECT_EQ(undoSteps(), steps + 1);
 }
 
@@ -630,6 +635,133 @@ TEST(InspectorColumnLookTest, rendersEveryStateInBothSchemesAtBothWidths)
             }
     }
     VelotrineAppearance::syncPalette(VelotrinePalette::dark(), ColorScheme::dark);
+}
+
+} // namespace
+} // namespace velotrine
+
+namespace velotrine {
+namespace {
+
+// A clip inspector with a volume and a speed slider, following the drag policy: volume
+// live then one step at release, speed at release; a knob being dragged is never moved by
+// the inputs.
+class SliderClipInspector final : public InspectorViewOf<ClipInspectorInputs> {
+public:
+    SliderClipInspector(const ClipInspectorInputs& inputs, QWidget* parent)
+        : InspectorViewOf<ClipInspectorInputs>(parent)
+        , m_inputs(inputs)
+    {
+        auto* layout = new QVBoxLayout(this);
+        volume = new QSlider(Qt::Horizontal, this);
+        volume->setRange(0, 200);
+        speed = new QSlider(Qt::Horizontal, this);
+        speed->setRange(25, 400);
+        layout->addWidget(volume);
+        layout->addWidget(speed);
+        show(inputs.clip);
+        QObject::connect(volume, &QSlider::sliderPressed, this, [this] { m_before = m_inputs.clip; });
+        QObject::connect(volume, &QSlider::valueChanged, this, [this](int value) {
+            knobValues.append(value);
+            if (!volume->isSliderDown())
+                return;
+            TimelineClip live = m_inputs.clip;
+            live.volume = value / 100.0;
+            m_inputs.onVolumeLive(live);
+        });
+        QObject::connect(volume, &QSlider::sliderReleased, this, [this] {
+            TimelineClip after = m_inputs.clip;
+            m_inputs.onVolumeCommit(*m_before, after);
+        });
+        QObject::connect(speed, &QSlider::sliderReleased, this, [this] { m_inputs.onSpeed(speed->value() / 100.0); });
+    }
+
+    void setInputs(const ClipInspectorInputs& inputs) override
+    {
+        m_inputs = inputs;
+        show(inputs.clip);
+    }
+
+    QSlider* volume;
+    QSlider* speed;
+    QList<int> knobValues;
+
+private:
+    void show(const TimelineClip& clip)
+    {
+        if (!volume->isSliderDown()) {
+            const QSignalBlocker blocker(volume);
+            volume->setValue(int(std::lround(clip.volume * 100)));
+        }
+        if (!speed->isSliderDown())
+            speed->setValue(int(std::lround(clip.speed * 100)));
+    }
+
+    ClipInspectorInputs m_inputs;
+    std::optional<TimelineClip> m_before;
+};
+
+TEST_F(InspectorColumnTest, aVolumeDragIsOneStepAndASpeedDragOneSpeedChangeAtRelease)
+{
+    QPointer<SliderClipInspector> shown;
+    InspectorFactory factory;
+    factory.clip = [&shown](const ClipInspectorInputs& inputs, QWidget* parent) {
+        auto* view = new SliderClipInspector(inputs, parent);
+        shown = view;
+        return view;
+    };
+    column = std::make_unique<EditorInspectorColumn>(fixture.controller(), std::move(factory));
+    column->resize(360, 700);
+    column->show();
+    focus(ids.music);
+    QApplication::processEvents();
+    ASSERT_TRUE(shown);
+    SliderClipInspector* inspector = shown;
+    QSlider* volume = inspector->volume;
+    const int made = column->inspectorsMade();
+    const qsizetype steps = undoSteps();
+
+    const QRect groove = volume->rect();
+    const int y = groove.center().y();
+    const int handle = QStyle::sliderPositionFromValue(0, 200, 100, groove.width());
+    QTest::mousePress(volume, Qt::LeftButton, {}, QPoint(handle, y));
+    for (int x = handle; x > handle - 120; x -= 6) {
+        QMouseEvent move(
+            QEvent::MouseMove, QPointF(x, y), volume->mapToGlobal(QPointF(x, y)), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(volume, &move);
+    }
+    EXPECT_TRUE(volume->isSliderDown());
+    EXPECT_LT(columnClipOf(app(), ids.music).volume, 1.0) << "the drag shows live";
+    EXPECT_EQ(undoSteps(), steps) << "no step while dragging";
+    QTest::mouseRelease(volume, Qt::LeftButton, {}, QPoint(handle - 120, y));
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_EQ(column->inspectorsMade(), made);
+    EXPECT_EQ(shown, inspector);
+    // The knob only ever went one way: no echo pulled it back.
+    for (qsizetype i = 1; i < inspector->knobValues.size(); ++i)
+        EXPECT_LE(inspector->knobValues[i], inspector->knobValues[i - 1]) << i;
+    const double dragged = columnClipOf(app(), ids.music).volume;
+    app().undo();
+    EXPECT_DOUBLE_EQ(columnClipOf(app(), ids.music).volume, 1.0);
+    EXPECT_EQ(volume->value(), 100) << "the inspector follows the undo";
+    app().redo();
+    EXPECT_DOUBLE_EQ(columnClipOf(app(), ids.music).volume, dragged);
+
+    // Speed: one change, at release.
+    fixture.clearCalls();
+    QSlider* speed = inspector->speed;
+    const int start = QStyle::sliderPositionFromValue(25, 400, 100, speed->width());
+    QTest::mousePress(speed, Qt::LeftButton, {}, QPoint(start, speed->rect().center().y()));
+    for (int x = start; x < start + 60; x += 6) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, speed->rect().center().y()),
+            speed->mapToGlobal(QPointF(x, speed->rect().center().y())), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(speed, &move);
+    }
+    EXPECT_TRUE(fixture.calls.isEmpty());
+    QTest::mouseRelease(speed, Qt::LeftButton, {}, QPoint(start + 60, speed->rect().center().y()));
+    ASSERT_EQ(fixture.calls.size(), 1);
+    EXPECT_TRUE(fixture.calls.first().startsWith(QStringLiteral("setClipSpeeds")))
+        << fixture.calls.first().toStdString();
 }
 
 } // namespace

@@ -487,7 +487,7 @@ TEST(InspectorRoutingTest, libraryBackgroundImportsAsVideoOnlyForAVideoBackgroun
     EXPECT_EQ(libraryBackgroundKind(std::nullopt), MediaImportService::Kind::image);
 }
 
-TimelineClip captionClip(const QString& text, double start, std::optional<QUuid> parent = std::nullopt)
+TimelineClip repackCaption(const QString& text, double start, std::optional<QUuid> parent = std::nullopt)
 {
     TimelineClip clip;
     clip.id = QUuid::createUuid();
@@ -509,16 +509,16 @@ TEST(CaptionRepackTest, needsReflowByWordsThenLines)
     style.maxWords = 1;
     style.maxLines = 1;
     style.fontSize = 400; // every word would overflow one line if the line test ran
-    const QList<TimelineClip> oneEach { captionClip(QStringLiteral("alpha"), 0),
-        captionClip(QStringLiteral("beta"), 1) };
+    const QList<TimelineClip> oneEach { repackCaption(QStringLiteral("alpha"), 0),
+        repackCaption(QStringLiteral("beta"), 1) };
     EXPECT_FALSE(CaptionReflow::captionsNeedPackingReflow(oneEach, style, 1920, 1080));
     QList<TimelineClip> mixed = oneEach;
-    mixed.append(captionClip(QStringLiteral("two\twords"), 2));
+    mixed.append(repackCaption(QStringLiteral("two\twords"), 2));
     EXPECT_TRUE(CaptionReflow::captionsNeedPackingReflow(mixed, style, 1920, 1080));
     // Compound members and other kinds are left out.
     QList<TimelineClip> ignored = oneEach;
-    ignored.append(captionClip(QStringLiteral("two words"), 2, QUuid::createUuid()));
-    TimelineClip title = captionClip(QStringLiteral("two words"), 3);
+    ignored.append(repackCaption(QStringLiteral("two words"), 2, QUuid::createUuid()));
+    TimelineClip title = repackCaption(QStringLiteral("two words"), 3);
     title.kind = ClipKind::title;
     ignored.append(title);
     EXPECT_FALSE(CaptionReflow::captionsNeedPackingReflow(ignored, style, 1920, 1080));
@@ -527,35 +527,36 @@ TEST(CaptionRepackTest, needsReflowByWordsThenLines)
     three.maxWords = 3;
     three.maxLines = 0;
     EXPECT_TRUE(CaptionReflow::captionsNeedPackingReflow(
-        { captionClip(QStringLiteral("a"), 0), captionClip(QStringLiteral("b"), 1),
-            captionClip(QStringLiteral("c d e"), 2) },
+        { repackCaption(QStringLiteral("a"), 0), repackCaption(QStringLiteral("b"), 1),
+            repackCaption(QStringLiteral("c d e"), 2) },
         three, 1920, 1080));
     EXPECT_FALSE(CaptionReflow::captionsNeedPackingReflow(
-        { captionClip(QStringLiteral("a"), 0), captionClip(QStringLiteral("b c"), 1),
-            captionClip(QStringLiteral("c d e"), 2) },
+        { repackCaption(QStringLiteral("a"), 0), repackCaption(QStringLiteral("b c"), 1),
+            repackCaption(QStringLiteral("c d e"), 2) },
         three, 1920, 1080));
     // One caption: the one-word rule never applies, the lines decide.
     TextClipStyle lines;
     lines.maxWords = 3;
     lines.maxLines = 1;
     lines.fontSize = 64;
-    EXPECT_FALSE(CaptionReflow::captionsNeedPackingReflow({ captionClip(QStringLiteral("a"), 0) }, lines, 1920, 1080));
+    EXPECT_FALSE(
+        CaptionReflow::captionsNeedPackingReflow({ repackCaption(QStringLiteral("a"), 0) }, lines, 1920, 1080));
     EXPECT_TRUE(CaptionReflow::captionsNeedPackingReflow(
-        { captionClip(QStringLiteral("a long caption that cannot fit on one line of the box at all"), 0) }, lines, 1920,
-        1080));
+        { repackCaption(QStringLiteral("a long caption that cannot fit on one line of the box at all"), 0) }, lines,
+        1920, 1080));
     EXPECT_FALSE(CaptionReflow::captionsNeedPackingReflow({}, lines, 1920, 1080));
 }
 
 TEST(CaptionRepackTest, selectionAfterReflowPrefersIdThenStartThenTextThenSelection)
 {
-    const TimelineClip edited = captionClip(QStringLiteral("hello"), 5);
-    const TimelineClip first = captionClip(QStringLiteral("one"), 0);
-    const TimelineClip near = captionClip(QStringLiteral("two"), 5.05);
-    const TimelineClip sameText = captionClip(QStringLiteral("hello"), 9);
+    const TimelineClip edited = repackCaption(QStringLiteral("hello"), 5);
+    const TimelineClip first = repackCaption(QStringLiteral("one"), 0);
+    const TimelineClip near = repackCaption(QStringLiteral("two"), 5.05);
+    const TimelineClip sameText = repackCaption(QStringLiteral("hello"), 9);
     EXPECT_EQ(CaptionReflow::captionSelectionAfterReflow({ first, near, edited }, edited, {}), edited.id);
     EXPECT_EQ(CaptionReflow::captionSelectionAfterReflow({ first, sameText, near }, edited, {}), near.id);
     EXPECT_EQ(CaptionReflow::captionSelectionAfterReflow({ first, sameText }, edited, {}), sameText.id);
-    const TimelineClip selected = captionClip(QStringLiteral("other"), 20);
+    const TimelineClip selected = repackCaption(QStringLiteral("other"), 20);
     EXPECT_EQ(CaptionReflow::captionSelectionAfterReflow({ first, selected }, edited, { selected.id }), selected.id);
     EXPECT_EQ(CaptionReflow::captionSelectionAfterReflow({ first, selected }, edited, {}), first.id);
     EXPECT_FALSE(CaptionReflow::captionSelectionAfterReflow({}, edited, {}));
