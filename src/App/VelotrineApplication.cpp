@@ -15,6 +15,7 @@
 #include "App/VelotrineAppDelegate.h"
 #include "App/WorkspaceWindow.h"
 #include "Core/Utilities/UserDefaults.h"
+#include "Features/Editor/Inspector/EditorInspectorColumn.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
@@ -136,6 +137,9 @@ int runVelotrineApplication(int argc, char** argv)
         editor.center = [](EditorController& controller, QWidget* pane) -> QWidget* {
             return new EditorPreviewColumn(controller, PlayheadClock::shared(), PlaybackEngine::shared(),
                 EditorPreviewColumn::platformEnvironment(), pane);
+        };
+        editor.right = [](EditorController& controller, QWidget* pane) -> QWidget* {
+            return new EditorInspectorColumn(controller, InspectorFactory::standard(), pane);
         };
         return new EditorView(app, std::move(editor), parent);
     };

@@ -5,9 +5,11 @@
 #include "Core/Text/TextBoxFitting.h"
 #include "Core/Text/TextFrame.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace velotrine::CaptionReflow {
 
@@ -16,6 +18,7 @@ namespace {
 constexpr double kShortestWord = 0.05; // seconds; also the shortest clip and page
 constexpr double kNarrowestBox = 0.2; // of the canvas width
 constexpr double kFrameMinimum = 8; // points
+constexpr double kSelectionStartTolerance = 0.08; // seconds, strict
 
 // One word of caption text at its time on the timeline.
 struct TimedWord {
@@ -87,7 +90,8 @@ QList<TimedWord> flattenWords(const QList<TimelineClip>& clips)
     return words;
 }
 
-// Lines the candidate text takes in the box, as the drawing breaks it.
+} // namespace
+
 qsizetype lineCount(
     const TextClipStyle& style, const QString& candidate, double canvasWidth, double canvasHeight, double layoutWidth)
 {
@@ -106,6 +110,8 @@ qsizetype lineCount(
         = std::max(std::max(W * layoutWidth, kFrameMinimum) - 2 * std::max(style.padding, 0.0) * scale, kFrameMinimum);
     return std::max<qsizetype>(TextFrame::make(text, boxWidth)->totalLineCount(), 1);
 }
+
+namespace {
 
 // The box sized by the style's box sizing; its centre stays.
 void sizeBox(LayerTransform& transform, const TextClipStyle& style, double canvasWidth, double canvasHeight)
@@ -249,6 +255,74 @@ QList<TimelineClip> reflow(const QList<TimelineClip>& captions, const TextClipSt
         result.append(
             pageClip(page, working, first, layoutWidth, canvasWidth, canvasHeight, overrideHeight, overridePosition));
     return result;
+}
+
+namespace {
+
+qsizetype wordCountOf(const QString& text)
+{
+    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
+    return text.split(whiteSpace, Qt::SkipEmptyParts).size();
+}
+
+} // namespace
+
+bool captionsNeedPackingReflow(
+    const QList<TimelineClip>& captions, const TextClipStyle& style, double canvasWidth, double canvasHeight)
+{
+    QList<TimelineClip> candidates;
+    for (const TimelineClip& clip : captions)
+        if (clip.kind == ClipKind::caption && !clip.parentID)
+            candidates.append(clip);
+    if (candidates.isEmpty())
+        return false;
+    std::stable_sort(candidates.begin(), candidates.end(),
+        [](const TimelineClip& a, const TimelineClip& b) { return a.start.seconds < b.start.seconds; });
+    if (style.maxWords == 1) {
+        for (const TimelineClip& clip : candidates)
+            if (wordCountOf(captionText(clip)) >= 2)
+                return true;
+        return false;
+    }
+    if (style.maxWords > 1 && candidates.size() > 1) {
+        qsizetype single = 0;
+        for (const TimelineClip& clip : candidates)
+            if (wordCountOf(captionText(clip)) == 1)
+                ++single;
+        if (single >= 2 && single >= candidates.size() - 1)
+            return true;
+    }
+    if (style.maxLines < 1)
+        return false;
+    for (const TimelineClip& clip : candidates) {
+        const QString text = captionText(clip);
+        if (text.trimmed().isEmpty())
+            continue;
+        if (lineCount(style, text, canvasWidth, canvasHeight, clip.transform.width) > style.maxLines)
+            return true;
+    }
+    return false;
+}
+
+std::optional<QUuid> captionSelectionAfterReflow(
+    const QList<TimelineClip>& reflowed, const TimelineClip& edited, const QSet<QUuid>& selectedClipIDs)
+{
+    for (const TimelineClip& clip : reflowed)
+        if (clip.id == edited.id)
+            return clip.id;
+    for (const TimelineClip& clip : reflowed)
+        if (std::abs(clip.start.seconds - edited.start.seconds) < kSelectionStartTolerance)
+            return clip.id;
+    if (const QString text = captionText(edited); !text.isEmpty())
+        for (const TimelineClip& clip : reflowed)
+            if (captionText(clip) == text)
+                return clip.id;
+    for (const TimelineClip& clip : reflowed)
+        if (selectedClipIDs.contains(clip.id))
+            return clip.id;
+    if (!reflowed.isEmpty())
+        return reflowed.first().id;
+    return std::nullopt;
 }
 
 } // namespace velotrine::CaptionReflow

@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QPointF>
+#include <QSet>
+#include <QUuid>
 
 #include <optional>
 
@@ -27,6 +29,22 @@ namespace CaptionReflow {
 QList<TimelineClip> reflow(const QList<TimelineClip>& captions, const TextClipStyle& style, double canvasWidth,
     double canvasHeight, std::optional<double> overrideWidth = std::nullopt,
     std::optional<double> overrideHeight = std::nullopt, std::optional<QPointF> overridePosition = std::nullopt);
+
+// Lines `text` (trimmed) takes in a caption box `layoutWidth` of the canvas wide, measured as
+// the caption renderer draws it (at least 1); 0 for empty text.
+qsizetype lineCount(
+    const TextClipStyle& style, const QString& text, double canvasWidth, double canvasHeight, double layoutWidth);
+
+// True when committing `style` onto the top-level captions of `captions` needs them cut again:
+// one word at a time with a caption of several words, captions already cut to single words
+// under a larger word limit, or a caption whose text overflows the style's line limit.
+bool captionsNeedPackingReflow(
+    const QList<TimelineClip>& captions, const TextClipStyle& style, double canvasWidth, double canvasHeight);
+
+// The caption to select after a re-cut: the edited one, else one starting within 0.08 s of
+// it, else one with its text, else a selected one, else the first; none for an empty list.
+std::optional<QUuid> captionSelectionAfterReflow(
+    const QList<TimelineClip>& reflowed, const TimelineClip& edited, const QSet<QUuid>& selectedClipIDs);
 
 } // namespace CaptionReflow
 

@@ -2,7 +2,10 @@
 
 #include "App/DesignSystem/Inspector/InspectorAccordion.h"
 
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace velotrine {
 
@@ -27,8 +30,32 @@ void InspectorColumnHost::addSection(QWidget* section) { m_layout->insertWidget(
 void InspectorColumnHost::addAccordion(InspectorAccordion* accordion)
 {
     addSection(accordion);
-    connect(this, &InspectorColumnHost::bulkExpandRequested, accordion, &InspectorAccordion::applyBulkRequest);
-    connect(accordion, &InspectorAccordion::scrollRequested, this, &InspectorColumnHost::scrollTo);
+    connectAccordion(accordion);
+}
+
+void InspectorColumnHost::connectAccordion(InspectorAccordion* accordion)
+{
+    connect(this, &InspectorColumnHost::bulkExpandRequested, accordion, &InspectorAccordion::applyBulkRequest,
+        Qt::UniqueConnection);
+    connect(accordion, &InspectorAccordion::scrollRequested, this, &InspectorColumnHost::accordionAskedToScroll,
+        Qt::UniqueConnection);
+}
+
+void InspectorColumnHost::accordionAskedToScroll(const QString& id)
+{
+    if (m_followScroll)
+        scrollTo(id);
+}
+
+void InspectorColumnHost::applyBulkRequest(const InspectorBulkExpandToken& token, bool followScroll)
+{
+    m_followScroll = followScroll;
+    emit bulkExpandRequested(token);
+    m_followScroll = true;
+    if (!followScroll) {
+        m_column->layout()->activate();
+        verticalScrollBar()->setValue(0);
+    }
 }
 
 void InspectorColumnHost::requestExpandAll()
@@ -46,6 +73,12 @@ void InspectorColumnHost::scrollTo(const QString& id)
     emit scrollRequested(id);
     for (InspectorAccordion* accordion : m_column->findChildren<InspectorAccordion*>()) {
         if (accordion->resolvedScrollID() == id) {
+            // The sections may have just opened: size the column for them now, so the
+            // scroll range holds what is about to be shown.
+            const int width = viewport()->width();
+            const int height
+                = m_column->hasHeightForWidth() ? m_column->heightForWidth(width) : m_column->sizeHint().height();
+            m_column->resize(width, std::max(height, viewport()->height()));
             m_column->layout()->activate();
             ensureWidgetVisible(accordion, 0, 0);
             return;

@@ -23,9 +23,16 @@ public:
     void addSection(QWidget* section);
     // Adds an accordion and connects it to the column's requests.
     void addAccordion(InspectorAccordion* accordion);
+    // Connects an accordion that lives in a section of its own (an inspector's) to the
+    // column's bulk and scroll requests without adding it.
+    void connectAccordion(InspectorAccordion* accordion);
 
     void requestExpandAll();
     void requestCollapseAll();
+    // Sends `token` to every connected accordion. With `followScroll` false the sections'
+    // scroll requests that answer it are ignored and the column shows its top instead (a
+    // reset of the sections is no request to see one of them).
+    void applyBulkRequest(const InspectorBulkExpandToken& token, bool followScroll);
     // Scrolls to the accordion whose resolved scroll identifier is `id`.
     void scrollTo(const QString& id);
 
@@ -34,8 +41,11 @@ signals:
     void scrollRequested(const QString& id);
 
 private:
+    void accordionAskedToScroll(const QString& id);
+
     QWidget* m_column;
     QVBoxLayout* m_layout;
+    bool m_followScroll = true;
 };
 
 } // namespace velotrine

@@ -164,6 +164,8 @@ EditorInspectorPlaceholder::EditorInspectorPlaceholder(EditorController& control
     connectRepaint(this, controller);
     connect(&controller, &EditorController::stateChanged, this, &EditorInspectorPlaceholder::syncTitle);
     connect(&controller.app(), &AppState::currentProjectChanged, this, &EditorInspectorPlaceholder::syncTitle);
+    // The lines read the project too: an undo that keeps the title still changes them.
+    connect(&controller.app(), &AppState::currentProjectChanged, this, qOverload<>(&QWidget::update));
     m_title = titleFor(controller);
 }
 

@@ -1,0 +1,729 @@
+#include "Features/Editor/Inspector/EditorInspectorColumn.h"
+
+#include "App/AppState.h"
+#include "App/DesignSystem/Inspector/InspectorAccordion.h"
+#include "App/DesignSystem/Inspector/InspectorColumnHost.h"
+#include "App/DesignSystem/Inspector/InspectorFormCard.h"
+#include "App/DesignSystem/Inspector/InspectorOpenCard.h"
+#include "App/DesignSystem/LucideIcon.h"
+#include "App/DesignSystem/PlainLabel.h"
+#include "App/DesignSystem/VelotrineChromeContext.h"
+#include "App/LiveEditKey.h"
+#include "Core/EditorSettingsStore.h"
+#include "Core/UI/VelotrineTheme.h"
+#include "Features/Editor/Inspector/InspectorMediaFacts.h"
+#include "Features/Editor/Shell/EditorController.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace velotrine {
+
+using InspectorRouting::InspectorForm;
+using InspectorRouting::InspectorRule;
+using InspectorRouting::InspectorSlotKey;
+using InspectorRouting::InspectorType;
+
+namespace {
+
+constexpr int kInspectorHeaderPadding = 14;
+constexpr double kInspectorCanvasFallbackWidth = 1920;
+constexpr double kInspectorCanvasFallbackHeight = 1080;
+
+// The header's expand/collapse-all button: a line icon centred in a 24 × 24 hit area, all
+// of it clickable.
+class InspectorBulkToggleButton final : public QAbstractButton {
+public:
+    explicit InspectorBulkToggleButton(QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        setFixedSize(24, 24);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+        showCollapsed(false);
+    }
+
+    // Collapsed sections offer to expand them, open ones to collapse them.
+    void showCollapsed(bool collapsed)
+    {
+        m_icon = collapsed ? Lucide::Icon::unfoldVertical : Lucide::Icon::foldVertical;
+        const QString tip = collapsed ? QStringLiteral("Expand all sections") : QStringLiteral("Collapse all sections");
+        setToolTip(tip);
+        setAccessibleName(tip);
+        update();
+    }
+    Lucide::Icon icon() const { return m_icon; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor color = VelotrineChromeContext::palette().secondaryLabel;
+        if (isDown())
+            painter.setOpacity(0.72);
+        LucideIcon::paint(painter, m_icon, QRectF(5, 5, 14, 14), 2.2, color);
+    }
+
+private:
+    Lucide::Icon m_icon = Lucide::Icon::foldVertical;
+};
+
+QLabel* inspectorCaptionLabel(const QString& text, QWidget* parent)
+{
+    QLabel* label = plainLabel(
+        text, VelotrineTheme::systemFont(11, QFont::Normal), VelotrineChromeContext::palette().secondaryLabel, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+template <typename Value> InspectorLiveRoad<Value> projectLiveRoad(AppState& app, LiveEditKey key, bool refreshes)
+{
+    InspectorLiveRoad<Value> road;
+    road.onLive = [&app, key](const Value& value) {
+        if (app.liveEditKey() != key)
+            app.beginLiveEdit(key);
+        app.applyLive(value);
+    };
+    road.onCommit = [&app, refreshes] {
+        if (app.finishLiveEdit() && refreshes)
+            app.advancePreviewRevision();
+    };
+    return road;
+}
+
+} // namespace
+
+QWidget* makeInspectorPlaceholderContent(const QString& name, QWidget* parent)
+{
+    auto* layout = new QVBoxLayout(parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* section = new InspectorOpenCard(parent);
+    layout->addWidget(section);
+    const VelotrinePalette& palette = VelotrineChromeContext::palette();
+    QLabel* title = plainLabel(name, VelotrineTheme::systemFont(13, QFont::DemiBold), palette.primaryLabel, section);
+    title->setObjectName(QStringLiteral("inspectorPlaceholderName"));
+    QLabel* message = plainLabel(QStringLiteral("This inspector is not in this build yet."),
+        VelotrineTheme::systemFont(12, QFont::Normal), palette.secondaryLabel, section);
+    message->setWordWrap(true);
+    section->card()->addRow(title);
+    section->card()->addRow(message);
+    return section;
+}
+
+EditorInspectorColumn::EditorInspectorColumn(
+    EditorController& controller, InspectorFactory factory, QWidget* parent, InspectorMediaFacts* facts)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_factory(std::move(factory))
+    , m_operations(controller.app(), controller)
+    , m_facts(facts ? facts : new InspectorMediaFacts(nullptr, this))
+{
+    setObjectName(QStringLiteral("editorInspector"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("inspectorHeader"));
+    header->setFixedHeight(kHeaderHeight);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(kInspectorHeaderPadding, 0, kInspectorHeaderPadding, 0);
+    row->setSpacing(8);
+    m_titleLabel = plainLabel(QString(), VelotrineTheme::systemFont(13, QFont::DemiBold),
+        VelotrineChromeContext::palette().primaryLabel, header);
+    m_titleLabel->setObjectName(QStringLiteral("inspectorTitle"));
+    m_titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(m_titleLabel, 1);
+    row->addSpacing(4);
+    auto* button = new InspectorBulkToggleButton(header);
+    m_bulkButton = button;
+    row->addWidget(button);
+    column->addWidget(header);
+
+    auto* rule = new QWidget(this);
+    rule->setObjectName(QStringLiteral("inspectorHairline"));
+    rule->setFixedHeight(1);
+    column->addWidget(rule);
+
+    m_body = new QWidget(this);
+    auto* body = new QVBoxLayout(m_body);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    m_host = new InspectorColumnHost(m_body);
+    body->addWidget(m_host);
+    m_emptyMessage = inspectorCaptionLabel(QStringLiteral("Select a clip or zoom on the timeline."), m_body);
+    m_emptyMessage->setFont(VelotrineTheme::systemFont(13, QFont::Normal));
+    m_emptyMessage->setAlignment(Qt::AlignCenter);
+    m_emptyMessage->setContentsMargins(24, 0, 24, 0);
+    body->addWidget(m_emptyMessage, 1);
+    column->addWidget(m_body, 1);
+
+    m_lockNotice = new QWidget;
+    m_lockNotice->setObjectName(QStringLiteral("inspectorLockNotice"));
+    auto* lockRow = new QHBoxLayout(m_lockNotice);
+    lockRow->setContentsMargins(14, 10, 14, 10);
+    lockRow->setSpacing(8);
+    auto* lockIcon = new LucideIcon(Lucide::Icon::lock, 12, 2.2, m_lockNotice);
+    lockIcon->setColor(VelotrineChromeContext::palette().secondaryLabel);
+    lockRow->addWidget(lockIcon);
+    lockRow->addWidget(plainLabel(QStringLiteral("Layer is locked"), VelotrineTheme::systemFont(12, QFont::Medium),
+        VelotrineChromeContext::palette().secondaryLabel, m_lockNotice));
+    lockRow->addStretch(1);
+    m_host->addSection(m_lockNotice);
+
+    m_slotBox = new QWidget;
+    m_slotLayout = new QVBoxLayout(m_slotBox);
+    m_slotLayout->setContentsMargins(0, 0, 0, 0);
+    m_slotLayout->setSpacing(0);
+    m_host->addSection(m_slotBox);
+
+    m_placementHint = inspectorCaptionLabel(QStringLiteral("Or click the main preview to place."), nullptr);
+    m_placementHint->setContentsMargins(14, 0, 14, 8);
+    m_host->addSection(m_placementHint);
+    m_transitionHint = inspectorCaptionLabel(
+        QStringLiteral("Transitions live on the cut between Main clips — click the handle on the timeline to add or "
+                       "edit."),
+        nullptr);
+    m_transitionHint->setContentsMargins(12, 10, 12, 10);
+    m_host->addSection(m_transitionHint);
+
+    connect(button, &QAbstractButton::clicked, this, &EditorInspectorColumn::pressBulkButton);
+    connect(&controller, &EditorController::stateChanged, this, &EditorInspectorColumn::refresh);
+    connect(&controller, &EditorController::playheadChanged, this, &EditorInspectorColumn::refresh);
+    AppState& app = controller.app();
+    connect(&app, &AppState::currentProjectChanged, this, &EditorInspectorColumn::refresh);
+    connect(&app, &AppState::currentPackageURLChanged, this, &EditorInspectorColumn::refresh);
+    connect(m_facts, &InspectorMediaFacts::learned, this, &EditorInspectorColumn::refresh);
+    EditorSettingsStore& settings = app.editorSettings();
+    connect(&settings, &EditorSettingsStore::previewUsesOriginalChanged, this, &EditorInspectorColumn::refresh);
+    connect(&settings, &EditorSettingsStore::proxyMaxEdgeChanged, this, &EditorInspectorColumn::refresh);
+    connect(&settings, &EditorSettingsStore::captionStyleAppliesToAllChanged, this, &EditorInspectorColumn::refresh);
+    connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this,
+        &EditorInspectorColumn::syncChrome);
+    syncChrome();
+    refresh();
+}
+
+EditorInspectorColumn::~EditorInspectorColumn()
+{
+    for (const Slot& slot : std::as_const(m_slots))
+        if (slot.view)
+            slot.view->prepareForRemoval();
+}
+
+QList<InspectorView*> EditorInspectorColumn::inspectors() const
+{
+    QList<InspectorView*> views;
+    for (const Slot& slot : m_slots)
+        views.append(slot.view);
+    return views;
+}
+
+void EditorInspectorColumn::refresh()
+{
+    if (m_refreshing) {
+        m_refreshAgain = true;
+        return;
+    }
+    m_refreshing = true;
+    do {
+        m_refreshAgain = false;
+        const std::optional<VelotrineProject>& project = m_controller.app().currentProject();
+        const EditorState& state = m_controller.state();
+        InspectorRouting::InspectorRoute next = InspectorRouting::route(project, state);
+        const bool sameKey = next.rule == m_route.rule && next.key() == m_route.key() && !m_slots.isEmpty();
+        m_route = std::move(next);
+        if (sameKey) {
+            // Index-based: an update may run a nested refresh that changes nothing here.
+            for (qsizetype i = 0; i < m_slots.size(); ++i)
+                m_slots[i].update();
+        } else {
+            rebuild();
+        }
+        m_lockNotice->setVisible(InspectorRouting::inspectorSelectionLocked(project, state));
+        m_placementHint->setVisible(m_route.rule == InspectorRule::zoomPlacement);
+        m_transitionHint->setVisible(m_route.showsTransitionHint);
+        const bool nothing = m_route.rule == InspectorRule::nothing;
+        m_host->setVisible(!nothing);
+        m_emptyMessage->setVisible(nothing);
+        static_cast<InspectorBulkToggleButton*>(m_bulkButton)->showCollapsed(state.inspectorSectionsCollapsed);
+
+        const QString title = InspectorRouting::title(project, state);
+        const bool titleChanged = m_titleKnown && title != m_title;
+        if (!m_titleKnown || titleChanged) {
+            m_titleKnown = true;
+            m_title = title;
+            m_titleLabel->setText(title);
+        }
+        if (titleChanged)
+            m_controller.resetInspectorSections();
+        applyBulkToken();
+    } while (m_refreshAgain);
+    m_refreshing = false;
+}
+
+void EditorInspectorColumn::applyBulkToken()
+{
+    const std::optional<InspectorBulkExpandToken>& token = m_controller.state().inspectorBulkExpand;
+    if (!token || m_appliedToken == token->id)
+        return;
+    m_appliedToken = token->id;
+    m_host->applyBulkRequest(*token, m_buttonToken == token->id);
+}
+
+void EditorInspectorColumn::pressBulkButton()
+{
+    const bool collapse = !m_controller.state().inspectorSectionsCollapsed;
+    const InspectorBulkExpandToken token { QUuid::createUuid(),
+        collapse ? InspectorBulkExpandToken::Action::collapseAll : InspectorBulkExpandToken::Action::expandAll };
+    m_buttonToken = token.id;
+    m_controller.mutate([collapse, token](EditorState& state) {
+        state.inspectorSectionsCollapsed = collapse;
+        state.inspectorBulkExpand = token;
+    });
+}
+
+void EditorInspectorColumn::removeSlots()
+{
+    for (const Slot& slot : std::as_const(m_slots)) {
+        slot.view->prepareForRemoval();
+        slot.view->hide();
+        m_slotLayout->removeWidget(slot.view);
+        // Later: the inspector may be inside one of its own control's signals.
+        slot.view->deleteLater();
+    }
+    m_slots.clear();
+}
+
+void EditorInspectorColumn::rebuild()
+{
+    removeSlots();
+    for (const InspectorSlotKey& key : m_route.panes)
+        addSlotFor(key);
+}
+
+template <typename Inputs>
+void EditorInspectorColumn::addSlot(const InspectorSlotKey& key, const InspectorFactory::Maker<Inputs>& maker,
+    std::function<std::optional<Inputs>()> inputs)
+{
+    const std::optional<Inputs> now = inputs();
+    if (!now)
+        return;
+    InspectorViewOf<Inputs>* view = maker ? maker(*now, m_slotBox) : nullptr;
+    if (!view)
+        view = new InspectorPlaceholderCard<Inputs>(InspectorRouting::displayName(key.type), m_slotBox);
+    ++m_made;
+    m_slotLayout->addWidget(view);
+    view->show();
+    for (InspectorAccordion* accordion : view->accordions())
+        m_host->connectAccordion(accordion);
+    QPointer<InspectorViewOf<Inputs>> living(view);
+    m_slots.append({ key, view, [living, inputs = std::move(inputs)] {
+                        if (!living)
+                            return;
+                        if (std::optional<Inputs> next = inputs())
+                            living->setInputs(*next);
+                    } });
+}
+
+void EditorInspectorColumn::addSlotFor(const InspectorSlotKey& key)
+{
+    switch (key.type) {
+    case InspectorType::zoomPlacement:
+        addSlot<ZoomPlacementInspectorInputs>(key, m_factory.zoomPlacement, [this] { return zoomPlacementInputs(); });
+        break;
+    case InspectorType::batch:
+        addSlot<BatchInspectorInputs>(key, m_factory.batch, [this] { return batchInputs(); });
+        break;
+    case InspectorType::transition:
+        addSlot<TransitionInspectorInputs>(key, m_factory.transition, [this] { return transitionInputs(); });
+        break;
+    case InspectorType::zoom:
+        addSlot<ZoomInspectorInputs>(key, m_factory.zoom, [this] { return zoomInputs(); });
+        break;
+    case InspectorType::keyDisplay:
+        addSlot<KeyDisplayInspectorInputs>(key, m_factory.keyDisplay, [this] { return keyDisplayInputs(); });
+        break;
+    case InspectorType::text:
+        addSlot<TextInspectorInputs>(key, m_factory.text, [this] { return textInputs(); });
+        break;
+    case InspectorType::group:
+        addSlot<GroupInspectorInputs>(key, m_factory.group, [this] { return groupInputs(); });
+        break;
+    case InspectorType::shape:
+        addSlot<ShapeInspectorInputs>(key, m_factory.shape, [this] { return shapeInputs(); });
+        break;
+    case InspectorType::overlay: {
+        const bool main = key.form == InspectorForm::main;
+        addSlot<OverlayInspectorInputs>(key, m_factory.overlay, [this, main] { return overlayInputs(main); });
+        break;
+    }
+    case InspectorType::webcam:
+        addSlot<WebcamInspectorInputs>(key, m_factory.webcam, [this] { return webcamInputs(); });
+        break;
+    case InspectorType::clip:
+        addSlot<ClipInspectorInputs>(key, m_factory.clip, [this] { return clipInputs(); });
+        break;
+    case InspectorType::canvas:
+        addSlot<CanvasInspectorInputs>(key, m_factory.canvas, [this] { return canvasInputs(); });
+        break;
+    case InspectorType::cursor:
+        addSlot<CursorInspectorInputs>(key, m_factory.cursor, [this] { return cursorInputs(); });
+        break;
+    case InspectorType::interactionSounds:
+        addSlot<InteractionSoundsInspectorInputs>(
+            key, m_factory.interactionSounds, [this] { return interactionSoundsInputs(); });
+        break;
+    }
+}
+
+std::optional<TimelineClip> EditorInspectorColumn::subjectClip() const
+{
+    return InspectorRouting::resolvedInspectorClip(m_controller.app().currentProject(), m_controller.state());
+}
+
+ClipInspectorCommon EditorInspectorColumn::clipCommon(const TimelineClip& clip)
+{
+    AppState& app = m_controller.app();
+    ClipInspectorCommon common;
+    common.clip = clip;
+    common.playheadSeconds = m_controller.state().playhead;
+    common.selectedKeyframeIDs = m_controller.state().selectedKeyframeIDs;
+    common.setSelectedKeyframeIDs = [this](const QSet<QUuid>& ids) { m_operations.setSelectedKeyframeIDs(ids); };
+    common.onLive = [&app](const TimelineClip& live) { app.replaceClipLive(live); };
+    common.onCommit
+        = [&app](const TimelineClip& before, const TimelineClip& after) { app.finishLiveClipEdit(before, after); };
+    common.onAddKeyframe = [this] { m_controller.actions().addKeyframeAtPlayhead(); };
+    common.onJumpToKeyframe
+        = [this, clip](const LayerKeyframe& keyframe) { m_operations.jumpToKeyframe(clip, keyframe.time); };
+    return common;
+}
+
+std::optional<ZoomPlacementInspectorInputs> EditorInspectorColumn::zoomPlacementInputs()
+{
+    AppState& app = m_controller.app();
+    if (!app.currentProject())
+        return std::nullopt;
+    ZoomPlacementInspectorInputs inputs;
+    inputs.project = &*app.currentProject();
+    inputs.preview
+        = { app.currentPackageURL(), app.editorSettings().previewUsesOriginal(), app.editorSettings().proxyMaxEdge() };
+    inputs.time = m_controller.state().playhead;
+    inputs.strength = app.currentProject()->smartZoom.zoomStrength;
+    inputs.onPlace
+        = [this](double x, double y) { m_controller.actions().addZoom(m_controller.state().playhead, x, y); };
+    return inputs;
+}
+
+std::optional<BatchInspectorInputs> EditorInspectorColumn::batchInputs()
+{
+    const std::optional<VelotrineProject>& project = m_controller.app().currentProject();
+    const EditorState& state = m_controller.state();
+    BatchInspectorInputs inputs;
+    if (project)
+        for (const TimelineClip& clip : project->timeline.clips)
+            if (state.selectedClipIDs.contains(clip.id))
+                inputs.clips.append(clip);
+    inputs.zoomCount = int(state.selectedZoomIDs.size());
+    inputs.canGroup = m_controller.actions().canGroupSelectedLayers();
+    inputs.onGroup = [this] { m_controller.actions().groupSelectedLayers(); };
+    inputs.onSpeed = [this](double speed) { m_operations.batchSpeed(speed); };
+    inputs.onChangesPitch = [this](bool changesPitch) { m_operations.batchPitch(changesPitch); };
+    inputs.onVolume = [this](double volume) { m_operations.batchVolume(volume); };
+    return inputs;
+}
+
+std::optional<TransitionInspectorInputs> EditorInspectorColumn::transitionInputs()
+{
+    const std::optional<VelotrineProject>& project = m_controller.app().currentProject();
+    const std::optional<QUuid>& id = m_controller.state().selectedTransitionID;
+    if (!project || !id)
+        return std::nullopt;
+    for (const TransitionRef& transition : project->timeline.transitions) {
+        if (transition.id != *id)
+            continue;
+        TransitionInspectorInputs inputs;
+        inputs.transition = transition;
+        inputs.onChange = [this](const TransitionRef& edited) { m_operations.changeTransition(edited); };
+        inputs.onRemove = [this, id = transition.id] { m_operations.removeTransition(id); };
+        return inputs;
+    }
+    return std::nullopt;
+}
+
+std::optional<ZoomInspectorInputs> EditorInspectorColumn::zoomInputs()
+{
+    AppState& app = m_controller.app();
+    const std::optional<VelotrineProject>& project = app.currentProject();
+    const EditorState& state = m_controller.state();
+    if (!project || !state.focusedZoomID)
+        return std::nullopt;
+    for (const ZoomBlock& zoom : project->timeline.zooms) {
+        if (zoom.id != *state.focusedZoomID)
+            continue;
+        ZoomInspectorInputs inputs;
+        inputs.zoom = zoom;
+        inputs.project = &*project;
+        inputs.preview = { app.currentPackageURL(), app.editorSettings().previewUsesOriginal(),
+            app.editorSettings().proxyMaxEdge() };
+        inputs.playhead = state.playhead;
+        inputs.selectionCount = std::max(1, int(state.selectedZoomIDs.size()));
+        inputs.onChange = [this](const ZoomBlock& edited) { m_operations.applyZoomInspectorChange(edited); };
+        inputs.live.onLive = [this, &app](const ZoomBlock& edited) {
+            if (InspectorRouting::zoomLaneLocked(app.currentProject()))
+                return;
+            const QList<ZoomBlock> blocks
+                = InspectorRouting::mergedZoomEdits(app.currentProject(), m_controller.state(), edited);
+            QList<QUuid> ids;
+            for (const ZoomBlock& block : blocks)
+                ids.append(block.id);
+            const LiveEditKey key = LiveEditKey::zooms(ids);
+            if (app.liveEditKey() != key)
+                app.beginLiveEdit(key);
+            app.applyLive(blocks);
+        };
+        inputs.live.onCommit = [&app] {
+            if (app.finishLiveEdit())
+                app.advancePreviewRevision();
+        };
+        return inputs;
+    }
+    return std::nullopt;
+}
+
+std::optional<KeyDisplayInspectorInputs> EditorInspectorColumn::keyDisplayInputs()
+{
+    AppState& app = m_controller.app();
+    if (!app.currentProject())
+        return std::nullopt;
+    KeyDisplayInspectorInputs inputs;
+    inputs.settings = app.currentProject()->keyDisplay;
+    inputs.onChange = [this](const KeyDisplaySettings& settings) { m_operations.setKeyDisplay(settings); };
+    inputs.live = projectLiveRoad<KeyDisplaySettings>(app, LiveEditKey::keyDisplay(), false);
+    return inputs;
+}
+
+std::optional<TextInspectorInputs> EditorInspectorColumn::textInputs()
+{
+    const std::optional<TimelineClip> clip = subjectClip();
+    if (!clip)
+        return std::nullopt;
+    AppState& app = m_controller.app();
+    const std::optional<VelotrineProject>& project = app.currentProject();
+    TextInspectorInputs inputs;
+    inputs.common = clipCommon(*clip);
+    inputs.canvasWidth = project ? double(project->canvas.width) : kInspectorCanvasFallbackWidth;
+    inputs.canvasHeight = project ? double(project->canvas.height) : kInspectorCanvasFallbackHeight;
+    inputs.pathClips = InspectorRouting::textPathClips(project, m_controller.state());
+    inputs.contentFocused = m_controller.state().textContentFocused;
+    inputs.setContentFocused = [this](bool focused) {
+        if (m_controller.state().textContentFocused != focused)
+            m_controller.mutate([focused](EditorState& state) { state.textContentFocused = focused; });
+    };
+    inputs.captionStyleAppliesToAll = app.editorSettings().captionStyleAppliesToAll();
+    inputs.setCaptionStyleAppliesToAll
+        = [&app](bool appliesToAll) { app.editorSettings().setCaptionStyleAppliesToAll(appliesToAll); };
+    inputs.onSaveCaptionStyle = [&app](const QString& name, const TextClipStyle& style) {
+        app.editorSettings().saveCaptionStyle(name, style);
+    };
+    return inputs;
+}
+
+std::optional<GroupInspectorInputs> EditorInspectorColumn::groupInputs()
+{
+    const std::optional<TimelineClip> clip = subjectClip();
+    if (!clip)
+        return std::nullopt;
+    GroupInspectorInputs inputs;
+    inputs.clip = *clip;
+    if (const std::optional<VelotrineProject>& project = m_controller.app().currentProject())
+        for (const TimelineClip& child : project->timeline.clips)
+            if (child.parentID == clip->id)
+                inputs.children.append(child);
+    inputs.onChange = [this](const TimelineClip& edited) { m_operations.modifyClip(edited); };
+    inputs.onChangeChildText
+        = [this](const TimelineClip& child, const QString& text) { m_operations.changeGroupChildText(child, text); };
+    inputs.onOpen = [this, id = clip->id] { m_controller.actions().openCompound(id); };
+    inputs.onUngroup = [this] { m_controller.actions().ungroupSelectedLayers(); };
+    return inputs;
+}
+
+std::optional<ShapeInspectorInputs> EditorInspectorColumn::shapeInputs()
+{
+    const std::optional<TimelineClip> clip = subjectClip();
+    if (!clip)
+        return std::nullopt;
+    const std::optional<VelotrineProject>& project = m_controller.app().currentProject();
+    ShapeInspectorInputs inputs;
+    inputs.common = clipCommon(*clip);
+    inputs.canvasWidth = project ? int(project->canvas.width) : int(kInspectorCanvasFallbackWidth);
+    inputs.canvasHeight = project ? int(project->canvas.height) : int(kInspectorCanvasFallbackHeight);
+    inputs.selectedPathPointIndex = m_controller.state().selectedPathPointIndex;
+    inputs.setSelectedPathPointIndex = [this](std::optional<int> index) {
+        if (m_controller.state().selectedPathPointIndex != index)
+            m_controller.mutate([index](EditorState& state) { state.selectedPathPointIndex = index; });
+    };
+    return inputs;
+}
+
+std::optional<OverlayInspectorInputs> EditorInspectorColumn::overlayInputs(bool mainForm)
+{
+    const std::optional<TimelineClip> clip = subjectClip();
+    if (!clip)
+        return std::nullopt;
+    AppState& app = m_controller.app();
+    const std::optional<VelotrineProject>& project = app.currentProject();
+    OverlayInspectorInputs inputs;
+    inputs.common = clipCommon(*clip);
+    inputs.mainForm = mainForm;
+    inputs.canvasWidth = project ? int(project->canvas.width) : int(kInspectorCanvasFallbackWidth);
+    inputs.canvasHeight = project ? int(project->canvas.height) : int(kInspectorCanvasFallbackHeight);
+    inputs.mediaAspect = InspectorRouting::mediaAspect(project, *clip);
+    if (!mainForm)
+        inputs.mediaHasAudio = m_facts->mediaHasAudio(project, app.currentPackageURL(), *clip);
+    if (mainForm)
+        inputs.onChange = [this](const TimelineClip& edited) { m_operations.modifyMainClip(edited); };
+    else
+        inputs.onChange = [this](const TimelineClip& edited) { m_operations.modifyClip(edited); };
+    inputs.onCrop = [this, clip = *clip] { m_controller.openLayerCrop(clip); };
+    inputs.showPlayback = mainForm;
+    if (mainForm) {
+        inputs.onSpeed = [this, clip = *clip](double speed) { m_operations.clipSpeed(clip, speed); };
+        inputs.onChangesPitch
+            = [this, clip = *clip](bool changesPitch) { m_operations.mainFormPitch(clip, changesPitch); };
+        inputs.onReverse = [this] { m_controller.actions().reverseSelectedClips(); };
+        inputs.onFreeze = [this] { m_controller.actions().freezeFrame(); };
+    }
+    inputs.speedPresets = inspectorSpeedPresets();
+    inputs.framePresets = inspectorFramePresets();
+    return inputs;
+}
+
+std::optional<WebcamInspectorInputs> EditorInspectorColumn::webcamInputs()
+{
+    const std::optional<TimelineClip> clip = subjectClip();
+    if (!clip)
+        return std::nullopt;
+    AppState& app = m_controller.app();
+    const std::optional<VelotrineProject>& project = app.currentProject();
+    WebcamInspectorInputs inputs;
+    inputs.layout = project ? project->webcam : WebcamLayout();
+    inputs.clip = *clip;
+    if (project) {
+        const double width = project->canvas.width < 2 ? 1.0 : double(project->canvas.width);
+        const double height = project->canvas.height < 2 ? 1.0 : double(project->canvas.height);
+        inputs.canvasAspect = width / height;
+    }
+    inputs.onChange = [this](const WebcamLayout& layout, const std::optional<TimelineClip>& edited) {
+        m_operations.setWebcam(layout, edited);
+    };
+    inputs.live = projectLiveRoad<WebcamLayout>(app, LiveEditKey::webcamLayout(true), true);
+    return inputs;
+}
+
+std::optional<ClipInspectorInputs> EditorInspectorColumn::clipInputs()
+{
+    const std::optional<TimelineClip> clip = subjectClip();
+    if (!clip)
+        return std::nullopt;
+    AppState& app = m_controller.app();
+    ClipInspectorInputs inputs;
+    inputs.clip = *clip;
+    inputs.onSpeed = [this, clip = *clip](double speed) { m_operations.clipSpeed(clip, speed); };
+    inputs.onChangesPitch = [this, clip = *clip](bool changesPitch) { m_operations.clipPitch(clip, changesPitch); };
+    inputs.onVolume = [this, clip = *clip](double volume) { m_operations.clipVolume(clip, volume); };
+    inputs.onVolumeLive = [&app](const TimelineClip& live) { app.replaceClipLive(live); };
+    inputs.onVolumeCommit = [&app](const TimelineClip& before, const TimelineClip& after) {
+        app.finishLiveClipEdit(before, after);
+        app.advancePreviewRevision();
+    };
+    inputs.onReverse = [this] { m_controller.actions().reverseSelectedClips(); };
+    inputs.onFreeze = [this] { m_controller.actions().freezeFrame(); };
+    inputs.speedPresets = inspectorSpeedPresets();
+    return inputs;
+}
+
+std::optional<CanvasInspectorInputs> EditorInspectorColumn::canvasInputs()
+{
+    AppState& app = m_controller.app();
+    if (!app.currentProject())
+        return std::nullopt;
+    CanvasInspectorInputs inputs;
+    inputs.canvas = app.currentProject()->canvas;
+    inputs.project = &*app.currentProject();
+    inputs.packageURL = app.currentPackageURL();
+    inputs.onChange = [this](const CanvasSettings& canvas) { m_operations.setCanvas(canvas); };
+    inputs.live = projectLiveRoad<CanvasSettings>(app, LiveEditKey::canvas(), true);
+    return inputs;
+}
+
+std::optional<CursorInspectorInputs> EditorInspectorColumn::cursorInputs()
+{
+    AppState& app = m_controller.app();
+    if (!app.currentProject())
+        return std::nullopt;
+    CursorInspectorInputs inputs;
+    inputs.cursor = app.currentProject()->cursor;
+    inputs.packageURL = app.currentPackageURL();
+    inputs.onChange = [this](const CursorEnhancement& cursor) { m_operations.setCursor(cursor); };
+    inputs.live = projectLiveRoad<CursorEnhancement>(app, LiveEditKey::cursor(), false);
+    return inputs;
+}
+
+std::optional<InteractionSoundsInspectorInputs> EditorInspectorColumn::interactionSoundsInputs()
+{
+    AppState& app = m_controller.app();
+    if (!app.currentProject())
+        return std::nullopt;
+    InteractionSoundsInspectorInputs inputs;
+    inputs.settings = app.currentProject()->interactionSounds;
+    inputs.onChange = [this](const InteractionSoundSettings& settings) { m_operations.setInteractionSounds(settings); };
+    inputs.live = projectLiveRoad<InteractionSoundSettings>(app, LiveEditKey::interactionSounds(), true);
+    return inputs;
+}
+
+void EditorInspectorColumn::syncChrome()
+{
+    const VelotrinePalette& palette = VelotrineChromeContext::palette();
+    setLabelColor(m_titleLabel, palette.primaryLabel);
+    for (QLabel* label : { m_placementHint, m_transitionHint, m_emptyMessage })
+        setLabelColor(label, palette.secondaryLabel);
+    for (QLabel* label : m_lockNotice->findChildren<QLabel*>())
+        setLabelColor(label, palette.secondaryLabel);
+    for (LucideIcon* icon : m_lockNotice->findChildren<LucideIcon*>())
+        icon->setColor(palette.secondaryLabel);
+    update();
+}
+
+void EditorInspectorColumn::paintEvent(QPaintEvent*)
+{
+    const VelotrinePalette& palette = VelotrineChromeContext::palette();
+    QPainter painter(this);
+    painter.fillRect(rect(), withOpacity(palette.elevated, 0.5 * palette.elevated.alphaF()));
+    painter.fillRect(QRectF(0, kHeaderHeight, width(), 1), palette.hairline);
+}
+
+void EditorInspectorColumn::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        m_controller.resetInspectorSections();
+}
+
+void EditorInspectorColumn::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        for (const Slot& slot : std::as_const(m_slots))
+            slot.view->prepareForRemoval();
+    QWidget::hideEvent(event);
+}
+
+} // namespace velotrine
+
+#include "moc_EditorInspectorColumn.cpp"

@@ -1,0 +1,269 @@
+#pragma once
+
+#include "Core/Media/MediaImportService.h"
+#include "Core/Models/CanvasSettings.h"
+#include "Core/Models/CursorEnhancement.h"
+#include "Core/Models/InteractionSoundSettings.h"
+#include "Core/Models/KeyDisplaySettings.h"
+#include "Core/Models/TimelineClip.h"
+#include "Core/Models/TransitionRef.h"
+#include "Core/Models/VelotrineProject.h"
+#include "Core/Models/WebcamLayout.h"
+#include "Core/Models/ZoomBlock.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace velotrine {
+
+class InspectorAccordion;
+
+// The contract between the inspector column and every inspector it holds.
+//
+// - One instance per route key (the inspector type and its form) while that key stays
+//   chosen, even when the subject changes to another clip of the same kind: the column then
+//   hands the new subject over through setInputs.
+// - setInputs is called on every change of the project, the selection, the canvas size and
+//   the playhead, also while playing, and in the same turn as the echo of an onLive call
+//   (onLive → the live road → the project changed → setInputs, inside the control's own
+//   signal). An inspector must therefore never destroy the control whose signal is running,
+//   and must not move a control the user is dragging: it keeps the dragged value until the
+//   drag ends and takes the inputs' value after.
+// - prepareForRemoval() comes before the column deletes the inspector or hides: finish or
+//   drop what is pending (a live drag ends through its onCommit, a text waiting out a delay
+//   commits) so nothing arrives after the inspector is gone.
+// - accordions() lists the sections the column connects to its expand/collapse-all and
+//   scroll requests (InspectorColumnHost::connectAccordion). When the title changes the
+//   column opens every section again and shows the top; an inspector that closes its
+//   sections on appearing does so after that, on its first setInputs.
+// - Pointers in the inputs (the project) are valid during the call only; copy what is kept.
+// - Callbacks run on the main thread; each is one undoable edit (a live step is none, its
+//   commit one).
+class InspectorView : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+    virtual void prepareForRemoval() { }
+    virtual QList<InspectorAccordion*> accordions() const { return {}; }
+};
+
+template <typename Inputs> class InspectorViewOf : public InspectorView {
+public:
+    using InspectorView::InspectorView;
+    virtual void setInputs(const Inputs& inputs) = 0;
+};
+
+// The values every preview-backed inspector reads.
+struct InspectorPreviewSettings {
+    std::optional<QString> packageURL;
+    bool useOriginalPreview = false;
+    int proxyMaxEdge = 720;
+};
+
+struct ZoomPlacementInspectorInputs {
+    const VelotrineProject* project = nullptr;
+    InspectorPreviewSettings preview;
+    double time = 0;
+    double targetX = 0.5;
+    double targetY = 0.5;
+    double strength = 0;
+    bool showsChrome = true;
+    std::function<void(double x, double y)> onPlace;
+};
+
+struct BatchInspectorInputs {
+    QList<TimelineClip> clips; // timeline order
+    int zoomCount = 0;
+    bool canGroup = false;
+    std::function<void()> onGroup;
+    std::function<void(double speed)> onSpeed;
+    std::function<void(bool changesPitch)> onChangesPitch;
+    // One undo step over every selected clip that carries sound.
+    std::function<void(double volume)> onVolume;
+};
+
+struct TransitionInspectorInputs {
+    TransitionRef transition;
+    std::function<void(const TransitionRef& edited)> onChange;
+    std::function<void()> onRemove;
+};
+
+// The live road of one project value: steps show at once, the commit is one undo step
+// holding the value from before the first step.
+template <typename Value> struct InspectorLiveRoad {
+    std::function<void(const Value& value)> onLive;
+    std::function<void()> onCommit;
+};
+
+struct ZoomInspectorInputs {
+    ZoomBlock zoom;
+    const VelotrineProject* project = nullptr;
+    InspectorPreviewSettings preview;
+    double playhead = 0;
+    int selectionCount = 1;
+    std::function<void(const ZoomBlock& edited)> onChange;
+    InspectorLiveRoad<ZoomBlock> live;
+};
+
+struct KeyDisplayInspectorInputs {
+    KeyDisplaySettings settings;
+    std::function<void(const KeyDisplaySettings& settings)> onChange;
+    InspectorLiveRoad<KeyDisplaySettings> live;
+};
+
+struct CanvasInspectorInputs {
+    CanvasSettings canvas;
+    const VelotrineProject* project = nullptr;
+    std::optional<QString> packageURL;
+    std::function<void(const CanvasSettings& canvas)> onChange;
+    InspectorLiveRoad<CanvasSettings> live;
+    std::function<void(CanvasSettings::BackgroundKind kind)> onPickBackgroundMedia;
+    std::function<void()> onUseCurrentWallpaper;
+    // The import's expected kind follows the canvas: video for a video background, else image.
+    std::function<void(const QString& path)> onPickLibraryBackground;
+};
+
+struct CursorInspectorInputs {
+    CursorEnhancement cursor;
+    std::optional<QString> packageURL;
+    std::function<void(const CursorEnhancement& cursor)> onChange;
+    InspectorLiveRoad<CursorEnhancement> live;
+};
+
+struct InteractionSoundsInspectorInputs {
+    InteractionSoundSettings settings;
+    std::function<void(const InteractionSoundSettings& settings)> onChange;
+    InspectorLiveRoad<InteractionSoundSettings> live;
+};
+
+// What every clip inspector gets: its clip, the live road of that clip, and the keyframes.
+struct ClipInspectorCommon {
+    TimelineClip clip;
+    double playheadSeconds = 0;
+    QSet<QUuid> selectedKeyframeIDs;
+    std::function<void(const QSet<QUuid>& ids)> setSelectedKeyframeIDs;
+    std::function<void(const TimelineClip& clip)> onLive;
+    std::function<void(const TimelineClip& before, const TimelineClip& after)> onCommit;
+    std::function<void()> onAddKeyframe;
+    std::function<void(const LayerKeyframe& keyframe)> onJumpToKeyframe;
+};
+
+struct TextInspectorInputs {
+    ClipInspectorCommon common;
+    double canvasWidth = 1920;
+    double canvasHeight = 1080;
+    QList<std::pair<QUuid, QString>> pathClips;
+    bool contentFocused = false;
+    std::function<void(bool focused)> setContentFocused;
+    bool captionStyleAppliesToAll = false;
+    std::function<void(bool appliesToAll)> setCaptionStyleAppliesToAll;
+    std::function<void(const QString& name, const TextClipStyle& style)> onSaveCaptionStyle;
+};
+
+struct GroupInspectorInputs {
+    TimelineClip clip;
+    QList<TimelineClip> children; // timeline order
+    std::function<void(const TimelineClip& clip)> onChange;
+    std::function<void(const TimelineClip& child, const QString& text)> onChangeChildText;
+    std::function<void()> onOpen;
+    std::function<void()> onUngroup;
+};
+
+struct ShapeInspectorInputs {
+    ClipInspectorCommon common;
+    int canvasWidth = 1920;
+    int canvasHeight = 1080;
+    std::optional<int> selectedPathPointIndex;
+    std::function<void(std::optional<int> index)> setSelectedPathPointIndex;
+};
+
+struct InspectorSpeedPreset {
+    QString label;
+    double factor = 1;
+};
+
+struct InspectorFramePreset {
+    QString label;
+    int width = 1;
+    int height = 1;
+};
+
+// The presets every overlay and clip inspector offers.
+QList<InspectorSpeedPreset> inspectorSpeedPresets();
+QList<InspectorFramePreset> inspectorFramePresets();
+
+struct OverlayInspectorInputs {
+    ClipInspectorCommon common;
+    bool mainForm = false;
+    int canvasWidth = 1920;
+    int canvasHeight = 1080;
+    double mediaAspect = 16.0 / 9.0;
+    std::optional<bool> mediaHasAudio; // none in the main form, and until it is known
+    std::function<void(const TimelineClip& clip)> onChange;
+    std::function<void()> onCrop;
+    bool showPlayback = false;
+    // Main form only (empty in the layer form).
+    std::function<void(double speed)> onSpeed;
+    std::function<void(bool changesPitch)> onChangesPitch;
+    std::function<void()> onReverse;
+    std::function<void()> onFreeze;
+    QList<InspectorSpeedPreset> speedPresets;
+    QList<InspectorFramePreset> framePresets;
+};
+
+struct WebcamInspectorInputs {
+    WebcamLayout layout;
+    TimelineClip clip;
+    double canvasAspect = 1920.0 / 1080.0;
+    // The layout, then the clip when given: two undo steps, one preview refresh.
+    std::function<void(const WebcamLayout& layout, const std::optional<TimelineClip>& clip)> onChange;
+    InspectorLiveRoad<WebcamLayout> live;
+};
+
+struct ClipInspectorInputs {
+    TimelineClip clip;
+    std::function<void(double speed)> onSpeed;
+    std::function<void(bool changesPitch)> onChangesPitch;
+    std::function<void(double volume)> onVolume;
+    std::function<void(const TimelineClip& clip)> onVolumeLive;
+    std::function<void(const TimelineClip& before, const TimelineClip& after)> onVolumeCommit;
+    std::function<void()> onReverse;
+    std::function<void()> onFreeze;
+    QList<InspectorSpeedPreset> speedPresets;
+};
+
+// One maker per inspector type; the column asks each for a new inspector when its key is
+// chosen. A maker left empty shows the placeholder card with the inspector's name.
+struct InspectorFactory {
+    template <typename Inputs>
+    using Maker = std::function<InspectorViewOf<Inputs>*(const Inputs& inputs, QWidget* parent)>;
+
+    Maker<ZoomPlacementInspectorInputs> zoomPlacement;
+    Maker<BatchInspectorInputs> batch;
+    Maker<TransitionInspectorInputs> transition;
+    Maker<ZoomInspectorInputs> zoom;
+    Maker<KeyDisplayInspectorInputs> keyDisplay;
+    Maker<TextInspectorInputs> text;
+    Maker<GroupInspectorInputs> group;
+    Maker<ShapeInspectorInputs> shape;
+    Maker<OverlayInspectorInputs> overlay;
+    Maker<WebcamInspectorInputs> webcam;
+    Maker<ClipInspectorInputs> clip;
+    Maker<CanvasInspectorInputs> canvas;
+    Maker<CursorInspectorInputs> cursor;
+    Maker<InteractionSoundsInspectorInputs> interactionSounds;
+
+    // The running program's: every inspector built so far.
+    static InspectorFactory standard();
+};
+
+} // namespace velotrine

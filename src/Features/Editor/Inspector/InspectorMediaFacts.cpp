@@ -1,0 +1,80 @@
+#include "Features/Editor/Inspector/InspectorMediaFacts.h"
+
+#include "Core/Media/MediaProbe.h"
+#include "Core/Utilities/ConcurrentRun.h"
+#include "Core/Utilities/PackagePath.h"
+#include "Platform/Media/FFmpegMediaProbe.h"
+
+#include <QFileInfo>
+#include <QFutureWatcher>
+
+namespace velotrine {
+
+namespace {
+
+// Runs on the worker: nothing on the main thread touches the file system for this answer.
+bool packageFileHasAudio(const MediaProbe& probe, const QString& packageURL, const QString& relativePath)
+{
+    const std::optional<QString> path = resolvePackagePath(packageURL, relativePath);
+    if (!path)
+        return false;
+    const QFileInfo info(*path);
+    if (!info.exists() || !info.isFile())
+        return false;
+    try {
+        return probe.probe(*path).firstTrack(MediaTrackKind::audio) != nullptr;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+InspectorMediaFacts::InspectorMediaFacts(std::shared_ptr<const MediaProbe> probe, QObject* parent)
+    : QObject(parent)
+    , m_probe(probe ? std::move(probe) : std::make_shared<FFmpegMediaProbe>())
+{
+}
+
+std::optional<bool> InspectorMediaFacts::mediaHasAudio(
+    const std::optional<VelotrineProject>& project, const std::optional<QString>& packageURL, const TimelineClip& clip)
+{
+    if (!project || !packageURL || !clip.mediaID)
+        return std::nullopt;
+    const MediaReference* media = nullptr;
+    for (const MediaReference& candidate : project->media)
+        if (candidate.id == *clip.mediaID) {
+            media = &candidate;
+            break;
+        }
+    if (!media)
+        return std::nullopt;
+    const QString key = *packageURL + QChar(0) + media->id.toString() + QChar(0) + media->relativePath;
+    if (const auto known = m_known.constFind(key); known != m_known.cend())
+        return *known;
+    if (m_pending.contains(key))
+        return std::nullopt;
+    m_pending.insert(key, true);
+    auto* watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, key] {
+        bool answer = false;
+        try {
+            answer = watcher->future().result();
+        } catch (const std::exception&) {
+            answer = false;
+        }
+        watcher->deleteLater();
+        m_pending.remove(key);
+        m_known.insert(key, answer);
+        emit learned();
+    });
+    watcher->setFuture(
+        runKeepingErrors(nullptr, [probe = m_probe, package = *packageURL, relative = media->relativePath] {
+            return packageFileHasAudio(*probe, package, relative);
+        }));
+    return std::nullopt;
+}
+
+} // namespace velotrine
+
+#include "moc_InspectorMediaFacts.cpp"
