@@ -2,6 +2,7 @@
 #include "Features/Timeline/Panel/TimelineHeaderReorderGesture.h"
 #include "Features/Timeline/Panel/TimelineLaneSelection.h"
 #include "Features/Timeline/Panel/TimelinePanelFixture.h"
+#include "Features/Timeline/Panel/TimelinePanelMetrics.h"
 #include "Features/Timeline/Panel/TimelineTrackHeaderLayer.h"
 #include "Features/Timeline/Panel/TimelineTrackHeaderLook.h"
 #include "Features/Timeline/Panel/TimelineTrackHeaderMenu.h"
