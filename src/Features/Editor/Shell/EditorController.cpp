@@ -376,6 +376,24 @@ bool EditorController::handleKey(const EditorKeyPress& press)
     return handled;
 }
 
+bool EditorController::handleViewKey(const EditorKeyPress& press)
+{
+    return !isEditorHotkeyChord(press, EditorActionCatalog::entries()) && handleKey(press);
+}
+
+bool EditorController::stepOutOfModes()
+{
+    if (m_actions->handleEscapeShortcut())
+        return true;
+    if (m_state.canvasTool != CanvasEditTool::pen)
+        return false;
+    mutate([](EditorState& state) {
+        state.penDraftPoints.clear();
+        state.canvasTool = CanvasEditTool::select;
+    });
+    return true;
+}
+
 void EditorController::runKey(const EditorKeyCommand& command, bool& handled)
 {
     using Kind = EditorKeyCommand::Kind;
@@ -386,22 +404,13 @@ void EditorController::runKey(const EditorKeyCommand& command, bool& handled)
         handled = false;
         break;
     case Kind::setPlayAreaIn:
-        actions.setPlayAreaIn();
-        break;
     case Kind::setPlayAreaOut:
-        actions.setPlayAreaOut();
+    case Kind::finishPenStroke:
+    case Kind::selectAll:
+        EditorActionCatalog::entry(*editorKeyEntry(command)).run(*this);
         break;
     case Kind::escape:
-        if (actions.handleEscapeShortcut())
-            break;
-        if (m_state.canvasTool != CanvasEditTool::pen) {
-            handled = false;
-            break;
-        }
-        mutate([](EditorState& state) {
-            state.penDraftPoints.clear();
-            state.canvasTool = CanvasEditTool::select;
-        });
+        handled = stepOutOfModes();
         break;
     case Kind::swapClipOrder:
         actions.swapSelectedClipOrder(direction);
@@ -467,9 +476,6 @@ void EditorController::runKey(const EditorKeyCommand& command, bool& handled)
     case Kind::deleteAfterPlayhead:
         actions.deleteAfterPlayhead();
         break;
-    case Kind::finishPenStroke:
-        actions.finishPenStroke(false);
-        break;
     case Kind::deleteBackward:
     case Kind::deleteForward: {
         if (actions.deleteSelectedPathPoint())
@@ -483,9 +489,6 @@ void EditorController::runKey(const EditorKeyCommand& command, bool& handled)
             actions.deleteAfterPlayhead();
         break;
     }
-    case Kind::selectAll:
-        actions.selectAllTimelineItems();
-        break;
     }
 }
 

@@ -89,6 +89,12 @@ public:
     // True when the editor takes the key before the menus: the typing gate lets it through,
     // the key table has a meaning for it, and the menu binds no other action to the chord.
     bool claimsKey(const EditorKeyPress& press) const;
+    // The view's own handler of a key press: the key table, except the chords the hot keys
+    // deliver, which ran before the view saw them; true when the key was used.
+    bool handleViewKey(const EditorKeyPress& press);
+    // Escape's chain: the first mode step of handleEscapeShortcut, else leaving the pen with
+    // its unfinished points; true when one applied.
+    bool stepOutOfModes();
     // Empties every timeline selection (clips, zooms, bookmarks, key events, the transition,
     // the key display and keyframes); tools, playhead and rooms stay.
     void clearTimelineSelection();

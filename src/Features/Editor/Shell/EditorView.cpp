@@ -100,8 +100,7 @@ bool EditorView::event(QEvent* event)
     // then reaches keyPressEvent. A text field that took the key stops it before it gets here.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Escape
-            && m_controller->claimsKey({ key->key(), key->modifiers(), key->isAutoRepeat() })) {
+        if (m_controller->claimsKey({ key->key(), key->modifiers(), key->isAutoRepeat() })) {
             key->accept();
             return true;
         }
@@ -111,9 +110,7 @@ bool EditorView::event(QEvent* event)
 
 void EditorView::keyPressEvent(QKeyEvent* event)
 {
-    // Escape went through the hot keys, which ran the editor's whole Escape already.
-    if (event->key() != Qt::Key_Escape
-        && m_controller->handleKey({ event->key(), event->modifiers(), event->isAutoRepeat() }))
+    if (m_controller->handleViewKey({ event->key(), event->modifiers(), event->isAutoRepeat() }))
         event->accept();
     else
         QWidget::keyPressEvent(event);
