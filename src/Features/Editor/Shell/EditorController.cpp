@@ -55,20 +55,21 @@ bool EditorController::isEditableText(const QWidget* widget)
 EditorController::EditorController(AppState& app, Services services, QObject* parent)
     : QObject(parent)
     , m_app(app)
+    , m_session(std::make_unique<EditorSession>())
     , m_hooks(std::move(services.playbackHooks))
     , m_voiceover(std::make_unique<VoiceoverRecorder>())
     , m_post(std::move(services.post))
     , m_defaults(services.defaults ? services.defaults : &UserDefaults::standard())
 {
     if (!m_hooks)
-        m_hooks = std::make_unique<DefaultEditorPlaybackHooks>();
+        m_hooks = std::make_unique<DefaultEditorPlaybackHooks>(m_session->clock());
     if (!m_post)
         m_post = [this](std::function<void()> task) {
             QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
         };
     m_actions = services.makeActions ? services.makeActions(*this) : nullptr;
     if (!m_actions)
-        m_actions = std::make_unique<EditorActionSet>(*this);
+        m_actions = std::make_unique<EditorActionSet>(*this, m_session->engine());
     if (std::optional<QString> shape = m_defaults->stringValue(QString::fromLatin1(kLastShapeKindKey)))
         m_state.lastShapeKindRaw = *shape;
 

@@ -3,6 +3,7 @@
 #include "Features/Editor/Shell/EditorActions.h"
 #include "Features/Editor/Shell/EditorKeyTable.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Editor/Shell/EditorState.h"
 #include "Features/Editor/Shell/EditorTimelineCallbacks.h"
 #include "Features/Editor/Shell/EditorTimelineInputs.h"
@@ -60,6 +61,8 @@ public:
     AppState& app() const { return m_app; }
     EditorActions& actions() const { return *m_actions; }
     EditorPlaybackHooks& playbackHooks() const { return *m_hooks; }
+    // This editor window's clock and playback hub, for its panels and canvases.
+    EditorSession& session() const { return *m_session; }
     VoiceoverRecorder& voiceoverRecorder() const { return *m_voiceover; }
     const EditorState& state() const { return m_state; }
 
@@ -181,6 +184,8 @@ private:
 
     AppState& m_app;
     EditorState m_state;
+    // Before everything it is handed to, so it goes after them.
+    std::unique_ptr<EditorSession> m_session;
     std::unique_ptr<EditorActions> m_actions;
     std::unique_ptr<EditorPlaybackHooks> m_hooks;
     std::unique_ptr<VoiceoverRecorder> m_voiceover;

@@ -31,7 +31,8 @@ QWidget* makePane(const EditorView::PaneFactory& factory, EditorController& cont
 // snapshot only when the controller says they changed.
 QWidget* makeTimelinePanel(EditorController& controller, QWidget* parent)
 {
-    auto* panel = new TimelineViewPanel(controller.timelineBindings(), parent);
+    EditorSession& session = controller.session();
+    auto* panel = new TimelineViewPanel(controller.timelineBindings(), session.clock(), session.engine(), parent);
     panel->setCallbacks(controller.timelineCallbacks());
     panel->setInputs(controller.timelineInputs());
     QObject::connect(&controller, &EditorController::timelineInputsChanged, panel,
@@ -45,7 +46,9 @@ EditorView::EditorView(AppState& app, Options options, QWidget* parent)
     : QWidget(parent)
     , m_app(app)
     , m_controller(new EditorController(app, std::move(options.controller), this))
-    , m_sheetFactory(options.sheets ? std::move(options.sheets) : std::make_unique<DefaultEditorSheetFactory>())
+    , m_sheetFactory(options.sheets ? std::move(options.sheets)
+                                    : std::make_unique<DefaultEditorSheetFactory>(
+                                        [engine = &m_controller->session().engine()] { engine->pause(); }))
     , m_toolbar(new EditorToolbar(*m_controller, this))
     , m_banner(new ProcessingBanner(QString(), this))
 {
@@ -81,6 +84,10 @@ EditorView::~EditorView()
     // The filter goes first: no key may reach a controller that is going.
     delete m_hotkeys;
     m_controller->disappear();
+    // The sheets, panels and canvases hold the controller's session: they go before it.
+    delete m_sheetHost;
+    delete m_split;
+    delete m_toolbar;
 }
 
 void EditorView::showEvent(QShowEvent* event)
