@@ -9,6 +9,7 @@
 #include "Core/Commands/ModifyClipCommand.h"
 #include "Core/Commands/ModifyMarkerCommand.h"
 #include "Core/EditorSettingsStore.h"
+#include "Core/Timeline/SmartZoomEngine.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Editor/Actions/EditorActionSet.h"
@@ -16,7 +17,6 @@
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
 #include "Features/Editor/Shell/EditorTimelineBindings.h"
 #include "Features/Editor/Shell/EditorWiring.h"
-#include "Features/SmartZoom/SmartZoomEngine.h"
 #include "Platform/Capture/VoiceoverRecorder.h"
 
 #include <QApplication>
