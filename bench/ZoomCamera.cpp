@@ -4,10 +4,10 @@
 // SmartZoomEngine::generate on a recording of 5,000 clicks.
 #include "BenchTimeline.h"
 #include "Core/Models/InteractionTrack.h"
+#include "Core/Timeline/SmartZoomEngine.h"
 #include "Core/Timeline/ZoomLayout.h"
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/Uuid.h"
-#include "Features/SmartZoom/SmartZoomEngine.h"
 
 #include <chrono>
 #include <cmath>

@@ -78,6 +78,36 @@ while IFS=: read -r file line text; do
   esac
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[A-Za-z]+/' src/App/DesignSystem --include='*.h' --include='*.cpp' || true)
 
+# The application's two floors. Below the features: the design system, the service interfaces,
+# AppState, and every file of src/App that one of them or a feature includes (with its .cpp).
+# Above the features, the roof: the rest of src/App (the entry, the composition root that makes
+# the running program's services, the windows and the menus). No file of the lower floor includes
+# a feature; the two named below still do, through the recording controller's types.
+floor_exceptions=" src/App/Services/RecordingSession.h src/App/Services/RecordingSession.cpp "
+app_includes() {
+  sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"(App\/[^"]+)".*/src\/\1/p' "$@" 2>/dev/null | sort -u
+}
+floor="$( (find src/App/DesignSystem src/App/Services -name '*.h' -o -name '*.cpp'
+  ls src/App/AppState*.h src/App/AppState*.cpp 2>/dev/null
+  grep -rhoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"App/[^"]+"' src/Features \
+    | sed -E 's/.*"(App\/[^"]+)".*/src\/\1/') | sort -u)"
+while :; do
+  grown="$( (echo "$floor"
+    app_includes $floor
+    for file in $floor; do
+      [ -f "${file%.h}.cpp" ] && echo "${file%.h}.cpp"
+    done) | sort -u)"
+  [ "$grown" = "$floor" ] && break
+  floor="$grown"
+done
+for file in $floor; do
+  [ -f "$file" ] || continue
+  case "$floor_exceptions" in *" $file "*) continue ;; esac
+  while IFS=: read -r line text; do
+    report "$file:$line: the floor below the features includes a feature: $text"
+  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"Features/' "$file" || true)
+done
+
 # The FFmpeg wrapper headers: the only headers that may include FFmpeg's own.
 wrappers="Platform/Media/FFmpeg.h Platform/Media/FFmpegLog.h Platform/Media/MediaInput.h Platform/Media/VideoFrameConverter.h Platform/Media/Bgra420Conversion.h Platform/Media/EncoderPicturePool.h"
 wrapper_pattern="$(sed 's/ /|/g; s/\./\\./g' <<<"$wrappers")"
@@ -99,6 +129,6 @@ done < <(grep -rnE "$ffmpeg_include" src tools bench tests --include='*.h' --inc
   | grep -vE '^(src|tests)/Platform/' || true)
 
 if [ "$status" -eq 0 ]; then
-  echo "check-layers: no upward include, Core's folders in order, the design system below the features, no FFmpeg header outside the media layer"
+  echo "check-layers: no upward include, Core's folders in order, the design system and AppState below the features, no FFmpeg header outside the media layer"
 fi
 exit "$status"

@@ -3,7 +3,7 @@
 #include "App/AppState.h"
 #include "App/DesignSystem/ThinScrollbars.h"
 #include "App/DesignSystem/VelotrineAppearance.h"
-#include "App/Services/ProjectCoverServiceAdapter.h"
+#include "App/ProjectCoverServiceAdapter.h"
 #include "Core/Media/AssetLibraryCatalog.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Utilities/UserDefaults.h"

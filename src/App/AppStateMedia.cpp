@@ -11,9 +11,9 @@
 #include "Core/Media/MediaImportService.h"
 #include "Core/Media/PackageMediaReconcile.h"
 #include "Core/Persistence/ProjectPackageStore.h"
+#include "Core/Timeline/SmartZoomEngine.h"
 #include "Core/Utilities/PackagePath.h"
 #include "Core/Utilities/PerformanceMonitor.h"
-#include "Features/SmartZoom/SmartZoomEngine.h"
 
 #include <qcoro/qcorofuture.h>
 

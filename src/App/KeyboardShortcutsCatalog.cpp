@@ -32,7 +32,7 @@ const SectionRows kCatalog[] = {
             { "⇧⌘P", "Keyboard Shortcuts", "This window" },
             { nullptr, "Copy / Paste / Duplicate", "Timeline selection; text fields keep system copy & paste",
                 { ID::copySelection, ID::pasteClipboard, ID::duplicateSelection } },
-            { "⌘A", "Select All", "Clips and zooms on the timeline" },
+            { nullptr, "Select All", "Clips and zooms on the timeline", { ID::selectAll } },
         } },
     { "Recording",
         {
@@ -86,7 +86,7 @@ const SectionRows kCatalog[] = {
         {
             { "R", "Rotate tool", "When the pointer is over the preview and a rotatable layer is selected" },
             { "V", "Select tool", "When the pointer is over the preview" },
-            { "Esc", "Exit tool / Cancel", "Where a tool or modal supports cancel" },
+            { nullptr, "Exit tool / Cancel", "Where a tool or modal supports cancel", { ID::stepOutOfModes } },
         } },
 };
 

@@ -135,7 +135,7 @@ int runVelotrineApplication(int argc, char** argv)
         editor.left
             = [](EditorController& controller, QWidget* pane) { return makeEditorLeftSidebar(controller, pane); };
         editor.center = [](EditorController& controller, QWidget* pane) -> QWidget* {
-            return new EditorPreviewColumn(controller, PlayheadClock::shared(), PlaybackEngine::shared(),
+            return new EditorPreviewColumn(controller, controller.session().clock(), controller.session().engine(),
                 EditorPreviewColumn::platformEnvironment(), pane);
         };
         editor.right = [](EditorController& controller, QWidget* pane) -> QWidget* {

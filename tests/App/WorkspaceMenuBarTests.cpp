@@ -216,7 +216,8 @@ TEST(WorkspaceMenuBar, theEditorItemsAreTheWindowsOneActionPerTableEntry)
             shown.insert(action);
     for (const EditorActionEntry& entry : EditorActionCatalog::entries()) {
         QAction* action = actions.action(entry.id);
-        EXPECT_TRUE(shown.contains(action)) << entry.title.toStdString();
+        // The editor's own keys (I, O, Escape, Return, Ctrl+A) are no menu's.
+        EXPECT_EQ(shown.contains(action), EditorActionCatalog::hasMenuItem(entry)) << entry.title.toStdString();
         EXPECT_EQ(action->shortcuts(), EditorActionCatalog::menuShortcuts(entry)) << entry.title.toStdString();
     }
     // No menu item makes a second action of an entry's title.

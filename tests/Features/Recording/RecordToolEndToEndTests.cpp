@@ -2,9 +2,9 @@
 // sound server when there is one), with clicks and typing sent through XTEST.
 
 #include "Core/Models/VelotrineProject.h"
+#include "Core/Timeline/SmartZoomEngine.h"
 #include "Core/Utilities/JsonReader.h"
 #include "Features/Library/ProjectCoverService.h"
-#include "Features/SmartZoom/SmartZoomEngine.h"
 #include "Platform/Capture/PulseTestServer.h"
 #include "Platform/Capture/XvfbServer.h"
 #include "Platform/Media/AudioFileReader.h"

@@ -13,9 +13,9 @@
 #include "Core/EditorSettingsStore.h"
 #include "Core/Models/ClipLink.h"
 #include "Core/Models/MainLinkage.h"
+#include "Core/Timeline/SmartZoomEngine.h"
 #include "Features/Editor/Actions/EditorSelectionRules.h"
 #include "Features/Editor/Shell/EditorController.h"
-#include "Features/SmartZoom/SmartZoomEngine.h"
 
 #include <QPointer>
 

@@ -169,6 +169,21 @@ QList<EditorActionEntry> buildEntries()
             catalogKeys({ QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_R) }),
             catalogTitle("Record narration onto the Mic track at the playhead"), Gate::always,
             &Bridge::toggleVoiceoverRecord, [](EditorController& c) { actionsOf(c).toggleVoiceoverRecord(); } },
+        // The editor's own keys, which no menu shows.
+        { ID::setPlayAreaIn, catalogTitle("Set Play Area Start"), catalogKeys({ QKeyCombination(Qt::Key_I) }), {},
+            Gate::shortcutsActive, nullptr, [](EditorController& c) { actionsOf(c).setPlayAreaIn(); },
+            Path::editorView },
+        { ID::setPlayAreaOut, catalogTitle("Set Play Area End"), catalogKeys({ QKeyCombination(Qt::Key_O) }), {},
+            Gate::shortcutsActive, nullptr, [](EditorController& c) { actionsOf(c).setPlayAreaOut(); },
+            Path::editorView },
+        { ID::stepOutOfModes, catalogTitle("Exit tool / Cancel"), catalogKeys({ QKeyCombination(Qt::Key_Escape) }), {},
+            Gate::always, nullptr, [](EditorController& c) { c.stepOutOfModes(); }, Path::hotkeys },
+        { ID::finishPenStroke, catalogTitle("Finish Path"),
+            catalogKeys({ QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::Key_Enter) }), {}, Gate::shortcutsActive,
+            nullptr, [](EditorController& c) { actionsOf(c).finishPenStroke(false); }, Path::editorView },
+        { ID::selectAll, catalogTitle("Select All"), catalogKeys({ QKeyCombination(Qt::ControlModifier, Qt::Key_A) }),
+            {}, Gate::shortcutsActive, nullptr, [](EditorController& c) { actionsOf(c).selectAllTimelineItems(); },
+            Path::editorView },
     };
 }
 
@@ -191,6 +206,8 @@ QList<QKeySequence> menuShortcuts(const EditorActionEntry& entry)
 {
     return entry.keyPath == EditorKeyPath::menu ? entry.shortcuts : QList<QKeySequence> {};
 }
+
+bool hasMenuItem(const EditorActionEntry& entry) { return entry.member != nullptr; }
 
 bool isEnabled(EditorActionGate gate, const EditorCommandBridge& record)
 {

@@ -53,6 +53,12 @@ enum class EditorActionID {
     unlinkSelection,
     exportProject,
     toggleVoiceoverRecord,
+    // The editor's own keys: no menu item and no bridge field.
+    setPlayAreaIn,
+    setPlayAreaOut,
+    stepOutOfModes,
+    finishPenStroke,
+    selectAll,
 };
 
 // When a menu item of an entry is enabled, read from the record of the editor in front.
@@ -86,8 +92,8 @@ struct EditorActionEntry {
     QList<QKeySequence> shortcuts; // the Linux keys; the first is the one the sheet shows
     QString help; // the tooltip; empty: none
     EditorActionGate gate = EditorActionGate::always;
-    Member member = nullptr; // the bridge field the menu item calls
-    // What the bridge field does, on the editor it was published by. Main thread.
+    Member member = nullptr; // the bridge field the menu item calls; none: the entry has no menu item
+    // What the entry does, on the editor it was published by. Main thread.
     void (*run)(EditorController&) = nullptr;
     EditorKeyPath keyPath = EditorKeyPath::menu;
 };
@@ -100,6 +106,10 @@ const EditorActionEntry& entry(EditorActionID id);
 
 // The entry's keys as its menu item binds them: none off the menu path.
 QList<QKeySequence> menuShortcuts(const EditorActionEntry& entry);
+
+// Whether a menu shows the entry; the editor's own keys (the play area's in and out, Escape,
+// Return, select all) have no item.
+bool hasMenuItem(const EditorActionEntry& entry);
 
 // Whether the entry's menu item is enabled for the record (none: no editor in front, every
 // item enabled and doing nothing).

@@ -21,11 +21,6 @@ EditorActionSet::EditorActionSet(EditorController& controller, PlaybackEngine& e
 {
 }
 
-EditorActionSet::EditorActionSet(EditorController& controller)
-    : EditorActionSet(controller, PlaybackEngine::shared())
-{
-}
-
 // Transport.
 void EditorActionSet::togglePlayback() { m_transport.togglePlayback(); }
 void EditorActionSet::pausePlaybackNow() { m_transport.pausePlaybackNow(); }

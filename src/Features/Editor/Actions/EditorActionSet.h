@@ -22,7 +22,6 @@ public:
     // `engine` (and its clock) outlive the actions.
     EditorActionSet(EditorController& controller, PlaybackEngine& engine);
     // Over the application's shared playback engine.
-    explicit EditorActionSet(EditorController& controller);
 
     ClipOperationActions& clipOperations() { return m_clips; }
 

@@ -20,11 +20,6 @@ EditorTransportActions::EditorTransportActions(EditorController& controller, Pla
 {
 }
 
-EditorTransportActions::EditorTransportActions(EditorController& controller)
-    : EditorTransportActions(controller, PlaybackEngine::shared())
-{
-}
-
 double EditorTransportActions::timelineDuration() const
 {
     const std::optional<VelotrineProject>& project = m_controller.app().currentProject();

@@ -19,7 +19,6 @@ public:
     // `engine` (and its clock) outlive the actions.
     EditorTransportActions(EditorController& controller, PlaybackEngine& engine);
     // Over the application's shared playback engine.
-    explicit EditorTransportActions(EditorController& controller);
 
     void togglePlayback();
     void pausePlaybackNow();

@@ -19,7 +19,7 @@ EditorWindowActions::EditorWindowActions(RecordSource source, QObject* parent)
         connect(action, &QAction::triggered, this, [this, member = entry.member] {
             // The record of the moment it is chosen: the editor may have changed since a menu opened.
             const std::optional<EditorCommandBridge> record = m_source ? m_source() : std::nullopt;
-            if (record && (*record).*member)
+            if (record && member && (*record).*member)
                 ((*record).*member)();
         });
         m_actions.append(action);

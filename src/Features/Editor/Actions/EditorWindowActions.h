@@ -16,7 +16,8 @@ namespace velotrine {
 // once with the entry's title, keys (live while the window is in front) and tooltip. What
 // reads the table in that window (the menus, the key bindings) adds these actions, so no
 // second copy of a title or a key exists. Triggering one runs the entry's bridge member on
-// the record of the editor in front, read at that moment (none: nothing happens); `refresh`
+// the record of the editor in front, read at that moment (none, or an entry without a menu
+// item: nothing happens, the editor view takes its keys); `refresh`
 // enables each by its gate over that record. Main thread.
 class EditorWindowActions : public QObject {
     Q_OBJECT

@@ -11,11 +11,11 @@
 #include "Core/Models/ClipLink.h"
 #include "Core/Models/LayerKeyframeSampler.h"
 #include "Core/Models/MainLinkage.h"
+#include "Core/Timeline/SmartZoomEngine.h"
 #include "Core/Timeline/ZoomLayout.h"
 #include "Features/Editor/Actions/EditorSelectionRules.h"
 #include "Features/Editor/Shell/EditorActions.h"
 #include "Features/Editor/Shell/EditorController.h"
-#include "Features/SmartZoom/SmartZoomEngine.h"
 
 #include <algorithm>
 

@@ -143,7 +143,7 @@ PlaybackHotkeys::Verdict PlaybackHotkeys::judge(const QKeyEvent& event) const
 PlaybackHotkeys::Slot PlaybackHotkeys::slotOf(const QKeyEvent& event) const
 {
     const QKeyCombination chord(reducedModifiers(event), Qt::Key(event.key()));
-    if (chord == QKeyCombination(Qt::Key_Escape))
+    if (chord == QKeyCombination(Qt::Key_Escape) || chord == m_actions.escapeKey)
         return Slot::escape;
     if (chord == m_actions.toggleKey)
         return Slot::toggle;
@@ -186,6 +186,8 @@ bool PlaybackHotkeys::act(const QKeyEvent& event)
         resignStrayTextFocus(window);
         return true;
     }
+    if (QKeyCombination(reducedModifiers(event), Qt::Key(event.key())) != m_actions.escapeKey)
+        return false;
     std::function<bool()> escape = m_actions.onEscape;
     return escape && escape();
 }

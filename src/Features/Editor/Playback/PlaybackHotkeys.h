@@ -41,13 +41,14 @@ public:
         std::function<void()> onCopy;
         std::function<void()> onPaste;
         std::function<void()> onDuplicate;
-        // The keys of the five, as the editor's action table gives them; a key left unset is
-        // never taken. Escape is always the Escape key.
+        // The keys of the six, as the editor's action table gives them; a key left unset is
+        // never taken. The Escape key leaves a text field whatever `escapeKey` is.
         QKeyCombination toggleKey;
         QKeyCombination stopKey;
         QKeyCombination copyKey;
         QKeyCombination pasteKey;
         QKeyCombination duplicateKey;
+        QKeyCombination escapeKey;
     };
 
     static void installIfNeeded();

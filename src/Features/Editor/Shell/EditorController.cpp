@@ -9,6 +9,7 @@
 #include "Core/Commands/ModifyClipCommand.h"
 #include "Core/Commands/ModifyMarkerCommand.h"
 #include "Core/EditorSettingsStore.h"
+#include "Core/Timeline/SmartZoomEngine.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Editor/Actions/EditorActionSet.h"
@@ -16,7 +17,6 @@
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
 #include "Features/Editor/Shell/EditorTimelineBindings.h"
 #include "Features/Editor/Shell/EditorWiring.h"
-#include "Features/SmartZoom/SmartZoomEngine.h"
 #include "Platform/Capture/VoiceoverRecorder.h"
 
 #include <QApplication>
@@ -55,20 +55,21 @@ bool EditorController::isEditableText(const QWidget* widget)
 EditorController::EditorController(AppState& app, Services services, QObject* parent)
     : QObject(parent)
     , m_app(app)
+    , m_session(std::make_unique<EditorSession>())
     , m_hooks(std::move(services.playbackHooks))
     , m_voiceover(std::make_unique<VoiceoverRecorder>())
     , m_post(std::move(services.post))
     , m_defaults(services.defaults ? services.defaults : &UserDefaults::standard())
 {
     if (!m_hooks)
-        m_hooks = std::make_unique<DefaultEditorPlaybackHooks>();
+        m_hooks = std::make_unique<DefaultEditorPlaybackHooks>(m_session->clock());
     if (!m_post)
         m_post = [this](std::function<void()> task) {
             QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
         };
     m_actions = services.makeActions ? services.makeActions(*this) : nullptr;
     if (!m_actions)
-        m_actions = std::make_unique<EditorActionSet>(*this);
+        m_actions = std::make_unique<EditorActionSet>(*this, m_session->engine());
     if (std::optional<QString> shape = m_defaults->stringValue(QString::fromLatin1(kLastShapeKindKey)))
         m_state.lastShapeKindRaw = *shape;
 
@@ -376,6 +377,24 @@ bool EditorController::handleKey(const EditorKeyPress& press)
     return handled;
 }
 
+bool EditorController::handleViewKey(const EditorKeyPress& press)
+{
+    return !isEditorHotkeyChord(press, EditorActionCatalog::entries()) && handleKey(press);
+}
+
+bool EditorController::stepOutOfModes()
+{
+    if (m_actions->handleEscapeShortcut())
+        return true;
+    if (m_state.canvasTool != CanvasEditTool::pen)
+        return false;
+    mutate([](EditorState& state) {
+        state.penDraftPoints.clear();
+        state.canvasTool = CanvasEditTool::select;
+    });
+    return true;
+}
+
 void EditorController::runKey(const EditorKeyCommand& command, bool& handled)
 {
     using Kind = EditorKeyCommand::Kind;
@@ -386,22 +405,13 @@ void EditorController::runKey(const EditorKeyCommand& command, bool& handled)
         handled = false;
         break;
     case Kind::setPlayAreaIn:
-        actions.setPlayAreaIn();
-        break;
     case Kind::setPlayAreaOut:
-        actions.setPlayAreaOut();
+    case Kind::finishPenStroke:
+    case Kind::selectAll:
+        EditorActionCatalog::entry(*editorKeyEntry(command)).run(*this);
         break;
     case Kind::escape:
-        if (actions.handleEscapeShortcut())
-            break;
-        if (m_state.canvasTool != CanvasEditTool::pen) {
-            handled = false;
-            break;
-        }
-        mutate([](EditorState& state) {
-            state.penDraftPoints.clear();
-            state.canvasTool = CanvasEditTool::select;
-        });
+        handled = stepOutOfModes();
         break;
     case Kind::swapClipOrder:
         actions.swapSelectedClipOrder(direction);
@@ -467,9 +477,6 @@ void EditorController::runKey(const EditorKeyCommand& command, bool& handled)
     case Kind::deleteAfterPlayhead:
         actions.deleteAfterPlayhead();
         break;
-    case Kind::finishPenStroke:
-        actions.finishPenStroke(false);
-        break;
     case Kind::deleteBackward:
     case Kind::deleteForward: {
         if (actions.deleteSelectedPathPoint())
@@ -483,9 +490,6 @@ void EditorController::runKey(const EditorKeyCommand& command, bool& handled)
             actions.deleteAfterPlayhead();
         break;
     }
-    case Kind::selectAll:
-        actions.selectAllTimelineItems();
-        break;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Features/Editor/Shell/EditorActions.h"
 #include "Features/Editor/Shell/EditorKeyTable.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Editor/Shell/EditorState.h"
 #include "Features/Editor/Shell/EditorTimelineCallbacks.h"
 #include "Features/Editor/Shell/EditorTimelineInputs.h"
@@ -60,6 +61,8 @@ public:
     AppState& app() const { return m_app; }
     EditorActions& actions() const { return *m_actions; }
     EditorPlaybackHooks& playbackHooks() const { return *m_hooks; }
+    // This editor window's clock and playback hub, for its panels and canvases.
+    EditorSession& session() const { return *m_session; }
     VoiceoverRecorder& voiceoverRecorder() const { return *m_voiceover; }
     const EditorState& state() const { return m_state; }
 
@@ -89,6 +92,12 @@ public:
     // True when the editor takes the key before the menus: the typing gate lets it through,
     // the key table has a meaning for it, and the menu binds no other action to the chord.
     bool claimsKey(const EditorKeyPress& press) const;
+    // The view's own handler of a key press: the key table, except the chords the hot keys
+    // deliver, which ran before the view saw them; true when the key was used.
+    bool handleViewKey(const EditorKeyPress& press);
+    // Escape's chain: the first mode step of handleEscapeShortcut, else leaving the pen with
+    // its unfinished points; true when one applied.
+    bool stepOutOfModes();
     // Empties every timeline selection (clips, zooms, bookmarks, key events, the transition,
     // the key display and keyframes); tools, playhead and rooms stay.
     void clearTimelineSelection();
@@ -175,6 +184,8 @@ private:
 
     AppState& m_app;
     EditorState m_state;
+    // Before everything it is handed to, so it goes after them.
+    std::unique_ptr<EditorSession> m_session;
     std::unique_ptr<EditorActions> m_actions;
     std::unique_ptr<EditorPlaybackHooks> m_hooks;
     std::unique_ptr<VoiceoverRecorder> m_voiceover;

@@ -15,7 +15,7 @@ EditorHotkeyFilter::EditorHotkeyFilter(EditorController& controller, QWidget* vi
     actions.enabled = true;
     actions.onToggle = [c] { c->hotkeyToggle(); };
     actions.onStop = [c] { c->hotkeyStop(); };
-    actions.onEscape = [c] { return c->handleKey({ Qt::Key_Escape, Qt::NoModifier, false }); };
+    actions.onEscape = [c] { return c->editorShortcutsActive() && c->stepOutOfModes(); };
     actions.onCopy = [c] { c->hotkeyCopy(); };
     actions.onPaste = [c] { c->hotkeyPaste(); };
     actions.onDuplicate = [c] { c->hotkeyDuplicate(); };
@@ -34,6 +34,7 @@ void EditorHotkeyFilter::assignTableKeys(PlaybackHotkeys::Actions& actions)
     actions.copyKey = keyOf(EditorActionID::copySelection);
     actions.pasteKey = keyOf(EditorActionID::pasteClipboard);
     actions.duplicateKey = keyOf(EditorActionID::duplicateSelection);
+    actions.escapeKey = keyOf(EditorActionID::stepOutOfModes);
 }
 
 } // namespace velotrine

@@ -129,6 +129,16 @@ std::optional<EditorActionID> editorKeyEntry(const EditorKeyCommand& command)
     case Kind::deleteBackward:
     case Kind::deleteForward:
         return ID::deleteSelection;
+    case Kind::setPlayAreaIn:
+        return ID::setPlayAreaIn;
+    case Kind::setPlayAreaOut:
+        return ID::setPlayAreaOut;
+    case Kind::escape:
+        return ID::stepOutOfModes;
+    case Kind::finishPenStroke:
+        return ID::finishPenStroke;
+    case Kind::selectAll:
+        return ID::selectAll;
     default:
         return std::nullopt;
     }
@@ -144,41 +154,42 @@ EditorKeyCommand resolveEditorKey(
 {
     if (!context.shortcutsActive)
         return {};
-    const bool command = press.modifiers.testFlag(Qt::ControlModifier);
-    const bool option = press.modifiers.testFlag(Qt::AltModifier);
-    const bool control = press.modifiers.testFlag(Qt::MetaModifier);
-    const bool plain = !command && !option && !control;
+    constexpr Qt::KeyboardModifiers notPlain = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    const auto is = [&](ID id, Qt::KeyboardModifiers notWith, qsizetype index = 0) {
+        return pressMatchesEntryKey(press, table, id, notWith, index);
+    };
 
-    // The editor's own keys, which no entry of the action table carries.
-    switch (press.key) {
-    case Qt::Key_I:
-        return plain ? EditorKeyCommand { Kind::setPlayAreaIn } : EditorKeyCommand {};
-    case Qt::Key_O:
-        return plain ? EditorKeyCommand { Kind::setPlayAreaOut } : EditorKeyCommand {};
-    case Qt::Key_Escape:
+    // The editor's own keys, which no menu item carries.
+    if (is(ID::setPlayAreaIn, notPlain))
+        return { Kind::setPlayAreaIn };
+    if (is(ID::setPlayAreaOut, notPlain))
+        return { Kind::setPlayAreaOut };
+    if (is(ID::stepOutOfModes, {}))
         return { Kind::escape };
-    case Qt::Key_R:
-        if (plain && context.pointerOverCanvas)
+    // The canvas tools keep their letters: they are the pointer's, not a verb's.
+    if (context.pointerOverCanvas && !(press.modifiers & notPlain)) {
+        if (press.key == Qt::Key_R)
             return { Kind::selectRotateTool };
-        break;
-    case Qt::Key_V:
-        if (plain && context.pointerOverCanvas)
+        if (press.key == Qt::Key_V)
             return { Kind::selectSelectTool };
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (context.canvasTool == CanvasEditTool::pen)
-            return { Kind::finishPenStroke };
-        break;
-    case Qt::Key_A:
-        // Key down only: a held Ctrl+A selects once.
-        if (command && !press.isAutoRepeat)
-            return { Kind::selectAll };
-        break;
-    default:
-        break;
     }
+    if (context.canvasTool == CanvasEditTool::pen && (is(ID::finishPenStroke, {}, 0) || is(ID::finishPenStroke, {}, 1)))
+        return { Kind::finishPenStroke };
+    // Key down only: a held Ctrl+A selects once.
+    if (is(ID::selectAll, {}))
+        return press.isAutoRepeat ? EditorKeyCommand {} : EditorKeyCommand { Kind::selectAll };
     return resolveTableKey(press, context, table);
+}
+
+bool isEditorHotkeyChord(const EditorKeyPress& press, const QList<EditorActionEntry>& table)
+{
+    const QKeyCombination chord(press.modifiers & kEditorKeyChordModifiers, Qt::Key(press.key));
+    for (const EditorActionEntry& entry : table)
+        if (entry.keyPath == EditorKeyPath::hotkeys)
+            for (const QKeySequence& key : entry.shortcuts)
+                if (!key.isEmpty() && key[0] == chord)
+                    return true;
+    return false;
 }
 
 bool editorViewClaimsKey(
@@ -186,6 +197,8 @@ bool editorViewClaimsKey(
 {
     const EditorKeyCommand command = resolveEditorKey(press, context, table);
     if (command.kind == Kind::passOn)
+        return false;
+    if (isEditorHotkeyChord(press, table))
         return false;
     const std::optional<ID> runs = editorKeyEntry(command);
     const QKeyCombination chord(press.modifiers & kEditorKeyChordModifiers, Qt::Key(press.key));

@@ -79,13 +79,17 @@ EditorKeyCommand resolveEditorKey(const EditorKeyPress& press, const EditorKeyCo
 EditorKeyCommand resolveEditorKey(
     const EditorKeyPress& press, const EditorKeyContext& context, const QList<EditorActionEntry>& table);
 
-// The entry of the action table whose verb the command runs; none for the editor's own keys
-// (the play area's in and out, Escape, the canvas tools, Return, select all).
+// The entry of the action table whose verb the command runs; none for the canvas tools, whose
+// letters belong to the pointer over the canvas.
 std::optional<EditorActionID> editorKeyEntry(const EditorKeyCommand& command);
 
+// Whether the chord is exactly a key of an entry the playback hot keys deliver (Escape among
+// them): those reach the editor through the hot keys, which have run it before the view sees it.
+bool isEditorHotkeyChord(const EditorKeyPress& press, const QList<EditorActionEntry>& table);
+
 // Whether the editor view takes the press ahead of the menu items' shortcuts: the key table
-// asks for something, and the chord is not exactly the menu key of an entry the key table does
-// not run for it (Ctrl+Left is "Go to Start" although Left nudges). Pure.
+// asks for something, the chord is no hot key's, and it is not exactly the menu key of an entry
+// the key table does not run for it (Ctrl+Left is "Go to Start" although Left nudges). Pure.
 bool editorViewClaimsKey(
     const EditorKeyPress& press, const EditorKeyContext& context, const QList<EditorActionEntry>& table);
 

@@ -11,7 +11,7 @@ namespace velotrine {
 
 bool DefaultEditorPlaybackHooks::isTyping() const { return EditorTypingSession::shared().isTyping(); }
 
-void DefaultEditorPlaybackHooks::reanchorPlayheadClock(double seconds) { PlayheadClock::shared().park(seconds); }
+void DefaultEditorPlaybackHooks::reanchorPlayheadClock(double seconds) { m_clock.park(seconds); }
 
 bool DefaultEditorPlaybackHooks::isPointerOverCanvas() const
 {

@@ -4,7 +4,9 @@ class QWidget;
 
 namespace velotrine {
 
-// What the editor asks of the playback engine and the canvas: the typing flag, the shared
+class PlayheadClock;
+
+// What the editor asks of the playback engine and the canvas: the typing flag, the editor's
 // playhead clock's anchor, bringing a window forward, the full-screen preview's teardown and
 // whether the pointer is over the preview canvas. Main thread.
 class EditorPlaybackHooks {
@@ -13,7 +15,7 @@ public:
 
     // A text field of the editor is being edited.
     virtual bool isTyping() const = 0;
-    // Moves the shared clock's anchor to `seconds` now, leaving play state and rate alone.
+    // Moves the editor's clock's anchor to `seconds` now, leaving play state and rate alone.
     virtual void reanchorPlayheadClock(double seconds) = 0;
     virtual void activateWindow(QWidget* window) = 0;
     virtual bool isFullscreenPreviewTearingDown() const = 0;
@@ -22,16 +24,25 @@ public:
     virtual bool isPointerOverCanvas() const = 0;
 };
 
-// The running program's: the typing session, the shared playhead clock and the preview canvas
-// that takes keyboard zoom; there is no full-screen preview yet, so that answers no.
+// The running program's: the typing session, the editor window's playhead clock and the
+// preview canvas that takes keyboard zoom; there is no full-screen preview yet, so that
+// answers no.
 class DefaultEditorPlaybackHooks final : public EditorPlaybackHooks {
 public:
+    // The clock outlives the hooks.
+    explicit DefaultEditorPlaybackHooks(PlayheadClock& clock)
+        : m_clock(clock)
+    {
+    }
     bool isTyping() const override;
     void reanchorPlayheadClock(double seconds) override;
     void activateWindow(QWidget* window) override;
     bool isFullscreenPreviewTearingDown() const override { return false; }
     void teardownFullscreenPreview() override { }
     bool isPointerOverCanvas() const override;
+
+private:
+    PlayheadClock& m_clock;
 };
 
 } // namespace velotrine

@@ -6,6 +6,7 @@
 #include "Features/Editor/Inspector/RenameBookmarkSheet.h"
 #include "Features/Editor/Shell/EditorSheetPlaceholder.h"
 #include "Features/Export/Sheet/ExportSheet.h"
+#include "Features/Export/Sheet/ExportSheetEngine.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +21,9 @@ QString seconds(double value) { return fixedQText(value, 2) + QStringLiteral(" s
 
 QDialog* DefaultEditorSheetFactory::exportSheet(ExportSheetModel::Inputs inputs, QWidget* parent)
 {
-    return new ExportSheet(std::move(inputs), parent);
+    ExportSheet::Services services;
+    services.pausePlayback = m_pausePlayback;
+    return new ExportSheet(std::move(inputs), std::move(services), parent);
 }
 
 QDialog* DefaultEditorSheetFactory::voiceoverSheet(double playheadSeconds, std::optional<QUuid> editingCompoundID,

@@ -53,6 +53,13 @@ public:
 // as buttons.
 class DefaultEditorSheetFactory final : public EditorSheetFactory {
 public:
+    // `pausePlayback` pauses the editor window's preview when the export sheet shows; none:
+    // the sheet's own default.
+    explicit DefaultEditorSheetFactory(std::function<void()> pausePlayback = {})
+        : m_pausePlayback(std::move(pausePlayback))
+    {
+    }
+
     QDialog* exportSheet(ExportSheetModel::Inputs inputs, QWidget* parent) override;
     QDialog* voiceoverSheet(double playheadSeconds, std::optional<QUuid> editingCompoundID,
         std::function<void(const QUuid& clipID)> onPlaced, QWidget* parent) override;
@@ -67,6 +74,9 @@ public:
     QDialog* layerCropEditorSheet(const QString& packagePath, const MediaReference& media, const TimelineClip& clip,
         double playhead, double canvasAspect, std::function<void(const TimelineClip& edited)> onApply,
         std::function<void()> onCancel, QWidget* parent) override;
+
+private:
+    std::function<void()> m_pausePlayback;
 };
 
 } // namespace velotrine

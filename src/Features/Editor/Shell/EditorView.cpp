@@ -31,7 +31,8 @@ QWidget* makePane(const EditorView::PaneFactory& factory, EditorController& cont
 // snapshot only when the controller says they changed.
 QWidget* makeTimelinePanel(EditorController& controller, QWidget* parent)
 {
-    auto* panel = new TimelineViewPanel(controller.timelineBindings(), parent);
+    EditorSession& session = controller.session();
+    auto* panel = new TimelineViewPanel(controller.timelineBindings(), session.clock(), session.engine(), parent);
     panel->setCallbacks(controller.timelineCallbacks());
     panel->setInputs(controller.timelineInputs());
     QObject::connect(&controller, &EditorController::timelineInputsChanged, panel,
@@ -45,7 +46,9 @@ EditorView::EditorView(AppState& app, Options options, QWidget* parent)
     : QWidget(parent)
     , m_app(app)
     , m_controller(new EditorController(app, std::move(options.controller), this))
-    , m_sheetFactory(options.sheets ? std::move(options.sheets) : std::make_unique<DefaultEditorSheetFactory>())
+    , m_sheetFactory(options.sheets ? std::move(options.sheets)
+                                    : std::make_unique<DefaultEditorSheetFactory>(
+                                        [engine = &m_controller->session().engine()] { engine->pause(); }))
     , m_toolbar(new EditorToolbar(*m_controller, this))
     , m_banner(new ProcessingBanner(QString(), this))
 {
@@ -81,6 +84,10 @@ EditorView::~EditorView()
     // The filter goes first: no key may reach a controller that is going.
     delete m_hotkeys;
     m_controller->disappear();
+    // The sheets, panels and canvases hold the controller's session: they go before it.
+    delete m_sheetHost;
+    delete m_split;
+    delete m_toolbar;
 }
 
 void EditorView::showEvent(QShowEvent* event)
@@ -100,8 +107,7 @@ bool EditorView::event(QEvent* event)
     // then reaches keyPressEvent. A text field that took the key stops it before it gets here.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Escape
-            && m_controller->claimsKey({ key->key(), key->modifiers(), key->isAutoRepeat() })) {
+        if (m_controller->claimsKey({ key->key(), key->modifiers(), key->isAutoRepeat() })) {
             key->accept();
             return true;
         }
@@ -111,9 +117,7 @@ bool EditorView::event(QEvent* event)
 
 void EditorView::keyPressEvent(QKeyEvent* event)
 {
-    // Escape went through the hot keys, which ran the editor's whole Escape already.
-    if (event->key() != Qt::Key_Escape
-        && m_controller->handleKey({ event->key(), event->modifiers(), event->isAutoRepeat() }))
+    if (m_controller->handleViewKey({ event->key(), event->modifiers(), event->isAutoRepeat() }))
         event->accept();
     else
         QWidget::keyPressEvent(event);

@@ -241,10 +241,11 @@ EditorCommandBridge makeEditorCommandBridge(EditorController& c)
     // Every action of the table, so no field stays unset; a closure outliving its editor does nothing.
     const QPointer<EditorController> self(&c);
     for (const EditorActionEntry& entry : EditorActionCatalog::entries())
-        bridge.*entry.member = [self, run = entry.run] {
-            if (self)
-                run(*self);
-        };
+        if (entry.member)
+            bridge.*entry.member = [self, run = entry.run] {
+                if (self)
+                    run(*self);
+            };
     const EditorState& state = c.state();
     const EditorActions& actions = c.actions();
     bridge.isPlaying = state.isPlaying;

@@ -1,7 +1,7 @@
 #include "Features/Timeline/Panel/TimelineLaneQueries.h"
 
 #include "Core/Models/VelotrineProject.h"
-#include "Features/SmartZoom/SmartZoomEngine.h"
+#include "Core/Timeline/SmartZoomEngine.h"
 #include "Platform/Capture/VoiceoverPlacement.h"
 
 #include <algorithm>

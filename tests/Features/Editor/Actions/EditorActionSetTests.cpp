@@ -220,10 +220,115 @@ TEST(EditorActionSet, withAFieldFocused_theKeysReachTheField_andGatedItemsAreDis
     const qsizetype before = w.history().undoStack().size();
     for (const ActionCase& c : actionCases())
         QTest::keyClick(field, c.key.key(), c.key.keyboardModifiers());
-    QTest::keyClicks(field, QStringLiteral("bqw"));
+    QTest::keyClicks(field, QStringLiteral("bqwio"));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(w.history().undoStack().size(), before);
-    EXPECT_TRUE(field->text().endsWith(QStringLiteral("bqw"))) << field->text().toStdString();
+    EXPECT_TRUE(field->text().endsWith(QStringLiteral("bqwio"))) << field->text().toStdString();
+    EXPECT_FALSE(w.controller().state().playRangeStart.has_value());
+    EXPECT_FALSE(w.controller().state().playRangeEnd.has_value());
+    EXPECT_EQ(w.controller().state().selectedClipIDs.size(), 2) << "Ctrl+A selected the field's text only";
+}
+
+namespace {
+
+struct OwnKeyCase {
+    const char* name;
+    QKeyCombination key;
+    std::function<void(ActionWindow&, const ActionProjectIDs&)> setup;
+    bool claimed; // the view or the hot keys take the key ahead of the menus
+    std::function<void(const EditorState&, const ActionProjectIDs&)> check;
+};
+
+// Whether a shortcut override for the chord, sent where the window system sends it, was taken.
+bool shortcutOverrideTaken(QWidget* focus, QKeyCombination key)
+{
+    QKeyEvent override(QEvent::ShortcutOverride, key.key(), key.keyboardModifiers());
+    override.ignore();
+    QApplication::sendEvent(focus, &override);
+    return override.isAccepted();
+}
+
+} // namespace
+
+TEST(EditorActionSet, theEditorsOwnKeysAreTableEntries_claimedAheadOfTheMenus_throughTheRealWindow)
+{
+    const auto selectTitle = [](ActionWindow& w, const ActionProjectIDs& ids) {
+        w.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.titleA }; });
+    };
+    const auto pen = [](ActionWindow& w, auto&) {
+        w.controller().mutate([](EditorState& s) {
+            s.canvasTool = CanvasEditTool::pen;
+            s.penDraftPoints = { PathPoint {}, PathPoint {} };
+        });
+    };
+    const OwnKeyCase cases[] = {
+        { "I sets the play area's start", QKeyCombination(Qt::Key_I),
+            [](ActionWindow& w, auto&) { w.controller().setPlayhead(3); }, true,
+            [](const EditorState& s, auto&) {
+                EXPECT_EQ(s.playRangeStart, 3.0);
+                EXPECT_TRUE(s.playbackLoop);
+            } },
+        { "Shift+I too", QKeyCombination(Qt::ShiftModifier, Qt::Key_I),
+            [](ActionWindow& w, auto&) { w.controller().setPlayhead(3); }, true,
+            [](const EditorState& s, auto&) { EXPECT_EQ(s.playRangeStart, 3.0); } },
+        { "Ctrl+I does nothing", QKeyCombination(Qt::ControlModifier, Qt::Key_I),
+            [](ActionWindow& w, auto&) { w.controller().setPlayhead(3); }, false,
+            [](const EditorState& s, auto&) { EXPECT_FALSE(s.playRangeStart.has_value()); } },
+        { "O sets its end", QKeyCombination(Qt::Key_O), [](ActionWindow& w, auto&) { w.controller().setPlayhead(8); },
+            true, [](const EditorState& s, auto&) { EXPECT_EQ(s.playRangeEnd, 8.0); } },
+        { "Escape clears the selection", QKeyCombination(Qt::Key_Escape), selectTitle, true,
+            [](const EditorState& s, auto&) { EXPECT_TRUE(s.selectedClipIDs.isEmpty()); } },
+        { "Shift+Escape too, through the view", QKeyCombination(Qt::ShiftModifier, Qt::Key_Escape), selectTitle, true,
+            [](const EditorState& s, auto&) { EXPECT_TRUE(s.selectedClipIDs.isEmpty()); } },
+        { "Escape leaves the rotate tool", QKeyCombination(Qt::Key_Escape),
+            [](ActionWindow& w, auto&) {
+                w.controller().mutate([](EditorState& s) {
+                    s.canvasTool = CanvasEditTool::rotate;
+                    s.rotateAutoEngaged = true;
+                });
+            },
+            true,
+            [](const EditorState& s, auto&) {
+                EXPECT_EQ(s.canvasTool, CanvasEditTool::select);
+                EXPECT_FALSE(s.rotateAutoEngaged);
+            } },
+        { "Escape leaves the room", QKeyCombination(Qt::Key_Escape),
+            [](ActionWindow& w, const ActionProjectIDs& ids) { w.controller().actions().openCompound(ids.group); },
+            true, [](const EditorState& s, auto&) { EXPECT_TRUE(s.compoundEditStack.isEmpty()); } },
+        { "Escape then leaves the pen, dropping its points", QKeyCombination(Qt::Key_Escape), pen, true,
+            [](const EditorState& s, auto&) {
+                EXPECT_EQ(s.canvasTool, CanvasEditTool::select);
+                EXPECT_TRUE(s.penDraftPoints.isEmpty());
+            } },
+        { "Return with the pen", QKeyCombination(Qt::Key_Return), pen, true, {} },
+        { "Enter with the pen", QKeyCombination(Qt::Key_Enter), pen, true, {} },
+        { "Return otherwise", QKeyCombination(Qt::Key_Return), {}, false, {} },
+        { "Ctrl+A selects every clip and zoom block, inside rooms too", QKeyCombination(Qt::ControlModifier, Qt::Key_A),
+            {}, true,
+            [](const EditorState& s, const ActionProjectIDs& ids) {
+                EXPECT_EQ(s.selectedClipIDs,
+                    QSet<QUuid>({ ids.screenA, ids.screenB, ids.mic, ids.titleA, ids.titleB, ids.group, ids.image }));
+            } },
+        { "A alone does nothing", QKeyCombination(Qt::Key_A), {}, false,
+            [](const EditorState& s, auto&) { EXPECT_TRUE(s.selectedClipIDs.isEmpty()); } },
+    };
+    for (const OwnKeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActionProjectIDs ids;
+        ActionWindow w(ids);
+        if (c.setup)
+            c.setup(w, ids);
+        w.view->setFocus();
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(shortcutOverrideTaken(focus, c.key), c.claimed);
+        QTest::keyClick(focus, c.key.key(), c.key.keyboardModifiers());
+        QApplication::processEvents();
+        if (c.check)
+            c.check(w.controller().state(), ids);
+    }
 }
 
 TEST(EditorActionSet, theBridgeSetsEveryActionFromTheTable_andItsFlagsFollowTheSelection)
@@ -267,6 +372,8 @@ TEST(EditorActionSet, theShortcutsSheetShowsTheKeysTheMenusBind)
     EXPECT_EQ(keysByAction.value(QStringLiteral("Ripple Delete")), QStringLiteral("Shift+Delete"));
     EXPECT_EQ(keysByAction.value(QStringLiteral("Go to Start / End")), QStringLiteral("Ctrl+← / Ctrl+→"));
     EXPECT_EQ(keysByAction.value(QStringLiteral("Timeline Zoom In / Out")), QStringLiteral("= / −"));
+    EXPECT_EQ(keysByAction.value(QStringLiteral("Select All")), QStringLiteral("Ctrl+A"));
+    EXPECT_EQ(keysByAction.value(QStringLiteral("Exit tool / Cancel")), QStringLiteral("Esc"));
 }
 
 TEST(EditorActionSet, rippleDeleteOfAClipLinkedToALockedLane_leavesTheLockedClip_andOneUndoRestores)

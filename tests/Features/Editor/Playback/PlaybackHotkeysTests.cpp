@@ -175,6 +175,7 @@ TEST_F(PlaybackHotkeysTest, theKeysAreTheOnesInstalled_noOtherKeyPlaysOrCopies)
     moved.toggleKey = QKeyCombination(Qt::Key_P);
     moved.stopKey = QKeyCombination(Qt::ShiftModifier, Qt::Key_P);
     moved.copyKey = QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_C);
+    moved.escapeKey = QKeyCombination(Qt::Key_F2);
     catcher->update(moved);
     const struct {
         const char* name;
@@ -183,6 +184,7 @@ TEST_F(PlaybackHotkeysTest, theKeysAreTheOnesInstalled_noOtherKeyPlaysOrCopies)
         int toggles;
         int stops;
         int copies;
+        int escapes = 0;
     } cases[] = {
         { "P plays", Qt::Key_P, Qt::NoModifier, 1, 0, 0 },
         { "Shift+P stops", Qt::Key_P, Qt::ShiftModifier, 0, 1, 0 },
@@ -190,15 +192,23 @@ TEST_F(PlaybackHotkeysTest, theKeysAreTheOnesInstalled_noOtherKeyPlaysOrCopies)
         { "K does not", Qt::Key_K, Qt::NoModifier, 0, 0, 0 },
         { "Ctrl+Alt+C copies", Qt::Key_C, Qt::ControlModifier | Qt::AltModifier, 0, 0, 1 },
         { "Ctrl+C does not", Qt::Key_C, Qt::ControlModifier, 0, 0, 0 },
+        { "F2 steps out of modes", Qt::Key_F2, Qt::NoModifier, 0, 0, 0, 1 },
+        { "Escape does not", Qt::Key_Escape, Qt::NoModifier, 0, 0, 0, 0 },
     };
     for (const auto& row : cases) {
-        toggles = stops = copies = 0;
+        toggles = stops = copies = escapes = 0;
         focus(canvas);
         type(row.key, row.modifiers);
         EXPECT_EQ(toggles, row.toggles) << row.name;
         EXPECT_EQ(stops, row.stops) << row.name;
         EXPECT_EQ(copies, row.copies) << row.name;
+        EXPECT_EQ(escapes, row.escapes) << row.name;
     }
+    // Escape still leaves a text field.
+    focus(line);
+    type(Qt::Key_Escape);
+    EXPECT_FALSE(line->hasFocus());
+    EXPECT_EQ(escapes, 0);
     EXPECT_EQ(menuToggles, 1) << "Space is the menu item's again";
     EXPECT_EQ(menuCopies, 1) << "Ctrl+C is the menu item's again";
 }

@@ -145,6 +145,9 @@ TEST(EditorKeyTable, eachKeyRunsItsActionOrPassesOn_throughTheEditorWidget)
                 EXPECT_TRUE(f.state().penDraftPoints.isEmpty());
             } },
         { "Escape unused", Qt::Key_Escape, kNone, {}, { "handleEscapeShortcut()" }, false },
+        // The hot keys take only the plain key; the view's handler takes the others.
+        { "Shift+Escape", Qt::Key_Escape, kShift, {}, { "handleEscapeShortcut()" }, false },
+        { "Shift+Escape cancels the pen", Qt::Key_Escape, kShift, pen, { "handleEscapeShortcut()" }, true },
         { "Ctrl+A", Qt::Key_A, kCtrl, {}, { "selectAllTimelineItems()" }, true },
         { "A", Qt::Key_A, kNone, {}, {}, false },
     };
@@ -346,11 +349,10 @@ TEST(EditorKeyTable, everyKeyTheEditorTakesIsAnEntrysKeyOrItsOwn_andOneHandlerTa
     const QList<EditorActionEntry>& table = EditorActionCatalog::entries();
     PlaybackHotkeys::Actions hotkeys;
     EditorHotkeyFilter::assignTableKeys(hotkeys);
-    const QList<QKeyCombination> hotkeyKeys
-        = { hotkeys.toggleKey, hotkeys.stopKey, hotkeys.copyKey, hotkeys.pasteKey, hotkeys.duplicateKey };
-    // The editor view's keys that no menu verb has.
-    const QList<int> ownKeys
-        = { Qt::Key_I, Qt::Key_O, Qt::Key_Escape, Qt::Key_R, Qt::Key_V, Qt::Key_Return, Qt::Key_Enter, Qt::Key_A };
+    const QList<QKeyCombination> hotkeyKeys = { hotkeys.toggleKey, hotkeys.stopKey, hotkeys.copyKey, hotkeys.pasteKey,
+        hotkeys.duplicateKey, hotkeys.escapeKey };
+    // The canvas tools' letters, the only keys the view takes that no entry has.
+    const QList<int> ownKeys = { Qt::Key_R, Qt::Key_V };
 
     // No chord is two entries' key.
     QSet<int> chords;
@@ -413,6 +415,9 @@ TEST(EditorKeyTable, anEntrysKeyIsReadFromTheTable_movingItMovesWhatTheKeyDoes)
     table[int(EditorActionID::split)].shortcuts = { QKeySequence(Qt::Key_X) };
     table[int(EditorActionID::beginPlaceZoom)].shortcuts = { QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z) };
     table[int(EditorActionID::nudgeSelectionBackward)].shortcuts = { QKeySequence(Qt::Key_Up) };
+    table[int(EditorActionID::setPlayAreaIn)].shortcuts = { QKeySequence(Qt::Key_BracketLeft) };
+    table[int(EditorActionID::selectAll)].shortcuts = { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A) };
+    table[int(EditorActionID::stepOutOfModes)].shortcuts = { QKeySequence(Qt::Key_F2) };
     const struct {
         const char* name;
         EditorKeyPress press;
@@ -427,6 +432,15 @@ TEST(EditorKeyTable, anEntrysKeyIsReadFromTheTable_movingItMovesWhatTheKeyDoes)
         { "Ctrl+Alt+Z is the menu's now", { Qt::Key_Z, kCtrl | kAlt }, Kind::passOn, false },
         { "Up nudges backwards", { Qt::Key_Up, kNone }, Kind::nudgePlayhead, true },
         { "Left no longer nudges", { Qt::Key_Left, kNone }, Kind::passOn, false },
+        { "[ sets the play area's start", { Qt::Key_BracketLeft, kNone }, Kind::setPlayAreaIn, true },
+        { "Ctrl+[ does not", { Qt::Key_BracketLeft, kCtrl }, Kind::passOn, false },
+        { "I does nothing any more", { Qt::Key_I, kNone }, Kind::passOn, false },
+        { "Ctrl+Shift+A selects all", { Qt::Key_A, kCtrl | kShift }, Kind::selectAll, true },
+        { "Ctrl+A no longer", { Qt::Key_A, kCtrl }, Kind::passOn, false },
+        // The hot keys deliver the Escape entry's key, so the view leaves it to them.
+        { "F2 steps out of modes", { Qt::Key_F2, kNone }, Kind::escape, false },
+        { "Shift+F2 is the view's", { Qt::Key_F2, kShift }, Kind::escape, true },
+        { "Escape no longer", { Qt::Key_Escape, kNone }, Kind::passOn, false },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);

@@ -1,3 +1,4 @@
+#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/PreviewCanvasHotkeys.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
 
@@ -14,7 +15,8 @@ namespace {
 
 TEST(EditorPlaybackHooks, thePointerCountsOverTheShownActiveCanvasOnly)
 {
-    DefaultEditorPlaybackHooks hooks;
+    PlayheadClock clock;
+    DefaultEditorPlaybackHooks hooks(clock);
     auto window = std::make_unique<QWidget>();
     window->setGeometry(100, 100, 400, 300);
     auto* canvas = new QWidget(window.get());

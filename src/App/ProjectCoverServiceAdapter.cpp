@@ -1,4 +1,4 @@
-#include "App/Services/ProjectCoverServiceAdapter.h"
+#include "App/ProjectCoverServiceAdapter.h"
 
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/ConcurrentRun.h"

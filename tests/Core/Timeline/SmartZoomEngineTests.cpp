@@ -1,7 +1,7 @@
-#include "Features/SmartZoom/SmartZoomEngine.h"
+#include "Core/Timeline/SmartZoomEngine.h"
 
-#include "../../Core/Timeline/TimelineTestClips.h"
 #include "Support/InteractionTestEvents.h"
+#include "TimelineTestClips.h"
 
 #include <gtest/gtest.h>
 

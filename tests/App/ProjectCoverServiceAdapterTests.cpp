@@ -1,4 +1,4 @@
-#include "App/Services/ProjectCoverServiceAdapter.h"
+#include "App/ProjectCoverServiceAdapter.h"
 
 #include "App/AppStateTestHarness.h"
 #include "App/UserErrorText.h"

@@ -1,4 +1,4 @@
-#include "Features/SmartZoom/SmartZoomEngine.h"
+#include "Core/Timeline/SmartZoomEngine.h"
 
 #include "Core/Timeline/TimelineTimeMapper.h"
 #include "Core/Timeline/ZoomLayout.h"
@@ -22,7 +22,7 @@ bool isAction(InteractionEventKind kind)
         || kind == InteractionEventKind::dragEnd;
 }
 
-double clampUnit(double value) { return std::isnan(value) ? 0 : std::clamp(value, 0.0, 1.0); }
+double smartZoomClampUnit(double value) { return std::isnan(value) ? 0 : std::clamp(value, 0.0, 1.0); }
 
 double distance(double x1, double y1, double x2, double y2)
 {
@@ -167,8 +167,8 @@ QList<SmartZoomEngine::Cluster> SmartZoomEngine::cluster(
         if (current.isEmpty())
             return;
         const auto [x, y] = centroid(current);
-        clusters.append(
-            { current, clampUnit(x), clampUnit(y), current.first().time.seconds, current.last().time.seconds });
+        clusters.append({ current, smartZoomClampUnit(x), smartZoomClampUnit(y), current.first().time.seconds,
+            current.last().time.seconds });
         current.clear();
     };
     for (const InteractionEvent& event : events) {

@@ -1,0 +1,10 @@
+#include "Features/Editor/Shell/EditorSession.h"
+
+namespace velotrine {
+
+EditorSession::EditorSession()
+    : m_engine(m_clock)
+{
+}
+
+} // namespace velotrine
