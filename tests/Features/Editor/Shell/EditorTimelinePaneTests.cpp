@@ -1,5 +1,6 @@
 #include "Core/EditorSettingsStore.h"
 #include "Core/Utilities/Uuid.h"
+#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Playback/PlayheadScrubOverlay.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
 #include "Features/Timeline/Panel/TimelineBreadcrumbBar.h"
