@@ -202,8 +202,22 @@ int main(int argc, char** argv)
             }
             a /= rebuilt.size();
             b /= unchanged.size();
+            double refreshOnly = 0;
+            double paintOnly = 0;
+            for (int i = 0; i < 30; ++i) {
+                auto start = std::chrono::steady_clock::now();
+                stage.refresh();
+                refreshOnly += msSince(start);
+                start = std::chrono::steady_clock::now();
+                paint();
+                paintOnly += msSince(start);
+            }
+            std::printf("refresh alone, mean: %.3f ms\n", refreshOnly / 30);
+            std::printf("paint alone, mean: %.3f ms\n", paintOnly / 30);
             std::printf("step with a new pose, mean: %.3f ms\n", a);
             std::printf("same step with an unchanged pose, mean: %.3f ms\n", b);
+            std::printf("share of a step rebuilding the render snapshot: %.1f %%\n",
+                a > 0 ? 100 * std::max(a - b, 0.0) / a : 0.0);
         }
     }
 

@@ -1,6 +1,7 @@
 #include "Features/Editor/Preview/Chrome/CanvasChromeHost.h"
 
 #include "App/DesignSystem/FastTooltip.h"
+#include "App/DesignSystem/InstantTooltipPanel.h"
 #include "App/DesignSystem/VelotrineCursors.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/Chrome/CanvasChromePainter.h"
@@ -150,6 +151,9 @@ bool CanvasChromeHost::press(const QMouseEvent& event)
     if (!began)
         return false;
     m_gestureIdentity = entry.identity;
+    // A tooltip shown before the press would stay behind while the layer moves away.
+    if (InstantTooltipPanel* panel = InstantTooltipPanel::existing())
+        panel->hide();
     CanvasEditorBridge::beginPointerCapture(&event);
     m_captured = true;
     m_stage.setCursor(chromeCursor(hit->second));
