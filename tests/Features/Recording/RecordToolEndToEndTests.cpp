@@ -3,6 +3,7 @@
 
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/JsonReader.h"
+#include "Core/Utilities/VelotrineError.h"
 #include "Features/Library/ProjectCoverService.h"
 #include "Features/SmartZoom/SmartZoomEngine.h"
 #include "Platform/Capture/PulseTestServer.h"

@@ -1,5 +1,6 @@
 #include "Features/Editor/Preview/PreviewPlayer.h"
 
+#include "App/AppStateTestHarness.h"
 #include "App/DesignSystem/VelotrineCursors.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
@@ -20,8 +21,6 @@
 
 namespace velotrine::test {
 namespace {
-
-using Region = CanvasChromeGeometry::Region;
 
 // A shown stage over a project with one image overlay, selected, in the middle of the canvas.
 class PreviewStageChromeTest : public ::testing::Test {
@@ -232,6 +231,44 @@ TEST_F(PreviewStageChromeTest, aKeyframedOverlayGetsItsKeyframeAtThePlayhead)
     ASSERT_EQ(after.keyframes.size(), 2);
     EXPECT_NEAR(after.keyframes[0].transform.width, 0.4, 1e-6) << "the keyframe at the playhead";
     EXPECT_NEAR(after.keyframes[1].transform.width, 0.3, 1e-6);
+}
+
+TEST_F(PreviewStageChromeTest, aResizeThroughTheEditorIsOneModifyClipThatOneUndoRestores)
+{
+    AppStateHarness harness;
+    AppState& app = harness.openWith(QStringLiteral("Chrome.zephyrcut"), *inputs.project);
+    inputs.project = *app.currentProject();
+    inputs.onCommitClip
+        = [&app](const TimelineClip& after, const TimelineClip& before) { app.finishLiveClipEdit(before, after); };
+    stage.setInputs(inputs);
+    const QPointF corner = on(QPointF(chrome().boxWidth(), chrome().boxHeight()));
+    drag(corner, corner + QPointF(0.1 * stage.geometry().fitted.width(), 0));
+    ASSERT_EQ(app.commandStack().undoStack().size(), 1);
+    EXPECT_EQ(app.commandStack().undoStack().first()->name(), QStringLiteral("ModifyClip"));
+    const auto stored = [&] {
+        for (const TimelineClip& clip : app.currentProject()->timeline.clips)
+            if (clip.id == overlay.id)
+                return clip.transform;
+        return LayerTransform {};
+    };
+    EXPECT_NEAR(stored().width, 0.4, 1e-6);
+    app.undo();
+    EXPECT_EQ(stored(), overlay.transform);
+
+    // A press and release on a knob without movement changes nothing and records nothing.
+    inputs.project = *app.currentProject();
+    stage.setInputs(inputs);
+    const QPointF still = on(QPointF(0, 0));
+    send(QEvent::MouseButtonPress, still);
+    send(QEvent::MouseButtonRelease, still);
+    EXPECT_EQ(app.commandStack().undoStack().size(), 0);
+    // A gesture whose clip was deleted meanwhile records nothing either.
+    TimelineClip gone = overlay;
+    gone.id = QUuid::createUuid();
+    TimelineClip moved = gone;
+    moved.transform.x = 0.1;
+    app.finishLiveClipEdit(gone, moved);
+    EXPECT_EQ(app.commandStack().undoStack().size(), 0);
 }
 
 TEST_F(PreviewStageChromeTest, looksRight)
