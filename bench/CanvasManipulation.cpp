@@ -176,7 +176,7 @@ int main(int argc, char** argv)
         std::printf("corner drag step at ratio %.0f, mean: %.3f ms\n", ratio, total / steps.size());
         std::printf("corner drag step at ratio %.0f, p95: %.3f ms\n", ratio, percentile95(steps));
         if (ratio == 1.0) {
-            // The part of a step that rebuilds the render snapshot: refresh and paint with a new
+            // The share of a step that rebuilds the render snapshot: refresh and paint with a new
             // live pose, against refresh and paint with the same one.
             std::vector<double> rebuilt;
             std::vector<double> unchanged;

@@ -16,7 +16,7 @@ struct CanvasSettings;
 
 // How moves and resizes on the canvas snap, and where the lines they snap to are published.
 // Thresholds are canvas fractions. Equal when the guides and the switch are equal and the
-// thresholds lie within 0.0001; the session takes no part.
+// thresholds lie within 0.0001; the session does not count.
 struct CanvasSnapConfig {
     QList<CanvasGuide> guides;
     bool enabled = false;

@@ -24,7 +24,7 @@ TEST(CanvasManipulationContext, snapConfigsCompareByGuidesSwitchAndThresholdAlon
     b = a;
     a.session = &one;
     b.session = &two;
-    EXPECT_EQ(a, b) << "the session takes no part";
+    EXPECT_EQ(a, b) << "the session does not count";
     b.guides = { CanvasGuide { QUuid::createUuid(), CanvasGuide::Orientation::vertical, 0.3 } };
     EXPECT_NE(a, b);
     CanvasRotateAutoEngageHandlers handlers;
