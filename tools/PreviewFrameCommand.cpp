@@ -14,6 +14,8 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QSet>
+#include <QUuid>
 
 #include <cmath>
 
@@ -32,10 +34,56 @@ void runEventsFor(double seconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// The stage options, taken out of `arguments`: --select ID[,ID...] and --tool select|rotate.
+struct PreviewStageOptions {
+    QSet<QUuid> selected;
+    CanvasEditTool tool = CanvasEditTool::select;
+};
+
+std::optional<PreviewStageOptions> takePreviewStageOptions(QStringList& arguments, QTextStream& err)
+{
+    PreviewStageOptions options;
+    for (int i = 0; i < arguments.size();) {
+        const QString& name = arguments[i];
+        if (name != QLatin1String("--select") && name != QLatin1String("--tool")) {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= arguments.size()) {
+            err << name << " needs a value\n";
+            return std::nullopt;
+        }
+        const QString value = arguments[i + 1];
+        if (name == QLatin1String("--select")) {
+            for (const QString& text : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const QUuid id(text.trimmed());
+                if (id.isNull()) {
+                    err << "not a clip id: " << text << "\n";
+                    return std::nullopt;
+                }
+                options.selected.insert(id);
+            }
+        } else if (value == QLatin1String("select")) {
+            options.tool = CanvasEditTool::select;
+        } else if (value == QLatin1String("rotate")) {
+            options.tool = CanvasEditTool::rotate;
+        } else {
+            err << "not a canvas tool: " << value << " (select or rotate)\n";
+            return std::nullopt;
+        }
+        arguments.remove(i, 2);
+    }
+    return options;
+}
+
 } // namespace
 
-int runPreviewFrame(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int runPreviewFrame(const QStringList& given, QTextStream& out, QTextStream& err)
 {
+    QStringList arguments = given;
+    const std::optional<PreviewStageOptions> options = takePreviewStageOptions(arguments, err);
+    if (!options)
+        return 2;
     const std::optional<FrameArguments> frame
         = frameArguments(arguments, QStringLiteral("preview-frame"), "points", err);
     if (!frame)
@@ -46,6 +94,8 @@ int runPreviewFrame(const QStringList& arguments, QTextStream& out, QTextStream&
         PreviewPlayerInputs inputs;
         inputs.packagePath = QFileInfo(frame->package).absoluteFilePath();
         inputs.project = loadProject(frame->package);
+        inputs.selectedClipIDs = options->selected;
+        inputs.canvasTool = options->tool;
         PreviewBindings bindings;
         bindings.setPlayhead(MediaTime { time });
         PlayheadClock clock;

@@ -65,7 +65,9 @@ const std::vector<Command>& commands()
             runMediaPreviews },
         { QStringLiteral("number-text"), QStringLiteral("number-text VALUE"), printNumber },
         { QStringLiteral("picker-gallery"), QStringLiteral("picker-gallery OUT_DIR"), runPickerGallery },
-        { QStringLiteral("preview-frame"), QStringLiteral("preview-frame PACKAGE TIME OUT.png [--size WxH]"),
+        { QStringLiteral("preview-frame"),
+            QStringLiteral(
+                "preview-frame PACKAGE TIME OUT.png [--size WxH] [--select ID[,ID...]] [--tool select|rotate]"),
             runPreviewFrame },
         { QStringLiteral("preview-play"), QStringLiteral("preview-play PACKAGE [--from S] [--for S]"), runPreviewPlay },
         { QStringLiteral("project-load"), QStringLiteral("project-load PACKAGE [OUT.json]"), runProjectLoad },

@@ -28,13 +28,20 @@ FastTooltip::FastTooltip(QWidget* target, const QString& text, double delaySecon
 
 void FastTooltip::setText(const QString& text)
 {
+    const bool changed = text != m_text;
     m_text = text;
     m_target->setAccessibleName(text);
+    // A target whose text follows the pointer shows the new text after the same rest.
+    if (changed && m_hovering) {
+        if (InstantTooltipPanel* panel = InstantTooltipPanel::existing())
+            panel->hide();
+        m_reveal.start();
+    }
 }
 
 void FastTooltip::reveal()
 {
-    if (m_hovering)
+    if (m_hovering && !m_text.isEmpty())
         InstantTooltipPanel::instance().showText(m_text, QCursor::pos());
 }
 

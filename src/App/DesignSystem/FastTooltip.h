@@ -10,7 +10,8 @@ namespace velotrine {
 // A tooltip that appears `delaySeconds` after the pointer comes to rest on `target`
 // (0 shows it on the next turn of the event loop), in the application's one tooltip
 // panel just above the pointer. Leaving or hiding the target hides the panel at once.
-// The text also becomes the target's accessible name. Owned by the target.
+// The text also becomes the target's accessible name; an empty text shows nothing, and a
+// new text while the pointer is on the target waits for the same rest. Owned by the target.
 class FastTooltip : public QObject {
     Q_OBJECT
 

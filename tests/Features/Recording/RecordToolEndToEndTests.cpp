@@ -4,6 +4,7 @@
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Timeline/SmartZoomEngine.h"
 #include "Core/Utilities/JsonReader.h"
+#include "Core/Utilities/VelotrineError.h"
 #include "Features/Library/ProjectCoverService.h"
 #include "Platform/Capture/PulseTestServer.h"
 #include "Platform/Capture/XvfbServer.h"

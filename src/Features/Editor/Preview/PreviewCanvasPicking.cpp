@@ -2,6 +2,7 @@
 
 #include "Core/Models/LayerKeyframeSampler.h"
 #include "Core/Utilities/EnumNames.h"
+#include "Features/Editor/Preview/Chrome/CanvasChromeGeometry.h"
 #include "Features/Editor/Preview/Layers/CanvasLayerStack.h"
 #include "Features/Editor/Preview/Layers/ClipLayerViews.h"
 #include "Features/Editor/Preview/Layers/ScreenLayerViews.h"
@@ -131,6 +132,26 @@ QList<CanvasLayerBounds> PreviewCanvasPicking::layerPickBounds(const PreviewStag
     return bounds;
 }
 
+bool PreviewCanvasPicking::chromePassThrough(
+    QPointF canvasPoint, const QUuid& clipID, const PreviewStageGeometry& geometry) const
+{
+    const QSizeF points = geometry.fitted.size();
+    const QSizeF pixels = geometry.canvasPixels;
+    if (points.width() <= 0 || points.height() <= 0 || pixels.width() <= 0 || pixels.height() <= 0)
+        return false;
+    // The chrome measures in stage points; one stage point is the bridge's unit.
+    const QPointF stagePoint(
+        canvasPoint.x() * points.width() / pixels.width(), canvasPoint.y() * points.height() / pixels.height());
+    for (const CanvasLayerView* layer : m_stack.layers()) {
+        const std::optional<CanvasChromeConfig> config = layer->chromeConfig();
+        if (!config || config->clip.id != clipID)
+            continue;
+        const CanvasChromeGeometry chrome(*config, QTransform());
+        return chrome.passesThrough(chrome.local(stagePoint));
+    }
+    return false;
+}
+
 const TimelineClip* PreviewCanvasPicking::previewClip(const QUuid& clipID, const QList<TimelineClip>& clips) const
 {
     const auto found = std::find_if(clips.begin(), clips.end(), [&](const TimelineClip& c) { return c.id == clipID; });
@@ -241,6 +262,8 @@ CanvasEditorBridge::PickHandlers PreviewCanvasPicking::handlers(
     pick.candidatesAt = [self, g](QPointF point) { return self->layerPickCandidates(point, *g); };
     pick.layerBounds = [self, g] { return self->layerPickBounds(*g); };
     pick.selectedTitle = [self](const QUuid& id) { return self->selectedTitle(id); };
+    pick.chromePassThrough
+        = [self, g](QPointF point, const QUuid& id) { return self->chromePassThrough(point, id, *g); };
     pick.onTextDoubleClick = [self](const QUuid& id) { return self->beginCanvasTextEdit(id); };
     pick.onMoveBegin = [self](const QUuid& id) { self->beginBridgeMove(id); };
     pick.onMoveLive = [self, g](const QUuid& id, QSizeF delta) { self->applyBridgeMove(id, delta, *g, false); };

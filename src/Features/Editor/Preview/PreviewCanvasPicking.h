@@ -31,6 +31,9 @@ public:
     // Canvas units (the project's canvas pixels), front to back.
     QList<CanvasPickCandidate> layerPickCandidates(QPointF canvasPoint, const PreviewStageGeometry& geometry) const;
     QList<CanvasLayerBounds> layerPickBounds(const PreviewStageGeometry& geometry) const;
+    // Whether a press at a canvas point (canvas units) lies on the controls of the clip's
+    // selection chrome, the same shapes the chrome paints; false for a clip without chrome.
+    bool chromePassThrough(QPointF canvasPoint, const QUuid& clipID, const PreviewStageGeometry& geometry) const;
     // The label, else the shape's or the kind's name, else "Layer".
     QString selectedTitle(const QUuid& clipID) const;
 

@@ -52,6 +52,22 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
     , m_gestures(bindings, m_state)
     , m_ghosts(m_inputs, bindings, m_state, m_liveEdits, m_queries)
 {
+    QPointer<PreviewPlayer> stage(this);
+    m_chromeHost = std::make_unique<CanvasChromeHost>(
+        *this,
+        [stage] {
+            if (stage)
+                stage->refresh();
+        },
+        [this](const QUuid& id) { m_liveEdits.dropCanvasLive(id); });
+    // A layer's gestures go through the live overrides: drawn at once, committed once.
+    m_visual.builder().setMovePropagation(
+        [this](const TimelineClip& primary, bool commit, const std::optional<TimelineClip>& previous) {
+            if (commit)
+                m_liveEdits.finishCanvasLive(previous.value_or(primary), primary);
+            else
+                m_liveEdits.setCanvasLive(primary);
+        });
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
@@ -131,6 +147,16 @@ void PreviewPlayer::refresh()
     m_visual.refresh(m_frame, stackParameters(m_frame),
         PreviewVisualStack::stackIdentity(m_watcher.zoomBlocksSignature(), m_state.zoomTimelineEpoch));
     m_refreshedSampleTime = m_state.sampleTime;
+    m_manipulation = CanvasManipulationContext::make(
+        m_inputs, m_bindings.viewScale(), m_queries.canvasMoveInteractive(), m_moveSession, &m_snapSession);
+    {
+        const bool editing = !m_inputs.presentationPreview && !m_bindings.addingZoom();
+        const bool chromeTool = editing
+            && (m_inputs.canvasTool == CanvasEditTool::select || m_inputs.canvasTool == CanvasEditTool::rotate);
+        m_chromeHost->update(m_visual.stack(),
+            QTransform::fromTranslate(m_geometry.fitted.left(), m_geometry.fitted.top()) * viewTransform(),
+            m_manipulation, chromeTool);
+    }
     m_ghostList = m_ghosts.ghosts(m_frame);
     m_ghostPictures.clear();
     if (!m_ghostList.isEmpty()) {
@@ -181,6 +207,8 @@ QPointF PreviewPlayer::canvasLocal(const QPointF& position) const
 
 bool PreviewPlayer::event(QEvent* event)
 {
+    if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::WindowDeactivate)
+        m_chromeHost->end();
     if (event->type() == QEvent::NativeGesture && !m_inputs.presentationPreview) {
         const auto* gesture = static_cast<QNativeGestureEvent*>(event);
         if (gesture->gestureType() == Qt::ZoomNativeGesture) {
@@ -206,11 +234,15 @@ void PreviewPlayer::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && showsZoomTargetPicker()
         && QRectF(QPointF(0, 0), m_geometry.fitted.size()).contains(canvasLocal(event->position())))
         return event->accept(); // only the release counts
+    if (m_chromeHost->press(*event))
+        return event->accept();
     QWidget::mousePressEvent(event);
 }
 
 void PreviewPlayer::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_chromeHost->move(*event))
+        return event->accept();
     if (!m_inputs.presentationPreview && (event->buttons() & Qt::MiddleButton))
         m_gestures.panMoved(event->position(), event->buttons() == Qt::MiddleButton);
     const bool overCanvas = QRectF(QPointF(0, 0), m_geometry.fitted.size()).contains(canvasLocal(event->position()));
@@ -225,6 +257,8 @@ void PreviewPlayer::mouseMoveEvent(QMouseEvent* event)
 
 void PreviewPlayer::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (m_chromeHost->release(*event))
+        return event->accept();
     if (event->button() == Qt::MiddleButton) {
         m_gestures.panReleased();
         return event->accept();
@@ -330,6 +364,7 @@ void PreviewPlayer::showEvent(QShowEvent* event)
 
 void PreviewPlayer::hideEvent(QHideEvent* event)
 {
+    m_chromeHost->end();
     m_spinner.stop();
     if (CanvasEditorBridge::moveSession() == &m_moveSession)
         CanvasEditorBridge::setMoveSession(nullptr);
@@ -509,6 +544,8 @@ void PreviewPlayer::paintStage(QPainter& painter)
         painter.fillRect(top, window);
         painter.fillRect(left, window);
     }
+    // The selected layers' chrome, in stack order, above everything it steers.
+    m_chromeHost->paint(painter);
 }
 
 void PreviewPlayer::paintMarquee(QPainter& painter) const

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Features/Editor/Preview/CanvasManipulationContext.h"
 #include "Features/Editor/Preview/CanvasSnapSession.h"
+#include "Features/Editor/Preview/Chrome/CanvasChromeHost.h"
 #include "Features/Editor/Preview/Layers/PreviewVisualStack.h"
 #include "Features/Editor/Preview/PreviewCanvasPicking.h"
 #include "Features/Editor/Preview/PreviewChangeWatcher.h"
@@ -64,6 +66,12 @@ public:
     const QRectF& canvasImageRect() const { return m_canvasImageRect; }
     const PreviewCanvasPicking& picking() const { return m_picking; }
     CanvasBridgeMoveSession& moveSession() { return m_moveSession; }
+    CanvasSnapSession& snapSession() { return m_snapSession; }
+    // What the layers and the selection chrome were handed on the last refresh.
+    const CanvasManipulationContext& manipulationContext() const { return m_manipulation; }
+    const CanvasChromeHost& chromeHost() const { return *m_chromeHost; }
+    // The whole stage's view zoom and pan (identity in presentation).
+    QTransform viewTransform() const;
     // Shown while the pen tool is active (and no zoom is being placed).
     PreviewPenBar* penBar() const { return m_penBar; }
     // Whether the zoom-target picker shows, and its plate.
@@ -97,8 +105,6 @@ private:
     // The renderer's frame onto the stage (paintStage), copied pixel for pixel where it can be.
     void drawCanvasImage(QPainter& painter) const;
     void paintStage(QPainter& painter);
-    // The whole stage's view zoom and pan (identity in presentation).
-    QTransform viewTransform() const;
     // Whether a drop at a widget position would land on the canvas content.
     bool takesDropAt(const QPointF& position) const;
     // Hands the canvas bridge this stage's geometry and handlers.
@@ -122,6 +128,9 @@ private:
     PreviewVisualStack m_visual;
     PreviewCanvasPicking m_picking;
     CanvasBridgeMoveSession m_moveSession;
+    CanvasSnapSession m_snapSession;
+    CanvasManipulationContext m_manipulation;
+    std::unique_ptr<CanvasChromeHost> m_chromeHost;
     PreviewViewGestures m_gestures;
     PreviewKeyframeGhosts m_ghosts;
     QList<PreviewKeyframeGhosts::Ghost> m_ghostList;

@@ -18,6 +18,15 @@
 
 namespace velotrine {
 
+// Told when the pointer enters (true) or leaves (false) a selected layer's rotate area, and
+// when a rotate drag of the chrome ends. Two records always compare equal: handing new
+// closures on each update is no change.
+struct CanvasRotateAutoEngageHandlers {
+    std::function<void(bool hovering)> onHover;
+    std::function<void()> onDragEnd;
+    bool operator==(const CanvasRotateAutoEngageHandlers&) const { return true; }
+};
+
 // What the container hands its preview stage on every change of its state: the read-only
 // values and the callbacks (an empty function is a callback the container does not give).
 // The two-way values are PreviewBindings.
@@ -56,8 +65,9 @@ struct PreviewPlayerInputs {
     std::function<void(const CanvasSettings& settings, const CanvasSettings& baseline)> onCommitCanvas;
 
     CanvasEditTool canvasTool = CanvasEditTool::select;
-    // Rotate-tool callbacks handed to the layers; empty when not given.
-    std::function<void(const QUuid&)> rotateAutoEngage;
+    // Lets the chrome's rotate knob switch the rotate tool on while hovered; none in the
+    // full-screen preview.
+    std::optional<CanvasRotateAutoEngageHandlers> rotateAutoEngage;
 
     std::function<void()> onPenFinish;
     std::function<void()> onPenClose;

@@ -216,6 +216,29 @@ void EditorPreviewColumn::pushInputsIfChanged()
     inputs.onCommitClip = [ec](const TimelineClip& clip, const TimelineClip& baseline) {
         ec->app().finishLiveClipEdit(baseline, clip);
     };
+    // Hovering a rotate knob with the select tool lends the rotate tool until the pointer
+    // leaves or the rotation ends; a rotate tool the user chose stays.
+    const auto disengage = [ec] {
+        if (!ec->state().rotateAutoEngaged)
+            return;
+        ec->mutate([](EditorState& s) {
+            s.canvasTool = CanvasEditTool::select;
+            s.rotateAutoEngaged = false;
+        });
+    };
+    CanvasRotateAutoEngageHandlers rotate;
+    rotate.onHover = [ec, disengage](bool hovering) {
+        if (!hovering)
+            return disengage();
+        if (ec->state().canvasTool != CanvasEditTool::select)
+            return;
+        ec->mutate([](EditorState& s) {
+            s.canvasTool = CanvasEditTool::rotate;
+            s.rotateAutoEngaged = true;
+        });
+    };
+    rotate.onDragEnd = disengage;
+    inputs.rotateAutoEngage = rotate;
     inputs.onAddZoomAt = [ec](double x, double y) {
         ec->mutate([](EditorState& s) { s.addingZoom = false; });
         ec->actions().addZoom(ec->state().playhead, x, y);

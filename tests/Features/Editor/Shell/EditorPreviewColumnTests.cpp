@@ -80,3 +80,59 @@ TEST(EditorPreviewColumn, sharesTheEditorsPlayheadAndTools_andHandsTheStageTheSe
 
 } // namespace
 } // namespace velotrine::test
+
+namespace velotrine::test {
+namespace {
+
+TEST(EditorPreviewColumn, theRotateKnobLendsTheRotateToolOnlyToTheSelectTool)
+{
+    EditorProjectIDs ids;
+    EditorFixture editor(editorProject(ids), false);
+    PlayheadClock clock;
+    PlaybackEngine engine(clock);
+    EditorPreviewColumn* column = nullptr;
+    editor.view.reset();
+    EditorView::Options options;
+    options.center = [&](EditorController& controller, QWidget* parent) -> QWidget* {
+        PreviewLoader::Environment environment { [] { return std::make_unique<FakePreviewMediaPlayer>(); },
+            std::make_shared<FakeMediaProbe>(), [](std::function<std::function<void()>()>) {} };
+        column = new EditorPreviewColumn(controller, clock, engine, std::move(environment), parent);
+        return column;
+    };
+    editor.view = std::make_unique<EditorView>(editor.app(), std::move(options));
+    editor.view->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(column);
+    EditorController& controller = editor.view->controller();
+    struct Case {
+        const char* name;
+        CanvasEditTool tool;
+        QList<int> reports; // 1 hover in, 0 hover out, -1 the rotation's end
+        CanvasEditTool expected;
+    };
+    const Case cases[] = {
+        { "hovering with select lends rotate", CanvasEditTool::select, { 1 }, CanvasEditTool::rotate },
+        { "leaving gives select back", CanvasEditTool::select, { 1, 0 }, CanvasEditTool::select },
+        { "a rotation's end gives select back", CanvasEditTool::select, { 1, -1 }, CanvasEditTool::select },
+        { "the pen tool stays", CanvasEditTool::pen, { 1, 0 }, CanvasEditTool::pen },
+        { "a rotate tool the user chose stays", CanvasEditTool::rotate, { 1, 0, -1 }, CanvasEditTool::rotate },
+    };
+    for (const Case& c : cases) {
+        controller.mutate([&](EditorState& s) {
+            s.canvasTool = c.tool;
+            s.rotateAutoEngaged = false;
+        });
+        for (const int report : c.reports) {
+            const std::optional<CanvasRotateAutoEngageHandlers> handlers = column->stage()->inputs().rotateAutoEngage;
+            ASSERT_TRUE(handlers) << c.name;
+            if (report < 0)
+                handlers->onDragEnd();
+            else
+                handlers->onHover(report == 1);
+        }
+        EXPECT_EQ(controller.state().canvasTool, c.expected) << c.name;
+    }
+}
+
+} // namespace
+} // namespace velotrine::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Models/LayerTransform.h"
+#include "Features/Editor/Preview/Chrome/CanvasChromeConfig.h"
 #include "Render/Frame/FrameLayer.h"
 
 #include <QList>
@@ -9,6 +10,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 namespace velotrine {
@@ -68,6 +70,8 @@ public:
     // centre); empty for a layer without a box.
     QRectF contentRect() const;
     QPainterPath outline() const;
+    // The selection chrome the layer shows now, with its settings; none while it shows none.
+    virtual std::optional<CanvasChromeConfig> chromeConfig() const { return std::nullopt; }
 
     // What the renderer draws for this layer, back to front.
     virtual void appendFrameLayers(QList<FrameLayer>& layers) const = 0;

@@ -2,6 +2,9 @@
 
 #include "Core/Models/LayerKeyframeSampler.h"
 #include "Core/Text/TextBoxFitting.h"
+#include "Core/Timeline/LayerFrameStyle.h"
+
+#include <algorithm>
 
 namespace velotrine {
 
@@ -44,6 +47,35 @@ OverlayLayerView::OverlayLayerView(OverlayLayerFields fields)
 void OverlayLayerView::appendFrameLayers(QList<FrameLayer>& layers) const
 {
     layers.append(frameLayer(FrameLayerKind::image));
+}
+
+std::optional<CanvasChromeConfig> OverlayLayerView::chromeConfig() const
+{
+    const CanvasLayerSwitches& on = m_fields.switches;
+    if (!on.isSelected || !(on.chromeInteractive || on.rotateToolActive))
+        return std::nullopt;
+    const QRectF box = contentRect();
+    if (box.isEmpty())
+        return std::nullopt;
+    const LayerTransform posed = pose();
+    CanvasChromeConfig config;
+    config.box = box;
+    config.canvasSize = m_fields.canvasSize;
+    config.clip = m_fields.clip;
+    config.clip.transform = posed;
+    config.cornerRadius = std::max(LayerFrameStyle::cornerRadius(posed, box.width(), box.height()), 0.0);
+    config.minWidth = kMinimumChromeSide;
+    config.minHeight = kMinimumChromeSide;
+    config.keepAspect = posed.aspectLocked;
+    // The handles are offered where the bridge passes their presses on: a square or rounded
+    // mask (a circle has no corners, a path none to round).
+    config.showsRadiusHandle = posed.maskShape == LayerTransform::MaskShape::rectangle
+        || posed.maskShape == LayerTransform::MaskShape::rounded;
+    config.showsEdgeHandles = true;
+    config.rotateToolActive = on.rotateToolActive;
+    config.onLive = m_fields.callbacks.onLive;
+    config.onCommit = m_fields.callbacks.onCommit;
+    return config;
 }
 
 GroupLayerView::GroupLayerView(GroupLayerFields fields)

@@ -96,6 +96,9 @@ class OverlayLayerView final : public ClipLayerView<OverlayLayerFields> {
 public:
     explicit OverlayLayerView(OverlayLayerFields fields);
     void appendFrameLayers(QList<FrameLayer>& layers) const override;
+    std::optional<CanvasChromeConfig> chromeConfig() const override;
+
+    static constexpr double kMinimumChromeSide = 0.08; // canvas fractions
 };
 
 // A group's box: chrome and hit-testing only; its members carry its opacity and clip.

@@ -1,0 +1,238 @@
+// Dragging a selected image overlay's corner on the preview stage: 120 steps, each a mouse
+// move (the chrome's resize step, its live pose and the stage's refresh) and a paint of the
+// 1000 x 700 stage, at device pixel ratios 1 and 2, mean and p95; the share of a step spent
+// rebuilding the render snapshot for the new pose; and the chrome's hover hit test per mouse
+// move. On the 2,000-clip project with 20 image overlays active. One figure per line.
+#include "LargeProject.h"
+
+#include "Core/Media/MediaProbe.h"
+#include "Core/Utilities/VelotrineError.h"
+#include "Features/Editor/Playback/PlaybackEngine.h"
+#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Render/Frame/FrameRenderer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+using namespace velotrine;
+
+namespace {
+
+// A player with no picture: the overlays and the chrome are what the steps cost.
+class SilentPlayer final : public PreviewMediaPlayer {
+public:
+    void replaceCurrentItem(std::optional<PreviewPlayerItem> item) override { m_item = std::move(item); }
+    bool hasCurrentItem() const override { return m_item.has_value(); }
+    const PreviewPlayerItem* currentItem() const override { return m_item ? &*m_item : nullptr; }
+    void playImmediately(double) override { }
+    void pause() override { }
+    double rate() const override { return 0; }
+    void setRate(double) override { }
+    double currentTime() const override { return 0; }
+    double currentItemDuration() const override { return 60; }
+    void seek(double, double, double, SeekCompletion completion) override
+    {
+        if (completion)
+            completion(true);
+    }
+    bool isMuted() const override { return true; }
+    void setMuted(bool) override { }
+    float volume() const override { return 1; }
+    void setVolume(float) override { }
+    double preferredForwardBufferDuration() const override { return 1; }
+    void setPreferredForwardBufferDuration(double) override { }
+    QSize preferredMaximumResolution() const override { return {}; }
+    void setPreferredMaximumResolution(QSize) override { }
+    double preferredPeakBitRate() const override { return 0; }
+    void setPreferredPeakBitRate(double) override { }
+    void setFrameFilter(FrameFilter) override { }
+    bool hasFrameFilter() const override { return false; }
+    QHash<int, QImage> currentFrames() const override { return {}; }
+    QImage currentFrame() const override { return {}; }
+
+private:
+    std::optional<PreviewPlayerItem> m_item;
+};
+
+class NoProbe final : public MediaProbe {
+public:
+    MediaAsset probe(const QString& path) const override { throw VelotrineError::missingMedia(path); }
+};
+
+double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double percentile95(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(values.size() * 0.95))];
+}
+
+void sendMouse(QWidget& widget, QEvent::Type type, QPointF at, quint64 timestamp)
+{
+    QMouseEvent event(type, at, widget.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    event.setTimestamp(timestamp);
+    QApplication::sendEvent(&widget, &event);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::printLoadAverage("load before");
+    QTemporaryDir package;
+    QDir(package.path()).mkpath(QStringLiteral("Media"));
+
+    VelotrineProject project = bench::largeProject();
+    project.timeline.clips.erase(std::remove_if(project.timeline.clips.begin(), project.timeline.clips.end(),
+                                     [](const TimelineClip& clip) { return clip.start.seconds < 4; }),
+        project.timeline.clips.end());
+    QList<QUuid> overlays;
+    for (int i = 0; i < 20; ++i) {
+        MediaReference picture;
+        picture.id = QUuid::createUuid();
+        picture.relativePath = QStringLiteral("Media/picture-%1.png").arg(i);
+        QImage image(640, 360, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor::fromHsv(i * 17 % 360, 200, 220));
+        image.save(QDir(package.path()).filePath(picture.relativePath));
+        project.media.append(picture);
+        TimelineClip clip;
+        clip.id = QUuid::createUuid();
+        clip.kind = ClipKind::image;
+        clip.track = TrackKind::overlays;
+        clip.layerIndex = i;
+        clip.mediaID = picture.id;
+        clip.start = MediaTime(0);
+        clip.duration = MediaTime(10);
+        clip.transform.x = 0.1 + 0.04 * i;
+        clip.transform.y = 0.2 + 0.03 * i;
+        clip.transform.width = 0.2;
+        clip.transform.height = 0.2;
+        project.timeline.clips.append(clip);
+        overlays.append(clip.id);
+    }
+
+    PreviewBindings bindings;
+    PlayheadClock clock;
+    PlaybackEngine engine(clock);
+    PreviewPlayer stage(bindings, clock, engine,
+        { [] { return std::make_unique<SilentPlayer>(); }, std::make_shared<NoProbe>(),
+            [](std::function<std::function<void()>()> work) { work()(); } });
+    PreviewPlayerInputs inputs;
+    inputs.packagePath = package.path();
+    inputs.project = project;
+    inputs.selectedClipIDs = { overlays[10] };
+    inputs.onCommitClip = [](const TimelineClip&, const TimelineClip&) {};
+    stage.resize(1000, 700);
+    stage.show();
+    stage.setInputs(inputs);
+    QApplication::processEvents();
+    if (stage.chromeHost().entries().size() != 1) {
+        std::printf("no chrome on the selected overlay\n");
+        return 1;
+    }
+
+    quint64 timestamp = 1000;
+    for (const double ratio : { 1.0, 2.0 }) {
+        QImage target(int(1000 * ratio), int(700 * ratio), QImage::Format_ARGB32_Premultiplied);
+        target.setDevicePixelRatio(ratio);
+        const auto paint = [&] {
+            QPainter painter(&target);
+            stage.render(&painter);
+        };
+        paint(); // warm: pictures loaded and decoded
+        QApplication::processEvents();
+        paint();
+        const CanvasChromeGeometry& geometry = stage.chromeHost().entries().first().geometry;
+        const QPointF corner = geometry.localToWidget().map(QPointF(geometry.boxWidth(), geometry.boxHeight()));
+        sendMouse(stage, QEvent::MouseButtonPress, corner, ++timestamp);
+        std::vector<double> steps;
+        for (int i = 1; i <= 120; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            sendMouse(stage, QEvent::MouseMove, corner + QPointF(i * 0.8, i * 0.5), ++timestamp);
+            paint();
+            steps.push_back(msSince(start));
+        }
+        sendMouse(stage, QEvent::MouseButtonRelease, corner + QPointF(96, 60), ++timestamp);
+        double total = 0;
+        for (const double ms : steps)
+            total += ms;
+        std::printf("corner drag step at ratio %.0f, mean: %.3f ms\n", ratio, total / steps.size());
+        std::printf("corner drag step at ratio %.0f, p95: %.3f ms\n", ratio, percentile95(steps));
+        if (ratio == 1.0) {
+            // The share of a step that rebuilds the render snapshot: refresh and paint with a new
+            // live pose, against refresh and paint with the same one.
+            std::vector<double> rebuilt;
+            std::vector<double> unchanged;
+            const CanvasChromeGeometry& again = stage.chromeHost().entries().first().geometry;
+            const QPointF knob = again.localToWidget().map(QPointF(again.boxWidth(), again.boxHeight()));
+            sendMouse(stage, QEvent::MouseButtonPress, knob, ++timestamp);
+            for (int i = 1; i <= 60; ++i) {
+                auto start = std::chrono::steady_clock::now();
+                sendMouse(stage, QEvent::MouseMove, knob + QPointF(i * 0.5, 0), ++timestamp);
+                paint();
+                rebuilt.push_back(msSince(start));
+                start = std::chrono::steady_clock::now();
+                stage.refresh();
+                paint();
+                unchanged.push_back(msSince(start));
+            }
+            sendMouse(stage, QEvent::MouseButtonRelease, knob + QPointF(30, 0), ++timestamp);
+            double a = 0;
+            double b = 0;
+            for (size_t i = 0; i < rebuilt.size(); ++i) {
+                a += rebuilt[i];
+                b += unchanged[i];
+            }
+            a /= rebuilt.size();
+            b /= unchanged.size();
+            double refreshOnly = 0;
+            double paintOnly = 0;
+            for (int i = 0; i < 30; ++i) {
+                auto start = std::chrono::steady_clock::now();
+                stage.refresh();
+                refreshOnly += msSince(start);
+                start = std::chrono::steady_clock::now();
+                paint();
+                paintOnly += msSince(start);
+            }
+            std::printf("refresh alone, mean: %.3f ms\n", refreshOnly / 30);
+            std::printf("paint alone, mean: %.3f ms\n", paintOnly / 30);
+            std::printf("step with a new pose, mean: %.3f ms\n", a);
+            std::printf("same step with an unchanged pose, mean: %.3f ms\n", b);
+            std::printf("share of a step rebuilding the render snapshot: %.1f %%\n",
+                a > 0 ? 100 * std::max(a - b, 0.0) / a : 0.0);
+        }
+    }
+
+    // Hover: the chrome's hit test for one mouse move, over and off the chrome.
+    const CanvasChromeGeometry& geometry = stage.chromeHost().entries().first().geometry;
+    const int moves = 20000;
+    int hits = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < moves; ++i) {
+        const QPointF at = geometry.localToWidget().map(QPointF((i % 200) - 50.0, (i % 170) - 50.0));
+        if (stage.chromeHost().hitAt(at))
+            ++hits;
+    }
+    std::printf("chrome hover hit test: %.5f ms\n", msSince(start) / moves);
+    std::printf("hover hits: %d of %d\n", hits, moves);
+    bench::printLoadAverage("load after");
+    return 0;
+}
