@@ -112,9 +112,10 @@ QSize EasingPresetThumbnailStack::sizeHint() const
 
 QSize EasingPresetThumbnailStack::minimumSizeHint() const
 {
+    // The height follows the width (heightForWidth): no minimum of its own.
     if (m_scroll)
         return { 60, std::min(*m_options.maxHeight, 60) };
-    return { 60, gridHeight(60) };
+    return { 60, 0 };
 }
 
 void EasingPresetThumbnailStack::placeCells(QWidget* grid)
