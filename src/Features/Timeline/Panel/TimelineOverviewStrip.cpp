@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <vector>
 
 namespace velotrine {
 
@@ -116,13 +117,32 @@ void TimelineOverviewStrip::paintStrip(QPainter& painter)
     const QColor selectedBar = withOpacity(accent, 0.95);
     const QColor plainBar = withOpacity(accent, 0.58);
     const QColor cut = withOpacity(Qt::white, 0.95);
+    // Thousands of bars a paint: a bar too narrow to show its rounding, and every cut mark,
+    // goes into one batch of plain rectangles per colour.
+    std::vector<QRectF> narrowPlain;
+    std::vector<QRectF> narrowSelected;
+    std::vector<QRectF> cuts;
+    cuts.reserve(size_t(bars.mainPicture.size()));
     for (const TimelineOverviewBar& bar : bars.mainPicture) {
         const double width = std::max(2.0, scale.length(bar.visualEnd - bar.start));
         const QRectF box(scale.x(bar.start), middle - kOverviewMainHeight / 2, width, kOverviewMainHeight);
-        painter.setBrush(selected.contains(bar.id) ? selectedBar : plainBar);
-        painter.drawRoundedRect(box, 2, 2);
-        painter.fillRect(QRectF(box.right() - 2, box.top(), 2, box.height()), cut);
+        const bool isSelected = selected.contains(bar.id);
+        if (width < 4) {
+            (isSelected ? narrowSelected : narrowPlain).push_back(box);
+        } else {
+            painter.setBrush(isSelected ? selectedBar : plainBar);
+            painter.drawRoundedRect(box, 2, 2);
+        }
+        cuts.push_back(QRectF(box.right() - 2, box.top(), 2, box.height()));
     }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(plainBar);
+    painter.drawRects(narrowPlain.data(), int(narrowPlain.size()));
+    painter.setBrush(selectedBar);
+    painter.drawRects(narrowSelected.data(), int(narrowSelected.size()));
+    painter.setBrush(cut);
+    painter.drawRects(cuts.data(), int(cuts.size()));
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(withOpacity(VelotrineTheme::systemColor(VelotrineTheme::SystemColor::indigo), 0.45));
     for (const TimelineOverviewBar& bar : bars.audio) {
         const double width = std::max(2.0, scale.length(bar.end - bar.start));
