@@ -25,6 +25,7 @@ names=(
   snowflake sparkles square square-dashed star trash-2 triangle undo-2 unfold-horizontal 
   fold-horizontal unfold-vertical fold-vertical video video-off volume-2 volume-x wand x zoom-in 
   zoom-out globe crown music copy library clapperboard camera type tv circle-plus list 
+  squares-unite squares-subtract squares-intersect squares-exclude
 )
 
 (cd "$work" && npm pack --silent "lucide-static@$version" >/dev/null && tar xzf lucide-static-*.tgz)

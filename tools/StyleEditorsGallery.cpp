@@ -2,15 +2,20 @@
 
 #include "Core/Models/CanvasGradientPresets.h"
 #include "Features/Editor/Motion/KeyframeBulkList.h"
+#include "Features/Editor/Motion/MotionEasingEditor.h"
 #include "Features/Editor/Style/CanvasGradientEditor.h"
+#include "Features/Editor/Style/CombineOpControl.h"
 #include "Features/Editor/Style/CustomColorSheet.h"
 #include "Features/Editor/Style/GradientStopBar.h"
 #include "Features/Editor/Style/InAppColorSelector.h"
 #include "Features/Editor/Style/InAppOptionalColorSelector.h"
 #include "tools/WidgetPng.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -77,6 +82,56 @@ std::unique_ptr<QWidget> galleryEditor(
     if (select)
         select(*editor);
     return page;
+}
+
+QLabel* galleryCaption(QWidget* page, const QString& text)
+{
+    auto* label = new QLabel(text, page);
+    label->setTextFormat(Qt::PlainText);
+    page->layout()->addWidget(label);
+    return label;
+}
+
+// The easing editors at 320 (with "Bounce", its first handle above the plot; without the
+// pace and with an empty footer), the combine row enabled and disabled, and the chip with
+// its menu open.
+bool saveMotionGallery(const std::function<QString(const char*)>& file, QTextStream& out, QTextStream& err)
+{
+    std::unique_ptr<QWidget> easingPage = galleryColumn();
+    MotionEasingEditor::Options paced;
+    paced.footer = QStringLiteral("Easing shapes the move into this key.");
+    auto* bounce = new MotionEasingEditor(paced, easingPage.get());
+    bounce->setFixedWidth(320);
+    bounce->setValues(ZoomEasing::bezier, 1.4, { 0.34, 1.4, 0.64, 1 });
+    easingPage->layout()->addWidget(bounce);
+    MotionEasingEditor::Options plain;
+    plain.showPace = false;
+    auto* noPace = new MotionEasingEditor(plain, easingPage.get());
+    noPace->setFixedWidth(320);
+    noPace->setValues(ZoomEasing::easeInOut, 1, {});
+    easingPage->layout()->addWidget(noPace);
+    if (!saveGalleryPage(*easingPage, 0, file("style-easing"), out, err))
+        return false;
+
+    std::unique_ptr<QWidget> combinePage = galleryColumn();
+    galleryCaption(combinePage.get(), QStringLiteral("Combine"));
+    auto* row = new CombineOpControl(CombineOpControl::Style::iconRow, combinePage.get());
+    row->setSelectedOp(ShapeBooleanOp::subtract);
+    combinePage->layout()->addWidget(row);
+    auto* dimmed = new CombineOpControl(CombineOpControl::Style::iconRow, combinePage.get());
+    dimmed->setSelectedOp(ShapeBooleanOp::intersect);
+    dimmed->setEnabled(false);
+    combinePage->layout()->addWidget(dimmed);
+    auto* chip = new CombineOpControl(CombineOpControl::Style::toolbarChip, combinePage.get());
+    chip->setSelectedOp(ShapeBooleanOp::exclude);
+    combinePage->layout()->addWidget(chip);
+    if (!saveGalleryPage(*combinePage, 0, file("style-combine"), out, err))
+        return false;
+    chip->menu()->popup(chip->chip()->mapToGlobal(QPoint(0, chip->chip()->height() + 2)));
+    QApplication::processEvents();
+    const bool saved = saveWidgetPng(*chip->menu(), file("style-combine-menu"), out, err, 50);
+    chip->menu()->hide();
+    return saved;
 }
 
 } // namespace
@@ -160,7 +215,9 @@ bool saveStyleEditorsGallery(const QDir& dir, const QString& tag, QTextStream& o
     });
     keyList->setSelectedIDs({ keys[1].id, keys[4].id });
     keysPage->layout()->addWidget(keyList);
-    return saveGalleryPage(*keysPage, 0, file("style-keyframes"), out, err);
+    if (!saveGalleryPage(*keysPage, 0, file("style-keyframes"), out, err))
+        return false;
+    return saveMotionGallery(file, out, err);
 }
 
 } // namespace velotrine::tool

@@ -123,6 +123,10 @@ constexpr std::array<std::string_view, kIconCount> kFileNames = {
     "tv",
     "circle-plus",
     "list",
+    "squares-unite",
+    "squares-subtract",
+    "squares-intersect",
+    "squares-exclude",
 };
 
 } // namespace
@@ -151,4 +155,4 @@ std::optional<Icon> iconNamed(std::string_view name)
 }
 
 } // namespace velotrine::Lucide
-static_assert(std::size_t(velotrine::Lucide::Icon::list) + 1 == velotrine::Lucide::kIconCount);
+static_assert(std::size_t(velotrine::Lucide::Icon::squaresExclude) + 1 == velotrine::Lucide::kIconCount);

@@ -127,9 +127,13 @@ enum class Icon : std::uint8_t {
     tv,
     circlePlus,
     list,
+    squaresUnite,
+    squaresSubtract,
+    squaresIntersect,
+    squaresExclude,
 };
 
-inline constexpr std::size_t kIconCount = 114;
+inline constexpr std::size_t kIconCount = 118;
 
 // Every icon, in declaration order.
 const std::array<Icon, kIconCount>& allIcons();

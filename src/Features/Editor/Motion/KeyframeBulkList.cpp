@@ -100,10 +100,27 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF area(rect());
-        QPainterPath shape;
-        shape.addRoundedRect(area, kKeyRowsRadius, kKeyRowsRadius);
-        painter.fillPath(shape, withOpacity(primary, 0.03));
-        painter.setClipPath(shape);
+        // Only the exposed rows are drawn, and the rounded ends are drawn where they show: a
+        // path clip or fill the height of a long list would cost every repaint its whole size.
+        const QRect exposed = event->rect().intersected(rect());
+        // A rounded rectangle that ends where the list's own ends lie inside the band and runs
+        // past the band elsewhere, drawn clipped to the band.
+        const auto bandShape = [&](const QRectF& outer, const QRect& band, qreal radius) {
+            const bool topEnd = band.top() <= outer.top() + radius;
+            const bool bottomEnd = band.bottom() >= outer.bottom() - radius;
+            const qreal top = topEnd ? outer.top() : band.top() - 2 * radius;
+            const qreal bottom = bottomEnd ? outer.bottom() : band.bottom() + 1 + 2 * radius;
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(outer.left(), top, outer.width(), bottom - top), radius, radius);
+            return shape;
+        };
+        const auto roundedFill = [&](const QRect& band, const QColor& color) {
+            painter.save();
+            painter.setClipRect(band);
+            painter.fillPath(bandShape(area, band, kKeyRowsRadius), color);
+            painter.restore();
+        };
+        roundedFill(exposed, withOpacity(primary, 0.03));
         const int height = keyRowHeight();
         const QFont timeFont = keyTimeFont();
         const QFont summaryFont = InspectorRowLabel::captionFont();
@@ -116,7 +133,7 @@ protected:
             const QRect row(0, i * height, width(), height);
             const bool selected = m_list->m_selected.contains(key.id);
             if (selected)
-                painter.fillRect(row, withOpacity(palette.controlAccent, 0.14));
+                roundedFill(row, withOpacity(palette.controlAccent, 0.14));
             const QRect content = row.adjusted(kKeyRowInset, kKeyRowInset, -kKeyRowInset, -kKeyRowInset);
             const QRectF frame(
                 content.left(), content.center().y() - kKeyIconFrame / 2.0, kKeyIconFrame, kKeyIconFrame);
@@ -142,10 +159,11 @@ protected:
                 painter.drawLine(QPointF(0, row.bottom() + 0.5), QPointF(width(), row.bottom() + 0.5));
             }
         }
-        painter.setClipping(false);
+        // The border: its straight sides along the exposed band, its rounded ends where they show.
         painter.setPen(QPen(withOpacity(primary, 0.08), 1));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), kKeyRowsRadius - 0.5, kKeyRowsRadius - 0.5);
+        painter.setClipRect(exposed);
+        painter.drawPath(bandShape(area.adjusted(0.5, 0.5, -0.5, -0.5), exposed, kKeyRowsRadius - 0.5));
     }
 
     void mouseMoveEvent(QMouseEvent* event) override

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace velotrine {
 
 namespace {
@@ -16,6 +18,10 @@ constexpr double kPadding = 12;
 constexpr double kSpacing = 6;
 constexpr double kIcon = 12;
 constexpr double kChevron = 10;
+// LucideLabel's gap between its icon and its title.
+constexpr double kIconGap = 6;
+// A plain button's look while its press is held.
+constexpr double kPressedOpacity = 0.55;
 const QString kMainTitle = QStringLiteral("Main timeline");
 const QString kReminder
     = QStringLiteral("Double-click a compound to open it. Uncompound restores layers to this timeline.");
@@ -38,6 +44,9 @@ void TimelineBreadcrumbBar::setPath(QList<TimelineCompoundPathEntry> path)
     if (path == m_path)
         return;
     m_path = std::move(path);
+    // A held press no longer names the entry it began on.
+    m_pressOrigin = -1;
+    m_pressed = -1;
     update();
 }
 
@@ -48,7 +57,7 @@ QList<QRectF> TimelineBreadcrumbBar::buttonRects() const
     QList<QRectF> rects;
     double x = kPadding;
     const QFontMetricsF main(entryFont(false));
-    const double mainWidth = kIcon + 4 + main.horizontalAdvance(kMainTitle);
+    const double mainWidth = kIcon + kIconGap + main.horizontalAdvance(kMainTitle);
     rects.append(QRectF(x, 0, mainWidth, height()));
     x += mainWidth + kSpacing;
     for (qsizetype i = 0; i < m_path.size(); ++i) {
@@ -71,21 +80,26 @@ void TimelineBreadcrumbBar::paintEvent(QPaintEvent*)
     const QList<QRectF> rects = buttonRects();
     const double mid = height() / 2.0;
 
+    const auto pressedLook = [&](qsizetype entry) { painter.setOpacity(entry == m_pressed ? kPressedOpacity : 1); };
+    pressedLook(0);
     LucideIcon::paint(
         painter, Lucide::Icon::film, QRectF(rects[0].left(), mid - kIcon / 2, kIcon, kIcon), 2, palette.primaryLabel);
     painter.setFont(entryFont(false));
     painter.setPen(palette.primaryLabel);
-    painter.drawText(rects[0].adjusted(kIcon + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, kMainTitle);
+    painter.drawText(rects[0].adjusted(kIcon + kIconGap, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, kMainTitle);
     for (qsizetype i = 0; i < m_path.size(); ++i) {
         const QRectF button = rects[i + 1];
+        painter.setOpacity(1);
         LucideIcon::paint(painter, Lucide::Icon::chevronRight,
             QRectF(button.left() - kSpacing - kChevron, mid - kChevron / 2, kChevron, kChevron), 2,
             palette.secondaryLabel);
         const bool last = i == m_path.size() - 1;
+        pressedLook(i + 1);
         painter.setFont(entryFont(last));
         painter.setPen(last ? palette.primaryLabel : palette.secondaryLabel);
         painter.drawText(button.adjusted(0, 0, 4, 0), Qt::AlignLeft | Qt::AlignVCenter, m_path[i].name);
     }
+    painter.setOpacity(1);
     const double start = rects.last().right() + 24;
     const QRectF reminder(start, 0, width() - kPadding - start, height());
     if (reminder.width() > 40) {
@@ -96,17 +110,46 @@ void TimelineBreadcrumbBar::paintEvent(QPaintEvent*)
     }
 }
 
-void TimelineBreadcrumbBar::mouseReleaseEvent(QMouseEvent* event)
+qsizetype TimelineBreadcrumbBar::entryAt(QPointF point) const
 {
-    if (event->button() != Qt::LeftButton || !m_onSelect)
-        return;
     const QList<QRectF> rects = buttonRects();
     for (qsizetype i = 0; i < rects.size(); ++i) {
-        if (!rects[i].contains(event->position()))
-            continue;
-        m_onSelect(i == 0 ? std::nullopt : std::optional<QUuid>(m_path[i - 1].id));
-        return;
+        if (rects[i].contains(point))
+            return i;
     }
+    return -1;
+}
+
+void TimelineBreadcrumbBar::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressOrigin = entryAt(event->position());
+    m_pressed = m_pressOrigin;
+    update();
+}
+
+void TimelineBreadcrumbBar::mouseMoveEvent(QMouseEvent* event)
+{
+    // As a button: drawn pressed while the pointer stays on the entry the press began on.
+    const qsizetype shown = m_pressOrigin >= 0 && entryAt(event->position()) == m_pressOrigin ? m_pressOrigin : -1;
+    if (shown != m_pressed) {
+        m_pressed = shown;
+        update();
+    }
+}
+
+void TimelineBreadcrumbBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const qsizetype origin = std::exchange(m_pressOrigin, -1);
+    m_pressed = -1;
+    update();
+    // Only a press and a release on the same entry choose it.
+    if (origin < 0 || entryAt(event->position()) != origin || !m_onSelect)
+        return;
+    m_onSelect(origin == 0 ? std::nullopt : std::optional<QUuid>(m_path[origin - 1].id));
 }
 
 } // namespace velotrine

@@ -34,11 +34,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    qsizetype entryAt(QPointF point) const;
+
     QList<TimelineCompoundPathEntry> m_path;
     std::function<void(const std::optional<QUuid>&)> m_onSelect;
+    // The entry drawn pressed, and the entry a held press began on (-1: none).
+    qsizetype m_pressed = -1;
+    qsizetype m_pressOrigin = -1;
 };
 
 } // namespace velotrine

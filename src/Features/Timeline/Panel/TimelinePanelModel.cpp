@@ -419,9 +419,21 @@ bool TimelinePanelModel::blocksTimelineScroll() const
         || m_state.zoomDragBuffer.isMoveActive || m_state.clipMoveBuffer.edgeID || m_state.zoomDragBuffer.edgeID;
 }
 
-void TimelinePanelModel::setTimelinePaneWidth(double width) { m_state.timelinePaneWidth = width; }
+void TimelinePanelModel::setTimelinePaneWidth(double width)
+{
+    if (width == m_state.timelinePaneWidth)
+        return;
+    m_state.timelinePaneWidth = width;
+    emit viewportChanged();
+}
 
-void TimelinePanelModel::setTimelineScrollOrigin(QPointF origin) { m_state.timelineScrollOrigin = origin; }
+void TimelinePanelModel::setTimelineScrollOrigin(QPointF origin)
+{
+    if (origin == m_state.timelineScrollOrigin)
+        return;
+    m_state.timelineScrollOrigin = origin;
+    emit viewportChanged();
+}
 
 void TimelinePanelModel::setTracksPointer(std::optional<QPointF> paneXY) { m_state.tracksPointer.pointer = paneXY; }
 

@@ -191,6 +191,8 @@ signals:
     void layoutChanged();
     // A repaint of the whole viewport (no lane) or of one lane's row.
     void repaintRequested(std::optional<velotrine::TimelineLane> lane);
+    // The lane pane's reported width or scroll origin changed.
+    void viewportChanged();
     // The lane area scrolls so that request.contentX sits at request.viewX.
     void zoomScrollRequested(const velotrine::TimelineZoomScrollRequest& request);
 

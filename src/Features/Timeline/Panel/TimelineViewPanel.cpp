@@ -9,6 +9,7 @@
 #include "Features/Timeline/Panel/TimelineBreadcrumbBar.h"
 #include "Features/Timeline/Panel/TimelineEmptyView.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
+#include "Features/Timeline/Panel/TimelineOverviewStrip.h"
 #include "Features/Timeline/Panel/TimelinePanelChangeWatcher.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 #include "Features/Timeline/Panel/TimelinePanelUpkeep.h"
@@ -58,6 +59,7 @@ TimelineViewPanel::TimelineViewPanel(
     auto* overview = new QVBoxLayout(m_overviewSlot);
     overview->setContentsMargins(0, 0, 0, 0);
     overview->setSpacing(0);
+    overview->addWidget(new TimelineOverviewStrip(*m_model, m_overviewSlot));
     auto* sidebar = new QVBoxLayout(m_sidebarSlot);
     sidebar->setContentsMargins(0, 0, 0, 0);
     sidebar->setSpacing(0);
