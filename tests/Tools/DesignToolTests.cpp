@@ -19,11 +19,15 @@ TEST(DesignTool, iconSheetDrawsEveryIconOnBothPalettes)
     ASSERT_EQ(runTool({ QStringLiteral("icon-sheet"), out }).exitCode, 0);
     const QImage sheet(out);
     ASSERT_FALSE(sheet.isNull());
-    EXPECT_EQ(sheet.size(), QSize(708, 768));
+    // Two panels of the same height, growing by rows as icons are added.
+    EXPECT_EQ(sheet.width(), 708);
+    EXPECT_EQ(sheet.height() % 2, 0);
+    EXPECT_GE(sheet.height(), 768);
+    const int panel = sheet.height() / 2;
     // The light half on top, the dark half below, both with ink in every icon cell row.
     EXPECT_GT(qGray(sheet.pixel(2, 2)), 200);
-    EXPECT_LT(qGray(sheet.pixel(2, 766)), 60);
-    for (const int half : { 0, 384 }) {
+    EXPECT_LT(qGray(sheet.pixel(2, sheet.height() - 2)), 60);
+    for (const int half : { 0, panel }) {
         int ink = 0;
         const int background = qGray(sheet.pixel(2, half + 2));
         for (int y = half + 16; y < half + 40; ++y)

@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace velotrine::test {
 namespace {
 
@@ -32,8 +35,13 @@ TimelineViewPanel& panelOf(EditorFixture& f)
 QPoint pointAt(TimelineLaneArea& area, const TimelineLane& lane, double seconds)
 {
     for (const TimelineLaneLayout::Row& row : area.layout().rows)
-        if (row.lane == lane)
-            return QPoint(int(area.paneX(seconds)), int(row.top - area.verticalScrollBar()->value() + row.height / 2));
+        if (row.lane == lane) {
+            // The lane is scrolled into view first, at the bottom of the viewport (the ruler
+            // stays over the top): a press outside the viewport reaches no row.
+            QScrollBar& bar = *area.verticalScrollBar();
+            bar.setValue(std::max(0, int(std::ceil(row.top + row.height)) - area.viewport()->height()));
+            return QPoint(int(area.paneX(seconds)), int(row.top - bar.value() + row.height / 2));
+        }
     ADD_FAILURE() << "no lane " << lane.id().toStdString();
     return {};
 }
