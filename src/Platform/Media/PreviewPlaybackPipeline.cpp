@@ -96,7 +96,8 @@ TrackKeys keysOf(const std::vector<CompositionSourceFrame>& frames)
 } // namespace
 
 struct PreviewPlaybackPipeline::SoundFeed {
-    SampleRing ring { std::size_t(kLongestForwardBuffer * PreviewSoundOutput::kSampleRate) + kPlaybackAudioChunkFrames };
+    SampleRing ring { std::size_t(kLongestForwardBuffer * PreviewSoundOutput::kSampleRate)
+        + kPlaybackAudioChunkFrames };
     std::uint64_t wantedRun = 0; // the run to feed, 0: none
     double wantedSeconds = 0; // where that run's sound begins
     std::uint64_t runId = 0; // the run the ring holds
@@ -318,7 +319,8 @@ void PreviewPlaybackPipeline::feedLoop()
     std::vector<float> chunk(std::size_t(kPlaybackAudioChunkFrames) * 2);
     SoundFeed& feed = *m_feed;
     auto forwardFrames = [this] {
-        return std::size_t(std::clamp(m_forwardSeconds.load(), 0.1, kLongestForwardBuffer) * PreviewSoundOutput::kSampleRate);
+        return std::size_t(
+            std::clamp(m_forwardSeconds.load(), 0.1, kLongestForwardBuffer) * PreviewSoundOutput::kSampleRate);
     };
     for (;;) {
         std::uint64_t run = 0;
