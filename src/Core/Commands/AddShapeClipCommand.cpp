@@ -20,30 +20,6 @@ using Kind = ShapeClipStyle::Kind;
 
 bool isPrivacyBlur(const ShapeClipStyle& style) { return style.blurRadius > kPrivacyBlurRadius; }
 
-QString kindLabel(Kind kind)
-{
-    switch (kind) {
-    case Kind::rectangle:
-    case Kind::roundedRectangle:
-        return QStringLiteral("Rectangle");
-    case Kind::ellipse:
-        return QStringLiteral("Ellipse");
-    case Kind::circle:
-        return QStringLiteral("Circle");
-    case Kind::line:
-        return QStringLiteral("Line");
-    case Kind::arrow:
-        return QStringLiteral("Arrow");
-    case Kind::polygon:
-        return QStringLiteral("Polygon");
-    case Kind::star:
-        return QStringLiteral("Star");
-    case Kind::path:
-        return QStringLiteral("Pen");
-    }
-    return QStringLiteral("Shape");
-}
-
 } // namespace
 
 AddShapeClipCommand::AddShapeClipCommand(ShapeClipStyle style, MediaTime at, MediaTime duration,
@@ -107,7 +83,7 @@ void AddShapeClipCommand::execute(VelotrineProject& project)
     clip.label = m_label             ? *m_label
         : m_style.kind == Kind::path ? QStringLiteral("Pen")
         : isPrivacyBlur(m_style)     ? QStringLiteral("Blur")
-                                     : kindLabel(m_style.kind);
+                                     : ShapeClipStyle::kindDisplayName(m_style.kind);
     clip.layerIndex = NewClipPlacement::topLane(project, TrackKind::overlays, m_parentID);
     clip.shapeStyle = m_style;
     clip.parentID = m_parentID;

@@ -220,6 +220,30 @@ void ShapeClipStyle::writeJson(JsonWriter& writer) const
 
 QJsonObject ShapeClipStyle::toJson() const { return jsonObjectOf(*this); }
 
+QString ShapeClipStyle::kindDisplayName(Kind kind)
+{
+    switch (kind) {
+    case Kind::rectangle:
+    case Kind::roundedRectangle:
+        return QStringLiteral("Rectangle");
+    case Kind::ellipse:
+        return QStringLiteral("Ellipse");
+    case Kind::circle:
+        return QStringLiteral("Circle");
+    case Kind::line:
+        return QStringLiteral("Line");
+    case Kind::arrow:
+        return QStringLiteral("Arrow");
+    case Kind::polygon:
+        return QStringLiteral("Polygon");
+    case Kind::star:
+        return QStringLiteral("Star");
+    case Kind::path:
+        return QStringLiteral("Pen");
+    }
+    return QStringLiteral("Shape");
+}
+
 ShapeClipStyle ShapeClipStyle::solid(Kind kind)
 {
     ShapeClipStyle style;

@@ -68,6 +68,8 @@ struct ShapeClipStyle {
     void applyKind(Kind newKind);
     // Rectangles are the kinds whose corners can be rounded.
     static bool supportsCornerRadius(Kind kind) { return kind == Kind::rectangle || kind == Kind::roundedRectangle; }
+    // The kind as the editor names it: "Rectangle" for both rectangles, "Pen" for a path.
+    static QString kindDisplayName(Kind kind);
     bool shouldFill() const;
 
     // The outline of this style in a rectangle (y down; the minimum y edge is the top).

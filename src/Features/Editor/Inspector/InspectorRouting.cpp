@@ -119,26 +119,7 @@ QString shapeTitle(const TimelineClip& clip)
         return QStringLiteral("Shape");
     if (clip.shapeStyle->blurRadius > 0.5)
         return QStringLiteral("Blur");
-    switch (clip.shapeStyle->kind) {
-    case ShapeClipStyle::Kind::ellipse:
-        return QStringLiteral("Ellipse");
-    case ShapeClipStyle::Kind::circle:
-        return QStringLiteral("Circle");
-    case ShapeClipStyle::Kind::line:
-        return QStringLiteral("Line");
-    case ShapeClipStyle::Kind::arrow:
-        return QStringLiteral("Arrow");
-    case ShapeClipStyle::Kind::polygon:
-        return QStringLiteral("Polygon");
-    case ShapeClipStyle::Kind::star:
-        return QStringLiteral("Star");
-    case ShapeClipStyle::Kind::path:
-        return QStringLiteral("Pen");
-    case ShapeClipStyle::Kind::rectangle:
-    case ShapeClipStyle::Kind::roundedRectangle:
-        return QStringLiteral("Rectangle");
-    }
-    return QStringLiteral("Shape");
+    return ShapeClipStyle::kindDisplayName(clip.shapeStyle->kind);
 }
 
 QString title(const Project& project, const EditorState& state)

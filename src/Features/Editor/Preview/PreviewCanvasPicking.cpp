@@ -75,30 +75,6 @@ QList<PickableLayer> pickableLayers(const CanvasLayerStack& stack, const Preview
     return layers;
 }
 
-QString shapeName(ShapeClipStyle::Kind kind)
-{
-    switch (kind) {
-    case ShapeClipStyle::Kind::rectangle:
-    case ShapeClipStyle::Kind::roundedRectangle:
-        return QStringLiteral("Rectangle");
-    case ShapeClipStyle::Kind::ellipse:
-        return QStringLiteral("Ellipse");
-    case ShapeClipStyle::Kind::circle:
-        return QStringLiteral("Circle");
-    case ShapeClipStyle::Kind::line:
-        return QStringLiteral("Line");
-    case ShapeClipStyle::Kind::arrow:
-        return QStringLiteral("Arrow");
-    case ShapeClipStyle::Kind::polygon:
-        return QStringLiteral("Polygon");
-    case ShapeClipStyle::Kind::star:
-        return QStringLiteral("Star");
-    case ShapeClipStyle::Kind::path:
-        return QStringLiteral("Pen");
-    }
-    return QStringLiteral("Shape");
-}
-
 } // namespace
 
 PreviewCanvasPicking::PreviewCanvasPicking(const PreviewPlayerInputs& inputs, PreviewBindings& bindings,
@@ -170,7 +146,7 @@ QString PreviewCanvasPicking::selectedTitle(const QUuid& clipID) const
             return trimmed;
     }
     if (clip->shapeStyle && (clip->kind == ClipKind::shape || clip->kind == ClipKind::path))
-        return shapeName(clip->shapeStyle->kind);
+        return ShapeClipStyle::kindDisplayName(clip->shapeStyle->kind);
     return displayName(clip->kind);
 }
 

@@ -1,5 +1,6 @@
 #include "Features/Editor/Style/CombineOpIcon.h"
 
+#include "Core/Models/ShapePathBoolean.h"
 #include "Core/UI/VelotrinePalette.h"
 
 #include <QPainter>
@@ -76,22 +77,7 @@ const QList<ShapeBooleanOp>& allOps()
     return ops;
 }
 
-QString title(ShapeBooleanOp op)
-{
-    switch (op) {
-    case ShapeBooleanOp::union_:
-        return QStringLiteral("Union");
-    case ShapeBooleanOp::subtract:
-        return QStringLiteral("Subtract");
-    case ShapeBooleanOp::intersect:
-        return QStringLiteral("Intersect");
-    case ShapeBooleanOp::exclude:
-        return QStringLiteral("Exclude");
-    case ShapeBooleanOp::flatten:
-        return QStringLiteral("Flatten");
-    }
-    return {};
-}
+QString title(ShapeBooleanOp op) { return ShapePathBoolean::displayWord(op); }
 
 Lucide::Icon menuIcon(ShapeBooleanOp op)
 {

@@ -27,26 +27,6 @@ bool clipBlockIsCaptionLike(const TimelineClip& clip)
     return clip.kind == ClipKind::caption || clip.kind == ClipKind::title || clip.track == TrackKind::captions;
 }
 
-// Tracks whose lanes are numbered; every other track has one lane.
-bool clipBlockTrackHasLayers(TrackKind track)
-{
-    switch (track) {
-    case TrackKind::screen:
-    case TrackKind::microphone:
-    case TrackKind::systemAudio:
-    case TrackKind::interactionSounds:
-    case TrackKind::music:
-    case TrackKind::soundEffects:
-    case TrackKind::broll:
-    case TrackKind::images:
-    case TrackKind::overlays:
-    case TrackKind::captions:
-        return true;
-    default:
-        return false;
-    }
-}
-
 const QString& clipBlockToolTip()
 {
     static const QString text = QStringLiteral(
@@ -147,7 +127,7 @@ bool isClipLocked(const TimelineClip& clip, const VelotrineProject* project)
 {
     if (!project || project->timeline.lockedLanes.isEmpty())
         return false;
-    const std::int64_t layer = clipBlockTrackHasLayers(clip.track) ? std::max<std::int64_t>(clip.layerIndex, 0) : 0;
+    const std::int64_t layer = supportsMultipleLanes(clip.track) ? std::max<std::int64_t>(clip.layerIndex, 0) : 0;
     return project->timeline.lockedLanes.contains(TimelineLane::of(clip.track, layer).id());
 }
 

@@ -12,26 +12,6 @@ namespace TimelineLaneSelection {
 
 namespace {
 
-// The tracks whose lanes reorder among themselves as slots.
-bool reordersWithinTrack(TrackKind track)
-{
-    switch (track) {
-    case TrackKind::screen:
-    case TrackKind::microphone:
-    case TrackKind::systemAudio:
-    case TrackKind::interactionSounds:
-    case TrackKind::music:
-    case TrackKind::soundEffects:
-    case TrackKind::broll:
-    case TrackKind::images:
-    case TrackKind::overlays:
-    case TrackKind::captions:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QList<TrackKind> presentStackWithoutProject()
 {
     return { TrackKind::captions, TrackKind::overlays, TrackKind::keyDisplay, TrackKind::images, TrackKind::camera,
@@ -89,7 +69,7 @@ void commitVisualLaneReorder(TimelinePanelModel& model, const TimelineLane& lane
     if (from < 0 || finalIndex < 0 || finalIndex >= lanes.size() || finalIndex == from)
         return;
     const TimelineLane target = lanes[finalIndex];
-    if (target.track == lane.track && reordersWithinTrack(lane.track)) {
+    if (target.track == lane.track && supportsMultipleLanes(lane.track)) {
         QList<TimelineLane> ofTrack;
         for (const TimelineLane& each : lanes) {
             if (each.track == lane.track)

@@ -14,31 +14,12 @@ namespace TimelineTrackHeaderLook {
 
 namespace {
 
-// The base name of a numbered track; empty for the tracks with a fixed label.
+// The base name of a numbered track (its display name); empty for the tracks with a fixed label.
 QString numberedTrackName(TrackKind track)
 {
-    switch (track) {
-    case TrackKind::microphone:
-        return QStringLiteral("Mic");
-    case TrackKind::systemAudio:
-        return QStringLiteral("System");
-    case TrackKind::interactionSounds:
-        return QStringLiteral("Clicks");
-    case TrackKind::music:
-        return QStringLiteral("Music");
-    case TrackKind::soundEffects:
-        return QStringLiteral("SFX");
-    case TrackKind::broll:
-        return QStringLiteral("B-roll");
-    case TrackKind::images:
-        return QStringLiteral("Images");
-    case TrackKind::overlays:
-        return QStringLiteral("Overlay");
-    case TrackKind::captions:
-        return QStringLiteral("Captions");
-    default:
+    if (track == TrackKind::screen || !supportsMultipleLanes(track))
         return {};
-    }
+    return displayName(track);
 }
 
 bool trackHasSeveralLayers(TrackKind track, const TimelineClipIndex& index)
