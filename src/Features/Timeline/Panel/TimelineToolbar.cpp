@@ -1,6 +1,7 @@
 #include "Features/Timeline/Panel/TimelineToolbar.h"
 
 #include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Features/Timeline/Panel/BookmarkBrowser.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 #include "Features/Timeline/Panel/TimelineToolbarCustomizeMenu.h"
 #include "Features/Timeline/Panel/TimelineToolbarTrailing.h"
@@ -36,6 +37,8 @@ TimelineToolbar::TimelineToolbar(TimelinePanelModel& model, QWidget* parent)
     m_scroll->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_leading->setBookmarkBrowserFactory(
+        [&model](QWidget* popup) -> QWidget* { return new BookmarkBrowser(model, popup); });
     m_scroll->setWidget(m_leading);
     m_leading->setAutoFillBackground(false);
     m_scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

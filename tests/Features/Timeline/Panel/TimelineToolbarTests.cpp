@@ -1,3 +1,4 @@
+#include "Features/Timeline/Panel/BookmarkBrowser.h"
 #include "Features/Timeline/Panel/TimelineToolbar.h"
 
 #include "App/DesignSystem/VelotrineChromeContext.h"
@@ -732,6 +733,18 @@ TEST(TimelineToolbar, browseBookmarksOpensThePopupUnderTheTileUntilItCloses)
     f.leading().setBookmarkBrowserOpen(true);
     EXPECT_EQ(made, 2);
     f.leading().setBookmarkBrowserOpen(false);
+    EXPECT_FALSE(f.model.state().showMarkerList);
+}
+
+// The toolbar's own browse opens the bookmark browser, not the plain list.
+TEST(TimelineToolbar, browseBookmarksShowsTheBookmarkBrowser)
+{
+    ToolbarFixture f;
+    f.item(f.leading().bookmarkMenu(), QStringLiteral("Browse bookmarks…"))->trigger();
+    QWidget* popup = f.leading().bookmarkPopup();
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->findChild<BookmarkBrowser*>());
+    popup->close();
     EXPECT_FALSE(f.model.state().showMarkerList);
 }
 
