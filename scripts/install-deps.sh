@@ -15,6 +15,8 @@ packages=(
   libx11-dev libx11-xcb-dev libxi-dev libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev
   libxcb-xfixes0-dev libxcb-xinput-dev libxcb-composite0-dev libxcb-image0-dev
   libxkbcommon-dev libxkbcommon-x11-dev
+  # Wayland capture (the ScreenCast portal's PipeWire stream) and the Wayland window
+  libpipewire-0.3-dev libwayland-dev qt6-wayland
   # sound
   libpulse-dev
   # project files
@@ -25,6 +27,10 @@ packages=(
   ffmpeg libxml2-utils locales
   # the desktop integration's checks: a private session bus, the install tree's validators
   dbus-daemon desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
+  # the headless Wayland desktop the tests of recording on Wayland run in (scripts/wayland-desktop)
+  sway foot xdg-desktop-portal xdg-desktop-portal-wlr pipewire pipewire-bin wireplumber
+  python3-dbus libglib2.0-bin util-linux meson patch xz-utils libwayland-bin wayland-protocols
+  libinih-dev libgbm-dev libdrm-dev libsystemd-dev
   # fuzzing (scripts/fuzz.sh)
   clang libclang-rt-14-dev
 )
@@ -40,6 +46,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The desktop's portal backend is built from Debian's source package by the tests.
+$SUDO bash "$(dirname "$0")/wayland-desktop/wayland-desktop.sh" --sources --prepare-only
 
 # A German locale lets the tests prove that number text never picks up a decimal comma.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE.utf8$'; then

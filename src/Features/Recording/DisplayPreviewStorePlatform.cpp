@@ -1,7 +1,7 @@
 #include "Features/Recording/DisplayPreviewStore.h"
 
 #include "Features/Recording/Pickers/PickerOverlaySpace.h"
-#include "Platform/Capture/X11/X11ShareableContent.h"
+#include "Platform/Capture/ShareableContent.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,7 +12,7 @@ namespace velotrine {
 DisplayPreviewStore::Services DisplayPreviewStore::Services::platform()
 {
     Services services;
-    services.content = [] { return X11ShareableContent().current(false, true); };
+    services.content = [] { return makeShareableContentSource()->current(false, true); };
     services.screens = [] { return currentCaptureScreens(); };
     services.focusedDisplay = []() -> std::optional<std::uint32_t> {
         const QWindow* focused = QGuiApplication::focusWindow();

@@ -16,7 +16,7 @@
 #include "Features/Library/ProjectCoverService.h"
 #include "Platform/Capture/CaptureSession.h"
 #include "Platform/Capture/MonitorInteractionSource.h"
-#include "Platform/Capture/X11/X11ShareableContent.h"
+#include "Platform/Capture/ShareableContent.h"
 #include "Platform/Capture/X11/X11SystemCursor.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Services/PermissionService.h"
@@ -58,7 +58,7 @@ RecordingServices RecordingServices::platform()
     services.store = std::make_unique<PackageStoreRecordingAdapter>(
         [] { return ProjectsLocationStore::shared().resolvedDirectory(); });
     services.permissions = std::make_unique<ServicePermissions>();
-    services.content = std::make_unique<X11ShareableContent>();
+    services.content = makeShareableContentSource();
     services.cursor = std::make_unique<X11SystemCursor>();
     services.screens = [] { return currentCaptureScreens(); };
     services.renderClicks = [](const VelotrineProject& project, const QString& packagePath, double duration) {

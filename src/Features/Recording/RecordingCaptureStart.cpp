@@ -138,11 +138,12 @@ void RecordingController::beginCapture()
         try {
             m_services.capture->start(request);
         } catch (const std::exception& first) {
-            if (!systemAudio)
+            const auto* ours = dynamic_cast<const VelotrineError*>(&first);
+            // A choice the user cancelled is not asked again without sound.
+            if (!systemAudio || (ours && ours->kind() == VelotrineError::Kind::cancelled))
                 throw;
             // The take goes on without system audio; the user is told why it has none, in the
             // error's own words (the log keeps its whole detail line).
-            const auto* ours = dynamic_cast<const VelotrineError*>(&first);
             droppedSystemAudio = ours && !ours->payload().isEmpty() ? ours->payload() : velotrineDetail(first);
             qCWarning(lcRecording, "[Velotrine] Capture start with system audio failed, retrying without it: %s",
                 qUtf8Printable(velotrineDetail(first)));
@@ -157,6 +158,17 @@ void RecordingController::beginCapture()
             m_services.capture->start(retry);
         }
     } catch (const std::exception& error) {
+        const auto* ours = dynamic_cast<const VelotrineError*>(&error);
+        if (ours && ours->kind() == VelotrineError::Kind::cancelled) {
+            // The user chose nothing to share: no take began, so no empty project stays.
+            if (m_createdPackage == packagePath) {
+                removePackageFolder(packagePath);
+                m_createdPackage.reset();
+                m_packageURL.reset();
+            }
+            failStart(QStringLiteral("No screen was chosen"));
+            return;
+        }
         failStart(QStringLiteral("Recording failed: ") + velotrineDetail(error));
         return;
     }

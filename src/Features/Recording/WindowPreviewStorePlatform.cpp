@@ -1,7 +1,7 @@
 #include "Features/Recording/WindowPreviewStore.h"
 
 #include "Platform/Capture/CaptureScreen.h"
-#include "Platform/Capture/X11/X11ShareableContent.h"
+#include "Platform/Capture/ShareableContent.h"
 #include "Services/PermissionService.h"
 
 #include <QCoreApplication>
@@ -11,7 +11,7 @@ namespace velotrine {
 WindowPreviewStore::Services WindowPreviewStore::Services::platform()
 {
     Services services;
-    services.content = [] { return X11ShareableContent().current(true, true); };
+    services.content = [] { return makeShareableContentSource()->current(true, true); };
     services.probe = []() -> std::optional<QString> {
         if (const std::optional<SystemError> error = PermissionService::shared().screenCaptureProbeError())
             return error->description();

@@ -4,6 +4,8 @@
 #include "Core/Utilities/MainThread.h"
 #include "Platform/Capture/CaptureQueue.h"
 #include "Platform/Capture/CaptureSessionRecording.h"
+#include "Platform/Capture/Wayland/PortalScreenCast.h"
+#include "Platform/Capture/Wayland/ScreenCaptureRoute.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +23,11 @@ Q_LOGGING_CATEGORY(lcCapture, "com.quillhaven.Velotrine.Capture")
 namespace {
 
 // The prefix of a failure of the screen or sound capture itself.
-const QString kCaptureLayer = QStringLiteral("X11 capture: ");
+QString captureLayer()
+{
+    return screenCaptureRoute() == ScreenCaptureRoute::portal ? QStringLiteral("Screen sharing: ")
+                                                              : QStringLiteral("X11 capture: ");
+}
 
 constexpr int kMinimumFps = 15;
 constexpr int kMaximumFps = 60;
@@ -347,8 +353,13 @@ void CaptureSession::startSources(const std::shared_ptr<Recording>& recording, c
             [this, target](const QString& message) { reportStreamError(target, message); });
     } catch (const VelotrineError&) {
         throw;
+    } catch (const SystemError& error) {
+        // The user closed the desktop's sharing dialog: nothing failed.
+        if (isScreenChoiceCancelled(error))
+            throw VelotrineError::cancelled();
+        throw VelotrineError::recordingFailed(captureLayer() + velotrineDetail(error));
     } catch (const std::exception& error) {
-        throw VelotrineError::recordingFailed(kCaptureLayer + velotrineDetail(error));
+        throw VelotrineError::recordingFailed(captureLayer() + velotrineDetail(error));
     }
     if (next.systemAudioSource)
         next.systemAudioSource->start(deliverSound(false, next.systemAudioSource->format().channels),

@@ -42,7 +42,8 @@ public:
     virtual ScreenSourceStatistics statistics() const = 0;
 };
 
-// The platform's source for a filter and configuration (X11 here). Reads the filter, the
+// The platform's source for a filter and configuration: X11, or the ScreenCast portal in a
+// Wayland session. Reads the filter, the
 // configuration's sourceRect and frame interval; delivers pictures at the content's own
 // size. Makes no connection yet: every failure shows at start().
 std::unique_ptr<ScreenSource> makeScreenSource(

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace velotrine {
@@ -69,5 +70,8 @@ public:
     // SystemError when the window system cannot be asked.
     virtual ShareableContentSnapshot current(bool excludeDesktopWindows, bool onScreenWindowsOnly) = 0;
 };
+
+// The session's source: the X server's, or a Wayland desktop's monitors.
+std::unique_ptr<ShareableContentSource> makeShareableContentSource();
 
 } // namespace velotrine

@@ -14,8 +14,6 @@ namespace {
 
 using Matrix3 = std::array<std::array<double, 3>, 3>;
 
-constexpr int kMinimumPixelsPerChunk = 16384;
-
 bool prepare(QImage& image)
 {
     if (image.isNull())
@@ -59,7 +57,7 @@ void runPremultipliedMatrix(QImage& image, const float (&m)[4][4])
 {
     PremultipliedMatrixJob job { planeOf(image), {} };
     std::copy(&m[0][0], &m[0][0] + 16, &job.m[0][0]);
-    parallelRows(image.height(), std::max(1, kMinimumPixelsPerChunk / std::max(image.width(), 1)),
+    parallelRows(image.height(), std::max(1, kFilterMinimumPixelsPerChunk / std::max(image.width(), 1)),
         [&job](int begin, int end) { premultipliedMatrixKernelDispatch(job, begin, end); });
 }
 
@@ -249,7 +247,7 @@ bool whiteBalanceJob(WhitePoint neutral, WhitePoint target, LinearMatrixJob& job
 
 void runLinearMatrix(QImage& image, const LinearMatrixJob& job)
 {
-    parallelRows(image.height(), std::max(1, kMinimumPixelsPerChunk / std::max(image.width(), 1)),
+    parallelRows(image.height(), std::max(1, kFilterMinimumPixelsPerChunk / std::max(image.width(), 1)),
         [&job](int begin, int end) { linearMatrixKernelDispatch(job, begin, end); });
 }
 
@@ -300,7 +298,7 @@ void applyColorMatrix(QImage& image, const ColorMatrix& matrix)
         return;
     }
     const StraightMatrixJob job { planeOf(image), matrix };
-    parallelRows(image.height(), std::max(1, kMinimumPixelsPerChunk / std::max(image.width(), 1)),
+    parallelRows(image.height(), std::max(1, kFilterMinimumPixelsPerChunk / std::max(image.width(), 1)),
         [&job](int begin, int end) { straightMatrixRows(job, begin, end); });
 }
 

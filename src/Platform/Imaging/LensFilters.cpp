@@ -11,8 +11,6 @@ namespace velotrine {
 
 namespace {
 
-constexpr int kMinimumPixelsPerChunk = 16384;
-
 struct VignetteJob {
     Plane<std::uint8_t> plane;
     float intensity;
@@ -172,7 +170,7 @@ void applyVignette(QImage& image, double intensity, double radius)
     const double halfDiagonal = std::max(0.5 * std::hypot(image.width(), image.height()), 0.5);
     const VignetteJob job { { image.bits(), image.width(), image.height(), image.bytesPerLine() }, float(intensity),
         float(4.0 / (radius * radius) / (halfDiagonal * halfDiagonal)) };
-    parallelRows(image.height(), std::max(1, kMinimumPixelsPerChunk / std::max(image.width(), 1)),
+    parallelRows(image.height(), std::max(1, kFilterMinimumPixelsPerChunk / std::max(image.width(), 1)),
         [&job](int begin, int end) { vignetteKernelDispatch(job, begin, end); });
 }
 
@@ -202,7 +200,7 @@ void runBump(const Plane<const std::uint8_t>& source, const Plane<std::uint8_t>&
         job.intensity = float(vignette->intensity);
         job.k = float(4.0 / (vignette->radius * vignette->radius) / (halfDiagonal * halfDiagonal));
     }
-    parallelRows(target.height, std::max(1, kMinimumPixelsPerChunk / std::max(target.width, 1)),
+    parallelRows(target.height, std::max(1, kFilterMinimumPixelsPerChunk / std::max(target.width, 1)),
         [&job](int begin, int end) { bumpKernelDispatch(job, begin, end); });
 }
 

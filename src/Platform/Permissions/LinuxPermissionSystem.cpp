@@ -1,6 +1,10 @@
 #include "Platform/Permissions/LinuxPermissionSystem.h"
 
 #include "Core/Utilities/SystemError.h"
+#include "Platform/Capture/Evdev/EvdevInteractionMonitor.h"
+#include "Platform/Capture/Wayland/PortalScreenCast.h"
+#include "Platform/Capture/Wayland/ScreenCaptureRoute.h"
+#include "Platform/Capture/Wayland/WaylandOutputs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -145,6 +149,17 @@ struct PulseQuery {
 
 ShareableContent LinuxPermissionSystem::shareableContent(bool excludeDesktopWindows, bool onScreenWindowsOnly)
 {
+    // On Wayland the portal asks the user at every new take; what can be seen beforehand is
+    // that a portal is there and the compositor's monitors.
+    if (screenCaptureRoute() == ScreenCaptureRoute::portal) {
+        if (!PortalScreenCast::isAvailable())
+            throw SystemError(QString::fromLatin1(PortalScreenCast::errorDomain), 1,
+                QStringLiteral("The desktop has no screen-sharing portal: install xdg-desktop-portal and the "
+                               "portal of your desktop (xdg-desktop-portal-gnome, -kde or -wlr)."));
+        ShareableContent content;
+        content.displays = int(currentWaylandOutputs().size());
+        return content;
+    }
     int screenNumber = 0;
     XcbConnection connection = connectDisplay(&screenNumber);
     xcb_screen_t* screen = screenOf(connection.get(), screenNumber);
@@ -167,6 +182,8 @@ ShareableContent LinuxPermissionSystem::shareableContent(bool excludeDesktopWind
 
 bool LinuxPermissionSystem::preflightScreenCapture()
 {
+    if (screenCaptureRoute() == ScreenCaptureRoute::portal)
+        return PortalScreenCast::isAvailable();
     try {
         connectDisplay(nullptr);
         return true;
@@ -179,6 +196,10 @@ bool LinuxPermissionSystem::requestScreenCaptureAccess() { return preflightScree
 
 bool LinuxPermissionSystem::isTrustedForAccessibility()
 {
+    // A Wayland desktop lets no client watch the input of others: only the kernel's keyboards,
+    // where this user may read them.
+    if (screenCaptureRoute() == ScreenCaptureRoute::portal)
+        return !EvdevInteractionMonitor::readableKeyboards().isEmpty();
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return false;
     Display* display = XOpenDisplay(nullptr);

@@ -232,6 +232,22 @@ TEST_F(RecordingControllerTest, aMainStartThatFailsWithoutSystemAudioEndsInTheFa
     EXPECT_EQ(cursor->hides, 0);
 }
 
+TEST_F(RecordingControllerTest, aScreenChoiceTheUserCancelsIsNotAskedAgainAndLeavesNoProject)
+{
+    main->cancelStart = true;
+    RecordingController& recorder = controller();
+    ASSERT_TRUE(settings.configuration().captureSystemAudio);
+    recorder.startFlow();
+    EXPECT_EQ(main->starts.size(), 1) << "no second dialog for a take without system audio";
+    EXPECT_EQ(recorder.phase(), Phase::error(QStringLiteral("No screen was chosen")));
+    EXPECT_FALSE(recorder.packageURL());
+    EXPECT_TRUE(packages().isEmpty());
+
+    main->cancelStart = false;
+    recorder.startFlow();
+    EXPECT_EQ(recorder.phase(), Phase::recording()) << "the next start asks again";
+}
+
 TEST_F(RecordingControllerTest, startProblemsEndInTheirMessages)
 {
     struct Case {

@@ -22,6 +22,8 @@ struct CaptureLog {
     bool recording = false;
     // Thrown by start() when it returns a message for the request.
     std::function<std::optional<QString>(const CaptureStartRequest&)> failStart;
+    // start() throws as when the user closes the desktop's screen-sharing dialog.
+    bool cancelStart = false;
     std::optional<QString> stopError;
     // When set, stop() answers with this promise's future, finished by the test.
     std::shared_ptr<QPromise<CaptureStopOutcome>> pendingStop;
@@ -36,6 +38,8 @@ public:
     CaptureStreamConfiguration start(const CaptureStartRequest& request) override
     {
         m_log->starts.append(request);
+        if (m_log->cancelStart)
+            throw VelotrineError::cancelled();
         if (m_log->failStart)
             if (const std::optional<QString> message = m_log->failStart(request))
                 throw VelotrineError::recordingFailed(*message);

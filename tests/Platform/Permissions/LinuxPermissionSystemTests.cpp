@@ -3,6 +3,7 @@
 #include "Core/Utilities/SystemError.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Platform/Capture/PulseTestServer.h"
+#include "Platform/Capture/Wayland/PortalScreenCast.h"
 #include "Platform/Capture/XvfbServer.h"
 #include "Services/PermissionService.h"
 #include "Support/TestSupport.h"
@@ -37,22 +38,27 @@ TEST(LinuxPermissionSystem, cameraNodes_grantOnAnOpenCaptureNode_denyOnRefusal)
         EXPECT_EQ(LinuxPermissionSystem::cameraAuthorization(c.nodes), c.status);
 }
 
-TEST(LinuxPermissionSystem, withoutDisplay_screenAndAccessibilityAreDenied_withAWaylandReason)
+TEST(LinuxPermissionSystem, waylandWithoutAPortal_screenIsDenied_namingWhatToInstall)
 {
     const QByteArray display = qgetenv("DISPLAY");
     const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    const QByteArray session = qgetenv("XDG_SESSION_TYPE");
     qunsetenv("DISPLAY");
     qputenv("WAYLAND_DISPLAY", "wayland-0");
+    qputenv("XDG_SESSION_TYPE", "wayland");
     LinuxPermissionSystem system;
     EXPECT_FALSE(system.preflightScreenCapture());
-    EXPECT_FALSE(system.isTrustedForAccessibility());
     try {
         system.shareableContent(false, true);
         ADD_FAILURE() << "expected a failure";
     } catch (const SystemError& error) {
-        EXPECT_EQ(error.domain(), QStringLiteral("X11"));
-        EXPECT_TRUE(error.description().contains(QStringLiteral("Wayland")));
+        EXPECT_EQ(error.domain(), QString::fromLatin1(PortalScreenCast::errorDomain));
+        EXPECT_TRUE(error.description().contains(QStringLiteral("xdg-desktop-portal")));
     }
+    if (session.isNull())
+        qunsetenv("XDG_SESSION_TYPE");
+    else
+        qputenv("XDG_SESSION_TYPE", session);
     qputenv("DISPLAY", display);
     if (wayland.isNull())
         qunsetenv("WAYLAND_DISPLAY");

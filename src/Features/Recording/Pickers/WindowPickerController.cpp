@@ -5,7 +5,7 @@
 #include "Features/Recording/Pickers/PickerOverlayWindow.h"
 #include "Features/Recording/Pickers/WindowPickerOverlayView.h"
 #include "Features/Recording/Pickers/WindowPickerRules.h"
-#include "Platform/Capture/X11/X11ShareableContent.h"
+#include "Platform/Capture/ShareableContent.h"
 
 #include <QCoreApplication>
 
@@ -17,7 +17,7 @@ WindowPickerController::Services WindowPickerController::Services::platform()
     services.screens = [] { return currentPickerScreens(); };
     services.backdrops
         = [](const QList<PickerOverlaySpace>& spaces) { return PickerOverlayWindow::backdropsFor(spaces); };
-    services.content = std::make_shared<X11ShareableContent>();
+    services.content = makeShareableContentSource();
     services.overlayCenter = PickerOverlayCenter::shared();
     return services;
 }

@@ -3,6 +3,7 @@
 #include "Core/RecordingSettingsStore.h"
 #include "Features/Recording/RecordBar/RecordBarHost.h"
 #include "Features/Recording/RecordBar/RecordBarStrings.h"
+#include "Platform/Capture/Wayland/ScreenCaptureRoute.h"
 
 #include <QPointer>
 
@@ -156,7 +157,8 @@ QCoro::Task<> RecordBarModel::runStart()
     const RecordBarPermissions& permissions = m_services.permissions;
     if (settings().configuration().mode != RecordingMode::iPhoneiPad && permissions.ensureTypingCapture
         && !permissions.ensureTypingCapture(false) && !permissions.ensureTypingCapture(true)) {
-        setBanner(RecordBarStrings::accessibilityForKeys());
+        setBanner(screenCaptureRoute() == ScreenCaptureRoute::portal ? RecordBarStrings::inputGroupForKeys()
+                                                                     : RecordBarStrings::accessibilityForKeys());
         syncPanelSize();
     }
 

@@ -62,6 +62,12 @@ inline QString accessibilityForKeys()
 {
     return QStringLiteral("Enable Accessibility for key display (Ctrl+C etc.) \u2014 then reopen");
 }
+// Wayland lets no recorder watch input; the kernel's keyboards are readable by the input group.
+inline QString inputGroupForKeys()
+{
+    return QStringLiteral("On Wayland clicks are not recorded. To record keys, join the \u201cinput\u201d group "
+                          "(sudo usermod -aG input $USER), then log in again");
+}
 
 // The capture plan, the display options and the footer.
 inline QString selectDisplay() { return QStringLiteral("Select display"); }

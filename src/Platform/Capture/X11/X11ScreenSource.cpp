@@ -53,12 +53,6 @@ struct HeapPixels {
 
 } // namespace
 
-std::unique_ptr<ScreenSource> makeScreenSource(
-    const CaptureContentFilter& filter, const CaptureStreamConfiguration& configuration)
-{
-    return std::make_unique<X11ScreenSource>(filter, configuration);
-}
-
 X11ScreenSource::X11ScreenSource(
     const CaptureContentFilter& filter, const CaptureStreamConfiguration& configuration, QByteArray displayName)
     : m_filter(filter)
