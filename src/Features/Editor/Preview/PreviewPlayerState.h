@@ -6,6 +6,7 @@
 #include "Platform/Media/PreviewMediaPlayer.h"
 
 #include <QHash>
+#include <QList>
 #include <QMetaObject>
 #include <QPointF>
 #include <QRectF>
@@ -54,6 +55,8 @@ struct PreviewPlayerState {
     QHash<QUuid, LayerTransform> bridgeMoveStartTransforms;
     std::optional<QUuid> bridgeMovePrimaryID;
     QHash<QUuid, TimelineClip> liveClipOverrides;
+    // The members overridden with a live group, by the group's id; dropped with it.
+    QHash<QUuid, QList<QUuid>> liveMemberOverrides;
     QString appliedMainScreenLook;
     int zoomTimelineEpoch = 0;
     std::optional<QPointF> penStrokeAnchor;

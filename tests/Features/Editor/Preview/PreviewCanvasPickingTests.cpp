@@ -90,9 +90,9 @@ TEST_F(PreviewCanvasPickingTest, theStageListsItsLayersWithTheirTitles)
     EXPECT_EQ(PreviewCanvasHotkeys::active(), &stage);
     const QList<CanvasLayerBounds> bounds = stage.picking().layerPickBounds(stage.geometry());
     ASSERT_EQ(bounds.size(), 2);
-    EXPECT_EQ(bounds[0].id, other.id) << "front to back";
-    EXPECT_NEAR(bounds[1].rect.center().x(), 0.3 * 1920, 1);
-    EXPECT_NEAR(bounds[1].rect.width(), 0.2 * 1920, 1) << "in canvas pixels";
+    EXPECT_EQ(bounds[0].id, shape.id) << "the shapes by layer index, lowest first";
+    EXPECT_NEAR(bounds[0].rect.center().x(), 0.3 * 1920, 1);
+    EXPECT_NEAR(bounds[0].rect.width(), 0.2 * 1920, 1) << "in canvas pixels";
     const QList<CanvasPickCandidate> under
         = stage.picking().layerPickCandidates(QPointF(0.3 * 1920, 0.5 * 1080), stage.geometry());
     ASSERT_EQ(under.size(), 1);
