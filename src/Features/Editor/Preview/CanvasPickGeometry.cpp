@@ -15,8 +15,7 @@ namespace {
 // Half-open: a point on the low edges is inside, on the high edges outside.
 bool pickRectContains(const QRectF& rect, QPointF point)
 {
-    return rect.left() <= point.x() && point.x() < rect.right() && rect.top() <= point.y()
-        && point.y() < rect.bottom();
+    return rect.left() <= point.x() && point.x() < rect.right() && rect.top() <= point.y() && point.y() < rect.bottom();
 }
 
 bool bandContains(const QPainterPath& path, QPointF local, double width)
@@ -33,7 +32,10 @@ bool bandContains(const QPainterPath& path, QPointF local, double width)
 
 } // namespace
 
-QRectF CanvasPickGeometry::box(const LayerTransform& pose, const QSizeF& canvas) { return LayerMotion::box(pose, canvas); }
+QRectF CanvasPickGeometry::box(const LayerTransform& pose, const QSizeF& canvas)
+{
+    return LayerMotion::box(pose, canvas);
+}
 
 bool CanvasPickGeometry::rotatedBoxHit(QPointF point, const LayerTransform& pose, const QSizeF& canvas)
 {
@@ -80,8 +82,8 @@ bool CanvasPickGeometry::groupRectHit(QPointF point, const LayerTransform& group
     const double w = std::max(groupPose.width, 0.02) * canvas.width();
     const double h = std::max(groupPose.height, 0.02) * canvas.height();
     const double g = kGroupGrowth;
-    const QRectF area(groupPose.x * canvas.width() - w / 2 - g, groupPose.y * canvas.height() - h / 2 - g, w + 2 * g,
-        h + 2 * g);
+    const QRectF area(
+        groupPose.x * canvas.width() - w / 2 - g, groupPose.y * canvas.height() - h / 2 - g, w + 2 * g, h + 2 * g);
     return pickRectContains(area, point);
 }
 

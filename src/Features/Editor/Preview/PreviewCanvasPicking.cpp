@@ -108,9 +108,8 @@ QList<CanvasPickCandidate> PreviewCanvasPicking::layerPickCandidates(
     const QPointF p = canvasPoint / k;
     const QSizeF canvas = geometry.canvasPixels / k;
     const PreviewFrameContext& frame = m_frame;
-    const auto pose = [&](const TimelineClip& clip) {
-        return CompoundLayer::pose(clip, m_liveEdits.layerPreviewTime(clip));
-    };
+    const auto pose
+        = [&](const TimelineClip& clip) { return CompoundLayer::pose(clip, m_liveEdits.layerPreviewTime(clip)); };
     const auto add = [&](const TimelineClip& clip, const QString& fallback) {
         candidates.append({ clip.id, CanvasPickGeometry::title(clip.label, fallback) });
     };
@@ -147,13 +146,12 @@ QList<CanvasPickCandidate> PreviewCanvasPicking::layerPickCandidates(
     slotClips(frame.activeExtraMainVideoSlots, QStringLiteral("Main"), false);
     if (m_inputs.project->webcam.visible)
         slotClips(frame.activeCameraSlots, QStringLiteral("Camera"), false);
-    if (const std::optional<TimelineClip>& screen = frame.activeScreenClip;
-        screen && m_queries.isEditableInCurrentScope(*screen)
+    if (const std::optional<TimelineClip>& screen = frame.activeScreenClip; screen
+        && m_queries.isEditableInCurrentScope(*screen)
         && (m_inputs.selectedClipIDs.isEmpty() || m_inputs.selectedClipIDs.contains(screen->id))) {
         const double g = CanvasPickGeometry::kBoxGrowth;
-        const QRectF plate
-            = m_queries.screenPlateBounds(*screen, m_liveEdits.layerPreviewTime(*screen), canvas, frame)
-                  .adjusted(-g, -g, g, g);
+        const QRectF plate = m_queries.screenPlateBounds(*screen, m_liveEdits.layerPreviewTime(*screen), canvas, frame)
+                                 .adjusted(-g, -g, g, g);
         if (plate.left() <= p.x() && p.x() < plate.right() && plate.top() <= p.y() && p.y() < plate.bottom())
             add(*screen, QStringLiteral("Screen"));
     }
@@ -231,8 +229,8 @@ QString PreviewCanvasPicking::selectedTitle(const QUuid& clipID) const
     if (!clip)
         return QStringLiteral("Layer");
     // The stored style names a shape here; picking names it by the style at the playhead.
-    const QString fallback = clip->shapeStyle ? ShapeClipStyle::kindDisplayName(clip->shapeStyle->kind)
-                                              : storedKindTitle(clip->kind);
+    const QString fallback
+        = clip->shapeStyle ? ShapeClipStyle::kindDisplayName(clip->shapeStyle->kind) : storedKindTitle(clip->kind);
     return CanvasPickGeometry::title(clip->label, fallback);
 }
 
@@ -244,8 +242,8 @@ LayerTransform PreviewCanvasPicking::materializedBridgeStartTransform(
     if (!clip.isPrimaryMainPicture() || !CanvasScreenPlate::isFullCanvasFrame(sampled))
         return sampled;
     // The untouched plate is drawn inside the canvas layout, not over the whole canvas.
-    const LayerTransform plate = LayerFrameStyle::transform(
-        m_queries.screenPlateBounds(clip, t, canvasSize, m_frame), canvasSize);
+    const LayerTransform plate
+        = LayerFrameStyle::transform(m_queries.screenPlateBounds(clip, t, canvasSize, m_frame), canvasSize);
     sampled.x = plate.x;
     sampled.y = plate.y;
     sampled.width = plate.width;
@@ -409,8 +407,7 @@ CanvasEditorBridge::PickHandlers PreviewCanvasPicking::handlers(
     pick.chromePassThrough
         = [self, g](QPointF point, const QUuid& id) { return self->chromePassThrough(point, id, *g); };
     pick.onTextDoubleClick = [self](const QUuid& id) { return self->beginCanvasTextEdit(id); };
-    pick.onPathDoubleClick
-        = [self, g](const QUuid& id, QPointF point) { return self->insertPathPoint(id, point, *g); };
+    pick.onPathDoubleClick = [self, g](const QUuid& id, QPointF point) { return self->insertPathPoint(id, point, *g); };
     pick.onMoveBegin = [self, g](const QUuid& id) { self->beginBridgeMove(id, *g); };
     pick.onMoveLive = [self, g](const QUuid& id, QSizeF delta) { self->applyBridgeMove(id, delta, *g, false); };
     pick.onMoveEnd = [self, g](const QUuid& id, QSizeF delta) { self->applyBridgeMove(id, delta, *g, true); };

@@ -20,8 +20,8 @@ double penDistance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y(
 QPointF penPosition(const PathPoint& point) { return { point.x, point.y }; }
 
 // A circle of `diameter` whose border of `width` lies inside it.
-void penInsideBorderedDot(QPainter& painter, QPointF centre, double diameter, const QColor& fill,
-    const QColor& border, double width)
+void penInsideBorderedDot(
+    QPainter& painter, QPointF centre, double diameter, const QColor& fill, const QColor& border, double width)
 {
     const double r = diameter / 2;
     painter.setPen(Qt::NoPen);
@@ -65,7 +65,8 @@ void PreviewPenTool::pressChanged(QPointF start, QPointF current, const QSizeF& 
     if (!m_state.penStrokeAnchor) {
         m_state.penStrokeAnchor = s;
         m_state.penStrokeCurved = false;
-        if (points.size() >= 2 && penDistance(s, penPosition(points.first())) < kCloseRadius)
+        m_state.penStrokeCloses = points.size() >= 2 && penDistance(s, penPosition(points.first())) < kCloseRadius;
+        if (m_state.penStrokeCloses)
             return; // a closing press adds no point
         PathPoint point;
         point.x = s.x();
@@ -96,10 +97,14 @@ void PreviewPenTool::pressEnded(QPointF start, const QSizeF& canvas, const std::
     const QPointF s = normalised(start, canvas);
     const bool unseen = !m_state.penStrokeAnchor;
     QList<PathPoint> points = m_bindings.penDraftPoints();
-    const bool closing = points.size() >= 2 && penDistance(s, penPosition(points.first())) < kCloseRadius
-        && !m_state.penStrokeCurved;
+    // Decided by the draft as the press found it: a point this press placed on the first one
+    // does not close.
+    const bool startsOnFirst = unseen ? points.size() >= 2 && penDistance(s, penPosition(points.first())) < kCloseRadius
+                                      : m_state.penStrokeCloses;
+    const bool closing = startsOnFirst && !m_state.penStrokeCurved;
     m_state.penStrokeAnchor.reset();
     m_state.penStrokeCurved = false;
+    m_state.penStrokeCloses = false;
     if (closing) {
         // The last point only repeats the first; it goes while three points stay, so a short
         // draft closed on its start is not thrown away below two points.

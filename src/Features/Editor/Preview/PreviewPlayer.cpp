@@ -222,6 +222,7 @@ bool PreviewPlayer::event(QEvent* event)
         m_penPressStart.reset();
         m_state.penStrokeAnchor.reset();
         m_state.penStrokeCurved = false;
+        m_state.penStrokeCloses = false;
     }
     if (event->type() == QEvent::NativeGesture && !m_inputs.presentationPreview) {
         const auto* gesture = static_cast<QNativeGestureEvent*>(event);

@@ -61,6 +61,8 @@ struct PreviewPlayerState {
     int zoomTimelineEpoch = 0;
     std::optional<QPointF> penStrokeAnchor;
     bool penStrokeCurved = false;
+    // The press being handled began on the first point of a draft of two or more.
+    bool penStrokeCloses = false;
 };
 
 } // namespace velotrine

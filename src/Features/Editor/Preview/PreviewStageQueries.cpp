@@ -339,8 +339,8 @@ QRectF PreviewStageQueries::screenPlateBounds(
     if (!m_inputs.project)
         return LayerMotion::box(CompoundLayer::pose(clip, time), canvasSize);
     const CanvasSettings& canvas = m_inputs.project->canvas;
-    const CanvasPresentationLayout::Result layout = CanvasPresentationLayout::make(
-        canvas, QRectF(QPointF(0, 0), canvasSize), captureAspectSize(frame));
+    const CanvasPresentationLayout::Result layout
+        = CanvasPresentationLayout::make(canvas, QRectF(QPointF(0, 0), canvasSize), captureAspectSize(frame));
     return CanvasScreenPlate::plateRect(clip, time, canvasSize, layout, canvas);
 }
 
