@@ -12,6 +12,7 @@
 #include "Features/Editor/Preview/CanvasSnapSession.h"
 #include "Features/Editor/Preview/Chrome/CanvasChromeGeometry.h"
 #include "Features/Editor/Preview/Layers/CanvasLayerStack.h"
+#include "Features/Editor/Preview/Layers/ClipLayerViews.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewFrameContext.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
@@ -390,6 +391,20 @@ bool PreviewCanvasPicking::insertPathPoint(
     return true;
 }
 
+bool PreviewCanvasPicking::openLayer(const QUuid& clipID) const
+{
+    for (const CanvasLayerView* layer : m_stack.layers()) {
+        const auto* group = dynamic_cast<const GroupLayerView*>(layer);
+        if (!group || group->fields().clip.id != clipID)
+            continue;
+        if (!group->fields().onOpen)
+            return false;
+        group->fields().onOpen();
+        return true;
+    }
+    return false;
+}
+
 CanvasEditorBridge::PickHandlers PreviewCanvasPicking::handlers(
     const PreviewStageGeometry& geometry, bool selectTool, bool moveTool) const
 {
@@ -407,6 +422,7 @@ CanvasEditorBridge::PickHandlers PreviewCanvasPicking::handlers(
     pick.chromePassThrough
         = [self, g](QPointF point, const QUuid& id) { return self->chromePassThrough(point, id, *g); };
     pick.onTextDoubleClick = [self](const QUuid& id) { return self->beginCanvasTextEdit(id); };
+    pick.onLayerDoubleClick = [self](const QUuid& id) { return self->openLayer(id); };
     pick.onPathDoubleClick = [self, g](const QUuid& id, QPointF point) { return self->insertPathPoint(id, point, *g); };
     pick.onMoveBegin = [self, g](const QUuid& id) { self->beginBridgeMove(id, *g); };
     pick.onMoveLive = [self, g](const QUuid& id, QSizeF delta) { self->applyBridgeMove(id, delta, *g, false); };

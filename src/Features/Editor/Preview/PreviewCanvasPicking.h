@@ -62,6 +62,8 @@ public:
     // corner and smooth, else inserts a point on the segment near it, selects that point and
     // commits; false (nothing changed) for anything else.
     bool insertPathPoint(const QUuid& clipID, QPointF canvasPoint, const PreviewStageGeometry& geometry);
+    // A double-click on a shown group opens it for editing; false for every other layer.
+    bool openLayer(const QUuid& clipID) const;
 
 private:
     const TimelineClip* previewClip(const QUuid& clipID, const QList<TimelineClip>& clips) const;

@@ -116,12 +116,12 @@ TEST_F(CanvasPickRulesTest, aPressPicksTheLayersUnderItInTheirKindsOrder)
 {
     const MediaReference picture = media(QStringLiteral("Media/a.png"));
     const MediaReference camera = media(QStringLiteral("Media/camera.mov"));
-    TimelineClip image = placed(exportClip(ClipKind::image, TrackKind::overlays, 0, 10, picture.id, 9), 0.5, 0.5,
-        0.2, 0.2, "picture");
-    TimelineClip webcam = placed(
-        exportClip(ClipKind::cameraVideo, TrackKind::camera, 0, 10, camera.id), 0.5, 0.5, 0.2, 0.2, "webcam");
-    TimelineClip freeze = placed(exportClip(ClipKind::freezeFrame, TrackKind::broll, 0, 10, camera.id, 4), 0.25, 0.5,
-        0.1, 0.1, "still");
+    TimelineClip image
+        = placed(exportClip(ClipKind::image, TrackKind::overlays, 0, 10, picture.id, 9), 0.5, 0.5, 0.2, 0.2, "picture");
+    TimelineClip webcam
+        = placed(exportClip(ClipKind::cameraVideo, TrackKind::camera, 0, 10, camera.id), 0.5, 0.5, 0.2, 0.2, "webcam");
+    TimelineClip freeze = placed(
+        exportClip(ClipKind::freezeFrame, TrackKind::broll, 0, 10, camera.id, 4), 0.25, 0.5, 0.1, 0.1, "still");
     for (const double x : { 0.25, 0.75 }) {
         LayerKeyframe keyframe;
         keyframe.id = QUuid::createUuid();
@@ -134,8 +134,8 @@ TEST_F(CanvasPickRulesTest, aPressPicksTheLayersUnderItInTheirKindsOrder)
     rotated.transform.rotation = 90;
     TimelineClip spaces = placed(text(1), 0.9, 0.1, 0.1, 0.1, " \n ");
     TimelineClip unstyled = placed(exportClip(ClipKind::shape, TrackKind::overlays, 0, 10, {}, 1), 0.1, 0.9, 0.1, 0.1);
-    TimelineClip closedPen = placed(
-        pen({ { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0.001, 0.001 } }, "closed pen"), 0.5, 0.5, 0.2, 0.2);
+    TimelineClip closedPen
+        = placed(pen({ { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0.001, 0.001 } }, "closed pen"), 0.5, 0.5, 0.2, 0.2);
     TimelineClip openPen = placed(pen({ { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } }, "open pen"), 0.5, 0.5, 0.2, 0.2);
 
     struct Case {
@@ -150,19 +150,18 @@ TEST_F(CanvasPickRulesTest, aPressPicksTheLayersUnderItInTheirKindsOrder)
     const TimelineClip elsewhere = placed(text(1, "t"), 0.9, 0.9, 0.1, 0.1);
     const QList<Case> cases = {
         { "texts first, the higher layer first, over an image and the plate",
-            { plate, image, text(1, "low"), text(3, "high") }, { 480, 270 },
-            { "high", "low", "picture", "Screen" } },
+            { plate, image, text(1, "low"), text(3, "high") }, { 480, 270 }, { "high", "low", "picture", "Screen" } },
         { "3 points outside a text's box hit", { text(1, "t") }, { 381, 270 }, { "t" } },
         { "5 points outside do not", { text(1, "t") }, { 379, 270 }, {} },
         { "a rotated text is hit where it is drawn", { rotated }, { 480, 120 }, { "tilted" } },
         { "and not where it would be unturned", { rotated }, { 630, 270 }, {} },
         { "a filled rectangle inside its fill", { shape(ShapeClipStyle::Kind::rectangle, 0, "r") }, { 480, 270 },
             { "r" } },
-        { "and up to 5 points outside its outline", { shape(ShapeClipStyle::Kind::rectangle, 0, "r") },
-            { 379.5, 270 }, { "r" } },
+        { "and up to 5 points outside its outline", { shape(ShapeClipStyle::Kind::rectangle, 0, "r") }, { 379.5, 270 },
+            { "r" } },
         { "but not 6", { shape(ShapeClipStyle::Kind::rectangle, 0, "r") }, { 378, 270 }, {} },
-        { "a stroke of 20 widens the band to 26", { shape(ShapeClipStyle::Kind::rectangle, 20, "r") },
-            { 371.5, 270 }, { "r" } },
+        { "a stroke of 20 widens the band to 26", { shape(ShapeClipStyle::Kind::rectangle, 20, "r") }, { 371.5, 270 },
+            { "r" } },
         { "and no further", { shape(ShapeClipStyle::Kind::rectangle, 20, "r") }, { 370.5, 270 }, {} },
         { "a line within 9 points of its axis", { shape(ShapeClipStyle::Kind::line, 0, "l") }, { 480, 278.5 },
             { "l" } },
@@ -193,7 +192,8 @@ TEST_F(CanvasPickRulesTest, aPressPicksTheLayersUnderItInTheirKindsOrder)
 
 TEST_F(CanvasPickRulesTest, aClippingGroupHidesWhatSticksOutExceptItsMask)
 {
-    TimelineClip group = placed(exportClip(ClipKind::group, TrackKind::overlays, 0, 10, {}, 5), 0.5, 0.5, 0.2, 0.2, "G");
+    TimelineClip group
+        = placed(exportClip(ClipKind::group, TrackKind::overlays, 0, 10, {}, 5), 0.5, 0.5, 0.2, 0.2, "G");
     TimelineClip member = placed(text(1, "m"), 0.7, 0.5, 0.4, 0.2);
     member.parentID = group.id;
     // The mask's fill ends at 576; a press 3 points beyond lies only in its band.
@@ -210,8 +210,8 @@ TEST_F(CanvasPickRulesTest, aClippingGroupHidesWhatSticksOutExceptItsMask)
         { "a member outside its clipping group is cut", true, false, { 650, 270 }, {} },
         { "a group that does not clip cuts nothing", false, false, { 650, 270 }, { "m" } },
         { "inside the group grown by 2 points it stands", true, false, { 577.5, 270 }, { "m", "mask", "G" } },
-        { "a mask group cuts by its mask's outline, not its band, but the mask itself stands", true, true,
-            { 579, 270 }, { "mask", "G" } },
+        { "a mask group cuts by its mask's outline, not its band, but the mask itself stands", true, true, { 579, 270 },
+            { "mask", "G" } },
         { "inside the mask the member stands", true, true, { 560, 270 }, { "m", "mask", "G" } },
     };
     for (const Case& c : cases) {
@@ -348,8 +348,8 @@ TEST_F(CanvasBridgeMoveTest, thePressedLayerSnapsAndCarriesTheEditableSelectionB
         std::optional<double> ax, bx, cx; // none: not moved
     };
     const QList<Case> cases = {
-        { "an unselected layer pressed while two others are selected moves alone", { b.id, c.id }, false, 96, 0.35,
-            {}, {} },
+        { "an unselected layer pressed while two others are selected moves alone", { b.id, c.id }, false, 96, 0.35, {},
+            {} },
         { "one of three selected moves all three", { a.id, b.id, c.id }, false, 96, 0.35, 0.75, 0.25 },
         { "the pressed one snaps 0.004 onto the centre line and the others follow it", { a.id, b.id, c.id }, false,
             0.204 * 1920, 0.5, 0.9, 0.4 },

@@ -286,5 +286,26 @@ TEST_F(PreviewCanvasPickingTest, thePenDrawsPointsOnTheCanvasWithTheCrosshair)
         << "the draft is painted over the canvas";
 }
 
+TEST_F(PreviewCanvasPickingTest, aDoubleClickOpensAGroupAndNothingElse)
+{
+    TimelineClip group = exportClip(ClipKind::group, TrackKind::overlays, 0, 10, {}, 5);
+    group.transform.x = 0.5;
+    group.transform.y = 0.2;
+    group.transform.width = 0.2;
+    group.transform.height = 0.2;
+    inputs.project->timeline.clips.append(group);
+    QList<QUuid> opened;
+    inputs.onOpenCompound = [&](const QUuid& id) { opened.append(id); };
+    stage.setInputs(inputs);
+    for (const QPointF where : { at(0.3, 0.5), at(0.5, 0.2) }) {
+        send(QEvent::MouseButtonPress, where);
+        send(QEvent::MouseButtonRelease, where, Qt::NoButton);
+        send(QEvent::MouseButtonDblClick, where);
+        send(QEvent::MouseButtonRelease, where, Qt::NoButton);
+    }
+    EXPECT_EQ(opened, QList<QUuid> { group.id }) << "the shape's double-click opens nothing";
+    EXPECT_TRUE(commits.isEmpty());
+}
+
 } // namespace
 } // namespace velotrine::test

@@ -131,9 +131,8 @@ TEST_F(PreviewPenToolTest, closingDropsARepeatedEndOnlyWhileThreePointsStay)
         qsizetype after;
     };
     const QList<Case> cases = {
-        { "four points ending on the first lose the repeat", { point(0.2, 0.2), point(0.6, 0.2), point(0.6, 0.6),
-                                                                 point(0.21, 0.22) },
-            3 },
+        { "four points ending on the first lose the repeat",
+            { point(0.2, 0.2), point(0.6, 0.2), point(0.6, 0.6), point(0.21, 0.22) }, 3 },
         { "an end away from the first stays", { point(0.2, 0.2), point(0.6, 0.2), point(0.6, 0.6) }, 3 },
         { "two points are kept both", { point(0.2, 0.2), point(0.22, 0.2) }, 2 },
     };
