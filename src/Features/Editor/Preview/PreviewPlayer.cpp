@@ -6,6 +6,8 @@
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasDropTarget.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
+#include "Features/Editor/Preview/Chrome/CanvasGroupOutline.h"
+#include "Features/Editor/Preview/Layers/ClipLayerViews.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPenBar.h"
 #include "Features/Editor/Preview/PreviewStatusMessage.h"
@@ -579,6 +581,19 @@ void PreviewPlayer::paintStage(QPainter& painter)
         const QColor window = VelotrineChromeContext::palette().surface; // the window background
         painter.fillRect(top, window);
         painter.fillRect(left, window);
+    }
+    // The selected groups' outlines and badges, under the handles that steer them.
+    if (!m_inputs.presentationPreview) {
+        painter.save();
+        painter.translate(fitted.topLeft());
+        for (const CanvasLayerView* layer : m_visual.stack().layers()) {
+            const auto* group = dynamic_cast<const GroupLayerView*>(layer);
+            if (!group)
+                continue;
+            if (const std::optional<CanvasGroupOutline> outline = CanvasGroupOutline::make(group->fields()))
+                outline->paint(painter);
+        }
+        painter.restore();
     }
     // The selected layers' chrome, in stack order, above everything it steers.
     m_chromeHost->paint(painter);

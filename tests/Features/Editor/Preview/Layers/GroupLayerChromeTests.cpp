@@ -37,8 +37,8 @@ TEST(GroupLayerChrome, theChromeFramesTheGroupAsItsMembersAreCut)
         { "0.02 on a 500-point canvas takes 24 points", { 500, 300 }, 0.02, 0.02, { 24, 24 } },
     };
     for (const Case& c : cases) {
-        const std::optional<CanvasChromeConfig> config = GroupLayerView(selectedGroup(c.canvas, c.width, c.height))
-                                                             .chromeConfig();
+        const std::optional<CanvasChromeConfig> config
+            = GroupLayerView(selectedGroup(c.canvas, c.width, c.height)).chromeConfig();
         ASSERT_TRUE(config) << c.name;
         EXPECT_EQ(config->box.size(), c.box) << c.name;
         EXPECT_EQ(config->box.center(), QPointF(c.canvas.width() / 2, c.canvas.height() / 2)) << c.name;
