@@ -2,13 +2,17 @@
 // move (the chrome's resize step, its live pose and the stage's refresh) and a paint of the
 // 1000 x 700 stage, at device pixel ratios 1 and 2, mean and p95; the share of a step spent
 // rebuilding the render snapshot for the new pose; and the chrome's hover hit test per mouse
-// move. On the 2,000-clip project with 20 image overlays active. One figure per line.
+// move. On the 2,000-clip project with 20 image overlays active. Then, with 200 layers active
+// (texts, stroked shapes, pen paths, the overlays, groups with masks): picking per click (the
+// candidates and the pick bounds), mean and worst, and a bridge move step of three selected
+// layers (the move, the refresh and a paint), mean and p95. One figure per line.
 #include "LargeProject.h"
 
 #include "Core/Media/MediaProbe.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Render/Frame/FrameRenderer.h"
@@ -22,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -87,6 +92,67 @@ void sendMouse(QWidget& widget, QEvent::Type type, QPointF at, quint64 timestamp
         type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
     event.setTimestamp(timestamp);
     QApplication::sendEvent(&widget, &event);
+}
+
+TimelineClip benchLayer(ClipKind kind, int index, double x, double y, double size)
+{
+    TimelineClip clip;
+    clip.id = QUuid::createUuid();
+    clip.kind = kind;
+    clip.track = TrackKind::overlays;
+    clip.layerIndex = 100 + index;
+    clip.start = MediaTime(0);
+    clip.duration = MediaTime(10);
+    clip.transform.x = x;
+    clip.transform.y = y;
+    clip.transform.width = size;
+    clip.transform.height = size;
+    return clip;
+}
+
+// 180 more layers over the 20 overlays: 50 texts, 50 stroked shapes, 40 pen paths and 20 mask
+// groups, each with its mask shape. The first three shapes are returned for the move.
+QList<QUuid> addPickingLayers(VelotrineProject& project)
+{
+    QList<QUuid> shapes;
+    const auto spot = [](int i, double salt) { return 0.1 + std::fmod(i * 0.137 + salt, 0.8); };
+    for (int i = 0; i < 50; ++i) {
+        TimelineClip text = benchLayer(ClipKind::title, i, spot(i, 0.01), spot(i, 0.33), 0.12);
+        text.transform.rotation = i % 7 * 5;
+        project.timeline.clips.append(text);
+    }
+    for (int i = 0; i < 50; ++i) {
+        TimelineClip shape = benchLayer(ClipKind::shape, 50 + i, spot(i, 0.21), spot(i, 0.05), 0.1);
+        ShapeClipStyle style = ShapeClipStyle::solid(i % 2 ? ShapeClipStyle::Kind::star : ShapeClipStyle::Kind::line);
+        style.strokeWidth = 4 + i % 5;
+        shape.shapeStyle = style;
+        project.timeline.clips.append(shape);
+        if (shapes.size() < 3)
+            shapes.append(shape.id);
+    }
+    for (int i = 0; i < 40; ++i) {
+        TimelineClip pen = benchLayer(ClipKind::path, 100 + i, spot(i, 0.47), spot(i, 0.61), 0.15);
+        ShapeClipStyle style = ShapeClipStyle::solid(ShapeClipStyle::Kind::path);
+        for (int k = 0; k < 12; ++k) {
+            PathPoint point;
+            point.x = 0.5 + 0.45 * std::cos(k * 0.5);
+            point.y = 0.5 + 0.45 * std::sin(k * 0.7);
+            point.handleOut = PathTangent { 0.05, 0.02 };
+            style.pathPoints.append(point);
+        }
+        pen.shapeStyle = style;
+        project.timeline.clips.append(pen);
+    }
+    for (int i = 0; i < 20; ++i) {
+        TimelineClip group = benchLayer(ClipKind::group, 140 + i, spot(i, 0.73), spot(i, 0.19), 0.25);
+        group.isMaskGroup = i % 2 == 0;
+        TimelineClip mask = benchLayer(ClipKind::shape, 160 + i, group.transform.x, group.transform.y, 0.2);
+        mask.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::ellipse);
+        mask.parentID = group.id;
+        project.timeline.clips.append(group);
+        project.timeline.clips.append(mask);
+    }
+    return shapes;
 }
 
 } // namespace
@@ -233,6 +299,55 @@ int main(int argc, char** argv)
     }
     std::printf("chrome hover hit test: %.5f ms\n", msSince(start) / moves);
     std::printf("hover hits: %d of %d\n", hits, moves);
+
+    // Picking and moving among 200 active layers.
+    const QList<QUuid> moved = addPickingLayers(project);
+    inputs.project = project;
+    inputs.selectedClipIDs = QSet<QUuid>(moved.begin(), moved.end());
+    stage.setInputs(inputs);
+    QApplication::processEvents();
+    const PreviewStageGeometry& stageGeometry = stage.geometry();
+    std::vector<double> clicks;
+    size_t found = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const QPointF point((i * 37 % 1000) / 1000.0 * stageGeometry.canvasPixels.width(),
+            (i * 53 % 1000) / 1000.0 * stageGeometry.canvasPixels.height());
+        const auto click = std::chrono::steady_clock::now();
+        found += size_t(stage.picking().layerPickCandidates(point, stageGeometry).size());
+        found += size_t(stage.picking().layerPickBounds(stageGeometry).size());
+        clicks.push_back(msSince(click));
+    }
+    double clickTotal = 0;
+    for (const double ms : clicks)
+        clickTotal += ms;
+    std::printf("active layers picked among: %lld\n",
+        static_cast<long long>(stage.picking().layerPickBounds(stageGeometry).size()));
+    std::printf("pick per click (candidates and bounds), mean: %.4f ms\n", clickTotal / clicks.size());
+    std::printf(
+        "pick per click (candidates and bounds), worst: %.4f ms\n", *std::max_element(clicks.begin(), clicks.end()));
+    std::printf("entries found: %zu\n", found);
+
+    QImage target(1000, 700, QImage::Format_ARGB32_Premultiplied);
+    const auto paintStage = [&] {
+        QPainter painter(&target);
+        stage.render(&painter);
+    };
+    paintStage();
+    CanvasEditorBridge::pick().onMoveBegin(moved.first());
+    std::vector<double> moveSteps;
+    for (int i = 1; i <= 120; ++i) {
+        const auto step = std::chrono::steady_clock::now();
+        const auto live = CanvasEditorBridge::pick().onMoveLive; // rewritten by each refresh
+        live(moved.first(), QSizeF(i * 2.0, i * 1.0));
+        paintStage();
+        moveSteps.push_back(msSince(step));
+    }
+    CanvasEditorBridge::pick().onMoveEnd(moved.first(), QSizeF(240, 120));
+    double moveTotal = 0;
+    for (const double ms : moveSteps)
+        moveTotal += ms;
+    std::printf("bridge move step with 3 selected, mean: %.3f ms\n", moveTotal / moveSteps.size());
+    std::printf("bridge move step with 3 selected, p95: %.3f ms\n", percentile95(moveSteps));
     bench::printLoadAverage("load after");
     return 0;
 }

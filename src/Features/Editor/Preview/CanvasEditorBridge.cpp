@@ -377,6 +377,10 @@ bool CanvasEditorBridge::handleLeftClick(const CanvasPress& press)
         stamp(press);
         return true;
     }
+    if (press.clickCount >= 2 && pick.onLayerDoubleClick && pick.onLayerDoubleClick(target)) {
+        stamp(press);
+        return true;
+    }
     if (chromeAt(p, target))
         return false; // the handle's own drag view takes the press
     if (pick.moveEnabled)

@@ -88,6 +88,8 @@ public:
         std::function<bool(QPointF, const QUuid&)> chromePassThrough;
         std::function<bool(const QUuid&, QPointF)> onPathDoubleClick;
         std::function<bool(const QUuid&)> onTextDoubleClick;
+        // After the text and path double-clicks: a layer's own double-click (a group opens).
+        std::function<bool(const QUuid&)> onLayerDoubleClick;
     };
 
     // Where the canvas lies in the catcher (y down).

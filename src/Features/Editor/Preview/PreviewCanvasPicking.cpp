@@ -1,13 +1,22 @@
 #include "Features/Editor/Preview/PreviewCanvasPicking.h"
 
+#include "Core/Models/CompoundLayer.h"
 #include "Core/Models/LayerKeyframeSampler.h"
+#include "Core/Models/ShapePathBoolean.h"
+#include "Core/Timeline/CanvasRotationMath.h"
+#include "Core/Timeline/CanvasScreenPlateGeometry.h"
+#include "Core/Timeline/CanvasSnapEngine.h"
+#include "Core/Timeline/LayerFrameStyle.h"
 #include "Core/Utilities/EnumNames.h"
+#include "Features/Editor/Preview/CanvasPickGeometry.h"
+#include "Features/Editor/Preview/CanvasSnapSession.h"
 #include "Features/Editor/Preview/Chrome/CanvasChromeGeometry.h"
 #include "Features/Editor/Preview/Layers/CanvasLayerStack.h"
 #include "Features/Editor/Preview/Layers/ClipLayerViews.h"
-#include "Features/Editor/Preview/Layers/ScreenLayerViews.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewFrameContext.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
+#include "Features/Editor/Preview/PreviewPenTool.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
 #include "Features/Editor/Preview/PreviewStageGeometry.h"
@@ -21,90 +30,171 @@ namespace velotrine {
 
 namespace {
 
-template <typename Fields> const TimelineClip* clipOf(const CanvasLayerView& layer)
+const QList<TimelineClip> kNoPickDocumentClips;
+
+// Canvas units per stage point at view zoom 1; the pick distances are stage points.
+double pickPixelsPerPoint(const PreviewStageGeometry& geometry)
 {
-    if (const auto* view = dynamic_cast<const ClipLayerView<Fields>*>(&layer))
-        return &view->fields().clip;
-    return nullptr;
+    const double fitted = geometry.fitted.width();
+    return fitted > 0 && geometry.canvasPixels.width() > 0 ? geometry.canvasPixels.width() / fitted : 1.0;
 }
 
-// The clip a layer of the stack shows, when it shows one.
-const TimelineClip* layerClip(const CanvasLayerView& layer)
+// The style a shape is drawn with at a clip-local time.
+ShapeClipStyle pickShapeStyle(const TimelineClip& clip, double localTime)
 {
-    if (const auto* screen = dynamic_cast<const ScreenCanvasLayerView*>(&layer))
-        return &screen->fields().main.clip;
-    for (const TimelineClip* clip :
-        { clipOf<OverlayLayerFields>(layer), clipOf<GroupLayerFields>(layer), clipOf<TextOverlayFields>(layer),
-            clipOf<ShapeOverlayFields>(layer), clipOf<VideoOverlayFields>(layer), clipOf<CameraPiPFields>(layer) }) {
-        if (clip)
-            return clip;
-    }
-    return nullptr;
+    if (std::optional<ShapeClipStyle> sampled
+        = LayerKeyframeSampler::shapeStyle(localTime, clip.shapeStyle, clip.keyframes, clip.autoAnimate))
+        return *sampled;
+    return clip.shapeStyle.value_or(ShapeClipStyle::solid(ShapeClipStyle::Kind::roundedRectangle));
 }
 
-// Stage canvas points (the layers' own measure) to canvas units.
-QTransform toCanvasUnits(const PreviewStageGeometry& geometry)
+// "screenVideo" -> "Screenvideo".
+QString storedKindTitle(ClipKind kind)
 {
-    const QSizeF points = geometry.fitted.size();
-    if (points.width() <= 0 || points.height() <= 0)
-        return {};
-    return QTransform::fromScale(
-        geometry.canvasPixels.width() / points.width(), geometry.canvasPixels.height() / points.height());
-}
-
-struct PickableLayer {
-    QUuid id;
-    QPainterPath outline; // canvas units
-};
-
-// Front to back.
-QList<PickableLayer> pickableLayers(const CanvasLayerStack& stack, const PreviewStageGeometry& geometry)
-{
-    const QTransform scale = toCanvasUnits(geometry);
-    QList<PickableLayer> layers;
-    const QList<const CanvasLayerView*> all = stack.layers();
-    for (auto it = all.crbegin(); it != all.crend(); ++it) {
-        const TimelineClip* clip = layerClip(**it);
-        if (!clip || !(*it)->switches().selectInteractive)
-            continue;
-        const QPainterPath outline = (*it)->outline();
-        if (outline.isEmpty())
-            continue;
-        layers.append({ clip->id, scale.map(outline) });
-    }
-    return layers;
+    const QString name = enumName(kind);
+    return name.isEmpty() ? QStringLiteral("Layer") : name.left(1).toUpper() + name.mid(1).toLower();
 }
 
 } // namespace
 
 PreviewCanvasPicking::PreviewCanvasPicking(const PreviewPlayerInputs& inputs, PreviewBindings& bindings,
     PreviewPlayerState& state, PreviewLiveEdits& liveEdits, const PreviewStageQueries& queries,
-    const CanvasLayerStack& stack)
+    const CanvasLayerStack& stack, const PreviewFrameContext& frame, CanvasSnapSession& snapSession)
     : m_inputs(inputs)
     , m_bindings(bindings)
     , m_state(state)
     , m_liveEdits(liveEdits)
     , m_queries(queries)
     , m_stack(stack)
+    , m_frame(frame)
+    , m_snapSession(snapSession)
 {
+}
+
+const QList<TimelineClip>& PreviewCanvasPicking::documentClips() const
+{
+    if (!m_inputs.allTimelineClips.isEmpty())
+        return m_inputs.allTimelineClips;
+    return m_inputs.project ? m_inputs.project->timeline.clips : kNoPickDocumentClips;
+}
+
+bool PreviewCanvasPicking::passesGroupClip(
+    const TimelineClip& clip, QPointF point, const QSizeF& canvas, bool maskExempt) const
+{
+    const QList<TimelineClip>& documents = documentClips();
+    const std::optional<TimelineClip> group = CompoundLayer::clippingGroup(clip, documents);
+    if (!group || !group->clipsToBounds)
+        return true;
+    const auto exempt = [&] { return maskExempt && CompoundLayer::isMaskSource(clip, documents); };
+    if (group->isMaskGroup) {
+        if (std::optional<TimelineClip> mask = CompoundLayer::maskSource(*group, documents)) {
+            mask->transform = CompoundLayer::pose(*mask, m_liveEdits.layerPreviewTime(*mask));
+            if (std::optional<QPainterPath> path = ShapePathBoolean::canvasPath(*mask, canvas)) {
+                path->setFillRule(Qt::WindingFill);
+                return path->contains(point) || exempt();
+            }
+        }
+    }
+    const LayerTransform groupPose = CompoundLayer::pose(*group, m_liveEdits.layerPreviewTime(*group));
+    return CanvasPickGeometry::groupRectHit(point, groupPose, canvas) || exempt();
 }
 
 QList<CanvasPickCandidate> PreviewCanvasPicking::layerPickCandidates(
     QPointF canvasPoint, const PreviewStageGeometry& geometry) const
 {
     QList<CanvasPickCandidate> candidates;
-    for (const PickableLayer& layer : pickableLayers(m_stack, geometry)) {
-        if (layer.outline.contains(canvasPoint))
-            candidates.append({ layer.id, selectedTitle(layer.id) });
+    if (!m_inputs.project)
+        return candidates;
+    const double k = pickPixelsPerPoint(geometry);
+    const QPointF p = canvasPoint / k;
+    const QSizeF canvas = geometry.canvasPixels / k;
+    const PreviewFrameContext& frame = m_frame;
+    const auto pose
+        = [&](const TimelineClip& clip) { return CompoundLayer::pose(clip, m_liveEdits.layerPreviewTime(clip)); };
+    const auto add = [&](const TimelineClip& clip, const QString& fallback) {
+        candidates.append({ clip.id, CanvasPickGeometry::title(clip.label, fallback) });
+    };
+    const auto boxed = [&](const TimelineClip& clip, const QString& fallback, bool groupTest) {
+        if (!m_queries.isEditableInCurrentScope(clip) || !CanvasPickGeometry::rotatedBoxHit(p, pose(clip), canvas))
+            return;
+        if (groupTest && !passesGroupClip(clip, p, canvas, false))
+            return;
+        add(clip, fallback);
+    };
+    const auto clips = [&](const QList<TimelineClip>& list, const QString& fallback, bool groupTest) {
+        for (auto it = list.crbegin(); it != list.crend(); ++it)
+            boxed(*it, fallback, groupTest);
+    };
+    const auto slotClips = [&](const QList<OverlayPlaybackSlot>& list, const QString& fallback, bool groupTest) {
+        for (auto it = list.crbegin(); it != list.crend(); ++it)
+            boxed(it->clip, fallback, groupTest);
+    };
+
+    clips(frame.activeTextClips, QStringLiteral("Text"), true);
+    clips(frame.activeOverlayClips, QStringLiteral("Image"), true);
+    slotClips(frame.activeVideoOverlaySlots, QStringLiteral("Video"), true);
+    for (auto it = frame.activeShapeClips.crbegin(); it != frame.activeShapeClips.crend(); ++it) {
+        const TimelineClip& clip = *it;
+        if (!m_queries.isEditableInCurrentScope(clip))
+            continue;
+        const double t = m_liveEdits.layerPreviewTime(clip);
+        const ShapeClipStyle style = pickShapeStyle(clip, t - clip.start.seconds);
+        if (!CanvasPickGeometry::shapeHit(p, CompoundLayer::pose(clip, t), style, canvas)
+            || !passesGroupClip(clip, p, canvas, true))
+            continue;
+        add(clip, ShapeClipStyle::kindDisplayName(style.kind));
     }
+    slotClips(frame.activeExtraMainVideoSlots, QStringLiteral("Main"), false);
+    if (m_inputs.project->webcam.visible)
+        slotClips(frame.activeCameraSlots, QStringLiteral("Camera"), false);
+    if (const std::optional<TimelineClip>& screen = frame.activeScreenClip; screen
+        && m_queries.isEditableInCurrentScope(*screen)
+        && (m_inputs.selectedClipIDs.isEmpty() || m_inputs.selectedClipIDs.contains(screen->id))) {
+        const double g = CanvasPickGeometry::kBoxGrowth;
+        const QRectF plate = m_queries.screenPlateBounds(*screen, m_liveEdits.layerPreviewTime(*screen), canvas, frame)
+                                 .adjusted(-g, -g, g, g);
+        if (plate.left() <= p.x() && p.x() < plate.right() && plate.top() <= p.y() && p.y() < plate.bottom())
+            add(*screen, QStringLiteral("Screen"));
+    }
+    clips(frame.activeGroupClips, QStringLiteral("Group"), false);
     return candidates;
 }
 
 QList<CanvasLayerBounds> PreviewCanvasPicking::layerPickBounds(const PreviewStageGeometry& geometry) const
 {
     QList<CanvasLayerBounds> bounds;
-    for (const PickableLayer& layer : pickableLayers(m_stack, geometry))
-        bounds.append({ layer.id, layer.outline.boundingRect() });
+    if (!m_inputs.project)
+        return bounds;
+    const double k = pickPixelsPerPoint(geometry);
+    const QSizeF canvas = geometry.canvasPixels / k;
+    const QTransform toPixels = QTransform::fromScale(k, k);
+    const PreviewFrameContext& frame = m_frame;
+    // Clips that cannot be edited in the open scope are left out.
+    const auto add = [&](const TimelineClip& clip, const QRectF& rect) {
+        if (m_queries.isEditableInCurrentScope(clip))
+            bounds.append({ clip.id, toPixels.mapRect(rect) });
+    };
+    const auto box = [&](const TimelineClip& clip) {
+        add(clip, CanvasPickGeometry::box(CompoundLayer::pose(clip, m_liveEdits.layerPreviewTime(clip)), canvas));
+    };
+    for (const TimelineClip& clip : frame.activeShapeClips)
+        box(clip);
+    for (const TimelineClip& clip : frame.activeOverlayClips)
+        box(clip);
+    for (const TimelineClip& clip : frame.activeTextClips)
+        box(clip);
+    for (const OverlayPlaybackSlot& slot : frame.activeVideoOverlaySlots)
+        box(slot.clip);
+    for (const OverlayPlaybackSlot& slot : frame.activeExtraMainVideoSlots)
+        box(slot.clip);
+    if (m_inputs.project->webcam.visible) {
+        for (const OverlayPlaybackSlot& slot : frame.activeCameraSlots)
+            box(slot.clip);
+    }
+    if (const std::optional<TimelineClip>& screen = frame.activeScreenClip)
+        add(*screen, m_queries.screenPlateBounds(*screen, m_liveEdits.layerPreviewTime(*screen), canvas, frame));
+    for (const TimelineClip& clip : frame.activeGroupClips)
+        box(clip);
     return bounds;
 }
 
@@ -130,8 +220,7 @@ bool PreviewCanvasPicking::chromePassThrough(
 
 const TimelineClip* PreviewCanvasPicking::previewClip(const QUuid& clipID, const QList<TimelineClip>& clips) const
 {
-    const auto found = std::find_if(clips.begin(), clips.end(), [&](const TimelineClip& c) { return c.id == clipID; });
-    return found != clips.end() ? &*found : nullptr;
+    return timelineClip(clips, clipID);
 }
 
 QString PreviewCanvasPicking::selectedTitle(const QUuid& clipID) const
@@ -140,63 +229,90 @@ QString PreviewCanvasPicking::selectedTitle(const QUuid& clipID) const
     const TimelineClip* clip = previewClip(clipID, clips);
     if (!clip)
         return QStringLiteral("Layer");
-    if (clip->label) {
-        const QString trimmed = clip->label->trimmed();
-        if (!trimmed.isEmpty())
-            return trimmed;
-    }
-    if (clip->shapeStyle && (clip->kind == ClipKind::shape || clip->kind == ClipKind::path))
-        return ShapeClipStyle::kindDisplayName(clip->shapeStyle->kind);
-    return displayName(clip->kind);
+    // The stored style names a shape here; picking names it by the style at the playhead.
+    const QString fallback
+        = clip->shapeStyle ? ShapeClipStyle::kindDisplayName(clip->shapeStyle->kind) : storedKindTitle(clip->kind);
+    return CanvasPickGeometry::title(clip->label, fallback);
 }
 
-void PreviewCanvasPicking::beginBridgeMove(const QUuid& clipID)
+LayerTransform PreviewCanvasPicking::materializedBridgeStartTransform(
+    const TimelineClip& clip, const QSizeF& canvasSize) const
+{
+    const double t = m_liveEdits.layerPreviewTime(clip);
+    LayerTransform sampled = CompoundLayer::pose(clip, t);
+    if (!clip.isPrimaryMainPicture() || !CanvasScreenPlate::isFullCanvasFrame(sampled))
+        return sampled;
+    // The untouched plate is drawn inside the canvas layout, not over the whole canvas.
+    const LayerTransform plate
+        = LayerFrameStyle::transform(m_queries.screenPlateBounds(clip, t, canvasSize, m_frame), canvasSize);
+    sampled.x = plate.x;
+    sampled.y = plate.y;
+    sampled.width = plate.width;
+    sampled.height = plate.height;
+    return sampled;
+}
+
+void PreviewCanvasPicking::beginBridgeMove(const QUuid& clipID, const PreviewStageGeometry& geometry)
 {
     m_state.bridgeMoveBaselines.clear();
     m_state.bridgeMoveStartTransforms.clear();
     m_state.bridgeMovePrimaryID = clipID;
+    const QSet<QUuid>& selected = m_inputs.selectedClipIDs;
+    const QSet<QUuid> moved = selected.contains(clipID) && selected.size() >= 2 ? selected : QSet<QUuid> { clipID };
     const QList<TimelineClip> clips = m_liveEdits.previewClips();
-    QList<QUuid> moved { clipID };
-    for (const QUuid& id : m_inputs.selectedClipIDs) {
-        if (id != clipID && m_inputs.selectedClipIDs.contains(clipID))
-            moved.append(id);
-    }
     for (const QUuid& id : moved) {
         const TimelineClip* clip = previewClip(id, clips);
         if (!clip || !m_queries.isEditableInCurrentScope(*clip))
             continue;
         m_state.bridgeMoveBaselines.insert(id, *clip);
-        const double local = m_liveEdits.layerPreviewTime(*clip) - clip->start.seconds;
-        m_state.bridgeMoveStartTransforms.insert(
-            id, LayerKeyframeSampler::transform(local, clip->transform, clip->keyframes, clip->autoAnimate));
+        m_state.bridgeMoveStartTransforms.insert(id, materializedBridgeStartTransform(*clip, geometry.canvasPixels));
     }
 }
 
 void PreviewCanvasPicking::applyBridgeMove(
     const QUuid& clipID, QSizeF delta, const PreviewStageGeometry& geometry, bool commit)
 {
-    if (m_state.bridgeMovePrimaryID != clipID || geometry.canvasPixels.isEmpty())
+    if (m_state.bridgeMovePrimaryID != clipID && !m_state.bridgeMoveBaselines.contains(clipID))
         return;
-    const double dx = delta.width() / geometry.canvasPixels.width();
-    const double dy = delta.height() / geometry.canvasPixels.height();
+    if (m_state.bridgeMoveBaselines.isEmpty())
+        return;
+    double dx = delta.width() / std::max(geometry.canvasPixels.width(), 1.0);
+    double dy = delta.height() / std::max(geometry.canvasPixels.height(), 1.0);
+    const QUuid primary = m_state.bridgeMovePrimaryID.value_or(clipID);
+    if (const auto start = m_state.bridgeMoveStartTransforms.constFind(primary);
+        start != m_state.bridgeMoveStartTransforms.cend() && m_inputs.project) {
+        LayerTransform proposed = *start;
+        proposed.x += dx;
+        proposed.y += dy;
+        const CanvasSettings& canvas = m_inputs.project->canvas;
+        const CanvasSnapEngine::Result snapped
+            = CanvasSnapEngine::snapMove(proposed, canvas.guides, canvas.snapToGuides, canvas.snapThreshold);
+        m_snapSession.setActiveVertical(snapped.snappedVertical);
+        m_snapSession.setActiveHorizontal(snapped.snappedHorizontal);
+        dx = snapped.transform.x - start->x;
+        dy = snapped.transform.y - start->y;
+    }
     // The primary first, so its edit lands before the rest of the selection's.
-    QList<QUuid> order { clipID };
+    QList<QUuid> order;
+    if (m_state.bridgeMoveBaselines.contains(primary))
+        order.append(primary);
     for (auto it = m_state.bridgeMoveBaselines.cbegin(); it != m_state.bridgeMoveBaselines.cend(); ++it) {
-        if (it.key() != clipID)
+        if (it.key() != primary)
             order.append(it.key());
     }
     for (const QUuid& id : order) {
-        const auto baseline = m_state.bridgeMoveBaselines.constFind(id);
-        if (baseline == m_state.bridgeMoveBaselines.cend())
+        const auto start = m_state.bridgeMoveStartTransforms.constFind(id);
+        if (start == m_state.bridgeMoveStartTransforms.cend())
             continue;
-        TimelineClip live = *baseline;
-        live.transform = m_state.bridgeMoveStartTransforms.value(id, baseline->transform);
-        live.transform.x += dx;
-        live.transform.y += dy;
+        const TimelineClip& baseline = m_state.bridgeMoveBaselines[id];
+        TimelineClip moved = baseline;
+        moved.transform = *start;
+        moved.transform.x += dx;
+        moved.transform.y += dy;
         if (commit)
-            m_liveEdits.finishCanvasLive(*baseline, live);
+            m_liveEdits.finishCanvasLive(baseline, moved);
         else
-            m_liveEdits.setCanvasLive(live);
+            m_liveEdits.setCanvasLive(moved);
     }
     if (commit) {
         m_state.bridgeMoveBaselines.clear();
@@ -216,12 +332,77 @@ void PreviewCanvasPicking::cancelBridgeMove()
 
 bool PreviewCanvasPicking::beginCanvasTextEdit(const QUuid& clipID)
 {
+    if (m_inputs.canvasTool != CanvasEditTool::select && m_inputs.canvasTool != CanvasEditTool::rotate)
+        return false;
     const QList<TimelineClip> clips = m_liveEdits.previewClips();
     const TimelineClip* clip = previewClip(clipID, clips);
-    if (!clip || !m_queries.isTextClip(*clip))
+    if (!clip)
         return false;
+    if (clip->kind != ClipKind::caption && clip->kind != ClipKind::title && !clip->textStyle)
+        return false;
+    if (clip->textStyle && clip->textStyle->followsPath())
+        return false; // text on a path is not edited in place
     m_bindings.setEditingTextClipID(clipID);
+    m_bindings.setPlaying(false);
     return true;
+}
+
+bool PreviewCanvasPicking::insertPathPoint(
+    const QUuid& clipID, QPointF canvasPoint, const PreviewStageGeometry& geometry)
+{
+    const QList<TimelineClip> clips = m_liveEdits.previewClips();
+    const TimelineClip* found = previewClip(clipID, clips);
+    if (!found)
+        return false;
+    const TimelineClip clip = *found;
+    const double t = m_liveEdits.layerPreviewTime(clip);
+    const double local = t - clip.start.seconds;
+    ShapeClipStyle style = pickShapeStyle(clip, local);
+    if (style.kind != ShapeClipStyle::Kind::path || style.pathPoints.size() < 2)
+        return false;
+    const double k = pickPixelsPerPoint(geometry);
+    const LayerTransform pose
+        = LayerKeyframeSampler::transform(local, clip.transform, clip.keyframes, clip.autoAnimate);
+    const QRectF box = CanvasPickGeometry::box(pose, geometry.canvasPixels / k);
+    const QPointF inBox = CanvasRotationMath::pointInLayerLocal(canvasPoint / k, box, pose.rotation);
+    const QPointF uv(inBox.x() / std::max(box.width(), 1.0), inBox.y() / std::max(box.height(), 1.0));
+
+    std::optional<int> selectedIndex;
+    if (const std::optional<qsizetype> vertex
+        = ShapeClipStyle::nearestVertexIndex(uv, style.pathPoints, PreviewPenTool::kVertexHitRadius)) {
+        if (std::optional<QList<PathPoint>> toggled = ShapeClipStyle::togglingSmooth(*vertex, style.pathPoints)) {
+            style.pathPoints = *toggled;
+            selectedIndex = int(*vertex);
+        }
+    }
+    if (!selectedIndex) {
+        const std::optional<ShapeClipStyle::PathInsert> insert = ShapeClipStyle::insertPoint(uv, style.pathPoints);
+        if (!insert)
+            return false;
+        insert->apply(style.pathPoints);
+        selectedIndex = int(insert->insertIndex);
+    }
+    TimelineClip edited = clip;
+    edited.shapeStyle = style;
+    // The pose as drawn: writing the edit at the playhead must not move an animated layer.
+    edited.transform = pose;
+    m_bindings.setSelectedPathPointIndex(selectedIndex);
+    m_liveEdits.finishCanvasLive(clip, edited);
+    return true;
+}
+
+bool PreviewCanvasPicking::openLayer(const QUuid& clipID) const
+{
+    for (const CanvasLayerView* layer : m_stack.layers()) {
+        const auto* group = dynamic_cast<const GroupLayerView*>(layer);
+        if (!group || group->fields().clip.id != clipID)
+            continue;
+        if (!group->fields().onOpen)
+            return false;
+        group->fields().onOpen();
+        return true;
+    }
+    return false;
 }
 
 CanvasEditorBridge::PickHandlers PreviewCanvasPicking::handlers(
@@ -241,7 +422,9 @@ CanvasEditorBridge::PickHandlers PreviewCanvasPicking::handlers(
     pick.chromePassThrough
         = [self, g](QPointF point, const QUuid& id) { return self->chromePassThrough(point, id, *g); };
     pick.onTextDoubleClick = [self](const QUuid& id) { return self->beginCanvasTextEdit(id); };
-    pick.onMoveBegin = [self](const QUuid& id) { self->beginBridgeMove(id); };
+    pick.onLayerDoubleClick = [self](const QUuid& id) { return self->openLayer(id); };
+    pick.onPathDoubleClick = [self, g](const QUuid& id, QPointF point) { return self->insertPathPoint(id, point, *g); };
+    pick.onMoveBegin = [self, g](const QUuid& id) { self->beginBridgeMove(id, *g); };
     pick.onMoveLive = [self, g](const QUuid& id, QSizeF delta) { self->applyBridgeMove(id, delta, *g, false); };
     pick.onMoveEnd = [self, g](const QUuid& id, QSizeF delta) { self->applyBridgeMove(id, delta, *g, true); };
     pick.onMoveCancel = [self](const QUuid&) { self->cancelBridgeMove(); };

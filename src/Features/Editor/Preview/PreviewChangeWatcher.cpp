@@ -76,10 +76,12 @@ void PreviewChangeWatcher::inputsChanged()
     }
     if (next.revision != previous.revision) {
         m_state.liveClipOverrides.clear();
+        m_state.liveMemberOverrides.clear();
         m_loader.applyMainScreenLookComposition();
     }
     if (next.zoom != previous.zoom) {
         m_state.liveClipOverrides.clear();
+        m_state.liveMemberOverrides.clear();
         m_state.zoomTimelineEpoch = int(unsigned(m_state.zoomTimelineEpoch) + 1u);
     }
     if (next.look != previous.look)

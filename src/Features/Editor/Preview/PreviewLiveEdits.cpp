@@ -1,5 +1,7 @@
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
 
+#include "Core/Models/CompoundLayer.h"
+#include "Core/Timeline/TimelineClipIndex.h"
 #include "Core/Utilities/HostClock.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
@@ -60,17 +62,52 @@ void PreviewLiveEdits::setCanvasLive(const TimelineClip& live)
 {
     const TimelineClip stamped = stampedLiveCanvasClip(live);
     m_state.liveClipOverrides.insert(stamped.id, stamped);
+    if (stamped.kind != ClipKind::group)
+        return;
+    // The members follow their group live, from their stored poses, as the project's
+    // cascade moves them at the commit; otherwise the moving group box cuts them.
+    const QList<TimelineClip>& base = baseClips();
+    const TimelineClip* stored = timelineClip(base, stamped.id);
+    if (!stored)
+        return;
+    TimelineDocument members;
+    members.clips = CompoundLayer::descendants(stamped.id, base);
+    CompoundLayer::cascadeTransform(*stored, stamped, members);
+    QList<QUuid>& ids = m_state.liveMemberOverrides[stamped.id];
+    ids.clear();
+    for (const TimelineClip& member : std::as_const(members.clips)) {
+        m_state.liveClipOverrides.insert(member.id, member);
+        ids.append(member.id);
+    }
+}
+
+void PreviewLiveEdits::dropMemberOverrides(const QUuid& groupID)
+{
+    const auto found = m_state.liveMemberOverrides.constFind(groupID);
+    if (found == m_state.liveMemberOverrides.cend())
+        return;
+    for (const QUuid& id : *found)
+        m_state.liveClipOverrides.remove(id);
+    m_state.liveMemberOverrides.erase(found);
 }
 
 void PreviewLiveEdits::finishCanvasLive(const TimelineClip& previous, const TimelineClip& live)
 {
+    const QList<TimelineClip>& base = baseClips();
+    const TimelineClip* stored = timelineClip(base, live.id);
+    const TimelineClip before = stored ? *stored : previous;
     const TimelineClip stamped = stampedLiveCanvasClip(live);
     if (m_inputs.onCommitClip)
-        m_inputs.onCommitClip(stamped, previous);
+        m_inputs.onCommitClip(stamped, before);
     m_state.liveClipOverrides.remove(live.id);
+    dropMemberOverrides(live.id);
 }
 
-void PreviewLiveEdits::dropCanvasLive(const QUuid& clipID) { m_state.liveClipOverrides.remove(clipID); }
+void PreviewLiveEdits::dropCanvasLive(const QUuid& clipID)
+{
+    m_state.liveClipOverrides.remove(clipID);
+    dropMemberOverrides(clipID);
+}
 
 double PreviewLiveEdits::layerPreviewTime(const TimelineClip& clip, std::optional<double> motionTime) const
 {

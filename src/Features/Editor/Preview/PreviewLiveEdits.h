@@ -26,12 +26,14 @@ public:
     QList<TimelineClip> previewClips() const;
     // The committed clip with the live pose stamped in at the clip's posing time.
     TimelineClip stampedLiveCanvasClip(const TimelineClip& live) const;
-    // Records the stamped clip as the one override of its id.
+    // Records the stamped clip as the one override of its id. A group's members are
+    // overridden with it, carried by the group's change as the commit will carry them.
     void setCanvasLive(const TimelineClip& live);
-    // Ends a live edit: reports the stamped clip against `previous` through onCommitClip,
-    // then drops the clip's override.
+    // Ends a live edit: reports the stamped clip against the stored clip of its id (else
+    // `previous`) through onCommitClip, then drops the clip's overrides.
     void finishCanvasLive(const TimelineClip& previous, const TimelineClip& live);
-    // Drops a clip's override without reporting it: the layer shows its committed pose.
+    // Drops a clip's overrides (a group's with its members') without reporting them: the
+    // layers show their committed poses.
     void dropCanvasLive(const QUuid& clipID);
     // Freeze frames at their start; a selected clip while paused at its selected keyframe
     // nearest the time (the earlier on a tie); while playing the clock's time; else `motionTime`
@@ -40,6 +42,7 @@ public:
 
 private:
     const QList<TimelineClip>& baseClips() const;
+    void dropMemberOverrides(const QUuid& groupID);
 
     const PreviewPlayerInputs& m_inputs;
     const PreviewBindings& m_bindings;

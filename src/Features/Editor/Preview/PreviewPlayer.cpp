@@ -6,6 +6,8 @@
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasDropTarget.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
+#include "Features/Editor/Preview/Chrome/CanvasGroupOutline.h"
+#include "Features/Editor/Preview/Layers/ClipLayerViews.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPenBar.h"
 #include "Features/Editor/Preview/PreviewStatusMessage.h"
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velotrine {
 
@@ -48,9 +51,10 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
     , m_liveEdits(m_inputs, bindings, m_state, clock)
     , m_queries(m_inputs, bindings, m_state, m_liveEdits, clock)
     , m_visual(m_inputs, bindings, m_liveEdits, m_queries, clock)
-    , m_picking(m_inputs, bindings, m_state, m_liveEdits, m_queries, m_visual.stack())
+    , m_picking(m_inputs, bindings, m_state, m_liveEdits, m_queries, m_visual.stack(), m_frame, m_snapSession)
     , m_gestures(bindings, m_state)
     , m_ghosts(m_inputs, bindings, m_state, m_liveEdits, m_queries)
+    , m_penTool(bindings, m_state)
 {
     QPointer<PreviewPlayer> stage(this);
     m_chromeHost = std::make_unique<CanvasChromeHost>(
@@ -105,7 +109,10 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
     connect(&bindings, &PreviewBindings::addingZoomChanged, this, [this] { refresh(); });
     connect(&bindings, &PreviewBindings::viewScaleChanged, this, [this] { refresh(); });
     connect(&bindings, &PreviewBindings::viewOffsetChanged, this, [this] { refresh(); });
-    connect(&bindings, &PreviewBindings::penDraftPointsChanged, this, [this] { syncToolOverlays(); });
+    connect(&bindings, &PreviewBindings::penDraftPointsChanged, this, [this] {
+        syncToolOverlays();
+        update();
+    });
 }
 
 PreviewPlayer::~PreviewPlayer()
@@ -182,8 +189,7 @@ void PreviewPlayer::syncToolOverlays()
         m_picker = PreviewZoomTargetPicker(m_frame.activeScreenClip, time, m_geometry.fitted.size(), m_geometry.layout,
             m_geometry.canvas, m_queries.captureAspectSize(m_frame));
     }
-    const bool pen
-        = !m_inputs.presentationPreview && !m_bindings.addingZoom() && m_inputs.canvasTool == CanvasEditTool::pen;
+    const bool pen = penDrawing();
     if (pen) {
         m_penBar->setCallbacks(m_inputs.onPenFinish, m_inputs.onPenClose, m_inputs.onPenCancel);
         m_penBar->setPointCount(int(m_bindings.penDraftPoints().size()));
@@ -205,10 +211,21 @@ QPointF PreviewPlayer::canvasLocal(const QPointF& position) const
     return viewTransform().inverted().map(position) - m_geometry.fitted.topLeft();
 }
 
+bool PreviewPlayer::penDrawing() const
+{
+    return !m_inputs.presentationPreview && !m_bindings.addingZoom() && m_inputs.canvasTool == CanvasEditTool::pen;
+}
+
 bool PreviewPlayer::event(QEvent* event)
 {
-    if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::WindowDeactivate)
+    if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::WindowDeactivate) {
         m_chromeHost->end();
+        // A pen press whose release is lost places what it placed and ends.
+        m_penPressStart.reset();
+        m_state.penStrokeAnchor.reset();
+        m_state.penStrokeCurved = false;
+        m_state.penStrokeCloses = false;
+    }
     if (event->type() == QEvent::NativeGesture && !m_inputs.presentationPreview) {
         const auto* gesture = static_cast<QNativeGestureEvent*>(event);
         if (gesture->gestureType() == Qt::ZoomNativeGesture) {
@@ -234,6 +251,14 @@ void PreviewPlayer::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && showsZoomTargetPicker()
         && QRectF(QPointF(0, 0), m_geometry.fitted.size()).contains(canvasLocal(event->position())))
         return event->accept(); // only the release counts
+    if (event->button() == Qt::LeftButton && penDrawing()) {
+        const QPointF local = canvasLocal(event->position());
+        if (!QRectF(QPointF(0, 0), m_geometry.fitted.size()).contains(local))
+            return event->accept();
+        m_penPressStart = local;
+        m_penTool.pressChanged(local, local, m_geometry.fitted.size());
+        return event->accept();
+    }
     if (m_chromeHost->press(*event))
         return event->accept();
     QWidget::mousePressEvent(event);
@@ -243,6 +268,8 @@ void PreviewPlayer::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_chromeHost->move(*event))
         return event->accept();
+    if (m_penPressStart && (event->buttons() & Qt::LeftButton))
+        m_penTool.pressChanged(*m_penPressStart, canvasLocal(event->position()), m_geometry.fitted.size());
     if (!m_inputs.presentationPreview && (event->buttons() & Qt::MiddleButton))
         m_gestures.panMoved(event->position(), event->buttons() == Qt::MiddleButton);
     const bool overCanvas = QRectF(QPointF(0, 0), m_geometry.fitted.size()).contains(canvasLocal(event->position()));
@@ -259,6 +286,11 @@ void PreviewPlayer::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_chromeHost->release(*event))
         return event->accept();
+    if (event->button() == Qt::LeftButton && m_penPressStart) {
+        const QPointF start = *std::exchange(m_penPressStart, std::nullopt);
+        m_penTool.pressEnded(start, m_geometry.fitted.size(), m_inputs.onPenClose);
+        return event->accept();
+    }
     if (event->button() == Qt::MiddleButton) {
         m_gestures.panReleased();
         return event->accept();
@@ -520,6 +552,12 @@ void PreviewPlayer::paintStage(QPainter& painter)
         painter.restore();
     }
     paintMarquee(painter);
+    if (penDrawing()) {
+        painter.save();
+        painter.translate(fitted.topLeft());
+        PreviewPenTool::paintDraft(painter, m_bindings.penDraftPoints(), fitted.size());
+        painter.restore();
+    }
     if (showsZoomTargetPicker()) {
         painter.save();
         painter.translate(fitted.topLeft());
@@ -543,6 +581,19 @@ void PreviewPlayer::paintStage(QPainter& painter)
         const QColor window = VelotrineChromeContext::palette().surface; // the window background
         painter.fillRect(top, window);
         painter.fillRect(left, window);
+    }
+    // The selected groups' outlines and badges, under the handles that steer them.
+    if (!m_inputs.presentationPreview) {
+        painter.save();
+        painter.translate(fitted.topLeft());
+        for (const CanvasLayerView* layer : m_visual.stack().layers()) {
+            const auto* group = dynamic_cast<const GroupLayerView*>(layer);
+            if (!group)
+                continue;
+            if (const std::optional<CanvasGroupOutline> outline = CanvasGroupOutline::make(group->fields()))
+                outline->paint(painter);
+        }
+        painter.restore();
     }
     // The selected layers' chrome, in stack order, above everything it steers.
     m_chromeHost->paint(painter);

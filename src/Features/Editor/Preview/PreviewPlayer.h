@@ -9,6 +9,7 @@
 #include "Features/Editor/Preview/PreviewKeyframeGhosts.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
 #include "Features/Editor/Preview/PreviewLoader.h"
+#include "Features/Editor/Preview/PreviewPenTool.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
 #include "Features/Editor/Preview/PreviewStageGeometry.h"
@@ -114,6 +115,8 @@ private:
     void syncToolOverlays();
     // A widget point in canvas-local stage points (the view zoom undone).
     QPointF canvasLocal(const QPointF& position) const;
+    // The pen tool draws (the canvas bridge is off then).
+    bool penDrawing() const;
 
     PreviewBindings& m_bindings;
     PlayheadClock& m_clock;
@@ -137,6 +140,8 @@ private:
     QList<FrameLayer> m_ghostPictures; // the first ghost's picture, for the renderer
     PreviewZoomTargetPicker m_picker;
     PreviewPenBar* m_penBar = nullptr;
+    PreviewPenTool m_penTool;
+    std::optional<QPointF> m_penPressStart; // canvas-local, while a pen press lasts
     QTimer m_spinner;
     double m_spinnerPhase = 0;
     PlaybackFrameClock* m_frameClock = nullptr;

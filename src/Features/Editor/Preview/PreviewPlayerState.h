@@ -6,6 +6,7 @@
 #include "Platform/Media/PreviewMediaPlayer.h"
 
 #include <QHash>
+#include <QList>
 #include <QMetaObject>
 #include <QPointF>
 #include <QRectF>
@@ -54,10 +55,14 @@ struct PreviewPlayerState {
     QHash<QUuid, LayerTransform> bridgeMoveStartTransforms;
     std::optional<QUuid> bridgeMovePrimaryID;
     QHash<QUuid, TimelineClip> liveClipOverrides;
+    // The members overridden with a live group, by the group's id; dropped with it.
+    QHash<QUuid, QList<QUuid>> liveMemberOverrides;
     QString appliedMainScreenLook;
     int zoomTimelineEpoch = 0;
     std::optional<QPointF> penStrokeAnchor;
     bool penStrokeCurved = false;
+    // The press being handled began on the first point of a draft of two or more.
+    bool penStrokeCloses = false;
 };
 
 } // namespace velotrine

@@ -1,6 +1,7 @@
 #include "Features/Editor/Preview/PreviewStageQueries.h"
 
 #include "Core/Media/MediaImportService.h"
+#include "Core/Models/CompoundLayer.h"
 #include "Core/Timeline/CanvasScreenPlateGeometry.h"
 #include "Core/Timeline/TimelineCompositionBuilder.h"
 #include "Core/Utilities/HostClock.h"
@@ -11,6 +12,7 @@
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
 #include "Features/Export/ExportSourceResolver.h"
+#include "Render/Layers/LayerMotion.h"
 
 #include <QFileInfo>
 
@@ -329,6 +331,17 @@ QSizeF PreviewStageQueries::captureAspectSize(const PreviewFrameContext& frame) 
     if (project.metadata.captureWidth >= 2 && project.metadata.captureHeight >= 2)
         return QSizeF(double(project.metadata.captureWidth), double(project.metadata.captureHeight));
     return fallback;
+}
+
+QRectF PreviewStageQueries::screenPlateBounds(
+    const TimelineClip& clip, double time, const QSizeF& canvasSize, const PreviewFrameContext& frame) const
+{
+    if (!m_inputs.project)
+        return LayerMotion::box(CompoundLayer::pose(clip, time), canvasSize);
+    const CanvasSettings& canvas = m_inputs.project->canvas;
+    const CanvasPresentationLayout::Result layout
+        = CanvasPresentationLayout::make(canvas, QRectF(QPointF(0, 0), canvasSize), captureAspectSize(frame));
+    return CanvasScreenPlate::plateRect(clip, time, canvasSize, layout, canvas);
 }
 
 ZoomLayout::Frame PreviewStageQueries::zoomTransform(double time, const CanvasPresentationLayout::Result& layout,

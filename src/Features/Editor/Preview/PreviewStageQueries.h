@@ -47,6 +47,12 @@ public:
     std::optional<QString> screenMediaPath(const TimelineClip& clip) const;
     // The recording's pixel size (1920 x 1080 when unknown).
     QSizeF captureAspectSize(const PreviewFrameContext& frame) const;
+    // Where the screen plate of a clip is drawn at a timeline time, in the units of
+    // `canvasSize`: the canvas layout's (padded, cropped, fitted, scaled) screen rect while the
+    // clip keeps the full-canvas frame, else its pose's frame; the clip's own box without a
+    // project.
+    QRectF screenPlateBounds(
+        const TimelineClip& clip, double time, const QSizeF& canvasSize, const PreviewFrameContext& frame) const;
     // The zoom camera of the screen plate, as the export computes it: at `time`, or at the
     // clock's time while playing; the identity without zoom blocks. The plate clip is the main
     // picture clip within 0.002 s of the time, else the active screen clip. (The camera takes

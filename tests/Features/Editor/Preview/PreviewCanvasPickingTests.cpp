@@ -4,6 +4,7 @@
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewPenBar.h"
 #include "Features/Editor/PreviewCanvasHotkeys.h"
 #include "Render/Frame/ExportTestClips.h"
 #include "Support/FakeMediaProbe.h"
@@ -90,9 +91,9 @@ TEST_F(PreviewCanvasPickingTest, theStageListsItsLayersWithTheirTitles)
     EXPECT_EQ(PreviewCanvasHotkeys::active(), &stage);
     const QList<CanvasLayerBounds> bounds = stage.picking().layerPickBounds(stage.geometry());
     ASSERT_EQ(bounds.size(), 2);
-    EXPECT_EQ(bounds[0].id, other.id) << "front to back";
-    EXPECT_NEAR(bounds[1].rect.center().x(), 0.3 * 1920, 1);
-    EXPECT_NEAR(bounds[1].rect.width(), 0.2 * 1920, 1) << "in canvas pixels";
+    EXPECT_EQ(bounds[0].id, shape.id) << "the shapes by layer index, lowest first";
+    EXPECT_NEAR(bounds[0].rect.center().x(), 0.3 * 1920, 1);
+    EXPECT_NEAR(bounds[0].rect.width(), 0.2 * 1920, 1) << "in canvas pixels";
     const QList<CanvasPickCandidate> under
         = stage.picking().layerPickCandidates(QPointF(0.3 * 1920, 0.5 * 1080), stage.geometry());
     ASSERT_EQ(under.size(), 1);
@@ -179,6 +180,131 @@ TEST_F(PreviewCanvasPickingTest, theStageDrawsTheGhostsOfTheSelectedAnimatedLaye
     bindings.setPlaying(true);
     EXPECT_TRUE(stage.keyframeGhosts().isEmpty()) << "no ghosts while playing";
     bindings.setPlaying(false);
+}
+
+TEST_F(PreviewCanvasPickingTest, theBridgePicksAndMovesOnlyWithTheToolsThatDoSo)
+{
+    struct Case {
+        const char* name;
+        CanvasEditTool tool;
+        bool addingZoom;
+        bool enabled;
+        bool movesAndMarquees;
+    };
+    const QList<Case> cases = {
+        { "select", CanvasEditTool::select, false, true, true },
+        { "rotate selects without marquee or move", CanvasEditTool::rotate, false, true, false },
+        { "pen", CanvasEditTool::pen, false, false, false },
+        { "blur", CanvasEditTool::blur, false, false, false },
+        { "placing a zoom turns everything off", CanvasEditTool::select, true, false, false },
+    };
+    for (const Case& c : cases) {
+        inputs.canvasTool = c.tool;
+        bindings.setAddingZoom(c.addingZoom);
+        stage.setInputs(inputs);
+        const CanvasEditorBridge::PickHandlers& pick = CanvasEditorBridge::pick();
+        EXPECT_EQ(pick.enabled, c.enabled) << c.name;
+        EXPECT_EQ(pick.marqueeEnabled, c.movesAndMarquees) << c.name;
+        EXPECT_EQ(pick.moveEnabled, c.movesAndMarquees) << c.name;
+    }
+    bindings.setAddingZoom(false);
+    bindings.setViewScale(2);
+    bindings.setViewOffset(QSizeF(30, -12));
+    inputs.canvasTool = CanvasEditTool::select;
+    inputs.presentationPreview = true;
+    stage.setInputs(inputs);
+    EXPECT_FALSE(CanvasEditorBridge::pick().enabled) << "presentation";
+    EXPECT_EQ(CanvasEditorBridge::layout().viewScale, 1);
+    EXPECT_EQ(CanvasEditorBridge::layout().viewOffset, QSizeF(0, 0));
+    inputs.presentationPreview = false;
+    bindings.setViewScale(1);
+    bindings.setViewOffset(QSizeF(0, 0));
+    stage.setInputs(inputs);
+}
+
+TEST_F(PreviewCanvasPickingTest, draggingOneOfTheSelectionMovesItAllAndCommitsEachOnce)
+{
+    TimelineClip third = other;
+    third.id = QUuid::createUuid();
+    third.transform.y = 0.2;
+    inputs.project->timeline.clips.append(third);
+    inputs.selectedClipIDs = { shape.id, other.id, third.id };
+    stage.setInputs(inputs);
+    send(QEvent::MouseButtonPress, at(0.3, 0.5));
+    send(QEvent::MouseMove, at(0.35, 0.5));
+    // At 0.35 no edge or centre of the pressed shape is near a line: no snap yet.
+    EXPECT_NEAR(stage.state().liveClipOverrides.value(other.id).transform.x, 0.8, 1e-6);
+    EXPECT_NEAR(stage.state().liveClipOverrides.value(third.id).transform.x, 0.8, 1e-6);
+    send(QEvent::MouseMove, at(0.504, 0.5));
+    EXPECT_NEAR(stage.state().liveClipOverrides.value(shape.id).transform.x, 0.5, 1e-6) << "snapped";
+    EXPECT_NEAR(stage.state().liveClipOverrides.value(other.id).transform.x, 0.95, 1e-6) << "by the snapped offset";
+    EXPECT_EQ(stage.snapSession().activeVertical(), std::optional(0.5));
+    if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
+        stage.grab().save(QDir(out).filePath(QStringLiteral("preview-stage-group-move.png")));
+    send(QEvent::MouseButtonRelease, at(0.504, 0.5), Qt::NoButton);
+    ASSERT_EQ(commits.size(), 3) << "one undoable edit per moved layer";
+    QSet<QUuid> committed;
+    for (const auto& [clip, baseline] : commits) {
+        committed.insert(clip.id);
+        EXPECT_NEAR(clip.transform.x - baseline.transform.x, 0.2, 1e-6);
+    }
+    EXPECT_EQ(committed, inputs.selectedClipIDs);
+    EXPECT_TRUE(stage.state().liveClipOverrides.isEmpty());
+}
+
+TEST_F(PreviewCanvasPickingTest, thePenDrawsPointsOnTheCanvasWithTheCrosshair)
+{
+    inputs.canvasTool = CanvasEditTool::pen;
+    int closes = 0;
+    inputs.onPenClose = [&] { ++closes; };
+    stage.setInputs(inputs);
+    ASSERT_TRUE(stage.penBar()->isVisible());
+    send(QEvent::MouseMove, at(0.4, 0.4), Qt::NoButton);
+    EXPECT_EQ(stage.cursor().shape(), Qt::CrossCursor);
+    send(QEvent::MouseButtonPress, at(0.2, 0.3));
+    send(QEvent::MouseButtonRelease, at(0.2, 0.3), Qt::NoButton);
+    send(QEvent::MouseButtonPress, at(0.5, 0.6));
+    send(QEvent::MouseMove, at(0.6, 0.6));
+    send(QEvent::MouseButtonRelease, at(0.6, 0.6), Qt::NoButton);
+    send(QEvent::MouseButtonPress, at(0.7, 0.3));
+    send(QEvent::MouseButtonRelease, at(0.7, 0.3), Qt::NoButton);
+    const QList<PathPoint> points = bindings.penDraftPoints();
+    ASSERT_EQ(points.size(), 3);
+    EXPECT_NEAR(points[0].x, 0.2, 1e-6);
+    EXPECT_NEAR(points[1].handleOut->dx, 0.1, 1e-6) << "the dragged point curves";
+    EXPECT_FALSE(points[2].handleOut);
+    EXPECT_TRUE(picked.isEmpty()) << "the pen picks nothing";
+    const QImage shot = stage.grab().toImage();
+    if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
+        shot.save(QDir(out).filePath(QStringLiteral("preview-stage-pen.png")));
+    send(QEvent::MouseButtonPress, at(0.2, 0.3));
+    send(QEvent::MouseButtonRelease, at(0.2, 0.3), Qt::NoButton);
+    EXPECT_EQ(closes, 1) << "a click on the first point closes";
+    EXPECT_EQ(bindings.penDraftPoints().size(), 3);
+    bindings.setPenDraftPoints({});
+    EXPECT_NE(stage.grab().toImage().pixelColor(at(0.5, 0.6).toPoint()), shot.pixelColor(at(0.5, 0.6).toPoint()))
+        << "the draft is painted over the canvas";
+}
+
+TEST_F(PreviewCanvasPickingTest, aDoubleClickOpensAGroupAndNothingElse)
+{
+    TimelineClip group = exportClip(ClipKind::group, TrackKind::overlays, 0, 10, {}, 5);
+    group.transform.x = 0.5;
+    group.transform.y = 0.2;
+    group.transform.width = 0.2;
+    group.transform.height = 0.2;
+    inputs.project->timeline.clips.append(group);
+    QList<QUuid> opened;
+    inputs.onOpenCompound = [&](const QUuid& id) { opened.append(id); };
+    stage.setInputs(inputs);
+    for (const QPointF where : { at(0.3, 0.5), at(0.5, 0.2) }) {
+        send(QEvent::MouseButtonPress, where);
+        send(QEvent::MouseButtonRelease, where, Qt::NoButton);
+        send(QEvent::MouseButtonDblClick, where);
+        send(QEvent::MouseButtonRelease, where, Qt::NoButton);
+    }
+    EXPECT_EQ(opened, QList<QUuid> { group.id }) << "the shape's double-click opens nothing";
+    EXPECT_TRUE(commits.isEmpty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Features/Editor/Preview/Layers/ClipLayerViews.h"
 
+#include "Core/Models/CompoundLayer.h"
 #include "Core/Models/LayerKeyframeSampler.h"
 #include "Core/Text/TextBoxFitting.h"
 #include "Core/Timeline/LayerFrameStyle.h"
@@ -88,6 +89,36 @@ void GroupLayerView::appendFrameLayers(QList<FrameLayer>& layers) const
     FrameLayer layer = frameLayer(FrameLayerKind::group);
     layer.backdrop = false;
     layers.append(layer);
+}
+
+std::optional<CanvasChromeConfig> GroupLayerView::chromeConfig() const
+{
+    const CanvasLayerSwitches& on = m_fields.switches;
+    if (!on.isSelected || !(on.chromeInteractive || on.rotateToolActive))
+        return std::nullopt;
+    for (const TimelineClip& child : m_fields.childClips) {
+        if (CompoundLayer::pose(child, m_fields.time).invertMask)
+            return std::nullopt;
+    }
+    const LayerTransform posed = pose();
+    const QSizeF canvas = m_fields.canvasSize;
+    const double w = std::max(kMinimumFrameSide, std::max(posed.width, kMinimumFrameFraction) * canvas.width());
+    const double h = std::max(kMinimumFrameSide, std::max(posed.height, kMinimumFrameFraction) * canvas.height());
+    CanvasChromeConfig config;
+    config.box = QRectF(posed.x * canvas.width() - w / 2, posed.y * canvas.height() - h / 2, w, h);
+    config.canvasSize = canvas;
+    config.clip = m_fields.clip;
+    config.clip.transform = posed;
+    config.cornerRadius = std::max(CompoundLayer::chromeCornerRadius(posed, w, h), 0.0);
+    config.minWidth = OverlayLayerView::kMinimumChromeSide;
+    config.minHeight = OverlayLayerView::kMinimumChromeSide;
+    config.keepAspect = false;
+    config.showsRadiusHandle = posed.maskShape == LayerTransform::MaskShape::rounded;
+    config.showsEdgeHandles = true;
+    config.rotateToolActive = on.rotateToolActive;
+    config.onLive = m_fields.callbacks.onLive;
+    config.onCommit = m_fields.callbacks.onCommit;
+    return config;
 }
 
 TextOverlayView::TextOverlayView(TextOverlayFields fields)

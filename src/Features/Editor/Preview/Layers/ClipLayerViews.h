@@ -106,6 +106,14 @@ class GroupLayerView final : public ClipLayerView<GroupLayerFields> {
 public:
     explicit GroupLayerView(GroupLayerFields fields);
     void appendFrameLayers(QList<FrameLayer>& layers) const override;
+    // While selected: the group's frame as its members are cut to it (at least 24 points, 0.04
+    // of the canvas), resizable without aspect lock, rounded only with a rounded mask. None for
+    // a group framed by inverted-mask members: its pose is not what the frame shows, so a
+    // gesture would write that frame over it.
+    std::optional<CanvasChromeConfig> chromeConfig() const override;
+
+    static constexpr double kMinimumFrameSide = 24; // points
+    static constexpr double kMinimumFrameFraction = 0.04;
 };
 
 // Its pose is fitted to its text as the renderer fits it (unless fixed or on a path).
