@@ -23,6 +23,7 @@ EditorActionSet::EditorActionSet(EditorController& controller, PlaybackEngine& e
     , m_keyframes(controller)
     , m_zooms(controller)
     , m_pen(controller)
+    , m_media(controller)
 {
 }
 
@@ -176,6 +177,14 @@ bool EditorActionSet::canUseSelectedAsMask() const { return m_pen.canUseSelected
 void EditorActionSet::applyShapeBoolean(ShapeBooleanOp op) { m_pen.applyShapeBoolean(op); }
 void EditorActionSet::applyUseAsMask() { m_pen.applyUseAsMask(); }
 
+// Project media onto the timeline.
+void EditorActionSet::placeMediaOnTimeline(const QList<QUuid>& mediaIDs, std::optional<TrackKind> track,
+    std::optional<std::int64_t> layerIndex, std::optional<double> at)
+{
+    m_media.placeMediaOnTimeline(mediaIDs, track, layerIndex, at.value_or(m_controller.state().playhead));
+}
+void EditorActionSet::backfillAllMediaDimensionsIfNeeded() { m_media.backfillAllMediaDimensionsIfNeeded(); }
+
 // ---------------------------------------------------------------------------------------
 // Written by other work; until then they do nothing and answer no.
 //
@@ -189,11 +198,6 @@ void EditorActionSet::importMediaFromFinder(
     const QStringList&, bool, std::optional<TrackKind>, std::optional<std::int64_t>, std::optional<double>)
 {
 }
-void EditorActionSet::placeMediaOnTimeline(
-    const QList<QUuid>&, std::optional<TrackKind>, std::optional<std::int64_t>, std::optional<double>)
-{
-}
-void EditorActionSet::backfillAllMediaDimensionsIfNeeded() { }
 void EditorActionSet::finishVoiceoverRecording() { }
 
 } // namespace velotrine

@@ -4,6 +4,7 @@
 #include "Features/Editor/Actions/ClipboardActions.h"
 #include "Features/Editor/Actions/CompoundActions.h"
 #include "Features/Editor/Actions/CutActions.h"
+#include "Features/Editor/Actions/EditorMediaActions.h"
 #include "Features/Editor/Actions/EditorTransportActions.h"
 #include "Features/Editor/Actions/KeyboardActions.h"
 #include "Features/Editor/Actions/KeyframeActions.h"
@@ -30,6 +31,7 @@ public:
 
     ClipOperationActions& clipOperations() { return m_clips; }
     KeyframeActions& keyframes() { return m_keyframes; }
+    EditorMediaActions& media() { return m_media; }
 
     void togglePlayback() override;
     void pausePlaybackNow() override;
@@ -134,6 +136,7 @@ private:
     KeyframeActions m_keyframes;
     ZoomActions m_zooms;
     PenShapeActions m_pen;
+    EditorMediaActions m_media;
 };
 
 } // namespace velotrine
