@@ -96,8 +96,8 @@ std::optional<CanvasSettings> matchedCanvas(const CanvasSettings& canvas, std::i
     const double canvasRatio = double(cw > 0 ? cw : 1) / double(ch >= 2 ? ch : 1);
     const double mediaRatio = double(width) / double(height >= 2 ? height : 1);
     const bool orientationDiffers = (width < height) != (cw < ch);
-    const double difference
-        = std::abs(mediaRatio - canvasRatio) / (canvasRatio <= kSmallestAspectDivisor ? kSmallestAspectDivisor : canvasRatio);
+    const double difference = std::abs(mediaRatio - canvasRatio)
+        / (canvasRatio <= kSmallestAspectDivisor ? kSmallestAspectDivisor : canvasRatio);
     if (!orientationDiffers && difference <= kAspectTolerance)
         return std::nullopt;
     const double longEdge = double(std::max(cw, ch));
@@ -186,7 +186,8 @@ Plan plan(const VelotrineProject& project, const QList<Item>& items, const Reque
             MediaImportService::styleAsExtraMainView(*clip, &item.media, item.kind, aspect);
         }
         if (variant == Variant::existing && picture)
-            clip->transform = canvasPose(item.media, aspect, request.canvasX.value_or(0.5), request.canvasY.value_or(0.5));
+            clip->transform
+                = canvasPose(item.media, aspect, request.canvasX.value_or(0.5), request.canvasY.value_or(0.5));
         clip->parentID = request.room;
         scope.clips.append(*clip);
         made.clips.append(*clip);

@@ -10,7 +10,7 @@
 namespace velotrine {
 namespace {
 
-using namespace MediaPlacementPlan;
+namespace PlacementPlanUnderTest = MediaPlacementPlan;
 
 MediaReference placedMedia(const char* path, std::optional<std::int64_t> width = std::nullopt,
     std::optional<std::int64_t> height = std::nullopt, std::optional<double> duration = 2.0)
@@ -101,7 +101,8 @@ TEST(MediaPlacementPlan, theStartTime_snapsToTheTrackOrTheTimeline_withinTheOpen
         std::optional<VelotrineProject> project;
         if (c.project)
             project = c.project();
-        EXPECT_NEAR(snappedInsertTime(project ? &*project : nullptr, c.requested, c.track, *c.room, c.magnet, 60),
+        EXPECT_NEAR(PlacementPlanUnderTest::snappedInsertTime(
+                        project ? &*project : nullptr, c.requested, c.track, *c.room, c.magnet, 60),
             c.expected, 1e-9);
     }
 }
@@ -128,7 +129,8 @@ TEST(MediaPlacementPlan, theCanvas_takesTheMediasShape_whenTheOrientationOrTheAs
     };
     for (const CanvasCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
-        const std::optional<CanvasSettings> resized = matchedCanvas(canvasProject().canvas, c.width, c.height);
+        const std::optional<CanvasSettings> resized
+            = PlacementPlanUnderTest::matchedCanvas(canvasProject().canvas, c.width, c.height);
         ASSERT_EQ(resized.has_value(), c.resized.has_value());
         if (resized) {
             EXPECT_EQ(resized->width, c.resized->first);
@@ -144,16 +146,20 @@ TEST(MediaPlacementPlan, theFirstMainVideo_resizesTheCanvasOnce_andASecondNever)
     const MediaReference tall = placedMedia("Media/Imported/tall.mov", 1080, 1920);
     const MediaReference wide = placedMedia("Media/Imported/wide.mov", 1440, 1080);
     project.media = { tall, wide };
-    Request request;
+    PlacementPlanUnderTest::Request request;
     request.track = TrackKind::screen;
-    const Plan first = plan(project, existingItems(project, { tall.id, wide.id }), request, Variant::existing);
+    const PlacementPlanUnderTest::Plan first
+        = PlacementPlanUnderTest::plan(project, PlacementPlanUnderTest::existingItems(project, { tall.id, wide.id }),
+            request, PlacementPlanUnderTest::Variant::existing);
     ASSERT_TRUE(first.canvas.has_value());
     EXPECT_EQ(first.canvas->width, 1080);
     EXPECT_EQ(first.canvas->height, 1920);
     ASSERT_EQ(first.clips.size(), 2);
 
     project.timeline.clips = { placedClip(TrackKind::screen, ClipKind::screenVideo, 0, 10) };
-    EXPECT_FALSE(plan(project, existingItems(project, { tall.id }), request, Variant::existing).canvas.has_value());
+    EXPECT_FALSE(PlacementPlanUnderTest::plan(project, PlacementPlanUnderTest::existingItems(project, { tall.id }),
+        request, PlacementPlanUnderTest::Variant::existing)
+                     .canvas.has_value());
 }
 
 namespace {
@@ -177,7 +183,8 @@ TEST(MediaPlacementPlan, aPictureOnTheCanvas_fillsItOneWay_keepsItsAspect_andSit
     };
     for (const FitCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
-        const LayerTransform pose = canvasPose(placedMedia("a.png", c.width, c.height), 16.0 / 9.0, 0.25, 0.75);
+        const LayerTransform pose
+            = PlacementPlanUnderTest::canvasPose(placedMedia("a.png", c.width, c.height), 16.0 / 9.0, 0.25, 0.75);
         EXPECT_NEAR(pose.width, c.fitWidth, 1e-9);
         EXPECT_NEAR(pose.height, c.fitHeight, 1e-9);
         EXPECT_DOUBLE_EQ(pose.x, 0.25);
@@ -191,14 +198,18 @@ TEST(MediaPlacementPlan, aPictureOnTheCanvas_fillsItOneWay_keepsItsAspect_andSit
     VelotrineProject project = canvasProject();
     const MediaReference image = placedMedia("Media/Imported/a.png", 1000, 1000);
     project.media = { image };
-    Request dropped;
+    PlacementPlanUnderTest::Request dropped;
     dropped.canvasX = 0.25;
     dropped.canvasY = 0.75;
-    const Plan atPoint = plan(project, existingItems(project, { image.id }), dropped, Variant::existing);
+    const PlacementPlanUnderTest::Plan atPoint
+        = PlacementPlanUnderTest::plan(project, PlacementPlanUnderTest::existingItems(project, { image.id }), dropped,
+            PlacementPlanUnderTest::Variant::existing);
     ASSERT_EQ(atPoint.clips.size(), 1);
     EXPECT_DOUBLE_EQ(atPoint.clips.first().transform.x, 0.25);
     EXPECT_DOUBLE_EQ(atPoint.clips.first().transform.y, 0.75);
-    const Plan added = plan(project, existingItems(project, { image.id }), Request {}, Variant::existing);
+    const PlacementPlanUnderTest::Plan added
+        = PlacementPlanUnderTest::plan(project, PlacementPlanUnderTest::existingItems(project, { image.id }),
+            PlacementPlanUnderTest::Request {}, PlacementPlanUnderTest::Variant::existing);
     EXPECT_DOUBLE_EQ(added.clips.first().transform.x, 0.5);
     EXPECT_DOUBLE_EQ(added.clips.first().transform.y, 0.5);
     EXPECT_NEAR(added.clips.first().transform.width, 0.5625, 1e-9) << "the fit size, not the 0.72 image limit";
@@ -235,16 +246,20 @@ TEST(MediaPlacementPlan, aLane_isTheDroppedOneForSound_aNewOneForPictures_andAbo
         SCOPED_TRACE(c.name);
         VelotrineProject project = canvasProject();
         project.timeline.clips = { placedClip(TrackKind::screen, ClipKind::screenVideo, 0, 10),
-            placedClip(TrackKind::broll, ClipKind::broll, 0, 5, 0), placedClip(TrackKind::broll, ClipKind::broll, 0, 5, 2),
-            placedClip(TrackKind::music, ClipKind::music, 0, 5, 0), placedClip(TrackKind::screen, ClipKind::screenVideo, 40, 1) };
+            placedClip(TrackKind::broll, ClipKind::broll, 0, 5, 0),
+            placedClip(TrackKind::broll, ClipKind::broll, 0, 5, 2),
+            placedClip(TrackKind::music, ClipKind::music, 0, 5, 0),
+            placedClip(TrackKind::screen, ClipKind::screenVideo, 40, 1) };
         const MediaReference media = placedMedia(c.path, 1280, 720);
         project.media = { media };
-        Request request;
+        PlacementPlanUnderTest::Request request;
         request.track = c.track;
         request.layerIndex = c.layer;
         request.at = c.at;
         request.snapEnabled = false;
-        const Plan made = plan(project, existingItems(project, { media.id }), request, Variant::existing);
+        const PlacementPlanUnderTest::Plan made
+            = PlacementPlanUnderTest::plan(project, PlacementPlanUnderTest::existingItems(project, { media.id }),
+                request, PlacementPlanUnderTest::Variant::existing);
         ASSERT_EQ(made.clips.size(), 1);
         EXPECT_EQ(made.clips.first().track, c.landedTrack);
         EXPECT_EQ(made.clips.first().layerIndex, c.landedLayer);
@@ -260,11 +275,12 @@ TEST(MediaPlacementPlan, severalMedia_lieEndToEnd_inTheOpenRoom_andUnknownOnesAr
     const MediaReference b = placedMedia("Media/Imported/b.mov", 1920, 1080, 2.5);
     const MediaReference notes = placedMedia("Media/Imported/notes.txt");
     project.media = { a, b, notes };
-    Request request;
+    PlacementPlanUnderTest::Request request;
     request.at = 1;
     request.room = group.id;
-    const Plan made
-        = plan(project, existingItems(project, { a.id, QUuid::createUuid(), notes.id, b.id }), request, Variant::existing);
+    const PlacementPlanUnderTest::Plan made = PlacementPlanUnderTest::plan(project,
+        PlacementPlanUnderTest::existingItems(project, { a.id, QUuid::createUuid(), notes.id, b.id }), request,
+        PlacementPlanUnderTest::Variant::existing);
     ASSERT_EQ(made.clips.size(), 2);
     EXPECT_NEAR(made.clips[0].start.seconds, 1, 1e-9);
     EXPECT_NEAR(made.clips[1].start.seconds, 1 + made.clips[0].duration.seconds, 1e-9);
@@ -274,10 +290,10 @@ TEST(MediaPlacementPlan, severalMedia_lieEndToEnd_inTheOpenRoom_andUnknownOnesAr
 
 TEST(MediaPlacementPlan, thePlayhead_comesBackInsideTheTimeline_onlyWhenPastItsEnd)
 {
-    EXPECT_NEAR(*clampedPlayhead(20, 12), 11.9333333, 1e-6);
-    EXPECT_DOUBLE_EQ(*clampedPlayhead(1, 0.05), 0);
-    EXPECT_FALSE(clampedPlayhead(12, 12).has_value());
-    EXPECT_FALSE(clampedPlayhead(3, 12).has_value());
+    EXPECT_NEAR(*PlacementPlanUnderTest::clampedPlayhead(20, 12), 11.9333333, 1e-6);
+    EXPECT_DOUBLE_EQ(*PlacementPlanUnderTest::clampedPlayhead(1, 0.05), 0);
+    EXPECT_FALSE(PlacementPlanUnderTest::clampedPlayhead(12, 12).has_value());
+    EXPECT_FALSE(PlacementPlanUnderTest::clampedPlayhead(3, 12).has_value());
 }
 
 } // namespace velotrine

@@ -10,7 +10,6 @@
 #include "Features/Editor/Shell/EditorController.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 
-
 namespace velotrine {
 
 EditorMediaActions::EditorMediaActions(EditorController& controller, std::shared_ptr<const MediaProbe> probe)
@@ -120,7 +119,8 @@ void EditorMediaActions::clampPlayheadToPlayableDuration()
 {
     const std::optional<VelotrineProject>& project = m_controller.app().currentProject();
     const double duration = project ? project->timeline.duration().seconds : 0;
-    if (const std::optional<double> clamped = MediaPlacementPlan::clampedPlayhead(m_controller.state().playhead, duration)) {
+    if (const std::optional<double> clamped
+        = MediaPlacementPlan::clampedPlayhead(m_controller.state().playhead, duration)) {
         m_controller.setPlayhead(*clamped);
         m_controller.playbackHooks().reanchorPlayheadClock(*clamped);
     }

@@ -88,8 +88,7 @@ struct MediaFixture {
         hooks = fakeHooks.get();
         services.playbackHooks = std::move(fakeHooks);
         services.defaults = &defaults;
-        services.makeActions
-            = [this](EditorController&) { return std::make_unique<RecordingEditorActions>(&calls); };
+        services.makeActions = [this](EditorController&) { return std::make_unique<RecordingEditorActions>(&calls); };
         controller = std::make_unique<EditorController>(*harness.state, std::move(services));
         const QString file
             = QDir(*harness.state->currentPackageURL()).filePath(QStringLiteral("Media/Imported/tall.mov"));
@@ -127,8 +126,8 @@ TEST(EditorMediaActions, aVideoOfUnknownSize_isProbedFirst_thenReshapesTheCanvas
     f.media->placeMediaOnTimeline({ f.tall }, std::nullopt, std::nullopt, 0);
     ASSERT_TRUE(waitUntil([&] { return f.steps().size() == 3; })) << f.steps().join(u' ').toStdString();
     EXPECT_EQ(f.steps(),
-        (QStringList { QStringLiteral("UpdateMediaMetadata"), QStringLiteral("SetCanvas"),
-            QStringLiteral("AddClipsFromMedia") }));
+        (QStringList {
+            QStringLiteral("UpdateMediaMetadata"), QStringLiteral("SetCanvas"), QStringLiteral("AddClipsFromMedia") }));
     const VelotrineProject& project = *f.app().currentProject();
     EXPECT_EQ(project.canvas.width, 1080);
     EXPECT_EQ(project.canvas.height, 1920);
