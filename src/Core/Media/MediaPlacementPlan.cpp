@@ -4,6 +4,8 @@
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Timeline/PlayheadPlacement.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,8 +17,10 @@ namespace {
 constexpr double kAspectTolerance = 0.12;
 constexpr double kSmallestAspectDivisor = 0.05;
 
+// The span of the open room (the whole timeline at the top level). Its clips are those
+// whose parent is the room; they are read in place, as copying 2,000 clips costs more than
+// placing 200.
 struct PlacementScope {
-    QList<TimelineClip> clips;
     double start = 0;
     double end = 0;
 };
@@ -24,7 +28,6 @@ struct PlacementScope {
 PlacementScope placementScope(const VelotrineProject& project, const std::optional<QUuid>& room)
 {
     PlacementScope scope;
-    scope.clips = project.timeline.clipsInScope(room);
     scope.end = project.timeline.duration().seconds;
     if (room)
         for (const TimelineClip& clip : project.timeline.clips)
@@ -56,13 +59,6 @@ bool takesOwnLane(TrackKind track)
     }
 }
 
-bool hasMainPicture(const QList<TimelineClip>& clips)
-{
-    return std::any_of(clips.cbegin(), clips.cend(), [](const TimelineClip& clip) {
-        return clip.track == TrackKind::screen && clip.layerIndex == 0 && clip.kind != ClipKind::group;
-    });
-}
-
 std::int64_t roundedSide(double value) { return std::max<std::int64_t>(2, std::llround(value)); }
 
 } // namespace
@@ -75,9 +71,12 @@ double snappedInsertTime(const VelotrineProject* project, double requested, std:
     const PlacementScope scope = placementScope(*project, room);
     if (!snapEnabled)
         return std::max(requested, scope.start);
+    // Both take only top-level clips: inside a room the time is only clamped.
+    const QList<TimelineClip> none;
+    const QList<TimelineClip>& clips = room ? none : project->timeline.clips;
     return PlayheadPlacement::resolveInsert(requested,
-        PlayheadPlacement::trackRanges(track.value_or(TrackKind::screen), scope.clips),
-        PlayheadPlacement::ranges(scope.clips, project->timeline), scope.start, scope.end, timelineZoom);
+        PlayheadPlacement::trackRanges(track.value_or(TrackKind::screen), clips),
+        PlayheadPlacement::ranges(clips, project->timeline), scope.start, scope.end, timelineZoom);
 }
 
 double canvasAspect(const CanvasSettings* canvas)
@@ -143,14 +142,26 @@ Plan plan(const VelotrineProject& project, const QList<Item>& items, const Reque
 {
     using Kind = MediaImportService::Kind;
     Plan made;
-    PlacementScope scope = placementScope(project, request.room);
+    // What the items ask of the scope, read once and kept up to date as clips are placed:
+    // the main pictures for the overlap test and the highest lane of each track.
+    QList<TimelineClip> mainPictures;
+    QHash<TrackKind, std::int64_t> nextLane;
+    const auto take = [&mainPictures, &nextLane](const TimelineClip& clip) {
+        if (clip.track == TrackKind::screen && clip.layerIndex == 0 && clip.kind != ClipKind::group)
+            mainPictures.append(clip);
+        std::int64_t& next = nextLane[clip.track];
+        next = std::max(next, clip.layerIndex + 1);
+    };
+    for (const TimelineClip& clip : project.timeline.clips)
+        if (clip.parentID == request.room)
+            take(clip);
     double start = snappedInsertTime(
         &project, request.at, request.track, request.room, request.snapEnabled, request.timelineZoom);
     CanvasSettings canvas = project.canvas;
     for (const Item& item : items) {
         const TrackKind track
-            = MediaImportService::resolvePlacementTrack(item.kind, request.track, hasMainPicture(scope.clips));
-        if (item.kind == Kind::video && track == TrackKind::screen && !hasMainPicture(scope.clips)
+            = MediaImportService::resolvePlacementTrack(item.kind, request.track, !mainPictures.isEmpty());
+        if (item.kind == Kind::video && track == TrackKind::screen && mainPictures.isEmpty()
             && item.media.width.value_or(0) >= 2 && item.media.height.value_or(0) >= 2)
             if (const std::optional<CanvasSettings> resized
                 = matchedCanvas(canvas, *item.media.width, *item.media.height)) {
@@ -167,10 +178,7 @@ Plan plan(const VelotrineProject& project, const QList<Item>& items, const Reque
             clip->transform = canvasPose(item.media, aspect, *request.canvasX, *request.canvasY);
 
         if (takesOwnLane(track)) {
-            std::int64_t next = 0;
-            for (const TimelineClip& other : scope.clips)
-                if (other.track == track)
-                    next = std::max(next, other.layerIndex + 1);
+            const std::int64_t next = nextLane.value(track, 0);
             if (track != TrackKind::screen) {
                 clip->layerIndex = item.kind == Kind::audio && request.layerIndex ? *request.layerIndex : next;
             } else if (request.layerIndex && *request.layerIndex > 0) {
@@ -178,7 +186,7 @@ Plan plan(const VelotrineProject& project, const QList<Item>& items, const Reque
             } else if (item.kind == Kind::audio) {
                 clip->layerIndex = 0;
             } else if (MediaImportService::overlapsPrimaryMain(
-                           scope.clips, clip->start.seconds, clip->duration.seconds)) {
+                           mainPictures, clip->start.seconds, clip->duration.seconds)) {
                 clip->layerIndex = std::max<std::int64_t>(next, 1);
             } else {
                 clip->layerIndex = 0;
@@ -189,9 +197,9 @@ Plan plan(const VelotrineProject& project, const QList<Item>& items, const Reque
             clip->transform
                 = canvasPose(item.media, aspect, request.canvasX.value_or(0.5), request.canvasY.value_or(0.5));
         clip->parentID = request.room;
-        scope.clips.append(*clip);
-        made.clips.append(*clip);
+        take(*clip);
         start += clip->duration.seconds;
+        made.clips.append(std::move(*clip));
     }
     return made;
 }
