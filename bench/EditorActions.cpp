@@ -2,8 +2,10 @@
 // blocks, each through EditorActionSet with AppState::perform included: a split at the
 // playhead with nothing selected and a ripple delete of one linked pair should each stay
 // within a frame at 60 Hz (16 ms); one auto-repeat of a canvas nudge with 50 layers
-// selected (50 performs and one redraw) within the 33 ms of a 30 Hz key repeat. Each
-// timed step is undone outside the timing, so every run starts from the same project.
+// selected (50 performs and one redraw) within the 33 ms of a 30 Hz key repeat; one live
+// step of a keyframe drag on a clip with 200 keyframes within 4 ms (p99); and a paste of 200
+// clips, printed. Each timed step is undone outside the timing, so every run starts from the
+// same project.
 #include "App/AppState.h"
 #include "BenchAppState.h"
 #include "Core/Utilities/NumberText.h"
@@ -29,11 +31,17 @@ constexpr int kGroupChildren = 5;
 constexpr int kZoomBlocks = 300;
 constexpr int kNudgedLayers = 50;
 constexpr int kRuns = 200;
+constexpr int kClipKeyframes = 200;
+constexpr int kPastedClips = 200;
+constexpr int kPasteRuns = 20;
 
 struct ActionsProject {
     VelotrineProject project;
     QUuid linkedClip; // one of a linked pair
     QList<QUuid> nudged;
+    QUuid keyframed;
+    QUuid draggedKey;
+    QSet<QUuid> copied;
 };
 
 ActionsProject actionsProject()
@@ -59,6 +67,18 @@ ActionsProject actionsProject()
     made.linkedClip = clips[1001].id;
     for (int i = 0; i < kNudgedLayers; ++i)
         made.nudged.append(clips[1500 + i].id);
+    TimelineClip& keyframed = clips[1700];
+    for (int k = 0; k < kClipKeyframes; ++k) {
+        LayerKeyframe key;
+        key.id = makeUuid();
+        key.time = keyframed.duration.seconds * k / kClipKeyframes;
+        key.transform.x = 0.3 + 0.001 * k;
+        keyframed.keyframes.append(key);
+    }
+    made.keyframed = keyframed.id;
+    made.draggedKey = keyframed.keyframes[kClipKeyframes / 2].id;
+    for (int i = 0; i < kPastedClips; ++i)
+        made.copied.insert(clips[200 + i].id);
     for (int i = 0; i < kZoomBlocks; ++i) {
         ZoomBlock zoom;
         zoom.id = makeUuid();
@@ -161,6 +181,48 @@ int main(int argc, char** argv)
     const std::vector<double> nudges = timeAction(state, "canvas nudge", kNudgedLayers,
         [&](int run) { controller.actions().nudgeCanvasSelection(run % 2 ? 0.005 : -0.005, 0); });
     printActionFigures("canvas nudge of 50 layers", nudges);
+
+    // One drag of a diamond: every live step is timed, the commit and its undo are not.
+    double keyTime = 0;
+    for (const TimelineClip& clip : state.currentProject()->timeline.clips)
+        if (clip.id == made.keyframed)
+            for (const LayerKeyframe& key : clip.keyframes)
+                if (key.id == made.draggedKey)
+                    keyTime = key.time;
+    std::vector<double> retimes;
+    retimes.reserve(kRuns);
+    for (int run = 0; run < kRuns; ++run) {
+        const QHash<QUuid, double> times { { made.draggedKey, keyTime + 0.0005 * (run % 40) } };
+        const auto begin = std::chrono::steady_clock::now();
+        controller.actions().liveKeyframeTimes(made.keyframed, times);
+        retimes.push_back(millisecondsSince(begin));
+    }
+    const qsizetype beforeCommit = state.commandStack().undoStack().size();
+    controller.actions().commitKeyframeTimes(made.keyframed, { { made.draggedKey, keyTime + 0.01 } });
+    if (state.commandStack().undoStack().size() != beforeCommit + 1)
+        std::printf("warning: the keyframe drag recorded no step\n");
+    else
+        state.undo();
+    printActionFigures("live keyframe retime, 200 keyframes", retimes);
+
+    controller.mutate([&](EditorState& s) {
+        s.selectedClipIDs = made.copied;
+        s.selectedZoomIDs.clear();
+    });
+    controller.actions().copyTimelineSelection();
+    std::vector<double> pastes;
+    for (int run = 0; run < kPasteRuns; ++run) {
+        const qsizetype before = state.commandStack().undoStack().size();
+        const auto begin = std::chrono::steady_clock::now();
+        controller.actions().pasteTimelineClipboard();
+        pastes.push_back(millisecondsSince(begin));
+        if (state.commandStack().undoStack().size() != before + 1) {
+            std::printf("warning: the paste recorded no step\n");
+            break;
+        }
+        state.undo();
+    }
+    printActionFigures("paste of 200 clips", pastes);
     bench::printLoadAverage("load after");
     return 0;
 }

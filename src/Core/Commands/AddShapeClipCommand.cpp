@@ -80,14 +80,18 @@ void AddShapeClipCommand::execute(VelotrineProject& project)
     TimelineClip clip = NewClipPlacement::blankClip(m_kind, TrackKind::overlays, m_at, m_duration);
     clip.transform
         = m_transform.value_or(defaultPose(m_style, double(project.canvas.width), double(project.canvas.height)));
-    clip.label = m_label             ? *m_label
-        : m_style.kind == Kind::path ? QStringLiteral("Pen")
-        : isPrivacyBlur(m_style)     ? QStringLiteral("Blur")
-                                     : ShapeClipStyle::kindDisplayName(m_style.kind);
+    clip.label = m_label ? *m_label : defaultLabel(m_style);
     clip.layerIndex = NewClipPlacement::topLane(project, TrackKind::overlays, m_parentID);
     clip.shapeStyle = m_style;
     clip.parentID = m_parentID;
     m_createdID = NewClipPlacement::insert(project, std::move(clip));
+}
+
+QString AddShapeClipCommand::defaultLabel(const ShapeClipStyle& style)
+{
+    if (style.kind == Kind::path)
+        return QStringLiteral("Pen");
+    return isPrivacyBlur(style) ? QStringLiteral("Blur") : ShapeClipStyle::kindDisplayName(style.kind);
 }
 
 void AddShapeClipCommand::undo(VelotrineProject& project) { NewClipPlacement::remove(project, m_createdID); }

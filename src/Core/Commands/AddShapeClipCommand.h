@@ -28,6 +28,9 @@ public:
 
     const std::optional<QUuid>& createdID() const { return m_createdID; }
 
+    // The name of a shape clip of that style: "Pen" for a path, "Blur" for a privacy blur,
+    // else the kind's name.
+    static QString defaultLabel(const ShapeClipStyle& style);
     // The pose of a new shape on a canvas of that size when none is given.
     static LayerTransform defaultPose(const ShapeClipStyle& style, double canvasWidth, double canvasHeight);
 

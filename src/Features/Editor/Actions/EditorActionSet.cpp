@@ -18,6 +18,12 @@ EditorActionSet::EditorActionSet(EditorController& controller, PlaybackEngine& e
     , m_compound(controller)
     , m_keyboard(controller)
     , m_timeline(controller, m_cut)
+    , m_markers(controller)
+    , m_clipboard(controller)
+    , m_keyframes(controller)
+    , m_zooms(controller)
+    , m_pen(controller)
+    , m_media(controller)
 {
 }
 
@@ -126,26 +132,62 @@ void EditorActionSet::attachNewClipToOpenCompound(const QUuid& clipID)
     m_compound.attachNewClipToOpenCompound(clipID);
 }
 
+// Bookmarks.
+void EditorActionSet::addMarkerAtPlayhead() { m_markers.addMarkerAtPlayhead(); }
+void EditorActionSet::addRangeMarkerFromPlayArea() { m_markers.addRangeMarkerFromPlayArea(); }
+void EditorActionSet::jumpToAdjacentMarker(int direction) { m_markers.jumpToAdjacentMarker(direction); }
+
+// Copy and paste.
+void EditorActionSet::copyTimelineSelection() { m_clipboard.copyTimelineSelection(); }
+void EditorActionSet::pasteTimelineClipboard() { m_clipboard.pasteTimelineClipboard(); }
+void EditorActionSet::duplicateTimelineSelection() { m_clipboard.duplicateTimelineSelection(); }
+void EditorActionSet::pasteClipProperties(ClipPropertyChannels channels, const std::optional<QList<QUuid>>& targetIDs)
+{
+    m_clipboard.pasteClipProperties(channels, targetIDs);
+}
+
+// Keyframes.
+void EditorActionSet::addKeyframeAtPlayhead() { m_keyframes.addKeyframeAtPlayhead(); }
+void EditorActionSet::selectKeyframe(const QUuid& clipID, const QUuid& keyID, bool additive)
+{
+    m_keyframes.selectKeyframe(clipID, keyID, additive);
+}
+void EditorActionSet::liveKeyframeTimes(const QUuid& clipID, const QHash<QUuid, double>& times)
+{
+    m_keyframes.liveKeyframeTimes(clipID, times);
+}
+void EditorActionSet::commitKeyframeTimes(const QUuid& clipID, const QHash<QUuid, double>& times)
+{
+    m_keyframes.commitKeyframeTimes(clipID, times);
+}
+
+// Zoom blocks.
+void EditorActionSet::addZoom(std::optional<double> at, std::optional<double> targetX, std::optional<double> targetY)
+{
+    m_zooms.addZoom(at, targetX, targetY);
+}
+void EditorActionSet::modifyZooms(const QList<ZoomBlock>& zooms) { m_zooms.modifyZooms(zooms); }
+void EditorActionSet::zoomCanvasOrTimeline(bool zoomIn) { m_zooms.zoomCanvasOrTimeline(zoomIn); }
+
+// Pen paths and shapes.
+void EditorActionSet::finishPenStroke(bool closePath) { m_pen.finishPenStroke(closePath); }
+bool EditorActionSet::deleteSelectedPathPoint() { return m_pen.deleteSelectedPathPoint(); }
+bool EditorActionSet::canBooleanSelectedShapes() const { return m_pen.canBooleanSelectedShapes(); }
+bool EditorActionSet::canUseSelectedAsMask() const { return m_pen.canUseSelectedAsMask(); }
+void EditorActionSet::applyShapeBoolean(ShapeBooleanOp op) { m_pen.applyShapeBoolean(op); }
+void EditorActionSet::applyUseAsMask() { m_pen.applyUseAsMask(); }
+
+// Project media onto the timeline.
+void EditorActionSet::placeMediaOnTimeline(const QList<QUuid>& mediaIDs, std::optional<TrackKind> track,
+    std::optional<std::int64_t> layerIndex, std::optional<double> at)
+{
+    m_media.placeMediaOnTimeline(mediaIDs, track, layerIndex, at.value_or(m_controller.state().playhead));
+}
+void EditorActionSet::backfillAllMediaDimensionsIfNeeded() { m_media.backfillAllMediaDimensionsIfNeeded(); }
+
 // ---------------------------------------------------------------------------------------
 // Written by other work; until then they do nothing and answer no.
 //
-// Bookmarks, copy and paste, keyframes, zoom blocks and pen paths:
-void EditorActionSet::jumpToAdjacentMarker(int) { }
-void EditorActionSet::addMarkerAtPlayhead() { }
-void EditorActionSet::addRangeMarkerFromPlayArea() { }
-void EditorActionSet::copyTimelineSelection() { }
-void EditorActionSet::pasteTimelineClipboard() { }
-void EditorActionSet::duplicateTimelineSelection() { }
-void EditorActionSet::pasteClipProperties(ClipPropertyChannels, const std::optional<QList<QUuid>>&) { }
-void EditorActionSet::addKeyframeAtPlayhead() { }
-void EditorActionSet::selectKeyframe(const QUuid&, const QUuid&, bool) { }
-void EditorActionSet::liveKeyframeTimes(const QUuid&, const QHash<QUuid, double>&) { }
-void EditorActionSet::commitKeyframeTimes(const QUuid&, const QHash<QUuid, double>&) { }
-void EditorActionSet::addZoom(double, std::optional<double>, std::optional<double>) { }
-void EditorActionSet::modifyZooms(const QList<ZoomBlock>&) { }
-void EditorActionSet::zoomCanvasOrTimeline(bool) { }
-void EditorActionSet::finishPenStroke(bool) { }
-bool EditorActionSet::deleteSelectedPathPoint() { return false; }
 // The centre column (text commits and voiceover recording):
 void EditorActionSet::toggleVoiceoverRecord() { }
 // The preview toolbar (crop routes):
@@ -156,11 +198,6 @@ void EditorActionSet::importMediaFromFinder(
     const QStringList&, bool, std::optional<TrackKind>, std::optional<std::int64_t>, std::optional<double>)
 {
 }
-void EditorActionSet::placeMediaOnTimeline(
-    const QList<QUuid>&, std::optional<TrackKind>, std::optional<std::int64_t>, std::optional<double>)
-{
-}
-void EditorActionSet::backfillAllMediaDimensionsIfNeeded() { }
 void EditorActionSet::finishVoiceoverRecording() { }
 
 } // namespace velotrine

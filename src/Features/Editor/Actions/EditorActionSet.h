@@ -1,11 +1,17 @@
 #pragma once
 
 #include "Features/Editor/Actions/ClipOperationActions.h"
+#include "Features/Editor/Actions/ClipboardActions.h"
 #include "Features/Editor/Actions/CompoundActions.h"
 #include "Features/Editor/Actions/CutActions.h"
+#include "Features/Editor/Actions/EditorMediaActions.h"
 #include "Features/Editor/Actions/EditorTransportActions.h"
 #include "Features/Editor/Actions/KeyboardActions.h"
+#include "Features/Editor/Actions/KeyframeActions.h"
+#include "Features/Editor/Actions/MarkerActions.h"
+#include "Features/Editor/Actions/PenShapeActions.h"
 #include "Features/Editor/Actions/TimelineActions.h"
+#include "Features/Editor/Actions/ZoomActions.h"
 #include "Features/Editor/Shell/EditorActions.h"
 
 namespace velotrine {
@@ -24,6 +30,8 @@ public:
     // Over the application's shared playback engine.
 
     ClipOperationActions& clipOperations() { return m_clips; }
+    KeyframeActions& keyframes() { return m_keyframes; }
+    EditorMediaActions& media() { return m_media; }
 
     void togglePlayback() override;
     void pausePlaybackNow() override;
@@ -84,7 +92,7 @@ public:
     void liveKeyframeTimes(const QUuid& clipID, const QHash<QUuid, double>& times) override;
     void commitKeyframeTimes(const QUuid& clipID, const QHash<QUuid, double>& times) override;
 
-    void addZoom(double at, std::optional<double> targetX, std::optional<double> targetY) override;
+    void addZoom(std::optional<double> at, std::optional<double> targetX, std::optional<double> targetY) override;
     void modifyZooms(const QList<ZoomBlock>& zooms) override;
     void zoomCanvasOrTimeline(bool zoomIn) override;
 
@@ -106,6 +114,10 @@ public:
     void nudgeCanvasSelection(double dx, double dy) override;
     void finishPenStroke(bool closePath) override;
     bool deleteSelectedPathPoint() override;
+    bool canBooleanSelectedShapes() const override;
+    bool canUseSelectedAsMask() const override;
+    void applyShapeBoolean(ShapeBooleanOp op) override;
+    void applyUseAsMask() override;
 
     bool handleEscapeShortcut() override;
     void toggleVoiceoverRecord() override;
@@ -119,6 +131,12 @@ private:
     CompoundActions m_compound;
     KeyboardActions m_keyboard;
     TimelineActions m_timeline;
+    MarkerActions m_markers;
+    ClipboardActions m_clipboard;
+    KeyframeActions m_keyframes;
+    ZoomActions m_zooms;
+    PenShapeActions m_pen;
+    EditorMediaActions m_media;
 };
 
 } // namespace velotrine

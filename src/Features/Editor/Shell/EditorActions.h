@@ -6,6 +6,7 @@
 #include "Core/Commands/LayerFlipAxis.h"
 #include "Core/Commands/MoveClipsCommand.h"
 #include "Core/Models/MediaReference.h"
+#include "Core/Models/ShapePathBoolean.h"
 #include "Core/Models/TimelineClip.h"
 #include "Core/Models/TrackKind.h"
 #include "Core/Models/ZoomBlock.h"
@@ -101,7 +102,8 @@ public:
     virtual void commitKeyframeTimes(const QUuid& clipID, const QHash<QUuid, double>& times) = 0;
 
     // Zoom blocks.
-    virtual void addZoom(double at, std::optional<double> targetX, std::optional<double> targetY) = 0;
+    // No time: at the playhead; no target: at the recorded pointer.
+    virtual void addZoom(std::optional<double> at, std::optional<double> targetX, std::optional<double> targetY) = 0;
     virtual void modifyZooms(const QList<ZoomBlock>& zooms) = 0;
     // The canvas's zoom while the pointer is over it, else the timeline's.
     virtual void zoomCanvasOrTimeline(bool zoomIn) = 0;
@@ -132,6 +134,11 @@ public:
     virtual void finishPenStroke(bool closePath) = 0;
     // True when a selected point of a path was deleted.
     virtual bool deleteSelectedPathPoint() = 0;
+    // The selection holds two shapes or more; a shape and another layer.
+    virtual bool canBooleanSelectedShapes() const = 0;
+    virtual bool canUseSelectedAsMask() const = 0;
+    virtual void applyShapeBoolean(ShapeBooleanOp op) = 0;
+    virtual void applyUseAsMask() = 0;
 
     // True when Escape was used: leaves an open group, or clears the selection or play area.
     virtual bool handleEscapeShortcut() = 0;

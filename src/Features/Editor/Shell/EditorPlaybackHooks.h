@@ -22,6 +22,8 @@ public:
     virtual void teardownFullscreenPreview() = 0;
     // The pointer lies over the preview canvas that takes keyboard zoom.
     virtual bool isPointerOverCanvas() const = 0;
+    // Zooms that canvas by `factor` (above 1 in) about its centre, as its own keys do.
+    virtual void zoomCanvasFromKeyboard(double factor) = 0;
 };
 
 // The running program's: the typing session, the editor window's playhead clock and the
@@ -40,6 +42,8 @@ public:
     bool isFullscreenPreviewTearingDown() const override { return false; }
     void teardownFullscreenPreview() override { }
     bool isPointerOverCanvas() const override;
+    // The stage takes no keyboard zoom yet.
+    void zoomCanvasFromKeyboard(double) override { }
 
 private:
     PlayheadClock& m_clock;

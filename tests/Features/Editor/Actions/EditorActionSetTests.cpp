@@ -156,6 +156,18 @@ const QList<ActionCase>& actionCases()
             "LinkClips" },
         { "Unlink Clips", QKeyCombination(Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, Qt::Key_L),
             [](EditorState& s, const ActionProjectIDs& ids) { selectClips(s, { ids.mic }); }, "UnlinkClips" },
+        { "Add Bookmark at Playhead", QKeyCombination(Qt::Key_M), [](EditorState& s, auto&) { s.playhead = 3; },
+            "AddMarker", "addBookmark" },
+        { "Bookmark Play Area", QKeyCombination(Qt::ShiftModifier, Qt::Key_M),
+            [](EditorState& s, auto&) {
+                s.playRangeStart = 2;
+                s.playRangeEnd = 8;
+            },
+            "AddMarker" },
+        { "Add Zoom at Playhead", QKeyCombination(Qt::Key_Z), [](EditorState& s, auto&) { s.playhead = 3; }, "AddZoom",
+            "addZoom" },
+        { "Duplicate", QKeyCombination(Qt::ControlModifier, Qt::Key_D),
+            [](EditorState& s, const ActionProjectIDs& ids) { selectClips(s, { ids.titleA }); }, "PasteTimelineItems" },
     };
     return cases;
 }
@@ -203,6 +215,40 @@ TEST(EditorActionSet, eachActionReachesPerformOnceThroughItsMenuItemItsKeyAndThe
             EXPECT_EQ(w.namesSince(before), QStringList { QString::fromUtf8(c.command) }) << label;
         }
     }
+}
+
+TEST(EditorActionSet, theBookmarkJumpsAndTheZoomKeys_workThroughTheRealWindow)
+{
+    ActionProjectIDs ids;
+    ActionWindow w(ids);
+    w.controller().actions().addMarkerAtPlayhead();
+    w.controller().setPlayhead(6);
+    w.controller().actions().addMarkerAtPlayhead();
+    w.controller().setPlayhead(3);
+    w.controller().mutate([](EditorState& s) { s.timelineZoom = 60; });
+    w.view->setFocus();
+    QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_DOUBLE_EQ(w.controller().state().playhead, 6);
+    QTest::keyClick(focus, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_DOUBLE_EQ(w.controller().state().playhead, 0) << "wraps to the first";
+    QTest::keyClick(focus, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_DOUBLE_EQ(w.controller().state().playhead, 6) << "wraps to the last";
+    QTest::keyClick(focus, Qt::Key_Equal);
+    EXPECT_NEAR(w.controller().state().timelineZoom, 90, 1e-9);
+    QTest::keyClick(focus, Qt::Key_Minus);
+    QTest::keyClick(focus, Qt::Key_Minus);
+    EXPECT_NEAR(w.controller().state().timelineZoom, 40, 1e-9);
+
+    // Copy, then paste twice, with the hot keys.
+    w.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.titleA }; });
+    const qsizetype clips = w.harness.state->currentProject()->timeline.clips.size();
+    QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return w.harness.state->currentProject()->timeline.clips.size() == clips + 2; }));
 }
 
 TEST(EditorActionSet, withAFieldFocused_theKeysReachTheField_andGatedItemsAreDisabled)

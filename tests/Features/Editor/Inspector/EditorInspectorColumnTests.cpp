@@ -22,6 +22,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <cmath>
 

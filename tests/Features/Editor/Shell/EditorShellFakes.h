@@ -25,6 +25,8 @@ public:
         bool canLinkSelectedClips = false;
         bool canUnlinkSelectedClips = false;
         bool canFlipSelectedLayers = false;
+        bool canBooleanSelectedShapes = false;
+        bool canUseSelectedAsMask = false;
     };
 
     explicit RecordingEditorActions(QStringList* calls)
@@ -153,7 +155,7 @@ public:
     {
         record(QStringLiteral("commitKeyframeTimes"), describe(clipID) + QStringLiteral(",") + describe(times));
     }
-    void addZoom(double at, std::optional<double> targetX, std::optional<double> targetY) override
+    void addZoom(std::optional<double> at, std::optional<double> targetX, std::optional<double> targetY) override
     {
         record(QStringLiteral("addZoom"),
             describe(at) + QStringLiteral(",") + describe(targetX) + QStringLiteral(",") + describe(targetY));
@@ -201,6 +203,13 @@ public:
         record(QStringLiteral("deleteSelectedPathPoint"));
         return answers.deleteSelectedPathPoint;
     }
+    bool canBooleanSelectedShapes() const override { return answers.canBooleanSelectedShapes; }
+    bool canUseSelectedAsMask() const override { return answers.canUseSelectedAsMask; }
+    void applyShapeBoolean(ShapeBooleanOp op) override
+    {
+        record(QStringLiteral("applyShapeBoolean"), QString::number(int(op)));
+    }
+    void applyUseAsMask() override { record(QStringLiteral("applyUseAsMask")); }
     bool handleEscapeShortcut() override
     {
         record(QStringLiteral("handleEscapeShortcut"));
@@ -280,6 +289,8 @@ public:
     bool isFullscreenPreviewTearingDown() const override { return tearingDown; }
     void teardownFullscreenPreview() override { ++teardowns; }
     bool isPointerOverCanvas() const override { return pointerOverCanvas; }
+    void zoomCanvasFromKeyboard(double factor) override { canvasZooms.append(factor); }
+    QList<double> canvasZooms;
 };
 
 } // namespace velotrine::test
