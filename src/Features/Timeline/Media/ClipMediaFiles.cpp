@@ -52,6 +52,9 @@ void ClipMediaFiles::setProject(
         m_byID = project ? timelineMediaByID(*project) : TimelineMediaByID();
         m_resolved.clear();
         m_screenProxy.reset();
+        m_alignedAudio.clear();
+        m_libraryAudio.clear();
+        ++m_projectStamp;
     }
     m_project = project;
     m_packagePath = std::move(packagePath);
@@ -60,28 +63,35 @@ void ClipMediaFiles::setProject(
 
 void ClipMediaFiles::beginPass()
 {
-    m_infos.clear();
+    m_facts.clear();
     m_resolved.clear();
     m_screenProxy.reset();
 }
 
-const QFileInfo& ClipMediaFiles::info(const QString& path)
+ClipMediaFiles::Facts& ClipMediaFiles::facts(const QString& path)
 {
-    auto found = m_infos.find(path);
-    if (found == m_infos.end()) {
+    auto found = m_facts.find(path);
+    if (found == m_facts.end()) {
         QFileInfo info(path);
         info.setCaching(true);
         info.exists(); // the one stat; later questions read it
         ++m_attributeReads;
-        found = m_infos.insert(path, info);
+        found = m_facts.insert(path, Facts { info, std::nullopt });
     }
     return *found;
 }
 
+const QFileInfo& ClipMediaFiles::info(const QString& path) { return facts(path).info; }
+
 double ClipMediaFiles::modificationSeconds(const QString& path)
 {
-    const QDateTime modified = info(path).lastModified();
-    return modified.isValid() ? double(modified.toMSecsSinceEpoch()) / 1000.0 : 0.0;
+    Facts& file = facts(path);
+    // The local-time conversion costs more than the stat: once per file and pass.
+    if (!file.modifiedSeconds) {
+        const QDateTime modified = file.info.lastModified();
+        file.modifiedSeconds = modified.isValid() ? double(modified.toMSecsSinceEpoch()) / 1000.0 : 0.0;
+    }
+    return *file.modifiedSeconds;
 }
 
 std::optional<QString> ClipMediaFiles::resolved(const QString& relativePath)
@@ -132,6 +142,22 @@ std::optional<QString> ClipMediaFiles::visualPath(const TimelineClip& clip)
 
 std::optional<QString> ClipMediaFiles::alignedExtractedAudioPath(const TimelineClip& video)
 {
+    auto found = m_alignedAudio.constFind(video.id);
+    if (found == m_alignedAudio.cend())
+        found = m_alignedAudio.insert(video.id, findAlignedAudio(video));
+    return *found ? resolved(**found) : std::nullopt;
+}
+
+std::optional<QString> ClipMediaFiles::libraryExtractedAudioPath(const TimelineClip& video)
+{
+    auto found = m_libraryAudio.constFind(video.id);
+    if (found == m_libraryAudio.cend())
+        found = m_libraryAudio.insert(video.id, findLibraryAudio(video));
+    return *found ? resolved(**found) : std::nullopt;
+}
+
+std::optional<QString> ClipMediaFiles::findAlignedAudio(const TimelineClip& video) const
+{
     if (!m_project)
         return std::nullopt;
     const double videoStart = video.start.seconds;
@@ -155,10 +181,13 @@ std::optional<QString> ClipMediaFiles::alignedExtractedAudioPath(const TimelineC
             bestOverlap = overlap;
         }
     }
-    return best ? mediaPath(*best) : std::nullopt;
+    if (!best || !m_packagePath)
+        return std::nullopt;
+    const MediaReference* media = timelineClipMediaReference(*m_project, *best, &m_byID);
+    return media ? std::optional<QString>(media->relativePath) : std::nullopt;
 }
 
-std::optional<QString> ClipMediaFiles::libraryExtractedAudioPath(const TimelineClip& video)
+std::optional<QString> ClipMediaFiles::findLibraryAudio(const TimelineClip& video) const
 {
     const MediaReference* media = video.mediaID ? this->media(*video.mediaID) : nullptr;
     if (!m_project || !m_packagePath || !media)
@@ -171,12 +200,12 @@ std::optional<QString> ClipMediaFiles::libraryExtractedAudioPath(const TimelineC
         = folder.isEmpty() || folder == QLatin1String(".") ? fileName : folder + QLatin1Char('/') + fileName;
     for (const MediaReference& item : m_project->media)
         if (item.relativePath == expected)
-            return resolved(item.relativePath);
+            return item.relativePath;
     const QString numbered = stem + QLatin1String("_audio_");
     for (const MediaReference& item : m_project->media) {
         const QString name = clipMediaFileName(item.relativePath);
         if (isExtractedAudioExtension(name) && (name == fileName || name.startsWith(numbered)))
-            return resolved(item.relativePath);
+            return item.relativePath;
     }
     return std::nullopt;
 }

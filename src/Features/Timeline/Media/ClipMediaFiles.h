@@ -49,17 +49,31 @@ public:
 
     // Attribute reads since construction (benchmarks and tests).
     int attributeReads() const { return m_attributeReads; }
+    // Advances whenever the project value changes: results derived from the project alone
+    // may be kept while it stands.
+    std::uint64_t projectStamp() const { return m_projectStamp; }
 
     static constexpr int kProxyEdge = 540;
 
 private:
     std::optional<QString> resolved(const QString& relativePath);
+    struct Facts {
+        QFileInfo info;
+        std::optional<double> modifiedSeconds;
+    };
+    Facts& facts(const QString& path);
+    // The relative path each video's sound is found under, per project value.
+    QHash<QUuid, std::optional<QString>> m_alignedAudio;
+    QHash<QUuid, std::optional<QString>> m_libraryAudio;
+    std::optional<QString> findAlignedAudio(const TimelineClip& clip) const;
+    std::optional<QString> findLibraryAudio(const TimelineClip& clip) const;
 
     const VelotrineProject* m_project = nullptr;
     std::optional<QString> m_packagePath;
     std::uint64_t m_revision = 0;
     TimelineMediaByID m_byID;
-    QHash<QString, QFileInfo> m_infos;
+    QHash<QString, Facts> m_facts;
+    std::uint64_t m_projectStamp = 0;
     QHash<QString, std::optional<QString>> m_resolved;
     std::optional<QString> m_screenProxy;
     int m_attributeReads = 0;

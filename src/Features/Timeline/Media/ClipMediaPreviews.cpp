@@ -13,6 +13,7 @@
 #include "Features/Timeline/WaveformCache.h"
 
 #include <algorithm>
+#include <array>
 
 namespace velotrine {
 
@@ -225,20 +226,32 @@ double ClipMediaPreviews::waveformAmplitude(
 
 QString ClipMediaPreviews::waveformRevision(const TimelineClip& clip) const
 {
-    const QChar colon(u':');
-    QString out = uuidString(clip.id) + colon + MediaPreviewKeys::numberText(clip.start.seconds) + colon
-        + MediaPreviewKeys::numberText(clip.duration.seconds) + colon
-        + MediaPreviewKeys::numberText(clip.sourceIn.seconds) + colon + MediaPreviewKeys::numberText(clip.speed) + colon
-        + MediaPreviewKeys::numberText(clip.volume) + colon + (clip.isMuted ? u'1' : u'0') + colon
-        + QString::number(m_waveforms.generation());
-    if (clip.track != TrackKind::interactionSounds)
-        return out;
-    const VelotrineProject* project = this->project();
-    out += colon + MediaPreviewKeys::numberText(project ? project->interactionSounds.volume : 0.0) + colon
-        + QString::number(project ? project->interactions.events.size() : 0) + colon;
-    if (project)
-        out += InteractionSoundsWaveform::primaryScreenTiming(*project);
-    return out;
+    // Both halves follow the clip and the project alone; only the generation moves between.
+    if (m_revisionStamp != m_files.projectStamp()) {
+        m_revisionParts.clear();
+        m_revisionStamp = m_files.projectStamp();
+    }
+    const std::array<double, 6> fields { clip.start.seconds, clip.duration.seconds, clip.sourceIn.seconds, clip.speed,
+        clip.volume, clip.isMuted ? 1.0 : 0.0 };
+    auto found = m_revisionParts.constFind(clip.id);
+    if (found == m_revisionParts.cend() || found->fields != fields) {
+        const QChar colon(u':');
+        RevisionParts parts;
+        parts.head = uuidString(clip.id) + colon + MediaPreviewKeys::numberText(clip.start.seconds) + colon
+            + MediaPreviewKeys::numberText(clip.duration.seconds) + colon
+            + MediaPreviewKeys::numberText(clip.sourceIn.seconds) + colon + MediaPreviewKeys::numberText(clip.speed)
+            + colon + MediaPreviewKeys::numberText(clip.volume) + colon + (clip.isMuted ? u'1' : u'0') + colon;
+        if (clip.track == TrackKind::interactionSounds) {
+            const VelotrineProject* project = this->project();
+            parts.tail = colon + MediaPreviewKeys::numberText(project ? project->interactionSounds.volume : 0.0) + colon
+                + QString::number(project ? project->interactions.events.size() : 0) + colon;
+            if (project)
+                parts.tail += InteractionSoundsWaveform::primaryScreenTiming(*project);
+        }
+        parts.fields = fields;
+        found = m_revisionParts.insert(clip.id, parts);
+    }
+    return found->head + QString::number(m_waveforms.generation()) + found->tail;
 }
 
 void ClipMediaPreviews::storeInteractionWaveforms()

@@ -6,9 +6,12 @@
 #include "Features/Timeline/Panel/TimelineClipPreviewSource.h"
 #include "Features/Timeline/TimelineFilmstripCropOverlay.h"
 
+#include <QHash>
 #include <QImage>
 #include <QString>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -96,6 +99,15 @@ public:
 private:
     const VelotrineProject* project() const;
     QString package() const;
+
+    struct RevisionParts {
+        std::array<double, 6> fields {};
+        QString head;
+        QString tail;
+    };
+    // Per project value: a revision is rebuilt only for a clip whose fields changed.
+    mutable QHash<QUuid, RevisionParts> m_revisionParts;
+    mutable std::uint64_t m_revisionStamp = 0;
 
     WaveformCache& m_waveforms;
     FilmstripCache& m_filmstrips;
