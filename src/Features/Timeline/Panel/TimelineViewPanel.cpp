@@ -6,6 +6,7 @@
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Timeline/Blocks/ClipLaneRows.h"
+#include "Features/Timeline/Blocks/KeyChipLane.h"
 #include "Features/Timeline/Media/ClipMediaChrome.h"
 #include "Features/Timeline/Media/ClipMediaPreviews.h"
 #include "Features/Timeline/Panel/TimelineBreadcrumbBar.h"
@@ -60,6 +61,7 @@ TimelineViewPanel::TimelineViewPanel(
     // The click pseudo-waveforms are stored before the lanes paint, never while they do.
     connect(m_model, &TimelinePanelModel::layoutChanged, this, [previews] { previews->storeInteractionWaveforms(); });
     ClipLaneRowDelegate::install(*m_lanes, *m_model, std::make_shared<ClipMediaChrome>(previews));
+    KeyChipLaneDelegate::install(*m_lanes, *m_model);
     m_overviewSlot->setObjectName(QStringLiteral("timelineOverviewSlot"));
     m_sidebarSlot->setObjectName(QStringLiteral("timelineSidebarSlot"));
     auto* overview = new QVBoxLayout(m_overviewSlot);
