@@ -2,7 +2,9 @@
 
 #include "Core/Media/MediaPreviewKeys.h"
 #include "Core/Utilities/Uuid.h"
+#include "Features/Timeline/Blocks/ClipBlockLayout.h"
 #include "Features/Timeline/FilmstripCache.h"
+#include "Features/Timeline/Media/ClipMediaChrome.h"
 #include "Features/Timeline/Media/ClipMediaTestPackage.h"
 #include "Features/Timeline/WaveformCache.h"
 #include "Support/EventLoopWait.h"
@@ -11,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Core/UI/VelotrineTheme.h"
+
 #include <QBuffer>
+#include <QPainter>
 #include <QMutex>
 #include <QPromise>
 #include <QSignalSpy>
@@ -348,6 +353,71 @@ TEST(ClipMediaPreviews, amplitudesAndRevisionsFollowTheClip)
     EXPECT_NE(h.previews.waveformRevision(muted), base);
     h.waveforms.removeAll();
     EXPECT_NE(h.previews.waveformRevision(x), base);
+}
+
+TEST(ClipMediaChrome, soundClipsDrawTheirLevelsGreyWhenSilentAndNothingWhileDragged)
+{
+    ClipMediaTestPackage package;
+    package.touch(QStringLiteral("Audio/Imported/song.m4a"));
+    const QString path = package.path(QStringLiteral("Audio/Imported/song.m4a"));
+    TimelineClip music = timelineClip(1, TrackKind::music, 0, 2, 0, ClipKind::music);
+    music.mediaID = package.addMedia(1, QStringLiteral("Audio/Imported/song.m4a")).id;
+    package.project.timeline.clips = { music };
+
+    struct Case {
+        const char* name;
+        bool muted;
+        bool dragged;
+        std::optional<QColor> drawn; // the strongest colour of the block, none: nothing
+    };
+    const Case cases[] = {
+        { "a sounding clip", false, false, QColor(Qt::white) },
+        { "a muted clip", true, false, VelotrineTheme::systemColor(VelotrineTheme::SystemColor::gray) },
+        { "a dragged clip", false, true, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        auto h = std::make_shared<PreviewHarness>();
+        h->inputs = package.inputs();
+        h->waveforms.storeOwnWaveform(
+            MediaPreviewKeys::mediaWaveformKey(path, MediaPreviewKeys::modificationSeconds(path)),
+            WaveformCache::CachedWaveform { std::vector<float>(64, 1.0f), 2.0 });
+        auto previews = std::shared_ptr<ClipMediaPreviews>(h, &h->previews);
+        ClipMediaChrome chrome(previews);
+        TimelineClip clip = music;
+        clip.isMuted = c.muted;
+        ClipBlockEnvironment env;
+        env.pixelsPerSecond = 100;
+        ClipBlockLayout block = ClipBlockLayout::make(clip, env);
+        block.liveDragging = c.dragged;
+        QImage image(260, 44, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            chrome.beginPaint();
+            chrome.paint(painter, clip, block, nullptr);
+        }
+        int strongest = 0;
+        QColor colour;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (const QColor pixel = image.pixelColor(x, y); pixel.alpha() > strongest) {
+                    strongest = pixel.alpha();
+                    colour = pixel;
+                }
+        if (!c.drawn) {
+            EXPECT_EQ(strongest, 0) << c.name;
+            continue;
+        }
+        ASSERT_GT(strongest, 0) << c.name;
+        EXPECT_NEAR(colour.red(), c.drawn->red(), 3) << c.name;
+        EXPECT_NEAR(colour.green(), c.drawn->green(), 3) << c.name;
+        EXPECT_NEAR(colour.blue(), c.drawn->blue(), 3) << c.name;
+        // A second paint draws the kept strip.
+        chrome.beginPaint();
+        QPainter again(&image);
+        chrome.paint(again, clip, block, nullptr);
+        EXPECT_EQ(chrome.drawnImageCounts().hits, 1) << c.name;
+    }
 }
 
 } // namespace
