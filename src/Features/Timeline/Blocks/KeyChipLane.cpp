@@ -95,37 +95,46 @@ const QList<InteractionTrack::MappedKeyChip>& KeyChipLaneDelegate::chips()
     return m_chips;
 }
 
-QList<KeyChipLaneDelegate::Chip> KeyChipLaneDelegate::layout(const TimelineRowContext& row)
+QList<KeyChipLaneDelegate::Chip> KeyChipLaneDelegate::layout(
+    const TimelineRowContext& row, std::optional<std::pair<double, double>> span)
 {
     const QList<InteractionTrack::MappedKeyChip>& all = chips();
     if (m_offsetsPixelsPerSecond != row.pixelsPerSecond) {
         m_offsets = TimelinePanelModel::keyChipStackOffsets(all, row.pixelsPerSecond);
         m_offsetsPixelsPerSecond = row.pixelsPerSecond;
+        m_widestReach = 0;
+        for (const InteractionTrack::MappedKeyChip& chip : all)
+            m_widestReach = std::max(m_widestReach, m_offsets.value(chip.id) + KeyChipLane::boxWidth(chip.label));
     }
     const QSet<QUuid>& selected = m_model.bindings().selectedKeyEventIDs();
     const double boxHeight = std::max(row.rect.height() - 2 * KeyChipLane::kBoxInset, 1.0);
-    const double textHeight = QFontMetricsF(KeyChipLane::keyChipFont()).height();
+    const double left = span ? span->first : row.rect.left();
+    const double right = span ? span->second : row.rect.right();
+    // The chips are in time order: skip those that end before the span.
+    const double firstTime = row.timeOrigin
+        + (left - m_widestReach - TimelineRowContext::kRowGutter) / std::max(row.pixelsPerSecond, 1e-9);
+    auto it = std::lower_bound(all.cbegin(), all.cend(), firstTime,
+        [](const InteractionTrack::MappedKeyChip& chip, double time) { return chip.timelineTime < time; });
     QList<Chip> out;
     std::optional<Chip> chosen;
-    const double left = row.rect.left() - 400;
-    const double right = row.rect.right() + 400;
-    for (const InteractionTrack::MappedKeyChip& chip : all) {
-        const double x = m_offsets.value(chip.id) + row.laneX(chip.timelineTime);
-        if (x > right)
-            break; // in time order, offsets at most a few points
+    for (; it != all.cend(); ++it) {
+        const InteractionTrack::MappedKeyChip& chip = *it;
+        const double laneX = row.laneX(chip.timelineTime);
+        if (laneX > right)
+            break;
+        const double x = m_offsets.value(chip.id) + laneX;
         const double width = KeyChipLane::boxWidth(chip.label);
-        if (x + width < left)
+        if (x + width < left || x > right)
             continue;
-        auto pillWidth = m_pillWidths.constFind(chip.label);
-        if (pillWidth == m_pillWidths.cend())
-            pillWidth = m_pillWidths.insert(chip.label,
-                QFontMetricsF(KeyChipLane::keyChipFont()).horizontalAdvance(chip.label) + 2 * KeyChipLane::kPadX);
+        const QStaticText& text = this->text(chip.label);
         Chip laid;
         laid.chip = chip;
         laid.box = QRectF(x, KeyChipLane::kBoxInset, width, boxHeight);
-        const double pillHeight = std::min(textHeight + 2 * KeyChipLane::kPadY, boxHeight);
+        const QSizeF textSize = text.size();
+        const double pillWidth = textSize.width() + 2 * KeyChipLane::kPadX;
+        const double pillHeight = std::min(textSize.height() + 2 * KeyChipLane::kPadY, boxHeight);
         laid.pill = QRectF(
-            laid.box.center().x() - *pillWidth / 2, laid.box.center().y() - pillHeight / 2, *pillWidth, pillHeight);
+            laid.box.center().x() - pillWidth / 2, laid.box.center().y() - pillHeight / 2, pillWidth, pillHeight);
         laid.selected = selected.contains(chip.id);
         if (laid.selected && !chosen)
             chosen = laid;
@@ -135,6 +144,20 @@ QList<KeyChipLaneDelegate::Chip> KeyChipLaneDelegate::layout(const TimelineRowCo
     if (chosen)
         out.append(*chosen);
     return out;
+}
+
+const QStaticText& KeyChipLaneDelegate::text(const QString& label)
+{
+    auto found = m_texts.constFind(label);
+    if (found == m_texts.cend()) {
+        if (m_texts.size() > 2048)
+            m_texts.clear();
+        QStaticText laidOut(label);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), KeyChipLane::keyChipFont());
+        found = m_texts.insert(label, laidOut);
+    }
+    return *found;
 }
 
 void KeyChipLaneDelegate::paintRow(QPainter& painter, const TimelineRowContext& row)
@@ -155,7 +178,11 @@ void KeyChipLaneDelegate::paintRow(QPainter& painter, const TimelineRowContext& 
     }
     const QColor cyan = VelotrineTheme::systemColor(VelotrineTheme::SystemColor::cyan);
     painter.setFont(KeyChipLane::keyChipFont());
-    for (const Chip& chip : layout(row)) {
+    const QRectF visible = painter.clipBoundingRect();
+    const std::optional<std::pair<double, double>> span = visible.isEmpty()
+        ? std::nullopt
+        : std::optional<std::pair<double, double>>({ visible.left(), visible.right() });
+    for (const Chip& chip : layout(row, span)) {
         QPainterPath pill;
         pill.addRoundedRect(chip.pill, 3, 3);
         painter.fillPath(pill, withOpacity(cyan, chip.selected ? 0.95 : 0.85));
@@ -165,7 +192,8 @@ void KeyChipLaneDelegate::paintRow(QPainter& painter, const TimelineRowContext& 
             painter.strokePath(border, QPen(withOpacity(Qt::white, 0.95), 1.5));
         }
         painter.setPen(Qt::white);
-        painter.drawText(chip.pill, Qt::AlignCenter | Qt::TextSingleLine, chip.chip.label);
+        painter.drawStaticText(
+            chip.pill.topLeft() + QPointF(KeyChipLane::kPadX, KeyChipLane::kPadY), text(chip.chip.label));
     }
 }
 
@@ -175,7 +203,7 @@ void KeyChipLaneDelegate::hitTestRow(
     if (!row.paint || !row.paint->layout || row.index < 0 || row.index >= int(row.paint->layout->rows.size()))
         return;
     const QPointF paneOrigin = row.paint->paneRowRect(row.paint->layout->rows[std::size_t(row.index)]).topLeft();
-    const QList<Chip> laid = layout(row);
+    const QList<Chip> laid = layout(row, std::pair { rowPoint.x() - 1, rowPoint.x() + 1 });
     // Front to back: the selected chip is drawn last and hit first.
     for (auto it = laid.crbegin(); it != laid.crend(); ++it) {
         if (!it->box.contains(rowPoint))

@@ -6,11 +6,14 @@
 #include <QHash>
 #include <QList>
 #include <QRectF>
+#include <QStaticText>
 #include <QString>
 #include <QUuid>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace velotrine {
 
@@ -52,8 +55,9 @@ public:
         QRectF pill; // the drawn pill, centred in the box
         bool selected = false;
     };
-    // The chips of a row in paint order (the selected one last).
-    QList<Chip> layout(const TimelineRowContext& row);
+    // The chips of a row that reach row x `left`...`right` (none: the whole row), in paint
+    // order (the selected one last).
+    QList<Chip> layout(const TimelineRowContext& row, std::optional<std::pair<double, double>> span = std::nullopt);
     const QList<InteractionTrack::MappedKeyChip>& chips();
     // Times the chips were mapped (benchmarks and tests).
     int chipMappings() const { return m_mappings; }
@@ -64,6 +68,8 @@ public:
         TimelineHitList& hits) override;
 
 private:
+    const QStaticText& text(const QString& label);
+
     TimelinePanelModel& m_model;
     const TimelineLaneRowsLayer& m_rows;
     const VelotrineProject* m_project = nullptr;
@@ -71,7 +77,8 @@ private:
     QList<InteractionTrack::MappedKeyChip> m_chips;
     double m_offsetsPixelsPerSecond = -1;
     QHash<QUuid, double> m_offsets;
-    QHash<QString, double> m_pillWidths;
+    double m_widestReach = 0; // the largest offset plus box width
+    QHash<QString, QStaticText> m_texts;
     int m_mappings = 0;
 };
 
