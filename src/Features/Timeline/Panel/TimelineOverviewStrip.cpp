@@ -1,5 +1,7 @@
 #include "Features/Timeline/Panel/TimelineOverviewStrip.h"
 
+#include "Features/Timeline/Panel/TimelineSelectionSummary.h"
+
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/UI/VelotrineTheme.h"
@@ -18,6 +20,7 @@ namespace velotrine {
 namespace {
 
 constexpr double kOverviewLabelPadding = 10;
+constexpr int kSummaryTop = 15;
 constexpr double kOverviewMainHeight = 16;
 constexpr double kOverviewAudioHeight = 6;
 constexpr double kOverviewAudioDrop = 14;
@@ -33,6 +36,7 @@ TimelineOverviewStrip::TimelineOverviewStrip(TimelinePanelModel& model, QWidget*
     setObjectName(QStringLiteral("timelineOverviewStrip"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(kRowHeight);
+    m_summary = new TimelineSelectionSummary(model, this);
     connect(&m_model, &TimelinePanelModel::inputsChanged, this, qOverload<>(&QWidget::update));
     connect(&m_model, &TimelinePanelModel::viewportChanged, this, qOverload<>(&QWidget::update));
     connect(&m_model.bindings(), &TimelineBindings::changed, this, [this](TimelineBinding binding) {
@@ -41,6 +45,9 @@ TimelineOverviewStrip::TimelineOverviewStrip(TimelinePanelModel& model, QWidget*
         case TimelineBinding::selectedZoomIDs:
         case TimelineBinding::selectedMarkerIDs:
         case TimelineBinding::selectedKeyEventIDs:
+        case TimelineBinding::selectedKeyframeIDs:
+        case TimelineBinding::selectedTransitionID:
+        case TimelineBinding::keyDisplaySelected:
             syncHeight();
             update();
             break;
@@ -60,10 +67,23 @@ TimelineOverviewStrip::TimelineOverviewStrip(TimelinePanelModel& model, QWidget*
 
 void TimelineOverviewStrip::syncHeight()
 {
-    const TimelineBindings& bindings = m_model.bindings();
-    const bool selection = !bindings.selectedClipIDs().isEmpty() || !bindings.selectedZoomIDs().isEmpty()
-        || !bindings.selectedMarkerIDs().isEmpty() || !bindings.selectedKeyEventIDs().isEmpty();
+    // The row grows exactly when the summary has something to count.
+    const bool selection = timelineSelectionCount(m_model.bindings()) > 0;
     setFixedHeight(selection ? kSelectedRowHeight : kRowHeight);
+    placeSummary();
+}
+
+void TimelineOverviewStrip::placeSummary()
+{
+    const int top = kSummaryTop;
+    m_summary->setGeometry(int(kOverviewLabelPadding), top,
+        int(TimelinePanelMetrics::kLabelWidth - 2 * kOverviewLabelPadding), std::max(height() - top - 2, 1));
+}
+
+void TimelineOverviewStrip::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeSummary();
 }
 
 QRectF TimelineOverviewStrip::stripRect() const
@@ -91,8 +111,10 @@ void TimelineOverviewStrip::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), withOpacity(palette.elevated, palette.elevated.alphaF() * 0.4));
     painter.setFont(overviewCaptionFont());
     painter.setPen(palette.secondaryLabel);
+    // Over the summary while it shows, else in the middle of the row.
+    const double captionHeight = m_summary->isVisible() ? kSummaryTop : height();
     painter.drawText(
-        QRectF(kOverviewLabelPadding, 0, TimelinePanelMetrics::kLabelWidth - kOverviewLabelPadding, height()),
+        QRectF(kOverviewLabelPadding, 0, TimelinePanelMetrics::kLabelWidth - kOverviewLabelPadding, captionHeight),
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QStringLiteral("Overview"));
     paintStrip(painter);
 }

@@ -10,6 +10,7 @@
 namespace velotrine {
 
 class TimelinePanelModel;
+class TimelineSelectionSummary;
 
 // The overview row under the toolbar: the "Overview" caption in the header column's width, and
 // the strip showing the whole timeline: the main pictures with their cut marks, the audible
@@ -32,15 +33,19 @@ public:
     const TimelineOverviewLists& lists();
     // Draws the strip alone into `painter` at the strip's rectangle (the benchmark's way in).
     void paintStrip(QPainter& painter);
+    // The selection summary under the caption, shown while something is selected.
+    TimelineSelectionSummary* selectionSummary() const { return m_summary; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void syncHeight();
+    void placeSummary();
     void jumpTo(double stripX);
 
     TimelinePanelModel& m_model;
@@ -48,6 +53,7 @@ private:
     std::uint64_t m_listsRevision = 0;
     const void* m_listsProject = nullptr;
     bool m_pressing = false;
+    TimelineSelectionSummary* m_summary = nullptr; // child
 };
 
 } // namespace velotrine

@@ -1,6 +1,9 @@
 #include "Features/Timeline/Panel/TimelineOverviewStrip.h"
 #include "Features/Timeline/Panel/TimelinePanelFixture.h"
 #include "Features/Timeline/Panel/TimelinePanelMetrics.h"
+#include "Features/Timeline/Panel/TimelineSelectionSummary.h"
+
+#include <functional>
 
 #include <QTest>
 
@@ -47,6 +50,35 @@ TEST(TimelineOverviewStrip, theRowIsTallerWhileSomethingIsSelected)
     EXPECT_EQ(f.strip->height(), TimelineOverviewStrip::kSelectedRowHeight);
     f.bindings.setSelectedClipIDs({});
     EXPECT_EQ(f.strip->height(), TimelineOverviewStrip::kRowHeight);
+}
+
+TEST(TimelineOverviewStrip, theSelectionSummarySitsUnderTheCaptionWhileAnythingIsSelected)
+{
+    StripFixture f({ timelineClip(1, TrackKind::screen, 0, 10) });
+    TimelineSelectionSummary* summary = f.strip->selectionSummary();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_FALSE(summary->isVisible());
+    struct Case {
+        const char* name;
+        std::function<void(TimelineBindings&)> select;
+    };
+    const Case cases[] = {
+        { "a clip", [](TimelineBindings& b) { b.setSelectedClipIDs({ clipId(1) }); } },
+        { "a keyframe alone", [](TimelineBindings& b) { b.setSelectedKeyframeIDs({ clipId(5) }); } },
+        { "a transition", [](TimelineBindings& b) { b.setSelectedTransitionID(clipId(6)); } },
+    };
+    for (const Case& c : cases) {
+        c.select(f.bindings);
+        EXPECT_EQ(f.strip->height(), TimelineOverviewStrip::kSelectedRowHeight) << c.name;
+        EXPECT_TRUE(summary->isVisible()) << c.name;
+        EXPECT_EQ(summary->countText(), QStringLiteral("1 selected")) << c.name;
+        const QRect place = summary->geometry();
+        EXPECT_LE(place.right(), int(TimelinePanelMetrics::kLabelWidth)) << c.name;
+        EXPECT_LE(place.bottom(), f.strip->height()) << c.name;
+        f.model.clearSelection();
+        EXPECT_FALSE(summary->isVisible()) << c.name;
+        EXPECT_EQ(f.strip->height(), TimelineOverviewStrip::kRowHeight) << c.name;
+    }
 }
 
 TEST(TimelineOverviewStrip, aPressAndEveryMoveJumpTheTimeAndScrollTheLanesToIt_nothingOnRelease)
