@@ -1,5 +1,7 @@
 #include "Features/Timeline/Panel/TimelineOverviewStrip.h"
 
+#include "Features/Editor/Playback/PlaybackTicker.h"
+#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Timeline/Panel/TimelineSelectionSummary.h"
 
 #include "App/DesignSystem/VelotrineChromeContext.h"
@@ -62,7 +64,47 @@ TimelineOverviewStrip::TimelineOverviewStrip(TimelinePanelModel& model, QWidget*
         }
     });
     connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, qOverload<>(&QWidget::update));
+    connect(&m_model.playheadClock(), &PlayheadClock::playingDidChange, this, &TimelineOverviewStrip::syncPlayback);
     syncHeight();
+    syncPlayback();
+}
+
+TimelineOverviewStrip::~TimelineOverviewStrip()
+{
+    if (m_tickListener)
+        PlaybackTicker::shared().removeTickListener(*m_tickListener);
+}
+
+double TimelineOverviewStrip::playheadSeconds() const
+{
+    const PlayheadClock& clock = m_model.playheadClock();
+    return clock.isPlaying() ? clock.seconds() : m_model.bindings().playhead().seconds;
+}
+
+void TimelineOverviewStrip::syncPlayback()
+{
+    const bool playing = m_model.playheadClock().isPlaying();
+    if (playing && !m_tickListener) {
+        m_tickListener = PlaybackTicker::shared().addTickListener([this] { followPlayhead(); });
+    } else if (!playing && m_tickListener) {
+        PlaybackTicker::shared().removeTickListener(*m_tickListener);
+        m_tickListener.reset();
+    }
+    update();
+}
+
+void TimelineOverviewStrip::followPlayhead()
+{
+    const QRectF strip = stripRect();
+    const TimelineOverviewScale scale
+        = TimelineOverviewScale::of(strip.width(), m_model.duration(), m_model.inputs().timeOrigin);
+    const double x = timelineOverviewPlayheadX(scale, playheadSeconds());
+    // The playhead moves on each frame; only its old and new columns are drawn again.
+    if (std::abs(x - m_drawnPlayheadX) < 0.25)
+        return;
+    const double left = std::min(x, m_drawnPlayheadX) - 1;
+    const double right = std::max(x, m_drawnPlayheadX) + 3;
+    update(QRectF(left, strip.top(), right - left, strip.height()).toAlignedRect());
 }
 
 void TimelineOverviewStrip::syncHeight()
@@ -186,7 +228,8 @@ void TimelineOverviewStrip::paintStrip(QPainter& painter)
     painter.setPen(QPen(withOpacity(accent, 0.9), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), 2.5, 2.5);
-    const double playhead = timelineOverviewPlayheadX(scale, m_model.bindings().playhead().seconds);
+    const double playhead = timelineOverviewPlayheadX(scale, playheadSeconds());
+    m_drawnPlayheadX = playhead;
     painter.fillRect(QRectF(playhead, strip.top(), 1.5, strip.height()),
         VelotrineTheme::systemColor(VelotrineTheme::SystemColor::red));
     painter.restore();

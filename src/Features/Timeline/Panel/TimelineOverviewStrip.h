@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace velotrine {
 
@@ -17,12 +18,14 @@ class TimelineSelectionSummary;
 // music and sound effects, the play area, the part the lanes show and the playhead. A press and
 // every move of the held pointer put the playhead at the pressed time (one frame before a
 // nearby cut) and scroll the lanes to it; nothing happens on the release. The lists are kept
-// per project revision, so a repaint per scroll step is cheap. Main thread only.
+// per project revision, so a repaint per scroll step is cheap. While the clock plays, the
+// playhead follows it on every display tick. Main thread only.
 class TimelineOverviewStrip : public QWidget {
     Q_OBJECT
 
 public:
     explicit TimelineOverviewStrip(TimelinePanelModel& model, QWidget* parent = nullptr);
+    ~TimelineOverviewStrip() override;
 
     static constexpr int kRowHeight = 30;
     static constexpr int kSelectedRowHeight = 38;
@@ -46,6 +49,10 @@ protected:
 private:
     void syncHeight();
     void placeSummary();
+    // While the clock plays, the strip follows it on every display tick.
+    void syncPlayback();
+    void followPlayhead();
+    double playheadSeconds() const;
     void jumpTo(double stripX);
 
     TimelinePanelModel& m_model;
@@ -54,6 +61,8 @@ private:
     const void* m_listsProject = nullptr;
     bool m_pressing = false;
     TimelineSelectionSummary* m_summary = nullptr; // child
+    std::optional<int> m_tickListener;
+    double m_drawnPlayheadX = -1;
 };
 
 } // namespace velotrine
