@@ -235,10 +235,9 @@ int main(int argc, char** argv)
         cpu.push_back(clipPaintCpuMilliseconds() - cpuStart);
         wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    QApplication::processEvents();
+    const double reads = double(previews->files().attributeReads() - readsBefore) / 200;
     printSeries("frame (wall)", wall);
     printSeries("frame (cpu)", cpu);
-    const double reads = double(previews->files().attributeReads() - readsBefore) / 200;
     std::printf("attribute reads per paint: %.2f\n", reads);
     std::printf("attribute reads per distinct file per paint: %.2f\n", reads / 20);
     const ClipMediaChrome::Counts drawn = chrome->drawnImageCounts();
