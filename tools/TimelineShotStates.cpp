@@ -1,9 +1,13 @@
 #include "tools/TimelineShotStates.h"
 
 #include "Core/Models/VelotrineProject.h"
+#include "Features/Timeline/FilmstripCache.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 #include "Features/Timeline/Panel/TimelineViewPanel.h"
+#include "Features/Timeline/WaveformCache.h"
+#include "tools/WidgetPng.h"
 
+#include <QElapsedTimer>
 #include <QUuid>
 
 #include <algorithm>
@@ -26,7 +30,7 @@ const TimelineClip* timelineShotFirstClip(const QList<TimelineClip>& clips)
 QStringList timelineShotStateNames()
 {
     return { QStringLiteral("idle"), QStringLiteral("selected"), QStringLiteral("stub"), QStringLiteral("abutting"),
-        QStringLiteral("ghost"), QStringLiteral("marquee"), QStringLiteral("drop") };
+        QStringLiteral("ghost"), QStringLiteral("marquee"), QStringLiteral("drop"), QStringLiteral("media") };
 }
 
 bool isTimelineShotState(const QString& name) { return timelineShotStateNames().contains(name); }
@@ -99,6 +103,17 @@ void applyTimelineShotState(const QString& name, TimelineViewPanel& panel)
         state.dragSession = DragSession { DragSession::Marquee { lanes.first().track, false } };
     } else if (name == QLatin1String("drop") && !lanes.isEmpty()) {
         state.dropTargetLane = lanes.first();
+    } else if (name == QLatin1String("media")) {
+        // The package's frames and waveforms, once the caches have loaded what the lanes ask.
+        QElapsedTimer waited;
+        waited.start();
+        int quietTurns = 0;
+        while (quietTurns < 5 && waited.elapsed() < 20000) {
+            settleEvents(50);
+            const bool idle = model.filmstrips().activeLoads() + model.filmstrips().pendingCount() == 0
+                && model.waveforms().activeLoads() + model.waveforms().pendingCount() == 0;
+            quietTurns = idle ? quietTurns + 1 : 0;
+        }
     }
     model.requestRepaint();
 }

@@ -11,7 +11,8 @@ struct VelotrineProject;
 namespace velotrine::tool {
 
 // The named situations `timeline-shot --state NAME` draws, each set up by hand on a copy of
-// the project and the panel's state: idle, selected, stub, abutting, ghost, marquee, drop.
+// the project and the panel's state: idle, selected, stub, abutting, ghost, marquee, drop, and
+// media (the package as it is, once the preview caches have settled).
 QStringList timelineShotStateNames();
 bool isTimelineShotState(const QString& name);
 // Changes the copy of the project before the panel sees it (stub and abutting add clips).

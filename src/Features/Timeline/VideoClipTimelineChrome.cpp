@@ -36,6 +36,13 @@ QRectF VideoClipTimelineChrome::endsRect(const QRectF& rect)
 
 QRectF VideoClipTimelineChrome::waveformRect(const QRectF& rect) { return rect.adjusted(2, 5, -2, -2); }
 
+QColor VideoClipTimelineChrome::stripColor(const QColor& accent) { return withAlpha(accent, kStripOpacity); }
+
+QColor VideoClipTimelineChrome::waveformFill(bool muted)
+{
+    return muted ? withAlpha(kMutedWaveformGrey, kMutedWaveformOpacity) : withAlpha(Qt::white, kWaveformOpacity);
+}
+
 void VideoClipTimelineChrome::paint(QPainter& painter, const QRectF& rect) const
 {
     if (rect.width() <= 0 || rect.height() <= 0)
@@ -63,15 +70,13 @@ void VideoClipTimelineChrome::paint(QPainter& painter, const QRectF& rect) const
 void VideoClipTimelineChrome::paintLayers(QPainter& painter, const QRectF& rect) const
 {
     const QRectF ends = endsRect(rect);
-    painter.fillRect(
-        QRectF(rect.left(), ends.top() - kStripHeight, rect.width(), kStripHeight), withAlpha(accent, kStripOpacity));
+    painter.fillRect(QRectF(rect.left(), ends.top() - kStripHeight, rect.width(), kStripHeight), stripColor(accent));
     FilmstripEnds { first, last, cropOverlay }.paint(painter, ends);
     if (waveformSamples.empty())
         return;
-    const QColor fill
-        = waveformMuted ? withAlpha(kMutedWaveformGrey, kMutedWaveformOpacity) : withAlpha(Qt::white, kWaveformOpacity);
-    WaveformCanvas { waveformSamples, fill, waveformAmplitude, waveformRevision, kMaxWaveformColumns }.paint(
-        painter, waveformRect(rect));
+    WaveformCanvas { waveformSamples, waveformFill(waveformMuted), waveformAmplitude, waveformRevision,
+        kMaxWaveformColumns }
+        .paint(painter, waveformRect(rect));
 }
 
 } // namespace velotrine

@@ -38,6 +38,9 @@ struct VideoClipTimelineChrome {
     // Where the waveform lies: 5 in from the top, 2 from the other edges.
     static QRectF waveformRect(const QRectF& rect);
     void paint(QPainter& painter, const QRectF& rect) const;
+    // The accent strip's colour and the waveform's fill (grey when muted).
+    static QColor stripColor(const QColor& accent);
+    static QColor waveformFill(bool muted);
 
 private:
     void paintLayers(QPainter& painter, const QRectF& rect) const;

@@ -79,6 +79,23 @@ void PlaybackTicker::tick()
         if (clock)
             clock->tick();
     }
+    const auto listeners = m_listeners;
+    for (const auto& [id, listener] : listeners)
+        if (std::any_of(
+                m_listeners.begin(), m_listeners.end(), [id = id](const auto& entry) { return entry.first == id; }))
+            listener();
+}
+
+int PlaybackTicker::addTickListener(std::function<void()> listener)
+{
+    const int id = m_nextListenerID++;
+    m_listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void PlaybackTicker::removeTickListener(int id)
+{
+    std::erase_if(m_listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 void PlaybackTicker::scheduleNext()

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace velotrine {
@@ -36,6 +38,10 @@ public:
     double rate() const { return m_rate; }
     // One tick now, as the timer gives it (tests).
     void tick();
+    // A plain callback on every tick, after the frame clocks. It takes no play, pause or
+    // scrub action and does not keep the ticker running; the id removes it.
+    int addTickListener(std::function<void()> listener);
+    void removeTickListener(int id);
     // The wait in whole milliseconds before the tick after one at `nowSeconds`, moving
     // `deadlineSeconds` on by a period at `rate`; after a stall the deadline starts afresh
     // instead of catching up.
@@ -45,6 +51,8 @@ private:
     void scheduleNext();
 
     std::vector<QPointer<PlaybackFrameClock>> m_clocks;
+    std::vector<std::pair<int, std::function<void()>>> m_listeners;
+    int m_nextListenerID = 1;
     QTimer m_timer;
     bool m_running = false;
     double m_rate = 60;

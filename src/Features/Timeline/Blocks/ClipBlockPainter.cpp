@@ -190,7 +190,7 @@ QPainterPath bodyPath(const QRectF& rect, double leadingRadius, double trailingR
     return path;
 }
 
-void paint(QPainter& painter, const ClipBlockLayout& block)
+void paint(QPainter& painter, const ClipBlockLayout& block, const MediaLayer& media)
 {
     const QRectF rect = block.visualRect();
     const double opacity = painter.opacity();
@@ -203,6 +203,12 @@ void paint(QPainter& painter, const ClipBlockLayout& block)
     }
     clipBlockFillPolygon(painter, bodyPolygon(rect, block.leadingRadius, block.trailingRadius),
         withOpacity(block.fill, block.fillOpacity));
+    if (media && block.layers.media) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+        media(painter);
+        painter.restore();
+    }
     // The label is cut to fit; only the chrome of a selected or keyed block needs the block's
     // clip, and most blocks are plain.
     if (block.layers.label)

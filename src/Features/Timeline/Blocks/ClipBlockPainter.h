@@ -2,6 +2,8 @@
 
 #include <QRectF>
 
+#include <functional>
+
 class QPainter;
 class QPainterPath;
 class QPolygonF;
@@ -17,8 +19,11 @@ namespace ClipBlockPainter {
 // The body shape: per-side radii, square where a neighbour abuts.
 QPolygonF bodyPolygon(const QRectF& rect, double leadingRadius, double trailingRadius);
 QPainterPath bodyPath(const QRectF& rect, double leadingRadius, double trailingRadius);
-// A stub or a full block: body, label, link badge, duration badge, border, grips, diamonds.
-void paint(QPainter& painter, const ClipBlockLayout& block);
+// Draws a full block's media layer over its body, the painter clipped to the block.
+using MediaLayer = std::function<void(QPainter& painter)>;
+// A stub or a full block: body, media, label, link badge, duration badge, border, grips,
+// diamonds.
+void paint(QPainter& painter, const ClipBlockLayout& block, const MediaLayer& media = {});
 // The dashed copy of a moved clip on its target lane; `rect` in row coordinates.
 void paintGhost(QPainter& painter, const QRectF& rect, const QColor& fill, const QString& label);
 

@@ -6,6 +6,7 @@
 #include "Core/UI/VelotrinePalette.h"
 #include "Features/Timeline/Blocks/ClipBlockPainter.h"
 #include "Features/Timeline/Gestures/ClipBlockGestures.h"
+#include "Features/Timeline/Media/ClipMediaChrome.h"
 #include "Features/Timeline/Panel/TimelineClipLook.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelineLaneRowsLayer.h"
@@ -150,15 +151,18 @@ QList<const TimelineClip*> ghostClips(const TimelineLane& lane, const ClipLaneSo
     return clipLaneInDocumentOrder(positions, clips);
 }
 
-ClipLaneRowDelegate::ClipLaneRowDelegate(TimelinePanelModel& model, const TimelineLaneRowsLayer& rows)
+ClipLaneRowDelegate::ClipLaneRowDelegate(
+    TimelinePanelModel& model, const TimelineLaneRowsLayer& rows, std::shared_ptr<ClipMediaChrome> media)
     : m_model(model)
     , m_rows(rows)
+    , m_media(std::move(media))
 {
 }
 
-std::shared_ptr<ClipLaneRowDelegate> ClipLaneRowDelegate::install(TimelineLaneArea& area, TimelinePanelModel& model)
+std::shared_ptr<ClipLaneRowDelegate> ClipLaneRowDelegate::install(
+    TimelineLaneArea& area, TimelinePanelModel& model, std::shared_ptr<ClipMediaChrome> media)
 {
-    auto delegate = std::make_shared<ClipLaneRowDelegate>(model, area.rowsLayer());
+    auto delegate = std::make_shared<ClipLaneRowDelegate>(model, area.rowsLayer(), std::move(media));
     area.addRowDelegate(delegate);
     TimelinePanelModel* target = &model;
     model.setClipsOnLane([target](const TimelineLane& lane) {
@@ -168,6 +172,12 @@ std::shared_ptr<ClipLaneRowDelegate> ClipLaneRowDelegate::install(TimelineLaneAr
 }
 
 bool ClipLaneRowDelegate::handles(const TimelineLane& lane) const { return isClipLane(lane); }
+
+void ClipLaneRowDelegate::beginPaint(const TimelinePaintContext&)
+{
+    if (m_media)
+        m_media->beginPaint();
+}
 
 ClipLaneSource ClipLaneRowDelegate::source(const TimelineRowContext& row) const
 {
@@ -225,7 +235,12 @@ void ClipLaneRowDelegate::paintRow(QPainter& painter, const TimelineRowContext& 
             const double x1 = std::max(row.laneX(g.start + g.duration), x0 + 1) + 1;
             if (x1 < left || x0 > right)
                 continue;
-            ClipBlockPainter::paint(painter, ClipBlockLayout::make(*clip, env));
+            const ClipBlockLayout block = ClipBlockLayout::make(*clip, env);
+            if (m_media && block.layers.media && !block.compact)
+                ClipBlockPainter::paint(
+                    painter, block, [&](QPainter& p) { m_media->paint(p, *clip, block, &env.index->recordIndexByID); });
+            else
+                ClipBlockPainter::paint(painter, block);
         }
         paintGhosts(painter, row, src);
     }

@@ -10,6 +10,7 @@
 
 namespace velotrine {
 
+class ClipMediaChrome;
 class TimelineLaneArea;
 class TimelineLaneRowsLayer;
 class TimelinePanelModel;
@@ -44,12 +45,16 @@ bool isClipLane(const TimelineLane& lane);
 // keyframe handles and the lane background. Main thread.
 class ClipLaneRowDelegate : public TimelineLaneRowDelegate {
 public:
-    ClipLaneRowDelegate(TimelinePanelModel& model, const TimelineLaneRowsLayer& rows);
+    // `media` (may be null: blocks without media) draws the blocks' waveforms and frames.
+    ClipLaneRowDelegate(
+        TimelinePanelModel& model, const TimelineLaneRowsLayer& rows, std::shared_ptr<ClipMediaChrome> media = {});
 
     // Registers a delegate with `area` (after the stand-in) and installs the lane hook.
-    static std::shared_ptr<ClipLaneRowDelegate> install(TimelineLaneArea& area, TimelinePanelModel& model);
+    static std::shared_ptr<ClipLaneRowDelegate> install(
+        TimelineLaneArea& area, TimelinePanelModel& model, std::shared_ptr<ClipMediaChrome> media = {});
 
     bool handles(const TimelineLane& lane) const override;
+    void beginPaint(const TimelinePaintContext& context) override;
     void paintRow(QPainter& painter, const TimelineRowContext& row) override;
     void paintRowOverlay(QPainter& painter, const TimelineRowContext& row) override;
     void hitTestRow(QPointF rowPoint, const TimelinePointer& pointer, const TimelineRowContext& row,
@@ -66,6 +71,7 @@ private:
 
     TimelinePanelModel& m_model;
     const TimelineLaneRowsLayer& m_rows;
+    std::shared_ptr<ClipMediaChrome> m_media;
 };
 
 } // namespace velotrine

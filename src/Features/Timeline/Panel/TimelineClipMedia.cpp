@@ -6,14 +6,43 @@
 
 namespace velotrine {
 
+TimelineMediaByID timelineMediaByID(const VelotrineProject& project)
+{
+    TimelineMediaByID out;
+    out.reserve(project.media.size());
+    for (const MediaReference& media : project.media)
+        if (!out.contains(media.id))
+            out.insert(media.id, &media);
+    return out;
+}
+
+const MediaReference* timelineClipMediaReference(
+    const VelotrineProject& project, const TimelineClip& clip, const TimelineMediaByID* byID)
+{
+    if (clip.mediaID) {
+        if (byID) {
+            if (const MediaReference* found = byID->value(*clip.mediaID, nullptr))
+                return found;
+        } else {
+            for (const MediaReference& media : project.media)
+                if (media.id == *clip.mediaID)
+                    return &media;
+        }
+    }
+    // The system sound is recorded into the screen movie.
+    if (clip.track == TrackKind::systemAudio)
+        for (const MediaReference& media : project.media)
+            if (media.relativePath.contains(QLatin1String("screen")))
+                return &media;
+    return nullptr;
+}
+
 std::optional<QString> timelineClipMediaRelativePath(const VelotrineProject& project, const TimelineClip& clip)
 {
-    if (!clip.mediaID)
+    const MediaReference* media = timelineClipMediaReference(project, clip);
+    if (!media || !isSafeRelativePath(media->relativePath))
         return std::nullopt;
-    for (const MediaReference& media : project.media)
-        if (media.id == *clip.mediaID)
-            return isSafeRelativePath(media.relativePath) ? std::optional<QString>(media.relativePath) : std::nullopt;
-    return std::nullopt;
+    return media->relativePath;
 }
 
 std::optional<QString> timelineClipMediaPath(const TimelinePanelInputs& inputs, const TimelineClip& clip)

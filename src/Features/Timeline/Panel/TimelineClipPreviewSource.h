@@ -11,6 +11,8 @@ struct TimelineClip;
 class TimelineClipPreviewSource {
 public:
     virtual ~TimelineClipPreviewSource() = default;
+    // Before a round of requests: files are looked at afresh.
+    virtual void beginRequests() { }
     virtual void requestAudioWaveform(const TimelineClip& clip, double sourceIn, double sourceDuration)
     {
         (void)clip;

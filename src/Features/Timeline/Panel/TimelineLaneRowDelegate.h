@@ -43,6 +43,8 @@ class TimelineLaneRowDelegate {
 public:
     virtual ~TimelineLaneRowDelegate() = default;
     virtual bool handles(const TimelineLane& lane) const = 0;
+    // Once per paint of the lanes, before the first row.
+    virtual void beginPaint(const TimelinePaintContext& context) { (void)context; }
     virtual void paintRow(QPainter& painter, const TimelineRowContext& row) = 0;
     // Drawn after the row at full opacity, also on a hidden lane.
     virtual void paintRowOverlay(QPainter& painter, const TimelineRowContext& row)

@@ -89,6 +89,8 @@ void TimelineLaneRowsLayer::paint(QPainter& painter, const TimelinePaintContext&
     const QRectF lanes = context.lanesRegion().intersected(context.exposed);
     if (lanes.isEmpty())
         return;
+    for (const std::shared_ptr<TimelineLaneRowDelegate>& delegate : m_delegates)
+        delegate->beginPaint(context);
     const TimelineLaneLayout& layout = *context.layout;
     const double topY = context.laneYForPaneY(lanes.top());
     const double bottomY = context.laneYForPaneY(lanes.bottom());

@@ -1,5 +1,9 @@
 #include "Features/Timeline/Panel/TimelineOverviewStrip.h"
 
+#include "Features/Editor/Playback/PlaybackTicker.h"
+#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Timeline/Panel/TimelineSelectionSummary.h"
+
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/UI/VelotrineTheme.h"
@@ -18,6 +22,7 @@ namespace velotrine {
 namespace {
 
 constexpr double kOverviewLabelPadding = 10;
+constexpr int kSummaryTop = 15;
 constexpr double kOverviewMainHeight = 16;
 constexpr double kOverviewAudioHeight = 6;
 constexpr double kOverviewAudioDrop = 14;
@@ -33,6 +38,7 @@ TimelineOverviewStrip::TimelineOverviewStrip(TimelinePanelModel& model, QWidget*
     setObjectName(QStringLiteral("timelineOverviewStrip"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(kRowHeight);
+    m_summary = new TimelineSelectionSummary(model, this);
     connect(&m_model, &TimelinePanelModel::inputsChanged, this, qOverload<>(&QWidget::update));
     connect(&m_model, &TimelinePanelModel::viewportChanged, this, qOverload<>(&QWidget::update));
     connect(&m_model.bindings(), &TimelineBindings::changed, this, [this](TimelineBinding binding) {
@@ -41,6 +47,9 @@ TimelineOverviewStrip::TimelineOverviewStrip(TimelinePanelModel& model, QWidget*
         case TimelineBinding::selectedZoomIDs:
         case TimelineBinding::selectedMarkerIDs:
         case TimelineBinding::selectedKeyEventIDs:
+        case TimelineBinding::selectedKeyframeIDs:
+        case TimelineBinding::selectedTransitionID:
+        case TimelineBinding::keyDisplaySelected:
             syncHeight();
             update();
             break;
@@ -55,15 +64,68 @@ TimelineOverviewStrip::TimelineOverviewStrip(TimelinePanelModel& model, QWidget*
         }
     });
     connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, qOverload<>(&QWidget::update));
+    connect(&m_model.playheadClock(), &PlayheadClock::playingDidChange, this, &TimelineOverviewStrip::syncPlayback);
     syncHeight();
+    syncPlayback();
+}
+
+TimelineOverviewStrip::~TimelineOverviewStrip()
+{
+    if (m_tickListener)
+        PlaybackTicker::shared().removeTickListener(*m_tickListener);
+}
+
+double TimelineOverviewStrip::playheadSeconds() const
+{
+    const PlayheadClock& clock = m_model.playheadClock();
+    return clock.isPlaying() ? clock.seconds() : m_model.bindings().playhead().seconds;
+}
+
+void TimelineOverviewStrip::syncPlayback()
+{
+    const bool playing = m_model.playheadClock().isPlaying();
+    if (playing && !m_tickListener) {
+        m_tickListener = PlaybackTicker::shared().addTickListener([this] { followPlayhead(); });
+    } else if (!playing && m_tickListener) {
+        PlaybackTicker::shared().removeTickListener(*m_tickListener);
+        m_tickListener.reset();
+    }
+    update();
+}
+
+void TimelineOverviewStrip::followPlayhead()
+{
+    const QRectF strip = stripRect();
+    const TimelineOverviewScale scale
+        = TimelineOverviewScale::of(strip.width(), m_model.duration(), m_model.inputs().timeOrigin);
+    const double x = timelineOverviewPlayheadX(scale, playheadSeconds());
+    // The playhead moves on each frame; only its old and new columns are drawn again.
+    if (std::abs(x - m_drawnPlayheadX) < 0.25)
+        return;
+    const double left = std::min(x, m_drawnPlayheadX) - 1;
+    const double right = std::max(x, m_drawnPlayheadX) + 3;
+    update(QRectF(left, strip.top(), right - left, strip.height()).toAlignedRect());
 }
 
 void TimelineOverviewStrip::syncHeight()
 {
-    const TimelineBindings& bindings = m_model.bindings();
-    const bool selection = !bindings.selectedClipIDs().isEmpty() || !bindings.selectedZoomIDs().isEmpty()
-        || !bindings.selectedMarkerIDs().isEmpty() || !bindings.selectedKeyEventIDs().isEmpty();
+    // The row grows exactly when the summary has something to count.
+    const bool selection = timelineSelectionCount(m_model.bindings()) > 0;
     setFixedHeight(selection ? kSelectedRowHeight : kRowHeight);
+    placeSummary();
+}
+
+void TimelineOverviewStrip::placeSummary()
+{
+    const int top = kSummaryTop;
+    m_summary->setGeometry(int(kOverviewLabelPadding), top,
+        int(TimelinePanelMetrics::kLabelWidth - 2 * kOverviewLabelPadding), std::max(height() - top - 2, 1));
+}
+
+void TimelineOverviewStrip::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeSummary();
 }
 
 QRectF TimelineOverviewStrip::stripRect() const
@@ -91,8 +153,10 @@ void TimelineOverviewStrip::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), withOpacity(palette.elevated, palette.elevated.alphaF() * 0.4));
     painter.setFont(overviewCaptionFont());
     painter.setPen(palette.secondaryLabel);
+    // Over the summary while it shows, else in the middle of the row.
+    const double captionHeight = m_summary->isVisible() ? kSummaryTop : height();
     painter.drawText(
-        QRectF(kOverviewLabelPadding, 0, TimelinePanelMetrics::kLabelWidth - kOverviewLabelPadding, height()),
+        QRectF(kOverviewLabelPadding, 0, TimelinePanelMetrics::kLabelWidth - kOverviewLabelPadding, captionHeight),
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QStringLiteral("Overview"));
     paintStrip(painter);
 }
@@ -164,7 +228,8 @@ void TimelineOverviewStrip::paintStrip(QPainter& painter)
     painter.setPen(QPen(withOpacity(accent, 0.9), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), 2.5, 2.5);
-    const double playhead = timelineOverviewPlayheadX(scale, m_model.bindings().playhead().seconds);
+    const double playhead = timelineOverviewPlayheadX(scale, playheadSeconds());
+    m_drawnPlayheadX = playhead;
     painter.fillRect(QRectF(playhead, strip.top(), 1.5, strip.height()),
         VelotrineTheme::systemColor(VelotrineTheme::SystemColor::red));
     painter.restore();

@@ -171,6 +171,7 @@ void TimelinePanelUpkeep::prefetchWaveforms()
     if (!window || !project)
         return;
     TimelineClipPreviewSource& source = m_model.previewSource();
+    source.beginRequests();
     const TimelinePanelInputs& inputs = m_model.inputs();
     QList<const TimelineClip*> near;
     for (const TimelineClip& clip : project->timeline.clips)

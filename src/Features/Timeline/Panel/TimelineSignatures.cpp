@@ -1,12 +1,11 @@
 #include "Features/Timeline/Panel/TimelineSignatures.h"
 
-#include "Core/Media/MediaImportService.h"
 #include "Core/Models/TrackKind.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/EnumNames.h"
 #include "Core/Utilities/PackagePath.h"
-
-#include <QHash>
+#include "Features/Timeline/Media/ClipMediaPreviews.h"
+#include "Features/Timeline/Panel/TimelineClipMedia.h"
 
 #include <array>
 #include <charconv>
@@ -44,12 +43,6 @@ void appendSignatureNumber(QString& out, double value)
     if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1String("inf"))
         && !text.contains(QLatin1String("nan")))
         out += QLatin1String(".0");
-}
-
-bool signaturePictureKind(ClipKind kind)
-{
-    return kind == ClipKind::screenVideo || kind == ClipKind::cameraVideo || kind == ClipKind::broll
-        || kind == ClipKind::overlay;
 }
 
 // Joins with "|" as the items come.
@@ -146,16 +139,14 @@ QString waveform(const VelotrineProject* project)
     }
     out += QLatin1String("#v:");
     SignatureList pictures(out);
-    // Whether each media reference names a safe path to a file that is not an image.
-    QHash<QUuid, bool> pictureMedia;
-    pictureMedia.reserve(project->media.size());
-    for (const MediaReference& media : project->media)
-        if (!pictureMedia.contains(media.id))
-            pictureMedia.insert(media.id,
-                isSafeRelativePath(media.relativePath)
-                    && MediaImportService::classify(media.relativePath) != MediaImportService::Kind::image);
+    // The blocks' own tests: a clip shows end frames and is not a still.
+    const TimelineMediaByID byID = timelineMediaByID(*project);
     for (const TimelineClip& clip : timeline.clips) {
-        if (!signaturePictureKind(clip.kind) || !clip.mediaID || !pictureMedia.value(*clip.mediaID))
+        const MediaReference* media = timelineClipMediaReference(*project, clip, &byID);
+        const std::optional<QString> path = media && isSafeRelativePath(media->relativePath)
+            ? std::optional<QString>(media->relativePath)
+            : std::nullopt;
+        if (!showsFilmstrip(clip, path) || isStillImageClip(clip, path))
             continue;
         appendPlayback(pictures.item(), clip);
     }

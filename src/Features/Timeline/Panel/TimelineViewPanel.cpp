@@ -6,6 +6,9 @@
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Timeline/Blocks/ClipLaneRows.h"
+#include "Features/Timeline/Blocks/KeyChipLane.h"
+#include "Features/Timeline/Media/ClipMediaChrome.h"
+#include "Features/Timeline/Media/ClipMediaPreviews.h"
 #include "Features/Timeline/Panel/TimelineBreadcrumbBar.h"
 #include "Features/Timeline/Panel/TimelineEmptyView.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
@@ -53,7 +56,12 @@ TimelineViewPanel::TimelineViewPanel(
     , m_sidebarSlot(new QWidget(this))
 {
     setObjectName(QStringLiteral("timelinePanel"));
-    ClipLaneRowDelegate::install(*m_lanes, *m_model);
+    auto previews = std::make_shared<ClipMediaPreviews>(*m_model);
+    m_model->setPreviewSource(previews);
+    // The click pseudo-waveforms are stored before the lanes paint, never while they do.
+    connect(m_model, &TimelinePanelModel::layoutChanged, this, [previews] { previews->storeInteractionWaveforms(); });
+    ClipLaneRowDelegate::install(*m_lanes, *m_model, std::make_shared<ClipMediaChrome>(previews));
+    KeyChipLaneDelegate::install(*m_lanes, *m_model);
     m_overviewSlot->setObjectName(QStringLiteral("timelineOverviewSlot"));
     m_sidebarSlot->setObjectName(QStringLiteral("timelineSidebarSlot"));
     auto* overview = new QVBoxLayout(m_overviewSlot);

@@ -149,5 +149,24 @@ TEST_F(PlaybackFrameClockTest, theLastInstallerWins)
     EXPECT_EQ(other, (std::vector<std::string> { "play" }));
 }
 
+TEST(PlaybackTickerListeners, aTickListenerHearsEachTickUntilRemovedAndTakesNoHubAction)
+{
+    PlaybackTicker ticker;
+    std::vector<std::string> heard;
+    int second = 0;
+    const int first = ticker.addTickListener([&] {
+        heard.push_back("first");
+        // A listener may remove another during the tick: that one is not called afterwards.
+        ticker.removeTickListener(second);
+    });
+    second = ticker.addTickListener([&] { heard.push_back("second"); });
+    EXPECT_FALSE(ticker.isRunning()) << "a listener does not keep the ticker running";
+    ticker.tick();
+    EXPECT_EQ(heard, (std::vector<std::string> { "first" }));
+    ticker.removeTickListener(first);
+    ticker.tick();
+    EXPECT_EQ(heard.size(), 1u);
+}
+
 } // namespace
 } // namespace velotrine

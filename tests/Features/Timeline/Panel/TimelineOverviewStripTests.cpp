@@ -1,6 +1,11 @@
+#include "Core/UI/VelotrineTheme.h"
+#include "Features/Editor/Playback/PlaybackTicker.h"
 #include "Features/Timeline/Panel/TimelineOverviewStrip.h"
 #include "Features/Timeline/Panel/TimelinePanelFixture.h"
 #include "Features/Timeline/Panel/TimelinePanelMetrics.h"
+#include "Features/Timeline/Panel/TimelineSelectionSummary.h"
+
+#include <functional>
 
 #include <QTest>
 
@@ -47,6 +52,71 @@ TEST(TimelineOverviewStrip, theRowIsTallerWhileSomethingIsSelected)
     EXPECT_EQ(f.strip->height(), TimelineOverviewStrip::kSelectedRowHeight);
     f.bindings.setSelectedClipIDs({});
     EXPECT_EQ(f.strip->height(), TimelineOverviewStrip::kRowHeight);
+}
+
+TEST(TimelineOverviewStrip, theSelectionSummarySitsUnderTheCaptionWhileAnythingIsSelected)
+{
+    StripFixture f({ timelineClip(1, TrackKind::screen, 0, 10) });
+    TimelineSelectionSummary* summary = f.strip->selectionSummary();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_FALSE(summary->isVisible());
+    struct Case {
+        const char* name;
+        std::function<void(TimelineBindings&)> select;
+    };
+    const Case cases[] = {
+        { "a clip", [](TimelineBindings& b) { b.setSelectedClipIDs({ clipId(1) }); } },
+        { "a keyframe alone", [](TimelineBindings& b) { b.setSelectedKeyframeIDs({ clipId(5) }); } },
+        { "a transition", [](TimelineBindings& b) { b.setSelectedTransitionID(clipId(6)); } },
+    };
+    for (const Case& c : cases) {
+        c.select(f.bindings);
+        EXPECT_EQ(f.strip->height(), TimelineOverviewStrip::kSelectedRowHeight) << c.name;
+        EXPECT_TRUE(summary->isVisible()) << c.name;
+        EXPECT_EQ(summary->countText(), QStringLiteral("1 selected")) << c.name;
+        const QRect place = summary->geometry();
+        EXPECT_LE(place.right(), int(TimelinePanelMetrics::kLabelWidth)) << c.name;
+        EXPECT_LE(place.bottom(), f.strip->height()) << c.name;
+        f.model.clearSelection();
+        EXPECT_FALSE(summary->isVisible()) << c.name;
+        EXPECT_EQ(f.strip->height(), TimelineOverviewStrip::kRowHeight) << c.name;
+    }
+}
+
+// The strip x of the playhead's red column in a painted strip, or -1.
+int overviewPlayheadColumn(const QImage& image)
+{
+    const QColor red = VelotrineTheme::systemColor(VelotrineTheme::SystemColor::red);
+    const int y = image.height() / 2;
+    for (int x = 0; x < image.width(); ++x) {
+        const QColor pixel = image.pixelColor(x, y);
+        if (std::abs(pixel.red() - red.red()) < 8 && std::abs(pixel.green() - red.green()) < 8
+            && std::abs(pixel.blue() - red.blue()) < 8)
+            return x - int(TimelinePanelMetrics::kLabelWidth);
+    }
+    return -1;
+}
+
+TEST(TimelineOverviewStrip, whilePlayingThePlayheadFollowsTheClockOnEveryTick)
+{
+    StripFixture f({ timelineClip(1, TrackKind::screen, 0, 10) });
+    f.bindings.setPlayhead(MediaTime(1));
+    // 500 points for 10 s: 50 points a second.
+    EXPECT_NEAR(overviewPlayheadColumn(f.stripImage()), 50, 1);
+    f.playheadClock.startPlaying(2, 1);
+    f.now += 1;
+    PlaybackTicker::shared().tick();
+    EXPECT_NEAR(overviewPlayheadColumn(f.stripImage()), 150, 1) << "the clock's time, not the binding's";
+    f.now += 2;
+    PlaybackTicker::shared().tick();
+    EXPECT_NEAR(overviewPlayheadColumn(f.stripImage()), 250, 1);
+    f.playheadClock.stopPlaying(6.0);
+    f.bindings.setPlayhead(MediaTime(6));
+    EXPECT_NEAR(overviewPlayheadColumn(f.stripImage()), 300, 1);
+    // Stopped, a tick no longer reaches the strip; a destroyed strip leaves no listener behind.
+    f.playheadClock.startPlaying(1, 1);
+    f.strip.reset();
+    PlaybackTicker::shared().tick();
 }
 
 TEST(TimelineOverviewStrip, aPressAndEveryMoveJumpTheTimeAndScrollTheLanesToIt_nothingOnRelease)

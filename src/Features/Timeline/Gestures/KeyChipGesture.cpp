@@ -1,0 +1,93 @@
+#include "Features/Timeline/Gestures/KeyChipGesture.h"
+
+#include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/Timeline/Panel/TimelinePanelMetrics.h"
+#include "Features/Timeline/Panel/TimelinePanelModel.h"
+
+#include <QPointer>
+
+namespace velotrine {
+
+KeyChipGesture::KeyChipGesture(TimelinePanelModel& model, InteractionTrack::MappedKeyChip chip)
+    : m_model(model)
+    , m_chip(std::move(chip))
+{
+}
+
+double KeyChipGesture::minimumDistance() const { return TimelinePanelMetrics::kClickSlop; }
+
+void KeyChipGesture::change(const TimelinePointer&) { }
+
+void KeyChipGesture::click(const TimelinePointer&) { selectChip(m_model, m_chip); }
+
+void KeyChipGesture::selectChip(TimelinePanelModel& model, const InteractionTrack::MappedKeyChip& chip)
+{
+    TimelineBindings& b = model.bindings();
+    {
+        TimelineBindings::Batch batch(b);
+        // Shift and Ctrl do the same: the chip selection never grows by clicking.
+        b.setSelectedKeyEventIDs({ chip.id });
+        b.setFocusedKeyEventID(chip.id);
+        b.setKeyDisplaySelected(false);
+        b.setSelectedClipIDs({});
+        b.setSelectedZoomIDs({});
+        b.setSelectedMarkerIDs({});
+        b.setFocusedClipID(std::nullopt);
+        b.setFocusedZoomID(std::nullopt);
+        b.setFocusedMarkerID(std::nullopt);
+    }
+    model.commitExactPlayheadJump(chip.timelineTime);
+}
+
+namespace KeyChipMenu {
+
+namespace {
+
+Presenter& keyChipMenuPresenter()
+{
+    static Presenter presenter;
+    return presenter;
+}
+
+} // namespace
+
+std::unique_ptr<QMenu> build(TimelinePanelModel& model, const InteractionTrack::MappedKeyChip& chip)
+{
+    auto menu = std::make_unique<QMenu>();
+    TimelinePanelModel* target = &model;
+    menu->addAction(QStringLiteral("Delete Shortcut"), [target, chip] {
+        TimelineBindings& b = target->bindings();
+        {
+            TimelineBindings::Batch batch(b);
+            b.setSelectedKeyEventIDs({ chip.id });
+            b.setFocusedKeyEventID(chip.id);
+            // The editor's delete takes keyframes first, and clips, zoom blocks and bookmarks
+            // with the key presses: only the chip may be left for it.
+            b.setSelectedKeyframeIDs({});
+            b.setSelectedClipIDs({});
+            b.setSelectedZoomIDs({});
+            b.setSelectedMarkerIDs({});
+        }
+        QPointer<TimelinePanelModel> alive(target);
+        target->performDeferredTimelineAction([alive] {
+            if (alive)
+                alive->callbacks().invoke(&TimelinePanelCallbacks::onTriggerAction, EditorActionID::deleteSelection);
+        });
+    });
+    return menu;
+}
+
+void setPresenter(Presenter presenter) { keyChipMenuPresenter() = std::move(presenter); }
+
+void show(TimelinePanelModel& model, const InteractionTrack::MappedKeyChip& chip, QPoint global)
+{
+    const std::unique_ptr<QMenu> menu = build(model, chip);
+    if (const Presenter& presenter = keyChipMenuPresenter())
+        presenter(*menu, global);
+    else
+        menu->exec(global);
+}
+
+} // namespace KeyChipMenu
+
+} // namespace velotrine

@@ -1,0 +1,424 @@
+#include "Features/Timeline/Media/ClipMediaPreviews.h"
+
+#include "Core/Media/MediaPreviewKeys.h"
+#include "Core/Utilities/Uuid.h"
+#include "Features/Timeline/Blocks/ClipBlockLayout.h"
+#include "Features/Timeline/FilmstripCache.h"
+#include "Features/Timeline/Media/ClipMediaChrome.h"
+#include "Features/Timeline/Media/ClipMediaTestPackage.h"
+#include "Features/Timeline/WaveformCache.h"
+#include "Support/EventLoopWait.h"
+
+#include "../../../Core/Timeline/TimelineTestClips.h"
+
+#include <gtest/gtest.h>
+
+#include "Core/UI/VelotrineTheme.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QMutex>
+#include <QPromise>
+#include <QSignalSpy>
+
+#include <cmath>
+#include <memory>
+
+namespace velotrine {
+namespace {
+
+using test::ClipMediaTestPackage;
+using test::timelineClip;
+
+// Cache services that record what is asked; frames come back as 8×4 pictures whose red
+// channel is the requested time in tenths, so a test can tell them apart.
+struct PreviewFakes {
+    QMutex mutex;
+    QList<std::pair<QString, QList<double>>> frameRequests; // guarded by mutex
+    QStringList stillRequests; // guarded by mutex
+    QStringList waveformRequests; // main thread
+    std::vector<std::shared_ptr<QPromise<WaveformGenerator::Waveform>>> promises;
+
+    FilmstripCache::Services filmstripServices()
+    {
+        FilmstripCache::Services s;
+        s.loadFromDisk = [](const QString&, const QString&) { return std::optional<QByteArray>(); };
+        s.saveToDisk = [](const QByteArray&, const QString&, const QString&) {};
+        s.modificationSeconds = [](const QString&) { return 1.0; };
+        s.grabFrames = [this](const QString& path, const QList<double>& times, double) {
+            {
+                QMutexLocker lock(&mutex);
+                frameRequests.append({ path, times });
+            }
+            std::map<double, QImage> out;
+            for (double t : times) {
+                QImage image(8, 4, QImage::Format_ARGB32_Premultiplied);
+                image.fill(QColor(std::clamp(int(std::lround(t * 10)), 0, 255), 0, 0));
+                image.setPixelColor(0, 0, Qt::white); // marks the left edge
+                out[t] = image;
+            }
+            return out;
+        };
+        s.loadStillData = [this](const QString& path, double) -> std::optional<QByteArray> {
+            {
+                QMutexLocker lock(&mutex);
+                stillRequests.append(path);
+            }
+            QImage image(8, 4, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::blue);
+            image.setPixelColor(0, 0, Qt::white);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            return png;
+        };
+        s.now = [] { return 0.0; };
+        return s;
+    }
+    WaveformCache::Services waveformServices()
+    {
+        WaveformCache::Services s;
+        s.loadFromDisk = [](const QString&, const QString&) {
+            return std::optional<ProjectTimelineCacheStore::WaveformArtifact>();
+        };
+        s.saveToDisk = [](const ProjectTimelineCacheStore::WaveformArtifact&, const QString&, const QString&) {};
+        s.generate = [this](const QString& path, int) {
+            waveformRequests.append(path);
+            auto promise = std::make_shared<QPromise<WaveformGenerator::Waveform>>();
+            promise->start();
+            promises.push_back(promise);
+            return promise->future();
+        };
+        return s;
+    }
+    int frameRequestCount()
+    {
+        QMutexLocker lock(&mutex);
+        return int(frameRequests.size() + stillRequests.size());
+    }
+};
+
+struct PreviewHarness {
+    PreviewFakes fakes;
+    FilmstripCache filmstrips { fakes.filmstripServices() };
+    WaveformCache waveforms { fakes.waveformServices() };
+    TimelinePanelInputs inputs;
+    ClipMediaPreviews previews { waveforms, filmstrips, [this]() -> const TimelinePanelInputs& { return inputs; } };
+
+    bool filmstripsIdle() const { return filmstrips.activeLoads() == 0 && filmstrips.pendingCount() == 0; }
+    // The frames after their load.
+    std::optional<ClipFilmstripFrames> loadedFrames(const TimelineClip& clip)
+    {
+        previews.beginPass();
+        if (!previews.filmstripFrames(clip))
+            return std::nullopt;
+        EXPECT_TRUE(test::waitUntil([&] { return filmstripsIdle(); }));
+        previews.beginPass();
+        return previews.filmstripFrames(clip);
+    }
+};
+
+int redTenths(const QImage& image) { return image.isNull() ? -1 : image.pixelColor(4, 2).red(); }
+bool whiteOnTheLeft(const QImage& image) { return image.pixelColor(0, 0) == QColor(Qt::white); }
+
+TEST(ClipMediaPreviews, endFramesAreTakenInsideTheSourceWindow)
+{
+    struct Case {
+        const char* name;
+        double duration;
+        double sourceIn;
+        std::optional<double> sourceOut;
+        std::optional<double> mediaDuration;
+        bool reversed;
+        double leftTime;
+        double rightTime;
+        const char* leftKey;
+        const char* rightKey;
+    };
+    const Case cases[] = {
+        { "a 10 s clip from 2 s", 10, 2, std::nullopt, 60.0, false, 2.04, 11.88, "2.0", "12.0" },
+        { "a 1 s clip", 1, 0, std::nullopt, std::nullopt, false, 0.02, 1 - 1.0 / 30, "0.0", "1.0" },
+        { "a 0.02 s clip", 0.02, 0, std::nullopt, std::nullopt, false, 0, 0, "0.0", "0.0" },
+        { "reversed: the later frame on the left", 10, 2, std::nullopt, 60.0, true, 11.88, 2.04, "12.0", "2.0" },
+        { "an out point before the in point", 4, 3, 2.0, std::nullopt, false, 3.0, 3.0, "3.0", "3.0" },
+        { "past the media's end", 10, 0, std::nullopt, 5.0, false, 0.04, 4.88, "0.0", "5.0" },
+    };
+    for (const Case& c : cases) {
+        PreviewHarness h;
+        ClipMediaTestPackage package;
+        package.touch(QStringLiteral("Media/Imported/clip.mov"));
+        MediaReference& media = package.addMedia(1, QStringLiteral("Media/Imported/clip.mov"));
+        if (c.mediaDuration)
+            media.duration = MediaTime(*c.mediaDuration);
+        TimelineClip clip = timelineClip(1, TrackKind::broll, 0, c.duration, 0, ClipKind::broll);
+        clip.mediaID = media.id;
+        clip.sourceIn = MediaTime(c.sourceIn);
+        if (c.sourceOut)
+            clip.sourceOut = MediaTime(*c.sourceOut);
+        clip.isReversed = c.reversed;
+        h.inputs = package.inputs();
+        const std::optional<ClipFilmstripFrames> frames = h.loadedFrames(clip);
+        ASSERT_TRUE(frames) << c.name;
+        const QString path = package.path(QStringLiteral("Media/Imported/clip.mov"));
+        ASSERT_EQ(h.fakes.frameRequests.size(), 1) << c.name;
+        const QList<double>& asked = h.fakes.frameRequests[0].second;
+        ASSERT_GE(asked.size(), 1) << c.name;
+        EXPECT_NEAR(asked.first(), c.leftTime, 1e-4) << c.name;
+        EXPECT_NEAR(asked.last(), c.rightTime, 1e-4) << c.name;
+        EXPECT_EQ(frames->first.key, path + u'|' + QLatin1String(c.leftKey)) << c.name;
+        EXPECT_EQ(frames->last.key, path + u'|' + QLatin1String(c.rightKey)) << c.name;
+        EXPECT_EQ(redTenths(frames->first.image), int(std::lround(c.leftTime * 10))) << c.name;
+        EXPECT_EQ(redTenths(frames->last.image), int(std::lround(c.rightTime * 10))) << c.name;
+    }
+}
+
+TEST(ClipMediaPreviews, picturesShowOneStillAndWebcamsShowMirrored)
+{
+    PreviewHarness h;
+    ClipMediaTestPackage package;
+    package.touch(QStringLiteral("Media/pic.png"));
+    package.touch(QStringLiteral("Media/camera.mov"));
+    const QUuid picture = package.addMedia(1, QStringLiteral("Media/pic.png")).id;
+    const QUuid camera = package.addMedia(2, QStringLiteral("Media/camera.mov")).id;
+    package.project.webcam.mirror = true;
+    h.inputs = package.inputs();
+
+    TimelineClip image = timelineClip(1, TrackKind::images, 0, 4, 0, ClipKind::image);
+    image.mediaID = picture;
+    const std::optional<ClipFilmstripFrames> still = h.loadedFrames(image);
+    ASSERT_TRUE(still);
+    EXPECT_EQ(h.fakes.stillRequests, QStringList { package.path(QStringLiteral("Media/pic.png")) });
+    EXPECT_EQ(still->first.key, QStringLiteral("still:") + package.path(QStringLiteral("Media/pic.png")));
+    EXPECT_EQ(still->first, still->last);
+    EXPECT_FALSE(still->first.image.isNull());
+
+    TimelineClip webcam = timelineClip(2, TrackKind::camera, 0, 4, 0, ClipKind::cameraVideo);
+    webcam.mediaID = camera;
+    const std::optional<ClipFilmstripFrames> mirrored = h.loadedFrames(webcam);
+    ASSERT_TRUE(mirrored);
+    EXPECT_TRUE(mirrored->first.mirrored);
+    EXPECT_TRUE(mirrored->last.mirrored);
+    const FilmstripEnds shown = mirrored->ends();
+    EXPECT_FALSE(whiteOnTheLeft(shown.first));
+    EXPECT_TRUE(whiteOnTheLeft(mirrored->first.image));
+
+    // A camera freeze frame taken from a picture file shows as it is.
+    TimelineClip freeze = timelineClip(3, TrackKind::camera, 4, 2, 0, ClipKind::freezeFrame);
+    freeze.mediaID = picture;
+    const std::optional<ClipFilmstripFrames> frozen = h.loadedFrames(freeze);
+    ASSERT_TRUE(frozen);
+    EXPECT_FALSE(frozen->first.mirrored);
+    EXPECT_TRUE(whiteOnTheLeft(frozen->ends().first));
+}
+
+TEST(ClipMediaPreviews, clipsWithoutPicturesOrWithBadFilesAskForNothing)
+{
+    PreviewHarness h;
+    ClipMediaTestPackage package;
+    ASSERT_TRUE(package.makeFifo(QStringLiteral("Media/screen.mov")));
+    const QUuid screen = package.addMedia(1, QStringLiteral("Media/screen.mov")).id;
+    const QUuid outside = package.addMedia(2, QStringLiteral("../outside.mov")).id;
+    const QUuid missing = test::mediaId(50);
+    h.inputs = package.inputs();
+    struct Case {
+        const char* name;
+        TimelineClip clip;
+    };
+    auto with = [](TimelineClip clip, std::optional<QUuid> media) {
+        clip.mediaID = media;
+        return clip;
+    };
+    const Case cases[] = {
+        { "a shape", with(timelineClip(1, TrackKind::overlays, 0, 4, 0, ClipKind::shape), screen) },
+        { "a title", with(timelineClip(2, TrackKind::overlays, 0, 4, 0, ClipKind::title), screen) },
+        { "a caption", with(timelineClip(3, TrackKind::captions, 0, 4, 0, ClipKind::caption), screen) },
+        { "a video whose media is gone", with(timelineClip(4, TrackKind::broll, 0, 4, 0, ClipKind::broll), missing) },
+        { "a path leaving the package", with(timelineClip(5, TrackKind::broll, 0, 4, 0, ClipKind::broll), outside) },
+        { "a FIFO under the screen's name", with(timelineClip(6, TrackKind::screen, 0, 4), screen) },
+        { "its sound", with(timelineClip(7, TrackKind::systemAudio, 0, 4, 0, ClipKind::systemAudio), screen) },
+    };
+    for (const Case& c : cases) {
+        h.previews.beginPass();
+        EXPECT_FALSE(h.previews.filmstripFrames(c.clip)) << c.name;
+        EXPECT_FALSE(h.previews.waveformSamples(c.clip)) << c.name;
+        EXPECT_FALSE(h.previews.embeddedWaveformSamples(c.clip)) << c.name;
+        h.previews.requestPictureEnds(c.clip);
+        h.previews.requestAudioWaveform(c.clip, 0, 4);
+    }
+    EXPECT_TRUE(h.filmstripsIdle());
+    EXPECT_EQ(h.waveforms.activeLoads() + h.waveforms.pendingCount(), 0);
+    EXPECT_EQ(h.fakes.frameRequestCount(), 0);
+    EXPECT_TRUE(h.fakes.waveformRequests.isEmpty());
+}
+
+TEST(ClipMediaPreviews, aWaveformArrivesAfterItsLoadAndTheChangeIsSignalled)
+{
+    PreviewHarness h;
+    ClipMediaTestPackage package;
+    package.touch(QStringLiteral("Audio/Imported/song.m4a"));
+    TimelineClip music = timelineClip(1, TrackKind::music, 0, 2, 0, ClipKind::music);
+    music.mediaID = package.addMedia(1, QStringLiteral("Audio/Imported/song.m4a")).id;
+    music.sourceIn = MediaTime(1);
+    h.inputs = package.inputs();
+    h.previews.beginPass();
+    EXPECT_FALSE(h.previews.waveformSamples(music));
+    ASSERT_TRUE(test::waitUntil([&] { return !h.fakes.promises.empty(); }));
+    QSignalSpy changed(&h.waveforms, &WaveformCache::changed);
+    // Four seconds of media: the clip's window is its second and third.
+    h.fakes.promises[0]->addResult(WaveformGenerator::Waveform { { 0.1f, 0.2f, 0.9f, 0.4f }, 4.0 });
+    h.fakes.promises[0]->finish();
+    ASSERT_TRUE(test::waitUntil([&] { return changed.count() > 0; }));
+    h.previews.beginPass();
+    const std::optional<std::vector<float>> samples = h.previews.waveformSamples(music);
+    ASSERT_TRUE(samples);
+    const WaveformCache::CachedWaveform* stored = h.waveforms.waveform(
+        MediaPreviewKeys::mediaWaveformKey(package.path(QStringLiteral("Audio/Imported/song.m4a")),
+            MediaPreviewKeys::modificationSeconds(package.path(QStringLiteral("Audio/Imported/song.m4a")))));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(*samples, WaveformCache::slice(*stored, 1, 2));
+    EXPECT_NE(*samples, stored->samples);
+    EXPECT_EQ(h.fakes.waveformRequests.size(), 1);
+}
+
+TEST(ClipMediaPreviews, aVideosSilentSoundIsNotDrawnAlongItsFrames)
+{
+    PreviewHarness h;
+    ClipMediaTestPackage package;
+    package.touch(QStringLiteral("Media/Imported/quiet.mov"));
+    package.touch(QStringLiteral("Media/Imported/loud.mov"));
+    const QString quietPath = package.path(QStringLiteral("Media/Imported/quiet.mov"));
+    const QString loudPath = package.path(QStringLiteral("Media/Imported/loud.mov"));
+    TimelineClip quiet = timelineClip(1, TrackKind::broll, 0, 2, 0, ClipKind::broll);
+    quiet.mediaID = package.addMedia(1, QStringLiteral("Media/Imported/quiet.mov")).id;
+    TimelineClip loud = timelineClip(2, TrackKind::broll, 0, 2, 1, ClipKind::broll);
+    loud.mediaID = package.addMedia(2, QStringLiteral("Media/Imported/loud.mov")).id;
+    h.inputs = package.inputs();
+    for (const auto& [path, level] : { std::pair { quietPath, 0.04f }, std::pair { loudPath, 0.3f } })
+        h.waveforms.storeOwnWaveform(
+            MediaPreviewKeys::mediaWaveformKey(path, MediaPreviewKeys::modificationSeconds(path)),
+            WaveformCache::CachedWaveform { std::vector<float>(8, level), 2.0 });
+    h.previews.beginPass();
+    EXPECT_FALSE(h.previews.embeddedWaveformSamples(quiet));
+    const std::optional<std::vector<float>> sound = h.previews.embeddedWaveformSamples(loud);
+    ASSERT_TRUE(sound);
+    EXPECT_FLOAT_EQ(sound->front(), 0.3f);
+}
+
+TEST(ClipMediaPreviews, amplitudesAndRevisionsFollowTheClip)
+{
+    PreviewHarness h;
+    ClipMediaTestPackage package;
+    package.project.interactionSounds.volume = 0.5;
+    TimelineClip music = timelineClip(1, TrackKind::music, 0, 2, 0, ClipKind::music);
+    TimelineClip hidden = timelineClip(2, TrackKind::music, 0, 2, 1, ClipKind::music);
+    TimelineClip clicks = timelineClip(3, TrackKind::interactionSounds, 0, 2, 0, ClipKind::interactionSound);
+    package.project.timeline.hiddenLanes = { TimelineLane::of(TrackKind::music, 1).id() };
+    package.project.timeline.clips = { music, hidden, clicks };
+    h.inputs = package.inputs();
+    h.previews.beginPass();
+    struct Case {
+        const char* name;
+        TimelineClip clip;
+        double volume;
+        double expected;
+    };
+    const Case cases[] = {
+        { "a music clip", music, 0.8, 0.8 },
+        { "loud music stops at 1.75", music, 3.0, 1.75 },
+        { "a negative volume", music, -1, 0 },
+        { "a hidden lane", hidden, 1, 0 },
+        { "clicks at the project's sound volume", clicks, 1, 0.5 },
+    };
+    for (const Case& c : cases) {
+        TimelineClip clip = c.clip;
+        clip.volume = c.volume;
+        EXPECT_DOUBLE_EQ(h.previews.waveformAmplitude(clip), c.expected) << c.name;
+    }
+    PreviewHarness bare;
+    bare.previews.beginPass();
+    EXPECT_DOUBLE_EQ(bare.previews.waveformAmplitude(clicks), 0.55);
+
+    TimelineClip x = timelineClip(9, TrackKind::music, 1, 2, 0, ClipKind::music);
+    for (int i = 0; i < 7; ++i) // each removal starts a new generation
+        h.waveforms.removeAll();
+    ASSERT_EQ(h.waveforms.generation(), 7);
+    const QString base = h.previews.waveformRevision(x);
+    EXPECT_EQ(base, uuidString(x.id) + QStringLiteral(":1.0:2.0:0.0:1.0:1.0:0:7"));
+    TimelineClip louder = x;
+    louder.volume = 0.5;
+    TimelineClip muted = x;
+    muted.isMuted = true;
+    EXPECT_NE(h.previews.waveformRevision(louder), base);
+    EXPECT_NE(h.previews.waveformRevision(muted), base);
+    h.waveforms.removeAll();
+    EXPECT_NE(h.previews.waveformRevision(x), base);
+}
+
+TEST(ClipMediaChrome, soundClipsDrawTheirLevelsGreyWhenSilentAndNothingWhileDragged)
+{
+    ClipMediaTestPackage package;
+    package.touch(QStringLiteral("Audio/Imported/song.m4a"));
+    const QString path = package.path(QStringLiteral("Audio/Imported/song.m4a"));
+    TimelineClip music = timelineClip(1, TrackKind::music, 0, 2, 0, ClipKind::music);
+    music.mediaID = package.addMedia(1, QStringLiteral("Audio/Imported/song.m4a")).id;
+    package.project.timeline.clips = { music };
+
+    struct Case {
+        const char* name;
+        bool muted;
+        bool dragged;
+        std::optional<QColor> drawn; // the strongest colour of the block, none: nothing
+    };
+    const Case cases[] = {
+        { "a sounding clip", false, false, QColor(Qt::white) },
+        { "a muted clip", true, false, VelotrineTheme::systemColor(VelotrineTheme::SystemColor::gray) },
+        { "a dragged clip", false, true, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        auto h = std::make_shared<PreviewHarness>();
+        h->inputs = package.inputs();
+        h->waveforms.storeOwnWaveform(
+            MediaPreviewKeys::mediaWaveformKey(path, MediaPreviewKeys::modificationSeconds(path)),
+            WaveformCache::CachedWaveform { std::vector<float>(64, 1.0f), 2.0 });
+        auto previews = std::shared_ptr<ClipMediaPreviews>(h, &h->previews);
+        ClipMediaChrome chrome(previews);
+        TimelineClip clip = music;
+        clip.isMuted = c.muted;
+        ClipBlockEnvironment env;
+        env.pixelsPerSecond = 100;
+        ClipBlockLayout block = ClipBlockLayout::make(clip, env);
+        block.liveDragging = c.dragged;
+        QImage image(260, 44, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            chrome.beginPaint();
+            chrome.paint(painter, clip, block, nullptr);
+        }
+        int strongest = 0;
+        QColor colour;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (const QColor pixel = image.pixelColor(x, y); pixel.alpha() > strongest) {
+                    strongest = pixel.alpha();
+                    colour = pixel;
+                }
+        if (!c.drawn) {
+            EXPECT_EQ(strongest, 0) << c.name;
+            continue;
+        }
+        ASSERT_GT(strongest, 0) << c.name;
+        EXPECT_NEAR(colour.red(), c.drawn->red(), 3) << c.name;
+        EXPECT_NEAR(colour.green(), c.drawn->green(), 3) << c.name;
+        EXPECT_NEAR(colour.blue(), c.drawn->blue(), 3) << c.name;
+        // A second paint draws the kept strip.
+        chrome.beginPaint();
+        QPainter again(&image);
+        chrome.paint(again, clip, block, nullptr);
+        EXPECT_EQ(chrome.drawnImageCounts().hits, 1) << c.name;
+    }
+}
+
+} // namespace
+} // namespace velotrine
