@@ -18,6 +18,8 @@ EditorActionSet::EditorActionSet(EditorController& controller, PlaybackEngine& e
     , m_compound(controller)
     , m_keyboard(controller)
     , m_timeline(controller, m_cut)
+    , m_textCommit(controller)
+    , m_voiceover(controller, engine)
 {
 }
 
@@ -126,6 +128,32 @@ void EditorActionSet::attachNewClipToOpenCompound(const QUuid& clipID)
     m_compound.attachNewClipToOpenCompound(clipID);
 }
 
+// Text commits and narration.
+void EditorActionSet::commitTextClipEdit(const TimelineClip& from, const TimelineClip& to)
+{
+    m_textCommit.commitTextClipEdit(from, to);
+}
+void EditorActionSet::toggleVoiceoverRecord() { m_voiceover.toggleVoiceoverRecord(); }
+
+void EditorActionSet::backfillAllMediaDimensionsIfNeeded()
+{
+    const std::optional<VelotrineProject>& project = m_controller.app().currentProject();
+    if (!project)
+        return;
+    const QList<QUuid> missing = mediaMissingDimensions(*project);
+    if (!missing.isEmpty())
+        backfillMediaDimensions(missing);
+}
+
+QList<QUuid> EditorActionSet::mediaMissingDimensions(const VelotrineProject& project)
+{
+    QList<QUuid> missing;
+    for (const MediaReference& media : project.media)
+        if (!media.width || !media.height || *media.width < 2 || *media.height < 2 || !media.duration)
+            missing.append(media.id);
+    return missing;
+}
+
 // ---------------------------------------------------------------------------------------
 // Written by other work; until then they do nothing and answer no.
 //
@@ -146,21 +174,20 @@ void EditorActionSet::modifyZooms(const QList<ZoomBlock>&) { }
 void EditorActionSet::zoomCanvasOrTimeline(bool) { }
 void EditorActionSet::finishPenStroke(bool) { }
 bool EditorActionSet::deleteSelectedPathPoint() { return false; }
-// The centre column (text commits and voiceover recording):
-void EditorActionSet::toggleVoiceoverRecord() { }
 // The preview toolbar (crop routes):
 std::optional<QUuid> EditorActionSet::layerCropTarget() const { return std::nullopt; }
 void EditorActionSet::applyCropRecordingToActiveMainClips(const QRectF&, double) { }
 // Bringing media onto the timeline (placing, importing, extraction, narration):
-void EditorActionSet::importMediaFromFinder(
-    const QStringList&, bool, std::optional<TrackKind>, std::optional<std::int64_t>, std::optional<double>)
+void EditorActionSet::importMediaFromFinder(const QStringList&, bool, std::optional<TrackKind>,
+    std::optional<std::int64_t>, std::optional<double>, std::optional<double>, std::optional<double>)
 {
 }
+void EditorActionSet::placeMediaOnCanvas(const QList<QUuid>&, double, double) { }
 void EditorActionSet::placeMediaOnTimeline(
     const QList<QUuid>&, std::optional<TrackKind>, std::optional<std::int64_t>, std::optional<double>)
 {
 }
-void EditorActionSet::backfillAllMediaDimensionsIfNeeded() { }
+void EditorActionSet::backfillMediaDimensions(const QList<QUuid>&) { }
 void EditorActionSet::finishVoiceoverRecording() { }
 
 } // namespace velotrine
