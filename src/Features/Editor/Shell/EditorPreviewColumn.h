@@ -44,6 +44,9 @@ public:
     // How many times the stage was handed new inputs.
     std::uint64_t inputsPushCount() const { return m_inputsPushCount; }
 
+    // The display-rate tick while the clock plays: the bar's time follows the clock.
+    void tickTime();
+
     // The running program's stage environment: the FFmpeg player and probe.
     static PreviewLoader::Environment platformEnvironment();
 
@@ -57,7 +60,6 @@ private:
     void pullFromBindings();
     void pushInputsIfChanged();
     void syncStageStack();
-    void tickTime();
 
     EditorController& m_controller;
     PlayheadClock& m_clock;
