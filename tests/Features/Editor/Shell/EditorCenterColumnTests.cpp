@@ -9,6 +9,7 @@
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/PreviewCanvasHotkeys.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
 #include "Features/Editor/Shell/PlaybackBar.h"
@@ -16,12 +17,15 @@
 #include "Support/FakeMediaProbe.h"
 #include "Support/FakePreviewMediaPlayer.h"
 
+#include <QCursor>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace velotrine::test {
 namespace {
@@ -664,6 +668,44 @@ TEST(EditorCenterColumnVoiceover, needsAPackageAndTheMicrophone_thenRecordsOverT
     EXPECT_EQ(f.editor.calls.count(QStringLiteral("finishVoiceoverRecording()")), 1);
     recorder.cancel();
     EXPECT_FALSE(f.column->stage()->inputs().isRecordingVoiceover);
+}
+
+TEST(EditorCenterColumnKeyboardZoom, zoomsAboutTheCentreWhenThePointerIsOffTheStage_withinTheLimits)
+{
+    EditorProjectIDs ids;
+    CenterColumnFixture f(editorProject(ids));
+    PreviewPlayer& stage = *f.column->stage();
+    PreviewBindings& bindings = f.column->bindings();
+    QCursor::setPos(stage.mapToGlobal(QPoint(-400, -400)));
+    ASSERT_FALSE(stage.rect().contains(stage.mapFromGlobal(QCursor::pos())));
+    EXPECT_FALSE(PreviewCanvasHotkeys::pointerIsOver());
+    bindings.setViewScale(1);
+    bindings.setViewOffset(QSizeF(10, -20));
+    for (int i = 0; i < 4; ++i)
+        stage.zoomFromKeyboard(1.25);
+    const double factor = std::pow(1.25, 4);
+    EXPECT_NEAR(bindings.viewScale(), factor, 1e-9);
+    EXPECT_NEAR(bindings.viewOffset().width(), 10 * factor, 1e-9);
+    EXPECT_NEAR(bindings.viewOffset().height(), -20 * factor, 1e-9);
+    // The editor's state follows the stage's view both ways.
+    EXPECT_NEAR(f.state().previewViewScale, factor, 1e-9);
+
+    bindings.setViewScale(0.3);
+    stage.zoomFromKeyboard(0.8);
+    EXPECT_DOUBLE_EQ(bindings.viewScale(), 0.25);
+    bindings.setViewScale(4);
+    stage.zoomFromKeyboard(1.25);
+    EXPECT_DOUBLE_EQ(bindings.viewScale(), 4);
+
+    // Over the stage, the zoom keeps the point under the pointer in place.
+    QCursor::setPos(stage.mapToGlobal(stage.rect().center() + QPoint(100, 50)));
+    ASSERT_TRUE(stage.rect().contains(stage.mapFromGlobal(QCursor::pos())));
+    EXPECT_TRUE(PreviewCanvasHotkeys::pointerIsOver());
+    bindings.setViewScale(1);
+    bindings.setViewOffset(QSizeF());
+    stage.zoomFromKeyboard(2);
+    EXPECT_NEAR(bindings.viewOffset().width(), -100, 1.0);
+    EXPECT_NEAR(bindings.viewOffset().height(), -50, 1.0);
 }
 
 } // namespace
