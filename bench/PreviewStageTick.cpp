@@ -9,6 +9,14 @@
 // with the processor time of a tick on the stage's thread and in the whole process (the
 // decoders included), since on a shared machine the wall time also holds the waits for a
 // processor. One figure per line.
+//
+// Then the editor's centre column around such a stage, on a 5,000-clip project: its own cost
+// per 60 Hz tick over 10 s of playback (the bar's time read from the clock, and its label
+// painted when the text moved on), a
+// selection change (the stage's inputs rebuilt), and one live step of a guide drag through
+// AppState's live road with the editor's reactions. Targets: p95 under 0.3 ms, under 2 ms,
+// and p95 under 2 ms.
+#include "BenchAppState.h"
 #include "BenchFrames.h"
 
 #include "Core/Utilities/HostClock.h"
@@ -18,16 +26,21 @@
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Shell/EditorController.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
+#include "Features/Editor/Shell/PlaybackBar.h"
 #include "Platform/Media/TestPatternWriter.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <qcoro/qcorotask.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -154,6 +167,113 @@ QString loadAverage()
     return QString::fromLatin1(file.readLine()).section(u' ', 0, 0);
 }
 
+constexpr int kColumnClips = 5000;
+
+VelotrineProject columnBenchProject()
+{
+    VelotrineProject project = VelotrineProject::newUntitled(1920, 1080);
+    project.metadata.title = QStringLiteral("Column");
+    for (int i = 0; i < kColumnClips; ++i) {
+        TimelineClip clip;
+        clip.id = QUuid::createUuid();
+        clip.kind = i % 5 == 0 ? ClipKind::title : ClipKind::shape;
+        clip.track = TrackKind::overlays;
+        clip.layerIndex = i % 6;
+        clip.start = MediaTime(i * 0.4);
+        clip.duration = MediaTime(2);
+        if (clip.kind == ClipKind::title)
+            clip.textStyle = TextClipStyle();
+        else
+            clip.shapeStyle = ShapeClipStyle();
+        project.timeline.clips.append(clip);
+    }
+    return project;
+}
+
+double percentile95(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[std::min(values.size() - 1, size_t(values.size() * 0.95))];
+}
+
+double meanOf(const std::vector<double>& values)
+{
+    double sum = 0;
+    for (double v : values)
+        sum += v;
+    return values.empty() ? 0 : sum / double(values.size());
+}
+
+void measureColumn()
+{
+    BenchAppState bench;
+    AppState& state = *bench.state;
+    QCoro::waitFor(state.openProject(bench.writePackage(QStringLiteral("Column.zephyrcut"), columnBenchProject())));
+    EditorController::Services services;
+    services.defaults = &bench.defaults;
+    EditorController controller(state, std::move(services));
+    EditorPreviewColumn column(controller, controller.session().clock(), controller.session().engine(),
+        EditorPreviewColumn::platformEnvironment());
+    column.resize(1000, 700 + EditorPreviewColumn::kToolbarHeight + 1 + PlaybackBar::kMinimumHeight);
+    column.show();
+    runEventsFor(1);
+    std::printf("column_clips: %lld\n", static_cast<long long>(state.currentProject()->timeline.clips.size()));
+    std::printf("column_load_average: %s\n", qPrintable(loadAverage()));
+
+    PlayheadClock& clock = controller.session().clock();
+    clock.startPlaying(0, 1);
+    std::vector<double> ticks;
+    ticks.reserve(kTicks);
+    const double start = HostClock::now();
+    for (int i = 0; i < kTicks; ++i) {
+        waitUntil(start + i / 60.0);
+        QLabel* time = column.playbackBar()->timeLabel();
+        const double begin = HostClock::now();
+        const QString before = time->text();
+        column.tickTime();
+        // What the tick leaves to paint: the time label, when its text moved on.
+        if (time->text() != before)
+            time->repaint();
+        ticks.push_back((HostClock::now() - begin) * 1000);
+    }
+    clock.stopPlaying(std::nullopt);
+    std::printf("column_tick_mean: %.4f ms\n", meanOf(ticks));
+    std::printf("column_tick_p95: %.4f ms (target under 0.3)\n", percentile95(ticks));
+
+    const QList<TimelineClip>& clips = state.currentProject()->timeline.clips;
+    std::vector<double> selections;
+    const std::uint64_t pushesBefore = column.inputsPushCount();
+    for (int i = 0; i < 200; ++i) {
+        const QUuid id = clips[(i * 37) % clips.size()].id;
+        const double begin = HostClock::now();
+        controller.mutate([id](EditorState& s) {
+            s.selectedClipIDs = { id };
+            s.focusedClipID = id;
+        });
+        selections.push_back((HostClock::now() - begin) * 1000);
+    }
+    std::printf("column_selection_inputs_rebuilt: %llu of 200\n",
+        static_cast<unsigned long long>(column.inputsPushCount() - pushesBefore));
+    std::printf("column_selection_change_mean: %.4f ms (target under 2)\n", meanOf(selections));
+    std::printf("column_selection_change_p95: %.4f ms\n", percentile95(selections));
+
+    CanvasSettings canvas = state.currentProject()->canvas;
+    CanvasGuide guide;
+    guide.id = QUuid::createUuid();
+    std::vector<double> steps;
+    state.beginLiveEdit(LiveEditKey::canvas());
+    for (int i = 0; i < 300; ++i) {
+        guide.position = 0.2 + i * 0.002;
+        canvas.guides = { guide };
+        const double begin = HostClock::now();
+        state.applyLive(canvas);
+        steps.push_back((HostClock::now() - begin) * 1000);
+    }
+    state.finishLiveEdit();
+    std::printf("column_guide_drag_live_step_mean: %.4f ms\n", meanOf(steps));
+    std::printf("column_guide_drag_live_step_p95: %.4f ms (target under 2)\n", percentile95(steps));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -203,5 +323,6 @@ int main(int argc, char** argv)
         std::printf(
             "preview_stage_tick_1000x700_ratio_%d_process_cpu_per_tick: %s ms\n", ratio, qPrintable(figures.value(4)));
     }
+    measureColumn();
     return 0;
 }

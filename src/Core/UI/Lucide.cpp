@@ -127,6 +127,7 @@ constexpr std::array<std::string_view, kIconCount> kFileNames = {
     "squares-subtract",
     "squares-intersect",
     "squares-exclude",
+    "mouse-pointer-2",
 };
 
 } // namespace
@@ -155,4 +156,4 @@ std::optional<Icon> iconNamed(std::string_view name)
 }
 
 } // namespace velotrine::Lucide
-static_assert(std::size_t(velotrine::Lucide::Icon::squaresExclude) + 1 == velotrine::Lucide::kIconCount);
+static_assert(std::size_t(velotrine::Lucide::Icon::mousePointer2) + 1 == velotrine::Lucide::kIconCount);

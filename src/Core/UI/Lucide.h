@@ -131,9 +131,10 @@ enum class Icon : std::uint8_t {
     squaresSubtract,
     squaresIntersect,
     squaresExclude,
+    mousePointer2,
 };
 
-inline constexpr std::size_t kIconCount = 118;
+inline constexpr std::size_t kIconCount = 119;
 
 // Every icon, in declaration order.
 const std::array<Icon, kIconCount>& allIcons();

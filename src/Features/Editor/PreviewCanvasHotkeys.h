@@ -15,6 +15,8 @@ public:
     static void setActive(QWidget* catcher);
     // Forgets `catcher` when it is the active one (a newer stage keeps its place).
     static void resign(QWidget* catcher);
+    // The active stage is shown in a window and the pointer lies inside it.
+    static bool pointerIsOver();
 
 private:
     static QPointer<QWidget>& slot();

@@ -85,7 +85,7 @@ TEST(LucideLoader, readsOnlyTheElementsAndAttributesItKnows)
 // arc to flags written without separators.
 TEST(LucideLoader, everyInstalledIconLoadsRealElementsWithWholeArcGroups)
 {
-    ASSERT_EQ(Lucide::allIcons().size(), 118u);
+    ASSERT_EQ(Lucide::allIcons().size(), 119u);
     for (const Icon icon : Lucide::allIcons()) {
         const QString name = Lucide::fileQName(icon);
         QFile file(QStringLiteral(":/Lucide/") + name + QStringLiteral(".svg"));

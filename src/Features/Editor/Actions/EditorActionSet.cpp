@@ -24,6 +24,8 @@ EditorActionSet::EditorActionSet(EditorController& controller, PlaybackEngine& e
     , m_zooms(controller)
     , m_pen(controller)
     , m_media(controller)
+    , m_textCommit(controller)
+    , m_voiceover(controller, engine)
 {
 }
 
@@ -183,19 +185,46 @@ void EditorActionSet::placeMediaOnTimeline(const QList<QUuid>& mediaIDs, std::op
 {
     m_media.placeMediaOnTimeline(mediaIDs, track, layerIndex, at.value_or(m_controller.state().playhead));
 }
-void EditorActionSet::backfillAllMediaDimensionsIfNeeded() { m_media.backfillAllMediaDimensionsIfNeeded(); }
+void EditorActionSet::placeMediaOnCanvas(const QList<QUuid>& mediaIDs, double canvasX, double canvasY)
+{
+    m_media.placeMediaOnCanvas(mediaIDs, canvasX, canvasY);
+}
+void EditorActionSet::backfillAllMediaDimensionsIfNeeded()
+{
+    const std::optional<VelotrineProject>& project = m_controller.app().currentProject();
+    if (!project)
+        return;
+    const QList<QUuid> missing = mediaMissingDimensions(*project);
+    if (!missing.isEmpty())
+        backfillMediaDimensions(missing);
+}
+void EditorActionSet::backfillMediaDimensions(const QList<QUuid>& mediaIDs) { m_media.backfillMediaDimensions(mediaIDs); }
+
+QList<QUuid> EditorActionSet::mediaMissingDimensions(const VelotrineProject& project)
+{
+    QList<QUuid> missing;
+    for (const MediaReference& media : project.media)
+        if (!media.width || !media.height || *media.width < 2 || *media.height < 2 || !media.duration)
+            missing.append(media.id);
+    return missing;
+}
+
+// Text commits and narration.
+void EditorActionSet::commitTextClipEdit(const TimelineClip& from, const TimelineClip& to)
+{
+    m_textCommit.commitTextClipEdit(from, to);
+}
+void EditorActionSet::toggleVoiceoverRecord() { m_voiceover.toggleVoiceoverRecord(); }
 
 // ---------------------------------------------------------------------------------------
 // Written by other work; until then they do nothing and answer no.
 //
-// The centre column (text commits and voiceover recording):
-void EditorActionSet::toggleVoiceoverRecord() { }
 // The preview toolbar (crop routes):
 std::optional<QUuid> EditorActionSet::layerCropTarget() const { return std::nullopt; }
 void EditorActionSet::applyCropRecordingToActiveMainClips(const QRectF&, double) { }
 // Bringing media onto the timeline (placing, importing, extraction, narration):
-void EditorActionSet::importMediaFromFinder(
-    const QStringList&, bool, std::optional<TrackKind>, std::optional<std::int64_t>, std::optional<double>)
+void EditorActionSet::importMediaFromFinder(const QStringList&, bool, std::optional<TrackKind>,
+    std::optional<std::int64_t>, std::optional<double>, std::optional<double>, std::optional<double>)
 {
 }
 void EditorActionSet::finishVoiceoverRecording() { }

@@ -10,7 +10,9 @@
 #include "Features/Editor/Actions/KeyframeActions.h"
 #include "Features/Editor/Actions/MarkerActions.h"
 #include "Features/Editor/Actions/PenShapeActions.h"
+#include "Features/Editor/Actions/TextCommitActions.h"
 #include "Features/Editor/Actions/TimelineActions.h"
+#include "Features/Editor/Actions/VoiceoverRecordActions.h"
 #include "Features/Editor/Actions/ZoomActions.h"
 #include "Features/Editor/Shell/EditorActions.h"
 
@@ -18,6 +20,7 @@ namespace velotrine {
 
 class EditorController;
 class PlaybackEngine;
+struct VelotrineProject;
 
 // The editor's one home of its actions: each builds its command for AppState::perform
 // (which reports a refusal) and changes the editor's state through the controller. It
@@ -105,10 +108,16 @@ public:
     void addMarkerAtPlayhead() override;
     void addRangeMarkerFromPlayArea() override;
     void importMediaFromFinder(const QStringList& paths, bool placeOnTimeline, std::optional<TrackKind> track,
-        std::optional<std::int64_t> layerIndex, std::optional<double> at) override;
+        std::optional<std::int64_t> layerIndex, std::optional<double> at, std::optional<double> canvasCenterX,
+        std::optional<double> canvasCenterY) override;
+    void placeMediaOnCanvas(const QList<QUuid>& mediaIDs, double canvasX, double canvasY) override;
     void placeMediaOnTimeline(const QList<QUuid>& mediaIDs, std::optional<TrackKind> track,
         std::optional<std::int64_t> layerIndex, std::optional<double> at) override;
     void backfillAllMediaDimensionsIfNeeded() override;
+    void backfillMediaDimensions(const QList<QUuid>& mediaIDs) override;
+    // In stored order, the media whose width or height is missing or below 2, or whose
+    // duration is missing.
+    static QList<QUuid> mediaMissingDimensions(const VelotrineProject& project);
 
     bool hasCanvasNudgeableSelection() const override;
     void nudgeCanvasSelection(double dx, double dy) override;
@@ -121,6 +130,7 @@ public:
 
     bool handleEscapeShortcut() override;
     void toggleVoiceoverRecord() override;
+    void commitTextClipEdit(const TimelineClip& from, const TimelineClip& to) override;
     void finishVoiceoverRecording() override;
 
 private:
@@ -137,6 +147,8 @@ private:
     ZoomActions m_zooms;
     PenShapeActions m_pen;
     EditorMediaActions m_media;
+    TextCommitActions m_textCommit;
+    VoiceoverRecordActions m_voiceover;
 };
 
 } // namespace velotrine

@@ -104,17 +104,6 @@ QCoro::Task<> EditorMediaActions::backfillThenPlace(QList<QUuid> mediaIDs, std::
     co_return;
 }
 
-void EditorMediaActions::backfillAllMediaDimensionsIfNeeded()
-{
-    const std::optional<VelotrineProject>& project = m_controller.app().currentProject();
-    if (!project)
-        return;
-    QList<QUuid> ids;
-    for (const MediaReference& media : project->media)
-        ids.append(media.id);
-    backfillMediaDimensions(ids);
-}
-
 void EditorMediaActions::clampPlayheadToPlayableDuration()
 {
     const std::optional<VelotrineProject>& project = m_controller.app().currentProject();

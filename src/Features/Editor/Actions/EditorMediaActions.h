@@ -36,7 +36,6 @@ public:
         std::optional<double> canvasY);
     // Fills in missing pixel sizes and durations as one step.
     void backfillMediaDimensions(const QList<QUuid>& mediaIDs);
-    void backfillAllMediaDimensionsIfNeeded();
     void clampPlayheadToPlayableDuration();
 
 private:

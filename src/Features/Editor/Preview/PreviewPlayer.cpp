@@ -15,6 +15,7 @@
 #include "Render/Frame/FrameRenderer.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -321,6 +322,15 @@ void PreviewPlayer::wheelEvent(QWheelEvent* event)
         && m_gestures.scrolled(event->position(), QRectF(rect()).center(), pixels, notches, zoom))
         return event->accept();
     event->ignore();
+}
+
+void PreviewPlayer::zoomFromKeyboard(double factor)
+{
+    if (m_inputs.presentationPreview)
+        return;
+    const QPointF centre = QRectF(rect()).center();
+    const QPointF pointer = mapFromGlobal(QCursor::pos());
+    m_gestures.zoomAbout(factor, rect().contains(pointer.toPoint()) ? pointer : centre, centre);
 }
 
 void PreviewPlayer::syncCanvasEditorBridge()

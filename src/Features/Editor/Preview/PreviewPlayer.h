@@ -55,6 +55,9 @@ public:
 
     void setInputs(PreviewPlayerInputs inputs);
     const PreviewPlayerInputs& inputs() const { return m_inputs; }
+    // The Zoom In and Zoom Out keys over the stage: zooms the view by `factor` (within
+    // 0.25...4) about the pointer when it lies inside the stage, else about the centre.
+    void zoomFromKeyboard(double factor);
 
     void refresh();
 

@@ -5,6 +5,7 @@
 #include "Core/Models/LayerKeyframe.h"
 #include "Core/Models/TimelineClip.h"
 #include "Core/Models/VelotrineProject.h"
+#include "Features/Editor/Preview/EditorEditSurface.h"
 
 #include <QList>
 #include <QSet>
@@ -81,6 +82,8 @@ struct PreviewPlayerInputs {
     bool isRecordingVoiceover = false;
     QList<TimelineClip> allTimelineClips;
     std::optional<TimelineClip> scopeCompoundClip;
+    // Which surface the arrow keys act on.
+    EditorEditSurface editSurface = EditorEditSurface::timeline;
 };
 
 } // namespace velotrine

@@ -118,15 +118,21 @@ public:
     virtual void addImageOverlayAtPlayhead() = 0;
     virtual void addMarkerAtPlayhead() = 0;
     virtual void addRangeMarkerFromPlayArea() = 0;
-    // Copies the files into the package and places them (the import's own task).
+    // Copies the files into the package and places them (the import's own task); a canvas
+    // point centres the new layers there.
     virtual void importMediaFromFinder(const QStringList& paths, bool placeOnTimeline, std::optional<TrackKind> track,
-        std::optional<std::int64_t> layerIndex, std::optional<double> at)
+        std::optional<std::int64_t> layerIndex, std::optional<double> at,
+        std::optional<double> canvasCenterX = std::nullopt, std::optional<double> canvasCenterY = std::nullopt)
         = 0;
+    // Media-bin items onto the timeline at the playhead, their layers centred on the canvas point.
+    virtual void placeMediaOnCanvas(const QList<QUuid>& mediaIDs, double canvasX, double canvasY) = 0;
     virtual void placeMediaOnTimeline(const QList<QUuid>& mediaIDs, std::optional<TrackKind> track,
         std::optional<std::int64_t> layerIndex, std::optional<double> at)
         = 0;
-    // Fills in the missing pixel sizes of the media (its own task).
+    // Hands the media missing a size (or below 2 pixels) or a duration to backfillMediaDimensions.
     virtual void backfillAllMediaDimensionsIfNeeded() = 0;
+    // Reads the sizes and durations of these media from their files and records them.
+    virtual void backfillMediaDimensions(const QList<QUuid>& mediaIDs) = 0;
 
     // Canvas.
     virtual bool hasCanvasNudgeableSelection() const = 0;
@@ -143,6 +149,9 @@ public:
     // True when Escape was used: leaves an open group, or clears the selection or play area.
     virtual bool handleEscapeShortcut() = 0;
     virtual void toggleVoiceoverRecord() = 0;
+    // Records a finished edit of a text or caption clip: one edit, spread to every caption, or
+    // the captions re-flowed.
+    virtual void commitTextClipEdit(const TimelineClip& from, const TimelineClip& to) = 0;
     // Places the narration take that just ended.
     virtual void finishVoiceoverRecording() = 0;
 };

@@ -18,6 +18,7 @@
 #include "Features/Editor/Shell/EditorTimelineBindings.h"
 #include "Features/Editor/Shell/EditorWiring.h"
 #include "Platform/Capture/VoiceoverRecorder.h"
+#include "Services/PermissionService.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -59,10 +60,13 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
     , m_hooks(std::move(services.playbackHooks))
     , m_voiceover(std::make_unique<VoiceoverRecorder>())
     , m_post(std::move(services.post))
+    , m_ensureMicrophone(std::move(services.ensureMicrophone))
     , m_defaults(services.defaults ? services.defaults : &UserDefaults::standard())
 {
     if (!m_hooks)
         m_hooks = std::make_unique<DefaultEditorPlaybackHooks>(m_session->clock());
+    if (!m_ensureMicrophone)
+        m_ensureMicrophone = [] { return PermissionService::shared().ensureMicrophoneOptional(); };
     if (!m_post)
         m_post = [this](std::function<void()> task) {
             QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
@@ -694,6 +698,36 @@ void EditorController::endCanvasTextEditing()
         state.editorFocused = true;
     });
     emit focusRequested();
+    EditorTypingSession& typing = EditorTypingSession::shared();
+    typing.refresh();
+    // A text editor still holding the keys gives them up, so a field commits on its focus-out.
+    QWidget* focus = QApplication::focusWidget();
+    if (EditorTypingSession::isFreeformTextEditing(focus)) {
+        QWidget* root = m_window ? m_window.data() : focus->window();
+        root->setFocus(Qt::OtherFocusReason);
+        if (QApplication::focusWidget() == focus)
+            focus->clearFocus();
+        typing.refresh();
+    }
+}
+
+void EditorController::handleRotateHandleHover(bool hovering)
+{
+    if (hovering) {
+        if (m_state.canvasTool != CanvasEditTool::select)
+            return;
+        mutate([](EditorState& state) {
+            state.canvasTool = CanvasEditTool::rotate;
+            state.rotateAutoEngaged = true;
+        });
+        return;
+    }
+    if (!m_state.rotateAutoEngaged)
+        return;
+    mutate([](EditorState& state) {
+        state.canvasTool = CanvasEditTool::select;
+        state.rotateAutoEngaged = false;
+    });
 }
 
 void EditorController::resetInspectorSections()

@@ -53,6 +53,8 @@ public:
         UserDefaults* defaults = nullptr;
         // A task started now runs later (the drops); none runs it on the next turn.
         std::function<void(std::function<void()>)> post;
+        // Asks for the microphone before a narration take; none asks the system's permissions.
+        std::function<bool()> ensureMicrophone;
     };
 
     EditorController(AppState& app, Services services, QObject* parent = nullptr);
@@ -71,6 +73,9 @@ public:
     void setPlayhead(double seconds);
     // The timeline's scale; a change saves into the project 0.6 s after the last one.
     void setTimelineZoom(double pointsPerSecond);
+
+    // True when the microphone may record (asking the user when not yet decided).
+    bool ensureMicrophoneOptional() { return m_ensureMicrophone(); }
 
     // Runs `task` on a later turn (the shell's tasks: drops, the backfill).
     void post(std::function<void()> task) { m_post(std::move(task)); }
@@ -137,6 +142,9 @@ public:
 
     // Ends every kind of text editing and gives the focus back to the editor.
     void endCanvasTextEditing();
+    // The pointer entered (true) or left a rotate handle, or a drag begun on one ended
+    // (false): the select tool lends itself to rotate meanwhile; a tool the user chose stays.
+    void handleRotateHandleHover(bool hovering);
     // Inspector sections open again (a new subject).
     void resetInspectorSections();
     // The preferences binding of snapping: turning it on snaps a parked playhead.
@@ -190,6 +198,7 @@ private:
     std::unique_ptr<EditorPlaybackHooks> m_hooks;
     std::unique_ptr<VoiceoverRecorder> m_voiceover;
     std::function<void(std::function<void()>)> m_post;
+    std::function<bool()> m_ensureMicrophone;
     UserDefaults* m_defaults = nullptr;
     QPointer<QWidget> m_window;
 

@@ -13,14 +13,7 @@ bool DefaultEditorPlaybackHooks::isTyping() const { return EditorTypingSession::
 
 void DefaultEditorPlaybackHooks::reanchorPlayheadClock(double seconds) { m_clock.park(seconds); }
 
-bool DefaultEditorPlaybackHooks::isPointerOverCanvas() const
-{
-    // The canvas that takes keyboard zoom, shown in a window, with the pointer inside it.
-    const QWidget* canvas = PreviewCanvasHotkeys::active();
-    if (!canvas || !canvas->window() || !canvas->isVisible())
-        return false;
-    return canvas->rect().contains(canvas->mapFromGlobal(QCursor::pos()));
-}
+bool DefaultEditorPlaybackHooks::isPointerOverCanvas() const { return PreviewCanvasHotkeys::pointerIsOver(); }
 
 void DefaultEditorPlaybackHooks::activateWindow(QWidget* window)
 {

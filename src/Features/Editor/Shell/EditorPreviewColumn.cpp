@@ -1,27 +1,50 @@
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
 
 #include "App/AppState.h"
+#include "App/DesignSystem/HairlineRule.h"
+#include "App/DesignSystem/PlainLabel.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Shell/EditorCanvasCallbacks.h"
 #include "Features/Editor/Shell/EditorController.h"
-#include "Features/Editor/Shell/EditorPanePlaceholders.h"
+#include "Features/Editor/Shell/PlaybackBar.h"
 #include "Platform/Capture/VoiceoverRecorder.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Platform/Media/FFmpegPreviewMediaPlayer.h"
 
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace velotrine {
 
 namespace {
 
-constexpr int kBarHeight = 36;
-constexpr int kLineTickMs = 100;
+// The bar's clock follows the playing clock at about the display's rate.
+constexpr int kLineTickMs = 16;
+
+// A flat fill behind a part of the column (X11 gives no blur behind widgets).
+class PreviewColumnFill : public QWidget {
+public:
+    PreviewColumnFill(std::function<QColor()> color, QWidget* parent)
+        : QWidget(parent)
+        , m_color(std::move(color))
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), m_color()); }
+
+private:
+    std::function<QColor()> m_color;
+};
 
 } // namespace
 
@@ -37,6 +60,7 @@ struct EditorPreviewColumn::Pushed {
     std::optional<std::pair<double, double>> playbackRange;
     bool isRecordingVoiceover = false;
     std::optional<QUuid> compound;
+    EditorEditSurface editSurface = EditorEditSurface::timeline;
     bool useOriginal = false;
     int proxyMaxEdge = 0;
     bool showGhost = false;
@@ -52,35 +76,63 @@ EditorPreviewColumn::EditorPreviewColumn(EditorController& controller, PlayheadC
     , m_clock(clock)
     , m_lineTick(new QTimer(this))
     , m_bindings(new PreviewBindings(this))
-    , m_stage(new PreviewPlayer(*m_bindings, clock, engine, std::move(environment), this))
+    , m_toolbarRow(new PreviewColumnFill([] { return VelotrineChromeContext::palette().surface; }, this))
+    , m_stack(new QStackedWidget(this))
+    , m_stage(new PreviewPlayer(*m_bindings, clock, engine, std::move(environment), m_stack))
+    , m_placeholder(nullptr)
+    , m_bar(new PlaybackBar(controller, this))
 {
     setObjectName(QStringLiteral("editorPreview"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, kBarHeight);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(m_stage, 1);
+
+    m_toolbarRow->setObjectName(QStringLiteral("previewToolbarRow"));
+    m_toolbarRow->setFixedHeight(kToolbarHeight);
+    auto* toolbar = new QHBoxLayout(m_toolbarRow);
+    toolbar->setContentsMargins(14, 0, 14, 0);
+    toolbar->setSpacing(8);
+    toolbar->setAlignment(Qt::AlignVCenter);
+    column->addWidget(m_toolbarRow);
+    column->addWidget(hairlineRule(this));
+
+    auto* placeholderFill
+        = new PreviewColumnFill([] { return withOpacity(VelotrineChromeContext::palette().elevated, 0.35); }, m_stack);
+    auto* placeholderLayout = new QVBoxLayout(placeholderFill);
+    QFont callout = VelotrineTheme::systemFont(12, QFont::Normal);
+    m_placeholder = plainLabel(
+        tr("Playing in full screen…"), callout, VelotrineChromeContext::palette().secondaryLabel, placeholderFill);
+    m_placeholder->setObjectName(QStringLiteral("fullscreenPlaceholder"));
+    m_placeholder->setAlignment(Qt::AlignCenter);
+    placeholderLayout->addWidget(m_placeholder);
+    m_stack->addWidget(m_stage);
+    m_stack->addWidget(placeholderFill);
+    column->addWidget(m_stack, 1);
+    column->addWidget(m_bar);
 
     pushToBindings();
     pushInputsIfChanged();
+    syncStageStack();
     m_lineTick->setInterval(kLineTickMs);
-    connect(m_lineTick, &QTimer::timeout, this, &EditorPreviewColumn::repaintPlaybackLine);
+    m_lineTick->setTimerType(Qt::PreciseTimer);
+    connect(m_lineTick, &QTimer::timeout, this, &EditorPreviewColumn::tickTime);
     connect(&clock, &PlayheadClock::playingDidChange, this, [this] {
         if (m_clock.isPlaying())
             m_lineTick->start();
         else
             m_lineTick->stop();
-        repaintPlaybackLine();
+        tickTime();
     });
     if (clock.isPlaying())
         m_lineTick->start();
     connect(&controller, &EditorController::playheadChanged, this, [this] {
         pushToBindings();
-        repaintPlaybackLine();
+        tickTime();
     });
     connect(&controller, &EditorController::stateChanged, this, [this] {
         pushToBindings();
         pushInputsIfChanged();
-        update();
+        syncStageStack();
     });
     connect(&controller, &EditorController::timelineInputsChanged, this, &EditorPreviewColumn::pushInputsIfChanged);
     connect(&controller.app(), &AppState::previewRevisionChanged, this, &EditorPreviewColumn::pushInputsIfChanged);
@@ -89,7 +141,10 @@ EditorPreviewColumn::EditorPreviewColumn(EditorController& controller, PlayheadC
              &PreviewBindings::selectedPathPointIndexChanged, &PreviewBindings::editingTextClipIDChanged,
              &PreviewBindings::viewScaleChanged, &PreviewBindings::viewOffsetChanged })
         connect(m_bindings, signal, this, &EditorPreviewColumn::pullFromBindings);
-    connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, qOverload<>(&QWidget::update));
+    connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, [this] {
+        setLabelColor(m_placeholder, VelotrineChromeContext::palette().secondaryLabel);
+        update();
+    });
 }
 
 EditorPreviewColumn::~EditorPreviewColumn() = default;
@@ -160,6 +215,7 @@ void EditorPreviewColumn::pushInputsIfChanged()
     now.playbackRange = state.activePlaybackRange();
     now.isRecordingVoiceover = m_controller.voiceoverRecorder().isRecording();
     now.compound = state.editingCompoundID();
+    now.editSurface = state.editSurface;
     now.useOriginal = settings.previewUsesOriginal();
     now.proxyMaxEdge = settings.proxyMaxEdge();
     now.showGhost = settings.showKeyframeGhost();
@@ -167,6 +223,7 @@ void EditorPreviewColumn::pushInputsIfChanged()
     if (m_pushed && *m_pushed == now)
         return;
     m_pushed = std::make_unique<Pushed>(now);
+    ++m_inputsPushCount;
 
     PreviewPlayerInputs inputs;
     inputs.packagePath = now.packagePath.value_or(QString());
@@ -183,6 +240,7 @@ void EditorPreviewColumn::pushInputsIfChanged()
     inputs.playbackLoop = now.playbackLoop;
     inputs.playbackRange = now.playbackRange;
     inputs.isRecordingVoiceover = now.isRecordingVoiceover;
+    inputs.editSurface = now.editSurface;
     if (app.currentProject()) {
         inputs.allTimelineClips = app.currentProject()->timeline.clips;
         if (now.compound)
@@ -190,91 +248,25 @@ void EditorPreviewColumn::pushInputsIfChanged()
                 if (clip.id == *now.compound)
                     inputs.scopeCompoundClip = clip;
     }
-    EditorController* ec = &m_controller;
-    inputs.onSelectClip = [ec](const QUuid& id) {
-        ec->mutate([id](EditorState& s) {
-            s.selectedClipIDs = { id };
-            s.focusedClipID = id;
-            s.editSurface = EditorEditSurface::canvas;
-        });
-    };
-    inputs.onSelectClips = [ec](const QSet<QUuid>& ids) {
-        ec->mutate([ids](EditorState& s) {
-            s.selectedClipIDs = ids;
-            s.editSurface = EditorEditSurface::canvas;
-        });
-    };
-    inputs.onBackgroundTap = [ec] {
-        ec->mutate([](EditorState& s) {
-            s.selectedClipIDs.clear();
-            s.focusedClipID.reset();
-            s.editSurface = EditorEditSurface::canvas;
-        });
-    };
-    inputs.onOpenCompound = [ec](const QUuid& id) { ec->actions().openCompound(id); };
-    inputs.onLiveClip = [ec](const TimelineClip& clip) { ec->app().replaceClipLive(clip); };
-    inputs.onCommitClip = [ec](const TimelineClip& clip, const TimelineClip& baseline) {
-        ec->app().finishLiveClipEdit(baseline, clip);
-    };
-    // Hovering a rotate knob with the select tool lends the rotate tool until the pointer
-    // leaves or the rotation ends; a rotate tool the user chose stays.
-    const auto disengage = [ec] {
-        if (!ec->state().rotateAutoEngaged)
-            return;
-        ec->mutate([](EditorState& s) {
-            s.canvasTool = CanvasEditTool::select;
-            s.rotateAutoEngaged = false;
-        });
-    };
-    CanvasRotateAutoEngageHandlers rotate;
-    rotate.onHover = [ec, disengage](bool hovering) {
-        if (!hovering)
-            return disengage();
-        if (ec->state().canvasTool != CanvasEditTool::select)
-            return;
-        ec->mutate([](EditorState& s) {
-            s.canvasTool = CanvasEditTool::rotate;
-            s.rotateAutoEngaged = true;
-        });
-    };
-    rotate.onDragEnd = disengage;
-    inputs.rotateAutoEngage = rotate;
-    inputs.onAddZoomAt = [ec](double x, double y) {
-        ec->mutate([](EditorState& s) { s.addingZoom = false; });
-        ec->actions().addZoom(ec->state().playhead, x, y);
-    };
-    inputs.onPenFinish = [ec] { ec->actions().finishPenStroke(false); };
-    inputs.onPenClose = [ec] { ec->actions().finishPenStroke(true); };
-    inputs.onPenCancel = [ec] {
-        ec->mutate([](EditorState& s) {
-            s.penDraftPoints.clear();
-            s.canvasTool = CanvasEditTool::select;
-        });
-    };
+    EditorCanvasCallbacks::fill(inputs, m_controller);
     m_stage->setInputs(std::move(inputs));
 }
 
 void EditorPreviewColumn::paintEvent(QPaintEvent*)
 {
-    const VelotrinePalette& palette = VelotrineChromeContext::palette();
-    QPainter painter(this);
-    const QRect bar(0, height() - kBarHeight, width(), kBarHeight);
-    painter.fillRect(bar, palette.surface);
-    painter.fillRect(QRect(0, bar.top(), width(), 1), palette.hairline);
-    painter.setFont(VelotrineTheme::systemFont(12, QFont::Medium));
-    painter.setPen(palette.primaryLabel);
-    painter.drawText(bar.adjusted(16, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, playbackLineText());
+    // The hairline's translucent colour lies over the bar colour, as on the other panes.
+    QPainter(this).fillRect(rect(), VelotrineChromeContext::palette().surface);
 }
 
-QString EditorPreviewColumn::playbackLineText() const
+void EditorPreviewColumn::syncStageStack()
 {
-    const EditorState& state = m_controller.state();
-    const double playhead = m_clock.isPlaying() ? m_clock.seconds() : state.playhead;
-    return EditorPreviewPlaceholder::clockText(playhead)
-        + (state.isPlaying ? QStringLiteral("  ·  Playing") : QStringLiteral("  ·  Paused"));
+    m_stack->setCurrentIndex(m_controller.state().showFullscreenPreview ? 1 : 0);
 }
 
-void EditorPreviewColumn::repaintPlaybackLine() { update(0, height() - kBarHeight, width(), kBarHeight); }
+void EditorPreviewColumn::tickTime()
+{
+    m_bar->showTime(m_clock.isPlaying() ? m_clock.seconds() : m_controller.state().playhead);
+}
 
 } // namespace velotrine
 

@@ -8,18 +8,23 @@
 #include <cstdint>
 #include <optional>
 
+class QLabel;
+class QStackedWidget;
+
 namespace velotrine {
 
 class EditorController;
+class PlaybackBar;
 class PlaybackEngine;
 class PlayheadClock;
 class PreviewBindings;
 class PreviewPlayer;
 
-// The editor's centre column: the preview stage over a slim playback line. It shares the
-// editor's playhead, play state, zoom placement, pen draft, text edit and view zoom with the
-// stage both ways, and hands the stage the project and the selection whenever they change
-// (never for a playhead tick). Main thread.
+// The editor's centre column, top to bottom: the 44-px toolbar row, a hairline, the preview
+// stage (or "Playing in full screen…" while the full-screen preview is up) and the playback
+// bar. It shares the editor's playhead, play state, zoom placement, pen draft, text edit and
+// view zoom with the stage both ways, and hands the stage the project and the selection
+// whenever they change (never for a playhead tick). Main thread.
 class EditorPreviewColumn : public QWidget {
     Q_OBJECT
 
@@ -30,12 +35,22 @@ public:
 
     PreviewPlayer* stage() const { return m_stage; }
     PreviewBindings& bindings() const { return *m_bindings; }
+    // The row the preview toolbar's items go into (margins 14, spacing 8).
+    QWidget* toolbarRow() const { return m_toolbarRow; }
+    PlaybackBar* playbackBar() const { return m_bar; }
+    // The stage, or the full-screen placeholder.
+    QStackedWidget* stageStack() const { return m_stack; }
+    QLabel* fullscreenPlaceholder() const { return m_placeholder; }
+    // How many times the stage was handed new inputs.
+    std::uint64_t inputsPushCount() const { return m_inputsPushCount; }
+
+    // The display-rate tick while the clock plays: the bar's time follows the clock.
+    void tickTime();
 
     // The running program's stage environment: the FFmpeg player and probe.
     static PreviewLoader::Environment platformEnvironment();
 
-    // The playback line's text: the playhead, read from the clock while it plays, and the state.
-    QString playbackLineText() const;
+    static constexpr int kToolbarHeight = 44;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,18 +59,22 @@ private:
     void pushToBindings();
     void pullFromBindings();
     void pushInputsIfChanged();
-
-    void repaintPlaybackLine();
+    void syncStageStack();
 
     EditorController& m_controller;
     PlayheadClock& m_clock;
-    // While the clock plays, the editor's playhead is not told every frame: the line reads the clock.
+    // While the clock plays, the editor's playhead is not told every frame: the bar reads the clock.
     QTimer* m_lineTick;
     PreviewBindings* m_bindings;
+    QWidget* m_toolbarRow;
+    QStackedWidget* m_stack;
     PreviewPlayer* m_stage;
+    QLabel* m_placeholder;
+    PlaybackBar* m_bar;
     // What the last inputs were made from: the stage gets new ones only when it changes.
     struct Pushed;
     std::unique_ptr<Pushed> m_pushed;
+    std::uint64_t m_inputsPushCount = 0;
     bool m_syncing = false;
 };
 

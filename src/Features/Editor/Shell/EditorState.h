@@ -9,6 +9,7 @@
 #include "Core/Models/PathPoint.h"
 #include "Core/Models/ShapePathBoolean.h"
 #include "Core/Models/TimelineClip.h"
+#include "Features/Editor/Preview/EditorEditSurface.h"
 #include "Features/Editor/Sidebar/EditorLeftPanel.h"
 
 #include <QList>
@@ -20,10 +21,6 @@
 #include <optional>
 
 namespace velotrine {
-
-// Which surface has editing focus: it decides whether the arrow keys move canvas layers or
-// timeline items.
-enum class EditorEditSurface { canvas, timeline };
 
 // Which crop editor the crop sheet shows: the layer crop of one clip, or the recording's.
 struct CropSheetRoute {

@@ -4,9 +4,11 @@
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
+#include "Features/Editor/Shell/PlaybackBar.h"
 #include "Support/FakeMediaProbe.h"
 #include "Support/FakePreviewMediaPlayer.h"
 
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -54,24 +56,25 @@ TEST(EditorPreviewColumn, sharesTheEditorsPlayheadAndTools_andHandsTheStageTheSe
     EXPECT_EQ(column->stage()->inputs().selectedClipIDs, QSet<QUuid> { ids.screen });
     ASSERT_TRUE(column->stage()->inputs().scopeCompoundClip);
     EXPECT_EQ(column->stage()->inputs().scopeCompoundClip->id, ids.group);
-    // A click on the canvas selects through the editor.
-    column->stage()->inputs().onSelectClip(ids.mic);
-    EXPECT_EQ(controller.state().selectedClipIDs, QSet<QUuid> { ids.mic });
+    // A click on a layer of the open room selects through the editor.
+    column->stage()->inputs().onSelectClip(ids.child);
+    EXPECT_EQ(controller.state().selectedClipIDs, QSet<QUuid> { ids.child });
     EXPECT_EQ(controller.state().editSurface, EditorEditSurface::canvas);
+    EXPECT_EQ(column->stage()->inputs().editSurface, EditorEditSurface::canvas);
 
-    // Playing, the line follows the clock; the editor's playhead is not told every frame.
+    // Playing, the bar's time follows the clock; the editor's playhead is not told every frame.
+    QLabel* time = column->playbackBar()->timeLabel();
     controller.setPlayhead(1);
     clock.startPlaying(3, 1);
     controller.mutate([](EditorState& s) { s.isPlaying = true; });
-    EXPECT_TRUE(column->playbackLineText().startsWith(QStringLiteral("0:03.")))
-        << column->playbackLineText().toStdString();
-    EXPECT_TRUE(column->playbackLineText().endsWith(QStringLiteral("Playing")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return column->playbackLineText().mid(2, 5).toDouble() >= 3.25; }, 30000))
-        << column->playbackLineText().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return time->text().startsWith(QStringLiteral("00:03.")); }, 30000))
+        << time->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return time->text().mid(3).toDouble() >= 3.3; }, 30000))
+        << time->text().toStdString();
     clock.stopPlaying(std::nullopt);
     controller.mutate([](EditorState& s) { s.isPlaying = false; });
     controller.setPlayhead(5);
-    EXPECT_EQ(column->playbackLineText(), QStringLiteral("0:05.00  ·  Paused"));
+    EXPECT_EQ(time->text(), QStringLiteral("00:05.0"));
 
     const QByteArray folder = qgetenv("VELOTRINE_SHOTS");
     if (!folder.isEmpty())

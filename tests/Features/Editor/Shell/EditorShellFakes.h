@@ -178,11 +178,28 @@ public:
     void addMarkerAtPlayhead() override { record(QStringLiteral("addMarkerAtPlayhead")); }
     void addRangeMarkerFromPlayArea() override { record(QStringLiteral("addRangeMarkerFromPlayArea")); }
     void importMediaFromFinder(const QStringList& paths, bool placeOnTimeline, std::optional<TrackKind> track,
-        std::optional<std::int64_t> layerIndex, std::optional<double> at) override
+        std::optional<std::int64_t> layerIndex, std::optional<double> at, std::optional<double> canvasCenterX,
+        std::optional<double> canvasCenterY) override
     {
+        QString centre;
+        if (canvasCenterX || canvasCenterY)
+            centre = QStringLiteral(",") + describe(canvasCenterX) + QStringLiteral(",") + describe(canvasCenterY);
         record(QStringLiteral("importMediaFromFinder"),
             describe(paths) + QStringLiteral(",") + describe(placeOnTimeline) + QStringLiteral(",") + describe(track)
-                + QStringLiteral(",") + describe(layerIndex) + QStringLiteral(",") + describe(at));
+                + QStringLiteral(",") + describe(layerIndex) + QStringLiteral(",") + describe(at) + centre);
+    }
+    void placeMediaOnCanvas(const QList<QUuid>& mediaIDs, double canvasX, double canvasY) override
+    {
+        record(QStringLiteral("placeMediaOnCanvas"),
+            describe(mediaIDs) + QStringLiteral(",") + describe(canvasX) + QStringLiteral(",") + describe(canvasY));
+    }
+    void backfillMediaDimensions(const QList<QUuid>& mediaIDs) override
+    {
+        record(QStringLiteral("backfillMediaDimensions"), describe(mediaIDs));
+    }
+    void commitTextClipEdit(const TimelineClip& from, const TimelineClip& to) override
+    {
+        record(QStringLiteral("commitTextClipEdit"), describe(from.id) + QStringLiteral(",") + describe(to.id));
     }
     void placeMediaOnTimeline(const QList<QUuid>& mediaIDs, std::optional<TrackKind> track,
         std::optional<std::int64_t> layerIndex, std::optional<double> at) override

@@ -1,0 +1,712 @@
+#include "App/DesignSystem/EditorTypingSession.h"
+#include "Core/Commands/CommandStack.h"
+#include "Core/EditorSettingsStore.h"
+#include "Core/Models/EffectPresets.h"
+#include "Features/Editor/Actions/EditorActionSet.h"
+#include "Features/Editor/Actions/TextCommitActions.h"
+#include "Features/Editor/Actions/VoiceoverRecordActions.h"
+#include "Features/Editor/Playback/PlaybackEngine.h"
+#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/PreviewCanvasHotkeys.h"
+#include "Features/Editor/Shell/EditorPreviewColumn.h"
+#include "Features/Editor/Shell/EditorShellFixture.h"
+#include "Features/Editor/Shell/PlaybackBar.h"
+#include "Platform/Capture/VoiceoverRecorder.h"
+#include "Support/FakeMediaProbe.h"
+#include "Support/FakePreviewMediaPlayer.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace velotrine::test {
+namespace {
+
+// The editor over a project with the real centre column (and recorded actions unless asked
+// for the real ones), shown offscreen at 1480 × 920.
+class CenterColumnFixture {
+public:
+    explicit CenterColumnFixture(std::optional<VelotrineProject> project, bool realActions = false)
+        : editor(std::move(project), false)
+    {
+        editor.view.reset();
+        EditorView::Options options;
+        if (!realActions)
+            options.controller.makeActions = [this](EditorController&) {
+                auto made = std::make_unique<RecordingEditorActions>(&editor.calls);
+                editor.actions = made.get();
+                return made;
+            };
+        auto hooks = std::make_unique<FakeEditorPlaybackHooks>();
+        editor.hooks = hooks.get();
+        options.controller.playbackHooks = std::move(hooks);
+        options.controller.defaults = &editor.defaults;
+        options.controller.ensureMicrophone = [this] { return microphoneGranted; };
+        options.center = [this](EditorController& controller, QWidget* parent) -> QWidget* {
+            PreviewLoader::Environment environment { [] { return std::make_unique<FakePreviewMediaPlayer>(); },
+                std::make_shared<FakeMediaProbe>(), [](std::function<std::function<void()>()>) {} };
+            column = new EditorPreviewColumn(controller, controller.session().clock(), controller.session().engine(),
+                std::move(environment), parent);
+            return column;
+        };
+        editor.view = std::make_unique<EditorView>(editor.app(), std::move(options));
+        editor.view->resize(1480, 920);
+        editor.view->show();
+        QApplication::processEvents();
+        editor.calls.clear();
+    }
+
+    EditorController& controller() { return editor.view->controller(); }
+    const EditorState& state() { return editor.view->controller().state(); }
+    AppState& app() { return editor.app(); }
+    const PreviewPlayerInputs& inputs() { return column->stage()->inputs(); }
+    QStringList undoNames()
+    {
+        QStringList names;
+        for (const auto& command : app().commandStack().undoStack())
+            names.append(command->name());
+        return names;
+    }
+    void shoot(QWidget* widget, const QString& name)
+    {
+        const QByteArray folder = qgetenv("VELOTRINE_SHOTS");
+        if (!folder.isEmpty())
+            widget->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + name);
+    }
+
+    bool microphoneGranted = true;
+    EditorFixture editor;
+    EditorPreviewColumn* column = nullptr;
+};
+
+TEST(EditorCenterColumn, stacksTheToolbarRowTheHairlineTheStageAndTheBar_andSwapsThePlaceholderInForFullScreen)
+{
+    EditorProjectIDs ids;
+    CenterColumnFixture f(editorProject(ids));
+    EditorPreviewColumn& column = *f.column;
+    ASSERT_GT(column.height(), 300);
+    EXPECT_EQ(column.toolbarRow()->height(), 44);
+    EXPECT_EQ(column.toolbarRow()->geometry().top(), 0);
+    EXPECT_GE(column.playbackBar()->height(), 44);
+    EXPECT_EQ(column.playbackBar()->geometry().bottom(), column.height() - 1);
+    // The hairline sits between the row and the stage: 1 px, and the stage takes the rest.
+    EXPECT_EQ(column.stageStack()->geometry().top(), 45);
+    EXPECT_EQ(column.stageStack()->height(), column.height() - 45 - column.playbackBar()->height());
+    EXPECT_EQ(column.stageStack()->currentWidget(), column.stage());
+    f.shoot(&column, QStringLiteral("center-column.png"));
+
+    f.controller().mutate([](EditorState& s) { s.addingZoom = true; });
+    EXPECT_TRUE(column.playbackBar()->zoomHint()->isVisible());
+    f.shoot(&column, QStringLiteral("center-column-zoom-placement.png"));
+    f.controller().mutate([](EditorState& s) { s.addingZoom = false; });
+    EXPECT_FALSE(column.playbackBar()->zoomHint()->isVisible());
+
+    f.controller().mutate([](EditorState& s) { s.showFullscreenPreview = true; });
+    EXPECT_NE(column.stageStack()->currentWidget(), column.stage());
+    EXPECT_TRUE(column.fullscreenPlaceholder()->isVisible());
+    EXPECT_EQ(column.fullscreenPlaceholder()->text(), QStringLiteral("Playing in full screen\u2026"));
+    f.shoot(&column, QStringLiteral("center-column-fullscreen.png"));
+    f.controller().mutate([](EditorState& s) { s.showFullscreenPreview = false; });
+    EXPECT_EQ(column.stageStack()->currentWidget(), column.stage());
+}
+
+TEST(EditorCenterColumn, handsTheStageNewInputsOnASelectionChange_butNotOnAPlayheadTick)
+{
+    EditorProjectIDs ids;
+    CenterColumnFixture f(editorProject(ids));
+    const std::uint64_t before = f.column->inputsPushCount();
+    for (int i = 1; i <= 30; ++i)
+        f.controller().setPlayhead(i * 0.1);
+    EXPECT_EQ(f.column->inputsPushCount(), before);
+    EXPECT_DOUBLE_EQ(f.column->bindings().playhead().seconds, 3.0);
+    f.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.screen }; });
+    EXPECT_EQ(f.column->inputsPushCount(), before + 1);
+    EXPECT_EQ(f.inputs().selectedClipIDs, QSet<QUuid> { ids.screen });
+    // The canvas keeps a dragged pose to itself: there is no live clip road into the project.
+    EXPECT_FALSE(f.inputs().onLiveClip);
+}
+
+TEST(EditorCenterColumn, theCanvasSelectionGesturesFollowTheOpenScopeTheToolsAndWhatEachClears)
+{
+    EditorProjectIDs ids;
+    const QUuid keyChip = QUuid::createUuid();
+    const QUuid keyframe = QUuid::createUuid();
+    struct Case {
+        const char* name;
+        std::function<void(EditorState&)> setup;
+        std::function<void(const PreviewPlayerInputs&)> gesture;
+        std::function<void(const EditorState&)> check;
+    };
+    // Every case starts from the screen clip and a zoom block selected, a bookmark, a key
+    // chip, the transition, a keyframe and a path point, with the select tool and no room.
+    const auto unchanged = [&](const EditorState& s) {
+        EXPECT_EQ(s.selectedClipIDs, QSet<QUuid> { ids.screen });
+        EXPECT_EQ(s.selectedZoomIDs, QSet<QUuid> { ids.manualZoom });
+        EXPECT_EQ(s.selectedTransitionID, ids.transitionA);
+    };
+    const Case cases[] = {
+        { "a background click while placing a zoom changes nothing", [](EditorState& s) { s.addingZoom = true; },
+            [](const PreviewPlayerInputs& in) { in.onBackgroundTap(); }, unchanged },
+        { "a background click with the pen changes nothing", [](EditorState& s) { s.canvasTool = CanvasEditTool::pen; },
+            [](const PreviewPlayerInputs& in) { in.onBackgroundTap(); }, unchanged },
+        { "a background click with the blur tool changes nothing",
+            [](EditorState& s) { s.canvasTool = CanvasEditTool::blur; },
+            [](const PreviewPlayerInputs& in) { in.onBackgroundTap(); }, unchanged },
+        { "a background click with rotate clears everything and keeps rotate",
+            [](EditorState& s) { s.canvasTool = CanvasEditTool::rotate; },
+            [](const PreviewPlayerInputs& in) { in.onBackgroundTap(); },
+            [&](const EditorState& s) {
+                EXPECT_TRUE(s.selectedClipIDs.isEmpty());
+                EXPECT_FALSE(s.focusedClipID);
+                EXPECT_TRUE(s.selectedZoomIDs.isEmpty());
+                EXPECT_TRUE(s.selectedMarkerIDs.isEmpty());
+                EXPECT_TRUE(s.selectedKeyEventIDs.isEmpty());
+                EXPECT_FALSE(s.selectedTransitionID);
+                EXPECT_TRUE(s.selectedKeyframeIDs.isEmpty());
+                EXPECT_FALSE(s.selectedPathPointIndex);
+                EXPECT_EQ(s.canvasTool, CanvasEditTool::rotate);
+            } },
+        { "inside a room a click on a layer outside it changes nothing",
+            [&](EditorState& s) { s.compoundEditStack = { ids.group }; },
+            [&](const PreviewPlayerInputs& in) { in.onSelectClip(ids.mic); }, unchanged },
+        { "inside a room a click on a layer not in the project changes nothing",
+            [&](EditorState& s) { s.compoundEditStack = { ids.group }; },
+            [](const PreviewPlayerInputs& in) { in.onSelectClip(QUuid::createUuid()); }, unchanged },
+        { "inside a room a toggle of a layer outside it changes nothing",
+            [&](EditorState& s) { s.compoundEditStack = { ids.group }; },
+            [&](const PreviewPlayerInputs& in) { in.onToggleClip(ids.mic); }, unchanged },
+        { "inside a room a marquee over layers outside only changes nothing",
+            [&](EditorState& s) { s.compoundEditStack = { ids.group }; },
+            [&](const PreviewPlayerInputs& in) {
+                in.onSelectClips({ ids.mic, ids.overlay });
+            },
+            unchanged },
+        { "a marquee partly inside the room selects the inside layers only",
+            [&](EditorState& s) { s.compoundEditStack = { ids.group }; },
+            [&](const PreviewPlayerInputs& in) {
+                in.onSelectClips({ ids.child, ids.mic, ids.innerGroup });
+            },
+            [&](const EditorState& s) {
+                EXPECT_EQ(s.selectedClipIDs, (QSet<QUuid> { ids.child, ids.innerGroup }));
+                ASSERT_TRUE(s.focusedClipID);
+                EXPECT_TRUE(s.selectedClipIDs.contains(*s.focusedClipID));
+                EXPECT_EQ(s.editSurface, EditorEditSurface::canvas);
+            } },
+        { "a click keeps bookmarks and key chips and clears the rest", {},
+            [&](const PreviewPlayerInputs& in) { in.onSelectClip(ids.mic); },
+            [&](const EditorState& s) {
+                EXPECT_EQ(s.selectedClipIDs, QSet<QUuid> { ids.mic });
+                EXPECT_EQ(s.focusedClipID, ids.mic);
+                EXPECT_EQ(s.selectedMarkerIDs, QSet<QUuid> { ids.markerA });
+                EXPECT_EQ(s.focusedMarkerID, ids.markerA);
+                EXPECT_EQ(s.selectedKeyEventIDs, QSet<QUuid> { keyChip });
+                EXPECT_TRUE(s.selectedZoomIDs.isEmpty());
+                EXPECT_FALSE(s.focusedZoomID);
+                EXPECT_FALSE(s.selectedTransitionID);
+                EXPECT_FALSE(s.keyDisplaySelected);
+                EXPECT_TRUE(s.selectedKeyframeIDs.isEmpty());
+                EXPECT_FALSE(s.selectedPathPointIndex);
+                EXPECT_EQ(s.editSurface, EditorEditSurface::canvas);
+            } },
+        { "toggling off the focused clip focuses another selected one",
+            [&](EditorState& s) {
+                s.selectedClipIDs = { ids.screen, ids.mic };
+                s.focusedClipID = ids.screen;
+            },
+            [&](const PreviewPlayerInputs& in) { in.onToggleClip(ids.screen); },
+            [&](const EditorState& s) {
+                EXPECT_EQ(s.selectedClipIDs, QSet<QUuid> { ids.mic });
+                EXPECT_EQ(s.focusedClipID, ids.mic);
+                EXPECT_TRUE(s.selectedZoomIDs.isEmpty());
+            } },
+        { "toggling off the last clip leaves no focus", [&](EditorState& s) { s.focusedClipID = ids.screen; },
+            [&](const PreviewPlayerInputs& in) { in.onToggleClip(ids.screen); },
+            [&](const EditorState& s) {
+                EXPECT_TRUE(s.selectedClipIDs.isEmpty());
+                EXPECT_FALSE(s.focusedClipID);
+            } },
+        { "toggling off a clip that is not focused keeps the focus",
+            [&](EditorState& s) {
+                s.selectedClipIDs = { ids.screen, ids.mic };
+                s.focusedClipID = ids.screen;
+            },
+            [&](const PreviewPlayerInputs& in) { in.onToggleClip(ids.mic); },
+            [&](const EditorState& s) {
+                EXPECT_EQ(s.selectedClipIDs, QSet<QUuid> { ids.screen });
+                EXPECT_EQ(s.focusedClipID, ids.screen);
+            } },
+        { "toggling on a clip adds and focuses it", {},
+            [&](const PreviewPlayerInputs& in) { in.onToggleClip(ids.mic); },
+            [&](const EditorState& s) {
+                EXPECT_EQ(s.selectedClipIDs, (QSet<QUuid> { ids.screen, ids.mic }));
+                EXPECT_EQ(s.focusedClipID, ids.mic);
+            } },
+        { "the key display without recorded keys stays unselected and clears clips and zooms", {},
+            [](const PreviewPlayerInputs& in) { in.onSelectKeyDisplay(); },
+            [&](const EditorState& s) {
+                EXPECT_FALSE(s.keyDisplaySelected);
+                EXPECT_TRUE(s.selectedKeyEventIDs.isEmpty());
+                EXPECT_FALSE(s.focusedKeyEventID);
+                EXPECT_TRUE(s.selectedClipIDs.isEmpty());
+                EXPECT_FALSE(s.focusedClipID);
+                EXPECT_TRUE(s.selectedZoomIDs.isEmpty());
+                EXPECT_FALSE(s.selectedTransitionID);
+            } },
+    };
+    CenterColumnFixture f(editorProject(ids));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.controller().mutate([&](EditorState& s) {
+            s.compoundEditStack.clear();
+            s.canvasTool = CanvasEditTool::select;
+            s.addingZoom = false;
+            s.selectedClipIDs = { ids.screen };
+            s.focusedClipID = ids.screen;
+            s.selectedZoomIDs = { ids.manualZoom };
+            s.focusedZoomID = ids.manualZoom;
+            s.selectedMarkerIDs = { ids.markerA };
+            s.focusedMarkerID = ids.markerA;
+            s.selectedKeyEventIDs = { keyChip };
+            s.focusedKeyEventID = keyChip;
+            s.selectedTransitionID = ids.transitionA;
+            s.selectedKeyframeIDs = { keyframe };
+            s.selectedPathPointIndex = 2;
+            s.editSurface = EditorEditSurface::timeline;
+            if (c.setup)
+                c.setup(s);
+        });
+        c.gesture(f.inputs());
+        c.check(f.state());
+    }
+}
+
+TEST(EditorCenterColumn, theKeyDisplaySelectsTheRecordedKeyChips)
+{
+    EditorProjectIDs ids;
+    VelotrineProject project = editorProject(ids);
+    InteractionEvent key;
+    key.id = QUuid::createUuid();
+    key.time = MediaTime(3);
+    key.kind = InteractionEventKind::keyActivity;
+    key.keyLabel = QStringLiteral("⌘S");
+    project.interactions.events.append(key);
+    CenterColumnFixture f(project);
+    f.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.screen }; });
+    f.inputs().onSelectKeyDisplay();
+    EXPECT_TRUE(f.state().keyDisplaySelected);
+    EXPECT_EQ(f.state().selectedKeyEventIDs, QSet<QUuid> { key.id });
+    EXPECT_EQ(f.state().focusedKeyEventID, key.id);
+    EXPECT_TRUE(f.state().selectedClipIDs.isEmpty());
+}
+
+TEST(EditorCenterColumn, aLayerDragIsOneUndoStepAtItsEnd_andAGuideOrKeyOverlayDragUndoesToItsStart)
+{
+    EditorProjectIDs ids;
+    CenterColumnFixture f(editorProject(ids));
+    const TimelineClip before = f.app().currentProject()->timeline.clips.at(0);
+    ASSERT_EQ(before.id, ids.screen);
+
+    // Dragged back to where it began: nothing recorded.
+    f.inputs().onCommitClip(before, before);
+    EXPECT_TRUE(f.undoNames().isEmpty());
+
+    TimelineClip moved = before;
+    moved.transform.x = 0.3;
+    f.inputs().onCommitClip(moved, before);
+    EXPECT_EQ(f.undoNames(), QStringList { QStringLiteral("ModifyClip") });
+    EXPECT_DOUBLE_EQ(f.app().currentProject()->timeline.clips.at(0).transform.x, 0.3);
+    f.app().undo();
+    EXPECT_DOUBLE_EQ(f.app().currentProject()->timeline.clips.at(0).transform.x, before.transform.x);
+
+    // A guide drag: three live steps, then the commit; one undo gives the canvas from before.
+    f.app().stopAutosave();
+    const CanvasSettings canvasBefore = f.app().currentProject()->canvas;
+    const qsizetype entries = f.app().commandStack().undoStack().size();
+    const std::uint64_t revision = f.app().previewRevision();
+    CanvasSettings canvas = canvasBefore;
+    CanvasGuide guide;
+    guide.id = QUuid::createUuid();
+    for (const double at : { 0.2, 0.25, 0.3 }) {
+        guide.position = at;
+        canvas.guides = { guide };
+        f.inputs().onLiveCanvas(canvas);
+        EXPECT_EQ(f.app().currentProject()->canvas.guides, QList<CanvasGuide> { guide });
+    }
+    EXPECT_EQ(f.app().commandStack().undoStack().size(), entries);
+    EXPECT_FALSE(f.app().isAutosavePending());
+    EXPECT_TRUE(f.app().isLiveEditing());
+    f.inputs().onCommitCanvas(canvas, canvasBefore);
+    ASSERT_EQ(f.app().commandStack().undoStack().size(), entries + 1);
+    EXPECT_EQ(f.undoNames().constLast(), QStringLiteral("SetCanvas"));
+    EXPECT_GT(f.app().previewRevision(), revision);
+    EXPECT_EQ(f.app().currentProject()->canvas, canvas);
+    f.app().undo();
+    EXPECT_EQ(f.app().currentProject()->canvas, canvasBefore);
+
+    // The key overlay likewise.
+    const KeyDisplaySettings keysBefore = f.app().currentProject()->keyDisplay;
+    KeyDisplaySettings keys = keysBefore;
+    for (const double y : { 0.7, 0.75, 0.8 }) {
+        keys.y = y;
+        f.inputs().onLiveKeyDisplay(keys);
+    }
+    f.inputs().onCommitKeyDisplay(keys, keysBefore);
+    EXPECT_EQ(f.undoNames().constLast(), QStringLiteral("SetKeyDisplay"));
+    EXPECT_EQ(f.app().currentProject()->keyDisplay, keys);
+    f.app().undo();
+    EXPECT_EQ(f.app().currentProject()->keyDisplay, keysBefore);
+}
+
+TEST(EditorCenterColumn, canvasDropsNeedAPackage_andGoToTheImportWithThePlayheadAndTheDropPoint)
+{
+    EditorProjectIDs ids;
+    CenterColumnFixture f(editorProject(ids));
+    f.controller().setPlayhead(2.5);
+    f.inputs().onDropFilesAtCanvas({ QStringLiteral("/tmp/a.png") }, 0.25, 0.75);
+    EXPECT_EQ(f.editor.calls, QStringList { "importMediaFromFinder([/tmp/a.png],true,none,none,2.5,0.25,0.75)" });
+    const QUuid media = QUuid::createUuid();
+    f.editor.calls.clear();
+    f.inputs().onDropMediaAtCanvas({ media }, 0.5, 0.4);
+    EXPECT_EQ(
+        f.editor.calls, QStringList { QStringLiteral("placeMediaOnCanvas([%1],0.5,0.4)").arg(uuidString(media)) });
+
+    CenterColumnFixture none(std::nullopt);
+    none.controller().mutate([](EditorState& s) { s.isImportingMedia = false; });
+    none.inputs().onDropFilesAtCanvas({ QStringLiteral("/tmp/a.png") }, 0.5, 0.5);
+    EXPECT_EQ(none.app().errorMessage(), QStringLiteral("Open a project before importing media"));
+    EXPECT_TRUE(none.editor.calls.isEmpty());
+    EXPECT_FALSE(none.state().isImportingMedia);
+}
+
+// Three top-level captions of three words each (0–2, 2–4, 4–6 s), packed three words a page,
+// a title, and a caption inside a compound.
+struct CaptionCommitIDs {
+    QUuid captions[3] = { QUuid::createUuid(), QUuid::createUuid(), QUuid::createUuid() };
+    QUuid title = QUuid::createUuid();
+    QUuid group = QUuid::createUuid();
+    QUuid nested = QUuid::createUuid();
+};
+
+TimelineClip commitCaption(const QUuid& id, double start, const QString& text, std::optional<QUuid> parent = {})
+{
+    TimelineClip clip = makeClip(id, TrackKind::captions, ClipKind::caption, start, 2);
+    TextClipStyle style = TextClipStyle::subtitleDefault(text);
+    style.maxWords = 3;
+    style.maxLines = 0;
+    clip.textStyle = style;
+    clip.parentID = parent;
+    clip.transform.y = 0.85;
+    clip.transform.width = 0.6;
+    clip.transform.height = 0.1;
+    return clip;
+}
+
+VelotrineProject captionCommitProject(const CaptionCommitIDs& ids, const QStringList& texts)
+{
+    VelotrineProject project = titledProject(QStringLiteral("Captions"));
+    for (int i = 0; i < 3; ++i)
+        project.timeline.clips.append(commitCaption(ids.captions[i], i * 2.0, texts.at(i)));
+    TimelineClip title = makeClip(ids.title, TrackKind::overlays, ClipKind::title, 0, 4);
+    title.textStyle = TextClipStyle();
+    project.timeline.clips.append(title);
+    project.timeline.clips.append(makeClip(ids.group, TrackKind::overlays, ClipKind::group, 6, 4, 1));
+    project.timeline.clips.append(commitCaption(ids.nested, 6, QStringLiteral("inside the group"), ids.group));
+    return project;
+}
+
+const TimelineClip& committedClip(AppState& app, const QUuid& id)
+{
+    for (const TimelineClip& clip : app.currentProject()->timeline.clips)
+        if (clip.id == id)
+            return clip;
+    ADD_FAILURE() << "no clip " << id.toString().toStdString();
+    return app.currentProject()->timeline.clips.constFirst();
+}
+
+const QStringList kCommitTexts
+    = { QStringLiteral("one two three"), QStringLiteral("four five six"), QStringLiteral("seven eight nine") };
+
+TEST(EditorCenterColumnTextCommit, aTitleEditOrARetypedCaptionIsOneModifyClip_andNoOtherCaptionChanges)
+{
+    CaptionCommitIDs ids;
+    CenterColumnFixture f(captionCommitProject(ids, kCommitTexts), true);
+    f.app().editorSettings().setCaptionStyleAppliesToAll(true);
+    EditorActions& actions = f.controller().actions();
+
+    const TimelineClip title = committedClip(f.app(), ids.title);
+    TimelineClip titleEdited = title;
+    titleEdited.textStyle->text = QStringLiteral("New title");
+    titleEdited.textStyle->fontSize = 90;
+    titleEdited.transform.x = 0.2;
+    std::uint64_t revision = f.app().previewRevision();
+    actions.commitTextClipEdit(title, titleEdited);
+    EXPECT_EQ(f.undoNames(), QStringList { QStringLiteral("ModifyClip") });
+    EXPECT_EQ(committedClip(f.app(), ids.title), titleEdited);
+    EXPECT_EQ(f.app().previewRevision(), revision + 1);
+
+    const TimelineClip caption = committedClip(f.app(), ids.captions[1]);
+    TimelineClip retyped = caption;
+    retyped.textStyle->text = QStringLiteral("four five seven");
+    const TimelineClip other = committedClip(f.app(), ids.captions[0]);
+    actions.commitTextClipEdit(caption, retyped);
+    EXPECT_EQ(f.undoNames(), (QStringList { QStringLiteral("ModifyClip"), QStringLiteral("ModifyClip") }));
+    EXPECT_EQ(committedClip(f.app(), ids.captions[1]).textStyle->text, QStringLiteral("four five seven"));
+    EXPECT_EQ(committedClip(f.app(), ids.captions[0]), other);
+}
+
+TEST(EditorCenterColumnTextCommit, oneWordAtATimeReflowsEveryTopLevelCaptionInOneStep_andSelectsTheEditedPlace)
+{
+    CaptionCommitIDs ids;
+    CenterColumnFixture f(captionCommitProject(ids, kCommitTexts), true);
+    f.app().editorSettings().setCaptionStyleAppliesToAll(false);
+    const TimelineClip caption = committedClip(f.app(), ids.captions[1]);
+    TimelineClip edited = caption;
+    edited.textStyle->maxWords = 1;
+    f.controller().actions().commitTextClipEdit(caption, edited);
+
+    EXPECT_EQ(f.undoNames(), QStringList { QStringLiteral("ApplyCaptions") });
+    QList<TimelineClip> topLevel;
+    for (const TimelineClip& clip : f.app().currentProject()->timeline.clips)
+        if (clip.kind == ClipKind::caption && !clip.parentID)
+            topLevel.append(clip);
+    ASSERT_EQ(topLevel.size(), 9);
+    for (const TimelineClip& clip : topLevel) {
+        ASSERT_TRUE(clip.textStyle);
+        EXPECT_FALSE(clip.textStyle->text.trimmed().contains(QLatin1Char(' '))) << clip.textStyle->text.toStdString();
+        EXPECT_EQ(clip.textStyle->spokenWord.opacity, 0);
+        EXPECT_EQ(clip.textStyle->upcomingWord.opacity, 0);
+    }
+    EXPECT_EQ(committedClip(f.app(), ids.nested).textStyle->text, QStringLiteral("inside the group"));
+    ASSERT_EQ(f.state().selectedClipIDs.size(), 1);
+    ASSERT_TRUE(f.state().focusedClipID);
+    EXPECT_TRUE(f.state().selectedClipIDs.contains(*f.state().focusedClipID));
+    const TimelineClip& chosen = committedClip(f.app(), *f.state().focusedClipID);
+    EXPECT_NEAR(chosen.start.seconds, caption.start.seconds, 0.08);
+    f.app().undo();
+    EXPECT_EQ(committedClip(f.app(), ids.captions[1]), caption);
+}
+
+TEST(EditorCenterColumnTextCommit, withTheStyleForAllAStyleChangeRestylesEveryTopLevelCaptionInOneStep)
+{
+    CaptionCommitIDs ids;
+    CenterColumnFixture f(captionCommitProject(ids, kCommitTexts), true);
+    f.app().editorSettings().setCaptionStyleAppliesToAll(true);
+    const TimelineClip caption = committedClip(f.app(), ids.captions[0]);
+    TimelineClip edited = caption;
+    edited.textStyle->fontSize = 41;
+    f.controller().actions().commitTextClipEdit(caption, edited);
+    EXPECT_EQ(f.undoNames(), QStringList { QStringLiteral("ReplaceClips") });
+    for (int i = 0; i < 3; ++i) {
+        const TimelineClip& clip = committedClip(f.app(), ids.captions[i]);
+        EXPECT_EQ(clip.textStyle->fontSize, 41) << i;
+        EXPECT_EQ(clip.textStyle->text, kCommitTexts.at(i));
+    }
+    EXPECT_EQ(committedClip(f.app(), ids.nested).textStyle->fontSize, caption.textStyle->fontSize);
+
+    // The same change with the style for one caption only touches that caption.
+    f.app().editorSettings().setCaptionStyleAppliesToAll(false);
+    const TimelineClip second = committedClip(f.app(), ids.captions[1]);
+    TimelineClip larger = second;
+    larger.textStyle->fontSize = 52;
+    f.controller().actions().commitTextClipEdit(second, larger);
+    EXPECT_EQ(f.undoNames().constLast(), QStringLiteral("ModifyClip"));
+    EXPECT_EQ(committedClip(f.app(), ids.captions[0]).textStyle->fontSize, 41);
+    EXPECT_EQ(committedClip(f.app(), ids.captions[1]).textStyle->fontSize, 52);
+}
+
+TEST(EditorCenterColumnTextCommit, aReflowWithNoWordsFallsBackToThePlainEdit)
+{
+    CaptionCommitIDs ids;
+    CenterColumnFixture f(captionCommitProject(ids, { QString(), QStringLiteral("  "), QString() }), true);
+    f.app().editorSettings().setCaptionStyleAppliesToAll(false);
+    const TimelineClip caption = committedClip(f.app(), ids.captions[0]);
+    TimelineClip edited = caption;
+    edited.textStyle->maxWords = 1;
+    f.controller().actions().commitTextClipEdit(caption, edited);
+    EXPECT_EQ(f.undoNames(), QStringList { QStringLiteral("ModifyClip") });
+    EXPECT_EQ(committedClip(f.app(), ids.captions[0]).textStyle->maxWords, 1);
+}
+
+TEST(EditorCenterColumnTextCommit, theReflowBoxKeepsItsFloors)
+{
+    const struct {
+        const char* name;
+        double width;
+        double height;
+        qint64 maxWords;
+        double expectedWidth;
+        double expectedHeight;
+    } cases[] = {
+        { "a box 0.02 high counts as 0.04", 0.9, 0.02, 0, 0.9, 0.04 },
+        { "two words or more widen a narrow box to 0.48", 0.3, 0.1, 2, 0.48, 0.1 },
+        { "a box wider than the canvas counts as 1", 1.4, 1.3, 3, 1, 1 },
+        { "one word keeps the inferred width", 0.1, 0.1, 1, 0.34, 0.1 },
+    };
+    for (const auto& c : cases) {
+        TimelineClip clip = makeClip(QUuid::createUuid(), TrackKind::captions, ClipKind::caption, 0, 1);
+        clip.transform.width = c.width;
+        clip.transform.height = c.height;
+        TextClipStyle style = TextClipStyle::subtitleDefault(QStringLiteral("a b c"));
+        style.maxWords = c.maxWords;
+        const QSizeF box = TextCommitActions::reflowBox(clip, style);
+        EXPECT_GE(box.width(), c.maxWords >= 2 ? 0.48 : 0) << c.name;
+        EXPECT_NEAR(
+            box.width(), std::max(c.expectedWidth, EffectPresets::CaptionPreset::inferredLayoutWidth(style)), 1e-9)
+            << c.name;
+        EXPECT_NEAR(box.height(), c.expectedHeight, 1e-9) << c.name;
+    }
+}
+
+TEST(EditorCenterColumnTextCommit, endingTextEditingTakesTheKeysFromAPlainTextEditor)
+{
+    EditorProjectIDs ids;
+    CenterColumnFixture f(editorProject(ids));
+    f.editor.view->activateWindow();
+    auto* editor = new QPlainTextEdit(f.editor.view.get());
+    editor->show();
+    editor->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    EditorTypingSession::shared().refresh();
+    ASSERT_TRUE(EditorTypingSession::shared().isTyping());
+    f.controller().mutate([&](EditorState& s) {
+        s.editingCanvasTextID = ids.child;
+        s.textContentFocused = true;
+    });
+    f.controller().endCanvasTextEditing();
+    EXPECT_NE(QApplication::focusWidget(), editor);
+    EXPECT_FALSE(EditorTypingSession::shared().isTyping());
+    EXPECT_FALSE(f.state().editingCanvasTextID);
+    EXPECT_FALSE(f.state().textContentFocused);
+    EXPECT_TRUE(f.state().editorFocused);
+}
+
+TEST(EditorCenterColumnBackfill, onlyMediaMissingASizeOrADurationAreHandedOn)
+{
+    VelotrineProject project = titledProject(QStringLiteral("Sizes"));
+    const auto media = [&](std::optional<std::int64_t> w, std::optional<std::int64_t> h, std::optional<double> d) {
+        MediaReference m;
+        m.id = QUuid::createUuid();
+        m.relativePath = QStringLiteral("Media/") + m.id.toString(QUuid::WithoutBraces) + QStringLiteral(".mov");
+        m.width = w;
+        m.height = h;
+        if (d)
+            m.duration = MediaTime(*d);
+        project.media.append(m);
+        return m.id;
+    };
+    media(1920, 1080, 4);
+    const QUuid noWidth = media(std::nullopt, 1080, 4);
+    const QUuid tiny = media(1920, 1, 4);
+    media(2, 2, 0);
+    const QUuid noDuration = media(640, 480, std::nullopt);
+    EXPECT_EQ(EditorActionSet::mediaMissingDimensions(project), (QList<QUuid> { noWidth, tiny, noDuration }));
+    project.media.removeIf(
+        [&](const MediaReference& m) { return m.id == noWidth || m.id == tiny || m.id == noDuration; });
+    EXPECT_TRUE(EditorActionSet::mediaMissingDimensions(project).isEmpty());
+}
+
+TEST(EditorCenterColumnVoiceover, needsAPackageAndTheMicrophone_thenRecordsOverTheTimelinePlayingFromThePlayhead)
+{
+    CenterColumnFixture none(std::nullopt);
+    VoiceoverRecordActions noProject(none.controller(), none.controller().session().engine());
+    noProject.toggleVoiceoverRecord();
+    EXPECT_EQ(none.app().errorMessage(), QStringLiteral("Open a project before recording audio."));
+    EXPECT_FALSE(none.controller().voiceoverRecorder().isRecording());
+
+    EditorProjectIDs ids;
+    CenterColumnFixture f(editorProject(ids));
+    PlayheadClock& clock = f.controller().session().clock();
+    VoiceoverRecorder& recorder = f.controller().voiceoverRecorder();
+    VoiceoverRecordActions voiceover(f.controller(), f.controller().session().engine());
+    clock.park(2);
+
+    f.microphoneGranted = false;
+    voiceover.toggleVoiceoverRecord();
+    EXPECT_EQ(f.app().errorMessage(), QStringLiteral("Microphone access is required to record a voiceover."));
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_DOUBLE_EQ(f.state().playhead, 2);
+    EXPECT_FALSE(f.state().isPlaying);
+    EXPECT_FALSE(clock.isPlaying());
+    EXPECT_TRUE(f.editor.calls.contains(QStringLiteral("pausePlaybackNow()")));
+
+    f.app().setErrorMessage(std::nullopt);
+    f.microphoneGranted = true;
+    f.editor.calls.clear();
+    // What the playing preview is asked to start from.
+    std::optional<std::pair<double, double>> startedFrom;
+    PlaybackEngine& engine = f.controller().session().engine();
+    engine.playNow = [&] {
+        startedFrom = std::pair { clock.mediaAtAnchor(), f.state().playhead };
+        clock.startPlaying(clock.seconds(), 1);
+    };
+    clock.park(0);
+    f.controller().setPlayhead(0);
+    clock.park(2);
+    voiceover.toggleVoiceoverRecord();
+    ASSERT_TRUE(recorder.isRecording()) << f.app().errorMessage().value_or(QString()).toStdString();
+    EXPECT_FALSE(f.app().errorMessage());
+    EXPECT_DOUBLE_EQ(recorder.timelineStart(), 2);
+    EXPECT_DOUBLE_EQ(f.state().playhead, 2);
+    EXPECT_TRUE(f.state().isPlaying);
+    ASSERT_TRUE(startedFrom);
+    EXPECT_DOUBLE_EQ(startedFrom->first, 2);
+    EXPECT_DOUBLE_EQ(startedFrom->second, 2);
+    EXPECT_TRUE(clock.isPlaying());
+    EXPECT_TRUE(f.column->stage()->inputs().isRecordingVoiceover);
+
+    // A second toggle finishes the take (once), and starts nothing new.
+    voiceover.toggleVoiceoverRecord();
+    EXPECT_EQ(f.editor.calls.count(QStringLiteral("finishVoiceoverRecording()")), 1);
+    recorder.cancel();
+    EXPECT_FALSE(f.column->stage()->inputs().isRecordingVoiceover);
+}
+
+TEST(EditorCenterColumnKeyboardZoom, zoomsAboutTheCentreWhenThePointerIsOffTheStage_withinTheLimits)
+{
+    EditorProjectIDs ids;
+    CenterColumnFixture f(editorProject(ids));
+    PreviewPlayer& stage = *f.column->stage();
+    PreviewBindings& bindings = f.column->bindings();
+    QCursor::setPos(stage.mapToGlobal(QPoint(-400, -400)));
+    ASSERT_FALSE(stage.rect().contains(stage.mapFromGlobal(QCursor::pos())));
+    EXPECT_FALSE(PreviewCanvasHotkeys::pointerIsOver());
+    bindings.setViewScale(1);
+    bindings.setViewOffset(QSizeF(10, -20));
+    for (int i = 0; i < 4; ++i)
+        stage.zoomFromKeyboard(1.25);
+    const double factor = std::pow(1.25, 4);
+    EXPECT_NEAR(bindings.viewScale(), factor, 1e-9);
+    EXPECT_NEAR(bindings.viewOffset().width(), 10 * factor, 1e-9);
+    EXPECT_NEAR(bindings.viewOffset().height(), -20 * factor, 1e-9);
+    // The editor's state follows the stage's view both ways.
+    EXPECT_NEAR(f.state().previewViewScale, factor, 1e-9);
+
+    bindings.setViewScale(0.3);
+    stage.zoomFromKeyboard(0.8);
+    EXPECT_DOUBLE_EQ(bindings.viewScale(), 0.25);
+    bindings.setViewScale(4);
+    stage.zoomFromKeyboard(1.25);
+    EXPECT_DOUBLE_EQ(bindings.viewScale(), 4);
+
+    // Over the stage, the zoom keeps the point under the pointer in place.
+    QCursor::setPos(stage.mapToGlobal(stage.rect().center() + QPoint(100, 50)));
+    ASSERT_TRUE(stage.rect().contains(stage.mapFromGlobal(QCursor::pos())));
+    EXPECT_TRUE(PreviewCanvasHotkeys::pointerIsOver());
+    bindings.setViewScale(1);
+    bindings.setViewOffset(QSizeF());
+    stage.zoomFromKeyboard(2);
+    EXPECT_NEAR(bindings.viewOffset().width(), -100, 1.0);
+    EXPECT_NEAR(bindings.viewOffset().height(), -50, 1.0);
+}
+
+} // namespace
+} // namespace velotrine::test
