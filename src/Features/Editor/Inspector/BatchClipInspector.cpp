@@ -23,8 +23,6 @@
 
 namespace velotrine {
 
-using namespace ClipInspectorValues;
-
 namespace {
 
 const QString kBatchMixed = QStringLiteral("Mixed");
@@ -103,8 +101,8 @@ void BatchClipInspector::buildPlayback(InspectorFormCard& card)
     connect(m_chips, &InspectorSpeedChips::speedChosen, this,
         [this](double speed) { callInspector(m_inputs.onSpeed, speed); });
     card.addRow(m_chips);
-    m_speed = new InspectorSlider(
-        { QStringLiteral("Speed"), kSpeedLower, kSpeedUpper, 0.05, 2, QStringLiteral("×"), QString(), 1 });
+    m_speed = new InspectorSlider({ QStringLiteral("Speed"), ClipInspectorValues::kSpeedLower,
+        ClipInspectorValues::kSpeedUpper, 0.05, 2, QStringLiteral("×"), QString(), 1 });
     const auto report = [this](double speed) { callInspector(m_inputs.onSpeed, speed); };
     // A drag from "Mixed" shows the number it moves to.
     const auto showNumber = [this] { m_speed->setDisplayOverride(std::nullopt); };
@@ -121,8 +119,8 @@ void BatchClipInspector::buildPlayback(InspectorFormCard& card)
 
 void BatchClipInspector::buildAudio(InspectorFormCard& card)
 {
-    m_volume = new InspectorSlider(
-        { QStringLiteral("Volume"), 0, kVolumeUpper, std::nullopt, 0, QStringLiteral("%"), QString(), 100 });
+    m_volume = new InspectorSlider({ QStringLiteral("Volume"), 0, ClipInspectorValues::kVolumeUpper, std::nullopt, 0,
+        QStringLiteral("%"), QString(), 100 });
     const auto report = [this](double volume) { callInspector(m_inputs.onVolume, volume); };
     const auto showNumber = [this] { m_volume->setDisplayOverride(std::nullopt); };
     m_volumeGesture = new InspectorSliderGesture(m_volume, { showNumber, {}, report, report });
@@ -148,11 +146,11 @@ void BatchClipInspector::prepareForRemoval()
 
 void BatchClipInspector::refresh()
 {
-    const QList<TimelineClip> speedClips = speedable(m_inputs.clips);
-    const QList<TimelineClip> soundClips = audioClips(m_inputs.clips);
-    const std::optional<double> speed = sharedSpeed(speedClips);
-    const std::optional<bool> pitch = sharedChangesPitch(speedClips);
-    const std::optional<double> volume = sharedVolume(soundClips);
+    const QList<TimelineClip> speedClips = ClipInspectorValues::speedable(m_inputs.clips);
+    const QList<TimelineClip> soundClips = ClipInspectorValues::audioClips(m_inputs.clips);
+    const std::optional<double> speed = ClipInspectorValues::sharedSpeed(speedClips);
+    const std::optional<bool> pitch = ClipInspectorValues::sharedChangesPitch(speedClips);
+    const std::optional<double> volume = ClipInspectorValues::sharedVolume(soundClips);
 
     if (m_group)
         m_group->parentWidget()->setVisible(m_inputs.canGroup);
@@ -169,7 +167,7 @@ void BatchClipInspector::refresh()
         m_chips->setSpeed(speed);
     if (m_speed && !m_speedGesture->isDragging()) {
         m_speed->setDisplayOverride(speed ? std::nullopt : std::optional<QString>(kBatchMixed));
-        m_speedGesture->show(batchSpeedValue(speedClips));
+        m_speedGesture->show(ClipInspectorValues::batchSpeedValue(speedClips));
     }
     if (m_speedHint)
         m_speedHint->setText(
@@ -183,7 +181,7 @@ void BatchClipInspector::refresh()
     m_audio->setVisible(!soundClips.isEmpty());
     if (m_volume && !m_volumeGesture->isDragging()) {
         m_volume->setDisplayOverride(volume ? std::nullopt : std::optional<QString>(kBatchMixed));
-        m_volumeGesture->show(batchVolumeValue(soundClips));
+        m_volumeGesture->show(ClipInspectorValues::batchVolumeValue(soundClips));
     }
     if (m_volumeHint)
         m_volumeHint->setText(QStringLiteral("Updates all selected audio clips (%1).").arg(soundClips.size()));

@@ -17,8 +17,6 @@
 
 namespace velotrine {
 
-using namespace ClipInspectorValues;
-
 QWidget* inspectorLeadingRow(QWidget* item)
 {
     auto* row = new QWidget;
@@ -54,8 +52,8 @@ void ClipInspector::buildPlayback(InspectorFormCard& card)
         [this](double speed) { callInspector(m_inputs.onSpeed, speed); });
     card.addRow(m_chips);
 
-    m_speed = new InspectorSlider(
-        { QStringLiteral("Speed"), kSpeedLower, kSpeedUpper, 0.05, 2, QStringLiteral("×"), QString(), 1 });
+    m_speed = new InspectorSlider({ QStringLiteral("Speed"), ClipInspectorValues::kSpeedLower,
+        ClipInspectorValues::kSpeedUpper, 0.05, 2, QStringLiteral("×"), QString(), 1 });
     const auto reportSpeed = [this](double speed) { callInspector(m_inputs.onSpeed, speed); };
     m_speedGesture = new InspectorSliderGesture(m_speed, { {}, {}, reportSpeed, reportSpeed });
     card.addRow(m_speed);
@@ -78,18 +76,18 @@ void ClipInspector::buildPlayback(InspectorFormCard& card)
 
 void ClipInspector::buildAudio(InspectorFormCard& card)
 {
-    m_volume = new InspectorSlider(
-        { QStringLiteral("Volume"), 0, kVolumeUpper, std::nullopt, 0, QStringLiteral("%"), QString(), 100 });
+    m_volume = new InspectorSlider({ QStringLiteral("Volume"), 0, ClipInspectorValues::kVolumeUpper, std::nullopt, 0,
+        QStringLiteral("%"), QString(), 100 });
     InspectorSliderGesture::Handlers handlers;
     handlers.started = [this] { m_volumeBaseline = m_inputs.clip; };
     handlers.live = [this](double volume) {
         if (m_volumeBaseline)
-            callInspector(m_inputs.onVolumeLive, withVolume(*m_volumeBaseline, volume));
+            callInspector(m_inputs.onVolumeLive, ClipInspectorValues::withVolume(*m_volumeBaseline, volume));
     };
     handlers.released = [this](double volume) {
         const std::optional<TimelineClip> before = std::exchange(m_volumeBaseline, std::nullopt);
         if (before)
-            callInspector(m_inputs.onVolumeCommit, *before, withVolume(*before, volume));
+            callInspector(m_inputs.onVolumeCommit, *before, ClipInspectorValues::withVolume(*before, volume));
     };
     handlers.typed = [this](double volume) { callInspector(m_inputs.onVolume, volume); };
     m_volumeGesture = new InspectorSliderGesture(m_volume, std::move(handlers));
@@ -128,13 +126,13 @@ void ClipInspector::refresh()
     if (m_reverse) {
         const QSignalBlocker blocker(m_reverse);
         m_reverse->setOn(clip.isReversed);
-        m_reverse->setVisible(showsReverse(clip.kind));
+        m_reverse->setVisible(ClipInspectorValues::showsReverse(clip.kind));
     }
     if (m_freeze)
-        m_freeze->parentWidget()->setVisible(showsFreezeFrame(clip.kind));
-    m_audio->setVisible(showsAudioSection(clip.track));
+        m_freeze->parentWidget()->setVisible(ClipInspectorValues::showsFreezeFrame(clip.kind));
+    m_audio->setVisible(ClipInspectorValues::showsAudioSection(clip.track));
     if (m_volumeGesture)
-        m_volumeGesture->show(shownVolume(clip));
+        m_volumeGesture->show(ClipInspectorValues::shownVolume(clip));
     if (m_hint)
         m_hint->setText(ClipInspectorValues::volumeHint(clip.track));
 }

@@ -23,8 +23,6 @@
 
 namespace velotrine {
 
-using namespace ClipInspectorValues;
-
 namespace {
 
 constexpr int kChildEditorMinLines = 2;
@@ -100,7 +98,7 @@ GroupClipInspector::GroupClipInspector(const GroupInspectorInputs& inputs, QWidg
     m_shapeMask->setToolTip(QStringLiteral("Topmost shape child clips siblings · non-destructive"));
     connect(m_shapeMask, &InspectorToggleRow::toggled, this, [this](bool on) {
         commitTyping();
-        change(withShapeMask(m_inputs.clip, on));
+        change(ClipInspectorValues::withShapeMask(m_inputs.clip, on));
     });
     card.addRow(m_shapeMask);
 
@@ -265,7 +263,7 @@ void GroupClipInspector::refresh()
     const TimelineClip& clip = m_inputs.clip;
     if (!m_name->hasFocus() && !m_nameBaseline) {
         const QSignalBlocker blocker(m_name);
-        m_name->setText(compoundName(clip));
+        m_name->setText(ClipInspectorValues::compoundName(clip));
     }
     {
         const QSignalBlocker blocker(m_clipToFrame);
@@ -280,7 +278,7 @@ void GroupClipInspector::refresh()
             : QStringLiteral("Layers inside this compound are masked to its frame."));
     m_releaseMask->parentWidget()->setVisible(clip.isMaskGroup);
 
-    const QList<TimelineClip> texts = textChildren(m_inputs.children);
+    const QList<TimelineClip> texts = ClipInspectorValues::textChildren(m_inputs.children);
     bool sameRows = texts.size() == m_children.size();
     for (qsizetype i = 0; sameRows && i < texts.size(); ++i)
         sameRows = texts[i].id == m_children[i].id;
@@ -288,12 +286,12 @@ void GroupClipInspector::refresh()
         rebuildChildRows(texts);
     for (qsizetype i = 0; i < texts.size(); ++i) {
         ChildRow& row = m_children[i];
-        row.name->setText(childName(texts[i]));
+        row.name->setText(ClipInspectorValues::childName(texts[i]));
         // While the child is typed in, its field keeps the user's text and caret.
         if (!row.baseline && !row.editor->hasFocus())
-            row.editor->setExternalText(childText(texts[i]));
+            row.editor->setExternalText(ClipInspectorValues::childText(texts[i]));
     }
-    m_textHeading->setText(textInsideHeading(int(texts.size())));
+    m_textHeading->setText(ClipInspectorValues::textInsideHeading(int(texts.size())));
     m_textBlock->setVisible(!texts.isEmpty());
 }
 

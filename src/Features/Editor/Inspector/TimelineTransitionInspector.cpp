@@ -66,12 +66,11 @@ void TimelineTransitionInspector::buildStyle(InspectorFormCard& card)
 
 void TimelineTransitionInspector::buildDuration(InspectorFormCard& card)
 {
-    using namespace ClipInspectorValues;
-    m_duration = new InspectorSlider({ QStringLiteral("Duration"), kTransitionDurationLower, kTransitionDurationUpper,
-        std::nullopt, 2, QStringLiteral("s"), QString(), 1 });
+    m_duration = new InspectorSlider({ QStringLiteral("Duration"), ClipInspectorValues::kTransitionDurationLower,
+        ClipInspectorValues::kTransitionDurationUpper, std::nullopt, 2, QStringLiteral("s"), QString(), 1 });
     const auto report = [this](double seconds) {
         TransitionRef edited = m_inputs.transition;
-        edited.duration = MediaTime(clampedTransitionDuration(seconds));
+        edited.duration = MediaTime(ClipInspectorValues::clampedTransitionDuration(seconds));
         callInspector(m_inputs.onChange, edited);
     };
     m_durationGesture = new InspectorSliderGesture(m_duration, { {}, {}, report, report });
