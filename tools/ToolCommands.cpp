@@ -7,6 +7,7 @@
 #include "tools/GrabFrameCommand.h"
 #include "tools/IconSheetCommand.h"
 #include "tools/ImportCommand.h"
+#include "tools/InspectorGalleryCommand.h"
 #include "tools/LibraryCommand.h"
 #include "tools/LibraryShotsCommand.h"
 #include "tools/MediaPreviewsCommand.h"
@@ -61,6 +62,7 @@ const std::vector<Command>& commands()
         { QStringLiteral("library"), QStringLiteral("library [--projects DIR]"), runLibrary },
         { QStringLiteral("library-shots"), QStringLiteral("library-shots OUT_DIR [--projects DIR]"), runLibraryShots },
         { QStringLiteral("import"), QStringLiteral("import PACKAGE PATH..."), runImport },
+        { QStringLiteral("inspector-gallery"), QStringLiteral("inspector-gallery OUT_DIR"), runInspectorGallery },
         { QStringLiteral("media-previews"), QStringLiteral("media-previews PACKAGE OUT.png [--size 72]"),
             runMediaPreviews },
         { QStringLiteral("number-text"), QStringLiteral("number-text VALUE"), printNumber },

@@ -15,7 +15,16 @@ InspectorChipRow::InspectorChipRow(int spacing, QWidget* parent)
 
 void InspectorChipRow::addChip(QWidget* chip)
 {
-    m_layout->insertWidget(m_layout->count() - 1, chip, 0, Qt::AlignVCenter);
+    m_layout->insertWidget(m_even ? m_layout->count() : m_layout->count() - 1, chip, 0, Qt::AlignVCenter);
+}
+
+void InspectorChipRow::addEvenChip(QWidget* chip)
+{
+    if (!m_even) {
+        m_even = true;
+        delete m_layout->takeAt(m_layout->count() - 1);
+    }
+    m_layout->addWidget(chip, 1);
 }
 
 } // namespace velotrine

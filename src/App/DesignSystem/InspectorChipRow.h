@@ -14,9 +14,13 @@ class InspectorChipRow : public QWidget {
 public:
     explicit InspectorChipRow(int spacing = 6, QWidget* parent = nullptr);
     void addChip(QWidget* chip);
+    // A chip that shares the row's whole width evenly with the other even chips (the row
+    // then keeps no space at its trailing edge).
+    void addEvenChip(QWidget* chip);
 
 private:
     QHBoxLayout* m_layout;
+    bool m_even = false;
 };
 
 } // namespace velotrine

@@ -12,6 +12,7 @@ namespace velotrine {
 namespace {
 
 constexpr qreal kCornerRadius = 8;
+constexpr qreal kProminentSmallCornerRadius = 6;
 
 } // namespace
 
@@ -22,6 +23,23 @@ VelotrineProminentButton::VelotrineProminentButton(const QString& title, QWidget
     setFont(VelotrineTheme::systemFont(13, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
+
+void VelotrineProminentButton::setTint(std::optional<QColor> tint)
+{
+    m_tint = tint;
+    update();
+}
+
+void VelotrineProminentButton::setControlSize(ControlSize size)
+{
+    m_size = size;
+    setFont(size == ControlSize::small ? VelotrineTheme::systemFont(11, QFont::DemiBold)
+                                       : VelotrineTheme::systemFont(13, QFont::DemiBold));
+    updateGeometry();
+    update();
+}
+
+QSize VelotrineProminentButton::insets() const { return m_size == ControlSize::small ? QSize(10, 4) : QSize(14, 7); }
 
 VelotrineProminentButton::Look VelotrineProminentButton::look(bool enabled, bool pressed)
 {
@@ -34,7 +52,9 @@ VelotrineProminentButton::Look VelotrineProminentButton::look(bool enabled, bool
 QSize VelotrineProminentButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    return QSize(int(std::ceil(metrics.horizontalAdvance(text()))) + 28, int(std::ceil(metrics.height())) + 14);
+    const QSize inset = insets();
+    return QSize(int(std::ceil(metrics.horizontalAdvance(text()))) + 2 * inset.width(),
+        int(std::ceil(metrics.height())) + 2 * inset.height());
 }
 
 void VelotrineProminentButton::paintEvent(QPaintEvent*)
@@ -45,13 +65,19 @@ void VelotrineProminentButton::paintEvent(QPaintEvent*)
     const QRectF box(rect());
     painter.setOpacity(current.background);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(VelotrineBrand::gradient(box));
-    painter.drawRoundedRect(box, kCornerRadius, kCornerRadius);
+    if (m_tint)
+        painter.setBrush(*m_tint);
+    else
+        painter.setBrush(VelotrineBrand::gradient(box));
+    const qreal radius = m_size == ControlSize::small ? kProminentSmallCornerRadius : kCornerRadius;
+    painter.drawRoundedRect(box, radius, radius);
     painter.setOpacity(current.label);
     painter.setPen(VelotrineTheme::onBrand());
     painter.setFont(font());
-    painter.drawText(box.adjusted(14, 7, -14, -7), Qt::AlignCenter | Qt::TextSingleLine,
-        fontMetrics().elidedText(text(), Qt::ElideRight, width() - 28));
+    const QSize inset = insets();
+    painter.drawText(box.adjusted(inset.width(), inset.height(), -inset.width(), -inset.height()),
+        Qt::AlignCenter | Qt::TextSingleLine,
+        fontMetrics().elidedText(text(), Qt::ElideRight, width() - 2 * inset.width()));
 }
 
 } // namespace velotrine

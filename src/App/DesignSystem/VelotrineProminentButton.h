@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
+
+#include <optional>
 
 namespace velotrine {
 
@@ -11,7 +14,16 @@ class VelotrineProminentButton : public QAbstractButton {
     Q_OBJECT
 
 public:
+    enum class ControlSize { regular, small };
+
     explicit VelotrineProminentButton(const QString& title = {}, QWidget* parent = nullptr);
+
+    // A tint fills the box with that colour instead of the brand gradient.
+    void setTint(std::optional<QColor> tint);
+    std::optional<QColor> tint() const { return m_tint; }
+    // Small: an 11-px semibold title, 10 × 4 insets, radius 6.
+    void setControlSize(ControlSize size);
+    ControlSize controlSize() const { return m_size; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -26,6 +38,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QSize insets() const;
+
+    std::optional<QColor> m_tint;
+    ControlSize m_size = ControlSize::regular;
 };
 
 } // namespace velotrine

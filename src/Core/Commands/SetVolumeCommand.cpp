@@ -5,10 +5,6 @@
 
 namespace velotrine {
 
-namespace {
-constexpr double kSilentVolume = 0.0001;
-} // namespace
-
 SetVolumeCommand::SetVolumeCommand(const QUuid& clipID, double volume)
     : m_clipID(clipID)
     , m_volume(volume)

@@ -12,6 +12,9 @@ class SetVolumeCommand final : public EditorCommand {
 public:
     SetVolumeCommand(const QUuid& clipID, double volume);
 
+    // The loudest volume that still mutes.
+    static constexpr double kSilentVolume = 0.0001;
+
     QString name() const override { return QStringLiteral("SetVolume"); }
     EditorCommandKind kind() const override { return EditorCommandKind::setVolume; }
     // "Volume out of range" outside 0 ... 2 (the clip is not looked up here).

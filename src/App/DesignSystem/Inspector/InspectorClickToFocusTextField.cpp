@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -80,9 +81,25 @@ void InspectorClickToFocusTextField::setLineLimits(int minLines, int maxLines)
 
 void InspectorClickToFocusTextField::applyHeight()
 {
-    const qreal line = QFontMetricsF(font()).height();
-    const qreal used = document()->size().height() * line; // plain-text layout counts lines
+    const QFontMetricsF metrics(font());
+    const qreal line = metrics.height();
+    // The plain-text layout lays out lazily, so its line count lags a new width: measure the
+    // wrapped text at the width the lines get.
+    const qreal textWidth = viewport()->width() - 2 * document()->documentMargin();
+    qreal used = document()->size().height() * line;
+    if (textWidth > 0) {
+        const QString text = toPlainText();
+        used = text.isEmpty() ? line
+                              : metrics.boundingRect(QRectF(0, 0, textWidth, 1e9), Qt::TextWordWrap, text).height();
+    }
     setFixedHeight(fittedHeight(line, used, m_minLines, m_maxLines));
+}
+
+void InspectorClickToFocusTextField::resizeEvent(QResizeEvent* event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width())
+        applyHeight();
 }
 
 void InspectorClickToFocusTextField::setExternalText(const QString& text)

@@ -28,6 +28,16 @@ InspectorHint::InspectorHint(const QString& text, QWidget* parent)
     setAccessibleName(text);
 }
 
+void InspectorHint::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
 InspectorHint::Shown InspectorHint::shown(int width) const
 {
     // Two lines' worth of width is the room the text has before it shrinks.

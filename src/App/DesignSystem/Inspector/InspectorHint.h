@@ -13,6 +13,7 @@ public:
     explicit InspectorHint(const QString& text, QWidget* parent = nullptr);
 
     QString text() const { return m_text; }
+    void setText(const QString& text);
     // The text as shown at `width`: the font scale and the lines.
     struct Shown {
         QString text;

@@ -45,8 +45,13 @@ public:
     void setValue(double value);
     double value() const { return m_value; }
 
+    // Switches between the override's read-only text and the typed value box without
+    // rebuilding the row, so a drag of the slider goes on. Emits nothing.
+    void setDisplayOverride(std::optional<QString> text);
+    std::optional<QString> displayOverride() const { return m_options.displayOverride; }
+
     InspectorSliderTrack* track() const { return m_track; }
-    // None while a display override shows.
+    // The value box; hidden while a display override shows, which the pill then holds.
     InspectorSliderValueField* valueField() const { return m_field; }
     InspectorValuePill* valuePill() const { return m_pill; }
 

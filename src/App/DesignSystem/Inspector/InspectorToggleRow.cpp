@@ -9,13 +9,19 @@
 namespace velotrine {
 
 InspectorToggleRow::InspectorToggleRow(const QString& title, QWidget* parent)
+    : InspectorToggleRow(title, LabelWidth::column, parent)
+{
+}
+
+InspectorToggleRow::InspectorToggleRow(const QString& title, LabelWidth labelWidth, QWidget* parent)
     : QWidget(parent)
     , m_switch(new InspectorToggleSwitch)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 1, 0, 1);
     row->setSpacing(VelotrineTheme::kInspectorRowSpacing);
-    row->addWidget(new InspectorRowLabel(title, VelotrineTheme::kInspectorLabelWidth));
+    row->addWidget(new InspectorRowLabel(title,
+        labelWidth == LabelWidth::column ? std::optional<int>(VelotrineTheme::kInspectorLabelWidth) : std::nullopt));
     row->addStretch(1);
     row->addWidget(m_switch);
     m_switch->setAccessibleName(title);

@@ -6,12 +6,15 @@ namespace velotrine {
 
 class InspectorToggleSwitch;
 
-// The 64-px label and, at the trailing edge, a switch. The caller owns the state.
+// The 64-px label (or, with `fullLabel`, the label at its natural width) and, at the
+// trailing edge, a switch. The caller owns the state.
 class InspectorToggleRow : public QWidget {
     Q_OBJECT
 
 public:
     explicit InspectorToggleRow(const QString& title, QWidget* parent = nullptr);
+    enum class LabelWidth { column, natural };
+    InspectorToggleRow(const QString& title, LabelWidth labelWidth, QWidget* parent = nullptr);
 
     void setOn(bool on);
     bool isOn() const;

@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace velotrine {
 
 InspectorValuePill::InspectorValuePill(const QString& text, int minWidth, QWidget* parent)
@@ -26,8 +28,10 @@ void InspectorValuePill::setText(const QString& text)
 
 QSize InspectorValuePill::sizeHint() const
 {
-    const QFontMetrics metrics(VelotrineTheme::valueFont());
-    return QSize(std::max(m_minWidth, metrics.horizontalAdvance(m_text) + 16), metrics.height() + 10);
+    // Rounded up: a width a fraction short of the text elides it.
+    const QFontMetricsF metrics(VelotrineTheme::valueFont());
+    return QSize(std::max(m_minWidth, int(std::ceil(metrics.horizontalAdvance(m_text))) + 17),
+        int(std::ceil(metrics.height())) + 10);
 }
 
 void InspectorValuePill::paintEvent(QPaintEvent*)

@@ -549,6 +549,14 @@ std::optional<GroupInspectorInputs> EditorInspectorColumn::groupInputs()
     inputs.onChange = [this](const TimelineClip& edited) { m_operations.modifyClip(edited); };
     inputs.onChangeChildText
         = [this](const TimelineClip& child, const QString& text) { m_operations.changeGroupChildText(child, text); };
+    inputs.onChangeLive = [this](const TimelineClip& edited) { m_operations.liveClip(edited); };
+    inputs.onCommit
+        = [this](const TimelineClip& before, const TimelineClip& after) { m_operations.commitLiveClip(before, after); };
+    inputs.onChildTextLive
+        = [this](const TimelineClip& child, const QString& text) { m_operations.liveGroupChildText(child, text); };
+    inputs.onChildTextCommit = [this](const TimelineClip& childBefore, const QString& text) {
+        m_operations.commitGroupChildText(childBefore, text);
+    };
     inputs.onOpen = [this, id = clip->id] { m_controller.actions().openCompound(id); };
     inputs.onUngroup = [this] { m_controller.actions().ungroupSelectedLayers(); };
     return inputs;

@@ -20,10 +20,6 @@
 
 namespace velotrine {
 
-namespace {
-constexpr double kBatchSilentVolume = 0.0001; // SetVolumeCommand's mute rule
-} // namespace
-
 InspectorEditOperations::InspectorEditOperations(AppState& app, EditorController& controller)
     : m_app(app)
     , m_controller(controller)
@@ -60,7 +56,7 @@ void InspectorEditOperations::batchVolume(double volume)
                 seen.insert(clip.id);
                 TimelineClip edited = clip;
                 edited.volume = volume;
-                edited.isMuted = volume <= kBatchSilentVolume;
+                edited.isMuted = volume <= SetVolumeCommand::kSilentVolume;
                 changed.append(edited);
             }
             if (!changed.isEmpty())
@@ -155,6 +151,28 @@ void InspectorEditOperations::changeGroupChildText(const TimelineClip& child, co
     TimelineClip edited = child;
     edited.applyTextContentEdit(text);
     modifyClip(edited);
+}
+
+void InspectorEditOperations::liveClip(const TimelineClip& clip) { m_app.replaceClipLive(clip); }
+
+void InspectorEditOperations::commitLiveClip(const TimelineClip& before, const TimelineClip& after)
+{
+    m_app.finishLiveClipEdit(before, after);
+    m_app.advancePreviewRevision();
+}
+
+void InspectorEditOperations::liveGroupChildText(const TimelineClip& child, const QString& text)
+{
+    TimelineClip edited = child;
+    edited.applyTextContentEdit(text);
+    liveClip(edited);
+}
+
+void InspectorEditOperations::commitGroupChildText(const TimelineClip& childBefore, const QString& text)
+{
+    TimelineClip edited = childBefore;
+    edited.applyTextContentEdit(text);
+    commitLiveClip(childBefore, edited);
 }
 
 void InspectorEditOperations::clipSpeed(const TimelineClip& clip, double speed)

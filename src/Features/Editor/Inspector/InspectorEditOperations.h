@@ -55,6 +55,11 @@ public:
     // The main screen clip; its sound level goes on to the system audio when it changed.
     void modifyMainClip(const TimelineClip& clip);
     void changeGroupChildText(const TimelineClip& child, const QString& text);
+    // A compound's typing: each keystroke through the live road, the end one step.
+    void liveClip(const TimelineClip& clip);
+    void commitLiveClip(const TimelineClip& before, const TimelineClip& after);
+    void liveGroupChildText(const TimelineClip& child, const QString& text);
+    void commitGroupChildText(const TimelineClip& childBefore, const QString& text);
     void clipSpeed(const TimelineClip& clip, double speed);
     // The main form's pitch: the selection's speed group when the clip is part of it.
     void mainFormPitch(const TimelineClip& clip, bool changesPitch);

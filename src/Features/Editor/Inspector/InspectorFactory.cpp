@@ -1,5 +1,10 @@
 #include "Features/Editor/Inspector/InspectorFactory.h"
 
+#include "Features/Editor/Inspector/BatchClipInspector.h"
+#include "Features/Editor/Inspector/ClipInspector.h"
+#include "Features/Editor/Inspector/GroupClipInspector.h"
+#include "Features/Editor/Inspector/TimelineTransitionInspector.h"
+
 namespace velotrine {
 
 QList<InspectorSpeedPreset> inspectorSpeedPresets()
@@ -14,7 +19,19 @@ QList<InspectorFramePreset> inspectorFramePresets()
         { QStringLiteral("3:4"), 3, 4 }, { QStringLiteral("9:16"), 9, 16 } };
 }
 
-InspectorFactory InspectorFactory::standard() { return {}; }
+InspectorFactory InspectorFactory::standard()
+{
+    InspectorFactory factory;
+    factory.batch
+        = [](const BatchInspectorInputs& inputs, QWidget* parent) { return new BatchClipInspector(inputs, parent); };
+    factory.transition = [](const TransitionInspectorInputs& inputs, QWidget* parent) {
+        return new TimelineTransitionInspector(inputs, parent);
+    };
+    factory.group
+        = [](const GroupInspectorInputs& inputs, QWidget* parent) { return new GroupClipInspector(inputs, parent); };
+    factory.clip = [](const ClipInspectorInputs& inputs, QWidget* parent) { return new ClipInspector(inputs, parent); };
+    return factory;
+}
 
 } // namespace velotrine
 

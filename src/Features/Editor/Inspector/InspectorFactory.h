@@ -5,6 +5,7 @@
 #include "Core/Models/CursorEnhancement.h"
 #include "Core/Models/InteractionSoundSettings.h"
 #include "Core/Models/KeyDisplaySettings.h"
+#include "Core/Models/ShapePathBoolean.h"
 #include "Core/Models/TimelineClip.h"
 #include "Core/Models/TransitionRef.h"
 #include "Core/Models/VelotrineProject.h"
@@ -85,6 +86,10 @@ struct BatchInspectorInputs {
     int zoomCount = 0;
     bool canGroup = false;
     std::function<void()> onGroup;
+    bool canBoolean = false;
+    std::function<void(ShapeBooleanOp op)> onBoolean;
+    bool canUseAsMask = false;
+    std::function<void()> onUseAsMask;
     std::function<void(double speed)> onSpeed;
     std::function<void(bool changesPitch)> onChangesPitch;
     // One undo step over every selected clip that carries sound.
@@ -174,6 +179,12 @@ struct GroupInspectorInputs {
     QList<TimelineClip> children; // timeline order
     std::function<void(const TimelineClip& clip)> onChange;
     std::function<void(const TimelineClip& child, const QString& text)> onChangeChildText;
+    // Typing: each keystroke shows at once, and the end of the typing (Return or leaving
+    // the field) is one undo step from the value before the first keystroke.
+    std::function<void(const TimelineClip& clip)> onChangeLive;
+    std::function<void(const TimelineClip& before, const TimelineClip& after)> onCommit;
+    std::function<void(const TimelineClip& child, const QString& text)> onChildTextLive;
+    std::function<void(const TimelineClip& childBefore, const QString& text)> onChildTextCommit;
     std::function<void()> onOpen;
     std::function<void()> onUngroup;
 };
