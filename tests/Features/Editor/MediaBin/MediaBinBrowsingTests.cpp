@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-namespace velotrine {
-namespace {
+// A named namespace keeps the using-directive out of the other files of the batch.
+namespace velotrine::media_bin_browsing_tests {
 
 using namespace MediaBinBrowsing;
 
@@ -235,5 +235,4 @@ TEST(MediaBinBrowsing, moveDestinations_areTheKnownImportedFoldersSorted)
         EXPECT_FALSE(isMovable(binItem(QString::fromLatin1(fixed)))) << fixed;
 }
 
-} // namespace
-} // namespace velotrine
+} // namespace velotrine::media_bin_browsing_tests

@@ -1,5 +1,9 @@
 #include "Features/Editor/MediaBin/MediaBinFixture.h"
 
+#include "Features/Editor/MediaBin/FakeMediaBinServices.h"
+#include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
+#include "Support/EventLoopWait.h"
+
 #include "App/DesignSystem/GlyphHitButton.h"
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/VelotrineAppearance.h"
@@ -399,6 +403,40 @@ TEST(MediaBinPanel, itemMenus_dependOnTheKindAndTheFolder)
     EXPECT_EQ(fixture.state().mediaBinFolderPath, QStringLiteral("Generated"));
     fixture.bin().openFolder(QStringLiteral("Recording"));
     EXPECT_EQ(submenu(menuOf(QStringLiteral("screen.mov")).get(), QStringLiteral("Move to Folder")), nullptr);
+}
+
+TEST(MediaBinPanel, extractionEntries_appearOnceTheCacheKnowsTheVideoHasSound)
+{
+    MediaBinFixture fixture(panelFixturePaths());
+    test::FakeMediaBinServices services;
+    services.tracks.hold = true;
+    // A bin of its own over a cache whose probe the test answers.
+    MediaBinController bin(*fixture.controller, new MediaBinPreviewCache(services.services()));
+    bin.openFolder(QStringLiteral("Imported/Clips"));
+    MediaBinBodyView body(bin);
+    body.resize(240, 600);
+    const int a = indexOfFile(body, QStringLiteral("a.mov"));
+    auto titles = [&] {
+        std::unique_ptr<QMenu> menu(body.makeItemMenu(a, nullptr));
+        return menuTitles(menu.get());
+    };
+    EXPECT_FALSE(titles().contains(QStringLiteral("Extract Audio")));
+    bin.cache().ensure(*body.fileAt(a), fixture.package());
+    ASSERT_TRUE(test::waitUntil([&] { return services.tracks.pending() > 0; }));
+    EXPECT_FALSE(titles().contains(QStringLiteral("Extract Audio")));
+    services.tracks.releaseAll();
+    ASSERT_TRUE(test::waitUntil([&] {
+        const auto detail = bin.cache().detail(body.fileAt(a)->id);
+        return detail && detail->hasEmbeddedAudio;
+    }));
+    const QStringList shown = titles();
+    EXPECT_EQ(shown.mid(1, 2), (QStringList { "Extract Audio", "Extract Audio and Add to Timeline" }));
+    fixture.calls.clear();
+    std::unique_ptr<QMenu> menu(body.makeItemMenu(a, nullptr));
+    menu->actions()[2]->trigger();
+    ASSERT_EQ(fixture.calls.size(), 1);
+    EXPECT_TRUE(fixture.calls[0].startsWith(QStringLiteral("extractAudioFromVideo(Media/Imported/Clips/a.mov,true")))
+        << fixture.calls[0].toStdString();
 }
 
 TEST(MediaBinPanel, drops_takeLocalFilesOnly)
