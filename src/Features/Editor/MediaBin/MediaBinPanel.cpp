@@ -358,7 +358,8 @@ void MediaBinPanel::fitActionRow()
     auto widthWith = [&](bool voiceTitled, bool generateTitled) {
         m_voiceover->setToolButtonStyle(voiceTitled ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
         m_generate->setToolButtonStyle(generateTitled ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
-        int total = margins.left() + margins.right() + m_import->sizeHint().width() + m_voiceover->sizeHint().width()
+        const int import = std::max(m_import->sizeHint().width(), m_import->minimumWidth());
+        int total = margins.left() + margins.right() + import + m_voiceover->sizeHint().width()
             + m_generate->sizeHint().width() + m_newFolder->width() + 3 * spacing;
         if (m_progress->isVisibleTo(this))
             total += m_progress->width() + spacing;
