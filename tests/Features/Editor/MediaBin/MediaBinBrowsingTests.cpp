@@ -4,10 +4,31 @@
 
 #include <gtest/gtest.h>
 
-// A named namespace keeps the using-directive out of the other files of the batch.
+// A named namespace keeps these names out of the other files of the batch.
 namespace velotrine::media_bin_browsing_tests {
 
-using namespace MediaBinBrowsing;
+using MediaBinBrowsing::actionSet;
+using MediaBinBrowsing::breadcrumb;
+using MediaBinBrowsing::Browse;
+using MediaBinBrowsing::browse;
+using MediaBinBrowsing::click;
+using MediaBinBrowsing::count;
+using MediaBinBrowsing::countText;
+using MediaBinBrowsing::Filter;
+using MediaBinBrowsing::Focus;
+using MediaBinBrowsing::focus;
+using MediaBinBrowsing::folderCounts;
+using MediaBinBrowsing::folderIcon;
+using MediaBinBrowsing::foldersFromMedia;
+using MediaBinBrowsing::isMovable;
+using MediaBinBrowsing::moveDestinations;
+using MediaBinBrowsing::newFolderDiskPath;
+using MediaBinBrowsing::newFolderPath;
+using MediaBinBrowsing::parentFolder;
+using MediaBinBrowsing::Selection;
+using MediaBinBrowsing::State;
+using MediaBinBrowsing::syncFocus;
+using MediaBinBrowsing::visibleMedia;
 
 MediaReference binItem(const QString& path)
 {
