@@ -52,10 +52,12 @@ std::optional<QString> libraryFolder(const QString& relativePath)
         if (relativePath.startsWith(QStringView(prefix)))
             return std::nullopt;
     }
+    // project.json is outside input: a path with an empty, "." or ".." piece would name a bin
+    // folder whose package folder lies elsewhere, so it lists at the root instead.
+    if (!isSafeRelativePath(relativePath))
+        return std::nullopt;
     const QStringList parts = components(relativePath);
     const qsizetype n = parts.size();
-    if (n == 0)
-        return std::nullopt;
     if (n > 1) {
         if ((parts[0] == u"Media" || parts[0] == u"Audio") && parts[1] == u"Imported") {
             if (n <= 3)

@@ -20,8 +20,8 @@ namespace MediaLibraryPath {
 // "screen.mov", "camera.mov", "window2.mov", "microphone.m4a", "system.m4a".
 const QSet<QString>& recordingNames();
 
-// The bin folder that shows the file, or nothing (cursors, trash, proxies, thumbnails and
-// every path that matches no folder).
+// The bin folder that shows the file, or nothing (cursors, trash, proxies, thumbnails, every
+// path that matches no folder, and every path with an empty, "." or ".." piece).
 std::optional<QString> libraryFolder(const QString& relativePath);
 // Whether the path names a recording: its lower-cased file name is a recording name and it
 // lies outside Media/Imported/, Audio/Imported/ and Media/Freeze/.

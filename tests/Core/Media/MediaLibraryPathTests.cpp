@@ -34,6 +34,11 @@ TEST(MediaLibraryPath, libraryFolder_mapsPackagePathsToBinFolders)
         { "Media/other.mov", std::nullopt },
         { "/", std::nullopt },
         { "", std::nullopt },
+        { "Media/Imported/../../../../home/u/x/a.mov", std::nullopt },
+        { "Media/Imported/Clips/./a.mov", std::nullopt },
+        { "Media//Imported/Clips/a.mov", std::nullopt },
+        { "Audio/Generated/../clicks.caf", std::nullopt },
+        { "/Media/Imported/a.mov", std::nullopt },
     };
     for (const auto& [path, expected] : cases)
         EXPECT_EQ(libraryFolder(QString::fromUtf8(path)), expected) << path;

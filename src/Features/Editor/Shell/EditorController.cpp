@@ -13,6 +13,7 @@
 #include "Core/Utilities/UserDefaults.h"
 #include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Editor/Actions/EditorActionSet.h"
+#include "Features/Editor/MediaBin/MediaBinController.h"
 #include "Features/Editor/Shell/EditorActions.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
 #include "Features/Editor/Shell/EditorTimelineBindings.h"
@@ -111,6 +112,7 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
     rebuildDisplayProject();
     refreshInputs();
     m_timelineBindings = new EditorTimelineBindings(*this, this);
+    m_mediaBin = new MediaBinController(*this);
 }
 
 EditorController::~EditorController()

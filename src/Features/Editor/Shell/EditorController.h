@@ -23,6 +23,7 @@ namespace velotrine {
 
 class AppState;
 class EditorTimelineBindings;
+class MediaBinController;
 class TimelineBindings;
 class UserDefaults;
 class VoiceoverRecorder;
@@ -67,6 +68,8 @@ public:
     EditorSession& session() const { return *m_session; }
     VoiceoverRecorder& voiceoverRecorder() const { return *m_voiceover; }
     const EditorState& state() const { return m_state; }
+    // The media bin's cache, browse result and actions, for the editor's lifetime.
+    MediaBinController& mediaBin() const { return *m_mediaBin; }
 
     // Applies a change to the state and tells the observers.
     void mutate(const std::function<void(EditorState&)>& change);
@@ -204,6 +207,7 @@ private:
 
     EditorTimelineCallbacks m_callbacks;
     EditorTimelineBindings* m_timelineBindings = nullptr; // child
+    MediaBinController* m_mediaBin = nullptr; // child
     EditorTimelineInputs m_inputs;
     std::shared_ptr<const VelotrineProject> m_displayProject;
     std::shared_ptr<const QList<TimelineClip>> m_sourceClips;

@@ -1,6 +1,8 @@
 #include "Features/Editor/Shell/EditorSheetHost.h"
 
 #include "App/AppState.h"
+#include "Features/Editor/MediaBin/MediaBinController.h"
+#include "Features/Editor/MediaBin/NewMediaFolderDialog.h"
 #include "Features/Editor/Shell/CropSheetUnavailable.h"
 #include "Features/Editor/Shell/EditorController.h"
 #include "Features/Editor/Shell/EditorSheetFactory.h"
@@ -122,6 +124,17 @@ void EditorSheetHost::sync()
                 [ec] { ec->saveMarkerRename(); }, m_window);
         },
         [ec = &c] { ec->mutate([](EditorState& s) { s.renamingMarkerID.reset(); }); });
+
+    present(
+        m_newMediaFolder, state.showNewMediaFolderAlert,
+        [&] {
+            EditorController* ec = &c;
+            return new NewMediaFolderDialog(
+                state.mediaBinFolderPath, state.newMediaFolderName,
+                [ec](const QString& name) { ec->mutate([name](EditorState& s) { s.newMediaFolderName = name; }); },
+                [ec](const QString& name) { ec->mediaBin().createFolder(name); }, m_window);
+        },
+        [ec = &c] { ec->mutate([](EditorState& s) { s.showNewMediaFolderAlert = false; }); });
 }
 
 QDialog* EditorSheetHost::makeCropSheet()

@@ -14,8 +14,9 @@ class EditorController;
 class EditorSheetFactory;
 
 // Presents the editor's sheets over its window while their state says so: export,
-// voiceover generation, paste properties, crop (one sheet per route identity) and bookmark
-// rename. A sheet the user closes clears its state; a state that clears closes its sheet.
+// voiceover generation, paste properties, crop (one sheet per route identity), bookmark
+// rename and the media bin's new folder. A sheet the user closes clears its state; a state that clears closes its
+// sheet.
 class EditorSheetHost : public QObject {
     Q_OBJECT
 
@@ -27,6 +28,7 @@ public:
     QDialog* pasteSheet() const { return m_paste; }
     QDialog* cropSheet() const { return m_crop; }
     QDialog* renameSheet() const { return m_rename; }
+    QDialog* newMediaFolderSheet() const { return m_newMediaFolder; }
 
     void sync();
 
@@ -44,6 +46,7 @@ private:
     QPointer<QDialog> m_crop;
     QString m_cropRouteID;
     QPointer<QDialog> m_rename;
+    QPointer<QDialog> m_newMediaFolder;
 };
 
 } // namespace velotrine

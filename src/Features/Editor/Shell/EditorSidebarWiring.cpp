@@ -1,6 +1,9 @@
 #include "Features/Editor/Shell/EditorSidebarWiring.h"
 
 #include "App/AppState.h"
+#include "Features/Editor/MediaBin/MediaBinController.h"
+#include "Features/Editor/MediaBin/MediaBinPanel.h"
+#include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
 #include "Features/Editor/Shell/EditorController.h"
 #include "Features/Editor/Sidebar/EditorLeftSidebar.h"
 
@@ -8,6 +11,8 @@
 #include <QMessageBox>
 
 #include <QWidget>
+
+#include <memory>
 
 namespace velotrine {
 
@@ -46,6 +51,18 @@ QWidget* makeEditorLeftSidebar(EditorController& controller, QWidget* parent, As
     host.generateVoiceover = [ec] { ec->mutate([](EditorState& s) { s.showGenerateVoiceover = true; }); };
     host.isRecordingVoiceover = [ec] { return ec->voiceoverRecorder().isRecording(); };
 
+    host.mediaBinBrowseContents = [ec] { return ec->mediaBin().browse().files; };
+    host.invalidateMediaPreviews = [ec] { ec->mediaBin().cache().invalidateAll(); };
+    host.makeMediaBin = [ec](QWidget* parent) -> QWidget* {
+        QPointer<EditorLeftSidebar> sidebar = qobject_cast<EditorLeftSidebar*>(parent);
+        return new MediaBinPanel(
+            ec->mediaBin(),
+            [sidebar](const MediaReference& media) {
+                if (sidebar)
+                    sidebar->setPendingDeleteMedia(media);
+            },
+            parent);
+    };
     host.assetStore = store;
     auto* sidebar = new EditorLeftSidebar(controller.app(), std::move(host), parent);
     sidebar->setExpandedPanel(controller.state().expandedPanel);
@@ -53,9 +70,15 @@ QWidget* makeEditorLeftSidebar(EditorController& controller, QWidget* parent, As
         if (ec->state().expandedPanel != sidebar->expandedPanel())
             ec->mutate([open = sidebar->expandedPanel()](EditorState& s) { s.expandedPanel = open; });
     });
-    QObject::connect(&controller, &EditorController::stateChanged, sidebar, [ec, sidebar] {
-        if (sidebar->expandedPanel() != ec->state().expandedPanel)
-            sidebar->setExpandedPanel(ec->state().expandedPanel);
+    // Only a change of the state's value moves the sidebar: a panel being built (the media bin
+    // runs its first steps then) changes other state before the sidebar has reported its own.
+    auto seen = std::make_shared<std::optional<EditorLeftPanel>>(controller.state().expandedPanel);
+    QObject::connect(&controller, &EditorController::stateChanged, sidebar, [ec, sidebar, seen] {
+        if (*seen == ec->state().expandedPanel)
+            return;
+        *seen = ec->state().expandedPanel;
+        if (sidebar->expandedPanel() != *seen)
+            sidebar->setExpandedPanel(*seen);
     });
     return sidebar;
 }

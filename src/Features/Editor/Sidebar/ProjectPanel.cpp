@@ -1,6 +1,7 @@
 #include "Features/Editor/Sidebar/ProjectPanel.h"
 
 #include "App/AppState.h"
+#include "App/DesignSystem/GlyphHitButton.h"
 #include "App/DesignSystem/HairlineRule.h"
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/PlainLabel.h"
@@ -47,35 +48,14 @@ QPushButton* smallButton(const QString& title, QWidget* parent)
     return button;
 }
 
-// A 32×32 glyph that takes clicks over its whole square and never takes the focus.
-class GlyphButton : public QAbstractButton {
-public:
-    GlyphButton(Lucide::Icon icon, const QString& tooltip, QWidget* parent)
-        : QAbstractButton(parent)
-        , m_icon(icon)
-    {
-        setToolTip(tooltip);
-        setAccessibleName(tooltip);
-        setFocusPolicy(Qt::NoFocus);
-        setFixedSize(32, 32);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (isDown())
-            painter.setOpacity(0.6);
-        const QColor primary = VelotrineChromeContext::primaryLabel();
-        LucideIcon::paint(
-            painter, m_icon, QRectF(9.5, 9.5, 13, 13), 2.2, withOpacity(primary, primary.alphaF() * 0.72));
-    }
-
-private:
-    Lucide::Icon m_icon;
-};
+// A 32×32 glyph button in the secondary tone of the title row.
+GlyphHitButton* projectGlyphButton(Lucide::Icon icon, const QString& tooltip, QWidget* parent)
+{
+    auto* button = new GlyphHitButton(icon, 13, 2.2, tooltip, parent);
+    button->setFixedSize(32, 32);
+    button->setPrimaryTone(0.72);
+    return button;
+}
 
 } // namespace
 
@@ -149,10 +129,10 @@ QWidget* ProjectPanel::buildNameSection()
     m_title->setCursor(Qt::PointingHandCursor);
     m_title->installEventFilter(this);
     titleRow->addWidget(m_title, 1);
-    auto* rename = new GlyphButton(Lucide::Icon::pencil, QStringLiteral("Rename"), showing);
+    auto* rename = projectGlyphButton(Lucide::Icon::pencil, QStringLiteral("Rename"), showing);
     connect(rename, &QAbstractButton::clicked, this, &ProjectPanel::beginTitleEdit);
     titleRow->addWidget(rename);
-    auto* remove = new GlyphButton(Lucide::Icon::trash2, QStringLiteral("Delete project"), showing);
+    auto* remove = projectGlyphButton(Lucide::Icon::trash2, QStringLiteral("Delete project"), showing);
     connect(remove, &QAbstractButton::clicked, this, [this] {
         if (m_hooks.requestDeleteProject)
             m_hooks.requestDeleteProject();

@@ -1,19 +1,13 @@
 #include "Features/Editor/Sidebar/SidebarMediaRemoval.h"
 
+#include "Features/Editor/MediaBin/MediaBinBrowsing.h"
+
 namespace velotrine::SidebarMediaRemoval {
 
 QList<QUuid> targets(const MediaReference& pending, const QSet<QUuid>& selected, const QList<MediaReference>& listed)
 {
-    if (!selected.contains(pending.id) || selected.size() < 2)
-        return { pending.id };
-    QList<QUuid> ids;
-    for (const MediaReference& media : listed) {
-        if (selected.contains(media.id) && !ids.contains(media.id))
-            ids.append(media.id);
-    }
-    if (ids.isEmpty())
-        return { pending.id };
-    return ids;
+    // The same rule as every other action started on a bin item.
+    return MediaBinBrowsing::actionSet(pending.id, selected, listed);
 }
 
 QString message(const MediaReference& pending, qsizetype targetCount)

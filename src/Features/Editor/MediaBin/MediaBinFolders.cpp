@@ -1,0 +1,79 @@
+#include "Features/Editor/MediaBin/MediaBinFolders.h"
+
+#include "Core/Media/MediaLibraryPath.h"
+#include "Core/Utilities/PackagePath.h"
+#include "Features/Editor/MediaBin/MediaBinBrowsing.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace velotrine::MediaBinFolders {
+
+QStringList collectImported(const QString& root)
+{
+    QStringList found;
+    if (!QFileInfo(root).isDir())
+        return found;
+    // Without QDir::Hidden hidden entries are skipped; without FollowSymlinks no link is entered.
+    QDirIterator walk(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    const QString prefix = QDir(root).absolutePath() + u'/';
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        if (!path.startsWith(prefix))
+            continue;
+        const QString relative = path.mid(prefix.size());
+        if (relative.isEmpty() || relative.startsWith(u'.'))
+            continue;
+        found.append(relative);
+    }
+    return found;
+}
+
+QSet<QString> knownFolders(const std::optional<QString>& packagePath, const QList<MediaReference>& media)
+{
+    if (!packagePath)
+        return {};
+    QSet<QString> folders;
+    for (const char16_t* base : { u"Media/Imported", u"Audio/Imported" }) {
+        const std::optional<QString> root = resolvePackagePath(*packagePath, QStringView(base));
+        if (!root)
+            continue;
+        for (const QString& relative : collectImported(*root))
+            folders.insert(QStringLiteral("Imported/") + relative);
+    }
+    folders.unite(MediaBinBrowsing::foldersFromMedia(media));
+    return folders;
+}
+
+bool createImportedFolder(const QString& packagePath, const QString& binFolder)
+{
+    const std::optional<QString> target
+        = resolvePackagePath(packagePath, MediaBinBrowsing::newFolderDiskPath(binFolder), PackagePathUse::write);
+    if (!target)
+        return false;
+    QDir().mkpath(*target); // a failure is not reported: the folder lists until the next refresh
+    return true;
+}
+
+std::optional<QString> revealableFolder(const QString& packagePath, const QString& binFolder)
+{
+    const std::optional<QString> disk = MediaLibraryPath::diskURL(binFolder, packagePath);
+    if (!disk)
+        return std::nullopt;
+    const QString base = QDir::cleanPath(QDir(packagePath).absolutePath());
+    const QString absolute = QDir::cleanPath(*disk);
+    if (!absolute.startsWith(base + u'/'))
+        return std::nullopt;
+    const std::optional<QString> resolved = resolvePackagePath(packagePath, QStringView(absolute).mid(base.size() + 1));
+    if (!resolved || !QFileInfo::exists(*resolved))
+        return std::nullopt;
+    return resolved;
+}
+
+std::optional<QString> revealableFile(const QString& packagePath, const MediaReference& media)
+{
+    return resolvePackagePath(packagePath, media.relativePath);
+}
+
+} // namespace velotrine::MediaBinFolders

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Core/Models/MediaReference.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+namespace velotrine {
+
+// The disk side of the media bin's folders. Every path into the package goes through
+// resolvePackagePath; a refused one does nothing. Main thread (synchronous, small folders).
+namespace MediaBinFolders {
+
+// Every folder below `root`, as paths relative to it, hidden entries skipped and symbolic
+// links neither listed nor followed. A root that cannot be read gives nothing.
+QStringList collectImported(const QString& root);
+
+// The bin folders to show besides those of the media: "Imported/" plus every folder under
+// Media/Imported and Audio/Imported, and each media item's collapsed folder with its
+// ancestors. Empty without a package.
+QSet<QString> knownFolders(const std::optional<QString>& packagePath, const QList<MediaReference>& media);
+
+// Makes the package folder behind a new bin folder under Imported (with intermediate
+// folders); false only when the path is refused (a failure to make it is not reported).
+bool createImportedFolder(const QString& packagePath, const QString& binFolder);
+
+// The existing package entry behind a bin folder, for showing it; none when it has none,
+// is refused or does not exist.
+std::optional<QString> revealableFolder(const QString& packagePath, const QString& binFolder);
+// The item's file inside the package (it need not exist); none when its path is refused.
+std::optional<QString> revealableFile(const QString& packagePath, const MediaReference& media);
+
+} // namespace MediaBinFolders
+
+} // namespace velotrine

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "App/AppStateTestHarness.h"
+#include "Features/Editor/MediaBin/MediaBinController.h"
+#include "Features/Editor/MediaBin/MediaBinPanel.h"
+#include "Features/Editor/Shell/EditorController.h"
+#include "Features/Editor/Shell/EditorShellFakes.h"
+#include "Services/FakeDesktopActions.h"
+
+#include <QDir>
+
+namespace velotrine::test {
+
+inline MediaReference binMedia(const QString& path, std::optional<double> duration = std::nullopt)
+{
+    MediaReference made;
+    made.id = QUuid::createUuid();
+    made.relativePath = path;
+    if (duration)
+        made.duration = MediaTime(*duration);
+    return made;
+}
+
+// An editor over an open package whose media files exist on disk (the crafted entry's does
+// not), with recorded actions and a recording desktop.
+class MediaBinFixture {
+public:
+    static constexpr const char* kCrafted = "Media/Imported/../../../../home/u/x/a.mov";
+
+    explicit MediaBinFixture(const QStringList& paths, bool open = true)
+    {
+        desktop = &FakeDesktopActions::install();
+        if (open) {
+            VelotrineProject project = titledProject(QStringLiteral("Bin"));
+            for (const QString& path : paths)
+                project.media.append(binMedia(path, path.endsWith(u".mov") ? std::optional(2.5) : std::nullopt));
+            const QString package = harness.packagePath(QStringLiteral("Bin.zephyrcut"));
+            for (const QString& path : paths) {
+                if (!path.contains(QStringLiteral("..")))
+                    writeFileBytes(package + u'/' + path, "x");
+            }
+            harness.openWith(QStringLiteral("Bin.zephyrcut"), project);
+        } else {
+            harness.start();
+        }
+        EditorController::Services services;
+        services.makeActions = [this](EditorController&) {
+            auto made = std::make_unique<RecordingEditorActions>(&calls);
+            actions = made.get();
+            return made;
+        };
+        services.playbackHooks = std::make_unique<FakeEditorPlaybackHooks>();
+        services.defaults = &defaults;
+        controller = std::make_unique<EditorController>(*harness.state, std::move(services));
+    }
+    ~MediaBinFixture()
+    {
+        controller.reset();
+        DesktopActions::install(nullptr);
+    }
+
+    AppState& app() { return *harness.state; }
+    MediaBinController& bin() { return controller->mediaBin(); }
+    const EditorState& state() { return controller->state(); }
+    QString package() const { return harness.packagePath(QStringLiteral("Bin.zephyrcut")); }
+    std::optional<MediaReference> media(const QString& path)
+    {
+        for (const MediaReference& item : app().currentProject()->media) {
+            if (item.relativePath == path)
+                return item;
+        }
+        return std::nullopt;
+    }
+    QStringList listedNames()
+    {
+        QStringList out;
+        for (const MediaReference& item : bin().browse().files)
+            out.append(item.relativePath.section(u'/', -1));
+        return out;
+    }
+
+    AppStateHarness harness;
+    QTemporaryDir scratch;
+    UserDefaults defaults { scratch.filePath(QStringLiteral("editor-defaults.json")) };
+    QStringList calls;
+    RecordingEditorActions* actions = nullptr;
+    FakeDesktopActions::State* desktop = nullptr;
+    std::unique_ptr<EditorController> controller;
+};
+
+} // namespace velotrine::test
