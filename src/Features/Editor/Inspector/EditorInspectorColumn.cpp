@@ -436,6 +436,10 @@ std::optional<BatchInspectorInputs> EditorInspectorColumn::batchInputs()
     inputs.onSpeed = [this](double speed) { m_operations.batchSpeed(speed); };
     inputs.onChangesPitch = [this](bool changesPitch) { m_operations.batchPitch(changesPitch); };
     inputs.onVolume = [this](double volume) { m_operations.batchVolume(volume); };
+    inputs.canBoolean = m_controller.actions().canBooleanSelectedShapes();
+    inputs.onBoolean = [this](ShapeBooleanOp op) { m_controller.actions().applyShapeBoolean(op); };
+    inputs.canUseAsMask = m_controller.actions().canUseSelectedAsMask();
+    inputs.onUseAsMask = [this] { m_controller.actions().applyUseAsMask(); };
     return inputs;
 }
 
