@@ -198,7 +198,10 @@ void EditorActionSet::backfillAllMediaDimensionsIfNeeded()
     if (!missing.isEmpty())
         backfillMediaDimensions(missing);
 }
-void EditorActionSet::backfillMediaDimensions(const QList<QUuid>& mediaIDs) { m_media.backfillMediaDimensions(mediaIDs); }
+void EditorActionSet::backfillMediaDimensions(const QList<QUuid>& mediaIDs)
+{
+    m_media.backfillMediaDimensions(mediaIDs);
+}
 
 QList<QUuid> EditorActionSet::mediaMissingDimensions(const VelotrineProject& project)
 {

@@ -16,8 +16,8 @@
 #include "Core/UI/VelotrineTheme.h"
 
 #include <QBuffer>
-#include <QPainter>
 #include <QMutex>
+#include <QPainter>
 #include <QPromise>
 #include <QSignalSpy>
 

@@ -32,10 +32,10 @@ std::optional<CanvasGroupOutline> CanvasGroupOutline::make(const GroupLayerField
         t.cornerRadius = 0.01;
     }
     const QSizeF canvas = fields.canvasSize;
-    const double w = std::max(GroupLayerView::kMinimumFrameSide,
-        std::max(t.width, GroupLayerView::kMinimumFrameFraction) * canvas.width());
-    const double h = std::max(GroupLayerView::kMinimumFrameSide,
-        std::max(t.height, GroupLayerView::kMinimumFrameFraction) * canvas.height());
+    const double w = std::max(
+        GroupLayerView::kMinimumFrameSide, std::max(t.width, GroupLayerView::kMinimumFrameFraction) * canvas.width());
+    const double h = std::max(
+        GroupLayerView::kMinimumFrameSide, std::max(t.height, GroupLayerView::kMinimumFrameFraction) * canvas.height());
     CanvasGroupOutline outline;
     const double m = kFrameMargin;
     outline.frame = QRectF(t.x * canvas.width() - w / 2 - m, t.y * canvas.height() - h / 2 - m, w + 2 * m, h + 2 * m);
@@ -83,8 +83,7 @@ void CanvasGroupOutline::paint(QPainter& painter) const
     const double gap = 4;
     const double textWidth = metrics.horizontalAdvance(badge);
     const double height = std::max(metrics.height(), icon) + 6;
-    const QRectF capsule(
-        frame.left() + kBadgeInset, frame.top() + kBadgeInset, 6 + icon + gap + textWidth + 6, height);
+    const QRectF capsule(frame.left() + kBadgeInset, frame.top() + kBadgeInset, 6 + icon + gap + textWidth + 6, height);
     QColor fill = compound;
     fill.setAlphaF(0.92f);
     painter.setPen(Qt::NoPen);
