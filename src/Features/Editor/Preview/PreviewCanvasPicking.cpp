@@ -42,6 +42,16 @@ const TimelineClip* layerClip(const CanvasLayerView& layer)
     return nullptr;
 }
 
+std::optional<TimelineClip> shapeDisplayClip(const CanvasLayerStack& stack, const QUuid& clipID)
+{
+    for (const CanvasLayerView* layer : stack.layers()) {
+        if (const auto* shape = dynamic_cast<const ShapeOverlayView*>(layer);
+            shape && shape->fields().clip.id == clipID)
+            return shape->displayClip();
+    }
+    return std::nullopt;
+}
+
 // Stage canvas points (the layers' own measure) to canvas units.
 QTransform toCanvasUnits(const PreviewStageGeometry& geometry)
 {
@@ -67,7 +77,7 @@ QList<PickableLayer> pickableLayers(const CanvasLayerStack& stack, const Preview
         const TimelineClip* clip = layerClip(**it);
         if (!clip || !(*it)->switches().selectInteractive)
             continue;
-        const QPainterPath outline = (*it)->outline();
+        const QPainterPath outline = (*it)->hitShape();
         if (outline.isEmpty())
             continue;
         layers.append({ clip->id, scale.map(outline) });
@@ -165,6 +175,12 @@ void PreviewCanvasPicking::beginBridgeMove(const QUuid& clipID)
         const TimelineClip* clip = previewClip(id, clips);
         if (!clip || !m_queries.isEditableInCurrentScope(*clip))
             continue;
+        // A shape moves what it shows: its pose and style at its time.
+        if (const std::optional<TimelineClip> shown = shapeDisplayClip(m_stack, id)) {
+            m_state.bridgeMoveBaselines.insert(id, *shown);
+            m_state.bridgeMoveStartTransforms.insert(id, shown->transform);
+            continue;
+        }
         m_state.bridgeMoveBaselines.insert(id, *clip);
         const double local = m_liveEdits.layerPreviewTime(*clip) - clip->start.seconds;
         m_state.bridgeMoveStartTransforms.insert(

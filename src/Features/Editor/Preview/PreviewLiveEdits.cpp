@@ -64,9 +64,16 @@ void PreviewLiveEdits::setCanvasLive(const TimelineClip& live)
 
 void PreviewLiveEdits::finishCanvasLive(const TimelineClip& previous, const TimelineClip& live)
 {
-    const TimelineClip stamped = stampedLiveCanvasClip(live);
+    // Undo restores the committed clip, not the posed one a gesture started from (which
+    // carries the pose and style sampled at the playhead). A gesture that changed nothing of
+    // what it was shown commits nothing, not even the stamp of an unchanged pose.
+    const QList<TimelineClip>& base = baseClips();
+    const auto committed
+        = std::find_if(base.begin(), base.end(), [&](const TimelineClip& clip) { return clip.id == live.id; });
+    const TimelineClip before = committed != base.end() ? *committed : previous;
+    const TimelineClip stamped = live == previous && committed != base.end() ? *committed : stampedLiveCanvasClip(live);
     if (m_inputs.onCommitClip)
-        m_inputs.onCommitClip(stamped, previous);
+        m_inputs.onCommitClip(stamped, before);
     m_state.liveClipOverrides.remove(live.id);
 }
 

@@ -114,21 +114,6 @@ void TextOverlayView::appendFrameLayers(QList<FrameLayer>& layers) const
     layers.append(layer);
 }
 
-ShapeOverlayView::ShapeOverlayView(ShapeOverlayFields fields)
-    : ClipLayerView(CanvasLayerKind::shape, clipLayerIdentity(fields.clip.id), std::move(fields))
-{
-}
-
-void ShapeOverlayView::appendFrameLayers(QList<FrameLayer>& layers) const
-{
-    if (m_fields.drawsNothing)
-        return;
-    FrameLayer layer = frameLayer(FrameLayerKind::shape);
-    layer.opacity = m_fields.viewOpacity;
-    layer.maskSourceShown = m_fields.isMaskSource;
-    layers.append(layer);
-}
-
 VideoOverlayView::VideoOverlayView(VideoOverlayFields fields)
     : ClipLayerView(CanvasLayerKind::video, slotLayerIdentity(fields.slotID), std::move(fields))
 {

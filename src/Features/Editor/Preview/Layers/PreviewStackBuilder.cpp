@@ -485,6 +485,9 @@ std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::shapeLayers(
         fields.invertMaskBackdrop = pose.invertMask && !fields.isMaskSource;
         fields.backdropExtraFeather = shown ? shown->feather : 0.0;
         fields.selectedPathPointIndex = m_bindings.selectedPathPointIndex();
+        fields.onSelectPathPoint = [bindings = &m_bindings](int index) {
+            const_cast<PreviewBindings*>(bindings)->setSelectedPathPointIndex(index);
+        };
         layers.push_back(record<ShapeOverlayView>(std::move(fields)));
     }
     return layers;
