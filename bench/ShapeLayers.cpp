@@ -122,7 +122,7 @@ int main(int argc, char** argv)
                 style.pathPoints.append(point);
             }
         }
-        if (i % 7 == 3)
+        if (i % 7 == 3 && !qEnvironmentVariableIsSet("BENCH_NO_FEATHER"))
             style.feather = 0.3;
         TimelineClip clip;
         clip.id = QUuid::createUuid();
@@ -209,6 +209,19 @@ int main(int argc, char** argv)
     std::printf("same step with an unchanged path, mean: %.3f ms\n", same);
     std::printf("share of a step rebuilding the render snapshot: %.1f %%\n",
         total > 0 ? 100 * std::max(total - same, 0.0) / total : 0.0);
+
+    double refreshOnly = 0;
+    double paintOnly = 0;
+    for (int i = 0; i < 20; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        stage.refresh();
+        refreshOnly += msSince(start);
+        start = std::chrono::steady_clock::now();
+        paint();
+        paintOnly += msSince(start);
+    }
+    std::printf("refresh alone, mean: %.3f ms\n", refreshOnly / 20);
+    std::printf("paint alone, mean: %.3f ms\n", paintOnly / 20);
 
     // Hover: the knob hit test alone, then a whole mouse move with no button held (the
     // chrome's hover: knob hit, tooltip, cursor).
