@@ -173,7 +173,7 @@ int main(int argc, char** argv)
     const auto anchorOf = [&](int index) {
         const CanvasChromeGeometry& geometry = stage.chromeHost().entries().first().geometry;
         for (const PathPointKnobs::Knob& knob : geometry.pathKnobs().knobs())
-            if (knob.part == PathPointKnobs::Part::anchor && knob.index == index)
+            if (knob.kind == PathPointKnobs::KnobKind::anchor && knob.index == index)
                 return geometry.localToWidget().map(knob.centre);
         return QPointF();
     };

@@ -26,27 +26,27 @@ bool PathPointDrag::begin(const CanvasChromeConfig& config, const PathPointKnobs
     m_baseline = config.clip;
     m_live = config.clip;
     m_index = knob.index;
-    m_part = knob.part;
+    m_kind = knob.kind;
     m_startCanvas = canvasPoint;
     m_startPoint = points[knob.index];
     const double w = config.box.width();
-    switch (knob.part) {
-    case PathPointKnobs::Part::anchor:
+    switch (knob.kind) {
+    case PathPointKnobs::KnobKind::anchor:
         m_startHandle = {};
         break;
-    case PathPointKnobs::Part::handleOut:
+    case PathPointKnobs::KnobKind::handleOut:
         m_startHandle = PathPointKnobs::isUsable(m_startPoint.handleOut) ? *m_startPoint.handleOut
-                                                                         : PathPointKnobs::defaultHandle(knob.part, w);
+                                                                         : PathPointKnobs::defaultHandle(knob.kind, w);
         break;
-    case PathPointKnobs::Part::handleIn:
+    case PathPointKnobs::KnobKind::handleIn:
         m_startHandle = PathPointKnobs::isUsable(m_startPoint.handleIn) ? *m_startPoint.handleIn
-                                                                        : PathPointKnobs::defaultHandle(knob.part, w);
+                                                                        : PathPointKnobs::defaultHandle(knob.kind, w);
         break;
     }
     return true;
 }
 
-QList<PathPoint> PathPointDrag::edited(QList<PathPoint> points, int index, PathPointKnobs::Part part,
+QList<PathPoint> PathPointDrag::edited(QList<PathPoint> points, int index, PathPointKnobs::KnobKind kind,
     const PathPoint& startPoint, const PathTangent& startHandle, QPointF delta, double rotationDegrees, QSizeF box,
     bool breakSymmetry)
 {
@@ -59,16 +59,16 @@ QList<PathPoint> PathPointDrag::edited(QList<PathPoint> points, int index, PathP
     const double w = std::max(box.width(), 1.0);
     const double h = std::max(box.height(), 1.0);
     PathPoint& point = points[index];
-    switch (part) {
-    case PathPointKnobs::Part::anchor:
+    switch (kind) {
+    case PathPointKnobs::KnobKind::anchor:
         point.x = std::clamp(startPoint.x + lx / w, kAnchorMinimum, kAnchorMaximum);
         point.y = std::clamp(startPoint.y + ly / h, kAnchorMinimum, kAnchorMaximum);
         break;
-    case PathPointKnobs::Part::handleOut:
-    case PathPointKnobs::Part::handleIn: {
+    case PathPointKnobs::KnobKind::handleOut:
+    case PathPointKnobs::KnobKind::handleIn: {
         const PathTangent dragged { startHandle.dx + lx / w, startHandle.dy + ly / h };
         const PathTangent mirrored { -dragged.dx, -dragged.dy };
-        const bool out = part == PathPointKnobs::Part::handleOut;
+        const bool out = kind == PathPointKnobs::KnobKind::handleOut;
         (out ? point.handleOut : point.handleIn) = dragged;
         if (!breakSymmetry)
             (out ? point.handleIn : point.handleOut) = mirrored;
@@ -87,7 +87,7 @@ void PathPointDrag::step(QPointF canvasPoint, bool breakSymmetry)
     if (!std::isfinite(canvasPoint.x()) || !std::isfinite(canvasPoint.y()))
         return;
     TimelineClip live = *m_live;
-    live.shapeStyle->pathPoints = edited(live.shapeStyle->pathPoints, m_index, m_part, m_startPoint, m_startHandle,
+    live.shapeStyle->pathPoints = edited(live.shapeStyle->pathPoints, m_index, m_kind, m_startPoint, m_startHandle,
         canvasPoint - m_startCanvas, m_baseline->transform.rotation, m_config.box.size(), breakSymmetry);
     m_live = live;
     if (m_config.onLive)

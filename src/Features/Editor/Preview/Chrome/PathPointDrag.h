@@ -19,7 +19,7 @@ namespace velotrine {
 //
 // States: idle -> dragging (begin) -> idle (end(): the release, a lost grab, the window's
 // deactivation, the layer leaving the stack; revert(): the layer's clip changed, nothing is
-// reported). The dragged index and part hold until the end, also when the path closes or
+// reported). The dragged index and kind hold until the end, also when the path closes or
 // opens under the gesture. Main thread only.
 class PathPointDrag {
 public:
@@ -39,7 +39,7 @@ public:
     // `delta` in canvas points, turned into the layer's axes by -rotationDegrees and divided
     // by the box; anchors are held to -0.05...1.05; the closing copy follows when `points`
     // was closed.
-    static QList<PathPoint> edited(QList<PathPoint> points, int index, PathPointKnobs::Part part,
+    static QList<PathPoint> edited(QList<PathPoint> points, int index, PathPointKnobs::KnobKind kind,
         const PathPoint& startPoint, const PathTangent& startHandle, QPointF delta, double rotationDegrees, QSizeF box,
         bool breakSymmetry);
 
@@ -51,7 +51,7 @@ private:
     std::optional<TimelineClip> m_baseline;
     std::optional<TimelineClip> m_live;
     int m_index = 0;
-    PathPointKnobs::Part m_part = PathPointKnobs::Part::anchor;
+    PathPointKnobs::KnobKind m_kind = PathPointKnobs::KnobKind::anchor;
     QPointF m_startCanvas;
     PathPoint m_startPoint;
     PathTangent m_startHandle;

@@ -106,11 +106,11 @@ void PathPointKnobPainter::paint(QPainter& painter, const CanvasChromeGeometry& 
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const double scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
     const double ratio = std::clamp(std::round(scale * 4) / 4, 0.25, 8.0);
-    using Part = PathPointKnobs::Part;
+    using KnobKind = PathPointKnobs::KnobKind;
     for (const PathPointKnobs::Knob& knob : knobs.knobs()) {
-        if (knob.part == Part::anchor)
+        if (knob.kind == KnobKind::anchor)
             continue;
-        const bool out = knob.part == Part::handleOut;
+        const bool out = knob.kind == KnobKind::handleOut;
         QPen line(withOpacity(palette.controlAccent, out ? kOutLineOpacity : kInLineOpacity), kLineWidth, Qt::SolidLine,
             Qt::FlatCap, Qt::MiterJoin);
         line.setMiterLimit(10);
@@ -120,10 +120,10 @@ void PathPointKnobPainter::paint(QPainter& painter, const CanvasChromeGeometry& 
         painter.drawLine(knob.anchor, knob.centre);
     }
     for (const PathPointKnobs::Knob& knob : knobs.knobs())
-        if (knob.part != Part::anchor)
+        if (knob.kind != KnobKind::anchor)
             drawPathKnob(painter, PathKnobLook::handle, knob.centre, ratio, palette.brandAccent);
     for (const PathPointKnobs::Knob& knob : knobs.knobs())
-        if (knob.part == Part::anchor)
+        if (knob.kind == KnobKind::anchor)
             drawPathKnob(painter, knobs.selected() == knob.index ? PathKnobLook::selectedAnchor : PathKnobLook::anchor,
                 knob.centre, ratio, palette.brandAccent);
     painter.restore();

@@ -18,10 +18,10 @@ bool PathPointKnobs::isUsable(const std::optional<PathTangent>& handle)
     return handle && (std::abs(handle->dx) >= 0.00001 || std::abs(handle->dy) >= 0.00001);
 }
 
-PathTangent PathPointKnobs::defaultHandle(Part part, double boxWidth)
+PathTangent PathPointKnobs::defaultHandle(KnobKind kind, double boxWidth)
 {
     const double dx = kDefaultHandleLength / std::max(boxWidth, 1.0);
-    return { part == Part::handleIn ? -dx : dx, 0 };
+    return { kind == KnobKind::handleIn ? -dx : dx, 0 };
 }
 
 PathPointKnobs::PathPointKnobs(const QList<PathPoint>& points, std::optional<int> selected, QSizeF box)
@@ -34,20 +34,20 @@ PathPointKnobs::PathPointKnobs(const QList<PathPoint>& points, std::optional<int
         const PathPoint& point = points[i];
         const QPointF anchor(point.x * w, point.y * h);
         const bool isSelected = selected == i;
-        for (const Part part : { Part::handleOut, Part::handleIn }) {
-            const std::optional<PathTangent>& handle = part == Part::handleOut ? point.handleOut : point.handleIn;
+        for (const KnobKind kind : { KnobKind::handleOut, KnobKind::handleIn }) {
+            const std::optional<PathTangent>& handle = kind == KnobKind::handleOut ? point.handleOut : point.handleIn;
             std::optional<PathTangent> shown;
             bool isDefault = false;
             if (isUsable(handle)) {
                 shown = handle;
             } else if (isSelected) {
-                shown = defaultHandle(part, w);
+                shown = defaultHandle(kind, w);
                 isDefault = true;
             }
             if (shown)
-                m_knobs.append({ part, i, anchor + QPointF(shown->dx * w, shown->dy * h), anchor, isDefault });
+                m_knobs.append({ kind, i, anchor + QPointF(shown->dx * w, shown->dy * h), anchor, isDefault });
         }
-        m_knobs.append({ Part::anchor, i, anchor, anchor, false });
+        m_knobs.append({ KnobKind::anchor, i, anchor, anchor, false });
     }
 }
 
@@ -58,26 +58,26 @@ std::optional<PathPointKnobs::Knob> PathPointKnobs::hitTest(QPointF local) const
     };
     // Anchors lie above handles; among each, the later drawn lies above.
     for (auto it = m_knobs.crbegin(); it != m_knobs.crend(); ++it)
-        if (it->part == Part::anchor && within(*it))
+        if (it->kind == KnobKind::anchor && within(*it))
             return *it;
     for (auto it = m_knobs.crbegin(); it != m_knobs.crend(); ++it)
-        if (it->part != Part::anchor && within(*it))
+        if (it->kind != KnobKind::anchor && within(*it))
             return *it;
     return std::nullopt;
 }
 
 QString PathPointKnobs::tooltip(const Knob& knob) const
 {
-    switch (knob.part) {
-    case Part::anchor: {
+    switch (knob.kind) {
+    case KnobKind::anchor: {
         QString text = QStringLiteral("Point ") + QString::number(knob.index + 1);
         if (m_editable >= 3)
             text += QStringLiteral(" · double-click path to add · ⌫ delete");
         return text;
     }
-    case Part::handleOut:
+    case KnobKind::handleOut:
         return QStringLiteral("Curve out · Alt-drag to break symmetry");
-    case Part::handleIn:
+    case KnobKind::handleIn:
         return QStringLiteral("Curve in");
     }
     return {};

@@ -18,9 +18,9 @@ namespace velotrine {
 // bridge's pass-through. A value, built once per refresh of the chrome; main thread only.
 class PathPointKnobs {
 public:
-    enum class Part { anchor, handleOut, handleIn };
+    enum class KnobKind { anchor, handleOut, handleIn };
     struct Knob {
-        Part part = Part::anchor;
+        KnobKind kind = KnobKind::anchor;
         int index = 0; // the point's index in the path
         QPointF centre; // box-local
         QPointF anchor; // the point's own position (a handle's line starts there)
@@ -46,7 +46,7 @@ public:
     // A handle counts when either component is 0.00001 or more in magnitude.
     static bool isUsable(const std::optional<PathTangent>& handle);
     // The handle a selected point without a usable one shows, kDefaultHandleLength along x.
-    static PathTangent defaultHandle(Part part, double boxWidth);
+    static PathTangent defaultHandle(KnobKind kind, double boxWidth);
 
     static constexpr double kAnchorDiameter = 13;
     static constexpr double kSelectedAnchorDiameter = 14;

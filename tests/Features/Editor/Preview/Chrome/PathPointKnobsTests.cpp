@@ -7,18 +7,18 @@
 namespace velotrine::test {
 namespace {
 
-using Part = PathPointKnobs::Part;
+using PathKnobKind = PathPointKnobs::KnobKind;
 
 PathPoint pathKnobPoint(double x, double y, std::optional<PathTangent> in = {}, std::optional<PathTangent> out = {})
 {
     return { x, y, in, out };
 }
 
-QList<PathPointKnobs::Knob> knobsOf(const PathPointKnobs& knobs, Part part)
+QList<PathPointKnobs::Knob> knobsOf(const PathPointKnobs& knobs, PathKnobKind kind)
 {
     QList<PathPointKnobs::Knob> found;
     for (const PathPointKnobs::Knob& knob : knobs.knobs())
-        if (knob.part == part)
+        if (knob.kind == kind)
             found.append(knob);
     return found;
 }
@@ -30,14 +30,14 @@ TEST(PathPointKnobs, handlesShowWhereThePointHasThemAndDefaultsOnlyWhenSelected)
         pathKnobPoint(0.8, 0.5, PathTangent { 0.000005, -0.000009 }) };
 
     const PathPointKnobs none(points, std::nullopt, box);
-    ASSERT_EQ(knobsOf(none, Part::handleOut).size(), 1) << "only the real out handle";
-    EXPECT_EQ(knobsOf(none, Part::handleOut)[0].index, 1);
-    EXPECT_EQ(knobsOf(none, Part::handleOut)[0].centre, QPointF(120, 50));
-    EXPECT_TRUE(knobsOf(none, Part::handleIn).isEmpty()) << "a handle near zero counts as none";
+    ASSERT_EQ(knobsOf(none, PathKnobKind::handleOut).size(), 1) << "only the real out handle";
+    EXPECT_EQ(knobsOf(none, PathKnobKind::handleOut)[0].index, 1);
+    EXPECT_EQ(knobsOf(none, PathKnobKind::handleOut)[0].centre, QPointF(120, 50));
+    EXPECT_TRUE(knobsOf(none, PathKnobKind::handleIn).isEmpty()) << "a handle near zero counts as none";
 
     const PathPointKnobs selected(points, 0, box);
-    QList<PathPointKnobs::Knob> outs = knobsOf(selected, Part::handleOut);
-    QList<PathPointKnobs::Knob> ins = knobsOf(selected, Part::handleIn);
+    QList<PathPointKnobs::Knob> outs = knobsOf(selected, PathKnobKind::handleOut);
+    QList<PathPointKnobs::Knob> ins = knobsOf(selected, PathKnobKind::handleIn);
     ASSERT_EQ(outs.size(), 2);
     ASSERT_EQ(ins.size(), 1);
     EXPECT_EQ(outs[0].index, 0);
@@ -66,7 +66,7 @@ TEST(PathPointKnobs, aClosedPathShowsNoKnobForItsRepeatedLastPoint)
     };
     for (const EditableCase& c : cases) {
         const PathPointKnobs knobs(c.points, std::nullopt, QSizeF(100, 100));
-        EXPECT_EQ(knobsOf(knobs, Part::anchor).size(), c.anchors) << c.name;
+        EXPECT_EQ(knobsOf(knobs, PathKnobKind::anchor).size(), c.anchors) << c.name;
     }
 }
 
@@ -75,14 +75,14 @@ TEST(PathPointKnobs, tooltipsNameThePointAndTheGesture)
     const QList<PathPoint> three { pathKnobPoint(0.1, 0.1), pathKnobPoint(0.5, 0.5, {}, PathTangent { 0.1, 0 }),
         pathKnobPoint(0.9, 0.1) };
     const PathPointKnobs knobs(three, 1, QSizeF(100, 100));
-    EXPECT_EQ(knobs.tooltip(knobsOf(knobs, Part::anchor)[2]),
+    EXPECT_EQ(knobs.tooltip(knobsOf(knobs, PathKnobKind::anchor)[2]),
         QStringLiteral("Point 3 · double-click path to add · ⌫ delete"));
-    EXPECT_EQ(
-        knobs.tooltip(knobsOf(knobs, Part::handleOut)[0]), QStringLiteral("Curve out · Alt-drag to break symmetry"));
-    EXPECT_EQ(knobs.tooltip(knobsOf(knobs, Part::handleIn)[0]), QStringLiteral("Curve in"));
+    EXPECT_EQ(knobs.tooltip(knobsOf(knobs, PathKnobKind::handleOut)[0]),
+        QStringLiteral("Curve out · Alt-drag to break symmetry"));
+    EXPECT_EQ(knobs.tooltip(knobsOf(knobs, PathKnobKind::handleIn)[0]), QStringLiteral("Curve in"));
     const PathPointKnobs two({ pathKnobPoint(0.1, 0.1), pathKnobPoint(0.9, 0.9) }, std::nullopt, QSizeF(100, 100));
-    EXPECT_EQ(two.tooltip(knobsOf(two, Part::anchor)[0]), QStringLiteral("Point 1"));
-    EXPECT_EQ(two.tooltip(knobsOf(two, Part::anchor)[1]), QStringLiteral("Point 2"));
+    EXPECT_EQ(two.tooltip(knobsOf(two, PathKnobKind::anchor)[0]), QStringLiteral("Point 1"));
+    EXPECT_EQ(two.tooltip(knobsOf(two, PathKnobKind::anchor)[1]), QStringLiteral("Point 2"));
 }
 
 TEST(PathPointKnobs, anchorsWinOverHandlesWithinTheir36PointCircle)
@@ -92,10 +92,10 @@ TEST(PathPointKnobs, anchorsWinOverHandlesWithinTheir36PointCircle)
     const PathPointKnobs knobs({ pathKnobPoint(0.5, 0.5), pathKnobPoint(0.9, 0.9) }, 0, QSizeF(200, 200));
     const auto onBoth = knobs.hitTest(QPointF(114, 100));
     ASSERT_TRUE(onBoth);
-    EXPECT_EQ(onBoth->part, Part::anchor);
+    EXPECT_EQ(onBoth->kind, PathKnobKind::anchor);
     const auto onHandle = knobs.hitTest(QPointF(100 + 28 + 17, 100));
     ASSERT_TRUE(onHandle);
-    EXPECT_EQ(onHandle->part, Part::handleOut);
+    EXPECT_EQ(onHandle->kind, PathKnobKind::handleOut);
     EXPECT_FALSE(knobs.hitTest(QPointF(100 + 28 + 19, 100)));
 }
 
@@ -117,7 +117,7 @@ TEST(PathPointKnobs, theBridgePassesThroughExactlyOnTheKnobs)
 
 struct DragCase {
     const char* name;
-    Part part;
+    PathKnobKind kind;
     QPointF delta; // canvas points
     double rotation;
     bool alt;
@@ -130,28 +130,28 @@ TEST(PathPointDrag, eachStepTurnsTheTravelIntoTheLayersAxesAndTheBox)
     const QSizeF box(480, 270);
     const PathPoint start = pathKnobPoint(0.5, 0.5, PathTangent { -0.05, 0 }, PathTangent { 0.05, 0 });
     const DragCase cases[] = {
-        { "anchor right and down", Part::anchor, { 20, 20 }, 0, false,
+        { "anchor right and down", PathKnobKind::anchor, { 20, 20 }, 0, false,
             pathKnobPoint(0.5 + 20.0 / 480, 0.5 + 20.0 / 270, PathTangent { -0.05, 0 }, PathTangent { 0.05, 0 }) },
-        { "anchor on a layer turned 90", Part::anchor, { 20, 20 }, 90, false,
+        { "anchor on a layer turned 90", PathKnobKind::anchor, { 20, 20 }, 90, false,
             pathKnobPoint(0.5 + 20.0 / 480, 0.5 - 20.0 / 270, PathTangent { -0.05, 0 }, PathTangent { 0.05, 0 }) },
-        { "anchor held at 1.05", Part::anchor, { 5000, 0 }, 0, false,
+        { "anchor held at 1.05", PathKnobKind::anchor, { 5000, 0 }, 0, false,
             pathKnobPoint(1.05, 0.5, PathTangent { -0.05, 0 }, PathTangent { 0.05, 0 }) },
-        { "anchor held at -0.05", Part::anchor, { 0, -5000 }, 0, false,
+        { "anchor held at -0.05", PathKnobKind::anchor, { 0, -5000 }, 0, false,
             pathKnobPoint(0.5, -0.05, PathTangent { -0.05, 0 }, PathTangent { 0.05, 0 }) },
-        { "out handle mirrors the in handle", Part::handleOut, { 0.15 * 480, 0.1 * 270 }, 0, false,
+        { "out handle mirrors the in handle", PathKnobKind::handleOut, { 0.15 * 480, 0.1 * 270 }, 0, false,
             pathKnobPoint(0.5, 0.5, PathTangent { -0.2, -0.1 }, PathTangent { 0.2, 0.1 }) },
-        { "out handle with Alt leaves the in handle", Part::handleOut, { 0.15 * 480, 0.1 * 270 }, 0, true,
+        { "out handle with Alt leaves the in handle", PathKnobKind::handleOut, { 0.15 * 480, 0.1 * 270 }, 0, true,
             pathKnobPoint(0.5, 0.5, PathTangent { -0.05, 0 }, PathTangent { 0.2, 0.1 }) },
-        { "in handle mirrors the out handle", Part::handleIn, { -0.15 * 480, 0 }, 0, false,
+        { "in handle mirrors the out handle", PathKnobKind::handleIn, { -0.15 * 480, 0 }, 0, false,
             pathKnobPoint(0.5, 0.5, PathTangent { -0.2, 0 }, PathTangent { 0.2, 0 }) },
     };
     for (const DragCase& c : cases) {
         const QList<PathPoint> points { pathKnobPoint(0.1, 0.1), start, pathKnobPoint(0.9, 0.9) };
-        const PathTangent startHandle = c.part == Part::handleOut ? *start.handleOut
-            : c.part == Part::handleIn                            ? *start.handleIn
-                                                                  : PathTangent {};
+        const PathTangent startHandle = c.kind == PathKnobKind::handleOut ? *start.handleOut
+            : c.kind == PathKnobKind::handleIn                            ? *start.handleIn
+                                                                          : PathTangent {};
         const QList<PathPoint> edited
-            = PathPointDrag::edited(points, 1, c.part, start, startHandle, c.delta, c.rotation, box, c.alt);
+            = PathPointDrag::edited(points, 1, c.kind, start, startHandle, c.delta, c.rotation, box, c.alt);
         const PathPoint& got = edited[1];
         EXPECT_NEAR(got.x, c.expected.x, 1e-9) << c.name;
         EXPECT_NEAR(got.y, c.expected.y, 1e-9) << c.name;
@@ -169,18 +169,19 @@ TEST(PathPointDrag, theClosingCopyFollowsTheFirstPointOfAClosedPath)
     const PathPoint a = pathKnobPoint(0.1, 0.1);
     const QList<PathPoint> closed { a, pathKnobPoint(0.9, 0.1), pathKnobPoint(0.9, 0.9), pathKnobPoint(0.1, 0.9), a };
     const QList<PathPoint> moved
-        = PathPointDrag::edited(closed, 0, Part::anchor, a, {}, QPointF(48, 27), 0, QSizeF(480, 270), false);
+        = PathPointDrag::edited(closed, 0, PathKnobKind::anchor, a, {}, QPointF(48, 27), 0, QSizeF(480, 270), false);
     EXPECT_NEAR(moved[0].x, 0.2, 1e-9);
     EXPECT_EQ(moved[4], moved[0]);
     // The first point's in handle shapes the closing curve: the copy carries it too.
     const QList<PathPoint> curved = PathPointDrag::edited(
-        closed, 0, Part::handleIn, a, { -28.0 / 480, 0 }, QPointF(0, 27), 0, QSizeF(480, 270), false);
+        closed, 0, PathKnobKind::handleIn, a, { -28.0 / 480, 0 }, QPointF(0, 27), 0, QSizeF(480, 270), false);
     ASSERT_TRUE(curved[4].handleIn);
     EXPECT_EQ(curved[4], curved[0]);
     // An open path has no copy to keep.
     QList<PathPoint> open = closed;
     open.last() = pathKnobPoint(0.2, 0.9);
-    EXPECT_EQ(PathPointDrag::edited(open, 0, Part::anchor, a, {}, QPointF(48, 27), 0, QSizeF(480, 270), false).last(),
+    EXPECT_EQ(
+        PathPointDrag::edited(open, 0, PathKnobKind::anchor, a, {}, QPointF(48, 27), 0, QSizeF(480, 270), false).last(),
         open.last());
 }
 
@@ -195,7 +196,7 @@ TEST(PathPointDrag, aDefaultHandleDragStoresBothHandlesAndAClickCommitsAnEqualPa
     config.onLive = [&](const TimelineClip& clip) { lives.append(clip); };
     config.onCommit = [&](const TimelineClip& before, const TimelineClip& after) { commits.append({ before, after }); };
     const PathPointKnobs knobs(config.clip.shapeStyle->pathPoints, 0, config.box.size());
-    const PathPointKnobs::Knob out = knobsOf(knobs, Part::handleOut).first();
+    const PathPointKnobs::Knob out = knobsOf(knobs, PathKnobKind::handleOut).first();
 
     PathPointDrag drag;
     ASSERT_TRUE(drag.begin(config, out, QPointF(100, 100)));

@@ -20,7 +20,7 @@
 namespace velotrine::test {
 namespace {
 
-using Part = PathPointKnobs::Part;
+using StageKnobKind = PathPointKnobs::KnobKind;
 
 // A shown stage whose 1920 x 1080 canvas is 960 x 540 points, at view zoom 2, with a selected
 // open pen path in a box of half the canvas (480 x 270 points).
@@ -59,11 +59,11 @@ protected:
     void TearDown() override { stage.hide(); }
 
     const CanvasChromeGeometry& chrome() const { return stage.chromeHost().entries().first().geometry; }
-    // The widget point of the first knob of a part of a point.
-    QPointF knob(Part part, int index) const
+    // The widget point of the first knob of a kind of a point.
+    QPointF knob(StageKnobKind kind, int index) const
     {
         for (const PathPointKnobs::Knob& k : chrome().pathKnobs().knobs())
-            if (k.part == part && k.index == index)
+            if (k.kind == kind && k.index == index)
                 return chrome().localToWidget().map(k.centre);
         ADD_FAILURE() << "no such knob";
         return {};
@@ -117,7 +117,7 @@ TEST_F(PreviewStagePathEditingTest, anAnchorDragBendsThePathLiveAndCommitsOnceFo
     inputs.onCommitClip
         = [&app](const TimelineClip& after, const TimelineClip& before) { app.finishLiveClipEdit(before, after); };
     stage.setInputs(inputs);
-    const QPointF start = knob(Part::anchor, 0);
+    const QPointF start = knob(StageKnobKind::anchor, 0);
     send(QEvent::MouseButtonPress, start);
     EXPECT_EQ(bindings.selectedPathPointIndex(), 0) << "the press selects the point";
     EXPECT_TRUE(stage.chromeHost().pointDrag().isRunning());
@@ -151,15 +151,15 @@ TEST_F(PreviewStagePathEditingTest, anAnchorDragBendsThePathLiveAndCommitsOnceFo
     // A click without movement records nothing.
     inputs.project = *app.currentProject();
     stage.setInputs(inputs);
-    send(QEvent::MouseButtonPress, knob(Part::anchor, 2));
-    send(QEvent::MouseButtonRelease, knob(Part::anchor, 2));
+    send(QEvent::MouseButtonPress, knob(StageKnobKind::anchor, 2));
+    send(QEvent::MouseButtonRelease, knob(StageKnobKind::anchor, 2));
     EXPECT_EQ(bindings.selectedPathPointIndex(), 2);
     EXPECT_EQ(app.commandStack().undoStack().size(), 0);
 }
 
 TEST_F(PreviewStagePathEditingTest, altPressedMidDragBreaksTheHandlesSymmetryFromThatStep)
 {
-    const QPointF out = knob(Part::handleOut, 1);
+    const QPointF out = knob(StageKnobKind::handleOut, 1);
     send(QEvent::MouseButtonPress, out);
     send(QEvent::MouseMove, out + QPointF(0, 20));
     ASSERT_TRUE(livePoint(1));
@@ -175,10 +175,10 @@ TEST_F(PreviewStagePathEditingTest, altPressedMidDragBreaksTheHandlesSymmetryFro
 
 TEST_F(PreviewStagePathEditingTest, knobsTellTheirGestureAndPassTheBridgeBy)
 {
-    send(QEvent::MouseMove, knob(Part::anchor, 1));
+    send(QEvent::MouseMove, knob(StageKnobKind::anchor, 1));
     EXPECT_EQ(stage.chromeHost().tooltipText(), QStringLiteral("Point 2 · double-click path to add · ⌫ delete"));
     EXPECT_EQ(stage.cursor().shape(), Qt::CrossCursor);
-    send(QEvent::MouseMove, knob(Part::handleIn, 1));
+    send(QEvent::MouseMove, knob(StageKnobKind::handleIn, 1));
     EXPECT_EQ(stage.chromeHost().tooltipText(), QStringLiteral("Curve in"));
     // The canvas bridge leaves a press on a knob to the chrome, and takes one beside it.
     const QTransform toCanvas = QTransform::fromScale(2, 2);
@@ -196,18 +196,18 @@ TEST_F(PreviewStagePathEditingTest, knobsTellTheirGestureAndPassTheBridgeBy)
 TEST_F(PreviewStagePathEditingTest, everyEndOfTheGestureEndsItOnce)
 {
     // A lost grab commits once.
-    send(QEvent::MouseButtonPress, knob(Part::anchor, 0));
-    send(QEvent::MouseMove, knob(Part::anchor, 0) + QPointF(10, 0));
+    send(QEvent::MouseButtonPress, knob(StageKnobKind::anchor, 0));
+    send(QEvent::MouseMove, knob(StageKnobKind::anchor, 0) + QPointF(10, 0));
     QEvent ungrab(QEvent::UngrabMouse);
     QApplication::sendEvent(&stage, &ungrab);
     EXPECT_EQ(commits.size(), 1);
     EXPECT_EQ(CanvasEditorBridge::pointerCaptureDepth(), 0);
-    send(QEvent::MouseButtonRelease, knob(Part::anchor, 0));
+    send(QEvent::MouseButtonRelease, knob(StageKnobKind::anchor, 0));
     EXPECT_EQ(commits.size(), 1);
 
     // The layer leaving the stack commits once.
-    send(QEvent::MouseButtonPress, knob(Part::anchor, 2));
-    send(QEvent::MouseMove, knob(Part::anchor, 2) + QPointF(10, 0));
+    send(QEvent::MouseButtonPress, knob(StageKnobKind::anchor, 2));
+    send(QEvent::MouseMove, knob(StageKnobKind::anchor, 2) + QPointF(10, 0));
     PreviewPlayerInputs without = inputs;
     without.project->timeline.clips.clear();
     stage.setInputs(without);
