@@ -115,6 +115,28 @@ public:
     explicit TextOverlayView(TextOverlayFields fields);
     LayerTransform pose() const override;
     void appendFrameLayers(QList<FrameLayer>& layers) const override;
+    std::optional<CanvasChromeConfig> chromeConfig() const override;
+
+    // The style at the layer's time, else the clip's own, else the kind's default ("Subtitle"
+    // for a caption, "Title" otherwise).
+    TextClipStyle resolvedStyle() const;
+    // The clip with the fitted pose and the style at the layer's time: what a gesture starts
+    // from, so a move of an animated text keeps the style it showed.
+    TimelineClip displayClip() const;
+    // The polyline of the path the text follows at the layer's time, canvas points; empty
+    // when it follows none or the path is gone.
+    QList<QPointF> pathPoints() const;
+    bool isOnPath() const { return pathPoints().size() >= 2; }
+
+    // A resized box: width held to the kind's limit, height to 0.04...1, and the style (or
+    // `shownStyle` when the clip has none) fixed, so the box stops following its text.
+    static TimelineClip normalizeTextBoxSizing(const TimelineClip& edited, const TextClipStyle& shownStyle);
+
+    static constexpr double kMinimumChromeWidth = 0.12; // canvas fractions
+    static constexpr double kMinimumChromeHeight = 0.04;
+    static constexpr double kCaptionWidthLimit = 1.0;
+    static constexpr double kTitleWidthLimit = 1.5;
+    static constexpr double kHeightLimit = 1.0;
 };
 
 // A shape, pen path or privacy blur. Its chrome and hit shape lie on the renderer's box
