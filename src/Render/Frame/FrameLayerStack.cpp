@@ -33,6 +33,8 @@ void drawLayerStack(QPainter& painter, const LayerStackPlan& plan, const ExportR
         LayerDrawOptions options { layer.opacity, layer.backdrop, layer.maskSourceShown, plan.pictureArrived,
             plan.compoundEditGroupID };
         options.privacyMark = layer.privacyMark;
+        options.motionHeld = layer.motionHeld;
+        options.selectionBackdrop = layer.selectionBackdrop;
         const double t = layer.seconds;
         switch (layer.kind) {
         case FrameLayerKind::screenPlate:

@@ -88,7 +88,11 @@ struct LayerMotion {
     // about the box centre.
     static void drawTextLayer(QPainter& painter, const QSizeF& canvasSize, const TextClipStyle& style,
         const LayerTransform& t, double time, double clipStart, double clipEnd, const FilterContext* context,
-        bool motionDisabled);
+        bool motionDisabled, std::optional<double> selectionBackdropRadius = std::nullopt);
+    // The white veil at kSelectionBackdropAlpha a selected text without its own background
+    // shows in its box, rounded by `radius` points.
+    static void drawSelectionBackdrop(QPainter& painter, const QRectF& box, double radius);
+    static constexpr double kSelectionBackdropAlpha = 0.06;
     // A vector shape; nothing for a privacy-blur shape (blurRadius > 0.5) when a context is given.
     static void drawShapeLayer(QPainter& painter, const QSizeF& canvasSize, const ShapeClipStyle& style,
         const LayerTransform& t, double canvasHeight, const FilterContext* context);

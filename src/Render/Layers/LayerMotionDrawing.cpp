@@ -246,7 +246,7 @@ void LayerMotion::drawPosed(QPainter& painter, const QSizeF& canvasSize, const L
 
 void LayerMotion::drawTextLayer(QPainter& painter, const QSizeF& canvasSize, const TextClipStyle& style,
     const LayerTransform& t, double time, double clipStart, double clipEnd, const FilterContext* context,
-    bool motionDisabled)
+    bool motionDisabled, std::optional<double> selectionBackdropRadius)
 {
     const TextClipStyle::MotionSample sample
         = motionDisabled ? TextClipStyle::MotionSample {} : style.motionSample(time, clipStart, clipEnd);
@@ -261,8 +261,23 @@ void LayerMotion::drawTextLayer(QPainter& painter, const QSizeF& canvasSize, con
             target.scale(sample.scale, sample.scale);
             target.translate(-rect.center());
         }
+        if (selectionBackdropRadius)
+            drawSelectionBackdrop(target, rect, *selectionBackdropRadius);
         StyledTextPainter::draw(style, target, rect, canvasSize.height(), {}, time, clipStart, clipEnd);
     });
+}
+
+void LayerMotion::drawSelectionBackdrop(QPainter& painter, const QRectF& box, double radius)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    QColor veil(Qt::white);
+    veil.setAlphaF(kSelectionBackdropAlpha);
+    painter.setBrush(veil);
+    const double r = std::clamp(radius, 0.0, std::min(box.width(), box.height()) / 2);
+    painter.drawRoundedRect(box, r, r);
+    painter.restore();
 }
 
 void LayerMotion::drawShapeLayer(QPainter& painter, const QSizeF& canvasSize, const ShapeClipStyle& style,

@@ -79,6 +79,8 @@ void PreviewLiveEdits::finishCanvasLive(const TimelineClip& previous, const Time
 
 void PreviewLiveEdits::dropCanvasLive(const QUuid& clipID) { m_state.liveClipOverrides.remove(clipID); }
 
+bool PreviewLiveEdits::hasCanvasLive(const QUuid& clipID) const { return m_state.liveClipOverrides.contains(clipID); }
+
 double PreviewLiveEdits::layerPreviewTime(const TimelineClip& clip, std::optional<double> motionTime) const
 {
     if (clip.kind == ClipKind::freezeFrame)

@@ -33,6 +33,8 @@ public:
     void finishCanvasLive(const TimelineClip& previous, const TimelineClip& live);
     // Drops a clip's override without reporting it: the layer shows its committed pose.
     void dropCanvasLive(const QUuid& clipID);
+    // A canvas gesture of the clip has sent a live step and not ended yet.
+    bool hasCanvasLive(const QUuid& clipID) const;
     // Freeze frames at their start; a selected clip while paused at its selected keyframe
     // nearest the time (the earlier on a tie); while playing the clock's time; else `motionTime`
     // or the sample time.

@@ -6,6 +6,7 @@
 #include "Core/Timeline/LayerFrameStyle.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace velotrine {
 
@@ -112,7 +113,18 @@ void TextOverlayView::appendFrameLayers(QList<FrameLayer>& layers) const
 {
     FrameLayer layer = frameLayer(FrameLayerKind::text);
     layer.backdrop = false;
+    layer.motionHeld = m_fields.motionHeld;
+    layer.selectionBackdrop
+        = m_fields.switches.isSelected && !resolvedStyle().backgroundHex && !isOnPath() && !usesPosedPreview();
     layers.append(layer);
+}
+
+bool TextOverlayView::usesPosedPreview() const
+{
+    const LayerTransform posed = pose();
+    const TextClipStyle style = resolvedStyle();
+    return std::abs(posed.rotateX) > 0.05 || std::abs(posed.rotateY) > 0.05 || style.glyphBlur > 0.45
+        || (style.warpAmount > 0.02 && !style.pathClipID);
 }
 
 TextClipStyle TextOverlayView::resolvedStyle() const

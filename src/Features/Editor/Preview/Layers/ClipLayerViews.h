@@ -52,6 +52,8 @@ struct TextOverlayFields : ClipLayerFields {
     QList<TimelineClip> pathLookupClips;
     bool isEditingText = false;
     std::function<void()> onEndTextEdit;
+    // A bridge move or a chrome gesture of this clip runs: its motion rests.
+    bool motionHeld = false;
 };
 
 struct ShapeOverlayFields : ClipLayerFields {
@@ -127,6 +129,8 @@ public:
     // when it follows none or the path is gone.
     QList<QPointF> pathPoints() const;
     bool isOnPath() const { return pathPoints().size() >= 2; }
+    // Tilted out of the screen plane, blurred or warped off a path: drawn by the posed preview.
+    bool usesPosedPreview() const;
 
     // A resized box: width held to the kind's limit, height to 0.04...1, and the style (or
     // `shownStyle` when the clip has none) fixed, so the box stops following its text.
