@@ -35,6 +35,11 @@ struct FrameLayer {
     double opacity = 1; // multiplies the layer's own
     bool backdrop = true; // its inverted-mask veil
     bool maskSourceShown = false; // a group's mask source drawn instead of left out
+    bool privacyMark = false; // a privacy blur shape's eye mark, which the export never shows
+    // Text, the editor's canvas only: the entrance and exit motion held at rest while the
+    // layer is dragged or resized, and the faint backdrop of a selected text.
+    bool motionHeld = false;
+    bool selectionBackdrop = false;
     bool showFootage = true; // plates: false leaves the screen picture out
     // Screen plate: the pointer drawn inside the plate's tilted pose (no pointer layer then).
     bool pointerInPlate = false;

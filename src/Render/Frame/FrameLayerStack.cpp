@@ -30,8 +30,11 @@ void drawLayerStack(QPainter& painter, const LayerStackPlan& plan, const ExportR
     for (const FrameLayer& layer : *plan.layers) {
         if (plan.log)
             plan.log->append({ layer.kind, layer.clipID });
-        const LayerDrawOptions options { layer.opacity, layer.backdrop, layer.maskSourceShown, plan.pictureArrived,
+        LayerDrawOptions options { layer.opacity, layer.backdrop, layer.maskSourceShown, plan.pictureArrived,
             plan.compoundEditGroupID };
+        options.privacyMark = layer.privacyMark;
+        options.motionHeld = layer.motionHeld;
+        options.selectionBackdrop = layer.selectionBackdrop;
         const double t = layer.seconds;
         switch (layer.kind) {
         case FrameLayerKind::screenPlate:

@@ -1,6 +1,7 @@
 #include "Render/Layers/CanvasPrivacyBlur.h"
 
 #include "Core/Models/ColorHex.h"
+#include "Core/UI/LucideShape.h"
 #include "Platform/Imaging/GaussianBlur.h"
 
 #include <algorithm>
@@ -52,6 +53,28 @@ void CanvasPrivacyBlur::drawPosed(QPainter& painter, const QImage& backdrop, con
         veil.setAlphaF(float(tintAlpha));
         target.fillPath(outline, veil);
     });
+}
+
+void CanvasPrivacyBlur::drawMark(
+    QPainter& painter, const LayerTransform& transform, const QSizeF& canvasSize, const FilterContext* context)
+{
+    LayerMotion::drawPosed(painter, canvasSize, transform, context, [](QPainter& target, const QRectF& rect) {
+        const double size = markSize(rect.size());
+        QRectF square(0, 0, size, size);
+        square.moveCenter(rect.center());
+        const QPainterPath icon = LucideShape::path(Lucide::Icon::eyeOff, square);
+        QColor white(255, 255, 255);
+        white.setAlphaF(float(kMarkOpacity));
+        QPen pen(white, kMarkWeight * size / 24, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        pen.setMiterLimit(10);
+        target.setRenderHint(QPainter::Antialiasing);
+        target.strokePath(icon, pen);
+    });
+}
+
+double CanvasPrivacyBlur::markSize(const QSizeF& boxSize)
+{
+    return std::min(kMarkShare * std::min(boxSize.width(), boxSize.height()), kMarkMaximum);
 }
 
 } // namespace velotrine

@@ -23,6 +23,18 @@ struct CanvasPrivacyBlur {
     // sharp.
     static void drawPosed(QPainter& painter, const QImage& backdrop, const ShapeClipStyle& style,
         const LayerTransform& transform, const QSizeF& canvasSize, const FilterContext* context);
+    // The editor canvas's mark over a privacy blur, which the export leaves out: the "eye-off"
+    // line icon centred in the box, markSize points, stroked white at 0.72 with weight 2.2, in
+    // the shape's pose and the painter's opacity. Main thread (the icon loader).
+    static void drawMark(QPainter& painter, const LayerTransform& transform, const QSizeF& canvasSize,
+        const FilterContext* context = nullptr);
+    // min(0.32 x the box's shorter side, 18) points.
+    static double markSize(const QSizeF& boxSize);
+
+    static constexpr double kMarkShare = 0.32;
+    static constexpr double kMarkMaximum = 18;
+    static constexpr double kMarkWeight = 2.2;
+    static constexpr double kMarkOpacity = 0.72;
 };
 
 } // namespace velotrine

@@ -31,6 +31,9 @@ struct LayerDrawOptions {
     const std::function<void()>* pictureArrived = nullptr;
     // The compound open for editing on the canvas: its members are not cut by their groups.
     std::optional<QUuid> compoundEditGroupID;
+    bool privacyMark = false; // a privacy blur's eye mark (the editor's canvas only)
+    bool motionHeld = false; // text: no entrance or exit motion (the editor's canvas only)
+    bool selectionBackdrop = false; // text: the selected box lightened (the editor's canvas only)
 };
 
 // The opacity a layer is drawn with: its pose's opacity times the sampled opacity of each

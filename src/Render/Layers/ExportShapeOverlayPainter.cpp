@@ -45,10 +45,12 @@ QImage frameBackdrop(QPainter& painter, const QSizeF& canvasSize)
 }
 
 void drawItem(QPainter& painter, const ShapeClipStyle& style, const LayerTransform& pose, const QSizeF& canvasSize,
-    const ExportRenderSnapshot& snapshot, const QImage& backdrop)
+    const ExportRenderSnapshot& snapshot, const QImage& backdrop, bool privacyMark)
 {
     if (style.blurRadius > 0.5) {
         CanvasPrivacyBlur::drawPosed(painter, backdrop, style, pose, canvasSize, exportFilterContext());
+        if (privacyMark)
+            CanvasPrivacyBlur::drawMark(painter, pose, canvasSize, exportFilterContext());
         return;
     }
     if (style.kind == ShapeClipStyle::Kind::path && style.pathPoints.size() >= 2) {
@@ -66,48 +68,53 @@ void drawPathShape(QPainter& painter, const ShapeClipStyle& style, const LayerTr
     const QRectF box = LayerMotion::box(pose, canvasSize);
     const bool closed = isClosedPenPath(style.pathPoints);
     QPainterPath outline = ShapeClipStyle::path(style.pathPoints, box, closed);
+    if (std::abs(pose.rotation) > LayerMotion::kAngleThreshold) {
+        QTransform turn;
+        turn.translate(box.center().x(), box.center().y());
+        turn.rotate(pose.rotation);
+        turn.translate(-box.center().x(), -box.center().y());
+        outline = turn.map(outline);
+    }
     outline.setFillRule(Qt::OddEvenFill);
     const bool fills = closed && style.fillOpacity > 0.01;
     painter.save();
     painter.setOpacity(std::clamp(std::isnan(pose.opacity) ? 0.0 : pose.opacity, 0.0, 1.0));
     painter.setRenderHint(QPainter::Antialiasing);
-    if (std::abs(pose.rotation) > LayerMotion::kAngleThreshold) {
-        painter.translate(box.center());
-        painter.rotate(pose.rotation);
-        painter.translate(-box.center());
-    }
     const QColor fill = penColour(style.fillHex, std::min(style.fillOpacity, 1.0));
-    if (fills)
-        painter.fillPath(outline, fill);
     const double width = std::max(style.strokeWidth, 1.0) * canvasSize.height() / 1080;
-    if (style.strokeOpacity > 0.01 && style.strokeWidth > 0.2 && width > 0.2) {
-        QPen pen(penColour(style.strokeHex, std::min(style.strokeOpacity, 1.0)));
-        const bool round = style.strokeJoin == ShapeClipStyle::StrokeJoin::round;
-        pen.setCapStyle(round ? Qt::RoundCap : Qt::FlatCap);
-        pen.setJoinStyle(round ? Qt::RoundJoin : Qt::MiterJoin);
-        switch (style.strokeAlignment) {
-        case ShapeClipStyle::StrokeAlignment::center:
-            pen.setWidthF(width);
-            painter.strokePath(outline, pen);
-            break;
-        case ShapeClipStyle::StrokeAlignment::inside: {
-            painter.save();
-            QPainterPath clip = outline;
-            clip.setFillRule(Qt::WindingFill);
-            painter.setClipPath(clip, Qt::IntersectClip);
-            pen.setWidthF(2 * width);
-            painter.strokePath(outline, pen);
-            painter.restore();
-            break;
-        }
-        case ShapeClipStyle::StrokeAlignment::outside:
-            pen.setWidthF(2 * width);
-            painter.strokePath(outline, pen);
+    LayerMotion::drawFeathered(
+        painter, outline, LayerMotion::shapeFeatherPoints(style, box.size()), std::nullopt, [&](QPainter& target) {
             if (fills)
-                painter.fillPath(outline, fill);
-            break;
-        }
-    }
+                target.fillPath(outline, fill);
+            if (!(style.strokeOpacity > 0.01 && style.strokeWidth > 0.2 && width > 0.2))
+                return;
+            QPen pen(penColour(style.strokeHex, std::min(style.strokeOpacity, 1.0)));
+            const bool round = style.strokeJoin == ShapeClipStyle::StrokeJoin::round;
+            pen.setCapStyle(round ? Qt::RoundCap : Qt::FlatCap);
+            pen.setJoinStyle(round ? Qt::RoundJoin : Qt::MiterJoin);
+            switch (style.strokeAlignment) {
+            case ShapeClipStyle::StrokeAlignment::center:
+                pen.setWidthF(width);
+                target.strokePath(outline, pen);
+                break;
+            case ShapeClipStyle::StrokeAlignment::inside: {
+                target.save();
+                QPainterPath clip = outline;
+                clip.setFillRule(Qt::WindingFill);
+                target.setClipPath(clip, Qt::IntersectClip);
+                pen.setWidthF(2 * width);
+                target.strokePath(outline, pen);
+                target.restore();
+                break;
+            }
+            case ShapeClipStyle::StrokeAlignment::outside:
+                pen.setWidthF(2 * width);
+                target.strokePath(outline, pen);
+                if (fills)
+                    target.fillPath(outline, fill);
+                break;
+            }
+        });
     painter.restore();
 }
 
@@ -134,7 +141,7 @@ void drawShapeItem(QPainter& painter, double time, const ExportRenderSnapshot& s
     const QImage backdrop = style.blurRadius > 0.5 ? frameBackdrop(painter, canvasSize) : QImage();
     CompoundLayer::applyGroupClipMask(
         painter, *clip, time, snapshot.timelineClips, canvasSize,
-        [&](QPainter& target) { drawItem(target, style, pose, canvasSize, snapshot, backdrop); },
+        [&](QPainter& target) { drawItem(target, style, pose, canvasSize, snapshot, backdrop, options.privacyMark); },
         options.compoundEditGroupID);
 }
 

@@ -57,11 +57,19 @@ void drawTextItem(QPainter& painter, double time, const ExportRenderSnapshot& sn
         painter, *clip, time, snapshot.timelineClips, canvasSize,
         [&](QPainter& target) {
             if (path.size() < 2) {
-                LayerMotion::drawTextLayer(
-                    target, canvasSize, style, pose, time, item.start, item.end, exportFilterContext(), false);
+                // The canvas's box floor stays LayerMotion::box's (0.02 W or 8, 0.015 H or 6),
+                // not the layer view's 0.002 or 4 points: one box for both.
+                std::optional<double> backdropRadius;
+                if (options.selectionBackdrop && !style.backgroundHex)
+                    backdropRadius = std::max(style.cornerRadius, 0.0) * h / 1080.0;
+                LayerMotion::drawTextLayer(target, canvasSize, style, pose, time, item.start, item.end,
+                    exportFilterContext(), options.motionHeld, backdropRadius);
                 return;
             }
-            const TextClipStyle::MotionSample motion = style.motionSample(time, item.start, item.end);
+            // Text on a path takes only the motion's opacity, as the export does, not its
+            // scale and rotation about the canvas centre.
+            const TextClipStyle::MotionSample motion
+                = options.motionHeld ? TextClipStyle::MotionSample {} : style.motionSample(time, item.start, item.end);
             const double alpha = pose.opacity * motion.opacity;
             target.save();
             target.setOpacity(std::isnan(alpha) ? 0.0 : std::clamp(alpha, 0.0, 1.0));

@@ -3,6 +3,7 @@
 #include "Core/Models/LayerTransform.h"
 #include "Core/Models/ShapeClipStyle.h"
 #include "Core/Models/TextClipStyle.h"
+#include "Render/Masks/LayerMasks.h"
 
 #include <QColor>
 #include <QImage>
@@ -15,6 +16,7 @@
 #include <QTransform>
 
 #include <functional>
+#include <optional>
 
 namespace velotrine {
 
@@ -86,7 +88,11 @@ struct LayerMotion {
     // about the box centre.
     static void drawTextLayer(QPainter& painter, const QSizeF& canvasSize, const TextClipStyle& style,
         const LayerTransform& t, double time, double clipStart, double clipEnd, const FilterContext* context,
-        bool motionDisabled);
+        bool motionDisabled, std::optional<double> selectionBackdropRadius = std::nullopt);
+    // The white veil at kSelectionBackdropAlpha a selected text without its own background
+    // shows in its box, rounded by `radius` points.
+    static void drawSelectionBackdrop(QPainter& painter, const QRectF& box, double radius);
+    static constexpr double kSelectionBackdropAlpha = 0.06;
     // A vector shape; nothing for a privacy-blur shape (blurRadius > 0.5) when a context is given.
     static void drawShapeLayer(QPainter& painter, const QSizeF& canvasSize, const ShapeClipStyle& style,
         const LayerTransform& t, double canvasHeight, const FilterContext* context);
@@ -109,6 +115,16 @@ struct LayerMotion {
     static void setShadowCacheBytes(std::size_t bytes);
     // min(w, h) x f x 0.5 with f = maskFeather clamped to 1 above 0.001, else 0.
     static double featherPoints(const LayerTransform& t, double boxW, double boxH);
+    // A shape's feathered edge: the same rule over the style's feather and the drawn box.
+    static double shapeFeatherPoints(const ShapeClipStyle& style, const QSizeF& boxSize);
+    // The distance-field mask kind of a box, rounded box or ellipse in its box; none for the
+    // other kinds, which fade across their outline.
+    static std::optional<SoftMaskShape> shapeFeatherKind(const ShapeClipStyle& style, const QSizeF& boxSize);
+    // Runs `draw` faded from `outline` (painter coordinates) over `feather` points: with a
+    // kind (laid over the box from the painter's origin to the outline's far corner) wholly
+    // inwards, else across the outline. A hard edge draws unclipped.
+    static void drawFeathered(QPainter& painter, const QPainterPath& outline, double feather,
+        const std::optional<SoftMaskShape>& kind, const std::function<void(QPainter&)>& draw);
 
 private:
     static void drawPathShapePreview(

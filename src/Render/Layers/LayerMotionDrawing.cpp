@@ -246,7 +246,7 @@ void LayerMotion::drawPosed(QPainter& painter, const QSizeF& canvasSize, const L
 
 void LayerMotion::drawTextLayer(QPainter& painter, const QSizeF& canvasSize, const TextClipStyle& style,
     const LayerTransform& t, double time, double clipStart, double clipEnd, const FilterContext* context,
-    bool motionDisabled)
+    bool motionDisabled, std::optional<double> selectionBackdropRadius)
 {
     const TextClipStyle::MotionSample sample
         = motionDisabled ? TextClipStyle::MotionSample {} : style.motionSample(time, clipStart, clipEnd);
@@ -261,8 +261,23 @@ void LayerMotion::drawTextLayer(QPainter& painter, const QSizeF& canvasSize, con
             target.scale(sample.scale, sample.scale);
             target.translate(-rect.center());
         }
+        if (selectionBackdropRadius)
+            drawSelectionBackdrop(target, rect, *selectionBackdropRadius);
         StyledTextPainter::draw(style, target, rect, canvasSize.height(), {}, time, clipStart, clipEnd);
     });
+}
+
+void LayerMotion::drawSelectionBackdrop(QPainter& painter, const QRectF& box, double radius)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    QColor veil(Qt::white);
+    veil.setAlphaF(kSelectionBackdropAlpha);
+    painter.setBrush(veil);
+    const double r = std::clamp(radius, 0.0, std::min(box.width(), box.height()) / 2);
+    painter.drawRoundedRect(box, r, r);
+    painter.restore();
 }
 
 void LayerMotion::drawShapeLayer(QPainter& painter, const QSizeF& canvasSize, const ShapeClipStyle& style,
@@ -292,22 +307,76 @@ void LayerMotion::drawShapeLayer(QPainter& painter, const QSizeF& canvasSize, co
     painter.setOpacity(clampedOpacity(t.opacity));
     painter.setRenderHint(QPainter::Antialiasing);
     const bool fills = style.shouldFill() && !t.invertMask;
-    auto fill = [&] {
-        if (fills)
-            painter.fillPath(outline, colourOr(style.fillHex, kFallbackFill, style.fillOpacity));
-    };
-    fill();
-    if (style.strokeWidth > 0.05 && style.strokeOpacity > 0.005) {
-        const double width = style.strokeWidth * canvasSize.height() / std::max(canvasHeight, 1.0);
-        if (width > 0.2) {
-            const bool round
-                = style.kind == ShapeClipStyle::Kind::line || style.strokeJoin == ShapeClipStyle::StrokeJoin::round;
-            strokeOutline(painter, outline,
-                colourOr(style.strokeHex, kFallbackStroke, std::min(style.strokeOpacity, 1.0)), { width, round },
-                style.strokeAlignment, fill);
-        }
+    const QRectF b = box(t, canvasSize);
+    const double feather = shapeFeatherPoints(style, b.size());
+    std::optional<SoftMaskShape> featherShape;
+    if (MaskFeather::isSoft(feather) && !isTilted(t)) {
+        // A box, rounded box or ellipse fades exactly inwards from its edge (the distance
+        // field of its kind), measured in the box itself: draw there.
+        const QRectF local(0, 0, b.width(), b.height());
+        featherShape = shapeFeatherKind(style, local.size());
+        QTransform place;
+        place.translate(b.center().x(), b.center().y());
+        if (std::abs(t.rotation) > kAngleThreshold)
+            place.rotate(t.rotation);
+        place.scale(t.flipHorizontal ? -1 : 1, t.flipVertical ? -1 : 1);
+        place.translate(-b.width() / 2, -b.height() / 2);
+        painter.setTransform(place, true);
+        outline = style.cgPath(local);
+        outline.setFillRule(Qt::WindingFill);
     }
+    drawFeathered(painter, outline, feather, featherShape, [&](QPainter& target) {
+        auto fill = [&] {
+            if (fills)
+                target.fillPath(outline, colourOr(style.fillHex, kFallbackFill, style.fillOpacity));
+        };
+        fill();
+        if (style.strokeWidth > 0.05 && style.strokeOpacity > 0.005) {
+            const double width = style.strokeWidth * canvasSize.height() / std::max(canvasHeight, 1.0);
+            if (width > 0.2) {
+                const bool round
+                    = style.kind == ShapeClipStyle::Kind::line || style.strokeJoin == ShapeClipStyle::StrokeJoin::round;
+                strokeOutline(target, outline,
+                    colourOr(style.strokeHex, kFallbackStroke, std::min(style.strokeOpacity, 1.0)), { width, round },
+                    style.strokeAlignment, fill);
+            }
+        }
+    });
     painter.restore();
+}
+
+double LayerMotion::shapeFeatherPoints(const ShapeClipStyle& style, const QSizeF& boxSize)
+{
+    return MaskFeather::radius(style.feather, boxSize.width(), boxSize.height());
+}
+
+std::optional<SoftMaskShape> LayerMotion::shapeFeatherKind(const ShapeClipStyle& style, const QSizeF& boxSize)
+{
+    using Kind = ShapeClipStyle::Kind;
+    const bool perCorner = style.cornerRadiusTL || style.cornerRadiusTR || style.cornerRadiusBL || style.cornerRadiusBR;
+    if ((style.kind == Kind::rectangle || style.kind == Kind::roundedRectangle) && !perCorner) {
+        const double r = std::max(0.0, std::min(boxSize.width(), boxSize.height()) * style.cornerRadius);
+        return r >= 0.5 ? SoftMaskShape::rounded(r) : SoftMaskShape::rectangle();
+    }
+    if (style.kind == Kind::ellipse || style.kind == Kind::circle)
+        return SoftMaskShape::circle();
+    return std::nullopt;
+}
+
+void LayerMotion::drawFeathered(QPainter& painter, const QPainterPath& outline, double feather,
+    const std::optional<SoftMaskShape>& kind, const std::function<void(QPainter&)>& draw)
+{
+    // A hard edge (0.35 points or less) draws unclipped: clipping to the outline would cut off
+    // an outside stroke.
+    if (!MaskFeather::isSoft(feather)) {
+        draw(painter);
+        return;
+    }
+    QPainterPath mask = outline;
+    mask.setFillRule(Qt::WindingFill);
+    // A kind's distance field is laid over the box at the painter's origin.
+    const QRectF rect = kind ? QRectF(QPointF(0, 0), mask.boundingRect().bottomRight()) : mask.boundingRect();
+    LayerMaskClip::drawClipped(painter, mask, rect, feather, kind, draw);
 }
 
 void LayerMotion::drawPathShapePreview(
@@ -316,30 +385,35 @@ void LayerMotion::drawPathShapePreview(
     const QRectF b = box(t, canvasSize);
     const bool closed = ShapeClipStyle::isClosed(style.pathPoints);
     QPainterPath outline = ShapeClipStyle::path(style.pathPoints, b, closed);
+    if (std::abs(t.rotation) > kAngleThreshold) {
+        const QPointF pivot(canvasSize.width() * t.x, canvasSize.height() * t.y);
+        QTransform turn;
+        turn.translate(pivot.x(), pivot.y());
+        turn.rotate(t.rotation);
+        turn.translate(-pivot.x(), -pivot.y());
+        outline = turn.map(outline);
+    }
     outline.setFillRule(Qt::OddEvenFill);
     painter.save();
     painter.setOpacity(clampedOpacity(t.opacity));
     painter.setRenderHint(QPainter::Antialiasing);
-    if (std::abs(t.rotation) > kAngleThreshold) {
-        const QPointF pivot(canvasSize.width() * t.x, canvasSize.height() * t.y);
-        painter.translate(pivot);
-        painter.rotate(t.rotation);
-        painter.translate(-pivot);
-    }
     const bool fills = style.shouldFill();
-    if (fills)
-        painter.fillPath(outline, colourOr(style.fillHex, kFallbackPen, style.fillOpacity));
-    if (style.strokeOpacity > 0.005 && style.strokeWidth > 0.05) {
-        const double width = canvasSize.height() / 1080 * style.strokeWidth;
-        if (width > 0.2) {
-            const bool round = style.strokeJoin != ShapeClipStyle::StrokeJoin::sharp;
-            strokeOutline(painter, outline, colourOr(style.strokeHex, kFallbackPen, std::min(style.strokeOpacity, 1.0)),
-                { width, round }, style.strokeAlignment, [&] {
-                    if (closed && fills)
-                        painter.fillPath(outline, colourOr(style.fillHex, kFallbackPen, style.fillOpacity));
-                });
+    drawFeathered(painter, outline, shapeFeatherPoints(style, b.size()), std::nullopt, [&](QPainter& target) {
+        if (fills)
+            target.fillPath(outline, colourOr(style.fillHex, kFallbackPen, style.fillOpacity));
+        if (style.strokeOpacity > 0.005 && style.strokeWidth > 0.05) {
+            const double width = canvasSize.height() / 1080 * style.strokeWidth;
+            if (width > 0.2) {
+                const bool round = style.strokeJoin != ShapeClipStyle::StrokeJoin::sharp;
+                strokeOutline(target, outline,
+                    colourOr(style.strokeHex, kFallbackPen, std::min(style.strokeOpacity, 1.0)), { width, round },
+                    style.strokeAlignment, [&] {
+                        if (closed && fills)
+                            target.fillPath(outline, colourOr(style.fillHex, kFallbackPen, style.fillOpacity));
+                    });
+            }
         }
-    }
+    });
     painter.restore();
 }
 

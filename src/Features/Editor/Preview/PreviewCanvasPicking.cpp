@@ -55,6 +55,16 @@ QString storedKindTitle(ClipKind kind)
     return name.isEmpty() ? QStringLiteral("Layer") : name.left(1).toUpper() + name.mid(1).toLower();
 }
 
+std::optional<TimelineClip> shapeDisplayClip(const CanvasLayerStack& stack, const QUuid& clipID)
+{
+    for (const CanvasLayerView* layer : stack.layers()) {
+        if (const auto* shape = dynamic_cast<const ShapeOverlayView*>(layer);
+            shape && shape->fields().clip.id == clipID)
+            return shape->displayClip();
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 PreviewCanvasPicking::PreviewCanvasPicking(const PreviewPlayerInputs& inputs, PreviewBindings& bindings,
@@ -264,6 +274,12 @@ void PreviewCanvasPicking::beginBridgeMove(const QUuid& clipID, const PreviewSta
         const TimelineClip* clip = previewClip(id, clips);
         if (!clip || !m_queries.isEditableInCurrentScope(*clip))
             continue;
+        // A shape moves what it shows: its pose and style at its time.
+        if (const std::optional<TimelineClip> shown = shapeDisplayClip(m_stack, id)) {
+            m_state.bridgeMoveBaselines.insert(id, *shown);
+            m_state.bridgeMoveStartTransforms.insert(id, shown->transform);
+            continue;
+        }
         m_state.bridgeMoveBaselines.insert(id, *clip);
         m_state.bridgeMoveStartTransforms.insert(id, materializedBridgeStartTransform(*clip, geometry.canvasPixels));
     }

@@ -93,10 +93,13 @@ void PreviewLiveEdits::dropMemberOverrides(const QUuid& groupID)
 
 void PreviewLiveEdits::finishCanvasLive(const TimelineClip& previous, const TimelineClip& live)
 {
+    // Undo restores the committed clip, not the posed one a gesture started from (which
+    // carries the pose and style sampled at the playhead). A gesture that changed nothing of
+    // what it was shown commits nothing, not even the stamp of an unchanged pose.
     const QList<TimelineClip>& base = baseClips();
     const TimelineClip* stored = timelineClip(base, live.id);
     const TimelineClip before = stored ? *stored : previous;
-    const TimelineClip stamped = stampedLiveCanvasClip(live);
+    const TimelineClip stamped = live == previous && stored ? *stored : stampedLiveCanvasClip(live);
     if (m_inputs.onCommitClip)
         m_inputs.onCommitClip(stamped, before);
     m_state.liveClipOverrides.remove(live.id);
@@ -108,6 +111,8 @@ void PreviewLiveEdits::dropCanvasLive(const QUuid& clipID)
     m_state.liveClipOverrides.remove(clipID);
     dropMemberOverrides(clipID);
 }
+
+bool PreviewLiveEdits::hasCanvasLive(const QUuid& clipID) const { return m_state.liveClipOverrides.contains(clipID); }
 
 double PreviewLiveEdits::layerPreviewTime(const TimelineClip& clip, std::optional<double> motionTime) const
 {

@@ -35,6 +35,8 @@ public:
     // Drops a clip's overrides (a group's with its members') without reporting them: the
     // layers show their committed poses.
     void dropCanvasLive(const QUuid& clipID);
+    // A canvas gesture of the clip has sent a live step and not ended yet.
+    bool hasCanvasLive(const QUuid& clipID) const;
     // Freeze frames at their start; a selected clip while paused at its selected keyframe
     // nearest the time (the earlier on a tie); while playing the clock's time; else `motionTime`
     // or the sample time.

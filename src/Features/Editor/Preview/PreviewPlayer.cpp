@@ -278,7 +278,7 @@ void PreviewPlayer::mouseMoveEvent(QMouseEvent* event)
         && (showsZoomTargetPicker() || m_inputs.canvasTool == CanvasEditTool::pen);
     if (crosshair)
         setCursor(Qt::CrossCursor);
-    else if (cursor().shape() == Qt::CrossCursor)
+    else if (cursor().shape() == Qt::CrossCursor && !m_chromeHost->hoversPathKnob())
         setCursor(Qt::ArrowCursor);
     QWidget::mouseMoveEvent(event);
 }

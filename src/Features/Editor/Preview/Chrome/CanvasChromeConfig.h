@@ -31,11 +31,18 @@ struct CanvasChromeConfig {
     bool hidePathBounds = false; // with pathChrome: no outline, no resize knobs
     QList<PathPoint> pathPoints; // box units; path mode when pathChrome and more than one
     std::optional<int> selectedPathPoint;
+    // In path mode: the points' knobs show and take drags (the clip's shapeStyle carries them).
+    bool pathPointEditing = false;
     bool rotateToolActive = false;
     // Applied after the pose (a transition's motion of the plate, for one).
     QTransform extraTransform;
+    // The layer's own rule for every clip a gesture reports, live and at the commit (a shape
+    // writes a dragged corner radius into its style); none leaves the clip as edited.
+    std::function<TimelineClip(const TimelineClip& edited)> syncEdited;
     std::function<void(const TimelineClip& edited)> onLive;
     std::function<void(const TimelineClip& before, const TimelineClip& after)> onCommit;
+    // A point knob's press selects that point.
+    std::function<void(int index)> onSelectPathPoint;
 };
 
 } // namespace velotrine

@@ -24,11 +24,6 @@ bool isClosedChromePath(const QList<PathPoint>& points)
     return std::hypot(points.first().x - points.last().x, points.first().y - points.last().y) < 0.002;
 }
 
-bool isZeroHandle(const std::optional<PathTangent>& handle)
-{
-    return !handle || (std::abs(handle->dx) < 0.00001 && std::abs(handle->dy) < 0.00001);
-}
-
 } // namespace
 
 CanvasChromeGeometry::CanvasChromeGeometry(const CanvasChromeConfig& config, const QTransform& canvasToWidget)
@@ -41,6 +36,8 @@ CanvasChromeGeometry::CanvasChromeGeometry(const CanvasChromeConfig& config, con
     pose.translate(-box.width() / 2, -box.height() / 2);
     m_localToWidget = pose * config.extraTransform * canvasToWidget;
     m_widgetToLocal = m_localToWidget.inverted();
+    if (inPathMode())
+        m_pathKnobs = PathPointKnobs(config.pathPoints, config.selectedPathPoint, box.size());
 }
 
 bool CanvasChromeGeometry::inPathMode() const { return m_config.pathChrome && m_config.pathPoints.size() > 1; }
@@ -136,34 +133,7 @@ CanvasChromeGeometry::Hit CanvasChromeGeometry::hitTest(QPointF local, Enabled e
     return {};
 }
 
-bool CanvasChromeGeometry::passesOnPathPoints(QPointF local) const
-{
-    const double w = boxWidth();
-    const double h = boxHeight();
-    QList<PathPoint> points = m_config.pathPoints;
-    if (isClosedChromePath(points) && points.size() > 3)
-        points.removeLast(); // it repeats the first
-    for (int i = 0; i < points.size(); ++i) {
-        const PathPoint& point = points[i];
-        const QPointF anchor(point.x * w, point.y * h);
-        if (chromeDistance(local, anchor) <= kPassPathReach)
-            return true;
-        for (const std::optional<PathTangent>& handle : { point.handleOut, point.handleIn }) {
-            if (!isZeroHandle(handle)
-                && chromeDistance(local, anchor + QPointF(handle->dx * w, handle->dy * h)) <= kPassPathReach)
-                return true;
-        }
-        if (m_config.selectedPathPoint == i) {
-            if (isZeroHandle(point.handleOut)
-                && chromeDistance(local, anchor + QPointF(kPullOutKnobOffset, 0)) <= kPassPathReach)
-                return true;
-            if (isZeroHandle(point.handleIn)
-                && chromeDistance(local, anchor - QPointF(kPullOutKnobOffset, 0)) <= kPassPathReach)
-                return true;
-        }
-    }
-    return false;
-}
+bool CanvasChromeGeometry::passesOnPathPoints(QPointF local) const { return m_pathKnobs.hitTest(local).has_value(); }
 
 bool CanvasChromeGeometry::passesThrough(QPointF local) const
 {

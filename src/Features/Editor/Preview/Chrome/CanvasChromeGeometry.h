@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/Editor/Preview/Chrome/CanvasChromeConfig.h"
+#include "Features/Editor/Preview/Chrome/PathPointKnobs.h"
 
 #include <QPainterPath>
 #include <QPointF>
@@ -50,6 +51,9 @@ public:
     std::array<QPointF, 4> corners() const;
     std::array<QPointF, 4> edgeMiddles() const; // top, bottom, leading, trailing
     QPointF rotateKnob() const; // the stalk's knob, 26 above the middle of the top edge
+    // A drawn path's point knobs, built once with the geometry; none outside path mode.
+    const PathPointKnobs& pathKnobs() const { return m_pathKnobs; }
+    bool showsPathKnobs() const { return inPathMode() && m_config.pathPointEditing; }
     QPointF stalkFoot() const;
 
     // The control under a box-local point, frontmost first: the nearest radius handle within
@@ -81,6 +85,7 @@ private:
     std::optional<int> nearestRadiusHandle(QPointF local, double reach) const;
 
     CanvasChromeConfig m_config;
+    PathPointKnobs m_pathKnobs;
     QTransform m_localToWidget;
     QTransform m_widgetToLocal;
 };

@@ -5,6 +5,7 @@
 #include "App/DesignSystem/VelotrineCursors.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/Chrome/CanvasChromePainter.h"
+#include "Features/Editor/Preview/Chrome/PathPointKnobPainter.h"
 #include "Features/Editor/Preview/Layers/CanvasLayerStack.h"
 #include "Features/Editor/Preview/Layers/ClipLayerViews.h"
 
@@ -75,12 +76,29 @@ void CanvasChromeHost::update(const CanvasLayerStack& stack, const QTransform& c
             m_entries.append({ layer->identity(), CanvasChromeGeometry(*config, canvasToWidget) });
         }
     }
-    if (m_finishing || !m_chrome.isRunning())
+    if (m_finishing || !isGestureRunning())
         return;
     if (!gestureLayerShown)
         finish();
-    else if (gestureLayerClip && gestureLayerClip != m_chrome.clipID())
+    else if (gestureLayerClip && gestureLayerClip != runningClipID())
         revert();
+}
+
+std::optional<QUuid> CanvasChromeHost::runningClipID() const
+{
+    return m_pointDrag.isRunning() ? m_pointDrag.clipID() : m_chrome.clipID();
+}
+
+std::optional<std::pair<int, PathPointKnobs::Knob>> CanvasChromeHost::pathKnobAt(QPointF widget) const
+{
+    for (int i = int(m_entries.size()) - 1; i >= 0; --i) {
+        const CanvasChromeGeometry& geometry = m_entries[i].geometry;
+        if (!geometry.showsPathKnobs())
+            continue;
+        if (const std::optional<PathPointKnobs::Knob> knob = geometry.pathKnobs().hitTest(geometry.local(widget)))
+            return std::pair { i, *knob };
+    }
+    return std::nullopt;
 }
 
 std::optional<std::pair<int, CanvasChromeGeometry::Hit>> CanvasChromeHost::hitAt(QPointF widget) const
@@ -109,10 +127,39 @@ QString CanvasChromeHost::tooltipFor(std::optional<Region> region, bool rotateTo
 
 QString CanvasChromeHost::tooltipText() const { return m_tooltip ? m_tooltip->text() : QString(); }
 
+bool CanvasChromeHost::pressPathKnob(const QMouseEvent& event, int entry, const PathPointKnobs::Knob& knob)
+{
+    CanvasChromeConfig config = m_entries[entry].geometry.config();
+    config.onLive = [live = config.onLive, restack = m_restack](const TimelineClip& clip) {
+        if (live)
+            live(clip);
+        if (restack)
+            restack();
+    };
+    if (!m_pointDrag.begin(config, knob, m_canvasToWidget.inverted().map(event.position())))
+        return false;
+    m_gestureIdentity = m_entries[entry].identity;
+    if (InstantTooltipPanel* panel = InstantTooltipPanel::existing())
+        panel->hide();
+    CanvasEditorBridge::beginPointerCapture(&event);
+    m_captured = true;
+    m_stage.setCursor(Qt::CrossCursor);
+    m_cursorSet = true;
+    // The press selects the point (the layer is selected: only then are its knobs shown); the
+    // refresh that follows shows it and keeps the drag, since its layer stays.
+    if (config.onSelectPathPoint)
+        config.onSelectPathPoint(knob.index);
+    if (m_restack)
+        m_restack();
+    return true;
+}
+
 bool CanvasChromeHost::press(const QMouseEvent& event)
 {
-    if (event.button() != Qt::LeftButton || !m_takesPresses || m_chrome.isRunning())
+    if (event.button() != Qt::LeftButton || !m_takesPresses || isGestureRunning())
         return false;
+    if (const auto knob = pathKnobAt(event.position()))
+        return pressPathKnob(event, knob->first, knob->second);
     const auto hit = hitAt(event.position());
     if (!hit)
         return false;
@@ -163,6 +210,12 @@ bool CanvasChromeHost::press(const QMouseEvent& event)
 
 bool CanvasChromeHost::move(const QMouseEvent& event)
 {
+    if (m_pointDrag.isRunning()) {
+        // Alt as it is now: pressed mid-drag, it counts from this step.
+        const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers() | event.modifiers();
+        m_pointDrag.step(m_canvasToWidget.inverted().map(event.position()), modifiers & Qt::AltModifier);
+        return true;
+    }
     if (!m_chrome.isRunning()) {
         if (!(event.buttons() & Qt::LeftButton))
             hover(event.position());
@@ -189,7 +242,7 @@ bool CanvasChromeHost::move(const QMouseEvent& event)
 
 bool CanvasChromeHost::release(const QMouseEvent& event)
 {
-    if (!m_chrome.isRunning() || event.button() != Qt::LeftButton)
+    if (!isGestureRunning() || event.button() != Qt::LeftButton)
         return false;
     finish();
     hover(event.position());
@@ -198,7 +251,7 @@ bool CanvasChromeHost::release(const QMouseEvent& event)
 
 void CanvasChromeHost::end()
 {
-    if (m_chrome.isRunning() && !m_finishing)
+    if (isGestureRunning() && !m_finishing)
         finish();
 }
 
@@ -214,6 +267,7 @@ void CanvasChromeHost::finish()
             m_context.rotateAutoEngage->onDragEnd();
     }
     m_chrome.end();
+    m_pointDrag.end();
     if (captured)
         CanvasEditorBridge::endPointerCapture();
     if (rotate) {
@@ -232,6 +286,8 @@ void CanvasChromeHost::revert()
     const bool captured = std::exchange(m_captured, false);
     m_gestureIdentity.clear();
     if (const std::optional<QUuid> id = m_chrome.revert(); id && m_dropLive)
+        m_dropLive(*id);
+    if (const std::optional<QUuid> id = m_pointDrag.revert(); id && m_dropLive)
         m_dropLive(*id);
     if (captured)
         CanvasEditorBridge::endPointerCapture();
@@ -252,6 +308,17 @@ void CanvasChromeHost::setRotateHover(bool hovering)
 
 void CanvasChromeHost::hover(QPointF widget)
 {
+    const auto knob = m_takesPresses ? pathKnobAt(widget) : std::nullopt;
+    m_pathKnobHover = knob.has_value();
+    if (knob) {
+        const QString text = m_entries[knob->first].geometry.pathKnobs().tooltip(knob->second);
+        if (m_tooltip && m_tooltip->text() != text)
+            m_tooltip->setText(text);
+        m_stage.setCursor(Qt::CrossCursor);
+        m_cursorSet = true;
+        setRotateHover(false);
+        return;
+    }
     const auto hit = m_takesPresses ? hitAt(widget) : std::nullopt;
     std::optional<Region> region;
     bool rotateTool = false;
@@ -286,8 +353,10 @@ void CanvasChromeHost::hover(QPointF widget)
 
 void CanvasChromeHost::paint(QPainter& painter) const
 {
-    for (const Entry& entry : m_entries)
+    for (const Entry& entry : m_entries) {
         CanvasChromePainter::paint(painter, entry.geometry);
+        PathPointKnobPainter::paint(painter, entry.geometry);
+    }
 }
 
 } // namespace velotrine

@@ -3,6 +3,7 @@
 #include "Features/Editor/Preview/CanvasManipulationContext.h"
 #include "Features/Editor/Preview/Chrome/CanvasChromeGeometry.h"
 #include "Features/Editor/Preview/Chrome/CanvasLayerResizeChrome.h"
+#include "Features/Editor/Preview/Chrome/PathPointDrag.h"
 
 #include <QList>
 #include <QPointF>
@@ -46,9 +47,17 @@ public:
     const QList<Entry>& entries() const { return m_entries; }
     const CanvasLayerResizeChrome& chrome() const { return m_chrome; }
     CanvasLayerResizeChrome& chrome() { return m_chrome; }
+    const PathPointDrag& pointDrag() const { return m_pointDrag; }
+    // A handle gesture or a point drag runs.
+    bool isGestureRunning() const { return m_chrome.isRunning() || m_pointDrag.isRunning(); }
     // The control under a widget point: the layer's entry index and the region.
     std::optional<std::pair<int, CanvasChromeGeometry::Hit>> hitAt(QPointF widget) const;
+    // The path point knob under a widget point, frontmost layer first; point knobs lie above
+    // the resize controls.
+    std::optional<std::pair<int, PathPointKnobs::Knob>> pathKnobAt(QPointF widget) const;
     QString tooltipText() const;
+    // The last hover lies on a path point knob (whose cursor is the crosshair).
+    bool hoversPathKnob() const { return m_pathKnobHover; }
 
     // True when the event was the chrome's.
     bool press(const QMouseEvent& event);
@@ -62,6 +71,8 @@ public:
     static QString tooltipFor(std::optional<CanvasChromeGeometry::Region> region, bool rotateTool);
 
 private:
+    bool pressPathKnob(const QMouseEvent& event, int entry, const PathPointKnobs::Knob& knob);
+    std::optional<QUuid> runningClipID() const;
     void hover(QPointF widget);
     void setRotateHover(bool hovering);
     void finish();
@@ -76,11 +87,13 @@ private:
     CanvasManipulationContext m_context;
     bool m_takesPresses = false;
     CanvasLayerResizeChrome m_chrome;
+    PathPointDrag m_pointDrag;
     QString m_gestureIdentity;
     bool m_captured = false;
     bool m_finishing = false;
     bool m_rotateHover = false;
     bool m_cursorSet = false;
+    bool m_pathKnobHover = false;
 };
 
 } // namespace velotrine

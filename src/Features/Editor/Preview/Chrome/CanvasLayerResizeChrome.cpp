@@ -87,7 +87,9 @@ void CanvasLayerResizeChrome::report(const LayerTransform& transform, std::optio
 {
     TimelineClip live = *m_baseline;
     live.transform = transform;
-    if (shapeRadius && live.shapeStyle && ShapeClipStyle::supportsCornerRadius(live.shapeStyle->kind))
+    if (m_config.syncEdited)
+        live = m_config.syncEdited(live);
+    else if (shapeRadius && live.shapeStyle && ShapeClipStyle::supportsCornerRadius(live.shapeStyle->kind))
         live.shapeStyle->cornerRadius = *shapeRadius;
     m_lastLive = live;
     if (m_config.onLive)
@@ -232,6 +234,8 @@ void CanvasLayerResizeChrome::end()
         TimelineClip final = m_lastLive.value_or(*m_baseline);
         if (m_kind == DragKind::rotate)
             final.transform.rotation = normalisedRotation(final.transform.rotation, m_baseline->transform.rotation);
+        if (m_config.syncEdited)
+            final = m_config.syncEdited(final);
         const TimelineClip before = *m_baseline;
         const auto commit = m_config.onCommit;
         reset();

@@ -70,6 +70,9 @@ public:
     // centre); empty for a layer without a box.
     QRectF contentRect() const;
     QPainterPath outline() const;
+    // Where a press picks the layer, in the same points (non-zero rule): the outline unless
+    // the kind has a finer shape.
+    virtual QPainterPath hitShape() const { return outline(); }
     // The selection chrome the layer shows now, with its settings; none while it shows none.
     virtual std::optional<CanvasChromeConfig> chromeConfig() const { return std::nullopt; }
 

@@ -2,10 +2,12 @@
 
 #include "Core/Models/CompoundLayer.h"
 #include "Core/Models/LayerKeyframeSampler.h"
+#include "Core/Text/ResolvedTextPath.h"
 #include "Core/Text/TextBoxFitting.h"
 #include "Core/Timeline/LayerFrameStyle.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace velotrine {
 
@@ -142,22 +144,85 @@ void TextOverlayView::appendFrameLayers(QList<FrameLayer>& layers) const
 {
     FrameLayer layer = frameLayer(FrameLayerKind::text);
     layer.backdrop = false;
+    layer.motionHeld = m_fields.motionHeld;
+    layer.selectionBackdrop
+        = m_fields.switches.isSelected && !resolvedStyle().backgroundHex && !isOnPath() && !usesPosedPreview();
     layers.append(layer);
 }
 
-ShapeOverlayView::ShapeOverlayView(ShapeOverlayFields fields)
-    : ClipLayerView(CanvasLayerKind::shape, clipLayerIdentity(fields.clip.id), std::move(fields))
+bool TextOverlayView::usesPosedPreview() const
 {
+    const LayerTransform posed = pose();
+    const TextClipStyle style = resolvedStyle();
+    return std::abs(posed.rotateX) > 0.05 || std::abs(posed.rotateY) > 0.05 || style.glyphBlur > 0.45
+        || (style.warpAmount > 0.02 && !style.pathClipID);
 }
 
-void ShapeOverlayView::appendFrameLayers(QList<FrameLayer>& layers) const
+TextClipStyle TextOverlayView::resolvedStyle() const
 {
-    if (m_fields.drawsNothing)
-        return;
-    FrameLayer layer = frameLayer(FrameLayerKind::shape);
-    layer.opacity = m_fields.viewOpacity;
-    layer.maskSourceShown = m_fields.isMaskSource;
-    layers.append(layer);
+    const TimelineClip& clip = m_fields.clip;
+    if (std::optional<TextClipStyle> sampled = LayerKeyframeSampler::textStyle(
+            m_fields.time - clip.start.seconds, clip.textStyle, clip.keyframes, clip.autoAnimate))
+        return *sampled;
+    if (clip.textStyle)
+        return *clip.textStyle;
+    return clip.kind == ClipKind::caption ? TextClipStyle::subtitleDefault(QStringLiteral("Subtitle"))
+                                          : TextClipStyle::titleDefault(QStringLiteral("Title"));
+}
+
+TimelineClip TextOverlayView::displayClip() const
+{
+    TimelineClip shown = m_fields.clip;
+    shown.transform = pose();
+    shown.textStyle = resolvedStyle();
+    return shown;
+}
+
+QList<QPointF> TextOverlayView::pathPoints() const
+{
+    const TimelineClip& clip = m_fields.clip;
+    if (!clip.textStyle || !clip.textStyle->followsPath())
+        return {};
+    const QList<TimelineClip>* clips = m_fields.pathLookupClips.isEmpty() ? nullptr : &m_fields.pathLookupClips;
+    const TimelineDocument* timeline = m_fields.project ? &m_fields.project->timeline : nullptr;
+    return resolvedTextPath(clip, m_fields.time, m_fields.canvasSize, clips, timeline);
+}
+
+std::optional<CanvasChromeConfig> TextOverlayView::chromeConfig() const
+{
+    const CanvasLayerSwitches& on = m_fields.switches;
+    if (m_fields.isEditingText || !on.isSelected || !(on.chromeInteractive || on.rotateToolActive))
+        return std::nullopt;
+    if (isOnPath())
+        return std::nullopt; // dragged along its path instead
+    const QRectF box = contentRect();
+    if (box.isEmpty())
+        return std::nullopt;
+    CanvasChromeConfig config;
+    config.box = box;
+    config.canvasSize = m_fields.canvasSize;
+    config.clip = displayClip();
+    config.minWidth = kMinimumChromeWidth;
+    config.minHeight = kMinimumChromeHeight;
+    config.showsEdgeHandles = true;
+    config.rotateToolActive = on.rotateToolActive;
+    config.syncEdited = [shown = *config.clip.textStyle](
+                            const TimelineClip& edited) { return normalizeTextBoxSizing(edited, shown); };
+    config.onLive = m_fields.callbacks.onLive;
+    config.onCommit = m_fields.callbacks.onCommit;
+    return config;
+}
+
+TimelineClip TextOverlayView::normalizeTextBoxSizing(const TimelineClip& edited, const TextClipStyle& shownStyle)
+{
+    TimelineClip sized = edited;
+    const double limit = edited.kind == ClipKind::caption ? kCaptionWidthLimit : kTitleWidthLimit;
+    sized.transform.width = std::min(std::max(edited.transform.width, kMinimumChromeWidth), limit);
+    sized.transform.height = std::min(std::max(edited.transform.height, kMinimumChromeHeight), kHeightLimit);
+    TextClipStyle style = edited.textStyle.value_or(shownStyle);
+    style.boxSizing = TextClipStyle::BoxSizing::fixed;
+    sized.textStyle = style;
+    return sized;
 }
 
 VideoOverlayView::VideoOverlayView(VideoOverlayFields fields)

@@ -52,10 +52,13 @@ struct TextOverlayFields : ClipLayerFields {
     QList<TimelineClip> pathLookupClips;
     bool isEditingText = false;
     std::function<void()> onEndTextEdit;
+    // A bridge move or a chrome gesture of this clip runs: its motion rests.
+    bool motionHeld = false;
 };
 
 struct ShapeOverlayFields : ClipLayerFields {
     std::optional<int> selectedPathPointIndex; // the stage's binding, as it stood
+    std::function<void(int index)> onSelectPathPoint; // sets the binding
     bool isMaskSource = false; // drawn only while selected, faded
     double viewOpacity = 1; // 0.28 for a selected mask source
     bool drawsNothing = false; // an unselected mask source: an empty layer
@@ -122,12 +125,71 @@ public:
     explicit TextOverlayView(TextOverlayFields fields);
     LayerTransform pose() const override;
     void appendFrameLayers(QList<FrameLayer>& layers) const override;
+    std::optional<CanvasChromeConfig> chromeConfig() const override;
+
+    // The style at the layer's time, else the clip's own, else the kind's default ("Subtitle"
+    // for a caption, "Title" otherwise).
+    TextClipStyle resolvedStyle() const;
+    // The clip with the fitted pose and the style at the layer's time: what a gesture starts
+    // from, so a move of an animated text keeps the style it showed.
+    TimelineClip displayClip() const;
+    // The polyline of the path the text follows at the layer's time, canvas points; empty
+    // when it follows none or the path is gone.
+    QList<QPointF> pathPoints() const;
+    bool isOnPath() const { return pathPoints().size() >= 2; }
+    // Tilted out of the screen plane, blurred or warped off a path: drawn by the posed preview.
+    bool usesPosedPreview() const;
+
+    // A resized box: width held to the kind's limit, height to 0.04...1, and the style (or
+    // `shownStyle` when the clip has none) fixed, so the box stops following its text.
+    static TimelineClip normalizeTextBoxSizing(const TimelineClip& edited, const TextClipStyle& shownStyle);
+
+    static constexpr double kMinimumChromeWidth = 0.12; // canvas fractions
+    static constexpr double kMinimumChromeHeight = 0.04;
+    static constexpr double kCaptionWidthLimit = 1.0;
+    static constexpr double kTitleWidthLimit = 1.5;
+    static constexpr double kHeightLimit = 1.0;
 };
 
+// A shape, pen path or privacy blur. Its chrome and hit shape lie on the renderer's box
+// (contentRect()); every clip it hands to a gesture is its displayClip(), so what a gesture
+// commits is what was shown plus the gesture's change.
 class ShapeOverlayView final : public ClipLayerView<ShapeOverlayFields> {
 public:
     explicit ShapeOverlayView(ShapeOverlayFields fields);
+    void adopt(CanvasLayerView&& fresh) override;
     void appendFrameLayers(QList<FrameLayer>& layers) const override;
+    std::optional<CanvasChromeConfig> chromeConfig() const override;
+    QPainterPath hitShape() const override;
+
+    // The style at the layer's time, else the clip's own, else the default rounded rectangle.
+    ShapeClipStyle resolvedStyle() const;
+    // The clip with the pose and style at the layer's time, the pose's corner radius being
+    // the style's.
+    TimelineClip displayClip() const;
+    // A path style of two or more points at the layer's time.
+    bool isPathShape() const;
+    bool pathIsClosed() const;
+    // The chrome's frame: the box grown by the chrome's pad on every side, at least
+    // kMinimumFrame.
+    QRectF chromeFrame() const;
+
+    // A gesture's clip with a corner radius dragged away from `baselineRadius` (the pose's at
+    // the press) written into its style: that radius, no per-corner radii, a rounded
+    // rectangle become a rectangle (the same outline). Any other clip is returned as it is.
+    static TimelineClip syncShapeCorner(const TimelineClip& edited, double baselineRadius);
+
+    static constexpr double kMinimumChromeWidth = 0.04; // canvas fractions
+    static constexpr double kMinimumChromeHeight = 0.03;
+    static constexpr QSizeF kMinimumFrame { 104, 100 };
+    static constexpr double kCornerTolerance = 0.0001;
+    static constexpr double kPathHitExtra = 14; // points beyond the stroke
+    static constexpr double kPathHitMinimum = 18;
+    static constexpr double kShapeHitExtra = 6;
+    static constexpr double kShapeHitMinimum = 10;
+
+private:
+    mutable std::optional<QPainterPath> m_hitShape; // per evaluation
 };
 
 class VideoOverlayView final : public ClipLayerView<VideoOverlayFields> {

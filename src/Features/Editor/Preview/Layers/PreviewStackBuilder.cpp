@@ -6,6 +6,8 @@
 #include "Core/Timeline/LayerFrameStyle.h"
 #include "Core/Utilities/HostClock.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/CanvasEditorBridge.h"
+#include "Features/Editor/Preview/CanvasSnapSession.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
@@ -457,6 +459,9 @@ std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::textLayers(
         fields.project = m_inputs.project ? &*m_inputs.project : nullptr;
         fields.pathLookupClips = fullClipList();
         fields.isEditingText = editing;
+        const CanvasBridgeMoveSession* move = CanvasEditorBridge::moveSession();
+        fields.motionHeld
+            = m_liveEdits.hasCanvasLive(clip.id) || (fields.switches.isSelected && move && move->isDragging());
         fields.onEndTextEdit
             = [bindings = &m_bindings] { const_cast<PreviewBindings*>(bindings)->setEditingTextClipID(std::nullopt); };
         layers.push_back(record<TextOverlayView>(std::move(fields)));
@@ -485,6 +490,9 @@ std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::shapeLayers(
         fields.invertMaskBackdrop = pose.invertMask && !fields.isMaskSource;
         fields.backdropExtraFeather = shown ? shown->feather : 0.0;
         fields.selectedPathPointIndex = m_bindings.selectedPathPointIndex();
+        fields.onSelectPathPoint = [bindings = &m_bindings](int index) {
+            const_cast<PreviewBindings*>(bindings)->setSelectedPathPointIndex(index);
+        };
         layers.push_back(record<ShapeOverlayView>(std::move(fields)));
     }
     return layers;

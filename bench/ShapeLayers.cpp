@@ -1,0 +1,252 @@
+// A pen path's point drag on the preview stage: 40 steps, each a mouse move (the knob drag's
+// live path, the stage's refresh with the new snapshot, the renderer's frame and the chrome)
+// and a paint of the 1600 x 900 stage, mean and p95; the share of a step spent rebuilding the
+// render snapshot; and the knob hit test and hover per mouse move. On the 2,000-clip project
+// with 50 active shapes of every kind, ten of them pen paths of 40 points. One figure per line.
+#include "LargeProject.h"
+
+#include "Core/Media/MediaProbe.h"
+#include "Core/Utilities/VelotrineError.h"
+#include "Features/Editor/Playback/PlaybackEngine.h"
+#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewPlayer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+using namespace velotrine;
+
+namespace {
+
+// A player with no picture: the overlays and the chrome are what the steps cost.
+class SilentPlayer final : public PreviewMediaPlayer {
+public:
+    void replaceCurrentItem(std::optional<PreviewPlayerItem> item) override { m_item = std::move(item); }
+    bool hasCurrentItem() const override { return m_item.has_value(); }
+    const PreviewPlayerItem* currentItem() const override { return m_item ? &*m_item : nullptr; }
+    void playImmediately(double) override { }
+    void pause() override { }
+    double rate() const override { return 0; }
+    void setRate(double) override { }
+    double currentTime() const override { return 0; }
+    double currentItemDuration() const override { return 60; }
+    void seek(double, double, double, SeekCompletion completion) override
+    {
+        if (completion)
+            completion(true);
+    }
+    bool isMuted() const override { return true; }
+    void setMuted(bool) override { }
+    float volume() const override { return 1; }
+    void setVolume(float) override { }
+    double preferredForwardBufferDuration() const override { return 1; }
+    void setPreferredForwardBufferDuration(double) override { }
+    QSize preferredMaximumResolution() const override { return {}; }
+    void setPreferredMaximumResolution(QSize) override { }
+    double preferredPeakBitRate() const override { return 0; }
+    void setPreferredPeakBitRate(double) override { }
+    void setFrameFilter(FrameFilter) override { }
+    bool hasFrameFilter() const override { return false; }
+    QHash<int, QImage> currentFrames() const override { return {}; }
+    QImage currentFrame() const override { return {}; }
+
+private:
+    std::optional<PreviewPlayerItem> m_item;
+};
+
+class NoProbe final : public MediaProbe {
+public:
+    MediaAsset probe(const QString& path) const override { throw VelotrineError::missingMedia(path); }
+};
+
+double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double percentile95(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(values.size() * 0.95))];
+}
+
+void sendMouse(QWidget& widget, QEvent::Type type, QPointF at, quint64 timestamp)
+{
+    QMouseEvent event(type, at, widget.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    event.setTimestamp(timestamp);
+    QApplication::sendEvent(&widget, &event);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::printLoadAverage("load before");
+    QTemporaryDir package;
+
+    VelotrineProject project = bench::largeProject();
+    project.timeline.clips.erase(std::remove_if(project.timeline.clips.begin(), project.timeline.clips.end(),
+                                     [](const TimelineClip& clip) { return clip.start.seconds < 4; }),
+        project.timeline.clips.end());
+    const QList<ShapeClipStyle::Kind> kinds { ShapeClipStyle::Kind::rectangle, ShapeClipStyle::Kind::roundedRectangle,
+        ShapeClipStyle::Kind::ellipse, ShapeClipStyle::Kind::circle, ShapeClipStyle::Kind::line,
+        ShapeClipStyle::Kind::arrow, ShapeClipStyle::Kind::polygon, ShapeClipStyle::Kind::star };
+    QUuid selected;
+    for (int i = 0; i < 50; ++i) {
+        const bool pen = i % 5 == 0; // ten of them
+        ShapeClipStyle style = ShapeClipStyle::solid(pen ? ShapeClipStyle::Kind::path : kinds[i % kinds.size()]);
+        style.strokeOpacity = 1;
+        style.strokeWidth = 3;
+        if (pen) {
+            for (int p = 0; p < 40; ++p) {
+                const double a = 2 * M_PI * p / 40;
+                PathPoint point { 0.5 + 0.45 * std::cos(a), 0.5 + 0.45 * std::sin(a) * (p % 2 ? 0.7 : 1), {}, {} };
+                if (p % 3 == 0) {
+                    point.handleIn = PathTangent { -0.03, 0.01 };
+                    point.handleOut = PathTangent { 0.03, -0.01 };
+                }
+                style.pathPoints.append(point);
+            }
+        }
+        if (i % 7 == 3 && !qEnvironmentVariableIsSet("BENCH_NO_FEATHER"))
+            style.feather = 0.3;
+        TimelineClip clip;
+        clip.id = QUuid::createUuid();
+        clip.kind = pen ? ClipKind::path : ClipKind::shape;
+        clip.track = TrackKind::overlays;
+        clip.layerIndex = i;
+        clip.start = MediaTime(0);
+        clip.duration = MediaTime(10);
+        clip.transform.x = 0.1 + 0.016 * i;
+        clip.transform.y = 0.15 + 0.014 * i;
+        clip.transform.width = pen ? 0.3 : 0.12;
+        clip.transform.height = pen ? 0.3 : 0.12;
+        clip.shapeStyle = style;
+        project.timeline.clips.append(clip);
+        if (i == 25)
+            selected = clip.id;
+    }
+
+    PreviewBindings bindings;
+    PlayheadClock clock;
+    PlaybackEngine engine(clock);
+    PreviewPlayer stage(bindings, clock, engine,
+        { [] { return std::make_unique<SilentPlayer>(); }, std::make_shared<NoProbe>(),
+            [](std::function<std::function<void()>()> work) { work()(); } });
+    PreviewPlayerInputs inputs;
+    inputs.packagePath = package.path();
+    inputs.project = project;
+    inputs.selectedClipIDs = { selected };
+    inputs.onCommitClip = [](const TimelineClip&, const TimelineClip&) {};
+    stage.resize(1600, 900);
+    stage.show();
+    stage.setInputs(inputs);
+    bindings.setSelectedPathPointIndex(3);
+    stage.refresh();
+    QApplication::processEvents();
+    if (stage.chromeHost().entries().size() != 1 || !stage.chromeHost().entries().first().geometry.showsPathKnobs()) {
+        std::printf("no point knobs on the selected path\n");
+        return 1;
+    }
+
+    quint64 timestamp = 1000;
+    QImage target(1600, 900, QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&] {
+        QPainter painter(&target);
+        stage.render(&painter);
+    };
+    paint();
+    const auto anchorOf = [&](int index) {
+        const CanvasChromeGeometry& geometry = stage.chromeHost().entries().first().geometry;
+        for (const PathPointKnobs::Knob& knob : geometry.pathKnobs().knobs())
+            if (knob.kind == PathPointKnobs::KnobKind::anchor && knob.index == index)
+                return geometry.localToWidget().map(knob.centre);
+        return QPointF();
+    };
+    const QPointF anchor = anchorOf(10);
+    sendMouse(stage, QEvent::MouseButtonPress, anchor, ++timestamp);
+    if (!stage.chromeHost().pointDrag().isRunning()) {
+        std::printf("the press did not start a point drag\n");
+        return 1;
+    }
+    std::vector<double> steps;
+    std::vector<double> unchanged;
+    for (int i = 1; i <= 40; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        sendMouse(stage, QEvent::MouseMove, anchor + QPointF(i * 0.7, i * 0.4), ++timestamp);
+        paint();
+        steps.push_back(msSince(start));
+        start = std::chrono::steady_clock::now();
+        stage.refresh();
+        paint();
+        unchanged.push_back(msSince(start));
+    }
+    sendMouse(stage, QEvent::MouseButtonRelease, anchor + QPointF(28, 16), ++timestamp);
+    double total = 0;
+    double same = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        total += steps[i];
+        same += unchanged[i];
+    }
+    total /= steps.size();
+    same /= unchanged.size();
+    std::printf("point drag step, mean: %.3f ms\n", total);
+    std::printf("point drag step, p95: %.3f ms\n", percentile95(steps));
+    std::printf("same step with an unchanged path, mean: %.3f ms\n", same);
+    std::printf("share of a step rebuilding the render snapshot: %.1f %%\n",
+        total > 0 ? 100 * std::max(total - same, 0.0) / total : 0.0);
+
+    double refreshOnly = 0;
+    double paintOnly = 0;
+    for (int i = 0; i < 20; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        stage.refresh();
+        refreshOnly += msSince(start);
+        start = std::chrono::steady_clock::now();
+        paint();
+        paintOnly += msSince(start);
+    }
+    std::printf("refresh alone, mean: %.3f ms\n", refreshOnly / 20);
+    std::printf("paint alone, mean: %.3f ms\n", paintOnly / 20);
+
+    // Hover: the knob hit test alone, then a whole mouse move with no button held (the
+    // chrome's hover: knob hit, tooltip, cursor).
+    const CanvasChromeGeometry& geometry = stage.chromeHost().entries().first().geometry;
+    const QRectF box(QPointF(0, 0), QSizeF(geometry.boxWidth(), geometry.boxHeight()));
+    const int moves = 20000;
+    int hits = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < moves; ++i) {
+        const QPointF at
+            = geometry.localToWidget().map(QPointF(box.width() * (i % 97) / 96.0, box.height() * (i % 89) / 88.0));
+        if (stage.chromeHost().pathKnobAt(at))
+            ++hits;
+    }
+    std::printf("knob hit test per mouse move: %.5f ms\n", msSince(start) / moves);
+    std::printf("knob hits: %d of %d\n", hits, moves);
+    const int hovers = 2000;
+    start = std::chrono::steady_clock::now();
+    for (int i = 0; i < hovers; ++i) {
+        const QPointF at = i % 2 ? anchorOf(i % 39) : geometry.localToWidget().map(QPointF(box.width() / 2, -30));
+        QMouseEvent event(QEvent::MouseMove, at, stage.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        event.setTimestamp(++timestamp);
+        QApplication::sendEvent(&stage, &event);
+    }
+    std::printf("knob hover per mouse move: %.5f ms\n", msSince(start) / hovers);
+    bench::printLoadAverage("load after");
+    return 0;
+}
