@@ -1,9 +1,13 @@
 #include "tools/TimelineShotStates.h"
 
 #include "Core/Models/VelotrineProject.h"
+#include "Features/Timeline/Panel/TimelineLaneArea.h"
+#include "Features/Timeline/Panel/TimelinePaintContext.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 #include "Features/Timeline/Panel/TimelineViewPanel.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QUuid>
 
 #include <algorithm>
@@ -21,12 +25,41 @@ const TimelineClip* timelineShotFirstClip(const QList<TimelineClip>& clips)
     return clips.isEmpty() ? nullptr : &clips.first();
 }
 
+// A press at `from` and moves through `path` on the lane viewport, left unreleased so the drag
+// shows; the real gestures handle every event.
+void timelineShotDrag(TimelineViewPanel& panel, QPointF from, const QList<QPointF>& path,
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* viewport = panel.laneArea()->viewport();
+    QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+        modifiers);
+    QApplication::sendEvent(viewport, &press);
+    for (QPointF to : path) {
+        QMouseEvent move(
+            QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(viewport, &move);
+    }
+}
+
+// The pane point of time `seconds`, `rowY` below the top of `lane`'s row; none when the lane
+// has no row.
+std::optional<QPointF> timelineShotPoint(TimelineViewPanel& panel, const TimelineLane& lane, double seconds, double rowY)
+{
+    TimelineLaneArea* area = panel.laneArea();
+    const TimelinePaintContext context = area->paintContext(area->viewport()->rect());
+    for (const TimelineLaneLayout::Row& row : area->layout().rows)
+        if (row.lane == lane)
+            return QPointF(context.paneXForTime(seconds), context.paneRowRect(row).top() + rowY);
+    return std::nullopt;
+}
+
 } // namespace
 
 QStringList timelineShotStateNames()
 {
     return { QStringLiteral("idle"), QStringLiteral("selected"), QStringLiteral("stub"), QStringLiteral("abutting"),
-        QStringLiteral("ghost"), QStringLiteral("marquee"), QStringLiteral("drop") };
+        QStringLiteral("ghost"), QStringLiteral("marquee"), QStringLiteral("drop"),
+        QStringLiteral("moving to another lane"), QStringLiteral("trimming"), QStringLiteral("marquee over three lanes") };
 }
 
 bool isTimelineShotState(const QString& name) { return timelineShotStateNames().contains(name); }
@@ -99,6 +132,24 @@ void applyTimelineShotState(const QString& name, TimelineViewPanel& panel)
         state.dragSession = DragSession { DragSession::Marquee { lanes.first().track, false } };
     } else if (name == QLatin1String("drop") && !lanes.isEmpty()) {
         state.dropTargetLane = lanes.first();
+    } else if (first && name == QLatin1String("moving to another lane")) {
+        const double middle = first->start.seconds + first->duration.seconds / 2;
+        if (const std::optional<QPointF> from = timelineShotPoint(panel, first->lane(), middle, 22))
+            timelineShotDrag(panel, *from, { *from + QPointF(10, 0), *from + QPointF(60, 30), *from + QPointF(90, 50) });
+    } else if (first && name == QLatin1String("trimming")) {
+        const double end = first->start.seconds + first->duration.seconds;
+        if (const std::optional<QPointF> from = timelineShotPoint(panel, first->lane(), end, 22)) {
+            const QPointF handle = *from - QPointF(3, 0);
+            timelineShotDrag(panel, handle, { handle - QPointF(10, 0), handle - QPointF(80, 0) });
+        }
+    } else if (first && name == QLatin1String("marquee over three lanes") && lanes.size() >= 3) {
+        // Alt-drag from a block, so no empty space is needed.
+        const double middle = first->start.seconds + first->duration.seconds / 2;
+        const qsizetype k = lanes.indexOf(first->lane());
+        const double down = k + 2 < lanes.size() ? 96 : -96;
+        if (const std::optional<QPointF> from = timelineShotPoint(panel, first->lane(), middle, 22))
+            timelineShotDrag(
+                panel, *from, { *from + QPointF(10, 0), *from + QPointF(240, down) }, Qt::AltModifier);
     }
     model.requestRepaint();
 }

@@ -1,11 +1,15 @@
 #include "Features/Timeline/Blocks/ClipLaneRows.h"
 
 #include "App/DesignSystem/VelotrineChromeContext.h"
+#include "App/DesignSystem/VelotrineCursors.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Timeline/TimelineClipIndex.h"
 #include "Core/UI/VelotrinePalette.h"
 #include "Features/Timeline/Blocks/ClipBlockPainter.h"
-#include "Features/Timeline/Gestures/ClipBlockGestures.h"
+#include "Features/Timeline/Gestures/ClipBodyGesture.h"
+#include "Features/Timeline/Gestures/ClipEdgeGesture.h"
+#include "Features/Timeline/Gestures/ClipGestureHost.h"
+#include "Features/Timeline/Gestures/LaneBackgroundGesture.h"
 #include "Features/Timeline/Panel/TimelineClipLook.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelineLaneRowsLayer.h"
@@ -150,16 +154,25 @@ QList<const TimelineClip*> ghostClips(const TimelineLane& lane, const ClipLaneSo
     return clipLaneInDocumentOrder(positions, clips);
 }
 
-ClipLaneRowDelegate::ClipLaneRowDelegate(TimelinePanelModel& model, const TimelineLaneRowsLayer& rows)
+ClipLaneRowDelegate::ClipLaneRowDelegate(
+    TimelinePanelModel& model, const TimelineLaneRowsLayer& rows, std::shared_ptr<const ClipGestureHost> host)
     : m_model(model)
     , m_rows(rows)
+    , m_host(std::move(host))
 {
 }
 
 std::shared_ptr<ClipLaneRowDelegate> ClipLaneRowDelegate::install(TimelineLaneArea& area, TimelinePanelModel& model)
 {
-    auto delegate = std::make_shared<ClipLaneRowDelegate>(model, area.rowsLayer());
+    TimelineLaneArea* lanes = &area;
+    auto host = std::make_shared<ClipGestureHost>(ClipGestureHost {
+        model,
+        [lanes] { return lanes->paintContext(lanes->viewport()->rect()); },
+        [lanes](Qt::CursorShape shape) { velotrineCursor(lanes->viewport(), QCursor(shape)); },
+    });
+    auto delegate = std::make_shared<ClipLaneRowDelegate>(model, area.rowsLayer(), host);
     area.addRowDelegate(delegate);
+    area.rowsLayer().setBlankAreaGesture(std::make_shared<LaneBackgroundGesture>(host));
     TimelinePanelModel* target = &model;
     model.setClipsOnLane([target](const TimelineLane& lane) {
         return clipsOnLane(lane, target->project(), target->timelineClipIndex(), target->state());
@@ -314,7 +327,7 @@ void ClipLaneRowDelegate::hitTestRow(
             if (block.compact) {
                 if (block.visualRect().contains(rowPoint))
                     addHit(block.visualRect(), Qt::ArrowCursor, QString(),
-                        std::make_shared<ClipBlockGesture>(m_model, clip.id, ClipBlockGesture::Zone::body));
+                        std::make_shared<ClipBodyGesture>(m_host, clip.id));
                 continue;
             }
             for (const ClipBlockLayout::KeyHandle& handle : block.keyHandles)
@@ -326,12 +339,12 @@ void ClipLaneRowDelegate::hitTestRow(
                 continue;
             if (block.leadingEdgeRect().contains(rowPoint))
                 addHit(block.leadingEdgeRect(), Qt::SizeHorCursor, block.toolTip,
-                    std::make_shared<ClipBlockGesture>(m_model, clip.id, ClipBlockGesture::Zone::leadingEdge));
+                    std::make_shared<ClipEdgeGesture>(m_host, clip.id, Edge::leading));
             if (block.trailingEdgeRect().contains(rowPoint))
                 addHit(block.trailingEdgeRect(), Qt::SizeHorCursor, block.toolTip,
-                    std::make_shared<ClipBlockGesture>(m_model, clip.id, ClipBlockGesture::Zone::trailingEdge));
+                    std::make_shared<ClipEdgeGesture>(m_host, clip.id, Edge::trailing));
             addHit(block.zoneRect(), Qt::OpenHandCursor, block.toolTip,
-                std::make_shared<ClipBlockGesture>(m_model, clip.id, ClipBlockGesture::Zone::body));
+                std::make_shared<ClipBodyGesture>(m_host, clip.id));
         }
     }
     if (row.rect.contains(rowPoint))

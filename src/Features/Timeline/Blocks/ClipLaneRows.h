@@ -13,6 +13,7 @@ namespace velotrine {
 class TimelineLaneArea;
 class TimelineLaneRowsLayer;
 class TimelinePanelModel;
+struct ClipGestureHost;
 struct TimelineClip;
 
 // Which clips a clip lane draws, read from one paint's inputs.
@@ -44,9 +45,11 @@ bool isClipLane(const TimelineLane& lane);
 // keyframe handles and the lane background. Main thread.
 class ClipLaneRowDelegate : public TimelineLaneRowDelegate {
 public:
-    ClipLaneRowDelegate(TimelinePanelModel& model, const TimelineLaneRowsLayer& rows);
+    ClipLaneRowDelegate(
+        TimelinePanelModel& model, const TimelineLaneRowsLayer& rows, std::shared_ptr<const ClipGestureHost> host);
 
-    // Registers a delegate with `area` (after the stand-in) and installs the lane hook.
+    // Registers a delegate with `area` (after the stand-in), installs the lane hook and makes
+    // the marquee and empty-lane clicks the gesture of the blank area and lane backgrounds.
     static std::shared_ptr<ClipLaneRowDelegate> install(TimelineLaneArea& area, TimelinePanelModel& model);
 
     bool handles(const TimelineLane& lane) const override;
@@ -66,6 +69,7 @@ private:
 
     TimelinePanelModel& m_model;
     const TimelineLaneRowsLayer& m_rows;
+    std::shared_ptr<const ClipGestureHost> m_host;
 };
 
 } // namespace velotrine

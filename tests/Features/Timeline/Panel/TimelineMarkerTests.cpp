@@ -4,6 +4,7 @@
 #include "Features/Timeline/Panel/TimelineMarkerMenu.h"
 #include "Features/Timeline/Panel/TimelineMarkerNavigation.h"
 #include "Features/Timeline/Panel/TimelineMarkerOverlay.h"
+#include "Features/Timeline/Panel/TimelinePaintContext.h"
 #include "Features/Timeline/Panel/TimelinePanelFixture.h"
 
 #include "App/DesignSystem/VelotrineChromeContext.h"
