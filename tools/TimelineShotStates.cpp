@@ -31,19 +31,19 @@ void timelineShotDrag(TimelineViewPanel& panel, QPointF from, const QList<QPoint
     Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget* viewport = panel.laneArea()->viewport();
-    QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
-        modifiers);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, modifiers);
     QApplication::sendEvent(viewport, &press);
     for (QPointF to : path) {
-        QMouseEvent move(
-            QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, modifiers);
+        QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, modifiers);
         QApplication::sendEvent(viewport, &move);
     }
 }
 
 // The pane point of time `seconds`, `rowY` below the top of `lane`'s row; none when the lane
 // has no row.
-std::optional<QPointF> timelineShotPoint(TimelineViewPanel& panel, const TimelineLane& lane, double seconds, double rowY)
+std::optional<QPointF> timelineShotPoint(
+    TimelineViewPanel& panel, const TimelineLane& lane, double seconds, double rowY)
 {
     TimelineLaneArea* area = panel.laneArea();
     const TimelinePaintContext context = area->paintContext(area->viewport()->rect());
@@ -59,7 +59,8 @@ QStringList timelineShotStateNames()
 {
     return { QStringLiteral("idle"), QStringLiteral("selected"), QStringLiteral("stub"), QStringLiteral("abutting"),
         QStringLiteral("ghost"), QStringLiteral("marquee"), QStringLiteral("drop"),
-        QStringLiteral("moving to another lane"), QStringLiteral("trimming"), QStringLiteral("marquee over three lanes") };
+        QStringLiteral("moving to another lane"), QStringLiteral("trimming"),
+        QStringLiteral("marquee over three lanes") };
 }
 
 bool isTimelineShotState(const QString& name) { return timelineShotStateNames().contains(name); }
@@ -135,7 +136,8 @@ void applyTimelineShotState(const QString& name, TimelineViewPanel& panel)
     } else if (first && name == QLatin1String("moving to another lane")) {
         const double middle = first->start.seconds + first->duration.seconds / 2;
         if (const std::optional<QPointF> from = timelineShotPoint(panel, first->lane(), middle, 22))
-            timelineShotDrag(panel, *from, { *from + QPointF(10, 0), *from + QPointF(60, 30), *from + QPointF(90, 50) });
+            timelineShotDrag(
+                panel, *from, { *from + QPointF(10, 0), *from + QPointF(60, 30), *from + QPointF(90, 50) });
     } else if (first && name == QLatin1String("trimming")) {
         const double end = first->start.seconds + first->duration.seconds;
         if (const std::optional<QPointF> from = timelineShotPoint(panel, first->lane(), end, 22)) {
@@ -148,8 +150,7 @@ void applyTimelineShotState(const QString& name, TimelineViewPanel& panel)
         const qsizetype k = lanes.indexOf(first->lane());
         const double down = k + 2 < lanes.size() ? 96 : -96;
         if (const std::optional<QPointF> from = timelineShotPoint(panel, first->lane(), middle, 22))
-            timelineShotDrag(
-                panel, *from, { *from + QPointF(10, 0), *from + QPointF(240, down) }, Qt::AltModifier);
+            timelineShotDrag(panel, *from, { *from + QPointF(10, 0), *from + QPointF(240, down) }, Qt::AltModifier);
     }
     model.requestRepaint();
 }

@@ -76,6 +76,7 @@ void ClipBodyGesture::updateMarquee(const TimelinePointer& pointer)
 {
     TimelinePanelModel& model = m_host->model;
     TimelinePanelState& state = model.state();
+    const std::optional<MarqueeSession> before = state.marquee;
     const QList<TimelineLane> lanes = model.lanes();
     const TimelineClip* clip = clipBodyLookup(model.project(), m_clipID);
     const TimelineLane home = clip ? clip->lane() : TimelineLane {};
@@ -89,7 +90,8 @@ void ClipBodyGesture::updateMarquee(const TimelinePointer& pointer)
         state.marquee->currentTrackIndex = ClipLaneTargeting::laneIndex(lanes, pointer.translation.y(), k, false);
     }
     LaneBackgroundGesture::applyMarqueeSelection(model);
-    model.requestRepaint();
+    if (state.marquee != before)
+        model.requestRepaint();
 }
 
 void ClipBodyGesture::beginMove()

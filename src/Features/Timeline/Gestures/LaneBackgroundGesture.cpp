@@ -59,6 +59,7 @@ void LaneBackgroundGesture::change(const TimelinePointer& pointer)
     if (lanes.isEmpty())
         return;
     TimelinePanelState& state = model.state();
+    const std::optional<MarqueeSession> before = state.marquee;
     const QPointF now = context.laneForPane(pointer.pane);
     const int k = m_press->lane ? std::max<int>(int(lanes.indexOf(*m_press->lane)), 0) : 0;
     if (!state.marquee) {
@@ -79,7 +80,9 @@ void LaneBackgroundGesture::change(const TimelinePointer& pointer)
                 = std::clamp(context.layout->laneIndex(now.y()).value_or(0), 0, int(lanes.size()) - 1);
     }
     applyMarqueeSelection(model);
-    model.requestRepaint();
+    // A selection change repaints through the bindings; only the band itself is asked for here.
+    if (state.marquee != before)
+        model.requestRepaint();
 }
 
 void LaneBackgroundGesture::end(const TimelinePointer& pointer)

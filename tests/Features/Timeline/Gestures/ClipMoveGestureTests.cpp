@@ -197,5 +197,35 @@ TEST(ClipMoveGesture, aCommittedMoveIgnoresTheClearingClickThatFollows)
     EXPECT_TRUE(f.bindings.selectedClipIDs().isEmpty());
 }
 
+TEST(ClipMoveGesture, movesThatChangeNoPreviewAskForNoRepaint)
+{
+    struct Case {
+        const char* name;
+        TimelineLane lane;
+        double laneX;
+        double rowY;
+        QPoint offset;
+    };
+    const Case cases[] = {
+        { "a clip move", kMoveScreen0, 212, 22, { 120, 30 } },
+        { "a trim", kMoveScreen0, 309, 22, { -40, 0 } },
+        { "a marquee", kMoveScreen0, 500, 22, { 200, 0 } },
+    };
+    for (const Case& c : cases) {
+        test::ClipGestureArea f(moveClips());
+        int repaints = 0;
+        QObject::connect(&f.model, &TimelinePanelModel::repaintRequested, [&repaints] { ++repaints; });
+        const QPoint from = f.at(c.lane, c.laneX, c.rowY);
+        f.press(from);
+        f.move(from + c.offset);
+        EXPECT_GT(repaints, 0) << c.name << ": the first move shows";
+        repaints = 0;
+        for (int i = 0; i < 5; ++i)
+            f.move(from + c.offset);
+        EXPECT_EQ(repaints, 0) << c.name;
+        f.release(from + c.offset);
+    }
+}
+
 } // namespace
 } // namespace velotrine
