@@ -9,7 +9,7 @@
 namespace velotrine {
 namespace {
 
-using namespace ClipLaneTargeting;
+
 using test::timelineClip;
 
 TimelineLane targetLane(TrackKind track, std::int64_t layer = 0) { return TimelineLane { track, layer }; }
@@ -40,7 +40,7 @@ TEST(ClipLaneTargeting, stepsOneLanePer48PointsRoundingHalvesAway)
         { "a negative start", 100, -1, true, -1 },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(laneIndex(kTargetingLanes, c.dy, c.start, c.restrict), c.expected) << c.name;
+        EXPECT_EQ(ClipLaneTargeting::laneIndex(kTargetingLanes, c.dy, c.start, c.restrict), c.expected) << c.name;
 }
 
 TEST(ClipLaneTargeting, whichClipsMayEnterWhichLanes)
@@ -75,7 +75,7 @@ TEST(ClipLaneTargeting, whichClipsMayEnterWhichLanes)
         { "anything onto bookmarks", timelineClip(1, TrackKind::music, 0, 1), targetLane(TrackKind::markers), false },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(canRelocate(c.clip, c.lane), c.expected) << c.name;
+        EXPECT_EQ(ClipLaneTargeting::canRelocate(c.clip, c.lane), c.expected) << c.name;
 }
 
 TEST(ClipLaneTargeting, destinationOfTheAnchor)
@@ -106,7 +106,7 @@ TEST(ClipLaneTargeting, destinationOfTheAnchor)
             targetLane(TrackKind::music, 1) },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(destinationLane(c.clip, c.clip.lane(), c.dy, kTargetingLanes, c.timeline), c.expected) << c.name;
+        EXPECT_EQ(ClipLaneTargeting::destinationLane(c.clip, c.clip.lane(), c.dy, kTargetingLanes, c.timeline), c.expected) << c.name;
 }
 
 } // namespace
