@@ -9,6 +9,7 @@
 #include "Features/Timeline/Gestures/ClipBodyGesture.h"
 #include "Features/Timeline/Gestures/ClipEdgeGesture.h"
 #include "Features/Timeline/Gestures/ClipGestureHost.h"
+#include "Features/Timeline/Gestures/KeyframeDragGesture.h"
 #include "Features/Timeline/Gestures/LaneBackgroundGesture.h"
 #include "Features/Timeline/Panel/TimelineClipLook.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
@@ -334,7 +335,7 @@ void ClipLaneRowDelegate::hitTestRow(
                 if (handle.rect.contains(rowPoint))
                     addHit(handle.rect, Qt::SizeHorCursor,
                         QStringLiteral("Drag to move · click select · Ctrl multi · Shift range · Backspace delete"),
-                        nullptr);
+                        std::make_shared<KeyframeDragGesture>(m_host, clip.id, handle.keyID));
             if (!block.zoneRect().contains(rowPoint))
                 continue;
             if (block.leadingEdgeRect().contains(rowPoint))
