@@ -11,6 +11,7 @@
 #include "Features/Timeline/Gestures/ClipGestureHost.h"
 #include "Features/Timeline/Gestures/KeyframeDragGesture.h"
 #include "Features/Timeline/Gestures/LaneBackgroundGesture.h"
+#include "Features/Timeline/Menus/ClipContextMenu.h"
 #include "Features/Timeline/Panel/TimelineClipLook.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelineLaneRowsLayer.h"
@@ -298,13 +299,21 @@ void ClipLaneRowDelegate::hitTestRow(
     if (!row.paint || !row.paint->layout || row.index < 0 || row.index >= int(row.paint->layout->rows.size()))
         return;
     const QPointF paneOrigin = row.paint->paneRowRect(row.paint->layout->rows[std::size_t(row.index)]).topLeft();
+    TimelinePanelModel* model = &m_model;
     auto addHit = [&](const QRectF& rect, Qt::CursorShape cursor, const QString& tip,
-                      std::shared_ptr<TimelineGesture> gesture) {
+                      std::shared_ptr<TimelineGesture> gesture, std::optional<QUuid> menuClip = std::nullopt) {
         TimelineHit hit;
         hit.paneRect = rect.translated(paneOrigin);
         hit.cursor = cursor;
         hit.toolTip = tip;
         hit.gesture = std::move(gesture);
+        if (menuClip)
+            hit.contextMenu = [model, id = *menuClip](const TimelinePointer&, QPoint global) {
+                // The clip as it is when the menu opens.
+                const VelotrineProject* project = model->project();
+                if (const TimelineClip* clip = project ? timelineClip(project->timeline.clips, id) : nullptr)
+                    ClipContextMenu::show(*model, *clip, global);
+            };
         hits.append(std::move(hit));
     };
     if (m_model.project()) {
@@ -328,7 +337,7 @@ void ClipLaneRowDelegate::hitTestRow(
             if (block.compact) {
                 if (block.visualRect().contains(rowPoint))
                     addHit(block.visualRect(), Qt::ArrowCursor, QString(),
-                        std::make_shared<ClipBodyGesture>(m_host, clip.id));
+                        std::make_shared<ClipBodyGesture>(m_host, clip.id), clip.id);
                 continue;
             }
             for (const ClipBlockLayout::KeyHandle& handle : block.keyHandles)
@@ -345,7 +354,7 @@ void ClipLaneRowDelegate::hitTestRow(
                 addHit(block.trailingEdgeRect(), Qt::SizeHorCursor, block.toolTip,
                     std::make_shared<ClipEdgeGesture>(m_host, clip.id, Edge::trailing));
             addHit(block.zoneRect(), Qt::OpenHandCursor, block.toolTip,
-                std::make_shared<ClipBodyGesture>(m_host, clip.id));
+                std::make_shared<ClipBodyGesture>(m_host, clip.id), clip.id);
         }
     }
     if (row.rect.contains(rowPoint))
