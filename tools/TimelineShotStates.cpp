@@ -53,6 +53,8 @@ std::optional<QPointF> timelineShotPoint(
     return std::nullopt;
 }
 
+void settleTimelineShot() { QApplication::processEvents(); }
+
 } // namespace
 
 QStringList timelineShotStateNames()
@@ -60,7 +62,7 @@ QStringList timelineShotStateNames()
     return { QStringLiteral("idle"), QStringLiteral("selected"), QStringLiteral("stub"), QStringLiteral("abutting"),
         QStringLiteral("ghost"), QStringLiteral("marquee"), QStringLiteral("drop"),
         QStringLiteral("moving to another lane"), QStringLiteral("trimming"),
-        QStringLiteral("marquee over three lanes") };
+        QStringLiteral("marquee over three lanes"), QStringLiteral("keyframe drag") };
 }
 
 bool isTimelineShotState(const QString& name) { return timelineShotStateNames().contains(name); }
@@ -83,6 +85,16 @@ void prepareTimelineShotProject(const QString& name, VelotrineProject& project, 
         narrow.start = MediaTime(base.start.seconds + base.duration.seconds / 2);
         narrow.duration = MediaTime(12 / pps);
         clips.append(narrow);
+    } else if (name == QLatin1String("keyframe drag")) {
+        // Two keyframes on the first clip, a quarter and a half of the way in.
+        for (TimelineClip& clip : clips)
+            if (clip.id == base.id)
+                for (double at : { 0.25, 0.5 }) {
+                    LayerKeyframe key;
+                    key.id = QUuid::createUuid();
+                    key.time = base.duration.seconds * at;
+                    clip.keyframes.append(key);
+                }
     } else if (name == QLatin1String("abutting")) {
         // The first clip cut in two halves that touch.
         const double half = base.duration.seconds / 2;
@@ -144,6 +156,16 @@ void applyTimelineShotState(const QString& name, TimelineViewPanel& panel)
             const QPointF handle = *from - QPointF(3, 0);
             timelineShotDrag(panel, handle, { handle - QPointF(10, 0), handle - QPointF(80, 0) });
         }
+    } else if (first && name == QLatin1String("keyframe drag") && !first->keyframes.isEmpty()) {
+        QSet<QUuid> keys;
+        for (const LayerKeyframe& key : first->keyframes)
+            keys.insert(key.id);
+        b.setSelectedClipIDs({ first->id });
+        b.setSelectedKeyframeIDs(keys);
+        settleTimelineShot();
+        const double at = first->start.seconds + first->keyframes.first().time;
+        if (const std::optional<QPointF> from = timelineShotPoint(panel, first->lane(), at, 22))
+            timelineShotDrag(panel, *from, { *from + QPointF(10, 0), *from + QPointF(60, 0) });
     } else if (first && name == QLatin1String("marquee over three lanes") && lanes.size() >= 3) {
         // Alt-drag from a block, so no empty space is needed.
         const double middle = first->start.seconds + first->duration.seconds / 2;
