@@ -11,7 +11,9 @@
 #include "Features/Timeline/Gestures/ClipGestureHost.h"
 #include "Features/Timeline/Gestures/KeyframeDragGesture.h"
 #include "Features/Timeline/Gestures/LaneBackgroundGesture.h"
+#include "Features/Timeline/Gestures/TransitionHandleGesture.h"
 #include "Features/Timeline/Menus/ClipContextMenu.h"
+#include "Features/Timeline/Menus/TransitionHandleMenu.h"
 #include "Features/Timeline/Panel/TimelineClipLook.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelineLaneRowsLayer.h"
@@ -243,6 +245,7 @@ void ClipLaneRowDelegate::paintRow(QPainter& painter, const TimelineRowContext& 
             ClipBlockPainter::paint(painter, ClipBlockLayout::make(*clip, env));
         }
         paintGhosts(painter, row, src);
+        paintCutHandles(painter, row);
     }
     paintMarqueeBand(painter, row);
     if (row.isDropTarget) {
@@ -264,6 +267,55 @@ void ClipLaneRowDelegate::paintGhosts(QPainter& painter, const TimelineRowContex
             std::max(g.duration * row.pixelsPerSecond, kClipZoneMinimumWidth), height);
         ClipBlockPainter::paintGhost(painter, rect, TimelineClipLook::fillColor(*clip), TimelineClipLook::label(*clip));
     }
+}
+
+const QList<std::optional<TransitionCutPair>>& ClipLaneRowDelegate::cutPairs()
+{
+    const VelotrineProject* project = m_model.project();
+    std::uint64_t clipsPrint = 0;
+    if (project) {
+        m_model.timelineClipIndex();
+        clipsPrint = m_model.state().clipIndexCache.fingerprint();
+    }
+    return m_cutPairs.resolve(project, clipsPrint);
+}
+
+void ClipLaneRowDelegate::paintCutHandles(QPainter& painter, const TimelineRowContext& row)
+{
+    if (row.lane.track != TrackKind::screen)
+        return;
+    const TimelinePanelState& state = m_model.state();
+    const std::optional<QUuid> selected = m_model.bindings().selectedTransitionID();
+    for (const std::optional<TransitionCutPair>& pair : cutPairs()) {
+        if (!pair)
+            continue;
+        const bool hovered = state.transitionHandleHover
+            && *state.transitionHandleHover == TransitionHandleHover { row.lane, pair->index };
+        const bool isSelected = pair->transition && selected == pair->transition->id;
+        TransitionCutHandles::paint(
+            painter, *pair, TransitionCutHandles::frame(*pair, state, row), isSelected, hovered);
+    }
+}
+
+void ClipLaneRowDelegate::hoverRow(std::optional<QPointF> rowPoint, const TimelineRowContext& row)
+{
+    if (row.lane.track != TrackKind::screen)
+        return;
+    TimelinePanelState& state = m_model.state();
+    std::optional<TransitionHandleHover> now;
+    if (rowPoint)
+        for (const std::optional<TransitionCutPair>& pair : cutPairs())
+            if (pair && TransitionCutHandles::frame(*pair, state, row).contains(*rowPoint)) {
+                now = TransitionHandleHover { row.lane, pair->index };
+                break;
+            }
+    // Leaving one row must not clear the hover another row just took.
+    if (!now && state.transitionHandleHover && state.transitionHandleHover->lane != row.lane)
+        return;
+    if (state.transitionHandleHover == now)
+        return;
+    state.transitionHandleHover = now;
+    m_model.requestRepaint(row.lane);
 }
 
 void ClipLaneRowDelegate::paintMarqueeBand(QPainter& painter, const TimelineRowContext& row)
@@ -316,6 +368,25 @@ void ClipLaneRowDelegate::hitTestRow(
             };
         hits.append(std::move(hit));
     };
+    // The cut handles lie over the blocks and take the press first.
+    if (m_model.project() && row.lane.track == TrackKind::screen)
+        for (const std::optional<TransitionCutPair>& pair : cutPairs()) {
+            if (!pair)
+                continue;
+            const QRectF frame = TransitionCutHandles::frame(*pair, m_model.state(), row);
+            if (!frame.contains(rowPoint))
+                continue;
+            TimelineHit hit;
+            hit.paneRect = frame.translated(paneOrigin);
+            hit.cursor = pair->transition ? Qt::SizeHorCursor : Qt::PointingHandCursor;
+            hit.toolTip = pair->transition ? TransitionCutHandles::toolTip(*pair, m_model.state())
+                                           : QStringLiteral("Add transition");
+            hit.gesture = std::make_shared<TransitionHandleGesture>(m_host, *pair);
+            hit.contextMenu = [model, cut = *pair](const TimelinePointer&, QPoint global) {
+                TransitionHandleMenu::show(*model, cut, global);
+            };
+            hits.append(std::move(hit));
+        }
     if (m_model.project()) {
         const ClipLaneSource src = source(row);
         const ClipBlockEnvironment env = environment(row);

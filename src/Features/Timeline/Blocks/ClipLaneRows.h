@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/Timeline/Blocks/ClipBlockLayout.h"
+#include "Features/Timeline/Blocks/TransitionCutHandles.h"
 #include "Features/Timeline/Panel/TimelineLaneRowDelegate.h"
 
 #include <QList>
@@ -57,19 +58,25 @@ public:
     void paintRowOverlay(QPainter& painter, const TimelineRowContext& row) override;
     void hitTestRow(QPointF rowPoint, const TimelinePointer& pointer, const TimelineRowContext& row,
         TimelineHitList& hits) override;
+    void hoverRow(std::optional<QPointF> rowPoint, const TimelineRowContext& row) override;
 
     // The layouts of the blocks a row draws, in document order.
     QList<ClipBlockLayout> rowLayouts(const TimelineRowContext& row) const;
     ClipLaneSource source(const TimelineRowContext& row) const;
+    // The cut pairs of the main recording, for rows of the screen track; recomputed when the
+    // clips or transitions change.
+    const QList<std::optional<TransitionCutPair>>& cutPairs();
 
 private:
     ClipBlockEnvironment environment(const TimelineRowContext& row) const;
     void paintGhosts(QPainter& painter, const TimelineRowContext& row, const ClipLaneSource& source);
     void paintMarqueeBand(QPainter& painter, const TimelineRowContext& row);
+    void paintCutHandles(QPainter& painter, const TimelineRowContext& row);
 
     TimelinePanelModel& m_model;
     const TimelineLaneRowsLayer& m_rows;
     std::shared_ptr<const ClipGestureHost> m_host;
+    TransitionCutHandles::PairCache m_cutPairs;
 };
 
 } // namespace velotrine

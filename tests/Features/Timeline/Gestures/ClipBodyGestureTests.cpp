@@ -3,6 +3,7 @@
 
 #include "Features/Timeline/Blocks/ClipLaneAreaFixture.h"
 #include "Features/Timeline/Panel/TimelineGestureRouter.h"
+#include "Features/Timeline/Panel/TimelineLaneRowsLayer.h"
 
 #include <QHelpEvent>
 #include <QTest>
