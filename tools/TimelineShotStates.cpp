@@ -1,6 +1,7 @@
 #include "tools/TimelineShotStates.h"
 
 #include "Core/Models/VelotrineProject.h"
+#include "Features/Timeline/Blocks/TransitionCutHandles.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelinePaintContext.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
@@ -55,6 +56,49 @@ std::optional<QPointF> timelineShotPoint(
 
 void settleTimelineShot() { QApplication::processEvents(); }
 
+// Cuts the first main clip into `parts` touching pieces; the cuts between them get handles.
+// Returns the pieces' ids in order.
+QList<QUuid> timelineShotCutPieces(QList<TimelineClip>& clips, const TimelineClip& base, int parts)
+{
+    const double piece = base.duration.seconds / parts;
+    QList<QUuid> ids { base.id };
+    for (TimelineClip& clip : clips)
+        if (clip.id == base.id)
+            clip.duration = MediaTime(piece);
+    for (int i = 1; i < parts; ++i) {
+        TimelineClip next = base;
+        next.id = QUuid::createUuid();
+        next.linkGroupID.reset();
+        next.keyframes.clear();
+        next.start = MediaTime(base.start.seconds + piece * i);
+        next.duration = MediaTime(piece);
+        next.sourceIn = MediaTime(base.sourceIn.seconds + piece * i);
+        clips.append(next);
+        ids.append(next.id);
+    }
+    return ids;
+}
+
+TransitionRef timelineShotTransition(const QUuid& a, const QUuid& b, TransitionRef::Style style)
+{
+    TransitionRef transition;
+    transition.id = QUuid::createUuid();
+    transition.betweenClipA = a;
+    transition.betweenClipB = b;
+    transition.style = style;
+    transition.duration = MediaTime(0.4);
+    return transition;
+}
+
+// The time of the `n`th cut handle of the main recording; none when there is none.
+std::optional<double> timelineShotCut(const VelotrineProject* project, int n)
+{
+    const auto pairs = TransitionCutHandles::pairs(project);
+    if (n >= pairs.size() || !pairs[n])
+        return std::nullopt;
+    return pairs[n]->cutSeconds;
+}
+
 } // namespace
 
 QStringList timelineShotStateNames()
@@ -62,7 +106,8 @@ QStringList timelineShotStateNames()
     return { QStringLiteral("idle"), QStringLiteral("selected"), QStringLiteral("stub"), QStringLiteral("abutting"),
         QStringLiteral("ghost"), QStringLiteral("marquee"), QStringLiteral("drop"),
         QStringLiteral("moving to another lane"), QStringLiteral("trimming"),
-        QStringLiteral("marquee over three lanes"), QStringLiteral("keyframe drag") };
+        QStringLiteral("marquee over three lanes"), QStringLiteral("keyframe drag"), QStringLiteral("cut handles"),
+        QStringLiteral("transition drag") };
 }
 
 bool isTimelineShotState(const QString& name) { return timelineShotStateNames().contains(name); }
@@ -95,6 +140,13 @@ void prepareTimelineShotProject(const QString& name, VelotrineProject& project, 
                     key.time = base.duration.seconds * at;
                     clip.keyframes.append(key);
                 }
+    } else if (name == QLatin1String("cut handles")) {
+        // Three pieces: an empty cut (hovered) and one holding a Fade.
+        const QList<QUuid> ids = timelineShotCutPieces(clips, base, 3);
+        project.timeline.transitions.append(timelineShotTransition(ids[1], ids[2], TransitionRef::Style::fade));
+    } else if (name == QLatin1String("transition drag")) {
+        const QList<QUuid> ids = timelineShotCutPieces(clips, base, 2);
+        project.timeline.transitions.append(timelineShotTransition(ids[0], ids[1], TransitionRef::Style::dissolve));
     } else if (name == QLatin1String("abutting")) {
         // The first clip cut in two halves that touch.
         const double half = base.duration.seconds / 2;
@@ -166,6 +218,19 @@ void applyTimelineShotState(const QString& name, TimelineViewPanel& panel)
         const double at = first->start.seconds + first->keyframes.first().time;
         if (const std::optional<QPointF> from = timelineShotPoint(panel, first->lane(), at, 22))
             timelineShotDrag(panel, *from, { *from + QPointF(10, 0), *from + QPointF(60, 0) });
+    } else if (name == QLatin1String("cut handles")) {
+        if (const std::optional<double> cut = timelineShotCut(project, 0))
+            if (const std::optional<QPointF> at
+                = timelineShotPoint(panel, TimelineLane { TrackKind::screen, 0 }, *cut, 26)) {
+                QWidget* viewport = panel.laneArea()->viewport();
+                QMouseEvent hover(QEvent::MouseMove, *at, viewport->mapToGlobal(*at), Qt::NoButton, Qt::NoButton, {});
+                QApplication::sendEvent(viewport, &hover);
+            }
+    } else if (name == QLatin1String("transition drag")) {
+        if (const std::optional<double> cut = timelineShotCut(project, 0))
+            if (const std::optional<QPointF> from
+                = timelineShotPoint(panel, TimelineLane { TrackKind::screen, 0 }, *cut, 26))
+                timelineShotDrag(panel, *from, { *from + QPointF(10, 0), *from + QPointF(40, 0) });
     } else if (first && name == QLatin1String("marquee over three lanes") && lanes.size() >= 3) {
         // Alt-drag from a block, so no empty space is needed.
         const double middle = first->start.seconds + first->duration.seconds / 2;
