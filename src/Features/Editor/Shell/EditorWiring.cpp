@@ -188,6 +188,7 @@ EditorTimelineCallbacks makeEditorTimelineCallbacks(EditorController& c)
     k.onOpenCompound = [actions](const QUuid& id) { actions().openCompound(id); };
     k.onSelectCompoundPath = [actions](const std::optional<QUuid>& id) { actions().selectCompoundPath(id); };
 
+    k.onAddMarker = [actions] { actions().addMarkerAtPlayhead(); };
     k.onAddRangeMarker = [actions] { actions().addRangeMarkerFromPlayArea(); };
     k.onModifyMarker
         = [app](const TimelineMarker& marker) { app->perform(std::make_shared<ModifyMarkerCommand>(marker)); };

@@ -1,12 +1,20 @@
 #include "Features/Timeline/Blocks/ClipLaneRows.h"
 
 #include "App/DesignSystem/VelotrineChromeContext.h"
+#include "App/DesignSystem/VelotrineCursors.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Timeline/TimelineClipIndex.h"
 #include "Core/UI/VelotrinePalette.h"
 #include "Features/Timeline/Blocks/ClipBlockPainter.h"
-#include "Features/Timeline/Gestures/ClipBlockGestures.h"
+#include "Features/Timeline/Gestures/ClipBodyGesture.h"
+#include "Features/Timeline/Gestures/ClipEdgeGesture.h"
+#include "Features/Timeline/Gestures/ClipGestureHost.h"
+#include "Features/Timeline/Gestures/KeyframeDragGesture.h"
+#include "Features/Timeline/Gestures/LaneBackgroundGesture.h"
+#include "Features/Timeline/Gestures/TransitionHandleGesture.h"
 #include "Features/Timeline/Media/ClipMediaChrome.h"
+#include "Features/Timeline/Menus/ClipContextMenu.h"
+#include "Features/Timeline/Menus/TransitionHandleMenu.h"
 #include "Features/Timeline/Panel/TimelineClipLook.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelineLaneRowsLayer.h"
@@ -152,9 +160,11 @@ QList<const TimelineClip*> ghostClips(const TimelineLane& lane, const ClipLaneSo
 }
 
 ClipLaneRowDelegate::ClipLaneRowDelegate(
-    TimelinePanelModel& model, const TimelineLaneRowsLayer& rows, std::shared_ptr<ClipMediaChrome> media)
+    TimelinePanelModel& model, const TimelineLaneRowsLayer& rows, std::shared_ptr<const ClipGestureHost> host,
+    std::shared_ptr<ClipMediaChrome> media)
     : m_model(model)
     , m_rows(rows)
+    , m_host(std::move(host))
     , m_media(std::move(media))
 {
 }
@@ -162,8 +172,15 @@ ClipLaneRowDelegate::ClipLaneRowDelegate(
 std::shared_ptr<ClipLaneRowDelegate> ClipLaneRowDelegate::install(
     TimelineLaneArea& area, TimelinePanelModel& model, std::shared_ptr<ClipMediaChrome> media)
 {
-    auto delegate = std::make_shared<ClipLaneRowDelegate>(model, area.rowsLayer(), std::move(media));
+    TimelineLaneArea* lanes = &area;
+    auto host = std::make_shared<ClipGestureHost>(ClipGestureHost {
+        model,
+        [lanes] { return lanes->paintContext(lanes->viewport()->rect()); },
+        [lanes](Qt::CursorShape shape) { velotrineCursor(lanes->viewport(), QCursor(shape)); },
+    });
+    auto delegate = std::make_shared<ClipLaneRowDelegate>(model, area.rowsLayer(), host, std::move(media));
     area.addRowDelegate(delegate);
+    area.rowsLayer().setBlankAreaGesture(std::make_shared<LaneBackgroundGesture>(host));
     TimelinePanelModel* target = &model;
     model.setClipsOnLane([target](const TimelineLane& lane) {
         return clipsOnLane(lane, target->project(), target->timelineClipIndex(), target->state());
@@ -243,6 +260,7 @@ void ClipLaneRowDelegate::paintRow(QPainter& painter, const TimelineRowContext& 
                 ClipBlockPainter::paint(painter, block);
         }
         paintGhosts(painter, row, src);
+        paintCutHandles(painter, row);
     }
     paintMarqueeBand(painter, row);
     if (row.isDropTarget) {
@@ -264,6 +282,55 @@ void ClipLaneRowDelegate::paintGhosts(QPainter& painter, const TimelineRowContex
             std::max(g.duration * row.pixelsPerSecond, kClipZoneMinimumWidth), height);
         ClipBlockPainter::paintGhost(painter, rect, TimelineClipLook::fillColor(*clip), TimelineClipLook::label(*clip));
     }
+}
+
+const QList<std::optional<TransitionCutPair>>& ClipLaneRowDelegate::cutPairs()
+{
+    const VelotrineProject* project = m_model.project();
+    std::uint64_t clipsPrint = 0;
+    if (project) {
+        m_model.timelineClipIndex();
+        clipsPrint = m_model.state().clipIndexCache.fingerprint();
+    }
+    return m_cutPairs.resolve(project, clipsPrint);
+}
+
+void ClipLaneRowDelegate::paintCutHandles(QPainter& painter, const TimelineRowContext& row)
+{
+    if (row.lane.track != TrackKind::screen)
+        return;
+    const TimelinePanelState& state = m_model.state();
+    const std::optional<QUuid> selected = m_model.bindings().selectedTransitionID();
+    for (const std::optional<TransitionCutPair>& pair : cutPairs()) {
+        if (!pair)
+            continue;
+        const bool hovered = state.transitionHandleHover
+            && *state.transitionHandleHover == TransitionHandleHover { row.lane, pair->index };
+        const bool isSelected = pair->transition && selected == pair->transition->id;
+        TransitionCutHandles::paint(
+            painter, *pair, TransitionCutHandles::frame(*pair, state, row), isSelected, hovered);
+    }
+}
+
+void ClipLaneRowDelegate::hoverRow(std::optional<QPointF> rowPoint, const TimelineRowContext& row)
+{
+    if (row.lane.track != TrackKind::screen)
+        return;
+    TimelinePanelState& state = m_model.state();
+    std::optional<TransitionHandleHover> now;
+    if (rowPoint)
+        for (const std::optional<TransitionCutPair>& pair : cutPairs())
+            if (pair && TransitionCutHandles::frame(*pair, state, row).contains(*rowPoint)) {
+                now = TransitionHandleHover { row.lane, pair->index };
+                break;
+            }
+    // Leaving one row must not clear the hover another row just took.
+    if (!now && state.transitionHandleHover && state.transitionHandleHover->lane != row.lane)
+        return;
+    if (state.transitionHandleHover == now)
+        return;
+    state.transitionHandleHover = now;
+    m_model.requestRepaint(row.lane);
 }
 
 void ClipLaneRowDelegate::paintMarqueeBand(QPainter& painter, const TimelineRowContext& row)
@@ -299,15 +366,42 @@ void ClipLaneRowDelegate::hitTestRow(
     if (!row.paint || !row.paint->layout || row.index < 0 || row.index >= int(row.paint->layout->rows.size()))
         return;
     const QPointF paneOrigin = row.paint->paneRowRect(row.paint->layout->rows[std::size_t(row.index)]).topLeft();
+    TimelinePanelModel* model = &m_model;
     auto addHit = [&](const QRectF& rect, Qt::CursorShape cursor, const QString& tip,
-                      std::shared_ptr<TimelineGesture> gesture) {
+                      std::shared_ptr<TimelineGesture> gesture, std::optional<QUuid> menuClip = std::nullopt) {
         TimelineHit hit;
         hit.paneRect = rect.translated(paneOrigin);
         hit.cursor = cursor;
         hit.toolTip = tip;
         hit.gesture = std::move(gesture);
+        if (menuClip)
+            hit.contextMenu = [model, id = *menuClip](const TimelinePointer&, QPoint global) {
+                // The clip as it is when the menu opens.
+                const VelotrineProject* project = model->project();
+                if (const TimelineClip* clip = project ? timelineClip(project->timeline.clips, id) : nullptr)
+                    ClipContextMenu::show(*model, *clip, global);
+            };
         hits.append(std::move(hit));
     };
+    // The cut handles lie over the blocks and take the press first.
+    if (m_model.project() && row.lane.track == TrackKind::screen)
+        for (const std::optional<TransitionCutPair>& pair : cutPairs()) {
+            if (!pair)
+                continue;
+            const QRectF frame = TransitionCutHandles::frame(*pair, m_model.state(), row);
+            if (!frame.contains(rowPoint))
+                continue;
+            TimelineHit hit;
+            hit.paneRect = frame.translated(paneOrigin);
+            hit.cursor = pair->transition ? Qt::SizeHorCursor : Qt::PointingHandCursor;
+            hit.toolTip = pair->transition ? TransitionCutHandles::toolTip(*pair, m_model.state())
+                                           : QStringLiteral("Add transition");
+            hit.gesture = std::make_shared<TransitionHandleGesture>(m_host, *pair);
+            hit.contextMenu = [model, cut = *pair](const TimelinePointer&, QPoint global) {
+                TransitionHandleMenu::show(*model, cut, global);
+            };
+            hits.append(std::move(hit));
+        }
     if (m_model.project()) {
         const ClipLaneSource src = source(row);
         const ClipBlockEnvironment env = environment(row);
@@ -329,24 +423,24 @@ void ClipLaneRowDelegate::hitTestRow(
             if (block.compact) {
                 if (block.visualRect().contains(rowPoint))
                     addHit(block.visualRect(), Qt::ArrowCursor, QString(),
-                        std::make_shared<ClipBlockGesture>(m_model, clip.id, ClipBlockGesture::Zone::body));
+                        std::make_shared<ClipBodyGesture>(m_host, clip.id), clip.id);
                 continue;
             }
             for (const ClipBlockLayout::KeyHandle& handle : block.keyHandles)
                 if (handle.rect.contains(rowPoint))
                     addHit(handle.rect, Qt::SizeHorCursor,
                         QStringLiteral("Drag to move · click select · Ctrl multi · Shift range · Backspace delete"),
-                        nullptr);
+                        std::make_shared<KeyframeDragGesture>(m_host, clip.id, handle.keyID));
             if (!block.zoneRect().contains(rowPoint))
                 continue;
             if (block.leadingEdgeRect().contains(rowPoint))
                 addHit(block.leadingEdgeRect(), Qt::SizeHorCursor, block.toolTip,
-                    std::make_shared<ClipBlockGesture>(m_model, clip.id, ClipBlockGesture::Zone::leadingEdge));
+                    std::make_shared<ClipEdgeGesture>(m_host, clip.id, Edge::leading));
             if (block.trailingEdgeRect().contains(rowPoint))
                 addHit(block.trailingEdgeRect(), Qt::SizeHorCursor, block.toolTip,
-                    std::make_shared<ClipBlockGesture>(m_model, clip.id, ClipBlockGesture::Zone::trailingEdge));
+                    std::make_shared<ClipEdgeGesture>(m_host, clip.id, Edge::trailing));
             addHit(block.zoneRect(), Qt::OpenHandCursor, block.toolTip,
-                std::make_shared<ClipBlockGesture>(m_model, clip.id, ClipBlockGesture::Zone::body));
+                std::make_shared<ClipBodyGesture>(m_host, clip.id), clip.id);
         }
     }
     if (row.rect.contains(rowPoint))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/Timeline/Blocks/ClipBlockLayout.h"
+#include "Features/Timeline/Blocks/TransitionCutHandles.h"
 #include "Features/Timeline/Panel/TimelineLaneRowDelegate.h"
 
 #include <QList>
@@ -14,6 +15,7 @@ class ClipMediaChrome;
 class TimelineLaneArea;
 class TimelineLaneRowsLayer;
 class TimelinePanelModel;
+struct ClipGestureHost;
 struct TimelineClip;
 
 // Which clips a clip lane draws, read from one paint's inputs.
@@ -46,10 +48,11 @@ bool isClipLane(const TimelineLane& lane);
 class ClipLaneRowDelegate : public TimelineLaneRowDelegate {
 public:
     // `media` (may be null: blocks without media) draws the blocks' waveforms and frames.
-    ClipLaneRowDelegate(
-        TimelinePanelModel& model, const TimelineLaneRowsLayer& rows, std::shared_ptr<ClipMediaChrome> media = {});
+    ClipLaneRowDelegate(TimelinePanelModel& model, const TimelineLaneRowsLayer& rows,
+        std::shared_ptr<const ClipGestureHost> host, std::shared_ptr<ClipMediaChrome> media = {});
 
-    // Registers a delegate with `area` (after the stand-in) and installs the lane hook.
+    // Registers a delegate with `area` (after the stand-in), installs the lane hook and makes
+    // the marquee and empty-lane clicks the gesture of the blank area and lane backgrounds.
     static std::shared_ptr<ClipLaneRowDelegate> install(
         TimelineLaneArea& area, TimelinePanelModel& model, std::shared_ptr<ClipMediaChrome> media = {});
 
@@ -59,18 +62,25 @@ public:
     void paintRowOverlay(QPainter& painter, const TimelineRowContext& row) override;
     void hitTestRow(QPointF rowPoint, const TimelinePointer& pointer, const TimelineRowContext& row,
         TimelineHitList& hits) override;
+    void hoverRow(std::optional<QPointF> rowPoint, const TimelineRowContext& row) override;
 
     // The layouts of the blocks a row draws, in document order.
     QList<ClipBlockLayout> rowLayouts(const TimelineRowContext& row) const;
     ClipLaneSource source(const TimelineRowContext& row) const;
+    // The cut pairs of the main recording, for rows of the screen track; recomputed when the
+    // clips or transitions change.
+    const QList<std::optional<TransitionCutPair>>& cutPairs();
 
 private:
     ClipBlockEnvironment environment(const TimelineRowContext& row) const;
     void paintGhosts(QPainter& painter, const TimelineRowContext& row, const ClipLaneSource& source);
     void paintMarqueeBand(QPainter& painter, const TimelineRowContext& row);
+    void paintCutHandles(QPainter& painter, const TimelineRowContext& row);
 
     TimelinePanelModel& m_model;
     const TimelineLaneRowsLayer& m_rows;
+    std::shared_ptr<const ClipGestureHost> m_host;
+    TransitionCutHandles::PairCache m_cutPairs;
     std::shared_ptr<ClipMediaChrome> m_media;
 };
 

@@ -134,6 +134,22 @@ struct KeyframeDragBuffer {
     bool operator==(const KeyframeDragBuffer&) const = default;
 };
 
+// The cut handle under the pointer: the lane it is drawn on and its pair index (0 for the
+// first and second main clip, and so on).
+struct TransitionHandleHover {
+    TimelineLane lane;
+    int pairIndex = 0;
+    bool operator==(const TransitionHandleHover&) const = default;
+};
+
+// A running duration drag on the transition of one cut, keyed by its pair index.
+struct TransitionDurationDrag {
+    int pairIndex = 0;
+    std::optional<double> dragStartDuration;
+    std::optional<double> liveDuration;
+    bool operator==(const TransitionDurationDrag&) const = default;
+};
+
 // The earliest start and the latest end of a drag's origins; none without origins.
 std::optional<double> earliestStart(const QHash<QUuid, ClipGeometry>& origins);
 std::optional<double> earliestStart(const QHash<QUuid, ZoomGeometry>& origins);

@@ -115,7 +115,11 @@ void TimelineDropTarget::drop(QDropEvent* event)
     const QList<QUuid> ids = MediaImportService::loadMediaIDs(*data);
     const QStringList files = ids.isEmpty() ? MediaImportService::loadFileURLs(*data) : QStringList();
     if (ids.isEmpty() && files.isEmpty()) {
-        event->ignore();
+        // Text that names no media is still taken, so the drag ends here, with nothing placed.
+        if (data->hasText() && !data->hasUrls())
+            event->acceptProposedAction();
+        else
+            event->ignore();
         return;
     }
     std::optional<TimelineLane> lane = target->lane;

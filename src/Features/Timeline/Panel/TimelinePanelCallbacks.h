@@ -108,6 +108,8 @@ struct TimelinePanelCallbacks {
     std::function<void(const std::optional<QUuid>& compoundID)> onSelectCompoundPath;
     // The timeline is now the active edit surface.
     std::function<void()> onEditSurfaceFocus;
+    // A click on the bookmark lane: a bookmark where the editor puts it.
+    std::function<void()> onAddMarker;
     std::function<void()> onAddRangeMarker;
     std::function<void(const TimelineMarker& marker)> onModifyMarker;
     std::function<void(const QSet<QUuid>& markerIDs)> onDeleteMarkers;
@@ -167,6 +169,7 @@ struct TimelinePanelCallbacks {
         visit("onOpenCompound", &TimelinePanelCallbacks::onOpenCompound, Need::optional);
         visit("onSelectCompoundPath", &TimelinePanelCallbacks::onSelectCompoundPath, Need::required);
         visit("onEditSurfaceFocus", &TimelinePanelCallbacks::onEditSurfaceFocus, Need::required);
+        visit("onAddMarker", &TimelinePanelCallbacks::onAddMarker, Need::required);
         visit("onAddRangeMarker", &TimelinePanelCallbacks::onAddRangeMarker, Need::required);
         visit("onModifyMarker", &TimelinePanelCallbacks::onModifyMarker, Need::required);
         visit("onDeleteMarkers", &TimelinePanelCallbacks::onDeleteMarkers, Need::required);

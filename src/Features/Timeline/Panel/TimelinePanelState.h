@@ -64,6 +64,8 @@ struct TimelinePanelState {
     bool showMarkerList = false;
     KeyframeDragBuffer keyframeDragBuffer;
     QHash<QUuid, double> keyframeTimePreview;
+    std::optional<TransitionHandleHover> transitionHandleHover;
+    std::optional<TransitionDurationDrag> transitionDurationDrag;
     // Clearing the selection does nothing before this host time (the release after a move).
     double ignoreSelectionClearUntil = -std::numeric_limits<double>::infinity();
     bool emptyDropTargeted = false;

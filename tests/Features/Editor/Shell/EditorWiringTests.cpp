@@ -42,6 +42,7 @@ TEST(EditorWiring, plainCallbacksReachTheirActions)
         { [&] { k.onOpenCompound(clip); }, "openCompound(" + uuidString(clip) + ")" },
         { [&] { k.onSelectCompoundPath(std::nullopt); }, "selectCompoundPath(none)" },
         { [&] { k.onTriggerAction(EditorActionID::addMarkerAtPlayhead); }, "addMarkerAtPlayhead()" },
+        { k.onAddMarker, "addMarkerAtPlayhead()" },
         { k.onAddRangeMarker, "addRangeMarkerFromPlayArea()" },
         { [&] { k.onTriggerAction(EditorActionID::toggleVoiceoverRecord); }, "toggleVoiceoverRecord()" },
         { [&] { k.onPasteClipProperties({ 3 }, { clip }); }, "pasteClipProperties(3,[" + uuidString(clip) + "])" },

@@ -152,8 +152,26 @@ TEST(TimelineLaneAreaDrops, payloadsAndLanesThatTakeNothing)
             QStringLiteral("files(%1,overlays,1,6)").arg(f.file) },
         { "an http URL", [](QMimeData& d) { d.setUrls({ QUrl(QStringLiteral("http://example.com/a.mov")) }); },
             open.top + 4, false, {} },
-        { "text without the prefix", [](QMimeData& d) { d.setText(QStringLiteral("/tmp/a.mov")); }, open.top + 4, false,
-            {} },
+        { "text without the prefix is taken and places nothing",
+            [](QMimeData& d) { d.setText(QStringLiteral("/tmp/a.mov")); }, open.top + 4, true, {} },
+        { "two ids after the prefix",
+            [](QMimeData& d) {
+                d.setText(QStringLiteral("velotrine-media:") + uuidString(test::mediaId(1)) + QStringLiteral(", ")
+                    + uuidString(test::mediaId(2)));
+            },
+            open.top + 4, true, QStringLiteral("media(2,overlays,1,6)") },
+        { "a repeated id once, an invalid piece skipped",
+            [](QMimeData& d) {
+                d.setText(QStringLiteral("velotrine-media:") + uuidString(test::mediaId(1)) + QStringLiteral(",")
+                    + uuidString(test::mediaId(1)) + QStringLiteral(",not-an-id,")
+                    + uuidString(test::mediaId(1)).left(35));
+            },
+            open.top + 4, true, QStringLiteral("media(1,overlays,1,6)") },
+        { "a non-local URL beside a file is skipped",
+            [&](QMimeData& d) {
+                d.setUrls({ QUrl(QStringLiteral("https://example.com/b.mov")), QUrl::fromLocalFile(f.file) });
+            },
+            open.top + 4, true, QStringLiteral("files(%1,overlays,1,6)").arg(f.file) },
         { "media ids win over files",
             [&](QMimeData& d) {
                 d.setUrls({ QUrl::fromLocalFile(f.file) });

@@ -305,7 +305,7 @@ TEST(TimelinePanelCallbacks, recordHoldsEveryNameInOrderWithEightOptional)
         "onDropMediaIDs onCropClip onAddTransition onRemoveTransition onReorderVisualTrack onReorderStackedLayer "
         "onCopyClipProperties onPasteClipProperties onPasteClipPropertiesChoose onGroupClips onLinkClips "
         "onUnlinkClips onUngroupClip onOpenCompound onSelectCompoundPath onEditSurfaceFocus "
-        "onAddRangeMarker onModifyMarker onDeleteMarkers onBeginRenameMarker onJumpToMarker")
+        "onAddMarker onAddRangeMarker onModifyMarker onDeleteMarkers onBeginRenameMarker onJumpToMarker")
                                      .split(QLatin1Char(' '));
     QStringList names;
     QStringList optional;

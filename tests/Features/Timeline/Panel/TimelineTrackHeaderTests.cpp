@@ -508,5 +508,30 @@ TEST(TimelineLaneSelection, aLaneNameReplacesEverySelectionByWhatTheLaneHolds)
     EXPECT_FALSE(f.bindings.keyDisplaySelected());
 }
 
+TEST(TimelineTrackHeaderLook, onlyUnlockedVisualLanesReorderFromTheirHeaders)
+{
+    HeaderFixture f;
+    auto project = test::panelProject({
+        timelineClip(1, TrackKind::screen, 0, 5),
+        timelineClip(2, TrackKind::overlays, 0, 5, 0, ClipKind::overlay),
+        timelineClip(3, TrackKind::overlays, 0, 5, 1, ClipKind::overlay),
+        audioClip(4, TrackKind::music, 0, 1),
+        timelineClip(5, TrackKind::microphone, 0, 5, 0, ClipKind::microphoneAudio),
+    });
+    project->timeline.lockedLanes = { laneOf(TrackKind::overlays, 1).id() };
+    f.setProject(project);
+    struct Case {
+        TimelineLane lane;
+        bool reorderable;
+    };
+    for (const Case& c : { Case { laneOf(TrackKind::overlays, 0), true },
+             Case { laneOf(TrackKind::overlays, 1), false }, Case { laneOf(TrackKind::music), false },
+             Case { laneOf(TrackKind::microphone), false }, Case { laneOf(TrackKind::zoomPan), false } }) {
+        const Look::Look look
+            = Look::look(c.lane, f.model.project(), f.model.timelineClipIndex(), f.model.reorderableLanes(), 44);
+        EXPECT_EQ(look.reorderable(), c.reorderable) << c.lane.id().toStdString();
+    }
+}
+
 } // namespace
 } // namespace velotrine

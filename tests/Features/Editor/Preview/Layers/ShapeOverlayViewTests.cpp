@@ -3,6 +3,7 @@
 #include "Core/Models/LayerKeyframeSampler.h"
 #include "Features/Editor/Preview/Chrome/CanvasLayerResizeChrome.h"
 #include "Features/Editor/Preview/Layers/ClipLayerViews.h"
+#include "Features/Editor/Preview/CanvasSnapSession.h"
 #include "Features/Editor/Preview/PreviewCanvasPicking.h"
 #include "Features/Editor/Preview/PreviewStageGeometry.h"
 
@@ -254,10 +255,12 @@ TEST_F(ShapeOverlayViewTest, aMoveOfAnAnimatedShapeKeepsTheStyleItShowed)
     state.sampleTime = 1;
     select(stored.id);
     refresh();
-    PreviewCanvasPicking picking(inputs, bindings, state, liveEdits, queries, visual.stack());
+    const PreviewFrameContext shownFrame = frame();
+    CanvasSnapSession snaps;
+    PreviewCanvasPicking picking(inputs, bindings, state, liveEdits, queries, visual.stack(), shownFrame, snaps);
     PreviewStageGeometry geometry;
     geometry.canvasPixels = QSizeF(1920, 1080);
-    picking.beginBridgeMove(stored.id);
+    picking.beginBridgeMove(stored.id, geometry);
     picking.applyBridgeMove(stored.id, QSizeF(192, 0), geometry, false);
     picking.applyBridgeMove(stored.id, QSizeF(192, 0), geometry, true);
     ASSERT_EQ(commits.size(), 1);
@@ -281,7 +284,9 @@ TEST_F(ShapeOverlayViewTest, theHitShapeFollowsTheDrawnOutline)
     EXPECT_FALSE(shape->hitShape().contains(QPointF(200, 70)));
     EXPECT_TRUE(shape->hitShape().contains(QPointF(200, 104))) << "within 5 of the line";
     EXPECT_FALSE(shape->hitShape().contains(QPointF(200, 106)));
-    PreviewCanvasPicking picking(inputs, bindings, state, liveEdits, queries, visual.stack());
+    const PreviewFrameContext shownFrame = frame();
+    CanvasSnapSession snaps;
+    PreviewCanvasPicking picking(inputs, bindings, state, liveEdits, queries, visual.stack(), shownFrame, snaps);
     PreviewStageGeometry geometry;
     geometry.fitted = QRectF(0, 0, 400, 200);
     geometry.canvasPixels = QSizeF(1920, 960);

@@ -1,4 +1,5 @@
-#include "Features/Timeline/Gestures/ClipBlockGestures.h"
+#include "Features/Timeline/Gestures/ClipBodyGesture.h"
+#include "Features/Timeline/Gestures/LaneBackgroundGesture.h"
 
 #include "Features/Timeline/Blocks/ClipLaneAreaFixture.h"
 #include "Features/Timeline/Panel/TimelineGestureRouter.h"
@@ -24,7 +25,11 @@ struct GestureArea : test::ClipLaneArea {
             timelineClip(3, TrackKind::screen, 6, 2) })
     {
         model.setModifierSource([this] { return held; });
+        TimelinePanelCallbacks k = calls.callbacks();
+        k.onMoveClips = [this](const QList<ClipMove>&) { moved = true; };
+        model.setCallbacks(k);
     }
+    bool moved = false;
     void move(QPoint to, Qt::MouseButtons buttons = Qt::LeftButton)
     {
         QMouseEvent event(QEvent::MouseMove, QPointF(to), viewport()->mapToGlobal(QPointF(to)), Qt::NoButton, buttons,
@@ -33,7 +38,7 @@ struct GestureArea : test::ClipLaneArea {
     }
 };
 
-TEST(ClipBlockGestures, aClickSelectsOnReleaseAndADragDoesNot)
+TEST(ClipBlockGestures, aClickSelectsOnReleaseAndADragMovesInstead)
 {
     struct Case {
         const char* name;
@@ -44,7 +49,7 @@ TEST(ClipBlockGestures, aClickSelectsOnReleaseAndADragDoesNot)
     const Case cases[] = {
         { "the body", 212, 0, true },
         { "the body, 5 pt of travel", 212, 5, true },
-        { "the body, 7 pt of travel", 212, 7, false },
+        { "the body, 7 pt of travel moves the clip", 212, 7, false },
         { "the leading trim zone", 114, 0, true },
         { "the trailing trim zone", 309, 0, true },
         { "a 1 ms stub", 412.4, 0, true },
@@ -59,8 +64,9 @@ TEST(ClipBlockGestures, aClickSelectsOnReleaseAndADragDoesNot)
         if (c.travel)
             f.move(to);
         QTest::mouseRelease(f.viewport(), Qt::LeftButton, {}, to);
-        EXPECT_EQ(f.bindings.selectedClipIDs().contains(expected), c.selects) << c.name;
-        EXPECT_EQ(f.calls.calls.count(QStringLiteral("focus")), 1) << c.name << ": the timeline is the edit surface";
+        EXPECT_TRUE(f.bindings.selectedClipIDs().contains(expected)) << c.name << ": a move selects its clip too";
+        EXPECT_EQ(f.moved, !c.selects) << c.name;
+        EXPECT_GE(f.calls.calls.count(QStringLiteral("focus")), 1) << c.name << ": the timeline is the edit surface";
     }
 }
 
@@ -79,8 +85,8 @@ TEST(ClipBlockGestures, hitsFrontToBackWithCursorsAndTooltips)
     EXPECT_TRUE(first(212).toolTip.startsWith(QStringLiteral("Click to select")));
     EXPECT_EQ(first(412).cursor, Qt::ArrowCursor) << "a stub has no cursor";
     EXPECT_TRUE(first(412).toolTip.isEmpty()) << "nor a tooltip";
-    EXPECT_TRUE(dynamic_cast<ClipBlockGesture*>(first(412).gesture.get()));
-    EXPECT_FALSE(dynamic_cast<ClipBlockGesture*>(first(500).gesture.get())) << "the lane background";
+    EXPECT_TRUE(dynamic_cast<ClipBodyGesture*>(first(412).gesture.get()));
+    EXPECT_FALSE(dynamic_cast<ClipBodyGesture*>(first(500).gesture.get())) << "the lane background";
     EXPECT_EQ(first(500).gesture, f.area->rowsLayer().blankAreaGesture());
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Features/Timeline/Panel/TimelineGesture.h"
+#include "Features/Timeline/Panel/TimelinePaintContext.h"
+
+#include <functional>
+
+namespace velotrine {
+
+class TimelinePanelModel;
+
+// What the lane gestures reach beyond the model: the lane area's coordinate mappings of the
+// moment and its pointer shape. Shared by every gesture one clip-lane delegate hands out.
+// Main thread.
+struct ClipGestureHost {
+    TimelinePanelModel& model;
+    // The paint context of the current scroll values; its layout lives as long as the area.
+    std::function<TimelinePaintContext()> context;
+    std::function<void(Qt::CursorShape)> cursor;
+
+    double laneX(const TimelinePointer& pointer) const { return context().laneXForPaneX(pointer.pane.x()); }
+    void setCursor(Qt::CursorShape shape) const
+    {
+        if (cursor)
+            cursor(shape);
+    }
+    // The event's modifiers and those the model reads (tests inject them there).
+    Qt::KeyboardModifiers modifiers(const TimelinePointer& pointer) const;
+};
+
+} // namespace velotrine
