@@ -159,9 +159,8 @@ QList<const TimelineClip*> ghostClips(const TimelineLane& lane, const ClipLaneSo
     return clipLaneInDocumentOrder(positions, clips);
 }
 
-ClipLaneRowDelegate::ClipLaneRowDelegate(
-    TimelinePanelModel& model, const TimelineLaneRowsLayer& rows, std::shared_ptr<const ClipGestureHost> host,
-    std::shared_ptr<ClipMediaChrome> media)
+ClipLaneRowDelegate::ClipLaneRowDelegate(TimelinePanelModel& model, const TimelineLaneRowsLayer& rows,
+    std::shared_ptr<const ClipGestureHost> host, std::shared_ptr<ClipMediaChrome> media)
     : m_model(model)
     , m_rows(rows)
     , m_host(std::move(host))

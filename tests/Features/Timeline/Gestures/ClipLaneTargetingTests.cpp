@@ -9,7 +9,6 @@
 namespace velotrine {
 namespace {
 
-
 using test::timelineClip;
 
 TimelineLane targetLane(TrackKind track, std::int64_t layer = 0) { return TimelineLane { track, layer }; }
@@ -106,7 +105,9 @@ TEST(ClipLaneTargeting, destinationOfTheAnchor)
             targetLane(TrackKind::music, 1) },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ClipLaneTargeting::destinationLane(c.clip, c.clip.lane(), c.dy, kTargetingLanes, c.timeline), c.expected) << c.name;
+        EXPECT_EQ(
+            ClipLaneTargeting::destinationLane(c.clip, c.clip.lane(), c.dy, kTargetingLanes, c.timeline), c.expected)
+            << c.name;
 }
 
 } // namespace
