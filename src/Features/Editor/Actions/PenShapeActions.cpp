@@ -2,6 +2,7 @@
 
 #include "App/AppState.h"
 #include "Core/Commands/AddShapeClipCommand.h"
+#include "Core/Commands/CompoundSelection.h"
 #include "Core/Commands/ModifyClipCommand.h"
 #include "Core/Commands/ShapeBooleanCommand.h"
 #include "Core/Commands/UseAsMaskCommand.h"
@@ -33,38 +34,6 @@ std::pair<double, double> paddedPenAxis(double low, double high)
     const double padding
         = extent > kPenFlatExtent ? std::max(kPenPaddingFraction * extent, kPenMinimumPadding) : kPenMinimumPadding;
     return { low - padding, high + padding };
-}
-
-bool isMaskMember(const TimelineClip& clip)
-{
-    if (clip.kind == ClipKind::group)
-        return true;
-    switch (clip.track) {
-    case TrackKind::screen:
-    case TrackKind::camera:
-    case TrackKind::broll:
-    case TrackKind::images:
-    case TrackKind::overlays:
-    case TrackKind::captions:
-        return true;
-    default:
-        break;
-    }
-    switch (clip.kind) {
-    case ClipKind::screenVideo:
-    case ClipKind::cameraVideo:
-    case ClipKind::image:
-    case ClipKind::broll:
-    case ClipKind::overlay:
-    case ClipKind::caption:
-    case ClipKind::title:
-    case ClipKind::freezeFrame:
-    case ClipKind::shape:
-    case ClipKind::path:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -296,7 +265,7 @@ void PenShapeActions::applyUseAsMask()
         return;
     QList<QUuid> members;
     for (const TimelineClip* clip : Rules::clipsInOrder(m_controller.state().selectedClipIDs, project->timeline))
-        if (isMaskMember(*clip))
+        if (CompoundSelection::isVisualLayer(*clip))
             members.append(clip->id);
     if (members.size() < 2)
         return;

@@ -4,6 +4,7 @@
 #include "App/DesignSystem/PlainLabel.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
+#include "Core/Timeline/ClipSelectionExtent.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Editor/Shell/EditorActions.h"
 #include "Features/Editor/Shell/EditorController.h"
@@ -31,19 +32,7 @@ constexpr qreal kBarIconWeight = 2.2;
 std::optional<std::pair<double, double>> selectedClipsExtent(const EditorController& controller)
 {
     const std::optional<VelotrineProject>& project = controller.app().currentProject();
-    const QSet<QUuid>& ids = controller.state().selectedClipIDs;
-    if (!project || ids.isEmpty())
-        return std::nullopt;
-    std::optional<std::pair<double, double>> extent;
-    for (const TimelineClip& clip : project->timeline.clips) {
-        if (!ids.contains(clip.id))
-            continue;
-        const double start = clip.start.seconds;
-        const double end = clip.endSeconds();
-        extent = extent ? std::pair { std::min(extent->first, start), std::max(extent->second, end) }
-                        : std::pair { start, end };
-    }
-    return extent;
+    return project ? clipSelectionExtent(project->timeline.clips, controller.state().selectedClipIDs) : std::nullopt;
 }
 
 void loopExtent(EditorController& controller, const std::pair<double, double>& extent)

@@ -17,25 +17,6 @@
 
 namespace velotrine {
 
-namespace {
-
-double clipBodyDistance(const TimelinePointer& pointer)
-{
-    return std::hypot(pointer.translation.x(), pointer.translation.y());
-}
-
-const TimelineClip* clipBodyLookup(const VelotrineProject* project, const QUuid& id)
-{
-    if (!project)
-        return nullptr;
-    for (const TimelineClip& clip : project->timeline.clips)
-        if (clip.id == id)
-            return &clip;
-    return nullptr;
-}
-
-} // namespace
-
 ClipBodyGesture::ClipBodyGesture(std::shared_ptr<const ClipGestureHost> host, const QUuid& clipID)
     : m_host(std::move(host))
     , m_clipID(clipID)
@@ -55,7 +36,7 @@ void ClipBodyGesture::change(const TimelinePointer& pointer)
     TimelinePanelState& state = model.state();
     if (state.clipMoveBuffer.edgeID)
         return;
-    const double distance = clipBodyDistance(pointer);
+    const double distance = pointerTravel(pointer);
     const bool marqueeRuns = state.dragSession && std::holds_alternative<DragSession::Marquee>(state.dragSession->kind);
     if (!state.clipMoveBuffer.isActive) {
         // Alt counts only until a move engages; a marquee once begun stays one.
@@ -78,7 +59,7 @@ void ClipBodyGesture::updateMarquee(const TimelinePointer& pointer)
     TimelinePanelState& state = model.state();
     const std::optional<MarqueeSession> before = state.marquee;
     const QList<TimelineLane> lanes = model.lanes();
-    const TimelineClip* clip = clipBodyLookup(model.project(), m_clipID);
+    const TimelineClip* clip = gestureClip(model.project(), m_clipID);
     const TimelineLane home = clip ? clip->lane() : TimelineLane {};
     const int k = std::max<int>(int(lanes.indexOf(home)), 0);
     if (!state.marquee) {
@@ -99,7 +80,7 @@ void ClipBodyGesture::beginMove()
     TimelinePanelModel& model = m_host->model;
     const VelotrineProject* project = model.project();
     const TimelineDocument* timeline = project ? &project->timeline : nullptr;
-    const TimelineClip* anchor = clipBodyLookup(project, m_clipID);
+    const TimelineClip* anchor = gestureClip(project, m_clipID);
     if (!anchor || ClipLaneTargeting::isLaneLocked(timeline, anchor->lane()))
         return;
     TimelineSelection::ensureClipSelected(model, *anchor);
@@ -245,7 +226,7 @@ void ClipBodyGesture::end(const TimelinePointer& pointer)
         LaneBackgroundGesture::endMarquee(model);
         return;
     }
-    endMove(clipBodyDistance(pointer));
+    endMove(pointerTravel(pointer));
     LaneBackgroundGesture::endMarquee(model);
 }
 
@@ -308,7 +289,7 @@ void ClipBodyGesture::endMove(double distance)
     }
     dropMoveChrome();
     m_host->setCursor(Qt::ArrowCursor);
-    if (const TimelineClip* clip = clipBodyLookup(model.project(), m_clipID))
+    if (const TimelineClip* clip = gestureClip(model.project(), m_clipID))
         TimelineSelection::selectClip(model, *clip);
 }
 
@@ -333,7 +314,7 @@ void ClipBodyGesture::dropMoveChrome()
 bool ClipBodyGesture::doubleClick(const TimelinePointer&)
 {
     TimelinePanelModel& model = m_host->model;
-    const TimelineClip* clip = clipBodyLookup(model.project(), m_clipID);
+    const TimelineClip* clip = gestureClip(model.project(), m_clipID);
     if (!clip || clip->kind != ClipKind::group || !model.callbacks().onOpenCompound)
         return false;
     model.callbacks().onOpenCompound(m_clipID);

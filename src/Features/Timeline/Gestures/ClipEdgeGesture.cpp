@@ -13,25 +13,6 @@
 
 namespace velotrine {
 
-namespace {
-
-double clipEdgeDistance(const TimelinePointer& pointer)
-{
-    return std::hypot(pointer.translation.x(), pointer.translation.y());
-}
-
-const TimelineClip* clipEdgeLookup(const VelotrineProject* project, const QUuid& id)
-{
-    if (!project)
-        return nullptr;
-    for (const TimelineClip& clip : project->timeline.clips)
-        if (clip.id == id)
-            return &clip;
-    return nullptr;
-}
-
-} // namespace
-
 ClipEdgeGesture::ClipEdgeGesture(std::shared_ptr<const ClipGestureHost> host, const QUuid& clipID, Edge edge)
     : m_host(std::move(host))
     , m_clipID(clipID)
@@ -46,7 +27,7 @@ void ClipEdgeGesture::change(const TimelinePointer& pointer)
         model.callbacks().invoke(&TimelinePanelCallbacks::onEditSurfaceFocus);
     ClipMoveBuffer& buffer = model.state().clipMoveBuffer;
     if (!buffer.edgeID) {
-        if (clipEdgeDistance(pointer) < TimelinePanelMetrics::kDragEngage || !begin())
+        if (pointerTravel(pointer) < TimelinePanelMetrics::kDragEngage || !begin())
             return;
     }
     update(pointer.translation.x(), m_host->laneX(pointer));
@@ -57,7 +38,7 @@ bool ClipEdgeGesture::begin()
     TimelinePanelModel& model = m_host->model;
     const VelotrineProject* project = model.project();
     const TimelineDocument* timeline = project ? &project->timeline : nullptr;
-    const TimelineClip* pressed = clipEdgeLookup(project, m_clipID);
+    const TimelineClip* pressed = gestureClip(project, m_clipID);
     if (!pressed || ClipLaneTargeting::isLaneLocked(timeline, pressed->lane()))
         return false;
     TimelineSelection::ensureClipSelected(model, *pressed);
@@ -162,10 +143,10 @@ void ClipEdgeGesture::end(const TimelinePointer& pointer)
     TimelinePanelModel& model = m_host->model;
     TimelinePanelState& state = model.state();
     ClipMoveBuffer& buffer = state.clipMoveBuffer;
-    if (!buffer.edgeID || clipEdgeDistance(pointer) < TimelinePanelMetrics::kClickSlop) {
+    if (!buffer.edgeID || pointerTravel(pointer) < TimelinePanelMetrics::kClickSlop) {
         clearTrimPreviews();
         m_host->setCursor(Qt::ArrowCursor);
-        if (const TimelineClip* clip = clipEdgeLookup(model.project(), m_clipID))
+        if (const TimelineClip* clip = gestureClip(model.project(), m_clipID))
             TimelineSelection::selectClip(model, *clip);
         return;
     }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Core/Models/VelotrineProject.h"
+#include "Core/Timeline/TimelineClipIndex.h"
 #include "Features/Timeline/Panel/TimelineGesture.h"
 #include "Features/Timeline/Panel/TimelinePaintContext.h"
 
+#include <cmath>
 #include <functional>
 
 namespace velotrine {
@@ -27,5 +30,17 @@ struct ClipGestureHost {
     // The event's modifiers and those the model reads (tests inject them there).
     Qt::KeyboardModifiers modifiers(const TimelinePointer& pointer) const;
 };
+
+// The project's clip of `id`; null without a project or such a clip.
+inline const TimelineClip* gestureClip(const VelotrineProject* project, const QUuid& id)
+{
+    return project ? timelineClip(project->timeline.clips, id) : nullptr;
+}
+
+// How far the pointer has travelled from the press, in points.
+inline double pointerTravel(const TimelinePointer& pointer)
+{
+    return std::hypot(pointer.translation.x(), pointer.translation.y());
+}
 
 } // namespace velotrine

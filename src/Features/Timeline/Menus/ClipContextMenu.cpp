@@ -1,6 +1,7 @@
 #include "Features/Timeline/Menus/ClipContextMenu.h"
 
 #include "Core/Commands/ClipPropertyChannels.h"
+#include "Core/Commands/CompoundSelection.h"
 #include "Core/Commands/LayerFlipAxis.h"
 #include "Core/Media/MediaPreviewKeys.h"
 #include "Core/Models/ClipLink.h"
@@ -40,36 +41,6 @@ bool clipMenuIsAudio(ClipKind kind)
 {
     return kind == ClipKind::microphoneAudio || kind == ClipKind::systemAudio || kind == ClipKind::interactionSound
         || kind == ClipKind::music || kind == ClipKind::soundEffect || kind == ClipKind::zoom;
-}
-
-bool clipMenuIsVisual(const TimelineClip& clip)
-{
-    switch (clip.track) {
-    case TrackKind::screen:
-    case TrackKind::camera:
-    case TrackKind::broll:
-    case TrackKind::images:
-    case TrackKind::overlays:
-    case TrackKind::captions:
-        return true;
-    default:
-        break;
-    }
-    switch (clip.kind) {
-    case ClipKind::screenVideo:
-    case ClipKind::cameraVideo:
-    case ClipKind::image:
-    case ClipKind::broll:
-    case ClipKind::overlay:
-    case ClipKind::caption:
-    case ClipKind::title:
-    case ClipKind::freezeFrame:
-    case ClipKind::shape:
-    case ClipKind::path:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // The selected ids holding the clip in document order, else the clip alone.
@@ -326,7 +297,7 @@ std::unique_ptr<QMenu> ClipContextMenu::build(TimelinePanelModel& model, const T
             if (m->callbacks().onUngroupClip)
                 m->callbacks().onUngroupClip(clip.id);
         });
-    } else if (clipMenuIsVisual(clip) && selected.size() >= 2) {
+    } else if (CompoundSelection::isVisualLayer(clip) && selected.size() >= 2) {
         clipMenuAction(*menu, QStringLiteral("Compound Layers"), [m] {
             if (m->callbacks().onGroupClips)
                 m->callbacks().onGroupClips();

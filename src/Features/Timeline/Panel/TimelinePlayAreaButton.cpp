@@ -2,6 +2,7 @@
 
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/Models/VelotrineProject.h"
+#include "Core/Timeline/ClipSelectionExtent.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 
 #include <QContextMenuEvent>
@@ -51,19 +52,7 @@ namespace {
 std::optional<std::pair<double, double>> playAreaSelectionExtent(const TimelinePanelModel& model)
 {
     const VelotrineProject* project = model.project();
-    const QSet<QUuid>& ids = model.bindings().selectedClipIDs();
-    if (!project || ids.isEmpty())
-        return std::nullopt;
-    std::optional<std::pair<double, double>> extent;
-    for (const TimelineClip& clip : project->timeline.clips) {
-        if (!ids.contains(clip.id))
-            continue;
-        const double start = clip.start.seconds;
-        const double end = clip.endSeconds();
-        extent = extent ? std::pair { std::min(extent->first, start), std::max(extent->second, end) }
-                        : std::pair { start, end };
-    }
-    return extent;
+    return project ? clipSelectionExtent(project->timeline.clips, model.bindings().selectedClipIDs()) : std::nullopt;
 }
 
 } // namespace

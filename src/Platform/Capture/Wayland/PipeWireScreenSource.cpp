@@ -3,6 +3,7 @@
 #include "Core/Utilities/GuardedCall.h"
 #include "Core/Utilities/SystemError.h"
 #include "Core/Utilities/UserDefaults.h"
+#include "Platform/Capture/CaptureGrabPacing.h"
 #include "Platform/Capture/CaptureThreadPriority.h"
 #include "Platform/Media/PixelBufferPool.h"
 
@@ -327,8 +328,7 @@ void PipeWireScreenSource::end(const QString& message)
 
 void PipeWireScreenSource::tickUntilStopped()
 {
-    const auto interval = std::chrono::nanoseconds(
-        std::int64_t(std::max(1.0 / 240, m_configuration.minimumFrameIntervalSeconds) * 1e9));
+    const auto interval = captureGrabInterval(m_configuration);
     auto next = Clock::now();
     for (;;) {
         CaptureFrame frame;
@@ -359,13 +359,7 @@ void PipeWireScreenSource::tickUntilStopped()
                     }))
                 return;
         }
-        next += interval;
-        const auto now = Clock::now();
-        if (now >= next) {
-            const auto behind = (now - next) / interval + 1;
-            m_ticksMissed += behind;
-            next += interval * behind;
-        }
+        m_ticksMissed += advanceGrabTick(next, interval);
     }
 }
 

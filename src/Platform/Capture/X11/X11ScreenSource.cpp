@@ -2,6 +2,7 @@
 #include "Platform/Capture/X11/X11WindowPixmap.h"
 
 #include "Core/Utilities/GuardedCall.h"
+#include "Platform/Capture/CaptureGrabPacing.h"
 #include "Platform/Capture/CaptureThreadPriority.h"
 
 #include <xcb/composite.h>
@@ -222,8 +223,7 @@ bool X11ScreenSource::deliver(CaptureFrame&& frame)
 
 void X11ScreenSource::grabUntilStopped()
 {
-    const auto interval = std::chrono::nanoseconds(
-        std::int64_t(std::max(1.0 / 240, m_configuration.minimumFrameIntervalSeconds) * 1e9));
+    const auto interval = captureGrabInterval(m_configuration);
     auto next = Clock::now();
     for (;;) {
         {
@@ -238,15 +238,7 @@ void X11ScreenSource::grabUntilStopped()
             return;
         m_grabNanoseconds += nowNs() - started;
 
-        next += interval;
-        const auto now = Clock::now();
-        if (now >= next) {
-            // The grab took longer than the interval: skip the times that already passed
-            // instead of grabbing twice in a row.
-            const auto behind = (now - next) / interval + 1;
-            m_ticksMissed += behind;
-            next += interval * behind;
-        }
+        m_ticksMissed += advanceGrabTick(next, interval);
     }
 }
 
