@@ -1,5 +1,7 @@
 #include "Features/Recording/RecordingStopHotkey.h"
 
+#include "Platform/Capture/Wayland/PortalStopChordGrab.h"
+#include "Platform/Capture/Wayland/ScreenCaptureRoute.h"
 #include "Platform/Capture/X11/X11StopChordGrab.h"
 
 #include <QCoreApplication>
@@ -22,7 +24,10 @@ QString charactersOf(const QKeyEvent& event)
 
 RecordingStopHotkey& RecordingStopHotkey::shared()
 {
-    static RecordingStopHotkey* instance = new RecordingStopHotkey(std::make_unique<X11StopChordGrab>());
+    // Wayland lets no program grab a key; its desktops offer the chord through the portal.
+    static RecordingStopHotkey* instance = new RecordingStopHotkey(screenCaptureRoute() == ScreenCaptureRoute::portal
+            ? std::unique_ptr<StopChordGrab>(std::make_unique<PortalStopChordGrab>())
+            : std::make_unique<X11StopChordGrab>());
     return *instance;
 }
 

@@ -63,6 +63,8 @@ public:
         std::function<QList<CameraInfo>()> cameras;
         // Whether the application-wide stop chord is armed (it then stops by itself).
         std::function<bool()> stopHotkeyArmed;
+        // Whether the armed chord is watched across the desktop (none: it is).
+        std::function<bool()> stopHotkeyWatchesDesktop;
         // The connected devices (none: never any), the clock in milliseconds and the wait
         // between polls of a device refresh.
         std::shared_ptr<DeviceCaptureBackend> devices;

@@ -170,6 +170,13 @@ QCoro::Task<> RecordBarModel::runStart()
 
     const RecordingController::Phase phase = session().phase();
     if (phase.kind == PhaseKind::recording) {
+        if (screenCaptureRoute() == ScreenCaptureRoute::portal && m_services.stopHotkeyWatchesDesktop
+            && !m_services.stopHotkeyWatchesDesktop()) {
+            // Said once per take, beside what the take already misses.
+            setBanner(m_banner ? *m_banner + u' ' + RecordBarStrings::stopChordUnavailable()
+                               : RecordBarStrings::stopChordUnavailable());
+            syncPanelSize();
+        }
         if (const std::optional<QRectF> target = session().primaryCaptureCocoaRect()) {
             if (m_services.positionBesideCaptureTarget)
                 m_services.positionBesideCaptureTarget(*target);

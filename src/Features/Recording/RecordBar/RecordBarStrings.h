@@ -68,6 +68,12 @@ inline QString inputGroupForKeys()
     return QStringLiteral("On Wayland clicks are not recorded. To record keys, join the \u201cinput\u201d group "
                           "(sudo usermod -aG input $USER), then log in again");
 }
+// Wayland desktops without the shortcuts portal let no program watch a key for itself.
+inline QString stopChordUnavailable()
+{
+    return QStringLiteral("This desktop does not let Ctrl+Shift+S stop the recording from other windows: "
+                          "use the Stop button");
+}
 
 // The capture plan, the display options and the footer.
 inline QString selectDisplay() { return QStringLiteral("Select display"); }

@@ -40,6 +40,7 @@ QWidget* makeApplicationBar(AppState& state, RecordingPanelController& panel)
     services.bringPanelToFront = [panel = &panel] { panel->bringToFront(); };
     services.windowFocus = WindowFocusService::platform();
     services.stopHotkeyArmed = [] { return RecordingStopHotkey::shared().isArmed(); };
+    services.stopHotkeyWatchesDesktop = [] { return RecordingStopHotkey::shared().isWatchingDesktop(); };
     services.displaySources = DisplayPreviewStore::Services::platform();
     services.windowSources = WindowPreviewStore::Services::platform();
     // The webcam recording's own kind of backend, over the same device nodes.

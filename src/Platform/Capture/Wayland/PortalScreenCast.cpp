@@ -1,17 +1,14 @@
 #include "Platform/Capture/Wayland/PortalScreenCast.h"
 
 #include "Core/Utilities/SystemError.h"
+#include "Platform/Capture/Wayland/DesktopPortal.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDBusUnixFileDescriptor>
-#include <QEventLoop>
-#include <QTimer>
 #include <QVariantMap>
 
 #include <fcntl.h>
@@ -22,29 +19,18 @@ namespace velotrine {
 
 namespace {
 
-constexpr auto kPortalService = "org.freedesktop.portal.Desktop";
-constexpr auto kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr auto kScreenCast = "org.freedesktop.portal.ScreenCast";
 
 enum : std::uint32_t { kSourceMonitor = 1, kSourceWindow = 2 };
-enum : std::uint32_t { kResponseSuccess = 0, kResponseCancelled = 1 };
 constexpr std::uint32_t kPersistUntilRevoked = 2;
 
-SystemError portalError(const QString& message, long long code = 0)
+DesktopPortal screenCastPortal(QDBusConnection bus)
 {
-    return SystemError(QString::fromLatin1(PortalScreenCast::errorDomain), code, message);
+    return DesktopPortal(std::move(bus), QString::fromLatin1(kScreenCast), QStringLiteral("screen-sharing portal"),
+        QString::fromLatin1(PortalScreenCast::errorDomain));
 }
 
-QVariant screenCastProperty(const QDBusConnection& bus, const QString& name)
-{
-    QDBusMessage get = QDBusMessage::createMethodCall(QString::fromLatin1(kPortalService),
-        QString::fromLatin1(kPortalPath), QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get << QString::fromLatin1(kScreenCast) << name;
-    const QDBusMessage reply = bus.call(get, QDBus::Block, 5000);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return {};
-    return reply.arguments().constFirst().value<QDBusVariant>().variant();
-}
+QString noScreenChosen() { return QStringLiteral("No screen was chosen"); }
 
 // One stream of Start's "streams" (a(ua{sv})): its node, position and size.
 QList<PortalScreenCastStream> decodeStreams(const QVariant& value)
@@ -81,58 +67,12 @@ QList<PortalScreenCastStream> decodeStreams(const QVariant& value)
     return streams;
 }
 
-// Waits for the Response of one portal request. The handler is subscribed before the call
-// goes out, so an answer that comes at once is not missed.
-class PortalRequest : public QObject {
-    Q_OBJECT
-public:
-    PortalRequest(QDBusConnection bus, const QString& path)
-        : m_bus(std::move(bus))
-        , m_path(path)
-    {
-        m_bus.connect(QString::fromLatin1(kPortalService), m_path, QStringLiteral("org.freedesktop.portal.Request"),
-            QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)));
-    }
-    ~PortalRequest() override
-    {
-        m_bus.disconnect(QString::fromLatin1(kPortalService), m_path, QStringLiteral("org.freedesktop.portal.Request"),
-            QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)));
-    }
-
-    // False when no answer came within the time.
-    bool wait(int timeoutMs)
-    {
-        if (m_answered)
-            return true;
-        QTimer::singleShot(timeoutMs, &m_loop, &QEventLoop::quit);
-        m_loop.exec();
-        return m_answered;
-    }
-
-    std::uint32_t code = 0;
-    QVariantMap results;
-
-public Q_SLOTS:
-    void onResponse(uint response, const QVariantMap& answer)
-    {
-        code = response;
-        results = answer;
-        m_answered = true;
-        m_loop.quit();
-    }
-
-private:
-    QDBusConnection m_bus;
-    QString m_path;
-    QEventLoop m_loop;
-    bool m_answered = false;
-};
-
 } // namespace
 
 bool isScreenChoiceCancelled(const SystemError& error)
 {
-    return error.domain() == QLatin1String(PortalScreenCast::errorDomain) && error.code() == kResponseCancelled;
+    return error.domain() == QLatin1String(PortalScreenCast::errorDomain)
+        && error.code() == DesktopPortal::kResponseCancelled;
 }
 
 PortalCursorMode preferredCursorMode(std::uint32_t availableModes)
@@ -147,7 +87,7 @@ PortalCursorMode preferredCursorMode(std::uint32_t availableModes)
 bool PortalScreenCast::isAvailable()
 {
     const QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.isConnected() && screenCastProperty(bus, QStringLiteral("version")).toUInt() > 0;
+    return bus.isConnected() && screenCastPortal(bus).property(QStringLiteral("version")).toUInt() > 0;
 }
 
 std::unique_ptr<PortalScreenCast> PortalScreenCast::open(const PortalScreenCastOptions& options)
@@ -162,8 +102,8 @@ PortalScreenCast::~PortalScreenCast()
     if (m_descriptor >= 0)
         ::close(m_descriptor);
     if (!m_session.isEmpty()) {
-        const QDBusMessage close = QDBusMessage::createMethodCall(QString::fromLatin1(kPortalService), m_session,
-            QStringLiteral("org.freedesktop.portal.Session"), QStringLiteral("Close"));
+        const QDBusMessage close = QDBusMessage::createMethodCall(QString::fromLatin1(DesktopPortal::service),
+            m_session, QStringLiteral("org.freedesktop.portal.Session"), QStringLiteral("Close"));
         QDBusConnection::sessionBus().call(close, QDBus::NoBlock);
     }
 }
@@ -177,51 +117,29 @@ int PortalScreenCast::takePipeWireDescriptor()
 
 void PortalScreenCast::run(const PortalScreenCastOptions& options)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        throw portalError(QStringLiteral("There is no session bus, so the desktop cannot share the screen"));
-    const std::uint32_t version = screenCastProperty(bus, QStringLiteral("version")).toUInt();
+    DesktopPortal portal = screenCastPortal(QDBusConnection::sessionBus());
+    if (!portal.bus().isConnected())
+        throw portal.error(QStringLiteral("There is no session bus, so the desktop cannot share the screen"));
+    const std::uint32_t version = portal.property(QStringLiteral("version")).toUInt();
     if (version == 0)
-        throw portalError(QStringLiteral("The desktop has no screen-sharing portal: install xdg-desktop-portal and "
-                                         "the portal of your desktop (xdg-desktop-portal-gnome, -kde or -wlr)"));
-    const std::uint32_t sourceTypes = screenCastProperty(bus, QStringLiteral("AvailableSourceTypes")).toUInt();
-    const std::uint32_t cursorModes = screenCastProperty(bus, QStringLiteral("AvailableCursorModes")).toUInt();
+        throw portal.error(QStringLiteral("The desktop has no screen-sharing portal: install xdg-desktop-portal and "
+                                          "the portal of your desktop (xdg-desktop-portal-gnome, -kde or -wlr)"));
+    const std::uint32_t sourceTypes = portal.property(QStringLiteral("AvailableSourceTypes")).toUInt();
+    const std::uint32_t cursorModes = portal.property(QStringLiteral("AvailableCursorModes")).toUInt();
     const std::uint32_t wanted = options.window ? kSourceWindow : kSourceMonitor;
     if (!(sourceTypes & wanted))
-        throw portalError(options.window ? QStringLiteral("This desktop cannot share a single window")
-                                         : QStringLiteral("This desktop cannot share a whole screen"));
+        throw portal.error(options.window ? QStringLiteral("This desktop cannot share a single window")
+                                          : QStringLiteral("This desktop cannot share a whole screen"));
     m_cursorMode = preferredCursorMode(cursorModes);
 
-    const QString sender = bus.baseService().mid(1).replace(u'.', u'_');
-    QDBusInterface portal(
-        QString::fromLatin1(kPortalService), QString::fromLatin1(kPortalPath), QString::fromLatin1(kScreenCast), bus);
-
-    // Every step answers through a Request object whose path the handle token fixes.
-    auto step
-        = [&](const QString& method, QList<QVariant> arguments, QVariantMap stepOptions, int timeoutMs) -> QVariantMap {
-        const QString token = QStringLiteral("zephyrcut%1_%2").arg(::getpid()).arg(++m_requests);
-        stepOptions.insert(QStringLiteral("handle_token"), token);
-        PortalRequest request(bus, QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token));
-        arguments.append(stepOptions);
-        const QDBusMessage reply = portal.callWithArgumentList(QDBus::Block, method, arguments);
-        if (reply.type() == QDBusMessage::ErrorMessage)
-            throw portalError(
-                QStringLiteral("The screen-sharing portal refused %1: %2").arg(method, reply.errorMessage()));
-        if (!request.wait(timeoutMs))
-            throw portalError(QStringLiteral("The screen-sharing portal did not answer %1").arg(method));
-        if (request.code == kResponseCancelled)
-            throw portalError(QStringLiteral("No screen was chosen"), kResponseCancelled);
-        if (request.code != kResponseSuccess)
-            throw portalError(QStringLiteral("The screen-sharing portal ended %1").arg(method), request.code);
-        return request.results;
+    auto step = [&](const QString& method, QList<QVariant> arguments, QVariantMap stepOptions, int timeoutMs) {
+        return portal.request(method, std::move(arguments), std::move(stepOptions), timeoutMs, noScreenChosen());
     };
-
     const QVariantMap created = step(QStringLiteral("CreateSession"), {},
-        { { QStringLiteral("session_handle_token"), QStringLiteral("zephyrcut%1").arg(::getpid()) } },
-        options.stepTimeoutMs);
+        { { QStringLiteral("session_handle_token"), portal.sessionToken() } }, options.stepTimeoutMs);
     m_session = created.value(QStringLiteral("session_handle")).toString();
     if (m_session.isEmpty())
-        throw portalError(QStringLiteral("The screen-sharing portal made no session"));
+        throw portal.error(QStringLiteral("The screen-sharing portal made no session"));
     const QDBusObjectPath session(m_session);
 
     const QString storedToken = options.loadRestoreToken ? options.loadRestoreToken() : QString();
@@ -244,7 +162,7 @@ void PortalScreenCast::run(const PortalScreenCastOptions& options)
         started = selectAndStart(storedToken);
     } catch (const SystemError& error) {
         // A token the desktop no longer honours: forget it and ask once more, never again.
-        if (storedToken.isEmpty() || error.code() == kResponseCancelled)
+        if (storedToken.isEmpty() || error.code() == DesktopPortal::kResponseCancelled)
             throw;
         if (options.saveRestoreToken)
             options.saveRestoreToken({});
@@ -252,20 +170,20 @@ void PortalScreenCast::run(const PortalScreenCastOptions& options)
     }
     const QList<PortalScreenCastStream> streams = decodeStreams(started.value(QStringLiteral("streams")));
     if (streams.isEmpty())
-        throw portalError(QStringLiteral("No screen was chosen"), kResponseCancelled);
+        throw portal.error(noScreenChosen(), DesktopPortal::kResponseCancelled);
     m_stream = streams.constFirst();
     if (options.saveRestoreToken && started.contains(QStringLiteral("restore_token")))
         options.saveRestoreToken(started.value(QStringLiteral("restore_token")).toString());
 
-    const QDBusReply<QDBusUnixFileDescriptor> remote
-        = portal.call(QStringLiteral("OpenPipeWireRemote"), QVariant::fromValue(session), QVariantMap());
+    QDBusMessage open = QDBusMessage::createMethodCall(QString::fromLatin1(DesktopPortal::service),
+        QString::fromLatin1(DesktopPortal::path), portal.interface(), QStringLiteral("OpenPipeWireRemote"));
+    open << QVariant::fromValue(session) << QVariantMap();
+    const QDBusReply<QDBusUnixFileDescriptor> remote = portal.bus().call(open, QDBus::Block, options.stepTimeoutMs);
     if (!remote.isValid() || !remote.value().isValid())
-        throw portalError(QStringLiteral("The screen-sharing portal gave no PipeWire connection"));
+        throw portal.error(QStringLiteral("The screen-sharing portal gave no PipeWire connection"));
     m_descriptor = ::fcntl(remote.value().fileDescriptor(), F_DUPFD_CLOEXEC, 3);
     if (m_descriptor < 0)
-        throw portalError(QStringLiteral("The PipeWire connection could not be kept"), errno);
+        throw portal.error(QStringLiteral("The PipeWire connection could not be kept"), errno);
 }
 
 } // namespace velotrine
-
-#include "PortalScreenCast.moc"

@@ -65,7 +65,6 @@ private:
     PortalScreenCastStream m_stream;
     PortalCursorMode m_cursorMode = PortalCursorMode::hidden;
     int m_descriptor = -1;
-    int m_requests = 0;
 };
 
 // True for the error open() throws when the user chose nothing to share.

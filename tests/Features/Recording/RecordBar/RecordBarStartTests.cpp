@@ -8,6 +8,7 @@
 #include "Features/Recording/RecordBar/RecordBarSourceRail.h"
 #include "Features/Recording/RecordBar/RecordBarStrings.h"
 #include "Features/Recording/RecordBar/RecordingFloatingBar.h"
+#include "Support/TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -175,6 +176,41 @@ TEST_F(RecordBarStartTest, AStartCollapsesSavesThenStartsAndPlacesThePanelBeside
     EXPECT_GT(host->calls.indexOf(QStringLiteral("hide")), host->calls.indexOf(QStringLiteral("place")));
     EXPECT_EQ(requested.last(), QSizeF(356, 180)) << "compact, with the banner";
 }
+
+struct WaylandStartCase {
+    const char* name;
+    const char* route;
+    bool keysReadable, chordWatched;
+    bool keysSaid, chordSaid;
+};
+
+class RecordBarWaylandStartTest : public RecordBarStartTest, public ::testing::WithParamInterface<WaylandStartCase> { };
+
+TEST_P(RecordBarWaylandStartTest, TheBarSaysWhatTheTakeMissesOnceItRecords)
+{
+    const WaylandStartCase& c = GetParam();
+    const ScopedEnvironment route("VELOTRINE_SCREEN_SOURCE", c.route);
+    setPlan([](RecordingConfiguration& plan) { plan.mode = RecordingMode::display; });
+    typingTrusted = c.keysReadable;
+    hotkeyWatchesDesktop = c.chordWatched;
+    model->startRecording();
+    settle();
+    ASSERT_EQ(host->controller->phase().kind, PhaseKind::recording);
+    QStringList said;
+    if (c.keysSaid)
+        said.append(RecordBarStrings::inputGroupForKeys());
+    if (c.chordSaid)
+        said.append(RecordBarStrings::stopChordUnavailable());
+    EXPECT_EQ(model->banner(), said.isEmpty() ? std::nullopt : std::optional<QString>(said.join(u' ')));
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, RecordBarWaylandStartTest,
+    ::testing::Values(WaylandStartCase { "nothingReadable", "portal", false, false, true, true },
+        WaylandStartCase { "keysOnly", "portal", true, false, false, true },
+        WaylandStartCase { "chordOnly", "portal", false, true, true, false },
+        WaylandStartCase { "everything", "portal", true, true, false, false },
+        WaylandStartCase { "x11KeepsItsChordQuiet", "x11", true, false, false, false }),
+    [](const ::testing::TestParamInfo<WaylandStartCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RecordBarStartTest, DeviceModeNeverAsksForAccessibilityAndWaitsForADevice)
 {

@@ -177,6 +177,7 @@ protected:
         services.bringPanelToFront = [this] { host->calls.append(QStringLiteral("front")); };
         services.windowFocus = focus;
         services.stopHotkeyArmed = [this] { return hotkeyArmed; };
+        services.stopHotkeyWatchesDesktop = [this] { return hotkeyWatchesDesktop; };
         services.windowSources.content = [this] {
             ++windowReloads;
             std::lock_guard lock(windowsMutex);
@@ -224,6 +225,7 @@ protected:
     std::shared_ptr<FakeDevices> devices = std::make_shared<FakeDevices>();
     std::shared_ptr<FakeFocus> focus = std::make_shared<FakeFocus>();
     bool hotkeyArmed = false;
+    bool hotkeyWatchesDesktop = true;
     qint64 clock = 0;
     std::unique_ptr<RecordBarModel> model;
     QList<QSizeF> requested;
