@@ -73,6 +73,9 @@ struct ZoomBlock {
 
     static constexpr CubicBezierEasing kDefaultBezier { 0.42, 0, 0.58, 1 };
 
+    // How a speed preset scales the style's suggested transitions.
+    static double speedPresetFactor(ZoomSpeedPreset preset);
+
     // Transitions for a speed preset: the motion style's suggestion for this block's
     // magnification, scaled by the preset (smooth 1.18, normal 0.72, snappy 0.34), at least
     // 0.08 s each. Smooth lengthens the block for them (growRangeToFitTransitions); the others

@@ -9,19 +9,6 @@ namespace velotrine {
 
 namespace {
 
-double speedFactor(ZoomSpeedPreset preset)
-{
-    switch (preset) {
-    case ZoomSpeedPreset::smooth:
-        return 1.18;
-    case ZoomSpeedPreset::normal:
-        return 0.72;
-    case ZoomSpeedPreset::snappy:
-        return 0.34;
-    }
-    return 1;
-}
-
 // The hold a style keeps between its transitions when the block is grown for them.
 double holdSeconds(ZoomMotionStyle style)
 {
@@ -39,12 +26,25 @@ double holdSeconds(ZoomMotionStyle style)
 
 } // namespace
 
+double ZoomBlock::speedPresetFactor(ZoomSpeedPreset preset)
+{
+    switch (preset) {
+    case ZoomSpeedPreset::smooth:
+        return 1.18;
+    case ZoomSpeedPreset::normal:
+        return 0.72;
+    case ZoomSpeedPreset::snappy:
+        return 0.34;
+    }
+    return 1;
+}
+
 void ZoomBlock::applySpeedPreset(
     ZoomSpeedPreset preset, const QList<ZoomBlock>& among, std::optional<double> timelineEnd)
 {
     // The long block only bounds each suggestion to 0.05...8 s.
     const auto suggested = ZoomLayout::suggestedTransition(motionStyle, ZoomLayout::magnification(strength), 1000);
-    const double factor = speedFactor(preset);
+    const double factor = speedPresetFactor(preset);
     entryDuration = std::max(suggested.entry * factor, 0.08);
     exitDuration = std::max(suggested.exit * factor, 0.08);
     if (preset == ZoomSpeedPreset::smooth) {
