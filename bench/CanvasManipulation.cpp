@@ -8,7 +8,8 @@
 // layers (the move, the refresh and a paint), mean and p95. Last, a 60-step guide drag (the
 // live canvas handed back to the stage and a paint), mean and p95, with the stage evaluations
 // it caused, and both rulers with guides and snap lines painted at 1080p from their cached
-// strips. One figure per line.
+// strips; last, 200 Ctrl-scroll events at 1 kHz: the view updates they gave and the longest
+// main-thread stall. One figure per line.
 #include "LargeProject.h"
 
 #include "Core/Media/MediaProbe.h"
@@ -27,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <chrono>
@@ -402,13 +404,55 @@ int main(int argc, char** argv)
         painter.translate(22, 22);
         rulers.paint(painter, 1);
     };
-    paintRulers();
     const int rulerPaints = 200;
-    const auto rulerStart = std::chrono::steady_clock::now();
-    for (int i = 0; i < rulerPaints; ++i)
+    struct RulerCase {
+        bool guides;
+        bool snap;
+        const char* name;
+    };
+    for (const RulerCase& c : { RulerCase { false, false, "both rulers and the gutter" },
+             RulerCase { false, true, "rulers and the six snap lines" },
+             RulerCase { true, false, "rulers, two guides and their badges" },
+             RulerCase { true, true, "rulers, guides, badges and snap lines" } }) {
+        canvas.showGuides = c.guides;
+        canvas.snapToGuides = c.snap;
+        rulers.setCanvas(canvas);
         paintRulers();
-    std::printf(
-        "rulers, guides and snap lines at 1080p (strips cached), mean: %.4f ms\n", msSince(rulerStart) / rulerPaints);
+        const auto rulerStart = std::chrono::steady_clock::now();
+        for (int i = 0; i < rulerPaints; ++i)
+            paintRulers();
+        std::printf("%s at 1080p (strips cached), mean: %.4f ms\n", c.name, msSince(rulerStart) / rulerPaints);
+    }
+
+    // 200 Ctrl-scroll steps at 1 kHz over the stage: how often the bindings (and so the stage)
+    // were updated, and the longest the main thread was held by one event or one turn of the
+    // event loop (the paints included).
+    int viewUpdates = 0;
+    QObject::connect(&bindings, &PreviewBindings::viewChanged, &stage, [&] { ++viewUpdates; });
+    const auto wheelStart = std::chrono::steady_clock::now();
+    double longestStall = 0;
+    for (int i = 0; i < 200; ++i) {
+        while (msSince(wheelStart) < i) {
+            const auto turn = std::chrono::steady_clock::now();
+            QApplication::processEvents(QEventLoop::AllEvents, 1);
+            longestStall = std::max(longestStall, msSince(turn));
+        }
+        const QPointF at(500 + i % 7, 350);
+        QWheelEvent wheel(at, stage.mapToGlobal(at), QPoint(0, i % 2 == 0 ? 1 : -1), QPoint(0, 1), Qt::NoButton,
+            Qt::ControlModifier, Qt::NoScrollPhase, false);
+        const auto sent = std::chrono::steady_clock::now();
+        QApplication::sendEvent(&stage, &wheel);
+        longestStall = std::max(longestStall, msSince(sent));
+    }
+    const double wheelSpan = msSince(wheelStart);
+    while (stage.viewGestures().isGestureRunning()) {
+        const auto turn = std::chrono::steady_clock::now();
+        QApplication::processEvents(QEventLoop::AllEvents, 1);
+        longestStall = std::max(longestStall, msSince(turn));
+    }
+    std::printf("wheel burst: 200 events over %.0f ms gave %d view updates (%.1f ms apart on average)\n", wheelSpan,
+        viewUpdates, viewUpdates > 0 ? wheelSpan / viewUpdates : 0.0);
+    std::printf("wheel burst: longest main-thread stall %.3f ms\n", longestStall);
     bench::printLoadAverage("load after");
     return 0;
 }

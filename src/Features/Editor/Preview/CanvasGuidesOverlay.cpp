@@ -36,6 +36,12 @@ double clampedFraction(double value) { return std::isnan(value) ? 0.0 : std::cla
 
 QColor guideHairline() { return withOpacity(VelotrineChromeContext::palette().primaryLabel, 0.12); }
 
+// A line across the canvas centred on `at`: a rectangle fills far faster than a stroke.
+QRectF guideLineRect(bool vertical, double at, double thickness, double w, double h)
+{
+    return vertical ? QRectF(at - thickness / 2, 0, thickness, h) : QRectF(0, at - thickness / 2, w, thickness);
+}
+
 const QFont& rulerNumberFont()
 {
     static const QFont font = VelotrineTheme::systemFont(8, QFont::Medium, true);
@@ -534,11 +540,8 @@ void CanvasGuidesOverlay::paintSnapLines(QPainter& painter) const
             const bool centre = std::abs(fraction - 0.5) < 0.001;
             const double opacity = active ? 0.55 : centre ? 0.18 : 0.08;
             const double thickness = active || centre ? 1.25 : 1;
-            painter.setPen(QPen(withOpacity(primary, opacity), thickness, Qt::SolidLine, Qt::FlatCap));
-            if (vertical)
-                painter.drawLine(QPointF(fraction * w, 0), QPointF(fraction * w, h));
-            else
-                painter.drawLine(QPointF(0, fraction * h), QPointF(w, fraction * h));
+            painter.fillRect(guideLineRect(vertical, vertical ? fraction * w : fraction * h, thickness, w, h),
+                withOpacity(primary, opacity));
         }
     }
 }
@@ -552,12 +555,10 @@ void CanvasGuidesOverlay::paintGuides(QPainter& painter) const
         const bool active = isActive(guide);
         const bool vertical = guide.orientation == CanvasGuide::Orientation::vertical;
         const double at = clampedFraction(guide.position) * (vertical ? w : h);
-        const QLineF line = vertical ? QLineF(at, 0, at, h) : QLineF(0, at, w, at);
         // The guide line, then its handle's visible line over it.
-        painter.setPen(QPen(withOpacity(cyan, active ? 1.0 : 0.65), 1.25, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLine(line);
-        painter.setPen(QPen(withOpacity(cyan, active ? 1.0 : 0.65), active ? 2 : 1, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLine(line);
+        const QColor colour = withOpacity(cyan, active ? 1.0 : 0.65);
+        painter.fillRect(guideLineRect(vertical, at, 1.25, w, h), colour);
+        painter.fillRect(guideLineRect(vertical, at, active ? 2 : 1, w, h), colour);
     }
 }
 

@@ -301,8 +301,11 @@ void PreviewPlayer::mousePressEvent(QMouseEvent* event)
     }
     // The rulers and the guides' bands lie over everything on the canvas.
     if (m_geometry.gutter > 0
-        && m_guides.press(canvasLocal(event->position()), event->button(), event->globalPosition().toPoint()))
+        && m_guides.press(canvasLocal(event->position()), event->button(), event->globalPosition().toPoint())) {
+        if (m_guidesTooltip)
+            m_guidesTooltip->setText(QString()); // not over the drag
         return event->accept();
+    }
     if (event->button() == Qt::LeftButton && showsZoomTargetPicker()
         && QRectF(QPointF(0, 0), m_geometry.fitted.size()).contains(canvasLocal(event->position())))
         return event->accept(); // only the release counts
