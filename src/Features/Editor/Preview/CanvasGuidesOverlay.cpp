@@ -516,11 +516,14 @@ void CanvasGuidesOverlay::paint(QPainter& painter, double deviceScale)
     const auto [top, left] = PreviewStageGeometry::rulerGutter(QRectF(0, 0, w, h), kGutter);
     painter.fillRect(top, palette.surface);
     painter.fillRect(left, palette.surface);
-    painter.setRenderHint(QPainter::Antialiasing);
+    // The lines run the canvas's full extent: filled on whole device pixels they cost a span
+    // fill each, antialiased many times more.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     if (s.snapToGuides)
         paintSnapLines(painter);
     if (s.showGuides)
         paintGuides(painter);
+    painter.setRenderHint(QPainter::Antialiasing);
     paintRulers(painter, deviceScale);
     if (s.showGuides)
         paintBadges(painter);
