@@ -5,7 +5,11 @@
 // move. On the 2,000-clip project with 20 image overlays active. Then, with 200 layers active
 // (texts, stroked shapes, pen paths, the overlays, groups with masks): picking per click (the
 // candidates and the pick bounds), mean and worst, and a bridge move step of three selected
-// layers (the move, the refresh and a paint), mean and p95. One figure per line.
+// layers (the move, the refresh and a paint), mean and p95. Last, a 60-step guide drag (the
+// live canvas handed back to the stage and a paint), mean and p95, with the stage evaluations
+// it caused, and both rulers with guides and snap lines painted at 1080p from their cached
+// strips; last, 200 Ctrl-scroll events at 1 kHz: the view updates they gave and the longest
+// main-thread stall. One figure per line.
 #include "LargeProject.h"
 
 #include "Core/Media/MediaProbe.h"
@@ -13,6 +17,7 @@
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
+#include "Features/Editor/Preview/CanvasGuidesOverlay.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Render/Frame/FrameRenderer.h"
@@ -23,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <chrono>
@@ -348,6 +354,105 @@ int main(int argc, char** argv)
         moveTotal += ms;
     std::printf("bridge move step with 3 selected, mean: %.3f ms\n", moveTotal / moveSteps.size());
     std::printf("bridge move step with 3 selected, p95: %.3f ms\n", percentile95(moveSteps));
+
+    // A guide dragged across the canvas: each step's live canvas goes back into the stage as the
+    // editor hands it (the guides changed, nothing else), then a paint.
+    inputs.selectedClipIDs.clear();
+    inputs.project->canvas.showRulers = true;
+    inputs.project->canvas.showGuides = true;
+    inputs.project->canvas.guides = { CanvasGuide { QUuid::createUuid(), CanvasGuide::Orientation::vertical, 0.3 } };
+    inputs.onLiveCanvas = [&](const CanvasSettings& canvas) {
+        inputs.project->canvas = canvas;
+        stage.setInputs(inputs);
+    };
+    inputs.onCommitCanvas = [&](const CanvasSettings& canvas, const CanvasSettings&) {
+        inputs.project->canvas = canvas;
+        stage.setInputs(inputs);
+    };
+    stage.setInputs(inputs);
+    paintStage();
+    const QRectF fitted = stage.geometry().fitted;
+    const QPointF band(fitted.left() + 0.3 * fitted.width(), fitted.center().y());
+    sendMouse(stage, QEvent::MouseButtonPress, band, ++timestamp);
+    const std::uint64_t refreshes = stage.refreshCount();
+    std::vector<double> guideSteps;
+    for (int i = 1; i <= 60; ++i) {
+        const auto step = std::chrono::steady_clock::now();
+        sendMouse(stage, QEvent::MouseMove, band + QPointF(i * 4.0, 0), ++timestamp);
+        paintStage();
+        guideSteps.push_back(msSince(step));
+    }
+    const std::uint64_t stepRefreshes = stage.refreshCount() - refreshes;
+    sendMouse(stage, QEvent::MouseButtonRelease, band + QPointF(240, 0), ++timestamp);
+    double guideTotal = 0;
+    for (const double ms : guideSteps)
+        guideTotal += ms;
+    std::printf("guide drag step (live canvas, stage update, paint), mean: %.3f ms\n", guideTotal / guideSteps.size());
+    std::printf("guide drag step (live canvas, stage update, paint), p95: %.3f ms\n", percentile95(guideSteps));
+    std::printf("stage evaluations during the 60 steps: %llu\n", static_cast<unsigned long long>(stepRefreshes));
+
+    // Both rulers at 1080p once their strips are cached, with two guides and the snap lines.
+    CanvasGuidesOverlay rulers;
+    CanvasSettings canvas = inputs.project->canvas;
+    canvas.snapToGuides = true;
+    canvas.guides.append(CanvasGuide { QUuid::createUuid(), CanvasGuide::Orientation::horizontal, 0.5 });
+    rulers.setCanvasSize(QSizeF(1876, 1055));
+    rulers.setCanvas(canvas);
+    QImage screen(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    const auto paintRulers = [&] {
+        QPainter painter(&screen);
+        painter.translate(22, 22);
+        rulers.paint(painter, 1);
+    };
+    const int rulerPaints = 200;
+    struct RulerCase {
+        bool guides;
+        bool snap;
+        const char* name;
+    };
+    for (const RulerCase& c : { RulerCase { false, false, "both rulers and the gutter" },
+             RulerCase { false, true, "rulers and the six snap lines" },
+             RulerCase { true, false, "rulers, two guides and their badges" },
+             RulerCase { true, true, "rulers, guides, badges and snap lines" } }) {
+        canvas.showGuides = c.guides;
+        canvas.snapToGuides = c.snap;
+        rulers.setCanvas(canvas);
+        paintRulers();
+        const auto rulerStart = std::chrono::steady_clock::now();
+        for (int i = 0; i < rulerPaints; ++i)
+            paintRulers();
+        std::printf("%s at 1080p (strips cached), mean: %.4f ms\n", c.name, msSince(rulerStart) / rulerPaints);
+    }
+
+    // 200 Ctrl-scroll steps at 1 kHz over the stage: how often the bindings (and so the stage)
+    // were updated, and the longest the main thread was held by one event or one turn of the
+    // event loop (the paints included).
+    int viewUpdates = 0;
+    QObject::connect(&bindings, &PreviewBindings::viewChanged, &stage, [&] { ++viewUpdates; });
+    const auto wheelStart = std::chrono::steady_clock::now();
+    double longestStall = 0;
+    for (int i = 0; i < 200; ++i) {
+        while (msSince(wheelStart) < i) {
+            const auto turn = std::chrono::steady_clock::now();
+            QApplication::processEvents(QEventLoop::AllEvents, 1);
+            longestStall = std::max(longestStall, msSince(turn));
+        }
+        const QPointF at(500 + i % 7, 350);
+        QWheelEvent wheel(at, stage.mapToGlobal(at), QPoint(0, i % 2 == 0 ? 1 : -1), QPoint(0, 1), Qt::NoButton,
+            Qt::ControlModifier, Qt::NoScrollPhase, false);
+        const auto sent = std::chrono::steady_clock::now();
+        QApplication::sendEvent(&stage, &wheel);
+        longestStall = std::max(longestStall, msSince(sent));
+    }
+    const double wheelSpan = msSince(wheelStart);
+    while (stage.viewGestures().isGestureRunning()) {
+        const auto turn = std::chrono::steady_clock::now();
+        QApplication::processEvents(QEventLoop::AllEvents, 1);
+        longestStall = std::max(longestStall, msSince(turn));
+    }
+    std::printf("wheel burst: 200 events over %.0f ms gave %d view updates (%.1f ms apart on average)\n", wheelSpan,
+        viewUpdates, viewUpdates > 0 ? wheelSpan / viewUpdates : 0.0);
+    std::printf("wheel burst: longest main-thread stall %.3f ms\n", longestStall);
     bench::printLoadAverage("load after");
     return 0;
 }

@@ -1,5 +1,5 @@
 // The timeline's lane viewport painted through its one paint entry, on one core: horizontal
-// and vertical scroll steps and zoom steps about the pointer over a ten-minute project of 500
+// and vertical scroll steps, zoom steps and touchpad pinch steps about the pointer over a ten-minute project of 500
 // clips on 20 lanes with a play area, every header and 200 bookmarks, then the two upkeep signatures over 5,000 clips
 // and 500 zoom blocks.
 // `--png PATH` also writes one frame.
@@ -16,7 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QNativeGestureEvent>
 #include <QPainter>
+#include <QPointingDevice>
 #include <QScrollBar>
 
 #include <sched.h>
@@ -254,6 +256,24 @@ int main(int argc, char** argv)
     }
     zoom.print("zoom");
     std::printf("relayouts per zoom step: %.3f\n", double(area.relayoutCount() - layouts) / 100);
+
+    // 60 steps of a touchpad pinch over the tracks: the gesture event (zoom and scroll
+    // request), then the paint.
+    Figures pinch;
+    for (int i = 0; i < 60; ++i) {
+        const Clock::time_point start = Clock::now();
+        const double cpuStart = cpuMilliseconds();
+        const QPointF at(900, 200);
+        QNativeGestureEvent event(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, at, at,
+            area.viewport()->mapToGlobal(at), i < 30 ? 0.02 : -0.02, QPointF());
+        QApplication::sendEvent(area.viewport(), &event);
+        QPainter painter(&image);
+        area.paintViewport(painter, area.viewport()->rect());
+        painter.end();
+        pinch.cpu.values.push_back(cpuMilliseconds() - cpuStart);
+        pinch.wall.values.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    pinch.print("pinch zoom step (zoom, scroll request, paint)");
 
     const std::shared_ptr<VelotrineProject> large = paintProject(5000, 500, 3600);
     Figures signatures;

@@ -34,18 +34,44 @@ void runEventsFor(double seconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// The stage options, taken out of `arguments`: --select ID[,ID...] and --tool select|rotate.
+// The stage options, taken out of `arguments`: --select ID[,ID...], --tool select|rotate,
+// --rulers (shown) and --guides POSITION{v|h}[,...] (shown, replacing the project's).
 struct PreviewStageOptions {
     QSet<QUuid> selected;
     CanvasEditTool tool = CanvasEditTool::select;
+    bool rulers = false;
+    std::optional<QList<CanvasGuide>> guides;
 };
+
+// "0.5v" or "0.333h": a fraction of the canvas and the guide's direction.
+std::optional<CanvasGuide> previewFrameGuide(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() < 2)
+        return std::nullopt;
+    const QChar direction = trimmed.back().toLower();
+    if (direction != QLatin1Char('v') && direction != QLatin1Char('h'))
+        return std::nullopt;
+    bool ok = false;
+    const double position = trimmed.chopped(1).toDouble(&ok);
+    if (!ok || !std::isfinite(position))
+        return std::nullopt;
+    return CanvasGuide { QUuid::createUuid(),
+        direction == QLatin1Char('v') ? CanvasGuide::Orientation::vertical : CanvasGuide::Orientation::horizontal,
+        position };
+}
 
 std::optional<PreviewStageOptions> takePreviewStageOptions(QStringList& arguments, QTextStream& err)
 {
     PreviewStageOptions options;
     for (int i = 0; i < arguments.size();) {
         const QString& name = arguments[i];
-        if (name != QLatin1String("--select") && name != QLatin1String("--tool")) {
+        if (name == QLatin1String("--rulers")) {
+            options.rulers = true;
+            arguments.remove(i);
+            continue;
+        }
+        if (name != QLatin1String("--select") && name != QLatin1String("--tool") && name != QLatin1String("--guides")) {
             ++i;
             continue;
         }
@@ -54,7 +80,18 @@ std::optional<PreviewStageOptions> takePreviewStageOptions(QStringList& argument
             return std::nullopt;
         }
         const QString value = arguments[i + 1];
-        if (name == QLatin1String("--select")) {
+        if (name == QLatin1String("--guides")) {
+            QList<CanvasGuide> guides;
+            for (const QString& text : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const std::optional<CanvasGuide> guide = previewFrameGuide(text);
+                if (!guide) {
+                    err << "not a guide: " << text << " (a fraction and v or h, as 0.5v)\n";
+                    return std::nullopt;
+                }
+                guides.append(*guide);
+            }
+            options.guides = guides;
+        } else if (name == QLatin1String("--select")) {
             for (const QString& text : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
                 const QUuid id(text.trimmed());
                 if (id.isNull()) {
@@ -96,6 +133,12 @@ int runPreviewFrame(const QStringList& given, QTextStream& out, QTextStream& err
         inputs.project = loadProject(frame->package);
         inputs.selectedClipIDs = options->selected;
         inputs.canvasTool = options->tool;
+        if (inputs.project && options->rulers)
+            inputs.project->canvas.showRulers = true;
+        if (inputs.project && options->guides) {
+            inputs.project->canvas.guides = *options->guides;
+            inputs.project->canvas.showGuides = true;
+        }
         PreviewBindings bindings;
         bindings.setPlayhead(MediaTime { time });
         PlayheadClock clock;

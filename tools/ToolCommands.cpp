@@ -69,7 +69,8 @@ const std::vector<Command>& commands()
         { QStringLiteral("picker-gallery"), QStringLiteral("picker-gallery OUT_DIR"), runPickerGallery },
         { QStringLiteral("preview-frame"),
             QStringLiteral(
-                "preview-frame PACKAGE TIME OUT.png [--size WxH] [--select ID[,ID...]] [--tool select|rotate]"),
+                "preview-frame PACKAGE TIME OUT.png [--size WxH] [--select ID[,ID...]] [--tool select|rotate] "
+                "[--rulers] [--guides 0.5v,0.333h]"),
             runPreviewFrame },
         { QStringLiteral("preview-play"), QStringLiteral("preview-play PACKAGE [--from S] [--for S]"), runPreviewPlay },
         { QStringLiteral("project-load"), QStringLiteral("project-load PACKAGE [OUT.json]"), runProjectLoad },

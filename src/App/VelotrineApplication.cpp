@@ -15,6 +15,7 @@
 #include "App/VelotrineAppDelegate.h"
 #include "App/WorkspaceWindow.h"
 #include "Core/Utilities/UserDefaults.h"
+#include "Features/Editor/Fullscreen/FullscreenPreviewController.h"
 #include "Features/Editor/Inspector/EditorInspectorColumn.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
@@ -104,6 +105,7 @@ int runVelotrineApplication(int argc, char** argv)
     };
     hooks.confirmQuitWithoutSaving
         = [](const QString& package) { return confirmQuitWithoutSaving(QApplication::activeWindow(), package); };
+    hooks.teardownFullscreenPreview = [] { FullscreenPreviewController::shared().teardown(); };
     VelotrineAppDelegate delegate(state, hooks);
     SettingsPlaceholderWindow settings;
     WorkspaceMenuBar::Services menus;

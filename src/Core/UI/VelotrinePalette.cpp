@@ -51,6 +51,7 @@ const VelotrinePalette& VelotrinePalette::light()
             .controlAccent = brand,
             .brandAccent = brand,
             .brandAccentSoft = withOpacity(brand, 0.14),
+            .guide = rgb(0.196, 0.678, 0.902),
             .primaryLabel = primary,
         };
     }();
@@ -79,6 +80,7 @@ const VelotrinePalette& VelotrinePalette::dark()
             .controlAccent = rgb(0.84, 0.58, 0.78),
             .brandAccent = brand,
             .brandAccentSoft = withOpacity(brand, 0.20),
+            .guide = rgb(0.392, 0.824, 1.0),
             .primaryLabel = withOpacity(white, 0.85),
         };
     }();

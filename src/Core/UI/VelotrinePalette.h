@@ -6,7 +6,7 @@
 
 namespace velotrine {
 
-// The sixteen chrome colours, in a light and a dark variant. Equal when all sixteen are.
+// The chrome colours, in a light and a dark variant. Equal when all are.
 struct VelotrinePalette {
     QColor surface;
     QColor elevated;
@@ -24,6 +24,8 @@ struct VelotrinePalette {
     QColor controlAccent;
     QColor brandAccent;
     QColor brandAccentSoft;
+    // The canvas guides' cyan: lines, handles and pixel badges.
+    QColor guide;
 
     // The primary label colour of the variant (text that the palette itself has no role
     // for: titles, values, icons).

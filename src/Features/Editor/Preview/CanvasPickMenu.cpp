@@ -128,6 +128,8 @@ bool CanvasPickMenu::handleContextPick(const CanvasPress& press)
 {
     // Copied: a handler may rewrite the record while the menu runs.
     const CanvasEditorBridge::PickHandlers pick = CanvasEditorBridge::pick();
+    if (pick.stageTakesPress && pick.stageTakesPress(press.catcherLocal, Qt::RightButton))
+        return false; // the stage's own menu
     if (!pick.enabled)
         return false;
     QWidget* view = PreviewCanvasHotkeys::active();

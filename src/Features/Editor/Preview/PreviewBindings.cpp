@@ -38,13 +38,20 @@ void PreviewBindings::setEditingTextClipID(std::optional<QUuid> id)
 {
     assign(this, m_editingTextClipID, id, &PreviewBindings::editingTextClipIDChanged);
 }
-void PreviewBindings::setViewScale(double scale)
+void PreviewBindings::setViewScale(double scale) { setView(scale, m_viewOffset); }
+void PreviewBindings::setViewOffset(QSizeF offset) { setView(m_viewScale, offset); }
+void PreviewBindings::setView(double scale, QSizeF offset)
 {
-    assign(this, m_viewScale, scale, &PreviewBindings::viewScaleChanged);
-}
-void PreviewBindings::setViewOffset(QSizeF offset)
-{
-    assign(this, m_viewOffset, offset, &PreviewBindings::viewOffsetChanged);
+    const bool scaleChanged = m_viewScale != scale;
+    const bool offsetChanged = m_viewOffset != offset;
+    m_viewScale = scale;
+    m_viewOffset = offset;
+    if (scaleChanged)
+        emit viewScaleChanged();
+    if (offsetChanged)
+        emit viewOffsetChanged();
+    if (scaleChanged || offsetChanged)
+        emit viewChanged();
 }
 
 } // namespace velotrine

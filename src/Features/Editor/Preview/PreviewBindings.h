@@ -39,6 +39,8 @@ public:
     void setViewScale(double scale);
     QSizeF viewOffset() const { return m_viewOffset; }
     void setViewOffset(QSizeF offset);
+    // Both at once: each changed value signals, then viewChanged once for the pair.
+    void setView(double scale, QSizeF offset);
 
 signals:
     void playheadChanged();
@@ -49,6 +51,8 @@ signals:
     void editingTextClipIDChanged();
     void viewScaleChanged();
     void viewOffsetChanged();
+    // After the view scale, the offset or both changed.
+    void viewChanged();
 
 private:
     MediaTime m_playhead;

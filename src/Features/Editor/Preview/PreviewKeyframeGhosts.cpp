@@ -224,19 +224,15 @@ void PreviewKeyframeGhosts::paintGuide(
     // Inside the box: the stroke's outer edge lies on the outline.
     painter.drawPath(roundedRectPath(local.adjusted(0.75, 0.75, -0.75, -0.75),
         std::max(LayerFrameStyle::cornerRadius(transform, box.width(), box.height()) - 0.75, 0.0)));
-    painter.restore();
 
-    // The label chip, its centre 11 points above the box's top edge.
-    painter.save();
-    painter.setOpacity(shown);
-    painter.setRenderHint(QPainter::Antialiasing);
+    // The label chip, its centre 11 points above the box's top edge, turned with the box.
     QFont font = painter.font();
     font.setPointSizeF(9);
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
     const QSizeF text = QFontMetricsF(font).size(Qt::TextSingleLine, label);
     QRectF chip(0, 0, text.width() + 12, text.height() + 4);
-    chip.moveCenter(QPointF(box.center().x(), box.top() - 11));
+    chip.moveCenter(QPointF(0, local.top() - 11));
     QColor material = palette.elevated;
     material.setAlphaF(0.9f);
     painter.setPen(Qt::NoPen);

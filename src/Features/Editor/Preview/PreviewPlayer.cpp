@@ -1,10 +1,12 @@
 #include "Features/Editor/Preview/PreviewPlayer.h"
 
+#include "App/DesignSystem/FastTooltip.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/Media/EditProxyPaths.h"
 #include "Features/Editor/Playback/PlaybackFrameClock.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasDropTarget.h"
+#include "Features/Editor/Preview/CanvasEditingAids.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/Chrome/CanvasGroupOutline.h"
 #include "Features/Editor/Preview/Layers/ClipLayerViews.h"
@@ -23,6 +25,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScreen>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -53,7 +56,11 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
     , m_queries(m_inputs, bindings, m_state, m_liveEdits, clock)
     , m_visual(m_inputs, bindings, m_liveEdits, m_queries, clock)
     , m_picking(m_inputs, bindings, m_state, m_liveEdits, m_queries, m_visual.stack(), m_frame, m_snapSession)
-    , m_gestures(bindings, m_state)
+    , m_gestures(bindings, m_state, m_scheduler,
+          [this] {
+              const QScreen* shown = screen();
+              return 1.0 / std::max(shown ? shown->refreshRate() : 60.0, PreviewViewGestures::kSlowestFrameRate);
+          })
     , m_ghosts(m_inputs, bindings, m_state, m_liveEdits, m_queries)
     , m_penTool(bindings, m_state)
 {
@@ -108,8 +115,13 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
     connect(&bindings, &PreviewBindings::playheadChanged, this, [this] { refresh(); });
     connect(&bindings, &PreviewBindings::editingTextClipIDChanged, this, [this] { refresh(); });
     connect(&bindings, &PreviewBindings::addingZoomChanged, this, [this] { refresh(); });
-    connect(&bindings, &PreviewBindings::viewScaleChanged, this, [this] { refresh(); });
-    connect(&bindings, &PreviewBindings::viewOffsetChanged, this, [this] { refresh(); });
+    connect(&bindings, &PreviewBindings::viewChanged, this, [this] { viewChanged(); });
+    m_guides.setSnapSession(&m_snapSession);
+    m_guides.setAllowsHideRulers(true);
+    m_guides.setChanged([this] { update(); });
+    m_guidesTooltip = FastTooltip::install(this, QString(), 0.5);
+    connect(&m_snapSession, &CanvasSnapSession::activeVerticalChanged, this, [this] { update(); });
+    connect(&m_snapSession, &CanvasSnapSession::activeHorizontalChanged, this, [this] { update(); });
     connect(&bindings, &PreviewBindings::penDraftPointsChanged, this, [this] {
         syncToolOverlays();
         update();
@@ -127,10 +139,54 @@ PreviewPlayer::~PreviewPlayer()
 
 void PreviewPlayer::setInputs(PreviewPlayerInputs inputs)
 {
+    const bool aidsOnly = CanvasEditingAids::onlyAidsChanged(m_inputs, inputs);
     m_inputs = std::move(inputs);
+    if (aidsOnly && !m_inputs.presentationPreview) {
+        // Guides and the rulers' flags: the chrome repaints, nothing is evaluated or rebuilt.
+        CanvasEditingAids::copy(m_inputs.project->canvas, m_geometry.canvas);
+        syncChrome();
+        syncGuides();
+        update();
+        return;
+    }
     m_watcher.inputsChanged();
     refresh();
 }
+
+void PreviewPlayer::syncChrome()
+{
+    m_manipulation = CanvasManipulationContext::make(
+        m_inputs, m_bindings.viewScale(), m_queries.canvasMoveInteractive(), m_moveSession, &m_snapSession);
+    const bool editing = !m_inputs.presentationPreview && !m_bindings.addingZoom();
+    const bool chromeTool
+        = editing && (m_inputs.canvasTool == CanvasEditTool::select || m_inputs.canvasTool == CanvasEditTool::rotate);
+    m_chromeHost->update(m_visual.stack(),
+        QTransform::fromTranslate(m_geometry.fitted.left(), m_geometry.fitted.top()) * viewTransform(), m_manipulation,
+        chromeTool);
+}
+
+void PreviewPlayer::syncGuides()
+{
+    m_guides.setCanvasSize(m_geometry.fitted.size());
+    m_guides.setCanvas(m_geometry.canvas);
+    m_guides.setCallbacks(m_inputs.onLiveCanvas, m_inputs.onCommitCanvas);
+}
+
+void PreviewPlayer::viewChanged()
+{
+    syncChrome();
+    syncCanvasEditorBridge();
+    syncToolOverlays();
+    update();
+}
+
+bool PreviewPlayer::guidesTakePress(QPointF position) const
+{
+    return !m_inputs.presentationPreview && m_geometry.gutter > 0
+        && m_guides.hitAt(canvasLocal(position)).part != CanvasGuidesOverlay::Part::none;
+}
+
+QString PreviewPlayer::guidesTooltipText() const { return m_guidesTooltip ? m_guidesTooltip->text() : QString(); }
 
 PreviewStackParameters PreviewPlayer::stackParameters(const PreviewFrameContext& frame) const
 {
@@ -148,6 +204,7 @@ PreviewStackParameters PreviewPlayer::stackParameters(const PreviewFrameContext&
 
 void PreviewPlayer::refresh()
 {
+    ++m_refreshCount;
     m_frame = m_queries.evaluate();
     m_geometry = PreviewStageGeometry::make(QSizeF(size()),
         m_inputs.project ? std::optional(m_inputs.project->canvas) : std::nullopt, m_queries.captureAspectSize(m_frame),
@@ -155,16 +212,8 @@ void PreviewPlayer::refresh()
     m_visual.refresh(m_frame, stackParameters(m_frame),
         PreviewVisualStack::stackIdentity(m_watcher.zoomBlocksSignature(), m_state.zoomTimelineEpoch));
     m_refreshedSampleTime = m_state.sampleTime;
-    m_manipulation = CanvasManipulationContext::make(
-        m_inputs, m_bindings.viewScale(), m_queries.canvasMoveInteractive(), m_moveSession, &m_snapSession);
-    {
-        const bool editing = !m_inputs.presentationPreview && !m_bindings.addingZoom();
-        const bool chromeTool = editing
-            && (m_inputs.canvasTool == CanvasEditTool::select || m_inputs.canvasTool == CanvasEditTool::rotate);
-        m_chromeHost->update(m_visual.stack(),
-            QTransform::fromTranslate(m_geometry.fitted.left(), m_geometry.fitted.top()) * viewTransform(),
-            m_manipulation, chromeTool);
-    }
+    syncChrome();
+    syncGuides();
     m_ghostList = m_ghosts.ghosts(m_frame);
     m_ghostPictures.clear();
     if (!m_ghostList.isEmpty()) {
@@ -220,6 +269,7 @@ bool PreviewPlayer::penDrawing() const
 bool PreviewPlayer::event(QEvent* event)
 {
     if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::WindowDeactivate) {
+        m_guides.abandon();
         m_chromeHost->end();
         // A pen press whose release is lost places what it placed and ends.
         m_penPressStart.reset();
@@ -249,6 +299,13 @@ void PreviewPlayer::mousePressEvent(QMouseEvent* event)
         m_gestures.panPressed(event->position());
         return event->accept();
     }
+    // The rulers and the guides' bands lie over everything on the canvas.
+    if (m_geometry.gutter > 0
+        && m_guides.press(canvasLocal(event->position()), event->button(), event->globalPosition().toPoint())) {
+        if (m_guidesTooltip)
+            m_guidesTooltip->setText(QString()); // not over the drag
+        return event->accept();
+    }
     if (event->button() == Qt::LeftButton && showsZoomTargetPicker()
         && QRectF(QPointF(0, 0), m_geometry.fitted.size()).contains(canvasLocal(event->position())))
         return event->accept(); // only the release counts
@@ -267,6 +324,15 @@ void PreviewPlayer::mousePressEvent(QMouseEvent* event)
 
 void PreviewPlayer::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_guides.isTracking()) {
+        m_guides.move(canvasLocal(event->position()));
+        return event->accept();
+    }
+    if (m_guidesTooltip && !m_inputs.presentationPreview && m_geometry.gutter > 0) {
+        const QString text = m_guides.tooltipFor(m_guides.hitAt(canvasLocal(event->position())));
+        if (m_guidesTooltip->text() != text)
+            m_guidesTooltip->setText(text);
+    }
     if (m_chromeHost->move(*event))
         return event->accept();
     if (m_penPressStart && (event->buttons() & Qt::LeftButton))
@@ -285,6 +351,10 @@ void PreviewPlayer::mouseMoveEvent(QMouseEvent* event)
 
 void PreviewPlayer::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton && m_guides.isTracking()) {
+        m_guides.release(canvasLocal(event->position()));
+        return event->accept();
+    }
     if (m_chromeHost->release(*event))
         return event->accept();
     if (event->button() == Qt::LeftButton && m_penPressStart) {
@@ -330,7 +400,7 @@ void PreviewPlayer::zoomFromKeyboard(double factor)
         return;
     const QPointF centre = QRectF(rect()).center();
     const QPointF pointer = mapFromGlobal(QCursor::pos());
-    m_gestures.zoomAbout(factor, rect().contains(pointer.toPoint()) ? pointer : centre, centre);
+    m_gestures.zoomAndPublish(factor, rect().contains(pointer.toPoint()) ? pointer : centre, centre);
 }
 
 void PreviewPlayer::syncCanvasEditorBridge()
@@ -367,6 +437,8 @@ void PreviewPlayer::syncCanvasEditorBridge()
         cancel(id);
         restack();
     };
+    pick.stageTakesPress
+        = [self](QPointF catcherLocal, Qt::MouseButton) { return self && self->guidesTakePress(catcherLocal); };
     pick.onMarqueeLive = [marquee = pick.onMarqueeLive, self](std::optional<QRectF> rect) {
         marquee(rect);
         if (self)
@@ -585,12 +657,13 @@ void PreviewPlayer::paintStage(QPainter& painter)
     painter.drawRoundedRect(fitted.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
     painter.restore();
 
-    // The rulers' band: layers hanging over the canvas edge do not show through there.
+    // The rulers' band (layers hanging over the canvas edge do not show through there), the
+    // rulers, the guides and the snap lines.
     if (m_geometry.gutter > 0) {
-        const auto [top, left] = PreviewStageGeometry::rulerGutter(fitted, m_geometry.gutter);
-        const QColor window = VelotrineChromeContext::palette().surface; // the window background
-        painter.fillRect(top, window);
-        painter.fillRect(left, window);
+        painter.save();
+        painter.translate(fitted.topLeft());
+        m_guides.paint(painter, devicePixelRatioF() * std::max(m_bindings.viewScale(), 0.001));
+        painter.restore();
     }
     // The selected groups' outlines and badges, under the handles that steer them.
     if (!m_inputs.presentationPreview) {

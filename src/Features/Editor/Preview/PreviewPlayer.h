@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Editor/Preview/CanvasGuidesOverlay.h"
 #include "Features/Editor/Preview/CanvasManipulationContext.h"
 #include "Features/Editor/Preview/CanvasSnapSession.h"
 #include "Features/Editor/Preview/Chrome/CanvasChromeHost.h"
@@ -24,10 +25,12 @@
 #include <QTransform>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 
 namespace velotrine {
 
+class FastTooltip;
 class PlaybackEngine;
 class PlaybackFrameClock;
 class PlayheadClock;
@@ -60,6 +63,8 @@ public:
     void zoomFromKeyboard(double factor);
 
     void refresh();
+    // How many times refresh() ran (the whole evaluation).
+    std::uint64_t refreshCount() const { return m_refreshCount; }
 
     const PreviewStageGeometry& geometry() const { return m_geometry; }
     const CanvasLayerStack& layerStack() const { return m_visual.stack(); }
@@ -74,6 +79,10 @@ public:
     // What the layers and the selection chrome were handed on the last refresh.
     const CanvasManipulationContext& manipulationContext() const { return m_manipulation; }
     const CanvasChromeHost& chromeHost() const { return *m_chromeHost; }
+    // The rulers and guides over the canvas.
+    CanvasGuidesOverlay& guidesOverlay() { return m_guides; }
+    QString guidesTooltipText() const;
+    PreviewViewGestures& viewGestures() { return m_gestures; }
     // The whole stage's view zoom and pan (identity in presentation).
     QTransform viewTransform() const;
     // Shown while the pen tool is active (and no zoom is being placed).
@@ -113,6 +122,14 @@ private:
     bool takesDropAt(const QPointF& position) const;
     // Hands the canvas bridge this stage's geometry and handlers.
     void syncCanvasEditorBridge();
+    // The manipulation context and the selection chrome, after the inputs or the view moved.
+    void syncChrome();
+    // The rulers and guides' canvas, size and callbacks.
+    void syncGuides();
+    // The view zoom or pan changed: no layout changes, only what maps onto the screen.
+    void viewChanged();
+    // The rulers or a guide band lies under a widget point.
+    bool guidesTakePress(QPointF position) const;
     void paintMarquee(QPainter& painter) const;
     // The tool overlays after a refresh: the picker's plate, the pen bar, the spinner.
     void syncToolOverlays();
@@ -138,6 +155,8 @@ private:
     CanvasManipulationContext m_manipulation;
     std::unique_ptr<CanvasChromeHost> m_chromeHost;
     PreviewViewGestures m_gestures;
+    CanvasGuidesOverlay m_guides;
+    FastTooltip* m_guidesTooltip = nullptr;
     PreviewKeyframeGhosts m_ghosts;
     QList<PreviewKeyframeGhosts::Ghost> m_ghostList;
     QList<FrameLayer> m_ghostPictures; // the first ghost's picture, for the renderer
@@ -151,6 +170,7 @@ private:
     PreviewStageGeometry m_geometry;
     PreviewFrameContext m_frame;
     double m_refreshedSampleTime = -1;
+    std::uint64_t m_refreshCount = 0;
     QImage m_canvasImage;
     QRectF m_canvasImageRect;
 };

@@ -2,26 +2,86 @@
 
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/SingleShotScheduler.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace velotrine {
 
-PreviewViewGestures::PreviewViewGestures(PreviewBindings& bindings, PreviewPlayerState& state)
+PreviewViewGestures::PreviewViewGestures(PreviewBindings& bindings, PreviewPlayerState& state,
+    SingleShotScheduler& scheduler, std::function<double()> frameSeconds)
     : m_bindings(bindings)
     , m_state(state)
+    , m_scheduler(scheduler)
+    , m_frameSeconds(std::move(frameSeconds))
 {
+}
+
+PreviewViewGestures::~PreviewViewGestures()
+{
+    if (m_frameToken)
+        m_scheduler.cancel(*m_frameToken);
+}
+
+double PreviewViewGestures::scale() const { return m_running ? m_scale : m_bindings.viewScale(); }
+
+QSizeF PreviewViewGestures::offset() const { return m_running ? m_offset : m_bindings.viewOffset(); }
+
+void PreviewViewGestures::begin()
+{
+    if (m_running)
+        return;
+    m_scale = m_bindings.viewScale();
+    m_offset = m_bindings.viewOffset();
+    m_running = true;
+}
+
+void PreviewViewGestures::changed()
+{
+    m_dirty = true;
+    if (m_frameToken)
+        return;
+    const double seconds = m_frameSeconds ? m_frameSeconds() : 1.0 / 60;
+    const double interval
+        = std::min(std::isfinite(seconds) && seconds > 0 ? seconds : 1.0 / 60, 1.0 / kSlowestFrameRate);
+    m_frameToken = m_scheduler.schedule(interval, [this] {
+        m_frameToken.reset();
+        frame();
+    });
+}
+
+void PreviewViewGestures::frame()
+{
+    if (!m_dirty) {
+        m_running = false; // a frame without a change ends the gesture
+        return;
+    }
+    publish();
+    m_dirty = false;
+    changed();
+    m_dirty = false;
+}
+
+void PreviewViewGestures::publish()
+{
+    ++m_publishes;
+    m_bindings.setView(m_scale, m_offset);
 }
 
 void PreviewViewGestures::pinchChanged(double delta)
 {
+    begin();
     if (!m_state.magnifyBase) {
-        m_state.magnifyBase = m_bindings.viewScale();
+        m_state.magnifyBase = m_scale;
         m_magnification = 1;
     }
     m_magnification *= 1 + delta;
-    m_bindings.setViewScale(std::clamp(m_magnification * *m_state.magnifyBase, kMinimumScale, kMaximumScale));
+    const double scale = std::clamp(m_magnification * *m_state.magnifyBase, kMinimumScale, kMaximumScale);
+    if (scale == m_scale)
+        return endUnlessPending();
+    m_scale = scale;
+    changed();
 }
 
 void PreviewViewGestures::pinchEnded()
@@ -40,10 +100,16 @@ void PreviewViewGestures::panMoved(QPointF position, bool onlyMiddleButton)
     if (!m_state.spacePanActive) {
         if (std::hypot(translation.x(), translation.y()) < kPanMinimumDistance)
             return;
+        begin();
         m_state.spacePanActive = true;
-        m_state.spacePanOrigin = m_bindings.viewOffset();
+        m_state.spacePanOrigin = m_offset;
     }
-    m_bindings.setViewOffset(m_state.spacePanOrigin + QSizeF(translation.x(), translation.y()));
+    begin();
+    const QSizeF offset = m_state.spacePanOrigin + QSizeF(translation.x(), translation.y());
+    if (offset == m_offset)
+        return endUnlessPending();
+    m_offset = offset;
+    changed();
 }
 
 void PreviewViewGestures::panReleased()
@@ -64,22 +130,47 @@ bool PreviewViewGestures::scrolled(QPointF anchor, QPointF centre, QPointF pixel
     }
     if (!precise)
         return false; // the wheel of a mouse scrolls what lies below
-    m_bindings.setViewOffset(m_bindings.viewOffset() + QSizeF(delta.x(), delta.y()));
+    begin();
+    m_offset += QSizeF(delta.x(), delta.y());
+    changed();
+    return true;
+}
+
+bool PreviewViewGestures::applyZoom(double factor, QPointF anchor, QPointF centre)
+{
+    begin();
+    const double old = std::max(m_scale, 0.0001);
+    const double scale = std::clamp(factor * old, kMinimumScale, kMaximumScale);
+    if (!(std::abs(scale - old) > 0.0001)) {
+        endUnlessPending();
+        return false;
+    }
+    // A content point c shows at centre + offset + scale x c: keep the one under the anchor.
+    const QPointF p = anchor - centre;
+    const QPointF shifted = p - scale * ((p - QPointF(m_offset.width(), m_offset.height())) / old);
+    m_scale = scale;
+    m_offset = QSizeF(shifted.x(), shifted.y());
     return true;
 }
 
 void PreviewViewGestures::zoomAbout(double factor, QPointF anchor, QPointF centre)
 {
-    const double old = std::max(m_bindings.viewScale(), 0.0001);
-    const double scale = std::clamp(factor * old, kMinimumScale, kMaximumScale);
-    if (!(std::abs(scale - old) > 0.0001))
-        return;
-    // A content point c shows at centre + offset + scale x c: keep the one under the anchor.
-    const QPointF p = anchor - centre;
-    const QSizeF offset = m_bindings.viewOffset();
-    const QPointF shifted = p - scale * ((p - QPointF(offset.width(), offset.height())) / old);
-    m_bindings.setViewScale(scale);
-    m_bindings.setViewOffset(QSizeF(shifted.x(), shifted.y()));
+    if (applyZoom(factor, anchor, centre))
+        changed();
+}
+
+void PreviewViewGestures::zoomAndPublish(double factor, QPointF anchor, QPointF centre)
+{
+    applyZoom(factor, anchor, centre);
+    publish();
+    m_dirty = false;
+    endUnlessPending();
+}
+
+void PreviewViewGestures::endUnlessPending()
+{
+    if (!m_frameToken)
+        m_running = false;
 }
 
 } // namespace velotrine

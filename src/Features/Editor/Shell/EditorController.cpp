@@ -630,6 +630,48 @@ void EditorController::saveMarkerRename()
     mutate([](EditorState& state) { state.renamingMarkerID.reset(); });
 }
 
+void EditorController::presentFullscreenPreview()
+{
+    mutate([](EditorState& s) { s.showFullscreenPreview = true; });
+    FullscreenPreviewRequest request;
+    request.packagePath = m_app.currentPackageURL().value_or(QString());
+    request.project = m_app.currentProject();
+    request.previewRevision = int(m_app.previewRevision());
+    request.useOriginalPreview = m_app.editorSettings().previewUsesOriginal();
+    request.proxyMaxEdge = m_app.editorSettings().proxyMaxEdge();
+    request.playbackLoop = m_state.playbackLoop;
+    request.playbackRange = m_state.activePlaybackRange();
+    request.clock = &m_session->clock();
+    request.engine = &m_session->engine();
+    request.editorWindow = m_window;
+    QPointer<EditorController> self(this);
+    request.playhead = [self] { return self ? self->m_state.playhead : 0.0; };
+    request.setPlayhead = [self](double seconds) {
+        if (self)
+            self->setPlayhead(seconds);
+    };
+    request.isPlaying = [self] { return self && self->m_state.isPlaying; };
+    request.setPlaying = [self](bool playing) {
+        if (self && self->m_state.isPlaying != playing)
+            self->mutate([playing](EditorState& s) { s.isPlaying = playing; });
+    };
+    request.watchEditor = [self](std::function<void()> changed) {
+        if (!self)
+            return QMetaObject::Connection();
+        return connect(self.data(), &EditorController::stateChanged, self.data(), std::move(changed));
+    };
+    // Through the editor's toggle: its debounce and a running narration take hold here too.
+    request.togglePlayback = [self] {
+        if (self)
+            self->actions().togglePlayback();
+    };
+    request.onClose = [self] {
+        if (self && self->m_state.showFullscreenPreview)
+            self->mutate([](EditorState& s) { s.showFullscreenPreview = false; });
+    };
+    m_hooks->presentFullscreenPreview(std::move(request));
+}
+
 void EditorController::openCropEditor()
 {
     const std::optional<QUuid> layer = m_actions->layerCropTarget();

@@ -132,6 +132,9 @@ public:
     void placedVoiceover(const QUuid& clipID);
     void pasteFromSheet();
     void saveMarkerRename();
+    // Shows the preview alone on a full screen (showFullscreenPreview is set first; the
+    // preview's closing clears it, and clearing it closes the preview).
+    void presentFullscreenPreview();
     void openCropEditor();
     void openLayerCrop(const TimelineClip& clip);
     void applyLayerCrop(const TimelineClip& edited);

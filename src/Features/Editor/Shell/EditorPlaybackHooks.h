@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Features/Editor/Fullscreen/FullscreenPreviewRequest.h"
+
 class QWidget;
 
 namespace velotrine {
@@ -20,15 +22,19 @@ public:
     virtual void activateWindow(QWidget* window) = 0;
     virtual bool isFullscreenPreviewTearingDown() const = 0;
     virtual void teardownFullscreenPreview() = 0;
+    // A full-screen preview can be shown; a stand-in answers no (the toolbar then hides its
+    // button) and presents nothing.
+    virtual bool canPresentFullscreenPreview() const { return false; }
+    virtual void presentFullscreenPreview(FullscreenPreviewRequest) { }
     // The pointer lies over the preview canvas that takes keyboard zoom.
     virtual bool isPointerOverCanvas() const = 0;
     // Zooms that canvas by `factor` (above 1 in) about its centre, as its own keys do.
     virtual void zoomCanvasFromKeyboard(double factor) = 0;
 };
 
-// The running program's: the typing session, the editor window's playhead clock and the
-// preview canvas that takes keyboard zoom; there is no full-screen preview yet, so that
-// answers no.
+// The running program's: the typing session, the editor window's playhead clock, the
+// preview canvas that takes keyboard zoom and the application's full-screen preview
+// (FullscreenPreviewController).
 class DefaultEditorPlaybackHooks final : public EditorPlaybackHooks {
 public:
     // The clock outlives the hooks.
@@ -39,11 +45,13 @@ public:
     bool isTyping() const override;
     void reanchorPlayheadClock(double seconds) override;
     void activateWindow(QWidget* window) override;
-    bool isFullscreenPreviewTearingDown() const override { return false; }
-    void teardownFullscreenPreview() override { }
+    bool isFullscreenPreviewTearingDown() const override;
+    void teardownFullscreenPreview() override;
+    bool canPresentFullscreenPreview() const override { return true; }
+    void presentFullscreenPreview(FullscreenPreviewRequest request) override;
     bool isPointerOverCanvas() const override;
-    // The stage takes no keyboard zoom yet.
-    void zoomCanvasFromKeyboard(double) override { }
+    // The active stage's zoomFromKeyboard.
+    void zoomCanvasFromKeyboard(double factor) override;
 
 private:
     PlayheadClock& m_clock;

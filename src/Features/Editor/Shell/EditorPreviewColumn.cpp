@@ -169,8 +169,7 @@ void EditorPreviewColumn::pushToBindings()
     m_bindings->setPenDraftPoints(state.penDraftPoints);
     m_bindings->setSelectedPathPointIndex(state.selectedPathPointIndex);
     m_bindings->setEditingTextClipID(state.editingCanvasTextID);
-    m_bindings->setViewScale(state.previewViewScale);
-    m_bindings->setViewOffset(state.previewViewOffset);
+    m_bindings->setView(state.previewViewScale, state.previewViewOffset);
     m_syncing = false;
 }
 

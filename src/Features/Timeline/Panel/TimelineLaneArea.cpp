@@ -262,8 +262,10 @@ bool TimelineLaneArea::viewportEvent(QEvent* event)
         // A pinch comes only from XInput 2.4 touchpads: best effort.
         auto* gesture = static_cast<QNativeGestureEvent*>(event);
         if (gesture->gestureType() == Qt::ZoomNativeGesture) {
-            zoomBy(TimelineWheelZoom::pinchTravel(gesture->value()), gesture->position());
-            return true;
+            if (const std::optional<double> factor = TimelineWheelZoom::pinchFactor(gesture->value())) {
+                m_model.scaleTimelineZoom(*factor, gesture->position());
+                return true;
+            }
         }
         break;
     }

@@ -27,6 +27,14 @@ std::optional<double> factorForTravel(double d)
     return std::pow(2.0, 0.032 * std::clamp(d, -32.0, 32.0));
 }
 
+std::optional<double> pinchFactor(double value)
+{
+    const double d = pinchTravel(value);
+    if (!(std::abs(d) > 0.01))
+        return std::nullopt;
+    return std::pow(2.0, 0.032 * std::clamp(d, -32.0, 32.0));
+}
+
 std::optional<double> factor(QPoint pixelDelta, QPoint angleDelta, Qt::KeyboardModifiers modifiers)
 {
     if (!zooms(modifiers))

@@ -19,8 +19,11 @@ double travel(QPoint pixelDelta, QPoint angleDelta);
 std::optional<double> factorForTravel(double d);
 // The factor of one wheel event; none when it does not zoom or moves too little.
 std::optional<double> factor(QPoint pixelDelta, QPoint angleDelta, Qt::KeyboardModifiers modifiers);
-// A pinch's zoom value as travel.
+// A pinch's zoom value as travel: value × 55.
 inline double pinchTravel(double value) { return value * 55; }
+// The factor of one pinch step, whatever the modifiers: as a wheel's for the same travel, but
+// from |d| > 0.01 on; none below (the event is passed on).
+std::optional<double> pinchFactor(double value);
 
 } // namespace TimelineWheelZoom
 

@@ -216,6 +216,34 @@ TEST_F(PreviewKeyframeGhostsTest, theGuideIsADashedBoxWithItsLabelAbove)
     EXPECT_TRUE(chip) << "the label chip 11 points above the top edge";
 }
 
+// The chip turns with the box: a quarter turn clockwise puts it beside the box on screen.
+TEST_F(PreviewKeyframeGhostsTest, theLabelChipTurnsWithTheBox)
+{
+    QImage canvas(400, 300, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::black);
+    LayerTransform pose;
+    pose.width = 0.5;
+    pose.height = 0.5;
+    pose.rotation = 90;
+    {
+        QPainter painter(&canvas);
+        PreviewKeyframeGhosts::paintGuide(painter, canvas.size(), pose, QStringLiteral("Key \u22122"), 1.0);
+    }
+    if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
+        canvas.save(QDir(out).filePath(QStringLiteral("keyframe-ghost-turned.png")));
+    // On screen the turned box spans x 125...275 and y 50...250; "above" it is now its right.
+    const auto lit = [&](int x0, int x1, int y0, int y1) {
+        for (int x = x0; x < x1; ++x)
+            for (int y = y0; y < y1; ++y)
+                if (canvas.pixel(x, y) != qRgb(0, 0, 0))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(lit(280, 292, 120, 180)) << "the chip 11 points right of the turned box";
+    EXPECT_FALSE(lit(150, 250, 30, 46)) << "nothing left above the box";
+    EXPECT_FALSE(lit(100, 121, 100, 200)) << "nor on its other side";
+}
+
 // The first ghost's picture is a layer for the renderer: its kind, time and opacity.
 TEST_F(PreviewKeyframeGhostsTest, theFirstGhostsPictureIsALayerAtItsTime)
 {

@@ -123,8 +123,9 @@ TEST(PreviewPlayerWidget, aLayerOverTheEdgeShowsBesideTheCanvasUnlessItClips)
         if (!out.isEmpty())
             shot.save(QDir(out).filePath(
                 clips ? QStringLiteral("preview-stage-clipped.png") : QStringLiteral("preview-stage-overhang.png")));
-        const QPoint inside(int(canvas.right()) - 20, int(canvas.center().y()));
-        const QPoint beside(int(canvas.right()) + 8, int(canvas.center().y()));
+        // Off the centre line, where the faint snap line lies over the canvas.
+        const QPoint inside(int(canvas.right()) - 20, int(canvas.center().y()) + 20);
+        const QPoint beside(int(canvas.right()) + 8, int(canvas.center().y()) + 20);
         EXPECT_EQ(QColor(shot.pixel(inside)), QColor(Qt::red)) << clips;
         EXPECT_EQ(QColor(shot.pixel(beside)) == QColor(Qt::red), !clips) << clips;
     }

@@ -318,7 +318,8 @@ TEST_F(PreviewStagePictureTest, theViewZoomScalesThePaintedStageAndPresentationI
     const QRectF fitted = stage.geometry().fitted;
     const double margin = stage.geometry().bleedMargin;
     ASSERT_EQ(fitted, QRectF(38, 94.9375, 946, 532.125));
-    const QPointF centre = fitted.center();
+    // Just below the centre line, where the faint snap line lies over the canvas.
+    const QPointF centre = fitted.center() + QPointF(0, 5);
     const auto colourAt = [&](QPointF p) { return shot.pixelColor(p.toPoint()); };
     const QColor green(0, 255, 0);
     EXPECT_TRUE(near(colourAt(centre + QPointF(15, 0)), green));

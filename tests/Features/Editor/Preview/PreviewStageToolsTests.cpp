@@ -3,6 +3,7 @@
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
+#include "Features/Editor/Preview/CanvasPickMenu.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPenBar.h"
 #include "Features/Editor/Preview/PreviewStatusMessage.h"
@@ -10,6 +11,7 @@
 #include "Features/Editor/Preview/PreviewZoomTargetPicker.h"
 #include "Features/Editor/PreviewCanvasHotkeys.h"
 #include "Render/Frame/ExportTestClips.h"
+#include "Support/EventLoopWait.h"
 #include "Support/FakeMediaProbe.h"
 #include "Support/FakePreviewMediaPlayer.h"
 
@@ -78,6 +80,11 @@ protected:
             QPointF(500, 350), stage.mapToGlobal(QPointF(500, 350)), value, QPointF());
         QApplication::sendEvent(&stage, &event);
     }
+    // The view gestures publish with the next display frame; a frame without change ends them.
+    void settle()
+    {
+        ASSERT_TRUE(waitUntil([this] { return !stage.viewGestures().isGestureRunning(); }));
+    }
 
     QTemporaryDir package;
     PreviewBindings bindings;
@@ -98,25 +105,31 @@ TEST_F(PreviewStageToolsTest, pinchAndMiddleDragZoomAndPanTheView)
         bindings.setViewScale(c.from);
         pinch(Qt::BeginNativeGesture, 0);
         pinch(Qt::ZoomNativeGesture, c.delta);
+        settle();
         EXPECT_DOUBLE_EQ(bindings.viewScale(), c.expected) << c.from << " + " << c.delta;
         pinch(Qt::EndNativeGesture, 0);
     }
     pinch(Qt::ZoomNativeGesture, 1);
+    settle();
     EXPECT_DOUBLE_EQ(bindings.viewScale(), 3) << "the next pinch starts from the scale reached";
     pinch(Qt::EndNativeGesture, 0);
 
     bindings.setViewOffset(QSizeF(5, 5));
     mouse(QEvent::MouseButtonPress, { 300, 300 }, Qt::MiddleButton, Qt::MiddleButton);
     mouse(QEvent::MouseMove, { 301, 300 }, Qt::NoButton, Qt::MiddleButton);
+    settle();
     EXPECT_EQ(bindings.viewOffset(), QSizeF(5, 5)) << "under 2 points nothing pans";
     mouse(QEvent::MouseMove, { 330, 310 }, Qt::NoButton, Qt::MiddleButton);
     mouse(QEvent::MouseButtonRelease, { 330, 310 }, Qt::MiddleButton, Qt::NoButton);
+    settle();
     EXPECT_EQ(bindings.viewOffset(), QSizeF(35, 15));
     mouse(QEvent::MouseButtonPress, { 0, 0 }, Qt::MiddleButton, Qt::MiddleButton);
     mouse(QEvent::MouseMove, { -10, 0 }, Qt::NoButton, Qt::MiddleButton | Qt::LeftButton);
+    settle();
     EXPECT_EQ(bindings.viewOffset(), QSizeF(35, 15)) << "only the middle button alone pans";
     mouse(QEvent::MouseMove, { -10, 0 }, Qt::NoButton, Qt::MiddleButton);
     mouse(QEvent::MouseButtonRelease, { -10, 0 }, Qt::MiddleButton, Qt::NoButton);
+    settle();
     EXPECT_EQ(bindings.viewOffset(), QSizeF(25, 15)) << "the next drag starts from the offset reached";
     EXPECT_EQ(CanvasEditorBridge::layout().contentRect, stage.geometry().fitted) << "the bridge keeps scale 1 rects";
 
@@ -124,6 +137,7 @@ TEST_F(PreviewStageToolsTest, pinchAndMiddleDragZoomAndPanTheView)
     stage.setInputs(inputs);
     bindings.setViewScale(1);
     pinch(Qt::ZoomNativeGesture, 1);
+    settle();
     EXPECT_DOUBLE_EQ(bindings.viewScale(), 1) << "no gestures in presentation";
 }
 
@@ -134,6 +148,7 @@ TEST_F(PreviewStageToolsTest, theWheelZoomsAboutThePointerAndATouchpadScrollPans
     const auto wheel = [&](QPointF at, QPoint pixels, QPoint angle, Qt::KeyboardModifiers modifiers) {
         QWheelEvent event(at, stage.mapToGlobal(at), pixels, angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&stage, &event);
+        settle();
         return event.isAccepted();
     };
     const QPointF centre(500, 350);
@@ -170,6 +185,149 @@ TEST_F(PreviewStageToolsTest, theWheelZoomsAboutThePointerAndATouchpadScrollPans
     stage.setInputs(inputs);
     EXPECT_FALSE(wheel(centre, {}, { 0, -120 }, Qt::ControlModifier));
     EXPECT_DOUBLE_EQ(bindings.viewScale(), 4) << "no gestures in presentation";
+}
+
+// The arithmetic of each scroll, as a table: (modifiers, pixels, notches) from scale 1 and
+// offset 0 at the pointer (700, 200); the content point under the pointer stays put.
+TEST_F(PreviewStageToolsTest, scrollsZoomOrPanByTheirModifiersAndDeltas)
+{
+    struct Case {
+        Qt::KeyboardModifiers modifiers;
+        QPoint pixels;
+        QPoint angle;
+        bool accepted;
+        double scale;
+        QSizeF panned; // when the scale stays 1
+    };
+    const Case cases[] = {
+        { Qt::ControlModifier, { 0, 1 }, { 0, 1 }, true, std::exp(0.008), { 0, 0 } }, // a touchpad step
+        { Qt::AltModifier, { 0, 1 }, { 0, 1 }, true, std::exp(0.008), { 0, 0 } },
+        { Qt::MetaModifier, { 0, 1 }, { 0, 1 }, true, 1, { 0, 1 } }, // Meta alone pans like no modifier
+        { Qt::ShiftModifier, { 3, -2 }, { 3, -2 }, true, 1, { 3, -2 } },
+        { Qt::NoModifier, { 3, -2 }, { 3, -2 }, true, 1, { 3, -2 } }, // a touchpad scroll pans
+        { Qt::ControlModifier, {}, { 0, 120 }, true, std::exp(0.08), { 0, 0 } }, // a wheel notch
+        { Qt::NoModifier, {}, { 0, 120 }, false, 1, { 0, 0 } }, // passed on, no pan
+    };
+    const QPointF centre(500, 350);
+    const QPointF pointer(700, 200);
+    for (const Case& c : cases) {
+        bindings.setView(1, QSizeF(0, 0));
+        QWheelEvent event(pointer, stage.mapToGlobal(pointer), c.pixels, c.angle, Qt::NoButton, c.modifiers,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&stage, &event);
+        settle();
+        EXPECT_EQ(event.isAccepted(), c.accepted) << int(c.modifiers) << " " << c.angle.y();
+        EXPECT_NEAR(bindings.viewScale(), c.scale, 1e-9) << int(c.modifiers);
+        if (c.scale == 1) {
+            EXPECT_EQ(bindings.viewOffset(), c.panned) << int(c.modifiers);
+        } else {
+            const QSizeF o = bindings.viewOffset();
+            const QPointF content = (pointer - centre - QPointF(o.width(), o.height())) / bindings.viewScale();
+            EXPECT_NEAR(content.x(), pointer.x() - centre.x(), 1e-9) << "the point under the pointer stays";
+            EXPECT_NEAR(content.y(), pointer.y() - centre.y(), 1e-9);
+        }
+    }
+}
+
+// However fast the events come, the view is handed to the bindings at most once per display
+// frame; the limits and resets behave as the editor expects.
+TEST_F(PreviewStageToolsTest, theViewIsPublishedAtMostOncePerFrame)
+{
+    int updates = 0;
+    QObject::connect(&bindings, &PreviewBindings::viewChanged, &stage, [&] { ++updates; });
+    const QPointF centre(500, 350);
+    const auto wheel = [&](QPoint pixels, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(
+            centre, stage.mapToGlobal(centre), pixels, pixels, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&stage, &event);
+    };
+    for (int i = 0; i < 20; ++i)
+        wheel({ 0, 2 }, Qt::ControlModifier); // within one frame: no event loop turns between them
+    EXPECT_EQ(updates, 0) << "nothing before the frame";
+    EXPECT_NEAR(stage.viewGestures().scale(), std::exp(0.008 * 2 * 20), 1e-9) << "the working scale moves at once";
+    settle();
+    EXPECT_EQ(updates, 1) << "20 wheel events in one frame give one stage update";
+    EXPECT_NEAR(bindings.viewScale(), std::exp(0.32), 1e-9);
+
+    // While idle the editor's reset is taken at once; during a gesture the working values win.
+    bindings.setView(1, QSizeF(0, 0));
+    wheel({ 0, 3 }, Qt::NoModifier);
+    EXPECT_EQ(stage.viewGestures().offset(), QSizeF(0, 3)) << "started from the reset";
+    bindings.setView(2, QSizeF(9, 9)); // from elsewhere, mid-gesture
+    settle();
+    EXPECT_DOUBLE_EQ(bindings.viewScale(), 1);
+    EXPECT_EQ(bindings.viewOffset(), QSizeF(0, 3)) << "published on the next frame";
+
+    // At the limit a scroll publishes nothing; the zoom key publishes the values once.
+    bindings.setView(4, QSizeF(0, 0));
+    const int before = stage.viewGestures().publishCount();
+    wheel({ 0, 5 }, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(stage.viewGestures().publishCount(), before);
+    stage.zoomFromKeyboard(1.25);
+    EXPECT_EQ(stage.viewGestures().publishCount(), before + 1);
+    EXPECT_DOUBLE_EQ(bindings.viewScale(), 4);
+    EXPECT_FALSE(stage.viewGestures().isGestureRunning());
+    bindings.setView(0.3, QSizeF(0, 0));
+    stage.zoomFromKeyboard(0.8);
+    EXPECT_DOUBLE_EQ(bindings.viewScale(), 0.25) << "published at once, within the limits";
+}
+
+// The rulers and the guides' bands come before the layers: a press there drags the guide,
+// selects nothing and opens no layer menu; a change of the guides alone rebuilds nothing.
+TEST_F(PreviewStageToolsTest, guideBandsTakePressesBeforeTheLayers)
+{
+    QList<CanvasSettings> lives;
+    QList<std::pair<CanvasSettings, CanvasSettings>> commits;
+    int selections = 0;
+    inputs.project->canvas.showRulers = true;
+    inputs.project->canvas.showGuides = true;
+    inputs.project->canvas.guides = { CanvasGuide { QUuid::createUuid(), CanvasGuide::Orientation::vertical, 0.5 } };
+    inputs.onLiveCanvas = [&](const CanvasSettings& s) { lives.append(s); };
+    inputs.onCommitCanvas = [&](const CanvasSettings& s, const CanvasSettings& b) { commits.append({ s, b }); };
+    inputs.onSelectClip = [&](const QUuid&) { ++selections; };
+    inputs.onSelectClips = [&](const QSet<QUuid>&) { ++selections; };
+    stage.setInputs(inputs);
+    ASSERT_EQ(PreviewCanvasHotkeys::active(), &stage);
+    const QRectF fitted = stage.geometry().fitted;
+    const QPointF band(fitted.center().x() + 3, fitted.center().y());
+    const QPointF layer(fitted.left() + fitted.width() * 0.3, fitted.center().y());
+
+    CanvasPress press;
+    press.catcherLocal = band;
+    press.hit = &stage;
+    EXPECT_FALSE(CanvasEditorBridge::handleLeftClick(press)) << "left to the stage";
+    EXPECT_EQ(selections, 0);
+    EXPECT_FALSE(CanvasPickMenu::handleContextPick(press)) << "no layer menu over a band";
+    press.catcherLocal = layer;
+    EXPECT_TRUE(CanvasEditorBridge::handleLeftClick(press)) << "elsewhere the bridge takes it";
+    CanvasEditorBridge::handleDrag(layer, true);
+    const int picked = selections;
+
+    // A real drag on the band moves the guide.
+    const std::uint64_t refreshes = stage.refreshCount();
+    mouse(QEvent::MouseButtonPress, band, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, band + QPointF(fitted.width() / 4, 0), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, band + QPointF(fitted.width() / 4, 0), Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(lives.size(), 1);
+    ASSERT_EQ(commits.size(), 1);
+    EXPECT_NEAR(commits[0].first.guides[0].position, 0.75 + 3 / fitted.width(), 1e-9);
+    EXPECT_EQ(commits[0].second, inputs.project->canvas);
+    EXPECT_EQ(selections, picked) << "the band's drag selects nothing";
+
+    // The host hands the new guides back: the chrome repaints, nothing is evaluated again.
+    inputs.project->canvas = commits[0].first;
+    stage.setInputs(inputs);
+    EXPECT_EQ(stage.refreshCount(), refreshes);
+    EXPECT_EQ(stage.guidesOverlay().canvas().guides, commits[0].first.guides);
+    EXPECT_EQ(stage.manipulationContext().snap.guides, commits[0].first.guides) << "layers snap to the new guide";
+    inputs.project->canvas.padding += 4;
+    stage.setInputs(inputs);
+    EXPECT_GT(stage.refreshCount(), refreshes) << "any other change of the canvas is evaluated";
+
+    // The rulers' tooltip follows the pointer.
+    mouse(QEvent::MouseMove, QPointF(fitted.left() + 100, fitted.top() - 8), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(stage.guidesTooltipText(), QStringLiteral("Drag down to add a horizontal guide"));
 }
 
 TEST_F(PreviewStageToolsTest, theZoomPickerGivesPointsOnTheVisibleRecording)

@@ -7,6 +7,7 @@
 #include "Features/Editor/Actions/VoiceoverRecordActions.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/CanvasGuidesOverlay.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/PreviewCanvasHotkeys.h"
@@ -19,6 +20,7 @@
 
 #include <QCursor>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTest>
@@ -706,6 +708,97 @@ TEST(EditorCenterColumnKeyboardZoom, zoomsAboutTheCentreWhenThePointerIsOffTheSt
     stage.zoomFromKeyboard(2);
     EXPECT_NEAR(bindings.viewOffset().width(), -100, 1.0);
     EXPECT_NEAR(bindings.viewOffset().height(), -50, 1.0);
+}
+
+} // namespace
+} // namespace velotrine::test
+
+namespace velotrine::test {
+namespace {
+
+// Every change of the rulers and guides is one "SetCanvas" step; one undo gives back the
+// guides and flags from before.
+TEST(EditorCenterColumnGuides, eachGuideChangeIsOneUndoStep)
+{
+    EditorProjectIDs ids;
+    CenterColumnFixture f(editorProject(ids), true);
+    f.app().stopAutosave();
+    PreviewPlayer& stage = *f.column->stage();
+    const CanvasSettings before = f.app().currentProject()->canvas;
+    CanvasGuidesOverlay& overlay = stage.guidesOverlay();
+    const auto undoOnce = [&] {
+        ASSERT_EQ(f.undoNames().constLast(), QStringLiteral("SetCanvas"));
+        f.app().undo();
+        EXPECT_EQ(f.app().currentProject()->canvas, before);
+    };
+    overlay.addThirdsAndCenter();
+    EXPECT_EQ(f.app().currentProject()->canvas.guides.size(), 6);
+    EXPECT_TRUE(f.app().currentProject()->canvas.snapToGuides);
+    undoOnce();
+    overlay.commitToggleRulers(!before.showRulers);
+    EXPECT_EQ(f.app().currentProject()->canvas.showRulers, !before.showRulers);
+    undoOnce();
+
+    // A creation dragged out of the top ruler with the mouse.
+    if (!f.app().currentProject()->canvas.showRulers)
+        overlay.commitToggleRulers(true);
+    const CanvasSettings shown = f.app().currentProject()->canvas;
+    const qsizetype steps = f.undoNames().size();
+    const QRectF fitted = stage.geometry().fitted;
+    const QPointF from(fitted.left() + 200, fitted.top() - 10);
+    const QPointF to(fitted.left() + 200, fitted.top() + fitted.height() / 2);
+    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, stage.mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&stage, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, from + QPointF(0, 20), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(f.app().currentProject()->canvas.guides.size(), shown.guides.size() + 1) << "shown live";
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(f.undoNames().size(), steps + 1) << "one step";
+    ASSERT_EQ(f.app().currentProject()->canvas.guides.size(), shown.guides.size() + 1);
+    EXPECT_NEAR(f.app().currentProject()->canvas.guides.last().position, 0.5, 0.01);
+    EXPECT_TRUE(f.app().currentProject()->canvas.showGuides);
+    f.app().undo();
+    EXPECT_EQ(f.app().currentProject()->canvas, shown);
+}
+
+// The full-screen command: the flag first, then the request to the controller behind the
+// hook; Space goes through the editor's toggle, closing clears the flag, and clearing the
+// flag from the editor closes the preview.
+TEST(EditorCenterColumnFullscreen, presentingHandsTheControllerTheEditorsValues)
+{
+    EditorProjectIDs ids;
+    CenterColumnFixture f(editorProject(ids));
+    FakeEditorPlaybackHooks& hooks = *f.editor.hooks;
+    f.controller().setPlayhead(3.25);
+    f.controller().presentFullscreenPreview();
+    EXPECT_TRUE(f.state().showFullscreenPreview);
+    EXPECT_NE(f.column->stageStack()->currentWidget(), f.column->stage());
+    EXPECT_TRUE(f.column->fullscreenPlaceholder()->isVisible()) << "the column's placeholder";
+    ASSERT_TRUE(hooks.presented);
+    FullscreenPreviewRequest& request = *hooks.presented;
+    EXPECT_EQ(request.project, f.app().currentProject());
+    EXPECT_EQ(request.previewRevision, int(f.app().previewRevision()));
+    EXPECT_EQ(request.clock, &f.controller().session().clock()) << "the editor window's one session";
+    EXPECT_EQ(request.engine, &f.controller().session().engine());
+    EXPECT_DOUBLE_EQ(request.playhead(), 3.25);
+    request.setPlaying(true);
+    EXPECT_TRUE(f.state().isPlaying) << "the play state both ways";
+    request.setPlayhead(4);
+    EXPECT_DOUBLE_EQ(f.state().playhead, 4);
+    f.editor.calls.clear();
+    request.togglePlayback();
+    EXPECT_EQ(f.editor.calls, QStringList { QStringLiteral("togglePlayback()") });
+
+    request.onClose();
+    EXPECT_FALSE(f.state().showFullscreenPreview);
+    EXPECT_EQ(f.column->stageStack()->currentWidget(), f.column->stage());
+    const int teardowns = hooks.teardowns;
+    f.controller().presentFullscreenPreview();
+    f.controller().mutate([](EditorState& s) { s.showFullscreenPreview = false; });
+    EXPECT_EQ(hooks.teardowns, teardowns + 1) << "clearing the flag closes the preview";
 }
 
 } // namespace

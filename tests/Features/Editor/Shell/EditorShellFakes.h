@@ -308,6 +308,11 @@ public:
     bool isPointerOverCanvas() const override { return pointerOverCanvas; }
     void zoomCanvasFromKeyboard(double factor) override { canvasZooms.append(factor); }
     QList<double> canvasZooms;
+    // A fake full-screen controller behind the hook: it keeps the last request.
+    bool canPresent = false;
+    std::optional<FullscreenPreviewRequest> presented;
+    bool canPresentFullscreenPreview() const override { return canPresent; }
+    void presentFullscreenPreview(FullscreenPreviewRequest request) override { presented = std::move(request); }
 };
 
 } // namespace velotrine::test

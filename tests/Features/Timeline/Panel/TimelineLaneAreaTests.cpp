@@ -38,6 +38,10 @@ TEST(TimelineWheelZoom, theFactorFollowsTheTravelAndTheModifiers)
         { "too little", QPoint(), QPoint(0, 0), Qt::AltModifier, std::nullopt },
         { "Meta with Alt scrolls", QPoint(), QPoint(0, 120), Qt::AltModifier | Qt::MetaModifier, std::nullopt },
         { "no modifier scrolls", QPoint(), QPoint(0, 120), Qt::NoModifier, std::nullopt },
+        { "a touchpad step with Alt", QPoint(0, 1), QPoint(0, 1), Qt::AltModifier, std::pow(2.0, 0.032) },
+        { "Ctrl with Meta scrolls", QPoint(), QPoint(0, 120), Qt::ControlModifier | Qt::MetaModifier, std::nullopt },
+        { "no vertical pixels: the horizontal ones", QPoint(-3, 0), QPoint(-3, 0), Qt::AltModifier,
+            std::pow(2.0, -0.096) },
     };
     for (const Case& c : cases) {
         const std::optional<double> factor = TimelineWheelZoom::factor(c.pixel, c.angle, c.modifiers);
@@ -47,6 +51,25 @@ TEST(TimelineWheelZoom, theFactorFollowsTheTravelAndTheModifiers)
         }
     }
     EXPECT_NEAR(most, 2.0336, 1e-4);
+}
+
+// A pinch zooms by 55 points of travel per unit of Qt's value, whatever the modifiers, from a
+// travel of 0.01 on (a wheel needs 0.05).
+TEST(TimelineWheelZoom, aPinchZoomsFromTheSmallestStep)
+{
+    struct Case {
+        double value;
+        std::optional<double> factor;
+    };
+    for (const Case& c : { Case { 0.02, std::pow(2.0, 0.032 * 1.1) }, Case { -0.02, std::pow(2.0, -0.032 * 1.1) },
+             Case { 0.0005, std::pow(2.0, 0.032 * 0.0275) }, Case { 0.0001, std::nullopt },
+             Case { 5, std::pow(2.0, 1.024) } }) {
+        const std::optional<double> factor = TimelineWheelZoom::pinchFactor(c.value);
+        ASSERT_EQ(factor.has_value(), c.factor.has_value()) << c.value;
+        if (factor) {
+            EXPECT_NEAR(*factor, *c.factor, 1e-12) << c.value;
+        }
+    }
 }
 
 struct AreaFixture : test::LaneAreaFixture {

@@ -1,5 +1,6 @@
 #include "Features/Editor/Preview/Layers/PreviewVisualStack.h"
 
+#include "Features/Editor/Preview/CanvasEditingAids.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewStageQueries.h"
@@ -77,9 +78,10 @@ std::optional<FrameRequest> PreviewVisualStack::frameRequest(const PreviewFrameC
     const int screenTrack = item ? item->screenVideoTrackId : 0;
     const QHash<QUuid, int> overlayTracks = item ? item->overlayTrackIds : QHash<QUuid, int> {};
     // The live edits are part of the clip list; everything else comes from the project.
-    if (!m_snapshot || m_snapshotProject != m_inputs.project || m_snapshotClips != frame.previewClips
-        || m_snapshotPackage != m_inputs.packagePath || m_snapshotScreenTrack != screenTrack
-        || m_snapshotOverlayTracks != overlayTracks) {
+    // Guides and the rulers' flags draw nothing into the picture.
+    if (!m_snapshot || !CanvasEditingAids::drawSame(m_snapshotProject, m_inputs.project)
+        || m_snapshotClips != frame.previewClips || m_snapshotPackage != m_inputs.packagePath
+        || m_snapshotScreenTrack != screenTrack || m_snapshotOverlayTracks != overlayTracks) {
         VelotrineProject drawn = m_inputs.project ? *m_inputs.project : standInProject();
         drawn.timeline.clips = frame.previewClips;
         const QSizeF canvas(double(std::max<std::int64_t>(drawn.canvas.width, 2)),

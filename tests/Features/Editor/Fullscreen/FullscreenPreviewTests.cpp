@@ -1,0 +1,227 @@
+#include "Features/Editor/Fullscreen/FullscreenPreviewController.h"
+
+#include "App/DesignSystem/GlyphHitButton.h"
+
+#include "Features/Editor/Playback/PlaybackEngine.h"
+#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Support/EventLoopWait.h"
+#include "Support/FakeMediaProbe.h"
+#include "Support/FakePreviewMediaPlayer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+namespace velotrine::test {
+namespace {
+
+TEST(FullscreenPreviewTimecode, readsMinutesSecondsAndFrames)
+{
+    struct Case {
+        double seconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 0, "00:00:00" },
+        { 75.5, "01:15:15" },
+        { 59.999, "00:59:29" },
+        { -3, "00:00:00" },
+        { std::numeric_limits<double>::quiet_NaN(), "00:00:00" },
+        { std::numeric_limits<double>::infinity(), "00:00:00" },
+        { 6000, "100:00:00" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FullscreenPreviewWindow::timecode(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
+}
+
+// The editor's side as a test steers it: its playhead, play state and how often Space and
+// closing reached it.
+class FullscreenPreviewTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        FullscreenPreviewController::shared().teardown();
+        waitUntil([] { return fullscreenWindows() == 0; }, 5000);
+    }
+
+    static qsizetype fullscreenWindows()
+    {
+        const QWidgetList all = QApplication::topLevelWidgets();
+        return std::count_if(
+            all.begin(), all.end(), [](QWidget* w) { return qobject_cast<FullscreenPreviewWindow*>(w); });
+    }
+
+    FullscreenPreviewRequest request()
+    {
+        FullscreenPreviewRequest r;
+        VelotrineProject project;
+        project.canvas.width = 1280;
+        project.canvas.height = 720;
+        r.project = project;
+        r.previewRevision = 7;
+        clock.park(playhead); // the editor's clock stands at its playhead
+        r.clock = &clock;
+        r.engine = &engine;
+        r.environment = { [] { return std::make_unique<FakePreviewMediaPlayer>(); }, std::make_shared<FakeMediaProbe>(),
+            [](std::function<std::function<void()>()>) {} };
+        r.playhead = [this] { return playhead; };
+        r.setPlayhead = [this](double seconds) {
+            playhead = seconds;
+            ++playheadWrites;
+        };
+        r.isPlaying = [this] { return playing; };
+        r.setPlaying = [this](bool value) { playing = value; };
+        r.watchEditor = [this](std::function<void()> changed) {
+            editorChanged = std::move(changed);
+            return QMetaObject::Connection();
+        };
+        r.togglePlayback = [this] {
+            ++toggles;
+            playing = !playing;
+            if (editorChanged)
+                editorChanged();
+        };
+        r.onClose = [this] { ++closes; };
+        return r;
+    }
+    FullscreenPreviewWindow& window() { return *FullscreenPreviewController::shared().window(); }
+
+    PlayheadClock clock;
+    PlaybackEngine engine { clock };
+    double playhead = 2.5; // within the 4-second timeline
+    int playheadWrites = 0;
+    bool playing = false;
+    int toggles = 0;
+    int closes = 0;
+    std::function<void()> editorChanged;
+};
+
+TEST_F(FullscreenPreviewTest, coversTheScreenWithAPresentationStageThatStartsPlaying)
+{
+    FullscreenPreviewController& controller = FullscreenPreviewController::shared();
+    controller.present(request());
+    ASSERT_TRUE(controller.isPresented());
+    FullscreenPreviewWindow& shown = window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    EXPECT_TRUE(shown.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(shown.geometry(), QGuiApplication::primaryScreen()->geometry()) << "the whole screen";
+    EXPECT_EQ(FullscreenPreviewController::screenFrame(nullptr), QGuiApplication::primaryScreen()->geometry());
+    EXPECT_TRUE(playing) << "opening while paused starts playing";
+
+    const PreviewPlayerInputs& inputs = shown.stage().inputs();
+    EXPECT_TRUE(inputs.presentationPreview);
+    EXPECT_EQ(inputs.previewRevision, 7);
+    EXPECT_TRUE(inputs.selectedClipIDs.isEmpty());
+    EXPECT_EQ(inputs.canvasTool, CanvasEditTool::select);
+    EXPECT_FALSE(inputs.rotateAutoEngage);
+    EXPECT_FALSE(inputs.onLiveCanvas || inputs.onCommitClip || inputs.onSelectClip || inputs.onBackgroundTap);
+    EXPECT_DOUBLE_EQ(shown.bindings().viewScale(), 1);
+    EXPECT_EQ(shown.bindings().viewOffset(), QSizeF(0, 0));
+    EXPECT_EQ(static_cast<QWidget&>(shown.stage()).geometry(), shown.rect());
+    EXPECT_EQ(shown.timeText(), QStringLiteral("00:02:15"));
+    EXPECT_EQ(shown.totalText(),
+        FullscreenPreviewWindow::timecode(shown.stage().inputs().project->timeline.duration().seconds));
+    if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
+        shown.grab().save(QDir(out).filePath(QStringLiteral("fullscreen-preview.png")));
+
+    // The playhead both ways, each written only on a real change.
+    const int writes = playheadWrites;
+    playhead = 3;
+    editorChanged();
+    EXPECT_DOUBLE_EQ(shown.bindings().playhead().seconds, 3);
+    EXPECT_EQ(playheadWrites, writes) << "the editor's own value is not written back";
+    shown.bindings().setPlayhead(MediaTime(3.5));
+    EXPECT_DOUBLE_EQ(playhead, 3.5);
+    EXPECT_EQ(playheadWrites, writes + 1);
+    playing = false;
+    editorChanged();
+    EXPECT_FALSE(shown.bindings().isPlaying());
+}
+
+TEST_F(FullscreenPreviewTest, plainEscapeClosesAndPlainSpaceToggles)
+{
+    FullscreenPreviewController& controller = FullscreenPreviewController::shared();
+    controller.present(request());
+    FullscreenPreviewWindow& shown = window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    int stageKeys = 0;
+    struct KeyCounter : QObject {
+        int* count;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress)
+                ++*count;
+            return false;
+        }
+    } counter;
+    counter.count = &stageKeys;
+    shown.stage().installEventFilter(&counter);
+
+    const bool before = playing;
+    QTest::keyClick(&shown.stage(), Qt::Key_Space);
+    EXPECT_EQ(toggles, 1);
+    EXPECT_NE(playing, before);
+    EXPECT_EQ(stageKeys, 0) << "Space never reaches the stage";
+    for (const Qt::KeyboardModifier modifier :
+        { Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier }) {
+        QTest::keyClick(&shown.stage(), Qt::Key_Space, modifier);
+        QTest::keyClick(&shown.stage(), Qt::Key_Escape, modifier);
+        EXPECT_EQ(toggles, 1) << "passed on with modifier " << int(modifier);
+        EXPECT_TRUE(controller.isPresented()) << "passed on with modifier " << int(modifier);
+    }
+    EXPECT_EQ(closes, 0);
+    QTest::keyClick(&shown.stage(), Qt::Key_Escape, Qt::KeypadModifier);
+    EXPECT_FALSE(controller.isPresented()) << "the keypad flag does not count";
+    EXPECT_EQ(closes, 1);
+    const bool reached = playing;
+    waitUntil([] { return fullscreenWindows() == 0; }, 5000);
+    EXPECT_EQ(playing, reached) << "closing keeps the play state reached";
+}
+
+TEST_F(FullscreenPreviewTest, presentingTwiceLeavesOneWindowAndClosesTheFirstOnce)
+{
+    FullscreenPreviewController& controller = FullscreenPreviewController::shared();
+    int firstCloses = 0;
+    FullscreenPreviewRequest first = request();
+    first.onClose = [&] {
+        ++firstCloses;
+        controller.teardown(); // a teardown inside the teardown returns at once
+    };
+    controller.present(first);
+    controller.present(request());
+    EXPECT_EQ(firstCloses, 1);
+    EXPECT_EQ(closes, 0);
+    ASSERT_TRUE(waitUntil([] { return fullscreenWindows() == 1; }, 5000));
+    // The exit button closes it like Escape.
+    window().exitButton().click();
+    EXPECT_FALSE(controller.isPresented());
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(firstCloses, 1);
+
+    // Without the editor's toggle, Space goes through the playback hub.
+    FullscreenPreviewRequest bare = request();
+    bare.togglePlayback = nullptr;
+    controller.present(bare);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    int hubPlays = 0;
+    engine.playNow = [&] { ++hubPlays; };
+    window().bindings().setPlaying(false);
+    QTest::keyClick(&window(), Qt::Key_Space);
+    EXPECT_TRUE(window().bindings().isPlaying());
+    EXPECT_GE(hubPlays, 1);
+    QTest::keyClick(&window(), Qt::Key_Space);
+    EXPECT_FALSE(window().bindings().isPlaying());
+    EXPECT_FALSE(clock.isPlaying());
+}
+
+} // namespace
+} // namespace velotrine::test
