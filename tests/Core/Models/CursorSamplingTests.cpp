@@ -431,14 +431,15 @@ TEST(CursorSampling, anUnchangedTrackIsAnsweredFromTheCacheAndKeepsSharingItsLis
         bool sprites;
         bool keys;
     };
-    for (const Case& c : { Case { "plain", false, false }, Case { "sprites", true, false },
-             Case { "sprites and keys", true, true } }) {
+    for (const Case& c :
+        { Case { "plain", false, false }, Case { "sprites", true, false }, Case { "sprites and keys", true, true } }) {
         SCOPED_TRACE(c.name);
         InteractionTrack track;
         if (c.sprites)
             track.cursorSprites = { { QStringLiteral("a"), QByteArray("png-a"), 0.25, 0.5 } };
         for (int i = 0; i < 40; ++i) {
-            InteractionEvent move = event(i * 0.1, c.keys && i % 5 == 0 ? Kind::keyActivity : Kind::move, 0.01 * i, 0.5);
+            InteractionEvent move
+                = event(i * 0.1, c.keys && i % 5 == 0 ? Kind::keyActivity : Kind::move, 0.01 * i, 0.5);
             if (c.sprites)
                 move.cursorSpriteID = QStringLiteral("a");
             if (move.kind == Kind::keyActivity)
