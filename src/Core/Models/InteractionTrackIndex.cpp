@@ -138,10 +138,13 @@ InteractionTrackIndex::InteractionTrackIndex(const InteractionTrack& track, Look
     m_positions.reserve(count);
     m_spriteOf.reserve(count);
 
+    // Read through a const reference: a non-const operator[] would detach the copy's list from
+    // the track's, and the cache, keyed by the lists' identity, would never answer again.
+    const QList<CapturedCursor>& sprites = m_track.cursorSprites;
     QHash<QString, int> spriteIndex;
-    for (qsizetype i = 0; i < m_track.cursorSprites.size(); ++i) {
-        if (!spriteIndex.contains(m_track.cursorSprites[i].id)) // the first entry of an id answers
-            spriteIndex.insert(m_track.cursorSprites[i].id, static_cast<int>(i));
+    for (qsizetype i = 0; i < sprites.size(); ++i) {
+        if (!spriteIndex.contains(sprites[i].id)) // the first entry of an id answers
+            spriteIndex.insert(sprites[i].id, static_cast<int>(i));
     }
 
     bool ordered = true;

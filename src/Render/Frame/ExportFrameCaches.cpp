@@ -7,6 +7,7 @@
 #include "Render/Backgrounds/CanvasGradientPainter.h"
 #include "Render/Frame/FrameUnderlay.h"
 #include "Render/Layers/LayerMotion.h"
+#include "Render/Text/StyledTextPainter.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -88,6 +89,7 @@ void clearFrameCaches()
     CanvasGradientPainter::clearBackgroundCache();
     clearUnderlays();
     decoderPool().clear();
+    StyledTextPainter::clearCaches();
 }
 
 std::size_t imageCost(const QImage& image) { return std::size_t(std::max<qsizetype>(image.sizeInBytes(), 1)); }

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace velotrine {
 
@@ -19,9 +21,11 @@ bool isMainScreenClip(const TimelineClip& clip)
     return clip.track == TrackKind::screen && clip.layerIndex == 0 && clip.kind != ClipKind::group;
 }
 
-QList<TimelineClip> layerOrder(const QList<TimelineClip>& clips)
+// The clips by layer, stable, as references: sorting copies of every clip cost most of a
+// snapshot's making (the canvas makes one per live step).
+std::vector<std::reference_wrapper<const TimelineClip>> layerOrder(const QList<TimelineClip>& clips)
 {
-    QList<TimelineClip> sorted = clips;
+    std::vector<std::reference_wrapper<const TimelineClip>> sorted(clips.cbegin(), clips.cend());
     std::stable_sort(sorted.begin(), sorted.end(),
         [](const TimelineClip& a, const TimelineClip& b) { return a.layerIndex < b.layerIndex; });
     return sorted;
@@ -129,7 +133,7 @@ ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project,
     s.canvas = project.canvas;
     s.captureAspect = QSizeF(ExportEncoder::capturePixelSize(project));
 
-    const QList<TimelineClip> layered = layerOrder(timeline.clips);
+    const std::vector<std::reference_wrapper<const TimelineClip>> layered = layerOrder(timeline.clips);
 
     for (const TimelineClip& clip : layered) {
         if (clip.kind == ClipKind::caption || clip.kind == ClipKind::title || clip.textStyle || hidden(clip))

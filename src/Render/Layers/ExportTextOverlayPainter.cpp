@@ -29,7 +29,8 @@ struct FittingInputs {
 
 LayerTransform fitted(const FittingInputs& inputs)
 {
-    static RecentlyComputed<FittingInputs, LayerTransform> recent(32);
+    // More than a frame holds: with fewer, each text pushed out the next and none was found.
+    static RecentlyComputed<FittingInputs, LayerTransform> recent(256);
     return recent.get(inputs, [&] {
         return TextBoxFitting::fittedTransform(inputs.style, inputs.pose, inputs.width, inputs.height, inputs.clamps);
     });

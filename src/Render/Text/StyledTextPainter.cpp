@@ -8,6 +8,7 @@
 #include "Platform/Imaging/GaussianBlur.h"
 #include "Render/Text/RecentlyComputed.h"
 
+#include <QDataStream>
 #include <QJsonDocument>
 
 #include <QPainter>
@@ -98,6 +99,37 @@ void paintPieces(QPainter& painter, const QList<PaintedPiece>& pieces, const Att
     }
 }
 
+struct ByteArrayHash {
+    size_t operator()(const QByteArray& key) const { return qHash(key); }
+};
+
+// A shadowed run's layer and its shadow, as composited.
+struct ShadowedLayer {
+    QImage layer;
+    QImage shadow;
+};
+
+// Shadowed runs by everything that decides their two pictures: a turned or scaled text misses
+// the box sprites below, and blurring its shadow again on every frame was most of its cost.
+LruCache<QByteArray, ShadowedLayer, ByteArrayHash>& shadowedLayers()
+{
+    static LruCache<QByteArray, ShadowedLayer, ByteArrayHash> cache(256, size_t(64) << 20);
+    return cache;
+}
+
+// The pieces, the paint paintPieces reads, the shadow and the device placement, exactly.
+QByteArray shadowedLayerKey(
+    const QList<PaintedPiece>& pieces, const AttributedText& text, const QTransform& transform, const QRect& device)
+{
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << transform << device << text.strokeOnlyPass << text.stroked << text.strokeWidth << text.strokeColor
+        << text.shadow->color << text.shadow->blur << text.shadow->offset << qint64(pieces.size());
+    for (const PaintedPiece& piece : pieces)
+        out << piece.path << piece.color << piece.underline << piece.underlineRect;
+    return key;
+}
+
 // Pieces with their shadow first, as the text system draws a shadowed run. The pieces are
 // rasterised once into a layer that both casts the shadow and is then composited.
 void paintWithShadow(QPainter& painter, const QList<PaintedPiece>& pieces, const AttributedText& text)
@@ -123,20 +155,26 @@ void paintWithShadow(QPainter& painter, const QList<PaintedPiece>& pieces, const
         paintPieces(painter, pieces, text);
         return;
     }
-    QImage layer(device.size(), QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
-    {
-        QPainter layerPainter(&layer);
-        layerPainter.setRenderHint(QPainter::Antialiasing);
-        layerPainter.translate(-device.topLeft());
-        layerPainter.setTransform(painter.transform(), true);
-        paintPieces(layerPainter, pieces, text);
+    const QByteArray key = shadowedLayerKey(pieces, text, painter.transform(), device);
+    std::optional<ShadowedLayer> drawn = shadowedLayers().get(key);
+    if (!drawn) {
+        QImage layer(device.size(), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        {
+            QPainter layerPainter(&layer);
+            layerPainter.setRenderHint(QPainter::Antialiasing);
+            layerPainter.translate(-device.topLeft());
+            layerPainter.setTransform(painter.transform(), true);
+            paintPieces(layerPainter, pieces, text);
+        }
+        const QImage shadow = dropShadowOf(layer, text.shadow->color, blur, offset);
+        drawn = ShadowedLayer { layer, shadow };
+        shadowedLayers().insert(key, *drawn, size_t(layer.sizeInBytes() + shadow.sizeInBytes()));
     }
-    const QImage shadow = dropShadowOf(layer, text.shadow->color, blur, offset);
     painter.save();
     painter.resetTransform();
-    painter.drawImage(device.topLeft(), shadow);
-    painter.drawImage(device.topLeft(), layer);
+    painter.drawImage(device.topLeft(), drawn->shadow);
+    painter.drawImage(device.topLeft(), drawn->layer);
     painter.restore();
 }
 
@@ -210,9 +248,6 @@ void drawBoxedImpl(const AttributedText& source, const QRectF& box, TextClipStyl
 
 // Drawn text boxes by everything that decides their pixels: captions redraw the same words
 // for many frames. Shared by every thread that draws.
-struct ByteArrayHash {
-    size_t operator()(const QByteArray& key) const { return qHash(key); }
-};
 
 LruCache<QByteArray, QImage, ByteArrayHash>& spriteCache()
 {
@@ -243,7 +278,8 @@ struct SpritePlace {
 
 RecentlyComputed<SpriteInputs, SpritePlace>& spritePlaces()
 {
-    static RecentlyComputed<SpriteInputs, SpritePlace> places(32);
+    // More than a frame holds: with fewer, each text pushed out the next and none was found.
+    static RecentlyComputed<SpriteInputs, SpritePlace> places(256);
     return places;
 }
 
@@ -358,6 +394,12 @@ void drawBlurred(QPainter& painter, const QRectF& box, double radius, const std:
     }
     gaussianBlur(bitmap, radius, EdgeMode::transparent);
     painter.drawImage(QRectF(box.left() - margin, box.top() - margin, bitmap.width(), bitmap.height()), bitmap);
+}
+
+void clearCaches()
+{
+    spriteCache().clear();
+    shadowedLayers().clear();
 }
 
 void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, double canvasHeight,

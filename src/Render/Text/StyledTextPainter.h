@@ -35,6 +35,10 @@ void drawBoxed(const AttributedText& text, const QRectF& box, TextClipStyle::Ver
 // box grown by ceil(3 x radius). Radii or bitmaps past the sane caps draw unblurred.
 void drawBlurred(QPainter& painter, const QRectF& box, double radius, const std::function<void(QPainter&)>& drawing);
 
+// Drops the kept box sprites and shadowed runs: the next drawing makes them again, with the
+// same pixels (tests compare the two).
+void clearCaches();
+
 // The largest glyph blur radius (pixels) and bitmap (pixels) drawn blurred.
 inline constexpr double kMaxGlyphBlurRadius = 256;
 inline constexpr qint64 kMaxBlurBitmapPixels = 8192LL * 8192LL;

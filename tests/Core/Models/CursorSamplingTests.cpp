@@ -422,5 +422,38 @@ TEST(CursorSampling, aChangedTrackIsNeverAnsweredFromTheCache)
     EXPECT_DOUBLE_EQ(copy.cursorSample(3, noHiding(), {})->x, 0.5);
 }
 
+TEST(CursorSampling, anUnchangedTrackIsAnsweredFromTheCacheAndKeepsSharingItsLists)
+{
+    // A track with captured sprites, as every recording has: building the tables must not
+    // detach the index's copy of the lists, or every frame builds them again.
+    struct Case {
+        const char* name;
+        bool sprites;
+        bool keys;
+    };
+    for (const Case& c :
+        { Case { "plain", false, false }, Case { "sprites", true, false }, Case { "sprites and keys", true, true } }) {
+        SCOPED_TRACE(c.name);
+        InteractionTrack track;
+        if (c.sprites)
+            track.cursorSprites = { { QStringLiteral("a"), QByteArray("png-a"), 0.25, 0.5 } };
+        for (int i = 0; i < 40; ++i) {
+            InteractionEvent move
+                = event(i * 0.1, c.keys && i % 5 == 0 ? Kind::keyActivity : Kind::move, 0.01 * i, 0.5);
+            if (c.sprites)
+                move.cursorSpriteID = QStringLiteral("a");
+            if (move.kind == Kind::keyActivity)
+                move.keyLabel = QStringLiteral("A");
+            track.events.append(move);
+        }
+        const InteractionTrack copy = track; // what a render snapshot holds
+        const std::shared_ptr<const InteractionTrackIndex> first = InteractionTrackIndex::of(track);
+        EXPECT_EQ(first->track().cursorSprites.constData(), track.cursorSprites.constData());
+        EXPECT_EQ(first->track().events.constData(), track.events.constData());
+        EXPECT_EQ(InteractionTrackIndex::of(copy), first);
+        EXPECT_EQ(InteractionTrackIndex::of(track), first);
+    }
+}
+
 } // namespace
 } // namespace velotrine

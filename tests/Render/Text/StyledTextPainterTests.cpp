@@ -240,5 +240,56 @@ TEST(StyledTextPainter, cachedBoxesFollowTheActiveWordAndThePosition)
     EXPECT_NE(drawAt(0.5, QPointF(0.5, 0)), first);
 }
 
+// A turned or scaled text misses the box sprites; its shadowed run is kept instead. Drawn from
+// the kept pictures it equals its first drawing; a change of the turn, the shadow or the words
+// draws anew.
+TEST(StyledTextPainter, keptShadowedRunsOfATurnedTextEqualTheirFirstDrawing)
+{
+    TextClipStyle style = dejaVu(TextClipStyle::titleDefault(QStringLiteral("Turned title")));
+    style.shadow = true;
+    style.shadowBlur = 6;
+    const auto drawTurned = [&](const TextClipStyle& drawn, double degrees, QPointF shift) {
+        QImage image = canvas(640, 360, QColor(40, 90, 160));
+        QPainter painter(&image);
+        painter.translate(QPointF(320, 180) + shift);
+        painter.rotate(degrees);
+        painter.scale(1.25, 1.25);
+        StyledTextPainter::draw(drawn, painter, QRectF(-200, -60, 400, 120), 1080, {}, 0.5, 0, 2);
+        return image;
+    };
+    struct Case {
+        const char* name;
+        double degrees;
+        QPointF shift;
+        double shadowOpacity;
+        QString text;
+    };
+    const QList<Case> cases { { "turned", 15, {}, 0.55, QStringLiteral("Turned title") },
+        { "other angle", 20, {}, 0.55, QStringLiteral("Turned title") },
+        { "fractional shift", 15, QPointF(0.5, 0.25), 0.55, QStringLiteral("Turned title") },
+        { "darker shadow", 15, {}, 0.9, QStringLiteral("Turned title") },
+        { "other words", 15, {}, 0.55, QStringLiteral("Other words") } };
+    QList<QImage> cold;
+    for (const Case& c : cases) {
+        TextClipStyle drawn = style;
+        drawn.shadowOpacity = c.shadowOpacity;
+        drawn.text = c.text;
+        StyledTextPainter::clearCaches();
+        cold.append(drawTurned(drawn, c.degrees, c.shift));
+    }
+    for (qsizetype i = 1; i < cases.size(); ++i)
+        EXPECT_NE(cold[i], cold[0]) << cases[i].name;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (qsizetype i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(cases[i].name);
+            TextClipStyle drawn = style;
+            drawn.shadowOpacity = cases[i].shadowOpacity;
+            drawn.text = cases[i].text;
+            EXPECT_EQ(drawTurned(drawn, cases[i].degrees, cases[i].shift), cold[i]);
+        }
+    }
+    StyledTextPainter::clearCaches();
+}
+
 } // namespace
 } // namespace velotrine

@@ -39,12 +39,19 @@ QList<TimelineClip> PreviewLiveEdits::previewClips() const
     const QList<TimelineClip>& base = baseClips();
     if (m_state.liveClipOverrides.isEmpty())
         return base;
+    // The held copies keep both lists' buffers: an equal identity is an unchanged list.
+    if (m_madeFromBase.constData() == base.constData() && m_madeFromBase.size() == base.size()
+        && m_madeFromOverrides == m_state.liveClipOverrides)
+        return m_madeClips;
     QList<TimelineClip> clips = base;
     for (TimelineClip& clip : clips) {
         const auto found = m_state.liveClipOverrides.constFind(clip.id);
         if (found != m_state.liveClipOverrides.cend())
             clip = *found;
     }
+    m_madeFromBase = base;
+    m_madeFromOverrides = m_state.liveClipOverrides;
+    m_madeClips = clips;
     return clips;
 }
 

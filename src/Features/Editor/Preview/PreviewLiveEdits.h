@@ -2,6 +2,7 @@
 
 #include "Core/Models/TimelineClip.h"
 
+#include <QHash>
 #include <QList>
 #include <QUuid>
 
@@ -22,7 +23,8 @@ public:
         const PlayheadClock& clock);
 
     // The handed-in clips, else the project's; the base list itself (shared, not copied)
-    // while there is no override, else the base list with each overridden clip replaced.
+    // while there is no override, else the base list with each overridden clip replaced:
+    // the same (shared) list again while neither the base nor the overrides changed.
     QList<TimelineClip> previewClips() const;
     // The committed clip with the live pose stamped in at the clip's posing time.
     TimelineClip stampedLiveCanvasClip(const TimelineClip& live) const;
@@ -50,6 +52,11 @@ private:
     const PreviewBindings& m_bindings;
     PreviewPlayerState& m_state;
     const PlayheadClock& m_clock;
+    // The last list with overrides and what it was made from: a refresh that changed neither
+    // hands out the same list, which the render snapshot recognises without comparing clips.
+    mutable QList<TimelineClip> m_madeFromBase;
+    mutable QHash<QUuid, TimelineClip> m_madeFromOverrides;
+    mutable QList<TimelineClip> m_madeClips;
 };
 
 } // namespace velotrine

@@ -17,12 +17,23 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <map>
 
 namespace velotrine {
 
 namespace {
 
 const QList<TimelineClip> kNoStageClips;
+
+// The clips of each track, in their order: every clip's lane peers, gathered once rather than
+// once per clip (a frame of many shapes copied its peers again for each one).
+std::map<TrackKind, QList<TimelineClip>> stageClipsByTrack(const QList<TimelineClip>& clips)
+{
+    std::map<TrackKind, QList<TimelineClip>> byTrack;
+    for (const TimelineClip& clip : clips)
+        byTrack[clip.track].append(clip);
+    return byTrack;
+}
 
 bool isFile(const std::optional<QString>& path) { return path && QFileInfo(*path).isFile(); }
 
@@ -159,15 +170,11 @@ QList<TimelineClip> PreviewStageQueries::activeLayerClips(const PreviewFrameCont
     }
     // Hidden and invisible candidates still count as peers: they end a lane's hand-over.
     QList<TimelineClip> active;
+    const std::map<TrackKind, QList<TimelineClip>> peers = stageClipsByTrack(kept);
     for (const TimelineClip& clip : kept) {
         if (isHidden(clip) || !isPreviewVisibleClip(clip, frame.time, frame))
             continue;
-        QList<TimelineClip> peers;
-        for (const TimelineClip& other : kept) {
-            if (other.track == clip.track)
-                peers.append(other);
-        }
-        if (OverlayPlaybackSlot::containsPlayhead(frame.time, clip, peers))
+        if (OverlayPlaybackSlot::containsPlayhead(frame.time, clip, peers.at(clip.track)))
             active.append(clip);
     }
     sortByLayer(active);
@@ -235,15 +242,11 @@ PreviewFrameContext PreviewStageQueries::evaluate() const
     const QList<TimelineClip> shapes = candidates(frame, [](const TimelineClipIndex::Record& r) {
         return r.kind == ClipKind::shape || r.kind == ClipKind::path || r.hasShapeStyle;
     });
+    const std::map<TrackKind, QList<TimelineClip>> shapePeers = stageClipsByTrack(shapes);
     for (const TimelineClip& clip : shapes) {
         if (isHidden(clip) || !visible(clip))
             continue;
-        QList<TimelineClip> peers;
-        for (const TimelineClip& other : shapes) {
-            if (other.track == clip.track)
-                peers.append(other);
-        }
-        if (OverlayPlaybackSlot::containsPlayhead(t, clip, peers))
+        if (OverlayPlaybackSlot::containsPlayhead(t, clip, shapePeers.at(clip.track)))
             frame.activeShapeClips.append(clip);
     }
     sortByLayer(frame.activeShapeClips);

@@ -46,6 +46,30 @@ TEST_F(PreviewLiveEditsTest, thePreviewListIsTheBaseListUntilAnOverrideOfOneOfIt
     EXPECT_EQ(shown[0], inputs.allTimelineClips[0]);
 }
 
+TEST_F(PreviewLiveEditsTest, anUnchangedRefreshGetsTheSameListAndAnyChangeANewOne)
+{
+    TimelineClip moved = inputs.allTimelineClips[1];
+    moved.transform.x = 0.2;
+    edits.setCanvasLive(moved);
+    const QList<TimelineClip> first = edits.previewClips();
+    EXPECT_EQ(edits.previewClips().constData(), first.constData()) << "nothing changed: no copy";
+
+    // Each change gives a new list showing it: the next live step, then a new base list.
+    moved.transform.x = 0.3;
+    edits.setCanvasLive(moved);
+    const QList<TimelineClip> stepped = edits.previewClips();
+    EXPECT_NE(stepped.constData(), first.constData());
+    EXPECT_DOUBLE_EQ(stepped[1].transform.x, 0.3);
+    inputs.allTimelineClips[0].transform.y = 0.7; // written in place: the held copy keeps the old one
+    const QList<TimelineClip> rebased = edits.previewClips();
+    EXPECT_DOUBLE_EQ(rebased[0].transform.y, 0.7);
+    EXPECT_DOUBLE_EQ(rebased[1].transform.x, 0.3);
+    inputs.allTimelineClips.append(test::makeClip(TrackKind::overlays, ClipKind::title, 20, 5));
+    EXPECT_EQ(edits.previewClips().size(), 3);
+    edits.dropCanvasLive(moved.id);
+    EXPECT_EQ(edits.previewClips().constData(), inputs.allTimelineClips.constData());
+}
+
 TEST_F(PreviewLiveEditsTest, layersArePosedAtTheirTime)
 {
     TimelineClip& title = inputs.allTimelineClips[1];
