@@ -7,8 +7,41 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace velotrine::CropCornerLoupe {
+
+namespace {
+
+constexpr double kLoupeShadowMargin = 20;
+
+// The soft shadow under the loupe, drawn once per diameter: rings of falling opacity a few
+// points down stand in for the blur.
+const QImage& loupeShadow(double diameter)
+{
+    static QImage cached;
+    static double cachedDiameter = -1;
+    if (cachedDiameter == diameter)
+        return cached;
+    const int side = int(std::ceil(diameter + 2 * kLoupeShadowMargin));
+    cached = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+    cached.fill(Qt::transparent);
+    QPainter painter(&cached);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QRectF square(kLoupeShadowMargin, kLoupeShadowMargin, diameter, diameter);
+    for (int ring = 0; ring < 6; ++ring) {
+        const double grow = 14 - ring * 2.4;
+        painter.setBrush(QColor(0, 0, 0, int(255 * 0.45 * (ring + 1) / 6.0 / 3.0)));
+        painter.drawEllipse(square.translated(0, 6).adjusted(-grow, -grow, grow, grow));
+    }
+    painter.setBrush(QColor(0, 0, 0, int(255 * 0.35)));
+    painter.drawEllipse(square.translated(0, 4));
+    cachedDiameter = diameter;
+    return cached;
+}
+
+} // namespace
 
 QRectF sourceRect(QSizeF imageSize, QPointF focusNorm, double zoom, double diameter)
 {
@@ -30,14 +63,8 @@ void paint(QPainter& painter, const QImage& image, QPointF focusNorm, QPointF ce
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    // A soft shadow a few points down: rings of falling opacity stand in for the blur.
-    for (int ring = 0; ring < 6; ++ring) {
-        const double grow = 14 - ring * 2.4;
-        painter.setBrush(QColor(0, 0, 0, int(255 * 0.45 * (ring + 1) / 6.0 / 3.0)));
-        painter.drawEllipse(square.translated(0, 6).adjusted(-grow, -grow, grow, grow));
-    }
-    painter.setBrush(QColor(0, 0, 0, int(255 * 0.35)));
-    painter.drawEllipse(square.translated(0, 4));
+    const QImage& shadow = loupeShadow(d);
+    painter.drawImage(QPointF(square.left() - kLoupeShadowMargin, square.top() - kLoupeShadowMargin), shadow);
 
     QPainterPath circle;
     circle.addEllipse(square);

@@ -1,7 +1,7 @@
 #include "Features/Editor/Framing/CropSheetBase.h"
 
 #include "App/DesignSystem/HairlineRule.h"
-#include "App/DesignSystem/Inspector/InspectorSegmentedPicker.h"
+#include "App/DesignSystem/Inspector/InspectorSegmentTrack.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "Core/UI/VelotrineTheme.h"
@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -39,7 +40,9 @@ CropSheetBase::CropSheetBase(const QString& title, const QString& subtitle, int 
     titles->setSpacing(2);
     m_title = sheetLabel(title, SheetTextStyle::headline, this);
     m_title->setObjectName(QStringLiteral("cropSheetTitle"));
+    m_subtitleText = subtitle;
     m_subtitle = sheetLabel(subtitle, SheetTextStyle::secondary, this);
+    m_subtitle->setToolTip(subtitle);
     m_subtitle->setObjectName(QStringLiteral("cropSheetSubtitle"));
     m_subtitle->setFont(VelotrineTheme::systemFont(11, QFont::Normal));
     m_subtitle->setWordWrap(false);
@@ -48,15 +51,22 @@ CropSheetBase::CropSheetBase(const QString& title, const QString& subtitle, int 
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
     header->addLayout(titles, 1);
-    std::vector<InspectorChoiceBar::Choice> choices;
-    for (const AspectLock& lock : locks)
-        choices.push_back({ lock.raw, lock.label });
-    m_picker = new InspectorSegmentedPicker(QStringLiteral("Aspect"), std::move(choices), this);
+    // The segments alone: the picker's label is its accessible name, as the lock's title
+    // needs the whole width.
+    m_locks = std::move(locks);
+    m_picker = new InspectorSegmentTrack(0.75, 6, this);
     m_picker->setObjectName(QStringLiteral("aspectPicker"));
+    m_picker->setAccessibleName(QStringLiteral("Aspect"));
+    std::vector<QString> labels;
+    for (const AspectLock& lock : m_locks)
+        labels.push_back(lock.label);
+    m_picker->setLabels(std::move(labels));
     m_picker->setFixedWidth(pickerWidth);
-    m_picker->setSelection(m_lock);
-    connect(m_picker, &InspectorChoiceBar::picked, this,
-        [this](const QVariant& value) { chooseAspectLock(value.toString()); });
+    syncPicker();
+    connect(m_picker, &InspectorSegmentTrack::segmentPressed, this, [this](int index) {
+        if (index >= 0 && index < int(m_locks.size()))
+            chooseAspectLock(m_locks[std::size_t(index)].raw);
+    });
     header->addWidget(m_picker);
     column->addLayout(header);
     column->addWidget(hairlineRule(this));
@@ -112,12 +122,20 @@ void CropSheetBase::syncSummary()
     m_summary->setText(CropInteraction::summary(crop.cropRect(), crop.mediaSize()));
 }
 
+void CropSheetBase::syncPicker()
+{
+    std::vector<bool> selected;
+    for (const AspectLock& lock : m_locks)
+        selected.push_back(lock.raw == m_lock);
+    m_picker->setSelected(std::move(selected));
+}
+
 void CropSheetBase::chooseAspectLock(const QString& raw)
 {
-    m_picker->setSelection(raw);
     if (raw == m_lock)
         return;
     m_lock = raw;
+    syncPicker();
     CropInteraction& crop = m_stage->interaction();
     crop.setDisplayAspect(ratioOf(raw));
     crop.applyAspectPreset();
@@ -135,14 +153,15 @@ void CropSheetBase::loadMovie(const QString& path, double seconds)
         });
     QtConcurrent::run([path, seconds] {
         try {
-            return FreezeFrameGrabber::grabWithGenerator(path, seconds, kStillEdge);
+            const QImage still = FreezeFrameGrabber::grabWithGenerator(path, seconds, kStillEdge);
+            return std::pair { still, CropStage::displaySourceFor(still) };
         } catch (...) {
             // A file that does not decode leaves the quick frame (or the spinner).
-            return QImage();
+            return std::pair { QImage(), QImage() };
         }
-    }).then(this, [this](const QImage& still) {
-        if (!still.isNull())
-            m_stage->setStill(still);
+    }).then(this, [this](const std::pair<QImage, QImage>& loaded) {
+        if (!loaded.first.isNull())
+            m_stage->setStill(loaded.first, loaded.second);
     });
 }
 
@@ -150,10 +169,11 @@ void CropSheetBase::loadImage(const QString& path)
 {
     QtConcurrent::run([path] {
         const std::optional<QImage> image = readBoundedImageFile(path, 256 * 1024 * 1024, kStillEdge);
-        return image ? image->convertToFormat(QImage::Format_ARGB32_Premultiplied) : QImage();
-    }).then(this, [this](const QImage& still) {
-        if (!still.isNull())
-            m_stage->setStill(still);
+        const QImage still = image ? image->convertToFormat(QImage::Format_ARGB32_Premultiplied) : QImage();
+        return std::pair { still, CropStage::displaySourceFor(still) };
+    }).then(this, [this](const std::pair<QImage, QImage>& loaded) {
+        if (!loaded.first.isNull())
+            m_stage->setStill(loaded.first, loaded.second);
     });
 }
 
@@ -171,6 +191,16 @@ void CropSheetBase::keyPressEvent(QKeyEvent* event)
         apply();
     else if (m_onCancel)
         m_onCancel();
+}
+
+void CropSheetBase::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // After the layout has given the label its width.
+    QTimer::singleShot(0, this, [this] {
+        m_subtitle->setText(
+            m_subtitle->fontMetrics().elidedText(m_subtitleText, Qt::ElideRight, std::max(m_subtitle->width(), 0)));
+    });
 }
 
 void CropSheetBase::paintEvent(QPaintEvent*)

@@ -16,7 +16,7 @@ namespace velotrine {
 
 class CropApplyButton;
 class CropStage;
-class InspectorSegmentedPicker;
+class InspectorSegmentTrack;
 
 // What both crop sheets share: the header (title, subtitle, the "Aspect" picker), the stage
 // and the footer ("Reset", the summary, "Cancel", "Apply Crop"), Escape and Return, and the
@@ -32,12 +32,15 @@ public:
     };
 
     CropStage* stage() const { return m_stage; }
-    InspectorSegmentedPicker* aspectPicker() const { return m_picker; }
+    // The "Aspect" segments, one per lock in order.
+    InspectorSegmentTrack* aspectPicker() const { return m_picker; }
     QAbstractButton* resetButton() const { return m_reset; }
     QAbstractButton* cancelButton() const { return m_cancel; }
     QAbstractButton* applyButton() const;
     QLabel* titleLabel() const { return m_title; }
     QLabel* subtitleLabel() const { return m_subtitle; }
+    // The whole subtitle (the label shows it on one line, elided to its width).
+    const QString& subtitleText() const { return m_subtitleText; }
     QString summaryText() const;
     QString aspectLockRaw() const { return m_lock; }
     // What a pick in the picker does: a new lock refits the crop; the same lock again nothing.
@@ -63,15 +66,19 @@ protected:
     void loadImage(const QString& path);
 
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void syncSummary();
+    void syncPicker();
 
     CropStage* m_stage;
-    InspectorSegmentedPicker* m_picker;
+    InspectorSegmentTrack* m_picker;
+    std::vector<AspectLock> m_locks;
     QLabel* m_title;
     QLabel* m_subtitle;
+    QString m_subtitleText;
     QLabel* m_summary;
     QAbstractButton* m_reset;
     QAbstractButton* m_cancel;

@@ -26,6 +26,13 @@ QRectF cropInPicture(const QRectF& crop, const QRectF& picture)
         crop.width() * picture.width(), crop.height() * picture.height() };
 }
 
+// Black at 0.88 over the surface.
+QColor stageGround()
+{
+    const QColor surface = VelotrineChromeContext::palette().surface;
+    return QColor::fromRgbF(surface.redF() * 0.12, surface.greenF() * 0.12, surface.blueF() * 0.12);
+}
+
 } // namespace
 
 CropStage::CropStage(QWidget* parent)
@@ -51,6 +58,10 @@ CropStage::CropStage(QWidget* parent)
         update();
     });
     m_spinner->start();
+    connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, [this] {
+        m_displayCache = QImage();
+        update();
+    });
 }
 
 void CropStage::setMediaSize(QSizeF size)
@@ -59,9 +70,18 @@ void CropStage::setMediaSize(QSizeF size)
     update();
 }
 
-void CropStage::setStill(const QImage& still)
+QImage CropStage::displaySourceFor(const QImage& still, int longEdge)
+{
+    if (still.isNull() || std::max(still.width(), still.height()) <= longEdge)
+        return still;
+    return still.scaled(QSize(longEdge, longEdge), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+void CropStage::setStill(const QImage& still, const QImage& displaySource)
 {
     m_still = still;
+    m_displaySource = displaySource.isNull() ? still : displaySource;
+    m_displayCache = QImage();
     if (showsPicture())
         m_spinner->stop();
     syncLoupeAnimation();
@@ -71,6 +91,10 @@ void CropStage::setStill(const QImage& still)
 void CropStage::setQuickFrame(const QImage& frame)
 {
     m_quickFrame = frame;
+    if (m_still.isNull()) {
+        m_displaySource = frame;
+        m_displayCache = QImage();
+    }
     if (showsPicture())
         m_spinner->stop();
     update();
@@ -161,38 +185,53 @@ void CropStage::paintProgress(QPainter& painter, const QRectF& picture)
 {
     const QPointF centre = picture.center();
     const QRectF ring(centre.x() - 12, centre.y() - 12, 24, 24);
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(255, 255, 255, 60), 3));
     painter.drawEllipse(ring);
     painter.setPen(QPen(QColor(255, 255, 255, 200), 3, Qt::SolidLine, Qt::RoundCap));
     painter.drawArc(ring, int(-m_spinnerAngle * 16), 90 * 16);
 }
 
+const QImage& CropStage::displayImage(QSize devicePixels)
+{
+    if (m_displayCache.size() != devicePixels && !m_displaySource.isNull() && !devicePixels.isEmpty()) {
+        // Opaque, over the stage's ground: an opaque image is copied, not blended, on every
+        // repaint of a drag.
+        m_displayCache = QImage(devicePixels, QImage::Format_RGB32);
+        m_displayCache.fill(stageGround());
+        QPainter painter(&m_displayCache);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), devicePixels), m_displaySource);
+    }
+    return m_displayCache;
+}
+
 void CropStage::paintEvent(QPaintEvent*)
 {
     const VelotrinePalette& palette = VelotrineChromeContext::palette();
     QPainter painter(this);
-    painter.fillRect(rect(), palette.surface);
-    painter.fillRect(rect(), QColor(0, 0, 0, int(255 * 0.88)));
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), stageGround());
     const QRectF picture = pictureRect();
 
-    const QImage& shown = m_still.isNull() ? m_quickFrame : m_still;
-    if (!shown.isNull()) {
+    if (!m_displaySource.isNull()) {
         // Fitted in P with its own aspect (it fills P when that is the media's).
-        const double aspect = double(shown.width()) / std::max(shown.height(), 1);
+        const double aspect = double(m_displaySource.width()) / std::max(m_displaySource.height(), 1);
         QSizeF fitted(picture.width(), picture.width() / aspect);
         if (fitted.height() > picture.height())
             fitted = QSizeF(picture.height() * aspect, picture.height());
         const QRectF target(picture.center().x() - fitted.width() / 2, picture.center().y() - fitted.height() / 2,
             fitted.width(), fitted.height());
+        const qreal ratio = devicePixelRatioF();
+        const QImage& image = displayImage(QSize(qRound(fitted.width() * ratio), qRound(fitted.height() * ratio)));
         painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setClipRect(picture);
-        painter.drawImage(target, shown);
+        painter.drawImage(target, image);
         painter.restore();
     } else {
         painter.fillRect(picture, QColor(255, 255, 255, 14));
+        painter.save();
         paintProgress(painter, picture);
+        painter.restore();
     }
 
     const QRectF crop = cropInPicture(m_interaction.cropRect(), picture);
@@ -200,7 +239,10 @@ void CropStage::paintEvent(QPaintEvent*)
     mask.setFillRule(Qt::OddEvenFill);
     mask.addRect(picture);
     mask.addRect(crop);
+    // Its edges lie on the picture's and the crop's rectangles: no antialiasing needed,
+    // which keeps a drag's repaint cheap.
     painter.fillPath(mask, QColor(0, 0, 0, int(255 * 0.55)));
+    painter.setRenderHint(QPainter::Antialiasing);
 
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(palette.brandAccent, 2));

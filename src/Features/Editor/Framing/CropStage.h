@@ -24,8 +24,11 @@ public:
     const CropInteraction& interaction() const { return m_interaction; }
     void setMediaSize(QSizeF size);
 
-    // The still the user crops (the loupe magnifies it).
-    void setStill(const QImage& still);
+    // The still the user crops (the loupe magnifies it), and optionally a smaller copy of it
+    // made off the main thread that the stage scales its picture from.
+    void setStill(const QImage& still, const QImage& displaySource = {});
+    // A copy of `still` at most `longEdge` pixels long, for setStill. Any thread.
+    static QImage displaySourceFor(const QImage& still, int longEdge = kDisplaySourceEdge);
     // A smaller frame shown until the still comes; no loupe.
     void setQuickFrame(const QImage& frame);
     bool hasStill() const { return !m_still.isNull(); }
@@ -43,6 +46,8 @@ public:
     // Ends the running animations at their end values (tests, and a stage being grabbed).
     void finishAnimations();
 
+    static constexpr int kDisplaySourceEdge = 1600;
+
 signals:
     // The crop rectangle changed (drag steps included).
     void cropChanged();
@@ -57,10 +62,14 @@ private:
     QPointF normalised(QPointF position) const;
     void syncLoupeAnimation();
     void paintProgress(QPainter& painter, const QRectF& picture);
+    // The picture scaled once to the size it is drawn at (a drag repaints it many times).
+    const QImage& displayImage(QSize devicePixels);
 
     CropInteraction m_interaction;
     QImage m_still;
     QImage m_quickFrame;
+    QImage m_displaySource;
+    QImage m_displayCache;
     bool m_dragging = false;
     bool m_loupeWanted = false;
     std::optional<QPointF> m_loupeFocus; // the last focus, kept while the loupe fades

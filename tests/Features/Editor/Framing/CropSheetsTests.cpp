@@ -248,7 +248,7 @@ TEST(LayerCropEditorSheet, titlesSubtitlesSizesAndLocks)
     LayerCropEditorSheet imageSheet(
         package.path(), image, clip, 1, 16.0 / 9.0, [&](const TimelineClip& edited) { applied = edited; }, [] {});
     EXPECT_EQ(imageSheet.titleLabel()->text(), QStringLiteral("Crop Image"));
-    EXPECT_EQ(imageSheet.subtitleLabel()->text(),
+    EXPECT_EQ(imageSheet.subtitleText(),
         QStringLiteral("Drag to select the visible portion. Resize from corners or move the box."));
     imageSheet.resetButton()->click();
     EXPECT_EQ(imageSheet.summaryText(), QStringLiteral("1920\u00D71080  @ 0,0"));
@@ -264,7 +264,7 @@ TEST(LayerCropEditorSheet, titlesSubtitlesSizesAndLocks)
     LayerCropEditorSheet movieSheet(
         package.path(), movie, clip, 1, 1, [](const TimelineClip&) {}, [] {});
     EXPECT_EQ(movieSheet.titleLabel()->text(), QStringLiteral("Crop Layer"));
-    EXPECT_EQ(movieSheet.subtitleLabel()->text(), QStringLiteral("Webcam take"));
+    EXPECT_EQ(movieSheet.subtitleText(), QStringLiteral("Webcam take"));
     EXPECT_TRUE(movieSheet.stage()->showsProgress()) << "the file is missing";
     EXPECT_FALSE(movieSheet.picturePath());
 }
