@@ -23,13 +23,11 @@ bool isMovieFile(const QString& relativePath)
         || suffix == QLatin1String("webm");
 }
 
-// The recording's own file: its whole name, not a suffix ("offscreen.mov" is another file).
-bool isScreenRecording(const MediaReference& media, const VelotrineProject& project)
+// The recording's own file: its whole name, not a suffix ("offscreen.mov" is another file),
+// and not whatever movie a main clip plays (the project's screen capture may be imported).
+bool isScreenRecording(const MediaReference& media)
 {
-    if (QFileInfo(media.relativePath).fileName().compare(QLatin1String("screen.mov"), Qt::CaseInsensitive) == 0)
-        return true;
-    const std::optional<MediaReference> capture = project.screenCaptureMedia();
-    return capture && capture->id == media.id;
+    return QFileInfo(media.relativePath).fileName().compare(QLatin1String("screen.mov"), Qt::CaseInsensitive) == 0;
 }
 
 QList<TimelineClip> recordingPictureCandidates(const VelotrineProject& project)
@@ -147,7 +145,7 @@ void CropEditorSheet::loadPicture(const QString& packagePath, double playhead)
     std::optional<QString> path = resolvePackagePath(packagePath, media->relativePath);
     if (!path || !QFileInfo(*path).isFile()) {
         path.reset();
-        if (isScreenRecording(*media, m_project)) {
+        if (isScreenRecording(*media)) {
             const QString proxy = EditProxyPaths::resolvedProxyURL(packagePath, kQuickFrameEdge);
             if (!proxy.isEmpty() && QFileInfo(proxy).isFile())
                 path = proxy;

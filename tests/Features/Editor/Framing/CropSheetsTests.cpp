@@ -190,6 +190,49 @@ TEST(CropEditorSheet, measuresThePictureTheMainClipShows)
     EXPECT_EQ(CropEditorSheet::mediaSize(project, project.media[0]), QSizeF(2, 1080));
 }
 
+TEST(CropEditorSheet, aMissingSourceFallsBackOnlyToItsOwnProxy)
+{
+    QTemporaryDir package;
+    const QDir root(package.path());
+    root.mkpath(QStringLiteral("Proxies/Imported"));
+    const auto touch = [&](const QString& relative) { writeFileBytes(root.filePath(relative), QByteArray("x")); };
+    touch(QStringLiteral("Proxies/screen_proxy.mov"));
+    touch(QStringLiteral("outside.mov"));
+
+    VelotrineProject project = recordingProject();
+    {
+        CropEditorSheet sheet(
+            package.path(), project, 5, [](const QRectF&, double) {}, [] {});
+        ASSERT_TRUE(sheet.picturePath());
+        EXPECT_EQ(*sheet.picturePath(), root.filePath(QStringLiteral("Proxies/screen_proxy.mov")))
+            << "the recording's own proxy";
+    }
+    const MediaReference imported = sheetMedia(QStringLiteral("Media/Imported/clip.mov"), 1080, 1080);
+    project.media.append(imported);
+    project.timeline.clips[0].mediaID = imported.id;
+    {
+        CropEditorSheet sheet(
+            package.path(), project, 5, [](const QRectF&, double) {}, [] {});
+        EXPECT_FALSE(sheet.picturePath()) << "imported media never shows the screen proxy";
+        EXPECT_TRUE(sheet.stage()->showsProgress());
+    }
+    touch(QStringLiteral("Proxies/Imported/Media__Imported__clip.mov_720.mov"));
+    {
+        CropEditorSheet sheet(
+            package.path(), project, 5, [](const QRectF&, double) {}, [] {});
+        ASSERT_TRUE(sheet.picturePath());
+        EXPECT_EQ(
+            *sheet.picturePath(), root.filePath(QStringLiteral("Proxies/Imported/Media__Imported__clip.mov_720.mov")));
+    }
+    project.media.last().relativePath = QStringLiteral("../outside.mov");
+    QDir(package.path()).mkpath(QStringLiteral("Inner"));
+    {
+        CropEditorSheet sheet(
+            root.filePath(QStringLiteral("Inner")), project, 5, [](const QRectF&, double) {}, [] {});
+        EXPECT_FALSE(sheet.picturePath()) << "a path leaving the package is a missing file";
+    }
+}
+
 TEST(LayerCropEditorSheet, applyWritesTheStoredCropIntoEveryPose_andReshapesForIt)
 {
     const QSizeF media(1920, 1080);
