@@ -46,11 +46,12 @@ struct ToolbarProject {
     }
 };
 
-// The toolbar over the fixture's editor, shown in a window of the centre column's width.
+// The toolbar over the fixture's editor, inside its window (a window of its own would stay
+// the active one after the test), at the centre column's width.
 std::unique_ptr<PreviewToolbar> shownToolbar(EditorFixture& fixture)
 {
-    auto toolbar = std::make_unique<PreviewToolbar>(fixture.controller());
-    toolbar->resize(1100, 44);
+    auto toolbar = std::make_unique<PreviewToolbar>(fixture.controller(), fixture.view.get());
+    toolbar->setGeometry(0, 0, 1100, 44);
     toolbar->show();
     QApplication::processEvents();
     return toolbar;
