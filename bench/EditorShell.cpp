@@ -2,13 +2,16 @@
 // the group) and 300 zoom blocks. A playhead update runs at display rate and must stay
 // well under 0.2 ms without copying the project; a selection change, with the timeline
 // panel's inputs and the menu bridge published, under 2 ms; building and publishing the
-// bridge alone with 500 clips selected, under 0.5 ms. Figures in microseconds.
+// bridge alone with 500 clips selected, under 0.5 ms; the preview toolbar's values that
+// follow the playhead (crop target, title, reset, picture count), under 1 ms so that its
+// quarter-second refresh while playing stays invisible. Figures in microseconds.
 #include "App/AppState.h"
 #include "App/EditorCommandBridge.h"
 #include "BenchAppState.h"
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/Uuid.h"
 #include "Features/Editor/Shell/EditorController.h"
+#include "Features/Editor/Shell/PreviewToolbar.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -145,5 +148,22 @@ int main(int argc, char** argv)
         publishes.push_back(millisecondsSince(begin));
     }
     printFigures("bridge build and publish, 500 clips selected", publishes);
+
+    // The toolbar over the same editor: each refresh walks the clips for the crop target,
+    // its labels and the picture count.
+    PreviewToolbar toolbar(controller);
+    for (const auto& [label, selection] :
+        { std::pair { "preview toolbar playhead values, nothing selected", QSet<QUuid>() },
+            std::pair { "preview toolbar playhead values, 500 clips selected", wide } }) {
+        controller.mutate([&selection](EditorState& s) { s.selectedClipIDs = selection; });
+        std::vector<double> refreshes;
+        for (int i = 0; i < 2000; ++i) {
+            controller.setPlayhead(i * 1.5);
+            const auto begin = std::chrono::steady_clock::now();
+            toolbar.refreshPlayheadValues();
+            refreshes.push_back(millisecondsSince(begin));
+        }
+        printFigures(label, refreshes);
+    }
     return 0;
 }

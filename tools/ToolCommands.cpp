@@ -4,6 +4,7 @@
 #include "tools/DesignGalleryCommand.h"
 #include "tools/ExportCommand.h"
 #include "tools/ExportSheetGalleryCommand.h"
+#include "tools/FramingGalleryCommand.h"
 #include "tools/GrabFrameCommand.h"
 #include "tools/IconSheetCommand.h"
 #include "tools/ImportCommand.h"
@@ -56,6 +57,7 @@ const std::vector<Command>& commands()
             runExport },
         { QStringLiteral("export-sheet-gallery"), QStringLiteral("export-sheet-gallery PACKAGE OUT_DIR"),
             runExportSheetGallery },
+        { QStringLiteral("framing-gallery"), QStringLiteral("framing-gallery OUT_DIR"), runFramingGallery },
         { QStringLiteral("grab-frame"),
             QStringLiteral("grab-frame FILE SECONDS OUT.png [--max-pixel N] [--reader] [--filmstrip]"), runGrabFrame },
         { QStringLiteral("icon-sheet"), QStringLiteral("icon-sheet OUT.png"), runIconSheet },

@@ -24,6 +24,7 @@ EditorActionSet::EditorActionSet(EditorController& controller, PlaybackEngine& e
     , m_zooms(controller)
     , m_pen(controller)
     , m_media(controller)
+    , m_cropRoutes(controller)
     , m_textCommit(controller)
     , m_voiceover(controller, engine)
 {
@@ -212,6 +213,18 @@ QList<QUuid> EditorActionSet::mediaMissingDimensions(const VelotrineProject& pro
     return missing;
 }
 
+// Crop routes.
+std::optional<QUuid> EditorActionSet::layerCropTarget() const
+{
+    if (const std::optional<TimelineClip> clip = m_cropRoutes.layerCropTargetClip())
+        return clip->id;
+    return std::nullopt;
+}
+void EditorActionSet::applyCropRecordingToActiveMainClips(const QRectF& rect, double cropPixelAspect)
+{
+    m_cropRoutes.applyCropRecordingToActiveMainClips(rect, cropPixelAspect);
+}
+
 // Text commits and narration.
 void EditorActionSet::commitTextClipEdit(const TimelineClip& from, const TimelineClip& to)
 {
@@ -222,9 +235,6 @@ void EditorActionSet::toggleVoiceoverRecord() { m_voiceover.toggleVoiceoverRecor
 // ---------------------------------------------------------------------------------------
 // Written by other work; until then they do nothing and answer no.
 //
-// The preview toolbar (crop routes):
-std::optional<QUuid> EditorActionSet::layerCropTarget() const { return std::nullopt; }
-void EditorActionSet::applyCropRecordingToActiveMainClips(const QRectF&, double) { }
 // Bringing media onto the timeline (placing, importing, extraction, narration):
 void EditorActionSet::importMediaFromFinder(const QStringList&, bool, std::optional<TrackKind>,
     std::optional<std::int64_t>, std::optional<double>, std::optional<double>, std::optional<double>)

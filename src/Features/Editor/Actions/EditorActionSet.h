@@ -3,6 +3,7 @@
 #include "Features/Editor/Actions/ClipOperationActions.h"
 #include "Features/Editor/Actions/ClipboardActions.h"
 #include "Features/Editor/Actions/CompoundActions.h"
+#include "Features/Editor/Actions/CropRouteActions.h"
 #include "Features/Editor/Actions/CutActions.h"
 #include "Features/Editor/Actions/EditorMediaActions.h"
 #include "Features/Editor/Actions/EditorTransportActions.h"
@@ -35,6 +36,7 @@ public:
     ClipOperationActions& clipOperations() { return m_clips; }
     KeyframeActions& keyframes() { return m_keyframes; }
     EditorMediaActions& media() { return m_media; }
+    CropRouteActions& cropRoutes() { return m_cropRoutes; }
 
     void togglePlayback() override;
     void pausePlaybackNow() override;
@@ -147,6 +149,7 @@ private:
     ZoomActions m_zooms;
     PenShapeActions m_pen;
     EditorMediaActions m_media;
+    CropRouteActions m_cropRoutes;
     TextCommitActions m_textCommit;
     VoiceoverRecordActions m_voiceover;
 };

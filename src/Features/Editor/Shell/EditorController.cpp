@@ -10,7 +10,9 @@
 #include "Core/Commands/ModifyMarkerCommand.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/Timeline/SmartZoomEngine.h"
+#include "Core/Utilities/PackagePath.h"
 #include "Core/Utilities/UserDefaults.h"
+#include "Features/Editor/Actions/CropRouteActions.h"
 #include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Editor/Actions/EditorActionSet.h"
 #include "Features/Editor/MediaBin/MediaBinController.h"
@@ -599,6 +601,13 @@ void EditorController::selectNewlyCreatedClip(const QUuid& clipID)
     });
 }
 
+void EditorController::rememberShapeKind(const QString& raw)
+{
+    m_defaults->setValue(QString::fromLatin1(kLastShapeKindKey), raw);
+    if (m_state.lastShapeKindRaw != raw)
+        mutate([&raw](EditorState& state) { state.lastShapeKindRaw = raw; });
+}
+
 void EditorController::placedVoiceover(const QUuid& clipID)
 {
     selectNewlyCreatedClip(clipID);
@@ -710,24 +719,26 @@ double EditorController::canvasAspect() const
 std::optional<std::pair<TimelineClip, MediaReference>> EditorController::layerCropSubject(const QUuid& clipID) const
 {
     const std::optional<VelotrineProject>& project = m_app.currentProject();
-    if (!project || !m_app.currentPackageURL())
+    const std::optional<QString> package = m_app.currentPackageURL();
+    if (!project || !package)
         return std::nullopt;
     const TimelineClip* clip = findClip(*project, clipID);
     if (!clip)
         return std::nullopt;
-    if (const std::optional<MediaReference> media = resolveMedia(*clip))
-        return std::pair { *clip, *media };
-    return std::nullopt;
+    const std::optional<MediaReference> media = resolveMedia(*clip);
+    // A path the package refuses is no media: no editor opens a file outside the package.
+    if (!media || !resolvePackagePath(*package, media->relativePath))
+        return std::nullopt;
+    return std::pair { *clip, *media };
 }
 
 std::optional<MediaReference> EditorController::resolveMedia(const TimelineClip& clip) const
 {
     const std::optional<VelotrineProject>& project = m_app.currentProject();
-    if (!project || !clip.mediaID)
+    if (!project)
         return std::nullopt;
-    for (const MediaReference& media : project->media)
-        if (media.id == *clip.mediaID)
-            return media;
+    if (const MediaReference* media = CropRouteActions::resolveMedia(clip, *project))
+        return *media;
     return std::nullopt;
 }
 

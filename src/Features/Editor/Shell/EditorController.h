@@ -141,10 +141,15 @@ public:
     void applyRecordingCrop(const QRectF& rect, double cropPixelAspect);
     // Canvas width over max(height, 1).
     double canvasAspect() const;
-    // The open project's media item the clip plays, if any.
+    // The open project's media item the clip plays, if any: by id, else by the trimmed
+    // label against the file name in any case.
     std::optional<MediaReference> resolveMedia(const TimelineClip& clip) const;
-    // The clip and media a layer route shows, when both exist.
+    // The clip and media a layer route shows, when both exist and the package admits the
+    // media's path.
     std::optional<std::pair<TimelineClip, MediaReference>> layerCropSubject(const QUuid& clipID) const;
+
+    // The shape kind the toolbar's shape button adds next, kept in the preferences.
+    void rememberShapeKind(const QString& raw);
 
     // Ends every kind of text editing and gives the focus back to the editor.
     void endCanvasTextEditing();

@@ -12,6 +12,7 @@
 #include "Features/Editor/Shell/EditorCanvasCallbacks.h"
 #include "Features/Editor/Shell/EditorController.h"
 #include "Features/Editor/Shell/PlaybackBar.h"
+#include "Features/Editor/Shell/PreviewToolbar.h"
 #include "Platform/Capture/VoiceoverRecorder.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Platform/Media/FFmpegPreviewMediaPlayer.h"
@@ -93,6 +94,8 @@ EditorPreviewColumn::EditorPreviewColumn(EditorController& controller, PlayheadC
     toolbar->setContentsMargins(14, 0, 14, 0);
     toolbar->setSpacing(8);
     toolbar->setAlignment(Qt::AlignVCenter);
+    m_toolbar = new PreviewToolbar(controller, m_toolbarRow);
+    toolbar->addWidget(m_toolbar);
     column->addWidget(m_toolbarRow);
     column->addWidget(hairlineRule(this));
 

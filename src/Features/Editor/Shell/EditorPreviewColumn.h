@@ -19,6 +19,7 @@ class PlaybackEngine;
 class PlayheadClock;
 class PreviewBindings;
 class PreviewPlayer;
+class PreviewToolbar;
 
 // The editor's centre column, top to bottom: the 44-px toolbar row, a hairline, the preview
 // stage (or "Playing in full screen…" while the full-screen preview is up) and the playback
@@ -37,6 +38,8 @@ public:
     PreviewBindings& bindings() const { return *m_bindings; }
     // The row the preview toolbar's items go into (margins 14, spacing 8).
     QWidget* toolbarRow() const { return m_toolbarRow; }
+    // The preview toolbar filling that row.
+    PreviewToolbar* toolbar() const { return m_toolbar; }
     PlaybackBar* playbackBar() const { return m_bar; }
     // The stage, or the full-screen placeholder.
     QStackedWidget* stageStack() const { return m_stack; }
@@ -67,6 +70,7 @@ private:
     QTimer* m_lineTick;
     PreviewBindings* m_bindings;
     QWidget* m_toolbarRow;
+    PreviewToolbar* m_toolbar = nullptr;
     QStackedWidget* m_stack;
     PreviewPlayer* m_stage;
     QLabel* m_placeholder;

@@ -2,6 +2,8 @@
 
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/Uuid.h"
+#include "Features/Editor/Framing/CropEditorSheet.h"
+#include "Features/Editor/Framing/LayerCropEditorSheet.h"
 #include "Features/Editor/Inspector/PasteClipPropertiesSheet.h"
 #include "Features/Editor/Inspector/RenameBookmarkSheet.h"
 #include "Features/Editor/Shell/EditorSheetPlaceholder.h"
@@ -57,28 +59,15 @@ QDialog* DefaultEditorSheetFactory::cropEditorSheet(const QString& packagePath, 
     double playhead, std::function<void(const QRectF& rect, double cropPixelAspect)> onApply,
     std::function<void()> onCancel, QWidget* parent)
 {
-    auto* sheet = new EditorSheetPlaceholder(QStringLiteral("Crop Recording"), parent);
-    sheet->addLine(QStringLiteral("Project: ") + project.metadata.title, false);
-    sheet->addLine(QStringLiteral("Package: ") + QFileInfo(packagePath).fileName());
-    sheet->addLine(QStringLiteral("Frame at ") + seconds(playhead));
-    sheet->addButton(QStringLiteral("Cancel"), std::move(onCancel));
-    sheet->addButton(QStringLiteral("Apply"), [onApply] { onApply(QRectF(0.1, 0.1, 0.8, 0.8), 1); });
-    return sheet;
+    return new CropEditorSheet(packagePath, project, playhead, std::move(onApply), std::move(onCancel), parent);
 }
 
 QDialog* DefaultEditorSheetFactory::layerCropEditorSheet(const QString& packagePath, const MediaReference& media,
     const TimelineClip& clip, double playhead, double canvasAspect,
     std::function<void(const TimelineClip& edited)> onApply, std::function<void()> onCancel, QWidget* parent)
 {
-    Q_UNUSED(packagePath);
-    auto* sheet = new EditorSheetPlaceholder(QStringLiteral("Crop Layer"), parent);
-    sheet->addLine(QStringLiteral("Layer: ") + clip.label.value_or(QFileInfo(media.relativePath).fileName()), false);
-    sheet->addLine(QStringLiteral("Media: ") + media.relativePath);
-    sheet->addLine(QStringLiteral("Frame at ") + seconds(playhead) + QStringLiteral(", canvas aspect ")
-        + fixedQText(canvasAspect, 3));
-    sheet->addButton(QStringLiteral("Cancel"), std::move(onCancel));
-    sheet->addButton(QStringLiteral("Apply"), [onApply, clip] { onApply(clip); });
-    return sheet;
+    return new LayerCropEditorSheet(
+        packagePath, media, clip, playhead, canvasAspect, std::move(onApply), std::move(onCancel), parent);
 }
 
 } // namespace velotrine

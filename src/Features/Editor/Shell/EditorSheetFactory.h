@@ -48,9 +48,9 @@ public:
         = 0;
 };
 
-// The running program's: the export, paste-properties and rename sheets, and stand-ins for
-// the voiceover and crop sheets that show what they were handed and offer their callbacks
-// as buttons.
+// The running program's: the export, paste-properties, rename and crop sheets, and a
+// stand-in for the voiceover sheet that shows what it was handed and offers its callback
+// as a button.
 class DefaultEditorSheetFactory final : public EditorSheetFactory {
 public:
     // `pausePlayback` pauses the editor window's preview when the export sheet shows; none:

@@ -78,8 +78,16 @@ EditorTimelineCallbacks makeEditorTimelineCallbacks(EditorController& c)
     k.onSetSpeed = [actions](const QList<QUuid>& ids, double speed) { actions().setClipSpeeds(ids, speed); };
     k.onReverseClips = [actions](const QList<QUuid>& ids) { actions().reverseClips(ids); };
     k.onFlipClips = [actions](LayerFlipAxis axis, const QList<QUuid>& ids) { actions().flipClips(axis, ids); };
-    k.onExtractAudio = [ec, app, actions](const TimelineClip& clip, bool addToTimeline) {
-        if (const std::optional<MediaReference> media = ec->resolveMedia(clip))
+    k.onExtractAudio = [app, actions](const TimelineClip& clip, bool addToTimeline) {
+        // The clip's own media only: the crop routes' fallback by label does not apply here.
+        std::optional<MediaReference> media;
+        if (app->currentProject() && clip.mediaID)
+            for (const MediaReference& item : app->currentProject()->media)
+                if (item.id == *clip.mediaID) {
+                    media = item;
+                    break;
+                }
+        if (media)
             actions().extractAudioFromVideo(*media, addToTimeline, clip);
         else
             app->setErrorMessage(QStringLiteral("This clip has no source media to extract."));

@@ -7,7 +7,7 @@
 #include "App/DesignSystem/PlainLabel.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrineTheme.h"
-#include "Features/Editor/Sidebar/ProjectCoverEditorPlaceholder.h"
+#include "Features/Editor/Sidebar/ProjectCoverEditor.h"
 #include "Features/Editor/Sidebar/ProjectPanelText.h"
 #include "Platform/Desktop/DesktopActions.h"
 
@@ -88,7 +88,7 @@ ProjectPanel::ProjectPanel(AppState& state, Hooks hooks, QWidget* parent)
     column->setSpacing(12);
     column->addWidget(buildNameSection());
     column->addWidget(hairlineRule(m_content));
-    m_cover = new ProjectCoverEditorPlaceholder(m_state,
+    m_cover = new ProjectCoverEditor(
         { [this] { useCurrentFrameAsCover(); },
             [this] { QTimer::singleShot(0, &m_state, [state = &m_state] { state->updateCover(ProjectCover {}); }); },
             [this] { QTimer::singleShot(0, &m_state, [state = &m_state] { state->importCustomCover(); }); } },
@@ -107,6 +107,7 @@ ProjectPanel::ProjectPanel(AppState& state, Hooks hooks, QWidget* parent)
 
     connect(&m_state, &AppState::currentProjectChanged, this, &ProjectPanel::sync);
     connect(&m_state, &AppState::currentPackageURLChanged, this, &ProjectPanel::sync);
+    connect(&m_state, &AppState::coverRevisionChanged, this, &ProjectPanel::sync);
     sync();
 }
 
@@ -230,6 +231,7 @@ void ProjectPanel::sync()
     m_content->setVisible(project.has_value());
     if (!project)
         return;
+    m_cover->setInputs(m_state.currentPackageURL(), project->cover, int(m_state.coverRevision()));
     showTitle();
     m_title->setToolTip(project->metadata.title);
     detailValue(QStringLiteral("Capture"))

@@ -15,7 +15,7 @@ class QAbstractButton;
 namespace velotrine {
 
 class AppState;
-class ProjectCoverEditorPlaceholder;
+class ProjectCoverEditor;
 
 // The Project entry of the editor's left sidebar: the name (renamed in place, copied, shown in
 // the file manager, or the project deleted after the sidebar's confirmation), the cover, the
@@ -65,7 +65,7 @@ public:
     QLabel* fileName() const { return m_fileName; }
     QLabel* buildLine() const { return m_build; }
     QWidget* fileSection() const { return m_fileSection; }
-    ProjectCoverEditorPlaceholder* coverEditor() const { return m_cover; }
+    ProjectCoverEditor* coverEditor() const { return m_cover; }
     // The title row's context menu as it would open now.
     QStringList contextMenuTitles() const;
 
@@ -96,7 +96,7 @@ private:
     QLineEdit* m_field = nullptr;
     QPushButton* m_save = nullptr;
     QList<QPair<QString, QLabel*>> m_details;
-    ProjectCoverEditorPlaceholder* m_cover = nullptr;
+    ProjectCoverEditor* m_cover = nullptr;
     QWidget* m_fileSection = nullptr;
     QLabel* m_fileName = nullptr;
     QLabel* m_build = nullptr;

@@ -180,9 +180,22 @@ TEST(EditorSheets, cropRoutesHaveTheirOwnIdentity_andEachIdentityItsOwnSheet)
 
     // Applying records the edited clip, advances the preview and closes.
     const std::uint64_t revision = editor.app().previewRevision();
-    QTest::mouseClick(buttonOf(s.sheets().cropSheet(), QStringLiteral("Apply")), Qt::LeftButton);
+    QTest::mouseClick(buttonOf(s.sheets().cropSheet(), QStringLiteral("Apply Crop")), Qt::LeftButton);
     EXPECT_FALSE(editor.state().cropSheet);
     EXPECT_EQ(editor.app().previewRevision(), revision + 1);
+}
+
+TEST(EditorSheets, aLayerWhoseMediaPathLeavesThePackage_showsTheNoticeAndOpensNoEditor)
+{
+    EditorProjectIDs ids;
+    VelotrineProject project = editorProject(ids);
+    project.media[0].relativePath = QStringLiteral("../../outside.mov");
+    SheetEditor s(project);
+    EditorFixture& editor = s.editor;
+    EXPECT_FALSE(editor.controller().layerCropSubject(ids.screen));
+    editor.controller().openLayerCrop(editor.app().currentProject()->timeline.clips[0]);
+    EXPECT_TRUE(qobject_cast<CropSheetUnavailable*>(s.sheets().cropSheet()));
+    EXPECT_EQ(s.notes.layerSheets, 0);
 }
 
 TEST(EditorSheets, aRouteToAMissingClipShowsTheNotice_whoseCloseClearsTheRoute)

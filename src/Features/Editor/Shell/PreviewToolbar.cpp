@@ -1,0 +1,478 @@
+#include "Features/Editor/Shell/PreviewToolbar.h"
+
+#include "App/AppState.h"
+#include "App/DesignSystem/CanvasToolbarIcons.h"
+#include "App/DesignSystem/LucideImage.h"
+#include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Core/Commands/AddShapeClipCommand.h"
+#include "Core/Commands/ApplyCompositionLayoutCommand.h"
+#include "Core/Commands/SetCanvasCommand.h"
+#include "Core/EditorSettingsStore.h"
+#include "Core/Models/FrameSizePreset.h"
+#include "Core/Timeline/CompositionLayoutOffer.h"
+#include "Core/Timeline/CompositionLayoutPreset.h"
+#include "Core/UI/VelotrineTheme.h"
+#include "Features/Editor/Actions/CropRouteActions.h"
+#include "Features/Editor/Actions/PreviewToolActions.h"
+#include "Features/Editor/Shell/EditorController.h"
+#include "Features/Editor/Shell/ToolbarLabelButton.h"
+#include "Features/Editor/Sidebar/ProjectPanel.h"
+#include "Features/Editor/Style/CombineOpControl.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace velotrine {
+
+namespace {
+
+Lucide::Icon shapeKindIcon(ShapeClipStyle::Kind kind)
+{
+    switch (kind) {
+    case ShapeClipStyle::Kind::ellipse:
+        return Lucide::Icon::ellipse;
+    case ShapeClipStyle::Kind::circle:
+        return Lucide::Icon::circle;
+    case ShapeClipStyle::Kind::line:
+        return Lucide::Icon::minus;
+    case ShapeClipStyle::Kind::arrow:
+        return Lucide::Icon::arrowUpRight;
+    case ShapeClipStyle::Kind::polygon:
+        return Lucide::Icon::triangle;
+    case ShapeClipStyle::Kind::star:
+        return Lucide::Icon::star;
+    default:
+        return Lucide::Icon::rectangleHorizontal;
+    }
+}
+
+// The shape adder's group: its items on one rounded tile of the primary colour at 4 %.
+class PreviewShapeGroup : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath tile;
+        tile.addRoundedRect(QRectF(rect()), 6, 6);
+        painter.fillPath(tile, withOpacity(VelotrineChromeContext::primaryLabel(), 0.04));
+    }
+};
+
+// One half of the proxy/original switch: the checked half is filled with the segmented
+// tint, its title in the colour that reads on it.
+class PreviewQualitySegment : public QAbstractButton {
+public:
+    PreviewQualitySegment(const QString& title, QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        setText(title);
+        setCheckable(true);
+        setFocusPolicy(Qt::NoFocus);
+        setFont(VelotrineTheme::systemFont(11, QFont::Medium));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override { return { fontMetrics().horizontalAdvance(text()) + 16, 22 }; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const VelotrinePalette& palette = VelotrineChromeContext::palette();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor textColor = palette.secondaryLabel;
+        if (isChecked()) {
+            QPainterPath tile;
+            tile.addRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
+            const QColor tint = palette.controlChrome;
+            painter.fillPath(tile, tint);
+            textColor = tint.lightnessF() > 0.6 ? QColor(0, 0, 0, 217) : QColor(Qt::white);
+        }
+        painter.setPen(textColor);
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
+// The switch's track behind its two halves.
+class PreviewQualityTrack : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath track;
+        track.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6.5, 6.5);
+        painter.fillPath(track, VelotrineChromeContext::palette().controlFill);
+    }
+};
+
+QToolButton* previewMenuButton(const QString& help, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(14, 14));
+    button->setToolTip(help);
+    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    auto* menu = new QMenu(button);
+    button->setMenu(menu);
+    return button;
+}
+
+QToolButton* previewIconButton(Lucide::Icon icon, const QString& help, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setIcon(LucideImage::make(icon, 14, 2));
+    button->setIconSize(QSize(14, 14));
+    button->setFixedSize(22, 22);
+    button->setToolTip(help);
+    return button;
+}
+
+QFrame* previewDivider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFixedSize(1, 16);
+    line->setStyleSheet(
+        QStringLiteral("background: %1;").arg(VelotrineChromeContext::palette().hairline.name(QColor::HexArgb)));
+    return line;
+}
+
+QString qualityHelp(bool original)
+{
+    return original
+        ? QStringLiteral("Playing the original capture (export quality). Uses more memory on large recordings.")
+        : QStringLiteral("Playing the edit proxy to keep memory down. Switch to Original to check export sharpness.");
+}
+
+} // namespace
+
+PreviewToolbar::PreviewToolbar(EditorController& controller, QWidget* parent)
+    : PreviewToolbar(controller, Options(), parent)
+{
+}
+
+PreviewToolbar::PreviewToolbar(EditorController& controller, Options options, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_buildNumberText(options.useBuildDefault ? ProjectPanel::defaultBuildNumber() : options.buildNumber)
+    , m_crop(std::make_unique<CropRouteActions>(controller))
+    , m_tools(std::make_unique<PreviewToolActions>(controller))
+{
+    setObjectName(QStringLiteral("previewToolbar"));
+    build();
+    syncState();
+    refreshPlayheadValues();
+
+    m_playingRefresh.setSingleShot(true);
+    connect(&m_playingRefresh, &QTimer::timeout, this, &PreviewToolbar::refreshPlayheadValues);
+    connect(&controller, &EditorController::stateChanged, this, [this] {
+        syncState();
+        refreshPlayheadValues();
+    });
+    connect(&controller, &EditorController::timelineInputsChanged, this, &PreviewToolbar::refreshPlayheadValues);
+    connect(&controller, &EditorController::playheadChanged, this, &PreviewToolbar::onPlayheadMoved);
+    connect(&controller.app(), &AppState::currentProjectChanged, this, [this] {
+        syncState();
+        refreshPlayheadValues();
+    });
+    connect(&controller.app().editorSettings(), &EditorSettingsStore::previewUsesOriginalChanged, this,
+        &PreviewToolbar::syncState);
+}
+
+PreviewToolbar::~PreviewToolbar() = default;
+
+QAbstractButton* PreviewToolbar::cropButton() const { return m_cropButton; }
+QAbstractButton* PreviewToolbar::resetCropButton() const { return m_resetCrop; }
+QAbstractButton* PreviewToolbar::shapeButton() const { return m_shapeButton; }
+QAbstractButton* PreviewToolbar::titleChip() const { return m_titleChip; }
+QAbstractButton* PreviewToolbar::proxyButton() const { return m_qualityGroup->button(0); }
+QAbstractButton* PreviewToolbar::originalButton() const { return m_qualityGroup->button(1); }
+
+void PreviewToolbar::build()
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+
+    m_frameButton = previewMenuButton(QStringLiteral("Canvas / export frame size"), this);
+    m_frameButton->setObjectName(QStringLiteral("frameSizeMenu"));
+    m_frameButton->setIcon(LucideImage::make(Lucide::Icon::scan, 14));
+    m_frameMenu = m_frameButton->menu();
+    connect(m_frameMenu, &QMenu::aboutToShow, this, &PreviewToolbar::rebuildFrameMenu);
+    row->addWidget(m_frameButton);
+
+    m_layoutButton = previewMenuButton(QString(), this);
+    m_layoutButton->setObjectName(QStringLiteral("layoutMenu"));
+    m_layoutButton->setText(QStringLiteral("Layout"));
+    m_layoutMenu = m_layoutButton->menu();
+    connect(m_layoutMenu, &QMenu::aboutToShow, this, &PreviewToolbar::rebuildLayoutMenu);
+    row->addWidget(m_layoutButton);
+
+    m_cropButton
+        = new ToolbarLabelButton(QStringLiteral("Crop"), Lucide::Icon::crop, ToolbarLabelButton::Style::plain, this);
+    m_cropButton->setObjectName(QStringLiteral("cropButton"));
+    connect(m_cropButton, &QAbstractButton::clicked, this, [this] {
+        m_controller.mutate([](EditorState& s) { s.isPlaying = false; });
+        m_controller.openCropEditor();
+    });
+    row->addWidget(m_cropButton);
+
+    m_resetCrop = new QToolButton(this);
+    m_resetCrop->setObjectName(QStringLiteral("resetCropButton"));
+    m_resetCrop->setAutoRaise(true);
+    m_resetCrop->setText(QStringLiteral("Reset"));
+    m_resetCrop->setToolTip(QStringLiteral("Clear crop"));
+    connect(m_resetCrop, &QAbstractButton::clicked, this, [this] { m_crop->resetActiveCrop(); });
+    row->addWidget(m_resetCrop);
+
+    row->addWidget(previewDivider(this));
+
+    // The canvas tool chips (select, rotate, pen, privacy blur) go here.
+    m_toolChipSlot = new QWidget(this);
+    m_toolChipSlot->setObjectName(QStringLiteral("toolChipSlot"));
+    auto* chips = new QHBoxLayout(m_toolChipSlot);
+    chips->setContentsMargins(0, 0, 0, 0);
+    chips->setSpacing(8);
+    row->addWidget(m_toolChipSlot);
+
+    m_shapeGroup = new PreviewShapeGroup(this);
+    m_shapeGroup->setObjectName(QStringLiteral("shapeAdder"));
+    m_shapeLayout = new QHBoxLayout(m_shapeGroup);
+    m_shapeLayout->setContentsMargins(0, 0, 0, 0);
+    m_shapeLayout->setSpacing(0);
+    m_shapeKindButton = new QToolButton(m_shapeGroup);
+    m_shapeKindButton->setObjectName(QStringLiteral("shapeKindMenu"));
+    m_shapeKindButton->setPopupMode(QToolButton::InstantPopup);
+    m_shapeKindButton->setAutoRaise(true);
+    m_shapeKindButton->setFixedSize(16, 26);
+    m_shapeKindButton->setIcon(LucideImage::make(Lucide::Icon::chevronDown, 9, 2.6));
+    m_shapeKindButton->setIconSize(QSize(9, 9));
+    m_shapeKindButton->setToolTip(QStringLiteral("Choose shape"));
+    m_shapeKindButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    m_shapeKindMenu = new QMenu(m_shapeKindButton);
+    for (ShapeClipStyle::Kind kind : ShapeClipStyle::creationCases()) {
+        QAction* item = m_shapeKindMenu->addAction(
+            LucideImage::make(shapeKindIcon(kind), 14), AddShapeClipCommand::defaultLabel(ShapeClipStyle::solid(kind)));
+        connect(item, &QAction::triggered, this, [this, kind] { m_tools->addShapeOfKind(kind); });
+    }
+    m_shapeKindButton->setMenu(m_shapeKindMenu);
+    m_shapeLayout->addWidget(m_shapeKindButton);
+    syncShapeButton();
+    row->addWidget(m_shapeGroup);
+
+    m_combine = new CombineOpControl(CombineOpControl::Style::toolbarChip, this);
+    m_combine->setObjectName(QStringLiteral("combineControl"));
+    connect(m_combine, &CombineOpControl::selectedOpEdited, this,
+        [this](ShapeBooleanOp op) { m_controller.mutate([op](EditorState& s) { s.toolbarCombineOp = op; }); });
+    connect(m_combine, &CombineOpControl::applyRequested, this,
+        [this](ShapeBooleanOp op) { m_controller.actions().applyShapeBoolean(op); });
+    row->addWidget(m_combine);
+
+    m_titleChip = CanvasToolbarIcons::chip(
+        Lucide::Icon::type, false, QStringLiteral("Title"),
+        [this] { m_controller.actions().addTitleAtPlayhead(AddTextClipCommand::Role::title); }, this);
+    m_titleChip->setObjectName(QStringLiteral("titleChip"));
+    row->addWidget(m_titleChip);
+
+    row->addStretch(1);
+    row->addSpacing(8);
+
+    auto* zoom = new QHBoxLayout();
+    zoom->setSpacing(4);
+    m_zoomOut = previewIconButton(Lucide::Icon::zoomOut, QStringLiteral("Zoom out preview"), this);
+    connect(m_zoomOut, &QAbstractButton::clicked, this, [this] { m_tools->zoomPreviewOut(); });
+    m_zoomReadout = new QLabel(this);
+    m_zoomReadout->setObjectName(QStringLiteral("zoomReadout"));
+    m_zoomReadout->setTextFormat(Qt::PlainText);
+    m_zoomReadout->setFont(VelotrineTheme::systemFont(11, QFont::Medium, true));
+    m_zoomReadout->setMinimumWidth(36);
+    m_zoomReadout->setAlignment(Qt::AlignCenter);
+    m_zoomReadout->setToolTip(QStringLiteral("Preview zoom (max 400%)"));
+    m_zoomIn = previewIconButton(Lucide::Icon::zoomIn, QStringLiteral("Zoom in preview"), this);
+    connect(m_zoomIn, &QAbstractButton::clicked, this, [this] { m_tools->zoomPreviewIn(); });
+    m_fit = previewIconButton(Lucide::Icon::scan, QStringLiteral("Fit preview at 100%"), this);
+    connect(m_fit, &QAbstractButton::clicked, this, [this] { m_tools->fitPreview(); });
+    for (QWidget* item : std::initializer_list<QWidget*> { m_zoomOut, m_zoomReadout, m_zoomIn, m_fit })
+        zoom->addWidget(item);
+    row->addLayout(zoom);
+
+    m_quality = new PreviewQualityTrack(this);
+    m_quality->setObjectName(QStringLiteral("previewQuality"));
+    m_quality->setAccessibleName(QStringLiteral("Preview quality"));
+    m_quality->setFixedWidth(148);
+    auto* segments = new QHBoxLayout(m_quality);
+    segments->setContentsMargins(0, 0, 0, 0);
+    segments->setSpacing(0);
+    m_qualityGroup = new QButtonGroup(m_quality);
+    m_qualityGroup->setExclusive(true);
+    m_quality->setFixedHeight(22);
+    int index = 0;
+    for (const QString& title : { QStringLiteral("Proxy"), QStringLiteral("Original") }) {
+        auto* segment = new PreviewQualitySegment(title, m_quality);
+        m_qualityGroup->addButton(segment, index++);
+        segments->addWidget(segment);
+    }
+    connect(m_qualityGroup, &QButtonGroup::idClicked, this,
+        [this](int id) { m_controller.app().editorSettings().setPreviewUsesOriginal(id == 1); });
+    row->addWidget(m_quality);
+
+    m_buildNumber = new QLabel(this);
+    m_buildNumber->setObjectName(QStringLiteral("buildNumber"));
+    m_buildNumber->setTextFormat(Qt::PlainText);
+    m_buildNumber->setFont(VelotrineTheme::systemFont(10, QFont::Medium, true));
+    m_buildNumber->setToolTip(QStringLiteral("App build number"));
+    QPalette quaternary = m_buildNumber->palette();
+    quaternary.setColor(QPalette::WindowText, withOpacity(VelotrineChromeContext::primaryLabel(), 0.26));
+    m_buildNumber->setPalette(quaternary);
+    m_buildNumber->setVisible(m_buildNumberText.has_value());
+    if (m_buildNumberText)
+        m_buildNumber->setText(QStringLiteral("b") + *m_buildNumberText);
+    row->addWidget(m_buildNumber);
+
+    // The full-screen button goes here.
+    m_fullscreenSlot = new QWidget(this);
+    m_fullscreenSlot->setObjectName(QStringLiteral("fullscreenSlot"));
+    auto* fullscreen = new QHBoxLayout(m_fullscreenSlot);
+    fullscreen->setContentsMargins(0, 0, 0, 0);
+    fullscreen->setSpacing(0);
+    row->addWidget(m_fullscreenSlot);
+}
+
+void PreviewToolbar::syncShapeButton()
+{
+    const ShapeClipStyle::Kind kind = PreviewToolActions::preferredShapeKind(m_controller.state().lastShapeKindRaw);
+    if (m_shapeButton && kind == m_shownShapeKind)
+        return;
+    m_shownShapeKind = kind;
+    delete m_shapeButton;
+    m_shapeButton = new CanvasToolChip(shapeKindIcon(kind), 12, false,
+        QStringLiteral("Add ") + AddShapeClipCommand::defaultLabel(ShapeClipStyle::solid(kind)), m_shapeGroup);
+    m_shapeButton->setObjectName(QStringLiteral("shapeButton"));
+    connect(m_shapeButton, &QAbstractButton::clicked, this,
+        [this] { m_tools->addShapeAtPlayhead(ShapeClipStyle::solid(m_shownShapeKind)); });
+    m_shapeLayout->insertWidget(0, m_shapeButton);
+}
+
+void PreviewToolbar::syncState()
+{
+    const EditorState& state = m_controller.state();
+    AppState& app = m_controller.app();
+    const std::optional<VelotrineProject>& project = app.currentProject();
+    const VelotrineProject* open = project ? &*project : nullptr;
+
+    m_frameButton->setText(FrameSizePresets::currentFrameLabel(open));
+    const bool framing = open && open->containsFramableMedia();
+    m_layoutButton->setVisible(framing);
+    m_cropButton->setVisible(framing);
+    m_layoutButton->setIcon(LucideImage::make(
+        CompositionLayoutOffer::canvasAspect(open) < 0.92 ? Lucide::Icon::columns2 : Lucide::Icon::rectangleHorizontal,
+        14));
+
+    syncShapeButton();
+    const bool combinable = m_controller.actions().canBooleanSelectedShapes();
+    m_combine->setVisible(combinable);
+    m_combine->setSelectedOp(state.toolbarCombineOp);
+
+    m_zoomReadout->setText(PreviewToolActions::zoomReadout(state.previewViewScale));
+    m_zoomIn->setEnabled(PreviewToolActions::canZoomIn(state.previewViewScale));
+
+    const bool original = app.editorSettings().previewUsesOriginal();
+    m_quality->setVisible(open && open->containsVideoMedia());
+    m_qualityGroup->button(original ? 1 : 0)->setChecked(true);
+    m_quality->setToolTip(qualityHelp(original));
+    for (QAbstractButton* segment : m_qualityGroup->buttons())
+        segment->setToolTip(qualityHelp(original));
+}
+
+void PreviewToolbar::refreshPlayheadValues()
+{
+    ++m_playheadRefreshCount;
+    m_sinceRefresh.start();
+    const std::optional<VelotrineProject>& project = m_controller.app().currentProject();
+    const VelotrineProject* open = project ? &*project : nullptr;
+    const CropRouteActions::ButtonState crop = CropRouteActions::buttonState(open, m_crop->layerCropTargetClip());
+    m_cropButton->setText(crop.title);
+    m_cropButton->setToolTip(crop.help);
+    m_cropButton->updateGeometry();
+    m_resetCrop->setVisible(open && open->containsFramableMedia() && crop.showsReset);
+    const int pictures = CompositionLayoutOffer::pictureCountAtPlayhead(open, m_controller.state().playhead);
+    m_layoutButton->setToolTip(CompositionLayoutOffer::menuHelp(pictures, CompositionLayoutOffer::canvasAspect(open)));
+}
+
+void PreviewToolbar::onPlayheadMoved()
+{
+    if (!m_controller.state().isPlaying) {
+        m_playingRefresh.stop();
+        refreshPlayheadValues();
+        return;
+    }
+    if (m_playingRefresh.isActive())
+        return;
+    const qint64 since = m_sinceRefresh.isValid() ? m_sinceRefresh.elapsed() : kPlayingRefreshMs;
+    m_playingRefresh.start(int(std::max<qint64>(kPlayingRefreshMs - since, 0)));
+}
+
+void PreviewToolbar::rebuildFrameMenu()
+{
+    refreshPlayheadValues();
+    m_frameMenu->clear();
+    const std::optional<VelotrineProject>& project = m_controller.app().currentProject();
+    const VelotrineProject* open = project ? &*project : nullptr;
+    for (const auto& entry : enumCases<FrameSizePreset>()) {
+        const FrameSizePreset preset = entry.value;
+        QString title = FrameSizePresets::menuTitle(preset, open);
+        QAction* item = m_frameMenu->addAction(title.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        item->setData(enumName(preset));
+        connect(item, &QAction::triggered, this, [this, preset] {
+            AppState& app = m_controller.app();
+            if (!app.currentProject())
+                return;
+            CanvasSettings canvas = app.currentProject()->canvas;
+            const QSize size = FrameSizePresets::size(preset, &*app.currentProject());
+            canvas.width = size.width();
+            canvas.height = size.height();
+            app.perform(std::make_shared<SetCanvasCommand>(canvas));
+        });
+    }
+}
+
+void PreviewToolbar::rebuildLayoutMenu()
+{
+    refreshPlayheadValues();
+    m_layoutMenu->clear();
+    const std::optional<VelotrineProject>& project = m_controller.app().currentProject();
+    const VelotrineProject* open = project ? &*project : nullptr;
+    const double aspect = CompositionLayoutOffer::canvasAspect(open);
+    const int pictures = CompositionLayoutOffer::pictureCountAtPlayhead(open, m_controller.state().playhead);
+    for (CompositionLayoutPreset preset : CompositionLayout::available(aspect, pictures)) {
+        QAction* item = m_layoutMenu->addAction(CompositionLayout::title(preset));
+        item->setData(enumName(preset));
+        connect(item, &QAction::triggered, this, [this, preset] {
+            m_controller.app().perform(
+                std::make_shared<ApplyCompositionLayoutCommand>(preset, m_controller.state().playhead));
+        });
+    }
+}
+
+} // namespace velotrine
+
+#include "moc_PreviewToolbar.cpp"

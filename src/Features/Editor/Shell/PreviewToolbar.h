@@ -1,0 +1,125 @@
+#pragma once
+
+#include "Core/Models/ShapeClipStyle.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QAbstractButton;
+class QButtonGroup;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace velotrine {
+
+class CanvasToolChip;
+class CombineOpControl;
+class CropRouteActions;
+class EditorController;
+class PreviewToolActions;
+class ToolbarLabelButton;
+
+// The row above the canvas, left to right: the frame-size and layout menus, the crop button
+// and its reset, the canvas tool chips' slot, the shape adder with its kind menu, the
+// combine control, the title chip, the preview zoom, the proxy/original switch, the build
+// number and the full-screen slot. It reads the editor's state, the project and the
+// settings and calls the actions; it keeps nothing of its own. The values that depend on
+// the playhead (the crop target and labels, the picture count) are recomputed on a change
+// of the project, selection or canvas, when a menu opens, when the parked playhead moves,
+// and at most every 250 ms while playing. Main thread.
+class PreviewToolbar : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Options {
+        // The build number item's text after "b"; none hides it. Default: the build's own.
+        std::optional<QString> buildNumber;
+        bool useBuildDefault = true;
+    };
+
+    PreviewToolbar(EditorController& controller, Options options, QWidget* parent = nullptr);
+    explicit PreviewToolbar(EditorController& controller, QWidget* parent = nullptr);
+    ~PreviewToolbar() override;
+
+    // The row places these itself; other parts put their widgets in the slots.
+    QWidget* toolChipSlot() const { return m_toolChipSlot; }
+    QWidget* fullscreenSlot() const { return m_fullscreenSlot; }
+
+    QToolButton* frameSizeButton() const { return m_frameButton; }
+    QToolButton* layoutButton() const { return m_layoutButton; }
+    QMenu* frameSizeMenu() const { return m_frameMenu; }
+    QMenu* layoutMenu() const { return m_layoutMenu; }
+    QAbstractButton* cropButton() const;
+    QAbstractButton* resetCropButton() const;
+    QAbstractButton* shapeButton() const;
+    QToolButton* shapeKindButton() const { return m_shapeKindButton; }
+    QMenu* shapeKindMenu() const { return m_shapeKindMenu; }
+    CombineOpControl* combineControl() const { return m_combine; }
+    QAbstractButton* titleChip() const;
+    QToolButton* zoomOutButton() const { return m_zoomOut; }
+    QToolButton* zoomInButton() const { return m_zoomIn; }
+    QToolButton* fitButton() const { return m_fit; }
+    QLabel* zoomReadout() const { return m_zoomReadout; }
+    QWidget* qualitySwitch() const { return m_quality; }
+    QAbstractButton* proxyButton() const;
+    QAbstractButton* originalButton() const;
+    QLabel* buildNumberLabel() const { return m_buildNumber; }
+    // The shape kind the main shape button shows and adds now.
+    ShapeClipStyle::Kind shownShapeKind() const { return m_shownShapeKind; }
+    // How many times the playhead-dependent values were worked out (for the refresh rule).
+    int playheadRefreshCount() const { return m_playheadRefreshCount; }
+
+    // The playhead-dependent values, recomputed now.
+    void refreshPlayheadValues();
+
+    static constexpr int kPlayingRefreshMs = 250;
+
+private:
+    void build();
+    void syncState();
+    void onPlayheadMoved();
+    void rebuildFrameMenu();
+    void rebuildLayoutMenu();
+    void syncShapeButton();
+
+    EditorController& m_controller;
+    std::optional<QString> m_buildNumberText;
+    std::unique_ptr<CropRouteActions> m_crop;
+    std::unique_ptr<PreviewToolActions> m_tools;
+
+    QToolButton* m_frameButton = nullptr;
+    QMenu* m_frameMenu = nullptr;
+    QToolButton* m_layoutButton = nullptr;
+    QMenu* m_layoutMenu = nullptr;
+    ToolbarLabelButton* m_cropButton = nullptr;
+    QToolButton* m_resetCrop = nullptr;
+    QWidget* m_toolChipSlot = nullptr;
+    QWidget* m_shapeGroup = nullptr;
+    QHBoxLayout* m_shapeLayout = nullptr;
+    CanvasToolChip* m_shapeButton = nullptr;
+    QToolButton* m_shapeKindButton = nullptr;
+    QMenu* m_shapeKindMenu = nullptr;
+    CombineOpControl* m_combine = nullptr;
+    CanvasToolChip* m_titleChip = nullptr;
+    QToolButton* m_zoomOut = nullptr;
+    QToolButton* m_zoomIn = nullptr;
+    QToolButton* m_fit = nullptr;
+    QLabel* m_zoomReadout = nullptr;
+    QWidget* m_quality = nullptr;
+    QButtonGroup* m_qualityGroup = nullptr;
+    QLabel* m_buildNumber = nullptr;
+    QWidget* m_fullscreenSlot = nullptr;
+
+    ShapeClipStyle::Kind m_shownShapeKind = ShapeClipStyle::Kind::rectangle;
+    QTimer m_playingRefresh;
+    QElapsedTimer m_sinceRefresh;
+    int m_playheadRefreshCount = 0;
+};
+
+} // namespace velotrine

@@ -1,0 +1,478 @@
+#include "App/DesignSystem/CanvasToolbarIcons.h"
+#include "Core/Commands/CommandStack.h"
+#include "Core/EditorSettingsStore.h"
+#include "Features/Editor/Actions/PreviewToolActions.h"
+#include "Features/Editor/Shell/EditorPreviewColumn.h"
+#include "Features/Editor/Shell/PreviewToolbar.h"
+#include "Features/Editor/Style/CombineOpControl.h"
+
+#include "Features/Editor/Shell/EditorShellFixture.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+namespace velotrine::test {
+
+namespace {
+
+// A recording with its screen media over 0–10 s, a camera clip over its first half and a
+// group to open as a room, which runs on to 20 s.
+struct ToolbarProject {
+    QUuid screenMedia = QUuid::createUuid();
+    QUuid screen = QUuid::createUuid();
+    QUuid camera = QUuid::createUuid();
+    QUuid group = QUuid::createUuid();
+    VelotrineProject project = titledProject(QStringLiteral("Toolbar"));
+
+    ToolbarProject()
+    {
+        MediaReference media;
+        media.id = screenMedia;
+        media.relativePath = QStringLiteral("Media/screen.mov");
+        media.width = 1920;
+        media.height = 1080;
+        project.media.append(media);
+        project.metadata.captureWidth = 1920;
+        project.metadata.captureHeight = 1080;
+        project.canvas.width = 2560;
+        project.canvas.height = 1440;
+        project.timeline.clips = { makeClip(screen, TrackKind::screen, ClipKind::screenVideo, 0, 10, 0, screenMedia),
+            makeClip(camera, TrackKind::camera, ClipKind::cameraVideo, 0, 5),
+            makeClip(group, TrackKind::overlays, ClipKind::group, 0, 20, 3) };
+    }
+};
+
+// The toolbar over the fixture's editor, inside its window (a window of its own would stay
+// the active one after the test), at the centre column's width.
+std::unique_ptr<PreviewToolbar> shownToolbar(EditorFixture& fixture)
+{
+    auto toolbar = std::make_unique<PreviewToolbar>(fixture.controller(), fixture.view.get());
+    toolbar->setGeometry(0, 0, 1100, 44);
+    toolbar->show();
+    QApplication::processEvents();
+    return toolbar;
+}
+
+// Writes the toolbar where VELOTRINE_SHOTS points, for looking at.
+void keepToolbarShot(QWidget& toolbar, const char* name)
+{
+    const QByteArray folder = qgetenv("VELOTRINE_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(QString::fromLocal8Bit(folder));
+    toolbar.grab().save(
+        QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("toolbar-%1.png").arg(QLatin1String(name))));
+}
+
+QStringList menuTitles(QMenu* menu)
+{
+    emit menu->aboutToShow();
+    QStringList titles;
+    for (QAction* item : menu->actions())
+        titles.append(item->text());
+    return titles;
+}
+
+QAction* menuItem(QMenu* menu, const QString& title)
+{
+    emit menu->aboutToShow();
+    for (QAction* item : menu->actions())
+        if (item->text() == title)
+            return item;
+    ADD_FAILURE() << "no item " << title.toStdString();
+    return nullptr;
+}
+
+const TimelineClip* lastAddedClip(EditorFixture& fixture)
+{
+    if (!fixture.state().focusedClipID)
+        return nullptr;
+    for (const TimelineClip& clip : fixture.app().currentProject()->timeline.clips)
+        if (clip.id == *fixture.state().focusedClipID)
+            return &clip;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(PreviewToolbar, theFramingControlsFollowTheProjectsMedia_andTheSwitchesItsVideo)
+{
+    struct Case {
+        const char* name;
+        std::function<std::optional<VelotrineProject>()> project;
+        bool framing;
+        bool quality;
+        const char* frameLabel;
+    };
+    const Case cases[] = {
+        { "no project", [] { return std::nullopt; }, false, false, "Frame" },
+        { "a recording", [] { return std::optional(ToolbarProject().project); }, true, true, "2560\u00D71440" },
+        { "only a title",
+            [] {
+                VelotrineProject project = titledProject(QStringLiteral("Words"));
+                project.timeline.clips = { makeClip(QUuid::createUuid(), TrackKind::overlays, ClipKind::title, 0, 3) };
+                return std::optional(project);
+            },
+            false, false, "1080p" },
+        { "an image and no video",
+            [] {
+                VelotrineProject project = titledProject(QStringLiteral("Still"));
+                MediaReference image;
+                image.id = QUuid::createUuid();
+                image.relativePath = QStringLiteral("Media/logo.png");
+                project.media = { image };
+                project.timeline.clips
+                    = { makeClip(QUuid::createUuid(), TrackKind::images, ClipKind::image, 0, 3, 0, image.id) };
+                return std::optional(project);
+            },
+            true, false, "1080p" },
+    };
+    for (const Case& c : cases) {
+        EditorFixture fixture(c.project());
+        const std::unique_ptr<PreviewToolbar> shown = shownToolbar(fixture);
+        PreviewToolbar* toolbar = shown.get();
+        ASSERT_NE(toolbar, nullptr);
+        EXPECT_EQ(toolbar->layoutButton()->isVisible(), c.framing) << c.name;
+        EXPECT_EQ(toolbar->cropButton()->isVisible(), c.framing) << c.name;
+        EXPECT_EQ(toolbar->qualitySwitch()->isVisible(), c.quality) << c.name;
+        EXPECT_EQ(toolbar->frameSizeButton()->text(), QString::fromUtf8(c.frameLabel)) << c.name;
+        EXPECT_EQ(menuTitles(toolbar->frameSizeMenu()).size(), 6) << c.name << ": every preset, also without a project";
+        keepToolbarShot(*toolbar, c.name);
+    }
+}
+
+TEST(PreviewToolbar, matchCapture_setsTheCanvasToTheCapture_andTheLabelThenNamesThePreset)
+{
+    ToolbarProject made;
+    EditorFixture fixture(made.project);
+    const std::unique_ptr<PreviewToolbar> shown = shownToolbar(fixture);
+    PreviewToolbar* toolbar = shown.get();
+    QAction* match = menuItem(toolbar->frameSizeMenu(), QStringLiteral("Match Capture (1920\u00D71080)"));
+    ASSERT_NE(match, nullptr);
+    match->trigger();
+    EXPECT_EQ(fixture.app().currentProject()->canvas.width, 1920);
+    EXPECT_EQ(fixture.app().currentProject()->canvas.height, 1080);
+    EXPECT_EQ(fixture.app().commandStack().undoStack().last()->name(), QStringLiteral("SetCanvas"));
+    EXPECT_EQ(toolbar->frameSizeButton()->text(), QStringLiteral("1080p"));
+    menuItem(toolbar->frameSizeMenu(), QStringLiteral("Vertical \u00B7 1080\u00D71920"))->trigger();
+    EXPECT_EQ(toolbar->frameSizeButton()->text(), QStringLiteral("9:16"));
+}
+
+TEST(PreviewToolbar, theLayoutMenuOffersWhatLiesUnderThePlayheadWhenItOpens_andAppliesOneStep)
+{
+    ToolbarProject made;
+    made.project.canvas.width = 1920;
+    made.project.canvas.height = 1080;
+    EditorFixture fixture(made.project);
+    const std::unique_ptr<PreviewToolbar> shown = shownToolbar(fixture);
+    PreviewToolbar* toolbar = shown.get();
+    fixture.controller().setPlayhead(3);
+    EXPECT_EQ(menuTitles(toolbar->layoutMenu()),
+        QStringList({ QStringLiteral("Side by Side"), QStringLiteral("Focus + PiP"), QStringLiteral("Top / Bottom") }));
+    EXPECT_EQ(toolbar->layoutButton()->toolTip(),
+        QStringLiteral("2-video layouts \u2014 side by side, top/bottom, or focus + PiP"));
+    menuItem(toolbar->layoutMenu(), QStringLiteral("Focus + PiP"))->trigger();
+    EXPECT_EQ(fixture.app().commandStack().undoStack().last()->name(), QStringLiteral("ApplyLayout"));
+
+    fixture.controller().setPlayhead(8);
+    EXPECT_EQ(menuTitles(toolbar->layoutMenu()).first(), QStringLiteral("Centered"));
+}
+
+TEST(PreviewToolbar, aLayoutWithoutAScreenClip_isRefusedWithTheCommandsMessage)
+{
+    VelotrineProject project = titledProject(QStringLiteral("Camera only"));
+    project.timeline.clips = { makeClip(QUuid::createUuid(), TrackKind::camera, ClipKind::cameraVideo, 0, 5) };
+    EditorFixture fixture(project);
+    const std::unique_ptr<PreviewToolbar> shown = shownToolbar(fixture);
+    PreviewToolbar* toolbar = shown.get();
+    ASSERT_TRUE(toolbar->layoutButton()->isVisible());
+    menuItem(toolbar->layoutMenu(), QStringLiteral("Centered"))->trigger();
+    EXPECT_EQ(fixture.app().transientNotice(), QStringLiteral("Edit could not be applied: No screen clip to layout"));
+    EXPECT_TRUE(fixture.app().commandStack().undoStack().isEmpty());
+}
+
+TEST(PreviewToolbar, theMainShapeButtonAddsTheRememberedKind_orARectangleForAnythingElse)
+{
+    struct Case {
+        const char* stored;
+        ShapeClipStyle::Kind kind;
+        const char* help;
+    };
+    const Case cases[] = {
+        { "roundedRectangle", ShapeClipStyle::Kind::rectangle, "Add Rectangle" },
+        { "path", ShapeClipStyle::Kind::rectangle, "Add Rectangle" },
+        { "hexagon", ShapeClipStyle::Kind::rectangle, "Add Rectangle" },
+        { "ellipse", ShapeClipStyle::Kind::ellipse, "Add Ellipse" },
+        { "star", ShapeClipStyle::Kind::star, "Add Star" },
+    };
+    for (const Case& c : cases) {
+        ToolbarProject made;
+        EditorFixture fixture(made.project, false);
+        fixture.controller().mutate([&](EditorState& s) { s.lastShapeKindRaw = QString::fromLatin1(c.stored); });
+        const std::unique_ptr<PreviewToolbar> shown = shownToolbar(fixture);
+        PreviewToolbar* toolbar = shown.get();
+        EXPECT_EQ(toolbar->shownShapeKind(), c.kind) << c.stored;
+        auto* chip = qobject_cast<CanvasToolChip*>(toolbar->shapeButton());
+        ASSERT_NE(chip, nullptr);
+        EXPECT_EQ(chip->help(), QString::fromLatin1(c.help)) << c.stored;
+        toolbar->shapeButton()->click();
+        const TimelineClip* added = lastAddedClip(fixture);
+        ASSERT_NE(added, nullptr) << c.stored;
+        ASSERT_TRUE(added->shapeStyle) << c.stored;
+        EXPECT_EQ(added->shapeStyle->kind, c.kind) << c.stored;
+        EXPECT_EQ(added->kind, ClipKind::shape);
+        EXPECT_DOUBLE_EQ(added->duration.seconds, 4);
+    }
+}
+
+TEST(PreviewToolbar, pickingLine_addsALine_andTheMainButtonThenShowsIt)
+{
+    ToolbarProject made;
+    EditorFixture fixture(made.project, false);
+    const std::unique_ptr<PreviewToolbar> shown = shownToolbar(fixture);
+    PreviewToolbar* toolbar = shown.get();
+    QStringList kinds;
+    for (QAction* item : toolbar->shapeKindMenu()->actions())
+        kinds.append(item->text());
+    EXPECT_EQ(kinds,
+        QStringList({ QStringLiteral("Rectangle"), QStringLiteral("Ellipse"), QStringLiteral("Circle"),
+            QStringLiteral("Line"), QStringLiteral("Arrow"), QStringLiteral("Polygon"), QStringLiteral("Star") }));
+    EXPECT_EQ(toolbar->shapeKindButton()->toolTip(), QStringLiteral("Choose shape"));
+    toolbar->shapeKindMenu()->actions().at(3)->trigger();
+    ASSERT_NE(lastAddedClip(fixture), nullptr);
+    EXPECT_EQ(lastAddedClip(fixture)->shapeStyle->kind, ShapeClipStyle::Kind::line);
+    EXPECT_EQ(toolbar->shownShapeKind(), ShapeClipStyle::Kind::line);
+    EXPECT_EQ(
+        fixture.defaults.stringValue(QString::fromLatin1(EditorController::kLastShapeKindKey)).value_or(QString()),
+        QStringLiteral("line"));
+    auto* chip = qobject_cast<CanvasToolChip*>(toolbar->shapeButton());
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->glyph(), Lucide::Icon::minus);
+    EXPECT_EQ(chip->help(), QStringLiteral("Add Line"));
+}
+
+TEST(PreviewToolbar, aShapeAddedWhilePlaying_stopsSelectsAndReturnsToSelect_insideTheOpenRoom)
+{
+    ToolbarProject made;
+    EditorFixture fixture(made.project, false);
+    PreviewToolActions tools(fixture.controller());
+    for (CanvasEditTool tool : { CanvasEditTool::pen, CanvasEditTool::rotate }) {
+        fixture.controller().mutate([&](EditorState& s) {
+            s.isPlaying = true;
+            s.canvasTool = tool;
+            s.compoundEditStack = { made.group };
+            s.playhead = 2;
+        });
+        tools.addShapeAtPlayhead(ShapeClipStyle::solid(ShapeClipStyle::Kind::circle));
+        EXPECT_FALSE(fixture.state().isPlaying);
+        EXPECT_EQ(fixture.state().canvasTool, CanvasEditTool::select);
+        const TimelineClip* added = lastAddedClip(fixture);
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(fixture.state().selectedClipIDs, QSet<QUuid> { added->id });
+        EXPECT_EQ(added->parentID, made.group);
+        EXPECT_DOUBLE_EQ(added->start.seconds, 2);
+    }
+    // The later turn selects it once more.
+    const QUuid last = *fixture.state().focusedClipID;
+    fixture.controller().mutate([](EditorState& s) { s.selectedClipIDs.clear(); });
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.state().selectedClipIDs.contains(last), 10000);
+}
+
+TEST(PreviewToolbar, thePrivacyBlur_addsTheBlurredRectangle_andRemembersRectangle)
+{
+    ToolbarProject made;
+    EditorFixture fixture(made.project, false);
+    fixture.controller().mutate([](EditorState& s) {
+        s.canvasTool = CanvasEditTool::pen;
+        s.lastShapeKindRaw = QStringLiteral("star");
+    });
+    PreviewToolActions tools(fixture.controller());
+    tools.addPrivacyBlur();
+    const TimelineClip* added = lastAddedClip(fixture);
+    ASSERT_NE(added, nullptr);
+    ASSERT_TRUE(added->shapeStyle);
+    EXPECT_EQ(*added->shapeStyle, PreviewToolActions::privacyBlurStyle());
+    EXPECT_EQ(added->shapeStyle->kind, ShapeClipStyle::Kind::roundedRectangle);
+    EXPECT_EQ(added->shapeStyle->fillHex, QStringLiteral("#8E8E93"));
+    EXPECT_DOUBLE_EQ(added->shapeStyle->fillOpacity, 0.28);
+    EXPECT_DOUBLE_EQ(added->shapeStyle->blurRadius, 32);
+    EXPECT_DOUBLE_EQ(added->shapeStyle->cornerRadius, 0.22);
+    EXPECT_EQ(fixture.state().canvasTool, CanvasEditTool::select);
+    EXPECT_EQ(fixture.state().lastShapeKindRaw, QStringLiteral("rectangle"));
+}
+
+TEST(PreviewToolbar, theToolsSetTheirFlags_andThePenAlwaysDropsAHalfDrawnPath)
+{
+    ToolbarProject made;
+    EditorFixture fixture(made.project, false);
+    PreviewToolActions tools(fixture.controller());
+    const auto draft = [&](bool autoRotate) {
+        fixture.controller().mutate([autoRotate](EditorState& s) {
+            PathPoint point;
+            point.x = 0.2;
+            s.penDraftPoints = { point, point };
+            s.rotateAutoEngaged = autoRotate;
+        });
+    };
+    fixture.controller().mutate([](EditorState& s) { s.canvasTool = CanvasEditTool::pen; });
+    draft(true);
+    tools.choosePenTool();
+    EXPECT_EQ(fixture.state().canvasTool, CanvasEditTool::pen);
+    EXPECT_TRUE(fixture.state().penDraftPoints.isEmpty()) << "also when the pen was on already";
+    EXPECT_TRUE(fixture.state().rotateAutoEngaged) << "the pen leaves the rotate flag alone";
+    draft(true);
+    tools.chooseRotateTool();
+    EXPECT_EQ(fixture.state().canvasTool, CanvasEditTool::rotate);
+    EXPECT_FALSE(fixture.state().rotateAutoEngaged);
+    EXPECT_TRUE(fixture.state().penDraftPoints.isEmpty());
+    draft(true);
+    tools.chooseSelectTool();
+    EXPECT_EQ(fixture.state().canvasTool, CanvasEditTool::select);
+    EXPECT_FALSE(fixture.state().rotateAutoEngaged);
+    EXPECT_TRUE(fixture.state().penDraftPoints.isEmpty());
+}
+
+TEST(PreviewToolbar, theZoomButtonsStepByAQuarter_withinAQuarterAndFourTimes)
+{
+    ToolbarProject made;
+    EditorFixture fixture(made.project);
+    const std::unique_ptr<PreviewToolbar> shown = shownToolbar(fixture);
+    PreviewToolbar* toolbar = shown.get();
+    fixture.controller().mutate([](EditorState& s) { s.previewViewOffset = QSizeF(30, -12); });
+    const QList<double> up = { 1.25, 1.5625, 1.953125, 2.44140625, 3.0517578125, 3.814697265625, 4 };
+    for (double expected : up) {
+        ASSERT_TRUE(toolbar->zoomInButton()->isEnabled());
+        toolbar->zoomInButton()->click();
+        EXPECT_DOUBLE_EQ(fixture.state().previewViewScale, expected);
+    }
+    EXPECT_FALSE(toolbar->zoomInButton()->isEnabled());
+    EXPECT_EQ(toolbar->zoomReadout()->text(), QStringLiteral("400%"));
+    fixture.controller().mutate([](EditorState& s) { s.previewViewScale = 3.99; });
+    EXPECT_FALSE(toolbar->zoomInButton()->isEnabled());
+    fixture.controller().mutate([](EditorState& s) { s.previewViewScale = 3.98; });
+    EXPECT_TRUE(toolbar->zoomInButton()->isEnabled());
+    EXPECT_EQ(toolbar->zoomReadout()->text(), QStringLiteral("398%"));
+
+    fixture.controller().mutate([](EditorState& s) { s.previewViewScale = 1; });
+    const QList<double> down = { 0.8, 0.64, 0.512, 0.4096, 0.32768, 0.262144, 0.25, 0.25 };
+    for (double expected : down) {
+        toolbar->zoomOutButton()->click();
+        EXPECT_DOUBLE_EQ(fixture.state().previewViewScale, expected);
+    }
+    EXPECT_TRUE(toolbar->zoomOutButton()->isEnabled());
+    EXPECT_EQ(toolbar->zoomReadout()->text(), QStringLiteral("25%"));
+    toolbar->fitButton()->click();
+    EXPECT_DOUBLE_EQ(fixture.state().previewViewScale, 1);
+    EXPECT_EQ(fixture.state().previewViewOffset, QSizeF());
+    EXPECT_EQ(PreviewToolActions::zoomReadout(0.125), QStringLiteral("13%")) << "halves away from zero";
+}
+
+TEST(PreviewToolbar, theQualitySwitchWritesTheSetting_andItsHelpFollowsIt)
+{
+    ToolbarProject made;
+    EditorFixture fixture(made.project);
+    const std::unique_ptr<PreviewToolbar> shown = shownToolbar(fixture);
+    PreviewToolbar* toolbar = shown.get();
+    EditorSettingsStore& settings = fixture.app().editorSettings();
+    settings.setPreviewUsesOriginal(false);
+    EXPECT_TRUE(toolbar->proxyButton()->isChecked());
+    EXPECT_EQ(toolbar->qualitySwitch()->width(), 148);
+    toolbar->originalButton()->click();
+    EXPECT_TRUE(settings.previewUsesOriginal());
+    EXPECT_TRUE(toolbar->originalButton()->isChecked());
+    EXPECT_EQ(toolbar->qualitySwitch()->toolTip(),
+        QStringLiteral("Playing the original capture (export quality). Uses more memory on large recordings."));
+    settings.setPreviewUsesOriginal(false);
+    EXPECT_TRUE(toolbar->proxyButton()->isChecked()) << "the switch reads the setting";
+    EXPECT_EQ(toolbar->qualitySwitch()->toolTip(),
+        QStringLiteral("Playing the edit proxy to keep memory down. Switch to Original to check export sharpness."));
+}
+
+TEST(PreviewToolbar, theCombineControlShowsOnlyForACombinableSelection_andAppliesItsOperation)
+{
+    ToolbarProject made;
+    EditorFixture fixture(made.project);
+    const std::unique_ptr<PreviewToolbar> shown = shownToolbar(fixture);
+    PreviewToolbar* toolbar = shown.get();
+    EXPECT_FALSE(toolbar->combineControl()->isVisible());
+    fixture.actions->answers.canBooleanSelectedShapes = true;
+    fixture.controller().mutate([](EditorState& s) { s.toolbarCombineOp = ShapeBooleanOp::subtract; });
+    EXPECT_TRUE(toolbar->combineControl()->isVisible());
+    EXPECT_EQ(toolbar->combineControl()->selectedOp(), ShapeBooleanOp::subtract);
+    keepToolbarShot(*toolbar, "combine");
+    fixture.clearCalls();
+    emit toolbar->combineControl()->selectedOpEdited(ShapeBooleanOp::exclude);
+    emit toolbar->combineControl()->applyRequested(ShapeBooleanOp::exclude);
+    EXPECT_EQ(fixture.state().toolbarCombineOp, ShapeBooleanOp::exclude);
+    EXPECT_EQ(fixture.calls, QStringList { QStringLiteral("applyShapeBoolean(%1)").arg(int(ShapeBooleanOp::exclude)) });
+
+    toolbar->titleChip()->click();
+    EXPECT_EQ(fixture.calls.last().left(18), QStringLiteral("addTitleAtPlayhead"));
+}
+
+TEST(PreviewToolbar, theCropButtonNamesItsTarget_stopsPlayback_andOpensTheEditor)
+{
+    ToolbarProject made;
+    made.project.canvas.cropLeft = 0.2;
+    EditorFixture fixture(made.project);
+    const std::unique_ptr<PreviewToolbar> shown = shownToolbar(fixture);
+    PreviewToolbar* toolbar = shown.get();
+    fixture.controller().setPlayhead(4);
+    EXPECT_EQ(toolbar->cropButton()->text(), QStringLiteral("Crop Layer"));
+    EXPECT_FALSE(toolbar->resetCropButton()->isVisible());
+    fixture.controller().setPlayhead(12);
+    EXPECT_EQ(toolbar->cropButton()->text(), QStringLiteral("Cropped"));
+    EXPECT_EQ(toolbar->cropButton()->toolTip(), QStringLiteral("Crop the recording region"));
+    EXPECT_TRUE(toolbar->resetCropButton()->isVisible());
+    EXPECT_EQ(toolbar->resetCropButton()->toolTip(), QStringLiteral("Clear crop"));
+
+    fixture.controller().mutate([](EditorState& s) { s.isPlaying = true; });
+    toolbar->cropButton()->click();
+    EXPECT_FALSE(fixture.state().isPlaying);
+    EXPECT_EQ(fixture.state().cropSheet, CropSheetRoute::canvas());
+
+    toolbar->resetCropButton()->click();
+    EXPECT_DOUBLE_EQ(fixture.app().currentProject()->canvas.cropLeft, 0);
+    EXPECT_FALSE(toolbar->resetCropButton()->isVisible());
+    EXPECT_EQ(toolbar->cropButton()->text(), QStringLiteral("Crop"));
+}
+
+TEST(PreviewToolbar, whilePlaying_thePlayheadValuesWaitForTheQuarterSecondRefresh)
+{
+    ToolbarProject made;
+    EditorFixture fixture(made.project, false);
+    const std::unique_ptr<PreviewToolbar> shown = shownToolbar(fixture);
+    PreviewToolbar* toolbar = shown.get();
+    int before = toolbar->playheadRefreshCount();
+    fixture.controller().setPlayhead(1);
+    EXPECT_EQ(toolbar->playheadRefreshCount(), before + 1) << "a parked playhead refreshes at once";
+
+    fixture.controller().mutate([](EditorState& s) { s.isPlaying = true; });
+    before = toolbar->playheadRefreshCount();
+    for (int step = 1; step <= 30; ++step)
+        fixture.controller().setPlayhead(1 + step / 30.0);
+    EXPECT_EQ(toolbar->playheadRefreshCount(), before) << "no refresh per frame";
+    QTRY_VERIFY_WITH_TIMEOUT(toolbar->playheadRefreshCount() >= before + 1, 10000);
+}
+
+TEST(PreviewToolbar, theBuildNumberShowsWhenTheBuildHasOne)
+{
+    ToolbarProject made;
+    EditorFixture fixture(made.project);
+    PreviewToolbar::Options options;
+    options.useBuildDefault = false;
+    options.buildNumber = QStringLiteral("417");
+    PreviewToolbar numbered(fixture.controller(), options);
+    EXPECT_EQ(numbered.buildNumberLabel()->text(), QStringLiteral("b417"));
+    EXPECT_EQ(numbered.buildNumberLabel()->toolTip(), QStringLiteral("App build number"));
+    EXPECT_FALSE(numbered.buildNumberLabel()->isHidden());
+    options.buildNumber.reset();
+    PreviewToolbar plain(fixture.controller(), options);
+    EXPECT_TRUE(plain.buildNumberLabel()->isHidden());
+}
+
+} // namespace velotrine::test
