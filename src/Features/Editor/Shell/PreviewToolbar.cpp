@@ -246,12 +246,31 @@ void PreviewToolbar::build()
 
     row->addWidget(previewDivider(this));
 
-    // The canvas tool chips (select, rotate, pen, privacy blur) go here.
+    // The canvas tool chips: select, rotate, pen, and the one-shot privacy blur.
     m_toolChipSlot = new QWidget(this);
     m_toolChipSlot->setObjectName(QStringLiteral("toolChipSlot"));
     auto* chips = new QHBoxLayout(m_toolChipSlot);
     chips->setContentsMargins(0, 0, 0, 0);
     chips->setSpacing(8);
+    m_selectChip = CanvasToolbarIcons::selectChip(
+        true, QStringLiteral("Select (V)"), [this] { m_tools->chooseSelectTool(); }, m_toolChipSlot);
+    m_rotateChip = CanvasToolbarIcons::chip(
+        Lucide::Icon::rotateCw, false,
+        QStringLiteral("Rotate \u2014 drag on canvas to spin \u00B7 R \u00B7 Esc or V to exit"),
+        [this] { m_tools->chooseRotateTool(); }, m_toolChipSlot);
+    m_penChip = CanvasToolbarIcons::chip(
+        Lucide::Icon::penTool, false,
+        QStringLiteral("Pen \u2014 click for corners, drag for curves; click start or Close to fill; Return to finish"),
+        [this] { m_tools->choosePenTool(); }, m_toolChipSlot);
+    CanvasToolChip* blurChip = CanvasToolbarIcons::chip(
+        Lucide::Icon::eyeOff, false, QStringLiteral("Privacy blur shape (passwords / sensitive UI)"),
+        [this] { m_tools->addPrivacyBlur(); }, m_toolChipSlot);
+    m_selectChip->setObjectName(QStringLiteral("selectToolChip"));
+    m_rotateChip->setObjectName(QStringLiteral("rotateToolChip"));
+    m_penChip->setObjectName(QStringLiteral("penToolChip"));
+    blurChip->setObjectName(QStringLiteral("privacyBlurChip"));
+    for (CanvasToolChip* chip : { m_selectChip, m_rotateChip, m_penChip, blurChip })
+        chips->addWidget(chip);
     row->addWidget(m_toolChipSlot);
 
     m_shapeGroup = new PreviewShapeGroup(this);
@@ -354,6 +373,11 @@ void PreviewToolbar::build()
     auto* fullscreen = new QHBoxLayout(m_fullscreenSlot);
     fullscreen->setContentsMargins(0, 0, 0, 0);
     fullscreen->setSpacing(0);
+    QToolButton* fullscreenButton
+        = previewIconButton(Lucide::Icon::expand, QStringLiteral("Preview full screen"), m_fullscreenSlot);
+    fullscreenButton->setObjectName(QStringLiteral("fullscreenButton"));
+    connect(fullscreenButton, &QAbstractButton::clicked, this, [this] { m_controller.presentFullscreenPreview(); });
+    fullscreen->addWidget(fullscreenButton);
     row->addWidget(m_fullscreenSlot);
 }
 
@@ -386,6 +410,10 @@ void PreviewToolbar::syncState()
     m_layoutButton->setIcon(LucideImage::make(
         CompositionLayoutOffer::canvasAspect(open) < 0.92 ? Lucide::Icon::columns2 : Lucide::Icon::rectangleHorizontal,
         14));
+
+    m_selectChip->setSelectedLook(state.canvasTool == CanvasEditTool::select);
+    m_rotateChip->setSelectedLook(state.canvasTool == CanvasEditTool::rotate);
+    m_penChip->setSelectedLook(state.canvasTool == CanvasEditTool::pen);
 
     syncShapeButton();
     const bool combinable = m_controller.actions().canBooleanSelectedShapes();

@@ -100,6 +100,9 @@ private:
     ToolbarLabelButton* m_cropButton = nullptr;
     QToolButton* m_resetCrop = nullptr;
     QWidget* m_toolChipSlot = nullptr;
+    CanvasToolChip* m_selectChip = nullptr;
+    CanvasToolChip* m_rotateChip = nullptr;
+    CanvasToolChip* m_penChip = nullptr;
     QWidget* m_shapeGroup = nullptr;
     QHBoxLayout* m_shapeLayout = nullptr;
     CanvasToolChip* m_shapeButton = nullptr;

@@ -336,6 +336,49 @@ TEST(PreviewToolbar, theToolsSetTheirFlags_andThePenAlwaysDropsAHalfDrawnPath)
     EXPECT_TRUE(fixture.state().penDraftPoints.isEmpty());
 }
 
+TEST(PreviewToolbar, theToolChipsSwitchTheToolAndShowWhichIsOn_theBlurChipNever)
+{
+    ToolbarProject made;
+    EditorFixture fixture(made.project, false);
+    const std::unique_ptr<PreviewToolbar> toolbar = shownToolbar(fixture);
+    const auto chip = [&](const char* name) {
+        auto* found = toolbar->findChild<CanvasToolChip*>(QLatin1String(name));
+        EXPECT_TRUE(found) << name;
+        return found;
+    };
+    CanvasToolChip* select = chip("selectToolChip");
+    CanvasToolChip* rotate = chip("rotateToolChip");
+    CanvasToolChip* pen = chip("penToolChip");
+    CanvasToolChip* blur = chip("privacyBlurChip");
+    ASSERT_TRUE(select && rotate && pen && blur);
+    EXPECT_EQ(select->help(), QStringLiteral("Select (V)"));
+    EXPECT_EQ(blur->help(), QStringLiteral("Privacy blur shape (passwords / sensitive UI)"));
+    struct Case {
+        CanvasToolChip* pressed;
+        CanvasEditTool tool;
+    } cases[]
+        = { { rotate, CanvasEditTool::rotate }, { pen, CanvasEditTool::pen }, { select, CanvasEditTool::select } };
+    for (const Case& c : cases) {
+        QTest::mouseClick(c.pressed, Qt::LeftButton);
+        EXPECT_EQ(fixture.state().canvasTool, c.tool);
+        EXPECT_EQ(select->isSelectedLook(), c.tool == CanvasEditTool::select);
+        EXPECT_EQ(rotate->isSelectedLook(), c.tool == CanvasEditTool::rotate);
+        EXPECT_EQ(pen->isSelectedLook(), c.tool == CanvasEditTool::pen);
+        EXPECT_FALSE(blur->isSelectedLook());
+    }
+    const qsizetype clips = fixture.app().currentProject()->timeline.clips.size();
+    QTest::mouseClick(blur, Qt::LeftButton);
+    EXPECT_EQ(fixture.app().currentProject()->timeline.clips.size(), clips + 1) << "one blurred shape added";
+    EXPECT_FALSE(blur->isSelectedLook());
+
+    auto* fullscreen = toolbar->findChild<QToolButton*>(QStringLiteral("fullscreenButton"));
+    ASSERT_TRUE(fullscreen);
+    EXPECT_EQ(fullscreen->toolTip(), QStringLiteral("Preview full screen"));
+    QTest::mouseClick(fullscreen, Qt::LeftButton);
+    EXPECT_TRUE(fixture.state().showFullscreenPreview);
+    keepToolbarShot(*toolbar, "chips");
+}
+
 TEST(PreviewToolbar, theZoomButtonsStepByAQuarter_withinAQuarterAndFourTimes)
 {
     ToolbarProject made;
