@@ -80,7 +80,9 @@ TEST_F(VideoFrameDecoderTest, frameAt_picksTheFrameByTimeAndSelection)
 
 TEST_F(VideoFrameDecoderTest, playingForward_decodesSequentiallyWithoutSeeking)
 {
-    VideoFrameDecoder decoder(s_plain);
+    // One decoding thread: frame threads read a packet ahead each, so on a machine with many
+    // cores the next keyframe is already read and decoding on is rightly cheaper than a seek.
+    VideoFrameDecoder decoder(s_plain, -1, 1);
     for (int n = 0; n < kFrameCount; ++n) {
         const auto frame = decoder.frameAt(double(n) / kFrameRate, FrameSelection::atOrBefore);
         ASSERT_TRUE(frame);
