@@ -607,8 +607,9 @@ std::optional<OverlayInspectorInputs> EditorInspectorColumn::overlayInputs(bool 
         };
     } else {
         inputs.onChange = [this](const TimelineClip& edited) { m_operations.modifyClip(edited); };
-        inputs.common.onCommit
-            = [this](const TimelineClip& before, const TimelineClip& after) { m_operations.commitLiveClip(before, after); };
+        inputs.common.onCommit = [this](const TimelineClip& before, const TimelineClip& after) {
+            m_operations.commitLiveClip(before, after);
+        };
     }
     inputs.onCrop = [this, clip = *clip] { m_controller.openLayerCrop(clip); };
     inputs.showPlayback = mainForm;

@@ -35,7 +35,8 @@ LayerMotionRows::LayerMotionRows(const Texts& texts, Handlers handlers, QWidget*
     column->addWidget(m_editor);
     column->addWidget(m_step);
 
-    connect(m_toggle, &InspectorToggleRow::toggled, this, [this](bool on) { callInspector(m_handlers.autoAnimate, on); });
+    connect(
+        m_toggle, &InspectorToggleRow::toggled, this, [this](bool on) { callInspector(m_handlers.autoAnimate, on); });
     connect(m_create, &QAbstractButton::clicked, this, [this] { callInspector(m_handlers.createPair); });
     connect(m_editor, &MotionEasingEditor::easingChanged, this,
         [this](const EasingChange& change) { callInspector(m_handlers.easing, change); });
@@ -43,7 +44,8 @@ LayerMotionRows::LayerMotionRows(const Texts& texts, Handlers handlers, QWidget*
     connect(m_editor, &MotionEasingEditor::dragFinished, this, [this] { callInspector(m_handlers.dragFinished); });
 }
 
-void LayerMotionRows::show(bool autoAnimate, qsizetype keyframeCount, const std::optional<LayerKeyframe>& destination)
+void LayerMotionRows::showMotion(
+    bool autoAnimate, qsizetype keyframeCount, const std::optional<LayerKeyframe>& destination)
 {
     {
         const QSignalBlocker blocker(m_toggle);

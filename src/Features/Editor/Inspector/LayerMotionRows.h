@@ -45,7 +45,7 @@ public:
 
     // Shows the clip's motion; without a destination keyframe the editor shows easeInOut,
     // pace 1 and the standard curve.
-    void show(bool autoAnimate, qsizetype keyframeCount, const std::optional<LayerKeyframe>& destination);
+    void showMotion(bool autoAnimate, qsizetype keyframeCount, const std::optional<LayerKeyframe>& destination);
 
     InspectorToggleRow* toggle() const { return m_toggle; }
     InspectorSmallButton* createButton() const { return m_create; }

@@ -22,7 +22,8 @@ using OverlayMask = LayerTransform::MaskShape;
 std::vector<InspectorChoiceBar::Choice> overlayMaskChoices(bool withPath)
 {
     std::vector<InspectorChoiceBar::Choice> choices { { int(OverlayMask::rectangle), QStringLiteral("Rectangle") },
-        { int(OverlayMask::rounded), QStringLiteral("Rounded") }, { int(OverlayMask::circle), QStringLiteral("Circle") } };
+        { int(OverlayMask::rounded), QStringLiteral("Rounded") },
+        { int(OverlayMask::circle), QStringLiteral("Circle") } };
     if (withPath)
         choices.push_back({ int(OverlayMask::path), QStringLiteral("Path") });
     return choices;
@@ -35,18 +36,18 @@ OverlayAppearanceSection::OverlayAppearanceSection(OverlayClipInspectorModel& mo
     , m_model(model)
 {
     QVBoxLayout* column = OverlaySectionRows::column(this);
-    const auto poseSlider = [this](InspectorSlider::Options options, double LayerTransform::*field,
-                                std::function<double(double)> clamp) {
-        const QString title = options.title;
-        InspectorBoundSlider* bound = OverlaySectionRows::slider(
-            m_model, std::move(options), [this, field] { return m_model.editTransform().*field; },
-            [this, field, clamp](double value) {
-                m_model.poseEdit([&](LayerTransform& t) { t.*field = clamp ? clamp(value) : value; });
-            });
-        bound->slider()->setObjectName(title);
-        m_sliders.append(bound);
-        return bound->slider();
-    };
+    const auto poseSlider
+        = [this](InspectorSlider::Options options, double LayerTransform::*field, std::function<double(double)> clamp) {
+              const QString title = options.title;
+              InspectorBoundSlider* bound = OverlaySectionRows::slider(
+                  m_model, std::move(options), [this, field] { return m_model.editTransform().*field; },
+                  [this, field, clamp](double value) {
+                      m_model.poseEdit([&](LayerTransform& t) { t.*field = clamp ? clamp(value) : value; });
+                  });
+              bound->slider()->setObjectName(title);
+              m_sliders.append(bound);
+              return bound->slider();
+          };
 
     auto* maskGroup = new InspectorSettingGroup(QStringLiteral("Mask & fill"));
     m_mask = new InspectorSegmentedPicker(QStringLiteral("Mask"), overlayMaskChoices(false));
@@ -58,7 +59,8 @@ OverlayAppearanceSection::OverlayAppearanceSection(OverlayClipInspectorModel& mo
         maskGroup->addRow(picker);
     }
     m_fill = new InAppOptionalColorSelector(QStringLiteral("Fill"), QStringLiteral("#000000"));
-    m_fill->setToolTip(QStringLiteral("Fill behind media inside this frame. None shows the canvas through letterboxing."));
+    m_fill->setToolTip(
+        QStringLiteral("Fill behind media inside this frame. None shows the canvas through letterboxing."));
     connect(m_fill, &InAppOptionalColorSelector::colorEdited, this, [this](const std::optional<QString>& hex) {
         m_model.poseEdit([&](LayerTransform& t) { t.frameFillHex = hex; });
     });
@@ -72,15 +74,16 @@ OverlayAppearanceSection::OverlayAppearanceSection(OverlayClipInspectorModel& mo
     connect(m_invert, &InspectorToggleRow::toggled, this,
         [this](bool on) { m_model.poseEdit([on](LayerTransform& t) { t.invertMask = on; }); });
     invertGroup->addRow(m_invert);
-    invertGroup->addRow(poseSlider(OverlaySectionRows::percent(QStringLiteral("Dim"), OverlayClipInspectorModel::kDimLower,
-                                       OverlayClipInspectorModel::kDimUpper),
+    invertGroup->addRow(poseSlider(OverlaySectionRows::percent(QStringLiteral("Dim"),
+                                       OverlayClipInspectorModel::kDimLower, OverlayClipInspectorModel::kDimUpper),
         &LayerTransform::invertMaskOpacity, [](double value) {
             return std::clamp(value, OverlayClipInspectorModel::kDimLower, OverlayClipInspectorModel::kDimUpper);
         }));
     column->addWidget(invertGroup);
 
     auto* edge = new InspectorSettingGroup(QStringLiteral("Edge"));
-    edge->addRow(poseSlider(OverlaySectionRows::percent(QStringLiteral("Corners"), 0, 1), &LayerTransform::cornerRadius, {}));
+    edge->addRow(
+        poseSlider(OverlaySectionRows::percent(QStringLiteral("Corners"), 0, 1), &LayerTransform::cornerRadius, {}));
     edge->addRow(poseSlider(OverlaySectionRows::percent(QStringLiteral("Feather"), 0, 1), &LayerTransform::maskFeather,
         [](double value) { return std::clamp(value, 0.0, 1.0); }));
     column->addWidget(edge);
@@ -104,11 +107,11 @@ OverlayAppearanceSection::OverlayAppearanceSection(OverlayClipInspectorModel& mo
         = { { "Left", Side::left }, { "Right", Side::right }, { "Top", Side::top }, { "Bottom", Side::bottom } };
     for (const auto& [title, side] : sides) {
         const double LayerTransform::*field = side == Side::left ? &LayerTransform::cropLeft
-            : side == Side::right                                 ? &LayerTransform::cropRight
-            : side == Side::top                                   ? &LayerTransform::cropTop
-                                                                  : &LayerTransform::cropBottom;
-        InspectorBoundSlider* bound = OverlaySectionRows::slider(m_model,
-            OverlaySectionRows::percent(QString::fromLatin1(title), 0, OverlayClipInspectorModel::kCropUpper),
+            : side == Side::right                                ? &LayerTransform::cropRight
+            : side == Side::top                                  ? &LayerTransform::cropTop
+                                                                 : &LayerTransform::cropBottom;
+        InspectorBoundSlider* bound = OverlaySectionRows::slider(
+            m_model, OverlaySectionRows::percent(QString::fromLatin1(title), 0, OverlayClipInspectorModel::kCropUpper),
             [this, field] { return m_model.editTransform().*field; },
             [this, side = side](double value) { m_model.setCrop(side, value); });
         bound->slider()->setObjectName(QString::fromLatin1(title));

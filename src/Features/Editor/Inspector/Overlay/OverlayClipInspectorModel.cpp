@@ -234,8 +234,9 @@ void OverlayClipInspectorModel::setContentFit(LayerTransform::ContentFit fit)
     if (fit != LayerTransform::ContentFit::fit || first.track != TrackKind::screen)
         return;
     const LayerTransform now = editTransformOf(first);
-    const bool fillsCanvas = std::abs(now.width - 1) < kOverlayFillsCanvas && std::abs(now.height - 1) < kOverlayFillsCanvas
-        && std::abs(now.x - 0.5) < kOverlayFillsCanvas && std::abs(now.y - 0.5) < kOverlayFillsCanvas;
+    const bool fillsCanvas = std::abs(now.width - 1) < kOverlayFillsCanvas
+        && std::abs(now.height - 1) < kOverlayFillsCanvas && std::abs(now.x - 0.5) < kOverlayFillsCanvas
+        && std::abs(now.y - 0.5) < kOverlayFillsCanvas;
     const double media = safeMediaAspect(m_inputs.mediaAspect);
     const double visual = canvasAspect() * std::max(now.width, kFrameLower) / std::max(now.height, kFrameLower);
     if (fillsCanvas || std::abs(visual - media) < kAspectTolerance)

@@ -62,12 +62,12 @@ OverlayLayoutSection::OverlayLayoutSection(OverlayClipInspectorModel& model, QWi
     position->addRow(poseSlider(OverlaySectionRows::options(QStringLiteral("X"), -0.45, 1.45, 2), &LayerTransform::x));
     position->addRow(poseSlider(OverlaySectionRows::options(QStringLiteral("Y"), -0.45, 1.45, 2), &LayerTransform::y));
     using Model = OverlayClipInspectorModel;
-    m_width = new InspectorSizeControl({ QStringLiteral("Width"), { Model::kFrameLower, Model::kFrameUpper },
-                                           m_model.widthPixelRange() },
+    m_width = new InspectorSizeControl(
+        { QStringLiteral("Width"), { Model::kFrameLower, Model::kFrameUpper }, m_model.widthPixelRange() },
         [this](double value) { m_model.setFrameWidth(value); },
         [this](double pixels) { m_model.setFrameWidthPixels(pixels); });
-    m_height = new InspectorSizeControl({ QStringLiteral("Height"), { Model::kFrameLower, Model::kFrameUpper },
-                                            m_model.heightPixelRange() },
+    m_height = new InspectorSizeControl(
+        { QStringLiteral("Height"), { Model::kFrameLower, Model::kFrameUpper }, m_model.heightPixelRange() },
         [this](double value) { m_model.setFrameHeight(value); },
         [this](double pixels) { m_model.setFrameHeightPixels(pixels); });
     OverlaySectionRows::followDrag(m_width, m_model);
@@ -90,15 +90,17 @@ OverlayLayoutSection::OverlayLayoutSection(OverlayClipInspectorModel& model, QWi
     column->addWidget(position);
 
     auto* transform = new InspectorSettingGroup(QStringLiteral("Transform"));
-    transform->addRow(poseSlider(OverlaySectionRows::options(QStringLiteral("Rotate"), -180, 180, 0, QStringLiteral("°")),
-        &LayerTransform::rotation));
-    transform->addRow(poseSlider(OverlaySectionRows::percent(QStringLiteral("Opacity"), LayerPoseEdits::kOpacityLower, 1),
-        &LayerTransform::opacity,
-        [](LayerTransform& t, double value) { t.opacity = LayerPoseEdits::clampedOpacity(value); }));
-    transform->addRow(poseSlider(
-        OverlaySectionRows::options(QStringLiteral("Tilt X"), -80, 80, 0, QStringLiteral("°")), &LayerTransform::rotateX));
-    transform->addRow(poseSlider(
-        OverlaySectionRows::options(QStringLiteral("Tilt Y"), -80, 80, 0, QStringLiteral("°")), &LayerTransform::rotateY));
+    transform->addRow(
+        poseSlider(OverlaySectionRows::options(QStringLiteral("Rotate"), -180, 180, 0, QStringLiteral("°")),
+            &LayerTransform::rotation));
+    transform->addRow(
+        poseSlider(OverlaySectionRows::percent(QStringLiteral("Opacity"), LayerPoseEdits::kOpacityLower, 1),
+            &LayerTransform::opacity,
+            [](LayerTransform& t, double value) { t.opacity = LayerPoseEdits::clampedOpacity(value); }));
+    transform->addRow(poseSlider(OverlaySectionRows::options(QStringLiteral("Tilt X"), -80, 80, 0, QStringLiteral("°")),
+        &LayerTransform::rotateX));
+    transform->addRow(poseSlider(OverlaySectionRows::options(QStringLiteral("Tilt Y"), -80, 80, 0, QStringLiteral("°")),
+        &LayerTransform::rotateY));
     transform->addRow(poseSlider(OverlaySectionRows::percent(QStringLiteral("Perspective"),
                                      LayerPoseEdits::kPerspectiveLower, LayerPoseEdits::kPerspectiveUpper),
         &LayerTransform::perspective,
@@ -132,10 +134,12 @@ OverlayLayoutSection::OverlayLayoutSection(OverlayClipInspectorModel& model, QWi
     connect(m_fit, &InspectorChoiceBar::picked, this,
         [this](const QVariant& value) { m_model.setContentFit(OverlayFit(value.toInt())); });
     fit->addRow(m_fit);
-    fit->addRow(poseSlider(OverlaySectionRows::options(QStringLiteral("Pan X"), -1, 1, 2), &LayerTransform::contentOffsetX,
-        [](LayerTransform& t, double value) { t.contentOffsetX = std::clamp(value, -1.0, 1.0); }));
-    fit->addRow(poseSlider(OverlaySectionRows::options(QStringLiteral("Pan Y"), -1, 1, 2), &LayerTransform::contentOffsetY,
-        [](LayerTransform& t, double value) { t.contentOffsetY = std::clamp(value, -1.0, 1.0); }));
+    fit->addRow(
+        poseSlider(OverlaySectionRows::options(QStringLiteral("Pan X"), -1, 1, 2), &LayerTransform::contentOffsetX,
+            [](LayerTransform& t, double value) { t.contentOffsetX = std::clamp(value, -1.0, 1.0); }));
+    fit->addRow(
+        poseSlider(OverlaySectionRows::options(QStringLiteral("Pan Y"), -1, 1, 2), &LayerTransform::contentOffsetY,
+            [](LayerTransform& t, double value) { t.contentOffsetY = std::clamp(value, -1.0, 1.0); }));
     m_clip = new InspectorToggleRow(QStringLiteral("Clip to frame"), InspectorToggleRow::LabelWidth::natural);
     m_clip->setToolTip(QStringLiteral("Hide overflow outside this frame, including Smart Zoom"));
     connect(m_clip, &InspectorToggleRow::toggled, this, [this](bool on) { m_model.setClipsToBounds(on); });

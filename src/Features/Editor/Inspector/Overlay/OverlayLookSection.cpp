@@ -18,7 +18,8 @@ OverlayLookSection::OverlayLookSection(OverlayClipInspectorModel& model, QWidget
         InspectorSlider::Options options = OverlaySectionRows::percent(title, colour ? -1 : 0, 1);
         options.isSigned = colour;
         InspectorBoundSlider* bound = OverlaySectionRows::slider(
-            model, options, [&model, field] { return OverlayClipInspectorModel::lookValue(model.workingClip().look, field); },
+            model, options,
+            [&model, field] { return OverlayClipInspectorModel::lookValue(model.workingClip().look, field); },
             [&model, field](double value) { model.setLook(field, value); });
         bound->slider()->setObjectName(title);
         m_sliders.append(bound);

@@ -15,7 +15,8 @@ OverlayMediaSection::OverlayMediaSection(OverlayClipInspectorModel& model, QWidg
     , m_reverse(new InspectorToggleRow(QStringLiteral("Reverse"), InspectorToggleRow::LabelWidth::natural))
     , m_freezeHint(new InspectorHint(QStringLiteral("Freeze Frame (F) inserts a still hold at the playhead.")))
     , m_soundtrack(new InspectorToggleRow(QStringLiteral("Play soundtrack"), InspectorToggleRow::LabelWidth::natural))
-    , m_volume(OverlaySectionRows::slider(model, OverlaySectionRows::percent(QStringLiteral("Volume"), 0, 2),
+    , m_volume(OverlaySectionRows::slider(
+          model, OverlaySectionRows::percent(QStringLiteral("Volume"), 0, 2),
           [&model] { return OverlayClipInspectorModel::shownVolume(model.workingClip()); },
           [&model](double value) { model.setVolume(value); }))
     , m_hint(new InspectorHint(QString()))

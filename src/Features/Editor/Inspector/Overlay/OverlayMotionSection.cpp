@@ -34,7 +34,7 @@ OverlayMotionSection::OverlayMotionSection(OverlayClipInspectorModel& model, QWi
 void OverlayMotionSection::refresh()
 {
     const TimelineClip& clip = m_model.workingClip();
-    m_rows->show(clip.autoAnimate, clip.keyframes.size(), m_model.destinationKeyframe());
+    m_rows->showMotion(clip.autoAnimate, clip.keyframes.size(), m_model.destinationKeyframe());
 }
 
 } // namespace velotrine

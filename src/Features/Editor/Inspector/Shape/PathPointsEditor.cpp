@@ -35,7 +35,11 @@ PathPointsEditor::PathPointsEditor(ShapeClipInspectorModel& model, QWidget* pare
     row->addWidget(m_delete);
     row->addStretch(1);
     column->addWidget(buttons);
-    column->addWidget(new InspectorHint(hintText()));
+    // A hint holds two lines: the gestures take two hints, split between sentences.
+    const QString hint = hintText();
+    const qsizetype split = hint.indexOf(QStringLiteral(" Drag the handle"));
+    column->addWidget(new InspectorHint(hint.left(split)));
+    column->addWidget(new InspectorHint(hint.mid(split + 1)));
     connect(m_add, &QAbstractButton::clicked, this, [this] { m_model.addPoint(); });
     connect(m_delete, &QAbstractButton::clicked, this, [this] { m_model.deletePoint(); });
     refresh();

@@ -14,8 +14,8 @@ namespace velotrine {
 namespace {
 
 template <typename Section>
-InspectorAccordion* shapeSectionAccordion(const QString& title, ShapeClipInspectorModel& model, QPointer<Section>& held,
-    QWidget* parent)
+InspectorAccordion* shapeSectionAccordion(
+    const QString& title, ShapeClipInspectorModel& model, QPointer<Section>& held, QWidget* parent)
 {
     auto* accordion = new InspectorAccordion(
         title, std::nullopt,

@@ -84,7 +84,8 @@ ShapeClipStyle ShapeClipInspectorModel::style() const
     if (!keys.isEmpty())
         found = keys.first().shapeStyle ? keys.first().shapeStyle : clip.shapeStyle;
     else {
-        found = LayerKeyframeSampler::shapeStyle(localPlayhead(clip), clip.shapeStyle, clip.keyframes, clip.autoAnimate);
+        found
+            = LayerKeyframeSampler::shapeStyle(localPlayhead(clip), clip.shapeStyle, clip.keyframes, clip.autoAnimate);
         if (!found)
             found = clip.shapeStyle;
     }
@@ -131,7 +132,8 @@ QList<ShapeClipInspectorModel::Kind> ShapeClipInspectorModel::kindMenu() const
 
 QString ShapeClipInspectorModel::labelFor(const ShapeClipStyle& style)
 {
-    return style.blurRadius > kPrivacyBlurThreshold ? QStringLiteral("Blur") : ShapeClipStyle::kindDisplayName(style.kind);
+    return style.blurRadius > kPrivacyBlurThreshold ? QStringLiteral("Blur")
+                                                    : ShapeClipStyle::kindDisplayName(style.kind);
 }
 
 double ShapeClipInspectorModel::featherShown() const { return std::max(style().feather, editTransform().maskFeather); }
@@ -350,7 +352,8 @@ void ShapeClipInspectorModel::createPair()
 void ShapeClipInspectorModel::motionEdit(const EasingChange& change)
 {
     const auto apply = [this, &change](TimelineClip& clip) {
-        clip.applyMotionEdit(change.easing, change.pace, change.bezier, m_selectedKeys, m_inputs.common.playheadSeconds);
+        clip.applyMotionEdit(
+            change.easing, change.pace, change.bezier, m_selectedKeys, m_inputs.common.playheadSeconds);
     };
     if (!m_motionDrag.isActive()) {
         directMotionCommit(apply);

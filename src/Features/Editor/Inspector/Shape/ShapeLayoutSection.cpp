@@ -48,8 +48,8 @@ ShapeLayoutSection::ShapeLayoutSection(ShapeClipInspectorModel& model, QWidget* 
     // A pose slider: shows one field of the edit transform and writes it on a fresh copy.
     const auto poseSlider = [this](const QString& title, double lower, double upper, double LayerTransform::*field,
                                 std::function<LayerTransform(LayerTransform, double)> write = {}) {
-        auto* bound = new InspectorBoundSlider(shapeLayoutSliderOptions(title, lower, upper),
-            [this, field] { return m_model.editTransform().*field; },
+        auto* bound = new InspectorBoundSlider(
+            shapeLayoutSliderOptions(title, lower, upper), [this, field] { return m_model.editTransform().*field; },
             InspectorBoundSlider::writingEveryValue([this, field, write](double value) {
                 LayerTransform t = m_model.editTransform();
                 if (write)
@@ -142,8 +142,8 @@ ShapeLayoutSection::ShapeLayoutSection(ShapeClipInspectorModel& model, QWidget* 
 
     auto* mask = new InspectorSettingGroup(QStringLiteral("Invert mask"));
     mask->addRow(poseSlider(QStringLiteral("Dim"), 0.15, 0.95, &LayerTransform::invertMaskOpacity));
-    auto* feather = new InspectorBoundSlider(shapeLayoutSliderOptions(QStringLiteral("Feather"), 0, 1),
-        [this] { return m_model.featherShown(); },
+    auto* feather = new InspectorBoundSlider(
+        shapeLayoutSliderOptions(QStringLiteral("Feather"), 0, 1), [this] { return m_model.featherShown(); },
         InspectorBoundSlider::writingEveryValue([this](double value) { m_model.setFeather(value); }));
     feather->slider()->setObjectName(QStringLiteral("Feather"));
     m_sliders.append(feather);
@@ -195,7 +195,8 @@ void ShapeLayoutSection::refresh()
     const bool circle = m_model.style().kind == ShapeClipStyle::Kind::circle;
     m_lock->setLocked(m_model.aspectLocked());
     m_lock->setEnabled(!circle);
-    m_lock->setToolTip(m_model.aspectLocked() ? QStringLiteral("Unlock aspect ratio") : QStringLiteral("Lock aspect ratio"));
+    m_lock->setToolTip(
+        m_model.aspectLocked() ? QStringLiteral("Unlock aspect ratio") : QStringLiteral("Lock aspect ratio"));
     {
         const QSignalBlocker blocker(m_invert);
         m_invert->setOn(t.invertMask);

@@ -32,7 +32,7 @@ ShapeMotionSection::ShapeMotionSection(ShapeClipInspectorModel& model, QWidget* 
 void ShapeMotionSection::refresh()
 {
     const TimelineClip& clip = m_model.workingClip();
-    m_rows->show(clip.autoAnimate, clip.keyframes.size(), m_model.motionEditKey());
+    m_rows->showMotion(clip.autoAnimate, clip.keyframes.size(), m_model.motionEditKey());
 }
 
 } // namespace velotrine

@@ -65,7 +65,8 @@ InspectorSlider::Options shapeStyleSliderOptions(
 InspectorBoundSlider* shapeStyleSlider(ShapeClipInspectorModel& model, InspectorSlider::Options options,
     double ShapeClipStyle::*field, std::function<void(ShapeClipStyle&, double)> write = {})
 {
-    return new InspectorBoundSlider(std::move(options), [&model, field] { return model.style().*field; },
+    return new InspectorBoundSlider(
+        std::move(options), [&model, field] { return model.style().*field; },
         InspectorBoundSlider::writingEveryValue([&model, field, write](double value) {
             ShapeClipStyle style = model.style();
             if (write)
@@ -122,8 +123,9 @@ ShapeKindSection::ShapeKindSection(ShapeClipInspectorModel& model, QWidget* pare
         m_model.mutateStyle(style, ShapeCommit::debounced);
     });
     column->addWidget(m_starPoints);
-    m_innerRadius = shapeStyleSlider(m_model, shapeStyleSliderOptions(QStringLiteral("Inner radius"), 0.18, 0.85, 2, false),
-        &ShapeClipStyle::starInnerRadius);
+    m_innerRadius
+        = shapeStyleSlider(m_model, shapeStyleSliderOptions(QStringLiteral("Inner radius"), 0.18, 0.85, 2, false),
+            &ShapeClipStyle::starInnerRadius);
     column->addWidget(m_innerRadius->slider());
 
     InAppColorSelector::Options fill;
@@ -206,7 +208,8 @@ ShapeBorderSection::ShapeBorderSection(ShapeClipInspectorModel& model, QWidget* 
         m_model.mutateStyle(style, ShapeCommit::debounced);
     });
     column->addWidget(m_color);
-    m_width = new InspectorBoundSlider(shapeStyleSliderOptions(QStringLiteral("Width"), 0, 12, 1, false, 0.5),
+    m_width = new InspectorBoundSlider(
+        shapeStyleSliderOptions(QStringLiteral("Width"), 0, 12, 1, false, 0.5),
         [this] { return m_model.style().strokeWidth; },
         InspectorBoundSlider::writingEveryValue([this](double value) { m_model.setStrokeWidth(value); }));
     column->addWidget(m_width->slider());
@@ -255,8 +258,8 @@ void ShapeBorderSection::refresh()
 
 ShapePrivacyBlurSection::ShapePrivacyBlurSection(ShapeClipInspectorModel& model, QWidget* parent)
     : QWidget(parent)
-    , m_blur(shapeStyleSlider(model, shapeStyleSliderOptions(QStringLiteral("Privacy blur"), 0, 48, 0, false),
-          &ShapeClipStyle::blurRadius))
+    , m_blur(shapeStyleSlider(
+          model, shapeStyleSliderOptions(QStringLiteral("Privacy blur"), 0, 48, 0, false), &ShapeClipStyle::blurRadius))
 {
     QVBoxLayout* column = shapeSectionColumn(this);
     m_blur->slider()->setToolTip(QStringLiteral("Export blurs footage under this shape"));
