@@ -149,8 +149,11 @@ int main(int argc, char** argv)
         ShapeClipInspector inspector(inputs());
         inspector.resize(360, 2400);
         inspector.show();
-        const QMetaObject::Connection echo = QObject::connect(
-            &state, &AppState::currentProjectChanged, &inspector, [&] { inspector.setInputs(inputs()); });
+        int echoes = 0;
+        const QMetaObject::Connection echo = QObject::connect(&state, &AppState::currentProjectChanged, &inspector, [&] {
+            ++echoes;
+            inspector.setInputs(inputs());
+        });
         QApplication::processEvents();
         InspectorSlider* fill = inspector.shapeSection()->fillOpacity()->slider();
         std::vector<double> ticks;
@@ -164,6 +167,7 @@ int main(int argc, char** argv)
         inspector.prepareForRemoval();
         QObject::disconnect(echo);
         printLayerBenchFigures("pen path Fill opacity drag tick (200 points, 20 keyframes)", ticks);
+        std::printf("pen path echoes during the drag: %d\n", echoes);
     }
 
     {
@@ -181,8 +185,11 @@ int main(int argc, char** argv)
         OverlayClipInspector inspector(inputs(playhead));
         inspector.resize(360, 3200);
         inspector.show();
-        const QMetaObject::Connection echo = QObject::connect(
-            &state, &AppState::currentProjectChanged, &inspector, [&] { inspector.setInputs(inputs(playhead)); });
+        int echoes = 0;
+        const QMetaObject::Connection echo = QObject::connect(&state, &AppState::currentProjectChanged, &inspector, [&] {
+            ++echoes;
+            inspector.setInputs(inputs(playhead));
+        });
         QApplication::processEvents();
         InspectorSlider* opacity = inspector.layoutSection()->slider(QStringLiteral("Opacity"))->slider();
         std::vector<double> ticks;
@@ -194,6 +201,7 @@ int main(int argc, char** argv)
         }
         emit opacity->dragFinished();
         printLayerBenchFigures("b-roll Opacity drag tick (every section open)", ticks);
+        std::printf("b-roll echoes during the drag: %d\n", echoes);
         QObject::disconnect(echo);
 
         std::vector<double> refreshes;

@@ -108,23 +108,28 @@ OverlayLayoutSection::OverlayLayoutSection(OverlayClipInspectorModel& model, QWi
     column->addWidget(transform);
 
     auto* ratio = new InspectorSettingGroup(QStringLiteral("Frame ratio"));
-    auto* chips = new InspectorChipRow(4);
-    chips->setToolTip(QStringLiteral("Presets set the on-canvas frame ratio"));
+    // Two rows: seven chips on one row of a 320-px column leave no room for their titles.
+    auto* frame = new InspectorChipRow(4);
+    auto* presets = new InspectorChipRow(4);
+    for (InspectorChipRow* row : { frame, presets })
+        row->setToolTip(QStringLiteral("Presets set the on-canvas frame ratio"));
     auto* reset = new InspectorEvenChip(QStringLiteral("Reset"));
     connect(reset, &QAbstractButton::clicked, this, [this] { m_model.resetFrame(); });
     auto* media = new InspectorEvenChip(QStringLiteral("Media"));
     media->setToolTip(QStringLiteral("Match the frame to the media’s native proportion"));
     connect(media, &QAbstractButton::clicked, this, [this] { m_model.applyMediaAspect(); });
     m_chips = { reset, media };
+    frame->addEvenChip(reset);
+    frame->addEvenChip(media);
     for (const InspectorFramePreset& preset : m_model.inputs().framePresets) {
         auto* chip = new InspectorEvenChip(preset.label);
         connect(chip, &QAbstractButton::clicked, this,
             [this, w = preset.width, h = preset.height] { m_model.applyVisualAspect(w, h); });
         m_chips.append(chip);
+        presets->addEvenChip(chip);
     }
-    for (InspectorEvenChip* chip : m_chips)
-        chips->addEvenChip(chip);
-    ratio->addRow(chips);
+    ratio->addRow(frame);
+    ratio->addRow(presets);
     column->addWidget(ratio);
 
     auto* fit = new InspectorSettingGroup(QStringLiteral("Content fit"));

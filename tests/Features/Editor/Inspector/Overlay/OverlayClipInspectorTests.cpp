@@ -145,14 +145,16 @@ TEST(OverlayClipInspector, theLookOpensByItselfForALookThatIsNotNeutral)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TimelineClip other = layerViewClip(kOtherLayerViewID, TrackKind::images, ClipKind::image);
-        other.look = c.look;
-        LayerViewFixture f(layerViewClip(kLayerViewID, TrackKind::images, ClipKind::image), false, other);
+        LayerViewFixture f(layerViewClip(kLayerViewID, TrackKind::images, ClipKind::image), false,
+            layerViewClip(kOtherLayerViewID, TrackKind::images, ClipKind::image));
         f.inspector->lookAccordion()->pressHeader();
         ASSERT_FALSE(f.inspector->lookAccordion()->isExpanded());
+        // Handed over as the host passes it (a saved file drops a look of 0.01 as no effect).
         f.shownID = kOtherLayerViewID;
-        f.inspector->setInputs(f.host.overlayInputs(kOtherLayerViewID, false));
-        EXPECT_EQ(f.inspector->lookAccordion()->isExpanded(), c.opens) << f.stored().look.vignette;
+        OverlayInspectorInputs other = f.host.overlayInputs(kOtherLayerViewID, false);
+        other.common.clip.look = c.look;
+        f.inspector->setInputs(other);
+        EXPECT_EQ(f.inspector->lookAccordion()->isExpanded(), c.opens);
     }
     // A look set back to neutral leaves the section open.
     TimelineClip graded = layerViewClip(kLayerViewID, TrackKind::images, ClipKind::image);
