@@ -150,10 +150,11 @@ int main(int argc, char** argv)
         inspector.resize(360, 2400);
         inspector.show();
         int echoes = 0;
-        const QMetaObject::Connection echo = QObject::connect(&state, &AppState::currentProjectChanged, &inspector, [&] {
-            ++echoes;
-            inspector.setInputs(inputs());
-        });
+        const QMetaObject::Connection echo
+            = QObject::connect(&state, &AppState::currentProjectChanged, &inspector, [&] {
+                  ++echoes;
+                  inspector.setInputs(inputs());
+              });
         QApplication::processEvents();
         InspectorSlider* fill = inspector.shapeSection()->fillOpacity()->slider();
         std::vector<double> ticks;
@@ -186,10 +187,11 @@ int main(int argc, char** argv)
         inspector.resize(360, 3200);
         inspector.show();
         int echoes = 0;
-        const QMetaObject::Connection echo = QObject::connect(&state, &AppState::currentProjectChanged, &inspector, [&] {
-            ++echoes;
-            inspector.setInputs(inputs(playhead));
-        });
+        const QMetaObject::Connection echo
+            = QObject::connect(&state, &AppState::currentProjectChanged, &inspector, [&] {
+                  ++echoes;
+                  inspector.setInputs(inputs(playhead));
+              });
         QApplication::processEvents();
         InspectorSlider* opacity = inspector.layoutSection()->slider(QStringLiteral("Opacity"))->slider();
         std::vector<double> ticks;

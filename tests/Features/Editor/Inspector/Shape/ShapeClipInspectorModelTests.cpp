@@ -1,10 +1,12 @@
 #include "Features/Editor/Inspector/LayerInspectorHost.h"
+#include "Features/Editor/Inspector/LayerPoseEdits.h"
 #include "Features/Editor/Inspector/Shape/ShapeClipInspectorModel.h"
 #include "Support/ManualCommitTimer.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -362,6 +364,24 @@ TEST(ShapeClipInspectorModel, layoutTitleSizeAndPoseRules)
                 f.model.setHeightNormalized(std::numeric_limits<double>::infinity());
             },
             [](ShapeModelFixture& f) { EXPECT_EQ(f.count("live"), 0); } },
+        { "Reset keeps the position, size, lock, mask and feather",
+            [](TimelineClip& c, ShapeModelSetup&) {
+                c.transform = LayerTransform { 0.2, 0.3, 0.4, 0.6, 30, 10, -5, 0.9, 0.5 };
+                c.transform.aspectLocked = true;
+                c.transform.invertMask = true;
+                c.transform.maskFeather = 0.3;
+                c.transform.flipHorizontal = true;
+            },
+            [](ShapeModelFixture& f) { f.model.applyTransform(LayerPoseEdits::resetPose(f.model.editTransform())); },
+            [pose](ShapeModelFixture& f) {
+                const LayerTransform t = pose(f);
+                EXPECT_EQ((std::array { t.x, t.y, t.width, t.height, t.maskFeather }),
+                    (std::array { 0.2, 0.3, 0.4, 0.6, 0.3 }));
+                EXPECT_TRUE(t.aspectLocked && t.invertMask);
+                EXPECT_EQ((std::array { t.rotation, t.rotateX, t.rotateY, t.perspective, t.opacity }),
+                    (std::array { 0.0, 0.0, 0.0, 0.35, 1.0 }));
+                EXPECT_FALSE(t.flipHorizontal);
+            } },
         { "Feather shows the larger value and writes both in one commit",
             [](TimelineClip& c, ShapeModelSetup&) {
                 c.shapeStyle->feather = 0.4;
