@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Commands/ModifyClipCommand.h"
+#include "Core/Commands/SetPlaybackSpeedCommand.h"
 #include "Features/Editor/Inspector/InspectorTestHost.h"
 
 #include <optional>
@@ -9,7 +10,7 @@ namespace velotrine::test {
 
 // The test host as the column wires the shape and media layer inspectors: the editor's
 // keyframe and path-point selections and the playhead live here, the live road and the
-// commits go to a real AppState, and every call is recorded ("live", "commit", "change",
+// commits and the speed go to a real AppState, and every call is recorded ("live", "commit", "change",
 // "speed 2", "reverse", ...).
 class LayerInspectorHost : public InspectorTestHost {
 public:
@@ -69,7 +70,11 @@ public:
         inputs.onCrop = [this] { record(QStringLiteral("crop")); };
         inputs.showPlayback = mainForm;
         if (mainForm) {
-            inputs.onSpeed = [this](double speed) { record(QStringLiteral("speed %1").arg(speed)); };
+            // The editor's speed action runs one retiming command per call.
+            inputs.onSpeed = [this, id](double speed) {
+                record(QStringLiteral("speed %1").arg(speed));
+                app().perform(std::make_shared<SetPlaybackSpeedCommand>(id, speed, true));
+            };
             inputs.onChangesPitch = [this](bool on) { record(QStringLiteral("pitch %1").arg(on)); };
             inputs.onReverse = [this] { record(QStringLiteral("reverse")); };
             inputs.onFreeze = [this] { record(QStringLiteral("freeze")); };

@@ -3,18 +3,27 @@
 #include "App/DesignSystem/Inspector/InspectorEvenChip.h"
 #include "App/DesignSystem/Inspector/InspectorHint.h"
 #include "App/DesignSystem/Inspector/InspectorSegmentTrack.h"
+#include "App/DesignSystem/Inspector/InspectorSliderTrack.h"
 #include "App/DesignSystem/Inspector/InspectorSliderValueField.h"
 #include "App/DesignSystem/Inspector/InspectorSmallButton.h"
 #include "App/DesignSystem/Inspector/InspectorToggleRow.h"
 #include "App/DesignSystem/Inspector/InspectorToggleSwitch.h"
 #include "Features/Editor/Inspector/InspectorBoundSlider.h"
 #include "Features/Editor/Inspector/InspectorSpeedChips.h"
+#include "Features/Editor/Inspector/InspectorX11Drive.h"
 #include "Features/Editor/Inspector/LayerInspectorHost.h"
+#include "Features/Editor/Inspector/LayerMotionRows.h"
 #include "Features/Editor/Inspector/Overlay/OverlayClipInspector.h"
 #include "Features/Editor/Style/InAppOptionalColorSelector.h"
 #include "Support/TestSupport.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
 
 namespace velotrine {
 namespace {
@@ -245,6 +254,93 @@ TEST(OverlayClipInspector, playbackGoesThroughTheHost)
     LayerViewFixture other(faster, true);
     for (InspectorEvenChip* chip : other.inspector->playbackSection()->speedChips()->chips())
         EXPECT_FALSE(chip->isSelected()) << chip->text().toStdString();
+}
+
+// Presses the knob, moves it `moves` times by `stepPixels` and releases there.
+void dragLayerTrack(InspectorSliderTrack* track, int moves, int stepPixels)
+{
+    const QPoint knob = test::inspectorKnobOf(track).centre;
+    QTest::mousePress(track, Qt::LeftButton, {}, knob);
+    for (int i = 1; i <= moves; ++i)
+        QTest::mouseMove(track, knob + QPoint(i * stepPixels, 0));
+    QTest::mouseRelease(track, Qt::LeftButton, {}, knob + QPoint(moves * stepPixels, 0));
+}
+
+TEST(OverlayClipInspector, aThirtyValueSpeedDragAsksOnceAtTheRelease_andIsOneUndoStep)
+{
+    LayerViewFixture f(layerViewClip(kLayerViewID, TrackKind::screen, ClipKind::screenVideo), true);
+    InspectorSlider* speed = f.inspector->playbackSection()->speed();
+    InspectorSliderTrack* track = speed->track();
+    const int steps = f.host.undoCount();
+    QStringList shownWhileHeld;
+    QObject::connect(track, &InspectorSliderTrack::moved, [&] {
+        EXPECT_TRUE(f.host.calls.isEmpty()) << "nothing asked while held";
+        shownWhileHeld.append(speed->valueField()->text());
+    });
+    // At least one position a move, so every move reports a new value.
+    const int pixels = std::max(1, int(std::ceil(test::inspectorKnobOf(track).pixelsPerPosition)));
+    dragLayerTrack(track, 30, pixels);
+    ASSERT_GE(shownWhileHeld.size(), 30);
+    EXPECT_EQ(shownWhileHeld.removeDuplicates(), 0) << "the slider shows each dragged value";
+    const double released = track->realValue();
+    EXPECT_GT(released, 1.0);
+    EXPECT_EQ(f.host.calls, QStringList { QStringLiteral("speed %1").arg(released) });
+    EXPECT_DOUBLE_EQ(f.stored().speed, released);
+    EXPECT_EQ(f.host.undoCount(), steps + 1);
+    EXPECT_DOUBLE_EQ(track->realValue(), released) << "the stored speed stays shown";
+    f.host.app().undo();
+    EXPECT_DOUBLE_EQ(f.stored().speed, 1);
+
+    // A typed entry is one request too.
+    f.host.calls.clear();
+    typeLayerValue(speed, QStringLiteral("2"));
+    EXPECT_EQ(f.host.calls, QStringList { QStringLiteral("speed 2") });
+    EXPECT_DOUBLE_EQ(f.stored().speed, 2);
+}
+
+TEST(OverlayClipInspector, theEasingPaceRunsFromAThirdToThreeTimes)
+{
+    struct Case {
+        const char* name;
+        std::function<void(InspectorSliderTrack*)> act;
+        double stored;
+        QStringList calls;
+    };
+    const QStringList oneChange { QStringLiteral("change") };
+    const Case cases[] = {
+        { "Home", [](InspectorSliderTrack* pace) { QTest::keyClick(pace, Qt::Key_Home); }, 0.35, oneChange },
+        { "End", [](InspectorSliderTrack* pace) { QTest::keyClick(pace, Qt::Key_End); }, 3.0, oneChange },
+        { "a drag far past the right end", [](InspectorSliderTrack* pace) { dragLayerTrack(pace, 30, 40); }, 3.0, {} },
+        { "a drag far past the left end", [](InspectorSliderTrack* pace) { dragLayerTrack(pace, 30, -40); }, 0.35, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimelineClip clip = layerViewClip(kLayerViewID, TrackKind::images, ClipKind::image);
+        clip.autoAnimate = true;
+        for (int i = 0; i < 2; ++i)
+            clip.keyframes.append(LayerKeyframe { QUuid::createUuid(), 3.0 * i, clip.transform });
+        LayerViewFixture f(clip, false);
+        MotionEasingEditor* editor = f.inspector->motionSection()->rows()->easingEditor();
+        ASSERT_TRUE(editor->isVisibleTo(f.root()));
+        InspectorSliderTrack* pace = editor->paceSlider();
+        ASSERT_TRUE(pace);
+        pace->setFocus();
+        const int steps = f.host.undoCount();
+        c.act(pace);
+        QStringList calls = f.host.calls;
+        if (c.calls.isEmpty()) {
+            // A drag: live steps, then one commit.
+            EXPECT_GT(calls.count(QStringLiteral("live")), 0);
+            calls.removeAll(QStringLiteral("live"));
+            EXPECT_EQ(calls, QStringList { QStringLiteral("commit") });
+        } else {
+            EXPECT_EQ(calls, c.calls);
+        }
+        EXPECT_EQ(f.host.undoCount(), steps + 1);
+        EXPECT_DOUBLE_EQ(f.stored().keyframes.first().pace, 1) << "only the destination key";
+        EXPECT_NEAR(f.stored().keyframes.last().pace, c.stored, 1e-9);
+        EXPECT_NEAR(pace->realValue(), c.stored, 1e-9);
+    }
 }
 
 } // namespace
