@@ -6,6 +6,8 @@
 #include "Features/Editor/Inspector/BatchClipInspector.h"
 #include "Features/Editor/Inspector/ClipInspector.h"
 #include "Features/Editor/Inspector/GroupClipInspector.h"
+#include "Features/Editor/Inspector/Overlay/OverlayClipInspector.h"
+#include "Features/Editor/Inspector/Shape/ShapeClipInspector.h"
 #include "Features/Editor/Inspector/TimelineTransitionInspector.h"
 #include "tools/WidgetPng.h"
 
@@ -68,6 +70,116 @@ ClipInspectorInputs galleryClipInputs(const TimelineClip& clip)
     return inputs;
 }
 
+ShapeInspectorInputs galleryShapeInputs(TimelineClip clip, ShapeClipStyle style)
+{
+    clip.shapeStyle = style;
+    clip.label = ShapeClipStyle::kindDisplayName(style.kind);
+    clip.transform.width = 0.3;
+    clip.transform.height = 0.3;
+    ShapeInspectorInputs inputs;
+    inputs.common.clip = clip;
+    inputs.common.playheadSeconds = 1;
+    return inputs;
+}
+
+LayerKeyframe galleryKeyframe(double time, double x)
+{
+    LayerKeyframe key;
+    key.id = QUuid::createUuid();
+    key.time = time;
+    key.transform.x = x;
+    key.transform.width = 0.3;
+    key.transform.height = 0.3;
+    return key;
+}
+
+OverlayInspectorInputs galleryOverlayInputs(const TimelineClip& clip, bool mainForm)
+{
+    OverlayInspectorInputs inputs;
+    inputs.common.clip = clip;
+    inputs.common.playheadSeconds = 1;
+    inputs.mainForm = mainForm;
+    inputs.onCrop = [] {};
+    inputs.showPlayback = mainForm;
+    if (mainForm) {
+        inputs.onSpeed = [](double) {};
+        inputs.onChangesPitch = [](bool) {};
+        inputs.onReverse = [] {};
+        inputs.onFreeze = [] {};
+    }
+    inputs.speedPresets = inspectorSpeedPresets();
+    inputs.framePresets = inspectorFramePresets();
+    return inputs;
+}
+
+void addLayerInspectorFixtures(QList<InspectorGalleryFixture>& fixtures)
+{
+    using Kind = ShapeClipStyle::Kind;
+    fixtures.append({ QStringLiteral("shape-rectangle-keyed"), [] {
+                         TimelineClip clip = galleryClip(TrackKind::overlays, ClipKind::shape);
+                         clip.keyframes = { galleryKeyframe(0, 0.3), galleryKeyframe(2, 0.7) };
+                         ShapeInspectorInputs inputs = galleryShapeInputs(clip, ShapeClipStyle::solid(Kind::rectangle));
+                         inputs.common.selectedKeyframeIDs = { clip.keyframes[1].id };
+                         return new ShapeClipInspector(inputs);
+                     } });
+    fixtures.append({ QStringLiteral("shape-line"), [] {
+                         return new ShapeClipInspector(galleryShapeInputs(
+                             galleryClip(TrackKind::overlays, ClipKind::shape), ShapeClipStyle::solid(Kind::line)));
+                     } });
+    fixtures.append({ QStringLiteral("shape-star"), [] {
+                         return new ShapeClipInspector(galleryShapeInputs(
+                             galleryClip(TrackKind::overlays, ClipKind::shape), ShapeClipStyle::solid(Kind::star)));
+                     } });
+    fixtures.append(
+        { QStringLiteral("shape-pen-closed"), [] {
+             ShapeClipStyle pen = ShapeClipStyle::solid(Kind::path);
+             pen.pathPoints
+                 = { { 0, 0, {}, {} }, { 1, 0, {}, {} }, { 1, 1, {}, {} }, { 0, 1, {}, {} }, { 0, 0, {}, {} } };
+             ShapeInspectorInputs inputs = galleryShapeInputs(galleryClip(TrackKind::overlays, ClipKind::path), pen);
+             inputs.selectedPathPointIndex = 1;
+             return new ShapeClipInspector(inputs);
+         } });
+    fixtures.append({ QStringLiteral("shape-privacy-blur"), [] {
+                         ShapeClipStyle blur = ShapeClipStyle::solid(Kind::rectangle);
+                         blur.blurRadius = 18;
+                         return new ShapeClipInspector(
+                             galleryShapeInputs(galleryClip(TrackKind::overlays, ClipKind::shape), blur));
+                     } });
+    fixtures.append({ QStringLiteral("shape-auto-animate"), [] {
+                         TimelineClip clip = galleryClip(TrackKind::overlays, ClipKind::shape);
+                         clip.keyframes = { galleryKeyframe(0, 0.3), galleryKeyframe(4, 0.7) };
+                         clip.autoAnimate = true;
+                         return new ShapeClipInspector(galleryShapeInputs(clip, ShapeClipStyle::solid(Kind::ellipse)));
+                     } });
+    fixtures.append({ QStringLiteral("layer-main-picture"), [] {
+                         TimelineClip clip = galleryClip(TrackKind::screen, ClipKind::screenVideo);
+                         clip.look.vignette = 0.3;
+                         return new OverlayClipInspector(galleryOverlayInputs(clip, true));
+                     } });
+    fixtures.append({ QStringLiteral("layer-broll-silent"), [] {
+                         TimelineClip clip = galleryClip(TrackKind::broll, ClipKind::broll);
+                         clip.transform.width = 0.45;
+                         clip.transform.height = 0.45;
+                         OverlayInspectorInputs inputs = galleryOverlayInputs(clip, false);
+                         inputs.mediaHasAudio = false;
+                         return new OverlayClipInspector(inputs);
+                     } });
+    fixtures.append({ QStringLiteral("layer-image"), [] {
+                         TimelineClip clip = galleryClip(TrackKind::images, ClipKind::image);
+                         clip.transform.width = 0.3;
+                         clip.transform.height = 0.5;
+                         return new OverlayClipInspector(galleryOverlayInputs(clip, false));
+                     } });
+    fixtures.append({ QStringLiteral("layer-path-mask-inverted"), [] {
+                         TimelineClip clip = galleryClip(TrackKind::overlays, ClipKind::overlay);
+                         clip.transform.maskShape = LayerTransform::MaskShape::path;
+                         clip.transform.invertMask = true;
+                         clip.transform.frameFillHex = QStringLiteral("#1E1E24");
+                         clip.transform.cropLeft = 0.1;
+                         return new OverlayClipInspector(galleryOverlayInputs(clip, false));
+                     } });
+}
+
 QList<InspectorGalleryFixture> inspectorGalleryFixtures()
 {
     QList<InspectorGalleryFixture> fixtures;
@@ -123,6 +235,7 @@ QList<InspectorGalleryFixture> inspectorGalleryFixtures()
                          inputs.transition.duration = MediaTime(0.5);
                          return new TimelineTransitionInspector(inputs);
                      } });
+    addLayerInspectorFixtures(fixtures);
     return fixtures;
 }
 

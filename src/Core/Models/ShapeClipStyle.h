@@ -106,6 +106,13 @@ struct ShapeClipStyle {
     // curve is split so that its shape stays.
     static std::optional<PathInsert> insertPoint(const QPointF& onSegmentNear, const QList<PathPoint>& points);
     static std::optional<PathInsert> insertOnLongestSegment(const QList<PathPoint>& points);
+    // The points a user sees and edits: a closed list of four or more without its closing
+    // copy; a list of three always counts three.
+    static qsizetype editablePointCount(const QList<PathPoint>& points);
+    // The list without the editable point at `index`, a closed path kept closed (its last
+    // point again a copy of its first); none for an index outside the editable points, for
+    // fewer than three editable points, or when fewer than two distinct points would remain.
+    static std::optional<QList<PathPoint>> removingPoint(qsizetype index, const QList<PathPoint>& points);
 };
 
 // Walks a path into a polyline; curves are sampled by the straight distance to their end.

@@ -9,6 +9,8 @@ constexpr double kPathHandleEpsilon = 0.00001;
 constexpr double kInsertReach = 0.12;
 constexpr double kInsertEndMargin = 0.06;
 constexpr int kCurveSamples = 24;
+// Points closer than a closed path's seam count as one.
+constexpr double kPathDistinctDistance = 0.002;
 
 bool counts(const std::optional<PathTangent>& handle)
 {
@@ -20,12 +22,6 @@ QPointF position(const PathPoint& point) { return { point.x, point.y }; }
 PathTangent tangent(const QPointF& offset) { return { offset.x(), offset.y() }; }
 
 double distance(const QPointF& a, const QPointF& b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
-
-qsizetype editableCount(const QList<PathPoint>& points)
-{
-    const qsizetype n = points.size();
-    return n > 3 && ShapeClipStyle::isClosed(points) ? n - 1 : n;
-}
 
 struct Cubic {
     QPointF p0, p1, p2, p3;
@@ -46,6 +42,35 @@ struct SegmentHit {
 
 } // namespace
 
+qsizetype ShapeClipStyle::editablePointCount(const QList<PathPoint>& points)
+{
+    const qsizetype n = points.size();
+    return n > 3 && isClosed(points) ? n - 1 : n;
+}
+
+std::optional<QList<PathPoint>> ShapeClipStyle::removingPoint(qsizetype index, const QList<PathPoint>& points)
+{
+    const qsizetype editable = editablePointCount(points);
+    if (editable < 3 || index < 0 || index >= editable)
+        return std::nullopt;
+    QList<PathPoint> kept = points;
+    kept.removeAt(index);
+    if (isClosed(points) && kept.size() >= 2)
+        kept.last() = kept.first();
+    // A closed triangle would leave its first point twice: an invisible path.
+    qsizetype distinct = 0;
+    for (qsizetype k = 0; k < kept.size() && distinct < 2; ++k) {
+        bool seen = false;
+        for (qsizetype j = 0; j < k && !seen; ++j)
+            seen = distance(position(kept[j]), position(kept[k])) < kPathDistinctDistance;
+        if (!seen)
+            ++distinct;
+    }
+    if (distinct < 2)
+        return std::nullopt;
+    return kept;
+}
+
 void ShapeClipStyle::PathInsert::apply(QList<PathPoint>& points) const
 {
     const qsizetype index = std::clamp<qsizetype>(insertIndex, 0, points.size());
@@ -59,7 +84,7 @@ void ShapeClipStyle::PathInsert::apply(QList<PathPoint>& points) const
 std::optional<qsizetype> ShapeClipStyle::nearestVertexIndex(
     const QPointF& point, const QList<PathPoint>& points, double threshold)
 {
-    const qsizetype editable = editableCount(points);
+    const qsizetype editable = editablePointCount(points);
     std::optional<qsizetype> nearest;
     double best = 0;
     for (qsizetype i = 0; i < editable; ++i) {
@@ -76,7 +101,7 @@ std::optional<qsizetype> ShapeClipStyle::nearestVertexIndex(
 
 std::optional<QList<PathPoint>> ShapeClipStyle::togglingSmooth(qsizetype index, const QList<PathPoint>& points)
 {
-    const qsizetype editable = editableCount(points);
+    const qsizetype editable = editablePointCount(points);
     if (index < 0 || index >= editable)
         return std::nullopt;
     QList<PathPoint> result = points;

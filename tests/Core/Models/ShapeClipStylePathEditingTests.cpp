@@ -155,5 +155,36 @@ TEST(ShapeClipStylePathEditing, pathInsertApply_setsNeighbourHandlesOnlyWhereThe
     EXPECT_FALSE(single[1].handleIn.has_value()) << "no point after the new one";
 }
 
+TEST(ShapeClipStylePathEditing, removingPoint_keepsAClosedPathClosed_andNeverLeavesFewerThanTwoDistinctPoints)
+{
+    const QList<PathPoint> closedSquare { corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1), corner(0, 0) };
+    const QList<PathPoint> closedTriangle { corner(0, 0), corner(1, 0), corner(0, 0.001) };
+    const QList<PathPoint> open { corner(0, 0), corner(0.5, 1), corner(1, 0) };
+    struct Case {
+        const char* name;
+        QList<PathPoint> points;
+        qsizetype editable;
+        qsizetype index;
+        std::optional<QList<PathPoint>> expected;
+    };
+    const Case cases[] = {
+        { "the first point of a closed square", closedSquare, 4, 0,
+            QList<PathPoint> { corner(1, 0), corner(1, 1), corner(0, 1), corner(1, 0) } },
+        { "a middle point of a closed square", closedSquare, 4, 2,
+            QList<PathPoint> { corner(0, 0), corner(1, 0), corner(0, 1), corner(0, 0) } },
+        { "the closing copy is no point of its own", closedSquare, 4, 4, std::nullopt },
+        { "a negative index", closedSquare, 4, -1, std::nullopt },
+        { "a closed triangle of three stored points", closedTriangle, 3, 1, std::nullopt },
+        { "its first point", closedTriangle, 3, 0, std::nullopt },
+        { "the last of an open path", open, 3, 2, QList<PathPoint> { corner(0, 0), corner(0.5, 1) } },
+        { "two points are the least", QList<PathPoint> { corner(0, 0), corner(1, 1) }, 2, 0, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ShapeClipStyle::editablePointCount(c.points), c.editable);
+        EXPECT_EQ(ShapeClipStyle::removingPoint(c.index, c.points), c.expected);
+    }
+}
+
 } // namespace
 } // namespace velotrine

@@ -184,18 +184,12 @@ bool PenShapeActions::deleteSelectedPathPoint()
         style = clip->shapeStyle;
     if (!style || style->kind != ShapeClipStyle::Kind::path || style->pathPoints.size() < 3)
         return false;
-    const qsizetype count = style->pathPoints.size();
-    const bool closed = ShapeClipStyle::isClosed(style->pathPoints);
-    // The closing copy of the first point of a closed path is not a point of its own.
-    const qsizetype editable = !closed ? count : count == 3 ? 3 : count - 1;
+    const qsizetype editable = ShapeClipStyle::editablePointCount(style->pathPoints);
     const int index = *state.selectedPathPointIndex;
-    if (index < 0 || index >= editable)
+    std::optional<QList<PathPoint>> kept = ShapeClipStyle::removingPoint(index, style->pathPoints);
+    if (!kept)
         return false;
-
-    QList<PathPoint>& points = style->pathPoints;
-    points.removeAt(index);
-    if (closed && points.size() >= 2)
-        points.last() = points.first();
+    style->pathPoints = std::move(*kept);
     TimelineClip edited = *clip;
     edited.applyShapeStyleEdit(*style, state.selectedKeyframeIDs, playhead);
     app.perform(std::make_shared<ModifyClipCommand>(std::move(edited)));

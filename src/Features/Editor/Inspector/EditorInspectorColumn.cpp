@@ -581,6 +581,7 @@ std::optional<ShapeInspectorInputs> EditorInspectorColumn::shapeInputs()
         if (m_controller.state().selectedPathPointIndex != index)
             m_controller.mutate([index](EditorState& state) { state.selectedPathPointIndex = index; });
     };
+    inputs.pendingEdits = &m_controller.app();
     return inputs;
 }
 
@@ -599,10 +600,17 @@ std::optional<OverlayInspectorInputs> EditorInspectorColumn::overlayInputs(bool 
     inputs.mediaAspect = InspectorRouting::mediaAspect(project, *clip);
     if (!mainForm)
         inputs.mediaHasAudio = m_facts->mediaHasAudio(project, app.currentPackageURL(), *clip);
-    if (mainForm)
+    if (mainForm) {
         inputs.onChange = [this](const TimelineClip& edited) { m_operations.modifyMainClip(edited); };
-    else
+        inputs.common.onCommit = [this](const TimelineClip& before, const TimelineClip& after) {
+            m_operations.commitMainLiveClip(before, after);
+        };
+    } else {
         inputs.onChange = [this](const TimelineClip& edited) { m_operations.modifyClip(edited); };
+        inputs.common.onCommit = [this](const TimelineClip& before, const TimelineClip& after) {
+            m_operations.commitLiveClip(before, after);
+        };
+    }
     inputs.onCrop = [this, clip = *clip] { m_controller.openLayerCrop(clip); };
     inputs.showPlayback = mainForm;
     if (mainForm) {

@@ -161,6 +161,14 @@ void InspectorEditOperations::commitLiveClip(const TimelineClip& before, const T
     m_app.advancePreviewRevision();
 }
 
+void InspectorEditOperations::commitMainLiveClip(const TimelineClip& before, const TimelineClip& after)
+{
+    m_app.finishLiveClipEdit(before, after);
+    if (before.volume != after.volume || before.isMuted != after.isMuted)
+        syncSystemAudio(after);
+    m_app.advancePreviewRevision();
+}
+
 void InspectorEditOperations::liveGroupChildText(const TimelineClip& child, const QString& text)
 {
     TimelineClip edited = child;

@@ -58,6 +58,9 @@ public:
     // A compound's typing: each keystroke through the live road, the end one step.
     void liveClip(const TimelineClip& clip);
     void commitLiveClip(const TimelineClip& before, const TimelineClip& after);
+    // The main screen picture's live edit ends as one step; a change of its level goes on
+    // to the system audio, as modifyMainClip does.
+    void commitMainLiveClip(const TimelineClip& before, const TimelineClip& after);
     void liveGroupChildText(const TimelineClip& child, const QString& text);
     void commitGroupChildText(const TimelineClip& childBefore, const QString& text);
     void clipSpeed(const TimelineClip& clip, double speed);

@@ -3,6 +3,8 @@
 #include "Features/Editor/Inspector/BatchClipInspector.h"
 #include "Features/Editor/Inspector/ClipInspector.h"
 #include "Features/Editor/Inspector/GroupClipInspector.h"
+#include "Features/Editor/Inspector/Overlay/OverlayClipInspector.h"
+#include "Features/Editor/Inspector/Shape/ShapeClipInspector.h"
 #include "Features/Editor/Inspector/TimelineTransitionInspector.h"
 
 namespace velotrine {
@@ -30,6 +32,11 @@ InspectorFactory InspectorFactory::standard()
     factory.group
         = [](const GroupInspectorInputs& inputs, QWidget* parent) { return new GroupClipInspector(inputs, parent); };
     factory.clip = [](const ClipInspectorInputs& inputs, QWidget* parent) { return new ClipInspector(inputs, parent); };
+    factory.shape
+        = [](const ShapeInspectorInputs& inputs, QWidget* parent) { return new ShapeClipInspector(inputs, parent); };
+    factory.overlay = [](const OverlayInspectorInputs& inputs, QWidget* parent) {
+        return new OverlayClipInspector(inputs, parent);
+    };
     return factory;
 }
 

@@ -24,6 +24,7 @@
 
 namespace velotrine {
 
+class AppState;
 class InspectorAccordion;
 
 // The contract between the inspector column and every inspector it holds.
@@ -195,6 +196,9 @@ struct ShapeInspectorInputs {
     int canvasHeight = 1080;
     std::optional<int> selectedPathPointIndex;
     std::function<void(std::optional<int> index)> setSelectedPathPointIndex;
+    // Its pendingEditsFlushRequested commits a waiting burst before any other edit, so an
+    // undo or a command made meanwhile is never overwritten by the late commit.
+    AppState* pendingEdits = nullptr;
 };
 
 struct InspectorSpeedPreset {

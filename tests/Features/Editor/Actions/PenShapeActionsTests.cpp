@@ -242,6 +242,21 @@ TEST(PenShapeActions, deletingFromAnOpenPath_selectsTheNeighbour)
     EXPECT_EQ(fixture.state().selectedPathPointIndex, 1);
 }
 
+TEST(PenShapeActions, deletingFromAClosedTriangle_isRefused_soNoInvisiblePathIsLeft)
+{
+    PenProject made;
+    made.project.timeline.clips[3].shapeStyle->pathPoints = { penPoint(0, 0), penPoint(1, 0), penPoint(0, 0) };
+    EditorFixture fixture(made.project, false);
+    PenShapeActions pen(fixture.controller());
+    fixture.controller().mutate([&](EditorState& s) {
+        s.selectedClipIDs = { made.path };
+        s.selectedPathPointIndex = 1;
+    });
+    EXPECT_FALSE(pen.deleteSelectedPathPoint());
+    EXPECT_EQ(clipByID(fixture.app(), made.path)->shapeStyle->pathPoints.size(), 3);
+    EXPECT_TRUE(fixture.app().commandStack().undoStack().isEmpty());
+}
+
 TEST(PenShapeActions, combiningShapes_putsTheHighestLayerFirst_andSelectsTheResult)
 {
     PenProject made;

@@ -513,6 +513,29 @@ TEST_F(InspectorColumnTest, theMainClipsLevelGoesOnToTheSystemAudio)
     EXPECT_EQ(undoSteps(), steps + 1);
 }
 
+TEST_F(InspectorColumnTest, theMainClipsLiveLevelGoesOnToTheSystemAudioAtTheCommit)
+{
+    makeColumn();
+    InspectorEditOperations& ops = column->operations();
+    const TimelineClip before = columnClipOf(app(), ids.main);
+    TimelineClip moved = before;
+    moved.transform.opacity = 0.5;
+    app().replaceClipLive(moved);
+    ops.commitMainLiveClip(before, moved);
+    EXPECT_DOUBLE_EQ(columnClipOf(app(), ids.system).volume, 1) << "a pose leaves the system audio alone";
+
+    TimelineClip quiet = columnClipOf(app(), ids.main);
+    const TimelineClip start = quiet;
+    quiet.volume = 0.3;
+    app().replaceClipLive(quiet);
+    const qsizetype steps = undoSteps();
+    ops.commitMainLiveClip(start, quiet);
+    EXPECT_DOUBLE_EQ(columnClipOf(app(), ids.main).volume, 0.3);
+    EXPECT_DOUBLE_EQ(columnClipOf(app(), ids.system).volume, 0.3);
+    EXPECT_DOUBLE_EQ(columnClipOf(app(), ids.systemFar).volume, 1);
+    EXPECT_EQ(undoSteps(), steps + 2) << "the drag, then the system audio";
+}
+
 TEST(InspectorMediaFactsTest, answersFromThePackageOnlyAndOnAWorker)
 {
     QTemporaryDir root;
