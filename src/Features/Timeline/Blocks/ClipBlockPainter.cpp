@@ -109,21 +109,6 @@ void paintClipLinkBadge(QPainter& painter, const QRectF& block)
     SystemSymbol::paint(painter, SystemSymbol::Name::link, circle, kSymbol, SystemSymbol::Weight::bold, Qt::white);
 }
 
-void paintClipGrips(QPainter& painter, const QRectF& block)
-{
-    namespace M = TimelinePanelMetrics;
-    const double columnH = M::kRowHeight - 8;
-    const double columnTop = block.center().y() - columnH / 2;
-    const QRectF columns[] = { QRectF(block.left(), columnTop, M::kHandleWidth, columnH),
-        QRectF(block.right() - M::kHandleWidth, columnTop, M::kHandleWidth, columnH) };
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(Qt::white, 0.9));
-    for (const QRectF& column : columns) {
-        const QRectF grip(column.center().x() - 1.5, column.top() + 8, 3, column.height() - 16);
-        painter.drawRoundedRect(grip, 2, 2);
-    }
-}
-
 void paintClipDiamonds(QPainter& painter, const ClipBlockLayout& block, const QRectF& rect)
 {
     const QColor yellow = VelotrineTheme::systemColor(VelotrineTheme::SystemColor::yellow);
@@ -232,7 +217,7 @@ void paint(QPainter& painter, const ClipBlockLayout& block, const MediaLayer& me
                 pen);
         }
         if (layers.grips)
-            paintClipGrips(painter, rect);
+            paintGrips(painter, rect);
         if (layers.diamonds)
             paintClipDiamonds(painter, block, rect);
         painter.restore();
@@ -250,6 +235,21 @@ void paintGhost(QPainter& painter, const QRectF& rect, const QColor& fill, const
     dashed.setDashPattern({ 4, 3 });
     painter.strokePath(bodyPath(rect.adjusted(0.5, 0.5, -0.5, -0.5), 3.5, 3.5), dashed);
     painter.restore();
+}
+
+void paintGrips(QPainter& painter, const QRectF& block)
+{
+    namespace M = TimelinePanelMetrics;
+    const double columnH = M::kRowHeight - 8;
+    const double columnTop = block.center().y() - columnH / 2;
+    const QRectF columns[] = { QRectF(block.left(), columnTop, M::kHandleWidth, columnH),
+        QRectF(block.right() - M::kHandleWidth, columnTop, M::kHandleWidth, columnH) };
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(Qt::white, 0.9));
+    for (const QRectF& column : columns) {
+        const QRectF grip(column.center().x() - 1.5, column.top() + 8, 3, column.height() - 16);
+        painter.drawRoundedRect(grip, 2, 2);
+    }
 }
 
 } // namespace velotrine::ClipBlockPainter
