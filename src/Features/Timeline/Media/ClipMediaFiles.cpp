@@ -45,6 +45,18 @@ double clipMediaOverlap(double aStart, double aEnd, double bStart, double bEnd)
 
 } // namespace
 
+std::optional<MediaImportService::Kind> clipMediaKind(const QString& path)
+{
+    static QHash<QString, std::optional<MediaImportService::Kind>> kinds;
+    auto found = kinds.constFind(path);
+    if (found == kinds.cend()) {
+        if (kinds.size() > 4096)
+            kinds.clear();
+        found = kinds.insert(path, MediaImportService::classify(path));
+    }
+    return *found;
+}
+
 void ClipMediaFiles::setProject(
     const VelotrineProject* project, std::optional<QString> packagePath, std::uint64_t revision)
 {
@@ -120,7 +132,7 @@ std::optional<QString> ClipMediaFiles::visualPath(const TimelineClip& clip)
     const std::optional<QString> stored = resolved(media->relativePath);
     if (!stored)
         return std::nullopt;
-    if (MediaImportService::classify(*stored) != MediaImportService::Kind::video)
+    if (clipMediaKind(*stored) != MediaImportService::Kind::video)
         return stored;
     if (clip.isPrimaryMainPicture()) {
         if (!m_screenProxy)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Media/MediaImportService.h"
 #include "Features/Timeline/Panel/TimelineClipMedia.h"
 
 #include <QFileInfo>
@@ -10,6 +11,10 @@
 #include <optional>
 
 namespace velotrine {
+
+// MediaImportService::classify, kept per path: the lanes ask it for every block of every
+// paint. Main thread.
+std::optional<MediaImportService::Kind> clipMediaKind(const QString& path);
 
 struct TimelineClip;
 struct VelotrineProject;

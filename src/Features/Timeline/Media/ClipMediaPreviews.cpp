@@ -34,10 +34,7 @@ bool isFilmstripKind(ClipKind kind)
     }
 }
 
-bool isPictureFile(const QString& path)
-{
-    return MediaImportService::classify(path) == MediaImportService::Kind::image;
-}
+bool isPictureFile(const QString& path) { return clipMediaKind(path) == MediaImportService::Kind::image; }
 
 bool hasAudibleLevel(const std::vector<float>& samples)
 {
