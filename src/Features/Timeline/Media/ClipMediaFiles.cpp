@@ -66,6 +66,7 @@ void ClipMediaFiles::setProject(
         m_screenProxy.reset();
         m_alignedAudio.clear();
         m_libraryAudio.clear();
+        m_facts.clear();
         ++m_projectStamp;
     }
     m_project = project;
@@ -75,7 +76,21 @@ void ClipMediaFiles::setProject(
 
 void ClipMediaFiles::beginPass()
 {
-    m_facts.clear();
+    // Every file an earlier pass read is read again, once, so that what was drawn from it can
+    // be kept while nothing on disk moved.
+    for (auto it = m_facts.begin(); it != m_facts.end(); ++it) {
+        QFileInfo fresh(it.key());
+        fresh.setCaching(true);
+        fresh.exists();
+        ++m_attributeReads;
+        const QFileInfo& old = it->info;
+        if (fresh.exists() != old.exists() || fresh.isFile() != old.isFile() || fresh.isSymLink() != old.isSymLink()
+            || fresh.size() != old.size() || fresh.lastModified() != old.lastModified()) {
+            ++m_filesEpoch;
+            it->modifiedSeconds.reset();
+        }
+        it->info = fresh;
+    }
     m_resolved.clear();
     m_screenProxy.reset();
 }

@@ -76,6 +76,8 @@ ClipMediaPreviews::ClipMediaPreviews(TimelinePanelModel& model)
 {
 }
 
+int ClipMediaPreviews::waveformGeneration() const { return m_waveforms.generation(); }
+
 const VelotrineProject* ClipMediaPreviews::project() const { return m_files.project(); }
 
 QString ClipMediaPreviews::package() const { return m_files.packagePath().value_or(QString()); }
@@ -165,6 +167,7 @@ std::optional<std::vector<float>> ClipMediaPreviews::waveformSamples(const Timel
         // Stored before painting; a paint only looks.
         const WaveformCache::CachedWaveform* stored
             = m_waveforms.waveform(InteractionSoundsWaveform::key(*project, clip));
+        m_waveformPending = m_waveformPending || !stored;
         return stored ? std::optional<std::vector<float>>(stored->samples) : std::nullopt;
     }
     const std::optional<QString> file = m_files.mediaPath(clip);
@@ -182,8 +185,10 @@ std::optional<std::vector<float>> ClipMediaPreviews::waveformSamples(
     const QString key = MediaPreviewKeys::mediaWaveformKey(path, m_files.modificationSeconds(path));
     m_waveforms.ensureMediaWaveform(key, path, package(), WaveformCache::kTimelineBins);
     const WaveformCache::CachedWaveform* entry = m_waveforms.waveform(key);
-    if (!entry)
+    if (!entry) {
+        m_waveformPending = true;
         return std::nullopt;
+    }
     if (entry->samples.empty())
         return std::vector<float>();
     return WaveformCache::slice(*entry, sourceIn, sourceDuration);
