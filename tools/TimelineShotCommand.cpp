@@ -177,6 +177,13 @@ int runTimelineShot(const QStringList& arguments, QTextStream& out, QTextStream&
     panel.laneArea()->horizontalScrollBar()->setValue(int(std::round(shot->scroll)));
     applyTimelineShotState(shot->state, panel);
     settleEvents(20);
+    if (const std::unique_ptr<QMenu> stateMenu = timelineShotStateMenu(shot->state, panel)) {
+        stateMenu->popup(panel.mapToGlobal(QPoint(40, 40)));
+        settleEvents(50);
+        const bool saved = saveWidgetPng(*stateMenu, shot->out, out, err, 50);
+        stateMenu->hide();
+        return saved ? 0 : 1;
+    }
     if (shot->menu.isEmpty())
         return saveWidgetPng(panel, shot->out, out, err, 50) ? 0 : 1;
     QMenu* menu = toolbarMenu(*panel.toolbar(), shot->menu);

@@ -3,6 +3,7 @@
 #include "Core/Models/VelotrineProject.h"
 #include "Features/Timeline/Blocks/TransitionCutHandles.h"
 #include "Features/Timeline/FilmstripCache.h"
+#include "Features/Timeline/Menus/ZoomContextMenu.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelinePaintContext.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QUuid>
 
@@ -103,6 +105,33 @@ std::optional<double> timelineShotCut(const VelotrineProject* project, int n)
     return pairs[n]->cutSeconds;
 }
 
+ZoomBlock timelineShotZoom(double start, double end, double magnification, bool manual)
+{
+    ZoomBlock zoom;
+    zoom.id = QUuid::createUuid();
+    zoom.range = MediaRange { MediaTime(start), MediaTime(end) };
+    zoom.strength = (magnification - 1) / 1.35;
+    zoom.isManual = manual;
+    zoom.entryDuration = 0.45;
+    zoom.exitDuration = 0.5;
+    return zoom;
+}
+
+bool isTimelineShotZoomState(const QString& name) { return name.startsWith(QLatin1String("zoom ")); }
+
+// The pane point `rowY` below the zoom lane's top at `seconds`.
+std::optional<QPointF> timelineShotZoomPoint(TimelineViewPanel& panel, double seconds, double rowY = 22)
+{
+    return timelineShotPoint(panel, TimelineLane::of(TrackKind::zoomPan, 0), seconds, rowY);
+}
+
+void timelineShotHover(TimelineViewPanel& panel, QPointF at)
+{
+    QWidget* viewport = panel.laneArea()->viewport();
+    QMouseEvent hover(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(viewport, &hover);
+}
+
 } // namespace
 
 QStringList timelineShotStateNames()
@@ -111,7 +140,10 @@ QStringList timelineShotStateNames()
         QStringLiteral("ghost"), QStringLiteral("marquee"), QStringLiteral("drop"), QStringLiteral("media"),
         QStringLiteral("moving to another lane"), QStringLiteral("trimming"),
         QStringLiteral("marquee over three lanes"), QStringLiteral("keyframe drag"), QStringLiteral("cut handles"),
-        QStringLiteral("transition drag") };
+        QStringLiteral("transition drag"), QStringLiteral("zoom lane"), QStringLiteral("zoom move"),
+        QStringLiteral("zoom edge drag"), QStringLiteral("zoom menu"), QStringLiteral("zoom lane menu"),
+        QStringLiteral("crowded key chips"), QStringLiteral("recording ghost"), QStringLiteral("sidebar without clip"),
+        QStringLiteral("sidebar without keys"), QStringLiteral("sidebar with keys") };
 }
 
 bool isTimelineShotState(const QString& name) { return timelineShotStateNames().contains(name); }
@@ -119,6 +151,27 @@ bool isTimelineShotState(const QString& name) { return timelineShotStateNames().
 void prepareTimelineShotProject(const QString& name, VelotrineProject& project, double pixelsPerSecond)
 {
     QList<TimelineClip>& clips = project.timeline.clips;
+    if (isTimelineShotZoomState(name)) {
+        // Manual and generated blocks along the recording, the last one selected in the state.
+        const double unit = std::max(project.timeline.duration().seconds, 1.0) / 8;
+        project.timeline.zooms = { timelineShotZoom(unit * 0.3, unit * 2, 2, true),
+            timelineShotZoom(unit * 3.6, unit * 4.6, 1.5, false), timelineShotZoom(unit * 5, unit * 6.8, 3, true),
+            timelineShotZoom(unit * 7.2, unit * 7.6, 1.25, true) };
+    } else if (name == QLatin1String("crowded key chips")) {
+        // Runs of shortcuts close together, and one alone.
+        const double end = std::max(project.timeline.duration().seconds, 6.0);
+        const QStringList labels { QStringLiteral("⌘C"), QStringLiteral("⌘V"), QStringLiteral("⇧⌘S"),
+            QStringLiteral("⌘Z"), QStringLiteral("Esc"), QStringLiteral("⌥⇥") };
+        int n = 0;
+        for (const double at : { 0.1, 0.102, 0.104, 0.106, 0.3, 0.301, 0.6 }) {
+            InteractionEvent event;
+            event.id = QUuid::createUuid();
+            event.time = MediaTime(end * at);
+            event.kind = InteractionEventKind::keyActivity;
+            event.keyLabel = labels[n++ % labels.size()];
+            project.interactions.events.append(event);
+        }
+    }
     const TimelineClip* first = timelineShotFirstClip(clips);
     if (!first)
         return;
@@ -134,6 +187,22 @@ void prepareTimelineShotProject(const QString& name, VelotrineProject& project, 
         narrow.start = MediaTime(base.start.seconds + base.duration.seconds / 2);
         narrow.duration = MediaTime(12 / pps);
         clips.append(narrow);
+    } else if (name == QLatin1String("sidebar with keys") || name == QLatin1String("sidebar without keys")) {
+        const bool keyed = name == QLatin1String("sidebar with keys");
+        for (TimelineClip& clip : clips)
+            if (clip.id == base.id) {
+                clip.keyframes.clear();
+                clip.autoAnimate = keyed;
+                const ZoomEasing easings[] = { ZoomEasing::easeInOut, ZoomEasing::easeOut, ZoomEasing::linear };
+                for (int i = 0; keyed && i < 3; ++i) {
+                    LayerKeyframe key;
+                    key.id = QUuid::createUuid();
+                    key.time = base.duration.seconds * (0.1 + 0.3 * i);
+                    key.easing = easings[i];
+                    key.pace = i == 1 ? 1.5 : 1;
+                    clip.keyframes.append(key);
+                }
+            }
     } else if (name == QLatin1String("keyframe drag")) {
         // Two keyframes on the first clip, a quarter and a half of the way in.
         for (TimelineClip& clip : clips)
@@ -254,7 +323,55 @@ void applyTimelineShotState(const QString& name, TimelineViewPanel& panel)
         if (const std::optional<QPointF> from = timelineShotPoint(panel, first->lane(), middle, 22))
             timelineShotDrag(panel, *from, { *from + QPointF(10, 0), *from + QPointF(240, down) }, Qt::AltModifier);
     }
+    if (name.startsWith(QLatin1String("sidebar "))) {
+        b.setShowAnimationPanel(true);
+        if (first && name != QLatin1String("sidebar without clip")) {
+            b.setFocusedClipID(first->id);
+            b.setSelectedClipIDs({ first->id });
+            b.setPlayhead(MediaTime(first->start.seconds + first->duration.seconds * 0.3));
+        }
+    }
+    if (isTimelineShotZoomState(name) && project && project->timeline.zooms.size() >= 3) {
+        const QList<ZoomBlock>& zooms = project->timeline.zooms;
+        b.setSelectedZoomIDs({ zooms[2].id });
+        b.setFocusedZoomID(zooms[2].id);
+        settleTimelineShot();
+        const ZoomBlock& chosen = zooms[2];
+        const double middle = (chosen.range.start.seconds + chosen.range.end.seconds) / 2;
+        if (name == QLatin1String("zoom lane")) {
+            // The pointer over empty lane space between the first two blocks: the ghost.
+            if (const auto at = timelineShotZoomPoint(panel, zooms[0].range.end.seconds + 0.1))
+                timelineShotHover(panel, *at);
+        } else if (name == QLatin1String("zoom move")) {
+            if (const auto from = timelineShotZoomPoint(panel, middle))
+                timelineShotDrag(panel, *from, { *from + QPointF(10, 0), *from + QPointF(70, 0) });
+        } else if (name == QLatin1String("zoom edge drag")) {
+            if (const auto from = timelineShotZoomPoint(panel, chosen.range.end.seconds)) {
+                const QPointF handle = *from - QPointF(3, 0);
+                timelineShotDrag(panel, handle, { handle + QPointF(10, 0), handle + QPointF(50, 0) });
+            }
+        }
+    } else if (name == QLatin1String("recording ghost")) {
+        TimelinePanelInputs inputs = model.inputs();
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        model.setWallClock([now] { return now; });
+        inputs.isRecordingVoiceover = true;
+        inputs.voiceoverStartedAt = now.addMSecs(-2500);
+        inputs.voiceoverTimelineStart = first ? first->start.seconds + first->duration.seconds / 3 : 1;
+        panel.setInputs(inputs);
+    }
     model.requestRepaint();
+}
+
+std::unique_ptr<QMenu> timelineShotStateMenu(const QString& name, TimelineViewPanel& panel)
+{
+    TimelinePanelModel& model = panel.model();
+    const VelotrineProject* project = model.project();
+    if (name == QLatin1String("zoom menu") && project && !project->timeline.zooms.isEmpty())
+        return ZoomContextMenu::build(model, project->timeline.zooms.first());
+    if (name == QLatin1String("zoom lane menu"))
+        return ZoomContextMenu::buildEmptyLane(model);
+    return nullptr;
 }
 
 } // namespace velotrine::tool

@@ -33,7 +33,9 @@ TEST(TimelineShotTool, drawsEachNamedStateAndRefusesAnUnknownOne)
     QTemporaryDir dir;
     const QString package = timelineShotPackage(dir);
     QList<QImage> shots;
-    for (const char* state : { "idle", "selected", "stub", "abutting", "ghost", "marquee", "drop" }) {
+    for (const char* state : { "idle", "selected", "stub", "abutting", "ghost", "marquee", "drop", "zoom lane",
+             "zoom move", "zoom edge drag", "zoom menu", "zoom lane menu", "crowded key chips", "recording ghost",
+             "sidebar without clip", "sidebar without keys", "sidebar with keys" }) {
         const QString out = dir.filePath(QString::fromLatin1(state) + QStringLiteral(".png"));
         const test::ToolRun run = test::runTool({ QStringLiteral("timeline-shot"), package, out,
             QStringLiteral("--pps"), QStringLiteral("100"), QStringLiteral("--state"), QString::fromLatin1(state) });

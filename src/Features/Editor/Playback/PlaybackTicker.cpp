@@ -10,6 +10,9 @@ namespace velotrine {
 
 namespace {
 
+// The rate of a listener that keeps the ticker running.
+constexpr double kListenerRate = 60;
+
 // The timer follows the real clock: the fake host clock of tests must not stall it.
 double steadySeconds()
 {
@@ -58,6 +61,11 @@ void PlaybackTicker::refresh()
             rate = std::max(rate, clock->frameRateRange().preferred);
         }
     }
+    for (const Listener& listener : m_listeners)
+        if (listener.keepsRunning) {
+            wanted = true;
+            rate = std::max(rate, kListenerRate);
+        }
     if (!wanted) {
         m_running = false;
         m_timer.stop();
@@ -79,23 +87,29 @@ void PlaybackTicker::tick()
         if (clock)
             clock->tick();
     }
-    const auto listeners = m_listeners;
-    for (const auto& [id, listener] : listeners)
-        if (std::any_of(
-                m_listeners.begin(), m_listeners.end(), [id = id](const auto& entry) { return entry.first == id; }))
-            listener();
+    const std::vector<Listener> listeners = m_listeners;
+    for (const Listener& listener : listeners)
+        if (std::any_of(m_listeners.begin(), m_listeners.end(),
+                [id = listener.id](const Listener& entry) { return entry.id == id; }))
+            listener.callback();
 }
 
-int PlaybackTicker::addTickListener(std::function<void()> listener)
+int PlaybackTicker::addTickListener(std::function<void()> listener, bool keepsRunning)
 {
     const int id = m_nextListenerID++;
-    m_listeners.emplace_back(id, std::move(listener));
+    m_listeners.push_back(Listener { id, std::move(listener), keepsRunning });
+    if (keepsRunning)
+        refresh();
     return id;
 }
 
 void PlaybackTicker::removeTickListener(int id)
 {
-    std::erase_if(m_listeners, [id](const auto& entry) { return entry.first == id; });
+    const bool kept = std::any_of(m_listeners.begin(), m_listeners.end(),
+        [id](const Listener& entry) { return entry.id == id && entry.keepsRunning; });
+    std::erase_if(m_listeners, [id](const Listener& entry) { return entry.id == id; });
+    if (kept)
+        refresh();
 }
 
 void PlaybackTicker::scheduleNext()

@@ -39,8 +39,9 @@ public:
     // One tick now, as the timer gives it (tests).
     void tick();
     // A plain callback on every tick, after the frame clocks. It takes no play, pause or
-    // scrub action and does not keep the ticker running; the id removes it.
-    int addTickListener(std::function<void()> listener);
+    // scrub action; with `keepsRunning` the ticker runs (at least at 60 Hz) while it is
+    // attached, else only while some frame clock runs it. The id removes it.
+    int addTickListener(std::function<void()> listener, bool keepsRunning = false);
     void removeTickListener(int id);
     // The wait in whole milliseconds before the tick after one at `nowSeconds`, moving
     // `deadlineSeconds` on by a period at `rate`; after a stall the deadline starts afresh
@@ -51,7 +52,12 @@ private:
     void scheduleNext();
 
     std::vector<QPointer<PlaybackFrameClock>> m_clocks;
-    std::vector<std::pair<int, std::function<void()>>> m_listeners;
+    struct Listener {
+        int id = 0;
+        std::function<void()> callback;
+        bool keepsRunning = false;
+    };
+    std::vector<Listener> m_listeners;
     int m_nextListenerID = 1;
     QTimer m_timer;
     bool m_running = false;

@@ -109,21 +109,6 @@ void paintClipLinkBadge(QPainter& painter, const QRectF& block)
     SystemSymbol::paint(painter, SystemSymbol::Name::link, circle, kSymbol, SystemSymbol::Weight::bold, Qt::white);
 }
 
-void paintClipGrips(QPainter& painter, const QRectF& block)
-{
-    namespace M = TimelinePanelMetrics;
-    const double columnH = M::kRowHeight - 8;
-    const double columnTop = block.center().y() - columnH / 2;
-    const QRectF columns[] = { QRectF(block.left(), columnTop, M::kHandleWidth, columnH),
-        QRectF(block.right() - M::kHandleWidth, columnTop, M::kHandleWidth, columnH) };
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(Qt::white, 0.9));
-    for (const QRectF& column : columns) {
-        const QRectF grip(column.center().x() - 1.5, column.top() + 8, 3, column.height() - 16);
-        painter.drawRoundedRect(grip, 2, 2);
-    }
-}
-
 void paintClipDiamonds(QPainter& painter, const ClipBlockLayout& block, const QRectF& rect)
 {
     const QColor yellow = VelotrineTheme::systemColor(VelotrineTheme::SystemColor::yellow);
@@ -143,6 +128,77 @@ void clipBlockFillPolygon(QPainter& painter, const QPolygonF& polygon, const QCo
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
     painter.drawPolygon(polygon, Qt::WindingFill);
+}
+
+// A body as drawn once: its size, quarter-pixel offset, corner radii and colour.
+struct ClipBodyStampKey {
+    int width = 0;
+    int height = 0;
+    int offsetX = 0;
+    int offsetY = 0;
+    int leading = 0;
+    int trailing = 0;
+    QRgb color = 0;
+    bool operator==(const ClipBodyStampKey&) const = default;
+};
+
+size_t qHash(const ClipBodyStampKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.width, key.height, key.offsetX, key.offsetY, key.leading, key.trailing, key.color);
+}
+
+constexpr int kClipBodyStampWidest = 1024;
+constexpr int kClipBodyStampsKept = 512;
+
+// Bodies repeat at a few sizes and colours, and filling an antialiased polygon costs more than
+// copying its pixels: under a plain translation each body is drawn once into an image, offset
+// to its quarter pixel, and stamped from then on. Anything else draws the polygon.
+void clipBlockFillBody(QPainter& painter, const QRectF& rect, double leading, double trailing, const QColor& color)
+{
+    const QTransform& transform = painter.transform();
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const bool plain = transform.type() <= QTransform::TxTranslate && ratio == 1
+        && painter.testRenderHint(QPainter::Antialiasing) && rect.width() <= kClipBodyStampWidest && rect.width() > 0
+        && rect.height() > 0;
+    if (!plain) {
+        clipBlockFillPolygon(painter, bodyPolygon(rect, leading, trailing), color);
+        return;
+    }
+    const QPointF device = transform.map(rect.topLeft());
+    // The whole device pixel and the quarter past it where the body starts.
+    auto split = [](double at, double& whole) {
+        whole = std::floor(at);
+        const int quarter = int(std::lround((at - whole) * 4));
+        if (quarter == 4) {
+            whole += 1;
+            return 0;
+        }
+        return quarter;
+    };
+    double wholeX = 0;
+    double wholeY = 0;
+    const int quarterX = split(device.x(), wholeX);
+    const int quarterY = split(device.y(), wholeY);
+    const QPointF whole(wholeX, wholeY);
+    const QPointF offset(quarterX / 4.0, quarterY / 4.0);
+    const ClipBodyStampKey key { int(std::lround(rect.width() * 4)), int(std::lround(rect.height() * 4)), quarterX,
+        quarterY, int(std::lround(leading * 16)), int(std::lround(trailing * 16)), color.rgba() };
+    static QHash<ClipBodyStampKey, QImage> stamps;
+    auto found = stamps.constFind(key);
+    if (found == stamps.cend()) {
+        if (stamps.size() >= kClipBodyStampsKept)
+            stamps.clear();
+        const QSize size(int(std::ceil(offset.x() + rect.width())) + 1, int(std::ceil(offset.y() + rect.height())) + 1);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter inner(&image);
+            inner.setRenderHint(QPainter::Antialiasing);
+            clipBlockFillPolygon(inner, bodyPolygon(QRectF(offset, rect.size()), leading, trailing), color);
+        }
+        found = stamps.insert(key, image);
+    }
+    painter.drawImage(rect.topLeft() - (device - whole), *found);
 }
 
 } // namespace
@@ -197,12 +253,12 @@ void paint(QPainter& painter, const ClipBlockLayout& block, const MediaLayer& me
     if (block.opacity != 1)
         painter.setOpacity(opacity * block.opacity);
     if (block.compact) {
-        clipBlockFillPolygon(painter, bodyPolygon(rect, 4, 4), withOpacity(block.fill, 0.7));
+        clipBlockFillBody(painter, rect, 4, 4, withOpacity(block.fill, 0.7));
         painter.setOpacity(opacity);
         return;
     }
-    clipBlockFillPolygon(painter, bodyPolygon(rect, block.leadingRadius, block.trailingRadius),
-        withOpacity(block.fill, block.fillOpacity));
+    clipBlockFillBody(
+        painter, rect, block.leadingRadius, block.trailingRadius, withOpacity(block.fill, block.fillOpacity));
     if (media && block.layers.media) {
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
@@ -232,7 +288,7 @@ void paint(QPainter& painter, const ClipBlockLayout& block, const MediaLayer& me
                 pen);
         }
         if (layers.grips)
-            paintClipGrips(painter, rect);
+            paintGrips(painter, rect);
         if (layers.diamonds)
             paintClipDiamonds(painter, block, rect);
         painter.restore();
@@ -250,6 +306,21 @@ void paintGhost(QPainter& painter, const QRectF& rect, const QColor& fill, const
     dashed.setDashPattern({ 4, 3 });
     painter.strokePath(bodyPath(rect.adjusted(0.5, 0.5, -0.5, -0.5), 3.5, 3.5), dashed);
     painter.restore();
+}
+
+void paintGrips(QPainter& painter, const QRectF& block)
+{
+    namespace M = TimelinePanelMetrics;
+    const double columnH = M::kRowHeight - 8;
+    const double columnTop = block.center().y() - columnH / 2;
+    const QRectF columns[] = { QRectF(block.left(), columnTop, M::kHandleWidth, columnH),
+        QRectF(block.right() - M::kHandleWidth, columnTop, M::kHandleWidth, columnH) };
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(Qt::white, 0.9));
+    for (const QRectF& column : columns) {
+        const QRectF grip(column.center().x() - 1.5, column.top() + 8, 3, column.height() - 16);
+        painter.drawRoundedRect(grip, 2, 2);
+    }
 }
 
 } // namespace velotrine::ClipBlockPainter

@@ -24,6 +24,8 @@ using MediaLayer = std::function<void(QPainter& painter)>;
 // A stub or a full block: body, media, label, link badge, duration badge, border, grips,
 // diamonds.
 void paint(QPainter& painter, const ClipBlockLayout& block, const MediaLayer& media = {});
+// The two white trim grips of a selected block, at its ends.
+void paintGrips(QPainter& painter, const QRectF& block);
 // The dashed copy of a moved clip on its target lane; `rect` in row coordinates.
 void paintGhost(QPainter& painter, const QRectF& rect, const QColor& fill, const QString& label);
 

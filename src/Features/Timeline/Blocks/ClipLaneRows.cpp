@@ -6,6 +6,7 @@
 #include "Core/Timeline/TimelineClipIndex.h"
 #include "Core/UI/VelotrinePalette.h"
 #include "Features/Timeline/Blocks/ClipBlockPainter.h"
+#include "Features/Timeline/Blocks/VoiceoverGhost.h"
 #include "Features/Timeline/Gestures/ClipBodyGesture.h"
 #include "Features/Timeline/Gestures/ClipEdgeGesture.h"
 #include "Features/Timeline/Gestures/ClipGestureHost.h"
@@ -261,7 +262,8 @@ void ClipLaneRowDelegate::paintRow(QPainter& painter, const TimelineRowContext& 
         paintGhosts(painter, row, src);
         paintCutHandles(painter, row);
     }
-    paintMarqueeBand(painter, row);
+    VoiceoverGhost::paintRow(painter, m_model, row);
+    paintMarqueeBand(painter, row, m_model.state());
     if (row.isDropTarget) {
         QPainterPath highlight;
         highlight.addRoundedRect(row.rect, 4, 4);
@@ -332,9 +334,10 @@ void ClipLaneRowDelegate::hoverRow(std::optional<QPointF> rowPoint, const Timeli
     m_model.requestRepaint(row.lane);
 }
 
-void ClipLaneRowDelegate::paintMarqueeBand(QPainter& painter, const TimelineRowContext& row)
+void ClipLaneRowDelegate::paintMarqueeBand(
+    QPainter& painter, const TimelineRowContext& row, const TimelinePanelState& state)
 {
-    const std::optional<MarqueeSession>& marquee = m_model.state().marquee;
+    const std::optional<MarqueeSession>& marquee = state.marquee;
     if (!marquee)
         return;
     const int first = std::min(marquee->startTrackIndex, marquee->currentTrackIndex);

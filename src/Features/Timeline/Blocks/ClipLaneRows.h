@@ -51,7 +51,7 @@ public:
     ClipLaneRowDelegate(TimelinePanelModel& model, const TimelineLaneRowsLayer& rows,
         std::shared_ptr<const ClipGestureHost> host, std::shared_ptr<ClipMediaChrome> media = {});
 
-    // Registers a delegate with `area` (after the stand-in), installs the lane hook and makes
+    // Registers a delegate with `area`, installs the lane hook and makes
     // the marquee and empty-lane clicks the gesture of the blank area and lane backgrounds.
     static std::shared_ptr<ClipLaneRowDelegate> install(
         TimelineLaneArea& area, TimelinePanelModel& model, std::shared_ptr<ClipMediaChrome> media = {});
@@ -70,11 +70,12 @@ public:
     // The cut pairs of the main recording, for rows of the screen track; recomputed when the
     // clips or transitions change.
     const QList<std::optional<TransitionCutPair>>& cutPairs();
+    // The marquee's band where it crosses the row; shared by the zoom lane.
+    static void paintMarqueeBand(QPainter& painter, const TimelineRowContext& row, const TimelinePanelState& state);
 
 private:
     ClipBlockEnvironment environment(const TimelineRowContext& row) const;
     void paintGhosts(QPainter& painter, const TimelineRowContext& row, const ClipLaneSource& source);
-    void paintMarqueeBand(QPainter& painter, const TimelineRowContext& row);
     void paintCutHandles(QPainter& painter, const TimelineRowContext& row);
 
     TimelinePanelModel& m_model;

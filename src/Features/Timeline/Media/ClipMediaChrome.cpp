@@ -65,6 +65,31 @@ void ClipMediaChrome::clear()
 {
     m_tiles.clear();
     m_strips.clear();
+    m_kept.clear();
+}
+
+ClipMediaChrome::KeptBlock::Inputs ClipMediaChrome::keptInputs(
+    const TimelineClip& clip, const ClipBlockLayout& block, const QRectF& rect, double ratio) const
+{
+    KeptBlock::Inputs in;
+    const ClipMediaFiles& files = m_previews.files();
+    in.projectStamp = files.projectStamp();
+    in.filesEpoch = files.filesEpoch();
+    in.waveformGeneration = m_previews.waveformGeneration();
+    in.size = rect.size();
+    in.ratio = ratio;
+    in.fill = block.fill.rgba64();
+    in.selected = block.selected;
+    in.silent = block.silent;
+    in.audio = block.audio;
+    in.clip = { clip.start.seconds, clip.duration.seconds, clip.sourceIn.seconds,
+        clip.sourceOut ? clip.sourceOut->seconds : -1.0, clip.speed, clip.volume, clip.isMuted ? 1.0 : 0.0,
+        clip.isReversed ? 1.0 : 0.0 };
+    in.mediaID = clip.mediaID;
+    in.kind = int(clip.kind);
+    in.track = int(clip.track);
+    in.layer = clip.layerIndex;
+    return in;
 }
 
 template <typename Draw>
@@ -74,6 +99,7 @@ void ClipMediaChrome::drawKept(
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QSize size = chromeDeviceSize(rect, ratio);
     if (size.width() > kWidestKeptStrip) {
+        m_recordable = false;
         draw(painter, rect);
         return;
     }
@@ -95,6 +121,8 @@ void ClipMediaChrome::drawKept(
         kept = std::move(image);
     }
     painter.drawImage(rect.topLeft(), *kept);
+    if (m_recording)
+        m_recording->pieces.push_back({ rect.topLeft() - m_recordingOrigin, *kept });
 }
 
 void ClipMediaChrome::paint(QPainter& painter, const TimelineClip& clip, const ClipBlockLayout& block,
@@ -105,6 +133,38 @@ void ClipMediaChrome::paint(QPainter& painter, const TimelineClip& clip, const C
     const QRectF rect = block.visualRect();
     if (rect.width() <= 0 || rect.height() <= 0)
         return;
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    KeptBlock::Inputs inputs = keptInputs(clip, block, rect, ratio);
+    if (const auto found = m_kept.constFind(clip.id); found != m_kept.cend() && found->inputs == inputs) {
+        const QPointF origin = rect.topLeft();
+        if (found->strip)
+            painter.fillRect(found->strip->first.translated(origin), found->strip->second);
+        for (const KeptBlock::Piece& piece : found->pieces)
+            painter.drawImage(origin + piece.offset, piece.image);
+        m_counts.hits += qint64(found->pieces.size());
+        return;
+    }
+    if (m_kept.size() >= kMostKeptBlocks
+        || (!m_kept.isEmpty() && m_kept.cbegin()->inputs.projectStamp != inputs.projectStamp))
+        m_kept.clear();
+    KeptBlock fresh;
+    fresh.inputs = std::move(inputs);
+    m_recording = &fresh;
+    m_recordingOrigin = rect.topLeft();
+    m_recordable = true;
+    m_previews.takeWaveformPending();
+    paintFresh(painter, clip, block, positions, rect);
+    m_recording = nullptr;
+    // Missing pictures are asked for again by the next paint.
+    if (m_recordable && !m_previews.takeWaveformPending())
+        m_kept.insert(clip.id, std::move(fresh));
+    else
+        m_kept.remove(clip.id);
+}
+
+void ClipMediaChrome::paintFresh(QPainter& painter, const TimelineClip& clip, const ClipBlockLayout& block,
+    const TimelineDocument::ClipIndex* positions, const QRectF& rect)
+{
     if (block.audio) {
         const std::optional<std::vector<float>> samples = m_previews.waveformSamples(clip);
         if (samples && !samples->empty()) {
@@ -127,13 +187,18 @@ void ClipMediaChrome::paint(QPainter& painter, const TimelineClip& clip, const C
         return;
     const std::optional<TimelineFilmstripCropOverlay> overlay = m_previews.filmstripCropOverlay(clip);
     const QRectF ends = VideoClipTimelineChrome::endsRect(rect);
-    painter.fillRect(QRectF(rect.left(), ends.top() - VideoClipTimelineChrome::kStripHeight, rect.width(),
-                         VideoClipTimelineChrome::kStripHeight),
-        VideoClipTimelineChrome::stripColor(block.fill));
+    const QRectF stripRect(rect.left(), ends.top() - VideoClipTimelineChrome::kStripHeight, rect.width(),
+        VideoClipTimelineChrome::kStripHeight);
+    const QColor stripColour = VideoClipTimelineChrome::stripColor(block.fill);
+    painter.fillRect(stripRect, stripColour);
+    if (m_recording)
+        m_recording->strip = std::pair { stripRect.translated(-m_recordingOrigin), stripColour };
     const FilmstripEnds shape { QImage(), QImage(), overlay };
     const FilmstripEnds::Layout tiles = shape.layout(ends.size());
     const QString overlayText = chromeOverlayText(overlay);
     auto paintEnd = [&](const ClipFilmstripFrames::End& end, const QRectF& tile) {
+        if (end.image.isNull())
+            m_recordable = false;
         if (end.image.isNull() || tile.isEmpty())
             return;
         drawKept(painter, m_tiles,

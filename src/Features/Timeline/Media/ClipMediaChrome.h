@@ -3,13 +3,19 @@
 #include "Core/Models/TimelineDocument.h"
 #include "Core/Utilities/LruCache.h"
 
+#include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QRectF>
 #include <QString>
 #include <QUuid>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QPainter;
 
@@ -47,7 +53,43 @@ public:
     // Wider strips are drawn each paint rather than kept.
     static constexpr int kWidestKeptStrip = 8192;
 
+    // More blocks than this and the kept blocks start over.
+    static constexpr int kMostKeptBlocks = 4096;
+
 private:
+    // What a block's pictures were drawn from, and where they went in its rectangle: while
+    // nothing of it moves, a paint stamps them again without looking anything up.
+    struct KeptBlock {
+        struct Inputs {
+            std::uint64_t projectStamp = 0;
+            std::uint64_t filesEpoch = 0;
+            int waveformGeneration = 0;
+            QSizeF size;
+            double ratio = 1;
+            QRgba64 fill {};
+            bool selected = false;
+            bool silent = false;
+            bool audio = false;
+            std::array<double, 8> clip {};
+            std::optional<QUuid> mediaID;
+            int kind = 0;
+            int track = 0;
+            std::int64_t layer = 0;
+            bool operator==(const Inputs&) const = default;
+        };
+        struct Piece {
+            QPointF offset;
+            QImage image;
+        };
+        Inputs inputs;
+        std::optional<std::pair<QRectF, QColor>> strip;
+        std::vector<Piece> pieces;
+    };
+    KeptBlock::Inputs keptInputs(
+        const TimelineClip& clip, const ClipBlockLayout& block, const QRectF& rect, double ratio) const;
+    void paintFresh(QPainter& painter, const TimelineClip& clip, const ClipBlockLayout& block,
+        const TimelineDocument::ClipIndex* positions, const QRectF& rect);
+
     template <typename Draw>
     void drawKept(
         QPainter& painter, LruCache<QString, QImage>& cache, const QString& key, const QRectF& rect, Draw&& draw);
@@ -58,6 +100,11 @@ private:
     LruCache<QString, QImage> m_strips;
     std::optional<QUuid> m_projectID;
     Counts m_counts;
+    QHash<QUuid, KeptBlock> m_kept;
+    // The block being drawn afresh, and whether what it drew may be kept.
+    KeptBlock* m_recording = nullptr;
+    QPointF m_recordingOrigin;
+    bool m_recordable = false;
 };
 
 } // namespace velotrine

@@ -45,6 +45,18 @@ double clipMediaOverlap(double aStart, double aEnd, double bStart, double bEnd)
 
 } // namespace
 
+std::optional<MediaImportService::Kind> clipMediaKind(const QString& path)
+{
+    static QHash<QString, std::optional<MediaImportService::Kind>> kinds;
+    auto found = kinds.constFind(path);
+    if (found == kinds.cend()) {
+        if (kinds.size() > 4096)
+            kinds.clear();
+        found = kinds.insert(path, MediaImportService::classify(path));
+    }
+    return *found;
+}
+
 void ClipMediaFiles::setProject(
     const VelotrineProject* project, std::optional<QString> packagePath, std::uint64_t revision)
 {
@@ -54,6 +66,7 @@ void ClipMediaFiles::setProject(
         m_screenProxy.reset();
         m_alignedAudio.clear();
         m_libraryAudio.clear();
+        m_facts.clear();
         ++m_projectStamp;
     }
     m_project = project;
@@ -63,7 +76,21 @@ void ClipMediaFiles::setProject(
 
 void ClipMediaFiles::beginPass()
 {
-    m_facts.clear();
+    // Every file an earlier pass read is read again, once, so that what was drawn from it can
+    // be kept while nothing on disk moved.
+    for (auto it = m_facts.begin(); it != m_facts.end(); ++it) {
+        QFileInfo fresh(it.key());
+        fresh.setCaching(true);
+        fresh.exists();
+        ++m_attributeReads;
+        const QFileInfo& old = it->info;
+        if (fresh.exists() != old.exists() || fresh.isFile() != old.isFile() || fresh.isSymLink() != old.isSymLink()
+            || fresh.size() != old.size() || fresh.lastModified() != old.lastModified()) {
+            ++m_filesEpoch;
+            it->modifiedSeconds.reset();
+        }
+        it->info = fresh;
+    }
     m_resolved.clear();
     m_screenProxy.reset();
 }
@@ -120,7 +147,7 @@ std::optional<QString> ClipMediaFiles::visualPath(const TimelineClip& clip)
     const std::optional<QString> stored = resolved(media->relativePath);
     if (!stored)
         return std::nullopt;
-    if (MediaImportService::classify(*stored) != MediaImportService::Kind::video)
+    if (clipMediaKind(*stored) != MediaImportService::Kind::video)
         return stored;
     if (clip.isPrimaryMainPicture()) {
         if (!m_screenProxy)

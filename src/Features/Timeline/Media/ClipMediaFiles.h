@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Media/MediaImportService.h"
 #include "Features/Timeline/Panel/TimelineClipMedia.h"
 
 #include <QFileInfo>
@@ -10,6 +11,10 @@
 #include <optional>
 
 namespace velotrine {
+
+// MediaImportService::classify, kept per path: the lanes ask it for every block of every
+// paint. Main thread.
+std::optional<MediaImportService::Kind> clipMediaKind(const QString& path);
 
 struct TimelineClip;
 struct VelotrineProject;
@@ -23,7 +28,8 @@ class ClipMediaFiles {
 public:
     // The project and package a pass reads; neither is owned. A new value rebuilds the id map.
     void setProject(const VelotrineProject* project, std::optional<QString> packagePath, std::uint64_t revision);
-    // Starts a pass: attributes and resolutions read before it are read again.
+    // Starts a pass: the files read before are read again (one stat each), resolutions are
+    // made again.
     void beginPass();
 
     const VelotrineProject* project() const { return m_project; }
@@ -52,6 +58,8 @@ public:
     // Advances whenever the project value changes: results derived from the project alone
     // may be kept while it stands.
     std::uint64_t projectStamp() const { return m_projectStamp; }
+    // Advances when a pass finds a file read before changed (appeared, went, was rewritten).
+    std::uint64_t filesEpoch() const { return m_filesEpoch; }
 
     static constexpr int kProxyEdge = 540;
 
@@ -74,6 +82,7 @@ private:
     TimelineMediaByID m_byID;
     QHash<QString, Facts> m_facts;
     std::uint64_t m_projectStamp = 0;
+    std::uint64_t m_filesEpoch = 0;
     QHash<QString, std::optional<QString>> m_resolved;
     std::optional<QString> m_screenProxy;
     int m_attributeReads = 0;

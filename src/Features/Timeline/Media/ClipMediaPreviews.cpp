@@ -34,10 +34,7 @@ bool isFilmstripKind(ClipKind kind)
     }
 }
 
-bool isPictureFile(const QString& path)
-{
-    return MediaImportService::classify(path) == MediaImportService::Kind::image;
-}
+bool isPictureFile(const QString& path) { return clipMediaKind(path) == MediaImportService::Kind::image; }
 
 bool hasAudibleLevel(const std::vector<float>& samples)
 {
@@ -78,6 +75,8 @@ ClipMediaPreviews::ClipMediaPreviews(TimelinePanelModel& model)
         [target = &model]() -> const TimelinePanelInputs& { return target->inputs(); })
 {
 }
+
+int ClipMediaPreviews::waveformGeneration() const { return m_waveforms.generation(); }
 
 const VelotrineProject* ClipMediaPreviews::project() const { return m_files.project(); }
 
@@ -168,6 +167,7 @@ std::optional<std::vector<float>> ClipMediaPreviews::waveformSamples(const Timel
         // Stored before painting; a paint only looks.
         const WaveformCache::CachedWaveform* stored
             = m_waveforms.waveform(InteractionSoundsWaveform::key(*project, clip));
+        m_waveformPending = m_waveformPending || !stored;
         return stored ? std::optional<std::vector<float>>(stored->samples) : std::nullopt;
     }
     const std::optional<QString> file = m_files.mediaPath(clip);
@@ -185,8 +185,10 @@ std::optional<std::vector<float>> ClipMediaPreviews::waveformSamples(
     const QString key = MediaPreviewKeys::mediaWaveformKey(path, m_files.modificationSeconds(path));
     m_waveforms.ensureMediaWaveform(key, path, package(), WaveformCache::kTimelineBins);
     const WaveformCache::CachedWaveform* entry = m_waveforms.waveform(key);
-    if (!entry)
+    if (!entry) {
+        m_waveformPending = true;
         return std::nullopt;
+    }
     if (entry->samples.empty())
         return std::vector<float>();
     return WaveformCache::slice(*entry, sourceIn, sourceDuration);

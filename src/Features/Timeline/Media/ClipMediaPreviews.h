@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace velotrine {
@@ -61,6 +62,9 @@ public:
     // Starts a paint or a prefetch over the inputs as they are now.
     void beginPass();
     ClipMediaFiles& files() { return m_files; }
+    const ClipMediaFiles& files() const { return m_files; }
+    // Advances with every waveform the cache takes in or drops.
+    int waveformGeneration() const;
     WaveformCache& waveforms() const { return m_waveforms; }
     FilmstripCache& filmstrips() const { return m_filmstrips; }
 
@@ -96,6 +100,9 @@ public:
     static constexpr double kAmplitudeWithoutProject = 0.55;
     static constexpr double kAudibleLevel = 0.04;
 
+    // Whether a waveform asked for since the last call is still on its way (cleared by the call).
+    bool takeWaveformPending() { return std::exchange(m_waveformPending, false); }
+
 private:
     const VelotrineProject* project() const;
     QString package() const;
@@ -108,6 +115,7 @@ private:
     // Per project value: a revision is rebuilt only for a clip whose fields changed.
     mutable QHash<QUuid, RevisionParts> m_revisionParts;
     mutable std::uint64_t m_revisionStamp = 0;
+    bool m_waveformPending = false;
 
     WaveformCache& m_waveforms;
     FilmstripCache& m_filmstrips;

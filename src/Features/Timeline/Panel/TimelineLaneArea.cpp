@@ -13,7 +13,6 @@
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 #include "Features/Timeline/Panel/TimelinePlayAreaBandLayer.h"
 #include "Features/Timeline/Panel/TimelineRulerLayer.h"
-#include "Features/Timeline/Panel/TimelineStandInLaneDelegate.h"
 #include "Features/Timeline/Panel/TimelineTrackHeaderLayer.h"
 #include "Features/Timeline/Panel/TimelineWheelZoom.h"
 #include "Features/Timeline/WaveformCache.h"
@@ -60,7 +59,6 @@ TimelineLaneArea::TimelineLaneArea(TimelinePanelModel& model, QWidget* parent)
     m_router = std::make_unique<TimelineGestureRouter>(*viewport(), context);
     m_drops = std::make_unique<TimelineDropTarget>(m_model, context);
     m_rows = std::make_shared<TimelineLaneRowsLayer>(m_model);
-    m_rows->addRowDelegate(std::make_shared<TimelineStandInLaneDelegate>(m_model, *m_rows));
     m_router->addLayer(m_rows);
     m_router->addLayer(std::make_shared<TimelinePlayAreaBandLayer>(m_model));
     m_router->addLayer(std::make_shared<TimelineTrackHeaderLayer>(m_model));

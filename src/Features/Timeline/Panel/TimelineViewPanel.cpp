@@ -7,10 +7,13 @@
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Timeline/Blocks/ClipLaneRows.h"
 #include "Features/Timeline/Blocks/KeyChipLane.h"
+#include "Features/Timeline/Blocks/VoiceoverGhost.h"
+#include "Features/Timeline/Blocks/ZoomLaneRows.h"
 #include "Features/Timeline/Media/ClipMediaChrome.h"
 #include "Features/Timeline/Media/ClipMediaPreviews.h"
 #include "Features/Timeline/Panel/TimelineBreadcrumbBar.h"
 #include "Features/Timeline/Panel/TimelineEmptyView.h"
+#include "Features/Timeline/Panel/TimelineKeyframeSidebar.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelineOverviewStrip.h"
 #include "Features/Timeline/Panel/TimelinePanelChangeWatcher.h"
@@ -61,6 +64,8 @@ TimelineViewPanel::TimelineViewPanel(
     // The click pseudo-waveforms are stored before the lanes paint, never while they do.
     connect(m_model, &TimelinePanelModel::layoutChanged, this, [previews] { previews->storeInteractionWaveforms(); });
     ClipLaneRowDelegate::install(*m_lanes, *m_model, std::make_shared<ClipMediaChrome>(previews));
+    ZoomLaneRowDelegate::install(*m_lanes, *m_model);
+    new VoiceoverGhostRedraw(*m_lanes, *m_model, this);
     KeyChipLaneDelegate::install(*m_lanes, *m_model);
     m_overviewSlot->setObjectName(QStringLiteral("timelineOverviewSlot"));
     m_sidebarSlot->setObjectName(QStringLiteral("timelineSidebarSlot"));
@@ -71,6 +76,7 @@ TimelineViewPanel::TimelineViewPanel(
     auto* sidebar = new QVBoxLayout(m_sidebarSlot);
     sidebar->setContentsMargins(0, 0, 0, 0);
     sidebar->setSpacing(0);
+    sidebar->addWidget(new TimelineKeyframeSidebar(*m_model, m_sidebarSlot));
     m_sidebarSlot->setFixedWidth(kSidebarWidth);
 
     auto* row = new QHBoxLayout(this);

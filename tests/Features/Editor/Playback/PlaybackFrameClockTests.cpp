@@ -168,5 +168,20 @@ TEST(PlaybackTickerListeners, aTickListenerHearsEachTickUntilRemovedAndTakesNoHu
     EXPECT_EQ(heard.size(), 1u);
 }
 
+TEST(PlaybackTickerListeners, aListenerThatKeepsTheTickerRunningStopsItWhenRemoved)
+{
+    PlaybackTicker ticker;
+    int heard = 0;
+    const int plain = ticker.addTickListener([&] { ++heard; });
+    const int running = ticker.addTickListener([&] { ++heard; }, true);
+    EXPECT_TRUE(ticker.isRunning());
+    EXPECT_EQ(ticker.rate(), 60);
+    ASSERT_TRUE(test::waitUntil([&] { return heard >= 4; })) << "the timer ticks both";
+    ticker.removeTickListener(plain);
+    EXPECT_TRUE(ticker.isRunning()) << "the running one still holds it";
+    ticker.removeTickListener(running);
+    EXPECT_FALSE(ticker.isRunning());
+}
+
 } // namespace
 } // namespace velotrine

@@ -1,4 +1,5 @@
 #include "Features/Timeline/Blocks/ClipLaneRows.h"
+#include "Features/Timeline/Blocks/ZoomLaneRows.h"
 
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrinePalette.h"
@@ -219,6 +220,7 @@ TEST(ClipLaneRows, aHiddenClipOnAHiddenLaneIsFainterThanItsRow)
 TEST(ClipLaneRows, theZoomLaneAsksForAZoomOnlyWhileThereIsNone)
 {
     test::ClipLaneArea f({ timelineClip(1, TrackKind::screen, 0, 5) });
+    ZoomLaneRowDelegate::install(*f.area, f.model);
     TimelinePanelInputs inputs = f.model.inputs();
     inputs.hideUtilityLanes = false;
     f.model.setInputs(inputs);

@@ -422,3 +422,94 @@ TEST(ClipMediaChrome, soundClipsDrawTheirLevelsGreyWhenSilentAndNothingWhileDrag
 
 } // namespace
 } // namespace velotrine
+
+namespace velotrine {
+namespace {
+
+// A kept block is stamped again only while nothing it was drawn from moved: after each change
+// the long-lived chrome must draw what a chrome that kept nothing draws.
+TEST(ClipMediaChrome, keptBlocksAreDrawnAgainWhenWhatTheyShowChanges)
+{
+    enum class Change { nothing, fileBecomesFifo, waveformsDropped, sourceMoves, recoloured };
+    struct Case {
+        const char* name;
+        Change change;
+        bool looksDifferent;
+    };
+    const Case cases[] = {
+        { "nothing changed", Change::nothing, false },
+        { "the media file became a FIFO", Change::fileBecomesFifo, true },
+        { "the waveforms were dropped", Change::waveformsDropped, true },
+        { "the clip's source moved", Change::sourceMoves, true },
+        { "the block was recoloured", Change::recoloured, true },
+    };
+    for (const Case& c : cases) {
+        ClipMediaTestPackage package;
+        const QString relative = QStringLiteral("Media/Imported/take.mov");
+        package.touch(relative);
+        const QString path = package.path(relative);
+        TimelineClip clip = timelineClip(1, TrackKind::broll, 0, 2, 0, ClipKind::broll);
+        clip.mediaID = package.addMedia(1, relative).id;
+        package.project.timeline.clips = { clip };
+        auto h = std::make_shared<PreviewHarness>();
+        h->inputs = package.inputs();
+        auto storeSound = [&] {
+            h->waveforms.storeOwnWaveform(
+                MediaPreviewKeys::mediaWaveformKey(path, MediaPreviewKeys::modificationSeconds(path)),
+                WaveformCache::CachedWaveform { std::vector<float>(64, 1.0f), 2.0 });
+        };
+        storeSound();
+        ASSERT_TRUE(h->loadedFrames(clip)) << c.name;
+        auto previews = std::shared_ptr<ClipMediaPreviews>(h, &h->previews);
+        ClipMediaChrome kept(previews);
+        ClipBlockEnvironment env;
+        env.pixelsPerSecond = 100;
+        auto draw = [&](ClipMediaChrome& chrome, const TimelineClip& shown, bool recoloured) {
+            ClipBlockLayout block = ClipBlockLayout::make(shown, env);
+            if (recoloured)
+                block.fill = QColor(20, 200, 90);
+            QImage image(260, 44, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            chrome.beginPaint();
+            chrome.paint(painter, shown, block, nullptr);
+            return image;
+        };
+        const QImage before = draw(kept, clip, false);
+        QImage blank(before.size(), before.format());
+        blank.fill(Qt::transparent);
+        ASSERT_NE(before, blank) << c.name;
+        ASSERT_EQ(draw(kept, clip, false), before) << c.name;
+        const qint64 hitsBefore = kept.drawnImageCounts().hits;
+
+        TimelineClip shown = clip;
+        bool recoloured = false;
+        switch (c.change) {
+        case Change::nothing:
+            break;
+        case Change::fileBecomesFifo:
+            ASSERT_TRUE(QFile::remove(path));
+            ASSERT_TRUE(package.makeFifo(relative));
+            break;
+        case Change::waveformsDropped:
+            h->waveforms.removeAll();
+            break;
+        case Change::sourceMoves:
+            shown.sourceIn = MediaTime(1);
+            break;
+        case Change::recoloured:
+            recoloured = true;
+            break;
+        }
+        const QImage after = draw(kept, shown, recoloured);
+        ClipMediaChrome nothingKept(previews);
+        EXPECT_EQ(after, draw(nothingKept, shown, recoloured)) << c.name;
+        EXPECT_EQ(after != before, c.looksDifferent) << c.name;
+        if (!c.looksDifferent) {
+            EXPECT_GT(kept.drawnImageCounts().hits, hitsBefore) << c.name;
+        }
+    }
+}
+
+} // namespace
+} // namespace velotrine

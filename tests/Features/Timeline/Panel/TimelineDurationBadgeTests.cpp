@@ -1,5 +1,6 @@
 #include "Features/Timeline/Panel/TimelineDurationBadge.h"
 
+#include "Features/Timeline/Blocks/ZoomLaneRows.h"
 #include "Features/Timeline/Panel/TimelinePaintContext.h"
 #include "Features/Timeline/Panel/TimelinePanelFixture.h"
 
@@ -69,9 +70,14 @@ TEST(TimelineDurationBadge, aSelectedZoomBlockShowsItFromFiftyThreePoints)
     };
     for (const Case& c : { Case { 0.52, false }, Case { 0.53, true } }) {
         test::LaneAreaFixture f;
+        ZoomLaneRowDelegate::install(*f.area, f.model);
         f.bindings.setPixelsPerSecond(100);
         auto project = test::panelProject({ test::timelineClip(1, TrackKind::screen, 0, 5) });
-        project->timeline.zooms = { test::zoomBlock(1, 1, 1 + c.seconds) };
+        // Thin ramps, so the face's own fill is the reference near its leading end.
+        ZoomBlock zoom = test::zoomBlock(1, 1, 1 + c.seconds);
+        zoom.entryDuration = 0;
+        zoom.exitDuration = 0;
+        project->timeline.zooms = { zoom };
         f.setProject(project);
         TimelinePanelInputs inputs = f.model.inputs();
         inputs.hideUtilityLanes = false;

@@ -1,5 +1,6 @@
 #include "Features/Timeline/Panel/TimelineGestureRouter.h"
 
+#include "Features/Timeline/Blocks/ClipLaneRows.h"
 #include "Features/Timeline/Panel/TimelineLaneRowsLayer.h"
 #include "Features/Timeline/Panel/TimelinePaintContext.h"
 #include "Features/Timeline/Panel/TimelinePanelFixture.h"
@@ -86,6 +87,7 @@ private:
 struct RouterFixture : test::LaneAreaFixture {
     RouterFixture()
     {
+        ClipLaneRowDelegate::install(*area, model);
         bindings.setPixelsPerSecond(20);
         setProject(test::panelProject({
             timelineClip(1, TrackKind::screen, 0, 30),
@@ -126,7 +128,7 @@ TEST(TimelineGestureRouter, pressesGoToTheRulerTheHeadersAndTheRowsDelegates)
     EXPECT_TRUE(QRectF(0, row1.top + 4, 148, row1.height).contains(header->paneRect));
     EXPECT_FALSE(firstHit(QPointF(60, 10))) << "the corner takes nothing";
 
-    // A delegate registered later takes its row (the overlays on top); the stand-in keeps the
+    // A delegate registered later takes its row (the overlays on top); the clip lanes' keeps the
     // others (the screen below it, the music below that).
     const TimelineLaneLayout::Row& row0 = f.area->layout().rows[0];
     ASSERT_EQ(row0.lane, TimelineLane::of(TrackKind::overlays, 0));
