@@ -4,6 +4,7 @@
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/AudioFileReader.h"
 #include "Platform/Media/FFmpeg.h"
+#include "Platform/Media/FFmpegLog.h"
 #include "Platform/Media/MediaInput.h"
 #include "Platform/Media/MovieWriter.h"
 
@@ -106,6 +107,8 @@ void reencodeToAac(const QString& source, int streamIndex, int channels, const Q
 
 void extract(const QString& source, const QString& destination)
 {
+    // The muxer would warn about the temporary's name on every copy.
+    ffmpeg::quietLogging();
     ffmpeg::InputContext input;
     try {
         input = ffmpeg::openMediaInput(source);

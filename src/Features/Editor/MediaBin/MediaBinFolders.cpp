@@ -5,28 +5,52 @@
 #include "Features/Editor/MediaBin/MediaBinBrowsing.h"
 
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 namespace velotrine::MediaBinFolders {
+
+namespace {
+
+// Appends the folders below `folder` (a path relative to the walk's root in `relative`). The
+// directory entries' own types decide, so the thousands of files beside the folders are
+// never asked for their status; only an entry whose type the file system leaves open is.
+void appendImportedFolders(const QByteArray& folder, const QString& relative, QStringList& found)
+{
+    DIR* directory = ::opendir(folder.constData());
+    if (!directory)
+        return;
+    while (const dirent* entry = ::readdir(directory)) {
+        if (entry->d_name[0] == '.')
+            continue; // hidden entries, "." and ".."
+        const QByteArray path = folder + '/' + entry->d_name;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat status { };
+            // lstat: a link is never a folder here, so no link is entered.
+            isFolder = ::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+        }
+        if (!isFolder)
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        const QString child = relative.isEmpty() ? name : relative + u'/' + name;
+        found.append(child);
+        appendImportedFolders(path, child, found);
+    }
+    ::closedir(directory);
+}
+
+} // namespace
 
 QStringList collectImported(const QString& root)
 {
     QStringList found;
     if (!QFileInfo(root).isDir())
         return found;
-    // Without QDir::Hidden hidden entries are skipped; without FollowSymlinks no link is entered.
-    QDirIterator walk(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDirIterator::Subdirectories);
-    const QString prefix = QDir(root).absolutePath() + u'/';
-    while (walk.hasNext()) {
-        const QString path = walk.next();
-        if (!path.startsWith(prefix))
-            continue;
-        const QString relative = path.mid(prefix.size());
-        if (relative.isEmpty() || relative.startsWith(u'.'))
-            continue;
-        found.append(relative);
-    }
+    appendImportedFolders(QFile::encodeName(QDir(root).absolutePath()), QString(), found);
     return found;
 }
 
