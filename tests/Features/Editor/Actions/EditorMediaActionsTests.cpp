@@ -555,7 +555,8 @@ struct TalkVideo {
     QList<TimelineClip> clips;
 };
 
-TalkVideo addTalkVideo(MediaFixture& f, TestPatternAudio audio, const QList<double>& clipStarts)
+TalkVideo addTalkVideo(MediaFixture& f, TestPatternAudio audio, const QList<double>& clipStarts,
+    const std::optional<QUuid>& group = std::nullopt)
 {
     TalkVideo talk;
     talk.file = QDir(f.package()).filePath(QStringLiteral("Media/Imported/Talk.mov"));
@@ -581,10 +582,23 @@ TalkVideo addTalkVideo(MediaFixture& f, TestPatternAudio audio, const QList<doub
         clip.sourceOut = MediaTime(9);
         clip.speed = 2;
         clip.isReversed = true;
+        clip.parentID = group;
         talk.clips.append(clip);
     }
+    QList<TimelineClip> added = talk.clips;
+    if (group) {
+        // A compound around the clips, 10 s to 40 s.
+        TimelineClip compound;
+        compound.id = *group;
+        compound.kind = ClipKind::group;
+        compound.track = TrackKind::overlays;
+        compound.start = MediaTime(10);
+        compound.duration = MediaTime(30);
+        compound.sourceOut = MediaTime(30);
+        added.prepend(compound);
+    }
     EXPECT_TRUE(f.app().perform(
-        std::make_shared<ImportMediaCommand>(f.package(), QList<MediaReference> { talk.media }, talk.clips)));
+        std::make_shared<ImportMediaCommand>(f.package(), QList<MediaReference> { talk.media }, added)));
     return talk;
 }
 
@@ -683,6 +697,23 @@ TEST(EditorMediaActions, extractingTwice_keepsOneEntry_addsAClipEachTime_andSele
         music.cbegin(), music.cend(), [](const TimelineClip& clip) { return clip.start == MediaTime(12); });
     ASSERT_NE(at12, music.cend());
     EXPECT_EQ(f.state().selectedClipIDs, QSet<QUuid> { at12->id }) << "the clip just placed, not the latest-starting";
+}
+
+TEST(EditorMediaActions, insideAnOpenCompound_theExtractedClipIsItsChild)
+{
+    MediaFixture f;
+    f.probe->open();
+    const QUuid group = QUuid::createUuid();
+    const TalkVideo talk = addTalkVideo(f, TestPatternAudio::aac, { 12 }, group);
+    ASSERT_NE(clipWithID(f, group), nullptr);
+    f.controller->mutate([&](EditorState& s) { s.compoundEditStack = { group }; });
+    ASSERT_EQ(f.state().editingCompoundID(), group);
+    f.media->extractAudioFromVideo(talk.media, talk.file, true, talk.clips.first());
+    ASSERT_TRUE(waitUntil([&] { return f.importDone(); }));
+    const QList<TimelineClip> music = musicClips(f);
+    ASSERT_EQ(music.size(), 1);
+    EXPECT_EQ(music[0].parentID, group);
+    EXPECT_EQ(music[0].start, talk.clips.first().start);
 }
 
 TEST(EditorMediaActions, aRegistrationThatFails_mutesNothing)
