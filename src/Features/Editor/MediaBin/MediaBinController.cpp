@@ -134,7 +134,7 @@ void MediaBinController::panelShown()
 void MediaBinController::refreshExtraFolders()
 {
     const std::optional<QString>& package = m_editor.app().currentPackageURL();
-    QSet<QString> folders = MediaBinFolders::knownFolders(package, projectMedia());
+    QSet<QString> folders = MediaBinFolders::knownFolders(package, mediaFolders());
     std::optional<QString> openFolder = m_editor.state().mediaBinFolderPath;
     if (package && openFolder && !openFolder->isEmpty()) {
         openFolder = MediaBinBrowsing::collapsed(*openFolder);
@@ -150,6 +150,17 @@ void MediaBinController::refreshExtraFolders()
         if (package && openFolder)
             s.mediaBinFolderPath = openFolder;
     });
+}
+
+const QSet<QString>& MediaBinController::mediaFolders()
+{
+    // A list still shared with the one the folders came from is unchanged (copy on write).
+    const QList<MediaReference>& media = projectMedia();
+    if (!m_mediaFolders || !media.isSharedWith(m_mediaFoldersSource)) {
+        m_mediaFolders = MediaBinBrowsing::foldersFromMedia(media);
+        m_mediaFoldersSource = media;
+    }
+    return *m_mediaFolders;
 }
 
 void MediaBinController::syncFocus()

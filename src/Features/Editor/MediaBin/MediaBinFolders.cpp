@@ -9,36 +9,45 @@
 #include <QFileInfo>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace velotrine::MediaBinFolders {
 
 namespace {
 
-// Appends the folders below `folder` (a path relative to the walk's root in `relative`). The
-// directory entries' own types decide, so the thousands of files beside the folders are
-// never asked for their status; only an entry whose type the file system leaves open is.
-void appendImportedFolders(const QByteArray& folder, const QString& relative, QStringList& found)
+// Appends the folders below the open directory `folder` (a path relative to the walk's root in
+// `relative`), and closes it. The directory entries' own types decide, so the thousands of files
+// beside the folders are never asked for their status; only an entry whose type the file system
+// leaves open is. Children open relative to their parent, so the kernel never walks the whole
+// path again, and O_NOFOLLOW keeps links out.
+void appendImportedFolders(int folder, const QString& relative, QStringList& found)
 {
-    DIR* directory = ::opendir(folder.constData());
-    if (!directory)
+    DIR* directory = ::fdopendir(folder);
+    if (!directory) {
+        ::close(folder);
         return;
+    }
+    const int descriptor = ::dirfd(directory);
     while (const dirent* entry = ::readdir(directory)) {
         if (entry->d_name[0] == '.')
             continue; // hidden entries, "." and ".."
-        const QByteArray path = folder + '/' + entry->d_name;
         bool isFolder = entry->d_type == DT_DIR;
         if (entry->d_type == DT_UNKNOWN) {
             struct stat status { };
-            // lstat: a link is never a folder here, so no link is entered.
-            isFolder = ::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+            // No following: a link is never a folder here, so no link is entered.
+            isFolder
+                = ::fstatat(descriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
         }
         if (!isFolder)
             continue;
         const QString name = QFile::decodeName(entry->d_name);
-        const QString child = relative.isEmpty() ? name : relative + u'/' + name;
+        QString child = relative.isEmpty() ? name : relative + u'/' + name;
         found.append(child);
-        appendImportedFolders(path, child, found);
+        const int opened = ::openat(descriptor, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (opened >= 0)
+            appendImportedFolders(opened, child, found);
     }
     ::closedir(directory);
 }
@@ -50,15 +59,18 @@ QStringList collectImported(const QString& root)
     QStringList found;
     if (!QFileInfo(root).isDir())
         return found;
-    appendImportedFolders(QFile::encodeName(QDir(root).absolutePath()), QString(), found);
+    const int opened
+        = ::open(QFile::encodeName(QDir(root).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened >= 0)
+        appendImportedFolders(opened, QString(), found);
     return found;
 }
 
-QSet<QString> knownFolders(const std::optional<QString>& packagePath, const QList<MediaReference>& media)
+QSet<QString> knownFolders(const std::optional<QString>& packagePath, const QSet<QString>& mediaFolders)
 {
     if (!packagePath)
         return {};
-    QSet<QString> folders;
+    QSet<QString> folders = mediaFolders;
     for (const char16_t* base : { u"Media/Imported", u"Audio/Imported" }) {
         const std::optional<QString> root = resolvePackagePath(*packagePath, QStringView(base));
         if (!root)
@@ -66,7 +78,6 @@ QSet<QString> knownFolders(const std::optional<QString>& packagePath, const QLis
         for (const QString& relative : collectImported(*root))
             folders.insert(QStringLiteral("Imported/") + relative);
     }
-    folders.unite(MediaBinBrowsing::foldersFromMedia(media));
     return folders;
 }
 
