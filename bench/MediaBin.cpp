@@ -7,8 +7,10 @@
 #include "App/AppState.h"
 #include "BenchAppState.h"
 #include "Core/EditorSettingsStore.h"
+#include "Core/Media/MediaImportService.h"
 #include "Features/Editor/MediaBin/MediaBinBodyView.h"
 #include "Features/Editor/MediaBin/MediaBinController.h"
+#include "Features/Editor/MediaBin/MediaBinFolders.h"
 #include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
 #include "Features/Editor/Shell/EditorController.h"
 
@@ -191,6 +193,21 @@ int main(int argc, char** argv)
     }
     std::printf("refresh of the known folders over %d directories: %.2f ms (target < 20 ms)\n",
         int(editor.state().mediaBinExtraFolders.size()), median(refreshes));
+    // Its parts: the walk of the package's folders, and the folders the media's paths name.
+    std::vector<double> walks;
+    std::vector<double> named;
+    for (int round = 0; round < 9; ++round) {
+        Clock::time_point start = Clock::now();
+        const QStringList found = MediaBinFolders::collectImported(package + QStringLiteral("/Media/Imported"));
+        walks.push_back(elapsedMs(start));
+        start = Clock::now();
+        const QSet<QString> fromMedia = MediaBinBrowsing::foldersFromMedia(bench.state->currentProject()->media);
+        named.push_back(elapsedMs(start));
+        if (found.isEmpty() && fromMedia.isEmpty())
+            std::printf("?");
+    }
+    std::printf(
+        "  of which the folder walk: %.2f ms, the folders of the media paths: %.2f ms\n", median(walks), median(named));
 
     // Scrolling through the whole bin as one flat list.
     bin.setSearch(QStringLiteral("clip"));

@@ -1,6 +1,9 @@
 // The placement plan for 200 project media into the large project (2,000 clips) with the
 // magnet on, which should stay under 5 ms, and beside it the perform of the
-// AddClipsFromMediaCommand it feeds (lane repair included).
+// AddClipsFromMediaCommand it feeds (lane repair included). Then the extraction of a
+// 10-minute 1080p video's 48 kHz stereo sound: AAC copied (target under 1 s) and PCM encoded
+// (target under 20 s), with their real-time factors. The video is written at 2 frames a
+// second so that making the fixture stays cheap; the sound is the full ten minutes.
 #include "App/AppState.h"
 #include "BenchAppState.h"
 #include "Core/Commands/AddClipsFromMediaCommand.h"
@@ -8,8 +11,12 @@
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/Uuid.h"
 #include "LargeProject.h"
+#include "Platform/Media/AudioTrackExtractor.h"
+#include "Platform/Media/TestPatternWriter.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <qcoro/qcorotask.h>
 
@@ -96,6 +103,30 @@ int main(int argc, char** argv)
         state.undo();
     }
     printPlacementFigures("AddClipsFromMediaCommand perform of 200 clips", performs);
-    bench::printLoadAverage("load after");
+    bench::printLoadAverage("load after placement");
+
+    constexpr double kFixtureSeconds = 600;
+    QTemporaryDir folder;
+    for (const TestPatternAudio audio : { TestPatternAudio::aac, TestPatternAudio::pcm }) {
+        const bool aac = audio == TestPatternAudio::aac;
+        const QString source = folder.filePath(aac ? QStringLiteral("Talk-aac.mov") : QStringLiteral("Talk-pcm.mov"));
+        TestPatternOptions options;
+        options.durationSeconds = kFixtureSeconds;
+        options.size = QSize(1920, 1080);
+        options.frameRate = 2;
+        options.keyframeInterval = 20;
+        options.bFrames = 0;
+        options.audio = audio;
+        options.channelCount = 2;
+        writeTestPattern(source, options);
+        const QString destination = folder.filePath(QStringLiteral("Audio/Generated/Talk_audio.m4a"));
+        const auto begin = std::chrono::steady_clock::now();
+        AudioTrackExtractor::extract(source, destination);
+        const double seconds = placementMilliseconds(begin) / 1000;
+        std::printf("%s of 10 minutes: %s s (target under %s s), %s x real time\n",
+            aac ? "AudioTrackExtractor AAC copy" : "AudioTrackExtractor PCM re-encode", fixedText(seconds, 3).c_str(),
+            aac ? "1" : "20", fixedText(kFixtureSeconds / seconds, 1).c_str());
+        bench::printLoadAverage("load after extraction");
+    }
     return 0;
 }

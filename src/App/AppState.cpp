@@ -6,6 +6,7 @@
 #include "App/Services/TransientOverlayCenter.h"
 #include "App/Services/WindowSystem.h"
 #include "Core/EditorSettingsStore.h"
+#include "Core/Media/PackagePathClaims.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/RecordingSettingsStore.h"
 #include "Core/Utilities/PerformanceMonitor.h"
@@ -30,6 +31,7 @@ AppState::AppState(Services services, QObject* parent)
     editorHooks.syncAppearance = m_services.syncAppearance;
     m_editorSettings = std::make_unique<EditorSettingsStore>(*m_services.defaults, std::move(editorHooks));
     m_performance = std::make_unique<PerformanceMonitor>();
+    m_mediaPathClaims = std::make_shared<PackagePathClaims>();
 
     // Named children, so the delays' types and intervals can be read from outside.
     m_autosaveTimer.setParent(this);

@@ -34,6 +34,7 @@ class ProxyGenerator;
 
 class EditorCommand;
 class EditorSettingsStore;
+class PackagePathClaims;
 class PerformanceMonitor;
 class PermissionSetupPanel;
 class ProjectPackageStore;
@@ -287,6 +288,8 @@ public:
     QCoro::Task<> reconcileProjectMediaFromDisk();
     // The package whose media folders are watched.
     const std::optional<QString>& packageWatchURL() const { return m_packageWatchURL; }
+    // The paths imports and extractions are writing: the reconcile registers none of them.
+    const std::shared_ptr<PackagePathClaims>& mediaPathClaims() const { return m_mediaPathClaims; }
 
     // The user's editor defaults written into a freshly recorded project.
     void applyEditorDefaults(VelotrineProject& project) const;
@@ -403,6 +406,7 @@ private:
     bool m_isNewProjectPresented = false;
     bool m_isKeyboardShortcutsPresented = false;
     std::uint64_t m_mediaLibraryEpoch = 0;
+    std::shared_ptr<PackagePathClaims> m_mediaPathClaims;
     std::optional<QString> m_saveFailurePackage;
     // Packages whose cover could not be made, with the modification date of the project it
     // was tried for: a refresh tries again only once the project changed.

@@ -10,6 +10,7 @@
 #include "Core/EditorSettingsStore.h"
 #include "Core/Media/MediaImportService.h"
 #include "Core/Media/PackageMediaReconcile.h"
+#include "Core/Media/PackagePathClaims.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Timeline/SmartZoomEngine.h"
 #include "Core/Utilities/PackagePath.h"
@@ -19,6 +20,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -67,9 +69,18 @@ QCoro::Task<> AppState::reconcileProjectMediaFromDisk()
         = co_await m_services.janitor->reconcile(*m_currentProject, package);
     if (!self || !isOpen(package, generation) || !ProjectPackageNames::existsOnDisk(package))
         co_return;
-    // Applied to the project as it is now, so whatever was edited during the scan stays.
+    // Applied to the project as it is now, so whatever was edited during the scan stays. A
+    // claimed file is registered by its own task's undoable command, and a file that went
+    // during the scan (a dropped import's copy) is not brought back.
+    app::ProjectMediaJanitor::ReconcileResult kept = result;
+    kept.added.removeIf([&](const MediaReference& media) {
+        if (m_mediaPathClaims->isClaimed(package, media.relativePath))
+            return true;
+        const std::optional<QString> file = resolvePackagePath(package, media.relativePath);
+        return !file || !QFileInfo::exists(*file);
+    });
     VelotrineProject live = *m_currentProject;
-    if (!PackageMediaJanitor::applyReconcile(result, live, package))
+    if (!PackageMediaJanitor::applyReconcile(kept, live, package))
         co_return;
     setCurrentProject(std::move(live));
     scheduleAutosave();

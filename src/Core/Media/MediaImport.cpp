@@ -11,6 +11,7 @@
 #include "Core/Utilities/VelotrineError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
@@ -55,7 +56,8 @@ QString relativeTo(const QString& packagePath, const QString& absolute)
 
 } // namespace
 
-QList<PreparedItem> importFilesNow(const QStringList& paths, const QString& packagePath, const MediaProbe& mediaProbe)
+QList<PreparedItem> importFilesNow(const QStringList& paths, const QString& packagePath, const MediaProbe& mediaProbe,
+    const ImportDestinationHook& willWrite)
 {
     const QList<ImportEntry> entries = collectImportEntries(paths);
     if (entries.isEmpty())
@@ -66,44 +68,68 @@ QList<PreparedItem> importFilesNow(const QStringList& paths, const QString& pack
     makeImportFolder(packageDestination(packagePath, audioFolder));
 
     QList<PreparedItem> items;
-    for (const ImportEntry& entry : entries) {
-        const std::optional<Kind> kind = classify(entry.path);
-        if (!kind)
-            continue;
-        const QString folder = *kind == Kind::audio ? audioFolder : mediaFolder;
-        const QString name = entry.relativeSubpath
-            ? *entry.relativeSubpath
-            : uniqueFileName(entry.path, packageDestination(packagePath, folder));
-        const QString destination = packageDestination(packagePath, folder + u'/' + name);
-        makeImportFolder(QFileInfo(destination).absolutePath());
-        copyFileReplacing(entry.path, destination);
+    QStringList copied;
+    try {
+        for (const ImportEntry& entry : entries) {
+            const std::optional<Kind> kind = classify(entry.path);
+            if (!kind)
+                continue;
+            const QString folder = *kind == Kind::audio ? audioFolder : mediaFolder;
+            QString destination;
+            if (entry.relativeSubpath) {
+                destination = packageDestination(packagePath, folder + u'/' + *entry.relativeSubpath);
+                if (!isSameFile(entry.path, destination)) {
+                    const QFileInfo kept(destination);
+                    destination = packageDestination(packagePath,
+                        QFileInfo(folder + u'/' + *entry.relativeSubpath).path() + u'/'
+                            + freeFileName(kept.fileName(), kept.absolutePath()));
+                }
+            } else {
+                destination = packageDestination(
+                    packagePath, folder + u'/' + uniqueFileName(entry.path, packageDestination(packagePath, folder)));
+            }
+            const QString relativePath = relativeTo(packagePath, destination);
+            if (!isSameFile(entry.path, destination)) {
+                makeImportFolder(QFileInfo(destination).absolutePath());
+                if (willWrite)
+                    willWrite(relativePath);
+                copied.append(destination);
+                copyFileReplacing(entry.path, destination);
+            }
 
-        const MediaMeasurement measured = probe(destination, *kind, mediaProbe);
-        PreparedItem item;
-        item.kind = *kind;
-        item.defaultTrack = defaultTrack(*kind);
-        item.clipKind = clipKind(*kind, item.defaultTrack);
-        item.media.id = makeUuid();
-        item.media.relativePath = relativeTo(packagePath, destination);
-        item.media.isExternal = false;
-        if (measured.duration)
-            item.media.duration = MediaTime(*measured.duration);
-        else if (*kind == Kind::image)
-            item.media.duration = MediaTime(kImageSeconds);
-        item.media.width = measured.width;
-        item.media.height = measured.height;
-        items.append(item);
+            const MediaMeasurement measured = probe(destination, *kind, mediaProbe);
+            PreparedItem item;
+            item.kind = *kind;
+            item.defaultTrack = defaultTrack(*kind);
+            item.clipKind = clipKind(*kind, item.defaultTrack);
+            item.media.id = makeUuid();
+            item.media.relativePath = relativePath;
+            item.media.isExternal = false;
+            if (measured.duration)
+                item.media.duration = MediaTime(*measured.duration);
+            else if (*kind == Kind::image)
+                item.media.duration = MediaTime(kImageSeconds);
+            item.media.width = measured.width;
+            item.media.height = measured.height;
+            items.append(item);
+        }
+    } catch (...) {
+        // Nothing of a failed import stays: the project is not changed, so neither is the package.
+        for (const QString& file : std::as_const(copied))
+            QFile::remove(file);
+        throw;
     }
     if (items.isEmpty())
         throw VelotrineError::commandValidation(QStringLiteral("Could not import media"));
     return items;
 }
 
-QFuture<QList<PreparedItem>> importFiles(
-    const QStringList& paths, const QString& packagePath, std::shared_ptr<const MediaProbe> mediaProbe)
+QFuture<QList<PreparedItem>> importFiles(const QStringList& paths, const QString& packagePath,
+    std::shared_ptr<const MediaProbe> mediaProbe, ImportDestinationHook willWrite)
 {
-    return runKeepingErrors(
-        nullptr, [paths, packagePath, mediaProbe] { return importFilesNow(paths, packagePath, *mediaProbe); });
+    return runKeepingErrors(nullptr, [paths, packagePath, mediaProbe, willWrite = std::move(willWrite)] {
+        return importFilesNow(paths, packagePath, *mediaProbe, willWrite);
+    });
 }
 
 QString importCursorImage(const QString& source, const QString& packagePath)

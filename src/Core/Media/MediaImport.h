@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace velotrine {
@@ -15,21 +16,28 @@ class MediaProbe;
 
 // Copying media into the open package. Files land under Media/Imported/ (video, images)
 // and Audio/Imported/ (audio): a file given directly under a fresh unique name, the files of
-// a given folder under the folder's structure, replacing what lies there (in place; a file
-// that is already that destination is left as it is). Each copy is measured; the project
-// itself is not changed (the caller adds the references and clips through its commands).
+// a given folder under the folder's structure. A folder's file never replaces what lies at
+// its path (it may be media of the project): it takes the first free "-2", "-3"... name
+// there; a file that is already its destination is left as it is and not copied. Each copy
+// is measured; the project itself is not changed (the caller adds the references and clips
+// through its commands).
 namespace MediaImportService {
+
+// Told of each package-relative destination just before its copy starts, on the import's
+// thread: the files an import wrote are exactly those it was told of.
+using ImportDestinationHook = std::function<void(const QString& relativePath)>;
 
 // Runs the import on the calling thread, one entry after another. Throws
 // VelotrineError::commandValidation "No supported media files found" (before any folder is
 // made) or "Could not import media", and SystemError when a folder or a copy fails (the
-// import stops there; the files copied so far stay).
-QList<PreparedItem> importFilesNow(const QStringList& paths, const QString& packagePath, const MediaProbe& mediaProbe);
+// import stops there and removes the files it copied).
+QList<PreparedItem> importFilesNow(const QStringList& paths, const QString& packagePath, const MediaProbe& mediaProbe,
+    const ImportDestinationHook& willWrite = {});
 
 // The same on the global thread pool; the future carries the error. The caller drops a
 // result that arrives for a project that is no longer open.
-QFuture<QList<PreparedItem>> importFiles(
-    const QStringList& paths, const QString& packagePath, std::shared_ptr<const MediaProbe> mediaProbe);
+QFuture<QList<PreparedItem>> importFiles(const QStringList& paths, const QString& packagePath,
+    std::shared_ptr<const MediaProbe> mediaProbe, ImportDestinationHook willWrite = {});
 
 // Copies a custom cursor image to Media/Cursors/<stem>-XXXXXXXX.<ext> and returns its
 // package-relative path. Throws SystemError on a file failure. Any thread.

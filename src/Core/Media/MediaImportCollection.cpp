@@ -101,6 +101,25 @@ QStringList collectMediaFiles(const QStringList& paths)
     return files;
 }
 
+namespace {
+
+// The first of `base`.ext, `base`-2.ext, `base`-3.ext... that nothing lies at in `folder`.
+QString firstFreeNumberedName(const QString& base, const QString& extension, const QString& folder)
+{
+    const QDir directory(folder);
+    const auto named = [&](const QString& stem) { return extension.isEmpty() ? stem : stem + u'.' + extension; };
+    const auto taken = [&](const QString& name) {
+        const QFileInfo candidate(directory.filePath(name));
+        return candidate.exists() || candidate.isSymLink();
+    };
+    QString candidate = named(base);
+    for (int n = 2; taken(candidate); ++n)
+        candidate = named(base + u'-' + QString::number(n));
+    return candidate;
+}
+
+} // namespace
+
 QString uniqueFileName(const QString& source, const QString& folder, const QString& fallbackStem)
 {
     const QFileInfo info(source);
@@ -108,19 +127,14 @@ QString uniqueFileName(const QString& source, const QString& folder, const QStri
     stem.replace(u'/', u'-');
     stem = stem.trimmed();
     stem = stem.isEmpty() ? fallbackStem : stem.left(48);
-    const QString extension = info.suffix();
     const QString tag = uuidString(makeUuid()).left(8);
-    const QDir directory(folder);
-    const auto named = [&](const QString& base) { return extension.isEmpty() ? base : base + u'.' + extension; };
-    const auto taken = [&](const QString& name) {
-        const QFileInfo candidate(directory.filePath(name));
-        return candidate.exists() || candidate.isSymLink();
-    };
-    const QString base = stem + u'-' + tag;
-    QString candidate = named(base);
-    for (int n = 2; taken(candidate); ++n)
-        candidate = named(base + u'-' + QString::number(n));
-    return candidate;
+    return firstFreeNumberedName(stem + u'-' + tag, info.suffix(), folder);
+}
+
+QString freeFileName(const QString& name, const QString& folder)
+{
+    const QFileInfo info(name);
+    return firstFreeNumberedName(info.completeBaseName(), info.suffix(), folder);
 }
 
 } // namespace velotrine::MediaImportService

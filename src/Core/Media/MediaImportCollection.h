@@ -41,5 +41,8 @@ void forEachMediaFile(const QString& folder, const std::function<void(const QStr
 // source's extension as it is.
 QString uniqueFileName(
     const QString& source, const QString& folder, const QString& fallbackStem = QStringLiteral("media"));
+// `name` when nothing (not even a dangling link) lies at it in `folder`; otherwise its
+// complete base name with "-2", "-3"... until free, and its extension as it is.
+QString freeFileName(const QString& name, const QString& folder);
 
 } // namespace velotrine::MediaImportService

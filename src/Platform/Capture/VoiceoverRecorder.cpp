@@ -119,8 +119,10 @@ bool VoiceoverRecorder::endTake()
     return completed;
 }
 
-std::optional<VoiceoverTake> VoiceoverRecorder::stop()
+std::optional<VoiceoverTake> VoiceoverRecorder::stop(std::optional<VoiceoverMoveFailure>* failure)
 {
+    if (failure)
+        failure->reset();
     const double elapsed = m_startedAt ? double(m_startedAt->msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0 : 0;
     double position = 0;
     if (m_take) {
@@ -138,31 +140,35 @@ std::optional<VoiceoverTake> VoiceoverRecorder::stop()
     if (!take || !completed)
         return std::nullopt;
     const double length = elapsed <= position ? position : elapsed;
-
-    const QString folder = QDir(take->packagePath).filePath(QStringLiteral("Audio/Generated"));
-    if (!QDir().mkpath(folder)) {
-        QFile::remove(take->temporaryPath);
+    // The recording is the user's: a take that cannot go into the package stays where it is.
+    const auto keep = [&](const QString& reason) -> std::optional<VoiceoverTake> {
+        if (failure)
+            *failure = VoiceoverMoveFailure { reason, take->temporaryPath };
         return std::nullopt;
-    }
-    const QString target
-        = QDir(folder).filePath(QStringLiteral("voiceover-") + uuidString(makeUuid()) + QStringLiteral(".m4a"));
-    if (QFileInfo::exists(target) && !QFile::remove(target)) {
-        QFile::remove(take->temporaryPath);
-        return std::nullopt;
-    }
+    };
     if (!QFileInfo::exists(take->temporaryPath))
         return std::nullopt;
+
+    const QString folder = QDir(take->packagePath).filePath(QStringLiteral("Audio/Generated"));
+    if (!QDir().mkpath(folder))
+        return keep(QStringLiteral("Could not make the folder ") + folder + u'.');
+    const QString target
+        = QDir(folder).filePath(QStringLiteral("voiceover-") + uuidString(makeUuid()) + QStringLiteral(".m4a"));
     // rename() fails across file systems (the temporary folder is often another one): the
     // copy goes to a name of its own first, so the take's name never shows a partial file.
-    if (!QFile::rename(take->temporaryPath, target)) {
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink() || !QFile::rename(take->temporaryPath, target)) {
         const QString partial = target + QStringLiteral(".partial");
         QFile::remove(partial);
-        const bool moved = QFile::copy(take->temporaryPath, partial) && QFile::rename(partial, target);
-        QFile::remove(take->temporaryPath);
+        QFile source(take->temporaryPath);
+        const bool copied = source.copy(partial);
+        const bool moved = copied && !QFileInfo::exists(target) && QFile::rename(partial, target);
         if (!moved) {
             QFile::remove(partial);
-            return std::nullopt;
+            return keep(copied ? QStringLiteral("Could not move the take into ") + folder + u'.'
+                               : QStringLiteral("Could not copy the take into ") + folder + QStringLiteral(": ")
+                        + source.errorString() + u'.');
         }
+        QFile::remove(take->temporaryPath);
     }
     return VoiceoverTake { target, VoiceoverPlacement::sanitizedDuration({ length }), timelineStart };
 }

@@ -24,6 +24,15 @@ struct VoiceoverTake {
     bool operator==(const VoiceoverTake&) const = default;
 };
 
+// A take that was recorded but could not be moved into the package: why, and where its file
+// stays (nothing of the user's recording is deleted).
+struct VoiceoverMoveFailure {
+    QString reason;
+    QString keptPath;
+
+    bool operator==(const VoiceoverMoveFailure&) const = default;
+};
+
 // Records narration from the default microphone as AAC (48 kHz mono, 128 kbit/s) into a
 // temporary file, and on stop moves it into the package as
 // Audio/Generated/voiceover-<UUID>.m4a. Main thread; the sound arrives on the sound
@@ -50,8 +59,9 @@ public:
     // file cannot be written.
     void start(const QString& packagePath, double atTimeline);
     // The take, or none when nothing was recording, its writer failed or did not complete the
-    // file (the file is then deleted), or the file could not be moved in.
-    std::optional<VoiceoverTake> stop();
+    // file (the file is then deleted), or the file could not be moved in: then the file stays
+    // where it was recorded and `failure`, when given, says why and where.
+    std::optional<VoiceoverTake> stop(std::optional<VoiceoverMoveFailure>* failure = nullptr);
     // Ends the take and deletes its file.
     void cancel();
 

@@ -86,12 +86,52 @@ TEST_F(MediaImportTest, importingAFolderFromInsideThePackageLeavesItsFilesAsThey
     EXPECT_EQ(test::readFileBytes(inPackage("Media/Imported/Trip/clip.mov")), "movie");
     EXPECT_EQ(test::readFileBytes(inPackage("Media/Imported/Trip/Day 1/still.png")), "png bytes");
 
-    // An outside folder of the same name replaces the files in place.
+    // An outside folder of the same name never changes the files that media may use: its
+    // files take the next free names beside them.
     test::writeFileBytes(outside("Trip/clip.mov"), "newer movie");
+    const QList<PreparedItem> outsideAgain = importFilesNow({ outside("Trip") }, package(), m_probe);
+    ASSERT_EQ(outsideAgain.size(), 2);
+    EXPECT_EQ(outsideAgain[0].media.relativePath, QStringLiteral("Media/Imported/Trip/clip-2.mov"));
+    EXPECT_EQ(outsideAgain[1].media.relativePath, QStringLiteral("Media/Imported/Trip/Day 1/still-2.png"));
+    EXPECT_EQ(test::readFileBytes(inPackage("Media/Imported/Trip/clip.mov")), "movie");
+    EXPECT_EQ(test::readFileBytes(inPackage("Media/Imported/Trip/clip-2.mov")), "newer movie");
     importFilesNow({ outside("Trip") }, package(), m_probe);
-    EXPECT_EQ(test::readFileBytes(inPackage("Media/Imported/Trip/clip.mov")), "newer movie");
-    EXPECT_EQ(QDir(inPackage("Media/Imported/Trip")).entryList(QDir::Files | QDir::Hidden).size(), 1)
-        << "no temporary file is left beside the copy";
+    EXPECT_EQ(test::readFileBytes(inPackage("Media/Imported/Trip/clip-3.mov")), "newer movie");
+    EXPECT_EQ(QDir(inPackage("Media/Imported/Trip")).entryList(QDir::Files | QDir::Hidden).size(), 3)
+        << "no temporary file is left beside the copies";
+}
+
+TEST_F(MediaImportTest, theHookHearsOfEveryCopyBeforeItIsWritten_andAFailedImportRemovesWhatItCopied)
+{
+    test::writeFileBytes(outside("Trip/a.mov"), "first");
+    test::writeFileBytes(outside("Trip/b.mov"), "second");
+    test::writeFileBytes(outside("Trip/c.wav"), "third");
+    // The audio copy fails: its folder is a file, so nothing can be made below it.
+    test::writeFileBytes(inPackage("Audio/Imported/Trip"), "in the way");
+    QStringList told;
+    QStringList existedWhenTold;
+    const ImportDestinationHook hook = [&](const QString& relative) {
+        told.append(relative);
+        if (QFileInfo::exists(inPackage(relative)))
+            existedWhenTold.append(relative);
+    };
+    EXPECT_ANY_THROW(importFilesNow({ outside("Trip") }, package(), m_probe, hook));
+    EXPECT_EQ(told,
+        (QStringList { QStringLiteral("Media/Imported/Trip/a.mov"), QStringLiteral("Media/Imported/Trip/b.mov") }));
+    EXPECT_TRUE(existedWhenTold.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(inPackage("Media/Imported/Trip/a.mov")));
+    EXPECT_FALSE(QFileInfo::exists(inPackage("Media/Imported/Trip/b.mov")));
+    EXPECT_EQ(test::readFileBytes(inPackage("Audio/Imported/Trip")), "in the way");
+
+    // A file already at its destination is not copied, so the hook is not told of it.
+    QFile::remove(inPackage("Audio/Imported/Trip"));
+    told.clear();
+    const QList<PreparedItem> items = importFilesNow({ outside("Trip") }, package(), m_probe, hook);
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(told.size(), 3);
+    told.clear();
+    importFilesNow({ inPackage("Media/Imported/Trip") }, package(), m_probe, hook);
+    EXPECT_TRUE(told.isEmpty());
 }
 
 TEST_F(MediaImportTest, namesCopiesUniquelyAndImportsARepeatedFileOnce)

@@ -4,9 +4,11 @@
 #include "Platform/Media/MovieInspector.h"
 
 #include "Core/Utilities/VelotrineError.h"
+#include "Support/EventLoopWait.h"
 #include "Support/TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -165,6 +167,34 @@ TEST(VoiceoverRecorder, aTakeLandsInThePackageAndStartingAgainDiscardsTheRunning
     EXPECT_EQ(file->audio->sampleRate, 48000);
     EXPECT_EQ(file->audio->channels, 1);
     EXPECT_EQ(temporaryTakes(), before);
+}
+
+TEST(VoiceoverRecorder, aTakeThatCannotMoveIntoThePackage_staysOnDisk_andStopSaysWhyAndWhere)
+{
+    const PrivateTemporaryFolder temporary;
+    ASSERT_TRUE(temporary.isValid());
+    QTemporaryDir package;
+    // A file where the take's folder should be: nothing can be made below it.
+    test::writeFileBytes(package.filePath(QStringLiteral("Audio/Generated")), "in the way");
+    VoiceoverRecorder recorder([] { return std::make_unique<ToneMicrophone>(); });
+    recorder.start(package.path(), 1);
+    const QStringList recording = temporaryTakes();
+    ASSERT_EQ(recording.size(), 1);
+    // Some sound must have arrived for the writer to complete the file.
+    ASSERT_TRUE(
+        test::waitUntil([&] { return QFileInfo(QDir(QDir::tempPath()).filePath(recording.first())).size() > 0; }));
+    std::optional<VoiceoverMoveFailure> failure = VoiceoverMoveFailure { QStringLiteral("stale"), QString() };
+    EXPECT_FALSE(recorder.stop(&failure));
+    EXPECT_FALSE(recorder.isRecording());
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->reason.contains(QStringLiteral("Audio/Generated"))) << failure->reason.toStdString();
+    EXPECT_EQ(QFileInfo(failure->keptPath).fileName(), recording.first());
+    EXPECT_GT(QFileInfo(failure->keptPath).size(), 0) << "the recording is kept";
+    EXPECT_EQ(test::readFileBytes(package.filePath(QStringLiteral("Audio/Generated"))), "in the way");
+
+    // Nothing recording: no take and no failure.
+    EXPECT_FALSE(recorder.stop(&failure));
+    EXPECT_FALSE(failure);
 }
 
 TEST(VoiceoverRecorder, cancelDeletesTheTakeAndKeepsItsTimelineStart)

@@ -28,6 +28,13 @@ EditorActionSet::EditorActionSet(EditorController& controller, PlaybackEngine& e
     , m_textCommit(controller)
     , m_voiceover(controller, engine)
 {
+    // The checks of the clip actions, then the media actions' extraction task; a clip with no
+    // id is the bin's "no clip to line up with".
+    m_clips.setExtractionHandOff(
+        [this](const MediaReference& video, const QString& source, bool addToTimeline, const TimelineClip& alignTo) {
+            m_media.extractAudioFromVideo(video, source, addToTimeline,
+                alignTo.id.isNull() ? std::nullopt : std::optional<TimelineClip>(alignTo));
+        });
 }
 
 // Transport.
@@ -180,7 +187,13 @@ bool EditorActionSet::canUseSelectedAsMask() const { return m_pen.canUseSelected
 void EditorActionSet::applyShapeBoolean(ShapeBooleanOp op) { m_pen.applyShapeBoolean(op); }
 void EditorActionSet::applyUseAsMask() { m_pen.applyUseAsMask(); }
 
-// Project media onto the timeline.
+// Media onto the timeline.
+void EditorActionSet::importMediaFromFinder(const QStringList& paths, bool placeOnTimeline,
+    std::optional<TrackKind> track, std::optional<std::int64_t> layerIndex, std::optional<double> at,
+    std::optional<double> canvasCenterX, std::optional<double> canvasCenterY)
+{
+    m_media.importMediaFromFinder(paths, placeOnTimeline, track, layerIndex, at, canvasCenterX, canvasCenterY);
+}
 void EditorActionSet::placeMediaOnTimeline(const QList<QUuid>& mediaIDs, std::optional<TrackKind> track,
     std::optional<std::int64_t> layerIndex, std::optional<double> at)
 {
@@ -231,15 +244,6 @@ void EditorActionSet::commitTextClipEdit(const TimelineClip& from, const Timelin
     m_textCommit.commitTextClipEdit(from, to);
 }
 void EditorActionSet::toggleVoiceoverRecord() { m_voiceover.toggleVoiceoverRecord(); }
-
-// ---------------------------------------------------------------------------------------
-// Written by other work; until then they do nothing and answer no.
-//
-// Bringing media onto the timeline (placing, importing, extraction, narration):
-void EditorActionSet::importMediaFromFinder(const QStringList&, bool, std::optional<TrackKind>,
-    std::optional<std::int64_t>, std::optional<double>, std::optional<double>, std::optional<double>)
-{
-}
-void EditorActionSet::finishVoiceoverRecording() { }
+void EditorActionSet::finishVoiceoverRecording() { m_media.finishVoiceoverRecording(); }
 
 } // namespace velotrine

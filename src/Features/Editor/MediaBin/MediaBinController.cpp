@@ -134,18 +134,33 @@ void MediaBinController::panelShown()
 void MediaBinController::refreshExtraFolders()
 {
     const std::optional<QString>& package = m_editor.app().currentPackageURL();
-    QSet<QString> folders = MediaBinFolders::knownFolders(package, projectMedia());
+    QSet<QString> folders = MediaBinFolders::knownFolders(package, mediaFolders());
+    std::optional<QString> openFolder = m_editor.state().mediaBinFolderPath;
+    if (package && openFolder && !openFolder->isEmpty()) {
+        openFolder = MediaBinBrowsing::collapsed(*openFolder);
+        folders.insert(*openFolder);
+    }
+    // Most refreshes find what the bin already knows: telling the observers would only make
+    // them browse again.
+    const EditorState& now = m_editor.state();
+    if (folders == now.mediaBinExtraFolders && (!package || openFolder == now.mediaBinFolderPath))
+        return;
     m_editor.mutate([&](EditorState& s) {
         s.mediaBinExtraFolders = std::move(folders);
-        if (!package)
-            return;
-        if (s.mediaBinFolderPath && !s.mediaBinFolderPath->isEmpty()) {
-            const QString collapsed = MediaBinBrowsing::collapsed(*s.mediaBinFolderPath);
-            if (collapsed != *s.mediaBinFolderPath)
-                s.mediaBinFolderPath = collapsed;
-            s.mediaBinExtraFolders.insert(*s.mediaBinFolderPath);
-        }
+        if (package && openFolder)
+            s.mediaBinFolderPath = openFolder;
     });
+}
+
+const QSet<QString>& MediaBinController::mediaFolders()
+{
+    // A list still shared with the one the folders came from is unchanged (copy on write).
+    const QList<MediaReference>& media = projectMedia();
+    if (!m_mediaFolders || !media.isSharedWith(m_mediaFoldersSource)) {
+        m_mediaFolders = MediaBinBrowsing::foldersFromMedia(media);
+        m_mediaFoldersSource = media;
+    }
+    return *m_mediaFolders;
 }
 
 void MediaBinController::syncFocus()

@@ -92,6 +92,8 @@ private:
     void onEpochChanged();
     void onStateChanged();
     const QList<MediaReference>& projectMedia() const;
+    // The folders the media's paths name, kept while the media list is unchanged.
+    const QSet<QString>& mediaFolders();
 
     EditorController& m_editor;
     MediaBinPreviewCache* m_cache = nullptr; // child
@@ -104,6 +106,8 @@ private:
     QString m_lastSearch;
     MediaBinBrowsing::Filter m_lastFilter = MediaBinBrowsing::Filter::all;
 
+    QList<MediaReference> m_mediaFoldersSource;
+    std::optional<QSet<QString>> m_mediaFolders;
     mutable std::optional<Key> m_key;
     mutable QList<MediaReference> m_visible;
     mutable MediaBinBrowsing::Browse m_browse;

@@ -19,9 +19,9 @@ namespace MediaBinFolders {
 QStringList collectImported(const QString& root);
 
 // The bin folders to show besides those of the media: "Imported/" plus every folder under
-// Media/Imported and Audio/Imported, and each media item's collapsed folder with its
-// ancestors. Empty without a package.
-QSet<QString> knownFolders(const std::optional<QString>& packagePath, const QList<MediaReference>& media);
+// Media/Imported and Audio/Imported, together with `mediaFolders` (the media's own folders,
+// `MediaBinBrowsing::foldersFromMedia`). Empty without a package.
+QSet<QString> knownFolders(const std::optional<QString>& packagePath, const QSet<QString>& mediaFolders);
 
 // Makes the package folder behind a new bin folder under Imported (with intermediate
 // folders); false only when the path is refused (a failure to make it is not reported).

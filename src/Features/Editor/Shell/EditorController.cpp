@@ -61,7 +61,7 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
     , m_app(app)
     , m_session(std::make_unique<EditorSession>())
     , m_hooks(std::move(services.playbackHooks))
-    , m_voiceover(std::make_unique<VoiceoverRecorder>())
+    , m_voiceover(std::make_unique<VoiceoverRecorder>(std::move(services.openMicrophone)))
     , m_post(std::move(services.post))
     , m_ensureMicrophone(std::move(services.ensureMicrophone))
     , m_defaults(services.defaults ? services.defaults : &UserDefaults::standard())
@@ -90,6 +90,8 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
 
     connect(&m_app, &AppState::currentProjectChanged, this, &EditorController::projectChanged);
     connect(&m_app, &AppState::currentPackageURLChanged, this, &EditorController::refreshInputs);
+    // A take belongs to the package it began in: another package ends it, without a file.
+    connect(&m_app, &AppState::currentPackageURLChanged, this, [this] { m_voiceover->cancel(); });
     connect(&m_app.commandStack(), &CommandStack::historyChanged, this, &EditorController::refreshInputs);
     connect(m_voiceover.get(), &VoiceoverRecorder::recordingChanged, this, &EditorController::refreshInputs);
     // The menus' flags read the typing gate and the recorder.
@@ -517,6 +519,20 @@ void EditorController::clearTimelineSelection()
         state.selectedKeyframeIDs.clear();
         state.keyframeSelectionAnchor.reset();
     });
+}
+
+void EditorController::beginMediaTask()
+{
+    if (++m_mediaTasks == 1)
+        mutate([](EditorState& state) { state.isImportingMedia = true; });
+}
+
+void EditorController::endMediaTask()
+{
+    if (m_mediaTasks == 0)
+        return;
+    if (--m_mediaTasks == 0)
+        mutate([](EditorState& state) { state.isImportingMedia = false; });
 }
 
 void EditorController::hotkeyToggle() { m_actions->togglePlayback(); }

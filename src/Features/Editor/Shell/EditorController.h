@@ -22,6 +22,7 @@ class QWidget;
 namespace velotrine {
 
 class AppState;
+class AudioCaptureSource;
 class EditorTimelineBindings;
 class MediaBinController;
 class TimelineBindings;
@@ -56,6 +57,8 @@ public:
         std::function<void(std::function<void()>)> post;
         // Asks for the microphone before a narration take; none asks the system's permissions.
         std::function<bool()> ensureMicrophone;
+        // Opens the narration takes' input; none opens the default microphone.
+        std::function<std::unique_ptr<AudioCaptureSource>()> openMicrophone;
     };
 
     EditorController(AppState& app, Services services, QObject* parent = nullptr);
@@ -82,6 +85,11 @@ public:
 
     // Runs `task` on a later turn (the shell's tasks: drops, the backfill).
     void post(std::function<void()> task) { m_post(std::move(task)); }
+
+    // The imports and extractions under way: isImportingMedia holds while one runs, so the
+    // first to end does not clear it while another still works.
+    void beginMediaTask();
+    void endMediaTask();
 
     // The workspace window the menus see this editor in.
     void setWindow(QWidget* window);
@@ -212,6 +220,7 @@ private:
     std::function<bool()> m_ensureMicrophone;
     UserDefaults* m_defaults = nullptr;
     QPointer<QWidget> m_window;
+    int m_mediaTasks = 0;
 
     EditorTimelineCallbacks m_callbacks;
     EditorTimelineBindings* m_timelineBindings = nullptr; // child

@@ -173,6 +173,55 @@ TEST(MediaBinController, moveOntoATakenNameNumbersItAndUndoPutsItBack)
     EXPECT_EQ(fixture.listedNames(), (QStringList { "a.mov", "b.mov" }));
 }
 
+// Renames media paths in the document only, as an edit of project.json would.
+class RenameMediaPathsForBinTest final : public EditorCommand {
+public:
+    RenameMediaPathsForBinTest(QString prefix, QString renamed)
+        : m_prefix(std::move(prefix))
+        , m_renamed(std::move(renamed))
+    {
+    }
+    QString name() const override { return QStringLiteral("Rename"); }
+    EditorCommandKind kind() const override { return EditorCommandKind::setLaneHidden; }
+    void validate(const VelotrineProject&) const override { }
+    void execute(VelotrineProject& project) override
+    {
+        m_before = project.media;
+        for (MediaReference& item : project.media) {
+            if (item.relativePath.startsWith(m_prefix))
+                item.relativePath = m_renamed;
+        }
+    }
+    void undo(VelotrineProject& project) override { project.media = m_before; }
+
+private:
+    QString m_prefix;
+    QString m_renamed;
+    QList<MediaReference> m_before;
+};
+
+// The media's folders are kept between refreshes: a changed media list, even of the same
+// length and naming folders that are not on disk, must still show in the next refresh.
+TEST(MediaBinController, refreshFollowsAChangedMediaListOfTheSameLength)
+{
+    MediaBinFixture fixture(binFixturePaths());
+    fixture.bin().refreshExtraFolders();
+    EXPECT_TRUE(fixture.state().mediaBinExtraFolders.contains(QStringLiteral("Imported/Raw")));
+    const std::tuple<const char*, const char*, const char*> renames[] = {
+        { "Media/Imported/Raw/", "Media/Imported/Elsewhere/Deep/a.mov", "Imported/Elsewhere/Deep" },
+        { "Media/Imported/Elsewhere/", "Media/Imported/Other/a.mov", "Imported/Other" },
+    };
+    for (const auto& [prefix, path, folder] : renames) {
+        ASSERT_TRUE(fixture.app().perform(
+            std::make_shared<RenameMediaPathsForBinTest>(QString::fromLatin1(prefix), QString::fromLatin1(path))));
+        fixture.bin().refreshExtraFolders();
+        EXPECT_TRUE(fixture.state().mediaBinExtraFolders.contains(QString::fromLatin1(folder))) << folder;
+    }
+    // Raw is still on disk; the folder only the earlier list named is gone.
+    EXPECT_TRUE(fixture.state().mediaBinExtraFolders.contains(QStringLiteral("Imported/Raw")));
+    EXPECT_FALSE(fixture.state().mediaBinExtraFolders.contains(QStringLiteral("Imported/Elsewhere/Deep")));
+}
+
 TEST(MediaBinController, addAtPlayheadTakesTheActionSet)
 {
     MediaBinFixture fixture(binFixturePaths());
