@@ -4,6 +4,7 @@
 #include "Features/Timeline/Blocks/ClipLaneRows.h"
 #include "Features/Timeline/Panel/TimelineGestureRouter.h"
 #include "Features/Timeline/Panel/TimelineLaneRowDelegate.h"
+#include "Features/Timeline/Panel/TimelineLaneRowsLayer.h"
 #include "Features/Timeline/Panel/TimelinePaintContext.h"
 #include "Features/Timeline/Panel/TimelinePanelFixture.h"
 
