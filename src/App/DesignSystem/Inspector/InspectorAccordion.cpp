@@ -107,6 +107,17 @@ InspectorAccordion::InspectorAccordion(
     m_header->setAccessibleDescription(QStringLiteral("Expand"));
 }
 
+void InspectorAccordion::setTitle(const QString& title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    m_header->setAccessibleName(title);
+    if (!m_scrollID)
+        setObjectName(title);
+    m_header->update();
+}
+
 void InspectorAccordion::setExpanded(bool expanded)
 {
     if (expanded == m_expanded)

@@ -33,6 +33,8 @@ public:
         const QString& title, std::optional<QString> scrollID, Builder builder, QWidget* parent = nullptr);
 
     QString title() const { return m_title; }
+    // Renames the section in place; an open card stays.
+    void setTitle(const QString& title);
     // The scroll identifier, or else the title.
     QString resolvedScrollID() const { return m_scrollID.value_or(m_title); }
 

@@ -66,6 +66,12 @@ QString InspectorSegmentTrack::shownLabel(int index) const
     return fitText(segmentFont(), m_labels[index], segmentRect(index).width() - 2 * m_labelInset, m_minScale).text;
 }
 
+void InspectorSegmentTrack::setLabelPainters(std::vector<LabelPainter> painters)
+{
+    m_painters = std::move(painters);
+    update();
+}
+
 void InspectorSegmentTrack::paintEvent(QPaintEvent*)
 {
     const VelotrinePalette& palette = VelotrineChromeContext::palette();
@@ -81,9 +87,16 @@ void InspectorSegmentTrack::paintEvent(QPaintEvent*)
             painter.setBrush(withOpacity(VelotrineChromeContext::primaryLabel(), 0.12));
             painter.drawRoundedRect(segment, 6, 6);
         }
+        const QColor color = m_selected[i] ? palette.controlAccent : palette.secondaryLabel;
+        if (std::size_t(i) < m_painters.size() && m_painters[std::size_t(i)]) {
+            painter.save();
+            m_painters[std::size_t(i)](painter, segment.adjusted(m_labelInset, 0, -m_labelInset, 0), color);
+            painter.restore();
+            continue;
+        }
         const FittedText fitted = fitText(segmentFont(), m_labels[i], segment.width() - 2 * m_labelInset, m_minScale);
         painter.setFont(fitted.font);
-        painter.setPen(m_selected[i] ? palette.controlAccent : palette.secondaryLabel);
+        painter.setPen(color);
         painter.drawText(
             segment.adjusted(m_labelInset, 0, -m_labelInset, 0), Qt::AlignCenter | Qt::TextSingleLine, fitted.text);
     }

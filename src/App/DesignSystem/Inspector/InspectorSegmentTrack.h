@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 namespace velotrine {
@@ -18,9 +19,14 @@ public:
     InspectorSegmentTrack(qreal minScale, int labelInset, QWidget* parent = nullptr);
 
     void setLabels(std::vector<QString> labels);
+    // Draws a segment's label in its rectangle (less the inset) and colour in place of its
+    // text; an empty painter leaves the text.
+    using LabelPainter = std::function<void(QPainter& painter, const QRectF& rect, const QColor& color)>;
+    void setLabelPainters(std::vector<LabelPainter> painters);
     // Indices drawn as selected (several when the values repeat, none when absent).
     void setSelected(std::vector<bool> selected);
     const std::vector<QString>& labels() const { return m_labels; }
+    bool isSelected(int index) const { return index >= 0 && std::size_t(index) < m_selected.size() && m_selected[std::size_t(index)]; }
 
     // The segment's rectangle and the text it shows at the current size.
     QRectF segmentRect(int index) const;
@@ -39,6 +45,7 @@ protected:
 
 private:
     std::vector<QString> m_labels;
+    std::vector<LabelPainter> m_painters;
     std::vector<bool> m_selected;
     qreal m_minScale;
     int m_labelInset;

@@ -3,6 +3,7 @@
 #include "Features/Editor/Inspector/BatchClipInspector.h"
 #include "Features/Editor/Inspector/ClipInspector.h"
 #include "Features/Editor/Inspector/GroupClipInspector.h"
+#include "Features/Editor/Inspector/Text/TextClipInspector.h"
 #include "Features/Editor/Inspector/TimelineTransitionInspector.h"
 
 namespace velotrine {
@@ -30,6 +31,8 @@ InspectorFactory InspectorFactory::standard()
     factory.group
         = [](const GroupInspectorInputs& inputs, QWidget* parent) { return new GroupClipInspector(inputs, parent); };
     factory.clip = [](const ClipInspectorInputs& inputs, QWidget* parent) { return new ClipInspector(inputs, parent); };
+    factory.text
+        = [](const TextInspectorInputs& inputs, QWidget* parent) { return new TextClipInspector(inputs, parent); };
     return factory;
 }
 

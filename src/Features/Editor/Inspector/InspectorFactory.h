@@ -24,6 +24,7 @@
 
 namespace velotrine {
 
+class AppState;
 class InspectorAccordion;
 
 // The contract between the inspector column and every inspector it holds.
@@ -172,6 +173,8 @@ struct TextInspectorInputs {
     bool captionStyleAppliesToAll = false;
     std::function<void(bool appliesToAll)> setCaptionStyleAppliesToAll;
     std::function<void(const QString& name, const TextClipStyle& style)> onSaveCaptionStyle;
+    // Asks for a waiting burst before any other change of the project (none: nothing asks).
+    AppState* pendingEdits = nullptr;
 };
 
 struct GroupInspectorInputs {
