@@ -10,6 +10,7 @@
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/Uuid.h"
 #include "Features/Editor/Inspector/Text/TextClipInspector.h"
+#include "Features/Editor/Inspector/Text/TextClipInspectorModel.h"
 #include "Features/Editor/Inspector/Text/TextFillSections.h"
 #include "Features/Editor/Inspector/Text/TextTypographySection.h"
 #include "LargeProject.h"
@@ -107,8 +108,9 @@ int main(int argc, char** argv)
         in.common.selectedKeyframeIDs = selection;
         in.common.setSelectedKeyframeIDs = [&selection](const QSet<QUuid>& ids) { selection = ids; };
         in.common.onLive = [&state](const TimelineClip& live) { state.replaceClipLive(live); };
-        in.common.onCommit
-            = [&state](const TimelineClip& before, const TimelineClip& after) { state.finishLiveClipEdit(before, after); };
+        in.common.onCommit = [&state](const TimelineClip& before, const TimelineClip& after) {
+            state.finishLiveClipEdit(before, after);
+        };
         in.canvasWidth = double(state.currentProject()->canvas.width);
         in.canvasHeight = double(state.currentProject()->canvas.height);
         in.setContentFocused = [](bool) {};
@@ -145,6 +147,9 @@ int main(int argc, char** argv)
     }
     printInspectorBenchFigures("caption Fill hue drag tick (every section open)", hues, false);
 
+    // The drags' burst goes out first, so playback samples the keyframes as it does idle.
+    state.flushPendingEdits();
+    std::printf("burst committed: %s\n", inspector.model().hasPendingCommit() ? "no" : "yes");
     std::vector<double> refreshes;
     for (int i = 0; i < 600; ++i) {
         playhead = caption.start.seconds + i / 60.0;

@@ -26,7 +26,10 @@ public:
     // Indices drawn as selected (several when the values repeat, none when absent).
     void setSelected(std::vector<bool> selected);
     const std::vector<QString>& labels() const { return m_labels; }
-    bool isSelected(int index) const { return index >= 0 && std::size_t(index) < m_selected.size() && m_selected[std::size_t(index)]; }
+    bool isSelected(int index) const
+    {
+        return index >= 0 && std::size_t(index) < m_selected.size() && m_selected[std::size_t(index)];
+    }
 
     // The segment's rectangle and the text it shows at the current size.
     QRectF segmentRect(int index) const;

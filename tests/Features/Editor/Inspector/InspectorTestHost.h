@@ -186,9 +186,8 @@ public:
         inputs.setContentFocused = [this](bool focused) { contentFocused = focused; };
         inputs.captionStyleAppliesToAll = captionStyleAppliesToAll;
         inputs.setCaptionStyleAppliesToAll = [this](bool all) { captionStyleAppliesToAll = all; };
-        inputs.onSaveCaptionStyle = [this](const QString& name, const TextClipStyle&) {
-            record(QStringLiteral("save style %1").arg(name));
-        };
+        inputs.onSaveCaptionStyle
+            = [this](const QString& name, const TextClipStyle&) { record(QStringLiteral("save style %1").arg(name)); };
         inputs.pendingEdits = &app();
         return inputs;
     }

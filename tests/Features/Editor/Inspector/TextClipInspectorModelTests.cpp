@@ -47,8 +47,8 @@ TEST(TextClipInspectorModel, editsCommitOncePerBurstAtTheRightTime)
             } },
         { "typing a word", textRigTitle(QString()),
             [](TextClipInspectorModel& model, TextInspectorRig& rig) {
-                for (const QString& typed : { QStringLiteral("W"), QStringLiteral("Wo"), QStringLiteral("Wor"),
-                         QStringLiteral("Word") }) {
+                for (const QString& typed :
+                    { QStringLiteral("W"), QStringLiteral("Wo"), QStringLiteral("Wor"), QStringLiteral("Word") }) {
                     model.updateContentText(typed);
                     rig.wait(120);
                 }
@@ -175,8 +175,8 @@ TEST(TextClipInspectorModel, typingKeepsOrRedealsTheCaptionsWordTimings)
         EXPECT_EQ(stored.textStyle->text, c.typed);
         EXPECT_EQ(stored.textStyle->wordTimings, c.timings);
         if (c.typed.isEmpty()) {
-            const LayerTransform fitted = TextBoxFitting::fittedTransform(
-                *stored.textStyle, clip.transform, 1920, 1080, true);
+            const LayerTransform fitted
+                = TextBoxFitting::fittedTransform(*stored.textStyle, clip.transform, 1920, 1080, true);
             EXPECT_DOUBLE_EQ(stored.transform.width, fitted.width) << "the box is fitted to nothing";
             EXPECT_DOUBLE_EQ(stored.transform.height, fitted.height);
         }
@@ -342,9 +342,8 @@ TEST(TextClipInspectorModel, layoutEditsKeepTheAlignedEdge)
     };
     const auto width = [](double w) { return [w](TextClipInspectorModel& model) { model.setBoxWidth(w); }; };
     const auto height = [](double h) { return [h](TextClipInspectorModel& model) { model.setBoxHeight(h); }; };
-    const auto anchor = [](TextClipStyle::CanvasAnchor a) {
-        return [a](TextClipInspectorModel& model) { model.applyAnchor(a); };
-    };
+    const auto anchor
+        = [](TextClipStyle::CanvasAnchor a) { return [a](TextClipInspectorModel& model) { model.applyAnchor(a); }; };
     const std::vector<Case> cases = {
         { "a title's width of 2.0", ClipKind::title, BoxSizing::fixed, A::center, V::middle, width(2.0),
             box(0.5, 0.5, 1.5, 0.2), BoxSizing::fixed },
@@ -362,8 +361,8 @@ TEST(TextClipInspectorModel, layoutEditsKeepTheAlignedEdge)
             box(0.5, 0.6, 0.4, 0.4), BoxSizing::fixed },
         { "bottom edge kept", ClipKind::title, BoxSizing::autoHeight, A::center, V::bottom, height(0.4),
             box(0.5, 0.4, 0.4, 0.4), BoxSizing::fixed },
-        { "topLeft", ClipKind::title, BoxSizing::fixed, A::center, V::middle, anchor(TextClipStyle::CanvasAnchor::topLeft),
-            box(0.2, 0.1, 0.4, 0.2), BoxSizing::fixed },
+        { "topLeft", ClipKind::title, BoxSizing::fixed, A::center, V::middle,
+            anchor(TextClipStyle::CanvasAnchor::topLeft), box(0.2, 0.1, 0.4, 0.2), BoxSizing::fixed },
         { "bottomRight", ClipKind::title, BoxSizing::fixed, A::center, V::middle,
             anchor(TextClipStyle::CanvasAnchor::bottomRight), box(0.8, 0.9, 0.4, 0.2), BoxSizing::fixed },
     };

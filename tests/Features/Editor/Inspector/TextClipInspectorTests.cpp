@@ -123,7 +123,7 @@ TEST(TextClipInspector, listsTheSectionsTheStyleUses)
         bool paths;
         QList<Section> listed; // of the five optional ones
     };
-    const auto none = [](TextClipStyle&) { };
+    const auto none = [](TextClipStyle&) {};
     const std::vector<Case> cases = {
         { "a plain title", false, none, false, {} },
         { "a plate", false, [](TextClipStyle& s) { s.backgroundHex = QStringLiteral("#000000"); }, false,
@@ -132,8 +132,9 @@ TEST(TextClipInspector, listsTheSectionsTheStyleUses)
         { "a stroke just above", false, [](TextClipStyle& s) { s.strokeWidth = 0.21; }, false, { Section::stroke } },
         { "a shadow", false, [](TextClipStyle& s) { s.shadow = true; }, false, { Section::shadow } },
         { "paths offered", false, none, true, { Section::path } },
-        { "a title with karaoke", false, [](TextClipStyle& s) { s.wordEmphasis = TextClipStyle::WordEmphasis::karaoke; },
-            false, { Section::words } },
+        { "a title with karaoke", false,
+            [](TextClipStyle& s) { s.wordEmphasis = TextClipStyle::WordEmphasis::karaoke; }, false,
+            { Section::words } },
         { "a caption", true, none, false, { Section::words } },
     };
     const QList<Section> optional
@@ -332,7 +333,8 @@ TEST(TextClipInspector, anotherClipOrHidingCommitsTheBurstAndEndsTheTyping)
     const TimelineClip first = textRigTitle(QStringLiteral("First"));
     const TimelineClip second = textRigTitle(QStringLiteral("Second"));
     TextInspectorRig rig(first, { second });
-    TextClipInspector inspector(rig.host.textInputs(first.id), nullptr, std::make_unique<test::ManualCommitTimer>(rig.clock));
+    TextClipInspector inspector(
+        rig.host.textInputs(first.id), nullptr, std::make_unique<test::ManualCommitTimer>(rig.clock));
     inspector.show();
     inspector.model().updateStyle([](TextClipStyle& style) { style.fontSize = 99; });
     rig.host.contentFocused = true;
@@ -473,10 +475,11 @@ TEST(TextClipInspector, theShadowAndEffectRanges)
         double lower;
         double upper;
     };
-    for (const Range& range : { Range { rows.shadowX(), "-99", "99", -20, 20 }, Range { rows.shadowY(), "-99", "99", -20, 20 },
-             Range { rows.shadowBlur(), "-5", "99", 0, 24 }, Range { rows.glyphBlur(), "-5", "99", 0, 36 },
-             Range { rows.warp(), "-5", "150", 0, 1 } }) {
-        for (const auto& [typed, expected] : { std::pair { range.low, range.lower }, std::pair { range.high, range.upper } }) {
+    for (const Range& range : { Range { rows.shadowX(), "-99", "99", -20, 20 },
+             Range { rows.shadowY(), "-99", "99", -20, 20 }, Range { rows.shadowBlur(), "-5", "99", 0, 24 },
+             Range { rows.glyphBlur(), "-5", "99", 0, 36 }, Range { rows.warp(), "-5", "150", 0, 1 } }) {
+        for (const auto& [typed, expected] :
+            { std::pair { range.low, range.lower }, std::pair { range.high, range.upper } }) {
             range.slider->valueField()->setText(QString::fromLatin1(typed));
             range.slider->valueField()->commitDraft();
             EXPECT_DOUBLE_EQ(range.slider->value(), expected) << typed;
@@ -571,13 +574,16 @@ TEST(TextClipInspector, wordAnimationShowsTheRolesOfTheMode)
     EXPECT_TRUE(words.savedStyles()->isHidden());
     EXPECT_FALSE(words.highlightGroup()->isHidden());
     EXPECT_TRUE(words.accentGroup()->isHidden());
-    EXPECT_EQ(words.activeEditor()->colorKey(), TextWordRoleEditor::keyOf(QStringLiteral("Text"), QStringLiteral("#FFFFFF")));
-    EXPECT_EQ(words.spokenEditor()->colorSelector()->hex(), QStringLiteral("#FFFFFF")) << "a role without a colour shows the fill";
+    EXPECT_EQ(
+        words.activeEditor()->colorKey(), TextWordRoleEditor::keyOf(QStringLiteral("Text"), QStringLiteral("#FFFFFF")));
+    EXPECT_EQ(words.spokenEditor()->colorSelector()->hex(), QStringLiteral("#FFFFFF"))
+        << "a role without a colour shows the fill";
 
     textInspectorAction(words.styleMenu(), QStringLiteral("Karaoke"))->trigger();
     EXPECT_FALSE(words.accentGroup()->isHidden());
     EXPECT_EQ(words.accentColor()->hex(), QStringLiteral("#00FF00")) << "the box colour is the accent";
-    EXPECT_EQ(words.activeEditor()->colorKey(), TextWordRoleEditor::keyOf(QStringLiteral("Color"), QStringLiteral("#FFFFFF")));
+    EXPECT_EQ(words.activeEditor()->colorKey(),
+        TextWordRoleEditor::keyOf(QStringLiteral("Color"), QStringLiteral("#FFFFFF")));
     EXPECT_EQ(words.timingHint()->text(), QStringLiteral("Words advance evenly across this clip’s duration."));
 
     // A new fill colour makes the role selectors afresh, once.
@@ -590,7 +596,8 @@ TEST(TextClipInspector, wordAnimationShowsTheRolesOfTheMode)
     EXPECT_EQ(words.spokenEditor()->colorSelector(), spoken) << "the same key keeps the selector";
 
     InspectorSlider* upcoming = words.upcomingEditor()->opacitySlider();
-    for (const auto& [typed, stored] : { std::pair { "150", 1.0 }, std::pair { "-5", 0.0 }, std::pair { "100", 1.0 } }) {
+    for (const auto& [typed, stored] :
+        { std::pair { "150", 1.0 }, std::pair { "-5", 0.0 }, std::pair { "100", 1.0 } }) {
         upcoming->valueField()->setText(QString::fromLatin1(typed));
         upcoming->valueField()->commitDraft();
         EXPECT_DOUBLE_EQ(window.model().style().upcomingWord.opacity, stored) << typed;

@@ -63,7 +63,8 @@ struct TextInspectorRig {
 
     TextClipInspectorModel& make()
     {
-        model = std::make_unique<TextClipInspectorModel>(host.textInputs(id), std::make_unique<ManualCommitTimer>(clock));
+        model
+            = std::make_unique<TextClipInspectorModel>(host.textInputs(id), std::make_unique<ManualCommitTimer>(clock));
         host.echo = [this] {
             if (model)
                 model->setInputs(host.textInputs(id));

@@ -79,8 +79,10 @@ void typingEndsOnEscapeAndOnTheWordAnimationHeader()
     // Type again, then press the "Word animation" header: the editing ends first.
     clickTextInspectorWidget(field);
     ASSERT_TRUE(test::waitUntil([&] { return field->hasFocus(); }, 30s));
+    runTextInspectorXdotool({ QStringLiteral("key"), QStringLiteral("ctrl+End") });
     typeTextInspectorKeys(QStringLiteral(" three"));
-    ASSERT_TRUE(test::waitUntil([&] { return field->toPlainText() == QStringLiteral("one two three"); }, 30s));
+    ASSERT_TRUE(test::waitUntil([&] { return field->toPlainText().size() == 13; }, 30s));
+    ASSERT_EQ(field->toPlainText(), QStringLiteral("one two three"));
     EXPECT_TRUE(typing.isTyping());
     InspectorAccordion* words = inspector->accordion(TextInspectorSection::words);
     clickTextInspectorWidget(words->header());

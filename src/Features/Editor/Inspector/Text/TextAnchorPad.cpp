@@ -26,8 +26,8 @@ public:
         setMinimumWidth(10);
         setFixedHeight(TextAnchorPad::kCellHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this,
-            qOverload<>(&QWidget::update));
+        connect(
+            &VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, qOverload<>(&QWidget::update));
     }
 
     QSize sizeHint() const override { return QSize(40, TextAnchorPad::kCellHeight); }

@@ -30,8 +30,8 @@ class TextClipInspector final : public InspectorViewOf<TextInspectorInputs> {
 
 public:
     // None gives the application's timer.
-    explicit TextClipInspector(const TextInspectorInputs& inputs, QWidget* parent = nullptr,
-        std::unique_ptr<InspectorCommitTimer> timer = {});
+    explicit TextClipInspector(
+        const TextInspectorInputs& inputs, QWidget* parent = nullptr, std::unique_ptr<InspectorCommitTimer> timer = {});
     ~TextClipInspector() override;
 
     void setInputs(const TextInspectorInputs& inputs) override;

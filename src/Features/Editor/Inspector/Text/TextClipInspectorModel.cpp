@@ -129,8 +129,8 @@ void TextClipInspectorModel::fitBox(TimelineClip& updated, const TextClipStyle& 
     if (edited.followsPath())
         return;
     // Read now: the pose of the clip before this edit, with the selection just written.
-    const LayerTransform fitted = TextBoxFitting::fittedTransform(
-        edited, editTransform(), m_inputs.canvasWidth, m_inputs.canvasHeight, true);
+    const LayerTransform fitted
+        = TextBoxFitting::fittedTransform(edited, editTransform(), m_inputs.canvasWidth, m_inputs.canvasHeight, true);
     updated.applyTransformEdit(fitted, m_selected, m_inputs.common.playheadSeconds);
     reselectKeyframeIfNeeded(updated);
 }
@@ -159,8 +159,7 @@ void TextClipInspectorModel::updateContentText(const QString& text)
     const qsizetype oldWords = TextClipStyle::wordRanges(edited.text).size();
     edited.text = text;
     const bool caption = isCaption();
-    if (caption
-        && (edited.wordTimings.isEmpty() || TextClipStyle::wordRanges(text).size() != oldWords))
+    if (caption && (edited.wordTimings.isEmpty() || TextClipStyle::wordRanges(text).size() != oldWords))
         edited.wordTimings = TextClipStyle::evenWordTimings(text, updated.duration.seconds);
     // What the inspector shows becomes the base, so a keyframe's look typed over stays.
     updated.textStyle = edited;

@@ -84,7 +84,8 @@ void TextFillSections::buildFill(InspectorFormCard& card)
     card.addRow(m_fillHint);
     m_fillColor = colorRow([](TextClipStyle& style, const QString& hex) { style.colorHex = hex; });
     card.addRow(m_fillColor);
-    m_fillOpacity = textInspectorSlider({ QStringLiteral("Opacity"), 0, 1, std::nullopt, 0, QStringLiteral("%"), {}, 100 },
+    m_fillOpacity = textInspectorSlider(
+        { QStringLiteral("Opacity"), 0, 1, std::nullopt, 0, QStringLiteral("%"), {}, 100 },
         [model](double value) { model->updateStyle([value](TextClipStyle& style) { style.fillOpacity = value; }); });
     card.addRow(m_fillOpacity);
 
@@ -118,9 +119,8 @@ void TextFillSections::buildBackground(InspectorFormCard& card)
 {
     TextClipInspectorModel* model = &m_model;
     m_plateToggle = new InspectorToggleRow(QStringLiteral("Show background"), InspectorToggleRow::LabelWidth::natural);
-    QObject::connect(m_plateToggle, &InspectorToggleRow::toggled, m_plateToggle, [model](bool on) {
-        model->updateStyle([on](TextClipStyle& style) { showBackground(style, on); });
-    });
+    QObject::connect(m_plateToggle, &InspectorToggleRow::toggled, m_plateToggle,
+        [model](bool on) { model->updateStyle([on](TextClipStyle& style) { showBackground(style, on); }); });
     card.addRow(m_plateToggle);
     m_plateRows = textFillRowsBox();
     auto* rows = static_cast<QVBoxLayout*>(m_plateRows->layout());
@@ -140,9 +140,8 @@ void TextFillSections::buildBackground(InspectorFormCard& card)
     rows->addWidget(m_plateShape);
     m_plateShapeHint = new InspectorHint(QString());
     rows->addWidget(m_plateShapeHint);
-    m_corners = textInspectorSlider({ QStringLiteral("Corners"), 0, 48, 1.0, 0 }, [model](double value) {
-        model->updateStyle([value](TextClipStyle& style) { style.cornerRadius = value; });
-    });
+    m_corners = textInspectorSlider({ QStringLiteral("Corners"), 0, 48, 1.0, 0 },
+        [model](double value) { model->updateStyle([value](TextClipStyle& style) { style.cornerRadius = value; }); });
     rows->addWidget(m_corners);
     rows->addWidget(new InspectorHint(QStringLiteral("Plate color and corners can differ per keyframe.")));
     card.addRow(m_plateRows);
@@ -165,17 +164,20 @@ void TextFillSections::buildStroke(InspectorFormCard& card)
     auto* rows = static_cast<QVBoxLayout*>(m_outlineRows->layout());
     m_outlineColor = colorRow([](TextClipStyle& style, const QString& hex) { style.strokeHex = hex; });
     rows->addWidget(m_outlineColor);
-    m_outlineWidth = textInspectorSlider({ QStringLiteral("Width"), 0.5, 12, 0.5, 1 }, [model](double value) {
-        model->updateStyle([value](TextClipStyle& style) { style.strokeWidth = value; });
-    });
+    m_outlineWidth = textInspectorSlider({ QStringLiteral("Width"), 0.5, 12, 0.5, 1 },
+        [model](double value) { model->updateStyle([value](TextClipStyle& style) { style.strokeWidth = value; }); });
     rows->addWidget(m_outlineWidth);
     using S = ShapeClipStyle::StrokeAlignment;
     m_outlineAlignment = new InspectorSegmentedPicker(QStringLiteral("Stroke align"),
-        { { QVariant(int(S::outside)), QStringLiteral("Outside") }, { QVariant(int(S::center)), QStringLiteral("Center") },
+        { { QVariant(int(S::outside)), QStringLiteral("Outside") },
+            { QVariant(int(S::center)), QStringLiteral("Center") },
             { QVariant(int(S::inside)), QStringLiteral("Inside") } });
-    QObject::connect(m_outlineAlignment, &InspectorChoiceBar::picked, m_outlineAlignment, [model](const QVariant& value) {
-        model->updateStyle([alignment = S(value.toInt())](TextClipStyle& style) { style.strokeAlignment = alignment; });
-    });
+    QObject::connect(
+        m_outlineAlignment, &InspectorChoiceBar::picked, m_outlineAlignment, [model](const QVariant& value) {
+            model->updateStyle(
+                [alignment = S(value.toInt())](TextClipStyle& style) { style.strokeAlignment = alignment; });
+        });
+    fitTextRowLabel(m_outlineAlignment);
     rows->addWidget(m_outlineAlignment);
     card.addRow(m_outlineRows);
 }

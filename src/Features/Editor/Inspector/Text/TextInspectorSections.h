@@ -9,7 +9,19 @@
 namespace velotrine {
 
 // The text inspector's eleven sections, top to bottom.
-enum class TextInspectorSection { content, layout, typography, fill, background, stroke, shadow, effects, path, words, motion };
+enum class TextInspectorSection {
+    content,
+    layout,
+    typography,
+    fill,
+    background,
+    stroke,
+    shadow,
+    effects,
+    path,
+    words,
+    motion
+};
 
 inline constexpr std::array kTextInspectorSections = { TextInspectorSection::content, TextInspectorSection::layout,
     TextInspectorSection::typography, TextInspectorSection::fill, TextInspectorSection::background,

@@ -66,8 +66,8 @@ void TextLayoutSection::build(InspectorFormCard& card)
             { QVariant(int(TextClipStyle::BoxSizing::autoHeight)), QStringLiteral("Auto H") },
             { QVariant(int(TextClipStyle::BoxSizing::fixed)), QStringLiteral("Fixed") } });
     QObject::connect(m_box, &InspectorChoiceBar::picked, m_box, [model](const QVariant& value) {
-        model->updateStyle([sizing = TextClipStyle::BoxSizing(value.toInt())](
-                              TextClipStyle& style) { style.boxSizing = sizing; });
+        model->updateStyle(
+            [sizing = TextClipStyle::BoxSizing(value.toInt())](TextClipStyle& style) { style.boxSizing = sizing; });
     });
     sizing->addRow(m_box);
     m_boxHint = new InspectorHint(QString());
@@ -86,13 +86,12 @@ void TextLayoutSection::build(InspectorFormCard& card)
         pose([](LayerTransform& edited, double value) { edited.y = value; }));
     place->addRow(m_y);
     const auto width = [model](double value) { model->setBoxWidth(value); };
-    m_captionWidth = textInspectorSlider(textPercentOptions(QStringLiteral("Width"),
-                                             TextClipInspectorModel::kWidthLower,
-                                             TextClipInspectorModel::kCaptionWidthUpper),
-        width);
+    m_captionWidth
+        = textInspectorSlider(textPercentOptions(QStringLiteral("Width"), TextClipInspectorModel::kWidthLower,
+                                  TextClipInspectorModel::kCaptionWidthUpper),
+            width);
     place->addRow(m_captionWidth);
-    m_titleWidth = textInspectorSlider(textPercentOptions(QStringLiteral("Width"),
-                                           TextClipInspectorModel::kWidthLower,
+    m_titleWidth = textInspectorSlider(textPercentOptions(QStringLiteral("Width"), TextClipInspectorModel::kWidthLower,
                                            TextClipInspectorModel::kTitleWidthUpper),
         width);
     place->addRow(m_titleWidth);
@@ -100,9 +99,8 @@ void TextLayoutSection::build(InspectorFormCard& card)
                                        TextClipInspectorModel::kHeightUpper),
         [model](double value) { model->setBoxHeight(value); });
     place->addRow(m_height);
-    m_padding = textInspectorSlider({ QStringLiteral("Padding"), 0, 48, 1.0, 0 }, [model](double value) {
-        model->updateStyle([value](TextClipStyle& style) { style.padding = value; });
-    });
+    m_padding = textInspectorSlider({ QStringLiteral("Padding"), 0, 48, 1.0, 0 },
+        [model](double value) { model->updateStyle([value](TextClipStyle& style) { style.padding = value; }); });
     place->addRow(m_padding);
     m_paddingHint = new InspectorHint(
         QStringLiteral("Inset around the glyphs. Use Auto H (not a tall Fixed height) so the plate hugs the lines."));

@@ -35,22 +35,22 @@ void TextMotionSection::build(InspectorFormCard& card)
     TextClipInspectorModel* model = &m_model;
     TextClipStyle style = model->style();
     for (const End end : { End::entrance, End::exit }) {
-        auto* group = new InspectorSettingGroup(
-            end == End::entrance ? QStringLiteral("Entrance") : QStringLiteral("Exit"));
+        auto* group
+            = new InspectorSettingGroup(end == End::entrance ? QStringLiteral("Entrance") : QStringLiteral("Exit"));
         Rows& rows = m_rows[int(end)];
         rows.menu = new QMenu;
         for (int i = 0; i <= int(TextClipStyle::Motion::bounce); ++i) {
             const auto motion = TextClipStyle::Motion(i);
-            QObject::connect(rows.menu->addAction(TextClipStyle::motionTitle(motion)), &QAction::triggered,
-                rows.menu, [model, end, motion] {
+            QObject::connect(rows.menu->addAction(TextClipStyle::motionTitle(motion)), &QAction::triggered, rows.menu,
+                [model, end, motion] {
                     model->updateStyle([end, motion](TextClipStyle& edited) { textMotionField(edited, end) = motion; });
                 });
         }
         rows.style = new InspectorMenuField(
             QStringLiteral("Style"), TextClipStyle::motionTitle(textMotionField(style, end)), rows.menu);
         group->addRow(rows.style);
-        rows.duration = textInspectorSlider({ QStringLiteral("Duration"), kDurationLower, kDurationUpper,
-                                                kDurationStep, 2, QStringLiteral("s") },
+        rows.duration = textInspectorSlider(
+            { QStringLiteral("Duration"), kDurationLower, kDurationUpper, kDurationStep, 2, QStringLiteral("s") },
             [model, end](double value) {
                 model->updateStyle([end, value](TextClipStyle& edited) { textMotionDuration(edited, end) = value; });
             });

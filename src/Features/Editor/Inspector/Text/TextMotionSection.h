@@ -9,7 +9,6 @@
 
 #include <QPointer>
 
-
 namespace velotrine {
 
 class InspectorFormCard;

@@ -37,8 +37,8 @@ void TextPathSection::fillMenu(const QList<std::pair<QUuid, QString>>& pathClips
         return;
     m_menu->addSeparator();
     for (const auto& [id, label] : pathClips)
-        QObject::connect(m_menu->addAction(TextTypographySection::familyActionText(label)), &QAction::triggered,
-            m_menu, [model, id = id] {
+        QObject::connect(m_menu->addAction(TextTypographySection::familyActionText(label)), &QAction::triggered, m_menu,
+            [model, id = id] {
                 model->updateStyle([id](TextClipStyle& style) {
                     style.pathClipID = id;
                     if (style.alignment == TextClipStyle::Alignment::center)

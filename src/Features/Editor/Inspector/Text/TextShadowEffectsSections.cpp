@@ -51,8 +51,8 @@ void TextShadowEffectsSections::buildEffects(InspectorFormCard& card)
     auto* distortion = new InspectorSettingGroup(QStringLiteral("Distortion"));
     m_glyphBlur = textStyleFieldSlider(model, { QStringLiteral("Blur"), 0, 36, 1.0, 0 }, &TextClipStyle::glyphBlur);
     distortion->addRow(m_glyphBlur);
-    m_warp = textStyleFieldSlider(model, { QStringLiteral("Warp"), 0, 1, std::nullopt, 0, QStringLiteral("%"), {}, 100 },
-        &TextClipStyle::warpAmount);
+    m_warp = textStyleFieldSlider(model,
+        { QStringLiteral("Warp"), 0, 1, std::nullopt, 0, QStringLiteral("%"), {}, 100 }, &TextClipStyle::warpAmount);
     distortion->addRow(m_warp);
     distortion->addRow(new InspectorHint(
         QStringLiteral("Blur softens the letters. Warp arches the baseline — use Follow Path for a custom curve.")));

@@ -51,14 +51,16 @@ void paintSmallCapsLabel(QPainter& painter, const QRectF& rect, const QColor& co
     const QFont small = VelotrineTheme::systemFont(8, QFont::DemiBold);
     const QFontMetricsF largeMetrics(large);
     const QFontMetricsF smallMetrics(small);
-    const qreal width = largeMetrics.horizontalAdvance(QStringLiteral("A")) + smallMetrics.horizontalAdvance(QStringLiteral("G"));
+    const qreal width
+        = largeMetrics.horizontalAdvance(QStringLiteral("A")) + smallMetrics.horizontalAdvance(QStringLiteral("G"));
     const qreal left = rect.center().x() - width / 2;
     const qreal baseline = rect.center().y() + (largeMetrics.ascent() - largeMetrics.descent()) / 2;
     painter.setPen(color);
     painter.setFont(large);
     painter.drawText(QPointF(left, baseline), QStringLiteral("A"));
     painter.setFont(small);
-    painter.drawText(QPointF(left + largeMetrics.horizontalAdvance(QStringLiteral("A")), baseline), QStringLiteral("G"));
+    painter.drawText(
+        QPointF(left + largeMetrics.horizontalAdvance(QStringLiteral("A")), baseline), QStringLiteral("G"));
 }
 
 QFont textFontPreview(const TextClipStyle& style)
@@ -156,8 +158,8 @@ void TextTypographySection::build(InspectorFormCard& card)
     m_weightMenu = new QMenu;
     for (int i = 0; i <= int(TextClipStyle::Weight::heavy); ++i) {
         const auto weight = TextClipStyle::Weight(i);
-        QObject::connect(m_weightMenu->addAction(textWeightTitle(weight)), &QAction::triggered, m_weightMenu,
-            [model, weight] {
+        QObject::connect(
+            m_weightMenu->addAction(textWeightTitle(weight)), &QAction::triggered, m_weightMenu, [model, weight] {
                 model->updateStyle([weight](TextClipStyle& edited) {
                     edited.weight = weight;
                     edited.bold = TextClipStyle::isBoldish(weight);
@@ -168,9 +170,8 @@ void TextTypographySection::build(InspectorFormCard& card)
     weightLayout->addWidget(m_weight);
     m_italic = new QCheckBox(QStringLiteral("Italic"));
     m_italic->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(m_italic, &QCheckBox::clicked, m_italic, [model](bool on) {
-        model->updateStyle([on](TextClipStyle& edited) { edited.italic = on; });
-    });
+    QObject::connect(m_italic, &QCheckBox::clicked, m_italic,
+        [model](bool on) { model->updateStyle([on](TextClipStyle& edited) { edited.italic = on; }); });
     weightLayout->addWidget(m_italic);
     font->addRow(weightRow);
     card.addRow(font);
@@ -184,9 +185,11 @@ void TextTypographySection::build(InspectorFormCard& card)
     spacing->addRow(m_lineHeight);
     m_letterSpacing = textInspectorSlider({ QStringLiteral("Letter spacing"), -10, 40, 0.5, 0, QStringLiteral("%") },
         edit([](TextClipStyle& edited, double value) { edited.letterSpacing = value; }));
+    fitTextRowLabel(m_letterSpacing);
     spacing->addRow(m_letterSpacing);
     m_paragraphSpacing = textInspectorSlider({ QStringLiteral("Paragraph spacing"), 0, 80, 1.0, 0 },
         edit([](TextClipStyle& edited, double value) { edited.paragraphSpacing = value; }));
+    fitTextRowLabel(m_paragraphSpacing);
     spacing->addRow(m_paragraphSpacing);
     card.addRow(spacing);
 
@@ -212,11 +215,12 @@ void TextTypographySection::build(InspectorFormCard& card)
     m_captionFlow = new InspectorSettingGroup(QStringLiteral("Caption flow"));
     m_captionCase = makeCaseBar();
     m_captionFlow->addRow(m_captionCase);
-    m_captionMaxLines = textInspectorSlider(
-        { QStringLiteral("Max lines"), 0, 12, 1.0, 0, {}, {}, 1, QStringLiteral("∞") },
-        edit([](TextClipStyle& edited, double value) { edited.maxLines = textInspectorWholeNumber(value); }));
+    m_captionMaxLines
+        = textInspectorSlider({ QStringLiteral("Max lines"), 0, 12, 1.0, 0, {}, {}, 1, QStringLiteral("∞") },
+            edit([](TextClipStyle& edited, double value) { edited.maxLines = textInspectorWholeNumber(value); }));
     m_captionFlow->addRow(m_captionMaxLines);
-    m_captionFlow->addRow(new InspectorHint(QStringLiteral("∞ is unlimited. Extra lines are clipped, never ellipsized.")));
+    m_captionFlow->addRow(
+        new InspectorHint(QStringLiteral("∞ is unlimited. Extra lines are clipped, never ellipsized.")));
     m_packing = textEnumPicker(QStringLiteral("Line packing"),
         { { 0, QStringLiteral("Auto") }, { 1, QStringLiteral("1 word") }, { 2, QStringLiteral("2 words") },
             { 3, QStringLiteral("3 words") } });
@@ -241,8 +245,8 @@ void TextTypographySection::build(InspectorFormCard& card)
         model->updateStyle([truncate = T(value.toInt())](TextClipStyle& edited) { edited.truncate = truncate; });
     });
     m_titleFlow->addRow(m_truncate);
-    m_titleMaxLines = textInspectorSlider({ QStringLiteral("Max lines"), 1, 12, 1.0, 0 },
-        edit([](TextClipStyle& edited, double value) {
+    m_titleMaxLines = textInspectorSlider(
+        { QStringLiteral("Max lines"), 1, 12, 1.0, 0 }, edit([](TextClipStyle& edited, double value) {
             edited.maxLines = std::max<qint64>(1, textInspectorWholeNumber(value));
         }));
     m_titleFlow->addRow(m_titleMaxLines);

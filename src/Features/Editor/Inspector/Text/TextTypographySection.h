@@ -14,7 +14,6 @@
 
 #include <QPointer>
 
-
 namespace velotrine {
 
 class InspectorFormCard;

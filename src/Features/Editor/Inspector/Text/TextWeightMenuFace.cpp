@@ -51,8 +51,8 @@ void TextWeightMenuFace::paintEvent(QPaintEvent*)
     painter.setPen(VelotrineChromeContext::primaryLabel());
     painter.drawText(QRectF(inner.left(), 0, chevron.left() - 6 - inner.left(), height()),
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
-    SystemSymbol::paint(
-        painter, SystemSymbol::Name::chevronUpChevronDown, chevron, 9, SystemSymbol::Weight::semibold, palette.tertiaryLabel);
+    SystemSymbol::paint(painter, SystemSymbol::Name::chevronUpChevronDown, chevron, 9, SystemSymbol::Weight::semibold,
+        palette.tertiaryLabel);
 }
 
 } // namespace velotrine

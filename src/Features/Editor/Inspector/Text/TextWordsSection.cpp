@@ -75,8 +75,9 @@ void TextWordRoleEditor::showRole(const WordRoleStyle& role, const QString& colo
             m_color->deleteLater();
         }
         m_color = new InAppColorSelector({ colorLabel });
-        connect(m_color, &InAppColorSelector::colorEdited, this,
-            [this](const ColorEdit& edit) { editRole([hex = edit.hex](WordRoleStyle& edited) { edited.colorHex = hex; }); });
+        connect(m_color, &InAppColorSelector::colorEdited, this, [this](const ColorEdit& edit) {
+            editRole([hex = edit.hex](WordRoleStyle& edited) { edited.colorHex = hex; });
+        });
         static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_color);
         m_color->setHex(role.colorHex.value_or(fallbackHex));
     } else {
