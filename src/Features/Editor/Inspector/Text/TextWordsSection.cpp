@@ -79,6 +79,9 @@ void TextWordRoleEditor::showRole(const WordRoleStyle& role, const QString& colo
             editRole([hex = edit.hex](WordRoleStyle& edited) { edited.colorHex = hex; });
         });
         static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_color);
+        // At once, so the group makes room for it in this pass.
+        m_color->show();
+        updateGeometry();
         m_color->setHex(role.colorHex.value_or(fallbackHex));
     } else {
         showTextWordsColor(m_color, role.colorHex.value_or(fallbackHex));
