@@ -23,6 +23,7 @@
 #include "Features/Editor/Inspector/Text/TextWeightMenuFace.h"
 #include "Features/Editor/Inspector/Text/TextWordsSection.h"
 #include "Features/Editor/Inspector/TextInspectorRig.h"
+#include "Features/Editor/Shell/EditorShellFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -624,6 +625,43 @@ TEST(TextClipInspector, theStandardFactoryMakesIt)
     std::unique_ptr<InspectorViewOf<TextInspectorInputs>> view(factory.text(rig.host.textInputs(rig.id), nullptr));
     EXPECT_NE(dynamic_cast<TextClipInspector*>(view.get()), nullptr);
     EXPECT_EQ(view->accordions().size(), 11);
+}
+
+// The editor's own column makes the text inspector for a selected title, closes its
+// sections over the column's reset, and a drag there is one undo step of the project.
+TEST(TextClipInspector, theEditorsColumnShowsItAndItsEditsAreOneUndoStep)
+{
+    VelotrineProject project = test::titledProject(QStringLiteral("Column"));
+    const TimelineClip title = textRigTitle();
+    project.timeline.clips.append(title);
+    test::EditorFixture fixture(project);
+    fixture.controller().setPlayhead(title.start.seconds + 1);
+    fixture.controller().mutate([&](EditorState& state) {
+        state.focusedClipID = title.id;
+        state.selectedClipIDs = { title.id };
+    });
+    QApplication::processEvents();
+    const auto found = [&] { return fixture.view->findChild<TextClipInspector*>(); };
+    QTRY_VERIFY_WITH_TIMEOUT(found() != nullptr, 10000);
+    TextClipInspector* inspector = found();
+    for (InspectorAccordion* accordion : inspector->accordions())
+        EXPECT_FALSE(accordion->isExpanded()) << accordion->title().toStdString();
+    const qsizetype steps = fixture.app().commandStack().undoStack().size();
+    inspector->accordion(Section::typography)->setExpanded(true);
+    InspectorSlider* size = inspector->typographySection().sizeSlider();
+    for (double value : { 80.0, 90.0, 100.0 })
+        emit size->valueEdited(value);
+    const auto stored = [&] {
+        for (const TimelineClip& clip : fixture.app().currentProject()->timeline.clips)
+            if (clip.id == title.id)
+                return *clip.textStyle;
+        return TextClipStyle();
+    };
+    EXPECT_DOUBLE_EQ(stored().fontSize, 100) << "live at once";
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.app().commandStack().undoStack().size(), steps + 1, 10000);
+    fixture.app().undo();
+    EXPECT_DOUBLE_EQ(stored().fontSize, 72);
+    EXPECT_EQ(fixture.app().commandStack().undoStack().size(), steps);
 }
 
 } // namespace
