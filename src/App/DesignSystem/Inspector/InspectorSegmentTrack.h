@@ -11,7 +11,9 @@ namespace velotrine {
 // the width of a radius-8 controlFill track inset 2; a selected segment shows its label
 // in controlAccent on a radius-6 fill of the primary label colour at 0.12, the others in
 // the secondary label colour. Labels use the 11-px semibold font, shrinking to
-// `minScale`, then elided. A press emits `segmentPressed`; the caller owns the selection.
+// `minScale`, then elided. Segments share the width evenly unless that would cut a text
+// label; then each gets what its label needs. A press emits `segmentPressed`; the caller
+// owns the selection.
 class InspectorSegmentTrack : public QWidget {
     Q_OBJECT
 
@@ -47,6 +49,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    std::vector<qreal> segmentWidths(qreal trackWidth) const;
+
     std::vector<QString> m_labels;
     std::vector<LabelPainter> m_painters;
     std::vector<bool> m_selected;
