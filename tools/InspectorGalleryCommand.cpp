@@ -9,6 +9,8 @@
 #include "Features/Editor/Inspector/Overlay/OverlayClipInspector.h"
 #include "Features/Editor/Inspector/Shape/ShapeClipInspector.h"
 #include "Features/Editor/Inspector/TimelineTransitionInspector.h"
+#include "tools/InspectorGalleryFixture.h"
+#include "tools/TextInspectorGallery.h"
 #include "tools/WidgetPng.h"
 
 #include <QApplication>
@@ -43,11 +45,6 @@ protected:
         painter.fillRect(rect(), palette.surface);
         painter.fillRect(rect(), withOpacity(palette.elevated, 0.5 * palette.elevated.alphaF()));
     }
-};
-
-struct InspectorGalleryFixture {
-    QString name;
-    std::function<QWidget*()> make;
 };
 
 TimelineClip galleryClip(TrackKind track, ClipKind kind)
@@ -236,17 +233,24 @@ QList<InspectorGalleryFixture> inspectorGalleryFixtures()
                          return new TimelineTransitionInspector(inputs);
                      } });
     addLayerInspectorFixtures(fixtures);
+    fixtures.append(textInspectorGalleryFixtures());
     return fixtures;
 }
 
-bool saveInspectorGalleryPage(QWidget* inspector, int width, const QString& path, QTextStream& out, QTextStream& err)
+bool saveInspectorGalleryPage(
+    const InspectorGalleryFixture& fixture, int width, const QString& path, QTextStream& out, QTextStream& err)
 {
+    QWidget* inspector = fixture.make();
     InspectorGalleryPage page(inspector);
     page.setFixedWidth(width);
     page.layout()->activate();
     page.resize(width, std::max(200, page.layout()->totalHeightForWidth(width)));
     page.show();
     QApplication::processEvents();
+    if (fixture.afterShow) {
+        fixture.afterShow(inspector);
+        QApplication::processEvents();
+    }
     page.layout()->activate();
     page.resize(width, std::max(200, page.layout()->totalHeightForWidth(width)));
     if (QWidget* focused = page.focusWidget())
@@ -279,7 +283,7 @@ int runInspectorGallery(const QStringList& arguments, QTextStream& out, QTextStr
             for (int width : { 360, 320 }) {
                 const QString file
                     = QStringLiteral("%1-%2-%3.png").arg(fixture.name).arg(width).arg(QLatin1String(scheme));
-                if (!saveInspectorGalleryPage(fixture.make(), width, dir.filePath(file), out, err))
+                if (!saveInspectorGalleryPage(fixture, width, dir.filePath(file), out, err))
                     return 1;
             }
     }

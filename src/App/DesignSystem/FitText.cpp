@@ -29,7 +29,14 @@ FittedText fitText(const QFont& font, const QString& text, qreal width, qreal mi
     if (natural <= width || text.isEmpty() || fontSize(font) <= 0)
         return { text, font, 1 };
     const qreal scale = std::clamp(width / natural, minScale, 1.0);
-    const QFont fitted = scaled(font, scale);
+    QFont fitted = scaled(font, scale);
+    // A pixel size rounded up can overshoot the width: step down while it still does,
+    // never below the size of `minScale`.
+    if (font.pixelSize() > 0) {
+        const int smallest = scaled(font, minScale).pixelSize();
+        while (fitted.pixelSize() > smallest && QFontMetricsF(fitted).horizontalAdvance(text) > width)
+            fitted.setPixelSize(fitted.pixelSize() - 1);
+    }
     const QFontMetricsF metrics(fitted);
     QString shown = text;
     if (metrics.horizontalAdvance(text) > width)

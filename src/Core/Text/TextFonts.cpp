@@ -1,5 +1,6 @@
 #include "Core/Text/TextFonts.h"
 
+#include <QCollator>
 #include <QFontDatabase>
 #include <QImage>
 
@@ -68,6 +69,24 @@ QFont sized(QFont font, double pixelSize)
 }
 
 } // namespace
+
+QStringList recommendedFamilies()
+{
+    return { QString(), QStringLiteral("Helvetica Neue"), QStringLiteral("Avenir Next"), QStringLiteral("Futura"),
+        QStringLiteral("Gill Sans"), QStringLiteral("Optima"), QStringLiteral("Palatino"), QStringLiteral("Georgia"),
+        QStringLiteral("Times New Roman"), QStringLiteral("Courier New"), QStringLiteral("Menlo"),
+        QStringLiteral("Monaco") };
+}
+
+QStringList installedFamilies()
+{
+    QStringList families = QFontDatabase::families();
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(families.begin(), families.end(),
+        [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    return families;
+}
 
 int weightScale(TextClipStyle::Weight weight)
 {

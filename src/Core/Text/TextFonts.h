@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -29,6 +30,12 @@ std::optional<QFont> fontInFamily(const QString& family, double pixelSize, int w
 QFont styleFont(const TextClipStyle& style, double pixelSize);
 
 int weightScale(TextClipStyle::Weight weight);
+
+// The font menu's suggested names, the system font (the empty name) first; most are absent
+// on Linux, where choosing one keeps the name and the drawing falls back.
+QStringList recommendedFamilies();
+// The installed families, sorted without regard to case; read afresh on every call.
+QStringList installedFamilies();
 
 // The 0 to 15 weight of a Qt weight (100 to 900).
 int weightScaleOfQtWeight(int qtWeight);

@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace velotrine {
@@ -125,6 +127,25 @@ TEST(FitText, shrinksToTheMinimumScaleAndThenElides)
     EXPECT_NEAR(slightly.scale, 0.95, 0.01);
     EXPECT_EQ(slightly.text, QStringLiteral("Medium"));
     EXPECT_EQ(fitText(font, QStringLiteral("Medium"), natural + 1, 0.85).font, font);
+}
+
+// A pixel size rounded up from the scale overshot the width, so a text that fits at a
+// smaller size was elided.
+TEST(FitText, keepsTheTextWholeWheneverASizeAboveTheMinimumFits)
+{
+    const QFont font = VelotrineTheme::systemFont(11, QFont::DemiBold);
+    for (const QString& text : { QStringLiteral("2 words"), QStringLiteral("Bottom"), QStringLiteral("Auto W") }) {
+        QFont smallest = font;
+        smallest.setPixelSize(8); // 11 × 0.75, rounded
+        const qreal floor = QFontMetricsF(smallest).horizontalAdvance(text);
+        const qreal natural = QFontMetricsF(font).horizontalAdvance(text);
+        for (qreal width = std::ceil(floor); width <= natural + 1; width += 0.5) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(text).arg(width).toStdString());
+            const FittedText fitted = fitText(font, text, width, 0.75);
+            EXPECT_EQ(fitted.text, text);
+            EXPECT_LE(QFontMetricsF(fitted.font).horizontalAdvance(fitted.text), width);
+        }
+    }
 }
 
 TEST(InspectorChipGrid, columnsFitTheWidthAndNeverFallBelowOne)

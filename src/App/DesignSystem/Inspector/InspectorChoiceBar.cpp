@@ -28,9 +28,13 @@ InspectorChoiceBar::InspectorChoiceBar(const QString& title, std::vector<Choice>
     if (help)
         setToolTip(*help);
     std::vector<QString> labels;
-    for (const Choice& choice : m_values)
+    std::vector<InspectorSegmentTrack::LabelPainter> painters;
+    for (const Choice& choice : m_values) {
         labels.push_back(choice.label);
+        painters.push_back(choice.paintLabel);
+    }
     m_track->setLabels(std::move(labels));
+    m_track->setLabelPainters(std::move(painters));
     connect(m_track, &InspectorSegmentTrack::segmentPressed, this,
         [this](int index) { emit picked(m_values[std::size_t(index)].value); });
 }

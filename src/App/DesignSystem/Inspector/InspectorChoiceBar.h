@@ -3,8 +3,11 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
+
+class QPainter;
 
 namespace velotrine {
 
@@ -21,6 +24,8 @@ public:
     struct Choice {
         QVariant value;
         QString label;
+        // Draws the label in place of its text (the text stays its accessible name).
+        std::function<void(QPainter& painter, const QRectF& rect, const QColor& color)> paintLabel = {};
     };
 
     InspectorChoiceBar(const QString& title, std::vector<Choice> values, std::optional<QString> help = std::nullopt,

@@ -30,6 +30,12 @@ public:
     }
 
     QFont valueFont() const { return m_font; }
+    void setValueFont(const QFont& font)
+    {
+        m_font = font;
+        updateGeometry();
+        update();
+    }
 
     QSize sizeHint() const override
     {
@@ -89,6 +95,12 @@ void InspectorMenuField::setValue(const QString& value)
 QString InspectorMenuField::value() const { return static_cast<QAbstractButton*>(m_face)->text(); }
 
 QFont InspectorMenuField::valueFont() const { return static_cast<MenuFace*>(m_face)->valueFont(); }
+
+void InspectorMenuField::setValueFont(const QFont& font)
+{
+    if (font != valueFont())
+        static_cast<MenuFace*>(m_face)->setValueFont(font);
+}
 
 } // namespace velotrine
 

@@ -21,6 +21,7 @@ public:
     void setValue(const QString& value);
     QString value() const;
     QFont valueFont() const;
+    void setValueFont(const QFont& font);
     QWidget* face() const { return m_face; }
 
 private:

@@ -7,6 +7,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
 namespace velotrine {
 
 namespace {
@@ -49,11 +53,67 @@ QSize InspectorSegmentTrack::sizeHint() const
 
 QSize InspectorSegmentTrack::minimumSizeHint() const { return QSize(0, sizeHint().height()); }
 
+std::vector<qreal> InspectorSegmentTrack::segmentWidths(qreal trackWidth) const
+{
+    const std::size_t count = m_labels.size();
+    std::vector<qreal> widths(count, count == 0 ? 0 : trackWidth / qreal(count));
+    const bool painted
+        = std::any_of(m_painters.begin(), m_painters.end(), [](const LabelPainter& p) { return bool(p); });
+    if (count == 0 || painted)
+        return widths;
+    const QFont font = segmentFont();
+    const auto needsAt = [&](int pixelSize) {
+        QFont sized = font;
+        sized.setPixelSize(pixelSize);
+        const QFontMetricsF metrics(sized);
+        std::vector<qreal> needs;
+        for (const QString& label : m_labels)
+            needs.push_back(std::ceil(metrics.horizontalAdvance(label)) + 2 * m_labelInset);
+        return needs;
+    };
+    const auto fitsIn = [](const std::vector<qreal>& needs, qreal width) {
+        return std::all_of(needs.begin(), needs.end(), [width](qreal need) { return need <= width; });
+    };
+    if (fitsIn(needsAt(font.pixelSize()), widths.front()))
+        return widths;
+    // Equal shares would cut a label: share by what each label needs at the largest size
+    // where they all fit, the rest split evenly, so a short label lends its room.
+    const int smallest = std::max(1, qRound(font.pixelSize() * m_minScale));
+    for (int size = font.pixelSize(); size >= smallest; --size) {
+        std::vector<qreal> needs = needsAt(size);
+        const qreal total = std::accumulate(needs.begin(), needs.end(), 0.0);
+        if (total > trackWidth)
+            continue;
+        for (qreal& need : needs)
+            need += (trackWidth - total) / qreal(count);
+        return needs;
+    }
+    // Even the smallest size does not fit them all: short labels keep their need, the
+    // long ones share the rest evenly and are elided.
+    std::vector<qreal> needs = needsAt(smallest);
+    std::vector<qreal> sorted = needs;
+    std::sort(sorted.begin(), sorted.end());
+    qreal level = trackWidth / qreal(count);
+    qreal spent = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const qreal even = (trackWidth - spent) / qreal(count - i);
+        if (sorted[i] > even) {
+            level = even;
+            break;
+        }
+        spent += sorted[i];
+    }
+    for (qreal& need : needs)
+        need = std::min(need, level);
+    return needs;
+}
+
 QRectF InspectorSegmentTrack::segmentRect(int index) const
 {
     const QRectF track = QRectF(rect()).adjusted(kInset, kInset, -kInset, -kInset);
-    const qreal width = m_labels.empty() ? 0 : track.width() / qreal(m_labels.size());
-    return QRectF(track.left() + index * width, track.top(), width, track.height());
+    const std::vector<qreal> widths = segmentWidths(track.width());
+    const qreal left = std::accumulate(widths.begin(), widths.begin() + index, track.left());
+    return QRectF(left, track.top(), widths[std::size_t(index)], track.height());
 }
 
 qreal InspectorSegmentTrack::labelScale(int index) const
@@ -64,6 +124,12 @@ qreal InspectorSegmentTrack::labelScale(int index) const
 QString InspectorSegmentTrack::shownLabel(int index) const
 {
     return fitText(segmentFont(), m_labels[index], segmentRect(index).width() - 2 * m_labelInset, m_minScale).text;
+}
+
+void InspectorSegmentTrack::setLabelPainters(std::vector<LabelPainter> painters)
+{
+    m_painters = std::move(painters);
+    update();
 }
 
 void InspectorSegmentTrack::paintEvent(QPaintEvent*)
@@ -81,9 +147,16 @@ void InspectorSegmentTrack::paintEvent(QPaintEvent*)
             painter.setBrush(withOpacity(VelotrineChromeContext::primaryLabel(), 0.12));
             painter.drawRoundedRect(segment, 6, 6);
         }
+        const QColor color = m_selected[i] ? palette.controlAccent : palette.secondaryLabel;
+        if (std::size_t(i) < m_painters.size() && m_painters[std::size_t(i)]) {
+            painter.save();
+            m_painters[std::size_t(i)](painter, segment.adjusted(m_labelInset, 0, -m_labelInset, 0), color);
+            painter.restore();
+            continue;
+        }
         const FittedText fitted = fitText(segmentFont(), m_labels[i], segment.width() - 2 * m_labelInset, m_minScale);
         painter.setFont(fitted.font);
-        painter.setPen(m_selected[i] ? palette.controlAccent : palette.secondaryLabel);
+        painter.setPen(color);
         painter.drawText(
             segment.adjusted(m_labelInset, 0, -m_labelInset, 0), Qt::AlignCenter | Qt::TextSingleLine, fitted.text);
     }

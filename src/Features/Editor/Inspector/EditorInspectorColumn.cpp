@@ -536,6 +536,7 @@ std::optional<TextInspectorInputs> EditorInspectorColumn::textInputs()
     inputs.onSaveCaptionStyle = [&app](const QString& name, const TextClipStyle& style) {
         app.editorSettings().saveCaptionStyle(name, style);
     };
+    inputs.pendingEdits = &app;
     return inputs;
 }
 

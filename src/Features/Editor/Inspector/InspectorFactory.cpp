@@ -5,6 +5,7 @@
 #include "Features/Editor/Inspector/GroupClipInspector.h"
 #include "Features/Editor/Inspector/Overlay/OverlayClipInspector.h"
 #include "Features/Editor/Inspector/Shape/ShapeClipInspector.h"
+#include "Features/Editor/Inspector/Text/TextClipInspector.h"
 #include "Features/Editor/Inspector/TimelineTransitionInspector.h"
 
 namespace velotrine {
@@ -37,6 +38,8 @@ InspectorFactory InspectorFactory::standard()
     factory.overlay = [](const OverlayInspectorInputs& inputs, QWidget* parent) {
         return new OverlayClipInspector(inputs, parent);
     };
+    factory.text
+        = [](const TextInspectorInputs& inputs, QWidget* parent) { return new TextClipInspector(inputs, parent); };
     return factory;
 }
 

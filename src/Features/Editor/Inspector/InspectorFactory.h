@@ -173,6 +173,8 @@ struct TextInspectorInputs {
     bool captionStyleAppliesToAll = false;
     std::function<void(bool appliesToAll)> setCaptionStyleAppliesToAll;
     std::function<void(const QString& name, const TextClipStyle& style)> onSaveCaptionStyle;
+    // Asks for a waiting burst before any other change of the project (none: nothing asks).
+    AppState* pendingEdits = nullptr;
 };
 
 struct GroupInspectorInputs {

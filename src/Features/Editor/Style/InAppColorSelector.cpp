@@ -15,9 +15,11 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace velotrine {
 
@@ -57,12 +59,26 @@ namespace {
 constexpr int kSelectorGutter = 64;
 constexpr qreal kSelectorChipRadius = 8;
 
-// The chip's background.
+constexpr int kSmallestFieldWidth = 54;
+constexpr int kIdealFieldWidth = 58;
+constexpr int kMaxFieldWidth = 72;
+
+// The chip's background; it reports its width so that its row can tighten to fit.
 class SelectorChip final : public QWidget {
 public:
-    using QWidget::QWidget;
+    SelectorChip(std::function<void(int)> resized, QWidget* parent)
+        : QWidget(parent)
+        , m_resized(std::move(resized))
+    {
+    }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        m_resized(width());
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -71,6 +87,9 @@ protected:
         painter.setBrush(VelotrineChromeContext::palette().controlFill);
         painter.drawRoundedRect(QRectF(rect()), kSelectorChipRadius, kSelectorChipRadius);
     }
+
+private:
+    std::function<void(int)> m_resized;
 };
 
 // The 18-px swatch of the bound value.
@@ -201,6 +220,7 @@ protected:
 InAppColorSelector::InAppColorSelector(Options options, QWidget* parent)
     : QWidget(parent)
     , m_options(std::move(options))
+    , m_fieldFloor(kIdealFieldWidth)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -210,8 +230,9 @@ InAppColorSelector::InAppColorSelector(Options options, QWidget* parent)
     first->setSpacing(10);
     if (!m_options.label.isEmpty())
         first->addWidget(new InspectorRowLabel(m_options.label, kSelectorGutter, this));
-    auto* chip = new SelectorChip(this);
+    auto* chip = new SelectorChip([this](int width) { fitChipToWidth(width); }, this);
     auto* chipRow = new QHBoxLayout(chip);
+    m_chipRow = chipRow;
     chipRow->setContentsMargins(10, 6, 10, 6);
     chipRow->setSpacing(6);
     m_swatch = new SelectorSwatch(chip);
@@ -294,17 +315,38 @@ void InAppColorSelector::setHex(const QString& hex)
     refresh();
 }
 
-// 58 px, widened up to 72 so that eight digits show whole.
+// 58 px (54 in a tight chip), widened up to 72 so that eight digits show whole.
 void InAppColorSelector::fitFieldWidth()
 {
-    constexpr int kIdealFieldWidth = 58;
-    constexpr int kMaxFieldWidth = 72;
     const QFontMetrics metrics(m_field->font());
     const QString shown = m_field->text().isEmpty() ? m_field->placeholderText() : m_field->text();
     const QMargins margins = m_field->textMargins();
     // The line edit keeps a few pixels of its own around the text.
     const int needed = metrics.horizontalAdvance(shown) + margins.left() + margins.right() + 6;
-    m_field->setFixedWidth(std::clamp(needed, kIdealFieldWidth, kMaxFieldWidth));
+    m_field->setFixedWidth(std::clamp(needed, m_fieldFloor, kMaxFieldWidth));
+}
+
+// In a narrow column the chip is given less than its row needs, and Qt then lays the
+// swatches over the field. Tighten step by step (the field to its least width, then the
+// padding and the gaps) until the row fits.
+void InAppColorSelector::fitChipToWidth(int width)
+{
+    struct Tightening {
+        int fieldFloor;
+        int padding;
+        int spacing;
+    };
+    static constexpr Tightening kSteps[]
+        = { { kIdealFieldWidth, 10, 6 }, { kSmallestFieldWidth, 10, 6 }, { kSmallestFieldWidth, 8, 5 },
+              { kSmallestFieldWidth, 6, 4 }, { kSmallestFieldWidth, 5, 3 }, { kSmallestFieldWidth, 4, 2 } };
+    for (const Tightening& step : kSteps) {
+        m_fieldFloor = step.fieldFloor;
+        fitFieldWidth();
+        m_chipRow->setContentsMargins(step.padding, 6, step.padding, 6);
+        m_chipRow->setSpacing(step.spacing);
+        if (m_chipRow->minimumSize().width() <= width)
+            return;
+    }
 }
 
 void InAppColorSelector::setOpacity(double opacity) { m_opacity = opacity; }

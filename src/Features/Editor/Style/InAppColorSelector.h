@@ -7,6 +7,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QHBoxLayout;
 class QLineEdit;
 
 namespace velotrine {
@@ -72,6 +73,7 @@ private:
     std::optional<double> boundOpacity() const;
     void refresh();
     void fitFieldWidth();
+    void fitChipToWidth(int width);
 
     Options m_options;
     QString m_hex;
@@ -81,6 +83,8 @@ private:
     bool m_typed = false;
     QLineEdit* m_field;
     QWidget* m_swatch;
+    QHBoxLayout* m_chipRow;
+    int m_fieldFloor; // the field's least width: ideal, or the smallest when the chip is tight
     SpectrumHueSlider* m_hue;
     QList<QAbstractButton*> m_quick;
     QAbstractButton* m_panelButton = nullptr;

@@ -9,14 +9,18 @@
 #include "App/DesignSystem/Inspector/InspectorSegmentedPicker.h"
 #include "App/DesignSystem/Inspector/InspectorSettingGroup.h"
 #include "App/EditorNotifications.h"
+#include "Core/UI/VelotrineTheme.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QValidator>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +168,60 @@ TEST(InspectorRows, choiceBarsAndPickersShareTheTrack)
     InspectorSettingGroup untitled;
     EXPECT_FALSE(untitled.hasTitle());
     EXPECT_EQ(untitled.findChildren<QLabel*>().size(), 0);
+}
+
+TEST(InspectorRows, segmentsLendRoomToLongerLabelsOnlyWhenEqualSharesWouldCutOne)
+{
+    const QFont font = VelotrineTheme::systemFont(11, QFont::DemiBold);
+    const auto needAt = [&](const QStringList& labels, int pixelSize) {
+        QFont sized = font;
+        sized.setPixelSize(pixelSize);
+        qreal total = 0;
+        for (const QString& label : labels)
+            total += std::ceil(QFontMetricsF(sized).horizontalAdvance(label)) + 12;
+        return total;
+    };
+    const QStringList packing { QStringLiteral("Auto"), QStringLiteral("1 word"), QStringLiteral("2 words"),
+        QStringLiteral("3 words") };
+    const QStringList even { QStringLiteral("Top"), QStringLiteral("Mid"), QStringLiteral("End") };
+    struct Case {
+        const char* name;
+        QStringList labels;
+        qreal trackWidth; // inside the track's 2-px inset
+        bool equalWidths;
+    };
+    const Case cases[] = {
+        { "roomy: equal shares", packing, needAt(packing, 11) * 1.6, true },
+        { "short labels: equal shares", even, needAt(even, 11) + 3, true },
+        { "tight at full size", packing, needAt(packing, 11), false },
+        { "fits only at the smallest size", packing, needAt(packing, 8) + 1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<InspectorChoiceBar::Choice> options;
+        for (int i = 0; i < c.labels.size(); ++i)
+            options.push_back({ i, c.labels[i] });
+        InspectorSegmentedPicker picker(QStringLiteral("Line packing"), std::move(options));
+        InspectorSegmentTrack* track = picker.track();
+        picker.resize(64 + 10 + int(std::ceil(c.trackWidth)) + 4, 30);
+        picker.show();
+        QApplication::processEvents();
+        ASSERT_GE(track->width() - 4, c.trackWidth - 1);
+        qreal right = 2;
+        for (int i = 0; i < c.labels.size(); ++i) {
+            const QRectF segment = track->segmentRect(i);
+            EXPECT_DOUBLE_EQ(segment.left(), right) << i;
+            right = segment.right();
+            EXPECT_EQ(track->shownLabel(i), c.labels[i]) << i;
+            if (c.equalWidths)
+                EXPECT_NEAR(segment.width(), track->segmentRect(0).width(), 0.01) << i;
+        }
+        EXPECT_NEAR(right, track->width() - 2, 0.01);
+        QVariant picked;
+        QObject::connect(&picker, &InspectorChoiceBar::picked, [&](const QVariant& value) { picked = value; });
+        QTest::mouseClick(track, Qt::LeftButton, {}, track->segmentRect(2).center().toPoint());
+        EXPECT_EQ(picked, QVariant(2));
+    }
 }
 
 } // namespace

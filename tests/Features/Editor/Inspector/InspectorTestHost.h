@@ -159,6 +159,39 @@ public:
         return inputs;
     }
 
+    // Wired as the column wires a text inspector: the live road on a real AppState, the
+    // commit through finishLiveClipEdit, the keyframe selection and the focus kept here.
+    TextInspectorInputs textInputs(const QUuid& id)
+    {
+        TextInspectorInputs inputs;
+        inputs.common.clip = clip(id);
+        inputs.common.playheadSeconds = playheadSeconds;
+        inputs.common.selectedKeyframeIDs = selectedKeyframeIDs;
+        inputs.common.setSelectedKeyframeIDs = [this](const QSet<QUuid>& ids) { selectedKeyframeIDs = ids; };
+        inputs.common.onLive = [this](const TimelineClip& live) {
+            record(QStringLiteral("live"));
+            app().replaceClipLive(live);
+        };
+        inputs.common.onCommit = [this](const TimelineClip& before, const TimelineClip& after) {
+            record(QStringLiteral("commit"));
+            commits.append({ before, after });
+            app().finishLiveClipEdit(before, after);
+        };
+        inputs.common.onAddKeyframe = [this] { record(QStringLiteral("add keyframe")); };
+        inputs.common.onJumpToKeyframe = [this](const LayerKeyframe&) { record(QStringLiteral("jump")); };
+        inputs.canvasWidth = double(project().canvas.width);
+        inputs.canvasHeight = double(project().canvas.height);
+        inputs.pathClips = pathClips;
+        inputs.contentFocused = contentFocused;
+        inputs.setContentFocused = [this](bool focused) { contentFocused = focused; };
+        inputs.captionStyleAppliesToAll = captionStyleAppliesToAll;
+        inputs.setCaptionStyleAppliesToAll = [this](bool all) { captionStyleAppliesToAll = all; };
+        inputs.onSaveCaptionStyle
+            = [this](const QString& name, const TextClipStyle&) { record(QStringLiteral("save style %1").arg(name)); };
+        inputs.pendingEdits = &app();
+        return inputs;
+    }
+
     void record(const QString& call) { calls.append(call); }
     // The calls that start with `prefix`.
     QStringList callsStartingWith(const QString& prefix) const
@@ -172,6 +205,13 @@ public:
 
     AppStateHarness harness;
     QStringList calls;
+    // The text inspector's side of the host.
+    double playheadSeconds = 0;
+    QSet<QUuid> selectedKeyframeIDs;
+    bool contentFocused = false;
+    bool captionStyleAppliesToAll = false;
+    QList<std::pair<QUuid, QString>> pathClips;
+    QList<std::pair<TimelineClip, TimelineClip>> commits;
     std::function<void()> echo;
 };
 

@@ -9,10 +9,12 @@
 #include "Support/EventLoopWait.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -291,6 +293,44 @@ TEST(InAppOptionalColorSelector, colorWritesTheDefaultOnlyWhenNoneIsSet_andNoneC
     ASSERT_EQ(edits.size(), 3);
     EXPECT_EQ(edits[2], std::nullopt);
     EXPECT_FALSE(row.selector()->isVisible());
+}
+
+// In a narrow setting group the chip gets less than its row asks for; the hex text must
+// still stand clear of the first quick swatch, and the row must stay inside the chip.
+TEST(InAppColorSelector, aNarrowChipTightensItsRowInsteadOfOverlappingTheField)
+{
+    struct Case {
+        int width;
+        bool ideal; // roomy enough for the field's ideal 58 px
+    };
+    const Case cases[] = { { 360, true }, { 300, true }, { 255, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        InAppColorSelector::Options options;
+        options.label = QStringLiteral("Color");
+        // A fixed-width column squeezes its rows below their minimum, as the inspector does.
+        QWidget column;
+        auto* rows = new QVBoxLayout(&column);
+        rows->setContentsMargins(0, 0, 0, 0);
+        auto* selector = new InAppColorSelector(options);
+        selector->setHex(QStringLiteral("#F5C542"));
+        rows->addWidget(selector);
+        column.setFixedWidth(c.width);
+        column.show();
+        QApplication::processEvents();
+        ASSERT_EQ(selector->width(), c.width);
+        QWidget* chip = selector->hexField()->parentWidget();
+        chip->layout()->activate();
+        const QRect field = selector->hexField()->geometry();
+        const QRect firstQuick = selector->quickSwatches().first()->geometry();
+        const QRect panel = selector->panelButton()->geometry();
+        EXPECT_GE(field.width(), c.ideal ? 58 : 54);
+        const int textRight
+            = field.left() + QFontMetrics(selector->hexField()->font()).horizontalAdvance(selector->hexField()->text());
+        EXPECT_LT(textRight, firstQuick.left());
+        EXPECT_LT(field.right(), firstQuick.left());
+        EXPECT_LE(panel.right(), chip->width());
+    }
 }
 
 } // namespace
