@@ -306,6 +306,8 @@ bool CanvasEditorBridge::handleLeftClick(const CanvasPress& press)
     s.layout.catcherSize = view->size();
     if (isRulerGutterHit(press.catcherLocal))
         return false;
+    if (pick.stageTakesPress && pick.stageTakesPress(press.catcherLocal, Qt::LeftButton))
+        return false;
 
     const auto emptyCanvas = [&](std::optional<QPointF> point) {
         if (pick.marqueeEnabled) {

@@ -90,6 +90,9 @@ public:
         std::function<bool(const QUuid&)> onTextDoubleClick;
         // After the text and path double-clicks: a layer's own double-click (a group opens).
         std::function<bool(const QUuid&)> onLayerDoubleClick;
+        // The stage's own hit regions (the guides' handles, the rulers): a press there, left
+        // or right, goes to the stage before any layer or the pick menu sees it.
+        std::function<bool(QPointF catcherLocal, Qt::MouseButton button)> stageTakesPress;
     };
 
     // Where the canvas lies in the catcher (y down).

@@ -3,6 +3,8 @@
 #include "Features/Editor/Preview/CanvasManipulationContext.h"
 #include "Features/Editor/Preview/CanvasSnapSession.h"
 #include "Features/Editor/Preview/Chrome/CanvasChromeHost.h"
+#include "Features/Editor/Preview/Chrome/KeyDisplayRowDrag.h"
+#include "Features/Editor/Preview/Chrome/TextPathSlide.h"
 #include "Features/Editor/Preview/Layers/PreviewVisualStack.h"
 #include "Features/Editor/Preview/PreviewCanvasPicking.h"
 #include "Features/Editor/Preview/PreviewChangeWatcher.h"
@@ -74,6 +76,10 @@ public:
     // What the layers and the selection chrome were handed on the last refresh.
     const CanvasManipulationContext& manipulationContext() const { return m_manipulation; }
     const CanvasChromeHost& chromeHost() const { return *m_chromeHost; }
+    const KeyDisplayRowDrag& keyRowDrag() const { return m_keyRowDrag; }
+    const TextPathSlide& textSlide() const { return m_textSlide; }
+    // The key-chip row takes a left press at this widget point before the canvas bridge.
+    bool keyDisplayTakesPress(QPointF position) const;
     // The whole stage's view zoom and pan (identity in presentation).
     QTransform viewTransform() const;
     // Shown while the pen tool is active (and no zoom is being placed).
@@ -120,6 +126,9 @@ private:
     QPointF canvasLocal(const QPointF& position) const;
     // The pen tool draws (the canvas bridge is off then).
     bool penDrawing() const;
+    const KeyDisplayOverlay* keyDisplayLayer() const;
+    // The frontmost movable text on a path whose slide area holds the widget point.
+    const TextOverlayView* pathTextAt(QPointF position) const;
 
     PreviewBindings& m_bindings;
     PlayheadClock& m_clock;
@@ -137,6 +146,8 @@ private:
     CanvasSnapSession m_snapSession;
     CanvasManipulationContext m_manipulation;
     std::unique_ptr<CanvasChromeHost> m_chromeHost;
+    KeyDisplayRowDrag m_keyRowDrag;
+    TextPathSlide m_textSlide;
     PreviewViewGestures m_gestures;
     PreviewKeyframeGhosts m_ghosts;
     QList<PreviewKeyframeGhosts::Ghost> m_ghostList;
