@@ -99,6 +99,11 @@ protected:
             return {};
         return stage.viewTransform().mapRect(keys->row().bounds.translated(stage.geometry().fitted.topLeft()));
     }
+    void saveShot(const QString& name)
+    {
+        if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
+            stage.grab().toImage().save(QDir(out).filePath(name));
+    }
     void send(QEvent::Type type, QPointF where)
     {
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -151,6 +156,13 @@ TEST_F(PreviewStageRowAndPathTest, aPressNearTheKeyRowDragsItAndOneStepFurtherIs
             EXPECT_EQ(keyCommits[0].second.x, inputs.project->keyDisplay.x);
         }
         EXPECT_FALSE(stage.keyRowDrag().isRunning());
+        if (c.drags) {
+            inputs.keyDisplaySelected = true;
+            stage.setInputs(inputs);
+            saveShot(QStringLiteral("key-row-selected.png"));
+            inputs.keyDisplaySelected = false;
+            stage.setInputs(inputs);
+        }
     }
 }
 
@@ -161,6 +173,7 @@ TEST_F(PreviewStageRowAndPathTest, aTextOnAPathSlidesByTheCanvasTravelAtAnyZoom)
     ASSERT_TRUE(QTest::qWaitFor([&] { return layerOf(CanvasLayerKind::text) != nullptr; }, 10000));
     inputs.selectedClipIDs = { text.id };
     stage.setInputs(inputs);
+    saveShot(QStringLiteral("text-on-path-selected.png"));
     bindings.setViewScale(2);
     const auto* along = static_cast<const TextOverlayView*>(layerOf(CanvasLayerKind::text));
     ASSERT_TRUE(along && along->pathHitRect());
