@@ -1,10 +1,12 @@
 #include "Features/Editor/Preview/Layers/ClipLayerViews.h"
 
+#include "Core/Media/EditProxyPaths.h"
 #include "Core/Models/CompoundLayer.h"
 #include "Core/Models/LayerKeyframeSampler.h"
 #include "Core/Text/ResolvedTextPath.h"
 #include "Core/Text/TextBoxFitting.h"
 #include "Core/Timeline/LayerFrameStyle.h"
+#include "Features/Editor/Preview/Layers/VideoOverlayStills.h"
 #include "Render/Plate/CanvasScreenPlate.h"
 
 #include <algorithm>
@@ -248,9 +250,28 @@ VideoOverlayView::VideoOverlayView(VideoOverlayFields fields)
 {
 }
 
+// No player per layer: the preview composition decodes every playing overlay in step with the
+// playhead, so the drift and seek thresholds of a per-layer player do not apply here. What the
+// composition does not play (reversed clips, freeze frames) is shown as stills.
 void VideoOverlayView::appendFrameLayers(QList<FrameLayer>& layers) const
 {
-    layers.append(frameLayer(FrameLayerKind::video));
+    FrameLayer layer = frameLayer(FrameLayerKind::video);
+    const TimelineClip& clip = m_fields.clip;
+    if ((clip.isReversed || clip.kind == ClipKind::freezeFrame) && m_fields.project && clip.mediaID
+        && !m_fields.packagePath.isEmpty()) {
+        const QList<MediaReference>& media = m_fields.project->media;
+        const auto reference
+            = std::find_if(media.begin(), media.end(), [&](const MediaReference& m) { return m.id == *clip.mediaID; });
+        if (reference != media.end()) {
+            const std::optional<QString> file = VideoOverlayStills::stillFile(
+                m_fields.packagePath, reference->relativePath, m_fields.useOriginalPreview, m_fields.proxyMaxEdge);
+            const double edge = PreviewStillGrab::maxEdge(m_fields.useOriginalPreview, m_fields.proxyMaxEdge,
+                m_fields.canvasSize.width(), m_fields.canvasSize.height());
+            if (file)
+                VideoOverlayStills::setStill(layer, clip, m_fields.time, *file, edge);
+        }
+    }
+    layers.append(layer);
 }
 
 double VideoOverlayView::maskRadius() const
