@@ -88,8 +88,10 @@ int main(int argc, char** argv)
         const QImage frame = FrameRenderer::render(request);
         paints.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    const double first = paints.front();
     std::sort(paints.begin(), paints.end());
     const std::string load = machineLoad();
+    std::printf("reversed overlay paint, first (cold caches): %.2f ms (load %s)\n", first, load.c_str());
     std::printf("reversed overlay paint, longest: %.2f ms (load %s)\n", paints.back(), load.c_str());
     std::printf("reversed overlay paint, p95: %.2f ms (load %s)\n", paints[paints.size() * 95 / 100], load.c_str());
     std::printf("still decodes: %.1f per second of playback (load %s)\n", stills.load() / 4.0, load.c_str());
