@@ -2,7 +2,9 @@
 // (gradient background, polished rounded plate with drop shadow, zoom 2x with motion blur)
 // and the layered frame (five pictures, two texts, a webcam bubble and key chips on it),
 // through FrameRenderer::render at the export's 1920x1080 and at a 960x540 preview size from
-// the same snapshot, on one thread. Milliseconds per frame, best of 5 rounds of 10 frames.
+// the same snapshot, on one thread; and a group of ten pictures and texts cutting its members
+// to its feathered (0.3) frame, rotated 25 degrees beside unrotated, at 1080p. Milliseconds per
+// frame, best of 5 rounds of 10 frames.
 #include "Render/Frame/FrameRenderer.h"
 #include "BenchFrames.h"
 #include "Platform/Imaging/ParallelRows.h"
@@ -35,6 +37,34 @@ double msPerFrame(FrameRequest request, QSize size)
     });
 }
 
+// The layered frame's pictures and texts (five of each) in one clipping group, feathered by 0.3
+// and turned by `rotation` degrees.
+ExportRenderSnapshot groupSnapshot(const QString& package, double rotation)
+{
+    VelotrineProject project = layeredProject({ true, false, false, false, 5 });
+    TimelineClip group = clipOf(ClipKind::group, TrackKind::overlays);
+    group.transform.width = 0.8;
+    group.transform.height = 0.7;
+    group.transform.maskFeather = 0.3;
+    group.transform.rotation = rotation;
+    group.clipsToBounds = true;
+    for (int i = 0; i < 3; ++i) {
+        TimelineClip text = clipOf(ClipKind::title, TrackKind::overlays);
+        text.textStyle = TextClipStyle::titleDefault(QStringLiteral("Grouped text %1").arg(i));
+        text.transform.y = 0.4 + 0.12 * i;
+        project.timeline.clips.append(text);
+    }
+    for (TimelineClip& clip : project.timeline.clips) {
+        if (clip.kind == ClipKind::image || clip.kind == ClipKind::title || clip.kind == ClipKind::caption) {
+            clip.parentID = group.id;
+            clip.track = TrackKind::overlays;
+        }
+    }
+    project.timeline.clips.append(group);
+    return ExportRenderSnapshot::make(project, package, QSizeF(kLayeredSize), 1,
+        VideoFrameOrientation::Affine::identity(), {}, {}, ExportSettings::QualityProfile::balanced, 30);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -62,6 +92,13 @@ int main(int argc, char** argv)
         { std::pair { "1080p", kLayeredSize }, std::pair { "preview_960x540", QSize(960, 540) } }) {
         std::printf("standard_frame_%s_single_thread: %.2f ms/frame\n", name, msPerFrame(standard, size));
         std::printf("layered_frame_%s_single_thread: %.2f ms/frame\n", name, msPerFrame(layered, size));
+    }
+    for (const double rotation : { 0.0, 25.0 }) {
+        FrameRequest grouped;
+        grouped.snapshot = std::make_shared<const ExportRenderSnapshot>(groupSnapshot(package.path(), rotation));
+        grouped.sourceFrames = { { 1, screenPicture(kLayeredSize), 1.0 } };
+        std::printf("feathered_group_of_10_rotated_%g_1080p_single_thread: %.2f ms/frame\n", rotation,
+            msPerFrame(grouped, kLayeredSize));
     }
     return 0;
 }

@@ -20,26 +20,38 @@ bool isVideoFile(const QString& path)
 }
 
 // The files to try for a media reference, best first. Paths come from the project file, so
-// both go through the package resolver; a refused path counts as missing.
-QStringList candidateFiles(const QString& packagePath, const MediaReference& reference)
+// both go through the package resolver; a refused path counts as missing, and its proxy name
+// (made from that path) is never tried. The export tries the original first. The preview
+// (`previewEdge` set) plays an imported file that exists as it is, else the proxy of its edge
+// when that exists, else the original; the other stays as the fallback.
+QStringList candidateFiles(
+    const QString& packagePath, const MediaReference& reference, const std::optional<int>& previewEdge)
 {
     const std::optional<QString> mediaFile = resolvePackagePath(packagePath, reference.relativePath);
-    const bool mediaExists = mediaFile && QFileInfo::exists(*mediaFile);
-    std::optional<QString> preferred = mediaFile;
+    if (!mediaFile)
+        return {};
+    const bool mediaExists = QFileInfo::exists(*mediaFile);
     const bool imported = reference.relativePath.startsWith(QLatin1String("Media/Imported/"))
         || reference.relativePath.startsWith(QLatin1String("Audio/Imported/"));
-    if (!(imported && mediaExists)) {
-        const std::optional<QString> proxy
-            = resolvePackagePath(packagePath, editProxyRelativePath(reference.relativePath));
-        if (proxy && QFileInfo::exists(*proxy))
-            preferred = proxy;
-    }
+    const std::optional<QString> proxy
+        = resolvePackagePath(packagePath, editProxyRelativePath(reference.relativePath, previewEdge.value_or(720)));
+    const bool proxyExists = proxy && QFileInfo::exists(*proxy);
     QStringList candidates;
-    if (mediaFile && isVideoFile(*mediaFile))
-        candidates.append(*mediaFile);
-    if (preferred && (!mediaFile || QDir::cleanPath(*preferred) != QDir::cleanPath(*mediaFile))
-        && isVideoFile(*preferred))
-        candidates.append(*preferred);
+    const auto add = [&](const std::optional<QString>& file) {
+        if (file && isVideoFile(*file) && !candidates.contains(QDir::cleanPath(*file)))
+            candidates.append(QDir::cleanPath(*file));
+    };
+    if (previewEdge) {
+        if (!(imported && mediaExists) && proxyExists)
+            add(proxy);
+        add(mediaFile);
+        if (!(imported && mediaExists))
+            add(proxy);
+        return candidates;
+    }
+    add(mediaFile);
+    if (!(imported && mediaExists) && proxyExists)
+        add(proxy);
     return candidates;
 }
 
@@ -111,7 +123,7 @@ QString editProxyRelativePath(const QString& relativePath, int proxyMaxEdge)
 }
 
 QHash<QUuid, int> insertOverlayVideos(Composition& composition, const MediaProbe& probe, const QString& packagePath,
-    const QList<TimelineClip>& clips, const QList<MediaReference>& media)
+    const QList<TimelineClip>& clips, const QList<MediaReference>& media, std::optional<int> previewProxyMaxEdge)
 {
     QHash<QUuid, int> tracks;
     for (const TimelineClip& clip : clips) {
@@ -121,7 +133,7 @@ QHash<QUuid, int> insertOverlayVideos(Composition& composition, const MediaProbe
             media.begin(), media.end(), [&](const MediaReference& entry) { return entry.id == *clip.mediaID; });
         if (reference == media.end())
             continue;
-        for (const QString& candidate : candidateFiles(packagePath, *reference)) {
+        for (const QString& candidate : candidateFiles(packagePath, *reference, previewProxyMaxEdge)) {
             int trackId = 0;
             if (layClip(composition, probe, candidate, clip, trackId)) {
                 tracks.insert(clip.id, trackId);

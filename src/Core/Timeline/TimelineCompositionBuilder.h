@@ -57,11 +57,15 @@ ScreenVideoTrack insertScreenVideo(Composition& composition, const MediaProbe& p
     const QList<TimelineClip>& clips, std::optional<double> fallbackDurationSeconds);
 
 // Adds one video track for each webcam, b-roll, extra-view and picture-in-picture clip that
-// has usable video media (the file under the package, or its 720 edit proxy), each clip at
-// its own timeline time, and returns the track id of each clip that got one. Reversed clips,
-// the main picture, images and clips whose media cannot be used get no track. Never throws.
+// has usable video media, each clip at its own timeline time, and returns the track id of
+// each clip that got one. The export reads the file under the package (its 720 edit proxy
+// when the file cannot be used); the preview (`previewProxyMaxEdge` set) plays an imported
+// file that exists, else the edit proxy of that edge when it exists, else the file. A media
+// path the package refuses gives no file. Reversed clips, the main picture, images and clips
+// whose media cannot be used get no track. Never throws.
 QHash<QUuid, int> insertOverlayVideos(Composition& composition, const MediaProbe& probe, const QString& packagePath,
-    const QList<TimelineClip>& clips, const QList<MediaReference>& media);
+    const QList<TimelineClip>& clips, const QList<MediaReference>& media,
+    std::optional<int> previewProxyMaxEdge = std::nullopt);
 
 // The package-relative path of the edit proxy of a media file for a proxy long edge:
 // "Proxies/Imported/" + relativePath with "/" → "__" then " " → "_" + "_" + the proxy height

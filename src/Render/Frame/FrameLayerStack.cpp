@@ -35,6 +35,8 @@ void drawLayerStack(QPainter& painter, const LayerStackPlan& plan, const ExportR
         options.privacyMark = layer.privacyMark;
         options.motionHeld = layer.motionHeld;
         options.selectionBackdrop = layer.selectionBackdrop;
+        if (!layer.stillPath.isEmpty())
+            options.stillLayer = &layer;
         const double t = layer.seconds;
         switch (layer.kind) {
         case FrameLayerKind::screenPlate:

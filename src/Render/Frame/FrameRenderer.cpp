@@ -4,6 +4,7 @@
 #include "Core/Timeline/LayerFrameStyle.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Render/Frame/ExportCpuRenderer.h"
+#include "Render/Frame/ExportFrameGeometry.h"
 #include "Render/Frame/FrameLayerStack.h"
 #include "Render/Layers/ExportLayerPainters.h"
 #include "Render/Plate/ExportPlateRenderer.h"
@@ -251,12 +252,18 @@ bool renderHere(const FrameRequest& request, QImage& destination)
     const ExportRenderSnapshot& snapshot = adjusted ? *adjusted : *request.snapshot;
 
     const QImage* source = screenSource(request, snapshot);
+    std::optional<ZoomLayout::Frame> camera = request.camera;
+    if (request.suppressZoomMotionBlur) {
+        ZoomLayout::Frame sharp = camera ? *camera : ExportFrameRenderer::composedZoomFrame(time, snapshot);
+        sharp.motionBlur = 0;
+        camera = sharp;
+    }
     // The fast path draws the export's frame: no editor stack, band, canvas clip or on-screen
     // background.
     const bool framed = request.layers || !request.bleed.isNull() || request.canvasFrameCornerRadius
         || request.backgroundLook != GradientLook::exported;
     bool fast = request.path == FramePath::any && !framed
-        && ExportFrameRenderer::renderFastPlate(source, destination, time, snapshot, request.camera);
+        && ExportFrameRenderer::renderFastPlate(source, destination, time, snapshot, camera);
     ExportFrameRenderer::OverlayFrames frames;
     if (!fast || !request.ghosts.isEmpty())
         frames = overlayFrames(request, snapshot);
@@ -264,7 +271,7 @@ bool renderHere(const FrameRequest& request, QImage& destination)
         const ExportFrameRenderer::LayerStackPlan stack { request.layers ? &*request.layers : nullptr, request.drawLog,
             request.onPictureArrived ? &request.onPictureArrived : nullptr, request.transparentCheckerboardSquare,
             request.compoundEditGroupID, request.bleed, request.canvasFrameCornerRadius, request.backgroundLook };
-        ExportFrameRenderer::renderCPU(source, destination, time, snapshot, frames, request.camera, &stack);
+        ExportFrameRenderer::renderCPU(source, destination, time, snapshot, frames, camera, &stack);
     }
     if (!request.ghosts.isEmpty())
         drawGhosts(destination, request, frames);

@@ -75,6 +75,9 @@ struct FrameRequest : CompositionFrameRequest {
     QList<FrameDrawEntry>* drawLog = nullptr;
     // Fixes the zoom camera (stills, benchmarks); unset, it is the composed zoom of the time.
     std::optional<ZoomLayout::Frame> camera;
+    // The editor's canvas while its live zoom camera plays or scrubs: the camera draws no
+    // motion blur (it would smear every tick). The export never sets it.
+    bool suppressZoomMotionBlur = false;
     // Makes the destination (the caller may hand out pooled images): a
     // Format_ARGB32_Premultiplied image whose size is the size drawn; a null image fails the
     // request. Unset: a new image of renderSize, or of the snapshot's size when renderSize is

@@ -22,6 +22,37 @@ QFont keyDisplayFont(const KeyDisplaySettings& settings, double canvasHeight)
     return font;
 }
 
+KeyDisplayRow keyDisplayRow(
+    const QList<InteractionTrack::KeyChipSample>& chips, const KeyDisplaySettings& settings, const QSizeF& canvasSize)
+{
+    KeyDisplayRow row;
+    if (chips.isEmpty())
+        return row;
+    const double unit = settings.scale * canvasSize.height() / 1080;
+    const QFontMetricsF metrics(keyDisplayFont(settings, canvasSize.height()), TextFonts::textLayoutDevice());
+    const double padX = settings.paddingX * unit;
+    const double padY = settings.paddingY * unit;
+    const double spacing = settings.chipSpacing * unit;
+    row.chipRadius = settings.cornerRadius * unit;
+    QList<QSizeF> sizes;
+    double rowWidth = 0;
+    double rowHeight = 0;
+    for (const InteractionTrack::KeyChipSample& chip : chips) {
+        sizes.append(QSizeF(metrics.horizontalAdvance(chip.label) + 2 * padX, metrics.height() + 2 * padY));
+        rowWidth += sizes.last().width();
+        rowHeight = std::max(rowHeight, sizes.last().height());
+    }
+    rowWidth += std::max<qsizetype>(chips.size() - 1, 0) * spacing;
+    const double centreY = canvasSize.height() * settings.y;
+    double left = canvasSize.width() * settings.x - rowWidth / 2;
+    for (const QSizeF& size : sizes) {
+        row.chips.append(QRectF(left, centreY - size.height() / 2, size.width(), size.height()));
+        left += size.width() + spacing;
+    }
+    row.bounds = QRectF(canvasSize.width() * settings.x - rowWidth / 2, centreY - rowHeight / 2, rowWidth, rowHeight);
+    return row;
+}
+
 void drawKeyDisplay(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize)
 {
     const KeyDisplaySettings& settings = snapshot.keyDisplay;
@@ -31,36 +62,21 @@ void drawKeyDisplay(QPainter& painter, double time, const ExportRenderSnapshot& 
         = snapshot.interactions.keyDisplaySamples(time, settings, snapshot.screenClips);
     if (chips.isEmpty())
         return;
-    const double k = canvasSize.height() / 1080;
-    const double unit = settings.scale * k;
+    const KeyDisplayRow row = keyDisplayRow(chips, settings, canvasSize);
     const QFont font = keyDisplayFont(settings, canvasSize.height());
     const QFontMetricsF metrics(font, TextFonts::textLayoutDevice());
-    const double padX = settings.paddingX * unit;
-    const double padY = settings.paddingY * unit;
-    const double spacing = settings.chipSpacing * unit;
-    const double radius = settings.cornerRadius * unit;
+    const double radius = row.chipRadius;
     const QColor text = ColorHex::nsColor(settings.colorHex).value_or(QColor(255, 255, 255));
     QColor background = ColorHex::nsColor(settings.backgroundHex).value_or(QColor(0, 0, 0));
     background.setAlphaF(
         float(std::clamp(std::isfinite(settings.backgroundOpacity) ? settings.backgroundOpacity : 0.0, 0.0, 1.0)));
-
-    QList<QSizeF> sizes;
-    double rowWidth = 0;
-    for (const InteractionTrack::KeyChipSample& chip : chips) {
-        const QSizeF label(metrics.horizontalAdvance(chip.label), metrics.height());
-        sizes.append(QSizeF(label.width() + 2 * padX, label.height() + 2 * padY));
-        rowWidth += sizes.last().width();
-    }
-    rowWidth += std::max<qsizetype>(chips.size() - 1, 0) * spacing;
-    const double centreY = canvasSize.height() * settings.y;
-    double left = canvasSize.width() * settings.x - rowWidth / 2;
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font);
     for (qsizetype i = 0; i < chips.size(); ++i) {
-        const QRectF chip(left, centreY - sizes[i].height() / 2, sizes[i].width(), sizes[i].height());
+        const QRectF& chip = row.chips[i];
         const double opacity = chips[i].opacity;
         painter.setOpacity(std::isnan(opacity) ? 0.0 : std::clamp(opacity, 0.0, 1.0));
         QPainterPath path;
@@ -76,7 +92,6 @@ void drawKeyDisplay(QPainter& painter, double time, const ExportRenderSnapshot& 
             painter.setPen(text);
             painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, chips[i].label);
         }
-        left += chip.width() + spacing;
     }
     painter.restore();
 }

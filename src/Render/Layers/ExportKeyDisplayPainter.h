@@ -3,7 +3,9 @@
 #include "Render/Frame/ExportRenderSnapshot.h"
 
 #include <QFont>
+#include <QList>
 #include <QPainter>
+#include <QRectF>
 #include <QSizeF>
 
 namespace velotrine::ExportFrameRenderer {
@@ -18,5 +20,16 @@ void drawKeyDisplay(QPainter& painter, double time, const ExportRenderSnapshot& 
 
 // The label font of a frame height, for measuring.
 QFont keyDisplayFont(const KeyDisplaySettings& settings, double canvasHeight);
+
+// Where the chips of a row lie on a canvas (oldest on the left), the row's bounds (empty
+// without chips) and the chips' corner radius: the one layout the painter, the canvas's hit
+// test and its selection outline share.
+struct KeyDisplayRow {
+    QList<QRectF> chips;
+    QRectF bounds;
+    double chipRadius = 0;
+};
+KeyDisplayRow keyDisplayRow(
+    const QList<InteractionTrack::KeyChipSample>& chips, const KeyDisplaySettings& settings, const QSizeF& canvasSize);
 
 } // namespace velotrine::ExportFrameRenderer

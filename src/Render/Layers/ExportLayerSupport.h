@@ -16,6 +16,10 @@
 #include <functional>
 #include <optional>
 
+namespace velotrine {
+struct FrameLayer;
+}
+
 namespace velotrine::ExportFrameRenderer {
 
 // What every layer painter of an export frame shares. Pure functions; any thread.
@@ -34,6 +38,9 @@ struct LayerDrawOptions {
     bool privacyMark = false; // a privacy blur's eye mark (the editor's canvas only)
     bool motionHeld = false; // text: no entrance or exit motion (the editor's canvas only)
     bool selectionBackdrop = false; // text: the selected box lightened (the editor's canvas only)
+    // Video overlays on the editor's canvas: the layer whose still (stillPath) stands in for
+    // a picture the composition does not play, so the paint never decodes.
+    const FrameLayer* stillLayer = nullptr;
 };
 
 // The opacity a layer is drawn with: its pose's opacity times the sampled opacity of each

@@ -17,6 +17,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+
+#include <mutex>
 
 #include <algorithm>
 #include <cmath>
@@ -98,6 +101,45 @@ void drawPosedPicture(QPainter& painter, const QSizeF& canvasSize, const LayerTr
         });
 }
 
+// The newest still each overlay clip showed, kept while the next one is read so a reversed
+// clip steps from still to still instead of blinking.
+struct LatestOverlayStills {
+    std::mutex mutex;
+    QHash<QUuid, QImage> images;
+};
+
+LatestOverlayStills& latestOverlayStills()
+{
+    static LatestOverlayStills stills;
+    return stills;
+}
+
+bool playsInComposition(const CameraExportItem& item, const OverlayFrames& overlayFrames)
+{
+    if (item.compositionTrackID == 0)
+        return false;
+    const auto frame = overlayFrames.constFind(item.compositionTrackID);
+    return frame != overlayFrames.constEnd() && !frame->isNull();
+}
+
+// The still for the canvas, read without waiting: the one asked for when it is in, else the
+// newest one this clip showed, else nothing.
+std::optional<QImage> overlayStillWithoutWaiting(
+    const CameraExportItem& item, const FrameLayer& layer, const std::function<void()>* pictureArrived)
+{
+    LatestOverlayStills& latest = latestOverlayStills();
+    if (std::optional<QImage> still = videoStillPicture(layer, pictureArrived)) {
+        const std::lock_guard lock(latest.mutex);
+        if (latest.images.size() > 64)
+            latest.images.clear();
+        latest.images.insert(item.clipID, *still);
+        return still;
+    }
+    const std::lock_guard lock(latest.mutex);
+    const auto held = latest.images.constFind(item.clipID);
+    return held == latest.images.constEnd() ? std::nullopt : std::optional<QImage>(*held);
+}
+
 } // namespace
 
 std::optional<QImage> overlayPlateImage(const CameraExportItem& item, double time, const ExportRenderSnapshot& snapshot,
@@ -138,7 +180,12 @@ void drawVideoOverlayItem(QPainter& painter, double time, const ExportRenderSnap
     // must not dim the canvas.
     if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
         return;
-    const std::optional<QImage> frame = overlayPlateImage(item, time, snapshot, overlayFrames, options.pictureArrived);
+    // The canvas never decodes while it paints: what the composition does not play (a reversed
+    // clip, a freeze frame) comes as stills read on the thread pool. The export decodes exactly.
+    const bool stillsOnly = options.stillLayer && options.pictureArrived && !playsInComposition(item, overlayFrames);
+    const std::optional<QImage> frame = stillsOnly
+        ? overlayStillWithoutWaiting(item, *options.stillLayer, options.pictureArrived)
+        : overlayPlateImage(item, time, snapshot, overlayFrames, options.pictureArrived);
     if (!frame || frame->isNull())
         return;
     LayerTransform pose

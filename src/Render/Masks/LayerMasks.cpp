@@ -9,6 +9,7 @@
 #include "Platform/Imaging/GaussianBlur.h"
 #include "Platform/Imaging/MaskedComposite.h"
 #include "Platform/Imaging/ParallelRows.h"
+#include "Render/Layers/LayerMotion.h"
 
 #include <algorithm>
 #include <bit>
@@ -396,6 +397,44 @@ void ShapeDropShadow::paint(QPainter& painter, const QRectF& rect) const
 namespace CompoundLayer {
 namespace {
 
+LruCache<QString, QImage>& turnedMaskCache()
+{
+    static LruCache<QString, QImage> cache(16, std::size_t(96) << 20);
+    return cache;
+}
+
+// A box-local mask (covering `padded`) turned by `posed` onto an upright image of the canvas
+// rect `bounds`, at the mask's own pixels a point. It depends on the pose's turn only: a move
+// moves `bounds` with it.
+QImage turnedGroupMask(const QImage& mask, const QRectF& padded, const QTransform& posed, const QRectF& bounds)
+{
+    const double k = mask.width() / std::max(padded.width(), 1.0);
+    QImage turned(std::max(1, int(std::ceil(bounds.width() * k))), std::max(1, int(std::ceil(bounds.height() * k))),
+        QImage::Format_ARGB32_Premultiplied);
+    turned.fill(Qt::transparent);
+    QPainter painter(&turned);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setTransform(posed * QTransform::fromTranslate(-bounds.x(), -bounds.y()) * QTransform::fromScale(k, k));
+    painter.drawImage(padded, mask);
+    return turned;
+}
+
+// The group frame's box-to-canvas mapping: flips, then the tilt about x and y (perspective
+// held to 0.08...1) and the rotation about the box's centre, as the layers' projected outlines
+// are posed. None for a flat, unturned, unflipped group: its box is the canvas rect itself.
+std::optional<QTransform> groupFrameTransform(const LayerTransform& pose, const QRectF& box)
+{
+    LayerTransform t = pose;
+    t.perspective = std::isnan(pose.perspective) ? 0.08 : std::clamp(pose.perspective, 0.08, 1.0);
+    const bool turned = LayerMotion::isTilted(t) || std::abs(t.rotation) > LayerMotion::kAngleThreshold;
+    if (!turned && !t.flipHorizontal && !t.flipVertical)
+        return std::nullopt;
+    const QTransform flips = QTransform::fromScale(t.flipHorizontal ? -1 : 1, t.flipVertical ? -1 : 1);
+    return QTransform::fromTranslate(-box.width() / 2, -box.height() / 2) * flips
+        * LayerMotion::poseMatrix(t, box.size()).planeTransform()
+        * QTransform::fromTranslate(box.center().x(), box.center().y());
+}
+
 void drawClippedToPath(QPainter& painter, QPainterPath path, const std::function<void(QPainter&)>& draw)
 {
     painter.save();
@@ -440,7 +479,6 @@ void applyGroupClipMask(QPainter& painter, const TimelineClip& clip, double time
     if (r > 0.0001)
         radius = r * m > 0.5 ? r * m : 0.04 * m;
     radius = std::clamp(radius, 0.0, m / 2);
-    const QPainterPath frame = roundedRectPath(box, radius);
 
     const double feather = MaskFeather::radius(p.maskFeather, bw, bh);
     LayerTransform shaped = p;
@@ -449,8 +487,45 @@ void applyGroupClipMask(QPainter& painter, const TimelineClip& clip, double time
     shaped.cornerRadius = r;
     shaped.maskShape = LayerTransform::MaskShape::rounded;
     const SoftMaskShape kind = LayerMaskClip::kind(shaped, box.size());
-    // Feathered through the mask image when one can be made, else the sharp rounded frame.
-    LayerMaskClip::drawClipped(painter, frame, box, feather, kind, draw);
+    const std::optional<QTransform> posed = groupFrameTransform(p, box);
+    if (!posed) {
+        // Feathered through the mask image when one can be made, else the sharp rounded frame.
+        LayerMaskClip::drawClipped(painter, roundedRectPath(box, radius), box, feather, kind, draw);
+        return;
+    }
+    // The frame is cut in its own coordinates, posed onto the canvas; the members draw in the
+    // canvas's.
+    const QRectF local(QPointF(0, 0), box.size());
+    if (MaskFeather::isSoft(feather) && !LayerMotion::isTilted(p)) {
+        // Turned flat: the feathered mask is turned onto the canvas once (kept while the pose
+        // holds), and each member masks an upright layer as an unturned group's do.
+        const QPainterPath localFrame = roundedRectPath(local, radius);
+        if (const std::optional<QImage> mask = FeatherMaskBitmap::make(localFrame, local.size(), feather, kind)) {
+            const double pad = FeatherMaskBitmap::pad(feather);
+            const QRectF padded = local.adjusted(-pad, -pad, pad, pad);
+            const QRectF bounds = posed->mapRect(padded);
+            const QString key = FeatherMaskBitmap::cacheKey(localFrame, local.size(), feather, kind) + u'@'
+                + QString::number(posed->m11(), 'f', 4) + u',' + QString::number(posed->m12(), 'f', 4) + u','
+                + QString::number(posed->m21(), 'f', 4) + u',' + QString::number(posed->m22(), 'f', 4);
+            std::optional<QImage> turned = turnedMaskCache().get(key);
+            if (!turned) {
+                turned = turnedGroupMask(*mask, padded, *posed, bounds);
+                turnedMaskCache().insert(key, *turned, std::size_t(turned->sizeInBytes()));
+            }
+            drawMasked(painter, *turned, bounds, draw);
+            return;
+        }
+    }
+    const QTransform world = painter.worldTransform();
+    painter.save();
+    painter.setWorldTransform(*posed * world);
+    LayerMaskClip::drawClipped(painter, roundedRectPath(local, radius), local, feather, kind, [&](QPainter& q) {
+        q.save();
+        q.setWorldTransform(posed->inverted() * q.worldTransform());
+        draw(q);
+        q.restore();
+    });
+    painter.restore();
 }
 
 } // namespace CompoundLayer

@@ -198,7 +198,9 @@ namespace CompoundLayer {
 // canvas points (canvas size W x H). A group that clips to its bounds cuts the member to the
 // outline of its mask source (mask groups, non-zero winding) or to its own frame at the time:
 // the box (at least 0.04 of the canvas and 24 points), rounded as the selection chrome, with
-// a feathered edge when its mask feather asks for more than 0.35 points. Without such a group
+// a feathered edge when its mask feather asks for more than 0.35 points, posed as the group
+// is (flips, tilt, rotation), so a turned group's members keep their corners, in the preview
+// and the export alike. Without such a group
 // `draw` runs unclipped. QPainter cannot clip to a mask image, so the drawing is handed over
 // (an offscreen layer masked with DestinationIn) instead of narrowing the painter's clip.
 // A member of `compoundEditGroupID` (the compound open for editing on the canvas) at any depth is

@@ -227,6 +227,21 @@ SoftMaskShape plateShape(const LayerTransform& pose, const QSizeF& size, const C
     return SoftMaskShape::rectangle();
 }
 
+double plateMaskRadius(const LayerTransform& pose, const QSizeF& size, const CanvasPresentationLayout::Result& layout)
+{
+    const SoftMaskShape shape = plateShape(pose, size, layout);
+    switch (shape.kind) {
+    case SoftMaskShape::Kind::rounded:
+        return shape.radius;
+    case SoftMaskShape::Kind::circle:
+        return std::min(size.width(), size.height()) / 2;
+    case SoftMaskShape::Kind::rectangle:
+    case SoftMaskShape::Kind::path:
+        break;
+    }
+    return 0;
+}
+
 QPainterPath platePath(const SoftMaskShape& shape, const QSizeF& plateSize)
 {
     const QRectF rect(QPointF(0, 0), plateSize);

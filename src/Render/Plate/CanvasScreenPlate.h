@@ -69,6 +69,10 @@ void drawScreenImage(QPainter& painter, const QImage& image, const QRectF& rect,
 SoftMaskShape plateShape(
     const LayerTransform& pose, const QSizeF& plateSize, const CanvasPresentationLayout::Result& layout);
 QPainterPath platePath(const SoftMaskShape& shape, const QSizeF& plateSize);
+// The corner radius of that outline in points: a rounded outline's, half the shorter side of
+// a circle, 0 for a square box or a path (what the selection chrome rounds from).
+double plateMaskRadius(
+    const LayerTransform& pose, const QSizeF& plateSize, const CanvasPresentationLayout::Result& layout);
 // Feather in points: f x min(w, h) x 0.5, f = 1 from maskFeather 1 up, maskFeather above
 // 0.001, else 0.
 double plateFeather(const LayerTransform& pose, const QSizeF& plateSize);

@@ -127,6 +127,56 @@ TEST_F(OverlayVideoTracksTest, theEditProxyStandsInForAnUnusableRecording_butNev
     EXPECT_EQ(m_composition.tracks().size(), 2u);
 }
 
+// The preview plays an imported file that exists as it is, else the proxy of its edge, else
+// the original; a path that leaves the package gives nothing, not even a proxy named after it.
+TEST_F(OverlayVideoTracksTest, thePreviewPlaysTheFileOrTheProxyOfItsEdge)
+{
+    const MediaReference imported = addMedia(QStringLiteral("Media/Imported/My clip.mov"));
+    addMedia(QStringLiteral("Proxies/Imported/Media__Imported__My_clip.mov_720.mov"));
+    const MediaReference recorded = addMedia(QStringLiteral("Media/camera.mov"));
+    for (const char* height : { "540", "720", "1080" })
+        addMedia(QStringLiteral("Proxies/Imported/Media__camera.mov_%1.mov").arg(QLatin1String(height)));
+    MediaReference gone;
+    gone.id = QUuid::createUuid();
+    gone.relativePath = QStringLiteral("Media/Imported/gone.mov");
+    m_media.append(gone);
+    addMedia(QStringLiteral("Proxies/Imported/Media__Imported__gone.mov_540.mov"));
+    MediaReference outside;
+    outside.id = QUuid::createUuid();
+    outside.relativePath = QStringLiteral("../outside.mov");
+    m_media.append(outside);
+    addMedia(QStringLiteral("Proxies/Imported/..__outside.mov_720.mov"));
+
+    struct Case {
+        const char* name;
+        const MediaReference* media;
+        std::optional<int> edge; // none: the export
+        std::optional<QString> played;
+    };
+    const Case cases[] = {
+        { "imported and present, with a proxy", &imported, 720, imported.relativePath },
+        { "imported but missing: its proxy", &gone, 600,
+            QStringLiteral("Proxies/Imported/Media__Imported__gone.mov_540.mov") },
+        { "recorded at 600: _540", &recorded, 600, QStringLiteral("Proxies/Imported/Media__camera.mov_540.mov") },
+        { "recorded at 900: _720", &recorded, 900, QStringLiteral("Proxies/Imported/Media__camera.mov_720.mov") },
+        { "recorded at 1080: _1080", &recorded, 1080, QStringLiteral("Proxies/Imported/Media__camera.mov_1080.mov") },
+        { "the export keeps the original", &recorded, std::nullopt, recorded.relativePath },
+        { "outside the package", &outside, 720, std::nullopt },
+        { "outside the package, exported", &outside, std::nullopt, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_composition = Composition();
+        const TimelineClip clip = clipOf(*c.media, TrackKind::broll, ClipKind::broll, 0, 5);
+        const QHash<QUuid, int> tracks
+            = Builder::insertOverlayVideos(m_composition, m_probe, m_package.path(), { clip }, m_media, c.edge);
+        ASSERT_EQ(tracks.contains(clip.id), c.played.has_value());
+        if (c.played) {
+            EXPECT_EQ(test::mediaSegments(*m_composition.track(tracks.value(clip.id)))[0].filePath, fileOf(*c.played));
+        }
+    }
+}
+
 TEST_F(OverlayVideoTracksTest, clipsWithoutUsableMediaGetNoTrack)
 {
     const MediaReference video = addMedia(QStringLiteral("Media/Imported/video.mov"));

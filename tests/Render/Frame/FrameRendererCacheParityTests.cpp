@@ -3,6 +3,7 @@
 #include "../../../bench/BenchFrames.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameImageDifference.h"
 
 #include <QTemporaryDir>
 
@@ -12,22 +13,6 @@ namespace velotrine::test {
 namespace {
 
 using namespace velotrine::bench;
-
-// The largest channel difference of two frames; 255 for frames of different sizes.
-int largestChannelDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.format() != b.format())
-        return 255;
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const QRgb* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const QRgb* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            largest = std::max({ largest, std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
-                std::abs(qBlue(p[x]) - qBlue(q[x])), std::abs(qAlpha(p[x]) - qAlpha(q[x])) });
-    }
-    return largest;
-}
 
 // The layered frame of the renderer's benchmark (polished plate under a zoom, five pictures,
 // two texts, a webcam bubble and key chips) at 1080p: what the caches keep from earlier frames

@@ -124,6 +124,54 @@ TEST_F(FrameRendererCanvasTest, aVideoStillGhostShowsTheFrameOfItsTime)
     EXPECT_EQ(qAlpha(FrameRenderer::render(later).pixel(80, 120)), 0) << "a missing file draws nothing";
 }
 
+// A reversed overlay on the canvas shows stills read off the paint: nothing until the first is
+// in, then the newest one while the next is read; the export decodes its exact frame.
+TEST_F(FrameRendererCanvasTest, aReversedOverlayOnTheCanvasShowsStillsWithoutDecodingInThePaint)
+{
+    TimelineClip clip = exportClip(ClipKind::broll, TrackKind::overlays, 0, 2, movie.id);
+    clip.isReversed = true;
+    project.timeline.clips = { clip };
+    FrameLayer layer;
+    layer.kind = FrameLayerKind::video;
+    layer.clipID = clip.id;
+    layer.seconds = 1.5;
+    layer.stillPath = moviePath();
+    layer.stillSeconds = clip.sourceSeconds(1.5);
+    layer.stillMaxEdge = 320;
+    ASSERT_DOUBLE_EQ(layer.stillSeconds, 0.5);
+
+    FrameRequest exported = request(1.5);
+    exported.layers = QList<FrameLayer> { layer };
+    EXPECT_EQ(testPatternFrameIndex(FrameRenderer::render(exported).convertToFormat(QImage::Format_RGB32)), 15)
+        << "without the canvas's reading road the exact frame is decoded";
+
+    ExportFrameRenderer::clearFrameCaches();
+    PreviewFrameGrabCache::images().clear();
+    std::atomic<int> arrived { 0 };
+    FrameRequest canvas = request(1.5);
+    canvas.layers = QList<FrameLayer> { layer };
+    canvas.onPictureArrived = [&] { ++arrived; };
+    EXPECT_EQ(qAlpha(FrameRenderer::render(canvas).pixel(160, 120)), 0) << "the paint does not wait for a decode";
+    QElapsedTimer timer;
+    timer.start();
+    while (arrived.load() == 0 && timer.elapsed() < 20000)
+        QThread::msleep(10);
+    ASSERT_EQ(arrived.load(), 1);
+    EXPECT_EQ(testPatternFrameIndex(FrameRenderer::render(canvas).convertToFormat(QImage::Format_RGB32)), 15);
+
+    // The next eighth of a second: the last still stays up until the new one is in.
+    canvas.compositionSeconds = 1;
+    canvas.layers->first().seconds = 1;
+    canvas.layers->first().stillSeconds = clip.sourceSeconds(1);
+    EXPECT_EQ(testPatternFrameIndex(FrameRenderer::render(canvas).convertToFormat(QImage::Format_RGB32)), 15)
+        << "the newest still it has";
+    timer.restart();
+    while (arrived.load() < 2 && timer.elapsed() < 20000)
+        QThread::msleep(10);
+    ASSERT_EQ(arrived.load(), 2);
+    EXPECT_EQ(testPatternFrameIndex(FrameRenderer::render(canvas).convertToFormat(QImage::Format_RGB32)), 30);
+}
+
 // A group's ghost is the picture of its members at the ghost's time: cut and faded by the
 // group as posed at that keyframe, flattened, then faded as one.
 TEST_F(FrameRendererCanvasTest, aGroupGhostShowsItsMembersInItsPoseAtTheKeyframe)

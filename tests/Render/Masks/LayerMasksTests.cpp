@@ -1,6 +1,7 @@
 #include "Render/Masks/LayerMasks.h"
 
 #include "Core/Timeline/LayerFrameStyle.h"
+#include "Render/Layers/LayerMotion.h"
 
 #include <QImage>
 
@@ -445,6 +446,59 @@ TEST(GroupClipMask, unclippedGroupsAndTopLevelClipsDrawEverything)
     TimelineClip orphan = memberOf(group);
     orphan.parentID = QUuid::createUuid();
     EXPECT_EQ(alphaAt(drawRed(orphan, { group, orphan }), 5, 5), 255);
+}
+
+// The frame is cut as the group is posed: turned, tilted (perspective) and flipped, hard or
+// feathered. A wide 240 x 80 box about the canvas centre tells a turned cut from a square one.
+TEST(GroupClipMask, aPosedGroupCutsToItsPosedFrame)
+{
+    struct Case {
+        const char* name;
+        double rotation;
+        double rotateY;
+        bool flip;
+        double feather;
+    };
+    const Case cases[] = {
+        { "rotated 30", 30, 0, false, 0 },
+        { "rotated 30, feathered", 30, 0, false, 0.05 },
+        { "flipped", 0, 0, true, 0 },
+        { "flipped and rotated 30", 30, 0, true, 0 },
+        { "tilted 20 about y", 0, 20, false, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimelineClip group = featheredGroupClip(c.feather);
+        group.transform.width = 0.6;
+        group.transform.height = 0.2;
+        group.transform.rotation = c.rotation;
+        group.transform.rotateY = c.rotateY;
+        group.transform.perspective = 0.5;
+        group.transform.flipHorizontal = c.flip;
+        group.transform.maskShape = LayerTransform::MaskShape::rectangle;
+        const TimelineClip child = memberOf(group);
+        const QImage image = drawRed(child, { group, child });
+        EXPECT_EQ(alphaAt(image, 200, 200), 255);
+        // Along the box's long axis, 100 points out: inside the posed box only when it turns
+        // with it.
+        const double a = c.rotation * M_PI / 180;
+        const QPointF along(200 + 100 * std::cos(a), 200 + 100 * std::sin(a));
+        const QPointF across(200 + 60 * std::sin(a), 200 - 60 * std::cos(a)); // beyond the 40-point half height
+        EXPECT_EQ(alphaAt(image, int(std::lround(along.x())), int(std::lround(along.y()))), 255);
+        EXPECT_EQ(alphaAt(image, int(std::lround(across.x())), int(std::lround(across.y()))), 0);
+        if (c.rotation != 0) {
+            EXPECT_EQ(alphaAt(image, 300, 200), 0) << "the unturned box's inside is cut";
+        }
+        if (c.rotateY != 0) {
+            // The right edge comes in as the posed outline of the layers has it.
+            LayerTransform posed = group.transform;
+            const LayerMotion::Corners corners = LayerMotion::projectedCorners(QRectF(80, 160, 240, 80), posed);
+            const double right = (corners.tr.x() + corners.br.x()) / 2;
+            ASSERT_LT(right, 316);
+            EXPECT_EQ(alphaAt(image, int(std::floor(right)) - 2, 200), 255);
+            EXPECT_EQ(alphaAt(image, int(std::ceil(right)) + 2, 200), 0);
+        }
+    }
 }
 
 TEST(GroupClipMask, tinyGroupFrameKeepsItsMinimumSize)

@@ -302,5 +302,38 @@ TEST_F(CanvasScreenPlateTest, tiltedPlate_castsItsShadowFromTheProjectedOutline)
     EXPECT_EQ(qAlpha(tilted.pixel(unturnedEdge, row)), 0);
 }
 
+// The plate's corner radius by mask shape, with the layout's radius scaled to the plate
+// (here 300 over a 600-wide screen rect: half).
+TEST(CanvasScreenPlateRadius, eachMaskShapeRoundsThePlateByItsOwnRule)
+{
+    struct Case {
+        const char* name;
+        LayerTransform::MaskShape shape;
+        double cornerRadius;
+        double layoutRadius;
+        double radius;
+    };
+    using Shape = LayerTransform::MaskShape;
+    const Case cases[] = {
+        { "circle: half the shorter side", Shape::circle, 0, 20, 100 },
+        { "rectangle with a scaled layout radius of 0.4: square", Shape::rectangle, 0, 0.8, 0 },
+        { "rectangle with a scaled layout radius of 10", Shape::rectangle, 0, 20, 10 },
+        { "rounded 0.01: the scaled layout radius", Shape::rounded, 0.01, 20, 10 },
+        { "rounded 0.1: its own", Shape::rounded, 0.1, 20, 20 },
+        { "path: none", Shape::path, 0.1, 20, 0 },
+    };
+    for (const Case& c : cases) {
+        LayerTransform pose = LayerTransform::identity;
+        pose.maskShape = c.shape;
+        pose.cornerRadius = c.cornerRadius;
+        if (c.shape == Shape::path)
+            pose.maskPathPoints = { { 0, 0, {}, {} }, { 1, 0, {}, {} }, { 0.5, 1, {}, {} } };
+        CanvasPresentationLayout::Result layout;
+        layout.screenRect = QRectF(0, 0, 600, 400);
+        layout.cornerRadius = c.layoutRadius;
+        EXPECT_NEAR(CanvasScreenPlate::plateMaskRadius(pose, QSizeF(300, 200), layout), c.radius, 1e-9) << c.name;
+    }
+}
+
 } // namespace
 } // namespace velotrine

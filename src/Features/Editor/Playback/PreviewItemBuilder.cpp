@@ -66,7 +66,7 @@ PreviewPlayerItem makePreviewItem(const PreviewItemRequest& request, const Media
     const CompositionTicks composed = screen.duration;
     // Overlays and the webcam play from the item too, so they move at the player's rate.
     item.overlayTrackIds = TimelineCompositionBuilder::insertOverlayVideos(
-        composition, probe, request.packagePath, request.audibleClips, request.media);
+        composition, probe, request.packagePath, request.audibleClips, request.media, request.proxyMaxEdge);
 
     // System audio: its own clips at full lane volume, else along the screen clips.
     const QList<TimelineClip> systemClips = clipsWhere(request.clips, isSystemAudioClip);

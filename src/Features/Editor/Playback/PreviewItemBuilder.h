@@ -24,6 +24,7 @@ struct PreviewItemRequest {
     QList<TimelineClip> clips; // every clip of the timeline
     QList<TimelineClip> audibleClips; // the clips the timeline does not hide
     QList<MediaReference> media;
+    int proxyMaxEdge = 720; // the overlays play the edit proxies of this edge where they exist
     double timelineDurationSeconds = 0;
     InteractionTrack interactions;
     InteractionSoundSettings soundSettings;

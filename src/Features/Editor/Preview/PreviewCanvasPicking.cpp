@@ -219,6 +219,12 @@ bool PreviewCanvasPicking::chromePassThrough(
     const QPointF stagePoint(
         canvasPoint.x() * points.width() / pixels.width(), canvasPoint.y() * points.height() / pixels.height());
     for (const CanvasLayerView* layer : m_stack.layers()) {
+        // A text on a path slides along it: the stage's gesture takes the press.
+        if (const auto* text = dynamic_cast<const TextOverlayView*>(layer);
+            text && text->fields().clip.id == clipID && text->fields().switches.isInteractive) {
+            if (const std::optional<QRectF> hit = text->pathHitRect())
+                return hit->contains(stagePoint);
+        }
         const std::optional<CanvasChromeConfig> config = layer->chromeConfig();
         if (!config || config->clip.id != clipID)
             continue;

@@ -245,6 +245,7 @@ void PreviewLoader::performLoadPlayer()
     item.clips = project.timeline.clips;
     item.audibleClips = ExportCompositionSource::visibleClips(project.timeline);
     item.media = project.media;
+    item.proxyMaxEdge = m_inputs.proxyMaxEdge;
     item.timelineDurationSeconds = project.timeline.duration().seconds;
     item.interactions = project.interactions;
     item.soundSettings = project.interactionSounds;

@@ -8,6 +8,7 @@
 #include "Features/Editor/Preview/CanvasDropTarget.h"
 #include "Features/Editor/Preview/CanvasEditingAids.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
+#include "Features/Editor/Preview/Chrome/CanvasCameraOutline.h"
 #include "Features/Editor/Preview/Chrome/CanvasGroupOutline.h"
 #include "Features/Editor/Preview/Layers/ClipLayerViews.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
@@ -214,6 +215,16 @@ void PreviewPlayer::refresh()
     m_refreshedSampleTime = m_state.sampleTime;
     syncChrome();
     syncGuides();
+    if (const std::optional<QUuid> sliding = m_textSlide.clipID()) {
+        bool shown = false;
+        for (const CanvasLayerView* layer : m_visual.stack().layers())
+            shown = shown || (layer->kind() == CanvasLayerKind::text && layer->clipID() == sliding);
+        if (!shown) {
+            // Its clip went (undo, deletion, another scope): nothing to commit into.
+            m_textSlide.cancel();
+            m_liveEdits.dropCanvasLive(*sliding);
+        }
+    }
     m_ghostList = m_ghosts.ghosts(m_frame);
     m_ghostPictures.clear();
     if (!m_ghostList.isEmpty()) {
@@ -319,7 +330,72 @@ void PreviewPlayer::mousePressEvent(QMouseEvent* event)
     }
     if (m_chromeHost->press(*event))
         return event->accept();
+    if (event->button() == Qt::LeftButton && !m_textSlide.isRunning()) {
+        if (const TextOverlayView* text = pathTextAt(event->position())) {
+            QPointer<PreviewPlayer> self(this);
+            TextPathSlide::Callbacks callbacks { [live = text->fields().callbacks.onLive, self](
+                                                     const TimelineClip& clip) {
+                                                    if (live)
+                                                        live(clip);
+                                                    if (self)
+                                                        self->refresh();
+                                                },
+                text->fields().callbacks.onCommit };
+            m_textSlide.begin(
+                text->displayClip(), canvasLocal(event->position()), m_geometry.fitted.width(), std::move(callbacks));
+            return event->accept();
+        }
+    }
+    if (event->button() == Qt::LeftButton && !m_keyRowDrag.isRunning() && keyDisplayTakesPress(event->position())) {
+        const KeyDisplayOverlay* keys = keyDisplayLayer();
+        const KeyDisplayFields& fields = keys->fields();
+        QPointer<PreviewPlayer> self(this);
+        KeyDisplayRowDrag::Callbacks callbacks { fields.onSelect,
+            [live = fields.onLive, self](const KeyDisplaySettings& settings) {
+                if (live)
+                    live(settings);
+                if (self)
+                    self->refresh();
+            },
+            fields.onCommit };
+        m_keyRowDrag.begin(fields.settings, keys->row().bounds, m_geometry.fitted.size(),
+            canvasLocal(event->position()), std::move(callbacks));
+        return event->accept();
+    }
     QWidget::mousePressEvent(event);
+}
+
+const TextOverlayView* PreviewPlayer::pathTextAt(QPointF position) const
+{
+    if (m_inputs.presentationPreview || !m_queries.canvasMoveInteractive())
+        return nullptr;
+    const QPointF point = canvasLocal(position);
+    const QList<const CanvasLayerView*> layers = m_visual.stack().layers();
+    for (auto it = layers.crbegin(); it != layers.crend(); ++it) {
+        const auto* text = dynamic_cast<const TextOverlayView*>(*it);
+        if (!text || !text->fields().switches.isInteractive)
+            continue;
+        if (const std::optional<QRectF> hit = text->pathHitRect(); hit && hit->contains(point))
+            return text;
+    }
+    return nullptr;
+}
+
+const KeyDisplayOverlay* PreviewPlayer::keyDisplayLayer() const
+{
+    for (const CanvasLayerView* layer : m_visual.stack().layers()) {
+        if (layer->kind() == CanvasLayerKind::keyDisplay)
+            return static_cast<const KeyDisplayOverlay*>(layer);
+    }
+    return nullptr;
+}
+
+bool PreviewPlayer::keyDisplayTakesPress(QPointF position) const
+{
+    if (m_inputs.presentationPreview || !m_queries.canvasSelectInteractive())
+        return false;
+    const KeyDisplayOverlay* keys = keyDisplayLayer();
+    return keys && keys->takesPressAt(canvasLocal(position));
 }
 
 void PreviewPlayer::mouseMoveEvent(QMouseEvent* event)
@@ -335,6 +411,20 @@ void PreviewPlayer::mouseMoveEvent(QMouseEvent* event)
     }
     if (m_chromeHost->move(*event))
         return event->accept();
+    if (m_textSlide.isRunning()) {
+        if (event->buttons() & Qt::LeftButton)
+            m_textSlide.step(canvasLocal(event->position()));
+        else
+            m_textSlide.end(); // the release went elsewhere
+        return event->accept();
+    }
+    if (m_keyRowDrag.isRunning()) {
+        if (event->buttons() & Qt::LeftButton)
+            m_keyRowDrag.step(canvasLocal(event->position()), m_manipulation.snap);
+        else
+            m_keyRowDrag.end(); // the release went elsewhere
+        return event->accept();
+    }
     if (m_penPressStart && (event->buttons() & Qt::LeftButton))
         m_penTool.pressChanged(*m_penPressStart, canvasLocal(event->position()), m_geometry.fitted.size());
     if (!m_inputs.presentationPreview && (event->buttons() & Qt::MiddleButton))
@@ -357,6 +447,14 @@ void PreviewPlayer::mouseReleaseEvent(QMouseEvent* event)
     }
     if (m_chromeHost->release(*event))
         return event->accept();
+    if (event->button() == Qt::LeftButton && m_textSlide.isRunning()) {
+        m_textSlide.end();
+        return event->accept();
+    }
+    if (event->button() == Qt::LeftButton && m_keyRowDrag.isRunning()) {
+        m_keyRowDrag.end();
+        return event->accept();
+    }
     if (event->button() == Qt::LeftButton && m_penPressStart) {
         const QPointF start = *std::exchange(m_penPressStart, std::nullopt);
         m_penTool.pressEnded(start, m_geometry.fitted.size(), m_inputs.onPenClose);
@@ -437,8 +535,12 @@ void PreviewPlayer::syncCanvasEditorBridge()
         cancel(id);
         restack();
     };
-    pick.stageTakesPress
-        = [self](QPointF catcherLocal, Qt::MouseButton) { return self && self->guidesTakePress(catcherLocal); };
+    // The rulers and guides first, then the key-chip row for a left press.
+    pick.stageTakesPress = [self](QPointF catcherLocal, Qt::MouseButton button) {
+        return self
+            && (self->guidesTakePress(catcherLocal)
+                || (button == Qt::LeftButton && self->keyDisplayTakesPress(catcherLocal)));
+    };
     pick.onMarqueeLive = [marquee = pick.onMarqueeLive, self](std::optional<QRectF> rect) {
         marquee(rect);
         if (self)
@@ -479,6 +581,8 @@ void PreviewPlayer::showEvent(QShowEvent* event)
 void PreviewPlayer::hideEvent(QHideEvent* event)
 {
     m_chromeHost->end();
+    m_keyRowDrag.end();
+    m_textSlide.end();
     m_spinner.stop();
     if (CanvasEditorBridge::moveSession() == &m_moveSession)
         CanvasEditorBridge::setMoveSession(nullptr);
@@ -665,16 +769,24 @@ void PreviewPlayer::paintStage(QPainter& painter)
         m_guides.paint(painter, devicePixelRatioF() * std::max(m_bindings.viewScale(), 0.001));
         painter.restore();
     }
-    // The selected groups' outlines and badges, under the handles that steer them.
+    // The selected groups' outlines and badges and the webcam's outline, under the handles.
     if (!m_inputs.presentationPreview) {
         painter.save();
         painter.translate(fitted.topLeft());
         for (const CanvasLayerView* layer : m_visual.stack().layers()) {
-            const auto* group = dynamic_cast<const GroupLayerView*>(layer);
-            if (!group)
-                continue;
-            if (const std::optional<CanvasGroupOutline> outline = CanvasGroupOutline::make(group->fields()))
-                outline->paint(painter);
+            if (const auto* group = dynamic_cast<const GroupLayerView*>(layer)) {
+                if (const std::optional<CanvasGroupOutline> outline = CanvasGroupOutline::make(group->fields()))
+                    outline->paint(painter);
+            } else if (const auto* camera = dynamic_cast<const CameraPiPView*>(layer)) {
+                if (const std::optional<CanvasCameraOutline> outline = CanvasCameraOutline::make(camera->fields()))
+                    outline->paint(painter);
+            } else if (const auto* text = dynamic_cast<const TextOverlayView*>(layer)) {
+                if (text->switches().isSelected && !text->fields().isEditingText)
+                    TextPathSlide::paintGuide(painter, text->pathPoints());
+            } else if (layer->kind() == CanvasLayerKind::keyDisplay && layer->switches().isSelected) {
+                const ExportFrameRenderer::KeyDisplayRow row = static_cast<const KeyDisplayOverlay*>(layer)->row();
+                KeyDisplayRowDrag::paintOutline(painter, row.bounds, row.chipRadius);
+            }
         }
         painter.restore();
     }

@@ -4,6 +4,8 @@
 #include "Features/Editor/Preview/CanvasManipulationContext.h"
 #include "Features/Editor/Preview/CanvasSnapSession.h"
 #include "Features/Editor/Preview/Chrome/CanvasChromeHost.h"
+#include "Features/Editor/Preview/Chrome/KeyDisplayRowDrag.h"
+#include "Features/Editor/Preview/Chrome/TextPathSlide.h"
 #include "Features/Editor/Preview/Layers/PreviewVisualStack.h"
 #include "Features/Editor/Preview/PreviewCanvasPicking.h"
 #include "Features/Editor/Preview/PreviewChangeWatcher.h"
@@ -83,6 +85,10 @@ public:
     CanvasGuidesOverlay& guidesOverlay() { return m_guides; }
     QString guidesTooltipText() const;
     PreviewViewGestures& viewGestures() { return m_gestures; }
+    const KeyDisplayRowDrag& keyRowDrag() const { return m_keyRowDrag; }
+    const TextPathSlide& textSlide() const { return m_textSlide; }
+    // The key-chip row takes a left press at this widget point before the canvas bridge.
+    bool keyDisplayTakesPress(QPointF position) const;
     // The whole stage's view zoom and pan (identity in presentation).
     QTransform viewTransform() const;
     // Shown while the pen tool is active (and no zoom is being placed).
@@ -137,6 +143,9 @@ private:
     QPointF canvasLocal(const QPointF& position) const;
     // The pen tool draws (the canvas bridge is off then).
     bool penDrawing() const;
+    const KeyDisplayOverlay* keyDisplayLayer() const;
+    // The frontmost movable text on a path whose slide area holds the widget point.
+    const TextOverlayView* pathTextAt(QPointF position) const;
 
     PreviewBindings& m_bindings;
     PlayheadClock& m_clock;
@@ -154,6 +163,8 @@ private:
     CanvasSnapSession m_snapSession;
     CanvasManipulationContext m_manipulation;
     std::unique_ptr<CanvasChromeHost> m_chromeHost;
+    KeyDisplayRowDrag m_keyRowDrag;
+    TextPathSlide m_textSlide;
     PreviewViewGestures m_gestures;
     CanvasGuidesOverlay m_guides;
     FastTooltip* m_guidesTooltip = nullptr;

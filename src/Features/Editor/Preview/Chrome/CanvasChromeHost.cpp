@@ -67,11 +67,10 @@ void CanvasChromeHost::update(const CanvasLayerStack& stack, const QTransform& c
     for (const CanvasLayerView* layer : stack.layers()) {
         if (!m_gestureIdentity.isEmpty() && layer->identity() == m_gestureIdentity) {
             gestureLayerShown = true;
-            if (const auto* overlay = dynamic_cast<const OverlayLayerView*>(layer))
-                gestureLayerClip = overlay->fields().clip.id;
+            gestureLayerClip = layer->clipID();
         }
         if (std::optional<CanvasChromeConfig> config = layer->chromeConfig()) {
-            if (layer->identity() == m_gestureIdentity)
+            if (layer->identity() == m_gestureIdentity && !gestureLayerClip)
                 gestureLayerClip = config->clip.id;
             m_entries.append({ layer->identity(), CanvasChromeGeometry(*config, canvasToWidget) });
         }

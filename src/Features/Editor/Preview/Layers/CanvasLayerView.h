@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QUuid>
 
 #include <optional>
 #include <utility>
@@ -73,6 +74,9 @@ public:
     // Where a press picks the layer, in the same points (non-zero rule): the outline unless
     // the kind has a finer shape.
     virtual QPainterPath hitShape() const { return outline(); }
+    // The clip the layer shows now; none for a layer of no clip. A slot's or the plate's record
+    // keeps its identity when the clip under it changes.
+    virtual std::optional<QUuid> clipID() const { return std::nullopt; }
     // The selection chrome the layer shows now, with its settings; none while it shows none.
     virtual std::optional<CanvasChromeConfig> chromeConfig() const { return std::nullopt; }
 

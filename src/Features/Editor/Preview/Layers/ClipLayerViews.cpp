@@ -1,10 +1,13 @@
 #include "Features/Editor/Preview/Layers/ClipLayerViews.h"
 
+#include "Core/Media/EditProxyPaths.h"
 #include "Core/Models/CompoundLayer.h"
 #include "Core/Models/LayerKeyframeSampler.h"
 #include "Core/Text/ResolvedTextPath.h"
 #include "Core/Text/TextBoxFitting.h"
 #include "Core/Timeline/LayerFrameStyle.h"
+#include "Features/Editor/Preview/Layers/VideoOverlayStills.h"
+#include "Render/Plate/CanvasScreenPlate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -188,6 +191,23 @@ QList<QPointF> TextOverlayView::pathPoints() const
     return resolvedTextPath(clip, m_fields.time, m_fields.canvasSize, clips, timeline);
 }
 
+std::optional<QRectF> TextOverlayView::pathHitRect() const
+{
+    const QList<QPointF> points = pathPoints();
+    if (points.size() < 2)
+        return std::nullopt;
+    double left = points.first().x(), right = left, top = points.first().y(), bottom = top;
+    for (const QPointF& p : points) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    const double g = kPathHitGrowth;
+    return QRectF(left - g, top - g, std::max(right - left + 2 * g, kPathHitMinimum),
+        std::max(bottom - top + 2 * g, kPathHitMinimum));
+}
+
 std::optional<CanvasChromeConfig> TextOverlayView::chromeConfig() const
 {
     const CanvasLayerSwitches& on = m_fields.switches;
@@ -230,9 +250,65 @@ VideoOverlayView::VideoOverlayView(VideoOverlayFields fields)
 {
 }
 
+// No player per layer: the preview composition decodes every playing overlay in step with the
+// playhead, so the drift and seek thresholds of a per-layer player do not apply here. What the
+// composition does not play (reversed clips, freeze frames) is shown as stills.
 void VideoOverlayView::appendFrameLayers(QList<FrameLayer>& layers) const
 {
-    layers.append(frameLayer(FrameLayerKind::video));
+    FrameLayer layer = frameLayer(FrameLayerKind::video);
+    const TimelineClip& clip = m_fields.clip;
+    if ((clip.isReversed || clip.kind == ClipKind::freezeFrame) && m_fields.project && clip.mediaID
+        && !m_fields.packagePath.isEmpty()) {
+        const QList<MediaReference>& media = m_fields.project->media;
+        const auto reference
+            = std::find_if(media.begin(), media.end(), [&](const MediaReference& m) { return m.id == *clip.mediaID; });
+        if (reference != media.end()) {
+            const std::optional<QString> file = VideoOverlayStills::stillFile(
+                m_fields.packagePath, reference->relativePath, m_fields.useOriginalPreview, m_fields.proxyMaxEdge);
+            const double edge = PreviewStillGrab::maxEdge(m_fields.useOriginalPreview, m_fields.proxyMaxEdge,
+                m_fields.canvasSize.width(), m_fields.canvasSize.height());
+            if (file)
+                VideoOverlayStills::setStill(layer, clip, m_fields.time, *file, edge);
+        }
+    }
+    layers.append(layer);
+}
+
+double VideoOverlayView::maskRadius() const
+{
+    const QRectF box = contentRect();
+    const LayerTransform posed = pose();
+    if (m_fields.polishLayout && m_fields.project && m_fields.project->canvas.isPolished)
+        return CanvasScreenPlate::plateMaskRadius(posed, box.size(), *m_fields.polishLayout);
+    return LayerFrameStyle::cornerRadius(posed, box.width(), box.height());
+}
+
+std::optional<CanvasChromeConfig> VideoOverlayView::chromeConfig() const
+{
+    const CanvasLayerSwitches& on = m_fields.switches;
+    if (!on.isSelected || !(on.chromeInteractive || on.rotateToolActive))
+        return std::nullopt;
+    const QRectF box = contentRect();
+    if (box.isEmpty())
+        return std::nullopt;
+    const LayerTransform posed = pose();
+    CanvasChromeConfig config;
+    config.box = box;
+    config.canvasSize = m_fields.canvasSize;
+    config.clip = m_fields.clip;
+    config.clip.transform = posed;
+    config.cornerRadius = std::max(maskRadius(), 0.0);
+    config.minWidth = kMinimumChromeSide;
+    config.minHeight = kMinimumChromeSide;
+    config.keepAspect = true;
+    config.showsRadiusHandle
+        = posed.maskShape != LayerTransform::MaskShape::circle && posed.maskShape != LayerTransform::MaskShape::path;
+    config.showsEdgeHandles = true;
+    config.circularOutline = posed.maskShape == LayerTransform::MaskShape::circle;
+    config.rotateToolActive = on.rotateToolActive;
+    config.onLive = m_fields.callbacks.onLive;
+    config.onCommit = m_fields.callbacks.onCommit;
+    return config;
 }
 
 CameraPiPView::CameraPiPView(CameraPiPFields fields)

@@ -89,6 +89,7 @@ public:
     using CanvasLayerRecord<Fields>::CanvasLayerRecord;
     CanvasLayerSwitches switches() const override { return this->m_fields.switches; }
     QSizeF canvasSize() const override { return this->m_fields.canvasSize; }
+    std::optional<QUuid> clipID() const override { return this->m_fields.clip.id; }
     LayerTransform pose() const override;
 
 protected:
@@ -137,6 +138,9 @@ public:
     // when it follows none or the path is gone.
     QList<QPointF> pathPoints() const;
     bool isOnPath() const { return pathPoints().size() >= 2; }
+    // Where a press slides a text on a path: the path's bounds grown by kPathHitGrowth on every
+    // side, at least kPathHitMinimum square; none off a path.
+    std::optional<QRectF> pathHitRect() const;
     // Tilted out of the screen plane, blurred or warped off a path: drawn by the posed preview.
     bool usesPosedPreview() const;
 
@@ -149,6 +153,8 @@ public:
     static constexpr double kCaptionWidthLimit = 1.0;
     static constexpr double kTitleWidthLimit = 1.5;
     static constexpr double kHeightLimit = 1.0;
+    static constexpr double kPathHitGrowth = 12; // points
+    static constexpr double kPathHitMinimum = 24;
 };
 
 // A shape, pen path or privacy blur. Its chrome and hit shape lie on the renderer's box
@@ -192,10 +198,21 @@ private:
     mutable std::optional<QPainterPath> m_hitShape; // per evaluation
 };
 
+// A video overlay slot. It plays no player of its own: the preview composition decodes every
+// overlay track in step with the playhead (no drift or seek thresholds apply), and the
+// renderer takes the slot's newest frame by track id.
 class VideoOverlayView final : public ClipLayerView<VideoOverlayFields> {
 public:
     explicit VideoOverlayView(VideoOverlayFields fields);
     void appendFrameLayers(QList<FrameLayer>& layers) const override;
+    // While selected: the box in the pose at the playhead, resized with its aspect kept, rounded
+    // unless its mask is a circle or a path (on a polished canvas by the plate's corners).
+    std::optional<CanvasChromeConfig> chromeConfig() const override;
+    // The corner radius in points: on a polished canvas the screen plate's rule scaled to the
+    // box, else the pose's own.
+    double maskRadius() const;
+
+    static constexpr double kMinimumChromeSide = 0.02; // canvas fractions
 };
 
 class CameraPiPView final : public ClipLayerView<CameraPiPFields> {

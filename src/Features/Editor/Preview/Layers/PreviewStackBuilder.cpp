@@ -153,20 +153,26 @@ QRectF PreviewStackBuilder::plateRectangle(const QRectF& screenRect, const Canva
     return QRectF(screenRect.center() - QPointF(size.width() / 2, size.height() / 2), size);
 }
 
-LayerTransform PreviewStackBuilder::plateTransform(const TimelineClip& clip, double layerTime, const QRectF& plateRect,
-    const QSizeF& canvasSize, const CanvasPresentationLayout::Result& layout)
+LayerTransform PreviewStackBuilder::plateDisplayPose(
+    const TimelineClip& clip, double layerTime, const QRectF& plateRect, const QSizeF& canvasSize)
 {
     LayerTransform t = CanvasScreenPlate::plateFrameTransform(clip, layerTime);
     if (isDefaultPose(t) && isDefaultPose(clip.transform)) {
+        // Only the place and size follow the layout: the path points and the aspect lock stay
+        // the clip's.
         const LayerTransform f = LayerFrameStyle::transform(plateRect, canvasSize);
         t.x = f.x;
         t.y = f.y;
         t.width = f.width;
         t.height = f.height;
-        t.maskPathPoints = f.maskPathPoints;
-        t.aspectLocked = f.aspectLocked;
     }
-    return CanvasScreenPlate::mergedContentTransform(t, layout);
+    return t;
+}
+
+LayerTransform PreviewStackBuilder::plateTransform(const TimelineClip& clip, double layerTime, const QRectF& plateRect,
+    const QSizeF& canvasSize, const CanvasPresentationLayout::Result& layout)
+{
+    return CanvasScreenPlate::mergedContentTransform(plateDisplayPose(clip, layerTime, plateRect, canvasSize), layout);
 }
 
 double PreviewStackBuilder::mediaAspect(const PreviewFrameContext& frame) const
@@ -217,7 +223,11 @@ std::unique_ptr<CanvasLayerView> PreviewStackBuilder::screenStackLayer(
     ScreenPlateGroupFields group;
     if (sampled.invertMask)
         group.invertMaskBackdrop = sampled;
-    group.plateTransform = plateTransform(c, layerTime, plate, canvasSize, stack.layout);
+    group.displayPose = plateDisplayPose(c, layerTime, plate, canvasSize);
+    group.plateTransform = CanvasScreenPlate::mergedContentTransform(group.displayPose, stack.layout);
+    group.plateFrame = isDefaultPose(CanvasScreenPlate::plateFrameTransform(c, layerTime)) && isDefaultPose(c.transform)
+        ? plate
+        : LayerFrameStyle::unitFrame(group.displayPose, canvasSize, plate);
 
     ScreenPlateFields& main = group.main;
     main.player = stack.player;
@@ -560,10 +570,11 @@ std::unique_ptr<CanvasLayerView> PreviewStackBuilder::keyDisplayLayer(
     fields.isInteractive = !m_bindings.addingZoom();
     fields.onSelect = m_inputs.onSelectKeyDisplay;
     fields.onLive = m_inputs.onLiveKeyDisplay;
+    // The editor's seam takes the settings after the drag first, then the baseline.
     fields.onCommit
         = [commit = m_inputs.onCommitKeyDisplay](const KeyDisplaySettings& before, const KeyDisplaySettings& after) {
               if (commit)
-                  commit(before, after);
+                  commit(after, before);
           };
     return record<KeyDisplayOverlay>(std::move(fields));
 }

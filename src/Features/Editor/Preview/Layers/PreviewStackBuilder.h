@@ -85,8 +85,12 @@ public:
     // The plate rectangle: the screen rect, shrunk about its centre by max(screenScale, 0.5) on
     // a polished canvas whose screenScale is below 0.999.
     static QRectF plateRectangle(const QRectF& screenRect, const CanvasSettings& canvas);
-    // The plate's pose at the layer time with the presentation applied: a clip at the default
-    // pose follows the plate rectangle; the crops are the larger of its own and the layout's.
+    // The plate's pose at the layer time: a clip at the default pose takes x, y, width and
+    // height from the plate rectangle and every other field from its sampled pose.
+    static LayerTransform plateDisplayPose(
+        const TimelineClip& clip, double layerTime, const QRectF& plateRect, const QSizeF& canvasSize);
+    // The display pose with the presentation applied: the crops are the larger of its own and
+    // the layout's.
     static LayerTransform plateTransform(const TimelineClip& clip, double layerTime, const QRectF& plateRect,
         const QSizeF& canvasSize, const CanvasPresentationLayout::Result& layout);
     // Each of |width - 1|, |height - 1|, |x - 0.5|, |y - 0.5| below 0.012.

@@ -1,5 +1,6 @@
 #include "Features/Editor/Preview/Layers/PreviewVisualStack.h"
 
+#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasEditingAids.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
@@ -54,6 +55,7 @@ PreviewVisualStack::PreviewVisualStack(const PreviewPlayerInputs& inputs, const 
     : m_inputs(inputs)
     , m_bindings(bindings)
     , m_queries(queries)
+    , m_clock(clock)
     , m_builder(inputs, bindings, liveEdits, queries, clock)
 {
 }
@@ -123,6 +125,8 @@ std::optional<FrameRequest> PreviewVisualStack::frameRequest(const PreviewFrameC
     // The camera of the clock's time while playing or scrubbing: a new request per tick, not
     // a rebuild of the stack.
     request.camera = m_queries.zoomTransform(m_builder.motionTime(frame), stack.layout, stack.fitted.size(), frame);
+    // The plate follows the live camera then, and a blur would smear every tick.
+    request.suppressZoomMotionBlur = m_bindings.isPlaying() || m_clock.isScrubbing();
     return request;
 }
 

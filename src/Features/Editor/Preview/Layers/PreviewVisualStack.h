@@ -64,6 +64,7 @@ private:
     const PreviewPlayerInputs& m_inputs;
     const PreviewBindings& m_bindings;
     const PreviewStageQueries& m_queries;
+    const PlayheadClock& m_clock;
     PreviewStackBuilder m_builder;
     CanvasLayerStack m_stack;
     std::function<void()> m_pictureArrived;

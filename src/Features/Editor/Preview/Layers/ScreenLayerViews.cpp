@@ -1,6 +1,9 @@
 #include "Features/Editor/Preview/Layers/ScreenLayerViews.h"
 
 #include "Core/Timeline/LayerFrameStyle.h"
+#include "Render/Plate/CanvasScreenPlate.h"
+
+#include <algorithm>
 
 namespace velotrine {
 
@@ -21,6 +24,46 @@ void ScreenCanvasLayerView::appendFrameLayers(QList<FrameLayer>& layers) const
     layer.pointerInPlate = m_fields.main.cursorTrack && m_fields.main.cursorSettings;
     layer.transition = m_fields.main.transition;
     layers.append(layer);
+}
+
+std::optional<CanvasChromeConfig> ScreenCanvasLayerView::chromeConfig() const
+{
+    const ScreenPlateFields& main = m_fields.main;
+    const CanvasLayerSwitches& on = main.switches;
+    const QRectF& frame = m_fields.plateFrame;
+    if (!on.isSelected || !(on.chromeInteractive || on.rotateToolActive) || frame.isEmpty())
+        return std::nullopt;
+    const LayerTransform& posed = m_fields.displayPose;
+    const bool roundable
+        = posed.maskShape != LayerTransform::MaskShape::circle && posed.maskShape != LayerTransform::MaskShape::path;
+    CanvasChromeConfig config;
+    config.box = frame;
+    config.canvasSize = main.canvasSize;
+    config.clip = main.clip;
+    config.clip.transform = posed;
+    config.cornerRadius = std::max(CanvasScreenPlate::plateMaskRadius(posed, frame.size(), main.layout), 0.0);
+    config.minWidth = kMinimumChromeSide;
+    config.minHeight = kMinimumChromeSide;
+    config.keepAspect = true;
+    config.showsRadiusHandle = roundable;
+    config.showsEdgeHandles = true;
+    config.circularOutline = posed.maskShape == LayerTransform::MaskShape::circle;
+    config.rotateToolActive = on.rotateToolActive;
+    config.extraTransform = transitionMotion(main.transition, frame);
+    config.onLive = main.callbacks.onLive;
+    config.onCommit = main.callbacks.onCommit;
+    return config;
+}
+
+QTransform ScreenCanvasLayerView::transitionMotion(const TransitionEffect::Sample& sample, const QRectF& frame)
+{
+    const QPointF centre = frame.center();
+    QTransform motion;
+    motion.translate(centre.x() + sample.offsetX * frame.width(), centre.y() + sample.offsetY * frame.height());
+    motion.rotate(sample.rotation);
+    motion.scale(sample.scale, sample.scale);
+    motion.translate(-centre.x(), -centre.y());
+    return motion;
 }
 
 FallbackPlateView::FallbackPlateView(FallbackPlateFields fields)
@@ -77,6 +120,24 @@ void KeyDisplayOverlay::appendFrameLayers(QList<FrameLayer>& layers) const
     layer.kind = FrameLayerKind::keyDisplay;
     layer.seconds = m_fields.time;
     layers.append(layer);
+}
+
+ExportFrameRenderer::KeyDisplayRow KeyDisplayOverlay::row() const
+{
+    if (!m_fields.track || !m_fields.settings.visible)
+        return {};
+    return ExportFrameRenderer::keyDisplayRow(
+        m_fields.track->keyDisplaySamples(m_fields.time, m_fields.settings, m_fields.screenClips), m_fields.settings,
+        m_fields.canvasSize);
+}
+
+bool KeyDisplayOverlay::takesPressAt(QPointF canvasPoint) const
+{
+    if (!m_fields.isInteractive)
+        return false;
+    const QRectF bounds = row().bounds;
+    return !bounds.isEmpty()
+        && bounds.adjusted(-kPressReach, -kPressReach, kPressReach, kPressReach).contains(canvasPoint);
 }
 
 } // namespace velotrine

@@ -9,6 +9,7 @@
 #include "Core/Timeline/TransitionEffect.h"
 #include "Core/Timeline/ZoomLayout.h"
 #include "Features/Editor/Preview/Layers/ClipLayerViews.h"
+#include "Render/Layers/ExportKeyDisplayPainter.h"
 
 #include <QRectF>
 #include <QSizeF>
@@ -57,7 +58,10 @@ struct ScreenPlateGroupFields {
     std::optional<ScreenPlateFields> outgoing;
     ScreenPlateFields main;
     std::optional<ScreenPlateFields> incoming;
-    // The plate transform T (the pose with the presentation applied) the chrome uses.
+    // The main plate's pose at its time (a default pose placed by the layout), its frame on
+    // the canvas, and the plate transform T: that pose with the presentation's crop merged.
+    LayerTransform displayPose;
+    QRectF plateFrame;
     LayerTransform plateTransform;
 };
 
@@ -67,9 +71,19 @@ public:
     CanvasLayerSwitches switches() const override { return m_fields.main.switches; }
     LayerTransform pose() const override { return m_fields.plateTransform; }
     QSizeF canvasSize() const override { return m_fields.main.canvasSize; }
+    std::optional<QUuid> clipID() const override { return m_fields.main.clip.id; }
     void appendFrameLayers(QList<FrameLayer>& layers) const override;
+    // While selected: the plate's frame, resized with its aspect kept (no edge knobs), turned
+    // with its flat rotation (never its flips or tilt) and moved with its transition; rounded
+    // unless its mask is a circle or a path. The gestures report the plate alone.
+    std::optional<CanvasChromeConfig> chromeConfig() const override;
+
+    // The transition's offset (fractions of the frame), rotation and scale about the frame's
+    // centre, in canvas points.
+    static QTransform transitionMotion(const TransitionEffect::Sample& sample, const QRectF& frame);
 
     static inline const QString kIdentity = QStringLiteral("main-screen-plate");
+    static constexpr double kMinimumChromeSide = 0.08; // canvas fractions
 };
 
 // The player's picture kept on the canvas while no screen clip is active.
@@ -138,6 +152,8 @@ struct KeyDisplayFields {
     std::function<void(const KeyDisplaySettings& before, const KeyDisplaySettings& after)> onCommit;
 };
 
+// The key chips. The row is no pick candidate: the stage takes a press on it before the
+// canvas bridge (takesPressAt) and drags it itself.
 class KeyDisplayOverlay final : public CanvasLayerRecord<KeyDisplayFields> {
 public:
     explicit KeyDisplayOverlay(KeyDisplayFields fields);
@@ -145,7 +161,13 @@ public:
     QSizeF canvasSize() const override { return m_fields.canvasSize; }
     void appendFrameLayers(QList<FrameLayer>& layers) const override;
 
+    // The chips shown at the layer's time, in the stage's canvas points.
+    ExportFrameRenderer::KeyDisplayRow row() const;
+    // While interactive: the point lies in the row grown by kPressReach.
+    bool takesPressAt(QPointF canvasPoint) const;
+
     static inline const QString kIdentity = QStringLiteral("key-display");
+    static constexpr double kPressReach = 8; // points
 };
 
 } // namespace velotrine

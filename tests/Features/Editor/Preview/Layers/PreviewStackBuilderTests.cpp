@@ -358,5 +358,29 @@ TEST_F(PreviewStackBuilderTest, keyDisplayShowsUnlessHiddenAndIsInteractiveUnles
     EXPECT_EQ(chips(), nullptr);
 }
 
+// A plate at the default pose takes only its place and size from the layout: its rotation,
+// mask with its path points, crop, flips and aspect lock stay its own.
+TEST_F(PreviewStackBuilderTest, aDefaultPosedPlateKeepsEveryFieldButItsPlaceAndSize)
+{
+    TimelineClip clip = exportClip(ClipKind::screenVideo, TrackKind::screen, 0, 10, screenMedia.id);
+    clip.transform.rotation = 12;
+    clip.transform.maskShape = LayerTransform::MaskShape::path;
+    clip.transform.maskPathPoints = { { 0.1, 0.1, {}, {} }, { 0.9, 0.2, {}, {} }, { 0.5, 0.9, {}, {} } };
+    clip.transform.cropLeft = 0.1;
+    clip.transform.flipHorizontal = true;
+    clip.transform.aspectLocked = false;
+    const QRectF plateRect(120, 60, 240, 135);
+    const LayerTransform pose = PreviewStackBuilder::plateDisplayPose(clip, 1, plateRect, QSizeF(480, 270));
+    EXPECT_NEAR(pose.x, 0.5, 1e-9);
+    EXPECT_NEAR(pose.width, 0.5, 1e-9);
+    EXPECT_NEAR(pose.height, 0.5, 1e-9);
+    LayerTransform expected = clip.transform;
+    expected.x = pose.x;
+    expected.y = pose.y;
+    expected.width = pose.width;
+    expected.height = pose.height;
+    EXPECT_EQ(pose, expected);
+}
+
 } // namespace
 } // namespace velotrine::test

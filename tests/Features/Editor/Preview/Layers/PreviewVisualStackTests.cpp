@@ -144,5 +144,28 @@ TEST_F(PreviewVisualStackTest, reconcilingAnUnchangedStackKeepsEveryRecord)
     EXPECT_TRUE(report.dropped.isEmpty());
 }
 
+// The canvas asks for a zoom camera without motion blur while its live camera plays or
+// scrubs, and with it at rest.
+TEST_F(PreviewVisualStackTest, theRequestTurnsTheZoomBlurOffOnlyWhilePlayingOrScrubbing)
+{
+    givePlayer();
+    addScreen();
+    struct Case {
+        bool playing;
+        bool scrubbing;
+        bool suppressed;
+    };
+    const Case cases[] = { { false, false, false }, { true, false, true }, { false, true, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "playing " << c.playing << " scrubbing " << c.scrubbing);
+        bindings.setPlaying(c.playing);
+        clock.setScrubbing(c.scrubbing);
+        refresh();
+        const std::optional<FrameRequest> request = visual.frameRequest(frame(), parameters(), QSize(96, 54));
+        ASSERT_TRUE(request.has_value());
+        EXPECT_EQ(request->suppressZoomMotionBlur, c.suppressed);
+    }
+}
+
 } // namespace
 } // namespace velotrine::test
