@@ -7,6 +7,7 @@
 #include "App/DesignSystem/Inspector/InspectorToggleRow.h"
 #include "Features/Editor/Inspector/InspectorBoundSlider.h"
 #include "Features/Editor/Inspector/LayerPoseEdits.h"
+#include "Features/Editor/Inspector/LayerSizeRow.h"
 #include "Features/Editor/Inspector/Shape/ShapeClipInspectorModel.h"
 
 #include <QHBoxLayout>
@@ -78,19 +79,7 @@ ShapeLayoutSection::ShapeLayoutSection(ShapeClipInspectorModel& model, QWidget* 
         [this](double pixels) { m_model.setHeightPixels(pixels); });
     m_lock = new InspectorAspectLockButton;
     connect(m_lock, &QAbstractButton::clicked, this, [this] { m_model.toggleAspectLock(); });
-    auto* sizes = new QWidget;
-    auto* sizeColumn = new QVBoxLayout(sizes);
-    sizeColumn->setContentsMargins(0, 0, 0, 0);
-    sizeColumn->setSpacing(0);
-    sizeColumn->addWidget(m_width);
-    sizeColumn->addWidget(m_height);
-    auto* sizeRow = new QWidget;
-    auto* sizeLayout = new QHBoxLayout(sizeRow);
-    sizeLayout->setContentsMargins(0, 0, 0, 0);
-    sizeLayout->setSpacing(6);
-    sizeLayout->addWidget(sizes, 1);
-    sizeLayout->addWidget(m_lock, 0, Qt::AlignVCenter);
-    position->addRow(sizeRow);
+    position->addRow(layerSizeRow(m_width, m_height, m_lock));
     column->addWidget(position);
 
     auto* transform = new InspectorSettingGroup(QStringLiteral("Transform"));
