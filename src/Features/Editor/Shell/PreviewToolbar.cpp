@@ -376,6 +376,8 @@ void PreviewToolbar::build()
     QToolButton* fullscreenButton
         = previewIconButton(Lucide::Icon::expand, QStringLiteral("Preview full screen"), m_fullscreenSlot);
     fullscreenButton->setObjectName(QStringLiteral("fullscreenButton"));
+    // An editor without the full-screen window (tests, a stand-in hook) offers no button.
+    fullscreenButton->setVisible(m_controller.playbackHooks().canPresentFullscreenPreview());
     connect(fullscreenButton, &QAbstractButton::clicked, this, [this] { m_controller.presentFullscreenPreview(); });
     fullscreen->addWidget(fullscreenButton);
     row->addWidget(m_fullscreenSlot);

@@ -340,6 +340,7 @@ TEST(PreviewToolbar, theToolChipsSwitchTheToolAndShowWhichIsOn_theBlurChipNever)
 {
     ToolbarProject made;
     EditorFixture fixture(made.project, false);
+    fixture.hooks->canPresent = true;
     const std::unique_ptr<PreviewToolbar> toolbar = shownToolbar(fixture);
     const auto chip = [&](const char* name) {
         auto* found = toolbar->findChild<CanvasToolChip*>(QLatin1String(name));
@@ -376,7 +377,13 @@ TEST(PreviewToolbar, theToolChipsSwitchTheToolAndShowWhichIsOn_theBlurChipNever)
     EXPECT_EQ(fullscreen->toolTip(), QStringLiteral("Preview full screen"));
     QTest::mouseClick(fullscreen, Qt::LeftButton);
     EXPECT_TRUE(fixture.state().showFullscreenPreview);
+    EXPECT_TRUE(fixture.hooks->presented) << "the request reached the full-screen window's hook";
     keepToolbarShot(*toolbar, "chips");
+
+    fixture.hooks->canPresent = false;
+    const std::unique_ptr<PreviewToolbar> standIn = shownToolbar(fixture);
+    EXPECT_FALSE(standIn->findChild<QToolButton*>(QStringLiteral("fullscreenButton"))->isVisible())
+        << "no button without the window";
 }
 
 TEST(PreviewToolbar, theZoomButtonsStepByAQuarter_withinAQuarterAndFourTimes)
