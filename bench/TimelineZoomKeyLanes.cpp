@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 using namespace velotrine;
@@ -46,6 +47,36 @@ void printCpuSeries(const char* name, std::vector<double> values)
         sum += v;
     std::printf("%s mean (cpu): %.3f ms\n", name, sum / double(values.size()));
     std::printf("%s p99 (cpu): %.3f ms\n", name, values[std::size_t(double(values.size()) * 0.99)]);
+}
+
+// Paints `lane`'s row of `track` on a 1920-pt strip of a 600-s timeline at 100 pt/s: ten
+// warm-up paints, then `warmedUp`, then 200 paints at new scroll offsets, each timed.
+std::vector<double> timedLanePaints(
+    TimelineLaneRowDelegate& lane, TrackKind track, const std::function<void()>& warmedUp)
+{
+    TimelineRowContext row;
+    row.lane = TimelineLane::of(track, 0);
+    row.rect = QRectF(0, 0, 600 * 100 + 24, 44);
+    row.pixelsPerSecond = 100;
+    QImage image(1920, 44, QImage::Format_ARGB32_Premultiplied);
+    auto paint = [&](double scroll) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-scroll, 0);
+        painter.setClipRect(QRectF(scroll, 0, 1920, 44));
+        lane.paintRow(painter, row);
+    };
+    for (int i = 0; i < 10; ++i)
+        paint(i * 10);
+    warmedUp();
+    std::vector<double> cpu;
+    for (int i = 0; i < 200; ++i) {
+        const double start = keyLaneCpuMilliseconds();
+        paint(i * 97);
+        cpu.push_back(keyLaneCpuMilliseconds() - start);
+    }
+    return cpu;
 }
 
 // 300 blocks of 1 s every 2 s, over 5,000 main clips of 0.12 s.
@@ -83,28 +114,9 @@ void benchZoomLane()
     inputs.projectRevision = 1;
     model.setInputs(inputs);
 
-    TimelineRowContext row;
-    row.lane = TimelineLane::of(TrackKind::zoomPan, 0);
-    row.rect = QRectF(0, 0, 600 * 100 + 24, 44);
-    row.pixelsPerSecond = 100;
-    QImage image(1920, 44, QImage::Format_ARGB32_Premultiplied);
-    auto paint = [&](double scroll) {
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(-scroll, 0);
-        painter.setClipRect(QRectF(scroll, 0, 1920, 44));
-        lane->paintRow(painter, row);
-    };
-    for (int i = 0; i < 10; ++i)
-        paint(i * 10);
-    const int lookupsBefore = lane->pictureSpanLookups();
-    std::vector<double> cpu;
-    for (int i = 0; i < 200; ++i) {
-        const double start = keyLaneCpuMilliseconds();
-        paint(i * 97);
-        cpu.push_back(keyLaneCpuMilliseconds() - start);
-    }
+    int lookupsBefore = 0;
+    const std::vector<double> cpu
+        = timedLanePaints(*lane, TrackKind::zoomPan, [&] { lookupsBefore = lane->pictureSpanLookups(); });
     printCpuSeries("zoom lane layout and paint, 300 blocks over 5000 clips,", cpu);
     std::printf("picture span lookups per paint: %.2f\n", double(lane->pictureSpanLookups() - lookupsBefore) / 200);
 }
@@ -205,34 +217,10 @@ int main(int argc, char** argv)
     inputs.projectRevision = 1;
     model.setInputs(inputs);
 
-    TimelineRowContext row;
-    row.lane = TimelineLane::of(TrackKind::keyDisplay, 0);
-    row.rect = QRectF(0, 0, 600 * 100 + 24, 44);
-    row.pixelsPerSecond = 100;
-    QImage image(1920, 44, QImage::Format_ARGB32_Premultiplied);
-    auto paint = [&](double scroll) {
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(-scroll, 0);
-        painter.setClipRect(QRectF(scroll, 0, 1920, 44));
-        lane->paintRow(painter, row);
-    };
-    for (int i = 0; i < 10; ++i)
-        paint(i * 10);
-    const int mappingsBefore = lane->chipMappings();
-    std::vector<double> cpu;
-    for (int i = 0; i < 200; ++i) {
-        const double start = keyLaneCpuMilliseconds();
-        paint(i * 97);
-        cpu.push_back(keyLaneCpuMilliseconds() - start);
-    }
-    std::sort(cpu.begin(), cpu.end());
-    double sum = 0;
-    for (double v : cpu)
-        sum += v;
-    std::printf("key lane paint, 2000 chips, mean (cpu): %.3f ms\n", sum / double(cpu.size()));
-    std::printf("key lane paint p99 (cpu): %.3f ms\n", cpu[std::size_t(double(cpu.size()) * 0.99)]);
+    int mappingsBefore = 0;
+    const std::vector<double> cpu
+        = timedLanePaints(*lane, TrackKind::keyDisplay, [&] { mappingsBefore = lane->chipMappings(); });
+    printCpuSeries("key lane paint, 2000 chips,", cpu);
     std::printf("chip mappings between project changes: %d\n", lane->chipMappings() - mappingsBefore);
     bench::printLoadAverage("load average");
     return 0;
