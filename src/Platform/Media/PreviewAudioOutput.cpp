@@ -15,12 +15,14 @@ namespace velotrine {
 namespace {
 
 constexpr auto kConnectTimeout = std::chrono::seconds(3);
-// Total latency asked of the server: low enough that a start is heard at once, high enough
-// that a busy machine does not starve the stream.
-constexpr int kTargetLatencyMs = 30;
+// Total latency asked of the server: low enough that what is written after a stall is heard
+// well within 100 ms, high enough that a busy machine does not starve the stream. The start
+// is heard at once whatever it is (the prebuffer is small).
+constexpr int kTargetLatencyMs = 60;
 constexpr int kPrebufferMs = 5;
-// The stream asks for data this often: each request wakes the sound thread.
-constexpr int kRequestMs = 10;
+// The stream asks for data this often: each request wakes the sound thread and the server's
+// loop thread, which at 10 ms cost more than decoding the sound.
+constexpr int kRequestMs = 25;
 // A timing older than this is not used.
 constexpr pa_usec_t kFreshTimingUsec = 30 * PA_USEC_PER_MSEC;
 constexpr std::size_t kFrameBytes = sizeof(float) * PreviewSoundOutput::kChannels;
