@@ -251,11 +251,20 @@ bool saveInspectorGalleryPage(
         fixture.afterShow(inspector);
         QApplication::processEvents();
     }
-    page.layout()->activate();
-    page.resize(width, std::max(200, page.layout()->totalHeightForWidth(width)));
+    // Timers and queued layout work can change the height after the first measure; a page
+    // resized before they ran is squashed, so measure again until the height holds.
+    settleEvents(50);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        page.layout()->activate();
+        const int height = std::max(200, page.layout()->totalHeightForWidth(width));
+        if (height == page.height())
+            break;
+        page.resize(width, height);
+        settleEvents(20);
+    }
     if (QWidget* focused = page.focusWidget())
         focused->clearFocus();
-    return saveWidgetPng(page, path, out, err, 50);
+    return saveWidgetPng(page, path, out, err);
 }
 
 } // namespace
