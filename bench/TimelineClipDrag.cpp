@@ -92,11 +92,11 @@ struct ClipDragBench {
         inputs.project = project;
         inputs.projectRevision = 1;
         model.setInputs(inputs);
-        TimelinePanelCallbacks k;
-        k.onEditSurfaceFocus = [] {};
-        k.onMoveClips = [](const QList<ClipMove>&) {};
-        k.onTrimClips = [](const QList<BatchTrimClipsCommand::Item>&) {};
-        model.setCallbacks(k);
+        // Listened to, as the editor does.
+        QObject::connect(&model.events(), &TimelinePanelEvents::editSurfaceFocused, [] {});
+        QObject::connect(&model.events(), &TimelinePanelEvents::clipsMoved, [](const QList<ClipMove>&) {});
+        QObject::connect(
+            &model.events(), &TimelinePanelEvents::clipsTrimmed, [](const QList<BatchTrimClipsCommand::Item>&) {});
         area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area.resize(1920, 400);

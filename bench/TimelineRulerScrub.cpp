@@ -95,10 +95,8 @@ int main(int argc, char** argv)
     PlaybackEngine engine(clock);
     TimelinePanelModel model(bindings, clock, engine);
     int hooks = 0;
-    TimelinePanelCallbacks callbacks;
-    callbacks.onEditSurfaceFocus = [&hooks] { ++hooks; };
-    callbacks.onBeginScrub = [&hooks] { ++hooks; };
-    model.setCallbacks(callbacks);
+    QObject::connect(&model.events(), &TimelinePanelEvents::editSurfaceFocused, [&hooks] { ++hooks; });
+    QObject::connect(&model.events(), &TimelinePanelEvents::scrubBegan, [&hooks] { ++hooks; });
     bindings.setPixelsPerSecond(200);
     bindings.setPlayRangeStart(1200.0);
     bindings.setPlayRangeEnd(1260.0);

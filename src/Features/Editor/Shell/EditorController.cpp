@@ -15,11 +15,11 @@
 #include "Features/Editor/Actions/CropRouteActions.h"
 #include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Editor/Actions/EditorActionSet.h"
+#include "Features/Editor/Actions/TimelinePanelActions.h"
 #include "Features/Editor/MediaBin/MediaBinController.h"
 #include "Features/Editor/Shell/EditorActions.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
 #include "Features/Editor/Shell/EditorTimelineBindings.h"
-#include "Features/Editor/Shell/EditorWiring.h"
 #include "Platform/Capture/VoiceoverRecorder.h"
 #include "Services/PermissionService.h"
 
@@ -112,7 +112,7 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
     if (const std::optional<VelotrineProject>& project = m_app.currentProject())
         m_projectID = project->id;
     m_hadProject = m_app.currentProject().has_value();
-    m_callbacks = makeEditorTimelineCallbacks(*this);
+    m_timelineActions = std::make_unique<TimelinePanelActions>(*this);
     rebuildDisplayProject();
     refreshInputs();
     m_timelineBindings = new EditorTimelineBindings(*this, this);
@@ -833,7 +833,31 @@ void EditorController::schedulePublish()
 
 TimelineBindings& EditorController::timelineBindings() const { return m_timelineBindings->bindings(); }
 
-EditorCommandBridge EditorController::makeBridge() { return makeEditorCommandBridge(*this); }
+EditorCommandBridge EditorController::makeBridge()
+{
+    EditorCommandBridge bridge;
+    // Every action of the table, so no field stays unset; a closure outliving its editor does nothing.
+    const QPointer<EditorController> self(this);
+    for (const EditorActionEntry& entry : EditorActionCatalog::entries())
+        if (entry.member)
+            bridge.*entry.member = [self, run = entry.run] {
+                if (self)
+                    run(*self);
+            };
+    bridge.isPlaying = m_state.isPlaying;
+    bridge.isRecordingVoiceover = voiceoverRecorder().isRecording();
+    bridge.shortcutsEnabled = editorShortcutsActive();
+    bridge.canPaste = m_state.timelineClipboard
+        && (!m_state.timelineClipboard->clips.isEmpty() || !m_state.timelineClipboard->zooms.isEmpty());
+    bridge.hasTimelineSelection = !m_state.selectedClipIDs.isEmpty() || !m_state.selectedZoomIDs.isEmpty()
+        || !m_state.selectedMarkerIDs.isEmpty();
+    bridge.canGroupLayers = m_actions->canGroupSelectedLayers();
+    bridge.canUngroupLayers = m_actions->canUngroupSelectedLayers();
+    bridge.canLinkClips = m_actions->canLinkSelectedClips();
+    bridge.canUnlinkClips = m_actions->canUnlinkSelectedClips();
+    bridge.canFlipLayers = m_actions->canFlipSelectedLayers();
+    return bridge;
+}
 
 void EditorController::publishBridge()
 {

@@ -5,7 +5,6 @@
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
 #include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Editor/Shell/EditorState.h"
-#include "Features/Editor/Shell/EditorTimelineCallbacks.h"
 #include "Features/Editor/Shell/EditorTimelineInputs.h"
 
 #include <QObject>
@@ -26,6 +25,7 @@ class AudioCaptureSource;
 class EditorTimelineBindings;
 class MediaBinController;
 class TimelineBindings;
+class TimelinePanelActions;
 class UserDefaults;
 class VoiceoverRecorder;
 struct EditorCommandBridge;
@@ -174,9 +174,9 @@ public:
     void persistTimelineZoom(double pointsPerSecond);
     void syncAnimationPanelForProject();
 
-    // The timeline panel's inputs and callbacks.
+    // The timeline panel's inputs, and the editor's answers to its events.
     const EditorTimelineInputs& timelineInputs() const { return m_inputs; }
-    const EditorTimelineCallbacks& timelineCallbacks() const { return m_callbacks; }
+    TimelinePanelActions& timelineActions() const { return *m_timelineActions; }
     // The two-way values the panel points to; they follow the state and preferences.
     TimelineBindings& timelineBindings() const;
     // The bridge the menus read, as it stands now.
@@ -222,7 +222,7 @@ private:
     QPointer<QWidget> m_window;
     int m_mediaTasks = 0;
 
-    EditorTimelineCallbacks m_callbacks;
+    std::unique_ptr<TimelinePanelActions> m_timelineActions;
     EditorTimelineBindings* m_timelineBindings = nullptr; // child
     MediaBinController* m_mediaBin = nullptr; // child
     EditorTimelineInputs m_inputs;

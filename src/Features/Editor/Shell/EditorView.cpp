@@ -4,6 +4,7 @@
 #include "App/DesignSystem/EditorChromeSplit.h"
 #include "App/DesignSystem/ProcessingBanner.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Features/Editor/Actions/TimelinePanelActions.h"
 #include "Features/Editor/Shell/EditorActions.h"
 #include "Features/Editor/Shell/EditorHotkeyFilter.h"
 #include "Features/Editor/Shell/EditorPanePlaceholders.h"
@@ -27,13 +28,13 @@ QWidget* makePane(const EditorView::PaneFactory& factory, EditorController& cont
     return pane ? pane : placeholder();
 }
 
-// The timeline panel over the editor's bindings, callbacks and inputs; it gets a new inputs
+// The timeline panel over the editor's bindings and inputs, its events answered by the editor; it gets a new inputs
 // snapshot only when the controller says they changed.
 QWidget* makeTimelinePanel(EditorController& controller, QWidget* parent)
 {
     EditorSession& session = controller.session();
     auto* panel = new TimelineViewPanel(controller.timelineBindings(), session.clock(), session.engine(), parent);
-    panel->setCallbacks(controller.timelineCallbacks());
+    controller.timelineActions().connect(panel->events());
     panel->setInputs(controller.timelineInputs());
     QObject::connect(&controller, &EditorController::timelineInputsChanged, panel,
         [panel, &controller] { panel->setInputs(controller.timelineInputs()); });

@@ -201,23 +201,20 @@ void add(TimelinePanelModel& model, const TransitionCutPair& pair, TransitionRef
     transition.betweenClipB = pair.clipB;
     transition.style = style;
     transition.duration = MediaTime(kAddedSeconds);
-    if (model.callbacks().onAddTransition)
-        model.callbacks().onAddTransition(transition);
+    emit model.events().transitionAdded(transition);
     select(model, transition.id);
 }
 
 void update(TimelinePanelModel& model, const TransitionRef& transition)
 {
-    if (model.callbacks().onAddTransition)
-        model.callbacks().onAddTransition(transition);
+    emit model.events().transitionAdded(transition);
     model.bindings().setSelectedTransitionID(transition.id);
     model.requestRepaint();
 }
 
 void remove(TimelinePanelModel& model, const QUuid& transitionID)
 {
-    if (model.callbacks().onRemoveTransition)
-        model.callbacks().onRemoveTransition(transitionID);
+    emit model.events().transitionRemoved(transitionID);
     if (model.bindings().selectedTransitionID() == transitionID)
         model.bindings().setSelectedTransitionID(std::nullopt);
     model.requestRepaint();

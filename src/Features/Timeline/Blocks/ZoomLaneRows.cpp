@@ -44,7 +44,7 @@ public:
         }
         if (m_background)
             m_background->cancel();
-        m_model.callbacks().invoke(&TimelinePanelCallbacks::onAddZoomAtTime, m_seconds);
+        emit m_model.events().zoomAddRequested(m_seconds);
     }
     void cancel() override
     {
@@ -198,8 +198,7 @@ void ZoomLaneRowDelegate::hoverRow(std::optional<QPointF> rowPoint, const Timeli
     const std::optional<double> x = rowPoint ? std::optional<double>(rowPoint->x()) : std::nullopt;
     const bool changed = state.zoomLaneHoverX != x;
     state.zoomLaneHoverX = x;
-    m_model.callbacks().invoke(&TimelinePanelCallbacks::onZoomLaneHoverTime,
-        x ? std::optional<double>(m_model.globalSeconds(*x)) : std::nullopt);
+    emit m_model.events().zoomLaneHovered(x ? std::optional<double>(m_model.globalSeconds(*x)) : std::nullopt);
     if (changed)
         m_model.requestRepaint(row.lane);
 }

@@ -31,7 +31,7 @@ void ClipBodyGesture::change(const TimelinePointer& pointer)
     if (!std::exchange(m_pressed, true)) {
         // The press: the timeline becomes the edit surface, as any press on a block makes it.
         m_pressLaneX = m_host->laneX(pointer) - pointer.translation.x();
-        model.callbacks().invoke(&TimelinePanelCallbacks::onEditSurfaceFocus);
+        emit model.events().editSurfaceFocused();
     }
     TimelinePanelState& state = model.state();
     if (state.clipMoveBuffer.edgeID)
@@ -282,7 +282,7 @@ void ClipBodyGesture::endMove(double distance)
             items.append(item);
         }
         if (!items.isEmpty())
-            model.callbacks().invoke(&TimelinePanelCallbacks::onMoveClips, items);
+            emit model.events().clipsMoved(items);
         dropMoveChrome();
         m_host->setCursor(Qt::ArrowCursor);
         return;
@@ -315,9 +315,9 @@ bool ClipBodyGesture::doubleClick(const TimelinePointer&)
 {
     TimelinePanelModel& model = m_host->model;
     const TimelineClip* clip = gestureClip(model.project(), m_clipID);
-    if (!clip || clip->kind != ClipKind::group || !model.callbacks().onOpenCompound)
+    if (!clip || clip->kind != ClipKind::group || !model.events().offers(&TimelinePanelEvents::compoundOpenRequested))
         return false;
-    model.callbacks().onOpenCompound(m_clipID);
+    emit model.events().compoundOpenRequested(m_clipID);
     return true;
 }
 

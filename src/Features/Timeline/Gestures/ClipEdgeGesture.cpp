@@ -24,7 +24,7 @@ void ClipEdgeGesture::change(const TimelinePointer& pointer)
 {
     TimelinePanelModel& model = m_host->model;
     if (!std::exchange(m_pressed, true))
-        model.callbacks().invoke(&TimelinePanelCallbacks::onEditSurfaceFocus);
+        emit model.events().editSurfaceFocused();
     ClipMoveBuffer& buffer = model.state().clipMoveBuffer;
     if (!buffer.edgeID) {
         if (pointerTravel(pointer) < TimelinePanelMetrics::kDragEngage || !begin())
@@ -157,7 +157,7 @@ void ClipEdgeGesture::end(const TimelinePointer& pointer)
             p != state.clipPreview.cend() && buffer.edgeOrigins.value(id) != *p)
             items.append({ id, MediaTime(p->start), MediaTime(p->duration) });
     if (!items.isEmpty())
-        model.callbacks().invoke(&TimelinePanelCallbacks::onTrimClips, items);
+        emit model.events().clipsTrimmed(items);
     clearTrimPreviews();
     m_host->setCursor(Qt::ArrowCursor);
 }

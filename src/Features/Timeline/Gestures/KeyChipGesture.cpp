@@ -71,7 +71,7 @@ std::unique_ptr<QMenu> build(TimelinePanelModel& model, const InteractionTrack::
         QPointer<TimelinePanelModel> alive(target);
         target->performDeferredTimelineAction([alive] {
             if (alive)
-                alive->callbacks().invoke(&TimelinePanelCallbacks::onTriggerAction, EditorActionID::deleteSelection);
+                emit alive->events().actionTriggered(EditorActionID::deleteSelection);
         });
     });
     return menu;

@@ -39,7 +39,7 @@ bool KeyframeDragGesture::begin(const TimelinePointer& pointer)
         return false;
     const bool additive = m_host->modifiers(pointer) & Qt::ControlModifier;
     if (!model.bindings().selectedKeyframeIDs().contains(m_keyID) || additive)
-        model.callbacks().invoke(&TimelinePanelCallbacks::onSelectKeyframe, m_clipID, m_keyID, additive);
+        emit model.events().keyframeSelected(m_clipID, m_keyID, additive);
     // The selection as the editor left it; the clip may have been replaced meanwhile.
     clip = keyframeDragClip(model.project(), m_clipID);
     if (!clip)
@@ -99,7 +99,7 @@ void KeyframeDragGesture::change(const TimelinePointer& pointer)
     const QHash<QUuid, double> times = shifted(dx);
     state.keyframeTimePreview = times;
     m_sentLive = true;
-    model.callbacks().invoke(&TimelinePanelCallbacks::onLiveKeyframeTimes, m_clipID, times);
+    emit model.events().keyframeTimesDragged(m_clipID, times);
     model.requestRepaint();
 }
 
@@ -110,13 +110,13 @@ void KeyframeDragGesture::end(const TimelinePointer& pointer)
     const double dx = pointer.translation.x();
     const bool ours = !buffer.isActive || (buffer.clipID == m_clipID && buffer.anchorKeyID == m_keyID);
     if (m_began && m_didMove && std::abs(dx) >= TimelinePanelMetrics::kClickSlop && ours) {
-        model.callbacks().invoke(&TimelinePanelCallbacks::onCommitKeyframeTimes, m_clipID, shifted(dx));
+        emit model.events().keyframeTimesChanged(m_clipID, shifted(dx));
         m_sentLive = false;
     } else {
         withdrawLiveTimes();
         if (!m_began || !m_didMove || std::abs(dx) < TimelinePanelMetrics::kClickSlop) {
             const bool additive = m_host->modifiers(pointer) & Qt::ControlModifier;
-            model.callbacks().invoke(&TimelinePanelCallbacks::onSelectKeyframe, m_clipID, m_keyID, additive);
+            emit model.events().keyframeSelected(m_clipID, m_keyID, additive);
         }
     }
     finish();
@@ -132,10 +132,10 @@ void KeyframeDragGesture::withdrawLiveTimes()
 {
     if (!std::exchange(m_sentLive, false))
         return;
-    const TimelinePanelCallbacks& k = m_host->model.callbacks();
-    k.invoke(&TimelinePanelCallbacks::onLiveKeyframeTimes, m_clipID, m_origins);
+    TimelinePanelEvents& events = m_host->model.events();
+    emit events.keyframeTimesDragged(m_clipID, m_origins);
     // Equal times record no undo step; the commit closes the editor's live baseline.
-    k.invoke(&TimelinePanelCallbacks::onCommitKeyframeTimes, m_clipID, m_origins);
+    emit events.keyframeTimesChanged(m_clipID, m_origins);
 }
 
 void KeyframeDragGesture::finish()

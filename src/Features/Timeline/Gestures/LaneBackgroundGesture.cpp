@@ -1,6 +1,7 @@
 #include "Features/Timeline/Gestures/LaneBackgroundGesture.h"
 
 #include "Core/Models/VelotrineProject.h"
+#include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Timeline/Gestures/ClipLaneTargeting.h"
 #include "Features/Timeline/Panel/TimelinePanelMetrics.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
@@ -110,7 +111,7 @@ void LaneBackgroundGesture::click(const TimelinePointer& pointer)
     const std::optional<TimelineLane> lane = m_press ? m_press->lane : std::nullopt;
     const VelotrineProject* project = model.project();
     if (lane && lane->track == TrackKind::markers) {
-        model.callbacks().invoke(&TimelinePanelCallbacks::onAddMarker);
+        emit model.events().actionTriggered(EditorActionID::addMarkerAtPlayhead);
         return;
     }
     if (lane && lane->track == TrackKind::zoomPan) {
@@ -126,7 +127,7 @@ void LaneBackgroundGesture::click(const TimelinePointer& pointer)
         const bool locked = ClipLaneTargeting::isLaneLocked(
             project ? &project->timeline : nullptr, TimelineLane::of(TrackKind::zoomPan, 0));
         if (!nearBlock && !locked) {
-            model.callbacks().invoke(&TimelinePanelCallbacks::onAddZoomAtTime, t);
+            emit model.events().zoomAddRequested(t);
             return;
         }
     }

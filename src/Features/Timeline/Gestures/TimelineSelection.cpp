@@ -142,8 +142,7 @@ void selectZoom(TimelinePanelModel& model, const ZoomBlock& zoom)
 
 void ensureClipSelected(TimelinePanelModel& model, const TimelineClip& clip)
 {
-    if (model.callbacks().onEditSurfaceFocus)
-        model.callbacks().onEditSurfaceFocus();
+    emit model.events().editSurfaceFocused();
     TimelineBindings& b = model.bindings();
     if (b.selectedClipIDs().contains(clip.id))
         return;

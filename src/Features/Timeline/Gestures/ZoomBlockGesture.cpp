@@ -255,7 +255,7 @@ void ZoomBlockGesture::endEdge(const TimelinePointer& pointer)
             if (const ZoomBlock* stored = storedZoomBlock(model.project(), m_zoom.id)) {
                 ZoomBlock changed = *stored;
                 changed.range = MediaRange { MediaTime(live->start), MediaTime(live->end) };
-                model.callbacks().invoke(&TimelinePanelCallbacks::onModifyZooms, QList<ZoomBlock> { changed });
+                emit model.events().zoomsModified(QList<ZoomBlock> { changed });
             }
     finishDrag();
 }
@@ -285,7 +285,7 @@ void ZoomBlockGesture::endBody(const TimelinePointer& pointer)
             changed.append(block);
         }
         if (!changed.isEmpty())
-            model.callbacks().invoke(&TimelinePanelCallbacks::onModifyZooms, changed);
+            emit model.events().zoomsModified(changed);
         finishDrag();
         return;
     }

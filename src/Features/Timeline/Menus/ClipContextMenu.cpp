@@ -69,10 +69,7 @@ void clipMenuNarrowTo(TimelinePanelModel& model, const TimelineClip& clip)
     b.setSelectedClipIDs({ clip.id });
 }
 
-void clipMenuTrigger(TimelinePanelModel& model, EditorActionID id)
-{
-    model.callbacks().invoke(&TimelinePanelCallbacks::onTriggerAction, id);
-}
+void clipMenuTrigger(TimelinePanelModel& model, EditorActionID id) { emit model.events().actionTriggered(id); }
 
 QAction* clipMenuAction(QMenu& menu, const QString& title, std::function<void()> run)
 {
@@ -126,7 +123,7 @@ void ClipContextMenu::applySpeed(TimelinePanelModel& model, double factor, const
     const QSet<QUuid>& selected = model.bindings().selectedClipIDs();
     const QList<QUuid> targets = selected.size() > 1 && selected.contains(clip.id) ? clipMenuTargets(model, clip)
                                                                                    : alignedClipIDs(model, clip);
-    model.callbacks().invoke(&TimelinePanelCallbacks::onSetSpeed, targets, factor);
+    emit model.events().clipSpeedsSet(targets, factor);
 }
 
 bool ClipContextMenu::videoHasExtractableAudio(TimelinePanelModel& model, const TimelineClip& clip)
@@ -202,7 +199,7 @@ std::unique_ptr<QMenu> ClipContextMenu::build(TimelinePanelModel& model, const T
 
     clipMenuAction(*menu, QStringLiteral("Copy Properties"), [m, clip] {
         TimelineSelection::ensureClipSelected(*m, clip);
-        m->callbacks().invoke(&TimelinePanelCallbacks::onCopyClipProperties, clip);
+        emit m->events().clipPropertiesCopied(clip);
     })->setToolTip(QStringLiteral("Copy size, position, and other attributes to paste onto other clips"));
 
     QMenu* paste = menu->addMenu(QStringLiteral("Paste Properties"));
@@ -218,8 +215,7 @@ std::unique_ptr<QMenu> ClipContextMenu::build(TimelinePanelModel& model, const T
         clipMenuAction(*paste, title, [m, clip, channels] {
             const QList<QUuid> targets = pastePropertyTargetIDs(*m, clip);
             ensurePasteTargets(*m, clip);
-            m->callbacks().invoke(
-                &TimelinePanelCallbacks::onPasteClipProperties, ClipPropertyChannels { channels }, targets);
+            emit m->events().clipPropertiesPasted(ClipPropertyChannels { channels }, targets);
         });
     };
     // Text Style belongs to the layout set here, unlike kAllLayout.
@@ -231,7 +227,7 @@ std::unique_ptr<QMenu> ClipContextMenu::build(TimelinePanelModel& model, const T
     paste->addSeparator();
     clipMenuAction(*paste, QStringLiteral("Choose…"), [m, clip] {
         ensurePasteTargets(*m, clip);
-        m->callbacks().invoke(&TimelinePanelCallbacks::onPasteClipPropertiesChoose);
+        emit m->events().pastePropertiesChooserRequested();
     });
     menu->addSeparator();
 
@@ -257,7 +253,7 @@ std::unique_ptr<QMenu> ClipContextMenu::build(TimelinePanelModel& model, const T
     if (video)
         clipMenuAction(*menu, clip.isReversed ? QStringLiteral("Play Forward") : QStringLiteral("Reverse"), [m, clip] {
             TimelineSelection::ensureClipSelected(*m, clip);
-            m->callbacks().invoke(&TimelinePanelCallbacks::onReverseClips, clipMenuTargets(*m, clip));
+            emit m->events().clipsReversed(clipMenuTargets(*m, clip));
         });
     if (!clipMenuIsAudio(clip.kind)) {
         for (const auto& [title, key, axis] : { std::tuple { "Flip Horizontal", Qt::Key_H, LayerFlipAxis::horizontal },
@@ -266,7 +262,7 @@ std::unique_ptr<QMenu> ClipContextMenu::build(TimelinePanelModel& model, const T
             clipMenuAction(
                 *menu, clipMenuKeyed(QString::fromLatin1(title), QKeySequence(Qt::SHIFT | key)), [m, clip, flip] {
                     TimelineSelection::ensureClipSelected(*m, clip);
-                    m->callbacks().invoke(&TimelinePanelCallbacks::onFlipClips, flip, clipMenuTargets(*m, clip));
+                    emit m->events().clipsFlipped(flip, clipMenuTargets(*m, clip));
                 });
         }
     }
@@ -280,7 +276,7 @@ std::unique_ptr<QMenu> ClipContextMenu::build(TimelinePanelModel& model, const T
         clipMenuAction(*menu,
             clipMenuKeyed(QStringLiteral("Extract Audio"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E)), [m, clip] {
                 TimelineSelection::ensureClipSelected(*m, clip);
-                m->callbacks().invoke(&TimelinePanelCallbacks::onExtractAudio, clip, true);
+                emit m->events().audioExtractionRequested(clip, true);
             });
     clipMenuAction(*menu, QStringLiteral("Split at Playhead"), [m, clip] {
         clipMenuNarrowTo(*m, clip);
@@ -289,25 +285,19 @@ std::unique_ptr<QMenu> ClipContextMenu::build(TimelinePanelModel& model, const T
     if (clip.kind == ClipKind::group) {
         clipMenuAction(*menu, QStringLiteral("Open Compound"), [m, clip] {
             clipMenuNarrowTo(*m, clip);
-            if (m->callbacks().onOpenCompound)
-                m->callbacks().onOpenCompound(clip.id);
+            emit m->events().compoundOpenRequested(clip.id);
         });
         clipMenuAction(*menu, QStringLiteral("Uncompound"), [m, clip] {
             clipMenuNarrowTo(*m, clip);
-            if (m->callbacks().onUngroupClip)
-                m->callbacks().onUngroupClip(clip.id);
+            emit m->events().ungroupRequested(clip.id);
         });
     } else if (CompoundSelection::isVisualLayer(clip) && selected.size() >= 2) {
-        clipMenuAction(*menu, QStringLiteral("Compound Layers"), [m] {
-            if (m->callbacks().onGroupClips)
-                m->callbacks().onGroupClips();
-        });
+        clipMenuAction(*menu, QStringLiteral("Compound Layers"),
+            [m] { emit m->events().actionTriggered(EditorActionID::groupSelection); });
     }
     if (selected.size() >= 2)
-        clipMenuAction(*menu, QStringLiteral("Link Clips"), [m] {
-            if (m->callbacks().onLinkClips)
-                m->callbacks().onLinkClips();
-        });
+        clipMenuAction(*menu, QStringLiteral("Link Clips"),
+            [m] { emit m->events().actionTriggered(EditorActionID::linkSelection); });
     bool linked = ClipLink::isLinked(clip);
     if (const VelotrineProject* project = model.project(); project && !linked)
         for (const QUuid& id : selected)
@@ -317,16 +307,13 @@ std::unique_ptr<QMenu> ClipContextMenu::build(TimelinePanelModel& model, const T
                 break;
             }
     if (linked)
-        clipMenuAction(*menu, QStringLiteral("Unlink Clips"), [m] {
-            if (m->callbacks().onUnlinkClips)
-                m->callbacks().onUnlinkClips();
-        });
+        clipMenuAction(*menu, QStringLiteral("Unlink Clips"),
+            [m] { emit m->events().actionTriggered(EditorActionID::unlinkSelection); });
     if (clip.kind == ClipKind::image || clip.kind == ClipKind::broll || clip.kind == ClipKind::overlay
         || clip.track == TrackKind::broll || clip.track == TrackKind::images || clip.track == TrackKind::overlays)
         clipMenuAction(*menu, QStringLiteral("Crop Layer…"), [m, clip] {
             clipMenuNarrowTo(*m, clip);
-            if (m->callbacks().onCropClip)
-                m->callbacks().onCropClip(clip);
+            emit m->events().cropRequested(clip);
         });
     clipMenuAction(*menu, QStringLiteral("Delete"), [m, clip] {
         prepareClipContextDeletion(*m, clip);
@@ -335,7 +322,7 @@ std::unique_ptr<QMenu> ClipContextMenu::build(TimelinePanelModel& model, const T
     clipMenuAction(*menu, QStringLiteral("Ripple Delete"),
         [m, clip] {
             prepareClipContextDeletion(*m, clip);
-            m->performDeferredTimelineAction([m] { m->callbacks().invoke(&TimelinePanelCallbacks::onRippleDelete); });
+            m->performDeferredTimelineAction([m] { emit m->events().actionTriggered(EditorActionID::rippleDelete); });
         })
         ->setToolTip(QStringLiteral("Always closes gaps on this track (%1)")
                          .arg(QKeySequence(Qt::SHIFT | Qt::Key_Backspace).toString(QKeySequence::NativeText)));
@@ -345,7 +332,7 @@ std::unique_ptr<QMenu> ClipContextMenu::build(TimelinePanelModel& model, const T
         clipMenuAction(*menu, QStringLiteral("Add Zoom at Playhead"),
             [m] { clipMenuTrigger(*m, EditorActionID::addZoomAtPlayhead); });
         clipMenuAction(*menu, QStringLiteral("Click preview to aim zoom…"),
-            [m] { m->callbacks().invoke(&TimelinePanelCallbacks::onPlaceZoom); });
+            [m] { emit m->events().actionTriggered(EditorActionID::beginPlaceZoom); });
         if (const std::optional<TimelineClip> next = abuttingScreenNeighbor(model, clip)) {
             menu->addSeparator();
             QMenu* transition = menu->addMenu(QStringLiteral("Transition to next"));

@@ -72,8 +72,7 @@ void addTransitionEntries(QMenu& menu, TimelinePanelModel& model, const QUuid& c
                     transition.betweenClipB = clipB;
                     transition.style = style;
                     transition.duration = MediaTime(kMenuTransitionSeconds);
-                    if (target->callbacks().onAddTransition)
-                        target->callbacks().onAddTransition(transition);
+                    emit target->events().transitionAdded(transition);
                 });
     }
     const VelotrineProject* project = model.project();
@@ -87,8 +86,7 @@ void addTransitionEntries(QMenu& menu, TimelinePanelModel& model, const QUuid& c
                 menu.addAction(QStringLiteral("Remove Transition")), &QAction::triggered, &menu, [target, id] {
                     if (target->bindings().selectedTransitionID() == id)
                         target->bindings().setSelectedTransitionID(std::nullopt);
-                    if (target->callbacks().onRemoveTransition)
-                        target->callbacks().onRemoveTransition(id);
+                    emit target->events().transitionRemoved(id);
                 });
             return;
         }

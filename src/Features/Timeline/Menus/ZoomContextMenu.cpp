@@ -58,14 +58,14 @@ void addZoomAtPlayheadEntry(QMenu& menu, TimelinePanelModel& model)
 {
     TimelinePanelModel* m = &model;
     menu.addAction(QStringLiteral("Add Zoom at Playhead"),
-        [m] { m->callbacks().invoke(&TimelinePanelCallbacks::onTriggerAction, EditorActionID::addZoomAtPlayhead); });
+        [m] { emit m->events().actionTriggered(EditorActionID::addZoomAtPlayhead); });
 }
 
 void placeZoomEntry(QMenu& menu, TimelinePanelModel& model)
 {
     TimelinePanelModel* m = &model;
     menu.addAction(QStringLiteral("Click preview to aim zoom…"),
-        [m] { m->callbacks().invoke(&TimelinePanelCallbacks::onPlaceZoom); });
+        [m] { emit m->events().actionTriggered(EditorActionID::beginPlaceZoom); });
 }
 
 struct MagnificationPreset {
@@ -102,7 +102,7 @@ void applyZoomMagnification(TimelinePanelModel& model, double magnification, con
     changed.exitDuration = suggested.exit;
     changed.growRangeToFitTransitions(bounds.zooms, bounds.end);
     selectOnlyZoom(model, zoom.id);
-    model.callbacks().invoke(&TimelinePanelCallbacks::onModifyZooms, QList<ZoomBlock> { changed });
+    emit model.events().zoomsModified(QList<ZoomBlock> { changed });
 }
 
 void applyZoomAnimationSpeed(TimelinePanelModel& model, ZoomSpeedPreset preset, const ZoomBlock& zoom)
@@ -111,7 +111,7 @@ void applyZoomAnimationSpeed(TimelinePanelModel& model, ZoomSpeedPreset preset, 
     const ZoomMenuBounds bounds = zoomMenuBounds(model, zoom);
     changed.applySpeedPreset(preset, bounds.zooms, bounds.end);
     selectOnlyZoom(model, zoom.id);
-    model.callbacks().invoke(&TimelinePanelCallbacks::onModifyZooms, QList<ZoomBlock> { changed });
+    emit model.events().zoomsModified(QList<ZoomBlock> { changed });
 }
 
 void prepareZoomDeletion(TimelinePanelModel& model, const ZoomBlock& zoom)
@@ -158,7 +158,7 @@ std::unique_ptr<QMenu> build(TimelinePanelModel& model, const ZoomBlock& zoom)
         QPointer<TimelinePanelModel> alive(m);
         m->performDeferredTimelineAction([alive] {
             if (alive)
-                alive->callbacks().invoke(&TimelinePanelCallbacks::onTriggerAction, EditorActionID::deleteSelection);
+                emit alive->events().actionTriggered(EditorActionID::deleteSelection);
         });
     });
     return menu;
@@ -172,10 +172,8 @@ std::unique_ptr<QMenu> buildEmptyLane(TimelinePanelModel& model)
     // open menu takes the pointer off the lane, which clears the hover.
     const std::optional<double> x = model.state().zoomLaneHoverX;
     const std::optional<double> here = x ? std::optional<double>(model.globalSeconds(*x)) : std::nullopt;
-    menu->addAction(QStringLiteral("Add Zoom Here"), [m, here] {
-        m->callbacks().invoke(
-            &TimelinePanelCallbacks::onAddZoomAtTime, here.value_or(m->bindings().playhead().seconds));
-    });
+    menu->addAction(QStringLiteral("Add Zoom Here"),
+        [m, here] { emit m->events().zoomAddRequested(here.value_or(m->bindings().playhead().seconds)); });
     addZoomAtPlayheadEntry(*menu, model);
     placeZoomEntry(*menu, model);
     return menu;

@@ -136,9 +136,8 @@ BookmarkBrowser::BookmarkBrowser(TimelinePanelModel& model, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     auto* add = new QPushButton(QStringLiteral("Add at playhead"), this);
-    connect(add, &QPushButton::clicked, this, [this] {
-        m_model.callbacks().invoke(&TimelinePanelCallbacks::onTriggerAction, EditorActionID::addMarkerAtPlayhead);
-    });
+    connect(add, &QPushButton::clicked, this,
+        [this] { emit m_model.events().actionTriggered(EditorActionID::addMarkerAtPlayhead); });
     auto* done = new QPushButton(QStringLiteral("Done"), this);
     connect(done, &QPushButton::clicked, this, [this] { closeBrowser(); });
     buttons->addWidget(add);
@@ -180,7 +179,7 @@ QWidget* BookmarkBrowser::makeRow(const TimelineMarker& marker)
         [self, id] {
             if (!self)
                 return;
-            self->m_model.callbacks().invoke(&TimelinePanelCallbacks::onJumpToMarker, id);
+            self->emit m_model.events().markerJumpRequested(id);
             if (self)
                 self->closeBrowser();
         },

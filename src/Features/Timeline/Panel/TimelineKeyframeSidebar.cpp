@@ -151,16 +151,13 @@ TimelineKeyframeSidebar::TimelineKeyframeSidebar(TimelinePanelModel& model, QWid
         if (value != m_model.bindings().keyframeGhostCount())
             m_model.bindings().setKeyframeGhostCount(value);
     });
-    connect(m_add, &QPushButton::clicked, this,
-        [this] { m_model.callbacks().invoke(&TimelinePanelCallbacks::onAddKeyframe); });
+    connect(m_add, &QPushButton::clicked, this, [this] { emit m_model.events().keyframeAddRequested(); });
     connect(m_list, &KeyframeBulkList::selectionEdited, this,
         [this](const QSet<QUuid>& ids) { m_model.bindings().setSelectedKeyframeIDs(ids); });
     connect(m_list, &KeyframeBulkList::jumpRequested, this, &TimelineKeyframeSidebar::jumpTo);
-    connect(m_list, &KeyframeBulkList::addRequested, this,
-        [this] { m_model.callbacks().invoke(&TimelinePanelCallbacks::onAddKeyframe); });
-    connect(m_list, &KeyframeBulkList::deleteRequested, this, [this] {
-        m_model.callbacks().invoke(&TimelinePanelCallbacks::onTriggerAction, EditorActionID::deleteSelection);
-    });
+    connect(m_list, &KeyframeBulkList::addRequested, this, [this] { emit m_model.events().keyframeAddRequested(); });
+    connect(m_list, &KeyframeBulkList::deleteRequested, this,
+        [this] { emit m_model.events().actionTriggered(EditorActionID::deleteSelection); });
     connect(m_autoAnimate, &QCheckBox::clicked, this, &TimelineKeyframeSidebar::setAutoAnimate);
     connect(m_editor, &MotionEasingEditor::easingChanged, this, &TimelineKeyframeSidebar::editEasing);
 
@@ -307,7 +304,7 @@ void TimelineKeyframeSidebar::setAutoAnimate(bool on)
         = TimelineKeyframeSidebarModel::setAutoAnimate(*m_clip, on, m_model.bindings().playhead().seconds);
     if (edit.selectKey)
         m_model.bindings().setSelectedKeyframeIDs({ *edit.selectKey });
-    m_model.callbacks().invoke(&TimelinePanelCallbacks::onUpdateAnimatedClip, edit.clip);
+    emit m_model.events().animatedClipEdited(edit.clip);
 }
 
 void TimelineKeyframeSidebar::editEasing(const EasingChange& change)
@@ -316,9 +313,8 @@ void TimelineKeyframeSidebar::editEasing(const EasingChange& change)
         return;
     const QSet<QUuid> selected
         = TimelineKeyframeSidebarModel::listedSelection(m_model.bindings().selectedKeyframeIDs(), m_view.keys);
-    m_model.callbacks().invoke(&TimelinePanelCallbacks::onUpdateAnimatedClip,
-        TimelineKeyframeSidebarModel::applyEasing(
-            *m_clip, change, selected, m_view.destination, m_model.bindings().playhead().seconds));
+    emit m_model.events().animatedClipEdited(TimelineKeyframeSidebarModel::applyEasing(
+        *m_clip, change, selected, m_view.destination, m_model.bindings().playhead().seconds));
 }
 
 } // namespace velotrine

@@ -22,7 +22,7 @@ QList<TrackKind> presentStackWithoutProject()
 
 void selectLane(TimelinePanelModel& model, const TimelineLane& lane)
 {
-    model.callbacks().invoke(&TimelinePanelCallbacks::onEditSurfaceFocus);
+    emit model.events().editSurfaceFocused();
     model.clearClipDragChrome();
     const VelotrineProject* project = model.project();
     QSet<QUuid> clips, zooms, keys;
@@ -79,7 +79,7 @@ void commitVisualLaneReorder(TimelinePanelModel& model, const TimelineLane& lane
         const qsizetype t = ofTrack.indexOf(target);
         if (f < 0 || t < 0 || f == t)
             return;
-        model.callbacks().invoke(&TimelinePanelCallbacks::onReorderStackedLayer, lane.track, lane.layerIndex, t);
+        emit model.events().stackedLayerReordered(lane.track, lane.layerIndex, t);
         return;
     }
     const VelotrineProject* project = model.project();
@@ -89,7 +89,7 @@ void commitVisualLaneReorder(TimelinePanelModel& model, const TimelineLane& lane
     const qsizetype b = stack.indexOf(target.track);
     if (a < 0 || b < 0 || a == b)
         return;
-    model.callbacks().invoke(&TimelinePanelCallbacks::onReorderVisualTrack, lane.track, b);
+    emit model.events().visualTrackReordered(lane.track, b);
 }
 
 } // namespace TimelineLaneSelection

@@ -49,7 +49,7 @@ void TimelineMarkerDragGesture::end(const TimelinePointer& pointer)
 {
     (void)pointer;
     if (const std::optional<TimelineMarker> draft = m_model.state().markerDragDraft)
-        m_model.callbacks().invoke(&TimelinePanelCallbacks::onModifyMarker, *draft);
+        emit m_model.events().markerModified(*draft);
     reset();
 }
 

@@ -34,14 +34,11 @@ std::unique_ptr<QMenu> build(TimelinePanelModel& model, const TimelineMarker& ma
 {
     auto menu = std::make_unique<QMenu>();
     TimelinePanelModel* target = &model;
-    auto modify = [target](const TimelineMarker& changed) {
-        target->callbacks().invoke(&TimelinePanelCallbacks::onModifyMarker, changed);
-    };
+    auto modify = [target](const TimelineMarker& changed) { emit target->events().markerModified(changed); };
     const QUuid id = marker.id;
-    menu->addAction(QStringLiteral("Jump to Bookmark"),
-        [target, id] { target->callbacks().invoke(&TimelinePanelCallbacks::onJumpToMarker, id); });
-    menu->addAction(QStringLiteral("Rename…"),
-        [target, id] { target->callbacks().invoke(&TimelinePanelCallbacks::onBeginRenameMarker, id); });
+    menu->addAction(
+        QStringLiteral("Jump to Bookmark"), [target, id] { emit target->events().markerJumpRequested(id); });
+    menu->addAction(QStringLiteral("Rename…"), [target, id] { emit target->events().markerRenameRequested(id); });
     QMenu* kinds = menu->addMenu(QStringLiteral("Kind"));
     for (TimelineMarker::Kind kind :
         { TimelineMarker::Kind::chapter, TimelineMarker::Kind::note, TimelineMarker::Kind::todo }) {
@@ -68,8 +65,8 @@ std::unique_ptr<QMenu> build(TimelinePanelModel& model, const TimelineMarker& ma
         menu->addAction(QStringLiteral("Apply Play Area as Range"), [modify, changed] { modify(changed); });
     }
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Delete"),
-        [target, id] { target->callbacks().invoke(&TimelinePanelCallbacks::onDeleteMarkers, QSet<QUuid> { id }); });
+    menu->addAction(
+        QStringLiteral("Delete"), [target, id] { emit target->events().markersDeleted(QSet<QUuid> { id }); });
     return menu;
 }
 

@@ -70,7 +70,7 @@ void jumpToolbarMarker(TimelinePanelModel& model, int direction)
     const std::optional<QUuid> target
         = jumpTarget(sortedByTime(project->timeline.markers), model.bindings().playhead().seconds, direction);
     if (target)
-        model.callbacks().invoke(&TimelinePanelCallbacks::onJumpToMarker, *target);
+        emit model.events().markerJumpRequested(*target);
 }
 
 QList<TimelineMarker> filtered(const QList<TimelineMarker>& sorted, const QString& query)

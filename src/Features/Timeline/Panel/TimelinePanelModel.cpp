@@ -30,6 +30,7 @@ TimelinePanelModel::TimelinePanelModel(
     , m_engine(engine)
     , m_waveforms(new WaveformCache(this))
     , m_filmstrips(new FilmstripCache(this))
+    , m_events(new TimelinePanelEvents(this))
     , m_wallClock(&QDateTime::currentDateTimeUtc)
     , m_lastPixelsPerSecond(bindings.pixelsPerSecond())
     , m_modifierSource(&QGuiApplication::queryKeyboardModifiers)
@@ -58,8 +59,6 @@ void TimelinePanelModel::setInputs(TimelinePanelInputs inputs)
     emit inputsChanged();
     emit layoutChanged();
 }
-
-void TimelinePanelModel::setCallbacks(TimelinePanelCallbacks callbacks) { m_callbacks = std::move(callbacks); }
 
 std::optional<double> TimelinePanelModel::voiceoverElapsed() const
 {
@@ -183,8 +182,8 @@ void TimelinePanelModel::clearClipDragChrome()
 
 void TimelinePanelModel::commitPlayheadJump(double seconds, bool beginScrub)
 {
-    if (beginScrub && m_callbacks.onBeginScrub)
-        m_callbacks.onBeginScrub();
+    if (beginScrub)
+        emit m_events->scrubBegan();
     const double t = resolvedPlayhead(seconds);
     m_playheadClock.setScrubPaneX(std::nullopt);
     m_playheadClock.setScrubbing(false);
@@ -334,12 +333,10 @@ bool TimelinePanelModel::handleDrop(
         const std::optional<TrackKind> track = lane ? std::optional<TrackKind>(lane->track) : std::nullopt;
         const std::int64_t layer = lane ? lane->layerIndex : 0;
         const double start = resolvedInsertTime(seconds, track);
-        if (!ids.isEmpty()) {
-            if (m_callbacks.onDropMediaIDs)
-                m_callbacks.onDropMediaIDs(ids, track, layer, start);
-        } else if (!files.isEmpty() && m_callbacks.onDropFiles) {
-            m_callbacks.onDropFiles(files, track, layer, start);
-        }
+        if (!ids.isEmpty())
+            emit m_events->mediaDropped(ids, track, layer, start);
+        else if (!files.isEmpty())
+            emit m_events->filesDropped(files, track, layer, start);
     });
     return true;
 }

@@ -8,7 +8,7 @@
 #include "Features/Timeline/Panel/TimelineEdgeSnapping.h"
 #include "Features/Timeline/Panel/TimelineLaneQueries.h"
 #include "Features/Timeline/Panel/TimelineMagnetTargets.h"
-#include "Features/Timeline/Panel/TimelinePanelCallbacks.h"
+#include "Features/Timeline/Panel/TimelinePanelEvents.h"
 #include "Features/Timeline/Panel/TimelinePanelInputs.h"
 #include "Features/Timeline/Panel/TimelinePanelState.h"
 #include "Features/Timeline/Panel/TimelineTimeScale.h"
@@ -36,9 +36,9 @@ class WaveformCache;
 struct VelotrineProject;
 
 // The timeline panel without its widgets: it owns the inputs the editor pushes, the panel's
-// own state and the callbacks record, and points to the editor's bindings. It answers what the
+// own state and its events, and points to the editor's bindings. It answers what the
 // panel's views and gestures ask (lanes, the time scale, snapped times), zooms and scrolls by
-// posting scroll requests, and reports every edit through a callback; it never changes the
+// posting scroll requests, and reports every edit through its events; it never changes the
 // project. Main thread only.
 //
 // The lane area reports the pane's width, scroll origin and pointer, installs the live scroll
@@ -59,8 +59,8 @@ public:
     // The editor pushes a new snapshot only when an input changed.
     const TimelinePanelInputs& inputs() const { return m_inputs; }
     void setInputs(TimelinePanelInputs inputs);
-    const TimelinePanelCallbacks& callbacks() const { return m_callbacks; }
-    void setCallbacks(TimelinePanelCallbacks callbacks);
+    // What the panel reports to the editor.
+    TimelinePanelEvents& events() const { return *m_events; }
     TimelineBindings& bindings() const { return m_bindings; }
     PlayheadClock& playheadClock() const { return m_playheadClock; }
     PlaybackEngine& playbackEngine() const { return m_engine; }
@@ -207,12 +207,12 @@ private:
     PlayheadClock& m_playheadClock;
     PlaybackEngine& m_engine;
     TimelinePanelInputs m_inputs;
-    TimelinePanelCallbacks m_callbacks;
     TimelinePanelState m_state;
     TimelineLaneQueries m_queries;
     TimelineMagnetTargets m_magnetTargets;
     WaveformCache* m_waveforms = nullptr; // child
     FilmstripCache* m_filmstrips = nullptr; // child
+    TimelinePanelEvents* m_events = nullptr; // child
     std::function<QDateTime()> m_wallClock;
     double m_lastPixelsPerSecond = 0;
     ClipsOnLane m_clipsOnLane;

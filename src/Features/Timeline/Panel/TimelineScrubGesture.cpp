@@ -26,11 +26,8 @@ void TimelineScrubGesture::scrubPlayhead(TimelinePanelModel& model, double x)
     PlayheadClock& clock = model.playheadClock();
     TimelinePanelState& state = model.state();
     if (!state.scrubOriginSeconds) {
-        const TimelinePanelCallbacks& k = model.callbacks();
-        if (k.onEditSurfaceFocus)
-            k.onEditSurfaceFocus();
-        if (k.onBeginScrub)
-            k.onBeginScrub();
+        emit model.events().editSurfaceFocused();
+        emit model.events().scrubBegan();
         const double playhead = model.bindings().playhead().seconds;
         state.scrubOriginSeconds = playhead;
         clock.setScrubbing(true);

@@ -37,11 +37,7 @@ QString leadingActionKey(EditorActionID id)
     return keys.isEmpty() ? QString() : leadingKeyText(keys.first());
 }
 
-void leadingTrigger(const TimelinePanelModel& model, EditorActionID id)
-{
-    if (const auto& trigger = model.callbacks().onTriggerAction)
-        trigger(id);
-}
+void leadingTrigger(const TimelinePanelModel& model, EditorActionID id) { emit model.events().actionTriggered(id); }
 
 QColor leadingPrimary(qreal factor)
 {
@@ -277,20 +273,19 @@ void TimelineToolbarLeading::buildLayerGroup()
     title->setObjectName(QStringLiteral("addTitle"));
     title->setFrameSize(QSize(28, 28));
     title->setIconSize(12, 2.4);
-    connect(title, &QAbstractButton::clicked, this,
-        [this] { m_model.callbacks().invoke(&TimelinePanelCallbacks::onAddTitle); });
+    connect(title, &QAbstractButton::clicked, this, [this] { emit m_model.events().titleAddRequested(); });
     tile->row()->addWidget(title);
     tile->row()->addWidget(new TimelineToolbarTileSeparator(tile));
 
     m_layerMenu = new QMenu(this);
     m_layerMenu->setObjectName(QStringLiteral("layerMenu"));
     connect(m_layerMenu->addAction(tr("Title")), &QAction::triggered, this,
-        [this] { m_model.callbacks().invoke(&TimelinePanelCallbacks::onAddTitle); });
+        [this] { emit m_model.events().titleAddRequested(); });
     connect(m_layerMenu->addAction(tr("Subtitle")), &QAction::triggered, this,
-        [this] { m_model.callbacks().invoke(&TimelinePanelCallbacks::onAddSubtitle); });
+        [this] { emit m_model.events().subtitleAddRequested(); });
     m_layerMenu->addSeparator();
     connect(m_layerMenu->addAction(tr("Image Overlay…")), &QAction::triggered, this,
-        [this] { m_model.callbacks().invoke(&TimelinePanelCallbacks::onAddImageOverlay); });
+        [this] { emit m_model.events().imageOverlayAddRequested(); });
     auto* pull = new TimelineToolbarMenuButton(
         SystemSymbol::Name::chevronDown, 9, SystemSymbol::Weight::semibold, QSize(18, 28), m_layerMenu, tile);
     pull->setObjectName(QStringLiteral("layerMenuButton"));
@@ -379,18 +374,18 @@ void TimelineToolbarLeading::buildEditTools()
 
     m_undo = keep(toolbarIconButton(section, Lucide::Icon::undo2,
         tr("Undo (%1)").arg(leadingKeyText(QKeySequence(Qt::CTRL | Qt::Key_Z))), true, {},
-        [m] { m->callbacks().invoke(&TimelinePanelCallbacks::onUndo); }));
+        [m] { emit m->events().undoRequested(); }));
     m_undo->setObjectName(QStringLiteral("undo"));
     m_redo = keep(toolbarIconButton(section, Lucide::Icon::redo2,
         tr("Redo (%1)").arg(leadingKeyText(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z))), true, {},
-        [m] { m->callbacks().invoke(&TimelinePanelCallbacks::onRedo); }));
+        [m] { emit m->events().redoRequested(); }));
     m_redo->setObjectName(QStringLiteral("redo"));
     row->addWidget(m_undo);
     row->addWidget(m_redo);
     row->addWidget(toolbarDivider(section, 14, 4));
     m_addKeyframe = keep(
         toolbarIconButton(section, Lucide::Icon::diamondPlus, tr("Add keyframe at the playhead on the selected clip"),
-            true, {}, [m] { m->callbacks().invoke(&TimelinePanelCallbacks::onAddKeyframe); }));
+            true, {}, [m] { emit m->events().keyframeAddRequested(); }));
     m_addKeyframe->setObjectName(QStringLiteral("addKeyframe"));
     row->addWidget(m_addKeyframe);
     row->addWidget(keep(toolbarIconButton(section, Lucide::Icon::scissors, tr("Split — cut clips at the playhead (B)"),

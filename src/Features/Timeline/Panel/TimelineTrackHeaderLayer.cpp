@@ -34,20 +34,20 @@ QColor headerTintColor(TimelineTrackHeaderLook::Tint tint, const VelotrinePalett
     return palette.secondaryLabel;
 }
 
-// The callback a header button sends with the state it asks for.
+// The report a header button sends with the state it asks for.
 void sendHeaderButton(
     TimelinePanelModel& model, const TimelineLane& lane, TimelineTrackHeaderLook::Button button, bool state)
 {
-    const TimelinePanelCallbacks& callbacks = model.callbacks();
+    TimelinePanelEvents& events = model.events();
     switch (button) {
     case TimelineTrackHeaderLook::Button::lock:
-        callbacks.invoke(&TimelinePanelCallbacks::onLockLane, lane, state);
+        emit events.laneLocked(lane, state);
         break;
     case TimelineTrackHeaderLook::Button::eye:
-        callbacks.invoke(&TimelinePanelCallbacks::onHideLane, lane, state);
+        emit events.laneHidden(lane, state);
         break;
     case TimelineTrackHeaderLook::Button::speaker:
-        callbacks.invoke(&TimelinePanelCallbacks::onMuteLane, lane, state);
+        emit events.laneMuted(lane, state);
         break;
     }
 }

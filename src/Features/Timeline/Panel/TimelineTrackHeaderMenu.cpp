@@ -31,7 +31,7 @@ std::unique_ptr<QMenu> build(TimelinePanelModel& model, const TimelineLane& lane
     const bool locked = project && project->timeline.lockedLanes.contains(lane.id());
     TimelinePanelModel* target = &model;
     menu->addAction(locked ? QStringLiteral("Unlock Layer") : QStringLiteral("Lock Layer"),
-        [target, lane, locked] { target->callbacks().invoke(&TimelinePanelCallbacks::onLockLane, lane, !locked); });
+        [target, lane, locked] { emit target->events().laneLocked(lane, !locked); });
     if (participatesInVisualStack(lane.track)) {
         const QList<TimelineLane> lanes = model.reorderableLanes();
         const int count = int(lanes.size());
@@ -70,7 +70,7 @@ std::unique_ptr<QMenu> build(TimelinePanelModel& model, const TimelineLane& lane
             QPointer<TimelinePanelModel> alive(target);
             target->performDeferredTimelineAction([alive, lane] {
                 if (alive)
-                    alive->callbacks().invoke(&TimelinePanelCallbacks::onDeleteLane, lane);
+                    emit alive->events().laneDeleteRequested(lane);
             });
         });
         remove->setEnabled(!locked && !model.timelineClipIndex().laneIsEmpty(lane.track, lane.layerIndex));

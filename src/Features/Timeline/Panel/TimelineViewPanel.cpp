@@ -96,10 +96,8 @@ TimelineViewPanel::TimelineViewPanel(
     row->addWidget(m_sidebarDivider);
     row->addWidget(m_sidebarSlot);
 
-    m_breadcrumb->setOnSelect([this](const std::optional<QUuid>& id) {
-        if (m_model->callbacks().onSelectCompoundPath)
-            m_model->callbacks().onSelectCompoundPath(id);
-    });
+    m_breadcrumb->setOnSelect(
+        [this](const std::optional<QUuid>& id) { emit m_model->events().compoundPathSelected(id); });
     connect(m_model, &TimelinePanelModel::inputsChanged, this, &TimelineViewPanel::syncBody);
     connect(&bindings, &TimelineBindings::changed, this, [this](TimelineBinding binding) {
         if (binding == TimelineBinding::showAnimationPanel)
@@ -123,7 +121,7 @@ TimelineViewPanel::~TimelineViewPanel() = default;
 
 void TimelineViewPanel::setInputs(TimelinePanelInputs inputs) { m_model->setInputs(std::move(inputs)); }
 
-void TimelineViewPanel::setCallbacks(TimelinePanelCallbacks callbacks) { m_model->setCallbacks(std::move(callbacks)); }
+TimelinePanelEvents& TimelineViewPanel::events() const { return m_model->events(); }
 
 void TimelineViewPanel::syncBody()
 {

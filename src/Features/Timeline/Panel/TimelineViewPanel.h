@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Timeline/Panel/TimelinePanelCallbacks.h"
+#include "Features/Timeline/Panel/TimelinePanelEvents.h"
 #include "Features/Timeline/Panel/TimelinePanelInputs.h"
 
 #include <QWidget>
@@ -24,8 +24,8 @@ class TimelineToolbar;
 // the toolbar, a divider, the overview strip's slot and the lane area while the project has
 // clips (else the empty-timeline view), and on the right a divider and the keyframe sidebar's
 // slot while the animation panel is on. Long-lived: the editor hands it a new inputs snapshot
-// only when an input changed, one callbacks record, and the bindings it owns. It changes no
-// project; every edit leaves through a callback. Main thread.
+// only when an input changed, and the bindings it owns. It changes no project; every edit
+// leaves through its events. Main thread.
 class TimelineViewPanel : public QWidget {
     Q_OBJECT
 
@@ -40,7 +40,8 @@ public:
     ~TimelineViewPanel() override;
 
     void setInputs(TimelinePanelInputs inputs);
-    void setCallbacks(TimelinePanelCallbacks callbacks);
+    // What the panel reports to the editor.
+    TimelinePanelEvents& events() const;
 
     TimelinePanelModel& model() const { return *m_model; }
     TimelinePanelUpkeep& upkeep() const { return *m_upkeep; }

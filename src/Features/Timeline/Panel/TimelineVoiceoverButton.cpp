@@ -71,10 +71,8 @@ TimelineVoiceoverButton::TimelineVoiceoverButton(TimelinePanelModel& model, QWid
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_tick.setInterval(kVoiceoverTickMs);
     connect(&m_tick, &QTimer::timeout, this, &TimelineVoiceoverButton::refreshElapsed);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (const auto& trigger = m_model.callbacks().onTriggerAction)
-            trigger(EditorActionID::toggleVoiceoverRecord);
-    });
+    connect(this, &QAbstractButton::clicked, this,
+        [this] { emit m_model.events().actionTriggered(EditorActionID::toggleVoiceoverRecord); });
     connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, qOverload<>(&QWidget::update));
     sync();
 }

@@ -219,7 +219,7 @@ TEST(EditorController, playheadTicksTouchNeitherTheInputsNorTheState)
     // A selection leaves the inputs alone too; an edit gives a new project.
     editor.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.screen }; });
     EXPECT_EQ(inputs.count(), 0);
-    editor.controller().timelineCallbacks().onLockLane(TimelineLane { TrackKind::music, 0 }, true);
+    emit editor.timelineEvents().laneLocked(TimelineLane { TrackKind::music, 0 }, true);
     EXPECT_GE(inputs.count(), 1);
     EXPECT_NE(editor.controller().timelineInputs().project, project);
 }

@@ -92,7 +92,7 @@ TEST(EditorKeyTable, eachKeyRunsItsActionOrPassesOn_throughTheEditorWidget)
         { "Z over the zoom lane", Qt::Key_Z, kNone,
             [&](EditorFixture& f) {
                 playing(f);
-                f.controller().timelineCallbacks().onZoomLaneHoverTime(12.5);
+                emit f.timelineEvents().zoomLaneHovered(12.5);
             },
             { "addZoom(12.5,none,none)" }, true, [](EditorFixture& f) { EXPECT_TRUE(f.state().isPlaying); } },
         { "Z elsewhere", Qt::Key_Z, kNone, playing, { "addZoom(3,none,none)" }, true,

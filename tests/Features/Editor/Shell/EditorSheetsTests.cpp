@@ -273,7 +273,7 @@ TEST(EditorSheets, renamingABookmarkToSpacesKeepsItsLabel_yetTheCommandRuns)
         EditorProjectIDs ids;
         SheetEditor s(editorProject(ids));
         EditorFixture& editor = s.editor;
-        editor.controller().timelineCallbacks().onBeginRenameMarker(ids.markerB);
+        emit editor.timelineEvents().markerRenameRequested(ids.markerB);
         QDialog* sheet = s.sheets().renameSheet();
         ASSERT_TRUE(sheet);
         auto* field = sheet->findChild<QLineEdit*>();
@@ -345,7 +345,7 @@ TEST(EditorSheets, theRenameSheetTypesIntoTheDraft_savesOnReturn_andCancelsOnEsc
     EditorProjectIDs ids;
     SheetEditor s(editorProject(ids));
     EditorFixture& editor = s.editor;
-    editor.controller().timelineCallbacks().onBeginRenameMarker(ids.markerA);
+    emit editor.timelineEvents().markerRenameRequested(ids.markerA);
     auto* sheet = qobject_cast<RenameBookmarkSheet*>(s.sheets().renameSheet());
     ASSERT_TRUE(sheet);
     sheet->activateWindow();
@@ -360,7 +360,7 @@ TEST(EditorSheets, theRenameSheetTypesIntoTheDraft_savesOnReturn_andCancelsOnEsc
     EXPECT_EQ(editor.app().currentProject()->timeline.markers[0].label, QStringLiteral("Intro"));
 
     editor.app().undo();
-    editor.controller().timelineCallbacks().onBeginRenameMarker(ids.markerA);
+    emit editor.timelineEvents().markerRenameRequested(ids.markerA);
     sheet = qobject_cast<RenameBookmarkSheet*>(s.sheets().renameSheet());
     ASSERT_TRUE(sheet);
     QTest::keyClicks(sheet->field(), QStringLiteral("x"));

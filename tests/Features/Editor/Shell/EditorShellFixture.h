@@ -3,6 +3,7 @@
 #include "Features/Editor/Shell/EditorSheetHost.h"
 #include "Features/Editor/Shell/EditorShellFakes.h"
 #include "Features/Editor/Shell/EditorView.h"
+#include "Features/Timeline/Panel/TimelineViewPanel.h"
 
 #include <QApplication>
 
@@ -147,6 +148,13 @@ public:
     AppState& app() { return *harness.state; }
     EditorController& controller() { return view->controller(); }
     const EditorState& state() { return view->controller().state(); }
+    // What the view's timeline panel reports, as its gestures report it.
+    TimelinePanelEvents& timelineEvents()
+    {
+        auto* panel = view->findChild<TimelineViewPanel*>();
+        EXPECT_TRUE(panel) << "the editor shows its timeline panel";
+        return panel->events();
+    }
     // Drops what appearing recorded.
     void clearCalls() { calls.clear(); }
 

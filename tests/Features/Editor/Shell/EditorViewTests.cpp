@@ -60,7 +60,7 @@ TEST(EditorView, laysOutToolbarBannerAndPanesAtTheWindowSize_inBothPalettes)
         keepShot(view, QString::fromLatin1(c.name) + QStringLiteral("-no-sidebar"));
 
         // The sheets the editor raises itself.
-        editor.controller().timelineCallbacks().onBeginRenameMarker(ids.markerA);
+        emit editor.timelineEvents().markerRenameRequested(ids.markerA);
         ASSERT_TRUE(view.sheets()->renameSheet());
         keepShot(*view.sheets()->renameSheet(), QString::fromLatin1(c.name) + QStringLiteral("-rename"));
         view.sheets()->renameSheet()->reject();

@@ -153,16 +153,14 @@ TEST(KeyChipLane, deleteShortcutLeavesOnlyTheChipForTheEditorsDelete)
     KeyLaneFixture k({ keyPress(1, QStringLiteral("⌘S")), keyPress(4, QStringLiteral("⌘Z")) });
     QList<EditorActionID> triggered;
     QSet<QUuid> keysAtDelete;
-    TimelinePanelCallbacks callbacks = k.f.model.callbacks();
-    callbacks.onTriggerAction = [&](EditorActionID id) {
+    QObject::connect(&k.f.model.events(), &TimelinePanelEvents::actionTriggered, [&](EditorActionID id) {
         triggered.append(id);
         keysAtDelete = k.f.bindings.selectedKeyEventIDs();
         EXPECT_TRUE(k.f.bindings.selectedClipIDs().isEmpty());
         EXPECT_TRUE(k.f.bindings.selectedKeyframeIDs().isEmpty());
         EXPECT_TRUE(k.f.bindings.selectedZoomIDs().isEmpty());
         EXPECT_TRUE(k.f.bindings.selectedMarkerIDs().isEmpty());
-    };
-    k.f.model.setCallbacks(callbacks);
+    });
     TimelineBindings& b = k.f.bindings;
     b.setSelectedClipIDs({ test::clipId(1) });
     b.setSelectedKeyframeIDs({ test::clipId(77) });

@@ -25,9 +25,8 @@ struct GestureArea : test::ClipLaneArea {
             timelineClip(3, TrackKind::screen, 6, 2) })
     {
         model.setModifierSource([this] { return held; });
-        TimelinePanelCallbacks k = calls.callbacks();
-        k.onMoveClips = [this](const QList<ClipMove>&) { moved = true; };
-        model.setCallbacks(k);
+        QObject::connect(
+            &model.events(), &TimelinePanelEvents::clipsMoved, [this](const QList<ClipMove>&) { moved = true; });
     }
     bool moved = false;
     void move(QPoint to, Qt::MouseButtons buttons = Qt::LeftButton)

@@ -2,6 +2,7 @@
 
 #include "Core/Commands/BatchTrimClipsCommand.h"
 #include "Core/Models/ClipMove.h"
+#include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Timeline/Blocks/ClipLaneAreaFixture.h"
 
 #include <QMouseEvent>
@@ -23,12 +24,17 @@ struct ClipGestureArea : ClipLaneArea {
     {
         model.setModifierSource([this] { return held; });
         bindings.setSnapEnabled(false);
-        TimelinePanelCallbacks k = calls.callbacks();
-        k.onMoveClips = [this](const QList<ClipMove>& items) { moves.append(items); };
-        k.onTrimClips = [this](const QList<BatchTrimClipsCommand::Item>& items) { trims.append(items); };
-        k.onAddMarker = [this] { ++bookmarks; };
-        k.onAddZoomAtTime = [this](double seconds) { zoomsAdded.append(seconds); };
-        model.setCallbacks(k);
+        QObject::connect(&model.events(), &TimelinePanelEvents::clipsMoved,
+            [this](const QList<ClipMove>& items) { moves.append(items); });
+        QObject::connect(&model.events(), &TimelinePanelEvents::clipsTrimmed,
+            [this](const QList<BatchTrimClipsCommand::Item>& items) { trims.append(items); });
+        QObject::connect(
+            &model.events(), &TimelinePanelEvents::actionTriggered, [run = [this] { ++bookmarks; }](EditorActionID id) {
+                if (id == EditorActionID::addMarkerAtPlayhead)
+                    run();
+            });
+        QObject::connect(&model.events(), &TimelinePanelEvents::zoomAddRequested,
+            [this](double seconds) { zoomsAdded.append(seconds); });
     }
     void setProjectShowingUtilityLanes(std::shared_ptr<const VelotrineProject> project)
     {

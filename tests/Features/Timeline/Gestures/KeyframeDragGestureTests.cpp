@@ -39,30 +39,31 @@ struct KeyframeArea : test::ClipGestureArea {
             { keyframedClip(1, 1, { { 101, 0.5 }, { 102, 1.5 } }), keyframedClip(3, 5, { { 301, 0.5 } }) })
     {
         bindings.setSelectedClipIDs({ clipId(1) });
-        TimelinePanelCallbacks k = model.callbacks();
-        k.onSelectKeyframe = [this](const QUuid&, const QUuid& key, bool additive) {
-            sent << QStringLiteral("select(%1,%2)").arg(name(key)).arg(additive ? "true" : "false");
-            QSet<QUuid> keys = additive ? bindings.selectedKeyframeIDs() : QSet<QUuid>();
-            keys.insert(key);
-            bindings.setSelectedKeyframeIDs(keys);
-        };
-        k.onLiveKeyframeTimes = [this](const QUuid& clip, const QHash<QUuid, double>& times) {
-            sent << QStringLiteral("live(%1)").arg(text(times));
-            if (!applyLive)
-                return;
-            auto project = std::make_shared<VelotrineProject>(*model.project());
-            for (TimelineClip& each : project->timeline.clips)
-                if (each.id == clip)
-                    for (LayerKeyframe& key : each.keyframes)
-                        key.time = times.value(key.id, key.time);
-            setProject(project);
-            model.state().keyframeDragBuffer.reset();
-            model.state().keyframeTimePreview.clear();
-        };
-        k.onCommitKeyframeTimes = [this](const QUuid&, const QHash<QUuid, double>& times) {
-            sent << QStringLiteral("commit(%1)").arg(text(times));
-        };
-        model.setCallbacks(k);
+        QObject::connect(&model.events(), &TimelinePanelEvents::keyframeSelected,
+            [this](const QUuid&, const QUuid& key, bool additive) {
+                sent << QStringLiteral("select(%1,%2)").arg(name(key)).arg(additive ? "true" : "false");
+                QSet<QUuid> keys = additive ? bindings.selectedKeyframeIDs() : QSet<QUuid>();
+                keys.insert(key);
+                bindings.setSelectedKeyframeIDs(keys);
+            });
+        QObject::connect(&model.events(), &TimelinePanelEvents::keyframeTimesDragged,
+            [this](const QUuid& clip, const QHash<QUuid, double>& times) {
+                sent << QStringLiteral("live(%1)").arg(text(times));
+                if (!applyLive)
+                    return;
+                auto project = std::make_shared<VelotrineProject>(*model.project());
+                for (TimelineClip& each : project->timeline.clips)
+                    if (each.id == clip)
+                        for (LayerKeyframe& key : each.keyframes)
+                            key.time = times.value(key.id, key.time);
+                setProject(project);
+                model.state().keyframeDragBuffer.reset();
+                model.state().keyframeTimePreview.clear();
+            });
+        QObject::connect(&model.events(), &TimelinePanelEvents::keyframeTimesChanged,
+            [this](const QUuid&, const QHash<QUuid, double>& times) {
+                sent << QStringLiteral("commit(%1)").arg(text(times));
+            });
     }
     static QString name(const QUuid& key)
     {

@@ -1,3 +1,4 @@
+#include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Timeline/Gestures/LaneBackgroundGesture.h"
 
 #include "ClipGestureFixture.h"
@@ -192,10 +193,13 @@ struct UtilityLaneClicks : test::PanelModelFixture {
     {
         bindings.setPixelsPerSecond(100);
         bindings.setSnapEnabled(false);
-        TimelinePanelCallbacks k = calls.callbacks();
-        k.onAddMarker = [this] { ++bookmarks; };
-        k.onAddZoomAtTime = [this](double seconds) { zoomsAdded.append(seconds); };
-        model.setCallbacks(k);
+        QObject::connect(
+            &model.events(), &TimelinePanelEvents::actionTriggered, [run = [this] { ++bookmarks; }](EditorActionID id) {
+                if (id == EditorActionID::addMarkerAtPlayhead)
+                    run();
+            });
+        QObject::connect(&model.events(), &TimelinePanelEvents::zoomAddRequested,
+            [this](double seconds) { zoomsAdded.append(seconds); });
         setProject(marqueeProject());
     }
     // A click at the time `seconds` on row `row`.

@@ -31,13 +31,13 @@ struct CutHandleArea : test::ClipGestureArea {
     {
         if (stored)
             store(*stored);
-        TimelinePanelCallbacks k = model.callbacks();
-        k.onAddTransition = [this](const TransitionRef& transition) {
-            added.append(transition);
-            store(transition);
-        };
-        k.onRemoveTransition = [this](const QUuid& id) { removed.append(id); };
-        model.setCallbacks(k);
+        QObject::connect(
+            &model.events(), &TimelinePanelEvents::transitionAdded, [this](const TransitionRef& transition) {
+                added.append(transition);
+                store(transition);
+            });
+        QObject::connect(
+            &model.events(), &TimelinePanelEvents::transitionRemoved, [this](const QUuid& id) { removed.append(id); });
     }
     void store(const TransitionRef& transition)
     {

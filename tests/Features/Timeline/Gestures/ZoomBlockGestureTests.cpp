@@ -24,9 +24,8 @@ struct ZoomDragArea : test::ClipGestureArea {
         : ClipGestureArea({}, QSize(1200, 400))
     {
         ZoomLaneRowDelegate::install(*area, model);
-        TimelinePanelCallbacks k = model.callbacks();
-        k.onModifyZooms = [this](const QList<ZoomBlock>& blocks) { modified.append(blocks); };
-        model.setCallbacks(k);
+        QObject::connect(&model.events(), &TimelinePanelEvents::zoomsModified,
+            [this](const QList<ZoomBlock>& blocks) { modified.append(blocks); });
         QList<TimelineClip> clips { timelineClip(1, TrackKind::screen, 0, 20) };
         clips.append(more);
         auto project = test::panelProject(clips);

@@ -21,7 +21,6 @@ struct ClipMenuFixture : test::PanelModelFixture {
 
     explicit ClipMenuFixture(QList<TimelineClip> clips)
     {
-        TimelinePanelCallbacks k = calls.callbacks();
         auto ids = [](const QList<QUuid>& list) {
             QStringList names;
             for (const QUuid& id : list)
@@ -29,15 +28,18 @@ struct ClipMenuFixture : test::PanelModelFixture {
             names.sort();
             return names.join(QLatin1Char(','));
         };
-        k.onSetSpeed = [this, ids](const QList<QUuid>& l, double s) {
-            sent << QStringLiteral("speed(%1,%2)").arg(ids(l)).arg(s);
-        };
-        k.onReverseClips = [this, ids](const QList<QUuid>& l) { sent << QStringLiteral("reverse(%1)").arg(ids(l)); };
-        k.onPasteClipProperties = [this, ids](ClipPropertyChannels c, const QList<QUuid>& l) {
-            sent << QStringLiteral("paste(%1,%2)").arg(c.rawValue).arg(ids(l));
-        };
-        k.onTriggerAction = [this](EditorActionID id) { sent << QStringLiteral("action(%1)").arg(int(id)); };
-        model.setCallbacks(k);
+        QObject::connect(
+            &model.events(), &TimelinePanelEvents::clipSpeedsSet, [this, ids](const QList<QUuid>& l, double s) {
+                sent << QStringLiteral("speed(%1,%2)").arg(ids(l)).arg(s);
+            });
+        QObject::connect(&model.events(), &TimelinePanelEvents::clipsReversed,
+            [this, ids](const QList<QUuid>& l) { sent << QStringLiteral("reverse(%1)").arg(ids(l)); });
+        QObject::connect(&model.events(), &TimelinePanelEvents::clipPropertiesPasted,
+            [this, ids](ClipPropertyChannels c, const QList<QUuid>& l) {
+                sent << QStringLiteral("paste(%1,%2)").arg(c.rawValue).arg(ids(l));
+            });
+        QObject::connect(&model.events(), &TimelinePanelEvents::actionTriggered,
+            [this](EditorActionID id) { sent << QStringLiteral("action(%1)").arg(int(id)); });
         setProject(test::panelProject(std::move(clips)));
     }
     void setClipboard(bool has)

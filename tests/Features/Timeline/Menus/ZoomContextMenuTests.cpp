@@ -28,19 +28,22 @@ struct ZoomMenuFixture : test::PanelModelFixture {
 
     explicit ZoomMenuFixture(QList<ZoomBlock> zooms, double seconds = 60)
     {
-        TimelinePanelCallbacks k = calls.callbacks();
-        k.onModifyZooms = [this](const QList<ZoomBlock>& blocks) { modified.append(blocks); };
-        k.onTriggerAction = [this](EditorActionID id) {
+        QObject::connect(&model.events(), &TimelinePanelEvents::zoomsModified,
+            [this](const QList<ZoomBlock>& blocks) { modified.append(blocks); });
+        QObject::connect(&model.events(), &TimelinePanelEvents::actionTriggered, [this](EditorActionID id) {
+            if (id == EditorActionID::beginPlaceZoom) {
+                sent << QStringLiteral("place");
+                return;
+            }
             sent << QStringLiteral("action(%1) zooms %2 keyframes %3 bookmarks %4 clips %5")
                         .arg(int(id))
                         .arg(bindings.selectedZoomIDs().size())
                         .arg(bindings.selectedKeyframeIDs().size())
                         .arg(bindings.selectedMarkerIDs().size())
                         .arg(bindings.selectedClipIDs().size());
-        };
-        k.onPlaceZoom = [this] { sent << QStringLiteral("place"); };
-        k.onAddZoomAtTime = [this](double t) { sent << QStringLiteral("addAt(%1)").arg(t); };
-        model.setCallbacks(k);
+        });
+        QObject::connect(&model.events(), &TimelinePanelEvents::zoomAddRequested,
+            [this](double t) { sent << QStringLiteral("addAt(%1)").arg(t); });
         auto project = test::panelProject({ timelineClip(1, TrackKind::screen, 0, seconds) });
         project->timeline.zooms = std::move(zooms);
         setProject(project);

@@ -40,10 +40,9 @@ struct SidebarFixture : test::PanelModelFixture {
 
     explicit SidebarFixture(std::optional<QList<LayerKeyframe>> keys, bool autoAnimate = true)
     {
-        TimelinePanelCallbacks k = calls.callbacks();
-        k.onUpdateAnimatedClip = [this](const TimelineClip& clip) { updated.append(clip); };
-        k.onAddKeyframe = [this] { ++adds; };
-        model.setCallbacks(k);
+        QObject::connect(&model.events(), &TimelinePanelEvents::animatedClipEdited,
+            [this](const TimelineClip& clip) { updated.append(clip); });
+        QObject::connect(&model.events(), &TimelinePanelEvents::keyframeAddRequested, [this] { ++adds; });
         bindings.setPixelsPerSecond(10);
         bindings.setSnapEnabled(true);
         TimelineClip clip = timelineClip(1, TrackKind::overlays, 2, 2, 0, ClipKind::overlay);

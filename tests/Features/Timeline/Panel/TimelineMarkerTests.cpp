@@ -46,13 +46,15 @@ struct MarkerFixture : test::LaneAreaFixture {
 
     MarkerFixture()
     {
-        TimelinePanelCallbacks k = calls.callbacks();
-        k.onModifyMarker = [this](const TimelineMarker& m) { modified << m; };
-        k.onDeleteMarkers = [this](const QSet<QUuid>& ids) { deleted << ids; };
-        k.onJumpToMarker = [this](const QUuid& id) { jumped << id; };
-        k.onBeginRenameMarker = [this](const QUuid& id) { renamed << id; };
-        k.onTriggerAction = [this](EditorActionID) { ++added; };
-        model.setCallbacks(k);
+        QObject::connect(
+            &model.events(), &TimelinePanelEvents::markerModified, [this](const TimelineMarker& m) { modified << m; });
+        QObject::connect(
+            &model.events(), &TimelinePanelEvents::markersDeleted, [this](const QSet<QUuid>& ids) { deleted << ids; });
+        QObject::connect(
+            &model.events(), &TimelinePanelEvents::markerJumpRequested, [this](const QUuid& id) { jumped << id; });
+        QObject::connect(
+            &model.events(), &TimelinePanelEvents::markerRenameRequested, [this](const QUuid& id) { renamed << id; });
+        QObject::connect(&model.events(), &TimelinePanelEvents::actionTriggered, [this](EditorActionID) { ++added; });
         bindings.setSnapEnabled(false);
         bindings.setPixelsPerSecond(50);
     }

@@ -22,28 +22,28 @@ namespace velotrine::test {
 // The calls a panel sent, in order, as text.
 struct PanelCalls {
     QStringList calls;
-    TimelinePanelCallbacks callbacks()
+    void connect(TimelinePanelEvents& events)
     {
-        TimelinePanelCallbacks k;
-        k.onDropFiles
-            = [this](const QStringList& files, std::optional<TrackKind> track, std::int64_t layer, double start) {
-                  calls << QStringLiteral("files(%1,%2,%3,%4)")
-                               .arg(files.join(QLatin1Char(';')), track ? enumName(*track) : QStringLiteral("none"))
-                               .arg(layer)
-                               .arg(start);
-              };
-        k.onDropMediaIDs
-            = [this](const QList<QUuid>& ids, std::optional<TrackKind> track, std::int64_t layer, double start) {
-                  calls << QStringLiteral("media(%1,%2,%3,%4)")
-                               .arg(ids.size())
-                               .arg(track ? enumName(*track) : QStringLiteral("none"))
-                               .arg(layer)
-                               .arg(start);
-              };
-        k.onEditSurfaceFocus = [this] { calls << QStringLiteral("focus"); };
-        k.onBeginScrub = [this] { calls << QStringLiteral("beginScrub"); };
-        k.onOpenCompound = [this](const QUuid&) { calls << QStringLiteral("openCompound"); };
-        return k;
+        QObject::connect(&events, &TimelinePanelEvents::filesDropped,
+            [this](const QStringList& files, std::optional<TrackKind> track, std::int64_t layer, double start) {
+                calls << QStringLiteral("files(%1,%2,%3,%4)")
+                             .arg(files.join(QLatin1Char(';')), track ? enumName(*track) : QStringLiteral("none"))
+                             .arg(layer)
+                             .arg(start);
+            });
+        QObject::connect(&events, &TimelinePanelEvents::mediaDropped,
+            [this](const QList<QUuid>& ids, std::optional<TrackKind> track, std::int64_t layer, double start) {
+                calls << QStringLiteral("media(%1,%2,%3,%4)")
+                             .arg(ids.size())
+                             .arg(track ? enumName(*track) : QStringLiteral("none"))
+                             .arg(layer)
+                             .arg(start);
+            });
+        QObject::connect(
+            &events, &TimelinePanelEvents::editSurfaceFocused, [this] { calls << QStringLiteral("focus"); });
+        QObject::connect(&events, &TimelinePanelEvents::scrubBegan, [this] { calls << QStringLiteral("beginScrub"); });
+        QObject::connect(&events, &TimelinePanelEvents::compoundOpenRequested,
+            [this](const QUuid&) { calls << QStringLiteral("openCompound"); });
     }
 };
 
@@ -66,7 +66,7 @@ struct PanelModelFixture {
     PanelCalls calls;
     std::uint64_t revision = 0;
 
-    PanelModelFixture() { model.setCallbacks(calls.callbacks()); }
+    PanelModelFixture() { calls.connect(model.events()); }
 
     void setProject(std::shared_ptr<const VelotrineProject> project, double timeOrigin = 0)
     {

@@ -294,60 +294,19 @@ TEST(TimelinePanelBindings, settersSignalRealChangesAndBatchesSignalOnceAtTheEnd
     EXPECT_EQ(kTimelineBindingCount, 25);
 }
 
-TEST(TimelinePanelCallbacks, recordHoldsEveryNameInOrderWithEightOptional)
+TEST(TimelinePanelEvents, aReportIsOfferedOnlyWhileSomeoneListens)
 {
-    const QStringList expected = QStringLiteral(
-        "onTriggerAction onRippleDelete onUndo onRedo onAddKeyframe onSelectKeyframe onUpdateAnimatedClip "
-        "onLiveKeyframeTimes onCommitKeyframeTimes onTrimBeforePlayhead onTrimAfterPlayhead "
-        "onAddZoomAtTime onZoomLaneHoverTime onPlaceZoom onSetSpeed onReverseClips onFlipClips "
-        "onExtractAudio onTrimClips onMoveClips onModifyZooms onBeginScrub onMuteTrack onHideTrack "
-        "onMuteLane onHideLane onLockLane onDeleteLane onAddTitle onAddSubtitle onAddImageOverlay onDropFiles "
-        "onDropMediaIDs onCropClip onAddTransition onRemoveTransition onReorderVisualTrack onReorderStackedLayer "
-        "onCopyClipProperties onPasteClipProperties onPasteClipPropertiesChoose onGroupClips onLinkClips "
-        "onUnlinkClips onUngroupClip onOpenCompound onSelectCompoundPath onEditSurfaceFocus "
-        "onAddMarker onAddRangeMarker onModifyMarker onDeleteMarkers onBeginRenameMarker onJumpToMarker")
-                                     .split(QLatin1Char(' '));
-    QStringList names;
-    QStringList optional;
-    std::vector<std::size_t> offsets;
-    TimelinePanelCallbacks record;
-    TimelinePanelCallbacks::forEach([&](const char* name, auto member, TimelinePanelCallbacks::Need need) {
-        names.append(QString::fromLatin1(name));
-        if (need == TimelinePanelCallbacks::Need::optional)
-            optional.append(QString::fromLatin1(name));
-        offsets.push_back(
-            std::size_t(reinterpret_cast<const char*>(&(record.*member)) - reinterpret_cast<const char*>(&record)));
-        EXPECT_STREQ(TimelinePanelCallbacks::nameOf(member), name);
-    });
-    EXPECT_EQ(names, expected);
-    EXPECT_EQ(optional,
-        QStringList({ "onCropClip", "onAddTransition", "onRemoveTransition", "onGroupClips", "onLinkClips",
-            "onUnlinkClips", "onUngroupClip", "onOpenCompound" }));
-    EXPECT_TRUE(std::is_sorted(offsets.begin(), offsets.end())) << "the table follows the declaration order";
-    EXPECT_EQ(std::adjacent_find(offsets.begin(), offsets.end()), offsets.end()) << "each member once";
-}
-
-QStringList g_logged;
-void collectLog(QtMsgType, const QMessageLogContext&, const QString& text) { g_logged.append(text); }
-
-TEST(TimelinePanelCallbacks, absentCallbacksDoNothingAndRequiredOnesLogOnce)
-{
-    TimelinePanelCallbacks callbacks;
-    double added = -1;
-    callbacks.onAddZoomAtTime = [&](double seconds) { added = seconds; };
-    callbacks.invoke(&TimelinePanelCallbacks::onAddZoomAtTime, 12.5);
-    EXPECT_DOUBLE_EQ(added, 12.5);
-    EXPECT_TRUE(callbacks.offers(&TimelinePanelCallbacks::onAddZoomAtTime));
-    EXPECT_FALSE(callbacks.offers(&TimelinePanelCallbacks::onGroupClips));
-
-    g_logged.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(collectLog);
-    callbacks.invoke(&TimelinePanelCallbacks::onDeleteLane, TimelineLane { TrackKind::music, 1 });
-    callbacks.invoke(&TimelinePanelCallbacks::onDeleteLane, TimelineLane { TrackKind::music, 2 });
-    callbacks.invoke(&TimelinePanelCallbacks::onOpenCompound, clipId(4));
-    qInstallMessageHandler(previous);
-    ASSERT_EQ(g_logged.size(), 1) << g_logged.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(g_logged.front().contains(QLatin1String("onDeleteLane")));
+    TimelinePanelEvents events;
+    EXPECT_FALSE(events.offers(&TimelinePanelEvents::compoundOpenRequested));
+    QUuid opened;
+    const QMetaObject::Connection listening
+        = QObject::connect(&events, &TimelinePanelEvents::compoundOpenRequested, [&](const QUuid& id) { opened = id; });
+    EXPECT_TRUE(events.offers(&TimelinePanelEvents::compoundOpenRequested));
+    EXPECT_FALSE(events.offers(&TimelinePanelEvents::transitionAdded)) << "each report on its own";
+    emit events.compoundOpenRequested(clipId(4));
+    EXPECT_EQ(opened, clipId(4));
+    QObject::disconnect(listening);
+    EXPECT_FALSE(events.offers(&TimelinePanelEvents::compoundOpenRequested));
 }
 
 TEST(TimelineEarliestMember, picksTheEarliestItemWithTiesInStoredOrder)

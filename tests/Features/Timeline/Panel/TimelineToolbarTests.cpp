@@ -52,15 +52,20 @@ struct ToolbarFixture : test::PanelModelFixture {
     {
         model.setModifierSource([this] { return modifiers; });
         model.setWallClock([this] { return wallNow; });
-        TimelinePanelCallbacks k = calls.callbacks();
-        k.onTriggerAction = [this](EditorActionID id) { actions << EditorActionCatalog::entry(id).title; };
-        k.onUndo = [this] { actions << QStringLiteral("onUndo"); };
-        k.onRedo = [this] { actions << QStringLiteral("onRedo"); };
-        k.onAddKeyframe = [this] { actions << QStringLiteral("onAddKeyframe"); };
-        k.onAddTitle = [this] { actions << QStringLiteral("onAddTitle"); };
-        k.onAddSubtitle = [this] { actions << QStringLiteral("onAddSubtitle"); };
-        k.onAddImageOverlay = [this] { actions << QStringLiteral("onAddImageOverlay"); };
-        model.setCallbacks(k);
+        QObject::connect(&model.events(), &TimelinePanelEvents::actionTriggered,
+            [this](EditorActionID id) { actions << EditorActionCatalog::entry(id).title; });
+        QObject::connect(
+            &model.events(), &TimelinePanelEvents::undoRequested, [this] { actions << QStringLiteral("onUndo"); });
+        QObject::connect(
+            &model.events(), &TimelinePanelEvents::redoRequested, [this] { actions << QStringLiteral("onRedo"); });
+        QObject::connect(&model.events(), &TimelinePanelEvents::keyframeAddRequested,
+            [this] { actions << QStringLiteral("onAddKeyframe"); });
+        QObject::connect(&model.events(), &TimelinePanelEvents::titleAddRequested,
+            [this] { actions << QStringLiteral("onAddTitle"); });
+        QObject::connect(&model.events(), &TimelinePanelEvents::subtitleAddRequested,
+            [this] { actions << QStringLiteral("onAddSubtitle"); });
+        QObject::connect(&model.events(), &TimelinePanelEvents::imageOverlayAddRequested,
+            [this] { actions << QStringLiteral("onAddImageOverlay"); });
         TimelinePanelInputs inputs = model.inputs();
         inputs.editorSettings = store.get();
         model.setInputs(inputs);

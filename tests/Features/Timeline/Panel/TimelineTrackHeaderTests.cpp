@@ -40,20 +40,20 @@ struct HeaderFixture : test::LaneAreaFixture {
     HeaderFixture()
         : test::LaneAreaFixture(QSize(1000, 700))
     {
-        TimelinePanelCallbacks k = calls.callbacks();
-        k.onLockLane
-            = [this](const TimelineLane& l, bool on) { sent << QStringLiteral("lock(%1,%2)").arg(l.id()).arg(on); };
-        k.onHideLane
-            = [this](const TimelineLane& l, bool on) { sent << QStringLiteral("hide(%1,%2)").arg(l.id()).arg(on); };
-        k.onMuteLane
-            = [this](const TimelineLane& l, bool on) { sent << QStringLiteral("mute(%1,%2)").arg(l.id()).arg(on); };
-        k.onDeleteLane = [this](const TimelineLane& l) { sent << QStringLiteral("delete(%1)").arg(l.id()); };
-        k.onReorderStackedLayer = [this](TrackKind t, std::int64_t from, qsizetype to) {
-            sent << QStringLiteral("stacked(%1,%2,%3)").arg(enumName(t)).arg(from).arg(to);
-        };
-        k.onReorderVisualTrack
-            = [this](TrackKind t, qsizetype to) { sent << QStringLiteral("track(%1,%2)").arg(enumName(t)).arg(to); };
-        model.setCallbacks(k);
+        QObject::connect(&model.events(), &TimelinePanelEvents::laneLocked,
+            [this](const TimelineLane& l, bool on) { sent << QStringLiteral("lock(%1,%2)").arg(l.id()).arg(on); });
+        QObject::connect(&model.events(), &TimelinePanelEvents::laneHidden,
+            [this](const TimelineLane& l, bool on) { sent << QStringLiteral("hide(%1,%2)").arg(l.id()).arg(on); });
+        QObject::connect(&model.events(), &TimelinePanelEvents::laneMuted,
+            [this](const TimelineLane& l, bool on) { sent << QStringLiteral("mute(%1,%2)").arg(l.id()).arg(on); });
+        QObject::connect(&model.events(), &TimelinePanelEvents::laneDeleteRequested,
+            [this](const TimelineLane& l) { sent << QStringLiteral("delete(%1)").arg(l.id()); });
+        QObject::connect(&model.events(), &TimelinePanelEvents::stackedLayerReordered,
+            [this](TrackKind t, std::int64_t from, qsizetype to) {
+                sent << QStringLiteral("stacked(%1,%2,%3)").arg(enumName(t)).arg(from).arg(to);
+            });
+        QObject::connect(&model.events(), &TimelinePanelEvents::visualTrackReordered,
+            [this](TrackKind t, qsizetype to) { sent << QStringLiteral("track(%1,%2)").arg(enumName(t)).arg(to); });
     }
     const TimelineLaneLayout::Row& row(const TimelineLane& lane) const
     {

@@ -31,7 +31,7 @@ struct PanelFixture {
 
     PanelFixture()
     {
-        panel.setCallbacks(calls.callbacks());
+        calls.connect(panel.events());
         panel.resize(1200, 360);
         panel.show();
     }

@@ -10,42 +10,47 @@
 namespace velotrine::test {
 namespace {
 
-TEST(EditorWiring, plainCallbacksReachTheirActions)
+TEST(TimelinePanelActions, plainReportsReachTheirActions)
 {
     EditorFixture editor(std::nullopt, false);
-    const EditorTimelineCallbacks& k = editor.controller().timelineCallbacks();
+    TimelinePanelEvents& k = editor.timelineEvents();
     const QUuid clip = QUuid::createUuid();
     const std::vector<std::pair<std::function<void()>, QString>> cases = {
-        { [&] { k.onTriggerAction(EditorActionID::split); }, "splitSelected()" },
-        { [&] { k.onTriggerAction(EditorActionID::deleteSelection); }, "deleteSelected()" },
-        { k.onRippleDelete, "rippleDeleteSelected()" },
-        { k.onTrimBeforePlayhead, "deleteBeforePlayhead()" },
-        { k.onTrimAfterPlayhead, "deleteAfterPlayhead()" },
-        { [&] { k.onTriggerAction(EditorActionID::magnetGaps); }, "closeGapsNow()" },
-        { [&] { k.onTriggerAction(EditorActionID::jumpStart); }, "jumpToPlaybackStart()" },
-        { [&] { k.onTriggerAction(EditorActionID::freezeFrame); }, "freezeFrame()" },
-        { k.onAddKeyframe, "addKeyframeAtPlayhead()" },
-        { [&] { k.onAddZoomAtTime(4.25); }, "addZoom(4.25,none,none)" },
-        { [&] { k.onTriggerAction(EditorActionID::addZoomAtPlayhead); }, "addZoom(0,none,none)" },
-        { [&] { k.onMuteTrack(TrackKind::music, true); }, "muteLane(music#0,true)" },
-        { [&] { k.onHideTrack(TrackKind::camera, false); }, "hideLane(camera#0,false)" },
+        { [&] { emit k.actionTriggered(EditorActionID::split); }, "splitSelected()" },
+        { [&] { emit k.actionTriggered(EditorActionID::deleteSelection); }, "deleteSelected()" },
+        { [&] { emit k.actionTriggered(EditorActionID::rippleDelete); }, "rippleDeleteSelected()" },
+        { [&] { emit k.actionTriggered(EditorActionID::deleteBeforePlayhead); }, "deleteBeforePlayhead()" },
+        { [&] { emit k.actionTriggered(EditorActionID::deleteAfterPlayhead); }, "deleteAfterPlayhead()" },
+        { [&] { emit k.actionTriggered(EditorActionID::magnetGaps); }, "closeGapsNow()" },
+        { [&] { emit k.actionTriggered(EditorActionID::jumpStart); }, "jumpToPlaybackStart()" },
+        { [&] { emit k.actionTriggered(EditorActionID::freezeFrame); }, "freezeFrame()" },
+        { [&] { emit k.keyframeAddRequested(); }, "addKeyframeAtPlayhead()" },
+        { [&] { emit k.zoomAddRequested(4.25); }, "addZoom(4.25,none,none)" },
+        { [&] { emit k.actionTriggered(EditorActionID::addZoomAtPlayhead); }, "addZoom(0,none,none)" },
         { [&] {
-             k.onDeleteLane(TimelineLane { TrackKind::screen, 2 });
+             emit k.laneMuted(TimelineLane { TrackKind::music, 0 }, true);
+         },
+            "muteLane(music#0,true)" },
+        { [&] {
+             emit k.laneHidden(TimelineLane { TrackKind::camera, 1 }, false);
+         },
+            "hideLane(camera#1,false)" },
+        { [&] {
+             emit k.laneDeleteRequested(TimelineLane { TrackKind::screen, 2 });
          },
             "deleteLane(screen#2)" },
-        { k.onAddTitle, "addTitleAtPlayhead(title)" },
-        { k.onAddSubtitle, "addTitleAtPlayhead(subtitle)" },
-        { k.onAddImageOverlay, "addImageOverlayAtPlayhead()" },
-        { k.onGroupClips, "groupSelectedLayers()" },
-        { k.onLinkClips, "linkSelectedClips()" },
-        { k.onUnlinkClips, "unlinkSelectedClips()" },
-        { [&] { k.onOpenCompound(clip); }, "openCompound(" + uuidString(clip) + ")" },
-        { [&] { k.onSelectCompoundPath(std::nullopt); }, "selectCompoundPath(none)" },
-        { [&] { k.onTriggerAction(EditorActionID::addMarkerAtPlayhead); }, "addMarkerAtPlayhead()" },
-        { k.onAddMarker, "addMarkerAtPlayhead()" },
-        { k.onAddRangeMarker, "addRangeMarkerFromPlayArea()" },
-        { [&] { k.onTriggerAction(EditorActionID::toggleVoiceoverRecord); }, "toggleVoiceoverRecord()" },
-        { [&] { k.onPasteClipProperties({ 3 }, { clip }); }, "pasteClipProperties(3,[" + uuidString(clip) + "])" },
+        { [&] { emit k.titleAddRequested(); }, "addTitleAtPlayhead(title)" },
+        { [&] { emit k.subtitleAddRequested(); }, "addTitleAtPlayhead(subtitle)" },
+        { [&] { emit k.imageOverlayAddRequested(); }, "addImageOverlayAtPlayhead()" },
+        { [&] { emit k.actionTriggered(EditorActionID::groupSelection); }, "groupSelectedLayers()" },
+        { [&] { emit k.actionTriggered(EditorActionID::linkSelection); }, "linkSelectedClips()" },
+        { [&] { emit k.actionTriggered(EditorActionID::unlinkSelection); }, "unlinkSelectedClips()" },
+        { [&] { emit k.compoundOpenRequested(clip); }, "openCompound(" + uuidString(clip) + ")" },
+        { [&] { emit k.compoundPathSelected(std::nullopt); }, "selectCompoundPath(none)" },
+        { [&] { emit k.actionTriggered(EditorActionID::addMarkerAtPlayhead); }, "addMarkerAtPlayhead()" },
+        { [&] { emit k.actionTriggered(EditorActionID::addRangeMarkerFromPlayArea); }, "addRangeMarkerFromPlayArea()" },
+        { [&] { emit k.actionTriggered(EditorActionID::toggleVoiceoverRecord); }, "toggleVoiceoverRecord()" },
+        { [&] { emit k.clipPropertiesPasted({ 3 }, { clip }); }, "pasteClipProperties(3,[" + uuidString(clip) + "])" },
     };
     for (const auto& [call, expected] : cases) {
         editor.clearCalls();
@@ -54,7 +59,7 @@ TEST(EditorWiring, plainCallbacksReachTheirActions)
     }
 }
 
-TEST(EditorWiring, callbacksThatActOnTheEditorAndTheProject)
+TEST(TimelinePanelActions, reportsThatActOnTheEditorAndTheProject)
 {
     struct Case {
         const char* name;
@@ -65,24 +70,24 @@ TEST(EditorWiring, callbacksThatActOnTheEditorAndTheProject)
             [](EditorFixture& f, const EditorProjectIDs& ids) {
                 TimelineClip orphan = makeClip(
                     QUuid::createUuid(), TrackKind::screen, ClipKind::screenVideo, 0, 1, 0, QUuid::createUuid());
-                f.controller().timelineCallbacks().onExtractAudio(orphan, true);
+                emit f.timelineEvents().audioExtractionRequested(orphan, true);
                 EXPECT_EQ(f.app().errorMessage(), QStringLiteral("This clip has no source media to extract."));
                 EXPECT_TRUE(f.calls.isEmpty());
                 f.app().setErrorMessage(std::nullopt);
-                f.controller().timelineCallbacks().onExtractAudio(f.app().currentProject()->timeline.clips[0], false);
+                emit f.timelineEvents().audioExtractionRequested(f.app().currentProject()->timeline.clips[0], false);
                 EXPECT_EQ(f.calls,
                     QStringList { "extractAudioFromVideo(Media/screen.mov,false," + uuidString(ids.screen) + ")" });
                 EXPECT_FALSE(f.app().errorMessage());
             } },
         { "remove the selected transition, then another",
             [](EditorFixture& f, const EditorProjectIDs& ids) {
-                const EditorTimelineCallbacks& k = f.controller().timelineCallbacks();
+                TimelinePanelEvents& k = f.timelineEvents();
                 f.controller().mutate([&](EditorState& s) { s.selectedTransitionID = ids.transitionA; });
                 const std::uint64_t revision = f.app().previewRevision();
-                k.onRemoveTransition(ids.transitionB);
+                emit k.transitionRemoved(ids.transitionB);
                 EXPECT_EQ(f.state().selectedTransitionID, ids.transitionA);
                 EXPECT_EQ(f.app().currentProject()->timeline.transitions.size(), 1);
-                k.onRemoveTransition(ids.transitionA);
+                emit k.transitionRemoved(ids.transitionA);
                 EXPECT_FALSE(f.state().selectedTransitionID);
                 EXPECT_TRUE(f.app().currentProject()->timeline.transitions.isEmpty());
                 EXPECT_EQ(f.app().previewRevision(), revision + 2);
@@ -93,26 +98,26 @@ TEST(EditorWiring, callbacksThatActOnTheEditorAndTheProject)
                     s.selectedMarkerIDs = { ids.markerA, ids.markerB };
                     s.focusedMarkerID = ids.markerA;
                 });
-                f.controller().timelineCallbacks().onDeleteMarkers({});
+                emit f.timelineEvents().markersDeleted({});
                 EXPECT_EQ(f.app().currentProject()->timeline.markers.size(), 2);
-                f.controller().timelineCallbacks().onDeleteMarkers({ ids.markerA });
+                emit f.timelineEvents().markersDeleted({ ids.markerA });
                 EXPECT_EQ(f.app().currentProject()->timeline.markers.size(), 1);
                 EXPECT_EQ(f.state().selectedMarkerIDs, QSet<QUuid> { ids.markerB });
                 EXPECT_EQ(f.state().focusedMarkerID, ids.markerB);
-                f.controller().timelineCallbacks().onDeleteMarkers({ ids.markerB });
+                emit f.timelineEvents().markersDeleted({ ids.markerB });
                 EXPECT_FALSE(f.state().focusedMarkerID);
             } },
         { "paste with a choice of properties",
             [](EditorFixture& f, const EditorProjectIDs&) {
-                const EditorTimelineCallbacks& k = f.controller().timelineCallbacks();
+                TimelinePanelEvents& k = f.timelineEvents();
                 f.controller().mutate([](EditorState& s) { s.pastePropertyChannels = {}; });
-                k.onPasteClipPropertiesChoose();
+                emit k.pastePropertiesChooserRequested();
                 EXPECT_FALSE(f.state().showPastePropertiesSheet);
                 EXPECT_TRUE(f.state().pastePropertyChannels.isEmpty());
-                k.onCopyClipProperties(f.app().currentProject()->timeline.clips[0]);
+                emit k.clipPropertiesCopied(f.app().currentProject()->timeline.clips[0]);
                 EXPECT_TRUE(f.controller().timelineInputs().hasClipPropertiesClipboard);
                 f.controller().mutate([](EditorState& s) { s.pastePropertyChannels = {}; });
-                k.onPasteClipPropertiesChoose();
+                emit k.pastePropertiesChooserRequested();
                 EXPECT_TRUE(f.state().showPastePropertiesSheet);
                 EXPECT_EQ(f.state().pastePropertyChannels.rawValue, 63);
             } },
@@ -159,7 +164,7 @@ TEST(EditorWiring, callbacksThatActOnTheEditorAndTheProject)
         { "jump to a bookmark",
             [](EditorFixture& f, const EditorProjectIDs& ids) {
                 f.controller().mutate([](EditorState& s) { s.isPlaying = true; });
-                f.controller().timelineCallbacks().onJumpToMarker(ids.markerB);
+                emit f.timelineEvents().markerJumpRequested(ids.markerB);
                 EXPECT_EQ(f.state().playhead, 6);
                 EXPECT_FALSE(f.state().isPlaying);
                 EXPECT_EQ(f.state().focusedMarkerID, ids.markerB);
@@ -167,17 +172,17 @@ TEST(EditorWiring, callbacksThatActOnTheEditorAndTheProject)
             } },
         { "ungroup a group",
             [](EditorFixture& f, const EditorProjectIDs& ids) {
-                f.controller().timelineCallbacks().onUngroupClip(ids.group);
+                emit f.timelineEvents().ungroupRequested(ids.group);
                 EXPECT_EQ(f.state().selectedClipIDs, QSet<QUuid> { ids.group });
                 EXPECT_EQ(f.state().focusedClipID, ids.group);
                 EXPECT_EQ(f.calls, QStringList { "ungroupSelectedLayers()" });
             } },
         { "lock a lane, undoable",
             [](EditorFixture& f, const EditorProjectIDs&) {
-                f.controller().timelineCallbacks().onLockLane(TimelineLane { TrackKind::screen, 1 }, true);
+                emit f.timelineEvents().laneLocked(TimelineLane { TrackKind::screen, 1 }, true);
                 EXPECT_TRUE(f.app().currentProject()->timeline.lockedLanes.contains(QStringLiteral("screen#1")));
                 EXPECT_TRUE(f.controller().timelineInputs().canUndo);
-                f.controller().timelineCallbacks().onUndo();
+                emit f.timelineEvents().undoRequested();
                 EXPECT_TRUE(f.app().currentProject()->timeline.lockedLanes.isEmpty());
                 EXPECT_TRUE(f.controller().timelineInputs().canRedo);
             } },
@@ -191,18 +196,18 @@ TEST(EditorWiring, callbacksThatActOnTheEditorAndTheProject)
     }
 }
 
-TEST(EditorWiring, dropsNeedAPackage_andRunOnALaterTurnForTheSameProject)
+TEST(TimelinePanelActions, dropsNeedAPackage_andRunOnALaterTurnForTheSameProject)
 {
     {
         EditorFixture editor(std::nullopt, false);
-        editor.controller().timelineCallbacks().onDropFiles({ QStringLiteral("/tmp/a.mov") }, TrackKind::broll, 0, 2);
+        emit editor.timelineEvents().filesDropped({ QStringLiteral("/tmp/a.mov") }, TrackKind::broll, 0, 2);
         EXPECT_EQ(editor.app().errorMessage(), QStringLiteral("Open a project before importing media"));
         EXPECT_FALSE(editor.state().isImportingMedia);
     }
     EditorProjectIDs ids;
     EditorFixture editor(editorProject(ids));
     editor.clearCalls();
-    editor.controller().timelineCallbacks().onDropFiles({ QStringLiteral("/tmp/a.mov") }, TrackKind::broll, 1, 2.5);
+    emit editor.timelineEvents().filesDropped({ QStringLiteral("/tmp/a.mov") }, TrackKind::broll, 1, 2.5);
     // The import marks itself running; a drop dropped later leaves nothing set.
     EXPECT_FALSE(editor.state().isImportingMedia);
     EXPECT_TRUE(editor.calls.isEmpty());
@@ -214,8 +219,8 @@ TEST(EditorWiring, dropsNeedAPackage_andRunOnALaterTurnForTheSameProject)
     editor.clearCalls();
     editor.holdPosts = true;
     editor.controller().appear();
-    editor.controller().timelineCallbacks().onDropMediaIDs({ ids.media }, std::nullopt, 0, 1);
-    editor.controller().timelineCallbacks().onDropFiles({ QStringLiteral("/tmp/b.mov") }, std::nullopt, 0, 1);
+    emit editor.timelineEvents().mediaDropped({ ids.media }, std::nullopt, 0, 1);
+    emit editor.timelineEvents().filesDropped({ QStringLiteral("/tmp/b.mov") }, std::nullopt, 0, 1);
     await(editor.app().openProject(editor.harness.writePackage(QStringLiteral("Other.zephyrcut"), editorProject({}))));
     editor.runPosted();
     EXPECT_TRUE(editor.calls.filter(QStringLiteral("MediaOnTimeline")).isEmpty())
@@ -225,7 +230,7 @@ TEST(EditorWiring, dropsNeedAPackage_andRunOnALaterTurnForTheSameProject)
     EXPECT_FALSE(editor.state().isImportingMedia);
 }
 
-TEST(EditorWiring, theMenuBridgeIsPublishedOncePerTurn_andExportsLikeTheToolbar)
+TEST(TimelinePanelActions, theMenuBridgeIsPublishedOncePerTurn_andExportsLikeTheToolbar)
 {
     EditorProjectIDs ids;
     EditorFixture editor(editorProject(ids));
