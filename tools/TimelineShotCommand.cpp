@@ -5,6 +5,8 @@
 #include "Core/Utilities/ErrorDetail.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Core/Utilities/VelotrineError.h"
+#include "Features/Editor/Playback/PlaybackEngine.h"
+#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Timeline/Panel/TimelineBindings.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelineLinkageControl.h"
@@ -158,7 +160,10 @@ int runTimelineShot(const QStringList& arguments, QTextStream& out, QTextStream&
     EditorSettingsStore settings(defaults);
     settings.setHiddenTimelineToolbarSections(shot->hidden);
     prepareTimelineShotProject(shot->state, *project, bindings.pixelsPerSecond());
-    TimelineViewPanel panel(bindings);
+    // A clock and an engine of the shot's own: nothing plays.
+    PlayheadClock clock;
+    PlaybackEngine engine(clock);
+    TimelineViewPanel panel(bindings, clock, engine);
     panel.resize(shot->size);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     panel.model().setWallClock([now] { return now; });

@@ -41,16 +41,6 @@ TimelinePanelModel::TimelinePanelModel(
     connect(&m_bindings, &TimelineBindings::changed, this, &TimelinePanelModel::onBindingChanged);
 }
 
-TimelinePanelModel::TimelinePanelModel(TimelineBindings& bindings, PlayheadClock& playheadClock, QObject* parent)
-    : TimelinePanelModel(bindings, playheadClock, PlaybackEngine::shared(), parent)
-{
-}
-
-TimelinePanelModel::TimelinePanelModel(TimelineBindings& bindings, QObject* parent)
-    : TimelinePanelModel(bindings, PlayheadClock::shared(), PlaybackEngine::shared(), parent)
-{
-}
-
 TimelinePanelModel::~TimelinePanelModel() = default;
 
 void TimelinePanelModel::setInputs(TimelinePanelInputs inputs)

@@ -50,10 +50,6 @@ public:
     // `bindings`, `playheadClock` and `engine` outlive the model.
     TimelinePanelModel(
         TimelineBindings& bindings, PlayheadClock& playheadClock, PlaybackEngine& engine, QObject* parent = nullptr);
-    // Over the shared playback engine.
-    TimelinePanelModel(TimelineBindings& bindings, PlayheadClock& playheadClock, QObject* parent = nullptr);
-    // Over the application's shared playhead clock.
-    explicit TimelinePanelModel(TimelineBindings& bindings, QObject* parent = nullptr);
     ~TimelinePanelModel() override;
 
     // The editor pushes a new snapshot only when an input changed.

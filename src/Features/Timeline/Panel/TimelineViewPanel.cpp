@@ -107,16 +107,6 @@ TimelineViewPanel::TimelineViewPanel(
     syncBody();
 }
 
-TimelineViewPanel::TimelineViewPanel(TimelineBindings& bindings, PlayheadClock& clock, QWidget* parent)
-    : TimelineViewPanel(bindings, clock, PlaybackEngine::shared(), parent)
-{
-}
-
-TimelineViewPanel::TimelineViewPanel(TimelineBindings& bindings, QWidget* parent)
-    : TimelineViewPanel(bindings, PlayheadClock::shared(), PlaybackEngine::shared(), parent)
-{
-}
-
 TimelineViewPanel::~TimelineViewPanel() = default;
 
 void TimelineViewPanel::setInputs(TimelinePanelInputs inputs) { m_model->setInputs(std::move(inputs)); }

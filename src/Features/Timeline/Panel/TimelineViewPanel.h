@@ -33,10 +33,6 @@ public:
     // `bindings`, `clock` and `engine` outlive the panel.
     TimelineViewPanel(
         TimelineBindings& bindings, PlayheadClock& clock, PlaybackEngine& engine, QWidget* parent = nullptr);
-    // Over the shared playback engine.
-    TimelineViewPanel(TimelineBindings& bindings, PlayheadClock& clock, QWidget* parent = nullptr);
-    // Over the application's shared playhead clock and playback engine.
-    explicit TimelineViewPanel(TimelineBindings& bindings, QWidget* parent = nullptr);
     ~TimelineViewPanel() override;
 
     void setInputs(TimelinePanelInputs inputs);

@@ -2,6 +2,7 @@
 
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/HostClock.h"
+#include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Timeline/Panel/TimelineEarliestMember.h"
 
@@ -33,7 +34,8 @@ struct Fixture {
     HostClock::Override clock { [this] { return now; } };
     TimelineBindings bindings;
     PlayheadClock playheadClock;
-    TimelinePanelModel model { bindings, playheadClock };
+    PlaybackEngine engine { playheadClock };
+    TimelinePanelModel model { bindings, playheadClock, engine };
     std::vector<TimelineZoomScrollRequest> requests;
 
     Fixture()
