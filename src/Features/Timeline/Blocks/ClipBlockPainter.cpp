@@ -66,6 +66,105 @@ const QStaticText& clipElidedLabelText(const QString& text, double size, double 
     return *found;
 }
 
+// Under a plain translation at one device pixel per point, what repeats from frame to frame
+// (bodies, labels) is drawn once into an image offset to its quarter pixel and stamped from then
+// on: copying pixels costs less than filling a polygon or drawing glyphs.
+struct ClipStampPlace {
+    QPointF topLeft; // where the image goes, in the painter's points
+    int quarterX = 0;
+    int quarterY = 0;
+    QPointF offset() const { return QPointF(quarterX / 4.0, quarterY / 4.0); }
+};
+
+bool clipStampsApply(const QPainter& painter)
+{
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    return painter.transform().type() <= QTransform::TxTranslate && ratio == 1;
+}
+
+// The image whose content starts at offset() lands with `at` on its device pixel and quarter.
+ClipStampPlace clipStampPlace(const QPainter& painter, QPointF at)
+{
+    const QPointF device = painter.transform().map(at);
+    auto split = [](double value, double& whole) {
+        whole = std::floor(value);
+        const int quarter = int(std::lround((value - whole) * 4));
+        if (quarter == 4) {
+            whole += 1;
+            return 0;
+        }
+        return quarter;
+    };
+    double wholeX = 0;
+    double wholeY = 0;
+    ClipStampPlace place;
+    place.quarterX = split(device.x(), wholeX);
+    place.quarterY = split(device.y(), wholeY);
+    place.topLeft = at - (device - QPointF(wholeX, wholeY));
+    return place;
+}
+
+struct ClipLabelStampKey {
+    QString text;
+    bool small = false;
+    QRgb color = 0;
+    bool shadow = false;
+    int offsetX = 0;
+    int offsetY = 0;
+    bool operator==(const ClipLabelStampKey&) const = default;
+};
+
+size_t qHash(const ClipLabelStampKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.small, key.color, key.shadow, key.offsetX, key.offsetY);
+}
+
+constexpr int kClipLabelStampsKept = 2048;
+constexpr int kClipLabelStampPad = 2;
+
+// The label's text (and its shadow half a point below) at `at`, the painter's font set.
+void clipLabelDraw(
+    QPainter& painter, const QStaticText& laidOut, QPointF at, double size, const QColor& color, bool withShadow)
+{
+    const QColor shadow = withOpacity(Qt::black, 0.75);
+    if (!clipStampsApply(painter)) {
+        if (withShadow) {
+            painter.setPen(shadow);
+            painter.drawStaticText(at + QPointF(0, 0.5), laidOut);
+        }
+        painter.setPen(color);
+        painter.drawStaticText(at, laidOut);
+        return;
+    }
+    const ClipStampPlace place = clipStampPlace(painter, at);
+    const ClipLabelStampKey key { laidOut.text(), size < 10, color.rgba(), withShadow, place.quarterX, place.quarterY };
+    static QHash<ClipLabelStampKey, QImage> stamps;
+    auto found = stamps.constFind(key);
+    if (found == stamps.cend()) {
+        if (stamps.size() >= kClipLabelStampsKept)
+            stamps.clear();
+        const QSizeF extent = laidOut.size();
+        const QSize pixels(int(std::ceil(extent.width())) + 2 * kClipLabelStampPad + 1,
+            int(std::ceil(extent.height() + 0.5)) + 2 * kClipLabelStampPad + 1);
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter inner(&image);
+            inner.setFont(painter.font());
+            inner.setRenderHints(painter.renderHints());
+            const QPointF origin = QPointF(kClipLabelStampPad, kClipLabelStampPad) + place.offset();
+            if (withShadow) {
+                inner.setPen(shadow);
+                inner.drawStaticText(origin + QPointF(0, 0.5), laidOut);
+            }
+            inner.setPen(color);
+            inner.drawStaticText(origin, laidOut);
+        }
+        found = stamps.insert(key, image);
+    }
+    painter.drawImage(place.topLeft - QPointF(kClipLabelStampPad, kClipLabelStampPad), *found);
+}
+
 // One line at the leading edge (or centred), cut with an ellipsis when it does not fit; the
 // shadow is an offset copy.
 void paintClipLabel(QPainter& painter, const QString& text, const QRectF& box, double size, const QColor& color,
@@ -74,27 +173,12 @@ void paintClipLabel(QPainter& painter, const QString& text, const QRectF& box, d
     if (box.width() <= 4 || text.isEmpty())
         return;
     painter.setFont(clipLabelFont(size));
-    const QStaticText& laidOut = clipLabelText(text, size);
-    if (laidOut.size().width() <= box.width()) {
-        const double x = centred ? box.center().x() - laidOut.size().width() / 2 : box.left();
-        const QPointF at(x, box.center().y() - laidOut.size().height() / 2);
-        if (withShadow) {
-            painter.setPen(withOpacity(Qt::black, 0.75));
-            painter.drawStaticText(at + QPointF(0, 0.5), laidOut);
-        }
-        painter.setPen(color);
-        painter.drawStaticText(at, laidOut);
-        return;
-    }
-    const QStaticText& cut = clipElidedLabelText(text, size, box.width());
-    const double x = centred ? box.center().x() - cut.size().width() / 2 : box.left();
-    const QPointF at(x, box.center().y() - cut.size().height() / 2);
-    if (withShadow) {
-        painter.setPen(withOpacity(Qt::black, 0.75));
-        painter.drawStaticText(at + QPointF(0, 0.5), cut);
-    }
-    painter.setPen(color);
-    painter.drawStaticText(at, cut);
+    const QStaticText& whole = clipLabelText(text, size);
+    const QStaticText& laidOut
+        = whole.size().width() <= box.width() ? whole : clipElidedLabelText(text, size, box.width());
+    const double x = centred ? box.center().x() - laidOut.size().width() / 2 : box.left();
+    clipLabelDraw(
+        painter, laidOut, QPointF(x, box.center().y() - laidOut.size().height() / 2), size, color, withShadow);
 }
 
 void paintClipLinkBadge(QPainter& painter, const QRectF& block)
@@ -150,39 +234,19 @@ size_t qHash(const ClipBodyStampKey& key, size_t seed = 0)
 constexpr int kClipBodyStampWidest = 1024;
 constexpr int kClipBodyStampsKept = 512;
 
-// Bodies repeat at a few sizes and colours, and filling an antialiased polygon costs more than
-// copying its pixels: under a plain translation each body is drawn once into an image, offset
-// to its quarter pixel, and stamped from then on. Anything else draws the polygon.
+// Bodies repeat at a few sizes and colours: stamped where stamps apply, else the polygon.
 void clipBlockFillBody(QPainter& painter, const QRectF& rect, double leading, double trailing, const QColor& color)
 {
-    const QTransform& transform = painter.transform();
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const bool plain = transform.type() <= QTransform::TxTranslate && ratio == 1
-        && painter.testRenderHint(QPainter::Antialiasing) && rect.width() <= kClipBodyStampWidest && rect.width() > 0
-        && rect.height() > 0;
+    const bool plain = clipStampsApply(painter) && painter.testRenderHint(QPainter::Antialiasing)
+        && rect.width() <= kClipBodyStampWidest && rect.width() > 0 && rect.height() > 0;
     if (!plain) {
         clipBlockFillPolygon(painter, bodyPolygon(rect, leading, trailing), color);
         return;
     }
-    const QPointF device = transform.map(rect.topLeft());
-    // The whole device pixel and the quarter past it where the body starts.
-    auto split = [](double at, double& whole) {
-        whole = std::floor(at);
-        const int quarter = int(std::lround((at - whole) * 4));
-        if (quarter == 4) {
-            whole += 1;
-            return 0;
-        }
-        return quarter;
-    };
-    double wholeX = 0;
-    double wholeY = 0;
-    const int quarterX = split(device.x(), wholeX);
-    const int quarterY = split(device.y(), wholeY);
-    const QPointF whole(wholeX, wholeY);
-    const QPointF offset(quarterX / 4.0, quarterY / 4.0);
-    const ClipBodyStampKey key { int(std::lround(rect.width() * 4)), int(std::lround(rect.height() * 4)), quarterX,
-        quarterY, int(std::lround(leading * 16)), int(std::lround(trailing * 16)), color.rgba() };
+    const ClipStampPlace place = clipStampPlace(painter, rect.topLeft());
+    const QPointF offset = place.offset();
+    const ClipBodyStampKey key { int(std::lround(rect.width() * 4)), int(std::lround(rect.height() * 4)),
+        place.quarterX, place.quarterY, int(std::lround(leading * 16)), int(std::lround(trailing * 16)), color.rgba() };
     static QHash<ClipBodyStampKey, QImage> stamps;
     auto found = stamps.constFind(key);
     if (found == stamps.cend()) {
@@ -198,7 +262,7 @@ void clipBlockFillBody(QPainter& painter, const QRectF& rect, double leading, do
         }
         found = stamps.insert(key, image);
     }
-    painter.drawImage(rect.topLeft() - (device - whole), *found);
+    painter.drawImage(place.topLeft, *found);
 }
 
 } // namespace

@@ -78,5 +78,59 @@ TEST(ClipBlockPainter, aStampedBodyLandsWhereThePolygonWouldAtAnyOffset)
     }
 }
 
+TEST(ClipBlockPainter, aStampedLabelLandsWhereItsGlyphsWouldAtAnyOffset)
+{
+    // Labels (with their shadow) come from kept images under a plain translation; a transform
+    // that is not one draws the glyphs themselves. A hair of shear keeps the picture while
+    // taking the direct road, so the two must agree but for antialiasing.
+    const QPointF translations[] = { {}, QPointF(0.25, 0.5), QPointF(7.7, 0.3), QPointF(-0.95, 1.1) };
+    for (const QPointF& translation : translations) {
+        ClipBlockLayout block;
+        block.startX = 6.4;
+        block.top = 3.2;
+        block.drawnW = 150;
+        block.blockH = 30;
+        block.fill = QColor(40, 90, 160);
+        block.fillOpacity = 1;
+        block.label = QStringLiteral("System Audio");
+        auto draw = [&](bool direct) {
+            QImage image(180, 40, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(translation);
+            if (direct)
+                painter.setTransform(QTransform(1, 1e-7, 0, 1, 0, 0), true);
+            ClipBlockPainter::paint(painter, block);
+            return image;
+        };
+        // The label's ink: how much brighter than the body each pixel is, and where it sits.
+        struct Ink {
+            double weight = 0;
+            QPointF centre;
+        };
+        auto inkOf = [&](const QImage& image) {
+            Ink ink;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const double w = std::max(0, qRed(image.pixel(x, y)) - block.fill.red());
+                    ink.weight += w;
+                    ink.centre += QPointF(x, y) * w;
+                }
+            if (ink.weight > 0)
+                ink.centre /= ink.weight;
+            return ink;
+        };
+        const Ink glyphs = inkOf(draw(true));
+        ASSERT_GT(glyphs.weight, 1000) << "the label is drawn";
+        for (int round = 0; round < 2; ++round) {
+            const Ink stamped = inkOf(draw(false));
+            EXPECT_NEAR(stamped.centre.x(), glyphs.centre.x(), 0.35) << translation.x() << " round " << round;
+            EXPECT_NEAR(stamped.centre.y(), glyphs.centre.y(), 0.35) << translation.y() << " round " << round;
+            EXPECT_NEAR(stamped.weight / glyphs.weight, 1.0, 0.15) << "the same text, shadow and colour";
+        }
+    }
+}
+
 } // namespace
 } // namespace velotrine
