@@ -8,6 +8,7 @@
 #include "BenchAppState.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/Media/MediaImportService.h"
+#include "Features/Editor/MediaBin/ImportedFolderWalk.h"
 #include "Features/Editor/MediaBin/MediaBinBodyView.h"
 #include "Features/Editor/MediaBin/MediaBinController.h"
 #include "Features/Editor/MediaBin/MediaBinFolders.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -26,6 +28,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace velotrine;
@@ -122,6 +128,13 @@ int main(int argc, char** argv)
         for (int j = 0; j < 4; ++j)
             QDir().mkpath(package + QStringLiteral("/Media/Imported/Folder %1/Take %2").arg(i).arg(j));
     }
+    // As in a package made earlier: the folders last changed an hour ago.
+    const timespec anHourAgo[2] = { { std::time(nullptr) - 3600, 0 }, { std::time(nullptr) - 3600, 0 } };
+    QDirIterator folders(
+        package + QStringLiteral("/Media/Imported"), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (folders.hasNext())
+        ::utimensat(AT_FDCWD, QFile::encodeName(folders.next()).constData(), anHourAgo, 0);
+    ::utimensat(AT_FDCWD, QFile::encodeName(package + QStringLiteral("/Media/Imported")).constData(), anHourAgo, 0);
     QCoro::waitFor(bench.state->openProject(package));
     if (!bench.state->currentProject()) {
         std::printf("could not open the project\n");
@@ -193,21 +206,30 @@ int main(int argc, char** argv)
     }
     std::printf("refresh of the known folders over %d directories: %.2f ms (target < 20 ms)\n",
         int(editor.state().mediaBinExtraFolders.size()), median(refreshes));
-    // Its parts: the walk of the package's folders, and the folders the media's paths name.
+    // Its parts: the walk of the package's folders (afresh, then again over the same unchanged
+    // folders), and the folders the media's paths name.
     std::vector<double> walks;
+    std::vector<double> again;
+    ImportedFolderWalk kept;
+    kept.collect(package + QStringLiteral("/Media/Imported"));
     std::vector<double> named;
     for (int round = 0; round < 9; ++round) {
         Clock::time_point start = Clock::now();
         const QStringList found = MediaBinFolders::collectImported(package + QStringLiteral("/Media/Imported"));
         walks.push_back(elapsedMs(start));
         start = Clock::now();
+        if (kept.collect(package + QStringLiteral("/Media/Imported")) != found)
+            std::printf("?");
+        again.push_back(elapsedMs(start));
+        start = Clock::now();
         const QSet<QString> fromMedia = MediaBinBrowsing::foldersFromMedia(bench.state->currentProject()->media);
         named.push_back(elapsedMs(start));
         if (found.isEmpty() && fromMedia.isEmpty())
             std::printf("?");
     }
-    std::printf(
-        "  of which the folder walk: %.2f ms, the folders of the media paths: %.2f ms\n", median(walks), median(named));
+    std::printf("  of which the folder walk: %.2f ms afresh, %.2f ms again over unchanged folders; the folders of "
+                "the media paths: %.2f ms\n",
+        median(walks), median(again), median(named));
 
     // Scrolling through the whole bin as one flat list.
     bin.setSearch(QStringLiteral("clip"));

@@ -134,7 +134,11 @@ void MediaBinController::panelShown()
 void MediaBinController::refreshExtraFolders()
 {
     const std::optional<QString>& package = m_editor.app().currentPackageURL();
-    QSet<QString> folders = MediaBinFolders::knownFolders(package, mediaFolders());
+    if (package != m_folderWalkPackage) {
+        m_folderWalk = ImportedFolderWalk();
+        m_folderWalkPackage = package;
+    }
+    QSet<QString> folders = MediaBinFolders::knownFolders(package, mediaFolders(), &m_folderWalk);
     std::optional<QString> openFolder = m_editor.state().mediaBinFolderPath;
     if (package && openFolder && !openFolder->isEmpty()) {
         openFolder = MediaBinBrowsing::collapsed(*openFolder);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Editor/MediaBin/ImportedFolderWalk.h"
 #include "Features/Editor/MediaBin/MediaBinBrowsing.h"
 
 #include <QHash>
@@ -108,6 +109,9 @@ private:
 
     QList<MediaReference> m_mediaFoldersSource;
     std::optional<QSet<QString>> m_mediaFolders;
+    // The package folders as last walked; another package starts afresh.
+    ImportedFolderWalk m_folderWalk;
+    std::optional<QString> m_folderWalkPackage;
     mutable std::optional<Key> m_key;
     mutable QList<MediaReference> m_visible;
     mutable MediaBinBrowsing::Browse m_browse;

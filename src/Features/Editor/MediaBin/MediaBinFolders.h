@@ -10,18 +10,21 @@
 
 namespace velotrine {
 
+class ImportedFolderWalk;
+
 // The disk side of the media bin's folders. Every path into the package goes through
 // resolvePackagePath; a refused one does nothing. Main thread (synchronous, small folders).
 namespace MediaBinFolders {
 
-// Every folder below `root`, as paths relative to it, hidden entries skipped and symbolic
-// links neither listed nor followed. A root that cannot be read gives nothing.
+// Every folder below `root`, as paths relative to it (ImportedFolderWalk, fresh).
 QStringList collectImported(const QString& root);
 
 // The bin folders to show besides those of the media: "Imported/" plus every folder under
 // Media/Imported and Audio/Imported, together with `mediaFolders` (the media's own folders,
-// `MediaBinBrowsing::foldersFromMedia`). Empty without a package.
-QSet<QString> knownFolders(const std::optional<QString>& packagePath, const QSet<QString>& mediaFolders);
+// `MediaBinBrowsing::foldersFromMedia`). Empty without a package. A `walk` the caller keeps
+// reads again only the folders that changed since it last walked them.
+QSet<QString> knownFolders(
+    const std::optional<QString>& packagePath, const QSet<QString>& mediaFolders, ImportedFolderWalk* walk = nullptr);
 
 // Makes the package folder behind a new bin folder under Imported (with intermediate
 // folders); false only when the path is refused (a failure to make it is not reported).
