@@ -83,11 +83,9 @@ QList<MediaReference> visibleMedia(const QList<MediaReference>& media, const Sta
             continue;
         if (!passesFilter(state.filter, MediaImportService::classify(item.relativePath)))
             continue;
-        if (!needle.isEmpty()) {
-            const QString path = item.relativePath.toLower();
-            if (!path.section(u'/', -1).contains(needle) && !path.contains(needle))
-                continue;
-        }
+        // The name is part of the path, so the path decides alone.
+        if (!needle.isEmpty() && !item.relativePath.contains(needle, Qt::CaseInsensitive))
+            continue;
         kept.append(item);
     }
     return kept;
