@@ -196,9 +196,11 @@ void EditorActionSet::importMediaFromFinder(const QStringList& paths, bool place
     m_media.importMediaFromFinder(paths, placeOnTimeline, track, layerIndex, at, canvasCenterX, canvasCenterY);
 }
 void EditorActionSet::placeMediaOnTimeline(const QList<QUuid>& mediaIDs, std::optional<TrackKind> track,
-    std::optional<std::int64_t> layerIndex, std::optional<double> at)
+    std::optional<std::int64_t> layerIndex, std::optional<double> at, std::optional<double> canvasCenterX,
+    std::optional<double> canvasCenterY)
 {
-    m_media.placeMediaOnTimeline(mediaIDs, track, layerIndex, at.value_or(m_controller.state().playhead));
+    m_media.placeMediaOnTimeline(
+        mediaIDs, track, layerIndex, at.value_or(m_controller.state().playhead), canvasCenterX, canvasCenterY);
 }
 void EditorActionSet::placeMediaOnCanvas(const QList<QUuid>& mediaIDs, double canvasX, double canvasY)
 {

@@ -116,7 +116,8 @@ public:
         std::optional<double> canvasCenterY) override;
     void placeMediaOnCanvas(const QList<QUuid>& mediaIDs, double canvasX, double canvasY) override;
     void placeMediaOnTimeline(const QList<QUuid>& mediaIDs, std::optional<TrackKind> track,
-        std::optional<std::int64_t> layerIndex, std::optional<double> at) override;
+        std::optional<std::int64_t> layerIndex, std::optional<double> at, std::optional<double> canvasCenterX,
+        std::optional<double> canvasCenterY) override;
     void backfillAllMediaDimensionsIfNeeded() override;
     void backfillMediaDimensions(const QList<QUuid>& mediaIDs) override;
     // In stored order, the media whose width or height is missing or below 2, or whose

@@ -128,8 +128,11 @@ public:
         = 0;
     // Media-bin items onto the timeline at the playhead, their layers centred on the canvas point.
     virtual void placeMediaOnCanvas(const QList<QUuid>& mediaIDs, double canvasX, double canvasY) = 0;
+    // Media-bin items onto the timeline, once their missing sizes are read; a canvas point
+    // (fractions of the canvas) centres their layers there.
     virtual void placeMediaOnTimeline(const QList<QUuid>& mediaIDs, std::optional<TrackKind> track,
-        std::optional<std::int64_t> layerIndex, std::optional<double> at)
+        std::optional<std::int64_t> layerIndex, std::optional<double> at,
+        std::optional<double> canvasCenterX = std::nullopt, std::optional<double> canvasCenterY = std::nullopt)
         = 0;
     // Hands the media missing a size (or below 2 pixels) or a duration to backfillMediaDimensions.
     virtual void backfillAllMediaDimensionsIfNeeded() = 0;

@@ -248,6 +248,26 @@ TEST(EditorMediaActions, mediaPlacedTogether_lieEndToEnd_allSelected_andOneUndoR
     EXPECT_TRUE(f.app().currentProject()->timeline.clips.isEmpty());
 }
 
+// The editor's own action carries the canvas point through: a point centres the layer there,
+// none leaves it at the canvas centre.
+TEST(EditorMediaActions, theEditorsPlacementAction_centresTheLayerAtTheCanvasPointGiven)
+{
+    struct Case {
+        std::optional<double> x, y;
+        double wantX, wantY;
+    };
+    const Case cases[] = { { 0.3, 0.65, 0.3, 0.65 }, { std::nullopt, std::nullopt, 0.5, 0.5 } };
+    for (const Case& c : cases) {
+        MediaFixture f({}, true);
+        f.controller->actions().placeMediaOnTimeline({ f.imageA }, std::nullopt, std::nullopt, 1.0, c.x, c.y);
+        ASSERT_TRUE(waitUntil([&] { return !f.app().currentProject()->timeline.clips.isEmpty(); }));
+        const TimelineClip& clip = f.app().currentProject()->timeline.clips.first();
+        EXPECT_DOUBLE_EQ(clip.transform.x, c.wantX);
+        EXPECT_DOUBLE_EQ(clip.transform.y, c.wantY);
+        EXPECT_EQ(clip.mediaID, f.imageA);
+    }
+}
+
 TEST(EditorMediaActions, threeFilesDroppedOnALane_lieEndToEnd_areSelected_andOneUndoTakesClipsAndMediaOut)
 {
     MediaFixture f;

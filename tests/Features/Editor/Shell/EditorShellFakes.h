@@ -202,11 +202,15 @@ public:
         record(QStringLiteral("commitTextClipEdit"), describe(from.id) + QStringLiteral(",") + describe(to.id));
     }
     void placeMediaOnTimeline(const QList<QUuid>& mediaIDs, std::optional<TrackKind> track,
-        std::optional<std::int64_t> layerIndex, std::optional<double> at) override
+        std::optional<std::int64_t> layerIndex, std::optional<double> at, std::optional<double> canvasCenterX,
+        std::optional<double> canvasCenterY) override
     {
+        QString centre;
+        if (canvasCenterX || canvasCenterY)
+            centre = QStringLiteral(",") + describe(canvasCenterX) + QStringLiteral(",") + describe(canvasCenterY);
         record(QStringLiteral("placeMediaOnTimeline"),
             describe(mediaIDs) + QStringLiteral(",") + describe(track) + QStringLiteral(",") + describe(layerIndex)
-                + QStringLiteral(",") + describe(at));
+                + QStringLiteral(",") + describe(at) + centre);
     }
     void backfillAllMediaDimensionsIfNeeded() override { record(QStringLiteral("backfillAllMediaDimensionsIfNeeded")); }
     void pickCanvasBackgroundMedia(CanvasSettings::BackgroundKind kind) override
