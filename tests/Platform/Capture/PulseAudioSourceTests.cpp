@@ -91,6 +91,33 @@ TEST(PulseAudioSource, opensTheMicrophoneAtItsOwnRate)
     EXPECT_GT(rms(collected.samples), 0.01);
 }
 
+// A default source that is an output's monitor records the speakers, not a voice: the
+// microphone takes the input beside it (its 32 kHz mono tone), and with no input at all the
+// default monitor stays, as the microphone server of the other tests has it.
+TEST(PulseAudioSource, theMicrophonePassesOverADefaultMonitorForAnInput)
+{
+    struct Case {
+        bool inputSource;
+        int wantRate;
+        int wantChannels;
+    };
+    const Case cases[] = { { true, 32000, 1 }, { false, 44100, 1 } };
+    for (const Case& c : cases) {
+        test::PulseTestServer::Options options;
+        options.playTone = false;
+        options.microphone = !c.inputSource; // the default source: capture_mic's monitor, or the system's
+        options.inputSource = c.inputSource;
+        test::PulseTestServer server(options);
+        if (!server.isRunning())
+            VELOTRINE_SKIP_WITHOUT("PulseAudio is not available");
+        auto source = openAudioCapture(AudioCaptureDevice::microphone);
+        EXPECT_EQ(source->format(), (AudioCaptureFormat { c.wantRate, c.wantChannels })) << c.inputSource;
+        Collected collected;
+        collectFor(*source, collected, 500ms);
+        EXPECT_GT(rms(collected.samples), 0.01) << "its tone, not silence: " << c.inputSource;
+    }
+}
+
 TEST(PulseAudioSource, aSampleHandlerThatThrowsEndsDeliveryWithOneError)
 {
     test::PulseTestServer server;

@@ -32,6 +32,9 @@ PulseTestServer::PulseTestServer(Options options)
                   "set-default-source capture_mic.monitor\n";
     else
         script += "set-default-source capture_null.monitor\n";
+    if (options.inputSource)
+        script += "load-module module-null-sink sink_name=capture_voice rate=32000 channels=1\n"
+                  "load-module module-virtual-source source_name=capture_voice_input master=capture_voice.monitor\n";
     QFile scriptFile(m_directory.filePath(QStringLiteral("test.pa")));
     if (!scriptFile.open(QIODevice::WriteOnly))
         return;
@@ -72,9 +75,11 @@ PulseTestServer::PulseTestServer(Options options)
         m_running = play(m_systemTone, QStringLiteral("capture_null"), 48000, 2, 440, options.toneAmplitude);
     if (m_running && options.microphone)
         m_running = play(m_microphoneTone, QStringLiteral("capture_mic"), 44100, 1, 880);
+    if (m_running && options.inputSource)
+        m_running = play(m_inputTone, QStringLiteral("capture_voice"), 32000, 1, 660);
     // A null sink finishes the block it began idle (two seconds) before it follows the
     // players' latency; tests start once every sink runs at the low latency.
-    if (m_running && (options.playTone || options.microphone)) {
+    if (m_running && (options.playTone || options.microphone || options.inputSource)) {
         for (int attempt = 0; attempt < 60; ++attempt) {
             QProcess probe;
             probe.start(control, { QStringLiteral("list"), QStringLiteral("sinks") });
@@ -127,7 +132,7 @@ bool PulseTestServer::play(
 
 PulseTestServer::~PulseTestServer()
 {
-    for (QProcess* player : { &m_systemTone, &m_microphoneTone }) {
+    for (QProcess* player : { &m_systemTone, &m_microphoneTone, &m_inputTone }) {
         if (player->state() != QProcess::NotRunning) {
             player->kill();
             player->waitForFinished(2000);

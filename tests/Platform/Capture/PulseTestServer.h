@@ -17,6 +17,9 @@ public:
         bool microphone = true;
         // Of the system tone; 0 keeps the sink busy at a low latency with silence.
         double toneAmplitude = 0.3;
+        // A real input source (not a monitor), "capture_voice_input" at 32 kHz mono with a
+        // 660 Hz tone, beside the default source, which stays a monitor.
+        bool inputSource = false;
     };
     PulseTestServer();
     explicit PulseTestServer(Options options);
@@ -37,6 +40,7 @@ private:
     QProcess m_process;
     QProcess m_systemTone;
     QProcess m_microphoneTone;
+    QProcess m_inputTone;
     QByteArray m_previousServer;
     bool m_hadServer = false;
     bool m_running = false;

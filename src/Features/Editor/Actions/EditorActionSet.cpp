@@ -25,6 +25,7 @@ EditorActionSet::EditorActionSet(EditorController& controller, PlaybackEngine& e
     , m_pen(controller)
     , m_media(controller)
     , m_cropRoutes(controller)
+    , m_background(controller)
     , m_textCommit(controller)
     , m_voiceover(controller, engine)
 {
@@ -195,9 +196,11 @@ void EditorActionSet::importMediaFromFinder(const QStringList& paths, bool place
     m_media.importMediaFromFinder(paths, placeOnTimeline, track, layerIndex, at, canvasCenterX, canvasCenterY);
 }
 void EditorActionSet::placeMediaOnTimeline(const QList<QUuid>& mediaIDs, std::optional<TrackKind> track,
-    std::optional<std::int64_t> layerIndex, std::optional<double> at)
+    std::optional<std::int64_t> layerIndex, std::optional<double> at, std::optional<double> canvasCenterX,
+    std::optional<double> canvasCenterY)
 {
-    m_media.placeMediaOnTimeline(mediaIDs, track, layerIndex, at.value_or(m_controller.state().playhead));
+    m_media.placeMediaOnTimeline(
+        mediaIDs, track, layerIndex, at.value_or(m_controller.state().playhead), canvasCenterX, canvasCenterY);
 }
 void EditorActionSet::placeMediaOnCanvas(const QList<QUuid>& mediaIDs, double canvasX, double canvasY)
 {
@@ -225,6 +228,17 @@ QList<QUuid> EditorActionSet::mediaMissingDimensions(const VelotrineProject& pro
             missing.append(media.id);
     return missing;
 }
+
+// Canvas background.
+void EditorActionSet::pickCanvasBackgroundMedia(CanvasSettings::BackgroundKind kind)
+{
+    m_background.pickCanvasBackgroundMedia(kind);
+}
+void EditorActionSet::importCanvasBackground(const QString& file, MediaImportService::Kind expectedKind)
+{
+    m_background.importCanvasBackground(file, expectedKind);
+}
+void EditorActionSet::useCurrentDesktopWallpaper() { m_background.useCurrentDesktopWallpaper(); }
 
 // Crop routes.
 std::optional<QUuid> EditorActionSet::layerCropTarget() const

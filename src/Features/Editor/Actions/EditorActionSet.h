@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Editor/Actions/CanvasBackgroundActions.h"
 #include "Features/Editor/Actions/ClipOperationActions.h"
 #include "Features/Editor/Actions/ClipboardActions.h"
 #include "Features/Editor/Actions/CompoundActions.h"
@@ -37,6 +38,7 @@ public:
     KeyframeActions& keyframes() { return m_keyframes; }
     EditorMediaActions& media() { return m_media; }
     CropRouteActions& cropRoutes() { return m_cropRoutes; }
+    CanvasBackgroundActions& canvasBackground() { return m_background; }
 
     void togglePlayback() override;
     void pausePlaybackNow() override;
@@ -114,13 +116,17 @@ public:
         std::optional<double> canvasCenterY) override;
     void placeMediaOnCanvas(const QList<QUuid>& mediaIDs, double canvasX, double canvasY) override;
     void placeMediaOnTimeline(const QList<QUuid>& mediaIDs, std::optional<TrackKind> track,
-        std::optional<std::int64_t> layerIndex, std::optional<double> at) override;
+        std::optional<std::int64_t> layerIndex, std::optional<double> at, std::optional<double> canvasCenterX,
+        std::optional<double> canvasCenterY) override;
     void backfillAllMediaDimensionsIfNeeded() override;
     void backfillMediaDimensions(const QList<QUuid>& mediaIDs) override;
     // In stored order, the media whose width or height is missing or below 2, or whose
     // duration is missing.
     static QList<QUuid> mediaMissingDimensions(const VelotrineProject& project);
 
+    void pickCanvasBackgroundMedia(CanvasSettings::BackgroundKind kind) override;
+    void importCanvasBackground(const QString& file, MediaImportService::Kind expectedKind) override;
+    void useCurrentDesktopWallpaper() override;
     bool hasCanvasNudgeableSelection() const override;
     void nudgeCanvasSelection(double dx, double dy) override;
     void finishPenStroke(bool closePath) override;
@@ -150,6 +156,7 @@ private:
     PenShapeActions m_pen;
     EditorMediaActions m_media;
     CropRouteActions m_cropRoutes;
+    CanvasBackgroundActions m_background;
     TextCommitActions m_textCommit;
     VoiceoverRecordActions m_voiceover;
 };

@@ -5,6 +5,8 @@
 #include "Core/Commands/ClipPropertyChannels.h"
 #include "Core/Commands/LayerFlipAxis.h"
 #include "Core/Commands/MoveClipsCommand.h"
+#include "Core/Media/MediaImportService.h"
+#include "Core/Models/CanvasSettings.h"
 #include "Core/Models/MediaReference.h"
 #include "Core/Models/ShapePathBoolean.h"
 #include "Core/Models/TimelineClip.h"
@@ -126,8 +128,11 @@ public:
         = 0;
     // Media-bin items onto the timeline at the playhead, their layers centred on the canvas point.
     virtual void placeMediaOnCanvas(const QList<QUuid>& mediaIDs, double canvasX, double canvasY) = 0;
+    // Media-bin items onto the timeline, once their missing sizes are read; a canvas point
+    // (fractions of the canvas) centres their layers there.
     virtual void placeMediaOnTimeline(const QList<QUuid>& mediaIDs, std::optional<TrackKind> track,
-        std::optional<std::int64_t> layerIndex, std::optional<double> at)
+        std::optional<std::int64_t> layerIndex, std::optional<double> at,
+        std::optional<double> canvasCenterX = std::nullopt, std::optional<double> canvasCenterY = std::nullopt)
         = 0;
     // Hands the media missing a size (or below 2 pixels) or a duration to backfillMediaDimensions.
     virtual void backfillAllMediaDimensionsIfNeeded() = 0;
@@ -135,6 +140,11 @@ public:
     virtual void backfillMediaDimensions(const QList<QUuid>& mediaIDs) = 0;
 
     // Canvas.
+    // Asks for an image (`image`) or a video (any other kind) and makes it the background.
+    virtual void pickCanvasBackgroundMedia(CanvasSettings::BackgroundKind kind) = 0;
+    // Copies the file into the package and makes it the background, when it is of the kind.
+    virtual void importCanvasBackground(const QString& file, MediaImportService::Kind expectedKind) = 0;
+    virtual void useCurrentDesktopWallpaper() = 0;
     virtual bool hasCanvasNudgeableSelection() const = 0;
     virtual void nudgeCanvasSelection(double dx, double dy) = 0;
     virtual void finishPenStroke(bool closePath) = 0;

@@ -31,7 +31,8 @@ QWidget* makeEditorLeftSidebar(EditorController& controller, QWidget* parent, As
     };
     host.importMediaFromFinder = [ec](const MediaPlacementRequest& request) {
         ec->actions().importMediaFromFinder(request.files, request.placeOnTimeline, request.track,
-            request.layerIndex ? std::optional<std::int64_t>(*request.layerIndex) : std::nullopt, request.atSeconds);
+            request.layerIndex ? std::optional<std::int64_t>(*request.layerIndex) : std::nullopt, request.atSeconds,
+            request.canvasCenterX, request.canvasCenterY);
     };
     host.editingCompoundID = [ec] { return ec->state().editingCompoundID(); };
     host.selectedClipIDs = [ec] {

@@ -26,6 +26,9 @@ struct MediaPlacementRequest {
     std::optional<int> layerIndex;
     double atSeconds = 0;
     std::optional<QUuid> compoundID; // the group open for editing, read when asked
+    // Fractions of the canvas where the new layers are centred; none: the canvas centre.
+    std::optional<double> canvasCenterX;
+    std::optional<double> canvasCenterY;
     bool operator==(const MediaPlacementRequest&) const = default;
 };
 

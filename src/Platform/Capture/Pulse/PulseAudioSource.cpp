@@ -48,7 +48,7 @@ std::unique_ptr<AudioCaptureSource> openAudioCapture(
         QByteArrayLiteral("@DEFAULT_SOURCE@"), QStringLiteral("Microphone recording"), format, true);
 }
 
-PulseAudioSource::PulseAudioSource(const QByteArray& sourceName, const QString& streamName,
+PulseAudioSource::PulseAudioSource(const QByteArray& requestedSource, const QString& streamName,
     std::optional<AudioCaptureFormat> format, bool isMicrophone, const char* serverName)
 {
     m_loop.reset(pa_threaded_mainloop_new());
@@ -79,6 +79,9 @@ PulseAudioSource::PulseAudioSource(const QByteArray& sourceName, const QString& 
             },
             "Cannot connect to the sound server");
 
+        const QByteArray sourceName = isMicrophone && requestedSource == QByteArrayLiteral("@DEFAULT_SOURCE@")
+            ? microphoneSource()
+            : requestedSource;
         if (format) {
             m_format = *format;
         } else {
@@ -194,6 +197,54 @@ AudioCaptureFormat PulseAudioSource::deviceFormat(const QByteArray& sourceName)
     if (!query.found)
         throw pulseError(QStringLiteral("No sound device ") + QString::fromUtf8(sourceName), PA_ERR_NOENTITY);
     return query.format;
+}
+
+QByteArray PulseAudioSource::microphoneSource()
+{
+    struct Query {
+        bool defaultIsMonitor = false;
+        QByteArray firstInput;
+        bool done = false;
+    } query;
+    const auto run = [this, &query](pa_operation* operation) {
+        if (!operation)
+            fail("Cannot read the sound device");
+        query.done = false;
+        try {
+            waitFor([&] { return query.done; }, "Cannot read the sound device");
+        } catch (...) {
+            pa_operation_cancel(operation);
+            pa_operation_unref(operation);
+            throw;
+        }
+        pa_operation_unref(operation);
+    };
+    run(pa_context_get_source_info_by_name(
+        m_context.get(), "@DEFAULT_SOURCE@",
+        [](pa_context*, const pa_source_info* info, int endOfList, void* data) {
+            auto* result = static_cast<Query*>(data);
+            if (endOfList) {
+                result->done = true;
+                return;
+            }
+            result->defaultIsMonitor = info->monitor_of_sink != PA_INVALID_INDEX;
+        },
+        &query));
+    if (!query.defaultIsMonitor)
+        return QByteArrayLiteral("@DEFAULT_SOURCE@");
+    run(pa_context_get_source_info_list(
+        m_context.get(),
+        [](pa_context*, const pa_source_info* info, int endOfList, void* data) {
+            auto* result = static_cast<Query*>(data);
+            if (endOfList) {
+                result->done = true;
+                return;
+            }
+            if (result->firstInput.isEmpty() && info->monitor_of_sink == PA_INVALID_INDEX && info->name)
+                result->firstInput = QByteArray(info->name);
+        },
+        &query));
+    return query.firstInput.isEmpty() ? QByteArrayLiteral("@DEFAULT_SOURCE@") : query.firstInput;
 }
 
 void PulseAudioSource::start(SampleHandler onSamples, ErrorHandler onError)

@@ -14,11 +14,16 @@ namespace velotrine {
 // "@DEFAULT_MONITOR@" for system audio, "@DEFAULT_SOURCE@" for the microphone. The stream is
 // connected when the source is made, so the format is known and failures show there; samples
 // reach the handler from start() on. Callbacks run on the main loop's thread.
+//
+// The microphone's "@DEFAULT_SOURCE@" is taken only when it is an input: a default that is an
+// output's monitor (what the speakers play, not a voice) gives way to the first source that
+// is not a monitor, the one that let the microphone count as present; with none, the
+// default stays.
 class PulseAudioSource final : public AudioCaptureSource {
 public:
     // Throws as openAudioCapture() does. `serverName` null means the default server.
-    PulseAudioSource(const QByteArray& sourceName, const QString& streamName, std::optional<AudioCaptureFormat> format,
-        bool isMicrophone, const char* serverName = nullptr);
+    PulseAudioSource(const QByteArray& requestedSource, const QString& streamName,
+        std::optional<AudioCaptureFormat> format, bool isMicrophone, const char* serverName = nullptr);
     ~PulseAudioSource() override;
 
     AudioCaptureFormat format() const override { return m_format; }
@@ -28,6 +33,8 @@ public:
 private:
     void waitFor(const std::function<bool()>& done, const char* what);
     AudioCaptureFormat deviceFormat(const QByteArray& sourceName);
+    // The source a microphone stream records from (see above).
+    QByteArray microphoneSource();
     void onReadable(std::size_t bytes);
     void onStreamState();
     // Loop thread: ends delivering and reports `message` once through the error handler.

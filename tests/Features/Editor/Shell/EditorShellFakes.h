@@ -202,13 +202,26 @@ public:
         record(QStringLiteral("commitTextClipEdit"), describe(from.id) + QStringLiteral(",") + describe(to.id));
     }
     void placeMediaOnTimeline(const QList<QUuid>& mediaIDs, std::optional<TrackKind> track,
-        std::optional<std::int64_t> layerIndex, std::optional<double> at) override
+        std::optional<std::int64_t> layerIndex, std::optional<double> at, std::optional<double> canvasCenterX,
+        std::optional<double> canvasCenterY) override
     {
+        QString centre;
+        if (canvasCenterX || canvasCenterY)
+            centre = QStringLiteral(",") + describe(canvasCenterX) + QStringLiteral(",") + describe(canvasCenterY);
         record(QStringLiteral("placeMediaOnTimeline"),
             describe(mediaIDs) + QStringLiteral(",") + describe(track) + QStringLiteral(",") + describe(layerIndex)
-                + QStringLiteral(",") + describe(at));
+                + QStringLiteral(",") + describe(at) + centre);
     }
     void backfillAllMediaDimensionsIfNeeded() override { record(QStringLiteral("backfillAllMediaDimensionsIfNeeded")); }
+    void pickCanvasBackgroundMedia(CanvasSettings::BackgroundKind kind) override
+    {
+        record(QStringLiteral("pickCanvasBackgroundMedia"), enumName(kind));
+    }
+    void importCanvasBackground(const QString& file, MediaImportService::Kind expectedKind) override
+    {
+        record(QStringLiteral("importCanvasBackground"), file + QStringLiteral(",") + enumName(expectedKind));
+    }
+    void useCurrentDesktopWallpaper() override { record(QStringLiteral("useCurrentDesktopWallpaper")); }
     bool hasCanvasNudgeableSelection() const override { return answers.hasCanvasNudgeableSelection; }
     void nudgeCanvasSelection(double dx, double dy) override
     {
