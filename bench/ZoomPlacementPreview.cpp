@@ -47,10 +47,11 @@ void printTimes(const char* what, std::vector<double> times)
     for (double t : times)
         sum += t;
     std::sort(times.begin(), times.end());
+    const double p50 = times[times.size() / 2];
     const double p95 = times[std::min(times.size() - 1, std::size_t(0.95 * double(times.size())))];
-    std::printf("%s mean: %s ms (p95 %s ms, %zu runs, load %s)\n", what,
-        fixedText(sum / double(times.size()), 4).c_str(), fixedText(p95, 4).c_str(), times.size(),
-        machineLoad().toUtf8().constData());
+    std::printf("%s mean: %s ms (p50 %s ms, p95 %s ms, %zu runs, load %s)\n", what,
+        fixedText(sum / double(times.size()), 4).c_str(), fixedText(p50, 4).c_str(), fixedText(p95, 4).c_str(),
+        times.size(), machineLoad().toUtf8().constData());
 }
 
 // A 1920×1080 canvas over a 1080p recording `seconds` long, read from Media/screen.mov, with
@@ -152,15 +153,24 @@ int main(int argc, char** argv)
         while (preview.still().isNull() && waited.elapsed() < 30000)
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         std::printf("still: %dx%d\n", preview.still().width(), preview.still().height());
-        QImage canvas(preview.size(), QImage::Format_ARGB32_Premultiplied);
-        preview.render(&canvas);
+        // The box alone: the preview without chrome holds nothing else.
+        QWidget* box = nullptr;
+        for (QWidget* child : preview.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!child->inherits("QLabel"))
+                box = child;
+        if (!box)
+            return 1;
+        QImage canvas(box->size(), QImage::Format_ARGB32_Premultiplied);
+        box->render(&canvas);
         std::vector<double> times;
         for (int i = 0; i < 300; ++i) {
             const auto begin = std::chrono::steady_clock::now();
-            preview.render(&canvas);
+            box->render(&canvas);
             times.push_back(millisecondsSince(begin));
         }
-        printTimes("paint 360x260 with a 1920x1080 still", times);
+        const QByteArray what
+            = QStringLiteral("paint of the %1x%2 box with its still").arg(box->width()).arg(box->height()).toUtf8();
+        printTimes(what.constData(), times);
     }
 
     // Ten seconds of follow playback at 120 ticks a second.
