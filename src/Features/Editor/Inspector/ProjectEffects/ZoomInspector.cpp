@@ -231,6 +231,9 @@ void ZoomInspector::prepareForRemoval()
     for (InspectorSlider* slider : { m_strength.data(), m_entry.data(), m_exit.data(), m_hold.data() })
         if (slider)
             slider->finishDrag();
+    // A curve drag still under way commits what it showed; its late release finds no drag.
+    if (m_drag.isActive())
+        m_drag.finish(inputs().live);
 }
 
 void ZoomInspector::refreshPreview()

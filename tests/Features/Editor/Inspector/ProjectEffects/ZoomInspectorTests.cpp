@@ -18,10 +18,13 @@
 #include "Features/Editor/Inspector/ProjectEffects/EffectInspectorTestHost.h"
 #include "Features/Editor/Inspector/ProjectEffects/ZoomInspectorEdits.h"
 #include "Features/Editor/Inspector/ProjectEffects/ZoomPlacementInspector.h"
+#include "Features/Editor/Motion/CubicBezierCurveEditor.h"
+#include "Features/Editor/Motion/CubicBezierHandle.h"
 #include "Features/Editor/Motion/EasingCurveThumbnail.h"
 #include "Features/Editor/Motion/EasingPresetThumbnailStack.h"
 #include "Features/Editor/Motion/MotionEasingEditor.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
+#include "Features/Editor/Style/StyleEditorTestSupport.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -373,6 +376,42 @@ TEST(ZoomInspector, aStrengthDragIsTenLiveStepsAndOneCommit)
     EXPECT_EQ(rig.host.last(ZoomCallKind::commit)->before, pressed);
     const ZoomBlock last = rig.host.value();
     EXPECT_EQ(last, Edits::withEntry(pressed, last.entryDuration, &rig.project));
+}
+
+// A curve drag on the In editor: live steps that write the entry curve (and, linked, the exit
+// one), one commit at the release; an inspector removed mid-drag commits it once.
+TEST(ZoomInspector, aCurveDragIsLiveAndCommitsOnceEvenWhenTheInspectorGoes)
+{
+    const ZoomBlock block = inspectedZoom(2, 3);
+    for (bool removedMidDrag : { false, true }) {
+        SCOPED_TRACE(removedMidDrag ? "removed mid-drag" : "released");
+        ZoomInspectorRig rig(block);
+        CubicBezierCurveEditor* curve = rig.view->entryEasingEditor()->curveEditor();
+        QWidget* handle = curve->handle(CubicBezierPlotGeometry::Handle::p1);
+        const QPointF start = QRectF(handle->rect()).center();
+        test::styleMouse(handle, QEvent::MouseButtonPress, start);
+        for (int i = 1; i <= 4; ++i)
+            test::styleMouse(handle, QEvent::MouseMove, start + QPointF(6 * i, -5 * i));
+        ASSERT_GE(rig.host.count(ZoomCallKind::live), 1);
+        EXPECT_EQ(rig.host.count(ZoomCallKind::change), 0);
+        EXPECT_EQ(rig.host.count(ZoomCallKind::commit), 0);
+        if (removedMidDrag) {
+            rig.view->prepareForRemoval();
+            EXPECT_EQ(rig.host.count(ZoomCallKind::commit), 1) << "the column may delete it now";
+        }
+        test::styleMouse(handle, QEvent::MouseButtonRelease, start + QPointF(24, -20));
+        ASSERT_EQ(rig.host.count(ZoomCallKind::commit), 1);
+        const ZoomHost::Call commit = *rig.host.last(ZoomCallKind::commit);
+        EXPECT_EQ(commit.before, block);
+        EXPECT_NE(commit.value.bezier, block.bezier);
+        EXPECT_EQ(commit.value.exitBezier, commit.value.bezier) << "linked: the exit follows";
+        ZoomBlock onlyCurves = block;
+        onlyCurves.easing = commit.value.easing;
+        onlyCurves.bezier = commit.value.bezier;
+        onlyCurves.exitEasing = commit.value.exitEasing;
+        onlyCurves.exitBezier = commit.value.exitBezier;
+        EXPECT_EQ(commit.value, onlyCurves);
+    }
 }
 
 TEST(ZoomInspector, aHostWithoutALiveRoadGetsEveryDragStepAsAChange)
