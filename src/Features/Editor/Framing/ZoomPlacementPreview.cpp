@@ -102,6 +102,19 @@ protected:
             painter.fillPath(platePath, still);
         }
         painter.setClipRect(plate);
+        if (m_preview.m_still.isNull()) {
+            // The progress indicator: a turning arc at the plate's centre, wide enough to ring a
+            // target mark there.
+            const double diameter = std::min({ 30.0, plate.width() - 4, plate.height() - 4 });
+            if (diameter > 4) {
+                const QRectF ring(plate.center() - QPointF(diameter / 2, diameter / 2), QSizeF(diameter, diameter));
+                painter.setPen(QPen(withOpacity(Qt::white, 0.18), 2));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawEllipse(ring.adjusted(1, 1, -1, -1));
+                painter.setPen(QPen(withOpacity(Qt::white, 0.7), 2, Qt::SolidLine, Qt::RoundCap));
+                painter.drawArc(ring.adjusted(1, 1, -1, -1), -m_preview.m_progressPhase * 30 * 16, 90 * 16);
+            }
+        }
         // The surround, dimmed everywhere outside the viewfinder.
         QPainterPath dim;
         dim.setFillRule(Qt::OddEvenFill);
@@ -212,6 +225,11 @@ ZoomPlacementPreview::ZoomPlacementPreview(QWidget* parent)
     m_followTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_followTimer, &QTimer::timeout, this, &ZoomPlacementPreview::followTick);
     connect(&PlayheadClock::shared(), &PlayheadClock::playingDidChange, this, [this] { updateFollowTimer(); });
+    m_progressTimer.setInterval(80);
+    connect(&m_progressTimer, &QTimer::timeout, this, [this] {
+        m_progressPhase = (m_progressPhase + 1) % 12;
+        m_box->update();
+    });
     setInputs({});
 }
 
@@ -330,6 +348,7 @@ void ZoomPlacementPreview::reloadIfNeeded(bool force)
             if (!self || image.isNull())
                 return;
             self->m_still = image;
+            self->updateProgressTimer();
             self->m_box->setFixedHeight(boxHeight(self->geometry().contentAspect()));
             self->updateTexts();
             self->m_box->update();
@@ -366,12 +385,23 @@ void ZoomPlacementPreview::updateFollowTimer()
     } else if (!wanted) {
         m_followTimer.stop();
     }
+    updateProgressTimer();
+}
+
+void ZoomPlacementPreview::updateProgressTimer()
+{
+    const bool wanted = isVisible() && m_still.isNull();
+    if (wanted && !m_progressTimer.isActive())
+        m_progressTimer.start();
+    else if (!wanted)
+        m_progressTimer.stop();
 }
 
 void ZoomPlacementPreview::followTick()
 {
     // A tick repaints; a new still only for a new file or eighth of a second.
     reloadIfNeeded(false);
+    updateProgressTimer();
     m_readout->setText(focusLabel());
     m_box->update();
 }

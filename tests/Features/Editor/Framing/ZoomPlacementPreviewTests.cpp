@@ -61,6 +61,24 @@ TEST_F(ZoomPlacementPreviewTest, showsTheFrameAtThePreviewTimeAndKeepsItWhenNoth
     EXPECT_TRUE(preview.still().isNull()) << "a refused path clears the still";
 }
 
+// The empty plate turns its progress indicator while the still is loading or missing, and
+// only while shown.
+TEST_F(ZoomPlacementPreviewTest, theEmptyPlateShowsProgressUntilAStillComes)
+{
+    ZoomPlacementPreview::Inputs missing = inputs(1.06);
+    missing.project->media.first().relativePath = QStringLiteral("Media/gone.mov");
+    preview.setInputs(missing);
+    EXPECT_FALSE(preview.isShowingProgress()) << "not while hidden";
+    preview.show();
+    EXPECT_TRUE(preview.isShowingProgress());
+    preview.hide();
+    EXPECT_FALSE(preview.isShowingProgress());
+    preview.show();
+    preview.setInputs(inputs(1.06));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview.still().isNull(); }, 30000));
+    EXPECT_FALSE(preview.isShowingProgress());
+}
+
 TEST_F(ZoomPlacementPreviewTest, aClickOrDragPlacesOnceAtTheReleaseAndAFollowingZoomTakesNone)
 {
     QList<QPointF> placed;
