@@ -478,6 +478,18 @@ TEST(ZoomInspectorColumn, aStrengthDragInTheColumnIsOneUndoStep)
     inspector->amountChips().last()->click();
     EXPECT_EQ(fixture.app().commandStack().undoStack().size(), steps + 1);
     EXPECT_NEAR(fixture.app().currentProject()->timeline.zooms.first().strength, 2.962963, 1e-6);
+
+    // Placing a new zoom shows the standalone preview with its chrome.
+    fixture.controller().mutate([](EditorState& state) {
+        state.selectedZoomIDs.clear();
+        state.focusedZoomID.reset();
+        state.addingZoom = true;
+    });
+    QApplication::processEvents();
+    ASSERT_EQ(column.inspectors().size(), 1);
+    auto* placement = qobject_cast<ZoomPlacementInspector*>(column.inspectors().first());
+    ASSERT_NE(placement, nullptr);
+    EXPECT_TRUE(placement->preview()->inputs().showsChrome);
 }
 
 TEST(ZoomPlacementInspector, placesOnceWithItsChromeAtTheCentreTarget)
