@@ -12,6 +12,7 @@
 #include "tools/InspectorGalleryFixture.h"
 #include "tools/TextInspectorGallery.h"
 #include "tools/WidgetPng.h"
+#include "tools/ZoomInspectorGallery.h"
 
 #include <QApplication>
 #include <QDir>
@@ -234,6 +235,7 @@ QList<InspectorGalleryFixture> inspectorGalleryFixtures()
                      } });
     addLayerInspectorFixtures(fixtures);
     fixtures.append(textInspectorGalleryFixtures());
+    fixtures.append(zoomInspectorGalleryFixtures());
     return fixtures;
 }
 

@@ -29,6 +29,12 @@ void InspectorCaption::setText(const QString& text)
     update();
 }
 
+void InspectorCaption::setTone(Tone tone)
+{
+    m_tone = tone;
+    update();
+}
+
 QSize InspectorCaption::sizeHint() const
 {
     const QFontMetricsF metrics(m_font);
@@ -42,7 +48,8 @@ void InspectorCaption::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const FittedText fitted = fitText(m_font, m_text, width(), 0.8);
     painter.setFont(fitted.font);
-    painter.setPen(VelotrineChromeContext::palette().secondaryLabel);
+    const VelotrinePalette& palette = VelotrineChromeContext::palette();
+    painter.setPen(m_tone == Tone::tertiary ? palette.tertiaryLabel : palette.secondaryLabel);
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, fitted.text);
 }
 

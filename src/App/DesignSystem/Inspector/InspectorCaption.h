@@ -16,6 +16,10 @@ public:
 
     QString text() const { return m_text; }
     void setText(const QString& text);
+    // The label colour: secondary, or tertiary for a line below another.
+    enum class Tone { secondary, tertiary };
+    void setTone(Tone tone);
+    Tone tone() const { return m_tone; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -25,6 +29,7 @@ protected:
 private:
     QString m_text;
     QFont m_font;
+    Tone m_tone = Tone::secondary;
 };
 
 } // namespace velotrine

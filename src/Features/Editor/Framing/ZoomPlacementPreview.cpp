@@ -60,10 +60,11 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = rect();
+        // No path clips: a rounded clip costs a mask per paint, and this paints at the
+        // follow rate. Shapes are filled rounded instead; the plate lies inside the box.
         QPainterPath boxPath;
         boxPath.addRoundedRect(box, 8, 8);
-        painter.setClipPath(boxPath);
-        painter.fillRect(box, withOpacity(palette.primaryLabel, 0.06));
+        painter.fillPath(boxPath, withOpacity(palette.primaryLabel, 0.06));
 
         const QRectF plate = plateRect();
         const double radius = std::max(std::min(plate.width(), plate.height()) * geometry.plateCornerRadiusUnit(), 2.0);
@@ -84,19 +85,40 @@ protected:
         QPainterPath platePath;
         platePath.addRoundedRect(plate, radius, radius);
         painter.save();
-        painter.setClipPath(platePath, Qt::IntersectClip);
-        painter.fillPath(platePath, QColor(0, 0, 0, int(255 * 0.35)));
+        // The empty plate; a still (a video frame, opaque) covers it whole.
+        if (m_preview.m_still.isNull())
+            painter.fillPath(platePath, QColor(0, 0, 0, int(255 * 0.35)));
         if (!m_preview.m_still.isNull()) {
-            // The still stretched so that exactly the cropped part of the recording fills the plate.
+            // The still stretched so that exactly the cropped part of the recording fills the
+            // plate, painted as the plate's texture.
             const QSizeF full(plate.width() / visibleWidth, plate.height() / visibleHeight);
             const QRectF target(plate.left() - crop.left * full.width(), plate.top() - crop.top * full.height(),
                 full.width(), full.height());
-            painter.drawPixmap(target, scaledStill(target.size()), QRectF(QPointF(), m_scaled.size()));
+            const QPixmap& scaled = scaledStill(target.size());
+            QBrush still(scaled);
+            // Unscaled at a ratio of 1, so the fill is a plain copy.
+            const qreal ratio = devicePixelRatioF();
+            still.setTransform(QTransform::fromTranslate(target.left(), target.top()).scale(1 / ratio, 1 / ratio));
+            painter.fillPath(platePath, still);
+        }
+        painter.setClipRect(plate);
+        if (m_preview.m_still.isNull()) {
+            // The progress indicator: a turning arc at the plate's centre, wide enough to ring a
+            // target mark there.
+            const double diameter = std::min({ 30.0, plate.width() - 4, plate.height() - 4 });
+            if (diameter > 4) {
+                const QRectF ring(plate.center() - QPointF(diameter / 2, diameter / 2), QSizeF(diameter, diameter));
+                painter.setPen(QPen(withOpacity(Qt::white, 0.18), 2));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawEllipse(ring.adjusted(1, 1, -1, -1));
+                painter.setPen(QPen(withOpacity(Qt::white, 0.7), 2, Qt::SolidLine, Qt::RoundCap));
+                painter.drawArc(ring.adjusted(1, 1, -1, -1), -m_preview.m_progressPhase * 30 * 16, 90 * 16);
+            }
         }
         // The surround, dimmed everywhere outside the viewfinder.
         QPainterPath dim;
         dim.setFillRule(Qt::OddEvenFill);
-        dim.addRect(plate);
+        dim.addPath(platePath);
         const double cutRadius = std::max(viewport.width() / std::max(plate.width(), 1.0) * radius, 2.0);
         dim.addRoundedRect(viewport, cutRadius, cutRadius);
         painter.fillPath(dim, QColor(0, 0, 0, int(255 * 0.45)));
@@ -122,7 +144,6 @@ protected:
         painter.restore();
         painter.setPen(QPen(withOpacity(Qt::white, 0.22), 1));
         painter.drawRoundedRect(plate.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-        painter.setClipping(false);
         painter.setPen(QPen(withOpacity(palette.brandAccent, 0.45), 1));
         painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
@@ -204,6 +225,11 @@ ZoomPlacementPreview::ZoomPlacementPreview(QWidget* parent)
     m_followTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_followTimer, &QTimer::timeout, this, &ZoomPlacementPreview::followTick);
     connect(&PlayheadClock::shared(), &PlayheadClock::playingDidChange, this, [this] { updateFollowTimer(); });
+    m_progressTimer.setInterval(80);
+    connect(&m_progressTimer, &QTimer::timeout, this, [this] {
+        m_progressPhase = (m_progressPhase + 1) % 12;
+        m_box->update();
+    });
     setInputs({});
 }
 
@@ -322,6 +348,7 @@ void ZoomPlacementPreview::reloadIfNeeded(bool force)
             if (!self || image.isNull())
                 return;
             self->m_still = image;
+            self->updateProgressTimer();
             self->m_box->setFixedHeight(boxHeight(self->geometry().contentAspect()));
             self->updateTexts();
             self->m_box->update();
@@ -358,12 +385,23 @@ void ZoomPlacementPreview::updateFollowTimer()
     } else if (!wanted) {
         m_followTimer.stop();
     }
+    updateProgressTimer();
+}
+
+void ZoomPlacementPreview::updateProgressTimer()
+{
+    const bool wanted = isVisible() && m_still.isNull();
+    if (wanted && !m_progressTimer.isActive())
+        m_progressTimer.start();
+    else if (!wanted)
+        m_progressTimer.stop();
 }
 
 void ZoomPlacementPreview::followTick()
 {
     // A tick repaints; a new still only for a new file or eighth of a second.
     reloadIfNeeded(false);
+    updateProgressTimer();
     m_readout->setText(focusLabel());
     m_box->update();
 }

@@ -67,6 +67,8 @@ public:
     int stillRequests() const { return m_requests; }
     // One tick of the follow timer (what the timer's timeout does).
     void followTick();
+    // The progress indicator on the empty plate turns while the view shows and has no still.
+    bool isShowingProgress() const { return m_progressTimer.isActive(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -79,6 +81,7 @@ private:
     void reloadIfNeeded(bool force);
     void updateTexts();
     void updateFollowTimer();
+    void updateProgressTimer();
     void pointerAt(QPointF location, bool ended);
 
     Inputs m_inputs;
@@ -89,6 +92,8 @@ private:
     FrameGrabGeneration m_generation;
     int m_requests = 0;
     QTimer m_followTimer;
+    QTimer m_progressTimer;
+    int m_progressPhase = 0;
     ZoomPlacementBox* m_box = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_caption = nullptr;

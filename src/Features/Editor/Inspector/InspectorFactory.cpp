@@ -4,6 +4,8 @@
 #include "Features/Editor/Inspector/ClipInspector.h"
 #include "Features/Editor/Inspector/GroupClipInspector.h"
 #include "Features/Editor/Inspector/Overlay/OverlayClipInspector.h"
+#include "Features/Editor/Inspector/ProjectEffects/ZoomInspector.h"
+#include "Features/Editor/Inspector/ProjectEffects/ZoomPlacementInspector.h"
 #include "Features/Editor/Inspector/Shape/ShapeClipInspector.h"
 #include "Features/Editor/Inspector/Text/TextClipInspector.h"
 #include "Features/Editor/Inspector/TimelineTransitionInspector.h"
@@ -40,6 +42,10 @@ InspectorFactory InspectorFactory::standard()
     };
     factory.text
         = [](const TextInspectorInputs& inputs, QWidget* parent) { return new TextClipInspector(inputs, parent); };
+    factory.zoom = [](const ZoomInspectorInputs& inputs, QWidget* parent) { return new ZoomInspector(inputs, parent); };
+    factory.zoomPlacement = [](const ZoomPlacementInspectorInputs& inputs, QWidget* parent) {
+        return new ZoomPlacementInspector(inputs, parent);
+    };
     return factory;
 }
 

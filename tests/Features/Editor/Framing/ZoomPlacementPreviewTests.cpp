@@ -4,9 +4,11 @@
 #include "Features/Editor/Framing/ZoomPlacementPreview.h"
 
 #include "Features/Editor/Playback/PlayheadClock.h"
+#include "Platform/Media/PreviewFrameGrabber.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Support/PlaybackFixturePackage.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,6 +59,24 @@ TEST_F(ZoomPlacementPreviewTest, showsTheFrameAtThePreviewTimeAndKeepsItWhenNoth
     outside.project->media.first().relativePath = QStringLiteral("../outside.mov");
     preview.setInputs(outside);
     EXPECT_TRUE(preview.still().isNull()) << "a refused path clears the still";
+}
+
+// The empty plate turns its progress indicator while the still is loading or missing, and
+// only while shown.
+TEST_F(ZoomPlacementPreviewTest, theEmptyPlateShowsProgressUntilAStillComes)
+{
+    ZoomPlacementPreview::Inputs missing = inputs(1.06);
+    missing.project->media.first().relativePath = QStringLiteral("Media/gone.mov");
+    preview.setInputs(missing);
+    EXPECT_FALSE(preview.isShowingProgress()) << "not while hidden";
+    preview.show();
+    EXPECT_TRUE(preview.isShowingProgress());
+    preview.hide();
+    EXPECT_FALSE(preview.isShowingProgress());
+    preview.show();
+    preview.setInputs(inputs(1.06));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview.still().isNull(); }, 30000));
+    EXPECT_FALSE(preview.isShowingProgress());
 }
 
 TEST_F(ZoomPlacementPreviewTest, aClickOrDragPlacesOnceAtTheReleaseAndAFollowingZoomTakesNone)
@@ -125,6 +145,59 @@ TEST_F(ZoomPlacementPreviewTest, followingPlaybackAsksForAStillOnlyEveryEighthOf
     const int asked = preview.stillRequests() - before;
     EXPECT_LE(asked, 21) << "2.5 s of playhead: one still per eighth";
     EXPECT_GE(asked, 15);
+}
+
+// Ten seconds of follow playback on a fake clock, 120 ticks a second: one still per eighth
+// of a second at most, however many ticks, and no more decodes than stills asked.
+TEST(ZoomPlacementPreviewFollow, tenSecondsOfFollowPlaybackDecodeAtMostEightyOneStills)
+{
+    QTemporaryDir folder;
+    const QString package = folder.filePath(QStringLiteral("Long.zephyrcut"));
+    VelotrineProject project = test::writePlaybackFixturePackage(package);
+    TestPatternOptions movie;
+    movie.durationSeconds = 11;
+    movie.size = QSize(320, 180);
+    const QString longMovie = QDir(package).filePath(QStringLiteral("Media/long.mov"));
+    writeTestPattern(longMovie, movie);
+    project.media.first().relativePath = QStringLiteral("Media/long.mov");
+    for (TimelineClip& clip : project.timeline.clips)
+        clip.duration = MediaTime(11);
+
+    ZoomPlacementPreview preview;
+    preview.resize(340, 260);
+    ZoomPlacementPreview::Inputs in;
+    in.packagePath = package;
+    in.project = project;
+    in.useOriginalPreview = true;
+    ZoomBlock following;
+    following.range = MediaRange { MediaTime(0), MediaTime(10.5) };
+    following.followCursor = true;
+    in.zoom = following;
+    preview.setInputs(in);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview.still().isNull(); }, 30000));
+
+    PreviewFrameGrabber& grabber = PreviewFrameGrabber::shared();
+    const std::uint64_t decodedBefore = grabber.decodedCount();
+    const std::uint64_t skippedBefore = grabber.skippedCount();
+    const int askedBefore = preview.stillRequests();
+    PlayheadClock& clock = PlayheadClock::shared();
+    clock.setScrubbing(true);
+    for (int tick = 0; tick < 1200; ++tick) {
+        clock.park(tick / 120.0);
+        preview.followTick();
+        QCoreApplication::processEvents();
+    }
+    clock.setScrubbing(false);
+    const int asked = preview.stillRequests() - askedBefore;
+    // The worker takes requests in order: once a frame asked after them is back, every
+    // request of the playback has been decoded or skipped.
+    EXPECT_FALSE(grabber.grab(longMovie, 10.9, 320).isNull());
+    const std::uint64_t decoded = grabber.decodedCount() - decodedBefore - 1;
+    EXPECT_LE(asked, 81);
+    EXPECT_GE(asked, 70) << "the still follows the playhead every eighth of a second";
+    EXPECT_LE(decoded, 81u);
+    EXPECT_LE(decoded + (grabber.skippedCount() - skippedBefore), std::uint64_t(asked));
 }
 
 TEST(ZoomPlacementPreviewBox, growsWithTheContentsTallness)
