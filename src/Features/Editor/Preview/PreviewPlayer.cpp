@@ -27,6 +27,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScreen>
+#include <QThreadPool>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -121,7 +122,10 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
     connect(&bindings, &PreviewBindings::editingTextClipIDChanged, this, [this] { refresh(); });
     connect(&bindings, &PreviewBindings::addingZoomChanged, this, [this] { refresh(); });
     connect(&bindings, &PreviewBindings::viewChanged, this, [this] { viewChanged(); });
-    m_gestures.setEnded([this] { update(); });
+    m_gestures.setEnded([this] {
+        m_viewSettling = true;
+        update();
+    });
     m_guides.setSnapSession(&m_snapSession);
     m_guides.setAllowsHideRulers(true);
     m_guides.setChanged([this] { update(); });
@@ -702,6 +706,44 @@ void PreviewPlayer::drawCanvasImage(QPainter& painter) const
     painter.restore();
 }
 
+void PreviewPlayer::renderElsewhere(const CanvasPictureKey& key, QSize device, const CanvasFraming& framing)
+{
+    if (m_pendingPictureKey == key)
+        return;
+    std::optional<FrameRequest> request = m_visual.frameRequest(m_frame, stackParameters(m_frame), device, framing);
+    if (!request)
+        return;
+    request->ghosts = m_ghostPictures;
+    m_pendingPictureKey = key;
+    ++m_renderCount;
+    QThreadPool::globalInstance()->start([request = std::move(*request), key, self = QPointer<PreviewPlayer>(this)] {
+        QImage picture;
+        try {
+            picture = FrameRenderer::render(request);
+        } catch (const std::exception&) {
+            picture = QImage(); // the stage renders again on its next paint
+        }
+        QMetaObject::invokeMethod(qApp, [self, key, picture = std::move(picture)] {
+            if (self)
+                self->pictureRenderedElsewhere(key, picture);
+        });
+    });
+}
+
+void PreviewPlayer::pictureRenderedElsewhere(const CanvasPictureKey& key, const QImage& picture)
+{
+    if (m_pendingPictureKey != key)
+        return; // another one was asked for since
+    m_pendingPictureKey.reset();
+    // Only over the content it was made from: a newer frame rendered meanwhile stays.
+    if (!m_pictureKey || !m_pictureKey->sameContent(key))
+        return;
+    m_canvasImage = picture;
+    m_canvasImageRect = key.imageRect;
+    m_pictureKey = picture.isNull() ? std::nullopt : std::optional(key);
+    update();
+}
+
 CanvasPictureKey PreviewPlayer::pictureKey(QSize device, const CanvasFraming& framing, const QRectF& imageRect) const
 {
     CanvasPictureKey key;
@@ -737,10 +779,14 @@ void PreviewPlayer::paintStage(QPainter& painter)
     const CanvasPictureKey key = pictureKey(device, framing, framing.imageRect(fitted, ratio));
     // While the view zoom or pan moves, the kept picture is drawn scaled; the gesture's end
     // renders it at the reached zoom.
-    const bool kept = m_pictureKey
-        && (*m_pictureKey == key
-            || (m_gestures.isGestureRunning() && !m_canvasImage.isNull() && m_pictureKey->sameContent(key)));
-    if (!kept) {
+    const bool rescaled = m_pictureKey && !m_canvasImage.isNull() && m_pictureKey->sameContent(key);
+    const bool kept = m_pictureKey && (*m_pictureKey == key || (rescaled && m_gestures.isGestureRunning()));
+    const bool settling = std::exchange(m_viewSettling, false);
+    if (!kept && rescaled && settling) {
+        // The gesture's end: the picture at the zoom reached is rendered off the main thread,
+        // the scaled one shows until it is in.
+        renderElsewhere(key, device, framing);
+    } else if (!kept) {
         ++m_renderCount;
         if (std::optional<FrameRequest> request
             = m_visual.frameRequest(m_frame, stackParameters(m_frame), device, framing)) {

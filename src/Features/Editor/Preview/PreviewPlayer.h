@@ -128,6 +128,9 @@ private:
     void drawCanvasImage(QPainter& painter) const;
     void paintStage(QPainter& painter);
     CanvasPictureKey pictureKey(QSize device, const CanvasFraming& framing, const QRectF& imageRect) const;
+    // Renders the picture of `key` on the thread pool; pictureRenderedElsewhere takes it in.
+    void renderElsewhere(const CanvasPictureKey& key, QSize device, const CanvasFraming& framing);
+    void pictureRenderedElsewhere(const CanvasPictureKey& key, const QImage& picture);
     // Whether a drop at a widget position would land on the canvas content.
     bool takesDropAt(const QPointF& position) const;
     // Hands the canvas bridge this stage's geometry and handlers.
@@ -190,6 +193,8 @@ private:
     // Moves whenever the canvas picture may have changed (paintStage renders it again then).
     std::uint64_t m_frameEpoch = 0;
     std::optional<CanvasPictureKey> m_pictureKey; // what m_canvasImage was rendered from
+    std::optional<CanvasPictureKey> m_pendingPictureKey; // being rendered off the main thread
+    bool m_viewSettling = false; // a view gesture ended: its picture is rendered off the main thread
     QImage m_canvasImage;
     QRectF m_canvasImageRect;
 };

@@ -355,7 +355,8 @@ TEST_F(PreviewStagePictureTest, theViewZoomScalesThePaintedStageAndPresentationI
 
 // The canvas picture is kept across paints and rendered again only when what it is drawn
 // from changes: the chrome over it (guides, snap lines) repaints alone. While a view gesture
-// runs the kept picture is drawn scaled; its end renders it once at the zoom reached.
+// runs the kept picture is drawn scaled; its end renders it once at the zoom reached, off the
+// main thread.
 TEST_F(PreviewStagePictureTest, theKeptPictureIsRenderedAgainOnlyWhenTheFrameChanges)
 {
     stage.resize(1000, 700);
@@ -372,7 +373,16 @@ TEST_F(PreviewStagePictureTest, theKeptPictureIsRenderedAgainOnlyWhenTheFrameCha
     mark.shapeStyle->fillOpacity = 1;
     mark.transform.width = 0.1;
     mark.transform.height = 0.1;
-    shown.timeline.clips = { mark };
+    // A turned, stroked star above it: edges and strokes for the picture comparisons below.
+    TimelineClip star = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
+    star.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::star);
+    star.shapeStyle->fillHex = QStringLiteral("#FFFF00");
+    star.shapeStyle->strokeWidth = 6;
+    star.transform.y = 0.4;
+    star.transform.width = 0.08;
+    star.transform.height = 0.08;
+    star.transform.rotation = 10;
+    shown.timeline.clips = { mark, star };
     show(shown);
     const QRectF fitted = stage.geometry().fitted;
     // The pixel the 1.25-point guide line covers (its fill rounds to whole pixels).
@@ -448,10 +458,27 @@ TEST_F(PreviewStagePictureTest, theKeptPictureIsRenderedAgainOnlyWhenTheFrameCha
     // Off the centre snap lines, inside the mark.
     EXPECT_TRUE(near(shot.pixelColor((pointer + QPointF(9, 9)).toPoint()), QColor(0, 0, 255), 8))
         << "the scaled picture shows";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !stage.viewGestures().isGestureRunning(); }, 20000));
-    shot = stage.grab().toImage();
+    // The end renders the picture at the zoom reached once, off the main thread.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !stage.viewGestures().isGestureRunning()
+                && std::abs(stage.canvasImage().width() - width * bindings.viewScale()) <= 2;
+        },
+        20000));
     EXPECT_EQ(stage.renderCount(), beforeGesture + 1) << "one render at the zoom reached";
-    EXPECT_NEAR(stage.canvasImage().width(), width * bindings.viewScale(), 2);
+    shot = stage.grab().toImage();
+    EXPECT_EQ(stage.renderCount(), beforeGesture + 1) << "then kept";
+    EXPECT_TRUE(near(shot.pixelColor((pointer + QPointF(9, 9)).toPoint()), QColor(0, 0, 255), 8));
+    // Rendered off the main thread, it is the picture the stage renders itself.
+    const QImage elsewhere = stage.canvasImage().copy();
+    stage.refresh();
+    shot = stage.grab().toImage();
+    EXPECT_EQ(stage.renderCount(), beforeGesture + 2);
+    EXPECT_EQ(stage.canvasImage(), elsewhere) << "the same pixels";
+    if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty()) {
+        elsewhere.save(QDir(out).filePath(QStringLiteral("stage-kept-picture-zoomed.png")));
+        shot.save(QDir(out).filePath(QStringLiteral("stage-kept-picture-chrome.png")));
+    }
 }
 
 } // namespace
