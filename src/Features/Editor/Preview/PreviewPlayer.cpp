@@ -611,10 +611,8 @@ void PreviewPlayer::paintEvent(QPaintEvent*)
     const QColor surround = presentation ? QColor(Qt::black) : VelotrineChromeContext::palette().canvasGutter;
     painter.fillRect(rect(), surround);
     painter.setClipRect(rect());
-    if (!presentation) {
-        painter.setTransform(viewTransform());
-        painter.fillRect(rect(), surround);
-    }
+    if (!presentation)
+        painter.setTransform(viewTransform()); // the surround above already covers the zoomed stage
     paintStage(painter);
 }
 
