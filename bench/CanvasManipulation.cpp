@@ -8,8 +8,8 @@
 // layers (the move, the refresh and a paint), mean and p95. Last, a 60-step guide drag (the
 // live canvas handed back to the stage and a paint), mean and p95, with the stage evaluations
 // it caused, and both rulers with guides and snap lines painted at 1080p from their cached
-// strips; last, 200 Ctrl-scroll events at 1 kHz: the view updates they gave and the longest
-// main-thread stall. One figure per line.
+// strips; last, 200 Ctrl-scroll events at 1 kHz: the view updates they gave, the longest
+// main-thread stall and the one render at the zoom reached after them. One figure per line.
 #include "LargeProject.h"
 
 #include "Core/Media/MediaProbe.h"
@@ -375,21 +375,27 @@ int main(int argc, char** argv)
     const QPointF band(fitted.left() + 0.3 * fitted.width(), fitted.center().y());
     sendMouse(stage, QEvent::MouseButtonPress, band, ++timestamp);
     const std::uint64_t refreshes = stage.refreshCount();
+    const std::uint64_t renders = stage.renderCount();
     std::vector<double> guideSteps;
+    double guideMoves = 0;
     for (int i = 1; i <= 60; ++i) {
         const auto step = std::chrono::steady_clock::now();
         sendMouse(stage, QEvent::MouseMove, band + QPointF(i * 4.0, 0), ++timestamp);
+        guideMoves += msSince(step);
         paintStage();
         guideSteps.push_back(msSince(step));
     }
     const std::uint64_t stepRefreshes = stage.refreshCount() - refreshes;
+    const std::uint64_t stepRenders = stage.renderCount() - renders;
     sendMouse(stage, QEvent::MouseButtonRelease, band + QPointF(240, 0), ++timestamp);
     double guideTotal = 0;
     for (const double ms : guideSteps)
         guideTotal += ms;
     std::printf("guide drag step (live canvas, stage update, paint), mean: %.3f ms\n", guideTotal / guideSteps.size());
     std::printf("guide drag step (live canvas, stage update, paint), p95: %.3f ms\n", percentile95(guideSteps));
+    std::printf("guide drag step, the move alone (live canvas, stage update), mean: %.3f ms\n", guideMoves / 60);
     std::printf("stage evaluations during the 60 steps: %llu\n", static_cast<unsigned long long>(stepRefreshes));
+    std::printf("canvas renders during the 60 steps: %llu\n", static_cast<unsigned long long>(stepRenders));
 
     // Both rulers at 1080p once their strips are cached, with two guides and the snap lines.
     CanvasGuidesOverlay rulers;
@@ -429,6 +435,7 @@ int main(int argc, char** argv)
     // event loop (the paints included).
     int viewUpdates = 0;
     QObject::connect(&bindings, &PreviewBindings::viewChanged, &stage, [&] { ++viewUpdates; });
+    const std::uint64_t wheelRenders = stage.renderCount();
     const auto wheelStart = std::chrono::steady_clock::now();
     double longestStall = 0;
     for (int i = 0; i < 200; ++i) {
@@ -453,6 +460,18 @@ int main(int argc, char** argv)
     std::printf("wheel burst: 200 events over %.0f ms gave %d view updates (%.1f ms apart on average)\n", wheelSpan,
         viewUpdates, viewUpdates > 0 ? wheelSpan / viewUpdates : 0.0);
     std::printf("wheel burst: longest main-thread stall %.3f ms\n", longestStall);
+    // The gesture's end renders the picture once at the zoom reached.
+    const std::uint64_t beforeSettle = stage.renderCount();
+    double settle = 0;
+    const auto settleStart = std::chrono::steady_clock::now();
+    while (stage.renderCount() == beforeSettle && msSince(settleStart) < 5000) {
+        const auto turn = std::chrono::steady_clock::now();
+        QApplication::processEvents(QEventLoop::AllEvents, 1);
+        settle = std::max(settle, msSince(turn));
+    }
+    std::printf("wheel burst: canvas renders while zooming: %llu\n",
+        static_cast<unsigned long long>(beforeSettle - wheelRenders));
+    std::printf("wheel burst: the render at the zoom reached, after the burst: %.3f ms\n", settle);
     bench::printLoadAverage("load after");
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "Core/Models/VelotrineProject.h"
 #include "Features/Editor/Preview/PreviewLoader.h"
 
+#include <QList>
 #include <QMetaObject>
 #include <QPointer>
 #include <QString>
@@ -40,8 +41,9 @@ struct FullscreenPreviewRequest {
     std::function<void(double)> setPlayhead;
     std::function<bool()> isPlaying;
     std::function<void(bool)> setPlaying;
-    // Calls `changed` after every change of the editor's state until the connection is broken.
-    std::function<QMetaObject::Connection(std::function<void()> changed)> watchEditor;
+    // Calls `changed` after every change of the editor's state (its playhead included) until
+    // the connections are broken.
+    std::function<QList<QMetaObject::Connection>(std::function<void()> changed)> watchEditor;
 
     // Space and the play button: the editor's own toggle (its debounce, a running take).
     // Empty: the playback hub's pause and play.

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velotrine {
 
@@ -154,15 +155,27 @@ FullscreenPreviewWindow::FullscreenPreviewWindow(
     showTime();
 }
 
-FullscreenPreviewWindow::~FullscreenPreviewWindow() { QObject::disconnect(m_editorWatch); }
+FullscreenPreviewWindow::~FullscreenPreviewWindow()
+{
+    for (const QMetaObject::Connection& watch : std::as_const(m_editorWatch))
+        QObject::disconnect(watch);
+}
 
 void FullscreenPreviewWindow::pullFromEditor()
 {
     m_syncing = true;
-    if (m_request.playhead)
-        m_bindings->setPlayhead(MediaTime(m_request.playhead()));
-    if (m_request.isPlaying)
-        m_bindings->setPlaying(m_request.isPlaying());
+    if (m_request.playhead) {
+        const double playhead = m_request.playhead();
+        if (m_pulledPlayhead != playhead)
+            m_bindings->setPlayhead(MediaTime(playhead));
+        m_pulledPlayhead = playhead;
+    }
+    if (m_request.isPlaying) {
+        const bool playing = m_request.isPlaying();
+        if (m_pulledPlaying != playing)
+            m_bindings->setPlaying(playing);
+        m_pulledPlaying = playing;
+    }
     m_syncing = false;
 }
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 
@@ -62,8 +63,13 @@ private:
     QLabel* m_total;
     GlyphHitButton* m_exit;
     QTimer m_timeTick;
-    QMetaObject::Connection m_editorWatch;
+    QList<QMetaObject::Connection> m_editorWatch;
     bool m_syncing = false;
+    // The editor's values at the last pull: only what the editor changed since is taken, so a
+    // pull inside this window's own change (the stage pausing moves the editor's playhead)
+    // does not undo that change before it reaches the editor.
+    std::optional<double> m_pulledPlayhead;
+    std::optional<bool> m_pulledPlaying;
 };
 
 } // namespace velotrine

@@ -9,12 +9,15 @@
 
 #include <QAction>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace velotrine {
 
@@ -40,6 +43,41 @@ QColor guideHairline() { return withOpacity(VelotrineChromeContext::palette().pr
 QRectF guideLineRect(bool vertical, double at, double thickness, double w, double h)
 {
     return vertical ? QRectF(at - thickness / 2, 0, thickness, h) : QRectF(0, at - thickness / 2, w, thickness);
+}
+
+// Qt blends a narrow translucent fill row by row, at many times the cost of an image row:
+// a vertical line is a column image of its colour (kept per colour and device size), copied
+// onto the whole device pixels the fill would cover.
+void fillGuideLine(QPainter& painter, const QRectF& rect, const QColor& colour)
+{
+    const QTransform device = painter.deviceTransform();
+    if (rect.width() >= rect.height() || device.type() > QTransform::TxScale || device.m11() <= 0
+        || device.m22() <= 0) {
+        painter.fillRect(rect, colour);
+        return;
+    }
+    const QRectF mapped = device.mapRect(rect);
+    const int left = qRound(mapped.left());
+    const int top = qRound(mapped.top());
+    const int width = qRound(mapped.right()) - left;
+    const int height = qRound(mapped.bottom()) - top;
+    if (width <= 0 || height <= 0)
+        return; // as the fill: nothing covers a whole pixel
+    static std::map<std::tuple<QRgb, int, int>, QImage> columns; // main thread only
+    const std::tuple<QRgb, int, int> key(colour.rgba(), width, height);
+    auto found = columns.find(key);
+    if (found == columns.end()) {
+        if (columns.size() >= 32)
+            columns.clear();
+        QImage column(width, height, QImage::Format_ARGB32_Premultiplied);
+        column.fill(colour);
+        found = columns.emplace(key, std::move(column)).first;
+    }
+    painter.save();
+    painter.setWorldTransform(QTransform());
+    painter.setWorldTransform(painter.deviceTransform().inverted());
+    painter.drawImage(QPoint(left, top), found->second);
+    painter.restore();
 }
 
 const QFont& rulerNumberFont()
@@ -543,7 +581,7 @@ void CanvasGuidesOverlay::paintSnapLines(QPainter& painter) const
             const bool centre = std::abs(fraction - 0.5) < 0.001;
             const double opacity = active ? 0.55 : centre ? 0.18 : 0.08;
             const double thickness = active || centre ? 1.25 : 1;
-            painter.fillRect(guideLineRect(vertical, vertical ? fraction * w : fraction * h, thickness, w, h),
+            fillGuideLine(painter, guideLineRect(vertical, vertical ? fraction * w : fraction * h, thickness, w, h),
                 withOpacity(primary, opacity));
         }
     }
@@ -560,8 +598,8 @@ void CanvasGuidesOverlay::paintGuides(QPainter& painter) const
         const double at = clampedFraction(guide.position) * (vertical ? w : h);
         // The guide line, then its handle's visible line over it.
         const QColor colour = withOpacity(cyan, active ? 1.0 : 0.65);
-        painter.fillRect(guideLineRect(vertical, at, 1.25, w, h), colour);
-        painter.fillRect(guideLineRect(vertical, at, active ? 2 : 1, w, h), colour);
+        fillGuideLine(painter, guideLineRect(vertical, at, 1.25, w, h), colour);
+        fillGuideLine(painter, guideLineRect(vertical, at, active ? 2 : 1, w, h), colour);
     }
 }
 

@@ -27,11 +27,13 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScreen>
+#include <QThreadPool>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace velotrine {
 
@@ -86,6 +88,7 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
     setMouseTracking(true);
     setAcceptDrops(true);
     m_loader->setLoadingChanged([this] {
+        ++m_frameEpoch; // a new player may bring pictures
         syncToolOverlays();
         update();
     });
@@ -104,8 +107,10 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
     QPointer<PreviewPlayer> self(this);
     m_visual.setPictureArrived([self] {
         QMetaObject::invokeMethod(qApp, [self] {
-            if (self)
+            if (self) {
+                ++self->m_frameEpoch;
                 self->update();
+            }
         });
     });
     const auto changed = [this] {
@@ -117,6 +122,10 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
     connect(&bindings, &PreviewBindings::editingTextClipIDChanged, this, [this] { refresh(); });
     connect(&bindings, &PreviewBindings::addingZoomChanged, this, [this] { refresh(); });
     connect(&bindings, &PreviewBindings::viewChanged, this, [this] { viewChanged(); });
+    m_gestures.setEnded([this] {
+        m_viewSettling = true;
+        update();
+    });
     m_guides.setSnapSession(&m_snapSession);
     m_guides.setAllowsHideRulers(true);
     m_guides.setChanged([this] { update(); });
@@ -206,6 +215,7 @@ PreviewStackParameters PreviewPlayer::stackParameters(const PreviewFrameContext&
 void PreviewPlayer::refresh()
 {
     ++m_refreshCount;
+    ++m_frameEpoch;
     m_frame = m_queries.evaluate();
     m_geometry = PreviewStageGeometry::make(QSizeF(size()),
         m_inputs.project ? std::optional(m_inputs.project->canvas) : std::nullopt, m_queries.captureAspectSize(m_frame),
@@ -553,10 +563,12 @@ void PreviewPlayer::syncCanvasEditorBridge()
 void PreviewPlayer::tick()
 {
     m_transport.tickPlaybackFrame();
-    if (m_state.sampleTime != m_refreshedSampleTime)
+    if (m_state.sampleTime != m_refreshedSampleTime) {
         refresh();
-    else
-        update(); // the live zoom and the pointer follow the clock
+    } else {
+        ++m_frameEpoch; // the live zoom and the pointer follow the clock
+        update();
+    }
 }
 
 void PreviewPlayer::resizeEvent(QResizeEvent* event)
@@ -599,10 +611,8 @@ void PreviewPlayer::paintEvent(QPaintEvent*)
     const QColor surround = presentation ? QColor(Qt::black) : VelotrineChromeContext::palette().canvasGutter;
     painter.fillRect(rect(), surround);
     painter.setClipRect(rect());
-    if (!presentation) {
-        painter.setTransform(viewTransform());
-        painter.fillRect(rect(), surround);
-    }
+    if (!presentation)
+        painter.setTransform(viewTransform()); // the surround above already covers the zoomed stage
     paintStage(painter);
 }
 
@@ -694,6 +704,67 @@ void PreviewPlayer::drawCanvasImage(QPainter& painter) const
     painter.restore();
 }
 
+void PreviewPlayer::renderElsewhere(const CanvasPictureKey& key, QSize device, const CanvasFraming& framing)
+{
+    if (m_pendingPictureKey == key)
+        return;
+    std::optional<FrameRequest> request = m_visual.frameRequest(m_frame, stackParameters(m_frame), device, framing);
+    if (!request)
+        return;
+    request->ghosts = m_ghostPictures;
+    m_pendingPictureKey = key;
+    ++m_renderCount;
+    QThreadPool::globalInstance()->start([request = std::move(*request), key, self = QPointer<PreviewPlayer>(this)] {
+        QImage picture;
+        try {
+            picture = FrameRenderer::render(request);
+        } catch (const std::exception&) {
+            picture = QImage(); // the stage renders again on its next paint
+        }
+        QMetaObject::invokeMethod(qApp, [self, key, picture = std::move(picture)] {
+            if (self)
+                self->pictureRenderedElsewhere(key, picture);
+        });
+    });
+}
+
+void PreviewPlayer::pictureRenderedElsewhere(const CanvasPictureKey& key, const QImage& picture)
+{
+    if (m_pendingPictureKey != key)
+        return; // another one was asked for since
+    m_pendingPictureKey.reset();
+    // Only over the content it was made from: a newer frame rendered meanwhile stays.
+    if (!m_pictureKey || !m_pictureKey->sameContent(key))
+        return;
+    m_canvasImage = picture;
+    m_canvasImageRect = key.imageRect;
+    m_pictureKey = picture.isNull() ? std::nullopt : std::optional(key);
+    update();
+}
+
+CanvasPictureKey PreviewPlayer::pictureKey(QSize device, const CanvasFraming& framing, const QRectF& imageRect) const
+{
+    CanvasPictureKey key;
+    key.frameEpoch = m_frameEpoch;
+    key.deviceSize = device;
+    key.imageRect = imageRect;
+    key.clipsToCanvasFrame = framing.clipToCanvasFrame;
+    key.bleed = framing.bleed;
+    if (m_state.player) {
+        const QHash<int, QImage> pictures = m_state.player->currentFrames();
+        std::vector<std::pair<int, qint64>> tracks;
+        tracks.reserve(size_t(pictures.size()));
+        for (auto picture = pictures.cbegin(); picture != pictures.cend(); ++picture)
+            tracks.emplace_back(picture.key(), picture.value().cacheKey());
+        std::sort(tracks.begin(), tracks.end());
+        for (const auto& [track, picture] : tracks)
+            key.sourcePictures << track << picture;
+    }
+    key.clockSeconds = m_clock.seconds();
+    key.liveCamera = m_bindings.isPlaying() || m_clock.isScrubbing();
+    return key;
+}
+
 void PreviewPlayer::paintStage(QPainter& painter)
 {
     const QRectF fitted = m_geometry.fitted;
@@ -703,18 +774,32 @@ void PreviewPlayer::paintStage(QPainter& painter)
         std::max(1, int(std::lround(fitted.width() * ratio))), std::max(1, int(std::lround(fitted.height() * ratio))));
     const CanvasFraming framing = CanvasFraming::forStage(m_geometry.clipsContent, fitted, m_geometry.bleedMargin,
         viewTransform().inverted().mapRect(QRectF(rect())), ratio);
-    if (std::optional<FrameRequest> request
-        = m_visual.frameRequest(m_frame, stackParameters(m_frame), device, framing)) {
-        request->ghosts = m_ghostPictures;
-        try {
-            FrameRenderer::renderReusing(*request, m_canvasImage);
-        } catch (const std::exception&) {
-            m_canvasImage = QImage(); // nothing to show; the surround stays
+    const CanvasPictureKey key = pictureKey(device, framing, framing.imageRect(fitted, ratio));
+    // While the view zoom or pan moves, the kept picture is drawn scaled; the gesture's end
+    // renders it at the reached zoom.
+    const bool rescaled = m_pictureKey && !m_canvasImage.isNull() && m_pictureKey->sameContent(key);
+    const bool kept = m_pictureKey && (*m_pictureKey == key || (rescaled && m_gestures.isGestureRunning()));
+    const bool settling = std::exchange(m_viewSettling, false);
+    if (!kept && rescaled && settling) {
+        // The gesture's end: the picture at the zoom reached is rendered off the main thread,
+        // the scaled one shows until it is in.
+        renderElsewhere(key, device, framing);
+    } else if (!kept) {
+        ++m_renderCount;
+        if (std::optional<FrameRequest> request
+            = m_visual.frameRequest(m_frame, stackParameters(m_frame), device, framing)) {
+            request->ghosts = m_ghostPictures;
+            try {
+                FrameRenderer::renderReusing(*request, m_canvasImage);
+            } catch (const std::exception&) {
+                m_canvasImage = QImage(); // nothing to show; the surround stays
+            }
+        } else {
+            m_canvasImage = QImage();
         }
-    } else {
-        m_canvasImage = QImage();
+        m_canvasImageRect = key.imageRect;
+        m_pictureKey = key;
     }
-    m_canvasImageRect = framing.imageRect(fitted, ratio);
     if (!m_canvasImage.isNull())
         drawCanvasImage(painter);
     painter.save();

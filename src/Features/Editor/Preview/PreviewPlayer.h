@@ -6,6 +6,7 @@
 #include "Features/Editor/Preview/Chrome/CanvasChromeHost.h"
 #include "Features/Editor/Preview/Chrome/KeyDisplayRowDrag.h"
 #include "Features/Editor/Preview/Chrome/TextPathSlide.h"
+#include "Features/Editor/Preview/Layers/CanvasPictureKey.h"
 #include "Features/Editor/Preview/Layers/PreviewVisualStack.h"
 #include "Features/Editor/Preview/PreviewCanvasPicking.h"
 #include "Features/Editor/Preview/PreviewChangeWatcher.h"
@@ -67,6 +68,8 @@ public:
     void refresh();
     // How many times refresh() ran (the whole evaluation).
     std::uint64_t refreshCount() const { return m_refreshCount; }
+    // How many paints rendered the canvas picture again (the others drew the kept one).
+    std::uint64_t renderCount() const { return m_renderCount; }
 
     const PreviewStageGeometry& geometry() const { return m_geometry; }
     const CanvasLayerStack& layerStack() const { return m_visual.stack(); }
@@ -124,6 +127,10 @@ private:
     // The renderer's frame onto the stage (paintStage), copied pixel for pixel where it can be.
     void drawCanvasImage(QPainter& painter) const;
     void paintStage(QPainter& painter);
+    CanvasPictureKey pictureKey(QSize device, const CanvasFraming& framing, const QRectF& imageRect) const;
+    // Renders the picture of `key` on the thread pool; pictureRenderedElsewhere takes it in.
+    void renderElsewhere(const CanvasPictureKey& key, QSize device, const CanvasFraming& framing);
+    void pictureRenderedElsewhere(const CanvasPictureKey& key, const QImage& picture);
     // Whether a drop at a widget position would land on the canvas content.
     bool takesDropAt(const QPointF& position) const;
     // Hands the canvas bridge this stage's geometry and handlers.
@@ -182,6 +189,12 @@ private:
     PreviewFrameContext m_frame;
     double m_refreshedSampleTime = -1;
     std::uint64_t m_refreshCount = 0;
+    std::uint64_t m_renderCount = 0;
+    // Moves whenever the canvas picture may have changed (paintStage renders it again then).
+    std::uint64_t m_frameEpoch = 0;
+    std::optional<CanvasPictureKey> m_pictureKey; // what m_canvasImage was rendered from
+    std::optional<CanvasPictureKey> m_pendingPictureKey; // being rendered off the main thread
+    bool m_viewSettling = false; // a view gesture ended: its picture is rendered off the main thread
     QImage m_canvasImage;
     QRectF m_canvasImageRect;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velotrine {
 
@@ -53,10 +54,8 @@ void PreviewViewGestures::changed()
 
 void PreviewViewGestures::frame()
 {
-    if (!m_dirty) {
-        m_running = false; // a frame without a change ends the gesture
-        return;
-    }
+    if (!m_dirty)
+        return end(); // a frame without a change ends the gesture
     publish();
     m_dirty = false;
     changed();
@@ -170,7 +169,15 @@ void PreviewViewGestures::zoomAndPublish(double factor, QPointF anchor, QPointF 
 void PreviewViewGestures::endUnlessPending()
 {
     if (!m_frameToken)
-        m_running = false;
+        end();
+}
+
+void PreviewViewGestures::end()
+{
+    if (!std::exchange(m_running, false))
+        return;
+    if (m_ended)
+        m_ended();
 }
 
 } // namespace velotrine

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace velotrine {
 
@@ -56,6 +57,9 @@ public:
     // The zoom keys: zooms and publishes at once, even when the limits left it unchanged.
     void zoomAndPublish(double factor, QPointF anchor, QPointF centre);
 
+    // Runs when a gesture ends (the stage renders the picture at the zoom reached).
+    void setEnded(std::function<void()> ended) { m_ended = std::move(ended); }
+
     // The working values (the bindings' while idle).
     double scale() const;
     QSizeF offset() const;
@@ -75,6 +79,7 @@ private:
     void publish();
     // Nothing waits for a frame: the gesture is over.
     void endUnlessPending();
+    void end();
     // The zoom arithmetic on the working values; false when the limits leave the scale as it is.
     bool applyZoom(double factor, QPointF anchor, QPointF centre);
 
@@ -90,6 +95,7 @@ private:
     bool m_dirty = false;
     std::optional<std::uint64_t> m_frameToken;
     int m_publishes = 0;
+    std::function<void()> m_ended;
 };
 
 } // namespace velotrine

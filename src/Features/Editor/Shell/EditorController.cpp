@@ -682,8 +682,12 @@ void EditorController::presentFullscreenPreview()
     };
     request.watchEditor = [self](std::function<void()> changed) {
         if (!self)
-            return QMetaObject::Connection();
-        return connect(self.data(), &EditorController::stateChanged, self.data(), std::move(changed));
+            return QList<QMetaObject::Connection>();
+        // The playhead signals on its own (setPlayhead), not through stateChanged.
+        return QList<QMetaObject::Connection> {
+            connect(self.data(), &EditorController::stateChanged, self.data(), changed),
+            connect(self.data(), &EditorController::playheadChanged, self.data(), changed),
+        };
     };
     // Through the editor's toggle: its debounce and a running narration take hold here too.
     request.togglePlayback = [self] {

@@ -89,7 +89,7 @@ protected:
         r.setPlaying = [this](bool value) { playing = value; };
         r.watchEditor = [this](std::function<void()> changed) {
             editorChanged = std::move(changed);
-            return QMetaObject::Connection();
+            return QList<QMetaObject::Connection>();
         };
         r.togglePlayback = [this] {
             ++toggles;

@@ -16,10 +16,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace velotrine::test {
@@ -348,6 +351,134 @@ TEST_F(PreviewStagePictureTest, theViewZoomScalesThePaintedStageAndPresentationI
     EXPECT_TRUE(near(colourAt(presented.center() + QPointF(28, 0)), Qt::red));
     if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
         shot.save(QDir(out).filePath(QStringLiteral("stage-presentation.png")));
+}
+
+// The canvas picture is kept across paints and rendered again only when what it is drawn
+// from changes: the chrome over it (guides, snap lines) repaints alone. While a view gesture
+// runs the kept picture is drawn scaled; its end renders it once at the zoom reached, off the
+// main thread.
+TEST_F(PreviewStagePictureTest, theKeptPictureIsRenderedAgainOnlyWhenTheFrameChanges)
+{
+    stage.resize(1000, 700);
+    stage.show(); // as in the editor: a hidden widget is sent its size again with each grab
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
+    VelotrineProject shown = project();
+    shown.canvas.backgroundCornerRadius = 0;
+    shown.canvas.showRulers = true;
+    shown.canvas.showGuides = true;
+    shown.canvas.guides = { CanvasGuide { QUuid::createUuid(), CanvasGuide::Orientation::vertical, 0.25 } };
+    TimelineClip mark = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
+    mark.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
+    mark.shapeStyle->fillHex = QStringLiteral("#00FF00");
+    mark.shapeStyle->fillOpacity = 1;
+    mark.transform.width = 0.1;
+    mark.transform.height = 0.1;
+    // A turned, stroked star above it: edges and strokes for the picture comparisons below.
+    TimelineClip star = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
+    star.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::star);
+    star.shapeStyle->fillHex = QStringLiteral("#FFFF00");
+    star.shapeStyle->strokeWidth = 6;
+    star.transform.y = 0.4;
+    star.transform.width = 0.08;
+    star.transform.height = 0.08;
+    star.transform.rotation = 10;
+    shown.timeline.clips = { mark, star };
+    show(shown);
+    const QRectF fitted = stage.geometry().fitted;
+    // The pixel the 1.25-point guide line covers (its fill rounds to whole pixels).
+    const QPoint onNewGuide(int(std::floor(fitted.left() + 0.75 * fitted.width())), int(fitted.top() + 100));
+    const QColor beforeGuide = shot.pixelColor(onNewGuide);
+    ASSERT_TRUE(near(at(480, 270), QColor(0, 255, 0))) << "the mark at the centre";
+    const qint64 picture = stage.canvasImage().cacheKey();
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool renders;
+    };
+    PreviewPlayerInputs inputs = base;
+    inputs.packagePath = package.path();
+    inputs.project = shown;
+    const Change changes[] = {
+        { "a paint with nothing changed", [] {}, false },
+        { "a guide moved",
+            [&] {
+                inputs.project->canvas.guides[0].position = 0.75;
+                stage.setInputs(inputs);
+            },
+            false },
+        { "snapping lit a line", [&] { stage.snapSession().setActiveVertical(0.5); }, false },
+        { "the rulers hidden",
+            [&] {
+                inputs.project->canvas.showRulers = false;
+                stage.setInputs(inputs);
+            },
+            false },
+        { "the mark turned blue",
+            [&] {
+                inputs.project->timeline.clips[0].shapeStyle->fillHex = QStringLiteral("#0000FF");
+                stage.setInputs(inputs);
+            },
+            true },
+        { "the view zoomed while idle", [&] { bindings.setView(1.5, QSizeF(0, 0)); }, true },
+        { "the stage resized", [&] { stage.resize(1100, 700); }, true },
+    };
+    for (const Change& change : changes) {
+        const std::uint64_t renders = stage.renderCount();
+        change.apply();
+        shot = stage.grab().toImage();
+        EXPECT_EQ(stage.renderCount() - renders, change.renders ? 1u : 0u) << change.what;
+        if (!change.renders)
+            EXPECT_EQ(stage.canvasImage().cacheKey(), picture) << change.what << ": the same picture";
+    }
+    EXPECT_TRUE(near(at(480, 270), QColor(0, 0, 255))) << "the new colour rendered";
+    stage.resize(1000, 700);
+    bindings.setView(1, QSizeF(0, 0));
+    inputs.project->canvas.showRulers = true;
+    stage.setInputs(inputs);
+    shot = stage.grab().toImage();
+    EXPECT_NE(shot.pixelColor(onNewGuide), beforeGuide) << "the moved guide is painted over the kept picture";
+
+    // Ctrl-scroll: the bindings change once a frame, the picture is drawn scaled meanwhile.
+    const std::uint64_t beforeGesture = stage.renderCount();
+    const int width = stage.canvasImage().width();
+    const QPointF pointer = fitted.center();
+    for (int i = 0; i < 5; ++i) {
+        QWheelEvent wheel(pointer, stage.mapToGlobal(pointer), QPoint(0, 20), QPoint(0, 120), Qt::NoButton,
+            Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&stage, &wheel);
+    }
+    ASSERT_TRUE(stage.viewGestures().isGestureRunning());
+    ASSERT_GT(stage.viewGestures().scale(), 1.5);
+    // What the gesture's next frame publishes, handed over before it comes.
+    bindings.setView(stage.viewGestures().scale(), stage.viewGestures().offset());
+    shot = stage.grab().toImage();
+    EXPECT_EQ(stage.renderCount(), beforeGesture) << "no render while the zoom moves";
+    EXPECT_EQ(stage.canvasImage().width(), width);
+    // Off the centre snap lines, inside the mark.
+    EXPECT_TRUE(near(shot.pixelColor((pointer + QPointF(9, 9)).toPoint()), QColor(0, 0, 255), 8))
+        << "the scaled picture shows";
+    // The end renders the picture at the zoom reached once, off the main thread.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !stage.viewGestures().isGestureRunning()
+                && std::abs(stage.canvasImage().width() - width * bindings.viewScale()) <= 2;
+        },
+        20000));
+    EXPECT_EQ(stage.renderCount(), beforeGesture + 1) << "one render at the zoom reached";
+    shot = stage.grab().toImage();
+    EXPECT_EQ(stage.renderCount(), beforeGesture + 1) << "then kept";
+    EXPECT_TRUE(near(shot.pixelColor((pointer + QPointF(9, 9)).toPoint()), QColor(0, 0, 255), 8));
+    // Rendered off the main thread, it is the picture the stage renders itself.
+    const QImage elsewhere = stage.canvasImage().copy();
+    stage.refresh();
+    shot = stage.grab().toImage();
+    EXPECT_EQ(stage.renderCount(), beforeGesture + 2);
+    EXPECT_EQ(stage.canvasImage(), elsewhere) << "the same pixels";
+    if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty()) {
+        elsewhere.save(QDir(out).filePath(QStringLiteral("stage-kept-picture-zoomed.png")));
+        shot.save(QDir(out).filePath(QStringLiteral("stage-kept-picture-chrome.png")));
+    }
 }
 
 } // namespace

@@ -5,12 +5,15 @@
 #include "Features/Editor/Actions/EditorActionSet.h"
 #include "Features/Editor/Actions/TextCommitActions.h"
 #include "Features/Editor/Actions/VoiceoverRecordActions.h"
+#include "Features/Editor/Fullscreen/FullscreenPreviewController.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/CanvasGuidesOverlay.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/PreviewCanvasHotkeys.h"
+#include "Features/Editor/Shell/EditorPlaybackHooks.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
 #include "Features/Editor/Shell/PlaybackBar.h"
@@ -19,6 +22,7 @@
 #include "Support/FakePreviewMediaPlayer.h"
 
 #include <QCursor>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -799,6 +803,64 @@ TEST(EditorCenterColumnFullscreen, presentingHandsTheControllerTheEditorsValues)
     f.controller().presentFullscreenPreview();
     f.controller().mutate([](EditorState& s) { s.showFullscreenPreview = false; });
     EXPECT_EQ(hooks.teardowns, teardowns + 1) << "clearing the flag closes the preview";
+}
+
+// Both stages in one editor: the editor's request opens the real full-screen window over the
+// column's stage. The presentation stage takes neither the keys nor the canvas bridge, the
+// playhead travels between the two, and Escape gives the column's stage back its keys, its
+// bridge and its zoom.
+TEST(EditorCenterColumnFullscreen, theColumnStageAndTheFullScreenStageShareOneEditor)
+{
+    EditorProjectIDs ids;
+    CenterColumnFixture f(editorProject(ids));
+    PreviewPlayer* column = f.column->stage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PreviewCanvasHotkeys::active() == column; }, 20000));
+    const QRectF columnCanvas = column->geometry().fitted;
+    ASSERT_EQ(CanvasEditorBridge::layout().contentRect, columnCanvas);
+
+    f.controller().presentFullscreenPreview();
+    ASSERT_TRUE(f.editor.hooks->presented);
+    FullscreenPreviewRequest request = std::move(*f.editor.hooks->presented);
+    request.environment = { [] { return std::make_unique<FakePreviewMediaPlayer>(); },
+        std::make_shared<FakeMediaProbe>(), [](std::function<std::function<void()>()>) {} };
+    FullscreenPreviewController& fullscreen = FullscreenPreviewController::shared();
+    fullscreen.present(std::move(request));
+    ASSERT_TRUE(fullscreen.isPresented());
+    FullscreenPreviewWindow& window = *fullscreen.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    PreviewPlayer& presented = window.stage();
+    EXPECT_TRUE(presented.inputs().presentationPreview);
+    EXPECT_FALSE(column->isVisible()) << "the column shows its placeholder";
+    EXPECT_NE(PreviewCanvasHotkeys::active(), &presented) << "the presentation stage takes no keys";
+    EXPECT_NE(CanvasEditorBridge::layout().contentRect, presented.geometry().fitted) << "nor the canvas bridge";
+    EXPECT_TRUE(f.state().isPlaying) << "opened while paused, it plays";
+
+    // Zoom In reaches no stage while the column's is hidden; the presentation keeps scale 1.
+    DefaultEditorPlaybackHooks hooks(f.controller().session().clock());
+    hooks.zoomCanvasFromKeyboard(1.25);
+    EXPECT_DOUBLE_EQ(window.bindings().viewScale(), 1);
+    EXPECT_DOUBLE_EQ(f.column->bindings().viewScale(), 1);
+
+    // The playhead both ways: the full-screen stage's move reaches the editor and the column.
+    window.bindings().setPlaying(false);
+    EXPECT_FALSE(f.state().isPlaying);
+    window.bindings().setPlayhead(MediaTime(1.5));
+    EXPECT_DOUBLE_EQ(f.state().playhead, 1.5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.column->bindings().playhead().seconds == 1.5; }, 20000));
+    f.controller().setPlayhead(2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.bindings().playhead().seconds == 2; }, 20000))
+        << "the editor's playhead reaches the full-screen stage";
+
+    // Escape closes it; the column's stage is the canvas again.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&window, &escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fullscreen.isPresented() && !f.state().showFullscreenPreview; }, 20000));
+    EXPECT_EQ(f.column->stageStack()->currentWidget(), column);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PreviewCanvasHotkeys::active() == column; }, 20000));
+    EXPECT_EQ(CanvasEditorBridge::layout().contentRect, columnCanvas);
+    hooks.zoomCanvasFromKeyboard(1.25);
+    EXPECT_DOUBLE_EQ(f.column->bindings().viewScale(), 1.25) << "Zoom In zooms the column's stage";
+    EXPECT_DOUBLE_EQ(f.state().playhead, 2);
 }
 
 } // namespace
