@@ -159,6 +159,12 @@ std::optional<QImage> readLater(const QString& key, const QString& path,
     return std::nullopt;
 }
 
+FileState fileState(const QString& path)
+{
+    const QFileInfo info(path);
+    return { info.lastModified(), info.exists() ? info.size() : 0 };
+}
+
 std::optional<QImage> grabVideoFrame(const QString& absolutePath, double sourceSeconds, const std::optional<QString>&)
 {
     VideoDecoderPool::Lease lease = decoderPool().take(absolutePath);

@@ -2,6 +2,7 @@
 
 #include "Core/Utilities/LruCache.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QString>
 
@@ -60,6 +61,15 @@ std::optional<QImage> stillImageLater(const QString& absolutePath, const std::fu
 // again until the file at `path` changes. Any thread.
 std::optional<QImage> readLater(const QString& key, const QString& path,
     const std::function<std::optional<QImage>()>& lookup, std::function<bool()> read, std::function<void()> arrived);
+
+// What tells a file rewritten since it was read from the one read: its modification time and
+// size (a missing file: an invalid time and 0).
+struct FileState {
+    QDateTime modified;
+    qint64 size = 0;
+    bool operator==(const FileState&) const = default;
+};
+FileState fileState(const QString& path);
 
 // One decoded frame of a video file at a source time (the frame on screen then); nothing
 // when no frame can be had. Not cached: callers cache by their own keys. Any thread.
