@@ -26,6 +26,7 @@ struct BackgroundWish {
     QString relativePath;
     std::optional<QString> packagePath;
     double frameRate = 0; // frame indexes per second of medium; 0: no wish
+    int edge = 0; // the longest edge a frame is read at
     double blur = 0;
     double duration = 0;
     bool loop = true;
@@ -74,7 +75,17 @@ std::optional<long long> nextIndex(const BackgroundWish& wish, long long index)
 
 QString frameKey(const BackgroundWish& wish, long long index)
 {
-    return blurredBackgroundKey(backgroundVideoFrameKey(wish.packagePath, wish.relativePath, index), wish.blur);
+    return blurredBackgroundKey(backgroundVideoFrameKey(wish.packagePath, wish.relativePath, index)
+            + QStringLiteral("|edge=") + QString::number(wish.edge),
+        wish.blur);
+}
+
+// The edge a canvas drawn at `size` reads its background video at: its long edge rounded up
+// to 128 pixels, so a resize by a few pixels reads nothing again.
+int readEdgeFor(QSizeF size)
+{
+    const double longest = std::max({ size.width(), size.height(), 1.0 });
+    return std::max(int(std::ceil(longest / 128.0)) * 128, 128);
 }
 
 // The first frame of the wished window (the wanted one and those ahead) not in the cache.
@@ -113,9 +124,9 @@ void readBackgroundFrames(const QString& identity)
             }
         }
         const FileState state = fileState(wish.path);
-        std::optional<QImage> frame;
+        std::optional<ScaledVideoFrame> frame;
         try {
-            frame = grabVideoFrame(wish.path, indexSeconds(wish, *missing), std::nullopt);
+            frame = grabVideoFrameAtMost(wish.path, indexSeconds(wish, *missing), wish.edge);
         } catch (...) {
         }
         if (!frame) {
@@ -127,7 +138,7 @@ void readBackgroundFrames(const QString& identity)
         }
         decodedAny = true;
         ++readers.decodedFrames;
-        const QImage picture = blurBackgroundImage(*frame, wish.blur);
+        const QImage picture = blurBackgroundImage(frame->image, wish.blur, frame->scale);
         videoOverlayFrameCache().insert(frameKey(wish, *missing), picture, imageCost(picture));
         bool stillWanted = false;
         {
@@ -177,7 +188,7 @@ std::optional<QImage> shownPicture(const QString& identity, const std::optional<
 
 std::optional<QImage> backgroundPictureLater(const CanvasSettings& canvas, double time,
     const ExportRenderSnapshot& snapshot, const QString& absolutePath, const std::function<void()>& arrived,
-    bool readAhead)
+    bool readAhead, QSizeF drawnSize)
 {
     using Kind = CanvasSettings::BackgroundKind;
     if (!snapshot.backgroundMediaRelativePath)
@@ -205,6 +216,7 @@ std::optional<QImage> backgroundPictureLater(const CanvasSettings& canvas, doubl
     wish.relativePath = relative;
     wish.packagePath = snapshot.packageURL;
     wish.frameRate = std::max(snapshot.sampleFrameRate, 12.0);
+    wish.edge = readEdgeFor(drawnSize);
     wish.blur = blur;
     wish.duration = snapshot.backgroundMediaDuration;
     wish.loop = canvas.backgroundVideoLoop;

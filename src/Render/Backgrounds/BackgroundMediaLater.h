@@ -4,6 +4,7 @@
 #include "Render/Frame/ExportRenderSnapshot.h"
 
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 
 #include <cstdint>
@@ -19,10 +20,12 @@ namespace velotrine::ExportFrameRenderer {
 // background is drawn (scrubbing shows the previous frame, never an empty canvas); before the
 // first, nothing. With `readAhead` (playing) the reader decodes on past the frame asked for,
 // the next frame indexes in order, so the paint finds them in. A file that does not decode is
-// not read again until it changes. The pictures are the export's, under the same keys.
+// not read again until it changes. An image is the export's picture under its keys; a video
+// frame is decoded at no more than the long edge of `drawnSize` (in steps of 128 pixels) and
+// blurred alike, under keys of that edge.
 std::optional<QImage> backgroundPictureLater(const CanvasSettings& canvas, double time,
     const ExportRenderSnapshot& snapshot, const QString& absolutePath, const std::function<void()>& arrived,
-    bool readAhead);
+    bool readAhead, QSizeF drawnSize);
 
 // Tests and benchmarks: the paints that drew an older picture than the one of their time
 // (or none), the frames the readers decoded and the readers started.

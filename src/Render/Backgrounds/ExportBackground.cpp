@@ -94,16 +94,16 @@ double backgroundVideoTime(double time, double duration, bool loop)
     return loop ? modulo(time, 0.001) : 0.0;
 }
 
-QImage blurBackgroundImage(const QImage& picture, double amount)
+QImage blurBackgroundImage(const QImage& picture, double amount, double scale)
 {
     const double blur = normalisedBlur(amount);
     if (blur <= 0.001 || picture.isNull())
         return picture;
-    return gaussianBlurred(picture, 36 * blur, EdgeMode::transparent);
+    return gaussianBlurred(picture, 36 * blur * scale, EdgeMode::transparent);
 }
 
 std::optional<QImage> backgroundPicture(const CanvasSettings& canvas, double time, const ExportRenderSnapshot& snapshot,
-    const std::function<void()>* pictureArrived, bool readAhead)
+    const std::function<void()>* pictureArrived, bool readAhead, QSizeF drawnSize)
 {
     using Kind = CanvasSettings::BackgroundKind;
     if (!snapshot.packageURL || !snapshot.backgroundMediaRelativePath)
@@ -113,7 +113,7 @@ std::optional<QImage> backgroundPicture(const CanvasSettings& canvas, double tim
     if (!path || !QFileInfo::exists(*path))
         return std::nullopt;
     if (pictureArrived)
-        return backgroundPictureLater(canvas, time, snapshot, *path, *pictureArrived, readAhead);
+        return backgroundPictureLater(canvas, time, snapshot, *path, *pictureArrived, readAhead, drawnSize);
 
     if (canvas.backgroundKind == Kind::image || canvas.backgroundKind == Kind::wallpaper) {
         const QString key = backgroundImageKey(snapshot.packageURL, relative);

@@ -33,9 +33,10 @@ bool backgroundCoversFrame(
 // video ("bgvid:<path>@<frame index>" in the video frame cache, index = round(max(sample
 // rate, 12) x medium time)); nothing without a package, a medium, its file or a picture.
 // With `pictureArrived` (the editor's canvas) nothing is read in the call: see
-// backgroundPictureLater. A media id pointing outside the package reads as missing.
+// backgroundPictureLater, which reads a video at no more than `drawnSize`, the canvas's size in
+// pixels there. A media id pointing outside the package reads as missing.
 std::optional<QImage> backgroundPicture(const CanvasSettings& canvas, double time, const ExportRenderSnapshot& snapshot,
-    const std::function<void()>* pictureArrived = nullptr, bool readAhead = false);
+    const std::function<void()>* pictureArrived = nullptr, bool readAhead = false, QSizeF drawnSize = {});
 
 // The cache keys of the background's pictures: the image file's, a video frame's (of frame
 // index round(max(sample rate, 12) x medium time)), and the blurred copy of a picture at an
@@ -52,8 +53,10 @@ QString blurredBackgroundKey(const QString& key, double amount);
 double backgroundVideoTime(double time, double duration, bool loop);
 
 // Gaussian blur of radius 36 x amount (amount 1 for 1 or more, or not a number), edges
-// transparent, cropped to the picture; the picture itself for an amount of 0.001 or less.
-QImage blurBackgroundImage(const QImage& picture, double amount);
+// transparent, cropped to the picture; the picture itself for an amount of 0.001 or less. A
+// picture scaled down from the medium by `scale` is blurred by a radius scaled alike, so it
+// looks as the medium blurred and then scaled.
+QImage blurBackgroundImage(const QImage& picture, double amount, double scale = 1);
 
 // Removes, antialiased, what lies in the corners of `frame` (device pixels) outside its
 // rounded rectangle of `radius`: the frame-wide clip of rounded background corners, applied

@@ -248,7 +248,8 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
     const QImage media = !checkerboard
             && (c.backgroundKind == Kind::image || c.backgroundKind == Kind::wallpaper
                 || c.backgroundKind == Kind::video)
-        ? backgroundPicture(c, time, snapshot, stack ? stack->pictureArrived : nullptr, stack && stack->readsAhead)
+        ? backgroundPicture(
+            c, time, snapshot, stack ? stack->pictureArrived : nullptr, stack && stack->readsAhead, size)
               .value_or(QImage())
         : QImage();
     // The export's colour fill is square: with layers over the edge its corners are rounded by

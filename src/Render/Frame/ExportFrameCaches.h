@@ -76,4 +76,13 @@ FileState fileState(const QString& path);
 std::optional<QImage> grabVideoFrame(
     const QString& absolutePath, double sourceSeconds, const std::optional<QString>& packagePath);
 
+// grabVideoFrame at most `maxEdge` pixels on its long edge (never enlarged), with the factor
+// the picture was scaled by (1 at its natural size): the editor canvas's pictures need no
+// more pixels than it shows. Any thread.
+struct ScaledVideoFrame {
+    QImage image;
+    double scale = 1;
+};
+std::optional<ScaledVideoFrame> grabVideoFrameAtMost(const QString& absolutePath, double sourceSeconds, int maxEdge);
+
 } // namespace velotrine::ExportFrameRenderer

@@ -385,7 +385,7 @@ TEST_F(FrameRendererCanvasTest, anUndecodableBackgroundIsReadAgainOnlyOnceItChan
     FrameRenderer::render(canvas);
     ASSERT_TRUE(waitForCanvasReads([&] { return arrived.load() == 1; })) << "the rewritten file is read";
     const std::optional<QImage> later = ExportFrameRenderer::backgroundPicture(
-        canvas.snapshot->canvas, 1.5, *canvas.snapshot, &canvas.onPictureArrived);
+        canvas.snapshot->canvas, 1.5, *canvas.snapshot, &canvas.onPictureArrived, false, QSizeF(kRendererCanvas));
     ExportFrameRenderer::clearFrameCaches();
     const std::optional<QImage> exported
         = ExportFrameRenderer::backgroundPicture(canvas.snapshot->canvas, 1.5, *canvas.snapshot);
