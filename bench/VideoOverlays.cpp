@@ -1,6 +1,8 @@
 // A reversed 1080p video overlay on a 1600x900 canvas, played 4 s at 30 ticks a second through
 // the canvas's own road (stills read on the thread pool): the longest and p95 paint in
-// milliseconds and the still decodes per second of playback.
+// milliseconds and the still decodes per second of playback; once drawn on one pool thread as
+// the stage draws, once on the calling thread, each from cold caches (--reversed-only stops
+// there).
 //
 // Then the editor's stage at 1600 x 900 over a 1080p recording with three 1080p overlays
 // playing through their 720 edit proxies (one with a look, one with rounded corners; the canvas
@@ -20,6 +22,7 @@
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
+#include "Platform/Media/PreviewFrameGrabCache.h"
 #include "Platform/Media/PreviewFrameGrabber.h"
 #include "Platform/Media/PreviewMediaPlayer.h"
 #include "Platform/Media/PreviewPlayerItem.h"
@@ -258,9 +261,6 @@ int main(int argc, char** argv)
             VideoFrameOrientation::Affine::identity(), {}, {}, ExportSettings::QualityProfile::balanced, 30));
     request.renderSize = canvas;
     request.backgroundLook = GradientLook::onScreen;
-    // As the stage draws: on one pool thread, so Qt's raster engine does not split the image
-    // draws over the pool, whose threads the still reads may hold while a still decodes.
-    request.drawOnOnePoolThread = true;
     std::atomic<int> stills { 0 };
     request.onPictureArrived = [&] { ++stills; };
     FrameLayer layer;
@@ -269,26 +269,44 @@ int main(int argc, char** argv)
     layer.stillPath = QDir(package.path()).filePath(relative);
     layer.stillMaxEdge = 720;
 
-    std::vector<double> paints;
-    const auto begin = std::chrono::steady_clock::now();
-    for (int tick = 0; tick < 120; ++tick) {
-        std::this_thread::sleep_until(begin + std::chrono::microseconds(tick * 33333));
-        const double t = tick / 30.0;
-        layer.seconds = t;
-        layer.stillSeconds = std::round(clip.sourceSeconds(t) * 8.0) / 8.0;
-        request.compositionSeconds = t;
-        request.layers = QList<FrameLayer> { layer };
-        const auto start = std::chrono::steady_clock::now();
-        const QImage frame = FrameRenderer::render(request);
-        paints.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    const double first = paints.front();
-    std::sort(paints.begin(), paints.end());
-    const std::string load = machineLoad();
-    std::printf("reversed overlay paint, first (cold caches): %.2f ms (load %s)\n", first, load.c_str());
-    std::printf("reversed overlay paint, longest: %.2f ms (load %s)\n", paints.back(), load.c_str());
-    std::printf("reversed overlay paint, p95: %.2f ms (load %s)\n", paints[paints.size() * 95 / 100], load.c_str());
-    std::printf("still decodes: %.1f per second of playback (load %s)\n", stills.load() / 4.0, load.c_str());
+    // Played once as the stage draws, then once drawn on the calling thread (Qt's raster engine
+    // then splits large image draws over the pool), each from cold caches.
+    const auto play = [&](bool onOnePoolThread, const char* name) {
+        ExportFrameRenderer::clearFrameCaches();
+        PreviewFrameGrabCache::images().clear();
+        stills = 0;
+        request.drawOnOnePoolThread = onOnePoolThread;
+        std::vector<double> paints;
+        const auto begin = std::chrono::steady_clock::now();
+        for (int tick = 0; tick < 120; ++tick) {
+            std::this_thread::sleep_until(begin + std::chrono::microseconds(tick * 33333));
+            const double t = tick / 30.0;
+            layer.seconds = t;
+            layer.stillSeconds = std::round(clip.sourceSeconds(t) * 8.0) / 8.0;
+            request.compositionSeconds = t;
+            request.layers = QList<FrameLayer> { layer };
+            const auto start = std::chrono::steady_clock::now();
+            const QImage frame = FrameRenderer::render(request);
+            paints.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        const double first = paints.front();
+        const auto longestAt = std::max_element(paints.begin(), paints.end()) - paints.begin();
+        const double afterFirst = *std::max_element(paints.begin() + 1, paints.end());
+        std::sort(paints.begin(), paints.end());
+        const std::string load = machineLoad();
+        std::printf("%s paint, first (cold caches): %.2f ms (load %s)\n", name, first, load.c_str());
+        std::printf("%s paint, longest: %.2f ms at tick %d (target under 16; load %s)\n", name, paints.back(),
+            int(longestAt), load.c_str());
+        std::printf("%s paint, longest after the first: %.2f ms (load %s)\n", name, afterFirst, load.c_str());
+        std::printf("%s paint, p95: %.2f ms (load %s)\n", name, paints[paints.size() * 95 / 100], load.c_str());
+        std::printf(
+            "%s still decodes: %.1f per second of playback (load %s)\n", name, stills.load() / 4.0, load.c_str());
+    };
+    play(true, "reversed overlay");
+    play(false, "reversed overlay drawn on the calling thread");
+    if (argc > 1 && QByteArray(argv[1]) == "--reversed-only")
+        return 0;
 
     QTemporaryDir stagePackage;
     writeStagePackage(stagePackage.path());
