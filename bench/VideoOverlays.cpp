@@ -261,8 +261,7 @@ int main(int argc, char** argv)
             VideoFrameOrientation::Affine::identity(), {}, {}, ExportSettings::QualityProfile::balanced, 30));
     request.renderSize = canvas;
     request.backgroundLook = GradientLook::onScreen;
-    std::atomic<int> stills { 0 };
-    request.onPictureArrived = [&] { ++stills; };
+    request.onPictureArrived = [] {};
     FrameLayer layer;
     layer.kind = FrameLayerKind::video;
     layer.clipID = clip.id;
@@ -274,7 +273,7 @@ int main(int argc, char** argv)
     const auto play = [&](bool onOnePoolThread, const char* name) {
         ExportFrameRenderer::clearFrameCaches();
         PreviewFrameGrabCache::images().clear();
-        stills = 0;
+        const std::uint64_t stillsBefore = PreviewFrameGrabber::shared().decodedCount();
         request.drawOnOnePoolThread = onOnePoolThread;
         std::vector<double> paints;
         const auto begin = std::chrono::steady_clock::now();
@@ -300,8 +299,8 @@ int main(int argc, char** argv)
             int(longestAt), load.c_str());
         std::printf("%s paint, longest after the first: %.2f ms (load %s)\n", name, afterFirst, load.c_str());
         std::printf("%s paint, p95: %.2f ms (load %s)\n", name, paints[paints.size() * 95 / 100], load.c_str());
-        std::printf(
-            "%s still decodes: %.1f per second of playback (load %s)\n", name, stills.load() / 4.0, load.c_str());
+        std::printf("%s still decodes: %.1f per second of playback (load %s)\n", name,
+            double(PreviewFrameGrabber::shared().decodedCount() - stillsBefore) / 4.0, load.c_str());
     };
     play(true, "reversed overlay");
     play(false, "reversed overlay drawn on the calling thread");

@@ -258,8 +258,13 @@ void drawVideoOverlayItem(QPainter& painter, double time, const ExportRenderSnap
                 shadow.setAlphaF(float(std::clamp(canvas.shadowOpacity * pose.opacity, 0.0, 1.0)));
                 target.save();
                 target.setRenderHint(QPainter::Antialiasing);
-                LayerMotion::fillDropShadow(LayerMotion::holePath(styled, canvasSize), target, shadow,
-                    QPointF(0, layout.shadowY * kh), layout.shadowRadius * kw, Qt::black);
+                // The canvas never waits for a shadow to be made: it shows once it is in.
+                if (options.pictureArrived)
+                    LayerMotion::fillDropShadowLater(LayerMotion::holePath(styled, canvasSize), target, shadow,
+                        QPointF(0, layout.shadowY * kh), layout.shadowRadius * kw, Qt::black, *options.pictureArrived);
+                else
+                    LayerMotion::fillDropShadow(LayerMotion::holePath(styled, canvasSize), target, shadow,
+                        QPointF(0, layout.shadowY * kh), layout.shadowRadius * kw, Qt::black);
                 target.restore();
             }
             drawPosedPicture(target, canvasSize, pose, styled, picture, frameFill);
