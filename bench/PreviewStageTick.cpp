@@ -10,6 +10,11 @@
 // decoders included), since on a shared machine the wall time also holds the waits for a
 // processor. One figure per line.
 //
+// Then the same stage over a 1080p project whose background is a 1080p video blurred at 0.5
+// (a child run with --background): 10 s of playing at 60 ticks a second, with the paints
+// that drew an older background frame than that of their time; and 100 scrubs to random
+// times, each timed for its paint and until the stage shows the frame of the time.
+//
 // Then the editor's centre column around such a stage, on a 5,000-clip project: its own cost
 // per 60 Hz tick over 10 s of playback (the bar's time read from the clock, and its label
 // painted when the text moved on), a
@@ -30,6 +35,7 @@
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
 #include "Features/Editor/Shell/PlaybackBar.h"
 #include "Platform/Media/TestPatternWriter.h"
+#include "Render/Backgrounds/BackgroundMediaLater.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,6 +50,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -274,13 +281,123 @@ void measureColumn()
     std::printf("column_guide_drag_live_step_p95: %.4f ms (target under 2)\n", percentile95(steps));
 }
 
+struct BackgroundFigures {
+    double playMean = 0;
+    double playP95 = 0;
+    std::uint64_t playHeld = 0; // paints that drew an older background frame
+    double scrubPaintMean = 0;
+    double scrubPaintP95 = 0;
+    double scrubShownMean = 0; // ms until the frame of the time shows
+    double scrubShownMax = 0;
+};
+
+VelotrineProject backgroundVideoProject()
+{
+    VelotrineProject project = layeredProject(LayeredFrame { true, false, false, false, 0 });
+    MediaReference background;
+    background.id = QUuid::createUuid();
+    background.relativePath = QStringLiteral("Media/Imported/background.mov");
+    background.width = 1920;
+    background.height = 1080;
+    background.duration = MediaTime { 12 };
+    project.media.append(background);
+    project.canvas.backgroundKind = CanvasSettings::BackgroundKind::video;
+    project.canvas.backgroundMediaID = background.id;
+    project.canvas.backgroundMediaBlur = 0.5;
+    project.canvas.backgroundVideoLoop = true;
+    return project;
+}
+
+std::optional<BackgroundFigures> measureBackground(const QString& package)
+{
+    PreviewPlayerInputs inputs;
+    inputs.packagePath = package;
+    inputs.project = backgroundVideoProject();
+    inputs.project->media[0].width = kRecording.width();
+    inputs.project->media[0].height = kRecording.height();
+    PreviewBindings bindings;
+    PlayheadClock clock;
+    PlaybackEngine engine(clock);
+    PreviewPlayer stage(bindings, clock, engine, EditorPreviewColumn::platformEnvironment());
+    stage.resize(1000, 700);
+    stage.setInputs(inputs);
+    stage.show();
+    const double deadline = HostClock::now() + 30;
+    while ((!stage.state().player || stage.state().isLoadingPlayer) && HostClock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    stage.repaint();
+    runEventsFor(0.5);
+    auto* frameClock = stage.findChild<PlaybackFrameClock*>();
+    if (!frameClock)
+        return std::nullopt;
+    PlaybackTicker::shared().detach(frameClock);
+    bindings.setPlaying(true);
+    if (engine.playNow)
+        engine.playNow();
+    if (!clock.isPlaying() || !frameClock->isActive())
+        return std::nullopt;
+    BackgroundFigures figures;
+    std::vector<double> ticks;
+    const std::uint64_t heldBefore = ExportFrameRenderer::backgroundReadCounts().heldPaints;
+    const double start = HostClock::now();
+    for (int i = 0; i < kTicks; ++i) {
+        waitUntil(start + i / 60.0);
+        const double begin = HostClock::now();
+        frameClock->tick();
+        stage.repaint();
+        ticks.push_back((HostClock::now() - begin) * 1000);
+    }
+    figures.playHeld = ExportFrameRenderer::backgroundReadCounts().heldPaints - heldBefore;
+    figures.playMean = meanOf(ticks);
+    figures.playP95 = percentile95(ticks);
+    engine.pause();
+    bindings.setPlaying(false);
+    runEventsFor(0.5);
+
+    std::vector<double> paints;
+    std::vector<double> shown;
+    std::srand(7);
+    for (int i = 0; i < 100; ++i) {
+        const double time = 0.5 + (std::rand() % 10000) / 1000.0;
+        bindings.setPlayhead(MediaTime { time });
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const double begin = HostClock::now();
+        std::uint64_t held = ExportFrameRenderer::backgroundReadCounts().heldPaints;
+        stage.repaint();
+        paints.push_back((HostClock::now() - begin) * 1000);
+        // Until a paint draws the background frame of the time.
+        const double until = begin + 5;
+        while (ExportFrameRenderer::backgroundReadCounts().heldPaints != held && HostClock::now() < until) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            held = ExportFrameRenderer::backgroundReadCounts().heldPaints;
+            stage.repaint();
+        }
+        shown.push_back((HostClock::now() - begin) * 1000);
+    }
+    figures.scrubPaintMean = meanOf(paints);
+    figures.scrubPaintP95 = percentile95(paints);
+    figures.scrubShownMean = meanOf(shown);
+    figures.scrubShownMax = *std::max_element(shown.begin(), shown.end());
+    return figures;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const bool child = argc > 2 && QByteArray(argv[1]) == "--package";
+    const bool backgroundChild = argc > 2 && QByteArray(argv[1]) == "--background";
     QApplication app(argc, argv);
+    if (backgroundChild) {
+        const std::optional<BackgroundFigures> figures = measureBackground(QString::fromLocal8Bit(argv[2]));
+        if (!figures)
+            return 1;
+        std::printf("%.3f %.3f %llu %.3f %.3f %.3f %.3f\n", figures->playMean, figures->playP95,
+            static_cast<unsigned long long>(figures->playHeld), figures->scrubPaintMean, figures->scrubPaintP95,
+            figures->scrubShownMean, figures->scrubShownMax);
+        return 0;
+    }
     if (child) {
         const std::optional<Figures> figures = measure(QString::fromLocal8Bit(argv[2]));
         if (!figures)
@@ -322,6 +439,34 @@ int main(int argc, char** argv)
             "preview_stage_tick_1000x700_ratio_%d_stage_thread_cpu_mean: %s ms\n", ratio, qPrintable(figures.value(3)));
         std::printf(
             "preview_stage_tick_1000x700_ratio_%d_process_cpu_per_tick: %s ms\n", ratio, qPrintable(figures.value(4)));
+    }
+    TestPatternOptions background;
+    background.durationSeconds = 12;
+    background.size = QSize(1920, 1080);
+    QDir(package.path()).mkpath(QStringLiteral("Media/Imported"));
+    writeTestPattern(QDir(package.path()).filePath(QStringLiteral("Media/Imported/background.mov")), background);
+    {
+        QProcess run;
+        const QString loadBefore = loadAverage();
+        run.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--background"), package.path() });
+        if (!run.waitForFinished(300000) || run.exitCode() != 0) {
+            std::printf("preview_stage_background_video: failed\n");
+            std::fputs(run.readAllStandardError().constData(), stderr);
+        } else {
+            const QStringList f = QString::fromLocal8Bit(run.readAllStandardOutput()).trimmed().split(u' ');
+            std::printf("preview_stage_background_video_load_average: %s before, %s after\n", qPrintable(loadBefore),
+                qPrintable(loadAverage()));
+            std::printf("preview_stage_background_video_play_mean: %s ms\n", qPrintable(f.value(0)));
+            std::printf("preview_stage_background_video_play_p95: %s ms (target under 12)\n", qPrintable(f.value(1)));
+            std::printf("preview_stage_background_video_play_paints_with_an_older_frame: %s of %d\n",
+                qPrintable(f.value(2)), kTicks);
+            std::printf("preview_stage_background_video_scrub_paint_mean: %s ms\n", qPrintable(f.value(3)));
+            std::printf(
+                "preview_stage_background_video_scrub_paint_p95: %s ms (target under 12)\n", qPrintable(f.value(4)));
+            std::printf("preview_stage_background_video_scrub_right_frame_mean: %s ms\n", qPrintable(f.value(5)));
+            std::printf("preview_stage_background_video_scrub_right_frame_max: %s ms (target within 100)\n",
+                qPrintable(f.value(6)));
+        }
     }
     measureColumn();
     return 0;

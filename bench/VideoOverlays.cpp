@@ -1,12 +1,38 @@
 // A reversed 1080p video overlay on a 1600x900 canvas, played 4 s at 30 ticks a second through
 // the canvas's own road (stills read on the thread pool): the longest and p95 paint in
-// milliseconds and the still decodes per second of playback. Every figure beside the load.
+// milliseconds and the still decodes per second of playback; once drawn on one pool thread as
+// the stage draws, once on the calling thread, each from cold caches (--reversed-only stops
+// there).
+//
+// Then the editor's stage at 1600 x 900 over a 1080p recording with three 1080p overlays
+// playing through their 720 edit proxies (one with a look, one with rounded corners; the canvas
+// polished, so each casts its shadow), 10 s at 30 ticks a second: the paint per tick (mean,
+// p95, longest) and the ticks that presented an overlay's frame again. Then the same with one
+// overlay reversed: the longest paint and its still decodes per second. Targets: no repeated
+// frames and a p95 under 16 ms; reversed, the longest paint under 16 ms and at most 8 still
+// decodes a second. Every figure beside the load.
 #include "BenchFrames.h"
+
+#include "Core/Media/EditProxyPaths.h"
+#include "Core/Utilities/HostClock.h"
+#include "Features/Editor/Playback/PlaybackEngine.h"
+#include "Features/Editor/Playback/PlaybackFrameClock.h"
+#include "Features/Editor/Playback/PlaybackTicker.h"
+#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Shell/EditorPreviewColumn.h"
+#include "Platform/Media/PreviewFrameGrabCache.h"
+#include "Platform/Media/PreviewFrameGrabber.h"
+#include "Platform/Media/PreviewMediaPlayer.h"
+#include "Platform/Media/PreviewPlayerItem.h"
 #include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/FrameRenderer.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -29,12 +55,180 @@ std::string machineLoad()
     return one.empty() ? std::string("?") : one;
 }
 
+constexpr QSize kStageRecording(1920, 1080);
+constexpr int kStageTicks = 300; // 10 s at 30 a second
+
+void runStageEventsFor(double seconds)
+{
+    const double until = HostClock::now() + seconds;
+    while (HostClock::now() < until)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+}
+
+// Asleep in the event loop until `hostTime`, as the ticker's timer waits.
+void sleepUntilTick(double hostTime)
+{
+    const int sleepMs = int((hostTime - HostClock::now()) * 1000);
+    if (sleepMs > 0) {
+        QEventLoop loop;
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
+        wake.start(sleepMs);
+        loop.exec();
+    }
+    while (HostClock::now() < hostTime)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// The recording and three overlays, each 1080p with its 720 edit proxy.
+void writeStagePackage(const QString& package)
+{
+    const QDir root(package);
+    root.mkpath(QStringLiteral("Media"));
+    root.mkpath(QStringLiteral("Proxies/Imported"));
+    TestPatternOptions recording;
+    recording.size = kStageRecording;
+    recording.durationSeconds = 12;
+    writeTestPattern(root.filePath(QStringLiteral("Media/screen.mov")), recording);
+    for (int i = 0; i < 3; ++i) {
+        const QString relative = QStringLiteral("Media/overlay%1.mov").arg(i);
+        TestPatternOptions overlay;
+        overlay.size = QSize(1920, 1080);
+        overlay.durationSeconds = 12;
+        writeTestPattern(root.filePath(relative), overlay);
+        overlay.size = QSize(1280, 720);
+        writeTestPattern(root.filePath(EditProxyPaths::importedProxyRelativePath(relative, 720)), overlay);
+    }
+}
+
+VelotrineProject stageProject(bool oneReversed)
+{
+    VelotrineProject project;
+    const MediaReference screen = mediaOf(QStringLiteral("Media/screen.mov"), kStageRecording);
+    project.media = { screen };
+    project.canvas = CanvasSettings::polishedDefault();
+    project.canvas.width = 1920;
+    project.canvas.height = 1080;
+    TimelineClip plate = clipOf(ClipKind::screenVideo, TrackKind::screen, screen.id);
+    plate.duration = MediaTime { 12 };
+    project.timeline.clips = { plate };
+    for (int i = 0; i < 3; ++i) {
+        MediaReference media = mediaOf(QStringLiteral("Media/overlay%1.mov").arg(i), QSize(1920, 1080));
+        media.duration = MediaTime { 12 };
+        project.media.append(media);
+        TimelineClip overlay = clipOf(ClipKind::broll, TrackKind::overlays, media.id);
+        overlay.duration = MediaTime { 12 };
+        overlay.layerIndex = i;
+        overlay.transform.x = 0.2 + 0.3 * i;
+        overlay.transform.y = 0.3 + 0.2 * i;
+        overlay.transform.width = 0.3;
+        overlay.transform.height = 0.3;
+        if (i == 0)
+            overlay.look.warmth = 0.4;
+        if (i == 1) {
+            overlay.transform.maskShape = LayerTransform::MaskShape::rounded;
+            overlay.transform.cornerRadius = 0.15;
+        }
+        overlay.isReversed = oneReversed && i == 2;
+        project.timeline.clips.append(overlay);
+    }
+    return project;
+}
+
+struct StageFigures {
+    double mean = 0;
+    double p95 = 0;
+    double longest = 0;
+    int repeatedTicks = 0; // ticks that presented a playing overlay's frame again
+    double stillDecodesPerSecond = 0;
+};
+
+std::optional<StageFigures> measureStage(const QString& package, bool oneReversed)
+{
+    PreviewPlayerInputs inputs;
+    inputs.packagePath = package;
+    inputs.project = stageProject(oneReversed);
+    inputs.proxyMaxEdge = 720;
+    PreviewBindings bindings;
+    PlayheadClock clock;
+    PlaybackEngine engine(clock);
+    PreviewPlayer stage(bindings, clock, engine, EditorPreviewColumn::platformEnvironment());
+    stage.resize(1600, 900);
+    stage.setInputs(inputs);
+    stage.show();
+    const double deadline = HostClock::now() + 30;
+    while ((!stage.state().player || stage.state().isLoadingPlayer) && HostClock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    stage.repaint();
+    runStageEventsFor(0.5);
+    auto* frameClock = stage.findChild<PlaybackFrameClock*>();
+    if (!frameClock || !stage.state().player)
+        return std::nullopt;
+    PlaybackTicker::shared().detach(frameClock);
+    bindings.setPlaying(true);
+    if (engine.playNow)
+        engine.playNow();
+    if (!clock.isPlaying() || !frameClock->isActive())
+        return std::nullopt;
+    std::vector<double> paints;
+    QHash<int, int> shownBefore; // track id: the frame it presented at the last tick
+    StageFigures figures;
+    const std::uint64_t stillsBefore = PreviewFrameGrabber::shared().decodedCount();
+    const double start = HostClock::now();
+    for (int i = 0; i < kStageTicks; ++i) {
+        sleepUntilTick(start + i / 30.0);
+        const double begin = HostClock::now();
+        frameClock->tick();
+        stage.repaint();
+        paints.push_back((HostClock::now() - begin) * 1000);
+        const PreviewPlayerItem* item = stage.state().player->currentItem();
+        if (!item)
+            continue;
+        const QHash<int, QImage> frames = stage.state().player->currentFrames();
+        bool repeated = false;
+        for (const int track : item->overlayTrackIds) {
+            const int shown = testPatternFrameIndex(frames.value(track).convertToFormat(QImage::Format_RGB32));
+            if (i > 0 && shownBefore.value(track, -1) == shown)
+                repeated = true;
+            shownBefore.insert(track, shown);
+        }
+        figures.repeatedTicks += repeated ? 1 : 0;
+    }
+    const double played = HostClock::now() - start;
+    figures.stillDecodesPerSecond = double(PreviewFrameGrabber::shared().decodedCount() - stillsBefore) / played;
+    double sum = 0;
+    for (const double paint : paints)
+        sum += paint;
+    figures.mean = sum / double(paints.size());
+    std::sort(paints.begin(), paints.end());
+    figures.p95 = paints[paints.size() * 95 / 100];
+    figures.longest = paints.back();
+    engine.pause();
+    return figures;
+}
+
+void printStage(const char* name, const std::optional<StageFigures>& figures)
+{
+    if (!figures) {
+        std::printf("%s: failed (the stage did not play)\n", name);
+        return;
+    }
+    const std::string load = machineLoad();
+    std::printf("%s paint mean: %.2f ms (load %s)\n", name, figures->mean, load.c_str());
+    std::printf("%s paint p95: %.2f ms (target under 16; load %s)\n", name, figures->p95, load.c_str());
+    std::printf("%s paint longest: %.2f ms (load %s)\n", name, figures->longest, load.c_str());
+    std::printf("%s ticks presenting an overlay frame again: %d of %d\n", name, figures->repeatedTicks, kStageTicks);
+    std::printf("%s still decodes: %.1f per second (at most 8)\n", name, figures->stillDecodesPerSecond);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QTemporaryDir package;
     const QString relative = QStringLiteral("Media/Imported/overlay.mov");
     QDir(package.path()).mkpath(QStringLiteral("Media/Imported"));
@@ -67,33 +261,55 @@ int main(int argc, char** argv)
             VideoFrameOrientation::Affine::identity(), {}, {}, ExportSettings::QualityProfile::balanced, 30));
     request.renderSize = canvas;
     request.backgroundLook = GradientLook::onScreen;
-    std::atomic<int> stills { 0 };
-    request.onPictureArrived = [&] { ++stills; };
+    request.onPictureArrived = [] {};
     FrameLayer layer;
     layer.kind = FrameLayerKind::video;
     layer.clipID = clip.id;
     layer.stillPath = QDir(package.path()).filePath(relative);
     layer.stillMaxEdge = 720;
 
-    std::vector<double> paints;
-    const auto begin = std::chrono::steady_clock::now();
-    for (int tick = 0; tick < 120; ++tick) {
-        std::this_thread::sleep_until(begin + std::chrono::microseconds(tick * 33333));
-        const double t = tick / 30.0;
-        layer.seconds = t;
-        layer.stillSeconds = std::round(clip.sourceSeconds(t) * 8.0) / 8.0;
-        request.compositionSeconds = t;
-        request.layers = QList<FrameLayer> { layer };
-        const auto start = std::chrono::steady_clock::now();
-        const QImage frame = FrameRenderer::render(request);
-        paints.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    const double first = paints.front();
-    std::sort(paints.begin(), paints.end());
-    const std::string load = machineLoad();
-    std::printf("reversed overlay paint, first (cold caches): %.2f ms (load %s)\n", first, load.c_str());
-    std::printf("reversed overlay paint, longest: %.2f ms (load %s)\n", paints.back(), load.c_str());
-    std::printf("reversed overlay paint, p95: %.2f ms (load %s)\n", paints[paints.size() * 95 / 100], load.c_str());
-    std::printf("still decodes: %.1f per second of playback (load %s)\n", stills.load() / 4.0, load.c_str());
+    // Played once as the stage draws, then once drawn on the calling thread (Qt's raster engine
+    // then splits large image draws over the pool), each from cold caches.
+    const auto play = [&](bool onOnePoolThread, const char* name) {
+        ExportFrameRenderer::clearFrameCaches();
+        PreviewFrameGrabCache::images().clear();
+        const std::uint64_t stillsBefore = PreviewFrameGrabber::shared().decodedCount();
+        request.drawOnOnePoolThread = onOnePoolThread;
+        std::vector<double> paints;
+        const auto begin = std::chrono::steady_clock::now();
+        for (int tick = 0; tick < 120; ++tick) {
+            std::this_thread::sleep_until(begin + std::chrono::microseconds(tick * 33333));
+            const double t = tick / 30.0;
+            layer.seconds = t;
+            layer.stillSeconds = std::round(clip.sourceSeconds(t) * 8.0) / 8.0;
+            request.compositionSeconds = t;
+            request.layers = QList<FrameLayer> { layer };
+            const auto start = std::chrono::steady_clock::now();
+            const QImage frame = FrameRenderer::render(request);
+            paints.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        const double first = paints.front();
+        const auto longestAt = std::max_element(paints.begin(), paints.end()) - paints.begin();
+        const double afterFirst = *std::max_element(paints.begin() + 1, paints.end());
+        std::sort(paints.begin(), paints.end());
+        const std::string load = machineLoad();
+        std::printf("%s paint, first (cold caches): %.2f ms (load %s)\n", name, first, load.c_str());
+        std::printf("%s paint, longest: %.2f ms at tick %d (target under 16; load %s)\n", name, paints.back(),
+            int(longestAt), load.c_str());
+        std::printf("%s paint, longest after the first: %.2f ms (load %s)\n", name, afterFirst, load.c_str());
+        std::printf("%s paint, p95: %.2f ms (load %s)\n", name, paints[paints.size() * 95 / 100], load.c_str());
+        std::printf("%s still decodes: %.1f per second of playback (load %s)\n", name,
+            double(PreviewFrameGrabber::shared().decodedCount() - stillsBefore) / 4.0, load.c_str());
+    };
+    play(true, "reversed overlay");
+    play(false, "reversed overlay drawn on the calling thread");
+    if (argc > 1 && QByteArray(argv[1]) == "--reversed-only")
+        return 0;
+
+    QTemporaryDir stagePackage;
+    writeStagePackage(stagePackage.path());
+    printStage("three overlays on the stage", measureStage(stagePackage.path(), false));
+    printStage("three overlays, one reversed", measureStage(stagePackage.path(), true));
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "Platform/Imaging/BoundedImageReader.h"
 
+#include "Core/Utilities/PaintPathReads.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -37,6 +39,7 @@ std::optional<QImage> readBoundedImage(QIODevice& device, int maximumEdge)
 
 std::optional<QImage> readBoundedImageFile(const QString& path, qint64 maximumFileBytes, int maximumEdge)
 {
+    PaintPathReads::noteBlockingRead();
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > maximumFileBytes)
         return std::nullopt;

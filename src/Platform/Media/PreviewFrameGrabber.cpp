@@ -2,6 +2,7 @@
 
 #include "Core/Utilities/GuardedCall.h"
 #include "Core/Utilities/MainThread.h"
+#include "Core/Utilities/PaintPathReads.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/PreviewFrameGrabCache.h"
 #include "Platform/Media/VideoDecoderPool.h"
@@ -121,6 +122,7 @@ QImage PreviewFrameGrabber::grab(const QString& path, double seconds, double max
     const QString key = PreviewFrameGrabCache::key(path, seconds, maxEdge);
     if (const auto cached = PreviewFrameGrabCache::images().get(key))
         return *cached;
+    PaintPathReads::noteBlockingRead(); // the caller waits for the worker's decode
     auto result = std::make_shared<std::promise<QImage>>();
     std::future<QImage> future = result->get_future();
     Job job;

@@ -1,5 +1,6 @@
 #include "Platform/Media/VideoDecoderPool.h"
 
+#include "Core/Utilities/PaintPathReads.h"
 #include "Core/Utilities/VelotrineError.h"
 
 #include <QFileInfo>
@@ -16,6 +17,7 @@ VideoDecoderPool::VideoDecoderPool(int limit, int threadCount)
 
 VideoDecoderPool::Lease VideoDecoderPool::take(const QString& path)
 {
+    PaintPathReads::noteBlockingRead(); // a decode follows
     const QFileInfo info(path);
     {
         std::lock_guard lock(m_mutex);

@@ -3,6 +3,7 @@
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/PackagePath.h"
 #include "Platform/Imaging/GaussianBlur.h"
+#include "Render/Backgrounds/BackgroundMediaLater.h"
 #include "Render/Backgrounds/CanvasBackgroundPainter.h"
 #include "Render/Backgrounds/CanvasGradientPainter.h"
 #include "Render/Frame/ExportFrameCaches.h"
@@ -47,18 +48,40 @@ double normalisedBlur(double amount)
 // A picture blurred once per amount and kept beside the sharp one.
 QImage blurredCached(FrameCache& cache, const QString& key, const QImage& picture, double amount)
 {
-    const double blur = normalisedBlur(amount);
-    if (blur <= 0.001)
+    const QString blurKey = blurredBackgroundKey(key, amount);
+    if (blurKey == key)
         return picture;
-    const QString blurKey = key + QStringLiteral("|blur=") + fixedQText(blur, 4);
     if (std::optional<QImage> cached = cache.get(blurKey))
         return *cached;
-    QImage blurred = blurBackgroundImage(picture, blur);
+    QImage blurred = blurBackgroundImage(picture, amount);
     cache.insert(blurKey, blurred, imageCost(blurred));
     return blurred;
 }
 
 } // namespace
+
+QString backgroundImageKey(const std::optional<QString>& packagePath, const QString& relativePath)
+{
+    return scopedFrameCacheKey(packagePath, QStringLiteral("bgimg:") + relativePath);
+}
+
+long long backgroundVideoFrameIndex(double mediumTime, double sampleFrameRate)
+{
+    return std::llround(std::max(sampleFrameRate, 12.0) * mediumTime);
+}
+
+QString backgroundVideoFrameKey(const std::optional<QString>& packagePath, const QString& relativePath, long long index)
+{
+    return scopedFrameCacheKey(packagePath, QStringLiteral("bgvid:") + relativePath + u'@' + QString::number(index));
+}
+
+QString blurredBackgroundKey(const QString& key, double amount)
+{
+    const double blur = normalisedBlur(amount);
+    if (blur <= 0.001)
+        return key;
+    return key + QStringLiteral("|blur=") + fixedQText(blur, 4);
+}
 
 double backgroundVideoTime(double time, double duration, bool loop)
 {
@@ -71,15 +94,16 @@ double backgroundVideoTime(double time, double duration, bool loop)
     return loop ? modulo(time, 0.001) : 0.0;
 }
 
-QImage blurBackgroundImage(const QImage& picture, double amount)
+QImage blurBackgroundImage(const QImage& picture, double amount, double scale)
 {
     const double blur = normalisedBlur(amount);
     if (blur <= 0.001 || picture.isNull())
         return picture;
-    return gaussianBlurred(picture, 36 * blur, EdgeMode::transparent);
+    return gaussianBlurred(picture, 36 * blur * scale, EdgeMode::transparent);
 }
 
-std::optional<QImage> backgroundPicture(const CanvasSettings& canvas, double time, const ExportRenderSnapshot& snapshot)
+std::optional<QImage> backgroundPicture(const CanvasSettings& canvas, double time, const ExportRenderSnapshot& snapshot,
+    const std::function<void()>* pictureArrived, bool readAhead, QSizeF drawnSize)
 {
     using Kind = CanvasSettings::BackgroundKind;
     if (!snapshot.packageURL || !snapshot.backgroundMediaRelativePath)
@@ -88,9 +112,11 @@ std::optional<QImage> backgroundPicture(const CanvasSettings& canvas, double tim
     const std::optional<QString> path = resolvePackagePath(*snapshot.packageURL, relative);
     if (!path || !QFileInfo::exists(*path))
         return std::nullopt;
+    if (pictureArrived)
+        return backgroundPictureLater(canvas, time, snapshot, *path, *pictureArrived, readAhead, drawnSize);
 
     if (canvas.backgroundKind == Kind::image || canvas.backgroundKind == Kind::wallpaper) {
-        const QString key = scopedFrameCacheKey(snapshot.packageURL, QStringLiteral("bgimg:") + relative);
+        const QString key = backgroundImageKey(snapshot.packageURL, relative);
         FrameCache& cache = backgroundFrameCache();
         std::optional<QImage> picture = cache.get(key);
         if (!picture) {
@@ -105,9 +131,8 @@ std::optional<QImage> backgroundPicture(const CanvasSettings& canvas, double tim
         return std::nullopt;
 
     const double mediumTime = backgroundVideoTime(time, snapshot.backgroundMediaDuration, canvas.backgroundVideoLoop);
-    const long long frameIndex = std::llround(std::max(snapshot.sampleFrameRate, 12.0) * mediumTime);
-    const QString key = scopedFrameCacheKey(
-        snapshot.packageURL, QStringLiteral("bgvid:") + relative + u'@' + QString::number(frameIndex));
+    const QString key = backgroundVideoFrameKey(
+        snapshot.packageURL, relative, backgroundVideoFrameIndex(mediumTime, snapshot.sampleFrameRate));
     FrameCache& cache = videoOverlayFrameCache();
     std::optional<QImage> picture = cache.get(key);
     if (!picture) {
@@ -137,14 +162,9 @@ bool backgroundCoversFrame(const CanvasSettings& canvas, const QSizeF& size, Gra
     }
 }
 
-void drawBackground(QPainter& painter, const CanvasSettings& canvas, double time, const ExportRenderSnapshot& snapshot,
-    const QSizeF& size, GradientLook look)
+void drawBackground(
+    QPainter& painter, const CanvasSettings& canvas, const QImage& media, const QSizeF& size, GradientLook look)
 {
-    using Kind = CanvasSettings::BackgroundKind;
-    QImage media;
-    if (canvas.backgroundKind == Kind::image || canvas.backgroundKind == Kind::wallpaper
-        || canvas.backgroundKind == Kind::video)
-        media = backgroundPicture(canvas, time, snapshot).value_or(QImage());
     CanvasBackgroundPainter::draw(painter, canvas, size, media, look);
 }
 

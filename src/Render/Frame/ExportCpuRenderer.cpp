@@ -248,7 +248,9 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
     const QImage media = !checkerboard
             && (c.backgroundKind == Kind::image || c.backgroundKind == Kind::wallpaper
                 || c.backgroundKind == Kind::video)
-        ? backgroundPicture(c, time, snapshot).value_or(QImage())
+        ? backgroundPicture(
+            c, time, snapshot, stack ? stack->pictureArrived : nullptr, stack && stack->readsAhead, size)
+              .value_or(QImage())
         : QImage();
     // The export's colour fill is square: with layers over the edge its corners are rounded by
     // a clip here.
@@ -267,7 +269,7 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         }
         if (roundedByClip)
             background.setClipPath(roundedRectPath(canvasRect, backgroundRadius), Qt::IntersectClip);
-        drawBackground(background, c, time, snapshot, size, look);
+        drawBackground(background, c, media, size, look);
     });
     QPainter painter(&destination);
     placeOnCanvas(painter);

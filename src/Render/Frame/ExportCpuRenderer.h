@@ -42,6 +42,7 @@ struct LayerStackPlan {
     QMargins bleed; // see FrameRequest; the canvas is the destination less these
     std::optional<double> canvasFrameCornerRadius; // see FrameRequest
     GradientLook backgroundLook = GradientLook::exported; // see FrameRequest
+    bool readsAhead = false; // see FrameRequest::isPlaying
 };
 void renderCPU(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot,
     const OverlayFrames& overlayFrames, std::optional<ZoomLayout::Frame> camera = std::nullopt,

@@ -159,6 +159,12 @@ std::optional<QImage> readLater(const QString& key, const QString& path,
     return std::nullopt;
 }
 
+FileState fileState(const QString& path)
+{
+    const QFileInfo info(path);
+    return { info.lastModified(), info.exists() ? info.size() : 0 };
+}
+
 std::optional<QImage> grabVideoFrame(const QString& absolutePath, double sourceSeconds, const std::optional<QString>&)
 {
     VideoDecoderPool::Lease lease = decoderPool().take(absolutePath);
@@ -171,6 +177,30 @@ std::optional<QImage> grabVideoFrame(const QString& absolutePath, double sourceS
         if (!frame || frame->image.isNull())
             return std::nullopt;
         return frame->image;
+    } catch (const VelotrineError&) {
+        return std::nullopt; // a damaged stream is opened afresh next time
+    }
+}
+
+std::optional<ScaledVideoFrame> grabVideoFrameAtMost(const QString& absolutePath, double sourceSeconds, int maxEdge)
+{
+    VideoDecoderPool::Lease lease = decoderPool().take(absolutePath);
+    if (!lease.decoder)
+        return std::nullopt;
+    try {
+        VideoFrameDecoder& decoder = *lease.decoder;
+        decoder.setMaximumSize(QSize(maxEdge, maxEdge));
+        std::optional<DecodedVideoFrame> frame
+            = decoder.frameAt(std::max(sourceSeconds, 0.0), FrameSelection::atOrBefore);
+        // The decoder goes back to the pool at its natural size, as the export reads it.
+        decoder.setMaximumSize(QSize());
+        const QSize natural = decoder.naturalSize();
+        decoderPool().give(std::move(lease));
+        if (!frame || frame->image.isNull())
+            return std::nullopt;
+        const int naturalEdge = std::max(natural.width(), natural.height());
+        const int edge = std::max(frame->image.width(), frame->image.height());
+        return ScaledVideoFrame { frame->image, naturalEdge > 0 ? std::min(double(edge) / naturalEdge, 1.0) : 1.0 };
     } catch (const VelotrineError&) {
         return std::nullopt; // a damaged stream is opened afresh next time
     }

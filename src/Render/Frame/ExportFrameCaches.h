@@ -2,6 +2,7 @@
 
 #include "Core/Utilities/LruCache.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QString>
 
@@ -61,9 +62,27 @@ std::optional<QImage> stillImageLater(const QString& absolutePath, const std::fu
 std::optional<QImage> readLater(const QString& key, const QString& path,
     const std::function<std::optional<QImage>()>& lookup, std::function<bool()> read, std::function<void()> arrived);
 
+// What tells a file rewritten since it was read from the one read: its modification time and
+// size (a missing file: an invalid time and 0).
+struct FileState {
+    QDateTime modified;
+    qint64 size = 0;
+    bool operator==(const FileState&) const = default;
+};
+FileState fileState(const QString& path);
+
 // One decoded frame of a video file at a source time (the frame on screen then); nothing
 // when no frame can be had. Not cached: callers cache by their own keys. Any thread.
 std::optional<QImage> grabVideoFrame(
     const QString& absolutePath, double sourceSeconds, const std::optional<QString>& packagePath);
+
+// grabVideoFrame at most `maxEdge` pixels on its long edge (never enlarged), with the factor
+// the picture was scaled by (1 at its natural size): the editor canvas's pictures need no
+// more pixels than it shows. Any thread.
+struct ScaledVideoFrame {
+    QImage image;
+    double scale = 1;
+};
+std::optional<ScaledVideoFrame> grabVideoFrameAtMost(const QString& absolutePath, double sourceSeconds, int maxEdge);
 
 } // namespace velotrine::ExportFrameRenderer

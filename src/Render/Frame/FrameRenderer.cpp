@@ -2,6 +2,7 @@
 
 #include "Core/Models/CompoundLayer.h"
 #include "Core/Timeline/LayerFrameStyle.h"
+#include "Core/Utilities/PaintPathReads.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Render/Frame/ExportCpuRenderer.h"
 #include "Render/Frame/ExportFrameGeometry.h"
@@ -238,6 +239,10 @@ bool renderHere(const FrameRequest& request, QImage& destination)
 {
     if (!request.snapshot)
         throw VelotrineError::exportFailed(kAllocationFailure);
+    // The editor's canvas reads its pictures later; a blocking read here would be a stall.
+    std::optional<PaintPathReads::Scope> canvasPaint;
+    if (request.layers && request.onPictureArrived)
+        canvasPaint.emplace();
     const double time = std::isfinite(request.compositionSeconds) ? request.compositionSeconds : 0.0;
 
     // Editor wishes work on a copy; the export's frames read the shared snapshot as it is.
@@ -270,7 +275,8 @@ bool renderHere(const FrameRequest& request, QImage& destination)
     if (!fast) {
         const ExportFrameRenderer::LayerStackPlan stack { request.layers ? &*request.layers : nullptr, request.drawLog,
             request.onPictureArrived ? &request.onPictureArrived : nullptr, request.transparentCheckerboardSquare,
-            request.compoundEditGroupID, request.bleed, request.canvasFrameCornerRadius, request.backgroundLook };
+            request.compoundEditGroupID, request.bleed, request.canvasFrameCornerRadius, request.backgroundLook,
+            request.isPlaying };
         ExportFrameRenderer::renderCPU(source, destination, time, snapshot, frames, camera, &stack);
     }
     if (!request.ghosts.isEmpty())

@@ -78,6 +78,9 @@ struct FrameRequest : CompositionFrameRequest {
     // The editor's canvas while its live zoom camera plays or scrubs: the camera draws no
     // motion blur (it would smear every tick). The export never sets it.
     bool suppressZoomMotionBlur = false;
+    // The editor's canvas while playing (with onPictureArrived): a video background's next
+    // frames are read ahead on the thread pool, so each tick finds its frame in.
+    bool isPlaying = false;
     // Makes the destination (the caller may hand out pooled images): a
     // Format_ARGB32_Premultiplied image whose size is the size drawn; a null image fails the
     // request. Unset: a new image of renderSize, or of the snapshot's size when renderSize is

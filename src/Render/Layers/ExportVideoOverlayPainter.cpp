@@ -101,17 +101,48 @@ void drawPosedPicture(QPainter& painter, const QSizeF& canvasSize, const LayerTr
         });
 }
 
-// The newest still each overlay clip showed, kept while the next one is read so a reversed
-// clip steps from still to still instead of blinking.
-struct LatestOverlayStills {
+// The newest picture each overlay clip showed on the canvas, kept while the next one is read
+// (a reversed clip steps from still to still instead of blinking) or while its track has no
+// frame in yet.
+struct LatestOverlayPictures {
     std::mutex mutex;
     QHash<QUuid, QImage> images;
 };
 
-LatestOverlayStills& latestOverlayStills()
+LatestOverlayPictures& latestOverlayPictures()
 {
-    static LatestOverlayStills stills;
-    return stills;
+    static LatestOverlayPictures pictures;
+    return pictures;
+}
+
+void rememberOverlayPicture(const QUuid& clipID, const QImage& picture)
+{
+    LatestOverlayPictures& latest = latestOverlayPictures();
+    const std::lock_guard lock(latest.mutex);
+    if (latest.images.size() > 64)
+        latest.images.clear();
+    latest.images.insert(clipID, picture);
+}
+
+std::optional<QImage> latestOverlayPicture(const QUuid& clipID)
+{
+    LatestOverlayPictures& latest = latestOverlayPictures();
+    const std::lock_guard lock(latest.mutex);
+    const auto held = latest.images.constFind(clipID);
+    return held == latest.images.constEnd() ? std::nullopt : std::optional<QImage>(*held);
+}
+
+// Files that gave no still, with their state then: not read again until they change, so an
+// overlay whose file does not decode costs its canvas no read per eighth of a second.
+struct UndecodableStillFiles {
+    std::mutex mutex;
+    QHash<QString, FileState> files;
+};
+
+UndecodableStillFiles& undecodableStillFiles()
+{
+    static UndecodableStillFiles undecodable;
+    return undecodable;
 }
 
 bool playsInComposition(const CameraExportItem& item, const OverlayFrames& overlayFrames)
@@ -123,21 +154,36 @@ bool playsInComposition(const CameraExportItem& item, const OverlayFrames& overl
 }
 
 // The still for the canvas, read without waiting: the one asked for when it is in, else the
-// newest one this clip showed, else nothing.
+// newest picture this clip showed, else nothing.
 std::optional<QImage> overlayStillWithoutWaiting(
     const CameraExportItem& item, const FrameLayer& layer, const std::function<void()>* pictureArrived)
 {
-    LatestOverlayStills& latest = latestOverlayStills();
     if (std::optional<QImage> still = videoStillPicture(layer, pictureArrived)) {
-        const std::lock_guard lock(latest.mutex);
-        if (latest.images.size() > 64)
-            latest.images.clear();
-        latest.images.insert(item.clipID, *still);
+        rememberOverlayPicture(item.clipID, *still);
         return still;
     }
-    const std::lock_guard lock(latest.mutex);
-    const auto held = latest.images.constFind(item.clipID);
-    return held == latest.images.constEnd() ? std::nullopt : std::optional<QImage>(*held);
+    return latestOverlayPicture(item.clipID);
+}
+
+// The canvas's picture of an overlay, never decoded in the paint: the composition's frame when
+// it plays the clip; stills when the composition has no track of it (a reversed clip, a freeze
+// frame, a track that did not load); an image file read later; else the newest picture the
+// clip showed (its track's frame is not in yet).
+std::optional<QImage> overlayPictureWithoutWaiting(const CameraExportItem& item, double time,
+    const ExportRenderSnapshot& snapshot, const OverlayFrames& overlayFrames, const LayerDrawOptions& options)
+{
+    if (playsInComposition(item, overlayFrames)) {
+        const QImage frame = overlayFrames.value(item.compositionTrackID);
+        rememberOverlayPicture(item.clipID, frame);
+        return frame;
+    }
+    if (item.compositionTrackID == 0 && options.stillLayer)
+        return overlayStillWithoutWaiting(item, *options.stillLayer, options.pictureArrived);
+    const std::optional<VideoItemSource> source
+        = videoItemSource(item, time, snapshot, overlayFrames, options.pictureArrived);
+    if (source && source->ready)
+        return source->ready;
+    return latestOverlayPicture(item.clipID);
 }
 
 } // namespace
@@ -181,11 +227,11 @@ void drawVideoOverlayItem(QPainter& painter, double time, const ExportRenderSnap
     if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
         return;
     // The canvas never decodes while it paints: what the composition does not play (a reversed
-    // clip, a freeze frame) comes as stills read on the thread pool. The export decodes exactly.
-    const bool stillsOnly = options.stillLayer && options.pictureArrived && !playsInComposition(item, overlayFrames);
-    const std::optional<QImage> frame = stillsOnly
-        ? overlayStillWithoutWaiting(item, *options.stillLayer, options.pictureArrived)
-        : overlayPlateImage(item, time, snapshot, overlayFrames, options.pictureArrived);
+    // clip, a freeze frame, a track that did not load) comes as stills read on the thread pool.
+    // The export decodes exactly.
+    const std::optional<QImage> frame = options.pictureArrived
+        ? overlayPictureWithoutWaiting(item, time, snapshot, overlayFrames, options)
+        : overlayPlateImage(item, time, snapshot, overlayFrames, nullptr);
     if (!frame || frame->isNull())
         return;
     LayerTransform pose
@@ -212,8 +258,13 @@ void drawVideoOverlayItem(QPainter& painter, double time, const ExportRenderSnap
                 shadow.setAlphaF(float(std::clamp(canvas.shadowOpacity * pose.opacity, 0.0, 1.0)));
                 target.save();
                 target.setRenderHint(QPainter::Antialiasing);
-                LayerMotion::fillDropShadow(LayerMotion::holePath(styled, canvasSize), target, shadow,
-                    QPointF(0, layout.shadowY * kh), layout.shadowRadius * kw, Qt::black);
+                // The canvas never waits for a shadow to be made: it shows once it is in.
+                if (options.pictureArrived)
+                    LayerMotion::fillDropShadowLater(LayerMotion::holePath(styled, canvasSize), target, shadow,
+                        QPointF(0, layout.shadowY * kh), layout.shadowRadius * kw, Qt::black, *options.pictureArrived);
+                else
+                    LayerMotion::fillDropShadow(LayerMotion::holePath(styled, canvasSize), target, shadow,
+                        QPointF(0, layout.shadowY * kh), layout.shadowRadius * kw, Qt::black);
                 target.restore();
             }
             drawPosedPicture(target, canvasSize, pose, styled, picture, frameFill);
@@ -233,9 +284,26 @@ std::optional<QImage> videoStillPicture(const FrameLayer& layer, const std::func
         const QImage still = PreviewFrameGrabber::shared().grab(path, seconds, edge);
         return still.isNull() ? std::nullopt : std::optional<QImage>(still);
     }
+    UndecodableStillFiles& undecodable = undecodableStillFiles();
+    {
+        const std::lock_guard lock(undecodable.mutex);
+        if (const auto failed = undecodable.files.constFind(path);
+            failed != undecodable.files.constEnd() && *failed == fileState(path))
+            return std::nullopt;
+    }
     return readLater(
         QStringLiteral("ghost:") + key, path, [&] { return PreviewFrameGrabCache::images().get(key); },
-        [path, seconds, edge] { return !PreviewFrameGrabber::shared().grab(path, seconds, edge).isNull(); },
+        [path, seconds, edge] {
+            const FileState state = fileState(path);
+            const bool grabbed = !PreviewFrameGrabber::shared().grab(path, seconds, edge).isNull();
+            UndecodableStillFiles& files = undecodableStillFiles();
+            const std::lock_guard lock(files.mutex);
+            if (grabbed)
+                files.files.remove(path);
+            else
+                files.files.insert(path, state);
+            return grabbed;
+        },
         *pictureArrived);
 }
 

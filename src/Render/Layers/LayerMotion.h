@@ -110,6 +110,10 @@ struct LayerMotion {
     // are kept in a small LRU by path, colours, offset and blur, so a still layer blurs once.
     static void fillDropShadow(const QPainterPath& path, QPainter& painter, const QColor& color, QPointF offset,
         double blur, const QColor& fill);
+    // The same without waiting (the editor's canvas): a shadow not kept yet is made on the
+    // thread pool and nothing is drawn until then; `arrived` runs there once it is in.
+    static void fillDropShadowLater(const QPainterPath& path, QPainter& painter, const QColor& color, QPointF offset,
+        double blur, const QColor& fill, const std::function<void()>& arrived);
     // Bounds the shadows kept together (192 MB until set): each is a picture about the size of
     // its layer, so the export gives it a share of its frame caches' budget.
     static void setShadowCacheBytes(std::size_t bytes);

@@ -10,6 +10,7 @@
 #include "Render/Text/StyledTextPainter.h"
 
 #include <QPolygonF>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -488,14 +489,57 @@ void LayerMotion::fillInvertMask(
 
 void LayerMotion::setShadowCacheBytes(std::size_t bytes) { shadowCache().setMaxCost(bytes); }
 
+namespace {
+
+// The shadow of `path` outside it, in a picture of `area` (LayerMotion::fillDropShadow).
+KeptShadow madeShadow(
+    const QPainterPath& path, const QRect& area, const QColor& color, QPointF offset, double blur, const QColor& fill)
+{
+    QImage shape(std::max(area.width(), 2), std::max(area.height(), 2), QImage::Format_ARGB32_Premultiplied);
+    if (shape.isNull())
+        return {};
+    shape.fill(Qt::transparent);
+    const QPainterPath moved = path.translated(-area.topLeft());
+    {
+        QPainter bitmap(&shape);
+        bitmap.setRenderHint(QPainter::Antialiasing);
+        QPainterPath filled = moved;
+        filled.setFillRule(Qt::WindingFill);
+        bitmap.fillPath(filled, fill);
+    }
+    QImage shadow = dropShadowOf(shape, color, blur, offset);
+    {
+        // Only the shadow outside the shape remains.
+        QPainter bitmap(&shadow);
+        bitmap.setRenderHint(QPainter::Antialiasing);
+        bitmap.setCompositionMode(QPainter::CompositionMode_Clear);
+        QPainterPath filled = moved;
+        filled.setFillRule(Qt::WindingFill);
+        bitmap.fillPath(filled, Qt::transparent);
+    }
+    return KeptShadow { shadow, clearInterior(shadow) };
+}
+
+bool skipsDropShadow(const QColor& color, QPointF offset, double blur)
+{
+    return color.alphaF() <= 0.01 || !std::isfinite(blur)
+        || (blur <= 0.25 && std::abs(offset.x()) <= 0.25 && std::abs(offset.y()) <= 0.25);
+}
+
+QRect dropShadowArea(const QPainterPath& path, QPointF offset, double blur)
+{
+    const double grow = std::ceil(std::abs(offset.x()) + 3 * blur + std::abs(offset.y()) + 4);
+    return path.boundingRect().adjusted(-grow, -grow, grow, grow).toAlignedRect();
+}
+
+} // namespace
+
 void LayerMotion::fillDropShadow(
     const QPainterPath& path, QPainter& painter, const QColor& color, QPointF offset, double blur, const QColor& fill)
 {
-    if (color.alphaF() <= 0.01 || !std::isfinite(blur)
-        || (blur <= 0.25 && std::abs(offset.x()) <= 0.25 && std::abs(offset.y()) <= 0.25))
+    if (skipsDropShadow(color, offset, blur))
         return;
-    const double grow = std::ceil(std::abs(offset.x()) + 3 * blur + std::abs(offset.y()) + 4);
-    const QRect area = path.boundingRect().adjusted(-grow, -grow, grow, grow).toAlignedRect();
+    const QRect area = dropShadowArea(path, offset, blur);
     const std::uint64_t key = shadowKey(path, color, offset, blur, fill);
     if (const std::optional<KeptShadow> cached = shadowCache().get(key)) {
         drawKeptShadow(painter, area.topLeft(), *cached);
@@ -524,31 +568,50 @@ void LayerMotion::fillDropShadow(
             making.made.notify_all();
         }
     } done { making, key };
-    QImage shape(std::max(area.width(), 2), std::max(area.height(), 2), QImage::Format_ARGB32_Premultiplied);
-    if (shape.isNull())
+    const KeptShadow kept = madeShadow(path, area, color, offset, blur, fill);
+    if (kept.picture.isNull())
         return;
-    shape.fill(Qt::transparent);
-    const QPainterPath moved = path.translated(-area.topLeft());
-    {
-        QPainter bitmap(&shape);
-        bitmap.setRenderHint(QPainter::Antialiasing);
-        QPainterPath filled = moved;
-        filled.setFillRule(Qt::WindingFill);
-        bitmap.fillPath(filled, fill);
-    }
-    QImage shadow = dropShadowOf(shape, color, blur, offset);
-    {
-        // Only the shadow outside the shape remains.
-        QPainter bitmap(&shadow);
-        bitmap.setRenderHint(QPainter::Antialiasing);
-        bitmap.setCompositionMode(QPainter::CompositionMode_Clear);
-        QPainterPath filled = moved;
-        filled.setFillRule(Qt::WindingFill);
-        bitmap.fillPath(filled, Qt::transparent);
-    }
-    const KeptShadow kept { shadow, clearInterior(shadow) };
-    shadowCache().insert(key, kept, std::size_t(shadow.sizeInBytes()));
+    shadowCache().insert(key, kept, std::size_t(kept.picture.sizeInBytes()));
     drawKeptShadow(painter, area.topLeft(), kept);
+}
+
+void LayerMotion::fillDropShadowLater(const QPainterPath& path, QPainter& painter, const QColor& color, QPointF offset,
+    double blur, const QColor& fill, const std::function<void()>& arrived)
+{
+    if (skipsDropShadow(color, offset, blur))
+        return;
+    const QRect area = dropShadowArea(path, offset, blur);
+    const std::uint64_t key = shadowKey(path, color, offset, blur, fill);
+    if (const std::optional<KeptShadow> cached = shadowCache().get(key)) {
+        drawKeptShadow(painter, area.topLeft(), *cached);
+        return;
+    }
+    ShadowsInTheMaking& making = shadowsInTheMaking();
+    {
+        const std::lock_guard lock(making.mutex);
+        if (making.keys.contains(key))
+            return; // being made: it arrives
+        making.keys.insert(key);
+    }
+    QThreadPool::globalInstance()->start([path, area, color, offset, blur, fill, key, arrived] {
+        bool made = false;
+        try {
+            const KeptShadow kept = madeShadow(path, area, color, offset, blur, fill);
+            if (!kept.picture.isNull()) {
+                shadowCache().insert(key, kept, std::size_t(kept.picture.sizeInBytes()));
+                made = true;
+            }
+        } catch (...) {
+        }
+        ShadowsInTheMaking& making = shadowsInTheMaking();
+        {
+            const std::lock_guard lock(making.mutex);
+            making.keys.erase(key);
+        }
+        making.made.notify_all();
+        if (made && arrived)
+            arrived();
+    });
 }
 
 } // namespace velotrine

@@ -1,4 +1,5 @@
 #include "Features/Export/ExportCompositor.h"
+#include "Render/Backgrounds/BackgroundMediaLater.h"
 #include "Render/Backgrounds/ExportBackground.h"
 #include "Render/Frame/ExportCpuRenderer.h"
 #include "Render/Frame/ExportFrameCaches.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -477,6 +479,57 @@ TEST_F(ExportFrameRendering, reversedScreenStillsDecodeOncePerFrameIndex)
     // A package path that leaves the package is missing media.
     project.media.first().relativePath = "../outside.mp4";
     EXPECT_FALSE(sampledScreenFrame(reversed, 1.0, renderingSnapshotOf(project, m_package.path(), QSizeF(320, 180))));
+}
+
+// A background picture is read once however often the canvas asks for it, and a background
+// whose path leaves the package is missing on both roads: the colour alone.
+TEST_F(ExportFrameRendering, aBackgroundPictureIsReadOnceAndOneOutsideThePackageIsMissing)
+{
+    QImage red(40, 30, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(m_package.filePath("Media/red.png")));
+    QTemporaryDir outside;
+    ASSERT_TRUE(red.save(QDir(outside.path()).filePath("red.png")));
+    struct Case {
+        const char* name;
+        QString relative;
+        bool shown;
+    };
+    const Case cases[] = {
+        { "in the package", QStringLiteral("Media/red.png"), true },
+        { "outside it", QDir(m_package.path()).relativeFilePath(QDir(outside.path()).filePath("red.png")), false },
+    };
+    for (const Case& c : cases) {
+        clearFrameCaches();
+        VelotrineProject project;
+        const MediaReference picture = exportMedia(c.relative, QSize(40, 30));
+        project.media = { picture };
+        project.canvas = CanvasSettings::rawDefault();
+        project.canvas.width = 320;
+        project.canvas.height = 180;
+        project.canvas.backgroundKind = CanvasSettings::BackgroundKind::image;
+        project.canvas.backgroundMediaID = picture.id;
+        project.canvas.backgroundColorHex = QStringLiteral("#0000FF");
+        const ExportRenderSnapshot snapshot = renderingSnapshotOf(project, m_package.path(), QSizeF(320, 180));
+        EXPECT_EQ(backgroundPicture(snapshot.canvas, 0, snapshot).has_value(), c.shown) << c.name;
+
+        const std::function<void()> arrived = [] {};
+        const std::uint64_t runs = backgroundReadCounts().readerRuns;
+        clearFrameCaches();
+        for (int reload = 0; reload < 3; ++reload) {
+            backgroundPicture(snapshot.canvas, 0, snapshot, &arrived);
+            QThreadPool::globalInstance()->waitForDone(20000);
+            const std::optional<QImage> later = backgroundPicture(snapshot.canvas, 0, snapshot, &arrived);
+            EXPECT_EQ(later.has_value(), c.shown) << c.name;
+            if (later)
+                EXPECT_EQ(later->pixelColor(20, 15), QColor(Qt::red)) << c.name;
+        }
+        EXPECT_EQ(backgroundReadCounts().readerRuns - runs, c.shown ? 1u : 0u) << c.name << ": read once";
+
+        QImage frame(320, 180, QImage::Format_ARGB32_Premultiplied);
+        renderCPU(nullptr, frame, 0, snapshot, {});
+        EXPECT_EQ(frame.pixelColor(160, 90), c.shown ? QColor(Qt::red) : QColor(Qt::blue)) << c.name;
+    }
 }
 
 } // namespace

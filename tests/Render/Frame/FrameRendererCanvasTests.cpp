@@ -1,20 +1,27 @@
 #include "Render/Frame/FrameRenderer.h"
 
 #include "Core/Models/VelotrineProject.h"
+#include "Core/Utilities/PaintPathReads.h"
 #include "Platform/Media/PreviewFrameGrabCache.h"
+#include "Platform/Media/PreviewFrameGrabber.h"
 #include "Platform/Media/TestPatternWriter.h"
+#include "Render/Backgrounds/BackgroundMediaLater.h"
+#include "Render/Backgrounds/ExportBackground.h"
 #include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/ExportTestClips.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 
 namespace velotrine::test {
 namespace {
@@ -272,6 +279,175 @@ TEST_F(FrameRendererCanvasTest, aVideoBackgroundShowsItsFrameOfTheTime)
         EXPECT_EQ(testPatternFrameIndex(frame.convertToFormat(QImage::Format_RGB32)), c.frame)
             << c.loop << " at " << c.seconds;
     }
+}
+
+// Waits (up to 20 s) for what the thread pool delivers to the canvas.
+bool waitForCanvasReads(const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 20000)
+        QThread::msleep(5);
+    return done();
+}
+
+int shownPatternFrame(const QImage& image)
+{
+    return testPatternFrameIndex(image.convertToFormat(QImage::Format_RGB32));
+}
+
+// On the canvas the video background is decoded off the paint: the paint never decodes, draws
+// the newest frame it has until the frame of its time is in, is told when it is, and while
+// playing finds the next frames read ahead. The export decodes its exact frame at once.
+TEST_F(FrameRendererCanvasTest, aVideoBackgroundOnTheCanvasIsDecodedOffThePaint)
+{
+    project.canvas.backgroundKind = CanvasSettings::BackgroundKind::video;
+    project.canvas.backgroundMediaID = movie.id;
+    project.canvas.backgroundVideoLoop = true;
+    std::atomic<int> arrived { 0 };
+    const auto canvasAt = [&](double seconds, bool playing) {
+        FrameRequest r = request(seconds);
+        r.onPictureArrived = [&arrived] { ++arrived; };
+        r.isPlaying = playing;
+        return r;
+    };
+    const std::uint64_t paintReadsBefore = PaintPathReads::count();
+
+    EXPECT_NE(shownPatternFrame(FrameRenderer::render(canvasAt(0.5, false))), 15) << "the paint did not wait";
+    ASSERT_TRUE(waitForCanvasReads([&] { return arrived.load() == 1; }));
+    EXPECT_EQ(shownPatternFrame(FrameRenderer::render(canvasAt(0.5, false))), 15);
+
+    // A scrub shows the previous frame, never an empty canvas, until its own is in.
+    EXPECT_EQ(shownPatternFrame(FrameRenderer::render(canvasAt(1.2, false))), 15);
+    ASSERT_TRUE(waitForCanvasReads([&] { return arrived.load() == 2; }));
+    EXPECT_EQ(shownPatternFrame(FrameRenderer::render(canvasAt(1.2, false))), 36);
+    // Looping: 2.5 s of the timeline is 0.5 s of the medium, which is in.
+    EXPECT_EQ(shownPatternFrame(FrameRenderer::render(canvasAt(2.5, false))), 15);
+
+    // Playing near the end of the medium: the frames ahead come in order, wrapping to the start.
+    const ExportFrameRenderer::BackgroundReadCounts before = ExportFrameRenderer::backgroundReadCounts();
+    FrameRenderer::render(canvasAt(55 / 30.0, true));
+    ASSERT_TRUE(waitForCanvasReads(
+        [&] { return ExportFrameRenderer::backgroundReadCounts().decodedFrames >= before.decodedFrames + 7; }));
+    QThreadPool::globalInstance()->waitForDone(20000);
+    const std::uint64_t held = ExportFrameRenderer::backgroundReadCounts().heldPaints;
+    for (const int frame : { 56, 57, 58, 59, 0 })
+        EXPECT_EQ(shownPatternFrame(FrameRenderer::render(canvasAt((60 + frame) / 30.0, true))), frame);
+    EXPECT_EQ(ExportFrameRenderer::backgroundReadCounts().heldPaints, held) << "every tick found its frame in";
+
+    EXPECT_EQ(shownPatternFrame(FrameRenderer::render(request(1.7))), 51) << "the export decodes at once";
+    EXPECT_EQ(PaintPathReads::count(), paintReadsBefore) << "no decode inside the canvas's paint";
+    QThreadPool::globalInstance()->waitForDone(20000);
+    {
+        // The count does see a decode made inside a canvas paint.
+        const PaintPathReads::Scope paint;
+        ExportFrameRenderer::grabVideoFrame(moviePath(), 0.3, std::nullopt);
+    }
+    EXPECT_EQ(PaintPathReads::count(), paintReadsBefore + 1);
+}
+
+// A background file that does not decode is not read again on every paint; rewritten, it is.
+// A blurred background on the canvas is the export's blurred picture.
+TEST_F(FrameRendererCanvasTest, anUndecodableBackgroundIsReadAgainOnlyOnceItChanges)
+{
+    const QString relative = QStringLiteral("Media/Imported/broken.mov");
+    const QString path = QDir(s_package->path()).filePath(relative);
+    {
+        QFile broken(path);
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write(QByteArray(4096, 'x'));
+    }
+    const MediaReference medium = exportMedia(relative, kRendererCanvas, 2);
+    project.media.append(medium);
+    project.canvas.backgroundKind = CanvasSettings::BackgroundKind::video;
+    project.canvas.backgroundMediaID = medium.id;
+    project.canvas.backgroundMediaBlur = 0.5;
+    FrameRequest canvas = request(0.5);
+    canvas.onPictureArrived = [] {};
+    const std::uint64_t runs = ExportFrameRenderer::backgroundReadCounts().readerRuns;
+    FrameRenderer::render(canvas);
+    QThreadPool::globalInstance()->waitForDone(20000);
+    ASSERT_EQ(ExportFrameRenderer::backgroundReadCounts().readerRuns, runs + 1);
+    for (const double seconds : { 0.6, 0.9, 1.5 }) {
+        canvas.compositionSeconds = seconds;
+        FrameRenderer::render(canvas);
+    }
+    QThreadPool::globalInstance()->waitForDone(20000);
+    EXPECT_EQ(ExportFrameRenderer::backgroundReadCounts().readerRuns, runs + 1) << "the failure is remembered";
+
+    TestPatternOptions options;
+    options.size = kRendererCanvas;
+    options.durationSeconds = 2;
+    ASSERT_TRUE(QFile::remove(path));
+    writeTestPattern(path, options);
+    std::atomic<int> arrived { 0 };
+    canvas.onPictureArrived = [&arrived] { ++arrived; };
+    FrameRenderer::render(canvas);
+    ASSERT_TRUE(waitForCanvasReads([&] { return arrived.load() == 1; })) << "the rewritten file is read";
+    const std::optional<QImage> later = ExportFrameRenderer::backgroundPicture(
+        canvas.snapshot->canvas, 1.5, *canvas.snapshot, &canvas.onPictureArrived, false, QSizeF(kRendererCanvas));
+    ExportFrameRenderer::clearFrameCaches();
+    const std::optional<QImage> exported
+        = ExportFrameRenderer::backgroundPicture(canvas.snapshot->canvas, 1.5, *canvas.snapshot);
+    ASSERT_TRUE(later && exported);
+    EXPECT_EQ(*later, *exported);
+    QThreadPool::globalInstance()->waitForDone(20000);
+    QFile::remove(path);
+}
+
+// A video overlay whose track did not load (no composition picture of it) shows stills read off
+// the paint, as a reversed one does; a file that gives no still is not read again until it
+// changes.
+TEST_F(FrameRendererCanvasTest, anOverlayWithoutItsTrackShowsStillsAndRemembersAFileThatDoesNotDecode)
+{
+    TimelineClip clip = exportClip(ClipKind::broll, TrackKind::overlays, 0, 2, movie.id);
+    project.timeline.clips = { clip };
+    FrameLayer layer;
+    layer.kind = FrameLayerKind::video;
+    layer.clipID = clip.id;
+    layer.seconds = 1;
+    layer.stillPath = moviePath();
+    layer.stillSeconds = clip.sourceSeconds(1);
+    layer.stillMaxEdge = 320;
+    std::atomic<int> arrived { 0 };
+    FrameRequest canvas = request(1);
+    canvas.layers = QList<FrameLayer> { layer };
+    canvas.onPictureArrived = [&arrived] { ++arrived; };
+    const std::uint64_t paintReadsBefore = PaintPathReads::count();
+    EXPECT_EQ(qAlpha(FrameRenderer::render(canvas).pixel(160, 120)), 0) << "the paint does not decode";
+    ASSERT_TRUE(waitForCanvasReads([&] { return arrived.load() == 1; }));
+    EXPECT_EQ(shownPatternFrame(FrameRenderer::render(canvas)), 30);
+    EXPECT_EQ(PaintPathReads::count(), paintReadsBefore);
+
+    const QString brokenPath = QDir(s_package->path()).filePath(QStringLiteral("Media/Imported/undecodable.mov"));
+    {
+        QFile broken(brokenPath);
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write(QByteArray(4096, 'y'));
+    }
+    canvas.layers->first().stillPath = brokenPath;
+    const std::uint64_t decodes = PreviewFrameGrabber::shared().decodedCount();
+    FrameRenderer::render(canvas);
+    QThreadPool::globalInstance()->waitForDone(20000);
+    ASSERT_EQ(PreviewFrameGrabber::shared().decodedCount(), decodes + 1);
+    for (const double seconds : { 1.25, 1.5, 1.75 }) {
+        canvas.layers->first().stillSeconds = seconds;
+        FrameRenderer::render(canvas);
+    }
+    QThreadPool::globalInstance()->waitForDone(20000);
+    EXPECT_EQ(PreviewFrameGrabber::shared().decodedCount(), decodes + 1) << "no read per eighth of a second";
+
+    TestPatternOptions options;
+    options.size = kRendererCanvas;
+    options.durationSeconds = 2;
+    ASSERT_TRUE(QFile::remove(brokenPath));
+    writeTestPattern(brokenPath, options);
+    canvas.layers->first().stillSeconds = 1.5;
+    FrameRenderer::render(canvas);
+    ASSERT_TRUE(waitForCanvasReads([&] { return arrived.load() == 2; })) << "the rewritten file is read";
+    EXPECT_EQ(shownPatternFrame(FrameRenderer::render(canvas)), 45);
+    QThreadPool::globalInstance()->waitForDone(20000);
+    QFile::remove(brokenPath);
 }
 
 } // namespace

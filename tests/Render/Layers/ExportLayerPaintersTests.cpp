@@ -5,6 +5,7 @@
 #include "Render/Layers/ExportCameraOverlayPainter.h"
 #include "Render/Layers/ExportImageOverlayPainter.h"
 #include "Render/Layers/ExportKeyDisplayPainter.h"
+#include "Render/Layers/ExportLayerSupport.h"
 #include "Render/Layers/ExportShapeOverlayPainter.h"
 #include "Render/Layers/ExportTextOverlayPainter.h"
 #include "Render/Layers/ExportVideoOverlayPainter.h"
@@ -677,6 +678,41 @@ TEST(ExportTextOverlay, drawnOnItsOwnLaneInsideItsSpan)
     EXPECT_TRUE(drawn(5.001, TrackKind::captions));
     EXPECT_FALSE(drawn(1.9989, TrackKind::captions));
     EXPECT_FALSE(drawn(3, TrackKind::overlays));
+}
+
+// A layer's opacity is its own times each enclosing group's, at most 32 groups up.
+TEST(ExportLayerOpacity, groupsMultiplyTheirOpacityUpToThirtyTwoAncestors)
+{
+    struct Case {
+        const char* name;
+        int groups; // a chain of this many, each at `groupOpacity`
+        double groupOpacity;
+        double own;
+        double expected;
+    };
+    const Case cases[] = {
+        { "no group", 0, 0.5, 0.5, 0.5 },
+        { "0.5 in a group at 0.5", 1, 0.5, 0.5, 0.25 },
+        { "32 groups at 0.9", 32, 0.9, 1, std::pow(0.9, 32) },
+        { "40 groups at 0.9: only the first 32 count", 40, 0.9, 1, std::pow(0.9, 32) },
+        { "over 1 is held", 0, 1, 1.5, 1 },
+    };
+    for (const Case& c : cases) {
+        QList<TimelineClip> clips;
+        std::optional<QUuid> parent;
+        for (int i = 0; i < c.groups; ++i) {
+            TimelineClip group = exportClip(ClipKind::group, TrackKind::overlays, 0, 4);
+            group.transform.opacity = c.groupOpacity;
+            group.parentID = parent;
+            parent = group.id;
+            clips.append(group);
+        }
+        TimelineClip layer = exportClip(ClipKind::broll, TrackKind::overlays, 0, 4);
+        layer.parentID = parent;
+        layer.transform.opacity = c.own;
+        clips.append(layer);
+        EXPECT_NEAR(effectiveOpacity(layer.transform, layer.id, 1, clips), c.expected, 1e-9) << c.name;
+    }
 }
 
 } // namespace

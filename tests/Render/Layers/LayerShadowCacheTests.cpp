@@ -3,8 +3,12 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
 
 namespace velotrine {
 namespace {
@@ -110,6 +114,33 @@ TEST(LayerShadowCache, aCachedShadowBlendsExactlyAsTheWholePicture)
         }
         EXPECT_EQ(drawn, expected) << c.name;
     }
+}
+
+// The canvas's road: a shadow not made yet draws nothing and is made on the pool, then it is
+// the very shadow the waiting road draws.
+TEST(LayerShadowCache, aShadowForTheCanvasIsMadeOffThePaintAndIsTheSame)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(30, 40, 90, 50), 8, 8);
+    const QColor colour(0, 0, 0, 100);
+    std::atomic<int> arrived { 0 };
+    const std::function<void()> told = [&arrived] { ++arrived; };
+    const auto later = [&] {
+        QImage image(200, 160, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        LayerMotion::fillDropShadowLater(path, painter, colour, QPointF(0, 6), 12, QColor(0, 0, 0), told);
+        return image;
+    };
+    QImage empty(200, 160, QImage::Format_ARGB32_Premultiplied);
+    empty.fill(Qt::transparent);
+    EXPECT_EQ(later(), empty) << "the paint does not make the shadow";
+    QThreadPool::globalInstance()->waitForDone(20000);
+    EXPECT_EQ(arrived.load(), 1);
+    const QImage shown = later();
+    EXPECT_GT(qAlpha(shown.pixel(75, 100)), 0);
+    EXPECT_EQ(shown, shadowOf(path, QPointF(0, 0), colour));
+    EXPECT_EQ(arrived.load(), 1) << "a kept shadow is not made again";
 }
 
 } // namespace

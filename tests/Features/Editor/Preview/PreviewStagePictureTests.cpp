@@ -1,5 +1,6 @@
 #include "Features/Editor/Preview/PreviewPlayer.h"
 
+#include "Core/Utilities/PaintPathReads.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -58,6 +60,11 @@ protected:
         inputs.packagePath = package.path();
         inputs.project = project;
         stage.setInputs(inputs);
+        shot = stage.grab().toImage();
+        // Background and layer pictures are read on the thread pool, never in the paint: once
+        // they are in, the stage shows them.
+        QThreadPool::globalInstance()->waitForDone(20000);
+        QCoreApplication::processEvents();
         shot = stage.grab().toImage();
     }
 
@@ -117,6 +124,13 @@ TEST_F(PreviewStagePictureTest, theBackgroundFollowsItsKindColourAndCorners)
     writePicture(QStringLiteral("Media/picture.png"), QSize(40, 30));
     const MediaReference picture = exportMedia(QStringLiteral("Media/picture.png"), QSize(40, 30));
     writePicture(QStringLiteral("Media/wallpaper.png"), QSize(400, 300));
+    TestPatternOptions pattern;
+    pattern.size = QSize(320, 180);
+    pattern.durationSeconds = 2;
+    QDir(package.path()).mkpath(QStringLiteral("Media"));
+    writeTestPattern(QDir(package.path()).filePath(QStringLiteral("Media/movie.mov")), pattern);
+    const MediaReference movie = exportMedia(QStringLiteral("Media/movie.mov"), QSize(320, 180), 2);
+    const std::uint64_t paintReadsBefore = PaintPathReads::count();
     const MediaReference wallpaper = exportMedia(QStringLiteral("Media/wallpaper.png"), QSize(400, 300));
 
     struct Probe {
@@ -129,6 +143,7 @@ TEST_F(PreviewStagePictureTest, theBackgroundFollowsItsKindColourAndCorners)
     const auto redder = [](const QColor& c) { return c.alpha() == 255 && c.red() > 200 && c.blue() < 60; };
     const auto bluer = [](const QColor& c) { return c.alpha() == 255 && c.blue() > 200 && c.red() < 60; };
     const auto mixed = [](const QColor& c) { return c.alpha() == 255 && c.red() > 60 && c.blue() > 60; };
+    const auto grey = [](const QColor& c) { return near(c, kTestPatternBackground, 8); };
     struct Row {
         const char* name;
         std::function<void(VelotrineProject&)> change; // none: no project
@@ -178,6 +193,14 @@ TEST_F(PreviewStagePictureTest, theBackgroundFollowsItsKindColourAndCorners)
             },
             { { 20, 270, redder, "no bar at the side" }, { 940, 270, bluer, "the right half" },
                 { 470, 2, redder, "cut above, not barred" }, { 4, 4, is(clear), "rounded" } } },
+        { "a video background shows its frame of the time",
+            [&](VelotrineProject& p) {
+                p.media = { movie };
+                p.canvas.backgroundKind = Kind::video;
+                p.canvas.backgroundMediaID = movie.id;
+                p.canvas.backgroundColorHex = QStringLiteral("#00FF00");
+            },
+            { { 480, 120, grey, "the pattern's grey, not the colour" }, { 4, 4, is(clear), "rounded" } } },
         { "a wallpaper likewise, blurred",
             [&](VelotrineProject& p) {
                 p.media = { wallpaper };
@@ -206,6 +229,7 @@ TEST_F(PreviewStagePictureTest, theBackgroundFollowsItsKindColourAndCorners)
         if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
             shot.save(QDir(out).filePath(QStringLiteral("stage-background-%1.png").arg(index)));
     }
+    EXPECT_EQ(PaintPathReads::count(), paintReadsBefore) << "no decode or file read inside the stage's paint";
 }
 
 // The nearest keyframe ghost's picture is drawn by the renderer at the ghost's time, faded;

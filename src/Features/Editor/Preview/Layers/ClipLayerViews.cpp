@@ -251,14 +251,14 @@ VideoOverlayView::VideoOverlayView(VideoOverlayFields fields)
 }
 
 // No player per layer: the preview composition decodes every playing overlay in step with the
-// playhead, so the drift and seek thresholds of a per-layer player do not apply here. What the
-// composition does not play (reversed clips, freeze frames) is shown as stills.
+// playhead, so the drift and seek thresholds of a per-layer player do not apply here. Every
+// overlay names its still: the renderer shows stills for what the composition does not play
+// (reversed clips, freeze frames, a track that did not load), so the paint never decodes.
 void VideoOverlayView::appendFrameLayers(QList<FrameLayer>& layers) const
 {
     FrameLayer layer = frameLayer(FrameLayerKind::video);
     const TimelineClip& clip = m_fields.clip;
-    if ((clip.isReversed || clip.kind == ClipKind::freezeFrame) && m_fields.project && clip.mediaID
-        && !m_fields.packagePath.isEmpty()) {
+    if (m_fields.project && clip.mediaID && !m_fields.packagePath.isEmpty()) {
         const QList<MediaReference>& media = m_fields.project->media;
         const auto reference
             = std::find_if(media.begin(), media.end(), [&](const MediaReference& m) { return m.id == *clip.mediaID; });

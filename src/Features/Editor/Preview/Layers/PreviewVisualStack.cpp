@@ -127,6 +127,7 @@ std::optional<FrameRequest> PreviewVisualStack::frameRequest(const PreviewFrameC
     request.camera = m_queries.zoomTransform(m_builder.motionTime(frame), stack.layout, stack.fitted.size(), frame);
     // The plate follows the live camera then, and a blur would smear every tick.
     request.suppressZoomMotionBlur = m_bindings.isPlaying() || m_clock.isScrubbing();
+    request.isPlaying = m_bindings.isPlaying();
     return request;
 }
 

@@ -87,26 +87,33 @@ TEST(VideoOverlayStills, theStillTimeIsTheClipsSourceTimeOnAnEighthOfASecond)
     }
 }
 
-TEST(VideoOverlayStills, onlyReversedClipsAndFreezeFramesCarryAStill)
+// Every video file names its still, which the canvas draws wherever the composition plays no
+// picture of it (a reversed clip, a freeze frame, a track that did not load); an image is
+// drawn as it is.
+TEST(VideoOverlayStills, everyVideoFileCarriesAStillAndAnImageNone)
 {
     QTemporaryDir package;
     touchStillFixture(QDir(package.path()).filePath(QStringLiteral("Media/Imported/clip.mov")));
+    touchStillFixture(QDir(package.path()).filePath(QStringLiteral("Media/Imported/picture.png")));
     VelotrineProject project;
-    project.media = { exportMedia(QStringLiteral("Media/Imported/clip.mov"), QSize(1920, 1080), 10) };
+    project.media = { exportMedia(QStringLiteral("Media/Imported/clip.mov"), QSize(1920, 1080), 10),
+        exportMedia(QStringLiteral("Media/Imported/picture.png"), QSize(800, 600), 10) };
     struct Case {
         const char* name;
         ClipKind kind;
         bool reversed;
+        int media;
         bool still;
     };
     const Case cases[] = {
-        { "forward: the composition plays it", ClipKind::broll, false, false },
-        { "reversed", ClipKind::broll, true, true },
-        { "freeze frame", ClipKind::freezeFrame, false, true },
+        { "forward: in case its track does not load", ClipKind::broll, false, 0, true },
+        { "reversed", ClipKind::broll, true, 0, true },
+        { "freeze frame", ClipKind::freezeFrame, false, 0, true },
+        { "an image file", ClipKind::broll, false, 1, false },
     };
     for (const Case& c : cases) {
         VideoOverlayFields fields;
-        fields.clip = exportClip(c.kind, TrackKind::overlays, 0, 10, project.media.first().id);
+        fields.clip = exportClip(c.kind, TrackKind::overlays, 0, 10, project.media[c.media].id);
         fields.clip.isReversed = c.reversed;
         fields.canvasSize = QSizeF(1600, 900);
         fields.time = 2;

@@ -1,0 +1,256 @@
+#include "Render/Backgrounds/BackgroundMediaLater.h"
+
+#include "Render/Backgrounds/ExportBackground.h"
+#include "Render/Frame/ExportFrameCaches.h"
+
+#include <QHash>
+#include <QSet>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+
+namespace velotrine::ExportFrameRenderer {
+
+namespace {
+
+// Frames read past the one asked for while playing: a little more than a tick's worth at any
+// sample rate, few enough that a scrub does not wait behind them.
+constexpr int kFramesAhead = 6;
+
+// What the paint last asked a background's reader for.
+struct BackgroundWish {
+    QString path;
+    QString relativePath;
+    std::optional<QString> packagePath;
+    double frameRate = 0; // frame indexes per second of medium; 0: no wish
+    int edge = 0; // the longest edge a frame is read at
+    double blur = 0;
+    double duration = 0;
+    bool loop = true;
+    long long wanted = 0;
+    int ahead = 0;
+    std::function<void()> arrived;
+};
+
+// Everything below by reader identity, guarded by `mutex`.
+struct BackgroundReaders {
+    std::mutex mutex;
+    QHash<QString, BackgroundWish> wishes;
+    QSet<QString> running; // a reader is on the pool (it follows the wish)
+    QHash<QString, FileState> undecodable; // the file's state when not one frame decoded
+    QHash<QString, QImage> newest; // the newest picture drawn
+    std::atomic<std::uint64_t> heldPaints { 0 };
+    std::atomic<std::uint64_t> decodedFrames { 0 };
+    std::atomic<std::uint64_t> readerRuns { 0 };
+};
+
+BackgroundReaders& backgroundReaders()
+{
+    static BackgroundReaders readers;
+    return readers;
+}
+
+// The medium time a frame index stands for, held inside the medium as the export holds it
+// (the last index of a looping medium is its last frame, not the first).
+double indexSeconds(const BackgroundWish& wish, long long index)
+{
+    return std::clamp(double(index) / wish.frameRate, 0.0, std::max(wish.duration - 0.001, 0.0));
+}
+
+// The index after `index` in playing order: wrapping to 0 past the end of a looping medium;
+// none past the last frame of a held one.
+std::optional<long long> nextIndex(const BackgroundWish& wish, long long index)
+{
+    const long long last = backgroundVideoFrameIndex(
+        backgroundVideoTime(std::max(wish.duration, 0.0), wish.duration, false), wish.frameRate);
+    if (index < last)
+        return index + 1;
+    if (wish.loop && wish.duration >= 0.001)
+        return 0;
+    return std::nullopt;
+}
+
+QString frameKey(const BackgroundWish& wish, long long index)
+{
+    return blurredBackgroundKey(backgroundVideoFrameKey(wish.packagePath, wish.relativePath, index)
+            + QStringLiteral("|edge=") + QString::number(wish.edge),
+        wish.blur);
+}
+
+// The edge a canvas drawn at `size` reads its background video at: its long edge rounded up
+// to 128 pixels, so a resize by a few pixels reads nothing again.
+int readEdgeFor(QSizeF size)
+{
+    const double longest = std::max({ size.width(), size.height(), 1.0 });
+    return std::max(int(std::ceil(longest / 128.0)) * 128, 128);
+}
+
+// The first frame of the wished window (the wanted one and those ahead) not in the cache.
+std::optional<long long> firstMissing(const BackgroundWish& wish)
+{
+    FrameCache& cache = videoOverlayFrameCache();
+    std::optional<long long> index = wish.wanted;
+    for (int k = 0; k <= wish.ahead && index; ++k) {
+        if (!cache.contains(frameKey(wish, *index)))
+            return index;
+        index = nextIndex(wish, *index);
+    }
+    return std::nullopt;
+}
+
+// The reader of one background: decodes the wished window in order until it is all in,
+// following the wish as the paint moves it. When not one frame decodes, the file is not read
+// again until it changes.
+void readBackgroundFrames(const QString& identity)
+{
+    BackgroundReaders& readers = backgroundReaders();
+    ++readers.readerRuns;
+    bool decodedAny = false;
+    for (;;) {
+        BackgroundWish wish;
+        std::optional<long long> missing;
+        {
+            // Ending under the lock: a wish stored after this look starts a new reader.
+            const std::lock_guard lock(readers.mutex);
+            wish = readers.wishes.value(identity);
+            if (wish.frameRate > 0)
+                missing = firstMissing(wish);
+            if (!missing) {
+                readers.running.remove(identity);
+                return;
+            }
+        }
+        const FileState state = fileState(wish.path);
+        std::optional<ScaledVideoFrame> frame;
+        try {
+            frame = grabVideoFrameAtMost(wish.path, indexSeconds(wish, *missing), wish.edge);
+        } catch (...) {
+        }
+        if (!frame) {
+            const std::lock_guard lock(readers.mutex);
+            if (!decodedAny)
+                readers.undecodable.insert(identity, state);
+            readers.running.remove(identity);
+            return;
+        }
+        decodedAny = true;
+        ++readers.decodedFrames;
+        const QImage picture = blurBackgroundImage(frame->image, wish.blur, frame->scale);
+        videoOverlayFrameCache().insert(frameKey(wish, *missing), picture, imageCost(picture));
+        bool stillWanted = false;
+        {
+            const std::lock_guard lock(readers.mutex);
+            readers.undecodable.remove(identity);
+            stillWanted = readers.wishes.value(identity).wanted == *missing;
+        }
+        if (stillWanted && wish.arrived)
+            wish.arrived();
+    }
+}
+
+// The image file and its blurred copy, read once.
+bool readBackgroundImage(const QString& path, const QString& key, double blur)
+{
+    ++backgroundReaders().readerRuns;
+    const std::optional<QImage> picture = stillImage(path);
+    if (!picture)
+        return false;
+    FrameCache& cache = backgroundFrameCache();
+    cache.insert(key, *picture, imageCost(*picture));
+    const QString blurKey = blurredBackgroundKey(key, blur);
+    if (blurKey != key) {
+        const QImage blurred = blurBackgroundImage(*picture, blur);
+        cache.insert(blurKey, blurred, imageCost(blurred));
+    }
+    return true;
+}
+
+// The picture asked for when it is in (kept as the background's newest), else the newest one.
+std::optional<QImage> shownPicture(const QString& identity, const std::optional<QImage>& asked)
+{
+    BackgroundReaders& readers = backgroundReaders();
+    const std::lock_guard lock(readers.mutex);
+    if (asked) {
+        if (readers.newest.size() > 16)
+            readers.newest.clear();
+        readers.newest.insert(identity, *asked);
+        return asked;
+    }
+    ++readers.heldPaints;
+    const auto newest = readers.newest.constFind(identity);
+    return newest == readers.newest.constEnd() ? std::nullopt : std::optional<QImage>(*newest);
+}
+
+} // namespace
+
+std::optional<QImage> backgroundPictureLater(const CanvasSettings& canvas, double time,
+    const ExportRenderSnapshot& snapshot, const QString& absolutePath, const std::function<void()>& arrived,
+    bool readAhead, QSizeF drawnSize)
+{
+    using Kind = CanvasSettings::BackgroundKind;
+    if (!snapshot.backgroundMediaRelativePath)
+        return std::nullopt;
+    const QString& relative = *snapshot.backgroundMediaRelativePath;
+    const double blur = canvas.backgroundMediaBlur;
+
+    if (canvas.backgroundKind == Kind::image || canvas.backgroundKind == Kind::wallpaper) {
+        const QString key = backgroundImageKey(snapshot.packageURL, relative);
+        const QString shownKey = blurredBackgroundKey(key, blur);
+        FrameCache& cache = backgroundFrameCache();
+        std::optional<QImage> picture = cache.get(shownKey);
+        if (!picture) {
+            readLater(
+                shownKey, absolutePath, [] { return std::optional<QImage>(); },
+                [absolutePath, key, blur] { return readBackgroundImage(absolutePath, key, blur); }, arrived);
+        }
+        return shownPicture(key, picture);
+    }
+    if (canvas.backgroundKind != Kind::video)
+        return std::nullopt;
+
+    BackgroundWish wish;
+    wish.path = absolutePath;
+    wish.relativePath = relative;
+    wish.packagePath = snapshot.packageURL;
+    wish.frameRate = std::max(snapshot.sampleFrameRate, 12.0);
+    wish.edge = readEdgeFor(drawnSize);
+    wish.blur = blur;
+    wish.duration = snapshot.backgroundMediaDuration;
+    wish.loop = canvas.backgroundVideoLoop;
+    wish.ahead = readAhead ? kFramesAhead : 0;
+    wish.arrived = arrived;
+    wish.wanted = backgroundVideoFrameIndex(backgroundVideoTime(time, wish.duration, wish.loop), wish.frameRate);
+    const QString identity = scopedFrameCacheKey(snapshot.packageURL,
+        QStringLiteral("bgvid-reader:") + relative + (wish.loop ? QStringLiteral("|loop") : QStringLiteral("|hold")));
+    const std::optional<QImage> picture = videoOverlayFrameCache().get(frameKey(wish, wish.wanted));
+    // The reader runs on while the window ahead is not all in, so playing never waits.
+    if (!picture || (readAhead && firstMissing(wish))) {
+        BackgroundReaders& readers = backgroundReaders();
+        bool start = false;
+        {
+            const std::lock_guard lock(readers.mutex);
+            if (readers.wishes.size() > 16 && !readers.wishes.contains(identity) && readers.running.isEmpty())
+                readers.wishes.clear();
+            readers.wishes.insert(identity, wish);
+            const auto failed = readers.undecodable.constFind(identity);
+            const bool refused = failed != readers.undecodable.constEnd() && *failed == fileState(absolutePath);
+            start = !refused && !readers.running.contains(identity);
+            if (start)
+                readers.running.insert(identity);
+        }
+        if (start)
+            QThreadPool::globalInstance()->start([identity] { readBackgroundFrames(identity); });
+    }
+    return shownPicture(identity, picture);
+}
+
+BackgroundReadCounts backgroundReadCounts()
+{
+    BackgroundReaders& readers = backgroundReaders();
+    return { readers.heldPaints.load(), readers.decodedFrames.load(), readers.readerRuns.load() };
+}
+
+} // namespace velotrine::ExportFrameRenderer
