@@ -7,7 +7,8 @@
 
 namespace velotrine::test {
 
-// Records what the services ask of the desktop; answers the folder chooser from `chosen`.
+// Records what the services ask of the desktop; answers the folder chooser from `chosen`,
+// the file chooser from `chosenFile` and the files chooser from `chosenFiles`.
 class FakeDesktopActions final : public DesktopActions {
 public:
     struct State {
@@ -15,6 +16,8 @@ public:
         QList<FolderRequest> folderRequests;
         QStringList revealed;
         QStringList revealedItems;
+        std::optional<QString> chosenFile;
+        QList<FileRequest> fileRequests;
         std::optional<QStringList> chosenFiles;
         QList<FilesRequest> filesRequests;
         QList<QPair<QString, QStringList>> launched;
@@ -35,6 +38,11 @@ public:
     {
         m_state.folderRequests.append(request);
         return m_state.chosen;
+    }
+    std::optional<QString> chooseFile(const FileRequest& request) override
+    {
+        m_state.fileRequests.append(request);
+        return m_state.chosenFile;
     }
     std::optional<QStringList> chooseFiles(const FilesRequest& request) override
     {

@@ -4,6 +4,8 @@
 #include "Features/Editor/Inspector/ClipInspector.h"
 #include "Features/Editor/Inspector/GroupClipInspector.h"
 #include "Features/Editor/Inspector/Overlay/OverlayClipInspector.h"
+#include "Features/Editor/Inspector/ProjectEffects/CanvasInspector.h"
+#include "Features/Editor/Inspector/ProjectEffects/CursorInspector.h"
 #include "Features/Editor/Inspector/Shape/ShapeClipInspector.h"
 #include "Features/Editor/Inspector/Text/TextClipInspector.h"
 #include "Features/Editor/Inspector/TimelineTransitionInspector.h"
@@ -40,6 +42,10 @@ InspectorFactory InspectorFactory::standard()
     };
     factory.text
         = [](const TextInspectorInputs& inputs, QWidget* parent) { return new TextClipInspector(inputs, parent); };
+    factory.canvas
+        = [](const CanvasInspectorInputs& inputs, QWidget* parent) { return new CanvasInspector(inputs, parent); };
+    factory.cursor
+        = [](const CursorInspectorInputs& inputs, QWidget* parent) { return new CursorInspector(inputs, parent); };
     return factory;
 }
 
