@@ -97,6 +97,9 @@ void CanvasInspector::buildBackground(InspectorFormCard& card)
     m_color = new InAppColorSelector({ QStringLiteral("Color"), true, false, false });
     connect(m_color, &InAppColorSelector::dragStarted, this, &CanvasInspector::beginDrag);
     connect(m_color, &InAppColorSelector::colorEdited, this, [this](const ColorEdit& edit) {
+        // The field commits again when it loses focus: a colour already stored is no edit.
+        if (!m_drag.isActive() && edit.hex == inputs().canvas.backgroundColorHex)
+            return;
         const CanvasSettings edited = CanvasEdits::withBackgroundHex(inputs().canvas, edit.hex);
         m_drag.isActive() ? step(edited) : change(edited);
     });

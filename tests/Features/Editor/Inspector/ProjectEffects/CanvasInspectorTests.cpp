@@ -305,6 +305,13 @@ TEST(CanvasInspector, theColourAndTheGradientWriteTheirFields)
     QTest::keyClicks(field, QStringLiteral("#12ab34"));
     QTest::keyClick(field, Qt::Key_Return);
     ASSERT_EQ(rig.host.count(CanvasHost::Kind::change), 1);
+    // Leaving the field for the "Style" menu commits nothing more, and the menu opens.
+    rig.inspector->show();
+    field->setFocus();
+    QTest::mouseClick(rig.inspector->styleField()->face(), Qt::LeftButton);
+    EXPECT_EQ(rig.host.count(CanvasHost::Kind::change), 1) << "no second step for the same colour";
+    EXPECT_TRUE(rig.inspector->styleMenu()->isVisible());
+    rig.inspector->styleMenu()->hide();
     CanvasSettings expected = canvas;
     expected.backgroundColorHex = rig.host.value().backgroundColorHex;
     EXPECT_EQ(expected.backgroundColorHex.toUpper(), QStringLiteral("#12AB34"));
