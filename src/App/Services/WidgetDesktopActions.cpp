@@ -41,13 +41,22 @@ std::optional<QString> WidgetDesktopActions::chooseFolder(const FolderRequest& r
     return chosen ? std::optional<QString>(chosen->first()) : std::nullopt;
 }
 
+std::unique_ptr<QFileDialog> WidgetDesktopActions::fileDialog(const FileRequest& request, QWidget* parent)
+{
+    auto dialog = std::make_unique<QFileDialog>(
+        parent, request.title.isEmpty() ? request.message : request.title, request.startDirectory);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    if (!request.prompt.isEmpty())
+        dialog->setLabelText(QFileDialog::Accept, request.prompt);
+    if (!request.suffixes.isEmpty())
+        dialog->setNameFilter(nameFilter(QStringLiteral("Files"), request.suffixes));
+    return dialog;
+}
+
 std::optional<QString> WidgetDesktopActions::chooseFile(const FileRequest& request)
 {
-    QFileDialog dialog(QApplication::activeWindow(), request.message);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (!request.suffixes.isEmpty())
-        dialog.setNameFilter(nameFilter(QStringLiteral("Files"), request.suffixes));
-    const std::optional<QStringList> chosen = runChooser(dialog);
+    const std::unique_ptr<QFileDialog> dialog = fileDialog(request, QApplication::activeWindow());
+    const std::optional<QStringList> chosen = runChooser(*dialog);
     return chosen ? std::optional<QString>(chosen->first()) : std::nullopt;
 }
 

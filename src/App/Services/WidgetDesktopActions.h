@@ -5,6 +5,7 @@
 #include <memory>
 
 class QFileDialog;
+class QWidget;
 
 namespace velotrine {
 
@@ -25,6 +26,8 @@ public:
     bool launch(const QString& program, const QStringList& arguments) override;
     void activateApplication() override;
 
+    // The dialog chooseFile runs, built but not shown (tests read it).
+    static std::unique_ptr<QFileDialog> fileDialog(const FileRequest& request, QWidget* parent);
     // The filter line a chooser shows for the suffixes: "<label> (*.png *.PNG …)".
     static QString nameFilter(const QString& label, const QStringList& suffixes);
 

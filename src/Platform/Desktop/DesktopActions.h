@@ -22,6 +22,9 @@ public:
     struct FileRequest {
         QString message; // the line above the list ("Choose a cover image")
         QStringList suffixes; // lower-case extensions that may be chosen (any case on disk)
+        QString title; // the window's title; empty: the message
+        QString prompt; // the confirm button; empty: the chooser's own ("Open")
+        QString startDirectory; // empty: the chooser's own default
     };
 
     struct FilesRequest {

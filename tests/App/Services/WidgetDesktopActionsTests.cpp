@@ -1,5 +1,6 @@
 #include "App/Services/WidgetDesktopActions.h"
 
+#include "Features/Editor/Actions/CanvasBackgroundActions.h"
 #include "Features/Library/ProjectCoverService.h"
 #include "Support/TestSupport.h"
 
@@ -69,6 +70,47 @@ TEST_F(WidgetDesktopActionsTest, theCoverChooserTakesOneExistingImageOrNothingWh
 
     answerNextDialog([](QFileDialog& dialog) { static_cast<QDialog&>(dialog).reject(); });
     EXPECT_FALSE(ProjectCoverService::chooseImagePanel().has_value());
+}
+
+TEST_F(WidgetDesktopActionsTest, theFileChooserShowsTheRequestsTitlePromptAndStartFolder)
+{
+    QTemporaryDir folder;
+    struct Case {
+        CanvasSettings::BackgroundKind kind;
+        const char* title;
+        QStringList offered;
+        QStringList refused;
+    };
+    const Case cases[] = {
+        { CanvasSettings::BackgroundKind::image, "Choose Background Image",
+            { "*.png", "*.jpg", "*.jpeg", "*.webp", "*.gif", "*.tif", "*.tiff", "*.bmp", "*.svg", "*.SVG" },
+            { "*.heic", "*.mov" } },
+        { CanvasSettings::BackgroundKind::wallpaper, "Choose Background Video",
+            { "*.mov", "*.mp4", "*.m4v", "*.avi", "*.MOV" }, { "*.png", "*.mkv" } },
+    };
+    for (const Case& c : cases) {
+        DesktopActions::FileRequest request = CanvasBackgroundActions::backgroundFileRequest(c.kind);
+        request.startDirectory = folder.path();
+        const std::unique_ptr<QFileDialog> dialog = WidgetDesktopActions::fileDialog(request, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QString::fromLatin1(c.title));
+        EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("Choose"));
+        EXPECT_EQ(dialog->directory().canonicalPath(), QDir(folder.path()).canonicalPath());
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+        EXPECT_FALSE(dialog->isVisible());
+        ASSERT_EQ(dialog->nameFilters().size(), 1);
+        const QStringList patterns = dialog->nameFilters().first().section(u'(', 1).chopped(1).split(u' ');
+        for (const QString& pattern : c.offered)
+            EXPECT_TRUE(patterns.contains(pattern)) << c.title << " " << pattern.toStdString();
+        for (const QString& pattern : c.refused)
+            EXPECT_FALSE(patterns.contains(pattern)) << c.title << " " << pattern.toStdString();
+    }
+
+    // Without a title or a prompt the message titles it and the confirm button is the chooser's.
+    DesktopActions::FileRequest plain;
+    plain.message = QStringLiteral("Choose a cover image");
+    const std::unique_ptr<QFileDialog> dialog = WidgetDesktopActions::fileDialog(plain, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), plain.message);
+    EXPECT_NE(dialog->labelText(QFileDialog::Accept), QStringLiteral("Choose"));
 }
 
 } // namespace

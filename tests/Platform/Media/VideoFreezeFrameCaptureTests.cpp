@@ -10,7 +10,7 @@
 namespace velotrine {
 namespace {
 
-bool isRed(QRgb pixel) { return qRed(pixel) > 180 && qGreen(pixel) < 80 && qBlue(pixel) < 80; }
+bool isCapturedRed(QRgb pixel) { return qRed(pixel) > 180 && qGreen(pixel) < 80 && qBlue(pixel) < 80; }
 
 TEST(VideoFreezeFrameCapture, writesTheFrameAsAStill_mirroredAsAsked)
 {
@@ -43,7 +43,7 @@ TEST(VideoFreezeFrameCapture, writesTheFrameAsAStill_mirroredAsAsked)
             centre.setX(options.size.width() - 1 - centre.x());
         if (row.flip)
             centre.setY(options.size.height() - 1 - centre.y());
-        EXPECT_TRUE(isRed(picture.pixel(centre))) << "the marker follows the mirroring";
+        EXPECT_TRUE(isCapturedRed(picture.pixel(centre))) << "the marker follows the mirroring";
         // A still of the still reads the PNG as it is.
         const MediaReference again
             = capture.captureSnapshot(package.filePath(still.relativePath), 0, package.path(), {});

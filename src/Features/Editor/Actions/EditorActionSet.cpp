@@ -25,6 +25,7 @@ EditorActionSet::EditorActionSet(EditorController& controller, PlaybackEngine& e
     , m_pen(controller)
     , m_media(controller)
     , m_cropRoutes(controller)
+    , m_background(controller)
     , m_textCommit(controller)
     , m_voiceover(controller, engine)
 {
@@ -225,6 +226,17 @@ QList<QUuid> EditorActionSet::mediaMissingDimensions(const VelotrineProject& pro
             missing.append(media.id);
     return missing;
 }
+
+// Canvas background.
+void EditorActionSet::pickCanvasBackgroundMedia(CanvasSettings::BackgroundKind kind)
+{
+    m_background.pickCanvasBackgroundMedia(kind);
+}
+void EditorActionSet::importCanvasBackground(const QString& file, MediaImportService::Kind expectedKind)
+{
+    m_background.importCanvasBackground(file, expectedKind);
+}
+void EditorActionSet::useCurrentDesktopWallpaper() { m_background.useCurrentDesktopWallpaper(); }
 
 // Crop routes.
 std::optional<QUuid> EditorActionSet::layerCropTarget() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Editor/Actions/CanvasBackgroundActions.h"
 #include "Features/Editor/Actions/ClipOperationActions.h"
 #include "Features/Editor/Actions/ClipboardActions.h"
 #include "Features/Editor/Actions/CompoundActions.h"
@@ -37,6 +38,7 @@ public:
     KeyframeActions& keyframes() { return m_keyframes; }
     EditorMediaActions& media() { return m_media; }
     CropRouteActions& cropRoutes() { return m_cropRoutes; }
+    CanvasBackgroundActions& canvasBackground() { return m_background; }
 
     void togglePlayback() override;
     void pausePlaybackNow() override;
@@ -121,6 +123,9 @@ public:
     // duration is missing.
     static QList<QUuid> mediaMissingDimensions(const VelotrineProject& project);
 
+    void pickCanvasBackgroundMedia(CanvasSettings::BackgroundKind kind) override;
+    void importCanvasBackground(const QString& file, MediaImportService::Kind expectedKind) override;
+    void useCurrentDesktopWallpaper() override;
     bool hasCanvasNudgeableSelection() const override;
     void nudgeCanvasSelection(double dx, double dy) override;
     void finishPenStroke(bool closePath) override;
@@ -150,6 +155,7 @@ private:
     PenShapeActions m_pen;
     EditorMediaActions m_media;
     CropRouteActions m_cropRoutes;
+    CanvasBackgroundActions m_background;
     TextCommitActions m_textCommit;
     VoiceoverRecordActions m_voiceover;
 };

@@ -1,5 +1,7 @@
 #include "Features/Editor/Actions/EditorMediaActions.h"
 
+#include "Features/Editor/Actions/LateResultGuard.h"
+
 #include "App/AppState.h"
 #include "App/Services/ProjectMediaServices.h"
 #include "App/UserErrorText.h"
@@ -55,14 +57,6 @@ QCoro::Task<> buildImportedMediaProxies(
     }
 }
 
-// Takes out the files a dropped import copied; they lie at fresh names of this import only.
-void removeImportedCopies(const QString& package, const QStringList& relativePaths)
-{
-    for (const QString& relative : relativePaths)
-        if (const std::optional<QString> file = resolvePackagePath(package, relative))
-            QFile::remove(*file);
-}
-
 } // namespace
 
 EditorMediaActions::EditorMediaActions(EditorController& controller, std::shared_ptr<const MediaProbe> probe)
@@ -75,8 +69,7 @@ EditorMediaActions::~EditorMediaActions() = default;
 
 bool EditorMediaActions::stillOpen(const QString& package, std::uint64_t generation) const
 {
-    const AppState& app = m_controller.app();
-    return app.openProjectGeneration() == generation && app.currentPackageURL() == package && app.currentProject();
+    return LateResultGuard::isStillOpen(m_controller.app(), package, generation);
 }
 
 void EditorMediaActions::importMediaFromFinder(const QStringList& paths, bool placeOnTimeline,
@@ -111,7 +104,7 @@ QCoro::Task<> EditorMediaActions::runImport(ImportRun run)
     }
     // A late result lands nowhere: another project (or none) is open, or the editor is gone.
     if (life.expired() || !stillOpen(package, run.generation)) {
-        removeImportedCopies(package, claims->paths(claim));
+        LateResultGuard::removeCopiedFiles(package, claims->paths(claim));
         claims->close(claim);
         if (!life.expired())
             m_controller.endMediaTask();
@@ -155,7 +148,7 @@ QCoro::Task<> EditorMediaActions::runImport(ImportRun run)
     const auto command = std::make_shared<ImportMediaCommand>(package, media, plan.clips);
     const bool imported = app.perform(command);
     if (!imported)
-        removeImportedCopies(package, claims->paths(claim));
+        LateResultGuard::removeCopiedFiles(package, claims->paths(claim));
     claims->close(claim);
     clampPlayheadToPlayableDuration();
 

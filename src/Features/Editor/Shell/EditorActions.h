@@ -5,6 +5,8 @@
 #include "Core/Commands/ClipPropertyChannels.h"
 #include "Core/Commands/LayerFlipAxis.h"
 #include "Core/Commands/MoveClipsCommand.h"
+#include "Core/Media/MediaImportService.h"
+#include "Core/Models/CanvasSettings.h"
 #include "Core/Models/MediaReference.h"
 #include "Core/Models/ShapePathBoolean.h"
 #include "Core/Models/TimelineClip.h"
@@ -135,6 +137,11 @@ public:
     virtual void backfillMediaDimensions(const QList<QUuid>& mediaIDs) = 0;
 
     // Canvas.
+    // Asks for an image (`image`) or a video (any other kind) and makes it the background.
+    virtual void pickCanvasBackgroundMedia(CanvasSettings::BackgroundKind kind) = 0;
+    // Copies the file into the package and makes it the background, when it is of the kind.
+    virtual void importCanvasBackground(const QString& file, MediaImportService::Kind expectedKind) = 0;
+    virtual void useCurrentDesktopWallpaper() = 0;
     virtual bool hasCanvasNudgeableSelection() const = 0;
     virtual void nudgeCanvasSelection(double dx, double dy) = 0;
     virtual void finishPenStroke(bool closePath) = 0;

@@ -16,6 +16,7 @@
 #include "Platform/Media/TestPatternWriter.h"
 #include "Support/EventLoopWait.h"
 #include "Support/FakeMediaProbe.h"
+#include "Support/GatedMediaProbe.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -23,46 +24,10 @@
 #include <QRegularExpression>
 
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
 
 namespace velotrine::test {
 
 namespace {
-
-// A probe whose answers wait until the test opens the gate.
-class GatedMediaProbe final : public MediaProbe {
-public:
-    FakeMediaProbe answers;
-
-    MediaAsset probe(const QString& path) const override
-    {
-        std::unique_lock lock(m_mutex);
-        ++m_waiting;
-        m_changed.notify_all();
-        m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_open; });
-        return answers.probe(path);
-    }
-    std::optional<QSize> firstFrameSize(const QString& path) const override { return answers.firstFrameSize(path); }
-
-    void open()
-    {
-        std::lock_guard lock(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
-    }
-    bool someoneWaits() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_waiting > 0;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    mutable std::condition_variable m_changed;
-    mutable int m_waiting = 0;
-    bool m_open = false;
-};
 
 // Notes the videos it is asked to make proxies of, and makes none.
 class ListingProxyGenerator final : public app::ProxyGenerator {

@@ -1,6 +1,12 @@
 #include "Features/Editor/Fullscreen/FullscreenPreviewController.h"
 
+#include "App/AppStateTestHarness.h"
 #include "App/DesignSystem/GlyphHitButton.h"
+#include "Core/Utilities/UserDefaults.h"
+#include "Features/Editor/Actions/EditorActionSet.h"
+#include "Features/Editor/Playback/FakeHostClock.h"
+#include "Features/Editor/Shell/EditorController.h"
+#include "Features/Editor/Shell/EditorShellFixture.h"
 
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
@@ -13,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -221,6 +228,47 @@ TEST_F(FullscreenPreviewTest, presentingTwiceLeavesOneWindowAndClosesTheFirstOnc
     QTest::keyClick(&window(), Qt::Key_Space);
     EXPECT_FALSE(window().bindings().isPlaying());
     EXPECT_FALSE(clock.isPlaying());
+}
+
+// Space in the window reaches the editor's own toggle, so the one debounce of every path
+// holds there too: a second press 0.03 s of host time later changes nothing, 0.05 s does.
+TEST_F(FullscreenPreviewTest, spaceGoesThroughTheEditorsToggle_andItsDebounce)
+{
+    FakeHostClock host;
+    AppStateHarness harness;
+    VelotrineProject project = titledProject(QStringLiteral("Space"));
+    project.timeline.clips.append(makeClip(QUuid::createUuid(), TrackKind::screen, ClipKind::screenVideo, 0, 4));
+    harness.openWith(QStringLiteral("Space.zephyrcut"), project);
+    QTemporaryDir scratch;
+    UserDefaults defaults { scratch.filePath(QStringLiteral("defaults.json")) };
+    EditorController::Services services;
+    services.defaults = &defaults;
+    services.playbackHooks = std::make_unique<FakeEditorPlaybackHooks>();
+    services.makeActions = [this](EditorController& c) { return std::make_unique<EditorActionSet>(c, engine); };
+    EditorController editor(*harness.state, std::move(services));
+    FullscreenPreviewRequest shown = request();
+    shown.isPlaying = [&] { return editor.state().isPlaying; };
+    shown.setPlaying = [&](bool value) { editor.mutate([value](EditorState& s) { s.isPlaying = value; }); };
+    shown.togglePlayback = [&] {
+        ++toggles;
+        editor.actions().togglePlayback();
+    };
+    FullscreenPreviewController::shared().present(shown);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    editor.mutate([](EditorState& s) { s.isPlaying = false; });
+    host.advance(1);
+
+    QTest::keyClick(&window(), Qt::Key_Space);
+    EXPECT_TRUE(editor.state().isPlaying);
+    EXPECT_EQ(toggles, 1);
+    host.advance(0.03);
+    QTest::keyClick(&window(), Qt::Key_Space);
+    EXPECT_EQ(toggles, 2) << "both presses reach the editor";
+    EXPECT_TRUE(editor.state().isPlaying) << "the second, 0.03 s later, toggles nothing";
+    host.advance(0.02);
+    QTest::keyClick(&window(), Qt::Key_Space);
+    EXPECT_FALSE(editor.state().isPlaying) << "0.05 s after the first it pauses";
+    FullscreenPreviewController::shared().teardown();
 }
 
 } // namespace

@@ -209,6 +209,15 @@ public:
                 + QStringLiteral(",") + describe(at));
     }
     void backfillAllMediaDimensionsIfNeeded() override { record(QStringLiteral("backfillAllMediaDimensionsIfNeeded")); }
+    void pickCanvasBackgroundMedia(CanvasSettings::BackgroundKind kind) override
+    {
+        record(QStringLiteral("pickCanvasBackgroundMedia"), enumName(kind));
+    }
+    void importCanvasBackground(const QString& file, MediaImportService::Kind expectedKind) override
+    {
+        record(QStringLiteral("importCanvasBackground"), file + QStringLiteral(",") + enumName(expectedKind));
+    }
+    void useCurrentDesktopWallpaper() override { record(QStringLiteral("useCurrentDesktopWallpaper")); }
     bool hasCanvasNudgeableSelection() const override { return answers.hasCanvasNudgeableSelection; }
     void nudgeCanvasSelection(double dx, double dy) override
     {
