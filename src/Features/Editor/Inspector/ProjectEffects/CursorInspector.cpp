@@ -265,8 +265,14 @@ void CursorInspector::pickCustomCursor()
     if (!inputs().packageURL || isRefreshing())
         return;
     DesktopActions::FileRequest request;
-    request.message = CursorEdits::chooserTitle();
+    request.title = CursorEdits::chooserTitle();
+    request.prompt = CursorEdits::chooserPrompt();
     request.suffixes = CursorEdits::chooserSuffixes();
+    try {
+        request.startDirectory = DropAssetLibrary::shared().directory(DropAssetLibrary::Kind::cursors);
+    } catch (const std::exception&) {
+        // The chooser's own default folder.
+    }
     const std::optional<QString> file = DesktopActions::instance().chooseFile(request);
     if (file)
         applyLibraryCursor(*file);

@@ -12,6 +12,7 @@
 #include "Features/Editor/Shell/EditorShellFixture.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -84,6 +85,30 @@ TEST_F(CanvasCursorColumnTest, aPaddingDragIsOneUndoStepBackToTheValueBefore)
     EXPECT_EQ(padding->value(), before) << "the inspector follows the undo";
     app().redo();
     EXPECT_EQ(app().currentProject()->canvas.padding, after);
+}
+
+TEST_F(CanvasCursorColumnTest, theBackgroundFileWorkGoesToTheEditorsActions)
+{
+    CanvasInspector* canvas = effectColumnInspector<CanvasInspector>(*column);
+    ASSERT_TRUE(canvas);
+    const auto choose = [&](const QString& title) {
+        for (QAction* action : canvas->styleMenu()->actions())
+            if (action->text() == title)
+                action->trigger();
+    };
+    fixture.clearCalls();
+    choose(QStringLiteral("Image"));
+    ASSERT_EQ(app().currentProject()->canvas.backgroundKind, CanvasSettings::BackgroundKind::image);
+    QTest::mouseClick(canvas->chooseImageButton(), Qt::LeftButton);
+    QTest::mouseClick(canvas->wallpaperButton(), Qt::LeftButton);
+    canvas->inputs().onPickLibraryBackground({ QStringLiteral("/library/a.png") });
+    choose(QStringLiteral("Video"));
+    QTest::mouseClick(canvas->chooseVideoButton(), Qt::LeftButton);
+    canvas->inputs().onPickLibraryBackground({ QStringLiteral("/library/b.mov") });
+    EXPECT_EQ(fixture.calls,
+        (QStringList { "pickCanvasBackgroundMedia(image)", "useCurrentDesktopWallpaper()",
+            "importCanvasBackground(/library/a.png,image)", "pickCanvasBackgroundMedia(video)",
+            "importCanvasBackground(/library/b.mov,video)" }));
 }
 
 TEST_F(CanvasCursorColumnTest, aLookChipIsOneUndoStep)

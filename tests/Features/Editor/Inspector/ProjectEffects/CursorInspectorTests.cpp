@@ -240,7 +240,9 @@ TEST_F(CursorInspectorTest, theCustomChipOpensTheChooserOnlyWithoutAnImage)
     click(inspector->chip(CursorLook::custom));
     ASSERT_EQ(desktop->fileRequests.size(), 1);
     const DesktopActions::FileRequest request = desktop->fileRequests.first();
-    EXPECT_EQ(request.message, QStringLiteral("Choose Cursor Image"));
+    EXPECT_EQ(request.title, QStringLiteral("Choose Cursor Image"));
+    EXPECT_EQ(request.prompt, QStringLiteral("Use Image"));
+    EXPECT_EQ(request.startDirectory, cursorsFolder);
     EXPECT_EQ(request.suffixes, (QStringList { "png", "jpg", "jpeg", "webp", "tif", "tiff", "gif", "bmp" }));
     EXPECT_TRUE(host->calls.isEmpty()) << "cancelled";
     EXPECT_EQ(selectedCursorChips(*inspector), QList<CursorLook> { CursorLook::pointer });
