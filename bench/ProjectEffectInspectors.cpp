@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -75,6 +76,8 @@ int main(int argc, char** argv)
     cursorInputs.cursor = project.cursor;
     cursorInputs.packageURL = home.path();
     cursorInputs.onChange = [](const CursorEnhancement&) {};
+    // The font database loads on the first text measured: not the grid's cost.
+    QFontMetrics(QFont()).height();
     {
         const auto gridBegin = std::chrono::steady_clock::now();
         InspectorChipGrid grid(56, 8);
