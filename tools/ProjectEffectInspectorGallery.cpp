@@ -18,7 +18,7 @@ namespace velotrine::tool {
 
 namespace {
 
-using Kind = CanvasSettings::BackgroundKind;
+using GalleryBackgroundKind = CanvasSettings::BackgroundKind;
 
 MediaReference effectGalleryMedia(const QString& relativePath)
 {
@@ -53,12 +53,12 @@ const VelotrineProject& effectGalleryProject(bool withScreen)
     return withScreen ? recorded : plain;
 }
 
-CanvasInspector* effectGalleryCanvas(Kind kind, bool withScreen)
+CanvasInspector* effectGalleryCanvas(GalleryBackgroundKind kind, bool withScreen)
 {
     const VelotrineProject& project = effectGalleryProject(withScreen);
     CanvasInspectorInputs inputs;
     inputs.canvas.backgroundKind = kind;
-    if (kind == Kind::video)
+    if (kind == GalleryBackgroundKind::video)
         inputs.canvas.backgroundMediaID = project.media[withScreen ? 1 : 0].id;
     inputs.project = &project;
     inputs.onChange = [](const CanvasSettings&) {};
@@ -120,8 +120,9 @@ QList<InspectorGalleryFixture> projectEffectInspectorGalleryFixtures()
 {
     QList<InspectorGalleryFixture> fixtures;
     for (const bool screen : { true, false })
-        for (const Kind kind :
-            { Kind::solid, Kind::gradient, Kind::image, Kind::video, Kind::wallpaper, Kind::transparent, Kind::blur })
+        for (const GalleryBackgroundKind kind : { GalleryBackgroundKind::solid, GalleryBackgroundKind::gradient,
+                 GalleryBackgroundKind::image, GalleryBackgroundKind::video, GalleryBackgroundKind::wallpaper,
+                 GalleryBackgroundKind::transparent, GalleryBackgroundKind::blur })
             fixtures.append({ QStringLiteral("canvas-%1%2")
                                   .arg(enumName(kind), screen ? QString() : QStringLiteral("-no-recording")),
                 [kind, screen] { return effectGalleryCanvas(kind, screen); } });
