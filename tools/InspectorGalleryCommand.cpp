@@ -10,6 +10,7 @@
 #include "Features/Editor/Inspector/Shape/ShapeClipInspector.h"
 #include "Features/Editor/Inspector/TimelineTransitionInspector.h"
 #include "tools/InspectorGalleryFixture.h"
+#include "tools/ProjectEffectInspectorGallery.h"
 #include "tools/TextInspectorGallery.h"
 #include "tools/WidgetPng.h"
 #include "tools/ZoomInspectorGallery.h"
@@ -236,6 +237,7 @@ QList<InspectorGalleryFixture> inspectorGalleryFixtures()
     addLayerInspectorFixtures(fixtures);
     fixtures.append(textInspectorGalleryFixtures());
     fixtures.append(zoomInspectorGalleryFixtures());
+    fixtures.append(projectEffectInspectorGalleryFixtures());
     return fixtures;
 }
 

@@ -24,6 +24,28 @@ void InspectorChipGrid::addChip(QWidget* chip)
     updateGeometry();
 }
 
+void InspectorChipGrid::setMaximumChipWidth(std::optional<int> width)
+{
+    if (m_maxChipWidth == width)
+        return;
+    m_maxChipWidth = width;
+    place();
+}
+
+InspectorChipGrid::ColumnLayout InspectorChipGrid::columnLayout(
+    qreal width, qreal minChipWidth, qreal spacing, std::optional<qreal> maxChipWidth)
+{
+    ColumnLayout layout;
+    layout.columns = columnCount(width, minChipWidth, spacing);
+    layout.columnWidth = (width - (layout.columns - 1) * spacing) / qreal(layout.columns);
+    if (maxChipWidth && layout.columnWidth > *maxChipWidth) {
+        layout.columnWidth = *maxChipWidth;
+        const qreal used = layout.columns * layout.columnWidth + (layout.columns - 1) * spacing;
+        layout.left = (width - used) / 2;
+    }
+    return layout;
+}
+
 int InspectorChipGrid::columnCount(qreal width, qreal minChipWidth, qreal spacing)
 {
     if (!(minChipWidth + spacing > 0))
@@ -54,14 +76,16 @@ void InspectorChipGrid::resizeEvent(QResizeEvent*) { place(); }
 
 void InspectorChipGrid::place()
 {
-    const int columns = columnCount(width(), m_minChipWidth, m_spacing);
-    const qreal columnWidth = (width() - (columns - 1) * m_spacing) / qreal(columns);
+    const std::optional<qreal> maxWidth = m_maxChipWidth ? std::optional<qreal>(*m_maxChipWidth) : std::nullopt;
+    const ColumnLayout layout = columnLayout(width(), m_minChipWidth, m_spacing, maxWidth);
+    const int columns = layout.columns;
+    const qreal columnWidth = layout.columnWidth;
     const int row = rowHeight();
     for (std::size_t i = 0; i < m_chips.size(); ++i) {
         const int column = int(i % columns);
         const int line = int(i / columns);
-        const int left = qRound(column * (columnWidth + m_spacing));
-        const int right = qRound(column * (columnWidth + m_spacing) + columnWidth);
+        const int left = qRound(layout.left + column * (columnWidth + m_spacing));
+        const int right = qRound(layout.left + column * (columnWidth + m_spacing) + columnWidth);
         m_chips[i]->setGeometry(left, line * (row + m_spacing), right - left, row);
     }
 }

@@ -2,10 +2,13 @@
 
 #include "App/DesignSystem/LucideIcon.h"
 #include "Core/UI/LucideShape.h"
+#include "Render/Cursor/CursorGlyph.h"
 
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QTransform>
+
+#include <algorithm>
 
 namespace velotrine {
 
@@ -147,6 +150,19 @@ void SystemSymbol::paint(
     case Name::filmStack:
         strokeLucide(Lucide::Icon::clapperboard);
         break;
+    case Name::cursorArrow: {
+        // The arrow's 32-unit view box, its outline fitted into the 24-unit design box.
+        const QPainterPath arrow = CursorGlyph::arrowViewBoxPath();
+        const QRectF bounds = arrow.boundingRect();
+        const qreal fit = 20.0 / std::max(bounds.width(), bounds.height());
+        QTransform toDesign;
+        toDesign.translate(12 - bounds.center().x() * fit, 12 - bounds.center().y() * fit);
+        toDesign.scale(fit, fit);
+        painter.setPen(LucideIcon::pen(pointSize, width, color));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath((toDesign * toBox).map(arrow));
+        break;
+    }
     case Name::playRectangleFill: {
         QPainterPath play;
         play.moveTo(10, 8.5);

@@ -40,6 +40,8 @@ public:
         // The timeline toolbar's customise button and pull-downs.
         sliderHorizontal3,
         chevronDown,
+        // The cursor inspector's last fallback picture: the enhanced cursor's own arrow.
+        cursorArrow,
     };
     enum class Weight { regular, medium, semibold, bold };
 

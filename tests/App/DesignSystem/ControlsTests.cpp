@@ -168,6 +168,41 @@ TEST(InspectorChipGrid, columnsFitTheWidthAndNeverFallBelowOne)
     EXPECT_EQ(chips[4]->geometry(), QRect(0, 28, 120, 20));
 }
 
+TEST(InspectorChipGrid, cappedCellsStopGrowingAndTheGridIsCentred)
+{
+    // 56…72 px cells, 8 apart: the column count comes from the minimum, the cap only stops
+    // the cells growing.
+    const auto loose = InspectorChipGrid::columnLayout(300, 56, 8, 72);
+    EXPECT_EQ(loose.columns, 4);
+    EXPECT_DOUBLE_EQ(loose.columnWidth, 69);
+    EXPECT_DOUBLE_EQ(loose.left, 0);
+    const auto six = InspectorChipGrid::columnLayout(400, 56, 8, 72);
+    EXPECT_EQ(six.columns, 6);
+    EXPECT_DOUBLE_EQ(six.columnWidth, 60);
+    const auto eight = InspectorChipGrid::columnLayout(530, 56, 8, 72);
+    EXPECT_EQ(eight.columns, 8);
+    EXPECT_DOUBLE_EQ(eight.columnWidth, 59.25);
+    const auto narrowCap = InspectorChipGrid::columnLayout(530, 56, 8, 50);
+    EXPECT_DOUBLE_EQ(narrowCap.columnWidth, 50);
+    EXPECT_DOUBLE_EQ(narrowCap.left, (530 - (8 * 50 + 7 * 8)) / 2.0);
+
+    InspectorChipGrid grid(56, 8);
+    grid.setMaximumChipWidth(72);
+    for (int i = 0; i < 3; ++i) {
+        auto* chip = new QWidget;
+        chip->setMinimumHeight(20);
+        grid.addChip(chip);
+    }
+    // At 170 px two columns would be 81 wide: they stop at 72 and the grid sits 9 px in.
+    grid.resize(170, grid.heightForWidth(170));
+    grid.show();
+    QApplication::processEvents();
+    const auto chips = grid.findChildren<QWidget*>();
+    EXPECT_EQ(chips[0]->geometry(), QRect(9, 0, 72, 20));
+    EXPECT_EQ(chips[1]->geometry(), QRect(89, 0, 72, 20));
+    EXPECT_EQ(chips[2]->geometry(), QRect(9, 28, 72, 20));
+}
+
 TEST(SmallViews, optionalPartsShowOnlyWhenComplete)
 {
     int pressed = 0;

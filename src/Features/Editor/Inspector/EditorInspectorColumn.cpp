@@ -681,6 +681,16 @@ std::optional<CanvasInspectorInputs> EditorInspectorColumn::canvasInputs()
     inputs.packageURL = app.currentPackageURL();
     inputs.onChange = [this](const CanvasSettings& canvas) { m_operations.setCanvas(canvas); };
     inputs.live = projectLiveRoad<CanvasSettings>(app, LiveEditKey::canvas(), true);
+    inputs.onPickBackgroundMedia
+        = [this](CanvasSettings::BackgroundKind kind) { m_controller.actions().pickCanvasBackgroundMedia(kind); };
+    inputs.onUseCurrentWallpaper = [this] { m_controller.actions().useCurrentDesktopWallpaper(); };
+    inputs.onPickLibraryBackground = [this](const DropAssetLibrary::Item& item) {
+        // A video background takes a movie of the folder; every other kind a picture.
+        const std::optional<VelotrineProject>& project = m_controller.app().currentProject();
+        const bool video = project && project->canvas.backgroundKind == CanvasSettings::BackgroundKind::video;
+        m_controller.actions().importCanvasBackground(
+            item.path, video ? MediaImportService::Kind::video : MediaImportService::Kind::image);
+    };
     return inputs;
 }
 

@@ -6,6 +6,8 @@
 #include "Features/Editor/Inspector/Overlay/OverlayClipInspector.h"
 #include "Features/Editor/Inspector/ProjectEffects/ZoomInspector.h"
 #include "Features/Editor/Inspector/ProjectEffects/ZoomPlacementInspector.h"
+#include "Features/Editor/Inspector/ProjectEffects/CanvasInspector.h"
+#include "Features/Editor/Inspector/ProjectEffects/CursorInspector.h"
 #include "Features/Editor/Inspector/Shape/ShapeClipInspector.h"
 #include "Features/Editor/Inspector/Text/TextClipInspector.h"
 #include "Features/Editor/Inspector/TimelineTransitionInspector.h"
@@ -46,6 +48,10 @@ InspectorFactory InspectorFactory::standard()
     factory.zoomPlacement = [](const ZoomPlacementInspectorInputs& inputs, QWidget* parent) {
         return new ZoomPlacementInspector(inputs, parent);
     };
+    factory.canvas
+        = [](const CanvasInspectorInputs& inputs, QWidget* parent) { return new CanvasInspector(inputs, parent); };
+    factory.cursor
+        = [](const CursorInspectorInputs& inputs, QWidget* parent) { return new CursorInspector(inputs, parent); };
     return factory;
 }
 

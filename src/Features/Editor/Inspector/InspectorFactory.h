@@ -11,6 +11,7 @@
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Models/WebcamLayout.h"
 #include "Core/Models/ZoomBlock.h"
+#include "Services/DropAssetLibrary.h"
 
 #include <QList>
 #include <QSet>
@@ -132,10 +133,13 @@ struct CanvasInspectorInputs {
     std::optional<QString> packageURL;
     std::function<void(const CanvasSettings& canvas)> onChange;
     InspectorLiveRoad<CanvasSettings> live;
-    std::function<void(CanvasSettings::BackgroundKind kind)> onPickBackgroundMedia;
+    // Optional file work of the host; a missing one makes its entry do nothing.
+    std::function<void(CanvasSettings::BackgroundKind kind)> onPickBackgroundMedia; // image or video
     std::function<void()> onUseCurrentWallpaper;
     // The import's expected kind follows the canvas: video for a video background, else image.
-    std::function<void(const QString& path)> onPickLibraryBackground;
+    std::function<void(const DropAssetLibrary::Item& item)> onPickLibraryBackground;
+    // Told just before the inspector reveals the Backgrounds folder (which it does anyway).
+    std::function<void()> onRevealBackgroundLibrary;
 };
 
 struct CursorInspectorInputs {
