@@ -245,7 +245,9 @@ void drawScreenImage(
     // A picture drawn pixel for pixel needs no interpolation (and takes Qt's plain blit).
     const bool exact = std::abs(targetW - image.width()) < 0.01 && std::abs(targetH - image.height()) < 0.01
         && m.type() <= QTransform::TxTranslate;
-    if (keepScaled && !exact && m.type() <= QTransform::TxScale && m == painter.worldTransform()) {
+    // The level's clear margin is laid on too, so only a plain source-over draw may take it.
+    if (keepScaled && !exact && m.type() <= QTransform::TxScale && m == painter.worldTransform()
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver) {
         // The stage ticks faster than the video's frames: the frame scaled once serves each
         // tick that shows it under the same camera.
         const QString identity = QString::number(image.cacheKey()) + u'/' + QString::number(part.x()) + u','
