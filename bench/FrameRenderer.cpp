@@ -3,10 +3,12 @@
 // and the layered frame (five pictures, two texts, a webcam bubble and key chips on it),
 // through FrameRenderer::render at the export's 1920x1080 and at a 960x540 preview size from
 // the same snapshot, on one thread; and a group of ten pictures and texts cutting its members
-// to its feathered (0.3) frame, rotated 25 degrees beside unrotated, at 1080p. Milliseconds per
-// frame, best of 5 rounds of 10 frames.
+// to its feathered (0.3) frame, rotated 25 degrees beside unrotated, at 1080p, with the turned
+// group's cost over the unrotated one (target: at most 15 % more). Milliseconds per frame,
+// best of 5 rounds of 10 frames, with the machine's load.
 #include "Render/Frame/FrameRenderer.h"
 #include "BenchFrames.h"
+#include "LargeProject.h"
 #include "Platform/Imaging/ParallelRows.h"
 #include "Render/Frame/ExportFrameCaches.h"
 
@@ -72,6 +74,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     setImagingThreadLimit(1);
+    printLoadAverage("load average");
     QTemporaryDir package;
     writeLayeredPictures(package.path());
     ExportFrameRenderer::clearFrameCaches();
@@ -93,12 +96,19 @@ int main(int argc, char** argv)
         std::printf("standard_frame_%s_single_thread: %.2f ms/frame\n", name, msPerFrame(standard, size));
         std::printf("layered_frame_%s_single_thread: %.2f ms/frame\n", name, msPerFrame(layered, size));
     }
+    double unrotated = 0;
     for (const double rotation : { 0.0, 25.0 }) {
         FrameRequest grouped;
         grouped.snapshot = std::make_shared<const ExportRenderSnapshot>(groupSnapshot(package.path(), rotation));
         grouped.sourceFrames = { { 1, screenPicture(kLayeredSize), 1.0 } };
-        std::printf("feathered_group_of_10_rotated_%g_1080p_single_thread: %.2f ms/frame\n", rotation,
-            msPerFrame(grouped, kLayeredSize));
+        const double ms = msPerFrame(grouped, kLayeredSize);
+        std::printf("feathered_group_of_10_rotated_%g_1080p_single_thread: %.2f ms/frame\n", rotation, ms);
+        if (rotation == 0)
+            unrotated = ms;
+        else if (unrotated > 0)
+            std::printf("feathered_group_of_10_rotated_25_over_unrotated: %+.1f %% (target at most +15 %%)\n",
+                (ms / unrotated - 1) * 100);
     }
+    printLoadAverage("load average");
     return 0;
 }

@@ -133,4 +133,18 @@ QRectF plateRect(const std::optional<TimelineClip>& activeClip, double time, con
     return LayerFrameStyle::unitFrame(pose, canvasSize, scaled);
 }
 
+PlateShadow plateShadow(const CanvasSettings& canvas, const CanvasPresentationLayout::Result& layout,
+    const QSizeF& plateSize, double zoomScale, bool clipsToBounds, bool showFootage)
+{
+    PlateShadow shadow;
+    const bool zoomed = std::abs(std::max(zoomScale, 1.0) - 1) > 0.001;
+    shadow.present = canvas.isPolished && showFootage && canvas.shadowOpacity > 0.01 && (clipsToBounds || !zoomed);
+    if (!shadow.present)
+        return shadow;
+    shadow.radius = plateSize.width() / std::max(layout.screenRect.width(), 1.0) * layout.shadowRadius;
+    shadow.offsetY = plateSize.height() / std::max(layout.screenRect.height(), 1.0) * layout.shadowY;
+    shadow.pad = std::max(1.35 * shadow.radius, std::abs(shadow.offsetY)) + 6;
+    return shadow;
+}
+
 } // namespace velotrine::CanvasScreenPlate

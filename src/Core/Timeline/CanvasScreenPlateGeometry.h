@@ -61,6 +61,20 @@ QRectF scaledScreenRect(const CanvasPresentationLayout::Result& layout, const Ca
 QRectF plateRect(const std::optional<TimelineClip>& activeClip, double time, const QSizeF& canvasSize,
     const CanvasPresentationLayout::Result& layout, const CanvasSettings& canvas);
 
+// The plate's drop shadow: present on a polished canvas whose shadowOpacity exceeds 0.01,
+// with footage shown, while the plate clips its content or the zoom is at most 1.001 (a
+// zoomed plate that does not clip casts none). Radius and offset are the layout's, scaled
+// from the screen rect to the plate (w and h); the pad is max(1.35 x radius, |offset|) + 6
+// points when present, else 0.
+struct PlateShadow {
+    bool present = false;
+    double radius = 0;
+    double offsetY = 0;
+    double pad = 0;
+};
+PlateShadow plateShadow(const CanvasSettings& canvas, const CanvasPresentationLayout::Result& layout,
+    const QSizeF& plateSize, double zoomScale, bool clipsToBounds, bool showFootage = true);
+
 } // namespace CanvasScreenPlate
 
 } // namespace velotrine

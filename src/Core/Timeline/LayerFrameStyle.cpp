@@ -1,5 +1,6 @@
 #include "Core/Timeline/LayerFrameStyle.h"
 
+#include "Core/Models/ColorHex.h"
 #include "Core/Models/ShapeClipStyle.h"
 
 #include <algorithm>
@@ -21,6 +22,13 @@ bool isFullFrame(const LayerTransform& t)
 }
 
 } // namespace
+
+std::optional<QColor> LayerFrameStyle::frameFillColor(const LayerTransform& transform)
+{
+    if (!transform.frameFillHex || transform.frameFillHex->isEmpty())
+        return std::nullopt;
+    return ColorHex::nsColor(*transform.frameFillHex).value_or(QColor(0, 0, 0));
+}
 
 QPainterPath roundedRectPath(const QRectF& rect, double radius)
 {

@@ -2,6 +2,7 @@
 
 #include "Core/Models/LayerTransform.h"
 
+#include <QColor>
 #include <QPainterPath>
 #include <QRectF>
 #include <QSizeF>
@@ -41,6 +42,9 @@ struct LayerFrameStyle {
     static double cornerRadius(const LayerTransform& transform, double boxW, double boxH);
     // The frame mask in a rectangle: a rounded rectangle, the ellipse, or the closed mask path.
     static QPainterPath maskPath(const LayerTransform& transform, const QRectF& rect);
+    // The colour behind the media in the frame: none for a missing or empty frameFillHex,
+    // black for one that does not parse.
+    static std::optional<QColor> frameFillColor(const LayerTransform& transform);
 };
 
 // A rounded rectangle whose radius is limited to half the shorter side (0 or less: square).

@@ -90,4 +90,22 @@ void drawMasked(
     });
 }
 
+void drawMaskedAtDevicePixels(
+    QPainter& painter, const QImage& mask, const QRect& deviceRect, const std::function<void(QPainter&)>& draw)
+{
+    const QPaintDevice* device = painter.device();
+    if (mask.isNull() || !device || mask.size() != deviceRect.size())
+        return;
+    bool invertible = false;
+    const QTransform toUser = painter.worldTransform().inverted(&invertible);
+    const QRect bounds = deviceRect.intersected(QRect(0, 0, device->width(), device->height()));
+    if (!invertible || bounds.isEmpty())
+        return;
+    compositeLayer(painter, bounds, toUser.mapRect(QRectF(deviceRect)), draw, [&](QPainter& offscreen) {
+        offscreen.resetTransform();
+        offscreen.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        offscreen.drawImage(deviceRect.topLeft() - bounds.topLeft(), mask);
+    });
+}
+
 } // namespace velotrine

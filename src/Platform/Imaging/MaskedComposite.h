@@ -28,4 +28,10 @@ void drawLayer(QPainter& painter, const QRectF& rect, const std::function<void(Q
 void drawMasked(
     QPainter& painter, const QImage& mask, const QRectF& maskRect, const std::function<void(QPainter&)>& draw);
 
+// drawMasked with a mask made at the device's own pixels: `deviceRect` (device pixels, the
+// mask's size) places it, so it is laid on the layer as it is, without resampling. The
+// painter's transform must keep device rectangles upright (a scale and a translation).
+void drawMaskedAtDevicePixels(
+    QPainter& painter, const QImage& mask, const QRect& deviceRect, const std::function<void(QPainter&)>& draw);
+
 } // namespace velotrine

@@ -133,7 +133,7 @@ void applySampleMotion(QPainter& painter, const QRectF& plate, const TransitionE
 
 void drawPlateLayer(QPainter& painter, const PlateFrame& frame, const PlateLayer& layer,
     const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
-    const std::optional<InteractionTrack::CursorSample>& pointer = std::nullopt)
+    const std::optional<InteractionTrack::CursorSample>& pointer = std::nullopt, bool keepScaledScreen = false)
 {
     if (layer.sample.opacity <= 0.02)
         return;
@@ -164,6 +164,7 @@ void drawPlateLayer(QPainter& painter, const PlateFrame& frame, const PlateLayer
     const FilterContext context;
     drawing.filterContext = &context;
     drawing.skipLanczos = snapshot.skipLanczosDownscale;
+    drawing.keepScaledScreen = keepScaledScreen;
     CanvasScreenPlate::drawPosed(painter, drawing);
     painter.restore();
 }
@@ -307,7 +308,7 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
             QList<PlateLayer> sides = plateLayers(layer.seconds, snapshot, owner, shown);
             for (PlateLayer& side : sides)
                 drawPlateLayer(painter, frame, side, snapshot, size,
-                    side.clip && side.clip->id == owner->id ? pointer : std::nullopt);
+                    side.clip && side.clip->id == owner->id ? pointer : std::nullopt, true);
         };
         plates.pointer = [&](const FrameLayer& layer) {
             const std::optional<TimelineClip> owner = activeScreenClip(layer.seconds, snapshot);

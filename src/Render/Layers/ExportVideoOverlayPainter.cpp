@@ -1,6 +1,5 @@
 #include "Render/Layers/ExportVideoOverlayPainter.h"
 
-#include "Core/Models/ColorHex.h"
 #include "Core/Models/CompoundLayer.h"
 #include "Core/Models/LayerKeyframeSampler.h"
 #include "Core/Timeline/LayerFrameStyle.h"
@@ -245,9 +244,7 @@ void drawVideoOverlayItem(QPainter& painter, double time, const ExportRenderSnap
     const double kh = box.height() / std::max(layout.screenRect.height(), 1.0);
     const double inherited = canvas.isPolished ? kw * layout.cornerRadius : 0.0;
     const LayerTransform styled = styledPose(pose, box, inherited);
-    const std::optional<QColor> frameFill = pose.frameFillHex && !pose.frameFillHex->isEmpty()
-        ? std::optional<QColor>(ColorHex::nsColor(*pose.frameFillHex).value_or(QColor(0, 0, 0)))
-        : std::nullopt;
+    const std::optional<QColor> frameFill = LayerFrameStyle::frameFillColor(pose);
 
     CompoundLayer::applyGroupClipMask(
         painter, *clip, time, snapshot.timelineClips, canvasSize,

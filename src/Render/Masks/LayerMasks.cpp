@@ -403,18 +403,18 @@ LruCache<QString, QImage>& turnedMaskCache()
     return cache;
 }
 
-// A box-local mask (covering `padded`) turned by `posed` onto an upright image of the canvas
-// rect `bounds`, at the mask's own pixels a point. It depends on the pose's turn only: a move
-// moves `bounds` with it.
-QImage turnedGroupMask(const QImage& mask, const QRectF& padded, const QTransform& posed, const QRectF& bounds)
+// A box-local mask (covering `padded`) turned by `toDevice` (the pose, then the painter's
+// transform) onto the upright device rect `deviceRect`, at the device's pixels, so each
+// member's layer takes it as it is instead of resampling it again.
+QImage turnedGroupMask(const QImage& mask, const QRectF& padded, const QTransform& toDevice, const QRect& deviceRect)
 {
-    const double k = mask.width() / std::max(padded.width(), 1.0);
-    QImage turned(std::max(1, int(std::ceil(bounds.width() * k))), std::max(1, int(std::ceil(bounds.height() * k))),
-        QImage::Format_ARGB32_Premultiplied);
+    QImage turned(deviceRect.size(), QImage::Format_ARGB32_Premultiplied);
+    if (turned.isNull())
+        return turned;
     turned.fill(Qt::transparent);
     QPainter painter(&turned);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setTransform(posed * QTransform::fromTranslate(-bounds.x(), -bounds.y()) * QTransform::fromScale(k, k));
+    painter.setTransform(toDevice * QTransform::fromTranslate(-deviceRect.x(), -deviceRect.y()));
     painter.drawImage(padded, mask);
     return turned;
 }
@@ -496,27 +496,35 @@ void applyGroupClipMask(QPainter& painter, const TimelineClip& clip, double time
     // The frame is cut in its own coordinates, posed onto the canvas; the members draw in the
     // canvas's.
     const QRectF local(QPointF(0, 0), box.size());
-    if (MaskFeather::isSoft(feather) && !LayerMotion::isTilted(p)) {
-        // Turned flat: the feathered mask is turned onto the canvas once (kept while the pose
-        // holds), and each member masks an upright layer as an unturned group's do.
+    const QTransform world = painter.worldTransform();
+    const QPaintDevice* device = painter.device();
+    if (MaskFeather::isSoft(feather) && !LayerMotion::isTilted(p) && world.type() <= QTransform::TxScale && device) {
+        // Turned flat: the feathered mask is turned onto the device's pixels once (kept while
+        // the pose and the view hold), and each member masks an upright layer with it.
         const QPainterPath localFrame = roundedRectPath(local, radius);
         if (const std::optional<QImage> mask = FeatherMaskBitmap::make(localFrame, local.size(), feather, kind)) {
             const double pad = FeatherMaskBitmap::pad(feather);
             const QRectF padded = local.adjusted(-pad, -pad, pad, pad);
-            const QRectF bounds = posed->mapRect(padded);
-            const QString key = FeatherMaskBitmap::cacheKey(localFrame, local.size(), feather, kind) + u'@'
-                + QString::number(posed->m11(), 'f', 4) + u',' + QString::number(posed->m12(), 'f', 4) + u','
-                + QString::number(posed->m21(), 'f', 4) + u',' + QString::number(posed->m22(), 'f', 4);
+            const QTransform toDevice = *posed * world;
+            const QRect deviceRect
+                = toDevice.mapRect(padded).toAlignedRect().intersected(QRect(0, 0, device->width(), device->height()));
+            if (deviceRect.isEmpty())
+                return;
+            QString key = FeatherMaskBitmap::cacheKey(localFrame, local.size(), feather, kind) + u'@';
+            for (const double value :
+                { toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22(), toDevice.dx(), toDevice.dy() })
+                key += QString::number(value, 'f', 4) + u',';
+            key += QString::number(deviceRect.x()) + u',' + QString::number(deviceRect.y()) + u','
+                + QString::number(deviceRect.width()) + u',' + QString::number(deviceRect.height());
             std::optional<QImage> turned = turnedMaskCache().get(key);
             if (!turned) {
-                turned = turnedGroupMask(*mask, padded, *posed, bounds);
+                turned = turnedGroupMask(*mask, padded, toDevice, deviceRect);
                 turnedMaskCache().insert(key, *turned, std::size_t(turned->sizeInBytes()));
             }
-            drawMasked(painter, *turned, bounds, draw);
+            drawMaskedAtDevicePixels(painter, *turned, deviceRect, draw);
             return;
         }
     }
-    const QTransform world = painter.worldTransform();
     painter.save();
     painter.setWorldTransform(*posed * world);
     LayerMaskClip::drawClipped(painter, roundedRectPath(local, radius), local, feather, kind, [&](QPainter& q) {

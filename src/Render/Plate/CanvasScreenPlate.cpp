@@ -1,8 +1,8 @@
 #include "Render/Plate/CanvasScreenPlate.h"
 
-#include "Core/Models/ColorHex.h"
 #include "Core/Models/ShapeClipStyle.h"
 #include "Core/Timeline/LayerFrameStyle.h"
+#include "Core/Utilities/LruCache.h"
 #include "Platform/Imaging/GaussianBlur.h"
 #include "Platform/Imaging/LanczosScale.h"
 #include "Platform/Imaging/MaskedComposite.h"
@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace velotrine::CanvasScreenPlate {
@@ -117,18 +118,66 @@ QImage boxReduced(const QImage& source, int f)
     return reduced;
 }
 
-std::optional<QColor> frameFill(const LayerTransform& pose)
+bool isPlainRectangle(const SoftMaskShape& shape) { return shape.kind == SoftMaskShape::Kind::rectangle; }
+
+// The screen picture as last scaled onto the device, for the stage's ticks that show the same
+// video frame under the same camera again: two entries (a transition's two sides).
+LruCache<QString, QImage>& keptScaledScreens()
 {
-    if (!pose.frameFillHex || pose.frameFillHex->isEmpty())
-        return std::nullopt;
-    return ColorHex::nsColor(*pose.frameFillHex).value_or(QColor(0, 0, 0));
+    static LruCache<QString, QImage> cache(2, std::size_t(96) << 20);
+    return cache;
 }
 
-bool isPlainRectangle(const SoftMaskShape& shape) { return shape.kind == SoftMaskShape::Kind::rectangle; }
+// Draws `source` smoothly into partRect through `toDevice` (a scale and a translation, the
+// painter's whole transform) by way of its scaled level: the device pixels it covers, drawn
+// once with the painter's hints and then laid on as they are. `identity` names the picture
+// and everything done to it before the scaling; `source` gives it on a miss. False when no
+// level can be made.
+bool drawThroughScaledLevel(QPainter& painter, const std::function<QImage()>& source, const QRectF& partRect,
+    const QTransform& toDevice, const QString& identity)
+{
+    const QPaintDevice* device = painter.device();
+    if (!device)
+        return false;
+    QRectF reach = toDevice.mapRect(partRect) & QRectF(0, 0, device->width(), device->height());
+    if (painter.hasClipping())
+        reach &= toDevice.mapRect(painter.clipBoundingRect());
+    const QRect pixels = reach.toAlignedRect();
+    if (pixels.isEmpty())
+        return true;
+    QString key = identity;
+    for (const double value : { toDevice.m11(), toDevice.m22(), toDevice.dx(), toDevice.dy() })
+        key += u',' + QString::number(value, 'f', 4);
+    key += u'@' + QString::number(pixels.x()) + u',' + QString::number(pixels.y()) + u','
+        + QString::number(pixels.width()) + u',' + QString::number(pixels.height()) + u'#'
+        + QString::number(int(painter.renderHints()));
+    std::optional<QImage> level = keptScaledScreens().get(key);
+    if (!level) {
+        QImage made(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        if (made.isNull())
+            return false;
+        made.fill(Qt::transparent);
+        {
+            QPainter scaler(&made);
+            scaler.setRenderHints(painter.renderHints());
+            scaler.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            scaler.setTransform(toDevice * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
+            scaler.drawImage(partRect, source());
+        }
+        keptScaledScreens().insert(key, made, std::size_t(made.sizeInBytes()));
+        level = std::move(made);
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(pixels.topLeft(), *level);
+    painter.restore();
+    return true;
+}
 
 } // namespace
 
-void drawScreenImage(QPainter& painter, const QImage& image, const QRectF& rect, double blurRadius, bool skipLanczos)
+void drawScreenImage(
+    QPainter& painter, const QImage& image, const QRectF& rect, double blurRadius, bool skipLanczos, bool keepScaled)
 {
     if (image.width() < 2 || image.height() < 2 || !(rect.width() > 1) || !(rect.height() > 1))
         return;
@@ -193,10 +242,27 @@ void drawScreenImage(QPainter& painter, const QImage& image, const QRectF& rect,
             return;
         }
     }
-    const QImage blurred = ZoomMotionBlur::apply(source, blur);
     // A picture drawn pixel for pixel needs no interpolation (and takes Qt's plain blit).
     const bool exact = std::abs(targetW - image.width()) < 0.01 && std::abs(targetH - image.height()) < 0.01
         && m.type() <= QTransform::TxTranslate;
+    // The level's clear margin is laid on too, so only a plain source-over draw may take it.
+    if (keepScaled && !exact && m.type() <= QTransform::TxScale && m == painter.worldTransform()
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver) {
+        // The stage ticks faster than the video's frames: the frame scaled once serves each
+        // tick that shows it under the same camera.
+        const QString identity = QString::number(image.cacheKey()) + u'/' + QString::number(part.x()) + u','
+            + QString::number(part.y()) + u',' + QString::number(part.width()) + u',' + QString::number(part.height())
+            + u'/' + QString::number(blur, 'f', 4) + u'/' + QString::number(partRect.x(), 'f', 4) + u','
+            + QString::number(partRect.y(), 'f', 4) + u',' + QString::number(partRect.width(), 'f', 4) + u','
+            + QString::number(partRect.height(), 'f', 4);
+        const auto blurredSource = [&] {
+            const QImage blurred = ZoomMotionBlur::apply(source, blur);
+            return blurred.isNull() ? source : blurred;
+        };
+        if (drawThroughScaledLevel(painter, blurredSource, partRect, m, identity))
+            return;
+    }
+    const QImage blurred = ZoomMotionBlur::apply(source, blur);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !exact);
     painter.drawImage(partRect, blurred.isNull() ? source : blurred);
@@ -275,7 +341,6 @@ void drawPosed(QPainter& painter, const PosedDrawing& d)
     const QSizeF plateSize = d.plate.size();
     if (!(plateSize.width() > 0) || !(plateSize.height() > 0))
         return;
-    const double k = plateSize.width() / std::max(d.layout.screenRect.width(), 1.0);
     const ZoomLayout::Frame& zoom = d.zoom;
     const bool zoomed = isZoomed(zoom);
 
@@ -283,7 +348,7 @@ void drawPosed(QPainter& painter, const PosedDrawing& d)
     const QPainterPath path = platePath(shape, plateSize);
     const double feather = plateFeather(d.pose, plateSize);
     const bool shaped = feather > MaskFeather::kHardEdge || !isPlainRectangle(shape);
-    const std::optional<QColor> fill = frameFill(d.pose);
+    const std::optional<QColor> fill = LayerFrameStyle::frameFillColor(d.pose);
 
     LayerTransform posed = d.pose;
     const LayerTransform frame = LayerFrameStyle::transform(d.plate, d.canvasSize);
@@ -305,13 +370,12 @@ void drawPosed(QPainter& painter, const PosedDrawing& d)
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (d.canvas.isPolished && d.canvas.shadowOpacity > 0.01 && (d.clipToFrame || !zoomed)) {
+    if (const PlateShadow cast = plateShadow(d.canvas, d.layout, plateSize, zoom.scale, d.clipToFrame); cast.present) {
         // The shadow fades with the plate: a fading plate must not cast a full shadow.
         const double alpha = std::isnan(d.pose.opacity) ? 0.0 : std::clamp(d.pose.opacity, 0.0, 1.0);
         QColor shadow(0, 0, 0);
         shadow.setAlphaF(float(std::clamp(d.canvas.shadowOpacity * alpha, 0.0, 1.0)));
-        LayerMotion::fillDropShadow(
-            outline, painter, shadow, QPointF(0, k * d.layout.shadowY), k * d.layout.shadowRadius, QColor(0, 0, 0));
+        LayerMotion::fillDropShadow(outline, painter, shadow, QPointF(0, cast.offsetY), cast.radius, QColor(0, 0, 0));
     }
     if ((d.clipToFrame || (shaped && !zoomed)) && tilted) {
         QPainterPath clip = outline;
@@ -333,7 +397,7 @@ void drawPosed(QPainter& painter, const PosedDrawing& d)
             q.save();
             if (zoomed && !grow)
                 q.setTransform(magnify, true);
-            drawScreenImage(q, d.screenImage, content, zoom.motionBlur, d.skipLanczos);
+            drawScreenImage(q, d.screenImage, content, zoom.motionBlur, d.skipLanczos, d.keepScaledScreen);
             q.restore();
         };
         // The shape clip: the feathered mask over the box grown by its pad, or the hard path.

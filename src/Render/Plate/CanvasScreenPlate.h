@@ -49,6 +49,9 @@ struct PosedDrawing {
     std::optional<QString> packagePath; // the project package, for custom cursor images
     const FilterContext* filterContext = nullptr; // for the perspective road of a tilt
     bool skipLanczos = false; // the preview draws the image with smooth scaling instead
+    // The stage's ticks: the screen picture's scaled level is kept for the next tick that
+    // shows the same frame under the same camera (the export draws each frame once).
+    bool keepScaledScreen = false;
 };
 
 // The plate's shape in plate-local points (origin at its top-left), from the pose's mask and
@@ -60,8 +63,11 @@ SoftMaskShape plateShape(const PosedDrawing& drawing);
 // smoothly otherwise. Only the part that can show (plus what the blur and the filter read
 // around it) is processed, and when downscaling the blur runs after the resampling with its
 // radius scaled alike. Nothing for a picture under 2 pixels or a rect of a side of 1 or less.
-// Both render paths draw the screen picture through here.
-void drawScreenImage(QPainter& painter, const QImage& image, const QRectF& rect, double blurRadius, bool skipLanczos);
+// Both render paths draw the screen picture through here. With keepScaled, a smooth draw
+// through a scale goes by way of the picture's scaled device pixels, kept for the next call
+// that draws the same picture in the same place.
+void drawScreenImage(QPainter& painter, const QImage& image, const QRectF& rect, double blurRadius, bool skipLanczos,
+    bool keepScaled = false);
 // The plate's outline for a pose on a plate of `plateSize` under the layout: a rectangle mask
 // takes the layout's corner radius (scaled from the screen rect to the plate), a rounded mask
 // its own radius or else the layout's, a circle, or the pose's path. Both render paths take

@@ -128,5 +128,50 @@ TEST(CanvasScreenPlateGeometry, contentTransform_placesAFullFrameClipOnTheScaled
     EXPECT_DOUBLE_EQ(plain.width, LayerTransform::identity.width);
 }
 
+TEST(CanvasScreenPlateGeometry, shadow_onlyOnAShownPolishedPlateThatClipsOrIsUnzoomed_withItsPad)
+{
+    // The layout's shadow on a 400 x 200 screen rect, scaled to the plate per axis.
+    CanvasPresentationLayout::Result layout;
+    layout.screenRect = QRectF(0, 0, 400, 200);
+    layout.shadowRadius = 20;
+    layout.shadowY = 10;
+    struct Case {
+        const char* name;
+        bool polished;
+        double opacity;
+        double zoom;
+        bool clips;
+        bool footage;
+        QSizeF plate;
+        bool present;
+        double radius;
+        double offset;
+        double pad;
+    };
+    const Case cases[] = {
+        { "unzoomed", true, 0.3, 1.0, false, true, QSizeF(400, 200), true, 20, 10, 33 },
+        { "zoomed without clipping", true, 0.3, 1.5, false, true, QSizeF(400, 200), false, 0, 0, 0 },
+        { "zoomed and clipping", true, 0.3, 1.5, true, true, QSizeF(400, 200), true, 20, 10, 33 },
+        { "a zoom of 1.001 counts as none", true, 0.3, 1.001, false, true, QSizeF(400, 200), true, 20, 10, 33 },
+        { "opacity 0.01", true, 0.01, 1.0, true, true, QSizeF(400, 200), false, 0, 0, 0 },
+        { "unpolished", false, 0.3, 1.0, true, true, QSizeF(400, 200), false, 0, 0, 0 },
+        { "footage hidden", true, 0.3, 1.0, true, false, QSizeF(400, 200), false, 0, 0, 0 },
+        // Half as wide, twice as tall: the radius follows the width, the offset the height,
+        // and the pad the larger of 1.35 x radius and the offset.
+        { "stretched plate", true, 0.3, 1.0, true, true, QSizeF(200, 400), true, 10, 20, 26 },
+    };
+    for (const Case& c : cases) {
+        CanvasSettings canvas = CanvasSettings::polishedDefault();
+        canvas.isPolished = c.polished;
+        canvas.shadowOpacity = c.opacity;
+        const CanvasScreenPlate::PlateShadow shadow
+            = CanvasScreenPlate::plateShadow(canvas, layout, c.plate, c.zoom, c.clips, c.footage);
+        EXPECT_EQ(shadow.present, c.present) << c.name;
+        EXPECT_DOUBLE_EQ(shadow.radius, c.radius) << c.name;
+        EXPECT_DOUBLE_EQ(shadow.offsetY, c.offset) << c.name;
+        EXPECT_DOUBLE_EQ(shadow.pad, c.pad) << c.name;
+    }
+}
+
 } // namespace
 } // namespace velotrine

@@ -110,5 +110,27 @@ TEST(LayerFrameStyle, maskPath_isTheShapeInTheRectangle)
     EXPECT_TRUE(LayerFrameStyle::maskPath(t, QRectF(0, 0, 200, 100)).contains(QPointF(0.5, 0.5)));
 }
 
+TEST(LayerFrameStyle, frameFillColor_isNoneWhenUnsetOrEmpty_andBlackWhenUnreadable)
+{
+    struct Case {
+        std::optional<QString> hex;
+        std::optional<QColor> expected;
+    };
+    const Case cases[] = {
+        { std::nullopt, std::nullopt },
+        { QString(), std::nullopt },
+        { QStringLiteral("FF8000"), QColor(255, 128, 0) },
+        { QStringLiteral("not a colour"), QColor(0, 0, 0) },
+    };
+    for (const Case& c : cases) {
+        LayerTransform t = LayerTransform::identity;
+        t.frameFillHex = c.hex;
+        const std::optional<QColor> fill = LayerFrameStyle::frameFillColor(t);
+        ASSERT_EQ(fill.has_value(), c.expected.has_value()) << c.hex.value_or(QStringLiteral("<unset>")).toStdString();
+        if (fill)
+            EXPECT_EQ(fill->rgba(), c.expected->rgba()) << c.hex->toStdString();
+    }
+}
+
 } // namespace
 } // namespace velotrine

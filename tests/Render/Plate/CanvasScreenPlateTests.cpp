@@ -158,6 +158,64 @@ TEST_F(CanvasScreenPlateTest, screenImage_matchesAPlainZoomedDrawingWithBlurAndR
     }
 }
 
+TEST_F(CanvasScreenPlateTest, keptScaledScreen_drawsWhatTheDirectDrawDraws_andNeverAStalePicture)
+{
+    // The stage's ticks draw through the kept level; each draw must equal the direct one,
+    // also when the picture, its pixels, the camera or the painter's scale changed since.
+    QImage other = s_frame->mirrored(true, false);
+    QImage edited = s_frame->copy();
+    struct Step {
+        const char* name;
+        const QImage* picture;
+        double zoomShift; // moves the camera's window
+        double scale; // the painter's (device) scale
+        bool editFirst; // the picture's pixels written in place before the draw
+    };
+    const Step steps[] = {
+        { "first draw", s_frame, 0, 1, false },
+        { "same draw again", s_frame, 0, 1, false },
+        { "another picture", &other, 0, 1, false },
+        { "the camera moved", &other, 0.013, 1, false },
+        { "the device scale changed", &other, 0.013, 2, false },
+        { "a picture drawn", &edited, 0, 1, false },
+        { "the same picture with its pixels edited in place", &edited, 0, 1, true },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.editFirst)
+            edited.fill(Qt::green);
+        PosedDrawing d = plainDrawing();
+        d.pose.maskShape = LayerTransform::MaskShape::rounded;
+        d.pose.cornerRadius = 0.1;
+        d.zoom = cameraAtTarget();
+        d.zoom.windowMinX += step.zoomShift;
+        d.screenImage = *step.picture;
+        const auto render = [&](bool keep) {
+            QImage image(kPlateCanvas * step.scale, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.scale(step.scale, step.scale);
+            PosedDrawing drawing = d;
+            drawing.keepScaledScreen = keep;
+            CanvasScreenPlate::drawPosed(painter, drawing);
+            painter.end();
+            return image;
+        };
+        const QImage direct = render(false);
+        const QImage kept = render(true);
+        const QRect area(QPoint(0, 0), kPlateCanvas * step.scale);
+        EXPECT_LT(meanDifference(kept, direct, area), 0.01);
+        int worst = 0;
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x) {
+                const QRgb p = kept.pixel(x, y), q = direct.pixel(x, y);
+                worst = std::max({ worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q)) });
+            }
+        EXPECT_LE(worst, 1);
+    }
+}
+
 TEST_F(CanvasScreenPlateTest, dropShadow_onlyOnAPolishedCanvasAndNotWhileZoomedUnclipped)
 {
     const QPoint below(int(kPlate.center().x()), int(kPlate.bottom()) + 12);

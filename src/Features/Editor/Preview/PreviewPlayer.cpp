@@ -674,16 +674,16 @@ void PreviewPlayer::dropEvent(QDropEvent* event)
 
 void PreviewPlayer::drawCanvasImage(QPainter& painter) const
 {
-    // The frame is drawn at the stage's device pixels and, when the stage clips, already cut to
-    // the canvas frame's rounded corners. Where it lands on whole device pixels it is copied
-    // as it is (a smooth draw at 1:1 on whole pixels gives the same pixels, at many times the
-    // cost); otherwise, at a fractional pan, it is drawn smoothly into its rect.
+    // The frame is drawn at the stage's device pixels (its rect's size, rounded) and, when the
+    // stage clips, already cut to the canvas frame's rounded corners. It is copied as it is to
+    // the nearest whole device pixel, at most half a pixel from its rect: resampling the whole
+    // frame by a fraction of a pixel (a bleed or pan that is not whole) blurs it and costs as
+    // much as drawing it. Only a stage that scales it otherwise draws it smoothly into its rect.
     const QTransform stage = painter.deviceTransform();
     const QRectF target = stage.mapRect(m_canvasImageRect);
-    const auto whole = [](double value) { return std::abs(value - std::round(value)) < 1e-6; };
     const bool copies = stage.type() <= QTransform::TxScale && stage.m11() > 0 && stage.m22() > 0
-        && std::abs(target.width() - m_canvasImage.width()) < 1e-6
-        && std::abs(target.height() - m_canvasImage.height()) < 1e-6 && whole(target.x()) && whole(target.y());
+        && std::abs(target.width() - m_canvasImage.width()) < 1
+        && std::abs(target.height() - m_canvasImage.height()) < 1;
     painter.save();
     if (copies) {
         painter.setWorldTransform(QTransform());

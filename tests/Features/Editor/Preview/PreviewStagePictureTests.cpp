@@ -327,6 +327,41 @@ TEST_F(PreviewStagePictureTest, groupAndOverlayVideoGhostsShowWhatTheyHold)
         shot.save(QDir(out).filePath(QStringLiteral("stage-ghost-overlay-video.png")));
 }
 
+// The frame is drawn for a rect between whole pixels (the 1000 x 700 stage places the canvas
+// at y 94.9375): the stage copies it to the nearest whole pixel as it is, never resampling it
+// by the fraction, so a hard edge in the frame stays the frame's own pixels on screen.
+TEST_F(PreviewStagePictureTest, aFrameBetweenWholePixelsIsShownPixelForPixel)
+{
+    stage.resize(1000, 700);
+    VelotrineProject shown = project();
+    shown.canvas.backgroundCornerRadius = 0;
+    TimelineClip mark = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
+    mark.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
+    mark.shapeStyle->fillHex = QStringLiteral("#00FF00");
+    mark.shapeStyle->fillOpacity = 1;
+    mark.transform.x = 0.35; // away from the centre lines
+    mark.transform.y = 0.3;
+    mark.transform.width = 0.1;
+    mark.transform.height = 0.1;
+    shown.timeline.clips = { mark };
+    show(shown);
+    const QImage& frame = stage.canvasImage();
+    const QRectF placed = stage.canvasImageRect();
+    ASSERT_FALSE(frame.isNull());
+    ASSERT_GT(std::abs(placed.y() - std::round(placed.y())), 0.01) << "the case needs a rect between pixels";
+    const QPoint origin(int(std::lround(placed.x())), int(std::lround(placed.y())));
+    const QRectF fitted = stage.geometry().fitted;
+    // Across the mark's left and top edges, in the frame's own pixels.
+    const QPoint corner = (fitted.topLeft() + QPointF(0.3 * fitted.width(), 0.25 * fitted.height())).toPoint() - origin;
+    int differing = 0;
+    for (int y = corner.y() - 6; y <= corner.y() + 20; ++y)
+        for (int x = corner.x() - 6; x <= corner.x() + 20; ++x)
+            differing += shot.pixel(origin + QPoint(x, y)) != frame.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(near(shot.pixelColor(origin + corner + QPoint(10, 10)), QColor(0, 255, 0)));
+    EXPECT_TRUE(near(shot.pixelColor(origin + corner - QPoint(5, 5)), Qt::red));
+}
+
 // The view zoom scales the painted stage about its centre, then pans it; the layout stays
 // that of scale 1. Presentation ignores both and paints no chrome on its black surround.
 TEST_F(PreviewStagePictureTest, theViewZoomScalesThePaintedStageAndPresentationIgnoresIt)
