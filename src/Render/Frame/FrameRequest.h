@@ -88,6 +88,11 @@ struct FrameRequest : CompositionFrameRequest {
     // there: a frame redrawn every tick (the editor's canvas) spends more waking them than
     // drawing. The picture is the same; the calling thread waits for it.
     bool drawOnOnePoolThread = false;
+
+    // Whether `other` draws the same picture: the same snapshot object, time, size, source
+    // pictures (by image identity), layers and wishes. Callbacks, the log and the allocator
+    // are not compared. A stage keeps its last frame while the requests stay equal.
+    bool drawsSameFrameAs(const FrameRequest& other) const;
 };
 
 } // namespace velotrine

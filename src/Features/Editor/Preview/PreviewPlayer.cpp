@@ -20,6 +20,9 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDropEvent>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -64,6 +67,19 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
           })
     , m_ghosts(m_inputs, bindings, m_state, m_liveEdits, m_queries)
     , m_penTool(bindings, m_state)
+    , m_textEdit(*this,
+          { [this](const QUuid& id) -> std::optional<TimelineClip> {
+               for (const TimelineClip& clip : m_liveEdits.previewClips())
+                   if (clip.id == id)
+                       return clip;
+               return std::nullopt;
+           },
+              [this](const TimelineClip& after, const TimelineClip& before) {
+                  if (m_inputs.onCommitClip)
+                      m_inputs.onCommitClip(after, before);
+              },
+              [this] { return m_bindings.editingTextClipID(); },
+              [this] { m_bindings.setEditingTextClipID(std::nullopt); } })
 {
     QPointer<PreviewPlayer> stage(this);
     m_chromeHost = std::make_unique<CanvasChromeHost>(
@@ -104,8 +120,10 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
     QPointer<PreviewPlayer> self(this);
     m_visual.setPictureArrived([self] {
         QMetaObject::invokeMethod(qApp, [self] {
-            if (self)
-                self->update();
+            if (!self)
+                return;
+            self->m_frameStale = true;
+            self->update();
         });
     });
     const auto changed = [this] {
@@ -235,9 +253,30 @@ void PreviewPlayer::refresh()
             if (std::optional<FrameLayer> picture = m_ghosts.pictureLayer(*clip, m_ghostList.first(), edge))
                 m_ghostPictures.append(*picture);
     }
+    syncTextEdit();
     syncCanvasEditorBridge();
     syncToolOverlays();
     update();
+}
+
+void PreviewPlayer::syncTextEdit()
+{
+    const TextOverlayView* edited = nullptr;
+    if (const std::optional<QUuid> id = m_bindings.editingTextClipID()) {
+        for (const CanvasLayerView* layer : m_visual.stack().layers()) {
+            const auto* text
+                = layer->kind() == CanvasLayerKind::text ? dynamic_cast<const TextOverlayView*>(layer) : nullptr;
+            if (text && text->clipID() == id && !text->isOnPath())
+                edited = text;
+        }
+    }
+    const double ratio
+        = devicePixelRatioF() * (m_inputs.presentationPreview ? 1.0 : std::max(m_bindings.viewScale(), 0.001));
+    const QSizeF device(std::max(1.0, std::round(m_geometry.fitted.width() * ratio)),
+        std::max(1.0, std::round(m_geometry.fitted.height() * ratio)));
+    const bool editable = isVisible() && !m_inputs.presentationPreview && !m_bindings.addingZoom()
+        && (m_inputs.canvasTool == CanvasEditTool::select || m_inputs.canvasTool == CanvasEditTool::rotate);
+    m_textEdit.sync(edited, { m_geometry.fitted, viewTransform(), device }, editable);
 }
 
 bool PreviewPlayer::showsZoomTargetPicker() const { return m_bindings.addingZoom() && !m_inputs.presentationPreview; }
@@ -279,6 +318,9 @@ bool PreviewPlayer::penDrawing() const
 
 bool PreviewPlayer::event(QEvent* event)
 {
+    // The in-place text editor's keys stand the menu shortcuts and the Delete-clip action down.
+    if (event->type() == QEvent::ShortcutOverride && m_textEdit.shortcutOverride(*static_cast<QKeyEvent*>(event)))
+        return true;
     if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::WindowDeactivate) {
         m_guides.abandon();
         m_chromeHost->end();
@@ -310,6 +352,8 @@ void PreviewPlayer::mousePressEvent(QMouseEvent* event)
         m_gestures.panPressed(event->position());
         return event->accept();
     }
+    if (m_textEdit.mousePress(*event))
+        return event->accept();
     // The rulers and the guides' bands lie over everything on the canvas.
     if (m_geometry.gutter > 0
         && m_guides.press(canvasLocal(event->position()), event->button(), event->globalPosition().toPoint())) {
@@ -400,6 +444,8 @@ bool PreviewPlayer::keyDisplayTakesPress(QPointF position) const
 
 void PreviewPlayer::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_textEdit.mouseMove(*event))
+        return event->accept();
     if (m_guides.isTracking()) {
         m_guides.move(canvasLocal(event->position()));
         return event->accept();
@@ -441,6 +487,8 @@ void PreviewPlayer::mouseMoveEvent(QMouseEvent* event)
 
 void PreviewPlayer::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (m_textEdit.mouseRelease(*event))
+        return event->accept();
     if (event->button() == Qt::LeftButton && m_guides.isTracking()) {
         m_guides.release(canvasLocal(event->position()));
         return event->accept();
@@ -474,6 +522,42 @@ void PreviewPlayer::mouseReleaseEvent(QMouseEvent* event)
         }
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void PreviewPlayer::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (m_textEdit.mouseDoubleClick(*event))
+        return event->accept();
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void PreviewPlayer::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_textEdit.keyPress(*event))
+        QWidget::keyPressEvent(event);
+}
+
+void PreviewPlayer::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!m_textEdit.inputMethodEvent(*event))
+        QWidget::inputMethodEvent(event);
+}
+
+QVariant PreviewPlayer::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    return m_textEdit.inputMethodQuery(query);
+}
+
+void PreviewPlayer::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    m_textEdit.focusOut(*event);
+}
+
+bool PreviewPlayer::focusNextPrevChild(bool next)
+{
+    // Tab types a tab while a text is edited in place.
+    return m_textEdit.isEditing() ? false : QWidget::focusNextPrevChild(next);
 }
 
 void PreviewPlayer::wheelEvent(QWheelEvent* event)
@@ -580,6 +664,7 @@ void PreviewPlayer::showEvent(QShowEvent* event)
 
 void PreviewPlayer::hideEvent(QHideEvent* event)
 {
+    m_textEdit.end();
     m_chromeHost->end();
     m_keyRowDrag.end();
     m_textSlide.end();
@@ -706,13 +791,21 @@ void PreviewPlayer::paintStage(QPainter& painter)
     if (std::optional<FrameRequest> request
         = m_visual.frameRequest(m_frame, stackParameters(m_frame), device, framing)) {
         request->ghosts = m_ghostPictures;
-        try {
-            FrameRenderer::renderReusing(*request, m_canvasImage);
-        } catch (const std::exception&) {
-            m_canvasImage = QImage(); // nothing to show; the surround stays
+        // The caret's blink and typing repaint the chrome only: an equal request keeps the frame.
+        if (m_frameStale || !m_renderedRequest || !request->drawsSameFrameAs(*m_renderedRequest)) {
+            m_frameStale = false;
+            ++m_frameRenderCount;
+            try {
+                FrameRenderer::renderReusing(*request, m_canvasImage);
+                m_renderedRequest = std::move(request);
+            } catch (const std::exception&) {
+                m_canvasImage = QImage(); // nothing to show; the surround stays
+                m_renderedRequest.reset();
+            }
         }
     } else {
         m_canvasImage = QImage();
+        m_renderedRequest.reset();
     }
     m_canvasImageRect = framing.imageRect(fitted, ratio);
     if (!m_canvasImage.isNull())
@@ -792,6 +885,7 @@ void PreviewPlayer::paintStage(QPainter& painter)
     }
     // The selected layers' chrome, in stack order, above everything it steers.
     m_chromeHost->paint(painter);
+    m_textEdit.paint(painter);
 }
 
 void PreviewPlayer::paintMarquee(QPainter& painter) const

@@ -21,6 +21,7 @@
 #include "Features/Editor/Preview/PreviewViewGestures.h"
 #include "Features/Editor/Preview/PreviewZoomTargetPicker.h"
 #include "Features/Editor/Preview/SingleShotScheduler.h"
+#include "Features/Editor/Preview/TextEditing/CanvasTextEditSession.h"
 
 #include <QImage>
 #include <QTimer>
@@ -87,6 +88,11 @@ public:
     PreviewViewGestures& viewGestures() { return m_gestures; }
     const KeyDisplayRowDrag& keyRowDrag() const { return m_keyRowDrag; }
     const TextPathSlide& textSlide() const { return m_textSlide; }
+    // Typing a text in place on the canvas.
+    const CanvasTextEditSession& textEdit() const { return m_textEdit; }
+    // How many frames the renderer drew for this stage (a repaint of the chrome alone draws
+    // none).
+    std::uint64_t frameRenderCount() const { return m_frameRenderCount; }
     // The key-chip row takes a left press at this widget point before the canvas bridge.
     bool keyDisplayTakesPress(QPointF position) const;
     // The whole stage's view zoom and pan (identity in presentation).
@@ -103,6 +109,8 @@ public:
     bool isSpinnerRunning() const { return m_spinner.isActive(); }
 
     QSize sizeHint() const override { return { 960, 600 }; }
+    // The in-place text editor's answers (nothing while no text is edited).
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -117,6 +125,12 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // While a text is typed in place, the keys, the input method and the focus go to it.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     PreviewStackParameters stackParameters(const PreviewFrameContext& frame) const;
@@ -146,6 +160,8 @@ private:
     const KeyDisplayOverlay* keyDisplayLayer() const;
     // The frontmost movable text on a path whose slide area holds the widget point.
     const TextOverlayView* pathTextAt(QPointF position) const;
+    // Opens, places or ends the in-place text edit after a refresh.
+    void syncTextEdit();
 
     PreviewBindings& m_bindings;
     PlayheadClock& m_clock;
@@ -174,6 +190,7 @@ private:
     PreviewZoomTargetPicker m_picker;
     PreviewPenBar* m_penBar = nullptr;
     PreviewPenTool m_penTool;
+    CanvasTextEditSession m_textEdit;
     std::optional<QPointF> m_penPressStart; // canvas-local, while a pen press lasts
     QTimer m_spinner;
     double m_spinnerPhase = 0;
@@ -184,6 +201,10 @@ private:
     std::uint64_t m_refreshCount = 0;
     QImage m_canvasImage;
     QRectF m_canvasImageRect;
+    // What the kept frame was drawn from: an equal request draws the same frame again.
+    std::optional<FrameRequest> m_renderedRequest;
+    bool m_frameStale = true; // a picture arrived or the stack was refreshed
+    std::uint64_t m_frameRenderCount = 0;
 };
 
 } // namespace velotrine
