@@ -3,6 +3,7 @@
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "App/EditorNotifications.h"
 #include "Core/Models/ColorHex.h"
+#include "Core/Text/TextBoxFitting.h"
 #include "Features/Editor/Preview/Layers/ClipLayerViews.h"
 #include "Features/Editor/Preview/TextEditing/CanvasInlineTextPainter.h"
 #include "Render/Layers/LayerMotion.h"
@@ -77,7 +78,25 @@ void CanvasTextEditSession::sync(const TextOverlayView* record, const Placement&
 void CanvasTextEditSession::place(const TextOverlayView& record, const Placement& placement)
 {
     const TextOverlayFields& fields = record.fields();
-    const TextClipStyle style = record.resolvedStyle();
+    Source source;
+    source.style = record.resolvedStyle();
+    source.sampledPose = record.ClipLayerView<TextOverlayFields>::pose();
+    source.clampsToCanvas = fields.clip.kind != ClipKind::title;
+    source.tilted = record.usesPosedPreview();
+    if (!source.tilted && !fields.motionHeld)
+        source.motion = source.style.motionSample(fields.time, fields.clip.start.seconds, fields.clip.endSeconds());
+    const bool moved = !(source == m_source) || placement.fitted != m_placement.fitted
+        || placement.view != m_placement.view || placement.deviceCanvas != m_placement.deviceCanvas;
+    m_source = std::move(source);
+    m_placement = placement;
+    if (moved)
+        layOut();
+}
+
+void CanvasTextEditSession::layOut()
+{
+    const TextClipStyle& style = m_source.style;
+    const Placement& placement = m_placement;
     const QSizeF device(std::max(placement.deviceCanvas.width(), 1.0), std::max(placement.deviceCanvas.height(), 1.0));
     // Laid out as the renderer lays it, at the frame's device pixels: the lines break at the
     // same places and the text does not jump when the edit ends.
@@ -92,13 +111,17 @@ void CanvasTextEditSession::place(const TextOverlayView& record, const Placement
     look.text.foreground = ink;
     look.vertical = style.verticalAlign;
 
+    LayerTransform pose = m_source.sampledPose;
+    if (style.boxSizing != TextClipStyle::BoxSizing::fixed && !style.pathClipID) {
+        TextClipStyle typed = style;
+        typed.text = m_editor->draft();
+        // Fitted on the frame's canvas, as the renderer fits it.
+        pose = TextBoxFitting::fittedTransform(typed, pose, device.width(), device.height(), m_source.clampsToCanvas);
+    }
     // A flat text is edited where it is drawn: its motion, rotation and flips. A tilted one
     // is edited flat, turned only by its own rotation. No opacity either way.
-    const LayerTransform pose = record.pose();
-    const bool tilted = record.usesPosedPreview();
-    const TextClipStyle::MotionSample motion = tilted || fields.motionHeld
-        ? TextClipStyle::MotionSample {}
-        : style.motionSample(fields.time, fields.clip.start.seconds, fields.clip.endSeconds());
+    const bool tilted = m_source.tilted;
+    const TextClipStyle::MotionSample& motion = m_source.motion;
     LayerTransform posed = pose;
     posed.x += motion.offsetX;
     posed.y += motion.offsetY;
@@ -136,7 +159,10 @@ void CanvasTextEditSession::begin(const TextOverlayView& record, const Placement
 {
     m_clipID = record.clipID();
     m_editor = std::make_unique<CanvasInlineTextEditor>(record.resolvedStyle().text, CanvasInlineTextEditor::Look {});
+    m_source = {};
+    m_placement = {};
     place(record, placement);
+    layOut();
     m_stage.setAttribute(Qt::WA_InputMethodEnabled, true);
     m_stage.setFocus(Qt::OtherFocusReason);
     QPointer<QWidget> stage(&m_stage);
@@ -225,6 +251,12 @@ QRect CanvasTextEditSession::caretUpdateRect() const
         .adjusted(-1, -1, 1, 1);
 }
 
+void CanvasTextEditSession::refit()
+{
+    if (m_editor && m_source.style.boxSizing != TextClipStyle::BoxSizing::fixed && !m_source.style.pathClipID)
+        layOut();
+}
+
 void CanvasTextEditSession::edited(const QRectF& before)
 {
     m_caretShown = true;
@@ -253,6 +285,7 @@ bool CanvasTextEditSession::keyPress(QKeyEvent& event)
     case CanvasInlineTextEditor::KeyResult::ignored:
         return false;
     case CanvasInlineTextEditor::KeyResult::handled:
+        refit();
         edited(before);
         event.accept();
         return true;
@@ -270,6 +303,7 @@ bool CanvasTextEditSession::inputMethodEvent(QInputMethodEvent& event)
         return false;
     const QRectF before = widgetBounds();
     m_editor->inputMethod(event);
+    refit();
     edited(before);
     event.accept();
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Models/LayerTransform.h"
+#include "Core/Models/TextClipStyle.h"
 #include "Core/Models/TimelineClip.h"
 #include "Features/Editor/Preview/TextEditing/CanvasInlineTextEditor.h"
 
@@ -95,8 +97,23 @@ public:
     static constexpr double kCaretWidth = 1.5;
 
 private:
+    // What the editor is placed from: the record's style and pose at its time.
+    struct Source {
+        TextClipStyle style;
+        LayerTransform sampledPose; // before fitting to the text
+        bool clampsToCanvas = true;
+        bool tilted = false;
+        TextClipStyle::MotionSample motion;
+        bool operator==(const Source&) const = default;
+    };
+
     void begin(const TextOverlayView& record, const Placement& placement);
     void place(const TextOverlayView& record, const Placement& placement);
+    // Lays the editor out from the source and the draft: a box that follows its text grows
+    // with what is typed, as the renderer fits it.
+    void layOut();
+    // After an edit: a box that follows its text is fitted again.
+    void refit();
     void finish(bool keepsText);
     // The draft or the caret moved: repaint the editor, restart the blink, tell the IM.
     void edited(const QRectF& before);
@@ -107,6 +124,8 @@ private:
     Hooks m_hooks;
     std::unique_ptr<CanvasInlineTextEditor> m_editor;
     std::optional<QUuid> m_clipID;
+    Source m_source;
+    Placement m_placement;
     QTransform m_boxToWidget;
     QSizeF m_box;
     double m_deviceScale = 1; // device pixels per stage point

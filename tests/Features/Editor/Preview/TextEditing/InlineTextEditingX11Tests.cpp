@@ -27,9 +27,38 @@ namespace {
 
 using test::waitUntil;
 
+// Runs xdotool while this application goes on handling its events: xdotool binds a key
+// outside the keyboard map to a spare key code for one stroke and gives it back at once, and
+// an application that reads the map only after that drops the stroke.
+bool runInlineXdotool(const QStringList& arguments)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    if (!xdotool.waitForStarted(10000))
+        return false;
+    waitUntil([&] { return xdotool.state() == QProcess::NotRunning; }, 30000);
+    return xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+}
+
 void inlineXdotool(const QStringList& arguments)
 {
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << arguments.join(' ').toStdString();
+    ASSERT_TRUE(runInlineXdotool(arguments)) << arguments.join(' ').toStdString();
+}
+
+// On a busy machine the map may still be read too late: such a stroke is tried again until
+// `shows` holds (a few times at most), after `undo` takes back what a lost stroke left.
+bool inlineStrokeLands(
+    const QStringList& stroke, const std::function<bool()>& shows, const std::function<void()>& undo = {})
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (!runInlineXdotool(stroke))
+            return false;
+        if (waitUntil(shows, 2000))
+            return true;
+        if (undo)
+            undo();
+    }
+    return false;
 }
 
 void typesInPlaceWithRealKeys()
@@ -105,9 +134,12 @@ void typesInPlaceWithRealKeys()
 
     inlineXdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace") });
     ASSERT_TRUE(waitUntil([&] { return draft().isEmpty(); }, 10000)) << draft().toStdString();
-    inlineXdotool(
-        { QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QString::fromUtf8("héllo wörld") });
-    EXPECT_TRUE(waitUntil([&] { return draft() == QString::fromUtf8("héllo wörld"); }, 10000)) << draft().toStdString();
+    const QString typed = QString::fromUtf8("héllo wörld");
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const QString expected = typed.left(i + 1);
+        ASSERT_TRUE(inlineStrokeLands({ QStringLiteral("type"), typed.mid(i, 1) }, [&] { return draft() == expected; }))
+            << draft().toStdString();
+    }
     inlineXdotool({ QStringLiteral("key"), QStringLiteral("space"), QStringLiteral("k") });
     EXPECT_TRUE(waitUntil([&] { return draft() == QString::fromUtf8("héllo wörld k"); }, 10000))
         << draft().toStdString();
@@ -126,9 +158,16 @@ void typesInPlaceWithRealKeys()
     EXPECT_TRUE(waitUntil([&] { return draft() == QString::fromUtf8("héllo wörld"); }, 10000)) << draft().toStdString();
     EXPECT_EQ(undoTriggers, 0);
     EXPECT_EQ(deleteTriggers, 0);
-    inlineXdotool(
-        { QStringLiteral("key"), QStringLiteral("Return"), QStringLiteral("dead_acute"), QStringLiteral("e") });
-    EXPECT_TRUE(waitUntil([&] { return draft() == QString::fromUtf8("héllo wörld\né"); }, 10000))
+    inlineXdotool({ QStringLiteral("key"), QStringLiteral("Return") });
+    // Under the compose input method the dead key and the letter arrive as one commit.
+    const QString composed = QString::fromUtf8("héllo wörld\né");
+    EXPECT_TRUE(inlineStrokeLands(
+        { QStringLiteral("key"), QStringLiteral("dead_acute"), QStringLiteral("e") },
+        [&] { return draft() == composed; },
+        [&] {
+            if (draft().endsWith(u'e'))
+                inlineXdotool({ QStringLiteral("key"), QStringLiteral("BackSpace") });
+        }))
         << draft().toStdString();
     inlineXdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
     ASSERT_TRUE(waitUntil([&] { return !stage->textEdit().isEditing(); }, 10000));

@@ -392,3 +392,28 @@ TEST_F(PreviewStageTextEditingTest, aPressInTheBoxPlacesTheCaretAndOneOutsideIsN
 
 } // namespace
 } // namespace velotrine::test
+
+namespace velotrine::test {
+namespace {
+
+// A box that follows its text grows with what is typed, as the renderer fits it once the
+// text is in, instead of breaking the draft into the old box.
+TEST_F(PreviewStageTextEditingTest, aBoxThatFollowsItsTextGrowsWhileTyping)
+{
+    setText([](TimelineClip& clip) {
+        clip.textStyle->boxSizing = TextClipStyle::BoxSizing::autoWidth;
+        clip.textStyle->text = QStringLiteral("Hi");
+    });
+    ASSERT_TRUE(startEditing());
+    const double before = stage.textEdit().editor()->look().box.width();
+    QTest::keyClicks(&stage, QStringLiteral(" there, a longer title"));
+    const CanvasInlineTextEditor& editor = *stage.textEdit().editor();
+    EXPECT_GT(editor.look().box.width(), 3 * before);
+    EXPECT_EQ(editor.layout().frame->lines().size(), 1);
+    QTest::keyClick(&stage, Qt::Key_Escape);
+    ASSERT_EQ(commits.size(), 1);
+    EXPECT_EQ(commits[0].first.textStyle->text, QStringLiteral("Hi there, a longer title"));
+}
+
+} // namespace
+} // namespace velotrine::test
