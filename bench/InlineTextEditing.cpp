@@ -1,6 +1,7 @@
 // Typing a text in place on the editor's canvas: a 1600 x 900 stage on a private Xvfb, showing
 // one caption of 2,000 characters that is being edited. Timed: from a key event sent to the
-// stage to the end of the paint it asks for (the caret and the draft over the kept frame),
+// stage to the end of the paint it asks for (the editor's area: the caret and the draft over
+// the kept frame, delivered by the event loop; a whole-stage repaint is printed beside it),
 // 400 keys (letters, spaces and a Backspace now and then), with the number of frames the
 // renderer drew meanwhile (the target is none); and the layout of the draft alone. Targets:
 // p95 under 4 ms, under 2 ms. One figure per line, with the machine's load.
@@ -74,6 +75,14 @@ int run()
     const double settle = HostClock::now() + 2;
     while (HostClock::now() < settle)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    stage.repaint();
+    std::vector<double> plain;
+    for (int i = 0; i < 20; ++i) {
+        const double begin = HostClock::now();
+        stage.repaint();
+        plain.push_back((HostClock::now() - begin) * 1000);
+    }
+    std::printf("inline_text_editing_stage_paint_without_edit_median: %.3f ms\n", percentile(plain, 0.5));
     bindings.setEditingTextClipID(caption.id);
     if (!stage.textEdit().isEditing()) {
         std::printf("inline_text_editing: the edit did not open\n");
@@ -83,6 +92,8 @@ int run()
 
     const std::uint64_t rendersBefore = stage.frameRenderCount();
     std::vector<double> keys;
+    std::vector<double> handling; // the key's own handling, before the paint
+    std::vector<double> wholeStage; // a repaint of the whole stage with the editor
     for (int i = 0; i < 400; ++i) {
         const bool back = i % 17 == 16;
         const bool space = i % 6 == 5;
@@ -91,8 +102,14 @@ int run()
         const double begin = HostClock::now();
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, typed);
         QApplication::sendEvent(&stage, &event);
-        stage.repaint();
+        const double handled = HostClock::now();
+        // The paint the key asked for (the editor's area), as the event loop delivers it.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         keys.push_back((HostClock::now() - begin) * 1000);
+        handling.push_back((handled - begin) * 1000);
+        const double whole = HostClock::now();
+        stage.repaint();
+        wholeStage.push_back((HostClock::now() - whole) * 1000);
     }
     const std::uint64_t renders = stage.frameRenderCount() - rendersBefore;
 
@@ -109,6 +126,8 @@ int run()
     bench::printLoadAverage("inline_text_editing_load_average");
     std::printf("inline_text_editing_key_to_paint_1600x900_2000_chars_p95: %.3f ms\n", percentile(keys, 0.95));
     std::printf("inline_text_editing_key_to_paint_1600x900_2000_chars_median: %.3f ms\n", percentile(keys, 0.5));
+    std::printf("inline_text_editing_key_handling_median: %.3f ms\n", percentile(handling, 0.5));
+    std::printf("inline_text_editing_whole_stage_repaint_while_editing_median: %.3f ms\n", percentile(wholeStage, 0.5));
     std::printf("inline_text_editing_frame_renders_during_typing: %llu\n", static_cast<unsigned long long>(renders));
     std::printf("inline_text_editing_layout_2000_chars_median: %.3f ms\n", percentile(layouts, 0.5));
     std::printf("inline_text_editing_layout_2000_chars_p95: %.3f ms\n", percentile(layouts, 0.95));

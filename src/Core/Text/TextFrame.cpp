@@ -211,6 +211,24 @@ QPainterPath TextFrame::glyphPath() const
     return path;
 }
 
+QList<QGlyphRun> TextFrame::glyphRuns() const
+{
+    QList<QGlyphRun> runs;
+    for (const Line& line : m_lines) {
+        const QTextLayout& layout = *m_layouts[size_t(line.layoutIndex)];
+        const QTextLine textLine = layout.lineAt(line.lineIndex);
+        const QPointF shift(line.origin.x() - textLine.x(), line.origin.y() - (textLine.y() + textLine.ascent()));
+        for (QGlyphRun run : textLine.glyphRuns()) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& position : positions)
+                position += shift;
+            run.setPositions(positions);
+            runs.append(run);
+        }
+    }
+    return runs;
+}
+
 double TextFrame::offsetOf(const Line& line, qsizetype position) const
 {
     const QTextLayout& layout = *m_layouts[size_t(line.layoutIndex)];

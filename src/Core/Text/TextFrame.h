@@ -2,6 +2,7 @@
 
 #include "Core/Text/AttributedText.h"
 
+#include <QGlyphRun>
 #include <QList>
 #include <QPainterPath>
 #include <QPointF>
@@ -41,6 +42,9 @@ public:
     QPainterPath glyphPath(const Line& line, qsizetype from, qsizetype length) const;
     // All glyph outlines of the drawn lines.
     QPainterPath glyphPath() const;
+    // The glyph runs of the drawn lines, placed in the frame: drawn through the font's glyph
+    // cache (QPainter::drawGlyphRun), far cheaper than filling the outlines of a long text.
+    QList<QGlyphRun> glyphRuns() const;
     // Horizontal offset of a text position within a line, from the line's origin.
     double offsetOf(const Line& line, qsizetype position) const;
     // Editing queries, over the drawn lines; positions are UTF-16 indices of the text.

@@ -105,7 +105,7 @@ void CanvasInlineTextEditor::setLook(Look look)
     if (look == m_look)
         return;
     m_look = std::move(look);
-    m_layout.reset();
+    changed();
 }
 
 const TextBoxLayout& CanvasInlineTextEditor::layout() const
@@ -126,6 +126,22 @@ const TextBoxLayout& CanvasInlineTextEditor::layout() const
     m_layout = TextBoxLayout::make(shown, rect, m_look.vertical, options, true);
     ++m_layoutCount;
     return *m_layout;
+}
+
+const QList<QGlyphRun>& CanvasInlineTextEditor::glyphRuns() const
+{
+    const TextBoxLayout& shown = layout();
+    if (!m_glyphRuns) {
+        QList<QGlyphRun> runs = shown.frame->glyphRuns();
+        for (QGlyphRun& run : runs) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& position : positions)
+                position += shown.origin;
+            run.setPositions(positions);
+        }
+        m_glyphRuns = std::move(runs);
+    }
+    return *m_glyphRuns;
 }
 
 qsizetype CanvasInlineTextEditor::shownPosition(qsizetype draftPosition) const
@@ -185,7 +201,11 @@ QList<QRectF> CanvasInlineTextEditor::preeditUnderlines() const
     return rangeRects(m_caret, m_caret + m_preedit.text.size(), true);
 }
 
-void CanvasInlineTextEditor::changed() { m_layout.reset(); }
+void CanvasInlineTextEditor::changed()
+{
+    m_layout.reset();
+    m_glyphRuns.reset();
+}
 
 void CanvasInlineTextEditor::remember(EditKind kind, const QString& inserted)
 {

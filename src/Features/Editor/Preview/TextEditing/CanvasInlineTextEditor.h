@@ -3,6 +3,7 @@
 #include "Core/Text/AttributedText.h"
 #include "Render/Text/TextBoxLayout.h"
 
+#include <QGlyphRun>
 #include <QInputMethodEvent>
 #include <QList>
 #include <QRectF>
@@ -66,6 +67,8 @@ public:
     // The draft with the preedit at the caret, laid out in the text rect; laid out again only
     // when the draft, the preedit or the look changed.
     const TextBoxLayout& layout() const;
+    // The layout's glyph runs, in box coordinates; made again with the layout.
+    const QList<QGlyphRun>& glyphRuns() const;
     // How many times the text was laid out.
     int layoutCount() const { return m_layoutCount; }
     // Draft positions in the layout's text (the preedit pushes what follows the caret).
@@ -134,6 +137,7 @@ private:
     EditKind m_lastEdit = EditKind::other;
     bool m_ended = false;
     mutable std::optional<TextBoxLayout> m_layout;
+    mutable std::optional<QList<QGlyphRun>> m_glyphRuns;
     mutable int m_layoutCount = 0;
 };
 

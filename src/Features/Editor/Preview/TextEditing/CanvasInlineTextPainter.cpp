@@ -3,8 +3,8 @@
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Features/Editor/Preview/TextEditing/CanvasInlineTextEditor.h"
 
+#include <QGlyphRun>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace velotrine::CanvasInlineTextPainter {
 
@@ -17,15 +17,16 @@ QColor selectionColor()
 
 void paint(QPainter& painter, const CanvasInlineTextEditor& editor, bool caretShown, double caretWidth)
 {
-    const TextBoxLayout& layout = editor.layout();
     const QColor ink = editor.look().text.foreground;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     for (const QRectF& rect : editor.selectionRects())
         painter.fillRect(rect, selectionColor());
-    QPainterPath glyphs = layout.frame->glyphPath().translated(layout.origin);
-    glyphs.setFillRule(Qt::WindingFill);
-    painter.fillPath(glyphs, ink);
+    // The glyphs through the font's cache: filling the outlines of a long caption on every
+    // keystroke took a tenth of a second.
+    painter.setPen(ink);
+    for (const QGlyphRun& run : editor.glyphRuns())
+        painter.drawGlyphRun(QPointF(0, 0), run);
     for (const QRectF& rect : editor.preeditUnderlines())
         painter.fillRect(rect, ink);
     if (caretShown && (editor.preedit().text.isEmpty() || editor.preedit().cursorVisible))
