@@ -233,6 +233,7 @@ TEST_F(PreviewStageTextEditingTest, eachEndCommitsTheTypedTextOnceOrKeepsTheEdit
         if (!c.stillEditing) {
             EXPECT_FALSE(bindings.editingTextClipID().has_value()) << c.name;
             EXPECT_FALSE(EditorTypingSession::isEditableTextInput(&stage)) << c.name;
+            EXPECT_FALSE(EditorTypingSession::shared().isTyping()) << c.name;
             EXPECT_FALSE(stage.testAttribute(Qt::WA_InputMethodEnabled)) << c.name;
         }
         // Nothing more arrives afterwards.
@@ -317,6 +318,7 @@ TEST_F(PreviewStageTextEditingTest, theEditorIsPlacedAsTheTextIsDrawn)
     setText([](TimelineClip& clip) { clip.transform.rotation = 30; });
     ASSERT_TRUE(startEditing());
     const QRectF turned = caretRect();
+    saveShot(QStringLiteral("inline-text-rotated.png"));
     // A caret turned by 30 degrees: its bounding rect is wider by height x sin 30.
     EXPECT_NEAR(turned.width(), flat.width() + flat.height() * 0.5, 3);
     EXPECT_NE(stage.textEdit().boxToWidget().map(QPointF(0, 0)), centre);
@@ -328,6 +330,11 @@ TEST_F(PreviewStageTextEditingTest, theEditorIsPlacedAsTheTextIsDrawn)
     });
     ASSERT_TRUE(startEditing());
     EXPECT_LT(stage.textEdit().boxToWidget().m11(), 0);
+    saveShot(QStringLiteral("inline-text-flipped.png"));
+    QInputMethodEvent preedit(QString::fromUtf8("ni"), {});
+    QApplication::sendEvent(&stage, &preedit);
+    saveShot(QStringLiteral("inline-text-preedit.png"));
+    EXPECT_EQ(stage.textEdit().editor()->draft(), QStringLiteral("Hello"));
     QTest::keyClick(&stage, Qt::Key_Escape);
 
     setText([](TimelineClip& clip) {
