@@ -395,6 +395,17 @@ TEST_F(PreviewStageTextEditingTest, aPressInTheBoxPlacesTheCaretAndOneOutsideIsN
     QTest::mouseDClick(&stage, Qt::LeftButton, Qt::NoModifier, caret.center().toPoint() - QPoint(10, 0));
     EXPECT_EQ(stage.textEdit().editor()->selectedText(), QStringLiteral("Hello"));
     saveShot(QStringLiteral("inline-text-selection.png"));
+
+    // A middle press pans and leaves the edit open; a left press on the empty canvas ends it.
+    const QPoint empty = stage.viewTransform().map(stage.geometry().fitted.topLeft() + QPointF(20, 20)).toPoint();
+    QTest::mousePress(&stage, Qt::MiddleButton, Qt::NoModifier, empty);
+    QTest::mouseRelease(&stage, Qt::MiddleButton, Qt::NoModifier, empty);
+    EXPECT_TRUE(stage.textEdit().isEditing());
+    QTest::keyClick(&stage, Qt::Key_X);
+    QTest::mouseClick(&stage, Qt::LeftButton, Qt::NoModifier, empty);
+    EXPECT_FALSE(stage.textEdit().isEditing());
+    ASSERT_EQ(commits.size(), 1);
+    EXPECT_EQ(commits[0].first.textStyle->text, QStringLiteral("x"));
 }
 
 } // namespace
