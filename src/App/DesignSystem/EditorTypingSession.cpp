@@ -54,8 +54,32 @@ QWidget* EditorTypingSession::textInput(QWidget* widget)
     return nullptr;
 }
 
+void EditorTypingSession::setInPlaceEditor(QWidget* widget, std::function<bool(QPointF)> containsPoint)
+{
+    m_inPlaceEditor = widget;
+    m_inPlaceContains = std::move(containsPoint);
+    ++m_inPlaceGeneration;
+    setTyping(true);
+}
+
+void EditorTypingSession::clearInPlaceEditor(const QWidget* widget)
+{
+    if (m_inPlaceEditor != widget)
+        return;
+    m_inPlaceEditor = nullptr;
+    m_inPlaceContains = nullptr;
+}
+
+bool EditorTypingSession::isInPlaceEditor(const QWidget* widget)
+{
+    const EditorTypingSession& session = shared();
+    return widget && session.m_inPlaceEditor == widget;
+}
+
 bool EditorTypingSession::isEditableTextInput(QWidget* widget)
 {
+    if (isInPlaceEditor(widget))
+        return true;
     QWidget* input = textInput(widget);
     if (const auto* line = qobject_cast<const QLineEdit*>(input))
         return !line->isReadOnly();
@@ -74,6 +98,8 @@ bool EditorTypingSession::isFreeformTextEditing(const QWidget* widget)
 {
     if (!widget)
         return false;
+    if (isInPlaceEditor(widget))
+        return true;
     if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
         return !plain->isReadOnly();
     if (const auto* rich = qobject_cast<const QTextEdit*>(widget))
@@ -89,7 +115,14 @@ bool EditorTypingSession::isFreeformTextEditing(const QWidget* widget)
     return !qobject_cast<const QIntValidator*>(validator) && !qobject_cast<const QDoubleValidator*>(validator);
 }
 
-bool EditorTypingSession::isTextHit(QWidget* widget) { return textInput(widget) != nullptr; }
+bool EditorTypingSession::isTextHit(QWidget* widget, std::optional<QPointF> globalPosition)
+{
+    if (isInPlaceEditor(widget)) {
+        const EditorTypingSession& session = shared();
+        return globalPosition && session.m_inPlaceContains && session.m_inPlaceContains(*globalPosition);
+    }
+    return textInput(widget) != nullptr;
+}
 
 void EditorWindowFocus::activate(QWidget* window)
 {

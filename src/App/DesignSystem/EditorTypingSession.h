@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
 
-class QWidget;
+#include <functional>
+#include <optional>
 
 namespace velotrine {
 
@@ -33,8 +37,17 @@ public:
     // QTextEdit, or an editable QLineEdit that is not part of a combo or spin box and has
     // no integer or double validator. False for none and for anything else.
     static bool isFreeformTextEditing(const QWidget* widget);
-    // Whether a press on `widget` lands in text: the widget or a parent is a text input.
-    static bool isTextHit(QWidget* widget);
+    // Whether a press on `widget` lands in text: the widget or a parent is a text input, or
+    // the widget is the in-place editor's and `globalPosition` lies in its box.
+    static bool isTextHit(QWidget* widget, std::optional<QPointF> globalPosition = std::nullopt);
+
+    // The canvas's in-place text editor: `widget` types free-form text from now until
+    // clearInPlaceEditor, and `containsPoint` says whether a global point lies in its box.
+    // Each call starts a new edit (inPlaceEditGeneration counts them).
+    void setInPlaceEditor(QWidget* widget, std::function<bool(QPointF)> containsPoint);
+    void clearInPlaceEditor(const QWidget* widget);
+    static bool isInPlaceEditor(const QWidget* widget);
+    quint64 inPlaceEditGeneration() const { return m_inPlaceGeneration; }
 
 signals:
     void typingChanged(bool typing);
@@ -43,6 +56,9 @@ private:
     EditorTypingSession() = default;
 
     bool m_typing = false;
+    QPointer<QWidget> m_inPlaceEditor;
+    std::function<bool(QPointF)> m_inPlaceContains;
+    quint64 m_inPlaceGeneration = 0;
 };
 
 // Brings a window to the front as the active window. Any thread: from another thread the

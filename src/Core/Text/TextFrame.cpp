@@ -6,10 +6,12 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QRawFont>
+#include <QTextBoundaryFinder>
 #include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace velotrine {
 
@@ -209,12 +211,171 @@ QPainterPath TextFrame::glyphPath() const
     return path;
 }
 
+QList<QGlyphRun> TextFrame::glyphRuns() const
+{
+    QList<QGlyphRun> runs;
+    for (const Line& line : m_lines) {
+        const QTextLayout& layout = *m_layouts[size_t(line.layoutIndex)];
+        const QTextLine textLine = layout.lineAt(line.lineIndex);
+        const QPointF shift(line.origin.x() - textLine.x(), line.origin.y() - (textLine.y() + textLine.ascent()));
+        for (QGlyphRun run : textLine.glyphRuns()) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& position : positions)
+                position += shift;
+            run.setPositions(positions);
+            runs.append(run);
+        }
+    }
+    return runs;
+}
+
 double TextFrame::offsetOf(const Line& line, qsizetype position) const
 {
     const QTextLayout& layout = *m_layouts[size_t(line.layoutIndex)];
     const QTextLine textLine = layout.lineAt(line.lineIndex);
     const qsizetype local = position - m_layoutStarts[size_t(line.layoutIndex)];
     return textLine.cursorToX(int(std::clamp<qsizetype>(local, 0, layout.text().size()))) - textLine.x();
+}
+
+int TextFrame::lineIndexAt(qsizetype position) const
+{
+    int found = 0;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].start <= position)
+            found = i;
+        else
+            break;
+    }
+    return found;
+}
+
+QRectF TextFrame::caretRect(qsizetype position, double width) const
+{
+    if (m_lines.isEmpty())
+        return {};
+    const Line& line = m_lines[lineIndexAt(position)];
+    const double x = line.origin.x() + offsetOf(line, position);
+    return QRectF(x, line.origin.y() - line.ascent, width, line.ascent + line.descent);
+}
+
+qsizetype TextFrame::positionAt(const QPointF& point) const
+{
+    if (m_lines.isEmpty())
+        return 0;
+    int index = 0;
+    double nearest = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const Line& line = m_lines[i];
+        const double top = line.origin.y() - line.ascent;
+        const double bottom = line.origin.y() + line.descent;
+        const double distance = point.y() < top ? top - point.y() : point.y() > bottom ? point.y() - bottom : 0;
+        if (distance < nearest) {
+            nearest = distance;
+            index = i;
+        }
+    }
+    const Line& line = m_lines[index];
+    const QTextLayout& layout = *m_layouts[size_t(line.layoutIndex)];
+    const QTextLine textLine = layout.lineAt(line.lineIndex);
+    const int local = textLine.xToCursor(point.x() - line.origin.x() + textLine.x());
+    const qsizetype position = m_layoutStarts[size_t(line.layoutIndex)] + local;
+    // A wrapped line's last caret is the next line's first: stay on this line.
+    const qsizetype end = lineEnd(line.start);
+    return std::clamp(position, line.start, std::max(end, line.start));
+}
+
+qsizetype TextFrame::nextCursorPosition(qsizetype position) const
+{
+    const QString& text = m_text.text;
+    if (position >= text.size())
+        return text.size();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(int(std::max<qsizetype>(position, 0)));
+    const qsizetype next = finder.toNextBoundary();
+    return next < 0 ? text.size() : next;
+}
+
+qsizetype TextFrame::previousCursorPosition(qsizetype position) const
+{
+    const QString& text = m_text.text;
+    if (position <= 0)
+        return 0;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(int(std::min(position, text.size())));
+    const qsizetype previous = finder.toPreviousBoundary();
+    return previous < 0 ? 0 : previous;
+}
+
+qsizetype TextFrame::nextWordStart(qsizetype position) const
+{
+    const QString& text = m_text.text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+    finder.setPosition(int(std::clamp<qsizetype>(position, 0, text.size())));
+    for (qsizetype next = finder.toNextBoundary(); next >= 0; next = finder.toNextBoundary()) {
+        if (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem)
+            return next;
+    }
+    return text.size();
+}
+
+qsizetype TextFrame::previousWordStart(qsizetype position) const
+{
+    const QString& text = m_text.text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+    finder.setPosition(int(std::clamp<qsizetype>(position, 0, text.size())));
+    for (qsizetype previous = finder.toPreviousBoundary(); previous >= 0; previous = finder.toPreviousBoundary()) {
+        if (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem)
+            return previous;
+    }
+    return 0;
+}
+
+qsizetype TextFrame::wordEnd(qsizetype position) const
+{
+    const QString& text = m_text.text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+    finder.setPosition(int(std::clamp<qsizetype>(position, 0, text.size())));
+    for (qsizetype next = finder.toNextBoundary(); next >= 0; next = finder.toNextBoundary()) {
+        if (finder.boundaryReasons() & QTextBoundaryFinder::EndOfItem)
+            return next;
+    }
+    return text.size();
+}
+
+qsizetype TextFrame::lineStart(qsizetype position) const
+{
+    return m_lines.isEmpty() ? 0 : m_lines[lineIndexAt(position)].start;
+}
+
+qsizetype TextFrame::lineEnd(qsizetype position) const
+{
+    if (m_lines.isEmpty())
+        return m_text.text.size();
+    const int index = lineIndexAt(position);
+    const Line& line = m_lines[index];
+    qsizetype end = line.start + line.length;
+    const bool wraps = index + 1 < m_lines.size() && m_lines[index + 1].start == end;
+    if (wraps && end > line.start && m_text.text.at(end - 1).isSpace())
+        --end;
+    return end;
+}
+
+qsizetype TextFrame::positionAbove(qsizetype position, double x) const
+{
+    const int index = lineIndexAt(position);
+    if (index == 0)
+        return 0;
+    const Line& above = m_lines[index - 1];
+    return positionAt(QPointF(x, above.origin.y()));
+}
+
+qsizetype TextFrame::positionBelow(qsizetype position, double x) const
+{
+    const int index = lineIndexAt(position);
+    if (index + 1 >= m_lines.size())
+        return m_text.text.size();
+    const Line& below = m_lines[index + 1];
+    return positionAt(QPointF(x, below.origin.y()));
 }
 
 } // namespace velotrine

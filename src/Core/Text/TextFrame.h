@@ -2,9 +2,11 @@
 
 #include "Core/Text/AttributedText.h"
 
+#include <QGlyphRun>
 #include <QList>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRectF>
 #include <QTextLayout>
 
 #include <memory>
@@ -40,8 +42,35 @@ public:
     QPainterPath glyphPath(const Line& line, qsizetype from, qsizetype length) const;
     // All glyph outlines of the drawn lines.
     QPainterPath glyphPath() const;
+    // The glyph runs of the drawn lines, placed in the frame: drawn through the font's glyph
+    // cache (QPainter::drawGlyphRun), far cheaper than filling the outlines of a long text.
+    QList<QGlyphRun> glyphRuns() const;
     // Horizontal offset of a text position within a line, from the line's origin.
     double offsetOf(const Line& line, qsizetype position) const;
+    // Editing queries, over the drawn lines; positions are UTF-16 indices of the text.
+    // The line a caret at `position` stands on: at a wrap the caret starts the next line.
+    int lineIndexAt(qsizetype position) const;
+    // The caret before `position`: `width` wide, from the line's ascent to its descent.
+    QRectF caretRect(qsizetype position, double width = 1) const;
+    // The position nearest a point of the frame (the nearest line, then the nearest caret).
+    qsizetype positionAt(const QPointF& point) const;
+    // The next or previous caret position, one grapheme cluster away (an emoji or a letter
+    // with its combining accents is one step); clamped to the text.
+    qsizetype nextCursorPosition(qsizetype position) const;
+    qsizetype previousCursorPosition(qsizetype position) const;
+    // The start of the next word after `position` (the text's end when there is none), and of
+    // the word before it (0 when none); the end of the word at or after `position`.
+    qsizetype nextWordStart(qsizetype position) const;
+    qsizetype previousWordStart(qsizetype position) const;
+    qsizetype wordEnd(qsizetype position) const;
+    // Where the line of `position` starts and ends (before a wrapping space).
+    qsizetype lineStart(qsizetype position) const;
+    qsizetype lineEnd(qsizetype position) const;
+    // The position on the line above or below at horizontal frame offset `x`: the text's
+    // start above the first line and its end below the last.
+    qsizetype positionAbove(qsizetype position, double x) const;
+    qsizetype positionBelow(qsizetype position, double x) const;
+
     // Underline metrics for the text's font: offset below the baseline and thickness.
     double underlineOffset() const { return m_underlineOffset; }
     double underlineThickness() const { return m_underlineThickness; }

@@ -7,6 +7,7 @@
 #include "Platform/Imaging/DropShadow.h"
 #include "Platform/Imaging/GaussianBlur.h"
 #include "Render/Text/RecentlyComputed.h"
+#include "Render/Text/TextBoxLayout.h"
 
 #include <QDataStream>
 #include <QJsonDocument>
@@ -178,26 +179,26 @@ void paintWithShadow(QPainter& painter, const QList<PaintedPiece>& pieces, const
     painter.restore();
 }
 
+TextBoxLayout::Options boxLayoutOptions(const TextPathLayout::BoxOptions& options)
+{
+    TextBoxLayout::Options layout;
+    layout.maxLines = options.maxLines;
+    layout.truncateTail = options.truncate == TextClipStyle::Truncate::ellipsis;
+    return layout;
+}
+
 void drawBoxedImpl(const AttributedText& source, const QRectF& box, TextClipStyle::VerticalAnchor vertical,
     QPainter& painter, const AttributedText* clipStroke, const TextPathLayout::BoxOptions& options, bool decorations)
 {
-    if (!(box.width() > 1) || !(box.height() > 1) || source.text.isEmpty())
+    const std::optional<TextBoxLayout> layout = TextBoxLayout::make(source, box, vertical, boxLayoutOptions(options));
+    if (!layout)
         return;
-    AttributedText text = source;
-    text.truncateTail = options.truncate == TextClipStyle::Truncate::ellipsis;
-    const auto frame = TextFrame::make(text, box.width(), options.maxLines);
+    const auto& frame = layout->frame;
     const auto& lines = frame->lines();
-    if (lines.isEmpty())
-        return;
-    const double top = lines.first().origin.y() - lines.first().ascent;
-    const double bottom = lines.last().origin.y() + lines.last().descent;
-    const double blockHeight = std::max(std::ceil(bottom - top), 1.0);
-    double blockTop = box.top();
-    if (vertical == TextClipStyle::VerticalAnchor::middle)
-        blockTop = box.center().y() - blockHeight / 2;
-    else if (vertical == TextClipStyle::VerticalAnchor::bottom)
-        blockTop = box.bottom() - blockHeight;
-    const QPointF offset(box.left(), blockTop - top);
+    const AttributedText& text = frame->text();
+    const double blockTop = layout->blockTop;
+    const double blockHeight = layout->blockHeight;
+    const QPointF offset = layout->origin;
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -287,23 +288,10 @@ RecentlyComputed<SpriteInputs, SpritePlace>& spritePlaces()
 std::optional<QRectF> blockRect(const AttributedText& source, const QRectF& box, TextClipStyle::VerticalAnchor vertical,
     const TextPathLayout::BoxOptions& options)
 {
-    if (!(box.width() > 1) || !(box.height() > 1) || source.text.isEmpty())
+    const std::optional<TextBoxLayout> layout = TextBoxLayout::make(source, box, vertical, boxLayoutOptions(options));
+    if (!layout)
         return std::nullopt;
-    AttributedText text = source;
-    text.truncateTail = options.truncate == TextClipStyle::Truncate::ellipsis;
-    const auto frame = TextFrame::make(text, box.width(), options.maxLines);
-    const auto& lines = frame->lines();
-    if (lines.isEmpty())
-        return std::nullopt;
-    const double top = lines.first().origin.y() - lines.first().ascent;
-    const double bottom = lines.last().origin.y() + lines.last().descent;
-    const double blockHeight = std::max(std::ceil(bottom - top), 1.0);
-    double blockTop = box.top();
-    if (vertical == TextClipStyle::VerticalAnchor::middle)
-        blockTop = box.center().y() - blockHeight / 2;
-    else if (vertical == TextClipStyle::VerticalAnchor::bottom)
-        blockTop = box.bottom() - blockHeight;
-    return QRectF(box.left() - 6, blockTop - 6, box.width() + 12, blockHeight + 12);
+    return QRectF(box.left() - 6, layout->blockTop - 6, box.width() + 12, layout->blockHeight + 12);
 }
 
 // The text as one unbroken line: the measure and glyph source of text on a path.

@@ -72,7 +72,7 @@ bool PlaybackHotkeys::eventFilter(QObject* watched, QEvent* event)
     if (press || release) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (press && mouse->button() == Qt::LeftButton)
-            leftPress(receiver);
+            leftPress(receiver, mouse->globalPosition());
         if (mouse->button() == Qt::LeftButton)
             refreshTypingLater();
         return false; // clicks are never swallowed
@@ -114,6 +114,9 @@ PlaybackHotkeys::Verdict PlaybackHotkeys::judge(const QKeyEvent& event) const
         || QApplication::activeModalWidget())
         return Verdict::pass;
     QWidget* focus = QApplication::focusWidget();
+    // The canvas's in-place editor takes every key, Escape included: it ends the edit itself.
+    if (EditorTypingSession::isInPlaceEditor(focus))
+        return Verdict::type;
     const bool textFocus = EditorTypingSession::isEditableTextInput(focus);
     const bool freeform = EditorTypingSession::isFreeformTextEditing(focus);
     const Slot slot = slotOf(event);
@@ -192,17 +195,22 @@ bool PlaybackHotkeys::act(const QKeyEvent& event)
     return escape && escape();
 }
 
-void PlaybackHotkeys::leftPress(QWidget* receiver)
+void PlaybackHotkeys::leftPress(QWidget* receiver, QPointF globalPosition)
 {
     QWidget* window = receiver->window();
     EditorWindowFocus::activate(window);
-    if (EditorTypingSession::isTextHit(receiver)) {
+    if (EditorTypingSession::isTextHit(receiver, globalPosition)) {
         noteFreeformTyping();
         return;
     }
-    // After the click has reached its widget.
+    // After the click has reached its widget. The press may itself start an in-place edit
+    // (the second press of a double click on a text): that edit stays open.
     QPointer<QWidget> target(window);
-    QTimer::singleShot(0, qApp, [target] {
+    const quint64 edit = EditorTypingSession::shared().inPlaceEditGeneration();
+    QTimer::singleShot(0, qApp, [target, edit] {
+        const EditorTypingSession& typing = EditorTypingSession::shared();
+        if (typing.inPlaceEditGeneration() != edit && EditorTypingSession::isInPlaceEditor(QApplication::focusWidget()))
+            return;
         if (target)
             resignStrayTextFocus(target);
     });

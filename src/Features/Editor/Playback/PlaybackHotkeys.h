@@ -77,7 +77,7 @@ private:
     Slot slotOf(const QKeyEvent& event) const;
     // Acts on a key judged `act`; true when the key is swallowed.
     bool act(const QKeyEvent& event);
-    void leftPress(QWidget* receiver);
+    void leftPress(QWidget* receiver, QPointF globalPosition);
     static void resignStrayTextFocus(QWidget* window);
     static void focusCanvasOrNothing(QWidget* window);
     static void noteFreeformTyping();

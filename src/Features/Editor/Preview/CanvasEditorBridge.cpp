@@ -269,7 +269,11 @@ void CanvasEditorBridge::setDragging(bool dragging)
 
 bool CanvasEditorBridge::targetsTextEditor(const CanvasPress& press)
 {
-    return press.hit && EditorTypingSession::isTextHit(press.hit);
+    // A press in the box of the canvas's in-place editor places its caret.
+    const QWidget* view = catcher();
+    const std::optional<QPointF> global
+        = view ? std::optional(QPointF(view->mapToGlobal(press.catcherLocal))) : std::nullopt;
+    return press.hit && EditorTypingSession::isTextHit(press.hit, global);
 }
 
 void CanvasEditorBridge::resignTextEditingForCanvasClick()

@@ -20,6 +20,9 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDropEvent>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -66,6 +69,19 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
           })
     , m_ghosts(m_inputs, bindings, m_state, m_liveEdits, m_queries)
     , m_penTool(bindings, m_state)
+    , m_textEdit(*this,
+          { [this](const QUuid& id) -> std::optional<TimelineClip> {
+               for (const TimelineClip& clip : m_liveEdits.previewClips())
+                   if (clip.id == id)
+                       return clip;
+               return std::nullopt;
+           },
+              [this](const TimelineClip& after, const TimelineClip& before) {
+                  if (m_inputs.onCommitClip)
+                      m_inputs.onCommitClip(after, before);
+              },
+              [this] { return m_bindings.editingTextClipID(); },
+              [this] { m_bindings.setEditingTextClipID(std::nullopt); } })
 {
     QPointer<PreviewPlayer> stage(this);
     m_chromeHost = std::make_unique<CanvasChromeHost>(
@@ -245,9 +261,30 @@ void PreviewPlayer::refresh()
             if (std::optional<FrameLayer> picture = m_ghosts.pictureLayer(*clip, m_ghostList.first(), edge))
                 m_ghostPictures.append(*picture);
     }
+    syncTextEdit();
     syncCanvasEditorBridge();
     syncToolOverlays();
     update();
+}
+
+void PreviewPlayer::syncTextEdit()
+{
+    const TextOverlayView* edited = nullptr;
+    if (const std::optional<QUuid> id = m_bindings.editingTextClipID()) {
+        for (const CanvasLayerView* layer : m_visual.stack().layers()) {
+            const auto* text
+                = layer->kind() == CanvasLayerKind::text ? dynamic_cast<const TextOverlayView*>(layer) : nullptr;
+            if (text && text->clipID() == id && !text->isOnPath())
+                edited = text;
+        }
+    }
+    const double ratio
+        = devicePixelRatioF() * (m_inputs.presentationPreview ? 1.0 : std::max(m_bindings.viewScale(), 0.001));
+    const QSizeF device(std::max(1.0, std::round(m_geometry.fitted.width() * ratio)),
+        std::max(1.0, std::round(m_geometry.fitted.height() * ratio)));
+    const bool editable = isVisible() && !m_inputs.presentationPreview && !m_bindings.addingZoom()
+        && (m_inputs.canvasTool == CanvasEditTool::select || m_inputs.canvasTool == CanvasEditTool::rotate);
+    m_textEdit.sync(edited, { m_geometry.fitted, viewTransform(), device }, editable);
 }
 
 bool PreviewPlayer::showsZoomTargetPicker() const { return m_bindings.addingZoom() && !m_inputs.presentationPreview; }
@@ -289,6 +326,9 @@ bool PreviewPlayer::penDrawing() const
 
 bool PreviewPlayer::event(QEvent* event)
 {
+    // The in-place text editor's keys stand the menu shortcuts and the Delete-clip action down.
+    if (event->type() == QEvent::ShortcutOverride && m_textEdit.shortcutOverride(*static_cast<QKeyEvent*>(event)))
+        return true;
     if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::WindowDeactivate) {
         m_guides.abandon();
         m_chromeHost->end();
@@ -320,6 +360,8 @@ void PreviewPlayer::mousePressEvent(QMouseEvent* event)
         m_gestures.panPressed(event->position());
         return event->accept();
     }
+    if (m_textEdit.mousePress(*event))
+        return event->accept();
     // The rulers and the guides' bands lie over everything on the canvas.
     if (m_geometry.gutter > 0
         && m_guides.press(canvasLocal(event->position()), event->button(), event->globalPosition().toPoint())) {
@@ -410,6 +452,8 @@ bool PreviewPlayer::keyDisplayTakesPress(QPointF position) const
 
 void PreviewPlayer::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_textEdit.mouseMove(*event))
+        return event->accept();
     if (m_guides.isTracking()) {
         m_guides.move(canvasLocal(event->position()));
         return event->accept();
@@ -451,6 +495,8 @@ void PreviewPlayer::mouseMoveEvent(QMouseEvent* event)
 
 void PreviewPlayer::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (m_textEdit.mouseRelease(*event))
+        return event->accept();
     if (event->button() == Qt::LeftButton && m_guides.isTracking()) {
         m_guides.release(canvasLocal(event->position()));
         return event->accept();
@@ -484,6 +530,42 @@ void PreviewPlayer::mouseReleaseEvent(QMouseEvent* event)
         }
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void PreviewPlayer::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (m_textEdit.mouseDoubleClick(*event))
+        return event->accept();
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void PreviewPlayer::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_textEdit.keyPress(*event))
+        QWidget::keyPressEvent(event);
+}
+
+void PreviewPlayer::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!m_textEdit.inputMethodEvent(*event))
+        QWidget::inputMethodEvent(event);
+}
+
+QVariant PreviewPlayer::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    return m_textEdit.inputMethodQuery(query);
+}
+
+void PreviewPlayer::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    m_textEdit.focusOut(*event);
+}
+
+bool PreviewPlayer::focusNextPrevChild(bool next)
+{
+    // Tab types a tab while a text is edited in place.
+    return m_textEdit.isEditing() ? false : QWidget::focusNextPrevChild(next);
 }
 
 void PreviewPlayer::wheelEvent(QWheelEvent* event)
@@ -592,6 +674,7 @@ void PreviewPlayer::showEvent(QShowEvent* event)
 
 void PreviewPlayer::hideEvent(QHideEvent* event)
 {
+    m_textEdit.end();
     m_chromeHost->end();
     m_keyRowDrag.end();
     m_textSlide.end();
@@ -877,6 +960,7 @@ void PreviewPlayer::paintStage(QPainter& painter)
     }
     // The selected layers' chrome, in stack order, above everything it steers.
     m_chromeHost->paint(painter);
+    m_textEdit.paint(painter);
 }
 
 void PreviewPlayer::paintMarquee(QPainter& painter) const

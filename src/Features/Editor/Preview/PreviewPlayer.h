@@ -22,6 +22,7 @@
 #include "Features/Editor/Preview/PreviewViewGestures.h"
 #include "Features/Editor/Preview/PreviewZoomTargetPicker.h"
 #include "Features/Editor/Preview/SingleShotScheduler.h"
+#include "Features/Editor/Preview/TextEditing/CanvasTextEditSession.h"
 
 #include <QImage>
 #include <QTimer>
@@ -90,6 +91,8 @@ public:
     PreviewViewGestures& viewGestures() { return m_gestures; }
     const KeyDisplayRowDrag& keyRowDrag() const { return m_keyRowDrag; }
     const TextPathSlide& textSlide() const { return m_textSlide; }
+    // Typing a text in place on the canvas.
+    const CanvasTextEditSession& textEdit() const { return m_textEdit; }
     // The key-chip row takes a left press at this widget point before the canvas bridge.
     bool keyDisplayTakesPress(QPointF position) const;
     // The whole stage's view zoom and pan (identity in presentation).
@@ -106,6 +109,8 @@ public:
     bool isSpinnerRunning() const { return m_spinner.isActive(); }
 
     QSize sizeHint() const override { return { 960, 600 }; }
+    // The in-place text editor's answers (nothing while no text is edited).
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -120,6 +125,12 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // While a text is typed in place, the keys, the input method and the focus go to it.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     PreviewStackParameters stackParameters(const PreviewFrameContext& frame) const;
@@ -153,6 +164,8 @@ private:
     const KeyDisplayOverlay* keyDisplayLayer() const;
     // The frontmost movable text on a path whose slide area holds the widget point.
     const TextOverlayView* pathTextAt(QPointF position) const;
+    // Opens, places or ends the in-place text edit after a refresh.
+    void syncTextEdit();
 
     PreviewBindings& m_bindings;
     PlayheadClock& m_clock;
@@ -181,6 +194,7 @@ private:
     PreviewZoomTargetPicker m_picker;
     PreviewPenBar* m_penBar = nullptr;
     PreviewPenTool m_penTool;
+    CanvasTextEditSession m_textEdit;
     std::optional<QPointF> m_penPressStart; // canvas-local, while a pen press lasts
     QTimer m_spinner;
     double m_spinnerPhase = 0;
@@ -197,6 +211,7 @@ private:
     bool m_viewSettling = false; // a view gesture ended: its picture is rendered off the main thread
     QImage m_canvasImage;
     QRectF m_canvasImageRect;
+    // What the kept frame was drawn from: an equal request draws the same frame again.
 };
 
 } // namespace velotrine

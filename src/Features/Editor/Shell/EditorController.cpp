@@ -777,7 +777,8 @@ void EditorController::endCanvasTextEditing()
     typing.refresh();
     // A text editor still holding the keys gives them up, so a field commits on its focus-out.
     QWidget* focus = QApplication::focusWidget();
-    if (EditorTypingSession::isFreeformTextEditing(focus)) {
+    // The canvas's in-place editor ends by itself and keeps the focus, so Space plays at once.
+    if (EditorTypingSession::isFreeformTextEditing(focus) && !EditorTypingSession::isInPlaceEditor(focus)) {
         QWidget* root = m_window ? m_window.data() : focus->window();
         root->setFocus(Qt::OtherFocusReason);
         if (QApplication::focusWidget() == focus)
