@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QThreadPool>
 
+#include <atomic>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -71,8 +72,19 @@ FrameCache& backgroundFrameCache()
     return cache;
 }
 
+namespace {
+std::atomic<std::int64_t>& frameCacheBudgetSet()
+{
+    static std::atomic<std::int64_t> bytes { defaultBudget() };
+    return bytes;
+}
+} // namespace
+
+std::int64_t frameCacheBudget() { return frameCacheBudgetSet().load(); }
+
 void setFrameCacheBudget(std::int64_t bytes)
 {
+    frameCacheBudgetSet().store(bytes);
     videoOverlayFrameCache().setMaxCost(shareOf(bytes, 6));
     imageOverlayCache().setMaxCost(shareOf(bytes, 3));
     cameraFrameCache().setMaxCost(shareOf(bytes, 2));

@@ -37,6 +37,8 @@ FrameCache& backgroundFrameCache();
 // it, the budget is that of a 1920 x 1080 output (the shadows' own bound until then is
 // LayerMotion's).
 void setFrameCacheBudget(std::int64_t bytes);
+// The budget set last (that of a 1920 x 1080 output until one is set).
+std::int64_t frameCacheBudget();
 
 // Empties all four (and the shared gradient background cache, the frame underlays and the
 // decoders kept open).

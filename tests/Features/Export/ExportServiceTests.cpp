@@ -11,6 +11,7 @@
 #include "Platform/Media/MovieWriter.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Platform/Media/VideoFrameDecoder.h"
+#include "Render/Frame/ExportFrameCaches.h"
 
 #include <QDir>
 #include <QFile>
@@ -190,6 +191,23 @@ TEST_F(ExportServiceTest, aRecordingExportsAsMp4WithItsSoundFramesPhasesAndProgr
     EXPECT_DOUBLE_EQ(outcome.progress.back(), 1.0);
     EXPECT_GT(outcome.progress.size(), milestones.size() + 5); // the writer's steps in between
     EXPECT_EQ(outcome.finalPhase, ExportPhase::idle);
+}
+
+TEST_F(ExportServiceTest, aSmallExportLeavesTheEditorsPictureCachesTheirBudget)
+{
+    // The export bounds the caches by its own output size while it runs; a canvas editing
+    // afterwards must still keep a full-size background picture.
+    const std::int64_t before = ExportFrameRenderer::frameCacheBudget();
+    ExportSettings settings;
+    settings.container = ExportSettings::Container::mp4;
+    settings.quality = ExportSettings::QualityProfile::balanced;
+    settings.width = 320;
+    settings.height = 180;
+    const Outcome outcome = exportWith(settings, path("Small.mp4"));
+    ASSERT_FALSE(outcome.failure) << qPrintable(outcome.failure->errorDescription());
+    EXPECT_EQ(ExportFrameRenderer::frameCacheBudget(), before);
+    QImage wallpaper(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    EXPECT_GE(ExportFrameRenderer::backgroundFrameCache().maxCost(), ExportFrameRenderer::imageCost(wallpaper));
 }
 
 TEST_F(ExportServiceTest, aHalfTurnedAndASquareQuarterTurnedRecordingExportUpright)

@@ -62,10 +62,17 @@ protected:
         stage.setInputs(inputs);
         shot = stage.grab().toImage();
         // Background and layer pictures are read on the thread pool, never in the paint: once
-        // they are in, the stage shows them.
-        QThreadPool::globalInstance()->waitForDone(20000);
-        QCoreApplication::processEvents();
-        shot = stage.grab().toImage();
+        // they are in, the stage shows them. A picture that arrives can ask for the next (a
+        // blurred background after its read), so this settles until a paint asks for nothing.
+        for (int round = 0; round < 50; ++round) {
+            QThreadPool::globalInstance()->waitForDone(20000);
+            QCoreApplication::processEvents();
+            const QImage again = stage.grab().toImage();
+            const bool settled = again == shot && QThreadPool::globalInstance()->activeThreadCount() == 0;
+            shot = again;
+            if (settled && round > 0)
+                break;
+        }
     }
 
     // The canvas picture's pixel at a point of the canvas (stage points from its corner).
