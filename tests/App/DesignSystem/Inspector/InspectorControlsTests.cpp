@@ -4,6 +4,7 @@
 #include "App/DesignSystem/Inspector/InspectorNumberField.h"
 #include "App/DesignSystem/Inspector/InspectorSizeControl.h"
 #include "App/DesignSystem/Inspector/InspectorSliderTrack.h"
+#include "App/DesignSystem/Inspector/InspectorStepper.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -51,6 +52,29 @@ TEST(InspectorSizeControl, showsTheNearestBoundAndWritesOnlyWhenMoved)
     ASSERT_EQ(normalized.size(), 1);
     EXPECT_NEAR(normalized.first(), 0.55, 1e-9);
     EXPECT_EQ(row.pixelField()->width(), 72);
+}
+
+TEST(InspectorStepper, aValueFromOutsideTheRangeStepsIntoItAndNeverAgainstThePress)
+{
+    InspectorStepper stepper(1, 6, 1);
+    QList<double> steps;
+    QObject::connect(&stepper, &InspectorStepper::valueEdited, [&](double v) { steps << v; });
+    const auto press = [&](int key, double shown) {
+        stepper.setValue(shown);
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&stepper, &event);
+    };
+    press(Qt::Key_Down, 9);
+    press(Qt::Key_Up, 9);
+    press(Qt::Key_Up, 6);
+    press(Qt::Key_Up, -4);
+    press(Qt::Key_Down, -4);
+    press(Qt::Key_Down, 1);
+    press(Qt::Key_Up, 3);
+    EXPECT_EQ(steps, QList<double>({ 6, 1, 4 }));
+    stepper.setValue(9);
+    EXPECT_FALSE(stepper.canStep(1));
+    EXPECT_TRUE(stepper.canStep(-1));
 }
 
 TEST(InspectorSliderTrack, keepsNavigationKeysFromShortcutsWhileFocused)
