@@ -10,6 +10,7 @@
 #include "Features/Editor/Inspector/Shape/ShapeClipInspector.h"
 #include "Features/Editor/Inspector/TimelineTransitionInspector.h"
 #include "tools/InspectorGalleryFixture.h"
+#include "tools/ProjectSettingsInspectorGallery.h"
 #include "tools/TextInspectorGallery.h"
 #include "tools/WidgetPng.h"
 
@@ -234,6 +235,7 @@ QList<InspectorGalleryFixture> inspectorGalleryFixtures()
                      } });
     addLayerInspectorFixtures(fixtures);
     fixtures.append(textInspectorGalleryFixtures());
+    fixtures.append(projectSettingsInspectorGalleryFixtures());
     return fixtures;
 }
 

@@ -4,6 +4,9 @@
 #include "Features/Editor/Inspector/ClipInspector.h"
 #include "Features/Editor/Inspector/GroupClipInspector.h"
 #include "Features/Editor/Inspector/Overlay/OverlayClipInspector.h"
+#include "Features/Editor/Inspector/ProjectEffects/InteractionSoundsInspector.h"
+#include "Features/Editor/Inspector/ProjectEffects/KeyDisplayInspector.h"
+#include "Features/Editor/Inspector/ProjectEffects/WebcamInspector.h"
 #include "Features/Editor/Inspector/Shape/ShapeClipInspector.h"
 #include "Features/Editor/Inspector/Text/TextClipInspector.h"
 #include "Features/Editor/Inspector/TimelineTransitionInspector.h"
@@ -40,6 +43,14 @@ InspectorFactory InspectorFactory::standard()
     };
     factory.text
         = [](const TextInspectorInputs& inputs, QWidget* parent) { return new TextClipInspector(inputs, parent); };
+    factory.webcam
+        = [](const WebcamInspectorInputs& inputs, QWidget* parent) { return new WebcamInspector(inputs, parent); };
+    factory.keyDisplay = [](const KeyDisplayInspectorInputs& inputs, QWidget* parent) {
+        return new KeyDisplayInspector(inputs, parent);
+    };
+    factory.interactionSounds = [](const InteractionSoundsInspectorInputs& inputs, QWidget* parent) {
+        return new InteractionSoundsInspector(inputs, parent);
+    };
     return factory;
 }
 

@@ -19,6 +19,7 @@ constexpr int kStyleMenuInsetY = 5;
 constexpr int kStyleMenuSpacing = 6;
 constexpr qreal kStyleMenuChevronSize = 9;
 constexpr qreal kStyleMenuRadius = 6;
+constexpr int kStyleMenuTitleSlack = 2;
 
 } // namespace
 
@@ -52,10 +53,13 @@ void InteractionStyleMenuButton::setTitle(const QString& title)
 
 QSize InteractionStyleMenuButton::sizeHint() const
 {
-    const QFontMetrics metrics(titleFont());
+    // Measured as the paint measures it, with a pixel of slack for hinting at other pixel
+    // ratios, so the title is never elided at the ideal width.
+    const QFontMetricsF metrics(titleFont());
+    const int title = int(std::ceil(metrics.horizontalAdvance(text()))) + kStyleMenuTitleSlack;
     const int chevron = int(std::ceil(kStyleMenuChevronSize));
-    return QSize(kStyleMenuInsetX + metrics.horizontalAdvance(text()) + kStyleMenuSpacing + chevron + kStyleMenuInsetX,
-        kStyleMenuInsetY + std::max(metrics.height(), chevron) + kStyleMenuInsetY);
+    return QSize(kStyleMenuInsetX + title + kStyleMenuSpacing + chevron + kStyleMenuInsetX,
+        kStyleMenuInsetY + std::max(int(std::ceil(metrics.height())), chevron) + kStyleMenuInsetY);
 }
 
 void InteractionStyleMenuButton::paintEvent(QPaintEvent*)
@@ -73,7 +77,7 @@ void InteractionStyleMenuButton::paintEvent(QPaintEvent*)
     const QRectF title(inner.left(), inner.top(), chevron.left() - kStyleMenuSpacing - inner.left(), inner.height());
     painter.setFont(titleFont());
     painter.setPen(VelotrineChromeContext::primaryLabel());
-    const QString shown = QFontMetrics(titleFont()).elidedText(text(), Qt::ElideRight, int(title.width()));
+    const QString shown = painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(std::ceil(title.width())));
     painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     SystemSymbol::paint(painter, SystemSymbol::Name::chevronUpChevronDown, chevron, kStyleMenuChevronSize,
         SystemSymbol::Weight::semibold, palette.tertiaryLabel);
