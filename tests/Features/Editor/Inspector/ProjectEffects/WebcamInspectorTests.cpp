@@ -312,6 +312,34 @@ TEST(WebcamInspector, aSizeDragIsLiveStepsAndOneCommitAndWithoutALiveRoadEachSte
     EXPECT_NE(bare.clips.first()->transform, bare.clips.last()->transform) << "each step its own pose";
 }
 
+TEST(WebcamShapeGlyph, previewsHaveTheShapesSizesCentredOnTheTile)
+{
+    const QRectF tile(0, 0, WebcamShapeGlyph::kWidth, WebcamShapeGlyph::kHeight);
+    struct Case {
+        WebcamLayout::Shape shape;
+        QSizeF size;
+    } cases[] = {
+        { WebcamLayout::Shape::rounded, { 18, 18 } },
+        { WebcamLayout::Shape::circle, { 18, 18 } },
+        { WebcamLayout::Shape::rectangle, { 24, 14 } },
+        { WebcamLayout::Shape::portrait, { 14, 24 } },
+    };
+    for (const Case& c : cases) {
+        const QRectF bounds = WebcamShapeGlyph::shapePreview(c.shape, tile).boundingRect();
+        EXPECT_NEAR(bounds.width(), c.size.width(), 1e-6) << int(c.shape);
+        EXPECT_NEAR(bounds.height(), c.size.height(), 1e-6) << int(c.shape);
+        EXPECT_EQ(bounds.center(), tile.center());
+    }
+    const QPainterPath circle = WebcamShapeGlyph::shapePreview(WebcamLayout::Shape::circle, tile);
+    const QPainterPath rounded = WebcamShapeGlyph::shapePreview(WebcamLayout::Shape::rounded, tile);
+    const QPointF nearCorner = tile.center() + QPointF(-7, -7);
+    EXPECT_FALSE(circle.contains(nearCorner));
+    EXPECT_TRUE(rounded.contains(nearCorner)) << "radius 4, not a circle";
+    WebcamShapeGlyph glyph(WebcamLayout::Shape::rectangle);
+    EXPECT_EQ(glyph.size(), QSize(40, 36));
+    EXPECT_EQ(glyph.toolTip(), QStringLiteral("Landscape \u00B7 16:9"));
+}
+
 TEST(WebcamInspector, outsideStoredSizesReadAsText)
 {
     WebcamLayout layout;
