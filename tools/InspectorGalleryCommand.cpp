@@ -11,6 +11,7 @@
 #include "Features/Editor/Inspector/TimelineTransitionInspector.h"
 #include "tools/InspectorGalleryFixture.h"
 #include "tools/ProjectEffectInspectorGallery.h"
+#include "tools/ProjectSettingsInspectorGallery.h"
 #include "tools/TextInspectorGallery.h"
 #include "tools/WidgetPng.h"
 #include "tools/ZoomInspectorGallery.h"
@@ -238,6 +239,7 @@ QList<InspectorGalleryFixture> inspectorGalleryFixtures()
     fixtures.append(textInspectorGalleryFixtures());
     fixtures.append(zoomInspectorGalleryFixtures());
     fixtures.append(projectEffectInspectorGalleryFixtures());
+    fixtures.append(projectSettingsInspectorGalleryFixtures());
     return fixtures;
 }
 

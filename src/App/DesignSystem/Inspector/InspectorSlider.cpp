@@ -18,7 +18,8 @@ InspectorSlider::InspectorSlider(Options options, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 1, 0, 1);
     row->setSpacing(VelotrineTheme::kInspectorRowSpacing);
-    row->addWidget(new InspectorRowLabel(m_options.title, VelotrineTheme::kInspectorLabelWidth));
+    m_label = new InspectorRowLabel(m_options.title, VelotrineTheme::kInspectorLabelWidth);
+    row->addWidget(m_label);
     row->addWidget(m_track, 1);
     m_pill = new InspectorValuePill(
         m_options.displayOverride.value_or(QString()), VelotrineTheme::kSliderValueBoxMinWidth);
@@ -70,6 +71,12 @@ void InspectorSlider::setDisplayOverride(std::optional<QString> text)
     m_field->setVisible(!showsOverride);
     // After the pill shows: a hidden widget's new size is not passed to the layout.
     m_pill->setText(m_options.displayOverride.value_or(QString()));
+}
+
+void InspectorSlider::setTitle(const QString& title)
+{
+    m_options.title = title;
+    m_label->setTitle(title);
 }
 
 void InspectorSlider::setValue(double value)

@@ -8,6 +8,7 @@
 
 namespace velotrine {
 
+class InspectorRowLabel;
 class InspectorSliderTrack;
 class InspectorSliderValueField;
 class InspectorValuePill;
@@ -45,6 +46,10 @@ public:
     void setValue(double value);
     double value() const { return m_value; }
 
+    // Renames the row in place; a drag goes on.
+    void setTitle(const QString& title);
+    QString title() const { return m_options.title; }
+
     // Switches between the override's read-only text and the typed value box without
     // rebuilding the row, so a drag of the slider goes on. Emits nothing.
     void setDisplayOverride(std::optional<QString> text);
@@ -63,6 +68,7 @@ signals:
 private:
     Options m_options;
     double m_value = 0;
+    InspectorRowLabel* m_label = nullptr;
     InspectorSliderTrack* m_track;
     InspectorSliderValueField* m_field = nullptr;
     InspectorValuePill* m_pill = nullptr;

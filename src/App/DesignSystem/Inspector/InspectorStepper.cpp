@@ -52,9 +52,16 @@ bool InspectorStepper::isDragging() const { return m_drag->isActive(); }
 
 void InspectorStepper::finishDrag() { m_drag->finish(); }
 
+bool InspectorStepper::canStep(int direction) const
+{
+    // A value stored outside the range (a hand-edited file) steps into it, never against
+    // the press: "up" from above the top would lower it.
+    return (direction > 0 && m_value < m_upper) || (direction < 0 && m_value > m_lower);
+}
+
 void InspectorStepper::stepBy(int direction)
 {
-    if (direction == 0)
+    if (!canStep(direction))
         return;
     const double next = std::clamp(m_value + direction * m_step, m_lower, m_upper);
     if (next == m_value)
@@ -119,12 +126,13 @@ void InspectorStepper::paintEvent(QPaintEvent*)
     }
     painter.setPen(QPen(palette.hairline, 1));
     painter.drawLine(QPointF(box.left() + 2, box.center().y()), QPointF(box.right() - 2, box.center().y()));
-    const QColor arrow = isEnabled() ? palette.secondaryLabel : withOpacity(palette.secondaryLabel, 0.45);
-    painter.setPen(QPen(arrow, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const qreal cx = box.center().x();
     const qreal quarter = box.height() / 4;
     const qreal w = std::min<qreal>(3, box.width() / 4);
     for (int direction : { 1, -1 }) {
+        const bool open = isEnabled() && canStep(direction);
+        const QColor arrow = open ? palette.secondaryLabel : withOpacity(palette.secondaryLabel, 0.45);
+        painter.setPen(QPen(arrow, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const qreal cy = box.center().y() - direction * quarter;
         const qreal tip = cy - direction * 1.5;
         const qreal base = cy + direction * 1.5;

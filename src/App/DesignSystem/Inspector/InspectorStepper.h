@@ -8,10 +8,11 @@ namespace velotrine {
 class InspectorDragPair;
 
 // The small up-and-down stepper of the inspector's count rows: the upper half adds `step`,
-// the lower half takes it away, kept within the range. A press steps at once and, while
-// held, repeats (first after kFirstRepeatMs, then every kRepeatMs): the whole hold is one
-// dragStarted/dragFinished pair, started before its first step. The Up and Down keys step
-// once each, as whole changes. The caller owns the value: `valueEdited` carries a step.
+// the lower half takes it away, kept within the range (a value shown from outside it steps
+// into it). A press steps at once and, while held, repeats (first after kFirstRepeatMs,
+// then every kRepeatMs): the whole hold is one dragStarted/dragFinished pair, started
+// before its first step. The Up and Down keys step once each, as whole changes. The caller owns the value:
+// `valueEdited` carries a step.
 class InspectorStepper : public QWidget {
     Q_OBJECT
 
@@ -21,6 +22,9 @@ public:
 
     void setValue(double value);
     double value() const { return m_value; }
+    // Whether a step up (+1) or down (-1) would move the value: up is closed at the top of
+    // the range or above it, down at the bottom or below; a closed arrow is dimmed.
+    bool canStep(int direction) const;
     bool isDragging() const;
     void finishDrag();
 

@@ -4,10 +4,13 @@
 #include "Features/Editor/Inspector/ClipInspector.h"
 #include "Features/Editor/Inspector/GroupClipInspector.h"
 #include "Features/Editor/Inspector/Overlay/OverlayClipInspector.h"
-#include "Features/Editor/Inspector/ProjectEffects/ZoomInspector.h"
-#include "Features/Editor/Inspector/ProjectEffects/ZoomPlacementInspector.h"
 #include "Features/Editor/Inspector/ProjectEffects/CanvasInspector.h"
 #include "Features/Editor/Inspector/ProjectEffects/CursorInspector.h"
+#include "Features/Editor/Inspector/ProjectEffects/InteractionSoundsInspector.h"
+#include "Features/Editor/Inspector/ProjectEffects/KeyDisplayInspector.h"
+#include "Features/Editor/Inspector/ProjectEffects/WebcamInspector.h"
+#include "Features/Editor/Inspector/ProjectEffects/ZoomInspector.h"
+#include "Features/Editor/Inspector/ProjectEffects/ZoomPlacementInspector.h"
 #include "Features/Editor/Inspector/Shape/ShapeClipInspector.h"
 #include "Features/Editor/Inspector/Text/TextClipInspector.h"
 #include "Features/Editor/Inspector/TimelineTransitionInspector.h"
@@ -52,6 +55,14 @@ InspectorFactory InspectorFactory::standard()
         = [](const CanvasInspectorInputs& inputs, QWidget* parent) { return new CanvasInspector(inputs, parent); };
     factory.cursor
         = [](const CursorInspectorInputs& inputs, QWidget* parent) { return new CursorInspector(inputs, parent); };
+    factory.webcam
+        = [](const WebcamInspectorInputs& inputs, QWidget* parent) { return new WebcamInspector(inputs, parent); };
+    factory.keyDisplay = [](const KeyDisplayInspectorInputs& inputs, QWidget* parent) {
+        return new KeyDisplayInspector(inputs, parent);
+    };
+    factory.interactionSounds = [](const InteractionSoundsInspectorInputs& inputs, QWidget* parent) {
+        return new InteractionSoundsInspector(inputs, parent);
+    };
     return factory;
 }
 

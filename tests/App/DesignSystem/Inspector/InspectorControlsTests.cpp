@@ -4,10 +4,15 @@
 #include "App/DesignSystem/Inspector/InspectorNumberField.h"
 #include "App/DesignSystem/Inspector/InspectorSizeControl.h"
 #include "App/DesignSystem/Inspector/InspectorSliderTrack.h"
+#include "App/DesignSystem/Inspector/InspectorStepper.h"
+#include "App/DesignSystem/Inspector/InspectorTileBorder.h"
+#include "App/DesignSystem/VelotrineChromeContext.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -51,6 +56,63 @@ TEST(InspectorSizeControl, showsTheNearestBoundAndWritesOnlyWhenMoved)
     ASSERT_EQ(normalized.size(), 1);
     EXPECT_NEAR(normalized.first(), 0.55, 1e-9);
     EXPECT_EQ(row.pixelField()->width(), 72);
+}
+
+TEST(InspectorStepper, aValueFromOutsideTheRangeStepsIntoItAndNeverAgainstThePress)
+{
+    InspectorStepper stepper(1, 6, 1);
+    QList<double> steps;
+    QObject::connect(&stepper, &InspectorStepper::valueEdited, [&](double v) { steps << v; });
+    const auto press = [&](int key, double shown) {
+        stepper.setValue(shown);
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&stepper, &event);
+    };
+    press(Qt::Key_Down, 9);
+    press(Qt::Key_Up, 9);
+    press(Qt::Key_Up, 6);
+    press(Qt::Key_Up, -4);
+    press(Qt::Key_Down, -4);
+    press(Qt::Key_Down, 1);
+    press(Qt::Key_Up, 3);
+    EXPECT_EQ(steps, QList<double>({ 6, 1, 4 }));
+    stepper.setValue(9);
+    EXPECT_FALSE(stepper.canStep(1));
+    EXPECT_TRUE(stepper.canStep(-1));
+}
+
+TEST(InspectorTileBorder, liesInsideTheTileAccentAndTwoWideWhenSelected)
+{
+    const VelotrinePalette& palette = VelotrineChromeContext::palette();
+    const InspectorTileBorder selected = InspectorTileBorder::forTile(true, 0.14);
+    EXPECT_EQ(selected.color, palette.brandAccent);
+    EXPECT_EQ(selected.width, 2);
+    const InspectorTileBorder idle = InspectorTileBorder::forTile(false, 0.14);
+    EXPECT_EQ(idle.color.rgb(), palette.primaryLabel.rgb());
+    EXPECT_NEAR(idle.color.alphaF(), palette.primaryLabel.alphaF() * 0.14, 0.01);
+    EXPECT_EQ(idle.width, 1);
+
+    // Opaque stand-ins, so the covered pixels read plainly.
+    const auto coverage = [](qreal width) {
+        QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        InspectorTileBorder { QColor(255, 0, 0), width }.paint(painter, QRectF(0, 0, 20, 20), 6);
+        painter.end();
+        QList<int> alphas;
+        for (int x = 0; x < 4; ++x)
+            alphas << qAlpha(image.pixel(x, 10));
+        alphas << qAlpha(image.pixel(19, 10));
+        return alphas;
+    };
+    const QList<int> two = coverage(2);
+    EXPECT_EQ(two[0], 255);
+    EXPECT_EQ(two[1], 255);
+    EXPECT_EQ(two[2], 0) << "the stroke stays within its width, inside the edge";
+    EXPECT_EQ(two[4], 255) << "the far edge is inside too";
+    const QList<int> one = coverage(1);
+    EXPECT_EQ(one[0], 255);
+    EXPECT_EQ(one[1], 0);
 }
 
 TEST(InspectorSliderTrack, keepsNavigationKeysFromShortcutsWhileFocused)
