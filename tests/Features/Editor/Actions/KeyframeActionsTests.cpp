@@ -1,5 +1,6 @@
 #include "App/EditorNotifications.h"
 #include "Core/Commands/CommandStack.h"
+#include "Core/EditorSettingsStore.h"
 #include "Features/Editor/Actions/KeyframeActions.h"
 
 #include "Features/Editor/Shell/EditorShellFixture.h"
