@@ -91,7 +91,6 @@ struct FrameRequest : CompositionFrameRequest {
     // there: a frame redrawn every tick (the editor's canvas) spends more waking them than
     // drawing. The picture is the same; the calling thread waits for it.
     bool drawOnOnePoolThread = false;
-
 };
 
 } // namespace velotrine
