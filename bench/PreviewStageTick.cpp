@@ -23,6 +23,7 @@
 // and p95 under 2 ms.
 #include "BenchAppState.h"
 #include "BenchFrames.h"
+#include "BenchStage.h"
 
 #include "Core/Utilities/HostClock.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
@@ -63,31 +64,6 @@ namespace {
 constexpr int kTicks = 600;
 constexpr QSize kRecording(1280, 720);
 
-void runEventsFor(double seconds)
-{
-    const double until = HostClock::now() + seconds;
-    while (HostClock::now() < until)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-}
-
-// Runs the event loop asleep until `hostTime`, as the ticker's timer waits, so the process's
-// processor time holds no spinning; the last part of a millisecond is spun.
-void waitUntil(double hostTime)
-{
-    const int sleepMs = int((hostTime - HostClock::now()) * 1000);
-    if (sleepMs > 0) {
-        QEventLoop loop;
-        QTimer wake;
-        wake.setSingleShot(true);
-        wake.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
-        wake.start(sleepMs);
-        loop.exec();
-    }
-    while (HostClock::now() < hostTime)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
 double cpuMs(clockid_t clock)
 {
     timespec now {};
@@ -115,13 +91,8 @@ std::optional<Figures> measure(const QString& package)
     PlayheadClock clock;
     PlaybackEngine engine(clock);
     PreviewPlayer stage(bindings, clock, engine, EditorPreviewColumn::platformEnvironment());
-    stage.resize(1000, 700);
-    stage.setInputs(inputs);
-    stage.show();
-    const double deadline = HostClock::now() + 30;
-    while ((!stage.state().player || stage.state().isLoadingPlayer) && HostClock::now() < deadline)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    runEventsFor(0.5); // the pictures of the overlays arrive
+    bench::showLoadedStage(stage, inputs, QSize(1000, 700));
+    bench::runStageEventsFor(0.5); // the pictures of the overlays arrive
     // The benchmark gives the ticks the shared ticker would give, so that each can be timed
     // with its paint.
     auto* frameClock = stage.findChild<PlaybackFrameClock*>();
@@ -142,7 +113,7 @@ std::optional<Figures> measure(const QString& package)
     const double start = HostClock::now();
     for (int i = 0; i < kTicks; ++i) {
         // The tick is due every 1/60 s; the stage's own events run in between.
-        waitUntil(start + i / 60.0);
+        bench::sleepUntilStageTick(start + i / 60.0);
         const double cpuBegin = cpuMs(CLOCK_THREAD_CPUTIME_ID);
         const double begin = HostClock::now();
         frameClock->tick();
@@ -223,7 +194,7 @@ void measureColumn()
         EditorPreviewColumn::platformEnvironment());
     column.resize(1000, 700 + EditorPreviewColumn::kToolbarHeight + 1 + PlaybackBar::kMinimumHeight);
     column.show();
-    runEventsFor(1);
+    bench::runStageEventsFor(1);
     std::printf("column_clips: %lld\n", static_cast<long long>(state.currentProject()->timeline.clips.size()));
     std::printf("column_load_average: %s\n", qPrintable(loadAverage()));
 
@@ -233,7 +204,7 @@ void measureColumn()
     ticks.reserve(kTicks);
     const double start = HostClock::now();
     for (int i = 0; i < kTicks; ++i) {
-        waitUntil(start + i / 60.0);
+        bench::sleepUntilStageTick(start + i / 60.0);
         QLabel* time = column.playbackBar()->timeLabel();
         const double begin = HostClock::now();
         const QString before = time->text();
@@ -319,14 +290,9 @@ std::optional<BackgroundFigures> measureBackground(const QString& package)
     PlayheadClock clock;
     PlaybackEngine engine(clock);
     PreviewPlayer stage(bindings, clock, engine, EditorPreviewColumn::platformEnvironment());
-    stage.resize(1000, 700);
-    stage.setInputs(inputs);
-    stage.show();
-    const double deadline = HostClock::now() + 30;
-    while ((!stage.state().player || stage.state().isLoadingPlayer) && HostClock::now() < deadline)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    bench::showLoadedStage(stage, inputs, QSize(1000, 700));
     stage.repaint();
-    runEventsFor(0.5);
+    bench::runStageEventsFor(0.5);
     auto* frameClock = stage.findChild<PlaybackFrameClock*>();
     if (!frameClock)
         return std::nullopt;
@@ -341,7 +307,7 @@ std::optional<BackgroundFigures> measureBackground(const QString& package)
     const std::uint64_t heldBefore = ExportFrameRenderer::backgroundReadCounts().heldPaints;
     const double start = HostClock::now();
     for (int i = 0; i < kTicks; ++i) {
-        waitUntil(start + i / 60.0);
+        bench::sleepUntilStageTick(start + i / 60.0);
         const double begin = HostClock::now();
         frameClock->tick();
         stage.repaint();
@@ -352,7 +318,7 @@ std::optional<BackgroundFigures> measureBackground(const QString& package)
     figures.playP95 = percentile95(ticks);
     engine.pause();
     bindings.setPlaying(false);
-    runEventsFor(0.5);
+    bench::runStageEventsFor(0.5);
 
     std::vector<double> paints;
     std::vector<double> shown;

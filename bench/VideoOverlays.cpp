@@ -12,6 +12,7 @@
 // frames and a p95 under 16 ms; reversed, the longest paint under 16 ms and at most 8 still
 // decodes a second. Every figure beside the load.
 #include "BenchFrames.h"
+#include "BenchStage.h"
 
 #include "Core/Media/EditProxyPaths.h"
 #include "Core/Utilities/HostClock.h"
@@ -57,30 +58,6 @@ std::string machineLoad()
 
 constexpr QSize kStageRecording(1920, 1080);
 constexpr int kStageTicks = 300; // 10 s at 30 a second
-
-void runStageEventsFor(double seconds)
-{
-    const double until = HostClock::now() + seconds;
-    while (HostClock::now() < until)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-}
-
-// Asleep in the event loop until `hostTime`, as the ticker's timer waits.
-void sleepUntilTick(double hostTime)
-{
-    const int sleepMs = int((hostTime - HostClock::now()) * 1000);
-    if (sleepMs > 0) {
-        QEventLoop loop;
-        QTimer wake;
-        wake.setSingleShot(true);
-        wake.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
-        wake.start(sleepMs);
-        loop.exec();
-    }
-    while (HostClock::now() < hostTime)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
 
 // The recording and three overlays, each 1080p with its 720 edit proxy.
 void writeStagePackage(const QString& package)
@@ -155,14 +132,9 @@ std::optional<StageFigures> measureStage(const QString& package, bool oneReverse
     PlayheadClock clock;
     PlaybackEngine engine(clock);
     PreviewPlayer stage(bindings, clock, engine, EditorPreviewColumn::platformEnvironment());
-    stage.resize(1600, 900);
-    stage.setInputs(inputs);
-    stage.show();
-    const double deadline = HostClock::now() + 30;
-    while ((!stage.state().player || stage.state().isLoadingPlayer) && HostClock::now() < deadline)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    bench::showLoadedStage(stage, inputs, QSize(1600, 900));
     stage.repaint();
-    runStageEventsFor(0.5);
+    bench::runStageEventsFor(0.5);
     auto* frameClock = stage.findChild<PlaybackFrameClock*>();
     if (!frameClock || !stage.state().player)
         return std::nullopt;
@@ -178,7 +150,7 @@ std::optional<StageFigures> measureStage(const QString& package, bool oneReverse
     const std::uint64_t stillsBefore = PreviewFrameGrabber::shared().decodedCount();
     const double start = HostClock::now();
     for (int i = 0; i < kStageTicks; ++i) {
-        sleepUntilTick(start + i / 30.0);
+        bench::sleepUntilStageTick(start + i / 30.0);
         const double begin = HostClock::now();
         frameClock->tick();
         stage.repaint();

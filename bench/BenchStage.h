@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Core/Utilities/HostClock.h"
+#include "Features/Editor/Preview/PreviewPlayer.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace velotrine::bench {
+
+// Runs the event loop for `seconds` of host time.
+inline void runStageEventsFor(double seconds)
+{
+    const double until = HostClock::now() + seconds;
+    while (HostClock::now() < until)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+}
+
+// Runs the event loop asleep until `hostTime`, as the ticker's timer waits, so the process's
+// processor time holds no spinning; the last part of a millisecond is spun.
+inline void sleepUntilStageTick(double hostTime)
+{
+    const int sleepMs = int((hostTime - HostClock::now()) * 1000);
+    if (sleepMs > 0) {
+        QEventLoop loop;
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
+        wake.start(sleepMs);
+        loop.exec();
+    }
+    while (HostClock::now() < hostTime)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// Shows `stage` at `size` over `inputs` and waits (30 s at most) for its player to load.
+inline void showLoadedStage(PreviewPlayer& stage, const PreviewPlayerInputs& inputs, QSize size)
+{
+    stage.resize(size);
+    stage.setInputs(inputs);
+    stage.show();
+    const double deadline = HostClock::now() + 30;
+    while ((!stage.state().player || stage.state().isLoadingPlayer) && HostClock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace velotrine::bench
