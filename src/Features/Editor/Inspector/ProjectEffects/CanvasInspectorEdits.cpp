@@ -147,47 +147,58 @@ CanvasSettings withoutGuides(CanvasSettings canvas)
     return canvas;
 }
 
-bool toggleValue(const CanvasSettings& canvas, Toggle toggle)
+namespace {
+
+// The field each toggle and slider reads and writes.
+bool CanvasSettings::*canvasToggleField(Toggle toggle)
 {
     switch (toggle) {
     case Toggle::clipContent:
-        return canvas.clipContent;
+        return &CanvasSettings::clipContent;
     case Toggle::polished:
-        return canvas.isPolished;
+        return &CanvasSettings::isPolished;
     case Toggle::videoLoop:
-        return canvas.backgroundVideoLoop;
+        return &CanvasSettings::backgroundVideoLoop;
     case Toggle::rulers:
-        return canvas.showRulers;
+        return &CanvasSettings::showRulers;
     case Toggle::guides:
-        return canvas.showGuides;
+        return &CanvasSettings::showGuides;
     case Toggle::snap:
         break;
     }
-    return canvas.snapToGuides;
+    return &CanvasSettings::snapToGuides;
 }
+
+double CanvasSettings::*canvasSliderField(Slider slider)
+{
+    switch (slider) {
+    case Slider::padding:
+        return &CanvasSettings::padding;
+    case Slider::cornerRadius:
+        return &CanvasSettings::cornerRadius;
+    case Slider::screenScale:
+        return &CanvasSettings::screenScale;
+    case Slider::shadowOpacity:
+        return &CanvasSettings::shadowOpacity;
+    case Slider::shadowRadius:
+        return &CanvasSettings::shadowRadius;
+    case Slider::backgroundCornerRadius:
+        return &CanvasSettings::backgroundCornerRadius;
+    case Slider::backgroundBlur:
+        return &CanvasSettings::backgroundMediaBlur;
+    case Slider::snapThreshold:
+        break;
+    }
+    return &CanvasSettings::snapThreshold;
+}
+
+} // namespace
+
+bool toggleValue(const CanvasSettings& canvas, Toggle toggle) { return canvas.*canvasToggleField(toggle); }
 
 CanvasSettings withToggle(CanvasSettings canvas, Toggle toggle, bool on)
 {
-    switch (toggle) {
-    case Toggle::clipContent:
-        canvas.clipContent = on;
-        break;
-    case Toggle::polished:
-        canvas.isPolished = on;
-        break;
-    case Toggle::videoLoop:
-        canvas.backgroundVideoLoop = on;
-        break;
-    case Toggle::rulers:
-        canvas.showRulers = on;
-        break;
-    case Toggle::guides:
-        canvas.showGuides = on;
-        break;
-    case Toggle::snap:
-        canvas.snapToGuides = on;
-        break;
-    }
+    canvas.*canvasToggleField(toggle) = on;
     return canvas;
 }
 
@@ -204,57 +215,14 @@ const QList<Slider>& polishedFrameSliders()
     return sliders;
 }
 
-double sliderValue(const CanvasSettings& canvas, Slider slider)
-{
-    switch (slider) {
-    case Slider::padding:
-        return canvas.padding;
-    case Slider::cornerRadius:
-        return canvas.cornerRadius;
-    case Slider::screenScale:
-        return canvas.screenScale;
-    case Slider::shadowOpacity:
-        return canvas.shadowOpacity;
-    case Slider::shadowRadius:
-        return canvas.shadowRadius;
-    case Slider::backgroundCornerRadius:
-        return canvas.backgroundCornerRadius;
-    case Slider::backgroundBlur:
-        return canvas.backgroundMediaBlur;
-    case Slider::snapThreshold:
-        break;
-    }
-    return canvas.snapThreshold;
-}
+double sliderValue(const CanvasSettings& canvas, Slider slider) { return canvas.*canvasSliderField(slider); }
 
 CanvasSettings withSlider(CanvasSettings canvas, Slider slider, double value)
 {
-    switch (slider) {
-    case Slider::padding:
-        canvas.padding = value;
-        break;
-    case Slider::cornerRadius:
-        canvas.cornerRadius = value;
-        break;
-    case Slider::screenScale:
-        canvas.screenScale = value;
-        break;
-    case Slider::shadowOpacity:
-        canvas.shadowOpacity = value;
-        break;
-    case Slider::shadowRadius:
-        canvas.shadowRadius = value;
-        break;
-    case Slider::backgroundCornerRadius:
-        canvas.backgroundCornerRadius = value;
-        break;
-    case Slider::backgroundBlur:
-        canvas.backgroundMediaBlur = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
-        break;
-    case Slider::snapThreshold:
-        canvas.snapThreshold = value;
-        break;
-    }
+    // Only the blur is held to its range.
+    if (slider == Slider::backgroundBlur)
+        value = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
+    canvas.*canvasSliderField(slider) = value;
     return canvas;
 }
 
