@@ -10,6 +10,7 @@
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Recording/Pickers/PickerX11Child.h"
+#include "Platform/Capture/X11/Xcb.h"
 #include "Platform/Capture/XvfbServer.h"
 #include "Render/Frame/ExportTestClips.h"
 #include "Support/TestSupport.h"
@@ -20,6 +21,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace velotrine {
 
@@ -61,8 +65,63 @@ bool inlineStrokeLands(
     return false;
 }
 
+// Puts the keysyms the typing needs that the server's keyboard map lacks on spare key codes
+// for the whole test. xdotool then finds them in the map and never binds a key code for one
+// stroke, a stroke an application that reads the new map too late drops. Gives them back after.
+class InlineSpareKeys {
+public:
+    explicit InlineSpareKeys(const QList<xcb_keysym_t>& wanted)
+    {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        m_connection = x11 ? x11->connection() : nullptr;
+        if (!m_connection)
+            return;
+        const xcb_setup_t* setup = xcb_get_setup(m_connection);
+        const int first = setup->min_keycode;
+        const int count = setup->max_keycode - first + 1;
+        const auto mapping = xcb::reply(xcb_get_keyboard_mapping_reply, m_connection,
+            xcb_get_keyboard_mapping(m_connection, xcb_keycode_t(first), std::uint8_t(count)));
+        if (!mapping || mapping->keysyms_per_keycode == 0)
+            return;
+        m_perKey = mapping->keysyms_per_keycode;
+        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
+        QList<xcb_keysym_t> missing = wanted;
+        for (int i = 0; i < count * m_perKey; ++i)
+            missing.removeAll(symbols[i]);
+        // Spare codes from the top, where no keyboard puts a key.
+        for (int code = count - 1; code >= 0 && !missing.isEmpty(); --code) {
+            if (std::any_of(
+                    symbols + code * m_perKey, symbols + (code + 1) * m_perKey, [](xcb_keysym_t k) { return k; }))
+                continue;
+            std::vector<xcb_keysym_t> row(std::size_t(m_perKey), missing.first());
+            xcb_change_keyboard_mapping(m_connection, 1, xcb_keycode_t(first + code), m_perKey, row.data());
+            m_bound.append(xcb_keycode_t(first + code));
+            missing.removeFirst();
+        }
+        xcb_flush(m_connection);
+    }
+    ~InlineSpareKeys()
+    {
+        if (!m_connection)
+            return;
+        const std::vector<xcb_keysym_t> none(std::size_t(m_perKey), 0);
+        for (const xcb_keycode_t code : m_bound)
+            xcb_change_keyboard_mapping(m_connection, 1, code, m_perKey, none.data());
+        xcb_flush(m_connection);
+    }
+    InlineSpareKeys(const InlineSpareKeys&) = delete;
+    InlineSpareKeys& operator=(const InlineSpareKeys&) = delete;
+
+private:
+    xcb_connection_t* m_connection = nullptr;
+    std::uint8_t m_perKey = 0;
+    QList<xcb_keycode_t> m_bound;
+};
+
 void typesInPlaceWithRealKeys()
 {
+    // é, ö and the dead acute: bound before the window shows, long before they are typed.
+    const InlineSpareKeys spareKeys({ 0x00e9, 0x00f6, 0xfe51 });
     QTemporaryDir package;
     PreviewBindings bindings;
     PlayheadClock clock;
