@@ -18,6 +18,8 @@
 #include "Features/Editor/Inspector/InspectorRouting.h"
 #include "Features/Editor/Shell/EditorController.h"
 
+#include <algorithm>
+
 namespace velotrine {
 
 InspectorEditOperations::InspectorEditOperations(AppState& app, EditorController& controller)
@@ -123,8 +125,15 @@ void InspectorEditOperations::setInteractionSounds(const InteractionSoundSetting
 void InspectorEditOperations::setWebcam(const WebcamLayout& layout, const std::optional<TimelineClip>& clip)
 {
     m_app.perform(std::make_shared<SetWebcamLayoutCommand>(layout, true));
-    if (clip)
-        m_app.perform(std::make_shared<ModifyClipCommand>(*clip));
+    // The layout re-poses every camera clip; a clip that differs from that pose in nothing
+    // else would record an undo step that changes nothing.
+    if (clip && m_app.currentProject()) {
+        const QList<TimelineClip>& clips = m_app.currentProject()->timeline.clips;
+        const auto current
+            = std::find_if(clips.cbegin(), clips.cend(), [&](const TimelineClip& c) { return c.id == clip->id; });
+        if (current == clips.cend() || *current != *clip)
+            m_app.perform(std::make_shared<ModifyClipCommand>(*clip));
+    }
     m_app.advancePreviewRevision();
 }
 

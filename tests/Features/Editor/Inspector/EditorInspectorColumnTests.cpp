@@ -377,6 +377,17 @@ TEST_F(InspectorColumnTest, editOperationsAreOneStepEachWithTheirRefreshes)
                 ops.setWebcam(layout, camera);
             },
             1, 2 },
+        { "webcam with its clip posed as the layout poses it",
+            [&] {
+                WebcamLayout layout = app().currentProject()->webcam;
+                layout.size = 0.45;
+                TimelineClip camera = columnClipOf(app(), ids.camera);
+                const CanvasSettings& canvas = app().currentProject()->canvas;
+                camera.transform = layout.transform(
+                    double(std::max<std::int64_t>(canvas.width, 1)) / double(std::max<std::int64_t>(canvas.height, 1)));
+                ops.setWebcam(layout, camera);
+            },
+            1, 1 },
         { "batch volume with nothing that sounds",
             [&] {
                 fixture.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.camera, ids.caption }; });
