@@ -107,8 +107,8 @@ void CanvasInspector::buildBackground(InspectorFormCard& card)
     style->addRow(m_color);
     m_gradient = new CanvasGradientEditor;
     connect(m_gradient, &CanvasGradientEditor::dragStarted, this, &CanvasInspector::beginDrag);
-    connect(m_gradient, &CanvasGradientEditor::specEdited, this, [this](const CanvasGradientSpec& spec) {
-        const CanvasSettings edited = CanvasEdits::withGradient(inputs().canvas, spec);
+    connect(m_gradient, &CanvasGradientEditor::specEdited, this, [this](const CanvasGradientSpec& gradient) {
+        const CanvasSettings edited = CanvasEdits::withGradient(inputs().canvas, gradient);
         m_drag.isActive() ? step(edited) : change(edited);
     });
     connect(m_gradient, &CanvasGradientEditor::dragFinished, this, &CanvasInspector::finishDrag);

@@ -112,9 +112,9 @@ CanvasSettings withBackgroundHex(CanvasSettings canvas, const QString& hex)
     return canvas;
 }
 
-CanvasSettings withGradient(CanvasSettings canvas, const CanvasGradientSpec& spec)
+CanvasSettings withGradient(CanvasSettings canvas, const CanvasGradientSpec& gradient)
 {
-    canvas.gradientSpec = spec;
+    canvas.gradientSpec = gradient;
     canvas.syncGradientLegacyHex();
     return canvas;
 }

@@ -28,7 +28,7 @@ QString kindTitle(CanvasSettings::BackgroundKind kind);
 CanvasSettings withKind(CanvasSettings canvas, CanvasSettings::BackgroundKind kind, const VelotrineProject* project);
 CanvasSettings withBackgroundHex(CanvasSettings canvas, const QString& hex);
 // Also mirrors the first and last stop into the older colour fields.
-CanvasSettings withGradient(CanvasSettings canvas, const CanvasGradientSpec& spec);
+CanvasSettings withGradient(CanvasSettings canvas, const CanvasGradientSpec& gradient);
 CanvasSettings withBackgroundMedia(CanvasSettings canvas, const QUuid& mediaID);
 CanvasSettings withCenterGuides(CanvasSettings canvas);
 CanvasSettings withThirdsGuides(CanvasSettings canvas);

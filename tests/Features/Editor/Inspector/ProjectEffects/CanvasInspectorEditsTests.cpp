@@ -122,17 +122,17 @@ TEST(CanvasInspectorEdits, theMenuOffersFiveKindsAndTitlesAll)
 
 TEST(CanvasInspectorEdits, aGradientEditMirrorsItsOuterStopsByLocation)
 {
-    CanvasGradientSpec spec = CanvasGradientSpec::defaultMidnight();
-    ASSERT_GE(spec.stops.size(), 2);
-    spec.stops = { spec.stops[0], spec.stops[1] };
-    spec.stops[0].colorHex = QStringLiteral("#FF0000");
-    spec.stops[0].location = 0.8;
-    spec.stops[1].colorHex = QStringLiteral("#00FF00");
-    spec.stops[1].location = 0.2;
-    const CanvasSettings edited = CanvasEdits::withGradient(CanvasSettings(), spec);
+    CanvasGradientSpec gradient = CanvasGradientSpec::defaultMidnight();
+    ASSERT_GE(gradient.stops.size(), 2);
+    gradient.stops = { gradient.stops[0], gradient.stops[1] };
+    gradient.stops[0].colorHex = QStringLiteral("#FF0000");
+    gradient.stops[0].location = 0.8;
+    gradient.stops[1].colorHex = QStringLiteral("#00FF00");
+    gradient.stops[1].location = 0.2;
+    const CanvasSettings edited = CanvasEdits::withGradient(CanvasSettings(), gradient);
     EXPECT_EQ(edited.backgroundColorHex, QStringLiteral("#00FF00"));
     EXPECT_EQ(edited.gradientEndHex, QStringLiteral("#FF0000"));
-    EXPECT_EQ(edited.gradientSpec, spec) << "the stops stay in their order";
+    EXPECT_EQ(edited.gradientSpec, gradient) << "the stops stay in their order";
 }
 
 TEST(CanvasInspectorEdits, onlyTheBlurClamps)
