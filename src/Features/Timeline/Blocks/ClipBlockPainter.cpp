@@ -310,53 +310,63 @@ QPainterPath bodyPath(const QRectF& rect, double leadingRadius, double trailingR
     return path;
 }
 
-void paint(QPainter& painter, const ClipBlockLayout& block, const MediaLayer& media)
+void paintLowerLayers(QPainter& painter, const ClipBlockLayout& block, const MediaLayer& media)
 {
     const QRectF rect = block.visualRect();
+    clipBlockFillBody(
+        painter, rect, block.leadingRadius, block.trailingRadius, withOpacity(block.fill, block.fillOpacity));
+    if (media && block.layers.media)
+        media(painter);
+    // The label is cut to fit, so it needs no clip.
+    if (block.layers.label)
+        paintClipLabel(painter, block.label, rect.adjusted(block.labelPadding, 0, -block.labelPadding, 0),
+            block.labelSize, Qt::white, true, false);
+}
+
+void paintUpperLayers(QPainter& painter, const ClipBlockLayout& block)
+{
+    // Only the chrome of a selected or keyed block needs the block's clip, and most blocks are
+    // plain.
+    const ClipBlockLayout::Layers& layers = block.layers;
+    if (!(layers.linkBadge || layers.durationBadge || layers.border || layers.grips || layers.diamonds))
+        return;
+    const QRectF rect = block.visualRect();
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    if (layers.linkBadge)
+        paintClipLinkBadge(painter, rect);
+    if (layers.durationBadge)
+        TimelineDurationBadge::paintSelectedDurationBadge(painter, rect, block.badgeSeconds, block.badgeCompact);
+    if (layers.border) {
+        const double inset = block.borderWidth / 2;
+        QPen pen(block.borderColor, block.borderWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.strokePath(bodyPath(rect.adjusted(inset, inset, -inset, -inset),
+                               std::max(block.leadingRadius - inset, 0.0), std::max(block.trailingRadius - inset, 0.0)),
+            pen);
+    }
+    if (layers.grips)
+        paintGrips(painter, rect);
+    if (layers.diamonds)
+        paintClipDiamonds(painter, block, rect);
+    painter.restore();
+}
+
+void paint(QPainter& painter, const ClipBlockLayout& block, const LowerLayers& lower)
+{
     const double opacity = painter.opacity();
     if (block.opacity != 1)
         painter.setOpacity(opacity * block.opacity);
     if (block.compact) {
-        clipBlockFillBody(painter, rect, 4, 4, withOpacity(block.fill, 0.7));
+        clipBlockFillBody(painter, block.visualRect(), 4, 4, withOpacity(block.fill, 0.7));
         painter.setOpacity(opacity);
         return;
     }
-    clipBlockFillBody(
-        painter, rect, block.leadingRadius, block.trailingRadius, withOpacity(block.fill, block.fillOpacity));
-    if (media && block.layers.media) {
-        painter.save();
-        painter.setClipRect(rect, Qt::IntersectClip);
-        media(painter);
-        painter.restore();
-    }
-    // The label is cut to fit; only the chrome of a selected or keyed block needs the block's
-    // clip, and most blocks are plain.
-    if (block.layers.label)
-        paintClipLabel(painter, block.label, rect.adjusted(block.labelPadding, 0, -block.labelPadding, 0),
-            block.labelSize, Qt::white, true, false);
-    const ClipBlockLayout::Layers& layers = block.layers;
-    if (layers.linkBadge || layers.durationBadge || layers.border || layers.grips || layers.diamonds) {
-        painter.save();
-        painter.setClipRect(rect, Qt::IntersectClip);
-        if (layers.linkBadge)
-            paintClipLinkBadge(painter, rect);
-        if (layers.durationBadge)
-            TimelineDurationBadge::paintSelectedDurationBadge(painter, rect, block.badgeSeconds, block.badgeCompact);
-        if (layers.border) {
-            const double inset = block.borderWidth / 2;
-            QPen pen(block.borderColor, block.borderWidth);
-            pen.setJoinStyle(Qt::MiterJoin);
-            painter.strokePath(
-                bodyPath(rect.adjusted(inset, inset, -inset, -inset), std::max(block.leadingRadius - inset, 0.0),
-                    std::max(block.trailingRadius - inset, 0.0)),
-                pen);
-        }
-        if (layers.grips)
-            paintGrips(painter, rect);
-        if (layers.diamonds)
-            paintClipDiamonds(painter, block, rect);
-        painter.restore();
-    }
+    if (lower)
+        lower(painter);
+    else
+        paintLowerLayers(painter, block);
+    paintUpperLayers(painter, block);
     painter.setOpacity(opacity);
 }
 

@@ -254,8 +254,8 @@ void ClipLaneRowDelegate::paintRow(QPainter& painter, const TimelineRowContext& 
                 continue;
             const ClipBlockLayout block = ClipBlockLayout::make(*clip, env);
             if (m_media && block.layers.media && !block.compact)
-                ClipBlockPainter::paint(
-                    painter, block, [&](QPainter& p) { m_media->paint(p, *clip, block, &env.index->recordIndexByID); });
+                ClipBlockPainter::paint(painter, block,
+                    [&](QPainter& p) { m_media->paintLowerLayers(p, *clip, block, &env.index->recordIndexByID); });
             else
                 ClipBlockPainter::paint(painter, block);
         }

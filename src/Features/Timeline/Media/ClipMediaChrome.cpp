@@ -5,6 +5,7 @@
 #include "Core/UI/VelotrinePalette.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Timeline/Blocks/ClipBlockLayout.h"
+#include "Features/Timeline/Blocks/ClipBlockPainter.h"
 #include "Features/Timeline/FilmstripEnds.h"
 #include "Features/Timeline/Media/ClipMediaPreviews.h"
 #include "Features/Timeline/VideoClipTimelineChrome.h"
@@ -65,13 +66,50 @@ void ClipMediaChrome::clear()
 {
     m_tiles.clear();
     m_strips.clear();
+    forgetBlocks();
+}
+
+void ClipMediaChrome::forgetBlocks()
+{
     m_kept.clear();
+    m_flatBytes = 0;
+}
+
+void ClipMediaChrome::forgetBlock(const QUuid& id)
+{
+    if (const auto found = m_kept.constFind(id); found != m_kept.cend()) {
+        m_flatBytes -= found->flat.bytes();
+        m_kept.erase(found);
+    }
+}
+
+void ClipMediaChrome::keepBlock(const QUuid& id, KeptBlock block)
+{
+    forgetBlock(id);
+    const std::size_t bytes = block.flat.bytes();
+    if (m_flatBytes + bytes > kFlatBytes)
+        forgetBlocks();
+    m_flatBytes += bytes;
+    m_kept.insert(id, std::move(block));
+}
+
+void ClipMediaChrome::stampPieces(QPainter& painter, const KeptBlock& kept, QPointF origin)
+{
+    if (kept.strip)
+        painter.fillRect(kept.strip->first.translated(origin), kept.strip->second);
+    for (const KeptBlock::Piece& piece : kept.pieces)
+        painter.drawImage(origin + piece.offset, piece.image);
 }
 
 ClipMediaChrome::KeptBlock::Inputs ClipMediaChrome::keptInputs(
-    const TimelineClip& clip, const ClipBlockLayout& block, const QRectF& rect, double ratio) const
+    const TimelineClip& clip, const ClipBlockLayout& block, const QRectF& rect, double ratio, bool withBlock) const
 {
     KeptBlock::Inputs in;
+    in.withBlock = withBlock;
+    if (withBlock) {
+        in.body = { block.fillOpacity, block.leadingRadius, block.trailingRadius, block.labelSize, block.labelPadding };
+        in.label = block.layers.label ? block.label : QString();
+    }
     const ClipMediaFiles& files = m_previews.files();
     in.projectStamp = files.projectStamp();
     in.filesEpoch = files.filesEpoch();
@@ -128,38 +166,97 @@ void ClipMediaChrome::drawKept(
 void ClipMediaChrome::paint(QPainter& painter, const TimelineClip& clip, const ClipBlockLayout& block,
     const TimelineDocument::ClipIndex* positions)
 {
-    if (!block.layers.media || block.liveDragging)
-        return;
+    if (block.layers.media && !block.liveDragging)
+        paintKept(painter, clip, block, positions, false);
+}
+
+void ClipMediaChrome::paintLowerLayers(QPainter& painter, const TimelineClip& clip, const ClipBlockLayout& block,
+    const TimelineDocument::ClipIndex* positions)
+{
+    if (block.layers.media && !block.liveDragging)
+        paintKept(painter, clip, block, positions, true);
+    else
+        ClipBlockPainter::paintLowerLayers(painter, block);
+}
+
+void ClipMediaChrome::paintKept(QPainter& painter, const TimelineClip& clip, const ClipBlockLayout& block,
+    const TimelineDocument::ClipIndex* positions, bool withBlock)
+{
     const QRectF rect = block.visualRect();
     if (rect.width() <= 0 || rect.height() <= 0)
         return;
+    // The media keeps to the block; the body and the label are drawn as the block painter
+    // draws them, unclipped.
+    auto clipped = [&rect](QPainter& p, auto&& draw) {
+        p.save();
+        p.setClipRect(rect, Qt::IntersectClip);
+        draw(p);
+        p.restore();
+    };
+    auto layers = [&](QPainter& p, auto&& media) {
+        if (withBlock)
+            ClipBlockPainter::paintLowerLayers(p, block, [&](QPainter& q) { clipped(q, media); });
+        else
+            clipped(p, media);
+    };
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    KeptBlock::Inputs inputs = keptInputs(clip, block, rect, ratio);
-    if (const auto found = m_kept.constFind(clip.id); found != m_kept.cend() && found->inputs == inputs) {
-        const QPointF origin = rect.topLeft();
-        if (found->strip)
-            painter.fillRect(found->strip->first.translated(origin), found->strip->second);
-        for (const KeptBlock::Piece& piece : found->pieces)
-            painter.drawImage(origin + piece.offset, piece.image);
-        m_counts.hits += qint64(found->pieces.size());
+    KeptBlock::Inputs inputs = keptInputs(clip, block, rect, ratio, withBlock);
+    const std::optional<FlatBlockPicture::Place> place = FlatBlockPicture::placeFor(painter, rect, kWidestFlatBlock);
+    if (const auto found = m_kept.find(clip.id); found != m_kept.end() && found->inputs == inputs) {
+        if (found->drawsNothing())
+            return;
+        const KeptBlock& kept = *found;
+        auto stamp = [&](QPainter& p) { stampPieces(p, kept, rect.topLeft()); };
+        if (!place) {
+            layers(painter, stamp);
+            m_counts.hits += qint64(found->pieces.size());
+            return;
+        }
+        if (!found->flat.fits(painter, *place)) {
+            FlatBlockPicture flat = FlatBlockPicture::blank(painter, *place);
+            {
+                QPainter inner(&flat.image);
+                flat.setUp(inner, painter, *place);
+                layers(inner, stamp);
+            }
+            m_flatBytes += flat.bytes();
+            m_flatBytes -= found->flat.bytes();
+            found->flat = std::move(flat);
+        }
+        found->flat.drawAt(painter, *place);
+        ++m_counts.hits;
         return;
     }
     if (m_kept.size() >= kMostKeptBlocks
         || (!m_kept.isEmpty() && m_kept.cbegin()->inputs.projectStamp != inputs.projectStamp))
-        m_kept.clear();
+        forgetBlocks();
     KeptBlock fresh;
     fresh.inputs = std::move(inputs);
     m_recording = &fresh;
     m_recordingOrigin = rect.topLeft();
     m_recordable = true;
     m_previews.takeWaveformPending();
-    paintFresh(painter, clip, block, positions, rect);
+    auto media = [&](QPainter& p) { paintFresh(p, clip, block, positions, rect); };
+    if (place) {
+        fresh.flat = FlatBlockPicture::blank(painter, *place);
+        {
+            QPainter inner(&fresh.flat.image);
+            fresh.flat.setUp(inner, painter, *place);
+            layers(inner, media);
+        }
+        if (fresh.drawsNothing())
+            fresh.flat = {};
+        else
+            fresh.flat.drawAt(painter, *place);
+    } else {
+        layers(painter, media);
+    }
     m_recording = nullptr;
     // Missing pictures are asked for again by the next paint.
     if (m_recordable && !m_previews.takeWaveformPending())
-        m_kept.insert(clip.id, std::move(fresh));
+        keepBlock(clip.id, std::move(fresh));
     else
-        m_kept.remove(clip.id);
+        forgetBlock(clip.id);
 }
 
 void ClipMediaChrome::paintFresh(QPainter& painter, const TimelineClip& clip, const ClipBlockLayout& block,

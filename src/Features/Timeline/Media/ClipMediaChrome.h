@@ -2,6 +2,7 @@
 
 #include "Core/Models/TimelineDocument.h"
 #include "Core/Utilities/LruCache.h"
+#include "Features/Timeline/Media/FlatBlockPicture.h"
 
 #include <QColor>
 #include <QHash>
@@ -17,8 +18,6 @@
 #include <utility>
 #include <vector>
 
-class QPainter;
-
 namespace velotrine {
 
 class ClipMediaPreviews;
@@ -27,9 +26,11 @@ struct TimelineClip;
 
 // A full clip block's second layer: the waveform of a sound clip, else the end frames of a
 // picture clip with the sound along them; nothing while the clip is live-dragged or its media
-// has not arrived. Drawn pictures are kept ready at their device size (end-frame tiles by frame
-// key, size and crop; waveform strips by identity, size and colour), so a paint scales no
-// frame. The drawn pictures go when the project closes. Main thread.
+// has not arrived. It keeps to the block's rectangle by itself. Drawn pictures are kept ready at
+// their device size (end-frame tiles by frame key, size and crop; waveform strips by identity,
+// size and colour), so a paint scales no frame; each block's pieces, with its body and label
+// where the chrome draws those too, are kept flattened into one picture, so an unchanged block is
+// one copy. The drawn pictures go when the project closes. Main thread.
 class ClipMediaChrome {
 public:
     explicit ClipMediaChrome(std::shared_ptr<ClipMediaPreviews> previews);
@@ -39,6 +40,10 @@ public:
     void beginPaint();
     // Into `block`'s visual rectangle (row coordinates); `positions` is the clip index's.
     void paint(QPainter& painter, const TimelineClip& clip, const ClipBlockLayout& block,
+        const TimelineDocument::ClipIndex* positions);
+    // The block's body, media and label, as ClipBlockPainter::paintLowerLayers draws them, kept
+    // flattened with the media.
+    void paintLowerLayers(QPainter& painter, const TimelineClip& clip, const ClipBlockLayout& block,
         const TimelineDocument::ClipIndex* positions);
     void clear();
 
@@ -53,8 +58,11 @@ public:
     // Wider strips are drawn each paint rather than kept.
     static constexpr int kWidestKeptStrip = 8192;
 
-    // More blocks than this and the kept blocks start over.
+    // More blocks than this, or more bytes of flattened blocks, and the kept blocks start over.
     static constexpr int kMostKeptBlocks = 4096;
+    static constexpr std::size_t kFlatBytes = 64u << 20;
+    // Wider blocks are not flattened: their pieces are copied under a clip.
+    static constexpr int kWidestFlatBlock = 2048;
 
 private:
     // What a block's pictures were drawn from, and where they went in its rectangle: while
@@ -75,6 +83,10 @@ private:
             int kind = 0;
             int track = 0;
             std::int64_t layer = 0;
+            // With the body and the label: their shape and text.
+            bool withBlock = false;
+            std::array<double, 5> body {};
+            QString label;
             bool operator==(const Inputs&) const = default;
         };
         struct Piece {
@@ -84,9 +96,19 @@ private:
         Inputs inputs;
         std::optional<std::pair<QRectF, QColor>> strip;
         std::vector<Piece> pieces;
+        // The block as last drawn, flattened.
+        FlatBlockPicture flat;
+        bool drawsNothing() const { return !inputs.withBlock && pieces.empty() && !strip; }
     };
+    // The kept strip and pieces at `origin`, the painter clipped to the block.
+    static void stampPieces(QPainter& painter, const KeptBlock& kept, QPointF origin);
+    void keepBlock(const QUuid& id, KeptBlock block);
+    void forgetBlock(const QUuid& id);
+    void forgetBlocks();
     KeptBlock::Inputs keptInputs(
-        const TimelineClip& clip, const ClipBlockLayout& block, const QRectF& rect, double ratio) const;
+        const TimelineClip& clip, const ClipBlockLayout& block, const QRectF& rect, double ratio, bool withBlock) const;
+    void paintKept(QPainter& painter, const TimelineClip& clip, const ClipBlockLayout& block,
+        const TimelineDocument::ClipIndex* positions, bool withBlock);
     void paintFresh(QPainter& painter, const TimelineClip& clip, const ClipBlockLayout& block,
         const TimelineDocument::ClipIndex* positions, const QRectF& rect);
 
@@ -101,6 +123,7 @@ private:
     std::optional<QUuid> m_projectID;
     Counts m_counts;
     QHash<QUuid, KeptBlock> m_kept;
+    std::size_t m_flatBytes = 0;
     // The block being drawn afresh, and whether what it drew may be kept.
     KeptBlock* m_recording = nullptr;
     QPointF m_recordingOrigin;

@@ -3,6 +3,7 @@
 #include "Core/Media/MediaPreviewKeys.h"
 #include "Core/Utilities/Uuid.h"
 #include "Features/Timeline/Blocks/ClipBlockLayout.h"
+#include "Features/Timeline/Blocks/ClipBlockPainter.h"
 #include "Features/Timeline/FilmstripCache.h"
 #include "Features/Timeline/Media/ClipMediaChrome.h"
 #include "Features/Timeline/Media/ClipMediaTestPackage.h"
@@ -507,6 +508,123 @@ TEST(ClipMediaChrome, keptBlocksAreDrawnAgainWhenWhatTheyShowChanges)
         EXPECT_EQ(after != before, c.looksDifferent) << c.name;
         if (!c.looksDifferent) {
             EXPECT_GT(kept.drawnImageCounts().hits, hitsBefore) << c.name;
+        }
+    }
+}
+
+} // namespace
+} // namespace velotrine
+
+namespace velotrine {
+namespace {
+
+// A block's lower layers are kept flattened at the sub-pixel place, opacity and hints they were
+// drawn at: wherever the block goes next, the kept chrome draws what a chrome that kept nothing
+// draws there, one copy for the block, nothing outside the block or the lane's clip, and, but for
+// the rounding of blends, what the layers drawn one by one show.
+TEST(ClipMediaChrome, aKeptBlockIsOneCopyWhereverItLandsAndStaysInsideItsBlock)
+{
+    struct Case {
+        const char* name;
+        QPointF offset;
+        double opacity;
+        bool laneClipped; // the lane painter clips to the block's left half
+    };
+    const Case cases[] = {
+        { "on whole pixels", QPointF(0, 0), 1, false },
+        { "a quarter point right", QPointF(0.25, 0), 1, false },
+        { "half a point right and down", QPointF(0.5, 0.5), 1, false },
+        { "on a hidden lane", QPointF(0.7, 0.3), 0.18, false },
+        { "clipped by the lane", QPointF(0.4, 0), 1, true },
+    };
+    ClipMediaTestPackage package;
+    const QString relative = QStringLiteral("Media/Imported/take.mov");
+    package.touch(relative);
+    const QString path = package.path(relative);
+    TimelineClip clip = timelineClip(1, TrackKind::broll, 0, 2, 0, ClipKind::broll);
+    clip.mediaID = package.addMedia(1, relative).id;
+    clip.label = QStringLiteral("Take");
+    package.project.timeline.clips = { clip };
+    auto h = std::make_shared<PreviewHarness>();
+    h->inputs = package.inputs();
+    std::vector<float> levels(64);
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        levels[i] = float(0.3 + 0.7 * std::abs(std::sin(double(i) * 0.4)));
+    h->waveforms.storeOwnWaveform(MediaPreviewKeys::mediaWaveformKey(path, MediaPreviewKeys::modificationSeconds(path)),
+        WaveformCache::CachedWaveform { levels, 2.0 });
+    ASSERT_TRUE(h->loadedFrames(clip));
+    auto previews = std::shared_ptr<ClipMediaPreviews>(h, &h->previews);
+    ClipBlockEnvironment env;
+    env.pixelsPerSecond = 100;
+    ClipBlockLayout block = ClipBlockLayout::make(clip, env);
+    block.label = *clip.label;
+    block.layers.label = true;
+    const QPointF corner(20, 8);
+    enum class Drawn { media, lowerLayers, oneByOne };
+    auto draw = [&](ClipMediaChrome& chrome, Drawn drawn, QPointF offset, double opacity, bool laneClipped) {
+        QImage image(280, 64, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(corner + offset);
+        painter.setOpacity(opacity);
+        if (laneClipped) {
+            const QRectF r = block.visualRect();
+            painter.setClipRect(QRectF(r.topLeft(), QSizeF(r.width() / 2, r.height())));
+        }
+        chrome.beginPaint();
+        if (drawn == Drawn::media)
+            chrome.paint(painter, clip, block, nullptr);
+        else if (drawn == Drawn::lowerLayers)
+            chrome.paintLowerLayers(painter, clip, block, nullptr);
+        else
+            ClipBlockPainter::paintLowerLayers(
+                painter, block, [&](QPainter& p) { chrome.paint(p, clip, block, nullptr); });
+        return image;
+    };
+    auto drawnOutside = [](const QImage& image, const QRect& inside) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (!inside.contains(x, y) && qAlpha(image.pixel(x, y)) != 0)
+                    return true;
+        return false;
+    };
+    auto largestDifference = [](const QImage& a, const QImage& b) {
+        int largest = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y);
+                const QRgb q = b.pixel(x, y);
+                largest = std::max({ largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q)) });
+            }
+        return largest;
+    };
+    for (const Drawn drawn : { Drawn::media, Drawn::lowerLayers }) {
+        const char* mode = drawn == Drawn::media ? "media" : "lower layers";
+        ClipMediaChrome kept(previews);
+        const QImage earlier = draw(kept, drawn, QPointF(0.1, 0.6), 1, false);
+        for (const Case& c : cases) {
+            ClipMediaChrome nothingKept(previews);
+            const QImage expected = draw(nothingKept, drawn, c.offset, c.opacity, c.laneClipped);
+            EXPECT_NE(expected, earlier) << c.name << ", " << mode;
+            EXPECT_EQ(draw(kept, drawn, c.offset, c.opacity, c.laneClipped), expected) << c.name << ", " << mode;
+            const qint64 hitsBefore = kept.drawnImageCounts().hits;
+            const qint64 missesBefore = kept.drawnImageCounts().misses;
+            EXPECT_EQ(draw(kept, drawn, c.offset, c.opacity, c.laneClipped), expected) << c.name << ", " << mode;
+            EXPECT_EQ(kept.drawnImageCounts().hits, hitsBefore + 1) << c.name << ", " << mode;
+            EXPECT_EQ(kept.drawnImageCounts().misses, missesBefore) << c.name << ", " << mode;
+            QRectF inside = block.visualRect().translated(corner + c.offset);
+            if (c.laneClipped)
+                inside.setWidth(inside.width() / 2);
+            EXPECT_FALSE(drawnOutside(expected, inside.toAlignedRect())) << c.name << ", " << mode;
+            if (drawn == Drawn::lowerLayers) {
+                ClipMediaChrome layerByLayer(previews);
+                EXPECT_LE(largestDifference(
+                              expected, draw(layerByLayer, Drawn::oneByOne, c.offset, c.opacity, c.laneClipped)),
+                    2)
+                    << c.name;
+            }
         }
     }
 }
