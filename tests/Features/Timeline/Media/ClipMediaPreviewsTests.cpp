@@ -631,3 +631,83 @@ TEST(ClipMediaChrome, aKeptBlockIsOneCopyWhereverItLandsAndStaysInsideItsBlock)
 
 } // namespace
 } // namespace velotrine
+
+namespace velotrine {
+namespace {
+
+// A block kept with its body and label is drawn again when either changes, like its media.
+TEST(ClipMediaChrome, aBlockKeptWithItsBodyAndLabelIsDrawnAgainWhenTheyChange)
+{
+    enum class Change { nothing, renamed, labelHidden, fillOpacity, squareLeadingCorner, labelPadding };
+    struct Case {
+        const char* name;
+        Change change;
+        bool looksDifferent;
+    };
+    const Case cases[] = {
+        { "nothing changed", Change::nothing, false },
+        { "the clip was renamed", Change::renamed, true },
+        { "the label was hidden", Change::labelHidden, true },
+        { "the body grew fainter", Change::fillOpacity, true },
+        { "a neighbour squared the leading corner", Change::squareLeadingCorner, true },
+        { "the label moved in", Change::labelPadding, true },
+    };
+    ClipMediaTestPackage package;
+    package.touch(QStringLiteral("Audio/Imported/song.m4a"));
+    const QString path = package.path(QStringLiteral("Audio/Imported/song.m4a"));
+    TimelineClip music = timelineClip(1, TrackKind::music, 0, 2, 0, ClipKind::music);
+    music.mediaID = package.addMedia(1, QStringLiteral("Audio/Imported/song.m4a")).id;
+    package.project.timeline.clips = { music };
+    auto h = std::make_shared<PreviewHarness>();
+    h->inputs = package.inputs();
+    h->waveforms.storeOwnWaveform(MediaPreviewKeys::mediaWaveformKey(path, MediaPreviewKeys::modificationSeconds(path)),
+        WaveformCache::CachedWaveform { std::vector<float>(64, 0.6f), 2.0 });
+    auto previews = std::shared_ptr<ClipMediaPreviews>(h, &h->previews);
+    ClipBlockEnvironment env;
+    env.pixelsPerSecond = 100;
+    ClipBlockLayout original = ClipBlockLayout::make(music, env);
+    original.label = QStringLiteral("Song");
+    original.layers.label = true;
+    auto draw = [&](ClipMediaChrome& chrome, const ClipBlockLayout& block) {
+        QImage image(240, 52, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(10, 4);
+        chrome.beginPaint();
+        chrome.paintLowerLayers(painter, music, block, nullptr);
+        return image;
+    };
+    for (const Case& c : cases) {
+        ClipMediaChrome kept(previews);
+        const QImage before = draw(kept, original);
+        ASSERT_EQ(draw(kept, original), before) << c.name;
+        ClipBlockLayout block = original;
+        switch (c.change) {
+        case Change::nothing:
+            break;
+        case Change::renamed:
+            block.label = QStringLiteral("Tune");
+            break;
+        case Change::labelHidden:
+            block.layers.label = false;
+            break;
+        case Change::fillOpacity:
+            block.fillOpacity = 0.3;
+            break;
+        case Change::squareLeadingCorner:
+            block.leadingRadius = 0;
+            break;
+        case Change::labelPadding:
+            block.labelPadding = 30;
+            break;
+        }
+        const QImage after = draw(kept, block);
+        ClipMediaChrome nothingKept(previews);
+        EXPECT_EQ(after, draw(nothingKept, block)) << c.name;
+        EXPECT_EQ(after != before, c.looksDifferent) << c.name;
+    }
+}
+
+} // namespace
+} // namespace velotrine
