@@ -17,13 +17,14 @@ namespace velotrine {
 // that an unchanged block is copied in one go. Each layer is blended into it at the painter's
 // opacity and the picture copied over at full opacity: blending is associative, so it looks as
 // the layers drawn one by one but for rounding. Only where pixels are copied one to one (a
-// translation, one device pixel per point) and blended over. Main thread.
+// shift, at the device's own ratio of pixels per point) and blended over. Main thread.
 struct FlatBlockPicture {
     // Where the picture of a block in `rect` goes on the device.
     struct Place {
         QPoint base; // the picture's top left, device pixels
-        QSize size;
-        QPointF phase; // the block's top left from `base`
+        QSize size; // device pixels
+        double ratio = 1; // device pixels per point
+        QPointF phase; // the block's top left from `base`, device pixels
         QTransform transform; // the painter's points onto the picture
     };
     // None where the painter does not copy pixels one to one, or the block is wider or taller

@@ -529,6 +529,7 @@ TEST(ClipMediaChrome, aKeptBlockIsOneCopyWhereverItLandsAndStaysInsideItsBlock)
         QPointF offset;
         double opacity;
         bool laneClipped; // the lane painter clips to the block's left half
+        double ratio = 1; // device pixels per point
     };
     const Case cases[] = {
         { "on whole pixels", QPointF(0, 0), 1, false },
@@ -536,6 +537,8 @@ TEST(ClipMediaChrome, aKeptBlockIsOneCopyWhereverItLandsAndStaysInsideItsBlock)
         { "half a point right and down", QPointF(0.5, 0.5), 1, false },
         { "on a hidden lane", QPointF(0.7, 0.3), 0.18, false },
         { "clipped by the lane", QPointF(0.4, 0), 1, true },
+        { "at two pixels a point", QPointF(0.25, 0.5), 1, false, 2 },
+        { "at one and a half pixels a point", QPointF(0.3, 0), 1, false, 1.5 },
     };
     ClipMediaTestPackage package;
     const QString relative = QStringLiteral("Media/Imported/take.mov");
@@ -561,8 +564,10 @@ TEST(ClipMediaChrome, aKeptBlockIsOneCopyWhereverItLandsAndStaysInsideItsBlock)
     block.layers.label = true;
     const QPointF corner(20, 8);
     enum class Drawn { media, lowerLayers, oneByOne };
-    auto draw = [&](ClipMediaChrome& chrome, Drawn drawn, QPointF offset, double opacity, bool laneClipped) {
-        QImage image(280, 64, QImage::Format_ARGB32_Premultiplied);
+    auto draw = [&](ClipMediaChrome& chrome, Drawn drawn, QPointF offset, double opacity, bool laneClipped,
+                    double ratio = 1) {
+        QImage image(QSize(280, 64) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -605,25 +610,26 @@ TEST(ClipMediaChrome, aKeptBlockIsOneCopyWhereverItLandsAndStaysInsideItsBlock)
         ClipMediaChrome kept(previews);
         const QImage earlier = draw(kept, drawn, QPointF(0.1, 0.6), 1, false);
         for (const Case& c : cases) {
+            auto drawCase = [&](ClipMediaChrome& chrome, Drawn how) {
+                return draw(chrome, how, c.offset, c.opacity, c.laneClipped, c.ratio);
+            };
             ClipMediaChrome nothingKept(previews);
-            const QImage expected = draw(nothingKept, drawn, c.offset, c.opacity, c.laneClipped);
+            const QImage expected = drawCase(nothingKept, drawn);
             EXPECT_NE(expected, earlier) << c.name << ", " << mode;
-            EXPECT_EQ(draw(kept, drawn, c.offset, c.opacity, c.laneClipped), expected) << c.name << ", " << mode;
+            EXPECT_EQ(drawCase(kept, drawn), expected) << c.name << ", " << mode;
             const qint64 hitsBefore = kept.drawnImageCounts().hits;
             const qint64 missesBefore = kept.drawnImageCounts().misses;
-            EXPECT_EQ(draw(kept, drawn, c.offset, c.opacity, c.laneClipped), expected) << c.name << ", " << mode;
+            EXPECT_EQ(drawCase(kept, drawn), expected) << c.name << ", " << mode;
             EXPECT_EQ(kept.drawnImageCounts().hits, hitsBefore + 1) << c.name << ", " << mode;
             EXPECT_EQ(kept.drawnImageCounts().misses, missesBefore) << c.name << ", " << mode;
             QRectF inside = block.visualRect().translated(corner + c.offset);
             if (c.laneClipped)
                 inside.setWidth(inside.width() / 2);
-            EXPECT_FALSE(drawnOutside(expected, inside.toAlignedRect())) << c.name << ", " << mode;
+            const QRectF onDevice(inside.topLeft() * c.ratio, inside.size() * c.ratio);
+            EXPECT_FALSE(drawnOutside(expected, onDevice.toAlignedRect())) << c.name << ", " << mode;
             if (drawn == Drawn::lowerLayers) {
                 ClipMediaChrome layerByLayer(previews);
-                EXPECT_LE(largestDifference(
-                              expected, draw(layerByLayer, Drawn::oneByOne, c.offset, c.opacity, c.laneClipped)),
-                    2)
-                    << c.name;
+                EXPECT_LE(largestDifference(expected, drawCase(layerByLayer, Drawn::oneByOne)), 2) << c.name;
             }
         }
     }
