@@ -1,6 +1,7 @@
 #include "Features/Timeline/Blocks/ClipBlockPainter.h"
 
 #include "Features/Timeline/Blocks/ClipBlockLayout.h"
+#include "Render/Frame/FrameImageDifference.h"
 
 #include <QImage>
 #include <QPainter>
@@ -12,20 +13,6 @@
 
 namespace velotrine {
 namespace {
-
-// The largest channel difference between two images of one size.
-int clipPainterLargestDifference(const QImage& a, const QImage& b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({ largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q)) });
-        }
-    return largest;
-}
 
 TEST(ClipBlockPainter, aStampedBodyLandsWhereThePolygonWouldAtAnyOffset)
 {
@@ -73,7 +60,7 @@ TEST(ClipBlockPainter, aStampedBodyLandsWhereThePolygonWouldAtAnyOffset)
                 ClipBlockPainter::paint(painter, block);
             }
             // A quarter pixel of placement changes an edge pixel by at most a quarter.
-            EXPECT_LE(clipPainterLargestDifference(expected, stamped), 64) << c.x << "," << c.y << " round " << round;
+            EXPECT_LE(test::largestChannelDifference(expected, stamped), 64) << c.x << "," << c.y << " round " << round;
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "Features/Timeline/Media/ClipMediaChrome.h"
 #include "Features/Timeline/Media/ClipMediaTestPackage.h"
 #include "Features/Timeline/WaveformCache.h"
+#include "Render/Frame/FrameImageDifference.h"
 #include "Support/EventLoopWait.h"
 
 #include "../../../Core/Timeline/TimelineTestClips.h"
@@ -594,17 +595,6 @@ TEST(ClipMediaChrome, aKeptBlockIsOneCopyWhereverItLandsAndStaysInsideItsBlock)
                     return true;
         return false;
     };
-    auto largestDifference = [](const QImage& a, const QImage& b) {
-        int largest = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                const QRgb p = a.pixel(x, y);
-                const QRgb q = b.pixel(x, y);
-                largest = std::max({ largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q)) });
-            }
-        return largest;
-    };
     for (const Drawn drawn : { Drawn::media, Drawn::lowerLayers }) {
         const char* mode = drawn == Drawn::media ? "media" : "lower layers";
         ClipMediaChrome kept(previews);
@@ -629,7 +619,8 @@ TEST(ClipMediaChrome, aKeptBlockIsOneCopyWhereverItLandsAndStaysInsideItsBlock)
             EXPECT_FALSE(drawnOutside(expected, onDevice.toAlignedRect())) << c.name << ", " << mode;
             if (drawn == Drawn::lowerLayers) {
                 ClipMediaChrome layerByLayer(previews);
-                EXPECT_LE(largestDifference(expected, drawCase(layerByLayer, Drawn::oneByOne)), 2) << c.name;
+                EXPECT_LE(test::largestChannelDifference(expected, drawCase(layerByLayer, Drawn::oneByOne)), 2)
+                    << c.name;
             }
         }
     }
