@@ -162,11 +162,11 @@ QImage renderArt(const Art& art, double hx, double hy, int longestEdgePixels)
     }
     if (art.pixelated) {
         // Enlarged by whole pixels, so that the coarse pixels stay square, then brought down
-        // to the size asked for.
+        // to a longest side asked for.
         const int whole = std::max(1, int(std::ceil(fittedPixels)));
         image = image.scaled(size * whole, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         const QSize target = sizeAt(fittedPixels);
-        if (image.size() != target)
+        if (longestEdgePixels > 0 && image.size() != target)
             image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     return image;

@@ -254,6 +254,21 @@ TEST(CursorGlyph, everyLookWithAPictureHasArtUnderItsHotSpot)
     }
 }
 
+TEST(CursorGlyph, thePixelLooksAreCoarsePixelsEightTimesEnlarged)
+{
+    for (const CursorLook look : { CursorLook::handPixel, CursorLook::dragPixel }) {
+        const std::optional<QImage> picture = CursorGlyph::sourceImage(look);
+        ASSERT_TRUE(picture) << int(look);
+        ASSERT_EQ(picture->width() % 8, 0) << int(look);
+        ASSERT_EQ(picture->height() % 8, 0) << int(look);
+        int mixedBlocks = 0;
+        for (int y = 0; y < picture->height(); ++y)
+            for (int x = 0; x < picture->width(); ++x)
+                mixedBlocks += picture->pixel(x, y) != picture->pixel(x - x % 8, y - y % 8);
+        EXPECT_EQ(mixedBlocks, 0) << int(look);
+    }
+}
+
 TEST(CursorGlyph, aPictureDrawnAtASizeIsTheExportPictureReduced)
 {
     for (int index = 0; index <= int(CursorLook::triangle); ++index) {
