@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     }
     const auto buildBegin = std::chrono::steady_clock::now();
     CursorInspector cursor(cursorInputs);
-    std::printf("first cursor inspector build (every row, warm caches): %s ms\n",
+    std::printf("first cursor inspector build (every row and chip picture): %s ms\n",
         fixedText(effectBenchMillisecondsSince(buildBegin), 3).c_str());
     cursor.resize(360, 1200);
     cursor.show();

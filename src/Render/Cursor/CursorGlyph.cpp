@@ -94,19 +94,29 @@ std::size_t costOf(const Picture& picture)
     return std::size_t(picture.image.sizeInBytes() + picture.shadow.sizeInBytes());
 }
 
+// The picture of a current look, its bundle name's else its catalogue name's (0: at the
+// export's resolution).
+std::optional<QImage> drawnLookImage(CursorLook look, int longestEdgePixels)
+{
+    const CursorGlyph::LookInfo& info = CursorGlyph::lookInfo(look);
+    std::optional<QImage> image;
+    if (info.bundleFileName)
+        image = CursorGlyph::drawnPicture(QString::fromLatin1(info.bundleFileName), longestEdgePixels);
+    if ((!image || image->width() <= 1) && info.catalogName)
+        image = CursorGlyph::drawnPicture(QString::fromLatin1(info.catalogName), longestEdgePixels);
+    if (!image || image->width() <= 1)
+        return std::nullopt;
+    return image;
+}
+
 PicturePointer lookPicture(CursorLook look)
 {
     look = currentCursorLook(look); // the older looks share the pictures of current ones
     std::lock_guard lock(s_lookMutex);
     if (const auto found = s_lookPictures.find(look); found != s_lookPictures.end())
         return found->second;
-    const CursorGlyph::LookInfo& info = CursorGlyph::lookInfo(look);
-    std::optional<QImage> image;
-    if (info.bundleFileName)
-        image = CursorGlyph::drawnPicture(QString::fromLatin1(info.bundleFileName));
-    if ((!image || image->width() <= 1) && info.catalogName)
-        image = CursorGlyph::drawnPicture(QString::fromLatin1(info.catalogName));
-    if (!image || image->width() <= 1)
+    std::optional<QImage> image = drawnLookImage(look, 0);
+    if (!image)
         return nullptr; // looked up again next time, as a missing picture may appear
     PicturePointer picture = makePicture(std::move(*image));
     s_lookPictures.emplace(look, picture);
@@ -296,6 +306,11 @@ std::optional<QImage> CursorGlyph::sourceImage(CursorLook look)
 {
     const PicturePointer picture = lookPicture(look);
     return picture ? std::optional(picture->image) : std::nullopt;
+}
+
+std::optional<QImage> CursorGlyph::sourceImage(CursorLook look, int longestEdgePixels)
+{
+    return drawnLookImage(currentCursorLook(look), std::max(longestEdgePixels, 1));
 }
 
 std::optional<QImage> CursorGlyph::customImage(

@@ -56,6 +56,9 @@ struct CursorGlyph {
     // The picture of a look (looks that share one give the same), cached; nothing for the
     // looks without a picture (ring, system, custom).
     static std::optional<QImage> sourceImage(CursorLook look);
+    // The same picture drawn anew with its longest side `longestEdgePixels` (at least 1), with
+    // no shadow and not cached: the inspector's look chips, drawn at the size they are shown.
+    static std::optional<QImage> sourceImage(CursorLook look, int longestEdgePixels);
     // The custom cursor: only for the custom look with a package and a non-empty path. The
     // path is resolved inside the package (resolvePackagePath), must be a regular file of at
     // most 8 MiB, and decodes with an allocation limit; nothing otherwise. Cached by path.
@@ -75,8 +78,10 @@ struct CursorGlyph {
     // from the view box's origin, no shadow; the ring at the centre, 0.72 n wide.
     static QImage vectorRaster(CursorLook look, double pointSize, double scale);
 
-    // The code-drawn picture of a bundle or catalogue name; nothing for an unknown name.
-    static std::optional<QImage> drawnPicture(const QString& name);
+    // The code-drawn picture of a bundle or catalogue name, at 8 pixels a view-box unit or
+    // with its longest side `longestEdgePixels` when that is above 0; nothing for an unknown
+    // name.
+    static std::optional<QImage> drawnPicture(const QString& name, int longestEdgePixels = 0);
 };
 
 } // namespace velotrine

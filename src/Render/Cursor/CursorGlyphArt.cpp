@@ -118,8 +118,9 @@ QColor withAlpha(QColor colour, double alpha)
 }
 
 // The picture: the art with its hot spot at the fractions (hx, hy) of the picture, padded on
-// the side that needs it, at kPixelsPerUnit (pixel looks drawn coarse and enlarged).
-QImage renderArt(const Art& art, double hx, double hy)
+// the side that needs it, at kPixelsPerUnit or, given a longest side, at what fits it (pixel
+// looks drawn coarse and enlarged).
+QImage renderArt(const Art& art, double hx, double hy, int longestEdgePixels)
 {
     const double half = art.outlineWidth / 2 + 0.2;
     const QRectF bounds = art.path.boundingRect().adjusted(-half, -half, half, half);
@@ -138,9 +139,12 @@ QImage renderArt(const Art& art, double hx, double hy)
     const auto [x0, width] = span(art.hotSpot.x(), bounds.left(), bounds.right(), hx);
     const auto [y0, height] = span(art.hotSpot.y(), bounds.top(), bounds.bottom(), hy);
 
-    const double unitPixels = art.pixelated ? 1.0 : kPixelsPerUnit;
-    const QSize size(
-        std::max(1, int(std::lround(width * unitPixels))), std::max(1, int(std::lround(height * unitPixels))));
+    const double fittedPixels = longestEdgePixels > 0 ? longestEdgePixels / std::max(width, height) : kPixelsPerUnit;
+    const auto sizeAt = [&](double unitPixels) {
+        return QSize(
+            std::max(1, int(std::lround(width * unitPixels))), std::max(1, int(std::lround(height * unitPixels))));
+    };
+    const QSize size = sizeAt(art.pixelated ? 1.0 : fittedPixels);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -156,8 +160,15 @@ QImage renderArt(const Art& art, double hx, double hy)
             painter.strokePath(art.details, pen);
         }
     }
-    if (art.pixelated)
-        image = image.scaled(size * int(kPixelsPerUnit), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (art.pixelated) {
+        // Enlarged by whole pixels, so that the coarse pixels stay square, then brought down
+        // to a longest side asked for.
+        const int whole = std::max(1, int(std::ceil(fittedPixels)));
+        image = image.scaled(size * whole, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const QSize target = sizeAt(fittedPixels);
+        if (longestEdgePixels > 0 && image.size() != target)
+            image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     return image;
 }
 
@@ -222,7 +233,7 @@ std::optional<QString> CursorGlyph::bundleFileName(CursorLook look)
     return name ? std::optional(QString::fromLatin1(name)) : std::nullopt;
 }
 
-std::optional<QImage> CursorGlyph::drawnPicture(const QString& name)
+std::optional<QImage> CursorGlyph::drawnPicture(const QString& name, int longestEdgePixels)
 {
     for (const LookInfo& info : kLooks) {
         const bool bundle = info.bundleFileName && name == QLatin1String(info.bundleFileName);
@@ -230,7 +241,7 @@ std::optional<QImage> CursorGlyph::drawnPicture(const QString& name)
         if (!bundle && !catalog)
             continue;
         if (const auto art = artNamed(name))
-            return renderArt(*art, info.hotSpotX, info.hotSpotY);
+            return renderArt(*art, info.hotSpotX, info.hotSpotY, longestEdgePixels);
     }
     return std::nullopt;
 }

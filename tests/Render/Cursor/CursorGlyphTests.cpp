@@ -254,6 +254,50 @@ TEST(CursorGlyph, everyLookWithAPictureHasArtUnderItsHotSpot)
     }
 }
 
+TEST(CursorGlyph, thePixelLooksAreCoarsePixelsEightTimesEnlarged)
+{
+    for (const CursorLook look : { CursorLook::handPixel, CursorLook::dragPixel }) {
+        const std::optional<QImage> picture = CursorGlyph::sourceImage(look);
+        ASSERT_TRUE(picture) << int(look);
+        ASSERT_EQ(picture->width() % 8, 0) << int(look);
+        ASSERT_EQ(picture->height() % 8, 0) << int(look);
+        int mixedBlocks = 0;
+        for (int y = 0; y < picture->height(); ++y)
+            for (int x = 0; x < picture->width(); ++x)
+                mixedBlocks += picture->pixel(x, y) != picture->pixel(x - x % 8, y - y % 8);
+        EXPECT_EQ(mixedBlocks, 0) << int(look);
+    }
+}
+
+TEST(CursorGlyph, aPictureDrawnAtASizeIsTheExportPictureReduced)
+{
+    for (int index = 0; index <= int(CursorLook::triangle); ++index) {
+        const auto look = CursorLook(index);
+        const std::optional<QImage> large = CursorGlyph::sourceImage(look);
+        for (const int side : { 28, 56 }) {
+            SCOPED_TRACE(testing::Message() << index << " at " << side);
+            const std::optional<QImage> small = CursorGlyph::sourceImage(look, side);
+            ASSERT_EQ(small.has_value(), large.has_value());
+            if (!small)
+                continue;
+            EXPECT_EQ(std::max(small->width(), small->height()), side);
+            const double reduction = double(side) / std::max(large->width(), large->height());
+            EXPECT_NEAR(small->width(), large->width() * reduction, 1);
+            EXPECT_NEAR(small->height(), large->height() * reduction, 1);
+            // The same art in the same place: the coverage differs only along the edges.
+            const QImage reduced = large->scaled(small->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            double difference = 0;
+            double coverage = 0;
+            for (int y = 0; y < small->height(); ++y)
+                for (int x = 0; x < small->width(); ++x) {
+                    difference += std::abs(qAlpha(small->pixel(x, y)) - qAlpha(reduced.pixel(x, y)));
+                    coverage += qAlpha(reduced.pixel(x, y));
+                }
+            EXPECT_LT(difference, 0.05 * coverage);
+        }
+    }
+}
+
 TEST(CursorGlyph, previewsEnlargeSmallPicturesOnlyAndRasteriseVectorLooks)
 {
     QImage small(16, 8, QImage::Format_ARGB32_Premultiplied);

@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -63,6 +64,16 @@ void InspectorSliderTrack::mouseReleaseEvent(QMouseEvent* event)
     QSlider::mouseReleaseEvent(event);
     if (!(event->buttons() & (Qt::LeftButton | Qt::MiddleButton)))
         m_drag->finish();
+}
+
+void InspectorSliderTrack::wheelEvent(QWheelEvent* event)
+{
+    // A wheel passing over on its way down the column is no edit.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QSlider::wheelEvent(event);
 }
 
 void InspectorSliderTrack::setRealValue(double value)

@@ -11,7 +11,9 @@ class InspectorDragPair;
 // arrow, Home and End keys from the editor's single-key shortcuts. Tinted controlChrome.
 // A press of the handle or the groove is one drag: `dragStarted` comes before the first
 // `moved` of the press (a groove press pages at once), `dragFinished` once after it ends.
-// Keyboard and wheel steps are whole changes, outside any pair.
+// Keyboard and wheel steps are whole changes, outside any pair. The wheel steps the slider
+// only while it has focus; otherwise it goes on to what holds the slider, so scrolling the
+// inspector column over a slider scrolls the column.
 class InspectorSliderTrack : public QSlider {
     Q_OBJECT
 
@@ -39,6 +41,7 @@ protected:
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     double m_lower;

@@ -1,8 +1,10 @@
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "App/DesignSystem/Inspector/InspectorAspectLockButton.h"
 #include "App/DesignSystem/Inspector/InspectorClickToFocusTextField.h"
+#include "App/DesignSystem/Inspector/InspectorColumnHost.h"
 #include "App/DesignSystem/Inspector/InspectorNumberField.h"
 #include "App/DesignSystem/Inspector/InspectorSizeControl.h"
+#include "App/DesignSystem/Inspector/InspectorSlider.h"
 #include "App/DesignSystem/Inspector/InspectorSliderTrack.h"
 #include "App/DesignSystem/Inspector/InspectorStepper.h"
 #include "App/DesignSystem/Inspector/InspectorTileBorder.h"
@@ -13,8 +15,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +140,55 @@ TEST(InspectorSliderTrack, keepsNavigationKeysFromShortcutsWhileFocused)
     letter.ignore();
     QApplication::sendEvent(&track, &letter);
     EXPECT_FALSE(letter.isAccepted());
+}
+
+// A wheel turn as the window system delivers it: spontaneous (sendEvent would make it not),
+// so Qt hands it on to the parents of a widget that ignores it.
+void turnWheelOver(QWidget* widget, int angle)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(widget, &wheel);
+}
+
+TEST(InspectorSliderTrack, aWheelOverItScrollsTheColumnUntilItHasFocus)
+{
+    InspectorColumnHost column;
+    auto* section = new QWidget;
+    auto* layout = new QVBoxLayout(section);
+    auto* field = new QLineEdit;
+    auto* slider = new InspectorSlider({ QStringLiteral("Size"), 0, 100, 1 });
+    layout->addWidget(field);
+    layout->addWidget(slider);
+    layout->addSpacing(2000);
+    column.addSection(section);
+    column.resize(360, 300);
+    column.show();
+    QApplication::setActiveWindow(&column);
+    field->setFocus();
+    QApplication::processEvents();
+    slider->setValue(50);
+    QSignalSpy edits(slider, &InspectorSlider::valueEdited);
+    QScrollBar* scroll = column.verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    ASSERT_EQ(scroll->value(), 0);
+
+    turnWheelOver(slider->track(), -120);
+    EXPECT_GT(scroll->value(), 0) << "the column scrolls";
+    EXPECT_EQ(edits.count(), 0);
+    EXPECT_EQ(slider->track()->realValue(), 50);
+
+    // A slider the user picked takes the wheel, and the column stays.
+    scroll->setValue(0);
+    slider->track()->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(slider->track()->hasFocus());
+    turnWheelOver(slider->track(), -120);
+    EXPECT_EQ(scroll->value(), 0);
+    ASSERT_EQ(edits.count(), 1);
+    EXPECT_NE(edits.first().first().toDouble(), 50);
 }
 
 class ClickToFocusTest : public ::testing::Test {

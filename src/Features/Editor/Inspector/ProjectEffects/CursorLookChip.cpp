@@ -22,21 +22,32 @@ constexpr qreal kTileRadius = 8;
 constexpr qreal kLabelSize = 9;
 constexpr qreal kSymbolSize = 16;
 
-// The picture drawn into the box with its proportions kept, smoothly scaled either way.
+// The box's side in device pixels.
+int lookChipBoxPixels(qreal devicePixelRatio)
+{
+    return std::max(1, int(std::lround(CursorLookChip::kPictureBox * devicePixelRatio)));
+}
+
+// The picture drawn into the box with its proportions kept, smoothly scaled either way; one
+// drawn at the box's size lands on whole pixels, unscaled.
 QPixmap lookChipBoxPixmap(const QImage& image, qreal devicePixelRatio)
 {
-    const int side = std::max(1, int(std::lround(CursorLookChip::kPictureBox * devicePixelRatio)));
+    const int side = lookChipBoxPixels(devicePixelRatio);
     QPixmap box(side, side);
     box.fill(Qt::transparent);
     if (image.width() > 0 && image.height() > 0) {
         const qreal fit = std::min(qreal(side) / image.width(), qreal(side) / image.height());
         const QSizeF drawn(image.width() * fit, image.height() * fit);
-        const QRectF target(QPointF((side - drawn.width()) / 2, (side - drawn.height()) / 2), drawn);
+        const QRectF target(
+            QPointF(std::round((side - drawn.width()) / 2), std::round((side - drawn.height()) / 2)), drawn);
         QPainter painter(&box);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         QImage source = image;
         source.setDevicePixelRatio(1);
-        painter.drawImage(target, source);
+        if (fit == 1)
+            painter.drawImage(target.topLeft(), source);
+        else
+            painter.drawImage(target, source);
     }
     box.setDevicePixelRatio(devicePixelRatio);
     return box;
@@ -84,15 +95,19 @@ void CursorLookChip::setPicture(Picture picture)
 CursorLookChip::Picture CursorLookChip::pictureFor(
     CursorLook look, const CursorEnhancement& cursor, const std::optional<QString>& packagePath, qreal devicePixelRatio)
 {
+    // Every picture is drawn at the box's device pixels, without the export's shadow: drawing
+    // the looks large to reduce them was most of the grid's first build.
     const Picture arrow { Picture::Kind::arrowSymbol, {} };
     switch (look) {
     case CursorLook::ring:
-        if (const auto ring = usableLookImage(CursorGlyph::lookPreview(CursorLook::ring, 28, 2)))
+        if (const auto ring
+            = usableLookImage(CursorGlyph::vectorRaster(CursorLook::ring, kPictureBox, devicePixelRatio)))
             return fittedLookPicture(*ring, devicePixelRatio);
         return arrow;
     case CursorLook::system:
         // Qt gives no picture of the desktop's cursor theme: the vector arrow stands for it.
-        if (const auto system = usableLookImage(CursorGlyph::vectorRaster(CursorLook::system, 28, 2)))
+        if (const auto system
+            = usableLookImage(CursorGlyph::vectorRaster(CursorLook::system, kPictureBox, devicePixelRatio)))
             return fittedLookPicture(*system, devicePixelRatio);
         return arrow;
     case CursorLook::custom:
@@ -103,13 +118,13 @@ CursorLookChip::Picture CursorLookChip::pictureFor(
     default:
         break;
     }
-    if (const auto own = CursorGlyph::sourceImage(look))
+    if (const auto own = CursorGlyph::sourceImage(look, lookChipBoxPixels(devicePixelRatio)))
         if (const auto usable = usableLookImage(*own))
             return fittedLookPicture(*usable, devicePixelRatio);
-    const CursorLook canonical = currentCursorLook(look);
-    for (const auto& [points, scale] : { std::pair { 32.0, 3.0 }, std::pair { 28.0, 2.0 } })
-        if (const auto raster = usableLookImage(CursorGlyph::lookPreview(canonical, points, scale)))
-            return fittedLookPicture(*raster, devicePixelRatio);
+    // The current form of the look shares its picture: without one, its vector raster.
+    if (const auto raster
+        = usableLookImage(CursorGlyph::vectorRaster(currentCursorLook(look), kPictureBox, devicePixelRatio)))
+        return fittedLookPicture(*raster, devicePixelRatio);
     return arrow;
 }
 
@@ -134,7 +149,8 @@ void CursorLookChip::paintEvent(QPaintEvent*)
     if (isDown())
         painter.setOpacity(0.72);
 
-    const QRectF tile((width() - kTileWidth) / 2.0, 0, kTileWidth, kTileHeight);
+    // On whole points, so that the picture is not resampled between pixels.
+    const QRectF tile(std::floor((width() - kTileWidth) / 2.0), 0, kTileWidth, kTileHeight);
     const QColor primary = palette.primaryLabel;
     const qreal fill = m_look == CursorLook::hand3d ? 0.12 : 0.06;
     painter.setPen(Qt::NoPen);

@@ -38,8 +38,9 @@ public:
 
     // The picture of a look's chip for the settings shown, at a device pixel ratio: the ring
     // and the system arrow as vector rasters; the custom image (only while the look is
-    // custom) or the add-image icon; any other look's own picture, else its raster at 32 and
-    // then at 28, else the arrow symbol. CursorGlyph caches what it loads and draws.
+    // custom) or the add-image icon; any other look's own picture, else its vector raster,
+    // else the arrow symbol. Drawn at the box's device pixels without shadow and not cached:
+    // the caller keeps what it shows. CursorGlyph caches the custom image it loads.
     static Picture pictureFor(CursorLook look, const CursorEnhancement& cursor,
         const std::optional<QString>& packagePath, qreal devicePixelRatio);
 

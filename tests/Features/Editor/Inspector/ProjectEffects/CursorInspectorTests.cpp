@@ -15,6 +15,7 @@
 #include "Core/Utilities/JsonReader.h"
 #include "Features/Editor/Inspector/ProjectEffects/CursorInspectorEdits.h"
 #include "Features/Editor/Inspector/ProjectEffects/EffectInspectorTestHost.h"
+#include "Render/Cursor/CursorGlyph.h"
 #include "Services/FakeDesktopActions.h"
 
 #include <QDir>
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace velotrine {
@@ -364,6 +366,33 @@ TEST_F(CursorInspectorTest, chipPicturesAreDrawnOncePerLookImageAndRatio)
     host->setValue(other);
     EXPECT_EQ(inspector->drawnChipPictures(), drawn + 1);
     EXPECT_EQ(inspector->chip(CursorLook::custom)->picture().kind, CursorLookChip::Picture::Kind::image);
+}
+
+TEST(CursorLookChipPicture, aLookIsDrawnAtTheBoxsDevicePixelsWithoutResampling)
+{
+    for (const CursorLook look : { CursorLook::pointer, CursorLook::handPixel, CursorLook::zephyrcut })
+        for (const qreal ratio : { 1.0, 2.0 }) {
+            SCOPED_TRACE(testing::Message() << enumName(look).toStdString() << " at " << ratio);
+            const CursorLookChip::Picture picture = CursorLookChip::pictureFor(look, CursorEnhancement(), {}, ratio);
+            ASSERT_EQ(picture.kind, CursorLookChip::Picture::Kind::image);
+            const int side = int(CursorLookChip::kPictureBox * ratio);
+            EXPECT_EQ(picture.pixmap.size(), QSize(side, side));
+            EXPECT_EQ(picture.pixmap.devicePixelRatio(), ratio);
+            // The look's picture at the box's size, on whole pixels in its middle.
+            const std::optional<QImage> own = CursorGlyph::sourceImage(look, side);
+            ASSERT_TRUE(own);
+            QImage expected(side, side, QImage::Format_ARGB32_Premultiplied);
+            expected.fill(Qt::transparent);
+            {
+                QPainter painter(&expected);
+                painter.drawImage(QPoint(int(std::lround((side - own->width()) / 2.0)),
+                                      int(std::lround((side - own->height()) / 2.0))),
+                    *own);
+            }
+            QImage shown = picture.pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            shown.setDevicePixelRatio(1);
+            EXPECT_EQ(shown, expected);
+        }
 }
 
 TEST(CursorLookChipPicture, theArrowSymbolDrawsInsideItsBox)
