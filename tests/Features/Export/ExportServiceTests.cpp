@@ -207,11 +207,21 @@ TEST_F(ExportServiceTest, anExportOfAnySizeLeavesTheEditorsPictureCachesAsTheyAr
     ASSERT_TRUE(ExportFrameRenderer::backgroundFrameCache().get(key));
     const std::size_t backgroundBudget = ExportFrameRenderer::backgroundFrameCache().maxCost();
     const std::size_t videoBudget = ExportFrameRenderer::videoOverlayFrameCache().maxCost();
-    for (const QSize size : { QSize(320, 180), QSize(2560, 1440) }) {
+    // Frames are drawn at least at the canvas's size: the small export has a small canvas.
+    struct Case {
+        QSize canvas;
+        QSize size;
+        ExportSettings::QualityProfile quality;
+    };
+    for (const Case& c : { Case { QSize(320, 180), QSize(320, 180), ExportSettings::QualityProfile::balanced },
+             Case { QSize(1920, 1080), QSize(2560, 1440), ExportSettings::QualityProfile::high } }) {
+        const QSize size = c.size;
         SCOPED_TRACE(size.width());
+        m_project.canvas.width = c.canvas.width();
+        m_project.canvas.height = c.canvas.height();
         ExportSettings settings;
         settings.container = ExportSettings::Container::mp4;
-        settings.quality = ExportSettings::QualityProfile::balanced;
+        settings.quality = c.quality;
         settings.width = size.width();
         settings.height = size.height();
         int resized = 0;
