@@ -199,7 +199,8 @@ public:
     void applyLive(const ZoomBlock& zoom); // the block of the same id
     void applyLive(const QList<ZoomBlock>& zooms); // the blocks of the same ids, together
     void applyLive(const KeyDisplaySettings& settings);
-    // The camera clips follow only in a live edit begun with webcamLayout(true).
+    // The camera clips at the layout's pose follow only in a live edit begun with
+    // webcamLayout(true); one posed by hand keeps its pose.
     void applyLive(const WebcamLayout& layout);
     void applyLive(const InteractionSoundSettings& settings);
     void applyLive(const ExportSettings& settings);
@@ -336,7 +337,8 @@ private:
         std::optional<InteractionSoundSettings> sounds;
         std::optional<ExportSettings> exportSettings;
         QList<ZoomBlock> zooms; // in the order of the key's ids, those that exist
-        QList<std::pair<QUuid, LayerTransform>> cameraPoses; // webcamLayout(true)
+        // webcamLayout(true): the camera clips at the layout's pose, which follow it.
+        QList<std::pair<QUuid, LayerTransform>> cameraPoses;
     };
 
     // The running edit of `key`, begun when none is; false when the step is to be dropped.

@@ -125,10 +125,13 @@ void AppState::beginLiveEdit(LiveEditKey key)
         break;
     case LiveEditKey::Kind::webcamLayout:
         edit.webcam = project.webcam;
-        if (key.applyToCameraClips)
+        if (key.applyToCameraClips) {
+            // Only the clips at the layout's pose follow the drag; one posed by hand stays.
+            const LayerTransform pose = project.webcam.transform(liveCanvasAspect(project));
             for (const TimelineClip& clip : project.timeline.clips)
-                if (clip.track == TrackKind::camera)
+                if (clip.track == TrackKind::camera && clip.transform == pose)
                     edit.cameraPoses.append({ clip.id, clip.transform });
+        }
         break;
     case LiveEditKey::Kind::interactionSounds:
         edit.sounds = project.interactionSounds;
@@ -232,9 +235,9 @@ void AppState::applyLive(const WebcamLayout& layout)
     if (cameraClips) {
         const LayerTransform pose = layout.transform(liveCanvasAspect(*m_currentProject));
         QList<TimelineClip>& clips = m_currentProject->timeline.clips;
-        for (qsizetype i = 0; i < clips.size(); ++i) {
-            const TimelineClip& clip = std::as_const(clips).at(i);
-            if (clip.track == TrackKind::camera && !(clip.transform == pose)) {
+        for (const auto& [id, transform] : std::as_const(m_liveEdit->cameraPoses)) {
+            const qsizetype i = indexOfLiveClip(clips, id);
+            if (i >= 0 && !(std::as_const(clips).at(i).transform == pose)) {
                 clips[i].transform = pose;
                 changed = true;
             }

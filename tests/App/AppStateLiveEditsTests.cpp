@@ -359,6 +359,41 @@ TEST(AppStateLiveEdits, everyValueKind_recordsOneExactEntry_andNothingWhenItRetu
     }
 }
 
+// A webcam size drag moves, at each step, the camera clips at the layout's pose; a camera
+// clip posed by hand stays where the user put it, during the drag, after it and after undo.
+TEST(AppStateLiveEdits, webcamDrag_movesTheCameraClipsAtTheLayoutsPoseOnly_asOneUndoStep)
+{
+    VelotrineProject project = liveTestProject();
+    project.canvas.width = 1920;
+    project.canvas.height = 1080;
+    const double aspect = 1920.0 / 1080.0;
+    TimelineClip following = timelineClip(3, TrackKind::camera, 0, 5, 0, ClipKind::cameraVideo);
+    following.transform = project.webcam.transform(aspect);
+    TimelineClip byHand = timelineClip(4, TrackKind::camera, 5, 5, 0, ClipKind::cameraVideo);
+    byHand.transform = layerBox(0.3, 0.4, 0.25, 0.25);
+    project.timeline.clips << following << byHand;
+    AppStateHarness harness;
+    AppState& state = harness.openWith(QStringLiteral("Live.zephyrcut"), project);
+    settleAutosave(state);
+    const VelotrineProject before = undated(*state.currentProject());
+    const auto poseOf = [&](int n) { return clipNamed(state.currentProject()->timeline.clips, n).transform; };
+
+    state.beginLiveEdit(LiveEditKey::webcamLayout(true));
+    for (int step = 1; step <= 3; ++step) {
+        WebcamLayout webcam = state.currentProject()->webcam;
+        webcam.size = 0.22 + 0.05 * step;
+        state.applyLive(webcam);
+        EXPECT_EQ(poseOf(3), webcam.transform(aspect)) << step;
+        EXPECT_EQ(poseOf(4), byHand.transform) << step;
+    }
+    EXPECT_TRUE(state.finishLiveEdit());
+    EXPECT_EQ(undoNames(state), QStringList({ QStringLiteral("SetWebcamLayout") }));
+    EXPECT_EQ(poseOf(3), state.currentProject()->webcam.transform(aspect));
+    EXPECT_EQ(poseOf(4), byHand.transform);
+    state.undo();
+    EXPECT_EQ(undated(*state.currentProject()), before);
+}
+
 // The export settings live outside the history, as the export sheet commits them: a drag shows
 // each step, ends in one save and no entry, and an undo (even one pressed mid-drag) leaves
 // them as the drag left them.

@@ -4,6 +4,7 @@
 #include "Core/Models/VelotrineProject.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velotrine {
 
@@ -25,15 +26,17 @@ void SetWebcamLayoutCommand::execute(VelotrineProject& project)
 {
     if (!m_previous)
         m_previous = project.webcam;
-    project.webcam = m_layout;
+    const WebcamLayout before = std::exchange(project.webcam, m_layout);
     m_previousCameraTransforms.clear();
     if (!m_applyToCameraClips)
         return;
     const double aspect = double(std::max<std::int64_t>(project.canvas.width, 1))
         / double(std::max<std::int64_t>(project.canvas.height, 1));
-    const LayerTransform pose = m_layout.transform(aspect);
     for (TimelineClip& clip : project.timeline.clips) {
         if (clip.track != TrackKind::camera)
+            continue;
+        const LayerTransform pose = before.followedPose(clip.transform, m_layout, aspect);
+        if (pose == clip.transform)
             continue;
         if (!m_previousCameraTransforms.contains(clip.id))
             m_previousCameraTransforms.insert(clip.id, clip.transform);

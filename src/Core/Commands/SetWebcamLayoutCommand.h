@@ -11,8 +11,9 @@
 
 namespace velotrine {
 
-// Replaces the project's webcam layout and, when asked, poses every clip of the camera track
-// (whatever its lane) in the layout's picture-in-picture place.
+// Replaces the project's webcam layout and, when asked, moves the clips of the camera track
+// (whatever their lane) that sit at the old layout's picture-in-picture place to the new one;
+// a clip posed by hand keeps its pose.
 class SetWebcamLayoutCommand final : public EditorCommand {
 public:
     // `previous`: the layout from before a live drag's first step, which undo puts back.

@@ -76,6 +76,12 @@ LayerTransform WebcamLayout::transform(double canvasAspect) const
     return pose;
 }
 
+LayerTransform WebcamLayout::followedPose(
+    const LayerTransform& clipPose, const WebcamLayout& edited, double canvasAspect) const
+{
+    return clipPose == transform(canvasAspect) ? edited.transform(canvasAspect) : clipPose;
+}
+
 WebcamLayout::MotionDurations WebcamLayout::motionDurations(double clipDurationSeconds) const
 {
     const double span = std::max(clipDurationSeconds, 0.05);

@@ -62,6 +62,9 @@ struct WebcamLayout {
     // The bubble's pose on a canvas of this aspect (width over height), in canvas units;
     // the pose given to the camera clips.
     LayerTransform transform(double canvasAspect) const;
+    // A camera clip's pose once this layout becomes `edited`: the edited bubble when the clip
+    // sits exactly at this layout's bubble, else its own (the user posed it by hand).
+    LayerTransform followedPose(const LayerTransform& clipPose, const WebcamLayout& edited, double canvasAspect) const;
     // How long the entrance and exit run on a clip of this length: each at least 0.05 s
     // (0 for `none`), both shortened together when they do not fit in the clip.
     struct MotionDurations {

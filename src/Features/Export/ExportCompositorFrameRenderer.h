@@ -4,6 +4,7 @@
 #include "Features/Export/ExportCompositor.h"
 #include "Platform/Media/CompositionFrameRenderer.h"
 #include "Platform/Media/PixelBufferPool.h"
+#include "Render/Frame/ExportFrameCaches.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,8 @@ namespace velotrine {
 // (time and track pictures) become frame requests carrying the snapshot of the export's one
 // instruction. The frames are drawn into pooled pictures: a frame is converted for the encoder
 // and dropped at once, so the same few buffers serve the whole export instead of a fresh
-// picture (and its page faults) for every frame.
+// picture (and its page faults) for every frame. Its frames keep their pictures in caches of
+// their own, bounded by the export's output size, which leaves the editor's caches alone.
 // Thread-safe as the compositor is; one per export.
 class ExportCompositorFrameRenderer final : public CompositionFrameRenderer {
 public:
@@ -33,18 +35,25 @@ public:
         frame.renderSize = QSize();
         frame.snapshot = m_snapshot;
         frame.allocateDestination = [this] {
-            const QSize size(std::max(1, int(std::lround(m_snapshot->renderSize.width()))),
-                std::max(1, int(std::lround(m_snapshot->renderSize.height()))));
+            const QSize size = outputSize();
             return m_frames->image(size, qsizetype(size.width()) * 4, QImage::Format_ARGB32_Premultiplied);
         };
+        const ExportFrameRenderer::FrameCacheScope caches(&m_caches);
         return m_compositor.render(frame);
     }
 
     ExportCompositor::Statistics statistics() const { return m_compositor.statistics(); }
 
 private:
+    QSize outputSize() const
+    {
+        return QSize(std::max(1, int(std::lround(m_snapshot->renderSize.width()))),
+            std::max(1, int(std::lround(m_snapshot->renderSize.height()))));
+    }
+
     std::shared_ptr<const ExportInstruction> m_instruction;
     std::shared_ptr<const ExportRenderSnapshot> m_snapshot; // shares the instruction's ownership
+    ExportFrameRenderer::FrameCacheSet m_caches { ExportMemoryBudget::frameCacheBytes(outputSize()) };
     ExportCompositor m_compositor;
     // One picture per frame in flight, and one to spare.
     std::shared_ptr<PixelBufferPool> m_frames

@@ -1,6 +1,5 @@
 #include "Features/Export/ExportVideoRoad.h"
 
-#include "Core/Export/ExportMemoryBudget.h"
 #include "Core/Models/VelotrineProject.h"
 
 #include "Core/Export/ExportPixelSize.h"
@@ -16,10 +15,8 @@
 #include "Platform/Media/CompositionVideoReader.h"
 #include "Platform/Media/ExportHeap.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
-#include "Render/Frame/ExportFrameCaches.h"
 
 #include <QFile>
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <mutex>
@@ -193,12 +190,6 @@ void run(const ExportRunRequest& request, bool hasPreview, ExportRunSink& sink, 
     }
     throwIfRoadStopped(stop);
 
-    // The renderer's caches follow this export's output size while it runs; afterwards the
-    // editor's canvas has its own budget back (a small export's would leave a large background
-    // picture uncacheable, read again at every paint).
-    const std::int64_t editorBudget = ExportFrameRenderer::frameCacheBudget();
-    ExportFrameRenderer::setFrameCacheBudget(ExportMemoryBudget::frameCacheBytes(size));
-    const auto restoreBudget = qScopeGuard([editorBudget] { ExportFrameRenderer::setFrameCacheBudget(editorBudget); });
     WriterProgress progress(sink);
     progress.floor(0.28);
     if (settings.container == Container::gif || settings.container == Container::webp) {

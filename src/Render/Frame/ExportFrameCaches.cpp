@@ -16,10 +16,10 @@
 #include <QSet>
 #include <QThreadPool>
 
-#include <atomic>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace velotrine::ExportFrameRenderer {
 
@@ -46,58 +46,91 @@ std::size_t shareOf(std::int64_t budget, int sixteenths)
 
 std::int64_t defaultBudget() { return ExportMemoryBudget::frameCacheBytes(QSize(1920, 1080)); }
 
+// The caches' bounds by count.
+constexpr std::size_t kVideoOverlayFrames = 2048;
+constexpr std::size_t kOverlayImages = 256;
+constexpr std::size_t kCameraFrames = 1024;
+constexpr std::size_t kBackgroundPictures = 256;
+
+thread_local FrameCacheSet* t_scopedFrameCaches = nullptr;
+
+FrameCache& sharedVideoOverlayFrameCache()
+{
+    static FrameCache cache(kVideoOverlayFrames, shareOf(defaultBudget(), 6));
+    return cache;
+}
+
+FrameCache& sharedImageOverlayCache()
+{
+    static FrameCache cache(kOverlayImages, shareOf(defaultBudget(), 3));
+    return cache;
+}
+
+FrameCache& sharedCameraFrameCache()
+{
+    static FrameCache cache(kCameraFrames, shareOf(defaultBudget(), 2));
+    return cache;
+}
+
+FrameCache& sharedBackgroundFrameCache()
+{
+    static FrameCache cache(kBackgroundPictures, shareOf(defaultBudget(), 2));
+    return cache;
+}
+
 } // namespace
 
 FrameCache& videoOverlayFrameCache()
 {
-    static FrameCache cache(2048, shareOf(defaultBudget(), 6));
-    return cache;
+    return t_scopedFrameCaches ? t_scopedFrameCaches->videoOverlay : sharedVideoOverlayFrameCache();
 }
 
 FrameCache& imageOverlayCache()
 {
-    static FrameCache cache(256, shareOf(defaultBudget(), 3));
-    return cache;
+    return t_scopedFrameCaches ? t_scopedFrameCaches->imageOverlay : sharedImageOverlayCache();
 }
 
-FrameCache& cameraFrameCache()
-{
-    static FrameCache cache(1024, shareOf(defaultBudget(), 2));
-    return cache;
-}
+FrameCache& cameraFrameCache() { return t_scopedFrameCaches ? t_scopedFrameCaches->camera : sharedCameraFrameCache(); }
 
 FrameCache& backgroundFrameCache()
 {
-    static FrameCache cache(256, shareOf(defaultBudget(), 2));
-    return cache;
+    return t_scopedFrameCaches ? t_scopedFrameCaches->background : sharedBackgroundFrameCache();
 }
-
-namespace {
-std::atomic<std::int64_t>& frameCacheBudgetSet()
-{
-    static std::atomic<std::int64_t> bytes { defaultBudget() };
-    return bytes;
-}
-} // namespace
-
-std::int64_t frameCacheBudget() { return frameCacheBudgetSet().load(); }
 
 void setFrameCacheBudget(std::int64_t bytes)
 {
-    frameCacheBudgetSet().store(bytes);
-    videoOverlayFrameCache().setMaxCost(shareOf(bytes, 6));
-    imageOverlayCache().setMaxCost(shareOf(bytes, 3));
-    cameraFrameCache().setMaxCost(shareOf(bytes, 2));
-    backgroundFrameCache().setMaxCost(shareOf(bytes, 2));
+    sharedVideoOverlayFrameCache().setMaxCost(shareOf(bytes, 6));
+    sharedImageOverlayCache().setMaxCost(shareOf(bytes, 3));
+    sharedCameraFrameCache().setMaxCost(shareOf(bytes, 2));
+    sharedBackgroundFrameCache().setMaxCost(shareOf(bytes, 2));
     LayerMotion::setShadowCacheBytes(shareOf(bytes, 3));
 }
 
+FrameCacheSet::FrameCacheSet(std::int64_t budgetBytes)
+    : videoOverlay(kVideoOverlayFrames, shareOf(budgetBytes, 6))
+    , imageOverlay(kOverlayImages, shareOf(budgetBytes, 3))
+    , camera(kCameraFrames, shareOf(budgetBytes, 2))
+    , background(kBackgroundPictures, shareOf(budgetBytes, 2))
+    , shadows(LayerMotion::makeShadowCache(shareOf(budgetBytes, 3)))
+{
+}
+
+FrameCacheScope::FrameCacheScope(FrameCacheSet* caches)
+    : m_previous(std::exchange(t_scopedFrameCaches, caches))
+    , m_shadows(caches ? caches->shadows.get() : nullptr)
+{
+}
+
+FrameCacheScope::~FrameCacheScope() { t_scopedFrameCaches = m_previous; }
+
+FrameCacheSet* FrameCacheScope::current() { return t_scopedFrameCaches; }
+
 void clearFrameCaches()
 {
-    videoOverlayFrameCache().clear();
-    imageOverlayCache().clear();
-    cameraFrameCache().clear();
-    backgroundFrameCache().clear();
+    sharedVideoOverlayFrameCache().clear();
+    sharedImageOverlayCache().clear();
+    sharedCameraFrameCache().clear();
+    sharedBackgroundFrameCache().clear();
     CanvasGradientPainter::clearBackgroundCache();
     clearUnderlays();
     decoderPool().clear();

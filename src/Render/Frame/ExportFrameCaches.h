@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Utilities/LruCache.h"
+#include "Render/Layers/LayerMotion.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <cstdint>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace velotrine::ExportFrameRenderer {
@@ -31,17 +33,46 @@ FrameCache& cameraFrameCache();
 // "bgimg:" background image files and their blurred forms.
 FrameCache& backgroundFrameCache();
 
-// Bounds the four and the layers' shadows together (ExportMemoryBudget::frameCacheBytes of the
+// Bounds the four and the layers' shadows together (ExportMemoryBudget::frameCacheBytes of an
 // output size): six sixteenths for the video frames, three for the shadows, three for the
-// overlay pictures, two for each of the others; what no longer fits goes. Until an export sets
-// it, the budget is that of a 1920 x 1080 output (the shadows' own bound until then is
-// LayerMotion's).
+// overlay pictures, two for each of the others; what no longer fits goes. Until it is set, the
+// budget is that of a 1920 x 1080 output (the shadows' own bound until then is LayerMotion's).
 void setFrameCacheBudget(std::int64_t bytes);
-// The budget set last (that of a 1920 x 1080 output until one is set).
-std::int64_t frameCacheBudget();
 
-// Empties all four (and the shared gradient background cache, the frame underlays and the
-// decoders kept open).
+// The four caches and the layers' shadows of one export, apart from the shared ones and bounded
+// by that export's own budget (shared out as above), so that its output size neither shrinks
+// nor grows the editor's caches while it runs. They go with it. Thread-safe.
+class FrameCacheSet {
+public:
+    explicit FrameCacheSet(std::int64_t budgetBytes);
+    FrameCacheSet(const FrameCacheSet&) = delete;
+    FrameCacheSet& operator=(const FrameCacheSet&) = delete;
+
+    FrameCache videoOverlay;
+    FrameCache imageOverlay;
+    FrameCache camera;
+    FrameCache background;
+    std::shared_ptr<LayerMotion::ShadowCache> shadows;
+};
+
+// While alive, the caches above and the layers' shadows answer this thread from `caches` (none:
+// the shared ones); the scope before it comes back at its end. A render that moves to another
+// thread takes current() along.
+class FrameCacheScope {
+public:
+    explicit FrameCacheScope(FrameCacheSet* caches);
+    ~FrameCacheScope();
+    FrameCacheScope(const FrameCacheScope&) = delete;
+    FrameCacheScope& operator=(const FrameCacheScope&) = delete;
+    static FrameCacheSet* current();
+
+private:
+    FrameCacheSet* m_previous;
+    LayerMotion::ShadowCacheScope m_shadows;
+};
+
+// Empties the shared four (and the shared gradient background cache, the frame underlays and
+// the decoders kept open).
 void clearFrameCaches();
 
 // The bytes an image holds, for the caches' budgets.

@@ -5,6 +5,7 @@
 #include "Core/Utilities/PaintPathReads.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Render/Frame/ExportCpuRenderer.h"
+#include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/ExportFrameGeometry.h"
 #include "Render/Frame/FrameLayerStack.h"
 #include "Render/Layers/ExportLayerPainters.h"
@@ -166,7 +167,7 @@ void checkDestination(const FrameRequest& request, const QImage& destination)
 }
 
 // Runs `draw` on a thread of the global pool, which Qt's raster engine does not split its
-// draws from, and hands back its result or its exception.
+// draws from, with the caller's picture caches, and hands back its result or its exception.
 bool drawnOnOnePoolThread(const std::function<bool()>& draw)
 {
     QThreadPool* pool = QThreadPool::globalInstance();
@@ -175,9 +176,11 @@ bool drawnOnOnePoolThread(const std::function<bool()>& draw)
     bool drewFast = false;
     std::exception_ptr failure;
     QSemaphore done;
+    ExportFrameRenderer::FrameCacheSet* caches = ExportFrameRenderer::FrameCacheScope::current();
     // A reserved thread starts at once, however busy the pool is.
     pool->reserveThread();
     pool->startOnReservedThread([&] {
+        const ExportFrameRenderer::FrameCacheScope scope(caches);
         try {
             drewFast = draw();
         } catch (...) {

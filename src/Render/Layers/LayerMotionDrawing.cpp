@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace velotrine {
@@ -45,11 +46,31 @@ struct KeptShadow {
     QRect clear;
 };
 
-LruCache<std::uint64_t, KeptShadow>& shadowCache()
+using KeptShadows = LruCache<std::uint64_t, KeptShadow>;
+constexpr std::size_t kKeptShadowCount = 32;
+
+KeptShadows& sharedShadowCache()
 {
-    static LruCache<std::uint64_t, KeptShadow> cache(32, std::size_t(192) * 1024 * 1024);
+    static KeptShadows cache(kKeptShadowCount, std::size_t(192) * 1024 * 1024);
     return cache;
 }
+
+} // namespace
+
+class LayerMotion::ShadowCache {
+public:
+    explicit ShadowCache(std::size_t bytes)
+        : kept(kKeptShadowCount, bytes)
+    {
+    }
+    KeptShadows kept;
+};
+
+namespace {
+
+thread_local LayerMotion::ShadowCache* t_scopedShadows = nullptr;
+
+KeptShadows& shadowCache() { return t_scopedShadows ? t_scopedShadows->kept : sharedShadowCache(); }
 
 // The largest band of rows around the middle one whose transparent run through the middle
 // column spans the typical row's run; empty when the middle pixel is not transparent or the
@@ -487,7 +508,19 @@ void LayerMotion::fillInvertMask(
     painter.restore();
 }
 
-void LayerMotion::setShadowCacheBytes(std::size_t bytes) { shadowCache().setMaxCost(bytes); }
+void LayerMotion::setShadowCacheBytes(std::size_t bytes) { sharedShadowCache().setMaxCost(bytes); }
+
+std::shared_ptr<LayerMotion::ShadowCache> LayerMotion::makeShadowCache(std::size_t bytes)
+{
+    return std::make_shared<ShadowCache>(bytes);
+}
+
+LayerMotion::ShadowCacheScope::ShadowCacheScope(ShadowCache* cache)
+    : m_previous(std::exchange(t_scopedShadows, cache))
+{
+}
+
+LayerMotion::ShadowCacheScope::~ShadowCacheScope() { t_scopedShadows = m_previous; }
 
 namespace {
 

@@ -69,7 +69,7 @@ TEST(SetWebcamLayoutCommand, sizeBounds)
     }
 }
 
-TEST(SetWebcamLayoutCommand, posesEveryCameraClip_andUndoRestoresEachOwnPose)
+TEST(SetWebcamLayoutCommand, movesTheCameraClipsAtTheLayoutsPose_keepsThosePosedByHand_andUndoRestoresEach)
 {
     struct Row {
         std::int64_t width;
@@ -77,13 +77,17 @@ TEST(SetWebcamLayoutCommand, posesEveryCameraClip_andUndoRestoresEachOwnPose)
         double aspect;
     };
     for (const Row& row : { Row { 1920, 1080, 1920.0 / 1080 }, Row { 0, 1080, 1.0 / 1080 }, Row { 1920, 0, 1920 } }) {
+        const WebcamLayout stored;
         TimelineClip lane0 = timelineClip(1, TrackKind::camera, 0, 5, 0, ClipKind::cameraVideo);
         TimelineClip lane2 = timelineClip(2, TrackKind::camera, 5, 5, 2, ClipKind::cameraVideo);
-        lane0.transform = test::layerBox(0.2, 0.2, 0.1, 0.1);
-        lane2.transform = test::layerBox(0.7, 0.3, 0.2, 0.2);
-        VelotrineProject project = test::projectWith({ lane0, lane2, test::numberedScreenClip(3, 0, 10) });
+        TimelineClip byHand = timelineClip(4, TrackKind::camera, 10, 5, 0, ClipKind::cameraVideo);
+        lane0.transform = stored.transform(row.aspect);
+        lane2.transform = stored.transform(row.aspect);
+        byHand.transform = test::layerBox(0.7, 0.3, 0.2, 0.2);
+        VelotrineProject project = test::projectWith({ lane0, lane2, test::numberedScreenClip(3, 0, 10), byHand });
         project.canvas.width = row.width;
         project.canvas.height = row.height;
+        project.webcam = stored;
         test::EditHarness harness(project);
         WebcamLayout layout;
         layout.size = 0.3;
@@ -93,9 +97,16 @@ TEST(SetWebcamLayoutCommand, posesEveryCameraClip_andUndoRestoresEachOwnPose)
         for (int n : { 1, 2 })
             EXPECT_EQ(clipNamed(harness.timeline().clips, n).transform, layout.transform(row.aspect)) << row.width;
         EXPECT_EQ(clipNamed(harness.timeline().clips, 3).transform, LayerTransform {});
+        EXPECT_EQ(clipNamed(harness.timeline().clips, 4).transform, byHand.transform) << "posed by hand";
         ASSERT_EQ(harness.undo(), std::nullopt);
         EXPECT_EQ(harness.timeline().clips, project.timeline.clips);
         EXPECT_EQ(harness.project().webcam, project.webcam);
+
+        // An edit that leaves the bubble where it is (the mirror) moves no clip.
+        WebcamLayout mirrored = stored;
+        mirrored.mirror = false;
+        ASSERT_EQ(harness.perform(std::make_shared<SetWebcamLayoutCommand>(mirrored, true)), std::nullopt);
+        EXPECT_EQ(harness.timeline().clips, project.timeline.clips);
     }
 }
 

@@ -193,21 +193,52 @@ TEST_F(ExportServiceTest, aRecordingExportsAsMp4WithItsSoundFramesPhasesAndProgr
     EXPECT_EQ(outcome.finalPhase, ExportPhase::idle);
 }
 
-TEST_F(ExportServiceTest, aSmallExportLeavesTheEditorsPictureCachesTheirBudget)
+TEST_F(ExportServiceTest, anExportOfAnySizeLeavesTheEditorsPictureCachesAsTheyAre)
 {
-    // The export bounds the caches by its own output size while it runs; a canvas editing
-    // afterwards must still keep a full-size background picture.
-    const std::int64_t before = ExportFrameRenderer::frameCacheBudget();
-    ExportSettings settings;
-    settings.container = ExportSettings::Container::mp4;
-    settings.quality = ExportSettings::QualityProfile::balanced;
-    settings.width = 320;
-    settings.height = 180;
-    const Outcome outcome = exportWith(settings, path("Small.mp4"));
-    ASSERT_FALSE(outcome.failure) << qPrintable(outcome.failure->errorDescription());
-    EXPECT_EQ(ExportFrameRenderer::frameCacheBudget(), before);
+    // The editor's canvas holds a full-size background picture; an export smaller or larger
+    // than its budget keeps its own pictures apart, so neither while it runs nor afterwards
+    // does the canvas lose that picture or see its caches resized.
+    m_project.timeline.clips[0].duration = MediaTime(1);
+    ExportFrameRenderer::clearFrameCaches();
     QImage wallpaper(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    EXPECT_GE(ExportFrameRenderer::backgroundFrameCache().maxCost(), ExportFrameRenderer::imageCost(wallpaper));
+    wallpaper.fill(QColor(20, 90, 160));
+    const QString key = QStringLiteral("bgimg:editor-wallpaper");
+    ExportFrameRenderer::backgroundFrameCache().insert(key, wallpaper, ExportFrameRenderer::imageCost(wallpaper));
+    ASSERT_TRUE(ExportFrameRenderer::backgroundFrameCache().get(key));
+    const std::size_t backgroundBudget = ExportFrameRenderer::backgroundFrameCache().maxCost();
+    const std::size_t videoBudget = ExportFrameRenderer::videoOverlayFrameCache().maxCost();
+    // Frames are drawn at least at the canvas's size: the small export has a small canvas.
+    struct Case {
+        QSize canvas;
+        QSize size;
+        ExportSettings::QualityProfile quality;
+    };
+    for (const Case& c : { Case { QSize(320, 180), QSize(320, 180), ExportSettings::QualityProfile::balanced },
+             Case { QSize(1920, 1080), QSize(2560, 1440), ExportSettings::QualityProfile::high } }) {
+        const QSize size = c.size;
+        SCOPED_TRACE(size.width());
+        m_project.canvas.width = c.canvas.width();
+        m_project.canvas.height = c.canvas.height();
+        ExportSettings settings;
+        settings.container = ExportSettings::Container::mp4;
+        settings.quality = c.quality;
+        settings.width = size.width();
+        settings.height = size.height();
+        int resized = 0;
+        int lost = 0;
+        const Outcome outcome
+            = exportWith(settings, path(QStringLiteral("Sized-%1.mp4").arg(size.width())), {}, [&](ExportService&) {
+                  resized += ExportFrameRenderer::backgroundFrameCache().maxCost() != backgroundBudget
+                      || ExportFrameRenderer::videoOverlayFrameCache().maxCost() != videoBudget;
+                  lost += !ExportFrameRenderer::backgroundFrameCache().get(key);
+              });
+        ASSERT_FALSE(outcome.failure) << qPrintable(outcome.failure->errorDescription());
+        EXPECT_EQ(resized, 0) << "while the export ran";
+        EXPECT_EQ(lost, 0) << "while the export ran";
+        EXPECT_EQ(ExportFrameRenderer::backgroundFrameCache().maxCost(), backgroundBudget);
+        EXPECT_TRUE(ExportFrameRenderer::backgroundFrameCache().get(key)) << "the canvas's picture stays";
+    }
+    ExportFrameRenderer::clearFrameCaches();
 }
 
 TEST_F(ExportServiceTest, aHalfTurnedAndASquareQuarterTurnedRecordingExportUpright)

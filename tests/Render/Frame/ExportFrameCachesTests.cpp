@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <future>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -74,6 +75,45 @@ TEST(ExportFrameCaches, theBudgetBoundsEachCacheByItsShareAndFollowsTheOutputSiz
         4 * ExportMemoryBudget::frameCacheBytes(QSize(1920, 1080)));
     ExportFrameRenderer::setFrameCacheBudget(ExportMemoryBudget::frameCacheBytes(QSize(1920, 1080)));
     ExportFrameRenderer::clearFrameCaches();
+}
+
+// An export's caches: their own shares of their own budget, found only by the threads inside
+// their scope, and the shared caches neither fed nor resized by them.
+TEST(ExportFrameCaches, aCacheSetHasItsOwnBudgetAndServesOnlyTheThreadInsideItsScope)
+{
+    ExportFrameRenderer::clearFrameCaches();
+    QImage picture(100, 100, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::red);
+    const std::size_t cost = ExportFrameRenderer::imageCost(picture);
+    const std::size_t sharedVideoBudget = ExportFrameRenderer::videoOverlayFrameCache().maxCost();
+    const std::size_t sharedBackgroundBudget = ExportFrameRenderer::backgroundFrameCache().maxCost();
+    ExportFrameRenderer::FrameCacheSet exportCaches(std::int64_t(cost) * 16);
+    {
+        const ExportFrameRenderer::FrameCacheScope scope(&exportCaches);
+        EXPECT_EQ(ExportFrameRenderer::FrameCacheScope::current(), &exportCaches);
+        for (int i = 0; i < 10; ++i) {
+            ExportFrameRenderer::videoOverlayFrameCache().insert(QString::number(i), picture, cost);
+            ExportFrameRenderer::backgroundFrameCache().insert(QString::number(i), picture, cost);
+        }
+        EXPECT_EQ(ExportFrameRenderer::videoOverlayFrameCache().count(), 6u) << "three eighths of its own budget";
+        EXPECT_EQ(ExportFrameRenderer::backgroundFrameCache().count(), 2u) << "an eighth of it";
+        auto elsewhere = std::async(std::launch::async, [] {
+            return std::pair(ExportFrameRenderer::videoOverlayFrameCache().count(),
+                ExportFrameRenderer::videoOverlayFrameCache().maxCost());
+        });
+        EXPECT_EQ(elsewhere.get(), std::pair(std::size_t(0), sharedVideoBudget)) << "another thread: the shared one";
+        {
+            const ExportFrameRenderer::FrameCacheScope shared(nullptr);
+            EXPECT_EQ(ExportFrameRenderer::videoOverlayFrameCache().count(), 0u);
+        }
+        EXPECT_EQ(ExportFrameRenderer::videoOverlayFrameCache().count(), 6u) << "the outer scope is back";
+    }
+    EXPECT_EQ(ExportFrameRenderer::FrameCacheScope::current(), nullptr);
+    EXPECT_EQ(ExportFrameRenderer::videoOverlayFrameCache().count(), 0u);
+    EXPECT_EQ(ExportFrameRenderer::backgroundFrameCache().count(), 0u);
+    EXPECT_EQ(ExportFrameRenderer::videoOverlayFrameCache().maxCost(), sharedVideoBudget);
+    EXPECT_EQ(ExportFrameRenderer::backgroundFrameCache().maxCost(), sharedBackgroundBudget);
+    EXPECT_EQ(exportCaches.videoOverlay.count(), 6u);
 }
 
 } // namespace

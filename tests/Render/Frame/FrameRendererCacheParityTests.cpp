@@ -1,6 +1,7 @@
 #include "Render/Frame/FrameRenderer.h"
 
 #include "../../../bench/BenchFrames.h"
+#include "Core/Export/ExportMemoryBudget.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/FrameImageDifference.h"
@@ -77,6 +78,38 @@ TEST(FrameRendererCaches, aFrameDrawnOnOnePoolThreadEqualsItsDrawingHereAndFails
     QImage destination = pooled;
     request.snapshot.reset();
     EXPECT_THROW(FrameRenderer::renderInto(request, destination), VelotrineError);
+    ExportFrameRenderer::clearFrameCaches();
+}
+
+// A frame drawn under an export's caches keeps its pictures there, also when its drawing moves
+// to a thread of the pool, and leaves the shared caches of the editor's canvas untouched.
+TEST(FrameRendererCaches, aFrameDrawnUnderAnExportsCachesKeepsItsPicturesThereOnEitherThread)
+{
+    QTemporaryDir package;
+    ASSERT_TRUE(package.isValid());
+    writeLayeredPictures(package.path());
+    FrameRequest request;
+    request.snapshot = std::make_shared<const ExportRenderSnapshot>(layeredSnapshot(package.path(), true));
+    request.renderSize = kLayeredSize;
+    request.compositionSeconds = 1.5;
+    const QImage camera = testPatternFrame(QSize(1280, 720), 3).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    request.sourceFrames = { { 1, screenPicture(kLayeredSize), 1.5 }, { kLayeredCameraTrack, camera, 1.5 } };
+    ExportFrameRenderer::clearFrameCaches();
+    const QImage shared = FrameRenderer::render(request);
+    for (const bool onOnePoolThread : { false, true }) {
+        SCOPED_TRACE(onOnePoolThread);
+        ExportFrameRenderer::clearFrameCaches();
+        request.drawOnOnePoolThread = onOnePoolThread;
+        ExportFrameRenderer::FrameCacheSet exportCaches(ExportMemoryBudget::frameCacheBytes(kLayeredSize));
+        QImage drawn;
+        {
+            const ExportFrameRenderer::FrameCacheScope scope(&exportCaches);
+            drawn = FrameRenderer::render(request);
+        }
+        EXPECT_EQ(largestChannelDifference(drawn, shared), 0);
+        EXPECT_GT(exportCaches.imageOverlay.count(), 0u);
+        EXPECT_EQ(ExportFrameRenderer::imageOverlayCache().count(), 0u) << "nothing in the editor's caches";
+    }
     ExportFrameRenderer::clearFrameCaches();
 }
 

@@ -2,6 +2,7 @@
 
 #include "App/DesignSystem/VelotrineChromeContext.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 
 namespace velotrine {
@@ -29,6 +30,16 @@ void InspectorToggleSwitch::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(Qt::white));
     painter.drawEllipse(QRectF(x, track.top() + 1.5, knob, knob));
+}
+
+void InspectorToggleSwitch::focusOutEvent(QFocusEvent* event)
+{
+    // QAbstractButton lets go of a press on any focus loss, and its release then clicks nothing.
+    if (isDown() && QGuiApplication::mouseButtons().testFlag(Qt::LeftButton)) {
+        QWidget::focusOutEvent(event);
+        return;
+    }
+    QAbstractButton::focusOutEvent(event);
 }
 
 } // namespace velotrine

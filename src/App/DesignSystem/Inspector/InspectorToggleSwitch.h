@@ -15,6 +15,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A mouse press still held when the focus moves on (the editor takes it back after every
+    // press) ends in a click at its release.
+    void focusOutEvent(QFocusEvent* event) override;
 };
 
 } // namespace velotrine

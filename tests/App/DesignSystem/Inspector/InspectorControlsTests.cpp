@@ -8,6 +8,7 @@
 #include "App/DesignSystem/Inspector/InspectorSliderTrack.h"
 #include "App/DesignSystem/Inspector/InspectorStepper.h"
 #include "App/DesignSystem/Inspector/InspectorTileBorder.h"
+#include "App/DesignSystem/Inspector/InspectorToggleSwitch.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 
 #include <QApplication>
@@ -23,6 +24,8 @@
 #include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace velotrine {
 namespace {
@@ -43,6 +46,49 @@ TEST(InspectorAspectLockButton, readsItsStateAndIgnoresClicksWhileDisabled)
     EXPECT_EQ(toggles, 1);
     EXPECT_DOUBLE_EQ(InspectorAspectLockButton::opacity(false), 0.45);
     EXPECT_EQ(button.size(), QSize(22, 36));
+}
+
+// A hand, or xdotool, sends a click's press and release apart, and the editor takes the focus
+// back in between (after every press): each press with its release on the switch is one click,
+// whatever came between; one released off the switch is none.
+TEST(InspectorToggleSwitch, aPressAndItsReleaseOnTheSwitchAreOneClickWhateverCameBetween)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* elsewhere = new QLineEdit;
+    auto* toggle = new InspectorToggleSwitch;
+    layout->addWidget(elsewhere);
+    layout->addWidget(toggle);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    elsewhere->setFocus();
+    QApplication::processEvents();
+    int clicks = 0;
+    QObject::connect(toggle, &QAbstractButton::clicked, [&] { ++clicks; });
+    const QPoint centre = toggle->rect().center();
+    struct Case {
+        const char* name;
+        std::function<void()> between;
+        QPoint release;
+        int clicks;
+    } cases[] = {
+        { "nothing", [] {}, centre, 1 },
+        { "a turn of the event loop", [] { QApplication::processEvents(); }, centre, 1 },
+        { "the focus taken by another widget", [&] { elsewhere->setFocus(Qt::OtherFocusReason); }, centre, 1 },
+        { "the focus cleared", [&] { toggle->clearFocus(); }, centre, 1 },
+        { "a move off the switch", [&] { QTest::mouseMove(toggle, QPoint(-40, -40)); }, QPoint(-40, -40), 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = clicks;
+        const bool checked = toggle->isChecked();
+        QTest::mousePress(toggle, Qt::LeftButton, {}, centre);
+        c.between();
+        QTest::mouseRelease(toggle, Qt::LeftButton, {}, c.release);
+        EXPECT_EQ(clicks - before, c.clicks);
+        EXPECT_EQ(toggle->isChecked(), c.clicks ? !checked : checked);
+        EXPECT_FALSE(toggle->isDown());
+    }
 }
 
 TEST(InspectorSizeControl, showsTheNearestBoundAndWritesOnlyWhenMoved)

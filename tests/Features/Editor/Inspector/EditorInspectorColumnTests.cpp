@@ -61,7 +61,10 @@ VelotrineProject columnProject(const ColumnProjectIDs& ids)
     project.timeline.clips.append(makeClip(ids.mic, TrackKind::microphone, ClipKind::microphoneAudio, 0, 10));
     project.timeline.clips.append(makeClip(ids.music, TrackKind::music, ClipKind::music, 0, 5));
     project.timeline.clips.append(makeClip(ids.music2, TrackKind::music, ClipKind::music, 6, 3));
-    project.timeline.clips.append(makeClip(ids.camera, TrackKind::camera, ClipKind::cameraVideo, 0, 10));
+    TimelineClip camera = makeClip(ids.camera, TrackKind::camera, ClipKind::cameraVideo, 0, 10);
+    camera.transform = project.webcam.transform(double(std::max<std::int64_t>(project.canvas.width, 1))
+        / double(std::max<std::int64_t>(project.canvas.height, 1)));
+    project.timeline.clips.append(camera);
     project.timeline.clips.append(makeClip(ids.system, TrackKind::systemAudio, ClipKind::systemAudio, 0, 10));
     project.timeline.clips.append(makeClip(ids.systemFar, TrackKind::systemAudio, ClipKind::systemAudio, 30, 2));
     TimelineClip caption = makeClip(ids.caption, TrackKind::captions, ClipKind::caption, 1, 2);
@@ -100,6 +103,12 @@ VelotrineProject columnProject(const ColumnProjectIDs& ids)
     key.keyLabel = QStringLiteral("Ctrl+S");
     project.interactions.events.append(key);
     return project;
+}
+
+double columnCanvasAspect(AppState& app)
+{
+    const CanvasSettings& canvas = app.currentProject()->canvas;
+    return double(std::max<std::int64_t>(canvas.width, 1)) / double(std::max<std::int64_t>(canvas.height, 1));
 }
 
 const TimelineClip& columnClipOf(AppState& app, const QUuid& id)
@@ -368,12 +377,13 @@ TEST_F(InspectorColumnTest, editOperationsAreOneStepEachWithTheirRefreshes)
                 ops.setInteractionSounds(settings);
             },
             1, 1 },
-        { "webcam with its clip",
+        { "webcam with its clip re-posed and relabelled",
             [&] {
                 WebcamLayout layout = app().currentProject()->webcam;
                 layout.size = 0.3;
                 TimelineClip camera = columnClipOf(app(), ids.camera);
                 camera.label = QStringLiteral("Face");
+                camera.transform = layout.transform(columnCanvasAspect(app()));
                 ops.setWebcam(layout, camera);
             },
             1, 2 },
@@ -382,9 +392,7 @@ TEST_F(InspectorColumnTest, editOperationsAreOneStepEachWithTheirRefreshes)
                 WebcamLayout layout = app().currentProject()->webcam;
                 layout.size = 0.45;
                 TimelineClip camera = columnClipOf(app(), ids.camera);
-                const CanvasSettings& canvas = app().currentProject()->canvas;
-                camera.transform = layout.transform(
-                    double(std::max<std::int64_t>(canvas.width, 1)) / double(std::max<std::int64_t>(canvas.height, 1)));
+                camera.transform = layout.transform(columnCanvasAspect(app()));
                 ops.setWebcam(layout, camera);
             },
             1, 1 },

@@ -11,9 +11,9 @@
 #include "Support/InteractionTestEvents.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -71,17 +71,21 @@ TEST(NonFocusPlayerViewTest, theCursorMarginFollowsTheScaleAndNeedsTrackAndSetti
 
 TEST(NonFocusPlayerViewTest, neverTakesTheFocusNorTouchesTheSound)
 {
+    // The focus sits on a button, not a text field: once an editor has run in this process, its
+    // application-wide rule ends text editing at any press outside the field, which is not the
+    // view's doing.
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* field = new QLineEdit(&window);
+    auto* button = new QPushButton(QStringLiteral("Record"), &window);
+    button->setFocusPolicy(Qt::StrongFocus);
     auto* view = new NonFocusPlayerView(&window);
     view->setMinimumSize(320, 180);
-    layout->addWidget(field);
+    layout->addWidget(button);
     layout->addWidget(view);
     window.show();
     window.activateWindow();
-    field->setFocus();
-    ASSERT_TRUE(test::waitUntil([&] { return QApplication::focusWidget() == field; }, 30000));
+    button->setFocus();
+    ASSERT_TRUE(test::waitUntil([&] { return QApplication::focusWidget() == button; }, 30000));
 
     test::FakePreviewMediaPlayer player;
     player.replaceCurrentItem(screenItem());
@@ -104,11 +108,21 @@ TEST(NonFocusPlayerViewTest, neverTakesTheFocusNorTouchesTheSound)
     QApplication::sendEvent(view, &press);
     QApplication::sendEvent(view, &release);
     test::runEventLoop(20);
-    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(QApplication::focusWidget(), button);
 
     view->setCornerRadius(12);
     const QImage shot = view->grab().toImage();
     EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(40, 120, 200));
+}
+
+// The view drawn on a clear picture, as the export draws its cursor: the application's
+// palette (which an earlier test may have changed) paints no background under it.
+QImage drawnOnClear(QWidget& view)
+{
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
 }
 
 // The box of the pixels that differ between two images of one size (empty when none do).
@@ -180,7 +194,7 @@ TEST(NonFocusPlayerViewTest, drawsTheCursorWhereTheExportDoes)
         ASSERT_FALSE(expected.isEmpty()) << "the export draws a cursor";
 
         view.setCursor(std::nullopt, std::nullopt, {});
-        const QImage without = view.grab().toImage();
+        const QImage without = drawnOnClear(view);
         NonFocusPlayerView::CursorPlacement placement;
         placement.time = row.time;
         placement.screenClips = project.timeline.clips;
@@ -188,7 +202,7 @@ TEST(NonFocusPlayerViewTest, drawsTheCursorWhereTheExportDoes)
         placement.plateTransform
             = CanvasScreenPlate::mergedContentTransform(CanvasScreenPlate::plateFrameTransform(clip, row.time), layout);
         view.setCursor(project.interactions, project.cursor, placement);
-        const QImage with = view.grab().toImage();
+        const QImage with = drawnOnClear(view);
         const QRect drawn = changedBox(with, without);
         // The export clips to the plate; the view lets the cursor reach past the picture.
         const QRect inside = drawn & picture;

@@ -1,4 +1,5 @@
 #include "App/DesignSystem/EditorChromeSplit.h"
+#include "App/DesignSystem/Inspector/InspectorToggleSwitch.h"
 #include "App/DesignSystem/ProcessingBanner.h"
 #include "App/DesignSystem/VelotrineAppearance.h"
 #include "App/RootView.h"
@@ -73,6 +74,30 @@ TEST(EditorView, laysOutToolbarBannerAndPanesAtTheWindowSize_inBothPalettes)
         EXPECT_FALSE(editor.state().renamingMarkerID);
     }
     VelotrineAppearance::syncPalette(VelotrinePalette::dark(), ColorScheme::dark);
+}
+
+// The editor takes the focus back after every press, before the release comes: a kit switch
+// in it still toggles at each click whose press and release arrive apart, as a hand's do.
+TEST(EditorView, aSwitchInTheEditorTogglesAtEachClickThoughTheEditorTakesTheFocusMidClick)
+{
+    EditorProjectIDs ids;
+    EditorFixture editor(editorProject(ids));
+    EditorView& view = *editor.view;
+    auto* toggle = new InspectorToggleSwitch(view.rightPane());
+    toggle->move(20, 20);
+    toggle->show();
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &view; }, 30000));
+    int clicks = 0;
+    QObject::connect(toggle, &QAbstractButton::clicked, [&] { ++clicks; });
+    const QPoint centre = toggle->rect().center();
+    for (int i = 1; i <= 3; ++i) {
+        QTest::mousePress(toggle, Qt::LeftButton, {}, centre);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == &view; }, 30000)) << "the editor's pull";
+        QTest::mouseRelease(toggle, Qt::LeftButton, {}, centre);
+        EXPECT_EQ(clicks, i);
+    }
+    EXPECT_TRUE(toggle->isChecked());
 }
 
 TEST(EditorView, aNewInspectorTitleOpensEverySectionAgain)

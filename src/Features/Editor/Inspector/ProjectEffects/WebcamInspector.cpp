@@ -199,8 +199,9 @@ void WebcamInspector::change(const WebcamLayout& edited, ClipPose pose)
 void WebcamInspector::send(const WebcamLayout& edited, ClipPose pose)
 {
     std::optional<TimelineClip> clip;
+    // The clip and the layout as the host gave them: a clip posed by hand keeps its pose.
     if (pose == ClipPose::reposed)
-        clip = WebcamEdits::reposed(inputs().clip, edited, inputs().canvasAspect);
+        clip = WebcamEdits::reposed(inputs().clip, inputs().layout, edited, inputs().canvasAspect);
     report(inputs().onChange, edited, clip);
 }
 

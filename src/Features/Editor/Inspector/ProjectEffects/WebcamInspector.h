@@ -21,8 +21,9 @@ class InspectorSliderGesture;
 // The webcam inspector: "Webcam" (visibility, corner, size with its readout, shape,
 // mirroring), "Border", "Zoom sync" and "Animation". Every control reads and writes one
 // working copy of the layout (WebcamInspectorEdits::Draft), which a changed incoming layout
-// replaces. The corner, size and shape edits also send the camera clip re-posed for the
-// edited layout; every other edit sends the layout alone. A drag (the size, a border, the
+// replaces. The corner, size and shape edits also send the camera clip, re-posed for the
+// edited layout when it sits at the incoming layout's pose and as it is when posed by hand;
+// every other edit sends the layout alone. A drag (the size, a border, the
 // zoom-sync factor, a duration) goes out as live steps and one commit, everything else as
 // one onChange. Conditional rows are shown and hidden, never rebuilt. Main thread.
 class WebcamInspector final : public ProjectEffectInspector<WebcamInspectorInputs> {

@@ -12,9 +12,9 @@ namespace {
 // a NaN, an infinity or a double beyond the integer's range is undefined.
 constexpr double kReadoutPercentBound = 1e15;
 
-Edit reposedEdit(const WebcamLayout& draft, const TimelineClip& clip, double canvasAspect)
+Edit reposedEdit(const WebcamLayout& from, const WebcamLayout& edited, const TimelineClip& clip, double canvasAspect)
 {
-    return { draft, reposed(clip, draft, canvasAspect) };
+    return { edited, reposed(clip, from, edited, canvasAspect) };
 }
 
 } // namespace
@@ -28,28 +28,31 @@ bool Draft::take(const WebcamLayout& incoming)
     return true;
 }
 
-TimelineClip reposed(TimelineClip clip, const WebcamLayout& layout, double canvasAspect)
+TimelineClip reposed(TimelineClip clip, const WebcamLayout& from, const WebcamLayout& to, double canvasAspect)
 {
-    clip.transform = layout.transform(canvasAspect);
+    clip.transform = from.followedPose(clip.transform, to, canvasAspect);
     return clip;
 }
 
 Edit withCorner(WebcamLayout draft, WebcamLayout::Corner corner, const TimelineClip& clip, double canvasAspect)
 {
-    draft.corner = corner;
-    return reposedEdit(draft, clip, canvasAspect);
+    WebcamLayout edited = draft;
+    edited.corner = corner;
+    return reposedEdit(draft, edited, clip, canvasAspect);
 }
 
 Edit withSize(WebcamLayout draft, double size, const TimelineClip& clip, double canvasAspect)
 {
-    draft.size = size;
-    return reposedEdit(draft, clip, canvasAspect);
+    WebcamLayout edited = draft;
+    edited.size = size;
+    return reposedEdit(draft, edited, clip, canvasAspect);
 }
 
 Edit withShape(WebcamLayout draft, WebcamLayout::Shape shape, const TimelineClip& clip, double canvasAspect)
 {
-    draft.shape = shape;
-    return reposedEdit(draft, clip, canvasAspect);
+    WebcamLayout edited = draft;
+    edited.shape = shape;
+    return reposedEdit(draft, edited, clip, canvasAspect);
 }
 
 WebcamLayout withVisible(WebcamLayout draft, bool visible)

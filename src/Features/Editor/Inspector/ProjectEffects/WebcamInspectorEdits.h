@@ -13,8 +13,9 @@ namespace velotrine {
 
 // The webcam inspector's working copy, writes and texts. Every write takes the working copy
 // and returns the whole edited layout; `margin`, `cornerRadius` and `shadowOpacity` pass
-// through untouched. The corner, size and shape writes also carry the camera clip with its
-// whole `transform` replaced by the edited layout's pose. Pure; main thread or any.
+// through untouched. The corner, size and shape writes also carry the camera clip: at the
+// working copy's pose, its whole `transform` becomes the edited layout's pose; posed by hand,
+// it keeps its own. Pure; main thread or any.
 namespace WebcamInspectorEdits {
 
 // One edit as it leaves the inspector: the layout, and the re-posed camera clip for the
@@ -46,8 +47,9 @@ private:
     WebcamLayout m_incoming;
 };
 
-// The camera clip in the bubble pose of `layout`: only `transform` changes.
-TimelineClip reposed(TimelineClip clip, const WebcamLayout& layout, double canvasAspect);
+// The camera clip once the layout `from` becomes `to`: only `transform` changes, and only
+// when the clip sits at the bubble pose of `from`.
+TimelineClip reposed(TimelineClip clip, const WebcamLayout& from, const WebcamLayout& to, double canvasAspect);
 
 Edit withCorner(WebcamLayout draft, WebcamLayout::Corner corner, const TimelineClip& clip, double canvasAspect);
 Edit withSize(WebcamLayout draft, double size, const TimelineClip& clip, double canvasAspect);

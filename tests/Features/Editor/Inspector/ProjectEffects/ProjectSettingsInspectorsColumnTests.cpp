@@ -1,6 +1,7 @@
 // The webcam, key display and interaction sounds inspectors in the real inspector column with
 // the running program's factory, on a real AppState: one undo step per drag or click, the
-// camera clip re-posed with the layout, and the inspectors following an undo.
+// camera clip at the layout's pose re-posed with it while one posed by hand stays, and the
+// inspectors following an undo.
 
 #include "App/DesignSystem/Inspector/InspectorSliderTrack.h"
 #include "App/DesignSystem/Inspector/InspectorToggleSwitch.h"
@@ -27,6 +28,7 @@ struct SettingsColumnIDs {
     QUuid media = QUuid::createUuid();
     QUuid screen = QUuid::createUuid();
     QUuid camera = QUuid::createUuid();
+    QUuid handPosedCamera = QUuid::createUuid();
     QUuid clicks = QUuid::createUuid();
 };
 
@@ -41,8 +43,11 @@ VelotrineProject settingsColumnProject(const SettingsColumnIDs& ids)
     project.media.append(media);
     project.timeline.clips.append(makeClip(ids.screen, TrackKind::screen, ClipKind::screenVideo, 0, 10, 0, ids.media));
     TimelineClip camera = makeClip(ids.camera, TrackKind::camera, ClipKind::cameraVideo, 0, 10);
-    camera.transform.x = 0.3; // posed by hand
+    camera.transform = project.webcam.transform(16.0 / 9.0);
     project.timeline.clips.append(camera);
+    TimelineClip handPosed = makeClip(ids.handPosedCamera, TrackKind::camera, ClipKind::cameraVideo, 10, 5);
+    handPosed.transform.x = 0.3;
+    project.timeline.clips.append(handPosed);
     project.timeline.clips.append(
         makeClip(ids.clicks, TrackKind::interactionSounds, ClipKind::interactionSound, 0, 10));
     InteractionEvent key;
@@ -72,6 +77,10 @@ TEST(ProjectSettingsInspectorsColumn, theStandardColumnMakesTheseInspectorsAndEa
     column.show();
     const auto steps = [&] { return app.commandStack().undoStack().size(); };
     const auto camera = [&] { return *InspectorRouting::findClip(app.currentProject(), ids.camera); };
+    const auto handPosed
+        = [&] { return InspectorRouting::findClip(app.currentProject(), ids.handPosedCamera)->transform; };
+    const LayerTransform ownPose = handPosed();
+    const LayerTransform bubblePose = camera().transform;
 
     fixture.controller().mutate([&](EditorState& state) {
         state.selectedClipIDs = { ids.camera };
@@ -86,14 +95,23 @@ TEST(ProjectSettingsInspectorsColumn, theStandardColumnMakesTheseInspectorsAndEa
     EXPECT_EQ(steps(), before + 1) << "the size drag is one undo step";
     EXPECT_GT(app.currentProject()->webcam.size, 0.22);
     EXPECT_EQ(camera().transform, app.currentProject()->webcam.transform(16.0 / 9.0)) << "the clip follows";
+    EXPECT_EQ(handPosed(), ownPose) << "a clip posed by hand stays";
     EXPECT_EQ(column.inspectorsMade(), made) << "the echoes keep the inspector";
 
     QTest::mouseClick(webcam->cornerPicker()->tile(WebcamLayout::Corner::topLeft), Qt::LeftButton);
     EXPECT_EQ(app.currentProject()->webcam.corner, WebcamLayout::Corner::topLeft);
+    EXPECT_EQ(steps(), before + 2) << "the corner pick is one undo step";
     EXPECT_LT(camera().transform.x, 0.5);
+    EXPECT_EQ(handPosed(), ownPose);
+    QTest::mouseClick(webcam->mirrorToggle()->toggle(), Qt::LeftButton);
+    EXPECT_FALSE(app.currentProject()->webcam.mirror);
+    EXPECT_EQ(handPosed(), ownPose);
+    app.undo();
     app.undo();
     app.undo();
     EXPECT_EQ(app.currentProject()->webcam.corner, WebcamLayout::Corner::bottomRight);
+    EXPECT_EQ(camera().transform, bubblePose);
+    EXPECT_EQ(handPosed(), ownPose);
     EXPECT_TRUE(webcam->cornerPicker()->tile(WebcamLayout::Corner::bottomRight)->isChecked())
         << "the working copy follows the undo";
 

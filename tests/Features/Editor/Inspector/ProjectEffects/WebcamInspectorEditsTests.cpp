@@ -15,8 +15,21 @@ namespace WebcamEdits = WebcamInspectorEdits;
 
 constexpr double kWideCanvas = 16.0 / 9.0;
 
-// A camera clip posed by hand, with fields a re-pose must leave alone.
-TimelineClip handPosedCameraClip()
+// A pose the user gave the camera clip by hand, away from every bubble pose.
+LayerTransform handPose()
+{
+    LayerTransform pose;
+    pose.x = 0.31;
+    pose.y = 0.42;
+    pose.width = 0.5;
+    pose.height = 0.5;
+    pose.rotation = 12;
+    pose.opacity = 0.4;
+    return pose;
+}
+
+// A camera clip in `pose`, with fields a re-pose must leave alone.
+TimelineClip cameraClip(const LayerTransform& pose)
 {
     TimelineClip clip;
     clip.id = QUuid(QStringLiteral("00000000-0000-4000-8000-00000000ca11"));
@@ -26,18 +39,13 @@ TimelineClip handPosedCameraClip()
     clip.duration = MediaTime(6);
     clip.label = QStringLiteral("Camera");
     clip.volume = 0.6;
-    clip.transform.x = 0.31;
-    clip.transform.y = 0.42;
-    clip.transform.width = 0.5;
-    clip.transform.height = 0.5;
-    clip.transform.rotation = 12;
-    clip.transform.opacity = 0.4;
+    clip.transform = pose;
     return clip;
 }
 
-TEST(WebcamInspectorEdits, aCornerSizeOrShapeEditSendsTheClipInTheEditedPoseAndNothingElseOfItChanges)
+TEST(WebcamInspectorEdits, aCornerEditMovesAClipAtTheLayoutsPoseAndNothingElseOfIt)
 {
-    const TimelineClip clip = handPosedCameraClip();
+    const TimelineClip clip = cameraClip(WebcamLayout().transform(kWideCanvas));
     const WebcamEdits::Edit topLeft
         = WebcamEdits::withCorner(WebcamLayout(), WebcamLayout::Corner::topLeft, clip, kWideCanvas);
     ASSERT_TRUE(topLeft.clip);
@@ -48,29 +56,41 @@ TEST(WebcamInspectorEdits, aCornerSizeOrShapeEditSendsTheClipInTheEditedPoseAndN
     EXPECT_NEAR(pose.width, 0.22, 1e-6);
     EXPECT_NEAR(pose.height, 0.391111, 1e-6);
     EXPECT_NEAR(pose.cornerRadius, 0.016667, 1e-6);
-    EXPECT_EQ(pose.rotation, 0) << "the whole transform is replaced";
-    EXPECT_EQ(pose.opacity, 1);
+    EXPECT_EQ(pose, topLeft.layout.transform(kWideCanvas)) << "the whole transform is replaced";
     TimelineClip others = *topLeft.clip;
     others.transform = clip.transform;
     EXPECT_EQ(others, clip) << "only the transform changes";
+}
 
+TEST(WebcamInspectorEdits, aClipAtTheLayoutsPoseFollowsEachCornerSizeOrShapeEditAndOnePosedByHandStays)
+{
     struct Case {
         const char* name;
-        std::function<WebcamEdits::Edit(const WebcamLayout&)> edit;
+        std::function<WebcamEdits::Edit(const WebcamLayout&, const TimelineClip&)> edit;
     } cases[] = {
-        { "corner", [&](auto& d) { return WebcamEdits::withCorner(d, WebcamLayout::Corner::bottomLeft, clip, 1.0); } },
-        { "size", [&](auto& d) { return WebcamEdits::withSize(d, 0.3, clip, 1.0); } },
-        { "shape", [&](auto& d) { return WebcamEdits::withShape(d, WebcamLayout::Shape::portrait, clip, 1.0); } },
-        { "same corner again", [&](auto& d) { return WebcamEdits::withCorner(d, d.corner, clip, 1.0); } },
+        { "corner",
+            [](auto& d, auto& c) { return WebcamEdits::withCorner(d, WebcamLayout::Corner::bottomLeft, c, 1.0); } },
+        { "size", [](auto& d, auto& c) { return WebcamEdits::withSize(d, 0.3, c, 1.0); } },
+        { "shape", [](auto& d, auto& c) { return WebcamEdits::withShape(d, WebcamLayout::Shape::portrait, c, 1.0); } },
+        { "same corner again", [](auto& d, auto& c) { return WebcamEdits::withCorner(d, d.corner, c, 1.0); } },
     };
     WebcamLayout draft;
     draft.margin = 0.05;
+    const TimelineClip following = cameraClip(draft.transform(1.0));
+    const TimelineClip handPosed = cameraClip(handPose());
+    const TimelineClip atAnotherCanvasPose = cameraClip(draft.transform(kWideCanvas));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const WebcamEdits::Edit edit = c.edit(draft);
-        ASSERT_TRUE(edit.clip) << "a pressed selected tile re-poses a hand-posed clip too";
-        EXPECT_EQ(edit.clip->transform, edit.layout.transform(1.0));
-        EXPECT_EQ(edit.clip->id, clip.id);
+        const WebcamEdits::Edit followed = c.edit(draft, following);
+        ASSERT_TRUE(followed.clip);
+        EXPECT_EQ(followed.clip->transform, followed.layout.transform(1.0));
+        EXPECT_EQ(followed.clip->id, following.id);
+        for (const TimelineClip& own : { handPosed, atAnotherCanvasPose }) {
+            const WebcamEdits::Edit kept = c.edit(draft, own);
+            EXPECT_EQ(kept.layout, followed.layout);
+            ASSERT_TRUE(kept.clip) << "still sent, as the three edits always are";
+            EXPECT_EQ(*kept.clip, own) << "a clip posed by hand keeps its pose";
+        }
     }
 }
 
@@ -80,7 +100,7 @@ TEST(WebcamInspectorEdits, everyWriteChangesOnlyItsFieldAndCarriesMarginRadiusAn
     draft.margin = 0.05;
     draft.cornerRadius = 30;
     draft.shadowOpacity = 0.1;
-    const TimelineClip clip = handPosedCameraClip();
+    const TimelineClip clip = cameraClip(handPose());
     using Motion = WebcamLayout::Motion;
     struct Case {
         const char* name;

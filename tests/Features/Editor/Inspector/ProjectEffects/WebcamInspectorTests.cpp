@@ -33,7 +33,9 @@ namespace WebcamEdits = WebcamInspectorEdits;
 using WebcamHost = test::EffectInspectorTestHost<WebcamInspectorInputs, WebcamLayout>;
 using WebcamCall = WebcamHost::Kind;
 
-TimelineClip inspectedCameraClip()
+constexpr double kWebcamCanvasAspect = 16.0 / 9.0;
+
+TimelineClip inspectedCameraClip(const LayerTransform& pose)
 {
     TimelineClip clip;
     clip.id = QUuid(QStringLiteral("00000000-0000-4000-8000-000000000117"));
@@ -41,30 +43,42 @@ TimelineClip inspectedCameraClip()
     clip.kind = ClipKind::cameraVideo;
     clip.duration = MediaTime(8);
     clip.label = QStringLiteral("Face");
-    clip.transform.x = 0.3;
-    clip.transform.width = 0.5;
-    clip.transform.rotation = 9;
+    clip.transform = pose;
     return clip;
 }
 
-// The host holds the layout; every clip sent beside a layout is kept in `clips` (none for
-// a layout alone), in the order of the host's changes.
+LayerTransform handPosedCamera()
+{
+    LayerTransform pose;
+    pose.x = 0.3;
+    pose.width = 0.5;
+    pose.rotation = 9;
+    return pose;
+}
+
+// The host holds the layout and the camera clip (at the layout's pose unless `clipPose` is
+// given); every clip sent beside a layout is stored and kept in `clips` (none for a layout
+// alone), in the order of the host's changes.
 struct WebcamInspectorRig {
-    explicit WebcamInspectorRig(const WebcamLayout& layout = {}, bool withLive = true)
-        : host(layout,
-            [this, withLive](const WebcamLayout& value, WebcamHost& h) {
-                WebcamInspectorInputs inputs;
-                inputs.layout = value;
-                inputs.clip = clip;
-                inputs.canvasAspect = 16.0 / 9.0;
-                inputs.onChange = [this, change = h.onChange()](
-                                      const WebcamLayout& sent, const std::optional<TimelineClip>& camera) {
-                    clips.append(camera);
-                    change(sent);
-                };
-                inputs.live = h.live(withLive);
-                return inputs;
-            })
+    explicit WebcamInspectorRig(
+        const WebcamLayout& layout = {}, bool withLive = true, std::optional<LayerTransform> clipPose = std::nullopt)
+        : initial(inspectedCameraClip(clipPose.value_or(layout.transform(kWebcamCanvasAspect))))
+        , host(layout,
+              [this, withLive](const WebcamLayout& value, WebcamHost& h) {
+                  WebcamInspectorInputs inputs;
+                  inputs.layout = value;
+                  inputs.clip = clip;
+                  inputs.canvasAspect = kWebcamCanvasAspect;
+                  inputs.onChange = [this, change = h.onChange()](
+                                        const WebcamLayout& sent, const std::optional<TimelineClip>& camera) {
+                      clips.append(camera);
+                      if (camera)
+                          clip = *camera;
+                      change(sent);
+                  };
+                  inputs.live = h.live(withLive);
+                  return inputs;
+              })
         , inspector(host.inputs())
     {
         host.attach(&inspector);
@@ -73,8 +87,9 @@ struct WebcamInspectorRig {
         QApplication::processEvents();
     }
 
+    const TimelineClip initial;
+    TimelineClip clip = initial;
     WebcamHost host;
-    TimelineClip clip = inspectedCameraClip();
     QList<std::optional<TimelineClip>> clips;
     WebcamInspector inspector;
 };
@@ -143,8 +158,8 @@ TEST(WebcamInspector, cornerAndShapeTilesSendTheReposedClipAgainEvenWhenSelected
     EXPECT_NEAR(pose.height, 0.391111, 1e-6);
     EXPECT_NEAR(pose.cornerRadius, 0.016667, 1e-6);
     TimelineClip others = *rig.clips[0];
-    others.transform = rig.clip.transform;
-    EXPECT_EQ(others, rig.clip) << "every other clip field stays";
+    others.transform = rig.initial.transform;
+    EXPECT_EQ(others, rig.initial) << "every other clip field stays";
     EXPECT_EQ(rig.host.value().corner, WebcamLayout::Corner::topLeft);
     EXPECT_TRUE(rig.inspector.cornerPicker()->tile(WebcamLayout::Corner::topLeft)->isChecked());
 
@@ -157,11 +172,27 @@ TEST(WebcamInspector, cornerAndShapeTilesSendTheReposedClipAgainEvenWhenSelected
     ASSERT_EQ(rig.clips.size(), 4);
     for (int i : { 2, 3 }) {
         ASSERT_TRUE(rig.clips[i]);
-        EXPECT_EQ(rig.clips[i]->transform, rig.host.value().transform(16.0 / 9.0));
+        EXPECT_EQ(rig.clips[i]->transform, rig.host.value().transform(kWebcamCanvasAspect));
     }
     EXPECT_EQ(rig.host.value().shape, WebcamLayout::Shape::portrait);
     EXPECT_EQ(rig.inspector.sizeReadout()->text(), QStringLiteral("22% \u00B7 9:16"));
     EXPECT_EQ(rig.host.count(WebcamCall::change), 4);
+}
+
+TEST(WebcamInspector, aClipPosedByHandKeepsItsPoseThroughCornerSizeAndShapeEdits)
+{
+    WebcamInspectorRig rig(WebcamLayout {}, false, handPosedCamera());
+    QTest::mouseClick(rig.inspector.cornerPicker()->tile(WebcamLayout::Corner::topLeft), Qt::LeftButton);
+    QTest::mouseClick(rig.inspector.shapePicker()->glyph(WebcamLayout::Shape::circle), Qt::LeftButton);
+    test::dragEffectSliderKnob(rig.inspector.sizeTrack(), 10, 3);
+    EXPECT_EQ(rig.host.value().corner, WebcamLayout::Corner::topLeft);
+    EXPECT_EQ(rig.host.value().shape, WebcamLayout::Shape::circle);
+    EXPECT_GT(rig.host.value().size, 0.22);
+    ASSERT_EQ(rig.clips.size(), 12);
+    for (const std::optional<TimelineClip>& clip : rig.clips) {
+        ASSERT_TRUE(clip) << "the three edits still send the clip";
+        EXPECT_EQ(*clip, rig.initial);
+    }
 }
 
 TEST(WebcamInspector, everyOtherEditSendsTheLayoutAloneAndKeepsMarginRadiusAndShadow)
@@ -306,9 +337,9 @@ TEST(WebcamInspector, aSizeDragIsLiveStepsAndOneCommitAndWithoutALiveRoadEachSte
     ASSERT_EQ(bare.clips.size(), 10);
     for (const std::optional<TimelineClip>& clip : bare.clips) {
         ASSERT_TRUE(clip);
-        EXPECT_EQ(clip->id, bare.clip.id);
+        EXPECT_EQ(clip->id, bare.initial.id);
     }
-    EXPECT_EQ(bare.clips.last()->transform, bare.host.value().transform(16.0 / 9.0));
+    EXPECT_EQ(bare.clips.last()->transform, bare.host.value().transform(kWebcamCanvasAspect));
     EXPECT_NE(bare.clips.first()->transform, bare.clips.last()->transform) << "each step its own pose";
 }
 
