@@ -1,7 +1,5 @@
 #include "Features/Editor/PreviewCanvasHotkeys.h"
 
-#include <QCursor>
-
 namespace velotrine {
 
 QPointer<QWidget>& PreviewCanvasHotkeys::slot()
@@ -18,14 +16,6 @@ void PreviewCanvasHotkeys::resign(QWidget* catcher)
 {
     if (slot() == catcher)
         slot() = nullptr;
-}
-
-bool PreviewCanvasHotkeys::pointerIsOver()
-{
-    const QWidget* canvas = active();
-    if (!canvas || !canvas->window() || !canvas->isVisible())
-        return false;
-    return canvas->rect().contains(canvas->mapFromGlobal(QCursor::pos()));
 }
 
 } // namespace velotrine

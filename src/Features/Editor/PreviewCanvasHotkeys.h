@@ -7,7 +7,7 @@ namespace velotrine {
 
 // The key-catching view of the preview canvas now on screen: the stage widget that showed
 // last, empty while none is shown. The playback keys give it the focus when they take the
-// focus away from text; the canvas bridge and its pick menu read its window and bounds.
+// focus away from text.
 // Main thread only.
 class PreviewCanvasHotkeys {
 public:
@@ -15,8 +15,6 @@ public:
     static void setActive(QWidget* catcher);
     // Forgets `catcher` when it is the active one (a newer stage keeps its place).
     static void resign(QWidget* catcher);
-    // The active stage is shown in a window and the pointer lies inside it.
-    static bool pointerIsOver();
 
 private:
     static QPointer<QWidget>& slot();
