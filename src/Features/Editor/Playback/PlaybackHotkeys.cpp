@@ -209,11 +209,15 @@ void PlaybackHotkeys::leftPress(QWidget* receiver, QPointF globalPosition)
     // After the click has reached its widget. The press may itself start an in-place edit
     // (the second press of a double click on a text): that edit stays open.
     QPointer<QWidget> target(window);
+    QPointer<QWidget> focusAtPress(QApplication::focusWidget());
     QPointer<EditorTypingSession> typing(EditorTypingSession::of(receiver));
     const quint64 edit = typing ? typing->inPlaceEditGeneration() : 0;
-    QTimer::singleShot(0, qApp, [target, typing, edit] {
-        if (typing && typing->inPlaceEditGeneration() != edit
-            && EditorTypingSession::isInPlaceEditor(QApplication::focusWidget()))
+    QTimer::singleShot(0, qApp, [target, focusAtPress, typing, edit] {
+        QWidget* focus = QApplication::focusWidget();
+        if (typing && typing->inPlaceEditGeneration() != edit && EditorTypingSession::isInPlaceEditor(focus))
+            return;
+        // The click itself gave a text field the focus (a rename button): the field keeps it.
+        if (focus && focus != focusAtPress && EditorTypingSession::isEditableTextInput(focus))
             return;
         if (target)
             resignStrayTextFocus(target);

@@ -27,9 +27,9 @@ class PlaybackHotkeyCatcher;
 // alone. Leaving text (Escape, or a playback key out of a numeric field) takes the focus out
 // of the field (which commits it), gives it to the canvas catcher (PreviewCanvasHotkeys) and
 // asks the window's editor to end text editing (EditorTypingSession) before the action runs.
-// Left presses bring their window forward and end text editing when they land outside text;
-// presses are never swallowed. The typing flag of the receiver's editor (EditorTypingSession::of)
-// follows keys, clicks and focus.
+// Left presses bring their window forward and end text editing when they land outside text,
+// unless the click itself gave a text field the focus; presses are never swallowed. The typing flag of the receiver's
+// editor (EditorTypingSession::of) follows keys, clicks and focus.
 //
 // The filter is installed on the application once, by the first catcher, and never removed.
 // A key takes the actions of the catcher whose editor lies in the key's window, so each

@@ -12,6 +12,7 @@
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
@@ -350,6 +351,23 @@ TEST_F(PlaybackHotkeysTest, afterTheCatcherGoesEveryKeyPassesThrough)
     first.reset();
     type(Qt::Key_Space);
     EXPECT_EQ(toggles, 1);
+}
+
+// A button that opens a field for typing (a rename) keeps the focus in the field after its
+// click, so the letters typed next go into the field, not to the editor's keys.
+TEST_F(PlaybackHotkeysTest, aClickThatFocusesAFieldLeavesTheFocusThere)
+{
+    auto* rename = new QPushButton(QStringLiteral("Rename"), &window);
+    window.layout()->addWidget(rename);
+    QObject::connect(rename, &QPushButton::clicked, line, [this] { line->setFocus(Qt::OtherFocusReason); });
+    focus(canvas);
+    QTest::mouseClick(rename, Qt::LeftButton);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(line->hasFocus());
+    type(Qt::Key_Space);
+    EXPECT_EQ(toggles, 0) << "Space types into the field";
+    EXPECT_EQ(line->text(), QStringLiteral(" "));
 }
 
 // Two project windows: a key acts in the editor of the window it was typed in, whichever
