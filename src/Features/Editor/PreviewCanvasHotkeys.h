@@ -7,8 +7,7 @@ namespace velotrine {
 
 // The key-catching view of the preview canvas now on screen: the stage widget that showed
 // last, empty while none is shown. The playback keys give it the focus when they take the
-// focus away from text.
-// Main thread only.
+// focus away from text. Main thread only.
 class PreviewCanvasHotkeys {
 public:
     static QWidget* active();

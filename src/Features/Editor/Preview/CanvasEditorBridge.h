@@ -2,13 +2,12 @@
 
 #include <QList>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QSet>
 #include <QSizeF>
 #include <QString>
 #include <QUuid>
-
-#include <QPointer>
 
 #include <functional>
 #include <memory>
