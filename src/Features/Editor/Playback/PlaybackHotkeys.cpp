@@ -241,8 +241,8 @@ void PlaybackHotkeys::resignStrayTextFocus(QWidget* window)
 
 void PlaybackHotkeys::focusCanvasOrNothing(QWidget* window)
 {
-    QWidget* catcher = PreviewCanvasHotkeys::active();
-    if (catcher && window && catcher->window() == window && catcher->isVisible()) {
+    QWidget* catcher = window ? PreviewCanvasHotkeys::activeIn(window) : nullptr;
+    if (catcher && catcher->isVisible()) {
         catcher->setFocus(Qt::OtherFocusReason);
         return;
     }

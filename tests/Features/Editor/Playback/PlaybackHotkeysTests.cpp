@@ -385,11 +385,13 @@ TEST_F(PlaybackHotkeysTest, eachWindowsKeysReachItsOwnEditor)
     theirs.onToggle = [&] { ++otherToggles; };
     theirs.onPaste = [&] { ++otherPastes; };
     auto otherCatcher = std::make_unique<PlaybackHotkeyCatcher>(theirs, &other);
+    PreviewCanvasHotkeys::setActive(otherCanvas); // shown last
 
-    focus(canvas);
+    focus(number);
     type(Qt::Key_Space);
     type(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(focusAtAction, canvas) << "out of the field to this window's canvas";
     EXPECT_EQ(pastes, 1);
     EXPECT_EQ(otherToggles + otherPastes, 0) << "the editor made last is not this window's";
 
@@ -415,6 +417,7 @@ TEST_F(PlaybackHotkeysTest, eachWindowsKeysReachItsOwnEditor)
     otherCatcher.reset();
     type(Qt::Key_Space);
     EXPECT_EQ(toggles, 2) << "then the one that is left";
+    PreviewCanvasHotkeys::resign(otherCanvas);
 }
 
 TEST_F(PlaybackHotkeysTest, clicksIntoTextMarkTypingAndClicksElsewhereEndIt)
