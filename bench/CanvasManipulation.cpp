@@ -12,6 +12,7 @@
 // main-thread stall and the one render at the zoom reached after them. One figure per line.
 #include "LargeProject.h"
 
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "Core/Media/MediaProbe.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
@@ -203,7 +204,9 @@ int main(int argc, char** argv)
     PreviewBindings bindings;
     PlayheadClock clock;
     PlaybackEngine engine(clock);
-    PreviewPlayer stage(bindings, clock, engine,
+    EditorTypingSession typing;
+    CanvasEditorBridge bridge(typing);
+    PreviewPlayer stage(bindings, clock, engine, bridge,
         { [] { return std::make_unique<SilentPlayer>(); }, std::make_shared<NoProbe>(),
             [](std::function<std::function<void()>()> work) { work()(); } });
     PreviewPlayerInputs inputs;
@@ -339,16 +342,16 @@ int main(int argc, char** argv)
         stage.render(&painter);
     };
     paintStage();
-    CanvasEditorBridge::pick().onMoveBegin(moved.first());
+    bridge.pick().onMoveBegin(moved.first());
     std::vector<double> moveSteps;
     for (int i = 1; i <= 120; ++i) {
         const auto step = std::chrono::steady_clock::now();
-        const auto live = CanvasEditorBridge::pick().onMoveLive; // rewritten by each refresh
+        const auto live = bridge.pick().onMoveLive; // rewritten by each refresh
         live(moved.first(), QSizeF(i * 2.0, i * 1.0));
         paintStage();
         moveSteps.push_back(msSince(step));
     }
-    CanvasEditorBridge::pick().onMoveEnd(moved.first(), QSizeF(240, 120));
+    bridge.pick().onMoveEnd(moved.first(), QSizeF(240, 120));
     double moveTotal = 0;
     for (const double ms : moveSteps)
         moveTotal += ms;

@@ -8,9 +8,11 @@
 #include "BenchXvfb.h"
 #include "LargeProject.h"
 
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "Core/Utilities/HostClock.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
@@ -67,7 +69,9 @@ int run()
     PreviewBindings bindings;
     PlayheadClock clock;
     PlaybackEngine engine(clock);
-    PreviewPlayer stage(bindings, clock, engine, EditorPreviewColumn::platformEnvironment());
+    EditorTypingSession typing;
+    CanvasEditorBridge bridge(typing);
+    PreviewPlayer stage(bindings, clock, engine, bridge, EditorPreviewColumn::platformEnvironment());
     stage.resize(1600, 900);
     stage.setInputs(inputs);
     stage.show();

@@ -25,11 +25,13 @@
 #include "BenchFrames.h"
 #include "BenchStage.h"
 
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "Core/Utilities/HostClock.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlaybackFrameClock.h"
 #include "Features/Editor/Playback/PlaybackTicker.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/Shell/EditorController.h"
@@ -90,7 +92,9 @@ std::optional<Figures> measure(const QString& package)
     PreviewBindings bindings;
     PlayheadClock clock;
     PlaybackEngine engine(clock);
-    PreviewPlayer stage(bindings, clock, engine, EditorPreviewColumn::platformEnvironment());
+    EditorTypingSession typing;
+    CanvasEditorBridge bridge(typing);
+    PreviewPlayer stage(bindings, clock, engine, bridge, EditorPreviewColumn::platformEnvironment());
     bench::showLoadedStage(stage, inputs, QSize(1000, 700));
     bench::runStageEventsFor(0.5); // the pictures of the overlays arrive
     // The benchmark gives the ticks the shared ticker would give, so that each can be timed
@@ -289,7 +293,9 @@ std::optional<BackgroundFigures> measureBackground(const QString& package)
     PreviewBindings bindings;
     PlayheadClock clock;
     PlaybackEngine engine(clock);
-    PreviewPlayer stage(bindings, clock, engine, EditorPreviewColumn::platformEnvironment());
+    EditorTypingSession typing;
+    CanvasEditorBridge bridge(typing);
+    PreviewPlayer stage(bindings, clock, engine, bridge, EditorPreviewColumn::platformEnvironment());
     bench::showLoadedStage(stage, inputs, QSize(1000, 700));
     stage.repaint();
     bench::runStageEventsFor(0.5);

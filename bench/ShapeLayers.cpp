@@ -5,10 +5,12 @@
 // with 50 active shapes of every kind, ten of them pen paths of 40 points. One figure per line.
 #include "LargeProject.h"
 
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "Core/Media/MediaProbe.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 
@@ -144,7 +146,9 @@ int main(int argc, char** argv)
     PreviewBindings bindings;
     PlayheadClock clock;
     PlaybackEngine engine(clock);
-    PreviewPlayer stage(bindings, clock, engine,
+    EditorTypingSession typing;
+    CanvasEditorBridge bridge(typing);
+    PreviewPlayer stage(bindings, clock, engine, bridge,
         { [] { return std::make_unique<SilentPlayer>(); }, std::make_shared<NoProbe>(),
             [](std::function<std::function<void()>()> work) { work()(); } });
     PreviewPlayerInputs inputs;

@@ -14,12 +14,14 @@
 #include "BenchFrames.h"
 #include "BenchStage.h"
 
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "Core/Media/EditProxyPaths.h"
 #include "Core/Utilities/HostClock.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlaybackFrameClock.h"
 #include "Features/Editor/Playback/PlaybackTicker.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
@@ -131,7 +133,9 @@ std::optional<StageFigures> measureStage(const QString& package, bool oneReverse
     PreviewBindings bindings;
     PlayheadClock clock;
     PlaybackEngine engine(clock);
-    PreviewPlayer stage(bindings, clock, engine, EditorPreviewColumn::platformEnvironment());
+    EditorTypingSession typing;
+    CanvasEditorBridge bridge(typing);
+    PreviewPlayer stage(bindings, clock, engine, bridge, EditorPreviewColumn::platformEnvironment());
     bench::showLoadedStage(stage, inputs, QSize(1600, 900));
     stage.repaint();
     bench::runStageEventsFor(0.5);

@@ -2,10 +2,12 @@
 
 #include "tools/ToolArguments.h"
 
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "Core/Utilities/HostClock.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
@@ -143,7 +145,9 @@ int runPreviewFrame(const QStringList& given, QTextStream& out, QTextStream& err
         bindings.setPlayhead(MediaTime { time });
         PlayheadClock clock;
         PlaybackEngine engine(clock);
-        PreviewPlayer stage(bindings, clock, engine, EditorPreviewColumn::platformEnvironment());
+        EditorTypingSession typing;
+        CanvasEditorBridge bridge(typing);
+        PreviewPlayer stage(bindings, clock, engine, bridge, EditorPreviewColumn::platformEnvironment());
         stage.resize(size);
         stage.setInputs(inputs);
         stage.show();

@@ -5,7 +5,7 @@
 
 namespace velotrine {
 
-// The three process-wide editor notifications: anyone may emit them, the editor's views
+// The two process-wide editor notifications: anyone may emit them, the editor's views
 // listen. Main thread.
 class EditorNotifications : public QObject {
     Q_OBJECT
@@ -16,9 +16,6 @@ public:
 signals:
     // The editor opens its crop editor.
     void openCropEditorRequested();
-    // In-place text editing ends (a click outside the text, an inspector header, a stray
-    // text field losing the focus to the playback keys).
-    void endTextEditingRequested();
     // The keyframe sidebar scrolls to the keyframe just added at the playhead.
     void scrollToKeyframeRequested(QUuid keyID);
 };

@@ -12,10 +12,56 @@
 
 namespace velotrine {
 
-EditorTypingSession& EditorTypingSession::shared()
+namespace {
+
+constexpr const char* kSessionProperty = "velotrineTypingSession";
+
+} // namespace
+
+EditorTypingSession::~EditorTypingSession()
 {
-    static EditorTypingSession* session = new EditorTypingSession; // lives until exit
-    return *session;
+    for (const QPointer<QWidget>& root : std::as_const(m_roots)) {
+        if (root && of(root) == this)
+            root->setProperty(kSessionProperty, QVariant());
+    }
+}
+
+void EditorTypingSession::attach(QWidget* root)
+{
+    if (!root)
+        return;
+    root->setProperty(kSessionProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    m_roots.removeAll(nullptr);
+    if (!m_roots.contains(root))
+        m_roots.append(root);
+}
+
+EditorTypingSession* EditorTypingSession::of(const QWidget* widget)
+{
+    for (const QWidget* up = widget; up; up = up->parentWidget()) {
+        const QVariant session = up->property(kSessionProperty);
+        if (session.isValid())
+            return qobject_cast<EditorTypingSession*>(session.value<QObject*>());
+    }
+    return nullptr;
+}
+
+void EditorTypingSession::setTypingOf(const QWidget* widget, bool typing)
+{
+    if (EditorTypingSession* session = of(widget))
+        session->setTyping(typing);
+}
+
+void EditorTypingSession::refreshOf(const QWidget* widget)
+{
+    if (EditorTypingSession* session = of(widget))
+        session->refresh();
+}
+
+void EditorTypingSession::requestEndOfTextEditingOf(const QWidget* widget)
+{
+    if (EditorTypingSession* session = of(widget))
+        emit session->endTextEditingRequested();
 }
 
 void EditorTypingSession::setTyping(bool typing)
@@ -29,7 +75,8 @@ void EditorTypingSession::setTyping(bool typing)
 void EditorTypingSession::refresh()
 {
     QWidget* window = QApplication::activeWindow();
-    setTyping(window && isEditableTextInput(window->focusWidget()));
+    QWidget* focus = window ? window->focusWidget() : nullptr;
+    setTyping(focus && of(focus) == this && isEditableTextInput(focus));
 }
 
 namespace {
@@ -72,8 +119,8 @@ void EditorTypingSession::clearInPlaceEditor(const QWidget* widget)
 
 bool EditorTypingSession::isInPlaceEditor(const QWidget* widget)
 {
-    const EditorTypingSession& session = shared();
-    return widget && session.m_inPlaceEditor == widget;
+    const EditorTypingSession* session = widget ? of(widget) : nullptr;
+    return session && session->m_inPlaceEditor == widget;
 }
 
 bool EditorTypingSession::isEditableTextInput(QWidget* widget)
@@ -118,8 +165,8 @@ bool EditorTypingSession::isFreeformTextEditing(const QWidget* widget)
 bool EditorTypingSession::isTextHit(QWidget* widget, std::optional<QPointF> globalPosition)
 {
     if (isInPlaceEditor(widget)) {
-        const EditorTypingSession& session = shared();
-        return globalPosition && session.m_inPlaceContains && session.m_inPlaceContains(*globalPosition);
+        const EditorTypingSession* session = of(widget);
+        return globalPosition && session->m_inPlaceContains && session->m_inPlaceContains(*globalPosition);
     }
     return textInput(widget) != nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
@@ -10,20 +11,33 @@
 
 namespace velotrine {
 
-// Whether one of the editor's text fields (or the on-canvas text editor) is being
-// edited, so that the editor's single-key shortcuts stand down meanwhile. `isTyping` is
-// written only on a change, so `typingChanged` fires only then. It sits with the design
-// system because the system's own text controls report their typing to it. Main thread only.
+// Whether one of an editor's text fields (or its on-canvas text editor) is being edited, so
+// that that editor's single-key shortcuts stand down meanwhile. One per editor session: the
+// editor attaches it to its windows, and a widget finds the session it belongs to with `of`,
+// so typing in one project window never touches another's. `isTyping` is written only on a
+// change, so `typingChanged` fires only then. It sits with the design system because the
+// system's own text controls report their typing to it. Main thread only.
 class EditorTypingSession : public QObject {
     Q_OBJECT
 
 public:
-    static EditorTypingSession& shared();
+    EditorTypingSession() = default;
+    ~EditorTypingSession() override;
+
+    // `root`, its children and the windows parented to them belong to this session from now on.
+    void attach(QWidget* root);
+    // The session of the nearest attached widget at or above `widget`; none outside every editor.
+    static EditorTypingSession* of(const QWidget* widget);
+    // setTyping and refresh on the session of `widget`, if it has one.
+    static void setTypingOf(const QWidget* widget, bool typing);
+    static void refreshOf(const QWidget* widget);
+    // Emits endTextEditingRequested on the session of `widget`, if it has one.
+    static void requestEndOfTextEditingOf(const QWidget* widget);
 
     bool isTyping() const { return m_typing; }
     void setTyping(bool typing);
     // Recomputes the flag from the focus widget of the active window: true when it is an
-    // editable text input (free-form or not), false without an active window.
+    // editable text input of this session (free-form or not), false without an active window.
     void refresh();
 
     // The text input a focus widget belongs to: the widget or its nearest parent (below the
@@ -43,7 +57,8 @@ public:
 
     // The canvas's in-place text editor: `widget` types free-form text from now until
     // clearInPlaceEditor, and `containsPoint` says whether a global point lies in its box.
-    // Each call starts a new edit (inPlaceEditGeneration counts them).
+    // Each call starts a new edit (inPlaceEditGeneration counts them). `widget` should lie
+    // under this session (attach), or isInPlaceEditor does not find it.
     void setInPlaceEditor(QWidget* widget, std::function<bool(QPointF)> containsPoint);
     void clearInPlaceEditor(const QWidget* widget);
     static bool isInPlaceEditor(const QWidget* widget);
@@ -51,10 +66,12 @@ public:
 
 signals:
     void typingChanged(bool typing);
+    // This editor's text editing ends (a click outside the text, an inspector header, a stray
+    // text field losing the focus to the playback keys): its in-place editor and fields finish.
+    void endTextEditingRequested();
 
 private:
-    EditorTypingSession() = default;
-
+    QList<QPointer<QWidget>> m_roots;
     bool m_typing = false;
     QPointer<QWidget> m_inPlaceEditor;
     std::function<bool(QPointF)> m_inPlaceContains;

@@ -1,31 +1,34 @@
 #include "Features/Editor/PreviewCanvasHotkeys.h"
 
-#include <QCursor>
-
 namespace velotrine {
 
-QPointer<QWidget>& PreviewCanvasHotkeys::slot()
+QList<QPointer<QWidget>>& PreviewCanvasHotkeys::shown()
 {
-    static QPointer<QWidget> active;
-    return active;
+    static QList<QPointer<QWidget>> stages; // the newest last
+    return stages;
 }
 
-QWidget* PreviewCanvasHotkeys::active() { return slot().data(); }
+QWidget* PreviewCanvasHotkeys::active() { return activeIn(nullptr); }
 
-void PreviewCanvasHotkeys::setActive(QWidget* catcher) { slot() = catcher; }
+QWidget* PreviewCanvasHotkeys::activeIn(const QWidget* window)
+{
+    const QList<QPointer<QWidget>>& stages = shown();
+    for (auto it = stages.crbegin(); it != stages.crend(); ++it) {
+        if (*it && (!window || (*it)->window() == window))
+            return it->data();
+    }
+    return nullptr;
+}
+
+void PreviewCanvasHotkeys::setActive(QWidget* catcher)
+{
+    resign(catcher);
+    shown().append(catcher);
+}
 
 void PreviewCanvasHotkeys::resign(QWidget* catcher)
 {
-    if (slot() == catcher)
-        slot() = nullptr;
-}
-
-bool PreviewCanvasHotkeys::pointerIsOver()
-{
-    const QWidget* canvas = active();
-    if (!canvas || !canvas->window() || !canvas->isVisible())
-        return false;
-    return canvas->rect().contains(canvas->mapFromGlobal(QCursor::pos()));
+    shown().removeIf([catcher](const QPointer<QWidget>& stage) { return !stage || stage == catcher; });
 }
 
 } // namespace velotrine

@@ -1,25 +1,25 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
 namespace velotrine {
 
-// The key-catching view of the preview canvas now on screen: the stage widget that showed
-// last, empty while none is shown. The playback keys give it the focus when they take the
-// focus away from text; the canvas bridge and its pick menu read its window and bounds.
-// Main thread only.
+// The key-catching views of the preview canvases now on screen: the stage widget that showed
+// last, empty while none is shown, and the one of each window. The playback keys give a
+// window's stage the focus when they take the focus away from text. Main thread only.
 class PreviewCanvasHotkeys {
 public:
     static QWidget* active();
+    // The stage that showed last in `window`; none when none of its stages is shown.
+    static QWidget* activeIn(const QWidget* window);
     static void setActive(QWidget* catcher);
-    // Forgets `catcher` when it is the active one (a newer stage keeps its place).
+    // Forgets `catcher` (the others keep their places).
     static void resign(QWidget* catcher);
-    // The active stage is shown in a window and the pointer lies inside it.
-    static bool pointerIsOver();
 
 private:
-    static QPointer<QWidget>& slot();
+    static QList<QPointer<QWidget>>& shown();
 };
 
 } // namespace velotrine

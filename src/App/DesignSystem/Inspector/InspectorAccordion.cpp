@@ -4,7 +4,6 @@
 #include "App/DesignSystem/Inspector/InspectorFormCard.h"
 #include "App/DesignSystem/SystemSymbol.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
-#include "App/EditorNotifications.h"
 #include "Core/UI/VelotrineTheme.h"
 
 #include <QApplication>
@@ -72,10 +71,11 @@ private:
     bool m_pressed = false;
 };
 
-bool typingUnderWay()
+// In the editor `widget` belongs to.
+bool typingUnderWay(const QWidget* widget)
 {
-    return EditorTypingSession::shared().isTyping()
-        || EditorTypingSession::isFreeformTextEditing(QApplication::focusWidget());
+    const EditorTypingSession* typing = EditorTypingSession::of(widget);
+    return (typing && typing->isTyping()) || EditorTypingSession::isFreeformTextEditing(QApplication::focusWidget());
 }
 
 } // namespace
@@ -141,8 +141,8 @@ void InspectorAccordion::setExpanded(bool expanded)
 
 void InspectorAccordion::pressHeader()
 {
-    if (typingUnderWay())
-        emit EditorNotifications::shared().endTextEditingRequested();
+    if (typingUnderWay(this))
+        EditorTypingSession::requestEndOfTextEditingOf(this);
     setExpanded(!m_expanded);
 }
 

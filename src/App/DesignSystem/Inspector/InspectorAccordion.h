@@ -18,9 +18,8 @@ class InspectorFormCard;
 // content card while open, and a hairline. The builder fills a fresh card each time the
 // section opens; closing destroys the card. Nothing animates.
 //
-// A header press first emits EditorNotifications::endTextEditingRequested when typing is
-// under way (EditorTypingSession, or a focus widget that takes free-form text), then
-// toggles; it
+// A header press first asks its editor's typing session to end text editing when typing is
+// under way (that session, or a focus widget that takes free-form text), then toggles; it
 // never asks for scrolling. A bulk request applies only when its token differs from
 // the last one seen; after an expand the section asks to be scrolled into view.
 class InspectorAccordion : public QWidget {

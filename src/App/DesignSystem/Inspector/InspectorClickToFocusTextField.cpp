@@ -45,7 +45,7 @@ InspectorClickToFocusTextField::InspectorClickToFocusTextField(int minLines, int
             return;
         // The user's keystroke is newer than a value that waited for the editing to end.
         m_pendingText.reset();
-        EditorTypingSession::shared().setTyping(true);
+        EditorTypingSession::setTypingOf(this, true);
         emit textEdited(toPlainText());
     });
     connect(qApp, &QApplication::focusChanged, this, &InspectorClickToFocusTextField::giveBackRefusedFocus);
@@ -141,7 +141,7 @@ void InspectorClickToFocusTextField::applyPendingText()
 void InspectorClickToFocusTextField::mousePressEvent(QMouseEvent* event)
 {
     m_allowFocus = true;
-    EditorTypingSession::shared().setTyping(true);
+    EditorTypingSession::setTypingOf(this, true);
     setFocus(Qt::MouseFocusReason);
     QPlainTextEdit::mousePressEvent(event); // places the caret at the click
 }
@@ -174,7 +174,7 @@ void InspectorClickToFocusTextField::focusInEvent(QFocusEvent* event)
         setTextCursor(cursor);
     }
     m_editing = true;
-    EditorTypingSession::shared().setTyping(true);
+    EditorTypingSession::setTypingOf(this, true);
     emit focusedChanged(true);
 }
 
@@ -204,7 +204,7 @@ void InspectorClickToFocusTextField::endEditing()
     m_editing = false;
     m_allowFocus = false;
     emit focusedChanged(false);
-    EditorTypingSession::shared().refresh();
+    EditorTypingSession::refreshOf(this);
     applyPendingText();
 }
 

@@ -15,12 +15,13 @@
 
 namespace velotrine {
 
+class CanvasEditorBridge;
 class PlaybackEngine;
 class PlayheadClock;
 
 // What the editor hands the full-screen preview when it presents it: the values of that
 // moment (package, project, revision, proxy settings, loop flag and play area), the editor
-// window's clock and playback hub, which the full-screen stage shares, its playhead and play
+// window's clock, playback hub and canvas bridge, which the full-screen stage shares, its playhead and play
 // state both ways, and what Space and closing do.
 struct FullscreenPreviewRequest {
     QString packagePath;
@@ -30,9 +31,11 @@ struct FullscreenPreviewRequest {
     int proxyMaxEdge = 720;
     bool playbackLoop = false;
     std::optional<std::pair<double, double>> playbackRange; // seconds, closed
-    // The editor window's session: both outlive the preview.
+    // The editor window's session: all three outlive the preview. Without a bridge the
+    // window keeps one of its own.
     PlayheadClock* clock = nullptr;
     PlaybackEngine* engine = nullptr;
+    CanvasEditorBridge* bridge = nullptr;
     // The stage's player and probe; empty: the running program's.
     PreviewLoader::Environment environment;
 

@@ -1,10 +1,12 @@
 #include "Features/Editor/Fullscreen/FullscreenPreviewWindow.h"
 
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "App/DesignSystem/FastTooltip.h"
 #include "App/DesignSystem/GlyphHitButton.h"
 #include "Core/UI/VelotrinePalette.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 
@@ -80,8 +82,14 @@ FullscreenPreviewWindow::FullscreenPreviewWindow(
     setWindowTitle(QStringLiteral("Preview"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    m_stage
-        = new PreviewPlayer(*m_bindings, *m_request.clock, *m_request.engine, fullscreenEnvironment(m_request), this);
+    if (!m_request.bridge) {
+        m_ownTyping = std::make_unique<EditorTypingSession>();
+        m_ownBridge = std::make_unique<CanvasEditorBridge>(*m_ownTyping);
+        m_request.bridge = m_ownBridge.get();
+    }
+    m_request.bridge->typing().attach(this);
+    m_stage = new PreviewPlayer(
+        *m_bindings, *m_request.clock, *m_request.engine, *m_request.bridge, fullscreenEnvironment(m_request), this);
 
     PreviewPlayerInputs inputs;
     inputs.packagePath = m_request.packagePath;
@@ -159,6 +167,8 @@ FullscreenPreviewWindow::~FullscreenPreviewWindow()
 {
     for (const QMetaObject::Connection& watch : std::as_const(m_editorWatch))
         QObject::disconnect(watch);
+    // The stage holds the bridge, which may be this window's own.
+    delete m_stage;
 }
 
 void FullscreenPreviewWindow::pullFromEditor()

@@ -6,12 +6,15 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
 
 namespace velotrine {
 
+class CanvasEditorBridge;
+class EditorTypingSession;
 class GlyphHitButton;
 class PreviewBindings;
 class PreviewPlayer;
@@ -55,6 +58,9 @@ private:
     void showTime();
 
     FullscreenPreviewRequest m_request;
+    // Only without the editor's bridge.
+    std::unique_ptr<EditorTypingSession> m_ownTyping;
+    std::unique_ptr<CanvasEditorBridge> m_ownBridge;
     PreviewBindings* m_bindings;
     PreviewPlayer* m_stage;
     QWidget* m_bar;

@@ -1,7 +1,6 @@
 #include "Features/Editor/Playback/PlaybackHotkeys.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
-#include "App/EditorNotifications.h"
 #include "Features/Editor/PreviewCanvasHotkeys.h"
 
 #include <QApplication>
@@ -29,8 +28,6 @@ bool isTextView(const QWidget* widget)
     return qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
 }
 
-const PlaybackHotkeyCatcher* g_installer = nullptr;
-
 } // namespace
 
 PlaybackHotkeys& PlaybackHotkeys::filter()
@@ -48,11 +45,15 @@ void PlaybackHotkeys::installIfNeeded()
     self.m_installed = true;
 }
 
-void PlaybackHotkeys::setActions(Actions actions) { filter().m_actions = std::move(actions); }
-
-void PlaybackHotkeys::clearHandlers() { filter().m_actions = {}; }
-
-const PlaybackHotkeys::Actions& PlaybackHotkeys::actions() { return filter().m_actions; }
+const PlaybackHotkeyCatcher* PlaybackHotkeys::catcherFor(const QWidget* receiver) const
+{
+    const QWidget* window = receiver ? receiver->window() : nullptr;
+    for (const PlaybackHotkeyCatcher* catcher : m_catchers) {
+        if (window && catcher->scope() && catcher->scope()->window() == window)
+            return catcher;
+    }
+    return m_catchers.isEmpty() ? nullptr : m_catchers.last();
+}
 
 bool PlaybackHotkeys::eventFilter(QObject* watched, QEvent* event)
 {
@@ -74,11 +75,13 @@ bool PlaybackHotkeys::eventFilter(QObject* watched, QEvent* event)
         if (press && mouse->button() == Qt::LeftButton)
             leftPress(receiver, mouse->globalPosition());
         if (mouse->button() == Qt::LeftButton)
-            refreshTypingLater();
+            refreshTypingLater(receiver);
         return false; // clicks are never swallowed
     }
 
     const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    const PlaybackHotkeyCatcher* catcher = catcherFor(receiver);
+    m_actions = catcher ? catcher->actions() : Actions {};
     const Verdict verdict = judge(*keyEvent);
     if (type == QEvent::ShortcutOverride) {
         // Keeps menu shortcuts off the keys this filter or a text field takes, so a
@@ -91,13 +94,13 @@ bool PlaybackHotkeys::eventFilter(QObject* watched, QEvent* event)
     switch (verdict) {
     case Verdict::pass:
         if (reducedModifiers(*keyEvent) == Qt::NoModifier)
-            refreshTypingLater();
+            refreshTypingLater(receiver);
         return false;
     case Verdict::type:
         if (reducedModifiers(*keyEvent) == Qt::NoModifier) {
-            noteFreeformTyping();
+            noteFreeformTyping(receiver);
             if (keyEvent->key() == Qt::Key_Tab)
-                refreshTypingLater();
+                refreshTypingLater(receiver);
         }
         return false;
     case Verdict::act:
@@ -200,16 +203,21 @@ void PlaybackHotkeys::leftPress(QWidget* receiver, QPointF globalPosition)
     QWidget* window = receiver->window();
     EditorWindowFocus::activate(window);
     if (EditorTypingSession::isTextHit(receiver, globalPosition)) {
-        noteFreeformTyping();
+        noteFreeformTyping(receiver);
         return;
     }
     // After the click has reached its widget. The press may itself start an in-place edit
     // (the second press of a double click on a text): that edit stays open.
     QPointer<QWidget> target(window);
-    const quint64 edit = EditorTypingSession::shared().inPlaceEditGeneration();
-    QTimer::singleShot(0, qApp, [target, edit] {
-        const EditorTypingSession& typing = EditorTypingSession::shared();
-        if (typing.inPlaceEditGeneration() != edit && EditorTypingSession::isInPlaceEditor(QApplication::focusWidget()))
+    QPointer<QWidget> focusAtPress(QApplication::focusWidget());
+    QPointer<EditorTypingSession> typing(EditorTypingSession::of(receiver));
+    const quint64 edit = typing ? typing->inPlaceEditGeneration() : 0;
+    QTimer::singleShot(0, qApp, [target, focusAtPress, typing, edit] {
+        QWidget* focus = QApplication::focusWidget();
+        if (typing && typing->inPlaceEditGeneration() != edit && EditorTypingSession::isInPlaceEditor(focus))
+            return;
+        // The click itself gave a text field the focus (a rename button): the field keeps it.
+        if (focus && focus != focusAtPress && EditorTypingSession::isEditableTextInput(focus))
             return;
         if (target)
             resignStrayTextFocus(target);
@@ -227,14 +235,14 @@ void PlaybackHotkeys::resignStrayTextFocus(QWidget* window)
         if (textView)
             focusCanvasOrNothing(window);
     }
-    emit EditorNotifications::shared().endTextEditingRequested();
-    refreshTypingLater();
+    EditorTypingSession::requestEndOfTextEditingOf(window);
+    refreshTypingLater(window);
 }
 
 void PlaybackHotkeys::focusCanvasOrNothing(QWidget* window)
 {
-    QWidget* catcher = PreviewCanvasHotkeys::active();
-    if (catcher && window && catcher->window() == window && catcher->isVisible()) {
+    QWidget* catcher = window ? PreviewCanvasHotkeys::activeIn(window) : nullptr;
+    if (catcher && catcher->isVisible()) {
         catcher->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -242,37 +250,52 @@ void PlaybackHotkeys::focusCanvasOrNothing(QWidget* window)
         focus->clearFocus();
 }
 
-void PlaybackHotkeys::noteFreeformTyping()
+void PlaybackHotkeys::noteFreeformTyping(QWidget* receiver)
 {
     QMetaObject::invokeMethod(
-        qApp, [] { EditorTypingSession::shared().setTyping(true); }, Qt::QueuedConnection);
+        qApp,
+        [typing = QPointer(EditorTypingSession::of(receiver))] {
+            if (typing)
+                typing->setTyping(true);
+        },
+        Qt::QueuedConnection);
 }
 
-void PlaybackHotkeys::refreshTypingLater()
+void PlaybackHotkeys::refreshTypingLater(QWidget* receiver)
 {
+    // The receiver's editor, and the one the focus may have moved to meanwhile.
     QMetaObject::invokeMethod(
-        qApp, [] { EditorTypingSession::shared().refresh(); }, Qt::QueuedConnection);
+        qApp,
+        [typing = QPointer(EditorTypingSession::of(receiver))] {
+            if (typing)
+                typing->refresh();
+            EditorTypingSession* focused = EditorTypingSession::of(QApplication::focusWidget());
+            if (focused && focused != typing)
+                focused->refresh();
+        },
+        Qt::QueuedConnection);
 }
 
-PlaybackHotkeyCatcher::PlaybackHotkeyCatcher(PlaybackHotkeys::Actions actions, QObject* parent)
+PlaybackHotkeyCatcher::PlaybackHotkeyCatcher(PlaybackHotkeys::Actions actions, QWidget* scope, QObject* parent)
     : QObject(parent)
+    , m_scope(scope)
 {
     update(std::move(actions));
 }
 
 PlaybackHotkeyCatcher::~PlaybackHotkeyCatcher()
 {
-    // A newer catcher keeps its actions.
-    if (g_installer == this) {
-        PlaybackHotkeys::clearHandlers();
-        g_installer = nullptr;
-    }
+    PlaybackHotkeys& filter = PlaybackHotkeys::filter();
+    filter.m_catchers.removeAll(this);
+    filter.m_actions = {}; // no action of this catcher may run after it
 }
 
 void PlaybackHotkeyCatcher::update(PlaybackHotkeys::Actions actions)
 {
-    PlaybackHotkeys::setActions(std::move(actions));
-    g_installer = this;
+    m_actions = std::move(actions);
+    PlaybackHotkeys& filter = PlaybackHotkeys::filter();
+    filter.m_catchers.removeAll(this);
+    filter.m_catchers.append(this);
     PlaybackHotkeys::installIfNeeded();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QKeyCombination>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -10,6 +11,8 @@
 class QKeyEvent;
 
 namespace velotrine {
+
+class PlaybackHotkeyCatcher;
 
 // The application-wide keyboard and click filter of the editor. Space toggles playback, K
 // stops, Escape runs the editor's Escape and Ctrl+C/V/D copy, paste and duplicate, without
@@ -23,12 +26,15 @@ namespace velotrine {
 // A key repeat, a modal dialog, an inactive application or a missing action leave the key
 // alone. Leaving text (Escape, or a playback key out of a numeric field) takes the focus out
 // of the field (which commits it), gives it to the canvas catcher (PreviewCanvasHotkeys) and
-// emits EditorNotifications::endTextEditingRequested before the action runs. Left presses
-// bring their window forward and end text editing when they land outside text; presses
-// are never swallowed. The typing flag (EditorTypingSession) follows keys, clicks and focus.
+// asks the window's editor to end text editing (EditorTypingSession) before the action runs.
+// Left presses bring their window forward and end text editing when they land outside text,
+// unless the click itself gave a text field the focus; presses are never swallowed. The typing flag of the receiver's
+// editor (EditorTypingSession::of) follows keys, clicks and focus.
 //
-// The filter is installed on the application once, by the first catcher, and never removed;
-// the actions are those of the catcher installed last. Main thread only.
+// The filter is installed on the application once, by the first catcher, and never removed.
+// A key takes the actions of the catcher whose editor lies in the key's window, so each
+// project window plays, stops and pastes in its own editor; in a window without one (the
+// full-screen preview) the catcher made or updated last acts. Main thread only.
 class PlaybackHotkeys final : public QObject {
     Q_OBJECT
 
@@ -52,10 +58,6 @@ public:
     };
 
     static void installIfNeeded();
-    static void setActions(Actions actions);
-    // Every key passes through until a catcher installs actions again.
-    static void clearHandlers();
-    static const Actions& actions();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,27 +82,38 @@ private:
     void leftPress(QWidget* receiver, QPointF globalPosition);
     static void resignStrayTextFocus(QWidget* window);
     static void focusCanvasOrNothing(QWidget* window);
-    static void noteFreeformTyping();
-    static void refreshTypingLater();
+    static void noteFreeformTyping(QWidget* receiver);
+    static void refreshTypingLater(QWidget* receiver);
+    friend class PlaybackHotkeyCatcher;
+    // The catcher whose scope shares the receiver's window, else the one made or updated last.
+    const PlaybackHotkeyCatcher* catcherFor(const QWidget* receiver) const;
 
-    Actions m_actions;
+    QList<PlaybackHotkeyCatcher*> m_catchers; // the last made or updated last
+    Actions m_actions; // the chosen catcher's, for the key being handled
     bool m_installed = false;
     // The key event being passed up the parents: it is judged once, at its first receiver.
     const QEvent* m_lastEvent = nullptr;
     QPointer<QWidget> m_lastReceiver;
 };
 
-// The editor's installer of the playback keys: while it exists, its actions are the ones
-// PlaybackHotkeys uses; when it goes, every key passes through again.
+// An editor's installer of the playback keys: while it exists, its actions are the ones
+// PlaybackHotkeys uses for keys in the window of `scope` (its editor view); when the last one
+// goes, every key passes through again.
 class PlaybackHotkeyCatcher final : public QObject {
     Q_OBJECT
 
 public:
-    PlaybackHotkeyCatcher(PlaybackHotkeys::Actions actions, QObject* parent = nullptr);
+    PlaybackHotkeyCatcher(PlaybackHotkeys::Actions actions, QWidget* scope = nullptr, QObject* parent = nullptr);
     ~PlaybackHotkeyCatcher() override;
 
     // Replaces every action and the enabled flag.
     void update(PlaybackHotkeys::Actions actions);
+    const PlaybackHotkeys::Actions& actions() const { return m_actions; }
+    const QWidget* scope() const { return m_scope; }
+
+private:
+    PlaybackHotkeys::Actions m_actions;
+    QPointer<QWidget> m_scope;
 };
 
 } // namespace velotrine

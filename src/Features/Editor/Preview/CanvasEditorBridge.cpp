@@ -1,10 +1,8 @@
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
-#include "App/EditorNotifications.h"
 #include "Features/Editor/Preview/CanvasPickMenu.h"
 #include "Features/Editor/Preview/CanvasSnapSession.h"
-#include "Features/Editor/PreviewCanvasHotkeys.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -20,40 +18,6 @@ namespace velotrine {
 
 namespace {
 
-struct Stamp {
-    quint64 timestamp = 0;
-    quint64 sequence = 0;
-};
-
-struct BridgeState {
-    CanvasEditorBridge::PickHandlers pick;
-    CanvasEditorBridge::Layout layout;
-    QPointer<CanvasBridgeMoveSession> moveSession;
-    std::optional<Stamp> lastHandled;
-    quint64 pressSequence = 0; // counts the presses the watcher has seen
-    std::optional<QUuid> moveClipID;
-    std::optional<QPointF> moveStartCanvas;
-    QSizeF moveLastDelta { 0, 0 };
-    bool moveDidDrag = false;
-    std::optional<QPointF> marqueeStartCanvas;
-    std::optional<QPointF> marqueeCurrentCanvas;
-    bool marqueeMoved = false;
-    bool marqueeAdditive = false;
-    int pointerCaptureDepth = 0;
-};
-
-BridgeState& state()
-{
-    static BridgeState bridge;
-    return bridge;
-}
-
-QWidget* catcher()
-{
-    QWidget* view = PreviewCanvasHotkeys::active();
-    return view && view->isVisible() ? view : nullptr;
-}
-
 // Any overlap counts, also for a layer without width or height.
 bool overlaps(const QRectF& a, const QRectF& b)
 {
@@ -68,26 +32,15 @@ QRectF spanned(QPointF a, QPointF b)
         std::max(std::abs(b.y() - a.y()), 1.0) };
 }
 
-QString titleOf(const QUuid& id)
-{
-    const auto& title = state().pick.selectedTitle;
-    return title ? title(id) : QStringLiteral("Layer");
-}
-
-bool chromeAt(QPointF point, const QUuid& id)
-{
-    const auto& chrome = state().pick.chromePassThrough;
-    return chrome && chrome(point, id);
-}
+} // namespace
 
 // Sees the presses of the catcher and its children before they do; children added later
 // are watched as they arrive.
-class BridgeWatcher final : public QObject {
+class CanvasEditorBridge::Watcher final : public QObject {
 public:
-    static BridgeWatcher& shared()
+    explicit Watcher(CanvasEditorBridge& bridge)
+        : m_bridge(bridge)
     {
-        static BridgeWatcher* watcher = new BridgeWatcher; // lives until exit
-        return *watcher;
     }
 
     void watchTree(QWidget* widget)
@@ -116,15 +69,15 @@ protected:
         case QEvent::MouseButtonRelease:
             return drag(widget, static_cast<QMouseEvent*>(event));
         case QEvent::UngrabMouse:
-            CanvasEditorBridge::abandonGestures();
+            m_bridge.abandonGestures();
             return false;
         case QEvent::FocusOut:
         case QEvent::WindowDeactivate:
-            if (widget == catcher()) {
+            if (widget == m_bridge.catcher()) {
                 const auto reason = static_cast<QFocusEvent*>(event)->reason();
                 if (event->type() == QEvent::WindowDeactivate || reason == Qt::PopupFocusReason
                     || reason == Qt::ActiveWindowFocusReason)
-                    CanvasEditorBridge::abandonGestures();
+                    m_bridge.abandonGestures();
             }
             return false;
         default:
@@ -140,14 +93,14 @@ private:
             return m_lastResult;
         m_lastEvent = event;
         m_lastReceiver = widget;
-        ++state().pressSequence;
+        m_bridge.notePress();
         m_lastResult = decide(widget, event);
         return m_lastResult;
     }
 
     bool decide(QWidget* widget, QMouseEvent* event)
     {
-        QWidget* view = catcher();
+        QWidget* view = m_bridge.catcher();
         if (!view)
             return false;
         CanvasPress press;
@@ -158,69 +111,92 @@ private:
         press.inCatcherWindow = widget->window() == view->window();
         press.hit = widget;
         if (event->button() == Qt::LeftButton) {
-            CanvasEditorBridge::clearStaleDragMonitorsIfNeeded();
-            return CanvasEditorBridge::handleLeftClick(press);
+            m_bridge.clearStaleDragMonitorsIfNeeded();
+            return m_bridge.handleLeftClick(press);
         }
-        if (CanvasEditorBridge::isMoving())
+        if (m_bridge.isMoving())
             return true; // no menu in the middle of a move
         if (event->button() == Qt::RightButton)
-            return CanvasPickMenu::handleContextPick(press);
+            return CanvasPickMenu::handleContextPick(m_bridge, press);
         return false;
     }
 
     bool drag(QWidget* widget, QMouseEvent* event)
     {
-        if (!CanvasEditorBridge::isMoving() && !CanvasEditorBridge::isMarqueeTracking())
+        if (!m_bridge.isMoving() && !m_bridge.isMarqueeTracking())
             return false;
         const bool release = event->type() == QEvent::MouseButtonRelease;
         if (release && event->button() != Qt::LeftButton)
             return true;
-        QWidget* view = catcher();
+        QWidget* view = m_bridge.catcher();
         const QPointF local = !view ? event->position()
             : widget == view        ? event->position()
                                     : QPointF(widget->mapTo(view, event->position()));
-        CanvasEditorBridge::handleDrag(local, release);
+        m_bridge.handleDrag(local, release);
         return true;
     }
 
+    CanvasEditorBridge& m_bridge;
     const QEvent* m_lastEvent = nullptr;
     QPointer<QWidget> m_lastReceiver;
     bool m_lastResult = false;
 };
 
-} // namespace
+CanvasEditorBridge::CanvasEditorBridge(EditorTypingSession& typing)
+    : m_typing(typing)
+    , m_watcher(std::make_unique<Watcher>(*this))
+{
+}
 
-CanvasEditorBridge::PickHandlers& CanvasEditorBridge::pick() { return state().pick; }
+CanvasEditorBridge::~CanvasEditorBridge() = default;
 
-CanvasEditorBridge::Layout& CanvasEditorBridge::layout() { return state().layout; }
+CanvasBridgeMoveSession* CanvasEditorBridge::moveSession() const { return m_moveSession.data(); }
 
-CanvasBridgeMoveSession* CanvasEditorBridge::moveSession() { return state().moveSession.data(); }
+void CanvasEditorBridge::setMoveSession(CanvasBridgeMoveSession* session) { m_moveSession = session; }
 
-void CanvasEditorBridge::setMoveSession(CanvasBridgeMoveSession* session) { state().moveSession = session; }
+QWidget* CanvasEditorBridge::catcher() const
+{
+    return m_catcher && m_catcher->isVisible() ? m_catcher.data() : nullptr;
+}
+
+void CanvasEditorBridge::setCatcher(QWidget* catcher) { m_catcher = catcher; }
+
+void CanvasEditorBridge::resignCatcher(const QWidget* catcher)
+{
+    if (m_catcher == catcher)
+        m_catcher = nullptr;
+}
 
 void CanvasEditorBridge::reset()
 {
     abandonGestures();
-    BridgeState& s = state();
-    s.pointerCaptureDepth = 0;
-    s.pick = {};
-    s.layout = {};
-    s.lastHandled.reset();
+    m_pointerCaptureDepth = 0;
+    m_pick = {};
+    m_layout = {};
+    m_lastHandled.reset();
 }
 
-void CanvasEditorBridge::watch(QWidget* catcherView) { BridgeWatcher::shared().watchTree(catcherView); }
-
-QPointF CanvasEditorBridge::unzoomed(QPointF p)
+void CanvasEditorBridge::resetFor(const QWidget* stage)
 {
-    const Layout& l = state().layout;
+    if (m_writer != stage)
+        return;
+    reset();
+    m_writer = nullptr;
+}
+
+void CanvasEditorBridge::watch(QWidget* catcherView) { m_watcher->watchTree(catcherView); }
+
+QPointF CanvasEditorBridge::unzoomed(QPointF p) const
+{
+    const Layout& l = m_layout;
     const double scale = std::max(l.viewScale, kMinimumViewScale);
     const QPointF half(l.catcherSize.width() / 2, l.catcherSize.height() / 2);
     return (p - QPointF(l.viewOffset.width(), l.viewOffset.height()) - half) / scale + half;
 }
 
-std::optional<QPointF> CanvasEditorBridge::canvasPoint(QPointF catcherLocal)
+std::optional<QPointF> CanvasEditorBridge::canvasPoint(QPointF catcherLocal) const
 {
-    const Layout& l = state().layout;
+    const Layout& l = m_layout;
     const QRectF& r = l.contentRect;
     const QSizeF& c = l.canvasSize;
     if (r.width() <= 2 || r.height() <= 2 || c.width() <= 2 || c.height() <= 2)
@@ -233,9 +209,9 @@ std::optional<QPointF> CanvasEditorBridge::canvasPoint(QPointF catcherLocal)
     return QPointF(c.width() * (q.x() - r.left()) / r.width(), c.height() * (q.y() - r.top()) / r.height());
 }
 
-bool CanvasEditorBridge::isRulerGutterHit(QPointF catcherLocal)
+bool CanvasEditorBridge::isRulerGutterHit(QPointF catcherLocal) const
 {
-    const Layout& l = state().layout;
+    const Layout& l = m_layout;
     const QRectF& r = l.contentRect;
     const QSizeF& k = l.catcherSize;
     if (k.width() <= 2 || k.height() <= 2 || r.width() <= 2 || r.height() <= 2)
@@ -250,24 +226,31 @@ bool CanvasEditorBridge::isRulerGutterHit(QPointF catcherLocal)
     return corner || top || left;
 }
 
-double CanvasEditorBridge::selectionSlop()
+double CanvasEditorBridge::selectionSlop() const
 {
-    const Layout& l = state().layout;
+    const Layout& l = m_layout;
     return kSelectionSlopPoints * l.canvasSize.width() / std::max(l.contentRect.width(), 1.0);
 }
 
-void CanvasEditorBridge::stamp(const CanvasPress& press)
+QString CanvasEditorBridge::titleOf(const QUuid& id) const
 {
-    state().lastHandled = Stamp { press.timestamp, state().pressSequence };
+    return m_pick.selectedTitle ? m_pick.selectedTitle(id) : QStringLiteral("Layer");
 }
+
+bool CanvasEditorBridge::chromeAt(QPointF point, const QUuid& id) const
+{
+    return m_pick.chromePassThrough && m_pick.chromePassThrough(point, id);
+}
+
+void CanvasEditorBridge::stamp(const CanvasPress& press) { m_lastHandled = Stamp { press.timestamp, m_pressSequence }; }
 
 void CanvasEditorBridge::setDragging(bool dragging)
 {
-    if (CanvasBridgeMoveSession* session = state().moveSession)
+    if (CanvasBridgeMoveSession* session = m_moveSession)
         session->setDragging(dragging);
 }
 
-bool CanvasEditorBridge::targetsTextEditor(const CanvasPress& press)
+bool CanvasEditorBridge::targetsTextEditor(const CanvasPress& press) const
 {
     // A press in the box of the canvas's in-place editor places its caret.
     const QWidget* view = catcher();
@@ -288,26 +271,25 @@ void CanvasEditorBridge::resignTextEditingForCanvasClick()
         else if (QWidget* focus = window->focusWidget())
             focus->clearFocus();
     }
-    emit EditorNotifications::shared().endTextEditingRequested();
+    emit m_typing.endTextEditingRequested();
     QMetaObject::invokeMethod(
-        qApp, [] { EditorTypingSession::shared().refresh(); }, Qt::QueuedConnection);
+        &m_typing, [typing = &m_typing] { typing->refresh(); }, Qt::QueuedConnection);
 }
 
 bool CanvasEditorBridge::handleLeftClick(const CanvasPress& press)
 {
-    BridgeState& s = state();
     // Copied: a handler may rewrite the record.
-    const PickHandlers pick = s.pick;
+    const PickHandlers pick = m_pick;
     if (!pick.enabled)
         return false;
     QWidget* view = catcher();
     if (!view || !press.inCatcherWindow)
         return false;
-    if (s.moveClipID)
+    if (m_moveClipID)
         return true;
     if (!QRectF(view->rect()).contains(press.catcherLocal) || targetsTextEditor(press))
         return false;
-    s.layout.catcherSize = view->size();
+    m_layout.catcherSize = view->size();
     if (isRulerGutterHit(press.catcherLocal))
         return false;
     if (pick.stageTakesPress && pick.stageTakesPress(press.catcherLocal, Qt::LeftButton))
@@ -399,20 +381,19 @@ bool CanvasEditorBridge::handleLeftClick(const CanvasPress& press)
 
 bool CanvasEditorBridge::beginMarquee(std::optional<QPointF> point, const CanvasPress& press)
 {
-    BridgeState& s = state();
-    const PickHandlers pick = s.pick;
+    const PickHandlers pick = m_pick;
     stamp(press);
-    s.marqueeAdditive = press.isAdditive();
-    s.marqueeMoved = false;
+    m_marqueeAdditive = press.isAdditive();
+    m_marqueeMoved = false;
     if (!point) {
-        if (!s.marqueeAdditive && !pick.selectedIDs.isEmpty() && pick.onBackgroundTap)
+        if (!m_marqueeAdditive && !pick.selectedIDs.isEmpty() && pick.onBackgroundTap)
             pick.onBackgroundTap();
         if (pick.onMarqueeLive)
             pick.onMarqueeLive(std::nullopt);
         return true;
     }
-    s.marqueeStartCanvas = point;
-    s.marqueeCurrentCanvas = point;
+    m_marqueeStartCanvas = point;
+    m_marqueeCurrentCanvas = point;
     if (pick.onMarqueeLive)
         pick.onMarqueeLive(std::nullopt);
     return true;
@@ -420,41 +401,40 @@ bool CanvasEditorBridge::beginMarquee(std::optional<QPointF> point, const Canvas
 
 void CanvasEditorBridge::handleDrag(QPointF catcherLocal, bool isRelease)
 {
-    BridgeState& s = state();
     QWidget* view = catcher();
-    if (s.moveClipID) {
-        if (!view || !s.moveStartCanvas) {
+    if (m_moveClipID) {
+        if (!view || !m_moveStartCanvas) {
             moveReset(false);
             return;
         }
-        s.layout.catcherSize = view->size();
+        m_layout.catcherSize = view->size();
         if (const std::optional<QPointF> q = canvasPoint(catcherLocal)) {
-            const QPointF delta = *q - *s.moveStartCanvas;
-            s.moveLastDelta = QSizeF(delta.x(), delta.y());
+            const QPointF delta = *q - *m_moveStartCanvas;
+            m_moveLastDelta = QSizeF(delta.x(), delta.y());
             if (std::hypot(delta.x(), delta.y()) >= kMoveThreshold) {
-                s.moveDidDrag = true;
-                const auto live = s.pick.onMoveLive;
+                m_moveDidDrag = true;
+                const auto live = m_pick.onMoveLive;
                 if (live)
-                    live(*s.moveClipID, s.moveLastDelta);
+                    live(*m_moveClipID, m_moveLastDelta);
             }
         }
         if (isRelease)
             endMove(true);
         return;
     }
-    if (!s.marqueeStartCanvas)
+    if (!m_marqueeStartCanvas)
         return;
     if (!view) {
         marqueeReset();
         return;
     }
-    s.layout.catcherSize = view->size();
+    m_layout.catcherSize = view->size();
     if (const std::optional<QPointF> q = canvasPoint(catcherLocal)) {
-        s.marqueeCurrentCanvas = q;
-        const QPointF start = *s.marqueeStartCanvas;
+        m_marqueeCurrentCanvas = q;
+        const QPointF start = *m_marqueeStartCanvas;
         if (std::abs(q->x() - start.x()) >= kMarqueeThreshold || std::abs(q->y() - start.y()) >= kMarqueeThreshold) {
-            s.marqueeMoved = true;
-            const auto live = s.pick.onMarqueeLive;
+            m_marqueeMoved = true;
+            const auto live = m_pick.onMarqueeLive;
             if (live)
                 live(spanned(start, *q));
         }
@@ -465,11 +445,10 @@ void CanvasEditorBridge::handleDrag(QPointF catcherLocal, bool isRelease)
 
 void CanvasEditorBridge::endMarquee(bool commit)
 {
-    BridgeState& s = state();
-    const PickHandlers pick = s.pick;
-    if (commit && s.marqueeStartCanvas) {
-        if (s.marqueeMoved) {
-            const QRectF area = spanned(*s.marqueeStartCanvas, s.marqueeCurrentCanvas.value_or(*s.marqueeStartCanvas));
+    const PickHandlers pick = m_pick;
+    if (commit && m_marqueeStartCanvas) {
+        if (m_marqueeMoved) {
+            const QRectF area = spanned(*m_marqueeStartCanvas, m_marqueeCurrentCanvas.value_or(*m_marqueeStartCanvas));
             QSet<QUuid> hits;
             if (pick.layerBounds) {
                 for (const CanvasLayerBounds& entry : pick.layerBounds()) {
@@ -477,11 +456,11 @@ void CanvasEditorBridge::endMarquee(bool commit)
                         hits.insert(entry.id);
                 }
             }
-            if (s.marqueeAdditive)
+            if (m_marqueeAdditive)
                 hits.unite(pick.selectedIDs);
             if (pick.onSelectClips)
                 pick.onSelectClips(hits);
-        } else if (!s.marqueeAdditive && pick.onBackgroundTap) {
+        } else if (!m_marqueeAdditive && pick.onBackgroundTap) {
             pick.onBackgroundTap();
         }
     }
@@ -490,27 +469,25 @@ void CanvasEditorBridge::endMarquee(bool commit)
 
 void CanvasEditorBridge::marqueeReset()
 {
-    BridgeState& s = state();
-    const bool wasTracking = s.marqueeStartCanvas.has_value();
-    s.marqueeStartCanvas.reset();
-    s.marqueeCurrentCanvas.reset();
-    s.marqueeMoved = false;
-    s.marqueeAdditive = false;
-    if (wasTracking && s.pick.onMarqueeLive)
-        s.pick.onMarqueeLive(std::nullopt);
+    const bool wasTracking = m_marqueeStartCanvas.has_value();
+    m_marqueeStartCanvas.reset();
+    m_marqueeCurrentCanvas.reset();
+    m_marqueeMoved = false;
+    m_marqueeAdditive = false;
+    if (wasTracking && m_pick.onMarqueeLive)
+        m_pick.onMarqueeLive(std::nullopt);
 }
 
 bool CanvasEditorBridge::beginMove(const QUuid& clipID, QPointF point, const CanvasPress& press)
 {
-    BridgeState& s = state();
     stamp(press);
     marqueeReset();
-    s.moveClipID = clipID;
-    s.moveStartCanvas = point;
-    s.moveLastDelta = QSizeF(0, 0);
-    s.moveDidDrag = false;
+    m_moveClipID = clipID;
+    m_moveStartCanvas = point;
+    m_moveLastDelta = QSizeF(0, 0);
+    m_moveDidDrag = false;
     setDragging(true);
-    const auto begin = s.pick.onMoveBegin;
+    const auto begin = m_pick.onMoveBegin;
     if (begin)
         begin(clipID);
     if (QWidget* view = catcher())
@@ -520,87 +497,74 @@ bool CanvasEditorBridge::beginMove(const QUuid& clipID, QPointF point, const Can
 
 void CanvasEditorBridge::endMove(bool commit)
 {
-    BridgeState& s = state();
-    const bool commits = commit && s.moveClipID && s.moveDidDrag;
+    const bool commits = commit && m_moveClipID && m_moveDidDrag;
     if (commits) {
-        const auto end = s.pick.onMoveEnd;
+        const auto end = m_pick.onMoveEnd;
         if (end)
-            end(*s.moveClipID, s.moveLastDelta);
+            end(*m_moveClipID, m_moveLastDelta);
     }
     moveReset(commits);
 }
 
 void CanvasEditorBridge::moveReset(bool committed)
 {
-    BridgeState& s = state();
-    const std::optional<QUuid> moved = s.moveClipID;
+    const std::optional<QUuid> moved = m_moveClipID;
     setDragging(false);
-    s.moveClipID.reset();
-    s.moveStartCanvas.reset();
-    s.moveLastDelta = QSizeF(0, 0);
-    s.moveDidDrag = false;
+    m_moveClipID.reset();
+    m_moveStartCanvas.reset();
+    m_moveLastDelta = QSizeF(0, 0);
+    m_moveDidDrag = false;
     if (QWidget* view = catcher())
         view->setCursor(Qt::ArrowCursor);
     // Without a commit the live poses of the move would stay on the canvas.
-    if (moved && !committed && s.pick.onMoveCancel) {
-        const auto cancel = s.pick.onMoveCancel;
+    if (moved && !committed && m_pick.onMoveCancel) {
+        const auto cancel = m_pick.onMoveCancel;
         cancel(*moved);
     }
 }
 
 void CanvasEditorBridge::beginPointerCapture(const QMouseEvent* press)
 {
-    BridgeState& s = state();
-    ++s.pointerCaptureDepth;
+    ++m_pointerCaptureDepth;
     if (press)
-        s.lastHandled = Stamp { press->timestamp(), s.pressSequence };
-    if (!s.moveClipID)
+        m_lastHandled = Stamp { press->timestamp(), m_pressSequence };
+    if (!m_moveClipID)
         setDragging(true);
 }
 
 void CanvasEditorBridge::endPointerCapture()
 {
-    BridgeState& s = state();
-    s.pointerCaptureDepth = std::max(s.pointerCaptureDepth - 1, 0);
-    if (s.pointerCaptureDepth == 0 && !s.moveClipID)
+    m_pointerCaptureDepth = std::max(m_pointerCaptureDepth - 1, 0);
+    if (m_pointerCaptureDepth == 0 && !m_moveClipID)
         setDragging(false);
 }
 
-bool CanvasEditorBridge::shouldSkipLayerSelect(const QMouseEvent& press)
+bool CanvasEditorBridge::shouldSkipLayerSelect(const QMouseEvent& press) const
 {
-    const BridgeState& s = state();
-    if (s.pointerCaptureDepth > 0 || s.moveClipID)
+    if (m_pointerCaptureDepth > 0 || m_moveClipID)
         return true;
-    return s.lastHandled && s.lastHandled->timestamp == press.timestamp() && s.lastHandled->sequence == s.pressSequence;
+    return m_lastHandled && m_lastHandled->timestamp == press.timestamp() && m_lastHandled->sequence == m_pressSequence;
 }
 
 void CanvasEditorBridge::clearStaleDragMonitorsIfNeeded()
 {
-    BridgeState& s = state();
-    if (s.moveClipID)
+    if (m_moveClipID)
         moveReset(false);
-    if (s.marqueeStartCanvas)
+    if (m_marqueeStartCanvas)
         marqueeReset();
-    if (s.pointerCaptureDepth >= 1) {
-        s.pointerCaptureDepth = 0;
-        if (!s.moveClipID)
+    if (m_pointerCaptureDepth >= 1) {
+        m_pointerCaptureDepth = 0;
+        if (!m_moveClipID)
             setDragging(false);
     }
 }
 
 void CanvasEditorBridge::abandonGestures()
 {
-    BridgeState& s = state();
-    if (s.moveClipID)
+    if (m_moveClipID)
         moveReset(false);
-    if (s.marqueeStartCanvas)
+    if (m_marqueeStartCanvas)
         marqueeReset();
 }
-
-bool CanvasEditorBridge::isMoving() { return state().moveClipID.has_value(); }
-
-bool CanvasEditorBridge::isMarqueeTracking() { return state().marqueeStartCanvas.has_value(); }
-
-int CanvasEditorBridge::pointerCaptureDepth() { return state().pointerCaptureDepth; }
 
 } // namespace velotrine

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QSet>
 #include <QSizeF>
@@ -9,6 +10,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QMouseEvent;
@@ -17,6 +19,7 @@ class QWidget;
 namespace velotrine {
 
 class CanvasBridgeMoveSession;
+class EditorTypingSession;
 
 struct CanvasPickCandidate {
     QUuid id;
@@ -41,10 +44,10 @@ struct CanvasPress {
     bool isAdditive() const { return modifiers & (Qt::ShiftModifier | Qt::ControlModifier); }
 };
 
-// The event layer of the editor's canvas: presses on the stage (the catcher, Preview-
-// CanvasHotkeys) are decided here before any layer or handle sees them. A left press picks,
-// toggles (with Shift or Ctrl), starts a marquee or a layer move, or passes on to the chrome
-// handles, rulers and text editors; a right press opens the pick menu (CanvasPickMenu).
+// The event layer of an editor's canvas: presses on its stage (the catcher) are decided here
+// before any layer or handle sees them. A left press picks, toggles (with Shift or Ctrl),
+// starts a marquee or a layer move, or passes on to the chrome handles, rulers and text
+// editors; a right press opens the pick menu (CanvasPickMenu).
 // Everything it needs comes in through `pick` and `layout`, which the stage rewrites on each
 // evaluation; what it decides leaves through the handlers. A handler left empty does
 // nothing (answers false, or lists nothing).
@@ -55,7 +58,8 @@ struct CanvasPress {
 // was lost; a lost grab ends the gesture at once. Either way a move that was not committed
 // drops its live poses (onMoveCancel), so the canvas shows the committed ones again.
 //
-// A namespace of static state; main thread only.
+// One per editor session: the editor's stage and its full-screen stage share it, and the
+// bridge of another editor window never sees their presses. Main thread only.
 class CanvasEditorBridge {
 public:
     struct PickHandlers {
@@ -104,43 +108,61 @@ public:
         QSizeF catcherSize;
     };
 
-    static PickHandlers& pick();
-    static Layout& layout();
-    static CanvasBridgeMoveSession* moveSession();
-    static void setMoveSession(CanvasBridgeMoveSession* session);
+    explicit CanvasEditorBridge(EditorTypingSession& typing);
+    ~CanvasEditorBridge();
+    CanvasEditorBridge(const CanvasEditorBridge&) = delete;
+    CanvasEditorBridge& operator=(const CanvasEditorBridge&) = delete;
+
+    EditorTypingSession& typing() const { return m_typing; }
+
+    PickHandlers& pick() { return m_pick; }
+    Layout& layout() { return m_layout; }
+    CanvasBridgeMoveSession* moveSession() const;
+    void setMoveSession(CanvasBridgeMoveSession* session);
     // Ends any gesture without committing and makes the handlers inert: the stage that
     // wrote them is going.
-    static void reset();
+    void reset();
+    // The handlers and layout were written by `stage`; resetFor(stage) resets only then.
+    void noteWriter(const QWidget* stage) { m_writer = stage; }
+    void resetFor(const QWidget* stage);
 
+    // The stage on screen whose presses the bridge decides: the one that showed last, none
+    // while none is shown.
+    QWidget* catcher() const;
+    void setCatcher(QWidget* catcher);
+    // Forgets `catcher` when it is the current one (a newer stage keeps its place).
+    void resignCatcher(const QWidget* catcher);
     // Makes the bridge see every press on `catcher` and its child widgets first.
-    static void watch(QWidget* catcher);
+    void watch(QWidget* catcher);
 
-    static std::optional<QPointF> canvasPoint(QPointF catcherLocal);
-    static bool isRulerGutterHit(QPointF catcherLocal);
+    std::optional<QPointF> canvasPoint(QPointF catcherLocal) const;
+    bool isRulerGutterHit(QPointF catcherLocal) const;
     // 44 points of the content rect in canvas units.
-    static double selectionSlop();
+    double selectionSlop() const;
 
     // For the drag views of the canvas chrome.
-    static void beginPointerCapture(const QMouseEvent* press);
-    static void endPointerCapture();
-    static bool shouldSkipLayerSelect(const QMouseEvent& press);
+    void beginPointerCapture(const QMouseEvent* press);
+    void endPointerCapture();
+    bool shouldSkipLayerSelect(const QMouseEvent& press) const;
 
     // The press handling itself (the watcher calls these; tests drive them directly). True
     // when the press is consumed.
-    static bool handleLeftClick(const CanvasPress& press);
-    static void handleDrag(QPointF catcherLocal, bool isRelease);
-    static void clearStaleDragMonitorsIfNeeded();
+    bool handleLeftClick(const CanvasPress& press);
+    void handleDrag(QPointF catcherLocal, bool isRelease);
+    void clearStaleDragMonitorsIfNeeded();
     // The grab of a gesture was lost (a popup, another window): it ends without a commit.
-    static void abandonGestures();
+    void abandonGestures();
+    // Counts a press the watcher has seen.
+    void notePress() { ++m_pressSequence; }
 
-    static bool isMoving();
-    static bool isMarqueeTracking();
-    static int pointerCaptureDepth();
+    bool isMoving() const { return m_moveClipID.has_value(); }
+    bool isMarqueeTracking() const { return m_marqueeStartCanvas.has_value(); }
+    int pointerCaptureDepth() const { return m_pointerCaptureDepth; }
 
     // Takes the focus out of text for a canvas press and asks in-place editors to finish.
-    static void resignTextEditingForCanvasClick();
+    void resignTextEditingForCanvasClick();
     // Stamps a handled press, so the drag view that gets it next does not select again.
-    static void stamp(const CanvasPress& press);
+    void stamp(const CanvasPress& press);
 
     static constexpr double kRulerGutter = 22;
     static constexpr double kSelectionSlopPoints = 44;
@@ -150,15 +172,42 @@ public:
     static constexpr double kMinimumViewScale = 0.001;
 
 private:
-    static bool beginMarquee(std::optional<QPointF> point, const CanvasPress& press);
-    static void endMarquee(bool commit);
-    static void marqueeReset();
-    static bool beginMove(const QUuid& clipID, QPointF point, const CanvasPress& press);
-    static void endMove(bool commit);
-    static void moveReset(bool committed);
-    static QPointF unzoomed(QPointF catcherLocal);
-    static bool targetsTextEditor(const CanvasPress& press);
-    static void setDragging(bool dragging);
+    class Watcher;
+    struct Stamp {
+        quint64 timestamp = 0;
+        quint64 sequence = 0;
+    };
+
+    bool beginMarquee(std::optional<QPointF> point, const CanvasPress& press);
+    void endMarquee(bool commit);
+    void marqueeReset();
+    bool beginMove(const QUuid& clipID, QPointF point, const CanvasPress& press);
+    void endMove(bool commit);
+    void moveReset(bool committed);
+    QPointF unzoomed(QPointF catcherLocal) const;
+    bool targetsTextEditor(const CanvasPress& press) const;
+    void setDragging(bool dragging);
+    QString titleOf(const QUuid& id) const;
+    bool chromeAt(QPointF point, const QUuid& id) const;
+
+    EditorTypingSession& m_typing;
+    std::unique_ptr<Watcher> m_watcher;
+    QPointer<QWidget> m_catcher;
+    const QWidget* m_writer = nullptr; // compared only, never called
+    PickHandlers m_pick;
+    Layout m_layout;
+    QPointer<CanvasBridgeMoveSession> m_moveSession;
+    std::optional<Stamp> m_lastHandled;
+    quint64 m_pressSequence = 0; // counts the presses the watcher has seen
+    std::optional<QUuid> m_moveClipID;
+    std::optional<QPointF> m_moveStartCanvas;
+    QSizeF m_moveLastDelta { 0, 0 };
+    bool m_moveDidDrag = false;
+    std::optional<QPointF> m_marqueeStartCanvas;
+    std::optional<QPointF> m_marqueeCurrentCanvas;
+    bool m_marqueeMoved = false;
+    bool m_marqueeAdditive = false;
+    int m_pointerCaptureDepth = 0;
 };
 
 } // namespace velotrine

@@ -2,7 +2,6 @@
 
 #include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
-#include "Features/Editor/PreviewCanvasHotkeys.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -45,8 +44,9 @@ QAction* addItem(QMenu& menu, const QString& title, std::function<void(const QAc
 }
 
 // The group and ungroup items, then a separator when either was added.
-void addGrouping(QMenu& menu, const CanvasEditorBridge::PickHandlers& pick, bool separator)
+void addGrouping(QMenu& menu, CanvasEditorBridge& bridge, bool separator)
 {
+    const CanvasEditorBridge::PickHandlers& pick = bridge.pick();
     const bool group = can(pick.canGroupSelection);
     const bool ungroup = can(pick.canUngroupSelection);
     if (group) {
@@ -54,21 +54,22 @@ void addGrouping(QMenu& menu, const CanvasEditorBridge::PickHandlers& pick, bool
         const QString title = count < 3 ? QStringLiteral("Convert to Compound")
                                         : QStringLiteral("Convert %1 Layers to Compound").arg(count);
         addItem(
-            menu, title, [](const QAction&) { CanvasPickMenuTarget::groupSelection(); }, std::nullopt,
+            menu, title, [&bridge](const QAction&) { CanvasPickMenuTarget::groupSelection(bridge); }, std::nullopt,
             tableKey(EditorActionID::groupSelection));
     }
     if (ungroup)
         addItem(menu, EditorActionCatalog::entry(EditorActionID::ungroupSelection).title,
-            [](const QAction&) { CanvasPickMenuTarget::ungroupSelection(); });
+            [&bridge](const QAction&) { CanvasPickMenuTarget::ungroupSelection(bridge); });
     if (separator && (group || ungroup))
         menu.addSeparator();
 }
 
-void addDelete(QMenu& menu, const CanvasEditorBridge::PickHandlers& pick)
+void addDelete(QMenu& menu, CanvasEditorBridge& bridge)
 {
     addItem(menu,
-        pick.selectedIDs.size() < 2 ? QStringLiteral("Delete Layer") : QStringLiteral("Delete Selected Layers"),
-        [](const QAction&) { CanvasPickMenuTarget::deleteSelection(); });
+        bridge.pick().selectedIDs.size() < 2 ? QStringLiteral("Delete Layer")
+                                             : QStringLiteral("Delete Selected Layers"),
+        [&bridge](const QAction&) { CanvasPickMenuTarget::deleteSelection(bridge); });
 }
 
 } // namespace
@@ -81,20 +82,21 @@ QString CanvasPickMenu::plainTitle(const QString& title)
     return escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
-std::unique_ptr<QMenu> CanvasPickMenu::build(const QList<CanvasPickCandidate>& candidates, bool selectionOnly)
+std::unique_ptr<QMenu> CanvasPickMenu::build(
+    CanvasEditorBridge& bridge, const QList<CanvasPickCandidate>& candidates, bool selectionOnly)
 {
-    const CanvasEditorBridge::PickHandlers& pick = CanvasEditorBridge::pick();
+    const CanvasEditorBridge::PickHandlers& pick = bridge.pick();
     auto menu = std::make_unique<QMenu>();
     if (selectionOnly) {
-        addGrouping(*menu, pick, false);
+        addGrouping(*menu, bridge, false);
         if (!pick.selectedIDs.isEmpty()) {
             if (!menu->isEmpty())
                 menu->addSeparator();
-            addDelete(*menu, pick);
+            addDelete(*menu, bridge);
         }
         return menu->isEmpty() ? nullptr : std::move(menu);
     }
-    addGrouping(*menu, pick, true);
+    addGrouping(*menu, bridge, true);
     if (!candidates.isEmpty()) {
         menu->addAction(QStringLiteral("Select layer"))->setEnabled(false);
         menu->addSeparator();
@@ -102,16 +104,22 @@ std::unique_ptr<QMenu> CanvasPickMenu::build(const QList<CanvasPickCandidate>& c
             const CanvasPickCandidate& entry = candidates[i];
             const QString title
                 = candidates.size() == 1 ? entry.title : QStringLiteral("%1. %2").arg(i + 1).arg(entry.title);
-            addItem(*menu, plainTitle(title), &CanvasPickMenuTarget::pick, entry.id);
+            addItem(
+                *menu, plainTitle(title), [&bridge](const QAction& item) { CanvasPickMenuTarget::pick(bridge, item); },
+                entry.id);
         }
         menu->addSeparator();
         const QUuid first = candidates.first().id;
-        addItem(*menu, EditorActionCatalog::entry(EditorActionID::flipHorizontal).title, &CanvasPickMenuTarget::flipH,
-            first, tableKey(EditorActionID::flipHorizontal));
-        addItem(*menu, EditorActionCatalog::entry(EditorActionID::flipVertical).title, &CanvasPickMenuTarget::flipV,
-            first, tableKey(EditorActionID::flipVertical));
+        addItem(
+            *menu, EditorActionCatalog::entry(EditorActionID::flipHorizontal).title,
+            [&bridge](const QAction& item) { CanvasPickMenuTarget::flipH(bridge, item); }, first,
+            tableKey(EditorActionID::flipHorizontal));
+        addItem(
+            *menu, EditorActionCatalog::entry(EditorActionID::flipVertical).title,
+            [&bridge](const QAction& item) { CanvasPickMenuTarget::flipV(bridge, item); }, first,
+            tableKey(EditorActionID::flipVertical));
         menu->addSeparator();
-        addDelete(*menu, pick);
+        addDelete(*menu, bridge);
     }
     return menu->isEmpty() ? nullptr : std::move(menu);
 }
@@ -124,24 +132,24 @@ bool CanvasPickMenu::present(std::unique_ptr<QMenu> menu, QPoint globalPosition)
     return true;
 }
 
-bool CanvasPickMenu::handleContextPick(const CanvasPress& press)
+bool CanvasPickMenu::handleContextPick(CanvasEditorBridge& bridge, const CanvasPress& press)
 {
     // Copied: a handler may rewrite the record while the menu runs.
-    const CanvasEditorBridge::PickHandlers pick = CanvasEditorBridge::pick();
+    const CanvasEditorBridge::PickHandlers pick = bridge.pick();
     if (pick.stageTakesPress && pick.stageTakesPress(press.catcherLocal, Qt::RightButton))
         return false; // the stage's own menu
     if (!pick.enabled)
         return false;
-    QWidget* view = PreviewCanvasHotkeys::active();
-    if (!view || !view->isVisible() || !press.inCatcherWindow)
+    QWidget* view = bridge.catcher();
+    if (!view || !press.inCatcherWindow)
         return false;
     if (!QRectF(view->rect()).contains(press.catcherLocal))
         return false;
-    CanvasEditorBridge::layout().catcherSize = view->size();
+    bridge.layout().catcherSize = view->size();
     const QPoint global = view->mapToGlobal(press.catcherLocal.toPoint());
-    const std::optional<QPointF> point = CanvasEditorBridge::canvasPoint(press.catcherLocal);
+    const std::optional<QPointF> point = bridge.canvasPoint(press.catcherLocal);
     if (!point)
-        return showSelectionOnlyMenu(global);
+        return showSelectionOnlyMenu(bridge, global);
     QList<CanvasPickCandidate> candidates
         = pick.candidatesAt ? pick.candidatesAt(*point) : QList<CanvasPickCandidate>();
     if (candidates.isEmpty()) {
@@ -150,15 +158,15 @@ bool CanvasPickMenu::handleContextPick(const CanvasPress& press)
     }
     if (candidates.isEmpty() && !can(pick.canGroupSelection) && !can(pick.canUngroupSelection))
         return false;
-    return present(build(candidates, false), global);
+    return present(build(bridge, candidates, false), global);
 }
 
-bool CanvasPickMenu::showSelectionOnlyMenu(QPoint globalPosition)
+bool CanvasPickMenu::showSelectionOnlyMenu(CanvasEditorBridge& bridge, QPoint globalPosition)
 {
-    const CanvasEditorBridge::PickHandlers& pick = CanvasEditorBridge::pick();
+    const CanvasEditorBridge::PickHandlers& pick = bridge.pick();
     if (!can(pick.canGroupSelection) && !can(pick.canUngroupSelection) && pick.selectedIDs.isEmpty())
         return false;
-    return present(build({}, true), globalPosition);
+    return present(build(bridge, {}, true), globalPosition);
 }
 
 std::optional<QUuid> CanvasPickMenuTarget::uuid(const QAction& item)
@@ -170,9 +178,9 @@ std::optional<QUuid> CanvasPickMenuTarget::uuid(const QAction& item)
     return id.isNull() ? std::nullopt : std::optional(id);
 }
 
-void CanvasPickMenuTarget::pick(const QAction& item)
+void CanvasPickMenuTarget::pick(CanvasEditorBridge& bridge, const QAction& item)
 {
-    const auto handler = CanvasEditorBridge::pick().onPick;
+    const auto handler = bridge.pick().onPick;
     if (const auto id = uuid(item); id && handler)
         handler(*id);
 }
@@ -180,9 +188,10 @@ void CanvasPickMenuTarget::pick(const QAction& item)
 namespace {
 
 // Selects the item's layer, then flips it.
-void pickThenFlip(const QAction& item, std::function<void(const QUuid&)> CanvasEditorBridge::PickHandlers::*flip)
+void pickThenFlip(CanvasEditorBridge& bridge, const QAction& item,
+    std::function<void(const QUuid&)> CanvasEditorBridge::PickHandlers::*flip)
 {
-    const CanvasEditorBridge::PickHandlers handlers = CanvasEditorBridge::pick();
+    const CanvasEditorBridge::PickHandlers handlers = bridge.pick();
     const auto id = CanvasPickMenuTarget::uuid(item);
     if (!id)
         return;
@@ -194,31 +203,31 @@ void pickThenFlip(const QAction& item, std::function<void(const QUuid&)> CanvasE
 
 } // namespace
 
-void CanvasPickMenuTarget::flipH(const QAction& item)
+void CanvasPickMenuTarget::flipH(CanvasEditorBridge& bridge, const QAction& item)
 {
-    pickThenFlip(item, &CanvasEditorBridge::PickHandlers::onFlipHorizontal);
+    pickThenFlip(bridge, item, &CanvasEditorBridge::PickHandlers::onFlipHorizontal);
 }
 
-void CanvasPickMenuTarget::flipV(const QAction& item)
+void CanvasPickMenuTarget::flipV(CanvasEditorBridge& bridge, const QAction& item)
 {
-    pickThenFlip(item, &CanvasEditorBridge::PickHandlers::onFlipVertical);
+    pickThenFlip(bridge, item, &CanvasEditorBridge::PickHandlers::onFlipVertical);
 }
 
-void CanvasPickMenuTarget::groupSelection()
+void CanvasPickMenuTarget::groupSelection(CanvasEditorBridge& bridge)
 {
-    if (const auto handler = CanvasEditorBridge::pick().onGroupSelection)
+    if (const auto handler = bridge.pick().onGroupSelection)
         handler();
 }
 
-void CanvasPickMenuTarget::ungroupSelection()
+void CanvasPickMenuTarget::ungroupSelection(CanvasEditorBridge& bridge)
 {
-    if (const auto handler = CanvasEditorBridge::pick().onUngroupSelection)
+    if (const auto handler = bridge.pick().onUngroupSelection)
         handler();
 }
 
-void CanvasPickMenuTarget::deleteSelection()
+void CanvasPickMenuTarget::deleteSelection(CanvasEditorBridge& bridge)
 {
-    if (const auto handler = CanvasEditorBridge::pick().onDeleteSelection)
+    if (const auto handler = bridge.pick().onDeleteSelection)
         handler();
 }
 

@@ -1,5 +1,6 @@
 #include "Features/Editor/Preview/PreviewPlayer.h"
 
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "App/DesignSystem/FastTooltip.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/Media/EditProxyPaths.h"
@@ -40,17 +41,11 @@
 
 namespace velotrine {
 
-namespace {
-
-// The stage whose handlers the canvas bridge holds.
-const PreviewPlayer* g_bridgeStage = nullptr;
-
-} // namespace
-
 PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, PlaybackEngine& engine,
-    PreviewLoader::Environment environment, QWidget* parent)
+    CanvasEditorBridge& bridge, PreviewLoader::Environment environment, QWidget* parent)
     : QWidget(parent)
     , m_bindings(bindings)
+    , m_bridge(bridge)
     , m_clock(clock)
     , m_transport(m_state, bindings, m_inputs, clock, engine,
           { [this] { m_loader->performLoadPlayer(); }, [this] { m_loader->clearPlayerObservers(); },
@@ -69,7 +64,7 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
           })
     , m_ghosts(m_inputs, bindings, m_state, m_liveEdits, m_queries)
     , m_penTool(bindings, m_state)
-    , m_textEdit(*this,
+    , m_textEdit(*this, bridge.typing(),
           { [this](const QUuid& id) -> std::optional<TimelineClip> {
                for (const TimelineClip& clip : m_liveEdits.previewClips())
                    if (clip.id == id)
@@ -83,9 +78,12 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
               [this] { return m_bindings.editingTextClipID(); },
               [this] { m_bindings.setEditingTextClipID(std::nullopt); } })
 {
+    // The in-place editor is found through the stage, also outside an editor window.
+    bridge.typing().attach(this);
+    m_visual.builder().setBridge(&bridge);
     QPointer<PreviewPlayer> stage(this);
     m_chromeHost = std::make_unique<CanvasChromeHost>(
-        *this,
+        *this, bridge,
         [stage] {
             if (stage)
                 stage->refresh();
@@ -157,10 +155,8 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
 PreviewPlayer::~PreviewPlayer()
 {
     PreviewCanvasHotkeys::resign(this);
-    if (g_bridgeStage == this) {
-        CanvasEditorBridge::reset();
-        g_bridgeStage = nullptr;
-    }
+    m_bridge.resignCatcher(this);
+    m_bridge.resetFor(this);
 }
 
 void PreviewPlayer::setInputs(PreviewPlayerInputs inputs)
@@ -596,10 +592,10 @@ void PreviewPlayer::zoomFromKeyboard(double factor)
 void PreviewPlayer::syncCanvasEditorBridge()
 {
     // Only the stage on screen writes: a hidden one would take the presses of the shown one.
-    if (!isVisible() || PreviewCanvasHotkeys::active() != this)
+    if (!isVisible() || m_bridge.catcher() != this)
         return;
     const bool presentation = m_inputs.presentationPreview;
-    CanvasEditorBridge::Layout& layout = CanvasEditorBridge::layout();
+    CanvasEditorBridge::Layout& layout = m_bridge.layout();
     layout.contentRect = m_geometry.fitted;
     layout.canvasSize = m_geometry.canvasPixels;
     layout.catcherSize = QSizeF(size());
@@ -638,8 +634,8 @@ void PreviewPlayer::syncCanvasEditorBridge()
         if (self)
             self->update();
     };
-    CanvasEditorBridge::pick() = std::move(pick);
-    g_bridgeStage = this;
+    m_bridge.pick() = std::move(pick);
+    m_bridge.noteWriter(this);
 }
 
 void PreviewPlayer::tick()
@@ -666,8 +662,9 @@ void PreviewPlayer::showEvent(QShowEvent* event)
     m_frameClock->setActive(m_bindings.isPlaying() || m_clock.isScrubbing());
     if (!m_inputs.presentationPreview) {
         PreviewCanvasHotkeys::setActive(this);
-        CanvasEditorBridge::setMoveSession(&m_moveSession);
-        CanvasEditorBridge::watch(this);
+        m_bridge.setCatcher(this);
+        m_bridge.setMoveSession(&m_moveSession);
+        m_bridge.watch(this);
     }
     refresh();
 }
@@ -679,9 +676,10 @@ void PreviewPlayer::hideEvent(QHideEvent* event)
     m_keyRowDrag.end();
     m_textSlide.end();
     m_spinner.stop();
-    if (CanvasEditorBridge::moveSession() == &m_moveSession)
-        CanvasEditorBridge::setMoveSession(nullptr);
+    if (m_bridge.moveSession() == &m_moveSession)
+        m_bridge.setMoveSession(nullptr);
     PreviewCanvasHotkeys::resign(this);
+    m_bridge.resignCatcher(this);
     m_frameClock->setActive(false);
     m_watcher.disappear();
     QWidget::hideEvent(event);

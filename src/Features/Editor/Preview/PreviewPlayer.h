@@ -56,7 +56,8 @@ class PreviewPlayer final : public QWidget {
     Q_OBJECT
 
 public:
-    PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, PlaybackEngine& engine,
+    // `bridge` is the editor session's, shared with the editor's other stage; it outlives the stage.
+    PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, PlaybackEngine& engine, CanvasEditorBridge& bridge,
         PreviewLoader::Environment environment, QWidget* parent = nullptr);
     ~PreviewPlayer() override;
 
@@ -81,6 +82,7 @@ public:
     const QRectF& canvasImageRect() const { return m_canvasImageRect; }
     const PreviewCanvasPicking& picking() const { return m_picking; }
     CanvasBridgeMoveSession& moveSession() { return m_moveSession; }
+    CanvasEditorBridge& bridge() const { return m_bridge; }
     CanvasSnapSession& snapSession() { return m_snapSession; }
     // What the layers and the selection chrome were handed on the last refresh.
     const CanvasManipulationContext& manipulationContext() const { return m_manipulation; }
@@ -168,6 +170,7 @@ private:
     void syncTextEdit();
 
     PreviewBindings& m_bindings;
+    CanvasEditorBridge& m_bridge;
     PlayheadClock& m_clock;
     PreviewPlayerInputs m_inputs;
     PreviewPlayerState m_state;

@@ -67,7 +67,7 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
     , m_defaults(services.defaults ? services.defaults : &UserDefaults::standard())
 {
     if (!m_hooks)
-        m_hooks = std::make_unique<DefaultEditorPlaybackHooks>(m_session->clock());
+        m_hooks = std::make_unique<DefaultEditorPlaybackHooks>(*m_session);
     if (!m_ensureMicrophone)
         m_ensureMicrophone = [] { return PermissionService::shared().ensureMicrophoneOptional(); };
     if (!m_post)
@@ -96,15 +96,14 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
     connect(m_voiceover.get(), &VoiceoverRecorder::recordingChanged, this, &EditorController::refreshInputs);
     // The menus' flags read the typing gate and the recorder.
     connect(m_voiceover.get(), &VoiceoverRecorder::recordingChanged, this, &EditorController::schedulePublish);
-    connect(
-        &EditorTypingSession::shared(), &EditorTypingSession::typingChanged, this, &EditorController::schedulePublish);
+    connect(&m_session->typing(), &EditorTypingSession::typingChanged, this, &EditorController::schedulePublish);
     if (qApp)
         connect(qApp, &QApplication::focusChanged, this, &EditorController::schedulePublish);
     connect(&EditorNotifications::shared(), &EditorNotifications::openCropEditorRequested, this, [this] {
         mutate([](EditorState& state) { state.isPlaying = false; });
         openCropEditor();
     });
-    connect(&EditorNotifications::shared(), &EditorNotifications::endTextEditingRequested, this,
+    connect(&m_session->typing(), &EditorTypingSession::endTextEditingRequested, this,
         &EditorController::endCanvasTextEditing);
     if (qApp)
         connect(qApp, &QGuiApplication::applicationStateChanged, this, &EditorController::applicationStateChanged);
@@ -668,6 +667,7 @@ void EditorController::presentFullscreenPreview()
     request.playbackRange = m_state.activePlaybackRange();
     request.clock = &m_session->clock();
     request.engine = &m_session->engine();
+    request.bridge = &m_session->canvasBridge();
     request.editorWindow = m_window;
     QPointer<EditorController> self(this);
     request.playhead = [self] { return self ? self->m_state.playhead : 0.0; };
@@ -773,7 +773,7 @@ void EditorController::endCanvasTextEditing()
         state.editorFocused = true;
     });
     emit focusRequested();
-    EditorTypingSession& typing = EditorTypingSession::shared();
+    EditorTypingSession& typing = m_session->typing();
     typing.refresh();
     // A text editor still holding the keys gives them up, so a field commits on its focus-out.
     QWidget* focus = QApplication::focusWidget();

@@ -20,7 +20,7 @@ EditorHotkeyFilter::EditorHotkeyFilter(EditorController& controller, QWidget* vi
     actions.onPaste = [c] { c->hotkeyPaste(); };
     actions.onDuplicate = [c] { c->hotkeyDuplicate(); };
     assignTableKeys(actions);
-    m_catcher = new PlaybackHotkeyCatcher(std::move(actions), this);
+    m_catcher = new PlaybackHotkeyCatcher(std::move(actions), view, this);
 }
 
 void EditorHotkeyFilter::assignTableKeys(PlaybackHotkeys::Actions& actions)

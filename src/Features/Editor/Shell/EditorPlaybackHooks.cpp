@@ -4,22 +4,26 @@
 #include "Features/Editor/Fullscreen/FullscreenPreviewController.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
-#include "Features/Editor/PreviewCanvasHotkeys.h"
+#include "Features/Editor/Shell/EditorSession.h"
 
 #include <QCursor>
 #include <QWidget>
 
 namespace velotrine {
 
-bool DefaultEditorPlaybackHooks::isTyping() const { return EditorTypingSession::shared().isTyping(); }
+bool DefaultEditorPlaybackHooks::isTyping() const { return m_session.typing().isTyping(); }
 
-void DefaultEditorPlaybackHooks::reanchorPlayheadClock(double seconds) { m_clock.park(seconds); }
+void DefaultEditorPlaybackHooks::reanchorPlayheadClock(double seconds) { m_session.clock().park(seconds); }
 
-bool DefaultEditorPlaybackHooks::isPointerOverCanvas() const { return PreviewCanvasHotkeys::pointerIsOver(); }
+bool DefaultEditorPlaybackHooks::isPointerOverCanvas() const
+{
+    const QWidget* canvas = m_session.canvasBridge().catcher();
+    return canvas && canvas->window() && canvas->rect().contains(canvas->mapFromGlobal(QCursor::pos()));
+}
 
 void DefaultEditorPlaybackHooks::zoomCanvasFromKeyboard(double factor)
 {
-    if (auto* stage = qobject_cast<PreviewPlayer*>(PreviewCanvasHotkeys::active()))
+    if (auto* stage = qobject_cast<PreviewPlayer*>(m_session.canvasBridge().catcher()))
         stage->zoomFromKeyboard(factor);
 }
 

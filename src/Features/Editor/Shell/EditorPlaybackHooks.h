@@ -6,7 +6,7 @@ class QWidget;
 
 namespace velotrine {
 
-class PlayheadClock;
+class EditorSession;
 
 // What the editor asks of the playback engine and the canvas: the typing flag, the editor's
 // playhead clock's anchor, bringing a window forward, the full-screen preview's teardown and
@@ -32,14 +32,14 @@ public:
     virtual void zoomCanvasFromKeyboard(double factor) = 0;
 };
 
-// The running program's: the typing session, the editor window's playhead clock, the
-// preview canvas that takes keyboard zoom and the application's full-screen preview
-// (FullscreenPreviewController).
+// The running program's: the editor window's session (its typing gate, its playhead clock and
+// the canvas of its bridge, which takes keyboard zoom) and the application's full-screen
+// preview (FullscreenPreviewController).
 class DefaultEditorPlaybackHooks final : public EditorPlaybackHooks {
 public:
-    // The clock outlives the hooks.
-    explicit DefaultEditorPlaybackHooks(PlayheadClock& clock)
-        : m_clock(clock)
+    // The session outlives the hooks.
+    explicit DefaultEditorPlaybackHooks(EditorSession& session)
+        : m_session(session)
     {
     }
     bool isTyping() const override;
@@ -50,11 +50,11 @@ public:
     bool canPresentFullscreenPreview() const override { return true; }
     void presentFullscreenPreview(FullscreenPreviewRequest request) override;
     bool isPointerOverCanvas() const override;
-    // The active stage's zoomFromKeyboard.
+    // The bridge's stage's zoomFromKeyboard.
     void zoomCanvasFromKeyboard(double factor) override;
 
 private:
-    PlayheadClock& m_clock;
+    EditorSession& m_session;
 };
 
 } // namespace velotrine

@@ -79,7 +79,8 @@ EditorPreviewColumn::EditorPreviewColumn(EditorController& controller, PlayheadC
     , m_bindings(new PreviewBindings(this))
     , m_toolbarRow(new PreviewColumnFill([] { return VelotrineChromeContext::palette().surface; }, this))
     , m_stack(new QStackedWidget(this))
-    , m_stage(new PreviewPlayer(*m_bindings, clock, engine, std::move(environment), m_stack))
+    , m_stage(new PreviewPlayer(
+          *m_bindings, clock, engine, controller.session().canvasBridge(), std::move(environment), m_stack))
     , m_placeholder(nullptr)
     , m_bar(new PlaybackBar(controller, this))
 {

@@ -4,6 +4,7 @@ namespace velotrine {
 
 EditorSession::EditorSession()
     : m_engine(m_clock)
+    , m_bridge(m_typing)
 {
 }
 

@@ -56,6 +56,8 @@ EditorView::EditorView(AppState& app, Options options, QWidget* parent)
     setObjectName(QStringLiteral("editorView"));
     setFocusPolicy(Qt::StrongFocus);
     EditorController& c = *m_controller;
+    // The editor's text fields, sheets and canvases report their typing to its own session.
+    c.session().typing().attach(this);
     m_left = makePane(options.left, c, this, [&] { return new EditorSidebarPlaceholder(c, this); });
     m_center = makePane(options.center, c, this, [&] { return new EditorPreviewPlaceholder(c, this); });
     m_right = makePane(options.right, c, this, [&] { return new EditorInspectorPlaceholder(c, this); });

@@ -241,6 +241,7 @@ class ClickToFocusTest : public ::testing::Test {
 protected:
     ClickToFocusTest()
     {
+        m_typing.attach(&m_window);
         auto* layout = new QVBoxLayout(&m_window);
         m_before = new QLineEdit;
         m_field = new InspectorClickToFocusTextField(2, 4);
@@ -261,6 +262,7 @@ protected:
         QApplication::processEvents();
     }
 
+    EditorTypingSession m_typing;
     QWidget m_window;
     QLineEdit* m_before;
     InspectorClickToFocusTextField* m_field;
@@ -283,7 +285,7 @@ TEST_F(ClickToFocusTest, focusComesOnlyFromAClickAndEscapeGivesItBack)
     clickInto(QPoint(4, 12));
     ASSERT_TRUE(m_field->hasFocus());
     EXPECT_LT(m_field->textCursor().position(), 3); // where clicked, not at the end
-    EXPECT_TRUE(EditorTypingSession::shared().isTyping());
+    EXPECT_TRUE(m_typing.isTyping());
 
     QStringList edits;
     QObject::connect(m_field, &InspectorClickToFocusTextField::textEdited, [&](const QString& t) { edits << t; });
@@ -297,7 +299,7 @@ TEST_F(ClickToFocusTest, focusComesOnlyFromAClickAndEscapeGivesItBack)
     QApplication::processEvents();
     EXPECT_FALSE(m_field->hasFocus());
     EXPECT_FALSE(m_field->isEditing());
-    EXPECT_FALSE(EditorTypingSession::shared().isTyping());
+    EXPECT_FALSE(m_typing.isTyping());
     EXPECT_EQ(m_field->toPlainText(), QStringLiteral("From outside")); // applied once editing ended
     m_field->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();

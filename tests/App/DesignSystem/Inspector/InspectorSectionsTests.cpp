@@ -8,7 +8,6 @@
 #include "App/DesignSystem/Inspector/InspectorSegmentTrack.h"
 #include "App/DesignSystem/Inspector/InspectorSegmentedPicker.h"
 #include "App/DesignSystem/Inspector/InspectorSettingGroup.h"
-#include "App/EditorNotifications.h"
 #include "Core/UI/VelotrineTheme.h"
 
 #include <QApplication>
@@ -28,12 +27,14 @@ namespace velotrine {
 namespace {
 
 struct Column {
+    EditorTypingSession typing;
     InspectorColumnHost host;
     std::vector<InspectorAccordion*> sections;
     int built = 0;
 
     Column()
     {
+        typing.attach(&host);
         for (const char* title : { "Position", "Look", "Motion" }) {
             auto* section = new InspectorAccordion(QString::fromLatin1(title),
                 title[0] == 'L' ? std::optional<QString>(QStringLiteral("look-id")) : std::nullopt,
@@ -89,19 +90,19 @@ TEST(InspectorAccordion, aHeaderPressEndsTypingFirstThenToggles)
 {
     Column column;
     InspectorAccordion* section = column.sections[0];
-    QSignalSpy endings(&EditorNotifications::shared(), &EditorNotifications::endTextEditingRequested);
+    QSignalSpy endings(&column.typing, &EditorTypingSession::endTextEditingRequested);
     QSignalSpy scrolls(&column.host, &InspectorColumnHost::scrollRequested);
     bool endedBeforeToggle = false;
     QObject::connect(section, &InspectorAccordion::expandedChanged, [&] { endedBeforeToggle = endings.count() == 1; });
 
-    EditorTypingSession::shared().setTyping(true);
+    column.typing.setTyping(true);
     QTest::mouseClick(section->header(), Qt::LeftButton);
     EXPECT_TRUE(section->isExpanded());
     EXPECT_TRUE(endedBeforeToggle);
     EXPECT_EQ(section->chevronRotation(), 90);
     EXPECT_EQ(section->header()->accessibleDescription(), QStringLiteral("Collapse"));
     EXPECT_EQ(section->header()->accessibleName(), QStringLiteral("Position"));
-    EditorTypingSession::shared().setTyping(false);
+    column.typing.setTyping(false);
 
     QTest::mouseClick(section->header(), Qt::LeftButton);
     EXPECT_FALSE(section->isExpanded());
@@ -124,10 +125,11 @@ TEST(EditorTypingSession, freeFormTextIsPlainEditableText)
     EXPECT_FALSE(EditorTypingSession::isFreeformTextEditing(&numbers));
     EXPECT_FALSE(EditorTypingSession::isFreeformTextEditing(&locked));
     EXPECT_FALSE(EditorTypingSession::isFreeformTextEditing(nullptr));
-    QSignalSpy changes(&EditorTypingSession::shared(), &EditorTypingSession::typingChanged);
-    EditorTypingSession::shared().setTyping(true);
-    EditorTypingSession::shared().setTyping(true);
-    EditorTypingSession::shared().setTyping(false);
+    EditorTypingSession typing;
+    QSignalSpy changes(&typing, &EditorTypingSession::typingChanged);
+    typing.setTyping(true);
+    typing.setTyping(true);
+    typing.setTyping(false);
     EXPECT_EQ(changes.count(), 2);
 }
 

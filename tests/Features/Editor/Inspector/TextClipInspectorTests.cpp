@@ -9,7 +9,6 @@
 #include "App/DesignSystem/Inspector/InspectorSettingGroup.h"
 #include "App/DesignSystem/Inspector/InspectorSliderValueField.h"
 #include "App/DesignSystem/Inspector/InspectorToggleSwitch.h"
-#include "App/EditorNotifications.h"
 #include "Core/Text/TextFonts.h"
 #include "Features/Editor/Inspector/InspectorFactory.h"
 #include "Features/Editor/Inspector/Text/TextClipInspector.h"
@@ -48,6 +47,7 @@ struct TextInspectorWindow {
     {
         inspector = std::make_unique<TextClipInspector>(
             rig.host.textInputs(clip.id), nullptr, std::make_unique<test::ManualCommitTimer>(rig.clock));
+        typing.attach(inspector.get());
         rig.host.echo = [this] { inspector->setInputs(rig.host.textInputs(rig.id)); };
         inspector->resize(360, 900);
         inspector->show();
@@ -59,6 +59,7 @@ struct TextInspectorWindow {
     TextClipInspectorModel& model() { return inspector->model(); }
 
     TextInspectorRig rig;
+    EditorTypingSession typing;
     std::unique_ptr<TextClipInspector> inspector;
 };
 
@@ -322,11 +323,11 @@ TEST(TextClipInspector, theContentFieldAndTheEndOfTyping)
 
     // The notification ends the typing now, and the typing flag is recomputed next turn.
     window.rig.host.contentFocused = true;
-    EditorTypingSession::shared().setTyping(true);
-    emit EditorNotifications::shared().endTextEditingRequested();
+    window.typing.setTyping(true);
+    emit window.typing.endTextEditingRequested();
     EXPECT_FALSE(window.rig.host.contentFocused);
-    EXPECT_TRUE(EditorTypingSession::shared().isTyping()) << "not before the next turn";
-    QTRY_VERIFY_WITH_TIMEOUT(!EditorTypingSession::shared().isTyping(), 10000);
+    EXPECT_TRUE(window.typing.isTyping()) << "not before the next turn";
+    QTRY_VERIFY_WITH_TIMEOUT(!window.typing.isTyping(), 10000);
 }
 
 TEST(TextClipInspector, anotherClipOrHidingCommitsTheBurstAndEndsTheTyping)

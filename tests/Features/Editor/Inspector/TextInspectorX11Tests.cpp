@@ -46,6 +46,8 @@ void typingEndsOnEscapeAndOnTheWordAnimationHeader()
     const TimelineClip caption = test::textRigCaption(QStringLiteral("one"));
     test::TextInspectorRig rig(caption);
     QWidget window;
+    EditorTypingSession typing;
+    typing.attach(&window);
     auto* column = new QVBoxLayout(&window);
     auto* inspector = new TextClipInspector(rig.host.textInputs(caption.id), &window);
     column->addWidget(inspector);
@@ -61,7 +63,6 @@ void typingEndsOnEscapeAndOnTheWordAnimationHeader()
     QApplication::processEvents();
     InspectorClickToFocusTextField* field = inspector->contentSection().field();
     ASSERT_NE(field, nullptr);
-    const EditorTypingSession& typing = EditorTypingSession::shared();
 
     // Click, type, Escape.
     clickTextInspectorWidget(field);

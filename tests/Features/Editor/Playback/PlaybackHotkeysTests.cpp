@@ -1,7 +1,6 @@
 #include "Features/Editor/Playback/PlaybackHotkeys.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
-#include "App/EditorNotifications.h"
 #include "Features/Editor/PreviewCanvasHotkeys.h"
 #include "Features/Editor/Shell/EditorHotkeyFilter.h"
 
@@ -13,6 +12,7 @@
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
@@ -67,6 +67,7 @@ protected:
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        typing.attach(&window);
         PreviewCanvasHotkeys::setActive(canvas);
         catcher = std::make_unique<PlaybackHotkeyCatcher>(actions());
     }
@@ -111,6 +112,7 @@ protected:
         QApplication::processEvents();
     }
 
+    EditorTypingSession typing;
     QWidget window;
     QTextEdit* text;
     QDoubleSpinBox* number;
@@ -120,7 +122,7 @@ protected:
     QAction* menuSpace;
     QAction* menuCopy;
     std::unique_ptr<PlaybackHotkeyCatcher> catcher;
-    QSignalSpy endings { &EditorNotifications::shared(), &EditorNotifications::endTextEditingRequested };
+    QSignalSpy endings { &typing, &EditorTypingSession::endTextEditingRequested };
     int toggles = 0, stops = 0, escapes = 0, copies = 0, pastes = 0, duplicates = 0;
     int menuToggles = 0, menuCopies = 0;
     bool escapeUsesKey = true;
@@ -166,7 +168,7 @@ TEST_F(PlaybackHotkeysTest, keysTypeInFreeFormTextAndPlayFromFieldsAndTheCanvas)
     EXPECT_EQ(text->toPlainText(), QStringLiteral("k a")) << "typed where the cursor is";
     EXPECT_EQ(toggles + stops, 0);
     QApplication::processEvents();
-    EXPECT_TRUE(EditorTypingSession::shared().isTyping());
+    EXPECT_TRUE(typing.isTyping());
 }
 
 TEST_F(PlaybackHotkeysTest, theKeysAreTheOnesInstalled_noOtherKeyPlaysOrCopies)
@@ -239,7 +241,7 @@ TEST_F(PlaybackHotkeysTest, escapeLeavesTextAndOtherwiseAsksTheEditor)
     EXPECT_GT(endings.count(), before);
     EXPECT_EQ(escapes, 0);
     QApplication::processEvents();
-    EXPECT_FALSE(EditorTypingSession::shared().isTyping());
+    EXPECT_FALSE(typing.isTyping());
 
     canvas->keys.clear();
     type(Qt::Key_Escape);
@@ -351,21 +353,88 @@ TEST_F(PlaybackHotkeysTest, afterTheCatcherGoesEveryKeyPassesThrough)
     EXPECT_EQ(toggles, 1);
 }
 
+// A button that opens a field for typing (a rename) keeps the focus in the field after its
+// click, so the letters typed next go into the field, not to the editor's keys.
+TEST_F(PlaybackHotkeysTest, aClickThatFocusesAFieldLeavesTheFocusThere)
+{
+    auto* rename = new QPushButton(QStringLiteral("Rename"), &window);
+    window.layout()->addWidget(rename);
+    QObject::connect(rename, &QPushButton::clicked, line, [this] { line->setFocus(Qt::OtherFocusReason); });
+    focus(canvas);
+    QTest::mouseClick(rename, Qt::LeftButton);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(line->hasFocus());
+    type(Qt::Key_Space);
+    EXPECT_EQ(toggles, 0) << "Space types into the field";
+    EXPECT_EQ(line->text(), QStringLiteral(" "));
+}
+
+// Two project windows: a key acts in the editor of the window it was typed in, whichever
+// editor was made last; a window of neither takes the newest one's.
+TEST_F(PlaybackHotkeysTest, eachWindowsKeysReachItsOwnEditor)
+{
+    catcher = std::make_unique<PlaybackHotkeyCatcher>(actions(), &window);
+    QWidget other;
+    auto* otherCanvas = new KeyRecorder;
+    otherCanvas->setFocusPolicy(Qt::StrongFocus);
+    (new QVBoxLayout(&other))->addWidget(otherCanvas);
+    int otherToggles = 0;
+    int otherPastes = 0;
+    PlaybackHotkeys::Actions theirs = actions();
+    theirs.onToggle = [&] { ++otherToggles; };
+    theirs.onPaste = [&] { ++otherPastes; };
+    auto otherCatcher = std::make_unique<PlaybackHotkeyCatcher>(theirs, &other);
+    PreviewCanvasHotkeys::setActive(otherCanvas); // shown last
+
+    focus(number);
+    type(Qt::Key_Space);
+    type(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(focusAtAction, canvas) << "out of the field to this window's canvas";
+    EXPECT_EQ(pastes, 1);
+    EXPECT_EQ(otherToggles + otherPastes, 0) << "the editor made last is not this window's";
+
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    focus(otherCanvas);
+    type(Qt::Key_Space);
+    type(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(otherToggles, 1);
+    EXPECT_EQ(otherPastes, 1);
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(pastes, 1);
+
+    QWidget stray;
+    stray.setFocusPolicy(Qt::StrongFocus);
+    stray.show();
+    stray.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&stray));
+    focus(&stray);
+    type(Qt::Key_Space);
+    EXPECT_EQ(otherToggles, 2) << "a window of no editor: the newest";
+    otherCatcher.reset();
+    type(Qt::Key_Space);
+    EXPECT_EQ(toggles, 2) << "then the one that is left";
+    PreviewCanvasHotkeys::resign(otherCanvas);
+}
+
 TEST_F(PlaybackHotkeysTest, clicksIntoTextMarkTypingAndClicksElsewhereEndIt)
 {
     focus(line);
-    EditorTypingSession::shared().refresh();
-    EXPECT_TRUE(EditorTypingSession::shared().isTyping());
+    typing.refresh();
+    EXPECT_TRUE(typing.isTyping());
     const qsizetype before = endings.count();
     QTest::mouseClick(canvas, Qt::LeftButton);
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_GT(endings.count(), before) << "a click outside text ends editing after it is delivered";
     EXPECT_FALSE(line->hasFocus());
-    EXPECT_FALSE(EditorTypingSession::shared().isTyping());
+    EXPECT_FALSE(typing.isTyping());
     QTest::mouseClick(text->viewport(), Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_TRUE(EditorTypingSession::shared().isTyping());
+    EXPECT_TRUE(typing.isTyping());
 }
 
 TEST(EditorTypingSession, typingFollowsAnEditableTextInputOfTheActiveWindow)
@@ -384,7 +453,8 @@ TEST(EditorTypingSession, typingFollowsAnEditableTextInputOfTheActiveWindow)
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    EditorTypingSession& session = EditorTypingSession::shared();
+    EditorTypingSession session;
+    session.attach(&window);
     struct Case {
         QWidget* focused;
         bool typing;
@@ -396,6 +466,22 @@ TEST(EditorTypingSession, typingFollowsAnEditableTextInputOfTheActiveWindow)
         session.refresh();
         EXPECT_EQ(session.isTyping(), c.typing) << c.focused->metaObject()->className();
     }
+    QWidget other;
+    auto* field = new QLineEdit(&other);
+    EditorTypingSession otherSession;
+    otherSession.attach(&other);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    field->setFocus();
+    QApplication::processEvents();
+    session.refresh();
+    otherSession.refresh();
+    EXPECT_FALSE(session.isTyping()) << "a field of another editor's window";
+    EXPECT_TRUE(otherSession.isTyping());
+    EXPECT_EQ(EditorTypingSession::of(field), &otherSession);
+    EXPECT_EQ(EditorTypingSession::of(editable), &session);
+
     editable->setFocus();
     QApplication::setActiveWindow(nullptr);
     session.refresh();

@@ -1,8 +1,8 @@
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "Features/Editor/Preview/CanvasPickMenu.h"
 #include "Features/Editor/Preview/CanvasSnapSession.h"
-#include "Features/Editor/PreviewCanvasHotkeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,16 +34,16 @@ protected:
     {
         catcher.resize(1000, 600);
         catcher.show();
-        PreviewCanvasHotkeys::setActive(&catcher);
-        CanvasEditorBridge::watch(&catcher);
-        CanvasEditorBridge::setMoveSession(&session);
-        CanvasEditorBridge::Layout& layout = CanvasEditorBridge::layout();
+        bridge.setCatcher(&catcher);
+        bridge.watch(&catcher);
+        bridge.setMoveSession(&session);
+        CanvasEditorBridge::Layout& layout = bridge.layout();
         layout.contentRect = QRectF(100, 50, 800, 450);
         layout.canvasSize = QSizeF(1920, 1080);
         layout.viewScale = 1;
         layout.viewOffset = QSizeF(0, 0);
         layout.catcherSize = QSizeF(1000, 600);
-        CanvasEditorBridge::PickHandlers& pick = CanvasEditorBridge::pick();
+        CanvasEditorBridge::PickHandlers& pick = bridge.pick();
         pick.enabled = true;
         pick.layerBounds = [this] { return bounds; };
         pick.candidatesAt = [this](QPointF p) {
@@ -91,8 +91,8 @@ protected:
 
     void TearDown() override
     {
-        CanvasEditorBridge::reset();
-        CanvasEditorBridge::setMoveSession(nullptr);
+        bridge.reset();
+        bridge.setMoveSession(nullptr);
         CanvasPickMenu::setPresenter([](QMenu& menu, QPoint at) { menu.exec(at); });
     }
 
@@ -102,7 +102,7 @@ protected:
         bounds.append({ id, rect });
         titles.insert(id, title);
         if (selected)
-            CanvasEditorBridge::pick().selectedIDs.insert(id);
+            bridge.pick().selectedIDs.insert(id);
         return id;
     }
     QString name(const QUuid& id) const { return titles.value(id, QStringLiteral("?")); }
@@ -132,6 +132,8 @@ protected:
         QApplication::sendEvent(&catcher, &event);
     }
 
+    EditorTypingSession typing;
+    CanvasEditorBridge bridge { typing };
     Catcher catcher;
     CanvasBridgeMoveSession session;
     QList<CanvasLayerBounds> bounds;
@@ -145,7 +147,7 @@ protected:
 
 TEST_F(CanvasEditorBridgeTest, mapsCatcherPointsToCanvasUnitsThroughTheViewZoom)
 {
-    CanvasEditorBridge::Layout& layout = CanvasEditorBridge::layout();
+    CanvasEditorBridge::Layout& layout = bridge.layout();
     struct Case {
         const char* what;
         double scale;
@@ -169,7 +171,7 @@ TEST_F(CanvasEditorBridgeTest, mapsCatcherPointsToCanvasUnitsThroughTheViewZoom)
         layout.viewScale = c.scale;
         layout.viewOffset = c.offset;
         layout.contentRect = c.content;
-        const std::optional<QPointF> mapped = CanvasEditorBridge::canvasPoint(c.press);
+        const std::optional<QPointF> mapped = bridge.canvasPoint(c.press);
         ASSERT_EQ(mapped.has_value(), c.expected.has_value()) << c.what;
         if (mapped) {
             EXPECT_NEAR(mapped->x(), c.expected->x(), 1e-6) << c.what;
@@ -179,28 +181,28 @@ TEST_F(CanvasEditorBridgeTest, mapsCatcherPointsToCanvasUnitsThroughTheViewZoom)
     layout.contentRect = wide;
     layout.viewOffset = QSizeF(0, 0);
     layout.viewScale = 0;
-    const std::optional<QPointF> degenerate = CanvasEditorBridge::canvasPoint({ 500.1, 300 });
+    const std::optional<QPointF> degenerate = bridge.canvasPoint({ 500.1, 300 });
     layout.viewScale = 0.001;
-    EXPECT_EQ(degenerate, CanvasEditorBridge::canvasPoint({ 500.1, 300 })) << "a zero scale maps as 0.001";
+    EXPECT_EQ(degenerate, bridge.canvasPoint({ 500.1, 300 })) << "a zero scale maps as 0.001";
     ASSERT_TRUE(degenerate.has_value());
     EXPECT_NEAR(degenerate->x(), 1200, 1e-6);
     layout.viewScale = 2;
-    EXPECT_DOUBLE_EQ(CanvasEditorBridge::selectionSlop(), 105.6);
+    EXPECT_DOUBLE_EQ(bridge.selectionSlop(), 105.6);
     layout.contentRect = QRectF(100, 50, 2, 450);
-    EXPECT_FALSE(CanvasEditorBridge::canvasPoint({ 500, 300 })) << "a degenerate canvas has no points";
+    EXPECT_FALSE(bridge.canvasPoint({ 500, 300 })) << "a degenerate canvas has no points";
 }
 
 TEST_F(CanvasEditorBridgeTest, theRulerBandTakesPressesEvenOverALayer)
 {
     const QUuid everywhere = addLayer(QStringLiteral("Backdrop"), QRectF(-2000, -2000, 6000, 6000));
-    CanvasEditorBridge::pick().moveEnabled = false;
+    bridge.pick().moveEnabled = false;
     struct Case {
         QPointF press;
         bool ruler;
     };
     for (const Case& c : { Case { { 110, 40 }, true }, Case { { 90, 200 }, true }, Case { { 85, 35 }, true },
              Case { { 901, 40 }, false }, Case { { 110, 27 }, false }, Case { { 110, 60 }, false } }) {
-        EXPECT_EQ(CanvasEditorBridge::isRulerGutterHit(c.press), c.ruler) << c.press.x() << "," << c.press.y();
+        EXPECT_EQ(bridge.isRulerGutterHit(c.press), c.ruler) << c.press.x() << "," << c.press.y();
         log.clear();
         const bool consumed = press(c.press);
         EXPECT_EQ(consumed, !c.ruler) << "the rulers get the press";
@@ -214,7 +216,7 @@ TEST_F(CanvasEditorBridgeTest, aSelectedLayerNearThePressWinsOverOneCoveringIt)
 {
     addLayer(QStringLiteral("Selected"), QRectF(400, 400, 200, 200), true);
     addLayer(QStringLiteral("Cover"), QRectF(0, 0, 1920, 1080));
-    CanvasEditorBridge::pick().moveEnabled = true;
+    bridge.pick().moveEnabled = true;
     EXPECT_TRUE(press(at(650, 500))) << "50 units right of the selection, within the 105.6 slop";
     EXPECT_EQ(log, QStringList { QStringLiteral("moveBegin Selected") });
     drag(at(650, 500), true);
@@ -243,7 +245,7 @@ TEST_F(CanvasEditorBridgeTest, aDoubleClickEditsTextInsertsAPathPointOrActsAsAPr
     const QUuid text = addLayer(QStringLiteral("Text"), QRectF(100, 100, 200, 100), true);
     const QUuid path = addLayer(QStringLiteral("Path"), QRectF(800, 100, 200, 100), true);
     addLayer(QStringLiteral("Box"), QRectF(1400, 100, 200, 100), true);
-    CanvasEditorBridge::PickHandlers& pick = CanvasEditorBridge::pick();
+    CanvasEditorBridge::PickHandlers& pick = bridge.pick();
     pick.onTextDoubleClick = [&](const QUuid& id) {
         log << QStringLiteral("edit ") + name(id);
         return id == text;
@@ -264,19 +266,19 @@ TEST_F(CanvasEditorBridgeTest, aDoubleClickEditsTextInsertsAPathPointOrActsAsAPr
 
 TEST_F(CanvasEditorBridgeTest, aMarqueeTapsTheBackgroundOrSelectsWhatItOverlaps)
 {
-    CanvasEditorBridge::pick().marqueeEnabled = true;
+    bridge.pick().marqueeEnabled = true;
     addLayer(QStringLiteral("A"), QRectF(300, 300, 100, 100));
     addLayer(QStringLiteral("B"), QRectF(600, 300, 100, 100));
     const QUuid kept = addLayer(QStringLiteral("Kept"), QRectF(1600, 900, 100, 100), true);
     std::optional<QRectF> shownRect;
-    CanvasEditorBridge::pick().onMarqueeLive = [&](std::optional<QRectF> r) { shownRect = r; };
+    bridge.pick().onMarqueeLive = [&](std::optional<QRectF> r) { shownRect = r; };
 
     EXPECT_TRUE(press(at(100, 100)));
     drag(at(103, 103));
     EXPECT_FALSE(shownRect) << "under 4 units nothing is drawn";
     drag(at(103, 103), true);
     EXPECT_EQ(log, QStringList { QStringLiteral("background") });
-    EXPECT_FALSE(CanvasEditorBridge::isMarqueeTracking());
+    EXPECT_FALSE(bridge.isMarqueeTracking());
 
     log.clear();
     EXPECT_TRUE(press(at(100, 100)));
@@ -302,13 +304,13 @@ TEST_F(CanvasEditorBridgeTest, aMarqueeTapsTheBackgroundOrSelectsWhatItOverlaps)
 
 TEST_F(CanvasEditorBridgeTest, aMoveUnderTwoUnitsOnlyBeginsAndAPressDuringAMoveIsConsumed)
 {
-    CanvasEditorBridge::pick().moveEnabled = true;
+    bridge.pick().moveEnabled = true;
     addLayer(QStringLiteral("A"), QRectF(300, 300, 200, 200), true);
     EXPECT_TRUE(press(at(400, 400)));
     EXPECT_TRUE(session.isDragging());
     EXPECT_EQ(catcher.cursor().shape(), Qt::ClosedHandCursor);
     drag(at(401, 400.5));
-    EXPECT_TRUE(CanvasEditorBridge::handleLeftClick(CanvasPress { at(1000, 800), {}, 1, 1, true, &catcher }))
+    EXPECT_TRUE(bridge.handleLeftClick(CanvasPress { at(1000, 800), {}, 1, 1, true, &catcher }))
         << "a press during a move is consumed";
     EXPECT_TRUE(press(at(1000, 800), {}, Qt::RightButton)) << "and opens no menu";
     EXPECT_TRUE(shown.isEmpty());
@@ -328,7 +330,7 @@ TEST_F(CanvasEditorBridgeTest, aMoveUnderTwoUnitsOnlyBeginsAndAPressDuringAMoveI
 
 TEST_F(CanvasEditorBridgeTest, aLostReleaseDropsTheStaleMoveAndItsLivePoses)
 {
-    CanvasEditorBridge::pick().moveEnabled = true;
+    bridge.pick().moveEnabled = true;
     const QUuid a = addLayer(QStringLiteral("A"), QRectF(300, 300, 200, 200), true);
     EXPECT_TRUE(press(at(400, 400)));
     drag(at(500, 450));
@@ -347,20 +349,20 @@ TEST_F(CanvasEditorBridgeTest, aLostReleaseDropsTheStaleMoveAndItsLivePoses)
     drag(at(480, 400));
     QEvent ungrab(QEvent::UngrabMouse);
     QApplication::sendEvent(&catcher, &ungrab);
-    EXPECT_FALSE(CanvasEditorBridge::isMoving());
+    EXPECT_FALSE(bridge.isMoving());
     EXPECT_EQ(log.last(), QStringLiteral("moveCancel A"));
 }
 
 TEST_F(CanvasEditorBridgeTest, pointerCapturesNestAndTheBridgeRecognisesItsOwnPress)
 {
-    CanvasEditorBridge::beginPointerCapture(nullptr);
-    CanvasEditorBridge::beginPointerCapture(nullptr);
-    CanvasEditorBridge::endPointerCapture();
+    bridge.beginPointerCapture(nullptr);
+    bridge.beginPointerCapture(nullptr);
+    bridge.endPointerCapture();
     EXPECT_TRUE(session.isDragging()) << "one drag view still captures";
-    CanvasEditorBridge::endPointerCapture();
+    bridge.endPointerCapture();
     EXPECT_FALSE(session.isDragging());
-    CanvasEditorBridge::endPointerCapture();
-    EXPECT_EQ(CanvasEditorBridge::pointerCaptureDepth(), 0);
+    bridge.endPointerCapture();
+    EXPECT_EQ(bridge.pointerCaptureDepth(), 0);
 
     const QUuid a = addLayer(QStringLiteral("A"), QRectF(300, 300, 200, 200));
     addLayer(QStringLiteral("B"), QRectF(900, 300, 200, 200), true);
@@ -374,7 +376,7 @@ TEST_F(CanvasEditorBridgeTest, pointerCapturesNestAndTheBridgeRecognisesItsOwnPr
     auto* handle = new DragView(&catcher);
     handle->setGeometry(0, 0, 1000, 600);
     handle->show();
-    handle->onPress = [&](QMouseEvent* event) { skipped = CanvasEditorBridge::shouldSkipLayerSelect(*event); };
+    handle->onPress = [&](QMouseEvent* event) { skipped = bridge.shouldSkipLayerSelect(*event); };
     const auto pressHandle = [&](QPointF where, quint64 stamp) {
         QMouseEvent event(QEvent::MouseButtonPress, where, handle->mapToGlobal(where), Qt::LeftButton, Qt::LeftButton,
             Qt::NoModifier);
@@ -384,9 +386,9 @@ TEST_F(CanvasEditorBridgeTest, pointerCapturesNestAndTheBridgeRecognisesItsOwnPr
     pressHandle(at(950, 350), 5000); // on selected B, moves off: passed on
     ASSERT_TRUE(skipped.has_value());
     EXPECT_FALSE(*skipped) << "the bridge did not select anything";
-    CanvasEditorBridge::pick().onPick = [](const QUuid&) {};
-    CanvasEditorBridge::pick().moveEnabled = false;
-    CanvasEditorBridge::pick().chromePassThrough = [a](QPointF, const QUuid& id) { return id == a; };
+    bridge.pick().onPick = [](const QUuid&) {};
+    bridge.pick().moveEnabled = false;
+    bridge.pick().chromePassThrough = [a](QPointF, const QUuid& id) { return id == a; };
     skipped.reset();
     pressHandle(at(350, 350), 5000); // picks A, then passes on to A's handle
     ASSERT_TRUE(skipped.has_value());
@@ -397,7 +399,7 @@ TEST_F(CanvasEditorBridgeTest, thePickMenuListsLayersFlipsGroupingAndDeletion)
 {
     const QUuid one = addLayer(QStringLiteral("Title"), QRectF(1500, 800, 100, 100), true);
     const QUuid two = addLayer(QStringLiteral("Shape"), QRectF(1700, 800, 100, 100), true);
-    CanvasEditorBridge::PickHandlers& pick = CanvasEditorBridge::pick();
+    CanvasEditorBridge::PickHandlers& pick = bridge.pick();
     pick.canGroupSelection = [] { return true; };
     EXPECT_TRUE(press(at(200, 200), {}, Qt::RightButton));
     QStringList expected { QStringLiteral("Convert to Compound"), QStringLiteral("-"), QStringLiteral("Select layer"),
@@ -431,13 +433,13 @@ TEST_F(CanvasEditorBridgeTest, thePickMenuListsLayersFlipsGroupingAndDeletion)
     // Far off the canvas: only the selection's items.
     pick.selectedIDs = { one, two, lone };
     pick.canGroupSelection = [] { return true; };
-    CanvasEditorBridge::layout().viewScale = 0.25;
+    bridge.layout().viewScale = 0.25;
     EXPECT_TRUE(press({ 10, 10 }, {}, Qt::RightButton));
     EXPECT_EQ(shown,
         (QStringList { QStringLiteral("Convert 3 Layers to Compound"), QStringLiteral("-"),
             QStringLiteral("Delete Selected Layers") }));
 
-    CanvasEditorBridge::layout().viewScale = 1;
+    bridge.layout().viewScale = 1;
     pick.selectedIDs.clear();
     EXPECT_TRUE(press(at(1000, 100), {}, Qt::RightButton));
     EXPECT_EQ(shown, (QStringList { QStringLiteral("Convert to Compound"), QStringLiteral("-") }));
@@ -445,9 +447,9 @@ TEST_F(CanvasEditorBridgeTest, thePickMenuListsLayersFlipsGroupingAndDeletion)
     pick.canGroupSelection = {};
     shown.clear();
     EXPECT_FALSE(press(at(1000, 100), {}, Qt::RightButton)) << "nothing to offer: no menu, the press goes on";
-    EXPECT_FALSE(CanvasPickMenu::handleContextPick(CanvasPress { { 1100, 100 }, {}, 1, 1, true, &catcher }))
+    EXPECT_FALSE(CanvasPickMenu::handleContextPick(bridge, CanvasPress { { 1100, 100 }, {}, 1, 1, true, &catcher }))
         << "outside the catcher";
-    EXPECT_FALSE(CanvasPickMenu::handleContextPick(CanvasPress { at(150, 150), {}, 1, 1, false, nullptr }))
+    EXPECT_FALSE(CanvasPickMenu::handleContextPick(bridge, CanvasPress { at(150, 150), {}, 1, 1, false, nullptr }))
         << "in another window";
     EXPECT_TRUE(shown.isEmpty());
 }
@@ -455,8 +457,8 @@ TEST_F(CanvasEditorBridgeTest, thePickMenuListsLayersFlipsGroupingAndDeletion)
 TEST_F(CanvasEditorBridgeTest, menuItemsShowShortcutsPlainTitlesAndCarryTheirLayer)
 {
     const QUuid id = addLayer(QStringLiteral("R&D"), QRectF(100, 100, 100, 100));
-    CanvasEditorBridge::pick().canGroupSelection = [] { return true; };
-    const std::unique_ptr<QMenu> menu = CanvasPickMenu::build({ { id, QStringLiteral("R&D") } }, false);
+    bridge.pick().canGroupSelection = [] { return true; };
+    const std::unique_ptr<QMenu> menu = CanvasPickMenu::build(bridge, { { id, QStringLiteral("R&D") } }, false);
     ASSERT_TRUE(menu);
     QHash<QString, QAction*> items;
     for (QAction* action : menu->actions())
@@ -476,18 +478,18 @@ TEST_F(CanvasEditorBridgeTest, menuItemsShowShortcutsPlainTitlesAndCarryTheirLay
     QAction stray(QStringLiteral("stray"));
     stray.setData(QStringLiteral("not an id"));
     EXPECT_FALSE(CanvasPickMenuTarget::uuid(stray));
-    CanvasPickMenuTarget::flipV(stray);
+    CanvasPickMenuTarget::flipV(bridge, stray);
     EXPECT_TRUE(log.isEmpty()) << "an item without a layer does nothing";
 }
 
 TEST_F(CanvasEditorBridgeTest, anInertOrMissingCatcherPassesEveryPressOn)
 {
     addLayer(QStringLiteral("A"), QRectF(0, 0, 1920, 1080));
-    CanvasEditorBridge::pick().enabled = false;
+    bridge.pick().enabled = false;
     EXPECT_FALSE(press(at(500, 500)));
     EXPECT_FALSE(press(at(500, 500), {}, Qt::RightButton));
-    CanvasEditorBridge::pick().enabled = true;
-    PreviewCanvasHotkeys::resign(&catcher);
+    bridge.pick().enabled = true;
+    bridge.resignCatcher(&catcher);
     EXPECT_FALSE(press(at(500, 500)));
     EXPECT_TRUE(log.isEmpty());
 }

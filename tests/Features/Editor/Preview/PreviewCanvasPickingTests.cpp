@@ -1,11 +1,11 @@
 #include "Features/Editor/Preview/PreviewPlayer.h"
 
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPenBar.h"
-#include "Features/Editor/PreviewCanvasHotkeys.h"
 #include "Render/Frame/ExportTestClips.h"
 #include "Support/FakeMediaProbe.h"
 #include "Support/FakePreviewMediaPlayer.h"
@@ -75,7 +75,9 @@ protected:
     PreviewBindings bindings;
     PlayheadClock clock;
     PlaybackEngine engine { clock };
-    PreviewPlayer stage { bindings, clock, engine,
+    EditorTypingSession typing;
+    CanvasEditorBridge bridge { typing };
+    PreviewPlayer stage { bindings, clock, engine, bridge,
         { [] { return std::make_unique<FakePreviewMediaPlayer>(); }, std::make_shared<FakeMediaProbe>(),
             [](std::function<std::function<void()>()>) {} } };
     PreviewPlayerInputs inputs;
@@ -88,7 +90,7 @@ protected:
 
 TEST_F(PreviewCanvasPickingTest, theStageListsItsLayersWithTheirTitles)
 {
-    EXPECT_EQ(PreviewCanvasHotkeys::active(), &stage);
+    EXPECT_EQ(bridge.catcher(), &stage);
     const QList<CanvasLayerBounds> bounds = stage.picking().layerPickBounds(stage.geometry());
     ASSERT_EQ(bounds.size(), 2);
     EXPECT_EQ(bounds[0].id, shape.id) << "the shapes by layer index, lowest first";
@@ -202,7 +204,7 @@ TEST_F(PreviewCanvasPickingTest, theBridgePicksAndMovesOnlyWithTheToolsThatDoSo)
         inputs.canvasTool = c.tool;
         bindings.setAddingZoom(c.addingZoom);
         stage.setInputs(inputs);
-        const CanvasEditorBridge::PickHandlers& pick = CanvasEditorBridge::pick();
+        const CanvasEditorBridge::PickHandlers& pick = bridge.pick();
         EXPECT_EQ(pick.enabled, c.enabled) << c.name;
         EXPECT_EQ(pick.marqueeEnabled, c.movesAndMarquees) << c.name;
         EXPECT_EQ(pick.moveEnabled, c.movesAndMarquees) << c.name;
@@ -213,9 +215,9 @@ TEST_F(PreviewCanvasPickingTest, theBridgePicksAndMovesOnlyWithTheToolsThatDoSo)
     inputs.canvasTool = CanvasEditTool::select;
     inputs.presentationPreview = true;
     stage.setInputs(inputs);
-    EXPECT_FALSE(CanvasEditorBridge::pick().enabled) << "presentation";
-    EXPECT_EQ(CanvasEditorBridge::layout().viewScale, 1);
-    EXPECT_EQ(CanvasEditorBridge::layout().viewOffset, QSizeF(0, 0));
+    EXPECT_FALSE(bridge.pick().enabled) << "presentation";
+    EXPECT_EQ(bridge.layout().viewScale, 1);
+    EXPECT_EQ(bridge.layout().viewOffset, QSizeF(0, 0));
     inputs.presentationPreview = false;
     bindings.setViewScale(1);
     bindings.setViewOffset(QSizeF(0, 0));

@@ -1,7 +1,9 @@
 #include "Features/Editor/Preview/PreviewPlayer.h"
 
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewStatusMessage.h"
 #include "Render/Frame/ExportTestClips.h"
@@ -74,7 +76,9 @@ TEST(PreviewPlayerWidget, fitsTheCanvasAndShowsWhyThereIsNoPreview)
     PreviewBindings bindings;
     PlayheadClock clock;
     PlaybackEngine engine(clock);
-    PreviewPlayer stage(bindings, clock, engine, fakeEnvironment());
+    EditorTypingSession typing;
+    CanvasEditorBridge bridge(typing);
+    PreviewPlayer stage(bindings, clock, engine, bridge, fakeEnvironment());
     stage.resize(1000, 700);
     PreviewPlayerInputs inputs;
     inputs.packagePath = package.path();
@@ -100,7 +104,9 @@ TEST(PreviewPlayerWidget, aLayerOverTheEdgeShowsBesideTheCanvasUnlessItClips)
     PreviewBindings bindings;
     PlayheadClock clock;
     PlaybackEngine engine(clock);
-    PreviewPlayer stage(bindings, clock, engine, fakeEnvironment());
+    EditorTypingSession typing;
+    CanvasEditorBridge bridge(typing);
+    PreviewPlayer stage(bindings, clock, engine, bridge, fakeEnvironment());
     stage.resize(1000, 700);
     PreviewPlayerInputs inputs;
     inputs.packagePath = package.path();
@@ -137,7 +143,9 @@ TEST(PreviewPlayerWidget, dropsReportWhereOnTheCanvasTheyLanded)
     PreviewBindings bindings;
     PlayheadClock clock;
     PlaybackEngine engine(clock);
-    PreviewPlayer stage(bindings, clock, engine, fakeEnvironment());
+    EditorTypingSession typing;
+    CanvasEditorBridge bridge(typing);
+    PreviewPlayer stage(bindings, clock, engine, bridge, fakeEnvironment());
     stage.resize(1000, 700);
     PreviewPlayerInputs inputs;
     inputs.packagePath = package.path();

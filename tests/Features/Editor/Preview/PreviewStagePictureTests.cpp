@@ -1,8 +1,10 @@
 #include "Features/Editor/Preview/PreviewPlayer.h"
 
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "Core/Utilities/PaintPathReads.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Render/Backgrounds/CanvasGradientPainter.h"
@@ -101,7 +103,9 @@ protected:
     PreviewBindings bindings;
     PlayheadClock clock;
     PlaybackEngine engine { clock };
-    PreviewPlayer stage { bindings, clock, engine, pictureStageEnvironment() };
+    EditorTypingSession typing;
+    CanvasEditorBridge bridge { typing };
+    PreviewPlayer stage { bindings, clock, engine, bridge, pictureStageEnvironment() };
     PreviewPlayerInputs base;
     QImage shot;
 };

@@ -1,5 +1,6 @@
 #include "Features/Editor/Preview/PreviewPlayer.h"
 
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
@@ -9,7 +10,6 @@
 #include "Features/Editor/Preview/PreviewStatusMessage.h"
 #include "Features/Editor/Preview/PreviewViewGestures.h"
 #include "Features/Editor/Preview/PreviewZoomTargetPicker.h"
-#include "Features/Editor/PreviewCanvasHotkeys.h"
 #include "Render/Frame/ExportTestClips.h"
 #include "Support/EventLoopWait.h"
 #include "Support/FakeMediaProbe.h"
@@ -90,7 +90,9 @@ protected:
     PreviewBindings bindings;
     PlayheadClock clock;
     PlaybackEngine engine { clock };
-    PreviewPlayer stage { bindings, clock, engine, stalledEnvironment() };
+    EditorTypingSession typing;
+    CanvasEditorBridge bridge { typing };
+    PreviewPlayer stage { bindings, clock, engine, bridge, stalledEnvironment() };
     PreviewPlayerInputs inputs;
 };
 
@@ -131,7 +133,7 @@ TEST_F(PreviewStageToolsTest, pinchAndMiddleDragZoomAndPanTheView)
     mouse(QEvent::MouseButtonRelease, { -10, 0 }, Qt::MiddleButton, Qt::NoButton);
     settle();
     EXPECT_EQ(bindings.viewOffset(), QSizeF(25, 15)) << "the next drag starts from the offset reached";
-    EXPECT_EQ(CanvasEditorBridge::layout().contentRect, stage.geometry().fitted) << "the bridge keeps scale 1 rects";
+    EXPECT_EQ(bridge.layout().contentRect, stage.geometry().fitted) << "the bridge keeps scale 1 rects";
 
     inputs.presentationPreview = true;
     stage.setInputs(inputs);
@@ -288,7 +290,7 @@ TEST_F(PreviewStageToolsTest, guideBandsTakePressesBeforeTheLayers)
     inputs.onSelectClip = [&](const QUuid&) { ++selections; };
     inputs.onSelectClips = [&](const QSet<QUuid>&) { ++selections; };
     stage.setInputs(inputs);
-    ASSERT_EQ(PreviewCanvasHotkeys::active(), &stage);
+    ASSERT_EQ(bridge.catcher(), &stage);
     const QRectF fitted = stage.geometry().fitted;
     const QPointF band(fitted.center().x() + 3, fitted.center().y());
     const QPointF layer(fitted.left() + fitted.width() * 0.3, fitted.center().y());
@@ -296,12 +298,12 @@ TEST_F(PreviewStageToolsTest, guideBandsTakePressesBeforeTheLayers)
     CanvasPress press;
     press.catcherLocal = band;
     press.hit = &stage;
-    EXPECT_FALSE(CanvasEditorBridge::handleLeftClick(press)) << "left to the stage";
+    EXPECT_FALSE(bridge.handleLeftClick(press)) << "left to the stage";
     EXPECT_EQ(selections, 0);
-    EXPECT_FALSE(CanvasPickMenu::handleContextPick(press)) << "no layer menu over a band";
+    EXPECT_FALSE(CanvasPickMenu::handleContextPick(bridge, press)) << "no layer menu over a band";
     press.catcherLocal = layer;
-    EXPECT_TRUE(CanvasEditorBridge::handleLeftClick(press)) << "elsewhere the bridge takes it";
-    CanvasEditorBridge::handleDrag(layer, true);
+    EXPECT_TRUE(bridge.handleLeftClick(press)) << "elsewhere the bridge takes it";
+    bridge.handleDrag(layer, true);
     const int picked = selections;
 
     // A real drag on the band moves the guide.
@@ -463,26 +465,26 @@ TEST_F(PreviewStageToolsTest, theLoadingSpinnerTurnsOnlyWhileTheNoticeShows)
 
 TEST_F(PreviewStageToolsTest, aSecondStageTakesTheCatcherAndKeepsItsMoveSession)
 {
-    PreviewPlayer second(bindings, clock, engine, stalledEnvironment());
+    PreviewPlayer second(bindings, clock, engine, bridge, stalledEnvironment());
     second.resize(400, 300);
     second.setInputs(inputs);
     second.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
-    EXPECT_EQ(PreviewCanvasHotkeys::active(), &second);
-    EXPECT_EQ(CanvasEditorBridge::moveSession(), &second.moveSession());
+    EXPECT_EQ(bridge.catcher(), &second);
+    EXPECT_EQ(bridge.moveSession(), &second.moveSession());
     stage.hide();
-    EXPECT_EQ(CanvasEditorBridge::moveSession(), &second.moveSession()) << "hiding the first leaves the second's";
-    EXPECT_EQ(PreviewCanvasHotkeys::active(), &second);
+    EXPECT_EQ(bridge.moveSession(), &second.moveSession()) << "hiding the first leaves the second's";
+    EXPECT_EQ(bridge.catcher(), &second);
 
-    PreviewPlayer presentation(bindings, clock, engine, stalledEnvironment());
+    PreviewPlayer presentation(bindings, clock, engine, bridge, stalledEnvironment());
     PreviewPlayerInputs full = inputs;
     full.presentationPreview = true;
     presentation.setInputs(full);
     presentation.show();
-    EXPECT_EQ(PreviewCanvasHotkeys::active(), &second) << "the full-screen preview takes no presses";
+    EXPECT_EQ(bridge.catcher(), &second) << "the full-screen preview takes no presses";
     second.hide();
-    EXPECT_EQ(CanvasEditorBridge::moveSession(), nullptr);
-    EXPECT_EQ(PreviewCanvasHotkeys::active(), nullptr);
+    EXPECT_EQ(bridge.moveSession(), nullptr);
+    EXPECT_EQ(bridge.catcher(), nullptr);
 }
 
 } // namespace

@@ -581,15 +581,16 @@ TEST(EditorCenterColumnTextCommit, endingTextEditingTakesTheKeysFromAPlainTextEd
     editor->setFocus();
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), editor);
-    EditorTypingSession::shared().refresh();
-    ASSERT_TRUE(EditorTypingSession::shared().isTyping());
+    EditorTypingSession& typing = f.controller().session().typing();
+    typing.refresh();
+    ASSERT_TRUE(typing.isTyping());
     f.controller().mutate([&](EditorState& s) {
         s.editingCanvasTextID = ids.child;
         s.textContentFocused = true;
     });
     f.controller().endCanvasTextEditing();
     EXPECT_NE(QApplication::focusWidget(), editor);
-    EXPECT_FALSE(EditorTypingSession::shared().isTyping());
+    EXPECT_FALSE(typing.isTyping());
     EXPECT_FALSE(f.state().editingCanvasTextID);
     EXPECT_FALSE(f.state().textContentFocused);
     EXPECT_TRUE(f.state().editorFocused);
@@ -682,9 +683,10 @@ TEST(EditorCenterColumnKeyboardZoom, zoomsAboutTheCentreWhenThePointerIsOffTheSt
     CenterColumnFixture f(editorProject(ids));
     PreviewPlayer& stage = *f.column->stage();
     PreviewBindings& bindings = f.column->bindings();
+    const DefaultEditorPlaybackHooks hooks(f.controller().session());
     QCursor::setPos(stage.mapToGlobal(QPoint(-400, -400)));
     ASSERT_FALSE(stage.rect().contains(stage.mapFromGlobal(QCursor::pos())));
-    EXPECT_FALSE(PreviewCanvasHotkeys::pointerIsOver());
+    EXPECT_FALSE(hooks.isPointerOverCanvas());
     bindings.setViewScale(1);
     bindings.setViewOffset(QSizeF(10, -20));
     for (int i = 0; i < 4; ++i)
@@ -706,7 +708,7 @@ TEST(EditorCenterColumnKeyboardZoom, zoomsAboutTheCentreWhenThePointerIsOffTheSt
     // Over the stage, the zoom keeps the point under the pointer in place.
     QCursor::setPos(stage.mapToGlobal(stage.rect().center() + QPoint(100, 50)));
     ASSERT_TRUE(stage.rect().contains(stage.mapFromGlobal(QCursor::pos())));
-    EXPECT_TRUE(PreviewCanvasHotkeys::pointerIsOver());
+    EXPECT_TRUE(hooks.isPointerOverCanvas());
     bindings.setViewScale(1);
     bindings.setViewOffset(QSizeF());
     stage.zoomFromKeyboard(2);
@@ -814,9 +816,10 @@ TEST(EditorCenterColumnFullscreen, theColumnStageAndTheFullScreenStageShareOneEd
     EditorProjectIDs ids;
     CenterColumnFixture f(editorProject(ids));
     PreviewPlayer* column = f.column->stage();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return PreviewCanvasHotkeys::active() == column; }, 20000));
+    CanvasEditorBridge& bridge = f.controller().session().canvasBridge();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bridge.catcher() == column; }, 20000));
     const QRectF columnCanvas = column->geometry().fitted;
-    ASSERT_EQ(CanvasEditorBridge::layout().contentRect, columnCanvas);
+    ASSERT_EQ(bridge.layout().contentRect, columnCanvas);
 
     f.controller().presentFullscreenPreview();
     ASSERT_TRUE(f.editor.hooks->presented);
@@ -831,12 +834,14 @@ TEST(EditorCenterColumnFullscreen, theColumnStageAndTheFullScreenStageShareOneEd
     PreviewPlayer& presented = window.stage();
     EXPECT_TRUE(presented.inputs().presentationPreview);
     EXPECT_FALSE(column->isVisible()) << "the column shows its placeholder";
+    EXPECT_EQ(&presented.bridge(), &bridge) << "the editor's one bridge";
     EXPECT_NE(PreviewCanvasHotkeys::active(), &presented) << "the presentation stage takes no keys";
-    EXPECT_NE(CanvasEditorBridge::layout().contentRect, presented.geometry().fitted) << "nor the canvas bridge";
+    EXPECT_NE(bridge.catcher(), &presented) << "nor presses";
+    EXPECT_NE(bridge.layout().contentRect, presented.geometry().fitted) << "nor the canvas bridge";
     EXPECT_TRUE(f.state().isPlaying) << "opened while paused, it plays";
 
     // Zoom In reaches no stage while the column's is hidden; the presentation keeps scale 1.
-    DefaultEditorPlaybackHooks hooks(f.controller().session().clock());
+    DefaultEditorPlaybackHooks hooks(f.controller().session());
     hooks.zoomCanvasFromKeyboard(1.25);
     EXPECT_DOUBLE_EQ(window.bindings().viewScale(), 1);
     EXPECT_DOUBLE_EQ(f.column->bindings().viewScale(), 1);
@@ -856,8 +861,8 @@ TEST(EditorCenterColumnFullscreen, theColumnStageAndTheFullScreenStageShareOneEd
     QApplication::sendEvent(&window, &escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fullscreen.isPresented() && !f.state().showFullscreenPreview; }, 20000));
     EXPECT_EQ(f.column->stageStack()->currentWidget(), column);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return PreviewCanvasHotkeys::active() == column; }, 20000));
-    EXPECT_EQ(CanvasEditorBridge::layout().contentRect, columnCanvas);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bridge.catcher() == column; }, 20000));
+    EXPECT_EQ(bridge.layout().contentRect, columnCanvas);
     hooks.zoomCanvasFromKeyboard(1.25);
     EXPECT_DOUBLE_EQ(f.column->bindings().viewScale(), 1.25) << "Zoom In zooms the column's stage";
     EXPECT_DOUBLE_EQ(f.state().playhead, 2);

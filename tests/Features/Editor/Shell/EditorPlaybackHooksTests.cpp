@@ -1,6 +1,5 @@
-#include "Features/Editor/Playback/PlayheadClock.h"
-#include "Features/Editor/PreviewCanvasHotkeys.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
+#include "Features/Editor/Shell/EditorSession.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -13,15 +12,19 @@
 namespace velotrine {
 namespace {
 
-TEST(EditorPlaybackHooks, thePointerCountsOverTheShownActiveCanvasOnly)
+TEST(EditorPlaybackHooks, thePointerCountsOverTheShownCanvasOfItsOwnEditorOnly)
 {
-    PlayheadClock clock;
-    DefaultEditorPlaybackHooks hooks(clock);
+    EditorSession session;
+    EditorSession other;
+    DefaultEditorPlaybackHooks hooks(session);
     auto window = std::make_unique<QWidget>();
     window->setGeometry(100, 100, 400, 300);
     auto* canvas = new QWidget(window.get());
     canvas->setGeometry(50, 40, 200, 100);
-    PreviewCanvasHotkeys::setActive(canvas);
+    auto* otherCanvas = new QWidget(window.get()); // another editor's
+    otherCanvas->setGeometry(50, 160, 200, 100);
+    session.canvasBridge().setCatcher(canvas);
+    other.canvasBridge().setCatcher(otherCanvas);
     QCursor::setPos(window->mapToGlobal(QPoint(150, 90)));
     EXPECT_FALSE(hooks.isPointerOverCanvas()); // not shown yet
 
@@ -31,6 +34,8 @@ TEST(EditorPlaybackHooks, thePointerCountsOverTheShownActiveCanvasOnly)
     EXPECT_TRUE(hooks.isPointerOverCanvas());
     QCursor::setPos(canvas->mapToGlobal(QPoint(260, 50)));
     EXPECT_FALSE(hooks.isPointerOverCanvas());
+    QCursor::setPos(otherCanvas->mapToGlobal(QPoint(100, 50)));
+    EXPECT_FALSE(hooks.isPointerOverCanvas()) << "another editor's canvas";
 
     QCursor::setPos(canvas->mapToGlobal(QPoint(100, 50)));
     window.reset();

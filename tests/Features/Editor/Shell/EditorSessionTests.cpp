@@ -1,11 +1,18 @@
 #include "Features/Editor/Shell/EditorSession.h"
 
+#include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Shell/EditorPlaybackHooks.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
 #include "Support/FakeMediaProbe.h"
 #include "Support/FakePreviewMediaPlayer.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -15,16 +22,20 @@ namespace {
 // One editor window as the program builds it: the real actions and hooks, the real timeline
 // panel and the preview column, each handed the session of the window's controller.
 struct SessionWindow {
-    SessionWindow()
+    explicit SessionWindow(const std::function<void(VelotrineProject&)>& extend = {})
     {
-        harness.openWith(QStringLiteral("Session.zephyrcut"), editorProject(ids));
+        VelotrineProject project = editorProject(ids);
+        if (extend)
+            extend(project);
+        harness.openWith(QStringLiteral("Session.zephyrcut"), project);
         EditorView::Options options;
         options.controller.defaults = &defaults;
-        options.center = [](EditorController& controller, QWidget* parent) -> QWidget* {
+        options.center = [this](EditorController& controller, QWidget* parent) -> QWidget* {
             PreviewLoader::Environment environment { [] { return std::make_unique<FakePreviewMediaPlayer>(); },
                 std::make_shared<FakeMediaProbe>(), [](std::function<std::function<void()>()>) {} };
-            return new EditorPreviewColumn(controller, controller.session().clock(), controller.session().engine(),
+            column = new EditorPreviewColumn(controller, controller.session().clock(), controller.session().engine(),
                 std::move(environment), parent);
+            return column;
         };
         view = std::make_unique<EditorView>(*harness.state, std::move(options));
         view->resize(1480, 920);
@@ -34,13 +45,59 @@ struct SessionWindow {
 
     EditorController& controller() { return view->controller(); }
     EditorSession& session() { return controller().session(); }
+    PreviewPlayer& stage() const { return *column->stage(); }
+    const VelotrineProject& project() const { return *harness.state->currentProject(); }
+
+    // A stage point of a canvas fraction, at view scale 1.
+    QPointF at(double x, double y) const
+    {
+        const QRectF fitted = stage().geometry().fitted;
+        return { fitted.left() + x * fitted.width(), fitted.top() + y * fitted.height() };
+    }
+    void send(QEvent::Type type, QPointF where)
+    {
+        QMouseEvent event(type, where, stage().mapToGlobal(where),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        event.setTimestamp(++timestamp);
+        QApplication::sendEvent(&stage(), &event);
+    }
+    void click(QPointF where)
+    {
+        send(QEvent::MouseButtonPress, where);
+        send(QEvent::MouseButtonRelease, where);
+    }
 
     EditorProjectIDs ids;
     AppStateHarness harness;
     QTemporaryDir scratch;
     UserDefaults defaults { scratch.filePath(QStringLiteral("editor-defaults.json")) };
     std::unique_ptr<EditorView> view;
+    EditorPreviewColumn* column = nullptr;
+    quint64 timestamp = 100;
 };
+
+// A shape on the overlays track over the first ten seconds, centred at (0.3, 0.5).
+std::function<void(VelotrineProject&)> withShape(const QUuid& id)
+{
+    return [id](VelotrineProject& project) {
+        TimelineClip shape = makeClip(id, TrackKind::overlays, ClipKind::shape, 0, 10, 3);
+        shape.shapeStyle = ShapeClipStyle {};
+        shape.transform.x = 0.3;
+        shape.transform.y = 0.5;
+        shape.transform.width = 0.2;
+        shape.transform.height = 0.2;
+        project.timeline.clips.append(shape);
+    };
+}
+
+double shapeX(const VelotrineProject& project, const QUuid& id)
+{
+    for (const TimelineClip& clip : project.timeline.clips)
+        if (clip.id == id)
+            return clip.transform.x;
+    return -1;
+}
 
 TEST(EditorSession, twoEditorWindowsKeepTheirOwnClockAndPlayback)
 {
@@ -88,6 +145,61 @@ TEST(EditorSession, twoEditorWindowsKeepTheirOwnClockAndPlayback)
     EXPECT_TRUE(second.session().clock().isPlaying());
     remaining.pause();
     EXPECT_FALSE(second.session().clock().isPlaying());
+}
+
+// Each window's canvas presses go to its own bridge and controller, and typing in one window
+// gates only its own editor's keys; closing one leaves the other's canvas working.
+TEST(EditorSession, canvasPressesAndTypingReachOnlyTheirOwnEditor)
+{
+    const QUuid firstShape = QUuid::createUuid();
+    const QUuid secondShape = QUuid::createUuid();
+    SessionWindow first(withShape(firstShape));
+    SessionWindow second(withShape(secondShape));
+    CanvasEditorBridge& firstBridge = first.session().canvasBridge();
+    CanvasEditorBridge& secondBridge = second.session().canvasBridge();
+    ASSERT_NE(&firstBridge, &secondBridge);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return firstBridge.catcher() == &first.stage() && secondBridge.catcher() == &second.stage(); }, 20000))
+        << "the window shown last does not take the first one's canvas";
+
+    first.click(first.at(0.3, 0.5));
+    EXPECT_EQ(first.controller().state().selectedClipIDs, QSet<QUuid> { firstShape });
+    EXPECT_TRUE(second.controller().state().selectedClipIDs.isEmpty());
+    second.click(second.at(0.3, 0.5));
+    EXPECT_EQ(second.controller().state().selectedClipIDs, QSet<QUuid> { secondShape });
+    EXPECT_EQ(first.controller().state().selectedClipIDs, QSet<QUuid> { firstShape });
+
+    // A move on the first canvas is one edit of the first project.
+    first.send(QEvent::MouseButtonPress, first.at(0.3, 0.5));
+    first.send(QEvent::MouseMove, first.at(0.4, 0.5));
+    first.send(QEvent::MouseButtonRelease, first.at(0.4, 0.5));
+    EXPECT_NEAR(shapeX(first.project(), firstShape), 0.4, 0.01);
+    EXPECT_TRUE(first.harness.state->commandStack().canUndo());
+    EXPECT_DOUBLE_EQ(shapeX(second.project(), secondShape), 0.3);
+    EXPECT_FALSE(second.harness.state->commandStack().canUndo());
+
+    // A text field of the first window: only the first editor stands its keys down.
+    auto* field = new QLineEdit(first.view.get());
+    field->show();
+    first.view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(first.view.get()));
+    field->setFocus();
+    QApplication::processEvents();
+    EditorTypingSession::refreshOf(field);
+    second.session().typing().refresh();
+    EXPECT_TRUE(first.controller().playbackHooks().isTyping());
+    EXPECT_FALSE(second.controller().playbackHooks().isTyping());
+
+    // The first goes; the second's canvas still picks and moves.
+    first.view.reset();
+    QApplication::processEvents();
+    EXPECT_EQ(secondBridge.catcher(), &second.stage());
+    second.controller().mutate([](EditorState& state) { state.selectedClipIDs.clear(); });
+    second.send(QEvent::MouseButtonPress, second.at(0.3, 0.5));
+    second.send(QEvent::MouseMove, second.at(0.2, 0.5));
+    second.send(QEvent::MouseButtonRelease, second.at(0.2, 0.5));
+    EXPECT_EQ(second.controller().state().selectedClipIDs, QSet<QUuid> { secondShape });
+    EXPECT_NEAR(shapeX(second.project(), secondShape), 0.2, 0.01);
 }
 
 } // namespace

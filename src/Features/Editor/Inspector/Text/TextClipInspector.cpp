@@ -5,7 +5,6 @@
 #include "App/DesignSystem/Inspector/InspectorClickToFocusTextField.h"
 #include "App/DesignSystem/Inspector/InspectorFormCard.h"
 #include "App/DesignSystem/Inspector/InspectorPanel.h"
-#include "App/EditorNotifications.h"
 #include "Features/Editor/Inspector/InspectorCallback.h"
 #include "Features/Editor/Inspector/Text/TextClipInspectorModel.h"
 #include "Features/Editor/Inspector/Text/TextContentSection.h"
@@ -99,9 +98,19 @@ TextClipInspector::TextClipInspector(
         panel->addItem(accordion);
         m_accordions[std::size_t(section)] = accordion;
     }
-    connect(&EditorNotifications::shared(), &EditorNotifications::endTextEditingRequested, this,
-        &TextClipInspector::dismissCaptionTextFocus);
     refresh();
+}
+
+void TextClipInspector::followTypingSession()
+{
+    EditorTypingSession* typing = EditorTypingSession::of(this);
+    if (typing == m_typing)
+        return;
+    disconnect(m_typingEnd);
+    m_typing = typing;
+    if (typing)
+        m_typingEnd = connect(
+            typing, &EditorTypingSession::endTextEditingRequested, this, &TextClipInspector::dismissCaptionTextFocus);
 }
 
 TextClipInspector::~TextClipInspector()
@@ -136,6 +145,7 @@ void TextClipInspector::prepareForRemoval()
 void TextClipInspector::showEvent(QShowEvent* event)
 {
     InspectorViewOf<TextInspectorInputs>::showEvent(event);
+    followTypingSession();
     if (event->spontaneous())
         return;
     m_model->appear();
@@ -177,9 +187,9 @@ void TextClipInspector::dismissCaptionTextFocus()
         callInspector(m_model->inputs().setContentFocused, false);
     };
     dismiss();
-    QTimer::singleShot(0, this, [dismiss] {
+    QTimer::singleShot(0, this, [this, dismiss] {
         dismiss();
-        EditorTypingSession::shared().refresh();
+        EditorTypingSession::refreshOf(this);
     });
 }
 

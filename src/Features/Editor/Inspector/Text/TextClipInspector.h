@@ -1,8 +1,11 @@
 #pragma once
 
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "Features/Editor/Inspector/InspectorFactory.h"
 #include "Features/Editor/Inspector/LiveClipEditSession.h"
 #include "Features/Editor/Inspector/Text/TextInspectorSections.h"
+
+#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -62,6 +65,8 @@ protected:
 private:
     void collapseAllSections();
     void setTextFocused(bool focused);
+    // Listens to the end of text editing of the editor it is shown in.
+    void followTypingSession();
 
     std::unique_ptr<TextClipInspectorModel> m_model;
     std::unique_ptr<TextContentSection> m_content;
@@ -73,6 +78,8 @@ private:
     std::unique_ptr<TextWordsSection> m_words;
     std::unique_ptr<TextShadowEffectsSections> m_shadowEffects;
     std::array<InspectorAccordion*, kTextInspectorSections.size()> m_accordions {};
+    QPointer<EditorTypingSession> m_typing;
+    QMetaObject::Connection m_typingEnd;
     bool m_textFocused = false;
     // Set on appearing until the turn ends: the column's reset of the sections comes after
     // the inspector is shown, in the same turn, and the sections close again behind it.

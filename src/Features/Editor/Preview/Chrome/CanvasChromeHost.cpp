@@ -46,9 +46,10 @@ QCursor chromeCursor(const CanvasChromeGeometry::Hit& hit)
 
 } // namespace
 
-CanvasChromeHost::CanvasChromeHost(
-    QWidget& stage, std::function<void()> restack, std::function<void(const QUuid&)> dropLive)
+CanvasChromeHost::CanvasChromeHost(QWidget& stage, CanvasEditorBridge& bridge, std::function<void()> restack,
+    std::function<void(const QUuid&)> dropLive)
     : m_stage(stage)
+    , m_bridge(bridge)
     , m_restack(std::move(restack))
     , m_dropLive(std::move(dropLive))
     , m_tooltip(FastTooltip::install(&stage, QString(), 0.5))
@@ -140,7 +141,7 @@ bool CanvasChromeHost::pressPathKnob(const QMouseEvent& event, int entry, const 
     m_gestureIdentity = m_entries[entry].identity;
     if (InstantTooltipPanel* panel = InstantTooltipPanel::existing())
         panel->hide();
-    CanvasEditorBridge::beginPointerCapture(&event);
+    m_bridge.beginPointerCapture(&event);
     m_captured = true;
     m_stage.setCursor(Qt::CrossCursor);
     m_cursorSet = true;
@@ -166,7 +167,7 @@ bool CanvasChromeHost::press(const QMouseEvent& event)
     const CanvasChromeGeometry& geometry = entry.geometry;
     CanvasChromeConfig config = geometry.config();
     if ((hit->second.region == Region::rotate || hit->second.region == Region::radius)
-        && CanvasEditorBridge::shouldSkipLayerSelect(event))
+        && m_bridge.shouldSkipLayerSelect(event))
         return false;
     // Each live step shows at once.
     config.onLive = [live = config.onLive, restack = m_restack](const TimelineClip& clip) {
@@ -200,7 +201,7 @@ bool CanvasChromeHost::press(const QMouseEvent& event)
     // A tooltip shown before the press would stay behind while the layer moves away.
     if (InstantTooltipPanel* panel = InstantTooltipPanel::existing())
         panel->hide();
-    CanvasEditorBridge::beginPointerCapture(&event);
+    m_bridge.beginPointerCapture(&event);
     m_captured = true;
     m_stage.setCursor(chromeCursor(hit->second));
     m_cursorSet = true;
@@ -268,7 +269,7 @@ void CanvasChromeHost::finish()
     m_chrome.end();
     m_pointDrag.end();
     if (captured)
-        CanvasEditorBridge::endPointerCapture();
+        m_bridge.endPointerCapture();
     if (rotate) {
         m_rotateHover = true; // reported as left, also when the pointer stays
         setRotateHover(false);
@@ -289,7 +290,7 @@ void CanvasChromeHost::revert()
     if (const std::optional<QUuid> id = m_pointDrag.revert(); id && m_dropLive)
         m_dropLive(*id);
     if (captured)
-        CanvasEditorBridge::endPointerCapture();
+        m_bridge.endPointerCapture();
     m_stage.setCursor(Qt::ArrowCursor);
     m_finishing = false;
     if (m_restack)

@@ -20,6 +20,8 @@ class QWidget;
 
 namespace velotrine {
 
+class CanvasEditorBridge;
+
 class CanvasLayerStack;
 class FastTooltip;
 
@@ -36,7 +38,8 @@ public:
     };
 
     // `restack` refreshes the stage after a live step; `dropLive` drops a clip's live pose.
-    CanvasChromeHost(QWidget& stage, std::function<void()> restack, std::function<void(const QUuid&)> dropLive);
+    CanvasChromeHost(QWidget& stage, CanvasEditorBridge& bridge, std::function<void()> restack,
+        std::function<void(const QUuid&)> dropLive);
 
     // After each refresh. `canvasToWidget` maps the stage's canvas points onto the widget;
     // `takesPresses` says whether the canvas tool lets the chrome take presses. A gesture
@@ -79,6 +82,7 @@ private:
     void revert();
 
     QWidget& m_stage;
+    CanvasEditorBridge& m_bridge;
     std::function<void()> m_restack;
     std::function<void(const QUuid&)> m_dropLive;
     FastTooltip* m_tooltip = nullptr;

@@ -469,7 +469,7 @@ std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::textLayers(
         fields.project = m_inputs.project ? &*m_inputs.project : nullptr;
         fields.pathLookupClips = fullClipList();
         fields.isEditingText = editing;
-        const CanvasBridgeMoveSession* move = CanvasEditorBridge::moveSession();
+        const CanvasBridgeMoveSession* move = m_bridge ? m_bridge->moveSession() : nullptr;
         fields.motionHeld
             = m_liveEdits.hasCanvasLive(clip.id) || (fields.switches.isSelected && move && move->isDragging());
         fields.onEndTextEdit

@@ -18,6 +18,8 @@
 
 namespace velotrine {
 
+class CanvasEditorBridge;
+
 class PlayheadClock;
 class PreviewBindings;
 class PreviewLiveEdits;
@@ -53,6 +55,8 @@ public:
         const PreviewLiveEdits& liveEdits, const PreviewStageQueries& queries, const PlayheadClock& clock);
 
     void setMovePropagation(CanvasMovePropagation propagation) { m_propagation = std::move(propagation); }
+    // The canvas bridge whose layer move holds a selected text's motion; none holds nothing.
+    void setBridge(const CanvasEditorBridge* bridge) { m_bridge = bridge; }
 
     CanvasStackPlan build(
         const PreviewFrameContext& frame, const PreviewStackParameters& stack, const QString& identity) const;
@@ -129,6 +133,7 @@ private:
     const PreviewLiveEdits& m_liveEdits;
     const PreviewStageQueries& m_queries;
     const PlayheadClock& m_clock;
+    const CanvasEditorBridge* m_bridge = nullptr;
     CanvasMovePropagation m_propagation;
 };
 

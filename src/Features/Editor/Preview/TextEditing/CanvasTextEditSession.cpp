@@ -1,7 +1,6 @@
 #include "Features/Editor/Preview/TextEditing/CanvasTextEditSession.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
-#include "App/EditorNotifications.h"
 #include "Core/Models/ColorHex.h"
 #include "Core/Text/TextBoxFitting.h"
 #include "Features/Editor/Preview/Layers/ClipLayerViews.h"
@@ -43,8 +42,9 @@ QFont::Capitalization inlineCapitalization(TextClipStyle::TextCase textCase, QFo
 
 } // namespace
 
-CanvasTextEditSession::CanvasTextEditSession(QWidget& stage, Hooks hooks)
+CanvasTextEditSession::CanvasTextEditSession(QWidget& stage, EditorTypingSession& typing, Hooks hooks)
     : m_stage(stage)
+    , m_typing(typing)
     , m_hooks(std::move(hooks))
 {
     m_blink.setTimerType(Qt::CoarseTimer);
@@ -52,10 +52,10 @@ CanvasTextEditSession::CanvasTextEditSession(QWidget& stage, Hooks hooks)
         m_caretShown = !m_caretShown;
         m_stage.update(caretUpdateRect());
     });
-    connect(&EditorNotifications::shared(), &EditorNotifications::endTextEditingRequested, this, [this] { end(); });
+    connect(&m_typing, &EditorTypingSession::endTextEditingRequested, this, [this] { end(); });
 }
 
-CanvasTextEditSession::~CanvasTextEditSession() { EditorTypingSession::shared().clearInPlaceEditor(&m_stage); }
+CanvasTextEditSession::~CanvasTextEditSession() { m_typing.clearInPlaceEditor(&m_stage); }
 
 void CanvasTextEditSession::sync(const TextOverlayView* record, const Placement& placement, bool editable)
 {
@@ -166,7 +166,7 @@ void CanvasTextEditSession::begin(const TextOverlayView& record, const Placement
     m_stage.setAttribute(Qt::WA_InputMethodEnabled, true);
     m_stage.setFocus(Qt::OtherFocusReason);
     QPointer<QWidget> stage(&m_stage);
-    EditorTypingSession::shared().setInPlaceEditor(
+    m_typing.setInPlaceEditor(
         &m_stage, [this, stage](QPointF global) { return stage && contains(stage->mapFromGlobal(global)); });
     const int flash = QGuiApplication::styleHints()->cursorFlashTime();
     m_caretShown = true;
@@ -203,7 +203,7 @@ void CanvasTextEditSession::finish(bool keepsText)
     m_blink.stop();
     m_dragging = false;
     m_stage.setAttribute(Qt::WA_InputMethodEnabled, false);
-    EditorTypingSession::shared().clearInPlaceEditor(&m_stage);
+    m_typing.clearInPlaceEditor(&m_stage);
     if (QInputMethod* method = QGuiApplication::inputMethod())
         method->update(Qt::ImEnabled);
     if (keepsText && draft != initial && m_hooks.storedClip && m_hooks.commit) {
@@ -216,7 +216,7 @@ void CanvasTextEditSession::finish(bool keepsText)
     }
     if (m_hooks.editingClipID && m_hooks.editingClipID() == id && m_hooks.clearEditingClipID)
         m_hooks.clearEditingClipID();
-    EditorTypingSession::shared().refresh();
+    m_typing.refresh();
     m_ending = false;
     m_stage.update(shown.toAlignedRect().adjusted(-2, -2, 2, 2));
 }

@@ -26,6 +26,8 @@ class QWidget;
 
 namespace velotrine {
 
+class EditorTypingSession;
+
 class TextOverlayView;
 
 // Typing a text clip's text in place on the canvas stage: the stage's chrome, not a widget.
@@ -60,7 +62,8 @@ public:
         QSizeF deviceCanvas; // the frame's canvas, device pixels
     };
 
-    CanvasTextEditSession(QWidget& stage, Hooks hooks);
+    // `typing` is the editor session's; it outlives this.
+    CanvasTextEditSession(QWidget& stage, EditorTypingSession& typing, Hooks hooks);
     ~CanvasTextEditSession() override;
 
     // After each refresh: `record` is the shown text record the binding names (none when it
@@ -121,6 +124,7 @@ private:
     QPointF boxPoint(QPointF widgetPosition) const;
 
     QWidget& m_stage;
+    EditorTypingSession& m_typing;
     Hooks m_hooks;
     std::unique_ptr<CanvasInlineTextEditor> m_editor;
     std::optional<QUuid> m_clipID;

@@ -1,5 +1,6 @@
 #include "Features/Editor/Preview/Chrome/CanvasChromeHost.h"
 
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/Layers/CanvasLayerStack.h"
 
@@ -41,7 +42,7 @@ protected:
         config.onLive = [this](const TimelineClip& clip) { live.append(clip.id); };
         config.onCommit = [this](const TimelineClip&, const TimelineClip& after) { commits.append(after.id); };
         restack(config);
-        CanvasEditorBridge::reset();
+        bridge.reset();
     }
     void restack(const CanvasChromeConfig& shown)
     {
@@ -67,13 +68,15 @@ protected:
     }
 
     QWidget widget;
+    EditorTypingSession typing;
+    CanvasEditorBridge bridge { typing };
     CanvasChromeConfig config;
     CanvasLayerStack stack;
     QList<QUuid> live;
     QList<QUuid> commits;
     QList<QUuid> dropped;
     int restacks = 0;
-    CanvasChromeHost host { widget, [this] { ++restacks; }, [this](const QUuid& id) { dropped.append(id); } };
+    CanvasChromeHost host { widget, bridge, [this] { ++restacks; }, [this](const QUuid& id) { dropped.append(id); } };
 };
 
 TEST_F(CanvasChromeHostTest, aClipChangingUnderAResizeDropsItsLivePoseWithoutACommit)
@@ -89,7 +92,7 @@ TEST_F(CanvasChromeHostTest, aClipChangingUnderAResizeDropsItsLivePoseWithoutACo
     EXPECT_FALSE(host.chrome().isRunning());
     EXPECT_EQ(dropped, QList<QUuid> { first });
     EXPECT_TRUE(commits.isEmpty());
-    EXPECT_EQ(CanvasEditorBridge::pointerCaptureDepth(), 0);
+    EXPECT_EQ(bridge.pointerCaptureDepth(), 0);
     mouse(QEvent::MouseButtonRelease, QPointF(340, 220));
     EXPECT_TRUE(commits.isEmpty());
 }
@@ -102,7 +105,7 @@ TEST_F(CanvasChromeHostTest, aLayerLeavingTheStackCommitsItsGestureOnce)
     host.update(stack, QTransform(), CanvasManipulationContext {}, true);
     EXPECT_EQ(commits, QList<QUuid> { config.clip.id });
     EXPECT_TRUE(dropped.isEmpty());
-    EXPECT_EQ(CanvasEditorBridge::pointerCaptureDepth(), 0);
+    EXPECT_EQ(bridge.pointerCaptureDepth(), 0);
     host.end();
     EXPECT_EQ(commits.size(), 1);
 }

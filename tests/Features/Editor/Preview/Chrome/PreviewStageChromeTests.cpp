@@ -1,6 +1,7 @@
 #include "Features/Editor/Preview/PreviewPlayer.h"
 
 #include "App/AppStateTestHarness.h"
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "App/DesignSystem/VelotrineCursors.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
@@ -98,7 +99,9 @@ protected:
     PreviewBindings bindings;
     PlayheadClock clock;
     PlaybackEngine engine { clock };
-    PreviewPlayer stage { bindings, clock, engine,
+    EditorTypingSession typing;
+    CanvasEditorBridge bridge { typing };
+    PreviewPlayer stage { bindings, clock, engine, bridge,
         { [] { return std::make_unique<FakePreviewMediaPlayer>(); }, std::make_shared<FakeMediaProbe>(),
             [](std::function<std::function<void()>()>) {} } };
     PreviewPlayerInputs inputs;
@@ -116,8 +119,8 @@ TEST_F(PreviewStageChromeTest, aCornerDragResizesLiveAndCommitsOnce)
     EXPECT_TRUE(stage.picking().chromePassThrough(QPointF(0.65 * 1920, 0.65 * 1080), overlay.id, stage.geometry()));
     send(QEvent::MouseButtonPress, corner);
     EXPECT_EQ(stage.chromeHost().chrome().dragKind(), CanvasLayerResizeChrome::DragKind::resizeCorner);
-    EXPECT_EQ(CanvasEditorBridge::pointerCaptureDepth(), 1);
-    EXPECT_FALSE(CanvasEditorBridge::isMoving()) << "the bridge left the press to the chrome";
+    EXPECT_EQ(bridge.pointerCaptureDepth(), 1);
+    EXPECT_FALSE(bridge.isMoving()) << "the bridge left the press to the chrome";
     const double fittedWidth = stage.geometry().fitted.width();
     send(QEvent::MouseMove, corner + QPointF(0.1 * fittedWidth, 0));
     ASSERT_TRUE(stage.state().liveClipOverrides.contains(overlay.id));
@@ -130,7 +133,7 @@ TEST_F(PreviewStageChromeTest, aCornerDragResizesLiveAndCommitsOnce)
     EXPECT_NEAR(commits[0].first.transform.x, 0.55, 1e-6) << "the top-leading corner stayed";
     EXPECT_EQ(commits[0].second.transform, overlay.transform);
     EXPECT_TRUE(stage.state().liveClipOverrides.isEmpty());
-    EXPECT_EQ(CanvasEditorBridge::pointerCaptureDepth(), 0);
+    EXPECT_EQ(bridge.pointerCaptureDepth(), 0);
 }
 
 TEST_F(PreviewStageChromeTest, hidingTheStageMidDragCommitsOnceAndReleasesTheCaptureOnce)
@@ -139,11 +142,11 @@ TEST_F(PreviewStageChromeTest, hidingTheStageMidDragCommitsOnceAndReleasesTheCap
     const QPointF corner = on(QPointF(0, 0));
     send(QEvent::MouseButtonPress, corner);
     send(QEvent::MouseMove, corner - QPointF(30, 30));
-    ASSERT_EQ(CanvasEditorBridge::pointerCaptureDepth(), 1);
+    ASSERT_EQ(bridge.pointerCaptureDepth(), 1);
     (void)g;
     stage.hide();
     EXPECT_EQ(commits.size(), 1);
-    EXPECT_EQ(CanvasEditorBridge::pointerCaptureDepth(), 0);
+    EXPECT_EQ(bridge.pointerCaptureDepth(), 0);
     EXPECT_TRUE(stage.state().liveClipOverrides.isEmpty());
     send(QEvent::MouseButtonRelease, corner - QPointF(30, 30));
     EXPECT_EQ(commits.size(), 1);

@@ -1,6 +1,7 @@
 #include "Features/Editor/Preview/PreviewPlayer.h"
 
 #include "App/AppStateTestHarness.h"
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
@@ -99,7 +100,9 @@ protected:
     PreviewBindings bindings;
     PlayheadClock clock;
     PlaybackEngine engine { clock };
-    PreviewPlayer stage { bindings, clock, engine,
+    EditorTypingSession typing;
+    CanvasEditorBridge bridge { typing };
+    PreviewPlayer stage { bindings, clock, engine, bridge,
         { [] { return std::make_unique<FakePreviewMediaPlayer>(); }, std::make_shared<FakeMediaProbe>(),
             [](std::function<std::function<void()>()>) {} } };
     PreviewPlayerInputs inputs;
@@ -121,7 +124,7 @@ TEST_F(PreviewStagePathEditingTest, anAnchorDragBendsThePathLiveAndCommitsOnceFo
     send(QEvent::MouseButtonPress, start);
     EXPECT_EQ(bindings.selectedPathPointIndex(), 0) << "the press selects the point";
     EXPECT_TRUE(stage.chromeHost().pointDrag().isRunning());
-    EXPECT_FALSE(CanvasEditorBridge::isMoving()) << "the bridge left the knob to the chrome";
+    EXPECT_FALSE(bridge.isMoving()) << "the bridge left the knob to the chrome";
     QList<PathPoint> steps;
     for (int i = 1; i <= 10; ++i) {
         send(QEvent::MouseMove, start + QPointF(4 * i, 4 * i));
@@ -136,7 +139,7 @@ TEST_F(PreviewStagePathEditingTest, anAnchorDragBendsThePathLiveAndCommitsOnceFo
     send(QEvent::MouseButtonRelease, start + QPointF(40, 40));
     EXPECT_FALSE(stage.chromeHost().pointDrag().isRunning());
     EXPECT_TRUE(stage.state().liveClipOverrides.isEmpty());
-    EXPECT_EQ(CanvasEditorBridge::pointerCaptureDepth(), 0);
+    EXPECT_EQ(bridge.pointerCaptureDepth(), 0);
     ASSERT_EQ(app.commandStack().undoStack().size(), 1);
     const auto storedPoint = [&] {
         for (const TimelineClip& clip : app.currentProject()->timeline.clips)
@@ -201,7 +204,7 @@ TEST_F(PreviewStagePathEditingTest, everyEndOfTheGestureEndsItOnce)
     QEvent ungrab(QEvent::UngrabMouse);
     QApplication::sendEvent(&stage, &ungrab);
     EXPECT_EQ(commits.size(), 1);
-    EXPECT_EQ(CanvasEditorBridge::pointerCaptureDepth(), 0);
+    EXPECT_EQ(bridge.pointerCaptureDepth(), 0);
     send(QEvent::MouseButtonRelease, knob(StageKnobKind::anchor, 0));
     EXPECT_EQ(commits.size(), 1);
 
@@ -213,7 +216,7 @@ TEST_F(PreviewStagePathEditingTest, everyEndOfTheGestureEndsItOnce)
     stage.setInputs(without);
     EXPECT_EQ(commits.size(), 2);
     EXPECT_FALSE(stage.chromeHost().pointDrag().isRunning());
-    EXPECT_EQ(CanvasEditorBridge::pointerCaptureDepth(), 0);
+    EXPECT_EQ(bridge.pointerCaptureDepth(), 0);
 }
 
 TEST_F(PreviewStagePathEditingTest, looksRight)

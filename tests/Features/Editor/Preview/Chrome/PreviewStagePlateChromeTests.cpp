@@ -1,5 +1,6 @@
 #include "Features/Editor/Preview/PreviewPlayer.h"
 
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
@@ -79,7 +80,9 @@ protected:
     PreviewBindings bindings;
     PlayheadClock clock;
     PlaybackEngine engine { clock };
-    PreviewPlayer stage { bindings, clock, engine, stageLoadingEnvironment(package.path()) };
+    EditorTypingSession typing;
+    CanvasEditorBridge bridge { typing };
+    PreviewPlayer stage { bindings, clock, engine, bridge, stageLoadingEnvironment(package.path()) };
     PreviewPlayerInputs inputs;
     TimelineClip plate;
     QList<TimelineClip> overlays;
@@ -95,7 +98,7 @@ TEST_F(PreviewStagePlateChromeTest, aPlateResizeLeavesTheRestOfTheSelectionInPla
     const QPointF corner = g.localToWidget().map(QPointF(g.boxWidth(), g.boxHeight()));
     send(QEvent::MouseButtonPress, corner);
     EXPECT_EQ(stage.chromeHost().chrome().dragKind(), CanvasLayerResizeChrome::DragKind::resizeCorner);
-    EXPECT_FALSE(CanvasEditorBridge::isMoving());
+    EXPECT_FALSE(bridge.isMoving());
     send(QEvent::MouseMove, corner - QPointF(60, 0));
     EXPECT_TRUE(stage.state().liveClipOverrides.contains(plate.id));
     EXPECT_FALSE(stage.state().liveClipOverrides.contains(overlays[0].id));

@@ -1,5 +1,6 @@
 #include "Features/Editor/Preview/PreviewPlayer.h"
 
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
@@ -117,7 +118,9 @@ protected:
     PreviewBindings bindings;
     PlayheadClock clock;
     PlaybackEngine engine { clock };
-    PreviewPlayer stage { bindings, clock, engine, stageLoadingEnvironment(package.path()) };
+    EditorTypingSession typing;
+    CanvasEditorBridge bridge { typing };
+    PreviewPlayer stage { bindings, clock, engine, bridge, stageLoadingEnvironment(package.path()) };
     PreviewPlayerInputs inputs;
     TimelineClip path;
     TimelineClip text;
@@ -146,7 +149,7 @@ TEST_F(PreviewStageRowAndPathTest, aPressNearTheKeyRowDragsItAndOneStepFurtherIs
         send(QEvent::MouseButtonPress, press);
         EXPECT_EQ(stage.keyRowDrag().isRunning(), c.drags);
         // Beyond the row the bridge has the press: a marquee, or a move of the plate under it.
-        EXPECT_EQ(CanvasEditorBridge::isMarqueeTracking() || CanvasEditorBridge::isMoving(), !c.drags);
+        EXPECT_EQ(bridge.isMarqueeTracking() || bridge.isMoving(), !c.drags);
         send(QEvent::MouseMove, press - QPointF(100, 0));
         send(QEvent::MouseButtonRelease, press - QPointF(100, 0));
         EXPECT_EQ(keySelects, c.drags ? 1 : 0);
@@ -181,7 +184,7 @@ TEST_F(PreviewStageRowAndPathTest, aTextOnAPathSlidesByTheCanvasTravelAtAnyZoom)
         = stage.viewTransform().map(along->pathHitRect()->center() + stage.geometry().fitted.topLeft());
     send(QEvent::MouseButtonPress, middle);
     ASSERT_TRUE(stage.textSlide().isRunning());
-    EXPECT_FALSE(CanvasEditorBridge::isMoving()) << "the bridge left the press to the slide";
+    EXPECT_FALSE(bridge.isMoving()) << "the bridge left the press to the slide";
     send(QEvent::MouseMove, middle + QPointF(40, 7));
     send(QEvent::MouseButtonRelease, middle + QPointF(40, 7));
     ASSERT_EQ(clipCommits.size(), 1);

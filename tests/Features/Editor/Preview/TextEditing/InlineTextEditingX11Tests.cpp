@@ -3,9 +3,11 @@
 // platform's editing keys work, the playback and menu keys stand down, and Qt's compose
 // input method turns dead_acute e into "é".
 
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlaybackHotkeys.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/Chrome/StageLoadingEnvironment.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
@@ -126,9 +128,12 @@ void typesInPlaceWithRealKeys()
     PreviewBindings bindings;
     PlayheadClock clock;
     PlaybackEngine engine { clock };
+    EditorTypingSession typing;
+    CanvasEditorBridge bridge { typing };
     QWidget window;
     window.setWindowTitle(QStringLiteral("Stage"));
-    auto* stage = new PreviewPlayer(bindings, clock, engine, test::stageLoadingEnvironment(package.path()), &window);
+    auto* stage
+        = new PreviewPlayer(bindings, clock, engine, bridge, test::stageLoadingEnvironment(package.path()), &window);
     auto* column = new QVBoxLayout(&window);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(stage);

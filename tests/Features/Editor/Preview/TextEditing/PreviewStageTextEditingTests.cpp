@@ -1,9 +1,9 @@
 #include "Features/Editor/Preview/PreviewPlayer.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
-#include "App/EditorNotifications.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/Chrome/StageLoadingEnvironment.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Render/Frame/ExportTestClips.h"
@@ -112,7 +112,9 @@ protected:
     PreviewBindings bindings;
     PlayheadClock clock;
     PlaybackEngine engine { clock };
-    PreviewPlayer stage { bindings, clock, engine, stageLoadingEnvironment(package.path()) };
+    EditorTypingSession typing;
+    CanvasEditorBridge bridge { typing };
+    PreviewPlayer stage { bindings, clock, engine, bridge, stageLoadingEnvironment(package.path()) };
     PreviewPlayerInputs inputs;
     VelotrineProject project;
     TimelineClip text;
@@ -127,7 +129,7 @@ TEST_F(PreviewStageTextEditingTest, typingGoesToTheDraftAndNeverRendersAFrame)
     QTest::keyClicks(&stage, QStringLiteral("xyz")); // no edit: nothing is typed
     ASSERT_TRUE(startEditing());
     EXPECT_TRUE(stage.testAttribute(Qt::WA_InputMethodEnabled));
-    EXPECT_TRUE(EditorTypingSession::shared().isTyping());
+    EXPECT_TRUE(typing.isTyping());
     EXPECT_TRUE(EditorTypingSession::isEditableTextInput(&stage));
     EXPECT_EQ(stage.textEdit().editor()->caret(), 5);
     stage.repaint();
@@ -196,7 +198,7 @@ TEST_F(PreviewStageTextEditingTest, eachEndCommitsTheTypedTextOnceOrKeepsTheEdit
             QTest::keyClick(&stage, Qt::Key_Escape);
             break;
         case End::endRequested:
-            emit EditorNotifications::shared().endTextEditingRequested();
+            emit typing.endTextEditingRequested();
             break;
         case End::toolChange:
             inputs.canvasTool = CanvasEditTool::pen;
@@ -233,11 +235,11 @@ TEST_F(PreviewStageTextEditingTest, eachEndCommitsTheTypedTextOnceOrKeepsTheEdit
         if (!c.stillEditing) {
             EXPECT_FALSE(bindings.editingTextClipID().has_value()) << c.name;
             EXPECT_FALSE(EditorTypingSession::isEditableTextInput(&stage)) << c.name;
-            EXPECT_FALSE(EditorTypingSession::shared().isTyping()) << c.name;
+            EXPECT_FALSE(typing.isTyping()) << c.name;
             EXPECT_FALSE(stage.testAttribute(Qt::WA_InputMethodEnabled)) << c.name;
         }
         // Nothing more arrives afterwards.
-        emit EditorNotifications::shared().endTextEditingRequested();
+        emit typing.endTextEditingRequested();
         EXPECT_EQ(commits.size(), c.stillEditing ? 1 : c.commitCount) << c.name;
         bindings.setEditingTextClipID(std::nullopt);
     }
