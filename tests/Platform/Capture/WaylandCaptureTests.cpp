@@ -1,16 +1,21 @@
 // The pure pieces of recording on Wayland: which route a session takes, the cursor mode a
-// take asks for, and the one copy from the stream's pixels into BGRA.
+// take asks for, the one copy from the stream's pixels into BGRA, and the pointer a stream's
+// cursor metadata carries.
 
 #include "Platform/Capture/Wayland/PipeWireScreenSource.h"
 #include "Platform/Capture/Wayland/PortalScreenCast.h"
 #include "Platform/Capture/Wayland/ScreenCaptureRoute.h"
+#include "Platform/Capture/Wayland/ScreenCastCursorMeta.h"
 
+#include <spa/buffer/meta.h>
 #include <spa/param/video/raw.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 namespace velotrine {
 namespace {
@@ -71,10 +76,11 @@ TEST(ScreenCaptureRoute, followsTheOverrideThenTheSessionType)
     }
 }
 
-TEST(PortalCursorMode, drawsThePointerIntoThePictureWhereTheDesktopCan)
+TEST(PortalCursorMode, asksForThePointerAsMetadataWhereOfferedElseDrawnIntoThePicture)
 {
     const std::pair<std::uint32_t, PortalCursorMode> cases[] = {
-        { 1 | 2 | 4, PortalCursorMode::embedded },
+        { 1 | 2 | 4, PortalCursorMode::metadata },
+        { 2 | 4, PortalCursorMode::metadata },
         { 1 | 2, PortalCursorMode::embedded },
         { 1 | 4, PortalCursorMode::metadata },
         { 1, PortalCursorMode::hidden },
@@ -118,6 +124,116 @@ TEST(ScreenCastRows, convertsEveryOfferedFormatIntoOpaqueBgraAndKeepsTheStride)
     std::array<std::uint8_t, kStride * kRows> target {};
     EXPECT_FALSE(
         convertScreenCastRows(SPA_VIDEO_FORMAT_NV12, source.data(), kStride, target.data(), kStride, kWidth, kRows));
+}
+
+// One cursor block as a sender lays it out: the cursor, then its bitmap header right after
+// it, then `width` x `height` pixels in rows of `stride` bytes, each pixel (10y + x, 1, 2, 3).
+struct CursorBlock {
+    std::uint32_t id = 7;
+    std::uint32_t format = SPA_VIDEO_FORMAT_BGRA;
+    int width = 3, height = 2, stride = 16;
+    bool withBitmap = true;
+    std::uint32_t pixelOffset = sizeof(spa_meta_bitmap);
+    std::size_t cutTo = 0; // a block shorter than its contents, when not 0
+
+    std::vector<std::uint8_t> bytes() const
+    {
+        const std::size_t bitmapAt = sizeof(spa_meta_cursor);
+        std::vector<std::uint8_t> block(bitmapAt + sizeof(spa_meta_bitmap) + std::size_t(stride) * height, 0);
+        spa_meta_cursor cursor {};
+        cursor.id = id;
+        cursor.position = { 640, 360 };
+        cursor.hotspot = { 1, 1 };
+        cursor.bitmap_offset = withBitmap ? std::uint32_t(bitmapAt) : 0;
+        std::memcpy(block.data(), &cursor, sizeof cursor);
+        spa_meta_bitmap bitmap {};
+        bitmap.format = format;
+        bitmap.size = { std::uint32_t(width), std::uint32_t(height) };
+        bitmap.stride = stride;
+        bitmap.offset = pixelOffset;
+        std::memcpy(block.data() + bitmapAt, &bitmap, sizeof bitmap);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                std::uint8_t* pixel = block.data() + bitmapAt + sizeof(spa_meta_bitmap) + y * stride + x * 4;
+                pixel[0] = std::uint8_t(10 * y + x);
+                pixel[1] = 1;
+                pixel[2] = 2;
+                pixel[3] = 3;
+            }
+        if (cutTo)
+            block.resize(cutTo);
+        return block;
+    }
+};
+
+TEST(ScreenCastCursorMeta, readsThePointersPlaceAndImageInBothPixelOrders)
+{
+    for (const auto [format, redFirst] : { std::pair { std::uint32_t(SPA_VIDEO_FORMAT_BGRA), false },
+             std::pair { std::uint32_t(SPA_VIDEO_FORMAT_RGBA), true } }) {
+        CursorBlock block;
+        block.format = format;
+        const std::vector<std::uint8_t> bytes = block.bytes();
+        const std::optional<ScreenCastCursor> cursor = readScreenCastCursor(bytes.data(), bytes.size());
+        ASSERT_TRUE(cursor) << format;
+        EXPECT_EQ(cursor->position, QPoint(640, 360));
+        EXPECT_EQ(cursor->hotSpot, QPoint(1, 1));
+        ASSERT_EQ(cursor->image.size(), QSize(3, 2)) << format;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) {
+                const QRgb pixel = cursor->image.pixel(x, y);
+                const int first = 10 * y + x;
+                EXPECT_EQ(qRed(pixel), redFirst ? first : 2) << format << " " << x << "," << y;
+                EXPECT_EQ(qGreen(pixel), 1);
+                EXPECT_EQ(qBlue(pixel), redFirst ? 2 : first);
+                EXPECT_EQ(qAlpha(pixel), 3) << "the pointer keeps its own alpha";
+            }
+    }
+}
+
+TEST(ScreenCastCursorMeta, keepsThePlaceButNoImageThatIsMissingUnknownOrOutsideTheBlock)
+{
+    struct Case {
+        const char* what;
+        CursorBlock block;
+        bool hasImage;
+    };
+    const auto with = [](auto change) {
+        CursorBlock block;
+        change(block);
+        return block;
+    };
+    const Case cases[] = {
+        { "a new image", {}, true },
+        { "no new image", with([](CursorBlock& b) { b.withBitmap = false; }), false },
+        { "a hidden pointer", with([](CursorBlock& b) { b.pixelOffset = 0; }), false },
+        { "an unknown format", with([](CursorBlock& b) { b.format = SPA_VIDEO_FORMAT_UNKNOWN; }), false },
+        { "a format of another kind", with([](CursorBlock& b) { b.format = SPA_VIDEO_FORMAT_NV12; }), false },
+        { "rows shorter than the pixels", with([](CursorBlock& b) { b.stride = 8; }), false },
+        { "pixels past the block's end",
+            with([](CursorBlock& b) { b.cutTo = sizeof(spa_meta_cursor) + sizeof(spa_meta_bitmap) + 20; }), false },
+        { "a bitmap header past the end", with([](CursorBlock& b) { b.cutTo = sizeof(spa_meta_cursor) + 4; }), false },
+        { "pixels said to start inside the header", with([](CursorBlock& b) { b.pixelOffset = 4; }), false },
+        { "pixels said to start far away", with([](CursorBlock& b) { b.pixelOffset = 0x7fffffff; }), false },
+        { "an image larger than any pointer", with([](CursorBlock& b) {
+             b.width = 4096;
+             b.stride = 4096 * 4;
+             b.height = 1;
+         }),
+            false },
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::uint8_t> bytes = c.block.bytes();
+        const std::optional<ScreenCastCursor> cursor = readScreenCastCursor(bytes.data(), bytes.size());
+        ASSERT_TRUE(cursor) << c.what;
+        EXPECT_EQ(cursor->position, QPoint(640, 360)) << c.what;
+        EXPECT_EQ(!cursor->image.isNull(), c.hasImage) << c.what;
+    }
+    CursorBlock invalid;
+    invalid.id = 0; // no cursor data in this buffer
+    const std::vector<std::uint8_t> bytes = invalid.bytes();
+    EXPECT_FALSE(readScreenCastCursor(bytes.data(), bytes.size()));
+    EXPECT_FALSE(readScreenCastCursor(bytes.data(), sizeof(spa_meta_cursor) - 1));
+    EXPECT_FALSE(readScreenCastCursor(nullptr, 0));
 }
 
 } // namespace
