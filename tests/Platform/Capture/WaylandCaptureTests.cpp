@@ -93,8 +93,9 @@ TEST(PortalCursorMode, asksForThePointerAsMetadataWhereOfferedElseDrawnIntoThePi
 TEST(ScreenCastRows, convertsEveryOfferedFormatIntoOpaqueBgraAndKeepsTheStride)
 {
     // Five pixels (one four-pixel step and one left over) in stream rows of six, two rows: the
-    // stride's pad must not be read as a pixel nor written.
-    constexpr int kWidth = 5, kStride = 24, kRows = 2;
+    // stride's pad must not be read as a pixel nor written. Targets in rows of 24 bytes and in
+    // aligned rows of 32 (the pool's pictures, which take the stores that bypass the cache).
+    constexpr int kWidth = 5, kStride = 24, kRows = 2, kLongestTarget = 32;
     std::array<std::uint8_t, kStride * kRows> source {};
     for (std::size_t i = 0; i < source.size(); ++i)
         source[i] = std::uint8_t(i * 7 + 1);
@@ -104,21 +105,27 @@ TEST(ScreenCastRows, convertsEveryOfferedFormatIntoOpaqueBgraAndKeepsTheStride)
         { SPA_VIDEO_FORMAT_RGBx, true },
         { SPA_VIDEO_FORMAT_RGBA, true },
     };
-    for (const auto& [format, swapsRedBlue] : formats) {
-        std::array<std::uint8_t, kStride * kRows> target {};
-        target.fill(0xab);
-        ASSERT_TRUE(convertScreenCastRows(format, source.data(), kStride, target.data(), kStride, kWidth, kRows));
-        for (int y = 0; y < kRows; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const std::uint8_t* in = source.data() + y * kStride + x * 4;
-                const std::uint8_t* out = target.data() + y * kStride + x * 4;
-                EXPECT_EQ(out[0], swapsRedBlue ? in[2] : in[0]) << format << " " << x << "," << y;
-                EXPECT_EQ(out[1], in[1]) << format << " " << x << "," << y;
-                EXPECT_EQ(out[2], swapsRedBlue ? in[0] : in[2]) << format << " " << x << "," << y;
-                EXPECT_EQ(out[3], 0xff) << format << " " << x << "," << y;
+    for (const int targetStride : { kStride, kLongestTarget }) {
+        for (const auto& [format, swapsRedBlue] : formats) {
+            alignas(64) std::array<std::uint8_t, kLongestTarget * kRows> target {};
+            target.fill(0xab);
+            ASSERT_TRUE(
+                convertScreenCastRows(format, source.data(), kStride, target.data(), targetStride, kWidth, kRows));
+            for (int y = 0; y < kRows; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    const std::uint8_t* in = source.data() + y * kStride + x * 4;
+                    const std::uint8_t* out = target.data() + y * targetStride + x * 4;
+                    const auto where = ::testing::Message()
+                        << format << " " << x << "," << y << " in rows of " << targetStride;
+                    EXPECT_EQ(out[0], swapsRedBlue ? in[2] : in[0]) << where;
+                    EXPECT_EQ(out[1], in[1]) << where;
+                    EXPECT_EQ(out[2], swapsRedBlue ? in[0] : in[2]) << where;
+                    EXPECT_EQ(out[3], 0xff) << where;
+                }
+                for (int pad = kWidth * 4; pad < targetStride; ++pad)
+                    EXPECT_EQ(target[std::size_t(y * targetStride + pad)], 0xab)
+                        << "wrote into the pad of row " << y << " in rows of " << targetStride;
             }
-            for (int pad = kWidth * 4; pad < kStride; ++pad)
-                EXPECT_EQ(target[std::size_t(y * kStride + pad)], 0xab) << "wrote into the pad of row " << y;
         }
     }
     std::array<std::uint8_t, kStride * kRows> target {};

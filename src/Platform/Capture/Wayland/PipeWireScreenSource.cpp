@@ -14,6 +14,10 @@
 
 #include <pthread.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -93,6 +97,12 @@ bool convertScreenCastRows(std::uint32_t format, const std::uint8_t* source, qsi
             pixel = ((pixel & 0xffu) << 16) | (pixel & 0xff00u) | ((pixel >> 16) & 0xffu);
         return pixel | 0xff000000u;
     };
+#if defined(__SSE2__)
+    // The picture is read next by another thread, long after: stores that bypass the cache
+    // spare reading each target line in before it is overwritten.
+    const bool streamed = reinterpret_cast<std::uintptr_t>(target) % sizeof(Pixels) == 0
+        && targetStride % qsizetype(sizeof(Pixels)) == 0;
+#endif
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* in = source + y * sourceStride;
         std::uint8_t* out = target + y * targetStride;
@@ -101,6 +111,14 @@ bool convertScreenCastRows(std::uint32_t format, const std::uint8_t* source, qsi
             Pixels pixels;
             std::memcpy(&pixels, in + x * 4, sizeof pixels);
             pixels = convert(pixels);
+#if defined(__SSE2__)
+            if (streamed) {
+                __m128i stored;
+                std::memcpy(&stored, &pixels, sizeof stored);
+                _mm_stream_si128(reinterpret_cast<__m128i*>(out + x * 4), stored);
+                continue;
+            }
+#endif
             std::memcpy(out + x * 4, &pixels, sizeof pixels);
         }
         for (; x < width; ++x) {
@@ -110,6 +128,10 @@ bool convertScreenCastRows(std::uint32_t format, const std::uint8_t* source, qsi
             std::memcpy(out + x * 4, &pixel, sizeof pixel);
         }
     }
+#if defined(__SSE2__)
+    if (streamed)
+        _mm_sfence(); // the streamed stores are seen by the thread the frame goes to
+#endif
     return true;
 }
 
