@@ -452,6 +452,7 @@ void PreviewPlaybackPipeline::audioLoop()
     std::uint64_t current = 0;
     bool playing = false;
     bool drained = false;
+    bool uncorked = false; // a run is uncorked once: it is never corked again
     std::int64_t written = 0; // frames written to the run's stream, silence included
     std::int64_t nextSource = 0; // the composition frame the next written sound frame comes from
     std::int64_t silenceAhead = 0; // frames of silence to write before more sound
@@ -492,6 +493,7 @@ void PreviewPlaybackPipeline::audioLoop()
             current = wanted.id;
             playing = wanted.playing;
             drained = false;
+            uncorked = false;
             written = 0;
             silenceAhead = 0;
             lastMeasured.reset();
@@ -590,7 +592,10 @@ void PreviewPlaybackPipeline::audioLoop()
             break;
         }
         if (playing) {
-            m_output->setCorked(false);
+            if (!uncorked) {
+                m_output->setCorked(false);
+                uncorked = true;
+            }
             if (soundDone && !drained) {
                 m_output->drain();
                 drained = true;
