@@ -6,6 +6,7 @@
 #include "Platform/Capture/ScreenSource.h"
 #include "Platform/Capture/ShareableContent.h"
 #include "Platform/Capture/Wayland/PipeWireScreenSource.h"
+#include "Platform/Capture/Wayland/PortalCursorFeed.h"
 #include "Platform/Capture/Wayland/ScreenCaptureRoute.h"
 #include "Platform/Capture/Wayland/WaylandShareableContent.h"
 #include "Platform/Capture/X11/X11CaptureScreens.h"
@@ -33,7 +34,7 @@ std::unique_ptr<ShareableContentSource> makeShareableContentSource()
 std::unique_ptr<InteractionMonitor> makeInteractionMonitor()
 {
     if (screenCaptureRoute() == ScreenCaptureRoute::portal)
-        return std::make_unique<EvdevInteractionMonitor>();
+        return std::make_unique<EvdevInteractionMonitor>(QStringList(), PortalCursorFeed::shared());
     return std::make_unique<X11InteractionMonitor>();
 }
 

@@ -3,11 +3,13 @@
 #include "Platform/Capture/Pulse/Pulse.h"
 
 #include <pulse/error.h>
+#include <pulse/introspect.h>
 #include <pulse/sample.h>
 #include <pulse/timeval.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace velotrine {
@@ -26,6 +28,10 @@ constexpr int kRequestMs = 25;
 // A timing older than this is not used.
 constexpr pa_usec_t kFreshTimingUsec = 30 * PA_USEC_PER_MSEC;
 constexpr std::size_t kFrameBytes = sizeof(float) * PreviewSoundOutput::kChannels;
+// PulseAudio's null sink renders ahead in blocks as long as its inputs allow, 2 s with none; a
+// stream that joins is heard only when the block under way ends. More held than this is such a
+// block, not the preview's own latency.
+constexpr pa_usec_t kIdleBlockUsec = 3 * kTargetLatencyMs * PA_USEC_PER_MSEC;
 
 const pa_sample_spec kSpec { PA_SAMPLE_FLOAT32NE, PreviewAudioOutput::kSampleRate,
     std::uint8_t(PreviewAudioOutput::kChannels) };
@@ -39,6 +45,7 @@ struct PreviewAudioOutput::Pulse {
     std::uint64_t runId = 0; // guarded by the loop lock
     bool failed = false; // guarded by the loop lock
     bool timingAsked = false; // guarded by the loop lock
+    bool sinkLooked = false; // guarded by the loop lock: the run's sink was looked at
     std::function<void()> wakeUp; // set before the first run; called under the loop lock
 
     static void wakeFromLoop(void* self) noexcept
@@ -82,6 +89,33 @@ struct PreviewAudioOutput::Pulse {
             pa_threaded_mainloop_lock(loop.get());
         }
         return true;
+    }
+
+    // A null sink in the middle of a long block would hold the preview's start for up to
+    // 2 s: suspending and resuming it, which nothing can hear, starts its next block now.
+    void restartIdleNullSink()
+    {
+        if (sinkLooked || !stream)
+            return;
+        sinkLooked = true;
+        const std::uint32_t sink = pa_stream_get_device_index(stream.get());
+        if (sink == PA_INVALID_INDEX)
+            return;
+        pa_operation* operation = pa_context_get_sink_info_by_index(
+            context.get(), sink,
+            [](pa_context* context, const pa_sink_info* info, int eol, void*) {
+                if (eol != 0 || !info || !info->driver || std::strcmp(info->driver, "module-null-sink.c") != 0
+                    || info->latency <= kIdleBlockUsec)
+                    return;
+                for (const int suspend : { 1, 0 }) {
+                    if (pa_operation* step
+                        = pa_context_suspend_sink_by_index(context, info->index, suspend, nullptr, nullptr))
+                        pa_operation_unref(step);
+                }
+            },
+            nullptr);
+        if (operation)
+            pa_operation_unref(operation);
     }
 
     void dropStream()
@@ -172,6 +206,7 @@ bool PreviewAudioOutput::beginRun(std::uint64_t runId)
         return false;
     }
     p.timingAsked = false;
+    p.sinkLooked = false;
     pa_stream_set_state_callback(
         p.stream.get(), [](pa_stream*, void* self) { Pulse::wakeFromLoop(self); }, &p);
     pa_stream_set_write_callback(
@@ -215,6 +250,8 @@ void PreviewAudioOutput::setCorked(bool corked)
     if (m_pulse->stream && pa_stream_is_corked(m_pulse->stream.get()) != int(corked)) {
         if (pa_operation* operation = pa_stream_cork(m_pulse->stream.get(), corked ? 1 : 0, nullptr, nullptr))
             pa_operation_unref(operation);
+        if (!corked)
+            m_pulse->restartIdleNullSink();
     }
 }
 

@@ -13,7 +13,8 @@ namespace velotrine {
 // the server's own timing (what the sink has read, less its latency), asked for while the stream
 // asks for data, never from libpulse's interpolation: a sink that
 // has not started yet (a null sink finishing its idle block) would make that run ahead and then
-// hold still for as long as it ran ahead.
+// hold still for as long as it ran ahead. Such a null sink, found at the start of a run, is
+// suspended and resumed at once, so it starts its next block now instead of up to 2 s later.
 //
 // Threads: as PreviewSoundOutput. libpulse callbacks (the wake-up among them) run on its own
 // loop thread, with its lock held.

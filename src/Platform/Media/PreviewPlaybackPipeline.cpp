@@ -32,6 +32,18 @@ constexpr double kFallenBehind = 0.1;
 constexpr int kVideoIdleMs = 20;
 constexpr qsizetype kPlaybackAudioChunkFrames = 2048;
 constexpr double kLongestForwardBuffer = 4.0;
+// The feed tops the forward buffer up once it has run this far below it (or half of it), in
+// one go, rather than after every write: each wake-up of two threads costs more than the
+// decode it carries.
+constexpr double kFeedRefillSeconds = 0.25;
+// Below this the sound thread may run short: the feed wakes it after each chunk.
+constexpr std::size_t kFeedLowFrames = PreviewSoundOutput::kSampleRate / 10;
+// The sound is measured against the clock this often while it plays in step; a measurement
+// costs a round trip to the server and a second wake-up of the sound thread.
+constexpr double kMeasureIntervalSeconds = 0.1;
+// Requests further apart than this mean the server's time stood still: the sound is
+// measured at the next one, so a stall ends back in step at once.
+constexpr double kRequestGapSeconds = 0.06;
 
 // Frames held ahead of the sound stream, as a ring of interleaved stereo floats.
 class SampleRing {
@@ -103,7 +115,18 @@ struct PreviewPlaybackPipeline::SoundFeed {
     std::uint64_t runId = 0; // the run the ring holds
     std::int64_t skipFrames = 0; // of that run's sound, dropped before the ring takes more
     bool done = false; // that run's sound has all been read
+    bool filling = false; // the ring is being topped up to the forward buffer
     bool stopping = false;
+
+    // After the sound thread took frames: true when the feed should top the ring up now.
+    bool startFilling(std::size_t forwardFrames)
+    {
+        const std::size_t refill
+            = std::min(std::size_t(kFeedRefillSeconds * PreviewSoundOutput::kSampleRate), forwardFrames / 2);
+        if (!filling && !done && ring.size() + refill <= forwardFrames)
+            filling = true;
+        return filling || skipFrames > 0;
+    }
 };
 
 PreviewPlaybackPipeline::PreviewPlaybackPipeline(PreviewPlayerItem item, QSize maximumSize, double forwardBufferSeconds,
@@ -198,6 +221,7 @@ void PreviewPlaybackPipeline::setForwardBuffer(double seconds)
     {
         std::lock_guard lock(m_feedMutex);
         m_forwardSeconds.store(seconds);
+        m_feed->filling = true;
     }
     m_feedWake.notify_all();
 }
@@ -312,16 +336,19 @@ void PreviewPlaybackPipeline::present(FrameSet set)
         m_post(m_notices.framesReady);
 }
 
+std::size_t PreviewPlaybackPipeline::forwardBufferFrames() const
+{
+    return std::size_t(
+        std::clamp(m_forwardSeconds.load(), 0.1, kLongestForwardBuffer) * PreviewSoundOutput::kSampleRate);
+}
+
 void PreviewPlaybackPipeline::feedLoop()
 {
     const AudioMix mix = m_item.audioMix.value_or(AudioMix {});
     std::unique_ptr<CompositionAudioReader> reader;
     std::vector<float> chunk(std::size_t(kPlaybackAudioChunkFrames) * 2);
     SoundFeed& feed = *m_feed;
-    auto forwardFrames = [this] {
-        return std::size_t(
-            std::clamp(m_forwardSeconds.load(), 0.1, kLongestForwardBuffer) * PreviewSoundOutput::kSampleRate);
-    };
+    auto forwardFrames = [this] { return forwardBufferFrames(); };
     for (;;) {
         std::uint64_t run = 0;
         double seconds = 0;
@@ -331,7 +358,7 @@ void PreviewPlaybackPipeline::feedLoop()
             std::unique_lock lock(m_feedMutex);
             m_feedWake.wait(lock, [&] {
                 return feed.stopping || feed.wantedRun != feed.runId
-                    || (feed.runId != 0 && !feed.done && (feed.ring.size() < forwardFrames() || feed.skipFrames > 0));
+                    || (feed.runId != 0 && !feed.done && (feed.filling || feed.skipFrames > 0));
             });
             if (feed.stopping)
                 break;
@@ -340,6 +367,7 @@ void PreviewPlaybackPipeline::feedLoop()
                 feed.ring.clear();
                 feed.skipFrames = 0;
                 feed.done = feed.runId == 0;
+                feed.filling = true;
                 open = feed.runId != 0;
                 seconds = feed.wantedSeconds;
             }
@@ -369,19 +397,26 @@ void PreviewPlaybackPipeline::feedLoop()
         if (!reader || frames <= 0)
             continue;
         const qsizetype got = reader->read(chunk.data(), frames);
+        bool wake = false;
         {
             std::lock_guard lock(m_feedMutex);
             if (feed.runId != run)
                 continue;
+            // The sound thread has plenty while the ring is long: it is not woken for each chunk.
+            wake = feed.ring.size() < kFeedLowFrames;
             if (got <= 0) {
                 feed.done = true;
+                wake = true;
             } else {
                 const std::int64_t dropped = std::min<std::int64_t>(feed.skipFrames, got);
                 feed.skipFrames -= dropped;
                 feed.ring.push(chunk.data() + dropped * 2, std::size_t(got - dropped));
+                if (feed.ring.size() >= forwardFrames() || feed.ring.space() == 0)
+                    feed.filling = false;
             }
         }
-        wakeSoundThread();
+        if (wake)
+            wakeSoundThread();
     }
 }
 
@@ -417,9 +452,13 @@ void PreviewPlaybackPipeline::audioLoop()
     std::uint64_t current = 0;
     bool playing = false;
     bool drained = false;
+    bool uncorked = false; // a run is uncorked once: it is never corked again
     std::int64_t written = 0; // frames written to the run's stream, silence included
     std::int64_t nextSource = 0; // the composition frame the next written sound frame comes from
     std::int64_t silenceAhead = 0; // frames of silence to write before more sound
+    std::optional<double> lastMeasured; // host seconds of the last measurement of the run
+    double lastRequest = 0; // host seconds the stream last asked for data
+    bool measureSoon = true; // the next fresh timing is used, whenever the last measurement was
 
     // Drops `frames` of the run's sound ahead of what is written.
     auto skipSound = [&](std::int64_t frames) {
@@ -454,8 +493,11 @@ void PreviewPlaybackPipeline::audioLoop()
             current = wanted.id;
             playing = wanted.playing;
             drained = false;
+            uncorked = false;
             written = 0;
             silenceAhead = 0;
+            lastMeasured.reset();
+            measureSoon = true;
             nextSource = std::llround(wanted.seconds * rate);
             if (current == 0) {
                 m_output->endRun();
@@ -466,12 +508,24 @@ void PreviewPlaybackPipeline::audioLoop()
                 break;
             }
         } else {
+            if (wanted.playing && !playing)
+                measureSoon = true;
             playing = wanted.playing;
         }
 
         std::size_t writable = m_output->writableFrames();
-        if (playing && m_clock.runId() == current) {
+        const double host = m_clock.hostSeconds();
+        if (writable > 0) {
+            // The server's time stood still (a stall, a sink waking up): measure at once.
+            if (host - lastRequest > kRequestGapSeconds)
+                measureSoon = true;
+            lastRequest = host;
+        }
+        const bool measureDue = measureSoon || !lastMeasured || host - *lastMeasured >= kMeasureIntervalSeconds;
+        if (playing && measureDue && m_clock.runId() == current) {
             if (const std::optional<std::int64_t> heard = m_output->heardFrames(current)) {
+                measureSoon = false;
+                lastMeasured = host;
                 // What is heard now, had the frames written been heard one after another from
                 // here: a skip or a silence written already counts at once, and is not made twice.
                 const double sound = double(nextSource - silenceAhead - (written - *heard)) / rate;
@@ -522,17 +576,26 @@ void PreviewPlaybackPipeline::audioLoop()
                 nextSource += std::int64_t(count);
             writable -= count;
         }
-        m_feedWake.notify_all();
-        if (!soundDone && silenceAhead == 0) {
+        bool refill = false;
+        {
             std::lock_guard lock(m_feedMutex);
-            soundDone = feed.runId == current && feed.done && feed.ring.size() == 0;
+            if (feed.runId == current) {
+                refill = feed.startFilling(forwardBufferFrames());
+                if (!soundDone && silenceAhead == 0)
+                    soundDone = feed.done && feed.ring.size() == 0;
+            }
         }
+        if (refill)
+            m_feedWake.notify_all();
         if (failed || m_output->isFailed()) {
             failSound("the sound server went away");
             break;
         }
         if (playing) {
-            m_output->setCorked(false);
+            if (!uncorked) {
+                m_output->setCorked(false);
+                uncorked = true;
+            }
             if (soundDone && !drained) {
                 m_output->drain();
                 drained = true;

@@ -119,6 +119,7 @@ private:
     void wakeSoundThread();
     void failSound(const char* why);
     void audioLoop();
+    std::size_t forwardBufferFrames() const;
     void feedLoop();
     void videoLoop();
     void present(FrameSet set);

@@ -1,11 +1,13 @@
 // Keys from the kernel's input devices, as the Wayland route records them: real input_event
-// records written into a FIFO that the monitor reads like a device.
+// records written into a FIFO that the monitor reads like a device; and the pointer a
+// stream's cursor metadata brings, through a feed of the test's own.
 
 #include "Platform/Capture/Evdev/EvdevInteractionMonitor.h"
 #include "Support/EventLoopWait.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -135,6 +137,106 @@ TEST_F(EvdevInteractionMonitorTest, aDeviceThatGoesAwayEndsQuietlyAndStopClosesI
     monitor.stop();
     EXPECT_EQ(monitor.openDevices(), 0);
     EXPECT_EQ(labels(), (std::vector<QString> { QStringLiteral("⌃V") }));
+}
+
+CapturedCursor pointerSprite(QColor color)
+{
+    QImage image(16, 24, QImage::Format_ARGB32);
+    image.fill(color);
+    return *makeCapturedCursor(image, QPointF(1, 1));
+}
+
+// A take whose stream brings the pointer as metadata: a 400x200 display at (100, 50).
+class EvdevPointerFeedTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_monitor.setCoordinateSpace(CaptureCoordinateSpace { QRectF(100, 50, 400, 200) });
+        m_monitor.setOnEvent([this](const InteractionEvent& event) { m_events.push_back(event); });
+        m_monitor.setOnCursorSprite([this](const CapturedCursor& sprite) {
+            m_sprites.push_back(sprite.id);
+            m_spriteArrivals.push_back(m_events.size());
+        });
+    }
+
+    std::vector<InteractionEvent> moves() const
+    {
+        std::vector<InteractionEvent> result;
+        for (const InteractionEvent& event : m_events)
+            if (event.kind == InteractionEventKind::move)
+                result.push_back(event);
+        return result;
+    }
+
+    std::shared_ptr<PortalCursorFeed> m_feed = std::make_shared<PortalCursorFeed>();
+    EvdevInteractionMonitor m_monitor { { QStringLiteral("/nonexistent/event0") }, m_feed };
+    std::vector<InteractionEvent> m_events;
+    std::vector<QString> m_sprites;
+    std::vector<std::size_t> m_spriteArrivals; // events made before each sprite
+};
+
+TEST_F(EvdevPointerFeedTest, recordsThePointersStartMotionAndImagesIntoTheCursorTrack)
+{
+    const CapturedCursor arrow = pointerSprite(Qt::black);
+    const CapturedCursor beam = pointerSprite(Qt::white);
+    m_feed->begin();
+    m_feed->publishLocation(QPointF(300, 150));
+    m_feed->publishSprite(arrow);
+    m_monitor.start();
+    m_monitor.markTimelineZero();
+    ASSERT_EQ(moves().size(), 1u) << "the pointer's place at the first frame is recorded at once";
+    EXPECT_DOUBLE_EQ(moves()[0].x, 0.5);
+    EXPECT_DOUBLE_EQ(moves()[0].y, 0.5);
+    EXPECT_DOUBLE_EQ(moves()[0].time.seconds, 0.0);
+    EXPECT_EQ(moves()[0].cursorSpriteID, arrow.id);
+    ASSERT_EQ(m_sprites, std::vector<QString> { arrow.id });
+    EXPECT_EQ(m_spriteArrivals[0], 0u) << "the image reaches the track before the event that names it";
+
+    m_feed->publishLocation(QPointF(400, 200));
+    m_feed->publishSprite(beam);
+    ASSERT_TRUE(test::waitUntil([&] { return moves().size() >= 2; }, 5000));
+    EXPECT_DOUBLE_EQ(moves()[1].x, 0.75);
+    EXPECT_DOUBLE_EQ(moves()[1].y, 0.75);
+    EXPECT_EQ(moves()[1].cursorSpriteID, beam.id);
+    EXPECT_EQ(m_sprites, (std::vector<QString> { arrow.id, beam.id }));
+
+    // Less than the sampler's threshold is no motion; the end of the take ends the feed.
+    m_feed->publishLocation(QPointF(401, 200));
+    test::runEventLoop(60);
+    m_feed->end();
+    m_feed->publishLocation(QPointF(120, 60));
+    test::runEventLoop(60);
+    EXPECT_EQ(moves().size(), 2u);
+    m_monitor.stop();
+}
+
+TEST_F(EvdevPointerFeedTest, aPointerThatShowsOnlyAfterTheFirstFrameStartsTheTrackWhenItDoes)
+{
+    m_feed->begin();
+    m_monitor.start();
+    m_monitor.markTimelineZero();
+    test::runEventLoop(40);
+    EXPECT_TRUE(m_events.empty()) << "no pointer is known yet: nothing is made up at (0, 0)";
+    m_feed->publishLocation(QPointF(500, 250));
+    ASSERT_TRUE(test::waitUntil([&] { return !moves().empty(); }, 5000));
+    EXPECT_DOUBLE_EQ(moves()[0].x, 1.0);
+    EXPECT_DOUBLE_EQ(moves()[0].y, 1.0);
+    EXPECT_DOUBLE_EQ(moves()[0].time.seconds, 0.0) << "it stands for the pointer at the start";
+    m_monitor.stop();
+}
+
+TEST_F(EvdevPointerFeedTest, aTakeWithThePointerInThePictureRecordsNoPointer)
+{
+    // The source began no feed (embedded cursor): whatever an earlier take left is not used.
+    m_feed->begin();
+    m_feed->publishLocation(QPointF(300, 150));
+    m_feed->end();
+    m_monitor.start();
+    m_monitor.markTimelineZero();
+    test::runEventLoop(60);
+    EXPECT_TRUE(m_events.empty());
+    EXPECT_TRUE(m_sprites.empty());
+    m_monitor.stop();
 }
 
 } // namespace

@@ -69,12 +69,16 @@ public:
                     m_heard += std::int64_t(frames);
                 }
             }
+            m_timingFresh = false;
             wakeUp = m_wakeUp;
         }
         if (wakeUp && !m_stalled)
             wakeUp();
     }
     void setStalled(bool stalled) { m_stalled = stalled; }
+    // As a real server: a timing is there only when asked for, until the time moves on.
+    void setTimingOnlyWhenAsked(bool onlyWhenAsked) { m_timingOnlyWhenAsked = onlyWhenAsked; }
+    int timingAsks() const { return m_timingAsks.load(); }
     void goAway()
     {
         std::function<void()> wakeUp;
@@ -117,6 +121,9 @@ private:
     std::uint64_t m_runId = 0; // guarded by m_mutex
     bool m_corked = true; // guarded by m_mutex
     std::atomic<bool> m_stalled { false };
+    std::atomic<bool> m_timingOnlyWhenAsked { false };
+    std::atomic<int> m_timingAsks { 0 };
+    bool m_timingFresh = false; // guarded by m_mutex
     bool m_failed = false; // guarded by m_mutex
     std::deque<float> m_queue; // guarded by m_mutex: the left channel written and not yet heard
     std::int64_t m_heard = 0; // guarded by m_mutex
@@ -176,9 +183,23 @@ public:
         std::lock_guard lock(m_server.m_mutex);
         if (m_server.m_failed || runId != m_server.m_runId)
             return std::nullopt;
+        if (m_server.m_timingOnlyWhenAsked && !m_server.m_timingFresh)
+            return std::nullopt;
         return m_server.m_heard;
     }
-    void askTiming() override { }
+    void askTiming() override
+    {
+        ++m_server.m_timingAsks;
+        std::function<void()> wakeUp;
+        {
+            std::lock_guard lock(m_server.m_mutex);
+            m_server.m_timingFresh = true;
+            wakeUp = m_server.m_wakeUp;
+        }
+        // The answer wakes the sound thread, as libpulse's does.
+        if (wakeUp)
+            wakeUp();
+    }
     bool isFailed() override
     {
         std::lock_guard lock(m_server.m_mutex);
@@ -274,6 +295,22 @@ TEST_F(PreviewPlaybackPipelineFakeSoundTest, aStalledServerNeverStopsThePictureA
     EXPECT_GE(pipeline->soundResyncs(), 1u);
     EXPECT_TRUE(pipeline->hasSoundOutput());
     EXPECT_EQ(soundLost, 0);
+}
+
+TEST_F(PreviewPlaybackPipelineFakeSoundTest, measuresTheSoundAboutTenTimesASecondNotAtEveryRequest)
+{
+    server.setTimingOnlyWhenAsked(true);
+    const std::uint64_t run = playFrom(0.5);
+    const int asksBefore = server.timingAsks();
+    // 2 s in steps of 5 ms: the stream asks for data 400 times.
+    for (int i = 0; i < 400 && !HasFailure(); ++i)
+        step(run, 0.005);
+    const int asks = server.timingAsks() - asksBefore;
+    EXPECT_GE(asks, 15) << "the sound is still measured";
+    EXPECT_LE(asks, 25) << "each measurement is a round trip to the server and a wake-up";
+    // And what it measures keeps the sound in step.
+    EXPECT_LE(
+        std::abs(server.heardPosition() - pipeline->clock().now()), PreviewPlaybackPipeline::kSoundInStep + 0.005);
 }
 
 TEST_F(PreviewPlaybackPipelineFakeSoundTest, aServerThatGoesAwayLeavesPlaybackOnTheMonotonicClockWithANotice)

@@ -5,6 +5,7 @@
 #include "Core/Utilities/UserDefaults.h"
 #include "Platform/Capture/CaptureGrabPacing.h"
 #include "Platform/Capture/CaptureThreadPriority.h"
+#include "Platform/Capture/Wayland/ScreenCastCursorMeta.h"
 #include "Platform/Media/PixelBufferPool.h"
 
 #include <pipewire/pipewire.h>
@@ -12,6 +13,10 @@
 #include <spa/pod/builder.h>
 
 #include <pthread.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -92,6 +97,12 @@ bool convertScreenCastRows(std::uint32_t format, const std::uint8_t* source, qsi
             pixel = ((pixel & 0xffu) << 16) | (pixel & 0xff00u) | ((pixel >> 16) & 0xffu);
         return pixel | 0xff000000u;
     };
+#if defined(__SSE2__)
+    // The picture is read next by another thread, long after: stores that bypass the cache
+    // spare reading each target line in before it is overwritten.
+    const bool streamed = reinterpret_cast<std::uintptr_t>(target) % sizeof(Pixels) == 0
+        && targetStride % qsizetype(sizeof(Pixels)) == 0;
+#endif
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* in = source + y * sourceStride;
         std::uint8_t* out = target + y * targetStride;
@@ -100,6 +111,14 @@ bool convertScreenCastRows(std::uint32_t format, const std::uint8_t* source, qsi
             Pixels pixels;
             std::memcpy(&pixels, in + x * 4, sizeof pixels);
             pixels = convert(pixels);
+#if defined(__SSE2__)
+            if (streamed) {
+                __m128i stored;
+                std::memcpy(&stored, &pixels, sizeof stored);
+                _mm_stream_si128(reinterpret_cast<__m128i*>(out + x * 4), stored);
+                continue;
+            }
+#endif
             std::memcpy(out + x * 4, &pixels, sizeof pixels);
         }
         for (; x < width; ++x) {
@@ -109,6 +128,10 @@ bool convertScreenCastRows(std::uint32_t format, const std::uint8_t* source, qsi
             std::memcpy(out + x * 4, &pixel, sizeof pixel);
         }
     }
+#if defined(__SSE2__)
+    if (streamed)
+        _mm_sfence(); // the streamed stores are seen by the thread the frame goes to
+#endif
     return true;
 }
 
@@ -131,11 +154,13 @@ PipeWireScreenSource::PortalOpener platformPortalOpener(const CaptureContentFilt
     };
 }
 
-PipeWireScreenSource::PipeWireScreenSource(
-    const CaptureContentFilter& filter, const CaptureStreamConfiguration& configuration, PortalOpener openPortal)
+PipeWireScreenSource::PipeWireScreenSource(const CaptureContentFilter& filter,
+    const CaptureStreamConfiguration& configuration, PortalOpener openPortal,
+    std::shared_ptr<PortalCursorFeed> cursorFeed)
     : m_filter(filter)
     , m_configuration(configuration)
     , m_openPortal(std::move(openPortal))
+    , m_cursorFeed(std::move(cursorFeed))
     , m_listeners(std::make_unique<Listeners>())
 {
 }
@@ -165,6 +190,9 @@ void PipeWireScreenSource::start(FrameHandler onFrame, ErrorHandler onError)
         m_endMessage.clear();
         m_latest = {};
     }
+    m_cursorImage = {};
+    if (m_cursorMode == PortalCursorMode::metadata && m_cursorFeed)
+        m_cursorFeed->begin();
     try {
         connectStream(m_portal->takePipeWireDescriptor(), stream.nodeID);
     } catch (...) {
@@ -261,8 +289,17 @@ void PipeWireScreenSource::negotiate(const spa_pod* format)
     spa_pod_builder_add(&builder, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Header), SPA_PARAM_META_size,
         SPA_POD_Int(sizeof(spa_meta_header)), 0);
     const auto* header = static_cast<const spa_pod*>(spa_pod_builder_pop(&builder, &frame));
-    const spa_pod* parameters[] = { buffers, header };
-    pw_stream_update_params(m_stream, parameters, 2);
+    const spa_pod* parameters[] = { buffers, header, nullptr };
+    std::uint32_t count = 2;
+    if (m_cursorMode == PortalCursorMode::metadata) {
+        spa_pod_builder_push_object(&builder, &frame, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta);
+        spa_pod_builder_add(&builder, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Cursor), SPA_PARAM_META_size,
+            SPA_POD_CHOICE_RANGE_Int(int(screenCastCursorMetaSize(64, 64)), int(screenCastCursorMetaSize(1, 1)),
+                int(screenCastCursorMetaSize(kLargestScreenCastCursor, kLargestScreenCastCursor))),
+            0);
+        parameters[count++] = static_cast<const spa_pod*>(spa_pod_builder_pop(&builder, &frame));
+    }
+    pw_stream_update_params(m_stream, parameters, count);
 }
 
 void PipeWireScreenSource::receive()
@@ -270,6 +307,9 @@ void PipeWireScreenSource::receive()
     // Only the newest picture matters: older queued ones go straight back.
     pw_buffer* newest = nullptr;
     while (pw_buffer* next = pw_stream_dequeue_buffer(m_stream)) {
+        // Every buffer's pointer counts: a skipped one may bring the new image.
+        if (m_cursorMode == PortalCursorMode::metadata)
+            readCursor(*next->buffer);
         if (newest)
             pw_stream_queue_buffer(m_stream, newest);
         newest = next;
@@ -313,6 +353,30 @@ void PipeWireScreenSource::receive()
     ++m_framesReceived;
     std::lock_guard lock(m_mutex);
     m_latest = std::move(frame);
+}
+
+void PipeWireScreenSource::readCursor(const spa_buffer& buffer)
+{
+    const spa_meta* meta = spa_buffer_find_meta(&buffer, SPA_META_Cursor);
+    if (!meta || !m_cursorFeed)
+        return;
+    const std::optional<ScreenCastCursor> cursor = readScreenCastCursor(meta->data, meta->size);
+    if (!cursor)
+        return;
+    // The stream's pixels onto the desktop's points, where the portal says where it lies.
+    const PortalScreenCastStream shared = m_portal->stream();
+    QPointF location = cursor->position;
+    if (!shared.size.isEmpty() && !m_streamSize.isEmpty())
+        location = QPointF(location.x() * shared.size.width() / m_streamSize.width(),
+            location.y() * shared.size.height() / m_streamSize.height());
+    m_cursorFeed->publishLocation(location + QPointF(shared.size.isEmpty() ? QPoint() : shared.position));
+    // The same image comes again with many frames: it is encoded once.
+    if (cursor->image.isNull() || (cursor->image == m_cursorImage && cursor->hotSpot == m_cursorHotSpot))
+        return;
+    m_cursorImage = cursor->image;
+    m_cursorHotSpot = cursor->hotSpot;
+    if (std::optional<CapturedCursor> sprite = makeCapturedCursor(cursor->image, cursor->hotSpot))
+        m_cursorFeed->publishSprite(std::move(*sprite));
 }
 
 void PipeWireScreenSource::end(const QString& message)
@@ -401,6 +465,8 @@ void PipeWireScreenSource::shutDown()
         std::lock_guard lock(m_mutex);
         m_latest = {};
     }
+    if (m_portal && m_cursorMode == PortalCursorMode::metadata && m_cursorFeed)
+        m_cursorFeed->end();
     m_portal.reset();
 }
 

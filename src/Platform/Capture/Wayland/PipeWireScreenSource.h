@@ -1,8 +1,11 @@
 #pragma once
 
 #include "Platform/Capture/ScreenSource.h"
+#include "Platform/Capture/Wayland/PortalCursorFeed.h"
 #include "Platform/Capture/Wayland/PortalScreenCast.h"
 
+#include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
@@ -16,6 +19,7 @@ struct pw_context;
 struct pw_core;
 struct pw_stream;
 struct spa_pod;
+struct spa_buffer;
 
 namespace velotrine {
 
@@ -26,12 +30,14 @@ class PixelBufferPool;
 // converted once into pooled BGRA pictures on PipeWire's thread. The desktop sends a frame
 // only when the screen changes, so the thread "capture.grab" hands on the newest picture at
 // every tick of the configuration's frame interval: a still screen still gives a steady rate.
+// Where the desktop sends the pointer as metadata instead of drawing it, its place and image
+// go to the cursor feed, from which the interaction monitor records them.
 class PipeWireScreenSource final : public ScreenSource {
 public:
     using PortalOpener = std::function<std::unique_ptr<PortalScreenCast>()>;
 
-    PipeWireScreenSource(
-        const CaptureContentFilter& filter, const CaptureStreamConfiguration& configuration, PortalOpener openPortal);
+    PipeWireScreenSource(const CaptureContentFilter& filter, const CaptureStreamConfiguration& configuration,
+        PortalOpener openPortal, std::shared_ptr<PortalCursorFeed> cursorFeed = PortalCursorFeed::shared());
     ~PipeWireScreenSource() override;
 
     void start(FrameHandler onFrame, ErrorHandler onError) override;
@@ -51,6 +57,7 @@ private:
 
     void connectStream(int descriptor, std::uint32_t nodeID);
     void receive();
+    void readCursor(const spa_buffer& buffer);
     void end(const QString& message);
     void tickUntilStopped();
     void shutDown();
@@ -60,6 +67,7 @@ private:
     PortalOpener m_openPortal;
     std::unique_ptr<PortalScreenCast> m_portal;
     PortalCursorMode m_cursorMode = PortalCursorMode::hidden;
+    std::shared_ptr<PortalCursorFeed> m_cursorFeed;
     FrameHandler m_onFrame;
     ErrorHandler m_onError;
 
@@ -74,6 +82,8 @@ private:
     QSize m_streamSize;
     QRect m_area; // the part of the shared output a region capture keeps, in its pixels
     std::shared_ptr<PixelBufferPool> m_pool;
+    QImage m_cursorImage; // the last pointer image handed to the feed
+    QPoint m_cursorHotSpot;
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

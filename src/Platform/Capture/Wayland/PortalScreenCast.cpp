@@ -77,10 +77,10 @@ bool isScreenChoiceCancelled(const SystemError& error)
 
 PortalCursorMode preferredCursorMode(std::uint32_t availableModes)
 {
-    if (availableModes & std::uint32_t(PortalCursorMode::embedded))
-        return PortalCursorMode::embedded;
     if (availableModes & std::uint32_t(PortalCursorMode::metadata))
         return PortalCursorMode::metadata;
+    if (availableModes & std::uint32_t(PortalCursorMode::embedded))
+        return PortalCursorMode::embedded;
     return PortalCursorMode::hidden;
 }
 
@@ -94,6 +94,16 @@ std::unique_ptr<PortalScreenCast> PortalScreenCast::open(const PortalScreenCastO
 {
     std::unique_ptr<PortalScreenCast> cast(new PortalScreenCast);
     cast->run(options);
+    return cast;
+}
+
+std::unique_ptr<PortalScreenCast> PortalScreenCast::adopt(
+    const PortalScreenCastStream& stream, PortalCursorMode cursorMode, int descriptor)
+{
+    std::unique_ptr<PortalScreenCast> cast(new PortalScreenCast);
+    cast->m_stream = stream;
+    cast->m_cursorMode = cursorMode;
+    cast->m_descriptor = descriptor;
     return cast;
 }
 

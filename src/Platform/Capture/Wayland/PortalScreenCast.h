@@ -43,6 +43,10 @@ public:
     // Throws SystemError with a sentence for the user: no portal, no ScreenCast, the user
     // chose nothing ("No screen was chosen"), a step refused or timed out.
     static std::unique_ptr<PortalScreenCast> open(const PortalScreenCastOptions& options);
+    // A stream shared by other means than a portal session (a test's own PipeWire node), with
+    // the cursor mode it was made with; takes the descriptor of a PipeWire connection.
+    static std::unique_ptr<PortalScreenCast> adopt(
+        const PortalScreenCastStream& stream, PortalCursorMode cursorMode, int descriptor);
     ~PortalScreenCast();
     PortalScreenCast(const PortalScreenCast&) = delete;
     PortalScreenCast& operator=(const PortalScreenCast&) = delete;
@@ -70,8 +74,9 @@ private:
 // True for the error open() throws when the user chose nothing to share.
 bool isScreenChoiceCancelled(const SystemError& error);
 
-// Picks the mode a take uses from AvailableCursorModes: the pointer drawn into the picture
-// where the desktop can, since no other way of recording it works on Wayland. Pure.
+// Picks the mode a take uses from AvailableCursorModes: the pointer as metadata where the
+// desktop offers it (GNOME, KDE), so it goes into the cursor track as on X11, else drawn into
+// the picture (wlroots). Pure.
 PortalCursorMode preferredCursorMode(std::uint32_t availableModes);
 
 } // namespace velotrine
