@@ -144,7 +144,7 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
     });
     m_guides.setSnapSession(&m_snapSession);
     m_guides.setAllowsHideRulers(true);
-    m_guides.setChanged([this] { update(); });
+    m_guides.setChanged([this](const QList<QRectF>& areas) { updateCanvasAreas(areas); });
     m_guidesTooltip = FastTooltip::install(this, QString(), 0.5);
     connect(&m_snapSession, &CanvasSnapSession::activeVerticalChanged, this, [this] { update(); });
     connect(&m_snapSession, &CanvasSnapSession::activeHorizontalChanged, this, [this] { update(); });
@@ -168,11 +168,13 @@ void PreviewPlayer::setInputs(PreviewPlayerInputs inputs)
     const bool aidsOnly = CanvasEditingAids::onlyAidsChanged(m_inputs, inputs);
     m_inputs = std::move(inputs);
     if (aidsOnly && !m_inputs.presentationPreview) {
-        // Guides and the rulers' flags: the chrome repaints, nothing is evaluated or rebuilt.
+        // Guides and the rulers' flags: only what they cover repaints, over the kept picture;
+        // nothing is evaluated or rebuilt.
+        const CanvasSettings shown = m_guides.effective();
         CanvasEditingAids::copy(m_inputs.project->canvas, m_geometry.canvas);
         syncChrome();
         syncGuides();
-        update();
+        updateCanvasAreas(m_guides.changedAreas(shown, m_guides.effective()));
         return;
     }
     m_watcher.inputsChanged();
@@ -204,6 +206,19 @@ void PreviewPlayer::viewChanged()
     syncCanvasEditorBridge();
     syncToolOverlays();
     update();
+}
+
+void PreviewPlayer::updateCanvasAreas(const QList<QRectF>& areas)
+{
+    const QTransform toWidget
+        = QTransform::fromTranslate(m_geometry.fitted.left(), m_geometry.fitted.top()) * viewTransform();
+    QRectF bounds;
+    for (const QRectF& area : areas)
+        bounds |= toWidget.mapRect(area);
+    // One rectangle: under a clip of several, Qt blends every draw span by span on its thread
+    // pool, which costs more than the area saved. Two pixels more for the fills' rounding.
+    if (!bounds.isEmpty())
+        update(bounds.toAlignedRect().adjusted(-2, -2, 2, 2));
 }
 
 bool PreviewPlayer::guidesTakePress(QPointF position) const
