@@ -410,12 +410,12 @@ int main(int argc, char** argv)
         wholeTotal += ms;
     std::printf("guide drag step (live canvas, stage update, paint of what changed), mean: %.3f ms\n",
         guideTotal / guideSteps.size());
-    std::printf("guide drag step (live canvas, stage update, paint of what changed), p95: %.3f ms\n",
-        percentile95(guideSteps));
+    std::printf(
+        "guide drag step (live canvas, stage update, paint of what changed), p95: %.3f ms\n", percentile95(guideSteps));
     std::printf("guide drag step with a whole-stage paint, mean: %.3f ms\n", wholeTotal / wholeSteps.size());
     std::printf("guide drag step with a whole-stage paint, p95: %.3f ms\n", percentile95(wholeSteps));
-    std::printf("guide drag step, the move alone (live canvas, stage update), mean: %.3f ms\n",
-        guideMoves / guideSteps.size());
+    std::printf(
+        "guide drag step, the move alone (live canvas, stage update), mean: %.3f ms\n", guideMoves / guideSteps.size());
     std::printf("stage evaluations during the 120 steps: %llu\n", static_cast<unsigned long long>(stepRefreshes));
     std::printf("canvas renders during the 120 steps: %llu\n", static_cast<unsigned long long>(stepRenders));
 

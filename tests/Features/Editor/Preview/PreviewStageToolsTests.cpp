@@ -14,16 +14,14 @@
 #include "Support/EventLoopWait.h"
 #include "Support/FakeMediaProbe.h"
 #include "Support/FakePreviewMediaPlayer.h"
+#include "Support/PaintedRegions.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
-#include <QPaintEvent>
 #include <QPainter>
-#include <QRegion>
-#include <QScreen>
 #include <QPointingDevice>
 #include <QTemporaryDir>
 #include <QTest>
@@ -333,19 +331,6 @@ TEST_F(PreviewStageToolsTest, guideBandsTakePressesBeforeTheLayers)
     EXPECT_EQ(stage.guidesTooltipText(), QStringLiteral("Drag down to add a horizontal guide"));
 }
 
-// The regions of the stage's paint events.
-class PaintedRegions final : public QObject {
-public:
-    explicit PaintedRegions(QWidget& widget) { widget.installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-    QRegion painted;
-};
-
 // A guide's drag step repaints only where the guide was and where it is (its line and its
 // badge) over the kept picture, and what the window shows then is what a whole repaint draws;
 // a flag of the rulers repaints all they cover.
@@ -369,16 +354,7 @@ TEST_F(PreviewStageToolsTest, aGuideStepRepaintsOnlyWhereTheGuideWasAndIs)
     stage.setInputs(inputs);
     QApplication::processEvents();
     ASSERT_FALSE(stage.isSpinnerRunning());
-    const auto shown = [&] { return stage.screen()->grabWindow(stage.winId()).toImage(); };
-    // What the window shows against what it shows once the whole stage is painted again.
-    const auto shownMatchesAWholeRepaint = [&] {
-        const QImage before = shown();
-        stage.repaint();
-        const QImage after = shown();
-        return before == after;
-    };
-    for (int i = 0; i < 3; ++i)
-        stage.repaint(); // the surround's translucent fill settles on itself
+    repaintUntilSettled(stage);
     const QRectF fitted = stage.geometry().fitted;
     const QPointF band(fitted.center().x(), fitted.top() + 100);
 
@@ -394,11 +370,11 @@ TEST_F(PreviewStageToolsTest, aGuideStepRepaintsOnlyWhereTheGuideWasAndIs)
         EXPECT_LT(painted.width(), 30 + 80) << "the two lines and their badges";
         EXPECT_LE(painted.top(), int(fitted.top() - 18)) << "the badge in the gutter";
         EXPECT_GE(painted.bottom(), int(fitted.bottom()));
-        EXPECT_TRUE(shownMatchesAWholeRepaint()) << "at " << x;
+        EXPECT_TRUE(showsAWholeRepaint(stage)) << "at " << x;
     }
     mouse(QEvent::MouseButtonRelease, band + QPointF(60, 0), Qt::LeftButton, Qt::NoButton);
     QApplication::processEvents();
-    EXPECT_TRUE(shownMatchesAWholeRepaint()) << "the badge of the guide let go";
+    EXPECT_TRUE(showsAWholeRepaint(stage)) << "the badge of the guide let go";
 
     regions.painted = QRegion();
     inputs.project->canvas.snapToGuides = false;

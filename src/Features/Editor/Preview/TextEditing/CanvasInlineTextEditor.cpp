@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QRawFont>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -135,9 +136,16 @@ const QList<QGlyphRun>& CanvasInlineTextEditor::glyphRuns() const
         QList<QGlyphRun> runs = shown.frame->glyphRuns();
         for (QGlyphRun& run : runs) {
             QList<QPointF> positions = run.positions();
-            for (QPointF& position : positions)
+            QRectF reach; // the glyphs' origins
+            for (QPointF& position : positions) {
                 position += shown.origin;
+                reach |= QRectF(position, QSizeF(0.001, 0.001));
+            }
             run.setPositions(positions);
+            // Within a font size of their origins on every side, for the paints that skip the
+            // runs they do not expose.
+            const double em = std::max(run.rawFont().pixelSize(), 1.0);
+            run.setBoundingRect(reach.adjusted(-em, -em, em, em));
         }
         m_glyphRuns = std::move(runs);
     }
