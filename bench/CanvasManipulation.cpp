@@ -400,8 +400,6 @@ int main(int argc, char** argv)
     const std::uint64_t stepRefreshes = stage.refreshCount() - refreshes;
     const std::uint64_t stepRenders = stage.renderCount() - renders;
     sendMouse(stage, QEvent::MouseButtonRelease, band + QPointF(240, 0), ++timestamp);
-    paintStage(); // the commit's frame, before the wheel burst
-    QApplication::processEvents();
     double guideTotal = 0;
     for (const double ms : guideSteps)
         guideTotal += ms;

@@ -831,8 +831,8 @@ void PreviewPlayer::pictureRenderedElsewhere(const CanvasPictureKey& key, const 
     if (m_pendingPictureKey != key)
         return; // another one was asked for since
     m_pendingPictureKey.reset();
-    // Only over the content it was made from: a newer frame rendered meanwhile stays.
-    if (!m_pictureKey || !m_pictureKey->sameContent(key))
+    // Over the content it was made from or an older one: a newer frame rendered meanwhile stays.
+    if (!m_pictureKey || !(m_pictureKey->sameContent(key) || key.frameEpoch > m_pictureKey->frameEpoch))
         return;
     m_canvasImage = picture;
     m_canvasImageRect = key.imageRect;
@@ -875,10 +875,21 @@ void PreviewPlayer::paintStage(QPainter& painter)
     const CanvasPictureKey key = pictureKey(device, framing, framing.imageRect(fitted, ratio));
     // While the view zoom or pan moves, the kept picture is drawn scaled; the gesture's end
     // renders it at the reached zoom.
-    const bool rescaled = m_pictureKey && !m_canvasImage.isNull() && m_pictureKey->sameContent(key);
-    const bool kept = m_pictureKey && (*m_pictureKey == key || (rescaled && m_gestures.isGestureRunning()));
+    const bool shown = m_pictureKey && !m_canvasImage.isNull();
+    const bool rescaled = shown && m_pictureKey->sameContent(key);
+    const bool gesture = m_gestures.isGestureRunning();
+    const bool kept = m_pictureKey && (*m_pictureKey == key || (rescaled && gesture));
     const bool settling = std::exchange(m_viewSettling, false);
-    if (!kept && rescaled && settling) {
+    // A frame that changed while the view moves (an edit just before, a picture that came in)
+    // is rendered off the main thread too, the kept one scaled until it is in; not while
+    // playing, where the next frame follows at once.
+    const bool elsewhere = shown && (settling || gesture) && (rescaled || !key.liveCamera);
+    // Being rendered off the main thread (while the view moves, at any zoom): the kept picture
+    // shows until it is in.
+    const bool waiting = shown && m_pendingPictureKey
+        && (*m_pendingPictureKey == key || (gesture && m_pendingPictureKey->sameContent(key)));
+    if (!kept && waiting) {
+    } else if (!kept && elsewhere) {
         // The gesture's end: the picture at the zoom reached is rendered off the main thread,
         // the scaled one shows until it is in.
         renderElsewhere(key, device, framing);
