@@ -5,10 +5,11 @@
 // move. On the 2,000-clip project with 20 image overlays active. Then, with 200 layers active
 // (texts, stroked shapes, pen paths, the overlays, groups with masks): picking per click (the
 // candidates and the pick bounds), mean and worst, and a bridge move step of three selected
-// layers (the move, the refresh and a paint), mean and p95. Last, a 60-step guide drag (the
-// live canvas handed back to the stage and a paint), mean and p95, with the stage evaluations
-// it caused, and both rulers with guides and snap lines painted at 1080p from their cached
-// strips; last, 200 Ctrl-scroll events at 1 kHz: the view updates they gave, the longest
+// layers (the move, the refresh and a paint), mean and p95. Last, a guide drag of 120 steps (the
+// live canvas handed back to the stage), 60 of them with the paint the window delivers for the
+// step (what the guide left and entered) and 60 with a whole-stage paint, mean and p95, with
+// the stage evaluations it caused, and both rulers with guides and snap lines painted at 1080p
+// from their cached strips; last, 200 Ctrl-scroll events at 1 kHz: the view updates they gave, the longest
 // main-thread stall and the one render at the zoom reached after them. One figure per line.
 #include "LargeProject.h"
 
@@ -379,14 +380,25 @@ int main(int argc, char** argv)
     sendMouse(stage, QEvent::MouseButtonPress, band, ++timestamp);
     const std::uint64_t refreshes = stage.refreshCount();
     const std::uint64_t renders = stage.renderCount();
+    QApplication::processEvents(); // the window's own paints are done before the steps
     std::vector<double> guideSteps;
+    std::vector<double> wholeSteps;
     double guideMoves = 0;
-    for (int i = 1; i <= 60; ++i) {
+    for (int i = 1; i <= 120; ++i) {
+        // Odd steps paint what the step asked for, as the window delivers it; even steps
+        // paint the whole stage, as a grab would.
         const auto step = std::chrono::steady_clock::now();
-        sendMouse(stage, QEvent::MouseMove, band + QPointF(i * 4.0, 0), ++timestamp);
-        guideMoves += msSince(step);
-        paintStage();
-        guideSteps.push_back(msSince(step));
+        sendMouse(stage, QEvent::MouseMove, band + QPointF(i * 2.0, 0), ++timestamp);
+        const double moved = msSince(step);
+        if (i % 2 == 1) {
+            guideMoves += moved;
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            guideSteps.push_back(msSince(step));
+        } else {
+            paintStage();
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); // nothing left to paint
+            wholeSteps.push_back(msSince(step));
+        }
     }
     const std::uint64_t stepRefreshes = stage.refreshCount() - refreshes;
     const std::uint64_t stepRenders = stage.renderCount() - renders;
@@ -394,11 +406,19 @@ int main(int argc, char** argv)
     double guideTotal = 0;
     for (const double ms : guideSteps)
         guideTotal += ms;
-    std::printf("guide drag step (live canvas, stage update, paint), mean: %.3f ms\n", guideTotal / guideSteps.size());
-    std::printf("guide drag step (live canvas, stage update, paint), p95: %.3f ms\n", percentile95(guideSteps));
-    std::printf("guide drag step, the move alone (live canvas, stage update), mean: %.3f ms\n", guideMoves / 60);
-    std::printf("stage evaluations during the 60 steps: %llu\n", static_cast<unsigned long long>(stepRefreshes));
-    std::printf("canvas renders during the 60 steps: %llu\n", static_cast<unsigned long long>(stepRenders));
+    double wholeTotal = 0;
+    for (const double ms : wholeSteps)
+        wholeTotal += ms;
+    std::printf("guide drag step (live canvas, stage update, paint of what changed), mean: %.3f ms\n",
+        guideTotal / guideSteps.size());
+    std::printf(
+        "guide drag step (live canvas, stage update, paint of what changed), p95: %.3f ms\n", percentile95(guideSteps));
+    std::printf("guide drag step with a whole-stage paint, mean: %.3f ms\n", wholeTotal / wholeSteps.size());
+    std::printf("guide drag step with a whole-stage paint, p95: %.3f ms\n", percentile95(wholeSteps));
+    std::printf(
+        "guide drag step, the move alone (live canvas, stage update), mean: %.3f ms\n", guideMoves / guideSteps.size());
+    std::printf("stage evaluations during the 120 steps: %llu\n", static_cast<unsigned long long>(stepRefreshes));
+    std::printf("canvas renders during the 120 steps: %llu\n", static_cast<unsigned long long>(stepRenders));
 
     // Both rulers at 1080p once their strips are cached, with two guides and the snap lines.
     CanvasGuidesOverlay rulers;

@@ -1,7 +1,7 @@
 // Typing a text in place on the editor's canvas: a 1600 x 900 stage on a private Xvfb, showing
 // one caption of 2,000 characters that is being edited. Timed: from a key event sent to the
-// stage to the end of the paint it asks for (the editor's area: the caret and the draft over
-// the kept frame, delivered by the event loop; a whole-stage repaint is printed beside it),
+// stage to the end of the paint it asks for (the lines the key changed and the caret, over the
+// kept frame, delivered by the event loop; a whole-stage repaint is printed beside it),
 // 400 keys (letters, spaces and a Backspace now and then), with the number of frames the
 // renderer drew meanwhile (the target is none); and the layout of the draft alone. Targets:
 // p95 under 4 ms, under 2 ms. One figure per line, with the machine's load.
@@ -107,7 +107,7 @@ int run()
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, typed);
         QApplication::sendEvent(&stage, &event);
         const double handled = HostClock::now();
-        // The paint the key asked for (the editor's area), as the event loop delivers it.
+        // The paint the key asked for (the lines it changed), as the event loop delivers it.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         keys.push_back((HostClock::now() - begin) * 1000);
         handling.push_back((handled - begin) * 1000);

@@ -92,6 +92,13 @@ const QFont& guideBadgeFont()
     return font;
 }
 
+// A badge's size around its text: insets of 5 x 2.
+QSizeF badgeSize(const QString& text)
+{
+    const QSizeF textSize = QFontMetricsF(guideBadgeFont()).size(Qt::TextSingleLine, text);
+    return QSizeF(textSize.width() + 10, textSize.height() + 4);
+}
+
 } // namespace
 
 CanvasGuidesOverlay::CanvasGuidesOverlay() = default;
@@ -274,6 +281,7 @@ double CanvasGuidesOverlay::fractionAlong(CanvasGuide::Orientation orientation, 
 
 void CanvasGuidesOverlay::moveGuide(const QUuid& id, QPointF local)
 {
+    const CanvasSettings before = effective();
     if (m_dragGuideID != id) {
         m_dragGuideID = id;
         if (!m_draft)
@@ -289,11 +297,13 @@ void CanvasGuidesOverlay::moveGuide(const QUuid& id, QPointF local)
     guide->position = fractionAlong(guide->orientation, local);
     if (m_onLive)
         m_onLive(*m_draft);
-    changed();
+    changed(before, id);
 }
 
 void CanvasGuidesOverlay::endMove()
 {
+    const CanvasSettings before = effective();
+    const std::optional<QUuid> moved = m_dragGuideID;
     if (m_draft) {
         const CanvasSettings final = *std::exchange(m_draft, std::nullopt);
         const CanvasSettings baseline = m_moveBaseline.value_or(m_canvas);
@@ -304,13 +314,14 @@ void CanvasGuidesOverlay::endMove()
     }
     m_dragGuideID.reset();
     m_moveBaseline.reset();
-    changed();
+    changed(before, moved);
 }
 
 void CanvasGuidesOverlay::createGuide(CanvasGuide::Orientation orientation, QPointF local)
 {
     // Rulers space is the canvas's shifted by the gutter: the same fraction either way.
     const double position = fractionAlong(orientation, local);
+    const CanvasSettings before = effective();
     if (!m_creatingOrientation) {
         m_creatingOrientation = orientation;
         m_createBaseline = m_canvas;
@@ -326,15 +337,16 @@ void CanvasGuidesOverlay::createGuide(CanvasGuide::Orientation orientation, QPoi
     }
     if (m_onLive)
         m_onLive(*m_draft);
-    changed();
+    changed(before);
 }
 
 void CanvasGuidesOverlay::endCreate(QPointF translation)
 {
+    const CanvasSettings shown = effective();
     if (!m_draft) {
         m_creatingOrientation.reset();
         m_createBaseline.reset();
-        changed();
+        changed(shown);
         return;
     }
     const qsizetype before = m_createBaseline ? m_createBaseline->guides.size() : 0;
@@ -350,18 +362,19 @@ void CanvasGuidesOverlay::endCreate(QPointF translation)
     } else if (m_onCommit) {
         m_onCommit(final, baseline);
     }
-    changed();
+    changed(shown);
 }
 
 void CanvasGuidesOverlay::commitEdited(const std::function<void(CanvasSettings&)>& edit)
 {
-    CanvasSettings copy = effective();
+    const CanvasSettings before = effective();
+    CanvasSettings copy = before;
     edit(copy);
     const CanvasSettings baseline = m_canvas;
     m_draft.reset();
     if (m_onCommit)
         m_onCommit(copy, baseline);
-    changed();
+    changed(before);
 }
 
 void CanvasGuidesOverlay::commitToggleRulers(bool shown)
@@ -442,10 +455,63 @@ void CanvasGuidesOverlay::presentMenu(std::unique_ptr<QMenu> menu, QPoint global
         guidesMenuPresenter()(*menu, global);
 }
 
-void CanvasGuidesOverlay::changed()
+void CanvasGuidesOverlay::changed(const CanvasSettings& before, const std::optional<QUuid>& alsoGuide)
 {
-    if (m_changed)
-        m_changed();
+    if (!m_changed)
+        return;
+    QList<QRectF> areas = changedAreas(before, effective());
+    if (alsoGuide) {
+        for (const CanvasSettings* s : { &before, &effective() })
+            for (const CanvasGuide& guide : s->guides)
+                if (guide.id == *alsoGuide)
+                    areas += guideAreas(guide, *s);
+    }
+    if (!areas.isEmpty())
+        m_changed(areas);
+}
+
+QRectF CanvasGuidesOverlay::paintedArea() const
+{
+    // The lines on the right and bottom edges reach past them by half their width.
+    return QRectF(-kGutter, -kGutter, m_canvasSize.width() + kGutter + 2, m_canvasSize.height() + kGutter + 2);
+}
+
+QList<QRectF> CanvasGuidesOverlay::guideAreas(const CanvasGuide& guide, const CanvasSettings& s) const
+{
+    const double w = m_canvasSize.width();
+    const double h = m_canvasSize.height();
+    const bool vertical = guide.orientation == CanvasGuide::Orientation::vertical;
+    const double at = clampedFraction(guide.position) * (vertical ? w : h);
+    // The widest line (an active guide's 2-point handle) with room for the fill's rounding.
+    QList<QRectF> areas { guideLineRect(vertical, at, 4, w, h) };
+    const QSizeF badge = badgeSize(badgeText(guide, s));
+    QRectF placed(QPointF(0, 0), vertical ? badge : badge.transposed());
+    placed.moveCenter(vertical ? QPointF(at, -kGutter / 2) : QPointF(-kGutter / 2, at));
+    areas.append(placed);
+    return areas;
+}
+
+QList<QRectF> CanvasGuidesOverlay::changedAreas(const CanvasSettings& before, const CanvasSettings& after) const
+{
+    if (before.showGuides != after.showGuides || before.showRulers != after.showRulers
+        || before.snapToGuides != after.snapToGuides || before.width != after.width || before.height != after.height)
+        return { paintedArea() };
+    QList<QRectF> areas;
+    if (!before.showGuides)
+        return areas; // no guide shows either way
+    // By place in the list: the last is drawn on top, so a new order is a change too.
+    const qsizetype count = std::max(before.guides.size(), after.guides.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const CanvasGuide* was = i < before.guides.size() ? &before.guides[i] : nullptr;
+        const CanvasGuide* is = i < after.guides.size() ? &after.guides[i] : nullptr;
+        if (was && is && *was == *is)
+            continue;
+        if (was)
+            areas += guideAreas(*was, before);
+        if (is)
+            areas += guideAreas(*is, after);
+    }
+    return areas;
 }
 
 QString CanvasGuidesOverlay::badgeText(const CanvasGuide& guide, const CanvasSettings& canvas)
@@ -633,13 +699,11 @@ void CanvasGuidesOverlay::paintBadges(QPainter& painter) const
 {
     const VelotrinePalette& palette = VelotrineChromeContext::palette();
     const CanvasSettings& s = effective();
-    const QFontMetricsF metrics(guideBadgeFont());
     painter.setFont(guideBadgeFont());
     for (const CanvasGuide& guide : s.guides) {
         const bool moving = m_dragGuideID == guide.id;
         const QString text = badgeText(guide, s);
-        const QSizeF textSize = metrics.size(Qt::TextSingleLine, text);
-        QRectF badge(0, 0, textSize.width() + 10, textSize.height() + 4);
+        QRectF badge(QPointF(0, 0), badgeSize(text));
         badge.moveCenter(QPointF(0, 0));
         const bool vertical = guide.orientation == CanvasGuide::Orientation::vertical;
         const double position = clampedFraction(guide.position);

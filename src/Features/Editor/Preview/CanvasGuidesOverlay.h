@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QUuid>
@@ -72,8 +73,10 @@ public:
     void setSnapSession(const CanvasSnapSession* session) { m_snap = session; }
     void setAllowsHideRulers(bool allows) { m_allowsHideRulers = allows; }
     void setCallbacks(LiveCanvas live, CommitCanvas commit);
-    // Asked for a repaint whenever what it draws changed on its own.
-    void setChanged(std::function<void()> changed) { m_changed = std::move(changed); }
+    // Asked for a repaint whenever what it draws changed on its own, with the canvas-local
+    // areas that changed.
+    using Changed = std::function<void(const QList<QRectF>& areas)>;
+    void setChanged(Changed changed) { m_changed = std::move(changed); }
 
     // The draft while it holds settings, else the canvas.
     const CanvasSettings& effective() const { return m_draft ? *m_draft : m_canvas; }
@@ -111,6 +114,13 @@ public:
     void clearGuides();
     void deleteGuide(const QUuid& id);
 
+    // The canvas-local areas that look different once `before` is shown as `after`: the
+    // guides that moved, came or went (each its line and its badge), or all the overlay
+    // draws when a flag or the canvas size changed. Empty when they look the same.
+    QList<QRectF> changedAreas(const CanvasSettings& before, const CanvasSettings& after) const;
+    // Everything the overlay draws: the gutter and the canvas.
+    QRectF paintedArea() const;
+
     // Draws everything, the gutter mask included, with the painter's origin at the canvas's
     // top-left corner; `deviceScale` is device pixels per point (the ruler strips' cache).
     void paint(QPainter& painter, double deviceScale);
@@ -143,7 +153,11 @@ private:
     void endCreate(QPointF translation);
     void commitEdited(const std::function<void(CanvasSettings&)>& edit);
     void presentMenu(std::unique_ptr<QMenu> menu, QPoint global);
-    void changed();
+    // Asks for the areas that differ from `before`, and those of `alsoGuide` (its badge
+    // turns while it moves).
+    void changed(const CanvasSettings& before, const std::optional<QUuid>& alsoGuide = std::nullopt);
+    // A guide's line and its badge, canvas-local.
+    QList<QRectF> guideAreas(const CanvasGuide& guide, const CanvasSettings& s) const;
     void paintSnapLines(QPainter& painter) const;
     void paintGuides(QPainter& painter) const;
     void paintRulers(QPainter& painter, double deviceScale);
@@ -157,7 +171,7 @@ private:
     bool m_allowsHideRulers = true;
     LiveCanvas m_onLive;
     CommitCanvas m_onCommit;
-    std::function<void()> m_changed;
+    Changed m_changed;
 
     std::optional<CanvasSettings> m_draft;
     std::optional<QUuid> m_dragGuideID;

@@ -142,7 +142,7 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
     });
     m_guides.setSnapSession(&m_snapSession);
     m_guides.setAllowsHideRulers(true);
-    m_guides.setChanged([this] { update(); });
+    m_guides.setChanged([this](const QList<QRectF>& areas) { updateCanvasAreas(areas); });
     m_guidesTooltip = FastTooltip::install(this, QString(), 0.5);
     connect(&m_snapSession, &CanvasSnapSession::activeVerticalChanged, this, [this] { update(); });
     connect(&m_snapSession, &CanvasSnapSession::activeHorizontalChanged, this, [this] { update(); });
@@ -164,11 +164,13 @@ void PreviewPlayer::setInputs(PreviewPlayerInputs inputs)
     const bool aidsOnly = CanvasEditingAids::onlyAidsChanged(m_inputs, inputs);
     m_inputs = std::move(inputs);
     if (aidsOnly && !m_inputs.presentationPreview) {
-        // Guides and the rulers' flags: the chrome repaints, nothing is evaluated or rebuilt.
+        // Guides and the rulers' flags: only what they cover repaints, over the kept picture;
+        // nothing is evaluated or rebuilt.
+        const CanvasSettings shown = m_guides.effective();
         CanvasEditingAids::copy(m_inputs.project->canvas, m_geometry.canvas);
         syncChrome();
         syncGuides();
-        update();
+        updateCanvasAreas(m_guides.changedAreas(shown, m_guides.effective()));
         return;
     }
     m_watcher.inputsChanged();
@@ -200,6 +202,19 @@ void PreviewPlayer::viewChanged()
     syncCanvasEditorBridge();
     syncToolOverlays();
     update();
+}
+
+void PreviewPlayer::updateCanvasAreas(const QList<QRectF>& areas)
+{
+    const QTransform toWidget
+        = QTransform::fromTranslate(m_geometry.fitted.left(), m_geometry.fitted.top()) * viewTransform();
+    QRectF bounds;
+    for (const QRectF& area : areas)
+        bounds |= toWidget.mapRect(area);
+    // One rectangle: under a clip of several, Qt blends every draw span by span on its thread
+    // pool, which costs more than the area saved. Two pixels more for the fills' rounding.
+    if (!bounds.isEmpty())
+        update(bounds.toAlignedRect().adjusted(-2, -2, 2, 2));
 }
 
 bool PreviewPlayer::guidesTakePress(QPointF position) const
@@ -814,8 +829,8 @@ void PreviewPlayer::pictureRenderedElsewhere(const CanvasPictureKey& key, const 
     if (m_pendingPictureKey != key)
         return; // another one was asked for since
     m_pendingPictureKey.reset();
-    // Only over the content it was made from: a newer frame rendered meanwhile stays.
-    if (!m_pictureKey || !m_pictureKey->sameContent(key))
+    // Over the content it was made from or an older one: a newer frame rendered meanwhile stays.
+    if (!m_pictureKey || !(m_pictureKey->sameContent(key) || key.frameEpoch > m_pictureKey->frameEpoch))
         return;
     m_canvasImage = picture;
     m_canvasImageRect = key.imageRect;
@@ -858,10 +873,21 @@ void PreviewPlayer::paintStage(QPainter& painter)
     const CanvasPictureKey key = pictureKey(device, framing, framing.imageRect(fitted, ratio));
     // While the view zoom or pan moves, the kept picture is drawn scaled; the gesture's end
     // renders it at the reached zoom.
-    const bool rescaled = m_pictureKey && !m_canvasImage.isNull() && m_pictureKey->sameContent(key);
-    const bool kept = m_pictureKey && (*m_pictureKey == key || (rescaled && m_gestures.isGestureRunning()));
+    const bool shown = m_pictureKey && !m_canvasImage.isNull();
+    const bool rescaled = shown && m_pictureKey->sameContent(key);
+    const bool gesture = m_gestures.isGestureRunning();
+    const bool kept = m_pictureKey && (*m_pictureKey == key || (rescaled && gesture));
     const bool settling = std::exchange(m_viewSettling, false);
-    if (!kept && rescaled && settling) {
+    // A frame that changed while the view moves (an edit just before, a picture that came in)
+    // is rendered off the main thread too, the kept one scaled until it is in; not while
+    // playing, where the next frame follows at once.
+    const bool elsewhere = shown && (settling || gesture) && (rescaled || !key.liveCamera);
+    // Being rendered off the main thread (while the view moves, at any zoom): the kept picture
+    // shows until it is in.
+    const bool waiting = shown && m_pendingPictureKey
+        && (*m_pendingPictureKey == key || (gesture && m_pendingPictureKey->sameContent(key)));
+    if (!kept && waiting) {
+    } else if (!kept && elsewhere) {
         // The gesture's end: the picture at the zoom reached is rendered off the main thread,
         // the scaled one shows until it is in.
         renderElsewhere(key, device, framing);

@@ -154,6 +154,8 @@ private:
     void syncGuides();
     // The view zoom or pan changed: no layout changes, only what maps onto the screen.
     void viewChanged();
+    // Repaints canvas-local areas (the canvas's top-left is the origin, the view zoom undone).
+    void updateCanvasAreas(const QList<QRectF>& areas);
     // The rulers or a guide band lies under a widget point.
     bool guidesTakePress(QPointF position) const;
     void paintMarquee(QPainter& painter) const;

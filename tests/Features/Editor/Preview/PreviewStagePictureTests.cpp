@@ -551,5 +551,47 @@ TEST_F(PreviewStagePictureTest, theKeptPictureIsRenderedAgainOnlyWhenTheFrameCha
     }
 }
 
+// A frame that changes while the view zooms (an edit just before the wheel, a picture that
+// came in) is rendered off the main thread: the kept picture shows scaled until it is in.
+TEST_F(PreviewStagePictureTest, aFrameChangedWhileTheViewZoomsIsRenderedOffTheMainThread)
+{
+    stage.resize(1000, 700);
+    stage.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
+    VelotrineProject shown = project();
+    shown.canvas.backgroundCornerRadius = 0;
+    TimelineClip mark = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
+    mark.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
+    mark.shapeStyle->fillHex = QStringLiteral("#00FF00");
+    mark.shapeStyle->fillOpacity = 1;
+    mark.transform.width = 0.1;
+    mark.transform.height = 0.1;
+    shown.timeline.clips = { mark };
+    show(shown);
+    ASSERT_TRUE(near(at(480, 270), QColor(0, 255, 0)));
+    const qint64 kept = stage.canvasImage().cacheKey();
+
+    const QPointF pointer = stage.geometry().fitted.center();
+    for (int i = 0; i < 3; ++i) {
+        QWheelEvent wheel(pointer, stage.mapToGlobal(pointer), QPoint(0, 20), QPoint(0, 120), Qt::NoButton,
+            Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&stage, &wheel);
+    }
+    ASSERT_TRUE(stage.viewGestures().isGestureRunning());
+    PreviewPlayerInputs inputs = base;
+    inputs.packagePath = package.path();
+    inputs.project = shown;
+    inputs.project->timeline.clips[0].shapeStyle->fillHex = QStringLiteral("#0000FF");
+    const std::uint64_t renders = stage.renderCount();
+    stage.setInputs(inputs);
+    stage.grab();
+    stage.grab();
+    EXPECT_EQ(stage.canvasImage().cacheKey(), kept) << "not rendered on the main thread, nor twice";
+    EXPECT_EQ(stage.renderCount(), renders + 1);
+    EXPECT_TRUE(near(at(480, 270), QColor(0, 255, 0))) << "the kept picture meanwhile";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return near(at(480, 270), QColor(0, 0, 255)); }, 20000))
+        << "the changed frame comes in";
+}
+
 } // namespace
 } // namespace velotrine::test

@@ -14,6 +14,7 @@
 #include "Support/EventLoopWait.h"
 #include "Support/FakeMediaProbe.h"
 #include "Support/FakePreviewMediaPlayer.h"
+#include "Support/PaintedRegions.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -330,6 +331,59 @@ TEST_F(PreviewStageToolsTest, guideBandsTakePressesBeforeTheLayers)
     // The rulers' tooltip follows the pointer.
     mouse(QEvent::MouseMove, QPointF(fitted.left() + 100, fitted.top() - 8), Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(stage.guidesTooltipText(), QStringLiteral("Drag down to add a horizontal guide"));
+}
+
+// A guide's drag step repaints only where the guide was and where it is (its line and its
+// badge) over the kept picture, and what the window shows then is what a whole repaint draws;
+// a flag of the rulers repaints all they cover.
+TEST_F(PreviewStageToolsTest, aGuideStepRepaintsOnlyWhereTheGuideWasAndIs)
+{
+    // A canvas without a recording: no loading spinner repaints the stage meanwhile.
+    inputs.project->timeline.clips.clear();
+    inputs.project->media.clear();
+    inputs.project->canvas.showRulers = true;
+    inputs.project->canvas.showGuides = true;
+    inputs.project->canvas.snapToGuides = true;
+    inputs.project->canvas.guides = { CanvasGuide { QUuid::createUuid(), CanvasGuide::Orientation::vertical, 0.5 },
+        CanvasGuide { QUuid::createUuid(), CanvasGuide::Orientation::horizontal, 0.4 } };
+    // As the editor does: each live canvas comes back as the project's.
+    const auto handBack = [&](const CanvasSettings& canvas) {
+        inputs.project->canvas = canvas;
+        stage.setInputs(inputs);
+    };
+    inputs.onLiveCanvas = handBack;
+    inputs.onCommitCanvas = [&](const CanvasSettings& canvas, const CanvasSettings&) { handBack(canvas); };
+    stage.setInputs(inputs);
+    QApplication::processEvents();
+    ASSERT_FALSE(stage.isSpinnerRunning());
+    repaintUntilSettled(stage);
+    const QRectF fitted = stage.geometry().fitted;
+    const QPointF band(fitted.center().x(), fitted.top() + 100);
+
+    PaintedRegions regions(stage);
+    mouse(QEvent::MouseButtonPress, band, Qt::LeftButton, Qt::LeftButton);
+    for (const double x : { 30.0, 60.0 }) {
+        regions.painted = QRegion();
+        mouse(QEvent::MouseMove, band + QPointF(x, 0), Qt::NoButton, Qt::LeftButton);
+        QApplication::processEvents();
+        const QRect painted = regions.painted.boundingRect();
+        EXPECT_LE(painted.left(), int(band.x() + x - 30) - 2) << "where it was, at " << x;
+        EXPECT_GE(painted.right(), int(band.x() + x) + 2) << "where it is";
+        EXPECT_LT(painted.width(), 30 + 80) << "the two lines and their badges";
+        EXPECT_LE(painted.top(), int(fitted.top() - 18)) << "the badge in the gutter";
+        EXPECT_GE(painted.bottom(), int(fitted.bottom()));
+        EXPECT_TRUE(showsAWholeRepaint(stage)) << "at " << x;
+    }
+    mouse(QEvent::MouseButtonRelease, band + QPointF(60, 0), Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(showsAWholeRepaint(stage)) << "the badge of the guide let go";
+
+    regions.painted = QRegion();
+    inputs.project->canvas.snapToGuides = false;
+    stage.setInputs(inputs);
+    QApplication::processEvents();
+    EXPECT_TRUE(regions.painted.boundingRect().contains(fitted.adjusted(-22, -22, 1, 1).toRect()))
+        << "the snap lines go: all the rulers cover, the edge lines' outer halves too";
 }
 
 TEST_F(PreviewStageToolsTest, theZoomPickerGivesPointsOnTheVisibleRecording)

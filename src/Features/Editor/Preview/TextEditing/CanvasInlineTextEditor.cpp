@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QRawFont>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -135,9 +136,16 @@ const QList<QGlyphRun>& CanvasInlineTextEditor::glyphRuns() const
         QList<QGlyphRun> runs = shown.frame->glyphRuns();
         for (QGlyphRun& run : runs) {
             QList<QPointF> positions = run.positions();
-            for (QPointF& position : positions)
+            QRectF reach; // the glyphs' origins
+            for (QPointF& position : positions) {
                 position += shown.origin;
+                reach |= QRectF(position, QSizeF(0.001, 0.001));
+            }
             run.setPositions(positions);
+            // Within a font size of their origins on every side, for the paints that skip the
+            // runs they do not expose.
+            const double em = std::max(run.rawFont().pixelSize(), 1.0);
+            run.setBoundingRect(reach.adjusted(-em, -em, em, em));
         }
         m_glyphRuns = std::move(runs);
     }
@@ -199,6 +207,46 @@ QList<QRectF> CanvasInlineTextEditor::preeditUnderlines() const
     if (m_preedit.text.isEmpty())
         return {};
     return rangeRects(m_caret, m_caret + m_preedit.text.size(), true);
+}
+
+CanvasInlineTextEditor::Ink CanvasInlineTextEditor::ink(double caretWidth) const
+{
+    Ink ink;
+    const TextBoxLayout& shown = layout();
+    const QString& text = shown.frame->text().text;
+    for (const TextFrame::Line& line : shown.frame->lines()) {
+        const QPointF origin = line.origin + shown.origin;
+        // Accents, tails and italics reach past the line's metrics and its width.
+        const double reach = (line.ascent + line.descent) / 2;
+        const double left = std::min(0.0, origin.x() - reach);
+        const double right = std::max(m_look.box.width(), origin.x() + line.width + reach);
+        ink.rows.append({ text.mid(line.start, line.length), origin,
+            QRectF(left, origin.y() - line.ascent - reach, right - left, line.ascent + line.descent + 2 * reach) });
+    }
+    ink.marks = selectionRects() + preeditUnderlines();
+    ink.caret = caretRect(caretWidth);
+    return ink;
+}
+
+QRectF CanvasInlineTextEditor::changedArea(const Ink& before, const Ink& after)
+{
+    QRectF area = before.caret | after.caret;
+    const qsizetype rows = std::max(before.rows.size(), after.rows.size());
+    for (qsizetype i = 0; i < rows; ++i) {
+        const Ink::Row* was = i < before.rows.size() ? &before.rows[i] : nullptr;
+        const Ink::Row* is = i < after.rows.size() ? &after.rows[i] : nullptr;
+        if (was && is && *was == *is)
+            continue;
+        if (was)
+            area |= was->band;
+        if (is)
+            area |= is->band;
+    }
+    if (before.marks != after.marks) {
+        for (const QRectF& mark : before.marks + after.marks)
+            area |= mark;
+    }
+    return area;
 }
 
 void CanvasInlineTextEditor::changed()

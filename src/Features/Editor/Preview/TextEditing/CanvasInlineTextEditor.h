@@ -6,6 +6,7 @@
 #include <QGlyphRun>
 #include <QInputMethodEvent>
 #include <QList>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QVariant>
@@ -79,6 +80,23 @@ public:
     QList<QRectF> selectionRects() const;
     // The preedit's underline, one rectangle per line, box coordinates.
     QList<QRectF> preeditUnderlines() const;
+
+    // What a paint draws, box coordinates: each line's text where it stands, and the
+    // selection's and the preedit's rectangles.
+    struct Ink {
+        struct Row {
+            QString text;
+            QPointF origin; // the baseline's left end
+            QRectF band; // where its glyphs may reach
+            bool operator==(const Row&) const = default;
+        };
+        QList<Row> rows;
+        QList<QRectF> marks;
+        QRectF caret;
+    };
+    Ink ink(double caretWidth) const;
+    // The box area drawn differently once `before` shows as `after` (the carets always).
+    static QRectF changedArea(const Ink& before, const Ink& after);
 
     KeyResult keyPress(const QKeyEvent& event);
     // Whether a key is one the editor takes (so shortcuts stand down for it).

@@ -257,12 +257,27 @@ void CanvasTextEditSession::refit()
         layOut();
 }
 
-void CanvasTextEditSession::edited(const QRectF& before)
+CanvasTextEditSession::Shown CanvasTextEditSession::shown() const
+{
+    return { m_boxToWidget, m_box, widgetBounds(), m_editor->ink(kCaretWidth * m_deviceScale) };
+}
+
+void CanvasTextEditSession::edited(const Shown& before)
+{
+    if (before.boxToWidget != m_boxToWidget || before.box != m_box)
+        return edited(before.bounds); // a box that follows its text was fitted again
+    // Typing at the end of a long text changes its last line, not the box.
+    editedArea(m_boxToWidget.mapRect(CanvasInlineTextEditor::changedArea(before.ink, shown().ink)));
+}
+
+void CanvasTextEditSession::edited(const QRectF& before) { editedArea(before | widgetBounds()); }
+
+void CanvasTextEditSession::editedArea(const QRectF& widgetArea)
 {
     m_caretShown = true;
     if (m_blink.isActive())
         m_blink.start();
-    m_stage.update((before | widgetBounds()).toAlignedRect().adjusted(-2, -2, 2, 2));
+    m_stage.update(widgetArea.toAlignedRect().adjusted(-2, -2, 2, 2));
     if (QInputMethod* method = QGuiApplication::inputMethod())
         method->update(Qt::ImCursorRectangle | Qt::ImCursorPosition | Qt::ImAnchorPosition | Qt::ImSurroundingText
             | Qt::ImCurrentSelection);
@@ -280,7 +295,7 @@ bool CanvasTextEditSession::keyPress(QKeyEvent& event)
 {
     if (!m_editor)
         return false;
-    const QRectF before = widgetBounds();
+    const Shown before = shown();
     switch (m_editor->keyPress(event)) {
     case CanvasInlineTextEditor::KeyResult::ignored:
         return false;
@@ -301,7 +316,7 @@ bool CanvasTextEditSession::inputMethodEvent(QInputMethodEvent& event)
 {
     if (!m_editor)
         return false;
-    const QRectF before = widgetBounds();
+    const Shown before = shown();
     m_editor->inputMethod(event);
     refit();
     edited(before);
@@ -340,7 +355,7 @@ bool CanvasTextEditSession::mousePress(const QMouseEvent& event)
 {
     if (!m_editor || event.button() != Qt::LeftButton || !contains(event.position()))
         return false;
-    const QRectF before = widgetBounds();
+    const Shown before = shown();
     m_editor->pressAt(boxPoint(event.position()), event.modifiers() & Qt::ShiftModifier);
     m_dragging = true;
     m_stage.setFocus(Qt::MouseFocusReason);
@@ -352,7 +367,7 @@ bool CanvasTextEditSession::mouseDoubleClick(const QMouseEvent& event)
 {
     if (!m_editor || event.button() != Qt::LeftButton || !contains(event.position()))
         return false;
-    const QRectF before = widgetBounds();
+    const Shown before = shown();
     m_editor->selectWordAt(boxPoint(event.position()));
     m_dragging = false;
     edited(before);
@@ -363,7 +378,7 @@ bool CanvasTextEditSession::mouseMove(const QMouseEvent& event)
 {
     if (!m_editor || !m_dragging || !(event.buttons() & Qt::LeftButton))
         return false;
-    const QRectF before = widgetBounds();
+    const Shown before = shown();
     m_editor->dragTo(boxPoint(event.position()));
     edited(before);
     return true;

@@ -118,8 +118,19 @@ private:
     // After an edit: a box that follows its text is fitted again.
     void refit();
     void finish(bool keepsText);
-    // The draft or the caret moved: repaint the editor, restart the blink, tell the IM.
+    // What shows before an edit: an edit in place repaints only what it changed.
+    struct Shown {
+        QTransform boxToWidget;
+        QSizeF box;
+        QRectF bounds; // widget points
+        CanvasInlineTextEditor::Ink ink;
+    };
+    Shown shown() const;
+    // The draft or the caret moved: repaint what changed, restart the blink, tell the IM.
+    void edited(const Shown& before);
+    // The box moved (widget bounds before): repaint both places.
     void edited(const QRectF& before);
+    void editedArea(const QRectF& widgetArea);
     QRectF widgetBounds() const;
     QPointF boxPoint(QPointF widgetPosition) const;
 

@@ -7,6 +7,7 @@
 #include "Features/Editor/Preview/Chrome/StageLoadingEnvironment.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Render/Frame/ExportTestClips.h"
+#include "Support/PaintedRegions.h"
 #include "Support/TestSupport.h"
 
 #include <QApplication>
@@ -150,6 +151,49 @@ TEST_F(PreviewStageTextEditingTest, typingGoesToTheDraftAndNeverRendersAFrame)
 }
 
 // Every way an edit ends, each once: what it commits and whether the edit is still open.
+// A key repaints the lines it changed and the caret, over the kept picture, not the whole
+// box: what the window shows then is what a whole repaint draws.
+TEST_F(PreviewStageTextEditingTest, aKeyRepaintsOnlyTheLinesItChanged)
+{
+    setText([](TimelineClip& clip) {
+        clip.textStyle->text = QStringLiteral("one\ntwo\nthree\nfour\nfive");
+        clip.textStyle->fontSize = 30;
+    });
+    ASSERT_TRUE(startEditing());
+    QApplication::processEvents();
+    repaintUntilSettled(stage);
+    const QRectF box
+        = stage.textEdit().boxToWidget().mapRect(QRectF(QPointF(0, 0), stage.textEdit().editor()->look().box));
+    const double line = box.height() / 5;
+    struct Case {
+        const char* what;
+        std::function<void()> key;
+        double tallest; // of the repainted area, in lines of the box
+    };
+    const Case cases[] = {
+        { "a letter at the end", [&] { QTest::keyClick(&stage, Qt::Key_X); }, 1.5 },
+        { "Backspace at the end", [&] { QTest::keyClick(&stage, Qt::Key_Backspace); }, 1.5 },
+        { "the caret to the start", [&] { QTest::keyClick(&stage, Qt::Key_Home, Qt::ControlModifier); }, 5 },
+        { "a letter at the start", [&] { QTest::keyClick(&stage, Qt::Key_Y); }, 1.5 },
+        { "a new line in the middle",
+            [&] {
+                QTest::keyClick(&stage, Qt::Key_Down);
+                QTest::keyClick(&stage, Qt::Key_Return);
+            },
+            6 },
+    };
+    PaintedRegions regions(stage);
+    for (const Case& c : cases) {
+        regions.painted = QRegion();
+        c.key();
+        QApplication::processEvents();
+        EXPECT_FALSE(regions.painted.isEmpty()) << c.what;
+        EXPECT_LE(regions.painted.boundingRect().height(), c.tallest * line + 8) << c.what;
+        EXPECT_TRUE(showsAWholeRepaint(stage)) << c.what;
+    }
+    EXPECT_EQ(stage.textEdit().editor()->draft(), QStringLiteral("yone\nt\nwo\nthree\nfour\nfive"));
+}
+
 TEST_F(PreviewStageTextEditingTest, eachEndCommitsTheTypedTextOnceOrKeepsTheEditOpen)
 {
     enum class End {
