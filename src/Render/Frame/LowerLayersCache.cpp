@@ -27,7 +27,7 @@ struct KeptDrawings {
     std::atomic<std::uint64_t> reused { 0 };
 };
 
-KeptDrawings& kept()
+KeptDrawings& keptDrawings()
 {
     static KeptDrawings drawings;
     return drawings;
@@ -41,7 +41,7 @@ std::size_t keptBytes(const std::list<KeptDrawing>& drawings)
     return bytes;
 }
 
-void trim(std::list<KeptDrawing>& drawings)
+void trimKeptDrawings(std::list<KeptDrawing>& drawings)
 {
     while (drawings.size() > kMaximumDrawings)
         drawings.pop_back();
@@ -58,7 +58,7 @@ LowerLayersCache::Plan LowerLayersCache::plan(StackDrawing& drawing)
         drawing.index = std::make_shared<const SnapshotClipIndex>(*drawing.snapshot);
     std::vector<KeptDrawing> candidates;
     {
-        KeptDrawings& all = kept();
+        KeptDrawings& all = keptDrawings();
         const std::lock_guard lock(all.mutex);
         for (const KeptDrawing& candidate : all.drawings) {
             if (candidate.drawn.inputs == drawing.inputs)
@@ -84,7 +84,7 @@ LowerLayersCache::Plan LowerLayersCache::plan(StackDrawing& drawing)
     if (!closest->kept.isNull() && closest->keptBelow > 0 && closest->keptBelow <= unchanged) {
         plan.firstLayer = closest->keptBelow;
         plan.below = closest->kept;
-        kept().reused.fetch_add(1, std::memory_order_relaxed);
+        keptDrawings().reused.fetch_add(1, std::memory_order_relaxed);
     }
     // Nothing changed: the stage keeps that picture itself, and keeping it here would cost a copy.
     if (unchanged > plan.firstLayer && unchanged < drawing.layers.size())
@@ -94,7 +94,7 @@ LowerLayersCache::Plan LowerLayersCache::plan(StackDrawing& drawing)
 
 void LowerLayersCache::finish(const Plan& plan, StackDrawing drawing, QImage keptFrame)
 {
-    KeptDrawings& all = kept();
+    KeptDrawings& all = keptDrawings();
     const std::lock_guard lock(all.mutex);
     const auto entry = std::find_if(all.drawings.begin(), all.drawings.end(),
         [&](const KeptDrawing& candidate) { return plan.entry != 0 && candidate.id == plan.entry; });
@@ -106,7 +106,7 @@ void LowerLayersCache::finish(const Plan& plan, StackDrawing drawing, QImage kep
             fresh.kept = std::move(keptFrame);
         }
         all.drawings.push_front(std::move(fresh));
-        trim(all.drawings);
+        trimKeptDrawings(all.drawings);
         return;
     }
     entry->drawn = std::move(drawing);
@@ -118,16 +118,16 @@ void LowerLayersCache::finish(const Plan& plan, StackDrawing drawing, QImage kep
         entry->kept = QImage(); // it shows layers that are drawn otherwise now
     }
     all.drawings.splice(all.drawings.begin(), all.drawings, entry);
-    trim(all.drawings);
+    trimKeptDrawings(all.drawings);
 }
 
 void LowerLayersCache::clear()
 {
-    KeptDrawings& all = kept();
+    KeptDrawings& all = keptDrawings();
     const std::lock_guard lock(all.mutex);
     all.drawings.clear();
 }
 
-std::uint64_t LowerLayersCache::framesReused() { return kept().reused.load(std::memory_order_relaxed); }
+std::uint64_t LowerLayersCache::framesReused() { return keptDrawings().reused.load(std::memory_order_relaxed); }
 
 } // namespace velotrine::ExportFrameRenderer

@@ -40,7 +40,7 @@ LruCache<QByteArray, bool, StrokeKeyHash>& strokesSeen()
 
 std::atomic<std::uint64_t> g_reused { 0 };
 
-template <typename Value> void append(QByteArray& key, const Value& value)
+template <typename Value> void appendKeyBytes(QByteArray& key, const Value& value)
 {
     key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
@@ -54,17 +54,17 @@ QByteArray strokeKey(const QPainter& painter, const QPainterPath& path, const QP
     const QTransform device = painter.deviceTransform();
     for (const double value : { device.m11(), device.m12(), device.m13(), device.m21(), device.m22(), device.m23(),
              device.m31(), device.m32(), device.m33(), painter.opacity(), pen.widthF(), pen.miterLimit() })
-        append(key, value);
-    append(key, pen.color().rgba64());
-    append(key, int(pen.capStyle()));
-    append(key, int(pen.joinStyle()));
-    append(key, int(painter.renderHints()));
-    append(key, elements);
+        appendKeyBytes(key, value);
+    appendKeyBytes(key, pen.color().rgba64());
+    appendKeyBytes(key, int(pen.capStyle()));
+    appendKeyBytes(key, int(pen.joinStyle()));
+    appendKeyBytes(key, int(painter.renderHints()));
+    appendKeyBytes(key, elements);
     for (int i = 0; i < elements; ++i) {
         const QPainterPath::Element element = path.elementAt(i);
-        append(key, int(element.type));
-        append(key, element.x);
-        append(key, element.y);
+        appendKeyBytes(key, int(element.type));
+        appendKeyBytes(key, element.x);
+        appendKeyBytes(key, element.y);
     }
     return key;
 }
