@@ -7,9 +7,12 @@
 #include "Render/Backgrounds/CanvasGradientPainter.h"
 #include "Render/Backgrounds/ExportBackground.h"
 #include "Render/Cursor/ExportCursorPainter.h"
+#include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/ExportFrameGeometry.h"
 #include "Render/Frame/FrameLayerStack.h"
+#include "Render/Frame/FramePixels.h"
 #include "Render/Frame/FrameUnderlay.h"
+#include "Render/Frame/LowerLayersCache.h"
 #include "Render/Layers/ClipLookFilters.h"
 #include "Render/Layers/ExportLayerPainters.h"
 #include "Render/Layers/LayerMotion.h"
@@ -210,6 +213,7 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
     if (destination.isNull() || destination.format() != QImage::Format_ARGB32_Premultiplied)
         throw VelotrineError::exportFailed(QStringLiteral("Could not lock export buffer"));
     // The canvas is the destination less the bleed band of an editor canvas.
+    const std::uint64_t unfinishedBefore = unfinishedPictures();
     const QMargins bleed = stack ? stack->bleed : QMargins();
     const QSizeF size(std::max(destination.width() - bleed.left() - bleed.right(), 1),
         std::max(destination.height() - bleed.top() - bleed.bottom(), 1));
@@ -258,7 +262,22 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
     const bool roundedByClip = !checkerboard && overhangs && look == GradientLook::exported && backgroundRadius > 0.5;
     const UnderlayPlan underlay { fills, bleed, stack ? stack->canvasFrameCornerRadius : std::nullopt, roundedByClip,
         backgroundRadius, checkerboard ? stack->checkerboardSquare : 0, look };
-    drawUnderlay(destination, underlayKey(c, size, underlay, media), [&](QImage& target) {
+    const QString backgroundKey = underlayKey(c, size, underlay, media);
+    const ZoomLayout::Frame zoom = camera ? *camera : composedZoomFrame(time, snapshot);
+
+    // A background that moves has no key: its frames below are not kept.
+    std::optional<StackDrawing> drawing;
+    std::optional<LowerLayersCache::Plan> lower;
+    if (stack && stack->layers && stack->keptSnapshot && !backgroundKey.isEmpty()) {
+        drawing = StackDrawing { { destination.size(), bleed, stack->canvasFrameCornerRadius, stack->checkerboardSquare,
+                                     stack->backgroundLook, stack->compoundEditGroupID, stack->readsAhead,
+                                     backgroundKey, time, zoom, stack->pictures },
+            stack->keptSnapshot, *stack->layers, nullptr };
+        lower = LowerLayersCache::plan(*drawing);
+        if (lower->firstLayer > 0)
+            copyFramePixels(lower->below, destination);
+    }
+    const auto drawBackgroundInto = [&](QImage& target) {
         if (fills)
             target.fill(Qt::transparent);
         QPainter background(&target);
@@ -271,7 +290,9 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         if (roundedByClip)
             background.setClipPath(roundedRectPath(canvasRect, backgroundRadius), Qt::IntersectClip);
         drawBackground(background, c, media, size, look);
-    });
+    };
+    if (!lower || lower->firstLayer == 0)
+        drawUnderlay(destination, backgroundKey, drawBackgroundInto);
     QPainter painter(&destination);
     placeOnCanvas(painter);
 
@@ -282,7 +303,6 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         : !picture.isNull()
         ? QSizeF(picture.size())
         : QSizeF(double(std::max<std::int64_t>(c.width, 2)), double(std::max<std::int64_t>(c.height, 2)));
-    const ZoomLayout::Frame zoom = camera ? *camera : composedZoomFrame(time, snapshot);
     const CanvasPresentationLayout::Result layout = presentationLayout(c, size, sourceSize);
 
     if (stack && stack->layers) {
@@ -318,7 +338,20 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
             drawCursorAboveOverlays(painter, layer.seconds, snapshot, zoom, layout, size, PointerOutline::asShown);
             painter.restore();
         };
-        drawLayerStack(painter, *stack, snapshot, size, overlayFrames, plates);
+        StackSpan span;
+        QImage keptFrame;
+        if (lower) {
+            span.first = lower->firstLayer;
+            span.keepBelow = lower->keepBelow;
+            // Only a frame whose pictures were all in draws alike again.
+            span.keep = [&] {
+                if (unfinishedPictures() == unfinishedBefore)
+                    keptFrame = destination.copy();
+            };
+        }
+        drawLayerStack(painter, *stack, snapshot, size, overlayFrames, plates, span);
+        if (lower)
+            LowerLayersCache::finish(*lower, std::move(*drawing), std::move(keptFrame));
     } else {
         if (!snapshot.screenClips.isEmpty()) {
             const PlateFrame frame = plateFrame(time, snapshot, active, size, sourceSize, layout, zoom);

@@ -14,7 +14,9 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace velotrine::ExportFrameRenderer {
 
@@ -43,6 +45,11 @@ struct LayerStackPlan {
     std::optional<double> canvasFrameCornerRadius; // see FrameRequest
     GradientLook backgroundLook = GradientLook::exported; // see FrameRequest
     bool readsAhead = false; // see FrameRequest::isPlaying
+    // Set, the frame below the layers that change between renders is kept and drawn from
+    // (LowerLayersCache.h): the snapshot drawn (the one renderCPU is given), shared, and the
+    // request's pictures by track with their QImage::cacheKey.
+    std::shared_ptr<const ExportRenderSnapshot> keptSnapshot;
+    QList<std::pair<int, qint64>> pictures;
 };
 void renderCPU(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot,
     const OverlayFrames& overlayFrames, std::optional<ZoomLayout::Frame> camera = std::nullopt,

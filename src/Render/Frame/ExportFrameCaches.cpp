@@ -6,7 +6,9 @@
 #include "Platform/Media/VideoDecoderPool.h"
 #include "Render/Backgrounds/CanvasGradientPainter.h"
 #include "Render/Frame/FrameUnderlay.h"
+#include "Render/Frame/LowerLayersCache.h"
 #include "Render/Layers/LayerMotion.h"
+#include "Render/Layers/StrokePictureCache.h"
 #include "Render/Text/StyledTextPainter.h"
 
 #include <QDateTime>
@@ -133,6 +135,8 @@ void clearFrameCaches()
     sharedBackgroundFrameCache().clear();
     CanvasGradientPainter::clearBackgroundCache();
     clearUnderlays();
+    LowerLayersCache::clear();
+    StrokePictureCache::clear();
     decoderPool().clear();
     StyledTextPainter::clearCaches();
 }
@@ -167,11 +171,22 @@ std::optional<QImage> stillImageLater(const QString& absolutePath, const std::fu
         [absolutePath] { return stillImage(absolutePath).has_value(); }, arrived);
 }
 
+namespace {
+
+thread_local std::uint64_t t_unfinishedPictures = 0;
+
+} // namespace
+
+void noteUnfinishedPicture() { ++t_unfinishedPictures; }
+
+std::uint64_t unfinishedPictures() { return t_unfinishedPictures; }
+
 std::optional<QImage> readLater(const QString& key, const QString& path,
     const std::function<std::optional<QImage>()>& lookup, std::function<bool()> read, std::function<void()> arrived)
 {
     if (std::optional<QImage> cached = lookup())
         return cached;
+    noteUnfinishedPicture();
     static QMutex mutex;
     static QSet<QString> reading; // guarded by mutex
     static QHash<QString, QDateTime> unreadable; // guarded by mutex: by the file's time then

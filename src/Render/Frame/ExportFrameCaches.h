@@ -95,6 +95,14 @@ std::optional<QImage> stillImageLater(const QString& absolutePath, const std::fu
 std::optional<QImage> readLater(const QString& key, const QString& path,
     const std::function<std::optional<QImage>()>& lookup, std::function<bool()> read, std::function<void()> arrived);
 
+// A layer drawn without its picture because it is still being read or made (readLater, the
+// shadows made later) or could not be had: the frame drawn then is not final, since the same
+// drawing shows the picture once it is in. Each such miss is counted on the drawing thread,
+// so a caller can tell whether what it drew will draw alike again. Any thread; each thread
+// counts its own.
+void noteUnfinishedPicture();
+std::uint64_t unfinishedPictures();
+
 // What tells a file rewritten since it was read from the one read: its modification time and
 // size (a missing file: an invalid time and 0).
 struct FileState {

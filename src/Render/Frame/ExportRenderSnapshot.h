@@ -66,6 +66,7 @@ struct ExportRenderSnapshot {
     bool reuseStaticFreezeFrames = true; // all but lossless
     ExportSettings::QualityProfile exportQuality = ExportSettings::QualityProfile::balanced;
     QList<TimelineClip> timelineClips; // every clip, timeline order (groups, visibility)
+    bool operator==(const ExportRenderSnapshot&) const = default;
 
     // Never fails and reads no media. `overlayTrackIDs` maps clip ids whose video lies in the
     // composition to their tracks; `overlayPreferredTransforms` is keyed by relative path.

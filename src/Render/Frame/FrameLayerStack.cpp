@@ -23,13 +23,19 @@ template <typename Item> const Item* findItem(const QList<Item>& items, const QU
 } // namespace
 
 void drawLayerStack(QPainter& painter, const LayerStackPlan& plan, const ExportRenderSnapshot& snapshot,
-    const QSizeF& canvasSize, const OverlayFrames& overlayFrames, const StackPlatePainters& plates)
+    const QSizeF& canvasSize, const OverlayFrames& overlayFrames, const StackPlatePainters& plates,
+    const StackSpan& span)
 {
     if (!plan.layers)
         return;
-    for (const FrameLayer& layer : *plan.layers) {
+    for (qsizetype index = 0; index < plan.layers->size(); ++index) {
+        const FrameLayer& layer = plan.layers->at(index);
         if (plan.log)
             plan.log->append({ layer.kind, layer.clipID });
+        if (index < span.first)
+            continue;
+        if (span.keep && span.keepBelow == index)
+            span.keep();
         LayerDrawOptions options { layer.opacity, layer.backdrop, layer.maskSourceShown, plan.pictureArrived,
             plan.compoundEditGroupID };
         options.privacyMark = layer.privacyMark;

@@ -9,6 +9,7 @@
 #include <QSizeF>
 
 #include <functional>
+#include <optional>
 
 namespace velotrine::ExportFrameRenderer {
 
@@ -19,6 +20,14 @@ struct StackPlatePainters {
     std::function<void(const FrameLayer&)> pointer;
 };
 
+// The part of a stack drawLayerStack draws: from layer `first` (those below are in the
+// destination already and only logged), running `keep` just before layer `keepBelow`.
+struct StackSpan {
+    qsizetype first = 0;
+    std::optional<qsizetype> keepBelow;
+    std::function<void()> keep;
+};
+
 // Draws the layers in their order, back to front, each at its own time through the painter
 // its lane uses (the item painters of ExportImageOverlayPainter.h and its siblings) with the
 // layer's opacity, veil and mask-source wishes. A layer whose clip has no item in the
@@ -27,6 +36,7 @@ struct StackPlatePainters {
 // picture files are read without waiting; its `compoundEditGroupID` set, that compound's
 // members are drawn uncut (LayerDrawOptions).
 void drawLayerStack(QPainter& painter, const LayerStackPlan& plan, const ExportRenderSnapshot& snapshot,
-    const QSizeF& canvasSize, const OverlayFrames& overlayFrames, const StackPlatePainters& plates);
+    const QSizeF& canvasSize, const OverlayFrames& overlayFrames, const StackPlatePainters& plates,
+    const StackSpan& span = {});
 
 } // namespace velotrine::ExportFrameRenderer

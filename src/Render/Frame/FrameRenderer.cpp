@@ -196,6 +196,22 @@ bool drawnOnOnePoolThread(const std::function<bool()>& draw)
 
 bool renderHere(const FrameRequest& request, QImage& destination);
 
+// A stack's frames below its changed layers are kept when every picture of the request is
+// named by its image (a picture still to convert is not).
+void keepLowerLayers(ExportFrameRenderer::LayerStackPlan& stack, const FrameRequest& request,
+    const std::shared_ptr<const ExportRenderSnapshot>& drawn)
+{
+    QList<std::pair<int, qint64>> pictures;
+    for (const CompositionSourceFrame& frame : request.sourceFrames) {
+        if (frame.pending)
+            return;
+        pictures.append({ frame.trackId, frame.image.cacheKey() });
+    }
+    std::sort(pictures.begin(), pictures.end());
+    stack.keptSnapshot = drawn;
+    stack.pictures = std::move(pictures);
+}
+
 } // namespace
 
 QImage destinationFor(const FrameRequest& request)
@@ -249,15 +265,17 @@ bool renderHere(const FrameRequest& request, QImage& destination)
     const double time = std::isfinite(request.compositionSeconds) ? request.compositionSeconds : 0.0;
 
     // Editor wishes work on a copy; the export's frames read the shared snapshot as it is.
-    std::optional<ExportRenderSnapshot> adjusted;
-    if (!request.omittedLayers.isEmpty())
-        adjusted = filtered(*request.snapshot, [&](const QUuid& id) { return !request.omittedLayers.contains(id); });
-    if (!request.drawCursor && request.snapshot->drawCursorOverlay) {
-        if (!adjusted)
-            adjusted = *request.snapshot;
-        adjusted->drawCursorOverlay = false;
+    std::shared_ptr<const ExportRenderSnapshot> drawn = request.snapshot;
+    const bool hidesCursor = !request.drawCursor && request.snapshot->drawCursorOverlay;
+    if (!request.omittedLayers.isEmpty() || hidesCursor) {
+        auto adjusted = std::make_shared<ExportRenderSnapshot>(request.omittedLayers.isEmpty()
+                ? *request.snapshot
+                : filtered(*request.snapshot, [&](const QUuid& id) { return !request.omittedLayers.contains(id); }));
+        if (hidesCursor)
+            adjusted->drawCursorOverlay = false;
+        drawn = std::move(adjusted);
     }
-    const ExportRenderSnapshot& snapshot = adjusted ? *adjusted : *request.snapshot;
+    const ExportRenderSnapshot& snapshot = *drawn;
 
     const QImage* source = screenSource(request, snapshot);
     std::optional<ZoomLayout::Frame> camera = request.camera;
@@ -276,10 +294,12 @@ bool renderHere(const FrameRequest& request, QImage& destination)
     if (!fast || !request.ghosts.isEmpty())
         frames = overlayFrames(request, snapshot);
     if (!fast) {
-        const ExportFrameRenderer::LayerStackPlan stack { request.layers ? &*request.layers : nullptr, request.drawLog,
+        ExportFrameRenderer::LayerStackPlan stack { request.layers ? &*request.layers : nullptr, request.drawLog,
             request.onPictureArrived ? &request.onPictureArrived : nullptr, request.transparentCheckerboardSquare,
             request.compoundEditGroupID, request.bleed, request.canvasFrameCornerRadius, request.backgroundLook,
             request.isPlaying };
+        if (request.layers)
+            keepLowerLayers(stack, request, drawn);
         ExportFrameRenderer::renderCPU(source, destination, time, snapshot, frames, camera, &stack);
     }
     if (!request.ghosts.isEmpty())

@@ -43,8 +43,9 @@ struct FrameRequest : CompositionFrameRequest {
     bool drawCursor = true; // the enhanced cursor, when the project shows one
     FramePath path = FramePath::any;
     // The editor canvas's own stack, back to front (FrameLayer.h): it replaces the plate, the
-    // lanes and the cursor of the export's order and always takes the general path. Unset:
-    // the export's order.
+    // lanes and the cursor of the export's order and always takes the general path; the frame
+    // below the lowest layer that changes between its renders is kept and drawn from
+    // (LowerLayersCache.h). Unset: the export's order.
     std::optional<QList<FrameLayer>> layers;
     // With `layers`: picture files not in the renderer's bounded cache yet are read on the
     // thread pool instead of in the drawing, their layers draw nothing until then, and this

@@ -1,8 +1,7 @@
 #include "Render/Frame/FrameUnderlay.h"
 
 #include "Core/Utilities/LruCache.h"
-
-#include <cstring>
+#include "Render/Frame/FramePixels.h"
 
 namespace velotrine::ExportFrameRenderer {
 
@@ -20,17 +19,6 @@ bool sameLayout(const QImage& a, const QImage& b)
     return a.size() == b.size() && a.format() == b.format() && !a.isNull();
 }
 
-void copyPixels(const QImage& from, QImage& to)
-{
-    const qsizetype row = qsizetype(from.width()) * 4;
-    if (from.bytesPerLine() == to.bytesPerLine()) {
-        std::memcpy(to.bits(), from.constBits(), std::size_t(from.sizeInBytes()));
-        return;
-    }
-    for (int y = 0; y < from.height(); ++y)
-        std::memcpy(to.scanLine(y), from.constScanLine(y), std::size_t(row));
-}
-
 } // namespace
 
 void drawUnderlay(QImage& destination, const QString& key, const std::function<void(QImage&)>& draw)
@@ -42,14 +30,14 @@ void drawUnderlay(QImage& destination, const QString& key, const std::function<v
     const QString fullKey
         = key + u'@' + QString::number(destination.width()) + u'x' + QString::number(destination.height());
     if (const std::optional<QImage> kept = underlays().get(fullKey); kept && sameLayout(*kept, destination)) {
-        copyPixels(*kept, destination);
+        copyFramePixels(*kept, destination);
         return;
     }
     draw(destination);
     QImage kept(destination.size(), destination.format());
     if (kept.isNull())
         return;
-    copyPixels(destination, kept);
+    copyFramePixels(destination, kept);
     underlays().insert(fullKey, kept, std::size_t(kept.sizeInBytes()));
 }
 

@@ -6,6 +6,7 @@
 #include "Render/Layers/CanvasPrivacyBlur.h"
 #include "Render/Layers/ExportLayerSupport.h"
 #include "Render/Layers/LayerMotion.h"
+#include "Render/Layers/StrokePictureCache.h"
 #include "Render/Masks/LayerMasks.h"
 
 #include <algorithm>
@@ -95,7 +96,7 @@ void drawPathShape(QPainter& painter, const ShapeClipStyle& style, const LayerTr
             switch (style.strokeAlignment) {
             case ShapeClipStyle::StrokeAlignment::center:
                 pen.setWidthF(width);
-                target.strokePath(outline, pen);
+                StrokePictureCache::strokePath(target, outline, pen);
                 break;
             case ShapeClipStyle::StrokeAlignment::inside: {
                 target.save();
@@ -103,13 +104,13 @@ void drawPathShape(QPainter& painter, const ShapeClipStyle& style, const LayerTr
                 clip.setFillRule(Qt::WindingFill);
                 target.setClipPath(clip, Qt::IntersectClip);
                 pen.setWidthF(2 * width);
-                target.strokePath(outline, pen);
+                StrokePictureCache::strokePath(target, outline, pen);
                 target.restore();
                 break;
             }
             case ShapeClipStyle::StrokeAlignment::outside:
                 pen.setWidthF(2 * width);
-                target.strokePath(outline, pen);
+                StrokePictureCache::strokePath(target, outline, pen);
                 if (fills)
                     target.fillPath(outline, fill);
                 break;

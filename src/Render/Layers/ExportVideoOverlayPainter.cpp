@@ -285,8 +285,10 @@ std::optional<QImage> videoStillPicture(const FrameLayer& layer, const std::func
     {
         const std::lock_guard lock(undecodable.mutex);
         if (const auto failed = undecodable.files.constFind(path);
-            failed != undecodable.files.constEnd() && *failed == fileState(path))
+            failed != undecodable.files.constEnd() && *failed == fileState(path)) {
+            noteUnfinishedPicture();
             return std::nullopt;
+        }
     }
     return readLater(
         QStringLiteral("ghost:") + key, path, [&] { return PreviewFrameGrabCache::images().get(key); },

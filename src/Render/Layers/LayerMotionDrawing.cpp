@@ -6,6 +6,8 @@
 #include "Core/Utilities/LruCache.h"
 #include "Platform/Imaging/DropShadow.h"
 #include "Platform/Imaging/MaskedComposite.h"
+#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Layers/StrokePictureCache.h"
 #include "Render/Masks/LayerMasks.h"
 #include "Render/Text/StyledTextPainter.h"
 
@@ -225,18 +227,18 @@ void strokeOutline(QPainter& painter, const QPainterPath& outline, const QColor&
     switch (alignment) {
     case ShapeClipStyle::StrokeAlignment::center:
         pen.setWidthF(stroke.width);
-        painter.strokePath(outline, pen);
+        StrokePictureCache::strokePath(painter, outline, pen);
         break;
     case ShapeClipStyle::StrokeAlignment::inside:
         painter.save();
         painter.setClipPath(outline, Qt::IntersectClip);
         pen.setWidthF(2 * stroke.width);
-        painter.strokePath(outline, pen);
+        StrokePictureCache::strokePath(painter, outline, pen);
         painter.restore();
         break;
     case ShapeClipStyle::StrokeAlignment::outside:
         pen.setWidthF(2 * stroke.width);
-        painter.strokePath(outline, pen);
+        StrokePictureCache::strokePath(painter, outline, pen);
         refill();
         break;
     }
@@ -619,6 +621,7 @@ void LayerMotion::fillDropShadowLater(const QPainterPath& path, QPainter& painte
         drawKeptShadow(painter, area.topLeft(), *cached);
         return;
     }
+    ExportFrameRenderer::noteUnfinishedPicture();
     ShadowsInTheMaking& making = shadowsInTheMaking();
     {
         const std::lock_guard lock(making.mutex);

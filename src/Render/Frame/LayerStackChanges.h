@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Render/Frame/ExportRenderSnapshot.h"
+#include "Render/Frame/FrameLayer.h"
+
+#include <QHash>
+#include <QList>
+#include <QUuid>
+
+#include <memory>
+
+namespace velotrine::ExportFrameRenderer {
+
+// A render state's clips and items by clip id (the first of a repeated id, as the painters
+// find them) and each group's members: what comparing two drawings looks up. Built once per
+// snapshot; read from any thread.
+class SnapshotClipIndex {
+public:
+    struct Entry {
+        const TimelineClip* clip = nullptr;
+        const OverlayExportItem* image = nullptr;
+        const CameraExportItem* camera = nullptr;
+        const CameraExportItem* video = nullptr;
+        const TextExportItem* text = nullptr;
+        const ShapeExportItem* shape = nullptr;
+    };
+
+    // Keeps a reference to the snapshot, which must outlive the index.
+    explicit SnapshotClipIndex(const ExportRenderSnapshot& snapshot);
+
+    const ExportRenderSnapshot& snapshot() const { return m_snapshot; }
+    Entry entry(const QUuid& id) const { return m_entries.value(id); }
+    // The outermost group above the clip, by the ids its chain names (a missing parent ends it
+    // there); the clip itself outside every group.
+    QUuid groupRoot(const QUuid& id) const;
+    // The clips whose parent is the id, each once.
+    QList<QUuid> children(const QUuid& id) const { return m_children.value(id); }
+    // Two clips share an id: the painters and the index may then read different ones.
+    bool hasRepeatedIDs() const { return m_repeatedIDs; }
+
+private:
+    const ExportRenderSnapshot& m_snapshot;
+    bool m_repeatedIDs = false;
+    QHash<QUuid, Entry> m_entries;
+    QHash<QUuid, QList<QUuid>> m_children;
+};
+
+// One drawing of an explicit layer stack: its render state (indexed) and its layers.
+struct StackDrawingState {
+    const SnapshotClipIndex* index = nullptr;
+    const QList<FrameLayer>* layers = nullptr;
+};
+
+// The index of the first layer of `now` that may draw other pixels than the same layer of
+// `before`, each drawn over an equal frame below it with equal frame-wide inputs (size, time,
+// camera, pictures); `now`'s layer count when every layer draws the same. 0 when the render
+// states differ outside their clips or either repeats a clip id. A layer draws the same when it is equal in both lists
+// and no clip it reads changed: its own clip and items, every clip in the group tree it belongs to (groups pose, fade,
+// hide and cut their members; a mask source is a member), the path a text follows, and for the plates, the pointer and
+// the key chips every screen clip with its group tree. Only the clips those layers read are compared. Pure; any thread.
+qsizetype firstChangedLayer(const StackDrawingState& before, const StackDrawingState& now);
+
+} // namespace velotrine::ExportFrameRenderer

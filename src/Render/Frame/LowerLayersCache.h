@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Core/Timeline/ZoomLayout.h"
+#include "Render/Backgrounds/CanvasGradientPainter.h"
+#include "Render/Frame/ExportRenderSnapshot.h"
+#include "Render/Frame/FrameLayer.h"
+#include "Render/Frame/LayerStackChanges.h"
+
+#include <QImage>
+#include <QList>
+#include <QMargins>
+#include <QSize>
+#include <QString>
+#include <QUuid>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace velotrine::ExportFrameRenderer {
+
+// Everything the frame of an explicit stack is drawn from apart from its render state and its
+// layers: the destination, the canvas framing, the background's key (FrameUnderlay.h), the
+// time and camera, and the request's pictures by track (their QImage::cacheKey).
+struct StackFrameInputs {
+    QSize destinationSize;
+    QMargins bleed;
+    std::optional<double> canvasFrameCornerRadius;
+    double checkerboardSquare = 0;
+    GradientLook backgroundLook = GradientLook::exported;
+    std::optional<QUuid> compoundEditGroupID;
+    bool readsAhead = false;
+    QString underlayKey;
+    double time = 0;
+    ZoomLayout::Frame zoom;
+    QList<std::pair<int, qint64>> pictures;
+    bool operator==(const StackFrameInputs&) const = default;
+};
+
+// One drawing of a stack: its inputs, the render state and the layers, back to front, and
+// the state's index (made by LowerLayersCache::plan).
+struct StackDrawing {
+    StackFrameInputs inputs;
+    std::shared_ptr<const ExportRenderSnapshot> snapshot;
+    QList<FrameLayer> layers;
+    std::shared_ptr<const SnapshotClipIndex> index;
+};
+
+// The frames of explicit stacks as drawn below a layer, kept between renders: while a canvas
+// gesture moves or reshapes some layers, the frame below the lowest of them is drawn once
+// and each later step draws only from that layer up. A kept frame is used only for a drawing
+// equal in its inputs whose layers below it draw the same pixels (firstChangedLayer,
+// LayerStackChanges.h), so the picture is exactly the full drawing's. A few canvases at once:
+// 4 drawings, 192 MB of kept frames. Thread-safe; any thread.
+class LowerLayersCache {
+public:
+    // How to draw a stack: from layer `firstLayer` over `below`, the frame as drawn below it
+    // (none when firstLayer is 0: draw the underlay and every layer), keeping the frame below
+    // layer `keepBelow` when it is set.
+    struct Plan {
+        qsizetype firstLayer = 0;
+        QImage below;
+        std::optional<qsizetype> keepBelow;
+        std::uint64_t entry = 0; // the drawing compared with, 0 for none
+        std::uint64_t generation = 0;
+        qsizetype unchanged = 0; // layers drawing the same as in that drawing
+    };
+
+    // Compares the drawing with the kept drawings of equal inputs and takes the closest;
+    // indexes the drawing's render state first.
+    static Plan plan(StackDrawing& drawing);
+    // After drawing by the plan: remembers the drawing for the next comparison, with `kept`
+    // as the frame below plan.keepBelow (null when it was not kept).
+    static void finish(const Plan& plan, StackDrawing drawing, QImage kept);
+    // Forgets every kept drawing (the frame caches are cleared with it).
+    static void clear();
+    // Kept frames put back in place of drawing their layers since the process started.
+    static std::uint64_t framesReused();
+};
+
+} // namespace velotrine::ExportFrameRenderer

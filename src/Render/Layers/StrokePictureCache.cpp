@@ -1,0 +1,174 @@
+#include "Render/Layers/StrokePictureCache.h"
+
+#include "Core/Utilities/LruCache.h"
+
+#include <QByteArray>
+#include <QHashFunctions>
+#include <QImage>
+#include <QPainterPathStroker>
+#include <QTransform>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+namespace velotrine {
+
+namespace {
+
+// A picture larger than this is stroked every time.
+constexpr qint64 kMaximumPicturePixels = qint64(4) << 20;
+
+struct StrokeKeyHash {
+    std::size_t operator()(const QByteArray& key) const { return qHash(key); }
+};
+
+LruCache<QByteArray, QImage, StrokeKeyHash>& pictures()
+{
+    static LruCache<QByteArray, QImage, StrokeKeyHash> cache(512, std::size_t(64) << 20);
+    return cache;
+}
+
+// Strokes drawn once: the second drawing keeps its picture, so a shape that moves on every
+// frame is not rasterised twice.
+LruCache<QByteArray, bool, StrokeKeyHash>& strokesSeen()
+{
+    static LruCache<QByteArray, bool, StrokeKeyHash> cache(4096, std::size_t(16) << 20);
+    return cache;
+}
+
+std::atomic<std::uint64_t> g_reused { 0 };
+
+template <typename Value> void appendKeyBytes(QByteArray& key, const Value& value)
+{
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Everything the stroke's pixels follow from, bit for bit.
+QByteArray strokeKey(const QPainter& painter, const QPainterPath& path, const QPen& pen)
+{
+    QByteArray key;
+    const int elements = path.elementCount();
+    key.reserve(elements * 20 + 160);
+    const QTransform device = painter.deviceTransform();
+    for (const double value : { device.m11(), device.m12(), device.m13(), device.m21(), device.m22(), device.m23(),
+             device.m31(), device.m32(), device.m33(), painter.opacity(), pen.widthF(), pen.miterLimit() })
+        appendKeyBytes(key, value);
+    appendKeyBytes(key, pen.color().rgba64());
+    appendKeyBytes(key, int(pen.capStyle()));
+    appendKeyBytes(key, int(pen.joinStyle()));
+    appendKeyBytes(key, int(painter.renderHints()));
+    appendKeyBytes(key, elements);
+    for (int i = 0; i < elements; ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        appendKeyBytes(key, int(element.type));
+        appendKeyBytes(key, element.x);
+        appendKeyBytes(key, element.y);
+    }
+    return key;
+}
+
+// The smallest scale the transform gives a pen in any direction, or below: the raster engine
+// strokes a pen no wider than a device pixel with its cosmetic stroker.
+double smallestScale(const QTransform& t)
+{
+    return std::min({ std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()), std::hypot(t.m11(), t.m21()),
+        std::hypot(t.m12(), t.m22()) });
+}
+
+const QImage* argbImage(const QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    const QImage* image = static_cast<const QImage*>(device);
+    if (image->format() != QImage::Format_ARGB32_Premultiplied || image->devicePixelRatio() != 1)
+        return nullptr;
+    return image;
+}
+
+// Source-over of a picture of coverage times colour onto the frame gives the pixels of a fill
+// with that coverage (the same rounding), as long as no clip scales the coverage again.
+bool picturesExact(const QPainter& painter, const QPainterPath& path, const QPen& pen)
+{
+    const QTransform device = painter.deviceTransform();
+    return argbImage(painter) && !painter.hasClipping()
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver && device.isAffine()
+        && pen.style() == Qt::SolidLine && !pen.isCosmetic() && pen.brush().style() == Qt::SolidPattern
+        && pen.widthF() * smallestScale(device) > 1.001 && path.elementCount() > 2;
+}
+
+// The stroke drawn alone at the device's pixels over `area`; null when it cannot be made.
+QImage strokePicture(const QPainter& painter, const QPainterPath& path, const QPen& pen, const QRect& area)
+{
+    QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return {};
+    picture.fill(Qt::transparent);
+    QPainter stroke(&picture);
+    stroke.setRenderHints(~QPainter::RenderHints(), false);
+    stroke.setRenderHints(painter.renderHints());
+    stroke.setOpacity(painter.opacity());
+    stroke.setTransform(painter.deviceTransform() * QTransform::fromTranslate(-area.x(), -area.y()));
+    stroke.strokePath(path, pen);
+    return picture;
+}
+
+// The device pixels the stroke may touch, within the image drawn into.
+QRect strokeArea(const QPainter& painter, const QPainterPath& path, const QPen& pen)
+{
+    const QRectF outline = QPainterPathStroker(pen).createStroke(path).controlPointRect();
+    return painter.deviceTransform()
+        .mapRect(outline)
+        .toAlignedRect()
+        .adjusted(-1, -1, 1, 1)
+        .intersected(argbImage(painter)->rect());
+}
+
+} // namespace
+
+void StrokePictureCache::strokePath(QPainter& painter, const QPainterPath& path, const QPen& pen)
+{
+    if (!picturesExact(painter, path, pen)) {
+        painter.strokePath(path, pen);
+        return;
+    }
+    const QByteArray key = strokeKey(painter, path, pen);
+    std::optional<QImage> kept = pictures().get(key);
+    if (!kept && !strokesSeen().contains(key)) {
+        strokesSeen().insert(key, true, std::size_t(key.size()));
+        painter.strokePath(path, pen);
+        return;
+    }
+    if (!kept) {
+        const QRect area = strokeArea(painter, path, pen);
+        QImage made = area.isEmpty() || qint64(area.width()) * area.height() > kMaximumPicturePixels
+            ? QImage()
+            : strokePicture(painter, path, pen, area);
+        if (made.isNull()) {
+            painter.strokePath(path, pen);
+            return;
+        }
+        made.setOffset(area.topLeft());
+        pictures().insert(key, made, std::size_t(made.sizeInBytes()) + std::size_t(key.size()));
+        kept = std::move(made);
+    } else {
+        g_reused.fetch_add(1, std::memory_order_relaxed);
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.setOpacity(1);
+    painter.drawImage(kept->offset(), *kept);
+    painter.restore();
+}
+
+void StrokePictureCache::clear()
+{
+    pictures().clear();
+    strokesSeen().clear();
+}
+
+std::uint64_t StrokePictureCache::picturesReused() { return g_reused.load(std::memory_order_relaxed); }
+
+} // namespace velotrine

@@ -1,0 +1,301 @@
+#include "Render/Frame/LowerLayersCache.h"
+
+#include "Core/Models/VelotrineProject.h"
+#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/ExportTestClips.h"
+#include "Render/Frame/FrameImageDifference.h"
+#include "Render/Frame/FrameRenderer.h"
+#include "Render/Frame/LayerStackChanges.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+
+namespace velotrine::test {
+namespace {
+
+constexpr QSize kStackCanvas(240, 160);
+
+// A canvas stack of every kind a gesture moves, back to front: a picture, a stroked star, a
+// mask group with a member under its mask shape, a text on the pen path above it, the pen
+// path, and a line on top.
+const QStringList kStackOrder { QStringLiteral("picture"), QStringLiteral("star"), QStringLiteral("group"),
+    QStringLiteral("member"), QStringLiteral("mask"), QStringLiteral("caption"), QStringLiteral("pen"),
+    QStringLiteral("top") };
+
+struct StackScene {
+    VelotrineProject project;
+    QHash<QString, qsizetype> names; // index into the timeline's clips
+    QHash<QString, double> opacities; // a layer's own wish, 1 unless set
+
+    TimelineClip& clip(const QString& name) { return project.timeline.clips[names.value(name)]; }
+};
+
+LayerTransform placed(double x, double y, double width, double height)
+{
+    LayerTransform t;
+    t.x = x;
+    t.y = y;
+    t.width = width;
+    t.height = height;
+    return t;
+}
+
+TimelineClip stackShape(ShapeClipStyle::Kind kind, std::int64_t layer, const LayerTransform& pose)
+{
+    TimelineClip clip = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10, {}, layer);
+    ShapeClipStyle style = ShapeClipStyle::solid(kind);
+    style.fillHex = QStringLiteral("#3080F0");
+    style.strokeHex = QStringLiteral("#F0C020");
+    style.strokeWidth = 12;
+    clip.shapeStyle = style;
+    clip.transform = pose;
+    return clip;
+}
+
+StackScene stackScene(const MediaReference& picture)
+{
+    StackScene scene;
+    scene.project.canvas = CanvasSettings::rawDefault();
+    scene.project.canvas.width = kStackCanvas.width();
+    scene.project.canvas.height = kStackCanvas.height();
+    scene.project.canvas.backgroundKind = CanvasSettings::BackgroundKind::solid;
+    scene.project.canvas.backgroundColorHex = QStringLiteral("#202830");
+    scene.project.media = { picture };
+    const auto add = [&](const QString& name, const TimelineClip& clip) {
+        scene.names.insert(name, scene.project.timeline.clips.size());
+        scene.project.timeline.clips.append(clip);
+    };
+    TimelineClip image = exportClip(ClipKind::image, TrackKind::overlays, 0, 10, picture.id, 1);
+    image.transform = placed(0.35, 0.45, 0.5, 0.5);
+    add(QStringLiteral("picture"), image);
+    add(QStringLiteral("star"), stackShape(ShapeClipStyle::Kind::star, 2, placed(0.45, 0.5, 0.35, 0.45)));
+    TimelineClip group = exportClip(ClipKind::group, TrackKind::overlays, 0, 10, {}, 3);
+    group.isMaskGroup = true;
+    group.transform = placed(0.7, 0.5, 0.5, 0.7);
+    add(QStringLiteral("group"), group);
+    TimelineClip member = stackShape(ShapeClipStyle::Kind::rectangle, 4, placed(0.7, 0.5, 0.45, 0.6));
+    member.parentID = group.id;
+    add(QStringLiteral("member"), member);
+    TimelineClip mask = stackShape(ShapeClipStyle::Kind::ellipse, 5, placed(0.68, 0.5, 0.3, 0.5));
+    mask.parentID = group.id;
+    add(QStringLiteral("mask"), mask);
+    TimelineClip pen = exportClip(ClipKind::path, TrackKind::overlays, 0, 10, {}, 7);
+    ShapeClipStyle path = ShapeClipStyle::solid(ShapeClipStyle::Kind::path);
+    path.strokeHex = QStringLiteral("#E04080");
+    path.strokeWidth = 10;
+    for (int k = 0; k < 6; ++k) {
+        PathPoint point;
+        point.x = 0.1 + 0.16 * k;
+        point.y = k % 2 ? 0.2 : 0.8;
+        point.handleOut = PathTangent { 0.06, 0.04 };
+        path.pathPoints.append(point);
+    }
+    pen.shapeStyle = path;
+    pen.transform = placed(0.5, 0.3, 0.8, 0.4);
+    TimelineClip caption = exportClip(ClipKind::title, TrackKind::overlays, 0, 10, {}, 6);
+    TextClipStyle text = TextClipStyle::titleDefault(QStringLiteral("Along the pen"));
+    text.pathClipID = pen.id;
+    caption.textStyle = text;
+    caption.transform = placed(0.5, 0.3, 0.8, 0.4);
+    add(QStringLiteral("caption"), caption);
+    add(QStringLiteral("pen"), pen);
+    add(QStringLiteral("top"), stackShape(ShapeClipStyle::Kind::line, 8, placed(0.3, 0.7, 0.4, 0.1)));
+    return scene;
+}
+
+FrameLayerKind stackKind(const TimelineClip& clip)
+{
+    switch (clip.kind) {
+    case ClipKind::image:
+        return FrameLayerKind::image;
+    case ClipKind::group:
+        return FrameLayerKind::group;
+    case ClipKind::title:
+        return FrameLayerKind::text;
+    default:
+        return FrameLayerKind::shape;
+    }
+}
+
+// One step of a gesture: what changes in the scene before the frame is drawn again.
+using StackStep = std::function<void(StackScene&)>;
+
+StackStep moving(const QString& name, double dx)
+{
+    return [name, dx](StackScene& scene) { scene.clip(name).transform.x += dx; };
+}
+
+StackStep both(StackStep first, StackStep second)
+{
+    return [first, second](StackScene& scene) {
+        first(scene);
+        second(scene);
+    };
+}
+
+class LowerLayersTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_package = new QTemporaryDir;
+        QDir(s_package->path()).mkpath(QStringLiteral("Media"));
+        QImage picture(64, 48, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(40 + 3 * x, 200 - 3 * y, 90));
+        }
+        picture.save(QDir(s_package->path()).filePath(QStringLiteral("Media/picture.png")));
+        // Large and noisy, so it is still being read while the next frames are drawn.
+        QImage large(2400, 1600, QImage::Format_RGB32);
+        std::uint32_t noise = 7;
+        for (int y = 0; y < large.height(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(large.scanLine(y));
+            for (int x = 0; x < large.width(); ++x) {
+                noise = noise * 1664525u + 1013904223u;
+                row[x] = 0xff000000u | (noise >> 8);
+            }
+        }
+        large.save(QDir(s_package->path()).filePath(QStringLiteral("Media/large.png")));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_package;
+        s_package = nullptr;
+    }
+    void SetUp() override { ExportFrameRenderer::clearFrameCaches(); }
+    void TearDown() override { ExportFrameRenderer::clearFrameCaches(); }
+
+    static MediaReference picture() { return exportMedia(QStringLiteral("Media/picture.png"), QSize(64, 48)); }
+    static MediaReference largePicture() { return exportMedia(QStringLiteral("Media/large.png"), QSize(2400, 1600)); }
+
+    static FrameRequest request(const StackScene& scene, double seconds = 1)
+    {
+        FrameRequest r;
+        r.snapshot = std::make_shared<const ExportRenderSnapshot>(
+            ExportRenderSnapshot::make(scene.project, s_package->path(), QSizeF(kStackCanvas), 0,
+                VideoFrameOrientation::Affine::identity(), {}, {}, ExportSettings::QualityProfile::balanced, 30));
+        r.compositionSeconds = seconds;
+        r.renderSize = kStackCanvas;
+        r.backgroundLook = GradientLook::onScreen;
+        QList<FrameLayer> layers;
+        for (const QString& name : kStackOrder) {
+            const TimelineClip& clip = scene.project.timeline.clips[scene.names.value(name)];
+            FrameLayer layer;
+            layer.kind = stackKind(clip);
+            layer.clipID = clip.id;
+            layer.seconds = seconds;
+            layer.opacity = scene.opacities.value(name, 1.0);
+            layers.append(layer);
+        }
+        r.layers = layers;
+        return r;
+    }
+
+    static inline QTemporaryDir* s_package = nullptr;
+};
+
+struct GestureCase {
+    const char* name;
+    QList<StackStep> steps;
+    // The first layer each step draws again (the lower ones come from the kept frame).
+    QList<qsizetype> firstRedrawn;
+};
+
+// Each frame of a gesture drawn over the kept frame below its lowest changed layer equals the
+// same frame drawn whole with every cache empty, whichever layer moves and whatever the
+// layers below it read.
+TEST_F(LowerLayersTest, aPartlyRedrawnFrameEqualsItsWholeDrawing)
+{
+    const QList<GestureCase> cases {
+        { "a middle layer moves", { moving("star", 0.03), moving("star", 0.03), moving("star", 0.03) }, { 1, 1, 1 } },
+        { "the bottom layer moves", { moving("picture", 0.02), moving("picture", 0.02) }, { 0, 0 } },
+        { "the top layer moves", { moving("top", 0.02), moving("top", 0.02) }, { 7, 7 } },
+        { "a layer below the moved one changes too",
+            { moving("pen", 0.02), both(moving("pen", 0.02), moving("star", -0.05)), moving("pen", 0.02) },
+            { 5, 1, 5 } },
+        { "the mask shape of a group moves over a member below it",
+            { moving("mask", 0.02), moving("mask", 0.02), moving("mask", 0.02) }, { 2, 2, 2 } },
+        { "a group moves", { moving("group", 0.02), moving("group", 0.02) }, { 2, 2 } },
+        { "the pen path a text follows is reshaped",
+            { [](StackScene& s) { s.clip(QStringLiteral("pen")).shapeStyle->pathPoints[2].y -= 0.1; },
+                [](StackScene& s) { s.clip(QStringLiteral("pen")).shapeStyle->pathPoints[3].y += 0.1; } },
+            { 5, 5 } },
+        { "a lower layer's own opacity changes while the top moves",
+            { moving("top", 0.02), both(moving("top", 0.02), [](StackScene& s) { s.opacities["star"] = 0.5; }),
+                moving("top", 0.02) },
+            { 7, 1, 7 } },
+    };
+    for (const GestureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportFrameRenderer::clearFrameCaches();
+        StackScene scene = stackScene(picture());
+        QList<FrameRequest> requests { request(scene) };
+        for (const StackStep& step : c.steps) {
+            step(scene);
+            requests.append(request(scene));
+        }
+        for (qsizetype i = 1; i < requests.size(); ++i) {
+            const ExportFrameRenderer::SnapshotClipIndex before(*requests[i - 1].snapshot);
+            const ExportFrameRenderer::SnapshotClipIndex now(*requests[i].snapshot);
+            EXPECT_EQ(ExportFrameRenderer::firstChangedLayer(
+                          { &before, &*requests[i - 1].layers }, { &now, &*requests[i].layers }),
+                c.firstRedrawn[i - 1])
+                << "step " << i;
+        }
+        const std::uint64_t reusedBefore = ExportFrameRenderer::LowerLayersCache::framesReused();
+        QList<QImage> gesture;
+        for (const FrameRequest& r : requests)
+            gesture.append(FrameRenderer::render(r));
+        const bool keepsBelow = c.firstRedrawn.last() > 0 && c.firstRedrawn.size() >= 2
+            && c.firstRedrawn[c.firstRedrawn.size() - 2] <= c.firstRedrawn.last();
+        if (keepsBelow) {
+            EXPECT_GT(ExportFrameRenderer::LowerLayersCache::framesReused(), reusedBefore)
+                << "the last step draws over a kept frame";
+        }
+        for (qsizetype i = 0; i < requests.size(); ++i) {
+            ExportFrameRenderer::clearFrameCaches();
+            const QImage whole = FrameRenderer::render(requests[i]);
+            ASSERT_EQ(whole.size(), kStackCanvas);
+            EXPECT_EQ(largestChannelDifference(gesture[i], whole), 0) << "step " << i;
+        }
+    }
+}
+
+// A picture still being read leaves its layer empty; the layers above it moving afterwards
+// never keep that empty frame: once the picture is in, it shows.
+TEST_F(LowerLayersTest, aLayerWaitingForItsPictureIsNotKeptEmptyBelowAMovingLayer)
+{
+    StackScene scene = stackScene(largePicture());
+    std::atomic<int> arrived { 0 };
+    const auto onCanvas = [&](const StackScene& s) {
+        FrameRequest r = request(s);
+        r.onPictureArrived = [&] { ++arrived; };
+        return r;
+    };
+    FrameRenderer::render(onCanvas(scene));
+    moving(QStringLiteral("top"), 0.02)(scene);
+    FrameRenderer::render(onCanvas(scene));
+    QElapsedTimer timer;
+    timer.start();
+    while (arrived.load() == 0 && timer.elapsed() < 20000)
+        QThread::msleep(5);
+    ASSERT_GT(arrived.load(), 0);
+    moving(QStringLiteral("top"), 0.02)(scene);
+    const QImage moved = FrameRenderer::render(onCanvas(scene));
+
+    ExportFrameRenderer::clearFrameCaches();
+    const QImage whole = FrameRenderer::render(request(scene));
+    EXPECT_EQ(largestChannelDifference(moved, whole), 0);
+}
+
+} // namespace
+} // namespace velotrine::test
