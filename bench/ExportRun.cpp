@@ -5,8 +5,10 @@
 // and the peak memory of both sides, their ratios, and the share of the export's time in each
 // pipeline stage. The tool is found beside the build's bench folder, or at VELOTRINE_TOOL.
 // Arguments: the length in seconds (60) and the recording's and export's size (1920x1080), for
-// the memory checks of long and 4K exports.
+// the memory checks of long and 4K exports. Also ffmpeg encoding the recording's sound alone,
+// the like-for-like reference of the export's sound stage, and the machine's load.
 #include "Core/Persistence/ProjectPackageStore.h"
+#include "LargeProject.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "StandardExportProject.h"
 
@@ -126,6 +128,7 @@ int main(int argc, char** argv)
 
     // The balanced profile's rate: five bits a pixel, at least the project's 12 Mbit/s.
     const qint64 bitRate = std::max<qint64>(qint64(size.width()) * size.height() * 5, 12'000'000);
+    bench::printLoadAverage("load average before the runs");
     const QString stages = dir.filePath(QStringLiteral("stages.txt"));
     const RunCost exported = runMeasured(tool,
         { QStringLiteral("export"), package, dir.filePath(QStringLiteral("out.mp4")), QStringLiteral("--stages"),
@@ -137,6 +140,13 @@ int main(int argc, char** argv)
             QStringLiteral("-g"), QStringLiteral("30"), QStringLiteral("-bf"), QStringLiteral("0"),
             QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-c:a"), QStringLiteral("aac"),
             QStringLiteral("-b:a"), QStringLiteral("192k"), dir.filePath(QStringLiteral("ffmpeg.mp4")) });
+    // The same sound through the same encoder alone: the reference for the export's sound
+    // stage, whose cost is mostly FFmpeg's AAC encoder on both sides.
+    const RunCost sound = runMeasured(QStringLiteral("ffmpeg"),
+        { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), recording,
+            QStringLiteral("-vn"), QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"),
+            QStringLiteral("192k"), dir.filePath(QStringLiteral("ffmpeg.m4a")) });
+    bench::printLoadAverage("load average after the runs");
     std::printf("velotrine-tool export, %.0f s %dx%d with zoom, cursor and background: %.2f s\n", seconds, size.width(),
         size.height(), exported.wallSeconds);
     std::printf("velotrine-tool export cpu: %.2f s\n", exported.cpuSeconds);
@@ -144,6 +154,7 @@ int main(int argc, char** argv)
     std::printf("ffmpeg re-encode of the same recording, same encoder settings: %.2f s\n", reencoded.wallSeconds);
     std::printf("ffmpeg re-encode cpu: %.2f s\n", reencoded.cpuSeconds);
     std::printf("ffmpeg re-encode peak memory: %.1f MB\n", reencoded.peakMegabytes);
+    std::printf("ffmpeg sound alone (AAC 192 kbit/s, 48 kHz stereo) cpu: %.2f s\n", sound.cpuSeconds);
     const bool ran = exported.wallSeconds > 0 && reencoded.wallSeconds > 0;
     if (ran) {
         std::printf("export / ffmpeg: %.2f\n", exported.wallSeconds / reencoded.wallSeconds);

@@ -944,14 +944,9 @@ void PreviewPlayer::paintStage(QPainter& painter)
     }
 
     // The outline: 1 point inside the frame in the primary label colour at 22 %.
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
     QColor outline = VelotrineChromeContext::palette().primaryLabel;
     outline.setAlphaF(0.22f);
-    painter.setPen(QPen(outline, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(fitted.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
-    painter.restore();
+    m_outline.paint(painter, fitted, outline);
 
     // The rulers' band (layers hanging over the canvas edge do not show through there), the
     // rulers, the guides and the snap lines.

@@ -22,6 +22,7 @@
 #include "Features/Editor/Preview/PreviewViewGestures.h"
 #include "Features/Editor/Preview/PreviewZoomTargetPicker.h"
 #include "Features/Editor/Preview/SingleShotScheduler.h"
+#include "Features/Editor/Preview/StageFrameOutline.h"
 #include "Features/Editor/Preview/TextEditing/CanvasTextEditSession.h"
 
 #include <QImage>
@@ -192,6 +193,7 @@ private:
     TextPathSlide m_textSlide;
     PreviewViewGestures m_gestures;
     CanvasGuidesOverlay m_guides;
+    StageFrameOutline m_outline;
     FastTooltip* m_guidesTooltip = nullptr;
     PreviewKeyframeGhosts m_ghosts;
     QList<PreviewKeyframeGhosts::Ghost> m_ghostList;
