@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace velotrine {
 
 namespace Rules = EditorSelectionRules;
@@ -91,13 +93,9 @@ bool ClipOperationActions::canFlipSelectedLayers() const
     QSet<QUuid> candidates = state.selectedClipIDs;
     if (candidates.isEmpty() && state.focusedClipID)
         candidates.insert(*state.focusedClipID);
-    const TimelineDocument::ClipIndex index = project->timeline.clipIndex();
-    for (const QUuid& id : candidates) {
-        const auto at = index.constFind(id);
-        if (at != index.cend() && Rules::isFlippable(project->timeline.clips.at(*at)))
-            return true;
-    }
-    return false;
+    const QList<const TimelineClip*> clips = Rules::clipsInOrder(candidates, project->timeline);
+    return std::any_of(
+        clips.cbegin(), clips.cend(), [](const TimelineClip* clip) { return Rules::isFlippable(*clip); });
 }
 
 void ClipOperationActions::setClipSpeeds(const QList<QUuid>& clipIDs, double speed)

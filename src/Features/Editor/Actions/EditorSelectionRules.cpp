@@ -37,17 +37,21 @@ bool isLinked(const TimelineClip& clip) { return clip.linkGroupID.has_value(); }
 
 QList<const TimelineClip*> clipsInOrder(const QSet<QUuid>& ids, const TimelineDocument& timeline)
 {
-    QList<std::pair<qsizetype, const TimelineClip*>> found;
-    const TimelineDocument::ClipIndex index = timeline.clipIndex();
-    for (const QUuid& id : ids) {
-        const auto at = index.constFind(id);
-        if (at != index.cend())
-            found.append({ *at, &timeline.clips.at(*at) });
-    }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // One walk in timeline order: the menu bridge asks this several times per publish, and an
+    // index of every clip would cost the whole timeline each time.
     QList<const TimelineClip*> clips;
-    for (const auto& [position, clip] : found)
-        clips.append(clip);
+    if (ids.isEmpty())
+        return clips;
+    QSet<QUuid> taken;
+    taken.reserve(ids.size());
+    for (const TimelineClip& clip : timeline.clips) {
+        if (!ids.contains(clip.id) || taken.contains(clip.id))
+            continue;
+        clips.append(&clip);
+        if (clips.size() == ids.size())
+            break;
+        taken.insert(clip.id);
+    }
     return clips;
 }
 
