@@ -3,13 +3,9 @@
 #include "Platform/Imaging/ParallelRows.h"
 #include "Platform/Imaging/Simd.h"
 
-#include <QColorSpace>
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iterator>
-#include <optional>
 #include <vector>
 
 namespace velotrine {
@@ -57,26 +53,12 @@ template <typename V, typename Job> VELOTRINE_INLINE void premultipliedMatrixKer
 }
 VELOTRINE_SIMD_DISPATCH(premultipliedMatrixKernel)
 
-// Rows of `from` into the same rows of `to` (of one size and format): a filter writing a new
-// picture copies each chunk just before working on it, in one pass over the memory.
-void copyRows(const QImage* from, QImage& to, int begin, int end)
-{
-    if (!from)
-        return;
-    const std::size_t bytes = std::size_t(to.width()) * 4;
-    for (int y = begin; y < end; ++y)
-        std::memcpy(to.scanLine(y), from->constScanLine(y), bytes);
-}
-
-void runPremultipliedMatrix(QImage& image, const float (&m)[4][4], const QImage* from = nullptr)
+void runPremultipliedMatrix(QImage& image, const float (&m)[4][4])
 {
     PremultipliedMatrixJob job { planeOf(image), {} };
     std::copy(&m[0][0], &m[0][0] + 16, &job.m[0][0]);
     parallelRows(image.height(), std::max(1, kFilterMinimumPixelsPerChunk / std::max(image.width(), 1)),
-        [&job, &image, from](int begin, int end) {
-            copyRows(from, image, begin, end);
-            premultipliedMatrixKernelDispatch(job, begin, end);
-        });
+        [&job](int begin, int end) { premultipliedMatrixKernelDispatch(job, begin, end); });
 }
 
 Matrix3 multiply(const Matrix3& a, const Matrix3& b)
@@ -263,28 +245,10 @@ bool whiteBalanceJob(WhitePoint neutral, WhitePoint target, LinearMatrixJob& job
     return !identity;
 }
 
-void runLinearMatrix(QImage& image, const LinearMatrixJob& job, const QImage* from = nullptr)
+void runLinearMatrix(QImage& image, const LinearMatrixJob& job)
 {
     parallelRows(image.height(), std::max(1, kFilterMinimumPixelsPerChunk / std::max(image.width(), 1)),
-        [&job, &image, from](int begin, int end) {
-            copyRows(from, image, begin, end);
-            linearMatrixKernelDispatch(job, begin, end);
-        });
-}
-
-// A new picture of `source`'s size for a filter to write from it, when `source` is of the
-// filters' format; else none (the filter converts a copy and works in place).
-std::optional<QImage> writableTwin(const QImage& source)
-{
-    if (source.isNull() || source.format() != QImage::Format_ARGB32_Premultiplied)
-        return std::nullopt;
-    QImage twin(source.size(), QImage::Format_ARGB32_Premultiplied);
-    if (twin.isNull())
-        return std::nullopt;
-    twin.setDevicePixelRatio(source.devicePixelRatio());
-    if (source.colorSpace().isValid())
-        twin.setColorSpace(source.colorSpace());
-    return twin;
+        [&job](int begin, int end) { linearMatrixKernelDispatch(job, begin, end); });
 }
 
 } // namespace
@@ -367,44 +331,6 @@ void applyTemperatureAndTint(QImage& image, WhitePoint neutral, WhitePoint targe
     LinearMatrixJob job { planeOf(image), {} };
     if (whiteBalanceJob(neutral, target, job))
         runLinearMatrix(image, job);
-}
-
-QImage colorControlsApplied(const QImage& source, double saturation, double brightness, double contrast)
-{
-    float m[4][4];
-    if (source.isNull() || !colorControlsMatrix(saturation, brightness, contrast, m))
-        return source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (std::optional<QImage> twin = writableTwin(source)) {
-        runPremultipliedMatrix(*twin, m, &source);
-        return *twin;
-    }
-    QImage result = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    runPremultipliedMatrix(result, m);
-    return result;
-}
-
-QImage temperatureAndTintApplied(const QImage& source, WhitePoint neutral, WhitePoint target)
-{
-    return colorControlsAndTemperatureApplied(source, ColorControls {}, neutral, target);
-}
-
-QImage colorControlsAndTemperatureApplied(
-    const QImage& source, ColorControls controls, WhitePoint neutral, WhitePoint target)
-{
-    if (source.isNull())
-        return source;
-    std::optional<QImage> twin = writableTwin(source);
-    QImage result = twin ? *twin : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage* from = twin ? &source : nullptr;
-    LinearMatrixJob job { planeOf(result), {} };
-    job.tone = colorControlsMatrix(controls.saturation, controls.brightness, controls.contrast, job.toneMatrix);
-    if (whiteBalanceJob(neutral, target, job))
-        runLinearMatrix(result, job, from);
-    else if (job.tone)
-        runPremultipliedMatrix(result, job.toneMatrix, from);
-    else
-        return source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    return result;
 }
 
 } // namespace velotrine

@@ -63,15 +63,6 @@ struct ColorControls {
 };
 void applyColorControlsAndTemperature(QImage& image, ColorControls controls, WhitePoint neutral, WhitePoint target);
 
-// The same filters as new pictures of `source`, which stays as it is: for a picture of the
-// filters' format (ARGB32 premultiplied) each chunk of rows is copied and filtered in one go,
-// with no copy of the whole picture first. The same pixels as the filter applied in place to
-// a copy converted to that format.
-QImage colorControlsApplied(const QImage& source, double saturation, double brightness, double contrast);
-QImage temperatureAndTintApplied(const QImage& source, WhitePoint neutral, WhitePoint target);
-QImage colorControlsAndTemperatureApplied(
-    const QImage& source, ColorControls controls, WhitePoint neutral, WhitePoint target);
-
 // The 3 x 3 linear-RGB matrix (rows r, g, b) that applyTemperatureAndTint applies.
 std::array<std::array<double, 3>, 3> whiteBalanceMatrix(WhitePoint neutral, WhitePoint target);
 

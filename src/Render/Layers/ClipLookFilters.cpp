@@ -53,15 +53,17 @@ QImage ClipLookFilters::applying(
         return image;
     const QRectF extent = usable(workingExtent) ? *workingExtent : QRectF(image.rect());
 
-    // Neighbouring stages that work pixel by pixel share one pass over the frame, written into
-    // a new picture (the frame is shared with the player: no copy of it first).
+    // Neighbouring stages that work pixel by pixel share one pass over the frame.
+    QImage result = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const ColorControls controls { 1 + look.saturation, look.brightness * 0.45, 1 + look.contrast * 0.55 };
     const WhitePoint neutral { 6500 + look.warmth * 2400, 0 };
     const WhitePoint target { 6500, 0 };
-    QImage result = tone && warmth ? colorControlsAndTemperatureApplied(image, controls, neutral, target)
-        : tone   ? colorControlsApplied(image, controls.saturation, controls.brightness, controls.contrast)
-        : warmth ? temperatureAndTintApplied(image, neutral, target)
-                 : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (tone && warmth)
+        applyColorControlsAndTemperature(result, controls, neutral, target);
+    else if (tone)
+        applyColorControls(result, controls.saturation, controls.brightness, controls.contrast);
+    else if (warmth)
+        applyTemperatureAndTint(result, neutral, target);
     if (blur) {
         gaussianBlur(result, look.blur * 14, edges);
         cropTo(result, extent);

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
-#include <string>
 
 namespace velotrine {
 namespace {
@@ -166,48 +164,6 @@ TEST(ColorControlsAndTemperature, onePass_matchesTheTwoFiltersInTurn)
         setSimdWidthLimit(0);
         // Only the rounding between the two passes differs.
         EXPECT_LE(test::maxChannelDifference(fused, inTurn), 2) << width;
-    }
-}
-
-// The new-picture forms give the pixels of the filters applied in place to a converted copy,
-// from a premultiplied picture (rows copied as they are filtered) and from another format,
-// and leave their source as it was.
-TEST(ColorFiltersIntoANewPicture, matchTheFiltersInPlace_andKeepTheSource)
-{
-    QImage premultiplied(37, 23, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < premultiplied.height(); ++y)
-        for (int x = 0; x < premultiplied.width(); ++x) {
-            const int a = 255 - (x * 7 + y * 3) % 200;
-            premultiplied.setPixel(x, y, qRgba(x * 6 % a, y * 11 % a, (x + y) * 5 % a, a));
-        }
-    const QImage opaque = premultiplied.convertToFormat(QImage::Format_RGB32);
-    const ColorControls controls { 1.3, 0.05, 0.9 };
-    const WhitePoint neutral { 7400, 0 };
-    const WhitePoint target { 6500, 0 };
-    struct Case {
-        const char* name;
-        std::function<QImage(const QImage&)> made;
-        std::function<void(QImage&)> inPlace;
-    };
-    const Case cases[] = {
-        { "controls", [&](const QImage& i) { return colorControlsApplied(i, 1.3, 0.05, 0.9); },
-            [&](QImage& i) { applyColorControls(i, 1.3, 0.05, 0.9); } },
-        { "white balance", [&](const QImage& i) { return temperatureAndTintApplied(i, neutral, target); },
-            [&](QImage& i) { applyTemperatureAndTint(i, neutral, target); } },
-        { "both", [&](const QImage& i) { return colorControlsAndTemperatureApplied(i, controls, neutral, target); },
-            [&](QImage& i) { applyColorControlsAndTemperature(i, controls, neutral, target); } },
-    };
-    for (const Case& c : cases) {
-        for (const QImage& source : { premultiplied, opaque }) {
-            SCOPED_TRACE(std::string(c.name) + (source.hasAlphaChannel() ? ", premultiplied" : ", opaque"));
-            const QImage before = source.copy();
-            QImage expected = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            c.inPlace(expected);
-            const QImage made = c.made(source);
-            EXPECT_EQ(made, expected);
-            EXPECT_NE(made, before.convertToFormat(QImage::Format_ARGB32_Premultiplied)) << "the filter changed it";
-            EXPECT_EQ(source, before);
-        }
     }
 }
 
