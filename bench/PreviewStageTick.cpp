@@ -13,7 +13,8 @@
 // Then the same stage over a 1080p project whose background is a 1080p video blurred at 0.5
 // (a child run with --background): 10 s of playing at 60 ticks a second, with the paints
 // that drew an older background frame than that of their time; and 100 scrubs to random
-// times, each timed for its paint and until the stage shows the frame of the time.
+// times, each timed for its paint and until the stage shows the frame of the time; then 30
+// such scrubs with the frame caches emptied before each, so that the frame is decoded anew.
 //
 // Then the editor's centre column around such a stage, on a 5,000-clip project: its own cost
 // per 60 Hz tick over 10 s of playback (the bar's time read from the clock, and its label
@@ -39,6 +40,7 @@
 #include "Features/Editor/Shell/PlaybackBar.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Render/Backgrounds/BackgroundMediaLater.h"
+#include "Render/Frame/ExportFrameCaches.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,6 +57,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -264,6 +267,9 @@ struct BackgroundFigures {
     double scrubPaintP95 = 0;
     double scrubShownMean = 0; // ms until the frame of the time shows
     double scrubShownMax = 0;
+    double coldScrubPaintP95 = 0; // scrubs with the frame caches emptied first
+    double coldScrubShownMean = 0;
+    double coldScrubShownMax = 0;
 };
 
 VelotrineProject backgroundVideoProject()
@@ -281,6 +287,41 @@ VelotrineProject backgroundVideoProject()
     project.canvas.backgroundMediaBlur = 0.5;
     project.canvas.backgroundVideoLoop = true;
     return project;
+}
+
+struct Scrubs {
+    std::vector<double> paints; // ms of the paint right after the scrub
+    std::vector<double> shown; // ms until a paint drew the background frame of the time
+};
+
+// `count` scrubs to random times over the paused stage; `cold` empties the frame caches before
+// each, so that its frame is decoded anew.
+Scrubs scrub(PreviewPlayer& stage, PreviewBindings& bindings, int count, bool cold)
+{
+    // Whether `step` rendered the canvas and drew the background frame of its time.
+    const auto shows = [&stage](const std::function<void()>& step) {
+        const std::uint64_t renders = stage.renderCount();
+        const std::uint64_t held = ExportFrameRenderer::backgroundReadCounts().heldPaints;
+        step();
+        return stage.renderCount() != renders && ExportFrameRenderer::backgroundReadCounts().heldPaints == held;
+    };
+    const auto paint = [&stage] { stage.repaint(); };
+    const auto events = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 1); };
+    Scrubs scrubs;
+    for (int i = 0; i < count; ++i) {
+        if (cold)
+            ExportFrameRenderer::clearFrameCaches();
+        const double time = 0.5 + (std::rand() % 10000) / 1000.0;
+        const double begin = HostClock::now();
+        bindings.setPlayhead(MediaTime { time });
+        bool shown = shows(paint);
+        scrubs.paints.push_back((HostClock::now() - begin) * 1000);
+        // The frame's arrival asks for a paint; until then paints keep the picture they have.
+        while (!shown && HostClock::now() < begin + 5)
+            shown = shows(events) || shows(paint);
+        scrubs.shown.push_back((HostClock::now() - begin) * 1000);
+    }
+    return scrubs;
 }
 
 std::optional<BackgroundFigures> measureBackground(const QString& package)
@@ -326,30 +367,16 @@ std::optional<BackgroundFigures> measureBackground(const QString& package)
     bindings.setPlaying(false);
     bench::runStageEventsFor(0.5);
 
-    std::vector<double> paints;
-    std::vector<double> shown;
     std::srand(7);
-    for (int i = 0; i < 100; ++i) {
-        const double time = 0.5 + (std::rand() % 10000) / 1000.0;
-        bindings.setPlayhead(MediaTime { time });
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        const double begin = HostClock::now();
-        std::uint64_t held = ExportFrameRenderer::backgroundReadCounts().heldPaints;
-        stage.repaint();
-        paints.push_back((HostClock::now() - begin) * 1000);
-        // Until a paint draws the background frame of the time.
-        const double until = begin + 5;
-        while (ExportFrameRenderer::backgroundReadCounts().heldPaints != held && HostClock::now() < until) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            held = ExportFrameRenderer::backgroundReadCounts().heldPaints;
-            stage.repaint();
-        }
-        shown.push_back((HostClock::now() - begin) * 1000);
-    }
-    figures.scrubPaintMean = meanOf(paints);
-    figures.scrubPaintP95 = percentile95(paints);
-    figures.scrubShownMean = meanOf(shown);
-    figures.scrubShownMax = *std::max_element(shown.begin(), shown.end());
+    const Scrubs warm = scrub(stage, bindings, 100, false);
+    figures.scrubPaintMean = meanOf(warm.paints);
+    figures.scrubPaintP95 = percentile95(warm.paints);
+    figures.scrubShownMean = meanOf(warm.shown);
+    figures.scrubShownMax = *std::max_element(warm.shown.begin(), warm.shown.end());
+    const Scrubs cold = scrub(stage, bindings, 30, true);
+    figures.coldScrubPaintP95 = percentile95(cold.paints);
+    figures.coldScrubShownMean = meanOf(cold.shown);
+    figures.coldScrubShownMax = *std::max_element(cold.shown.begin(), cold.shown.end());
     return figures;
 }
 
@@ -365,9 +392,10 @@ int main(int argc, char** argv)
         const std::optional<BackgroundFigures> figures = measureBackground(QString::fromLocal8Bit(argv[2]));
         if (!figures)
             return 1;
-        std::printf("%.3f %.3f %llu %.3f %.3f %.3f %.3f\n", figures->playMean, figures->playP95,
+        std::printf("%.3f %.3f %llu %.3f %.3f %.3f %.3f %.3f %.3f %.3f\n", figures->playMean, figures->playP95,
             static_cast<unsigned long long>(figures->playHeld), figures->scrubPaintMean, figures->scrubPaintP95,
-            figures->scrubShownMean, figures->scrubShownMax);
+            figures->scrubShownMean, figures->scrubShownMax, figures->coldScrubPaintP95, figures->coldScrubShownMean,
+            figures->coldScrubShownMax);
         return 0;
     }
     if (child) {
@@ -438,6 +466,11 @@ int main(int argc, char** argv)
             std::printf("preview_stage_background_video_scrub_right_frame_mean: %s ms\n", qPrintable(f.value(5)));
             std::printf("preview_stage_background_video_scrub_right_frame_max: %s ms (target within 100)\n",
                 qPrintable(f.value(6)));
+            std::printf("preview_stage_background_video_cold_scrub_paint_p95: %s ms (target under 12)\n",
+                qPrintable(f.value(7)));
+            std::printf("preview_stage_background_video_cold_scrub_right_frame_mean: %s ms\n", qPrintable(f.value(8)));
+            std::printf("preview_stage_background_video_cold_scrub_right_frame_max: %s ms (target within 100)\n",
+                qPrintable(f.value(9)));
         }
     }
     measureColumn();

@@ -1,5 +1,6 @@
 #include "Render/Backgrounds/BackgroundMediaLater.h"
 
+#include "Render/Backgrounds/CanvasBackgroundPainter.h"
 #include "Render/Backgrounds/ExportBackground.h"
 #include "Render/Frame/ExportFrameCaches.h"
 
@@ -33,6 +34,10 @@ struct BackgroundWish {
     long long wanted = 0;
     int ahead = 0;
     std::function<void()> arrived;
+    // Set: each frame is kept as the canvas's area of this size over this colour
+    // (CanvasBackgroundPainter::mediaArea), so the paint only draws it.
+    QSizeF areaSize;
+    QColor areaColour;
 };
 
 // Everything below by reader identity, guarded by `mutex`.
@@ -75,9 +80,13 @@ std::optional<long long> nextIndex(const BackgroundWish& wish, long long index)
 
 QString frameKey(const BackgroundWish& wish, long long index)
 {
-    return blurredBackgroundKey(backgroundVideoFrameKey(wish.packagePath, wish.relativePath, index)
+    const QString key = blurredBackgroundKey(backgroundVideoFrameKey(wish.packagePath, wish.relativePath, index)
             + QStringLiteral("|edge=") + QString::number(wish.edge),
         wish.blur);
+    if (wish.areaSize.isEmpty())
+        return key;
+    return key + QStringLiteral("|area=") + QString::number(wish.areaSize.width(), 'g', 17) + u'x'
+        + QString::number(wish.areaSize.height(), 'g', 17) + u'|' + QString::number(wish.areaColour.rgba64());
 }
 
 // The edge a canvas drawn at `size` reads its background video at: its long edge rounded up
@@ -138,7 +147,9 @@ void readBackgroundFrames(const QString& identity)
         }
         decodedAny = true;
         ++readers.decodedFrames;
-        const QImage picture = blurBackgroundImage(frame->image, wish.blur, frame->scale);
+        QImage picture = blurBackgroundImage(frame->image, wish.blur, frame->scale);
+        if (!wish.areaSize.isEmpty())
+            picture = CanvasBackgroundPainter::mediaArea(wish.areaColour, wish.areaSize, picture);
         videoOverlayFrameCache().insert(frameKey(wish, *missing), picture, imageCost(picture));
         bool stillWanted = false;
         {
@@ -184,6 +195,51 @@ std::optional<QImage> shownPicture(const QString& identity, const std::optional<
     return newest == readers.newest.constEnd() ? std::nullopt : std::optional<QImage>(*newest);
 }
 
+// The video background's frame of the time from the cache, its reader started or moved on
+// when it is not in (or, playing, the frames ahead are not); else the newest one.
+std::optional<QImage> videoPictureLater(const CanvasSettings& canvas, double time, const ExportRenderSnapshot& snapshot,
+    const QString& absolutePath, const std::function<void()>& arrived, bool readAhead, QSizeF drawnSize,
+    QSizeF areaSize, const QColor& areaColour)
+{
+    const QString& relative = *snapshot.backgroundMediaRelativePath;
+    BackgroundWish wish;
+    wish.path = absolutePath;
+    wish.relativePath = relative;
+    wish.packagePath = snapshot.packageURL;
+    wish.frameRate = std::max(snapshot.sampleFrameRate, 12.0);
+    wish.edge = readEdgeFor(drawnSize);
+    wish.blur = canvas.backgroundMediaBlur;
+    wish.duration = snapshot.backgroundMediaDuration;
+    wish.loop = canvas.backgroundVideoLoop;
+    wish.ahead = readAhead ? kFramesAhead : 0;
+    wish.arrived = arrived;
+    wish.areaSize = areaSize;
+    wish.areaColour = areaColour;
+    wish.wanted = backgroundVideoFrameIndex(backgroundVideoTime(time, wish.duration, wish.loop), wish.frameRate);
+    const QString identity = scopedFrameCacheKey(snapshot.packageURL,
+        QStringLiteral("bgvid-reader:") + relative + (wish.loop ? QStringLiteral("|loop") : QStringLiteral("|hold")));
+    const std::optional<QImage> picture = videoOverlayFrameCache().get(frameKey(wish, wish.wanted));
+    // The reader runs on while the window ahead is not all in, so playing never waits.
+    if (!picture || (readAhead && firstMissing(wish))) {
+        BackgroundReaders& readers = backgroundReaders();
+        bool start = false;
+        {
+            const std::lock_guard lock(readers.mutex);
+            if (readers.wishes.size() > 16 && !readers.wishes.contains(identity) && readers.running.isEmpty())
+                readers.wishes.clear();
+            readers.wishes.insert(identity, wish);
+            const auto failed = readers.undecodable.constFind(identity);
+            const bool refused = failed != readers.undecodable.constEnd() && *failed == fileState(absolutePath);
+            start = !refused && !readers.running.contains(identity);
+            if (start)
+                readers.running.insert(identity);
+        }
+        if (start)
+            QThreadPool::globalInstance()->start([identity] { readBackgroundFrames(identity); });
+    }
+    return shownPicture(identity, picture);
+}
+
 } // namespace
 
 std::optional<QImage> backgroundPictureLater(const CanvasSettings& canvas, double time,
@@ -211,40 +267,17 @@ std::optional<QImage> backgroundPictureLater(const CanvasSettings& canvas, doubl
     if (canvas.backgroundKind != Kind::video)
         return std::nullopt;
 
-    BackgroundWish wish;
-    wish.path = absolutePath;
-    wish.relativePath = relative;
-    wish.packagePath = snapshot.packageURL;
-    wish.frameRate = std::max(snapshot.sampleFrameRate, 12.0);
-    wish.edge = readEdgeFor(drawnSize);
-    wish.blur = blur;
-    wish.duration = snapshot.backgroundMediaDuration;
-    wish.loop = canvas.backgroundVideoLoop;
-    wish.ahead = readAhead ? kFramesAhead : 0;
-    wish.arrived = arrived;
-    wish.wanted = backgroundVideoFrameIndex(backgroundVideoTime(time, wish.duration, wish.loop), wish.frameRate);
-    const QString identity = scopedFrameCacheKey(snapshot.packageURL,
-        QStringLiteral("bgvid-reader:") + relative + (wish.loop ? QStringLiteral("|loop") : QStringLiteral("|hold")));
-    const std::optional<QImage> picture = videoOverlayFrameCache().get(frameKey(wish, wish.wanted));
-    // The reader runs on while the window ahead is not all in, so playing never waits.
-    if (!picture || (readAhead && firstMissing(wish))) {
-        BackgroundReaders& readers = backgroundReaders();
-        bool start = false;
-        {
-            const std::lock_guard lock(readers.mutex);
-            if (readers.wishes.size() > 16 && !readers.wishes.contains(identity) && readers.running.isEmpty())
-                readers.wishes.clear();
-            readers.wishes.insert(identity, wish);
-            const auto failed = readers.undecodable.constFind(identity);
-            const bool refused = failed != readers.undecodable.constEnd() && *failed == fileState(absolutePath);
-            start = !refused && !readers.running.contains(identity);
-            if (start)
-                readers.running.insert(identity);
-        }
-        if (start)
-            QThreadPool::globalInstance()->start([identity] { readBackgroundFrames(identity); });
-    }
-    return shownPicture(identity, picture);
+    return videoPictureLater(canvas, time, snapshot, absolutePath, arrived, readAhead, drawnSize, {}, {});
+}
+
+std::optional<QImage> backgroundVideoAreaLater(const CanvasSettings& canvas, double time,
+    const ExportRenderSnapshot& snapshot, const QString& absolutePath, const std::function<void()>& arrived,
+    bool readAhead, QSizeF size, const QColor& colour)
+{
+    if (!snapshot.backgroundMediaRelativePath || canvas.backgroundKind != CanvasSettings::BackgroundKind::video
+        || size.isEmpty())
+        return std::nullopt;
+    return videoPictureLater(canvas, time, snapshot, absolutePath, arrived, readAhead, size, size, colour);
 }
 
 BackgroundReadCounts backgroundReadCounts()

@@ -3,6 +3,7 @@
 #include "Core/Models/CanvasSettings.h"
 #include "Render/Frame/ExportRenderSnapshot.h"
 
+#include <QColor>
 #include <QImage>
 #include <QSizeF>
 #include <QString>
@@ -26,6 +27,15 @@ namespace velotrine::ExportFrameRenderer {
 std::optional<QImage> backgroundPictureLater(const CanvasSettings& canvas, double time,
     const ExportRenderSnapshot& snapshot, const QString& absolutePath, const std::function<void()>& arrived,
     bool readAhead, QSizeF drawnSize);
+
+// The same for a video background, each frame kept as the canvas's whole area of `size`
+// pixels over `colour` (CanvasBackgroundPainter::mediaArea, made by the reader), so that the
+// paint draws it without scaling or filling anything (CanvasBackgroundPainter::drawMediaArea).
+// Until the frame of the time is in, the newest area of the background, which may be of
+// another size after a resize. Nothing for another kind or an empty size.
+std::optional<QImage> backgroundVideoAreaLater(const CanvasSettings& canvas, double time,
+    const ExportRenderSnapshot& snapshot, const QString& absolutePath, const std::function<void()>& arrived,
+    bool readAhead, QSizeF size, const QColor& colour);
 
 // Tests and benchmarks: the paints that drew an older picture than the one of their time
 // (or none), the frames the readers decoded and the readers started.

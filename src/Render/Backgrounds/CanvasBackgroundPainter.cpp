@@ -87,17 +87,36 @@ void draw(QPainter& painter, const CanvasSettings& canvas, const QSizeF& size, c
             fillArea(painter, size, radius, backgroundColour(canvas, look));
             return;
         }
-        QImage layer(pixelSize(size), QImage::Format_ARGB32_Premultiplied);
-        layer.fill(backgroundColour(canvas, look));
-        {
-            QPainter layerPainter(&layer);
-            layerPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            layerPainter.drawImage(aspectFill(QSizeF(media.size()), size), media);
-        }
-        fillArea(painter, size, radius, QBrush(layer));
+        fillArea(painter, size, radius, QBrush(mediaArea(backgroundColour(canvas, look), size, media)));
         return;
     }
     }
+}
+
+QImage mediaArea(const QColor& colour, const QSizeF& size, const QImage& media)
+{
+    QImage area(pixelSize(size), QImage::Format_ARGB32_Premultiplied);
+    if (area.isNull())
+        return area;
+    area.fill(colour);
+    QPainter painter(&area);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(aspectFill(QSizeF(media.size()), size), media);
+    return area;
+}
+
+void drawMediaArea(
+    QPainter& painter, const CanvasSettings& canvas, const QSizeF& size, const QImage& area, GradientLook look)
+{
+    if (size.isEmpty())
+        return;
+    // An area made for another size (the canvas was resized) is drawn as a medium until the
+    // area of this size is in.
+    if (area.isNull() || area.size() != pixelSize(size)) {
+        draw(painter, canvas, size, area, look);
+        return;
+    }
+    fillArea(painter, size, cornerRadius(canvas, size.height()), QBrush(area));
 }
 
 } // namespace velotrine::CanvasBackgroundPainter

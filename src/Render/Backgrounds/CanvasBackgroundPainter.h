@@ -34,6 +34,16 @@ QColor backgroundColour(const CanvasSettings& canvas, GradientLook look = Gradie
 // canvas pixels, the drawing `heightUnits` high.
 double cornerRadius(const CanvasSettings& canvas, double heightUnits);
 
+// What draw fills an image, video or wallpaper background's area with: `colour` under
+// `media` filling (0, 0, size), at whole pixels. Made ahead (off the paint), it is drawn by
+// drawMediaArea. Any thread.
+QImage mediaArea(const QColor& colour, const QSizeF& size, const QImage& media);
+
+// Draws an area made by mediaArea at this size (of the colour backgroundColour reads in
+// `look`) as draw would draw its medium; an area of another size, or none, as draw does.
+void drawMediaArea(QPainter& painter, const CanvasSettings& canvas, const QSizeF& size, const QImage& area,
+    GradientLook look = GradientLook::exported);
+
 // Where a picture of `pictureSize` lands to fill (0, 0, size) without bars, centred.
 QRectF aspectFill(const QSizeF& pictureSize, const QSizeF& size);
 

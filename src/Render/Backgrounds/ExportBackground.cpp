@@ -102,16 +102,29 @@ QImage blurBackgroundImage(const QImage& picture, double amount, double scale)
     return gaussianBlurred(picture, 36 * blur * scale, EdgeMode::transparent);
 }
 
+namespace {
+
+// The background medium's file when it is inside the package and there.
+std::optional<QString> backgroundMediumFile(const ExportRenderSnapshot& snapshot)
+{
+    if (!snapshot.packageURL || !snapshot.backgroundMediaRelativePath)
+        return std::nullopt;
+    const std::optional<QString> path = resolvePackagePath(*snapshot.packageURL, *snapshot.backgroundMediaRelativePath);
+    if (!path || !QFileInfo::exists(*path))
+        return std::nullopt;
+    return path;
+}
+
+} // namespace
+
 std::optional<QImage> backgroundPicture(const CanvasSettings& canvas, double time, const ExportRenderSnapshot& snapshot,
     const std::function<void()>* pictureArrived, bool readAhead, QSizeF drawnSize)
 {
     using Kind = CanvasSettings::BackgroundKind;
-    if (!snapshot.packageURL || !snapshot.backgroundMediaRelativePath)
+    const std::optional<QString> path = backgroundMediumFile(snapshot);
+    if (!path)
         return std::nullopt;
     const QString& relative = *snapshot.backgroundMediaRelativePath;
-    const std::optional<QString> path = resolvePackagePath(*snapshot.packageURL, relative);
-    if (!path || !QFileInfo::exists(*path))
-        return std::nullopt;
     if (pictureArrived)
         return backgroundPictureLater(canvas, time, snapshot, *path, *pictureArrived, readAhead, drawnSize);
 
@@ -142,6 +155,17 @@ std::optional<QImage> backgroundPicture(const CanvasSettings& canvas, double tim
         cache.insert(key, *picture, imageCost(*picture));
     }
     return blurredCached(cache, key, *picture, canvas.backgroundMediaBlur);
+}
+
+std::optional<QImage> backgroundVideoArea(const CanvasSettings& canvas, double time,
+    const ExportRenderSnapshot& snapshot, const std::function<void()>& pictureArrived, bool readAhead, QSizeF size,
+    GradientLook look)
+{
+    const std::optional<QString> path = backgroundMediumFile(snapshot);
+    if (!path)
+        return std::nullopt;
+    return backgroundVideoAreaLater(canvas, time, snapshot, *path, pictureArrived, readAhead, size,
+        CanvasBackgroundPainter::backgroundColour(canvas, look));
 }
 
 bool backgroundCoversFrame(const CanvasSettings& canvas, const QSizeF& size, GradientLook look)

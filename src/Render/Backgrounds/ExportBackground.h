@@ -38,6 +38,14 @@ bool backgroundCoversFrame(
 std::optional<QImage> backgroundPicture(const CanvasSettings& canvas, double time, const ExportRenderSnapshot& snapshot,
     const std::function<void()>* pictureArrived = nullptr, bool readAhead = false, QSizeF drawnSize = {});
 
+// The editor canvas's video background as its whole area of `size` in `look`, read off the
+// paint (backgroundVideoAreaLater), drawn by CanvasBackgroundPainter::drawMediaArea: the
+// background colour with the frame of the time filling it; the newest area until that is in;
+// nothing before the first, without a video medium, or for a file outside the package.
+std::optional<QImage> backgroundVideoArea(const CanvasSettings& canvas, double time,
+    const ExportRenderSnapshot& snapshot, const std::function<void()>& pictureArrived, bool readAhead, QSizeF size,
+    GradientLook look);
+
 // The cache keys of the background's pictures: the image file's, a video frame's (of frame
 // index round(max(sample rate, 12) x medium time)), and the blurred copy of a picture at an
 // amount (the key itself when the amount blurs nothing).

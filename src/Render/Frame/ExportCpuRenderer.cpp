@@ -3,6 +3,7 @@
 #include "Core/Timeline/LayerFrameStyle.h"
 #include "Core/Timeline/TransitionEffect.h"
 #include "Core/Utilities/VelotrineError.h"
+#include "Render/Backgrounds/CanvasBackgroundPainter.h"
 #include "Render/Backgrounds/CanvasCheckerboard.h"
 #include "Render/Backgrounds/CanvasGradientPainter.h"
 #include "Render/Backgrounds/ExportBackground.h"
@@ -250,7 +251,12 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
     };
     // The background's picture names the underlay; drawing it on a miss reads it again.
     using Kind = CanvasSettings::BackgroundKind;
-    const QImage media = !checkerboard
+    // The editor's video background comes laid out over its colour, so the paint only draws it.
+    const bool mediaArea = !checkerboard && c.backgroundKind == Kind::video && stack && stack->pictureArrived;
+    const QImage media = mediaArea
+        ? backgroundVideoArea(c, time, snapshot, *stack->pictureArrived, stack->readsAhead, size, look)
+              .value_or(QImage())
+        : !checkerboard
             && (c.backgroundKind == Kind::image || c.backgroundKind == Kind::wallpaper
                 || c.backgroundKind == Kind::video)
         ? backgroundPicture(
@@ -289,7 +295,10 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         }
         if (roundedByClip)
             background.setClipPath(roundedRectPath(canvasRect, backgroundRadius), Qt::IntersectClip);
-        drawBackground(background, c, media, size, look);
+        if (mediaArea)
+            CanvasBackgroundPainter::drawMediaArea(background, c, size, media, look);
+        else
+            drawBackground(background, c, media, size, look);
     };
     if (!lower || lower->firstLayer == 0)
         drawUnderlay(destination, backgroundKey, drawBackgroundInto);

@@ -6,6 +6,7 @@
 #include "Platform/Media/PreviewFrameGrabber.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Render/Backgrounds/BackgroundMediaLater.h"
+#include "Render/Backgrounds/CanvasBackgroundPainter.h"
 #include "Render/Backgrounds/ExportBackground.h"
 #include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/ExportTestClips.h"
@@ -347,7 +348,7 @@ TEST_F(FrameRendererCanvasTest, aVideoBackgroundOnTheCanvasIsDecodedOffThePaint)
 }
 
 // A background file that does not decode is not read again on every paint; rewritten, it is.
-// A blurred background on the canvas is the export's blurred picture.
+// A blurred background on the canvas is the export's blurred picture laid over its colour.
 TEST_F(FrameRendererCanvasTest, anUndecodableBackgroundIsReadAgainOnlyOnceItChanges)
 {
     const QString relative = QStringLiteral("Media/Imported/broken.mov");
@@ -384,13 +385,16 @@ TEST_F(FrameRendererCanvasTest, anUndecodableBackgroundIsReadAgainOnlyOnceItChan
     canvas.onPictureArrived = [&arrived] { ++arrived; };
     FrameRenderer::render(canvas);
     ASSERT_TRUE(waitForCanvasReads([&] { return arrived.load() == 1; })) << "the rewritten file is read";
-    const std::optional<QImage> later = ExportFrameRenderer::backgroundPicture(
-        canvas.snapshot->canvas, 1.5, *canvas.snapshot, &canvas.onPictureArrived, false, QSizeF(kRendererCanvas));
+    const std::optional<QImage> later = ExportFrameRenderer::backgroundVideoArea(canvas.snapshot->canvas, 1.5,
+        *canvas.snapshot, canvas.onPictureArrived, false, QSizeF(kRendererCanvas), GradientLook::onScreen);
     ExportFrameRenderer::clearFrameCaches();
     const std::optional<QImage> exported
         = ExportFrameRenderer::backgroundPicture(canvas.snapshot->canvas, 1.5, *canvas.snapshot);
     ASSERT_TRUE(later && exported);
-    EXPECT_EQ(*later, *exported);
+    EXPECT_EQ(*later,
+        CanvasBackgroundPainter::mediaArea(
+            CanvasBackgroundPainter::backgroundColour(canvas.snapshot->canvas, GradientLook::onScreen),
+            QSizeF(kRendererCanvas), *exported));
     QThreadPool::globalInstance()->waitForDone(20000);
     QFile::remove(path);
 }

@@ -250,6 +250,12 @@ VideoOverlayView::VideoOverlayView(VideoOverlayFields fields)
 {
 }
 
+void VideoOverlayView::adopt(CanvasLayerView&& fresh)
+{
+    ClipLayerView::adopt(std::move(fresh));
+    m_stillFile.reset();
+}
+
 // No player per layer: the preview composition decodes every playing overlay in step with the
 // playhead, so the drift and seek thresholds of a per-layer player do not apply here. Every
 // overlay names its still: the renderer shows stills for what the composition does not play
@@ -263,8 +269,10 @@ void VideoOverlayView::appendFrameLayers(QList<FrameLayer>& layers) const
         const auto reference
             = std::find_if(media.begin(), media.end(), [&](const MediaReference& m) { return m.id == *clip.mediaID; });
         if (reference != media.end()) {
-            const std::optional<QString> file = VideoOverlayStills::stillFile(
-                m_fields.packagePath, reference->relativePath, m_fields.useOriginalPreview, m_fields.proxyMaxEdge);
+            if (!m_stillFile)
+                m_stillFile = VideoOverlayStills::stillFile(
+                    m_fields.packagePath, reference->relativePath, m_fields.useOriginalPreview, m_fields.proxyMaxEdge);
+            const std::optional<QString>& file = *m_stillFile;
             const double edge = PreviewStillGrab::maxEdge(m_fields.useOriginalPreview, m_fields.proxyMaxEdge,
                 m_fields.canvasSize.width(), m_fields.canvasSize.height());
             if (file)

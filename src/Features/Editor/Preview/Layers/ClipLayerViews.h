@@ -204,6 +204,7 @@ private:
 class VideoOverlayView final : public ClipLayerView<VideoOverlayFields> {
 public:
     explicit VideoOverlayView(VideoOverlayFields fields);
+    void adopt(CanvasLayerView&& fresh) override;
     void appendFrameLayers(QList<FrameLayer>& layers) const override;
     // While selected: the box in the pose at the playhead, resized with its aspect kept, rounded
     // unless its mask is a circle or a path (on a polished canvas by the plate's corners).
@@ -213,6 +214,10 @@ public:
     double maskRadius() const;
 
     static constexpr double kMinimumChromeSide = 0.02; // canvas fractions
+
+private:
+    // The still's file, looked up on the disk once per build of the record, not at every paint.
+    mutable std::optional<std::optional<QString>> m_stillFile;
 };
 
 class CameraPiPView final : public ClipLayerView<CameraPiPFields> {

@@ -97,6 +97,86 @@ TEST_F(PreviewStackParityTest, canvasImageEqualsTheExportsFrame)
     }
 }
 
+// With no proxies in the package, three video overlays of coded frames (plain, rounded with
+// the polished shadow, a circle) over the recording: the stage's canvas image, drawn from the
+// player's frames of the overlays' tracks, is the export's frame, which decodes each file
+// itself at the overlay's media time, at three times.
+TEST_F(PreviewStackParityTest, videoOverlaysOnTheCanvasEqualTheExportsFrame)
+{
+    ExportFrameRenderer::clearFrameCaches();
+    QDir(folder.path()).mkpath(QStringLiteral("Media"));
+    const QString movie = QDir(folder.path()).filePath(QStringLiteral("Media/clip.mov"));
+    TestPatternOptions coded;
+    coded.size = QSize(320, 180);
+    coded.durationSeconds = 6;
+    writeTestPattern(movie, coded);
+
+    givePlayer();
+    project().canvas.backgroundKind = CanvasSettings::BackgroundKind::solid;
+    project().canvas.backgroundColorHex = QStringLiteral("#2A6F97");
+    project().canvas.shadowOpacity = 0.6;
+    project().keyDisplay.visible = false;
+    addScreen(0, 6);
+    const MediaReference media = addMedia(QStringLiteral("Media/clip.mov"), QSize(320, 180), 6);
+    using Mask = LayerTransform::MaskShape;
+    const struct {
+        Mask mask;
+        double radius;
+        double x;
+        double y;
+        double sourceIn;
+    } overlays[] = { { Mask::rectangle, 0, 0.25, 0.3, 0 }, { Mask::rounded, 0.2, 0.7, 0.3, 1 },
+        { Mask::circle, 0, 0.5, 0.72, 2 } };
+    PreviewPlayerItem item = *player->currentItem();
+    QList<TimelineClip> clips;
+    for (int i = 0; i < 3; ++i) {
+        TimelineClip overlay = exportClip(ClipKind::broll, TrackKind::overlays, 0, 4, media.id, i);
+        overlay.sourceIn = MediaTime { overlays[i].sourceIn };
+        overlay.transform.x = overlays[i].x;
+        overlay.transform.y = overlays[i].y;
+        overlay.transform.width = 0.3;
+        overlay.transform.height = 0.36;
+        overlay.transform.maskShape = overlays[i].mask;
+        overlay.transform.cornerRadius = overlays[i].radius;
+        clips.append(addClip(overlay));
+        item.overlayTrackIds.insert(overlay.id, 10 + i);
+    }
+    player->replaceCurrentItem(item);
+
+    const QSize device(384, 216);
+    for (const double time : { 0.4, 1.7, 3.3 }) {
+        SCOPED_TRACE(time);
+        QHash<int, QImage> frames { { 1,
+            testPatternFrame(QSize(640, 360), int(time * 30)).convertToFormat(QImage::Format_ARGB32_Premultiplied) } };
+        for (int i = 0; i < 3; ++i) {
+            const double mediaTime = clips[i].sourceIn.seconds + time;
+            const std::optional<QImage> decoded = ExportFrameRenderer::grabVideoFrame(movie, mediaTime, folder.path());
+            ASSERT_TRUE(decoded.has_value());
+            frames.insert(10 + i, *decoded);
+        }
+        player->setFrames(frames);
+        state.sampleTime = time;
+        refresh();
+        std::optional<FrameRequest> canvas = visual.frameRequest(frame(), parameters(QSizeF(device) / 2), device);
+        ASSERT_TRUE(canvas.has_value());
+        FrameRequest exported = *canvas;
+        exported.layers.reset();
+        exported.onPictureArrived = nullptr;
+        exported.path = FramePath::general;
+        std::erase_if(exported.sourceFrames, [](const CompositionSourceFrame& source) { return source.trackId != 1; });
+        FrameRenderer::render(*canvas);
+        // The shadows are made on the pool the first time; the canvas draws them once in.
+        QThreadPool::globalInstance()->waitForDone();
+        const QImage stage = FrameRenderer::render(*canvas);
+        const QImage reference = FrameRenderer::render(exported);
+        EXPECT_LE(largestDifference(stage, reference), 2);
+        for (const auto& overlay : overlays) {
+            const QPoint centre(int(overlay.x * device.width()), int(overlay.y * device.height()));
+            EXPECT_NE(stage.pixel(centre), QColor(0x2A, 0x6F, 0x97).rgb()) << "each overlay is drawn";
+        }
+    }
+}
+
 } // namespace
 } // namespace velotrine::test
 
