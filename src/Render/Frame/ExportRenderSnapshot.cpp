@@ -237,6 +237,7 @@ ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project,
     s.drawCursorOverlay = project.cursor.visible;
     s.exportQuality = quality;
     s.timelineClips = timeline.clips;
+    s.clipPositions = ClipPositions(s.timelineClips);
     s.transitions = timeline.transitions;
     s.webcam = project.webcam;
     s.interactions = project.interactions;

@@ -11,6 +11,7 @@
 #include "Core/Models/TransitionRef.h"
 #include "Core/Models/WebcamLayout.h"
 #include "Core/Models/ZoomBlock.h"
+#include "Render/Frame/ClipPositions.h"
 #include "Render/Frame/ExportRenderItems.h"
 
 #include <QHash>
@@ -66,7 +67,11 @@ struct ExportRenderSnapshot {
     bool reuseStaticFreezeFrames = true; // all but lossless
     ExportSettings::QualityProfile exportQuality = ExportSettings::QualityProfile::balanced;
     QList<TimelineClip> timelineClips; // every clip, timeline order (groups, visibility)
+    ClipPositions clipPositions; // of timelineClips, set by make
     bool operator==(const ExportRenderSnapshot&) const = default;
+
+    // The first clip with the id in timelineClips, or null.
+    const TimelineClip* findClip(const QUuid& id) const { return clipPositions.find(id, timelineClips); }
 
     // Never fails and reads no media. `overlayTrackIDs` maps clip ids whose video lies in the
     // composition to their tracks; `overlayPreferredTransforms` is keyed by relative path.

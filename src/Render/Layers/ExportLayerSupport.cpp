@@ -13,10 +13,14 @@ namespace velotrine::ExportFrameRenderer {
 double effectiveOpacity(const LayerTransform& pose, const QUuid& clipID, double time, const QList<TimelineClip>& clips)
 {
     const TimelineClip* clip = CompoundLayer::findClip(clipID, clips);
-    if (!clip)
-        return pose.opacity;
+    return clip ? effectiveOpacity(pose, *clip, time, clips) : pose.opacity;
+}
+
+double effectiveOpacity(
+    const LayerTransform& pose, const TimelineClip& clip, double time, const QList<TimelineClip>& clips)
+{
     double opacity = pose.opacity;
-    CompoundLayer::walkAncestors(clip->parentID, clips, [&](const TimelineClip& group) {
+    CompoundLayer::walkAncestors(clip.parentID, clips, [&](const TimelineClip& group) {
         opacity *= CompoundLayer::pose(group, time).opacity;
         return true;
     });

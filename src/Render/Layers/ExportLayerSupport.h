@@ -47,6 +47,9 @@ struct LayerDrawOptions {
 // enclosing group (at most 32 ancestors), clamped to 0...1 (not a number: 0). Without the
 // clip in `clips`, the pose's own opacity unchanged.
 double effectiveOpacity(const LayerTransform& pose, const QUuid& clipID, double time, const QList<TimelineClip>& clips);
+// The same for a clip already found.
+double effectiveOpacity(
+    const LayerTransform& pose, const TimelineClip& clip, double time, const QList<TimelineClip>& clips);
 
 // The filter context the posed drawing of export layers runs with, so tilted layers take the
 // perspective road.

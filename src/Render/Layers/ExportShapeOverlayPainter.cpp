@@ -122,7 +122,7 @@ void drawPathShape(QPainter& painter, const ShapeClipStyle& style, const LayerTr
 void drawShapeItem(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
     const ShapeExportItem& item, const LayerDrawOptions& options)
 {
-    const TimelineClip* clip = CompoundLayer::findClip(item.clipID, snapshot.timelineClips);
+    const TimelineClip* clip = snapshot.findClip(item.clipID);
     if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
         return;
     const bool maskSource = CompoundLayer::isMaskSource(*clip, snapshot.timelineClips);
@@ -132,7 +132,7 @@ void drawShapeItem(QPainter& painter, double time, const ExportRenderSnapshot& s
     LayerTransform pose = LayerKeyframeSampler::transform(local, item.transform, item.keyframes, item.autoAnimate);
     const ShapeClipStyle style
         = LayerKeyframeSampler::shapeStyle(local, item.style, item.keyframes, item.autoAnimate).value_or(item.style);
-    pose.opacity = effectiveOpacity(pose, item.clipID, time, snapshot.timelineClips) * options.opacity;
+    pose.opacity = effectiveOpacity(pose, *clip, time, snapshot.timelineClips) * options.opacity;
     // A mask source shown for editing has no veil of its own.
     if (pose.invertMask && options.backdrop && !maskSource) {
         LayerTransform veil = pose;

@@ -220,7 +220,7 @@ void drawVideoOverlayItem(QPainter& painter, double time, const ExportRenderSnap
 {
     const CanvasSettings& canvas = snapshot.canvas;
     const CanvasPresentationLayout::Result layout = presentationLayout(canvas, canvasSize, canvasSize);
-    const TimelineClip* clip = CompoundLayer::findClip(item.clipID, snapshot.timelineClips);
+    const TimelineClip* clip = snapshot.findClip(item.clipID);
     // Visibility and the picture come before the inverted mask: a layer that is not there
     // must not dim the canvas.
     if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
@@ -235,7 +235,7 @@ void drawVideoOverlayItem(QPainter& painter, double time, const ExportRenderSnap
         return;
     LayerTransform pose
         = LayerKeyframeSampler::transform(time - item.start, item.transform, item.keyframes, item.autoAnimate);
-    pose.opacity = effectiveOpacity(pose, item.clipID, time, snapshot.timelineClips) * options.opacity;
+    pose.opacity = effectiveOpacity(pose, *clip, time, snapshot.timelineClips) * options.opacity;
     if (pose.invertMask && options.backdrop)
         LayerMotion::fillInvertMask(painter, canvasSize, pose);
     const QImage picture = applyLook(*frame, item.look);
@@ -309,7 +309,7 @@ std::optional<QImage> videoStillPicture(const FrameLayer& layer, const std::func
 void drawVideoStill(QPainter& painter, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
     const FrameLayer& layer, const LayerDrawOptions& options)
 {
-    const TimelineClip* clip = CompoundLayer::findClip(layer.clipID, snapshot.timelineClips);
+    const TimelineClip* clip = snapshot.findClip(layer.clipID);
     if (!clip)
         return;
     const std::optional<QImage> still = videoStillPicture(layer, options.pictureArrived);
