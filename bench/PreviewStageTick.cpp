@@ -109,6 +109,14 @@ std::optional<Figures> measure(const QString& package)
     ticks.reserve(kTicks);
     double refreshes = 0;
     double threadCpu = 0;
+    // The first tick at which the stage's time went back, for a run that stops short.
+    struct FallBack {
+        int tick = -1;
+        double from = 0;
+        double to = 0;
+        double player = 0;
+    } fellBack;
+    double lastTime = startSeconds;
     const double processCpuStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
     const double start = HostClock::now();
     for (int i = 0; i < kTicks; ++i) {
@@ -121,6 +129,10 @@ std::optional<Figures> measure(const QString& package)
         stage.repaint();
         ticks.push_back((HostClock::now() - begin) * 1000);
         threadCpu += cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuBegin;
+        const double time = clock.seconds();
+        if (fellBack.tick < 0 && time < lastTime - 0.001)
+            fellBack = { i, lastTime, time, stage.state().player ? stage.state().player->currentTime() : -1 };
+        lastTime = time;
     }
     const double processCpu = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processCpuStart;
     double sum = 0;
@@ -129,7 +141,10 @@ std::optional<Figures> measure(const QString& package)
     std::sort(ticks.begin(), ticks.end());
     const double played = clock.seconds() - startSeconds;
     if (!bindings.isPlaying() || played < 9.5) {
-        std::fprintf(stderr, "the stage played %.2f s of 10 s\n", played);
+        std::fprintf(stderr, "the stage played %.2f s of 10 s (playing %d)\n", played, int(bindings.isPlaying()));
+        if (fellBack.tick >= 0)
+            std::fprintf(stderr, "its time went back at tick %d from %.3f s to %.3f s, the player's at %.3f s\n",
+                fellBack.tick, fellBack.from, fellBack.to, fellBack.player);
         return std::nullopt;
     }
     return Figures { sum / ticks.size(), ticks[size_t(ticks.size() * 0.95)], refreshes / ticks.size(),
