@@ -115,7 +115,9 @@ std::optional<Figures> measure(const QString& package)
         double from = 0;
         double to = 0;
         double player = 0;
+        std::uint64_t loads = 0; // of the player, since playing started
     } fellBack;
+    const std::uint64_t loadsBefore = stage.state().loadGeneration;
     double lastTime = startSeconds;
     const double processCpuStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
     const double start = HostClock::now();
@@ -131,7 +133,8 @@ std::optional<Figures> measure(const QString& package)
         threadCpu += cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuBegin;
         const double time = clock.seconds();
         if (fellBack.tick < 0 && time < lastTime - 0.001)
-            fellBack = { i, lastTime, time, stage.state().player ? stage.state().player->currentTime() : -1 };
+            fellBack = { i, lastTime, time, stage.state().player ? stage.state().player->currentTime() : -1,
+                stage.state().loadGeneration - loadsBefore };
         lastTime = time;
     }
     const double processCpu = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processCpuStart;
@@ -143,8 +146,10 @@ std::optional<Figures> measure(const QString& package)
     if (!bindings.isPlaying() || played < 9.5) {
         std::fprintf(stderr, "the stage played %.2f s of 10 s (playing %d)\n", played, int(bindings.isPlaying()));
         if (fellBack.tick >= 0)
-            std::fprintf(stderr, "its time went back at tick %d from %.3f s to %.3f s, the player's at %.3f s\n",
-                fellBack.tick, fellBack.from, fellBack.to, fellBack.player);
+            std::fprintf(stderr,
+                "its time went back at tick %d from %.3f s to %.3f s, the player's at %.3f s, after %llu loads\n",
+                fellBack.tick, fellBack.from, fellBack.to, fellBack.player,
+                static_cast<unsigned long long>(fellBack.loads));
         return std::nullopt;
     }
     return Figures { sum / ticks.size(), ticks[size_t(ticks.size() * 0.95)], refreshes / ticks.size(),
