@@ -18,9 +18,13 @@ inline void runStageEventsFor(double seconds)
 }
 
 // Runs the event loop asleep until `hostTime`, as the ticker's timer waits, so the process's
-// processor time holds no spinning; the last part of a millisecond is spun.
+// processor time holds no spinning; the last part of a millisecond is spun. A tick that is
+// already late still runs the events posted since the last one, as the application's loop
+// does between two paints: a stage whose ticks all run late would otherwise never hear that
+// its player's seek landed.
 inline void sleepUntilStageTick(double hostTime)
 {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
     const int sleepMs = int((hostTime - HostClock::now()) * 1000);
     if (sleepMs > 0) {
         QEventLoop loop;

@@ -116,6 +116,16 @@ std::optional<Figures> measure(const QString& package)
     ticks.reserve(kTicks);
     double refreshes = 0;
     double threadCpu = 0;
+    // The first tick at which the stage's time went back, for a run that stops short.
+    struct FallBack {
+        int tick = -1;
+        double from = 0;
+        double to = 0;
+        double player = 0;
+        std::uint64_t loads = 0; // of the player, since playing started
+    } fellBack;
+    const std::uint64_t loadsBefore = stage.state().loadGeneration;
+    double lastTime = startSeconds;
     const double processCpuStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
     const double start = HostClock::now();
     for (int i = 0; i < kTicks; ++i) {
@@ -128,6 +138,11 @@ std::optional<Figures> measure(const QString& package)
         stage.repaint();
         ticks.push_back((HostClock::now() - begin) * 1000);
         threadCpu += cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuBegin;
+        const double time = clock.seconds();
+        if (fellBack.tick < 0 && time < lastTime - 0.001)
+            fellBack = { i, lastTime, time, stage.state().player ? stage.state().player->currentTime() : -1,
+                stage.state().loadGeneration - loadsBefore };
+        lastTime = time;
     }
     const double processCpu = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processCpuStart;
     double sum = 0;
@@ -136,7 +151,12 @@ std::optional<Figures> measure(const QString& package)
     std::sort(ticks.begin(), ticks.end());
     const double played = clock.seconds() - startSeconds;
     if (!bindings.isPlaying() || played < 9.5) {
-        std::fprintf(stderr, "the stage played %.2f s of 10 s\n", played);
+        std::fprintf(stderr, "the stage played %.2f s of 10 s (playing %d)\n", played, int(bindings.isPlaying()));
+        if (fellBack.tick >= 0)
+            std::fprintf(stderr,
+                "its time went back at tick %d from %.3f s to %.3f s, the player's at %.3f s, after %llu loads\n",
+                fellBack.tick, fellBack.from, fellBack.to, fellBack.player,
+                static_cast<unsigned long long>(fellBack.loads));
         return std::nullopt;
     }
     return Figures { sum / ticks.size(), ticks[size_t(ticks.size() * 0.95)], refreshes / ticks.size(),

@@ -352,14 +352,16 @@ void PreviewLoader::install(const Request& request, PreviewPlayerItem item, bool
                 self->m_transport.loopOrStopAtEnd(true);
         },
         Qt::QueuedConnection);
-    m_transport.seekTo(m_transport.displaySampleTime(request.playhead));
+    // While playing the bindings' playhead stands where playing began; the clock has the time.
+    const double resumeAt = m_clock.isPlaying() ? m_clock.seconds() : request.playhead;
+    m_transport.seekTo(m_transport.displaySampleTime(resumeAt));
     const bool play = request.wasPlaying || m_state.resumePlaybackAfterLoad;
     m_state.resumePlaybackAfterLoad = false;
     if (!play)
         return;
     auto [start, end] = CompoundLayer::playbackWindow(request.scope, request.playbackRange, request.timelineDuration);
     end = std::max(end, start + kShortestWindow);
-    const double position = std::max({ request.playhead, m_state.sampleTime, m_bindings.playhead().seconds });
+    const double position = std::max({ resumeAt, request.playhead, m_state.sampleTime, m_bindings.playhead().seconds });
     if (position >= std::max(start, end) - kNearEnd || m_state.stoppedAtPlaybackEnd) {
         m_transport.playFromPlaybackStart();
         return;

@@ -201,6 +201,29 @@ TEST_F(PreviewLoaderTest, aLoadFinishingNearTheEndWhilePlayingRestartsAtTheStart
     EXPECT_EQ(player()->pendingSeeks().back().seconds, 0.0);
 }
 
+// The bindings' playhead is not written while playing, and a new item starts at 0: a load that
+// lands mid-play (an edit of the sound mix, a slow first load) must take up the playing clock's
+// time, or the player's time pulls the stage back to where playing began.
+TEST_F(PreviewLoaderTest, aLoadFinishingWhilePlayingGoesOnFromThePlayingTime)
+{
+    loader.performLoadPlayer();
+    runTasks();
+    ASSERT_NE(player(), nullptr);
+    bindings.setPlaying(true);
+    transport.startOrResumePlayback();
+    ASSERT_TRUE(clock.isPlaying());
+    host.advance(3.0);
+    ASSERT_EQ(bindings.playhead().seconds, 0.0);
+    state.loadedPlayerTopology.clear(); // the next load installs a new item
+    loader.performLoadPlayer();
+    host.advance(0.5); // the build took its time
+    runTasks();
+    ASSERT_FALSE(player()->pendingSeeks().empty());
+    EXPECT_NEAR(player()->pendingSeeks().back().seconds, 3.5, 0.01);
+    EXPECT_TRUE(clock.isPlaying());
+    EXPECT_NEAR(clock.seconds(), 3.5, 0.01);
+}
+
 TEST(PreviewGainsTest, followTheTimelinesClipsAndHiddenTracks)
 {
     const auto clip = [](TrackKind track, ClipKind kind, bool muted = false) {
