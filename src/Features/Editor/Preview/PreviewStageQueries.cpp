@@ -145,13 +145,11 @@ bool PreviewStageQueries::isImageOverlayClip(const TimelineClip& clip) const
 
 bool PreviewStageQueries::isVideoOverlayClip(const TimelineClip& clip) const
 {
-    if (isTextClip(clip) || isImageOverlayClip(clip) || isShapeClip(clip))
+    if (isTextClip(clip) || isImageOverlayClip(clip) || isShapeClip(clip) || !clip.mediaID)
         return false;
-    if (clip.track == TrackKind::screen || clip.track == TrackKind::camera || clip.kind == ClipKind::cameraVideo)
-        return false;
-    if (!clip.mediaID)
-        return false;
-    return clip.kind == ClipKind::screenVideo || clip.kind == ClipKind::broll || clip.track == TrackKind::broll;
+    // The export's rule, so the canvas shows what the export draws (a freeze frame on any lane
+    // too); the screen lane's own videos are its extra main views.
+    return clip.track != TrackKind::screen && clip.isPictureOverlayVideo();
 }
 
 QList<TimelineClip> PreviewStageQueries::candidates(

@@ -33,7 +33,46 @@ int largestDifference(const QImage& a, const QImage& b)
     return largest;
 }
 
-class PreviewStackParityTest : public PreviewStackTest { };
+class PreviewStackParityTest : public PreviewStackTest {
+protected:
+    // The stage's canvas image and the export's frame of the same request at `time`, with the
+    // player holding `frames`; the export decodes every overlay file itself.
+    std::pair<QImage, QImage> stageAndExport(double time, const QHash<int, QImage>& frames, QSize device)
+    {
+        player->setFrames(frames);
+        state.sampleTime = time;
+        refresh();
+        std::optional<FrameRequest> canvas = visual.frameRequest(frame(), parameters(QSizeF(device) / 2), device);
+        if (!canvas)
+            return {};
+        FrameRequest exported = *canvas;
+        exported.layers.reset();
+        exported.onPictureArrived = nullptr;
+        exported.path = FramePath::general;
+        std::erase_if(exported.sourceFrames, [](const CompositionSourceFrame& source) { return source.trackId != 1; });
+        FrameRenderer::render(*canvas);
+        // The shadows are made on the pool the first time; the canvas draws them once in.
+        QThreadPool::globalInstance()->waitForDone();
+        return { FrameRenderer::render(*canvas), FrameRenderer::render(exported) };
+    }
+
+    // A 6-s clip of coded frames at 320 x 180, added to the package as Media/clip.mov.
+    std::pair<QString, MediaReference> addCodedClip()
+    {
+        QDir(folder.path()).mkpath(QStringLiteral("Media"));
+        const QString movie = QDir(folder.path()).filePath(QStringLiteral("Media/clip.mov"));
+        TestPatternOptions coded;
+        coded.size = QSize(320, 180);
+        coded.durationSeconds = 6;
+        writeTestPattern(movie, coded);
+        return { movie, addMedia(QStringLiteral("Media/clip.mov"), QSize(320, 180), 6) };
+    }
+
+    static QImage recordingFrame(double time)
+    {
+        return testPatternFrame(QSize(640, 360), int(time * 30)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+};
 
 // The stage's canvas image is the export's frame: on a recording with a solid background, an
 // image overlay, a text, the pointer and a 2x zoom, the stack's request and the export's own
@@ -104,20 +143,13 @@ TEST_F(PreviewStackParityTest, canvasImageEqualsTheExportsFrame)
 TEST_F(PreviewStackParityTest, videoOverlaysOnTheCanvasEqualTheExportsFrame)
 {
     ExportFrameRenderer::clearFrameCaches();
-    QDir(folder.path()).mkpath(QStringLiteral("Media"));
-    const QString movie = QDir(folder.path()).filePath(QStringLiteral("Media/clip.mov"));
-    TestPatternOptions coded;
-    coded.size = QSize(320, 180);
-    coded.durationSeconds = 6;
-    writeTestPattern(movie, coded);
-
+    const auto [movie, media] = addCodedClip();
     givePlayer();
     project().canvas.backgroundKind = CanvasSettings::BackgroundKind::solid;
     project().canvas.backgroundColorHex = QStringLiteral("#2A6F97");
     project().canvas.shadowOpacity = 0.6;
     project().keyDisplay.visible = false;
     addScreen(0, 6);
-    const MediaReference media = addMedia(QStringLiteral("Media/clip.mov"), QSize(320, 180), 6);
     using Mask = LayerTransform::MaskShape;
     const struct {
         Mask mask;
@@ -146,29 +178,14 @@ TEST_F(PreviewStackParityTest, videoOverlaysOnTheCanvasEqualTheExportsFrame)
     const QSize device(384, 216);
     for (const double time : { 0.4, 1.7, 3.3 }) {
         SCOPED_TRACE(time);
-        QHash<int, QImage> frames { { 1,
-            testPatternFrame(QSize(640, 360), int(time * 30)).convertToFormat(QImage::Format_ARGB32_Premultiplied) } };
+        QHash<int, QImage> frames { { 1, recordingFrame(time) } };
         for (int i = 0; i < 3; ++i) {
             const double mediaTime = clips[i].sourceIn.seconds + time;
             const std::optional<QImage> decoded = ExportFrameRenderer::grabVideoFrame(movie, mediaTime, folder.path());
             ASSERT_TRUE(decoded.has_value());
             frames.insert(10 + i, *decoded);
         }
-        player->setFrames(frames);
-        state.sampleTime = time;
-        refresh();
-        std::optional<FrameRequest> canvas = visual.frameRequest(frame(), parameters(QSizeF(device) / 2), device);
-        ASSERT_TRUE(canvas.has_value());
-        FrameRequest exported = *canvas;
-        exported.layers.reset();
-        exported.onPictureArrived = nullptr;
-        exported.path = FramePath::general;
-        std::erase_if(exported.sourceFrames, [](const CompositionSourceFrame& source) { return source.trackId != 1; });
-        FrameRenderer::render(*canvas);
-        // The shadows are made on the pool the first time; the canvas draws them once in.
-        QThreadPool::globalInstance()->waitForDone();
-        const QImage stage = FrameRenderer::render(*canvas);
-        const QImage reference = FrameRenderer::render(exported);
+        const auto [stage, reference] = stageAndExport(time, frames, device);
         EXPECT_LE(largestDifference(stage, reference), 2);
         for (const auto& overlay : overlays) {
             const QPoint centre(int(overlay.x * device.width()), int(overlay.y * device.height()));
@@ -488,6 +505,39 @@ TEST_F(PreviewStackParityTest, anImageAndAVideoOnTheScreenTrackStackAsInTheExpor
             EXPECT_NE(stage->pixelColor(at), imageColour) << at.x() << "," << at.y();
             EXPECT_NE(reference.pixelColor(at), imageColour) << at.x() << "," << at.y();
         }
+    }
+}
+
+// A freeze frame on the overlays lane is a video picture to the export, so the canvas draws it
+// too: the stage shows the held frame at sourceIn wherever the playhead is, as the export does.
+TEST_F(PreviewStackParityTest, freezeFrameOnTheOverlaysLaneIsDrawnAsTheExportDrawsIt)
+{
+    ExportFrameRenderer::clearFrameCaches();
+    const auto [movie, media] = addCodedClip();
+    givePlayer();
+    project().canvas.backgroundKind = CanvasSettings::BackgroundKind::solid;
+    project().canvas.backgroundColorHex = QStringLiteral("#2A6F97");
+    project().keyDisplay.visible = false;
+    addScreen(0, 6);
+    TimelineClip freeze = exportClip(ClipKind::freezeFrame, TrackKind::overlays, 0, 4, media.id);
+    freeze.sourceIn = MediaTime { 2 };
+    freeze.transform.x = 0.3;
+    freeze.transform.y = 0.35;
+    freeze.transform.width = 0.3;
+    freeze.transform.height = 0.36;
+    addClip(freeze);
+    PreviewPlayerItem item = *player->currentItem();
+    item.overlayTrackIds.insert(freeze.id, 10);
+    player->replaceCurrentItem(item);
+
+    const std::optional<QImage> held = ExportFrameRenderer::grabVideoFrame(movie, 2, folder.path());
+    ASSERT_TRUE(held.has_value());
+    const QSize device(384, 216);
+    for (const double time : { 0.4, 2.6 }) {
+        SCOPED_TRACE(time);
+        const auto [stage, reference] = stageAndExport(time, { { 1, recordingFrame(time) }, { 10, *held } }, device);
+        ASSERT_FALSE(stage.isNull());
+        EXPECT_LE(largestDifference(stage, reference), 2) << "the export draws the freeze frame; so must the stage";
     }
 }
 

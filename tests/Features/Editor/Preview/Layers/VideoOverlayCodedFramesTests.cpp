@@ -40,6 +40,8 @@ protected:
         std::optional<FrameRequest> canvas = visual.frameRequest(frame(), parameters(QSizeF(device)), device);
         if (!canvas)
             return {};
+        // As on the stage: the canvas reads what it lacks later, never in the paint.
+        canvas->onPictureArrived = [] {};
         FrameRequest exported = *canvas;
         exported.layers.reset();
         exported.onPictureArrived = nullptr;
@@ -68,7 +70,7 @@ TEST_F(VideoOverlayCodedFramesTest, theMediaTimeShownFollowsSpeedDirectionAndFre
         { "1.5 s in", 1, false, false, 1.5, 105, 105 },
         { "1.5 s in at speed 2", 2, false, false, 1.5, 150, 150 },
         { "reversed: the still at 4.5 s", 1, true, false, 1.5, 135, 135 },
-        { "speed 0 counts as 0.05", 0, false, false, 4, 66, 67 }, // 2.2 s; the still at 2.25
+        { "speed 0 counts as 0.05", 0, false, false, 2, 63, 64 }, // 2.1 s; the still at 2.125
         { "a freeze frame: sourceIn", 1, false, true, 3, 60, 60 },
     };
     const QSize device(384, 216);
@@ -86,8 +88,8 @@ TEST_F(VideoOverlayCodedFramesTest, theMediaTimeShownFollowsSpeedDirectionAndFre
         const auto [canvas, exported] = canvasAndExport(1 + c.time, device);
         const QRect box(device.width() / 4, device.height() / 4, device.width() / 2, device.height() / 2);
         EXPECT_EQ(testPatternFrameIndex(exported.copy(box)), c.exported);
-        // A still is the frame the grab finds nearest its eighth of a second.
-        EXPECT_NEAR(testPatternFrameIndex(canvas.copy(box)), c.canvas, 1);
+        // A still is the frame nearest its eighth of a second.
+        EXPECT_EQ(testPatternFrameIndex(canvas.copy(box)), c.canvas);
     }
 
     // Outside its span the clip is not drawn; its picture there is held at its ends.
