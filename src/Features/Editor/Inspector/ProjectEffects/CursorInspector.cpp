@@ -69,7 +69,9 @@ protected:
         const QColor primary = VelotrineChromeContext::palette().primaryLabel;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (isDown())
+        if (!isEnabled())
+            painter.setOpacity(0.4);
+        else if (isDown())
             painter.setOpacity(0.72);
         const QRectF circle(0, 0, kSwatchSize, kSwatchSize);
         painter.setPen(Qt::NoPen);

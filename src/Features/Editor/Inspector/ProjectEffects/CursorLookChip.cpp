@@ -131,7 +131,9 @@ void CursorLookChip::paintEvent(QPaintEvent*)
     const VelotrinePalette& palette = VelotrineChromeContext::palette();
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    if (isDown())
+    if (!isEnabled())
+        painter.setOpacity(0.4);
+    else if (isDown())
         painter.setOpacity(0.72);
 
     const QRectF tile((width() - kTileWidth) / 2.0, 0, kTileWidth, kTileHeight);
