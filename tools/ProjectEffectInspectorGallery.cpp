@@ -85,9 +85,10 @@ QString effectGalleryPackage()
     return written ? package.path() : QString();
 }
 
-CursorInspector* effectGalleryCursor(CursorLook look, std::optional<QString> customPath)
+CursorInspector* effectGalleryCursor(CursorLook look, std::optional<QString> customPath, bool cursorInPicture = false)
 {
     CursorInspectorInputs inputs;
+    inputs.cursorInPicture = cursorInPicture;
     inputs.cursor.look = look;
     inputs.cursor.customCursorPath = std::move(customPath);
     inputs.packageURL = effectGalleryPackage();
@@ -128,6 +129,8 @@ QList<InspectorGalleryFixture> projectEffectInspectorGalleryFixtures()
                 [kind, screen] { return effectGalleryCanvas(kind, screen); } });
     fixtures.append({ QStringLiteral("cursor-pointer"), [] { return effectGalleryCursor(CursorLook::pointer, {}); } });
     fixtures.append({ QStringLiteral("cursor-system"), [] { return effectGalleryCursor(CursorLook::system, {}); } });
+    fixtures.append(
+        { QStringLiteral("cursor-in-picture"), [] { return effectGalleryCursor(CursorLook::system, {}, true); } });
     fixtures.append(
         { QStringLiteral("cursor-custom-empty"), [] { return effectGalleryCursor(CursorLook::custom, {}); } });
     fixtures.append({ QStringLiteral("cursor-custom-image"), [] {

@@ -3,11 +3,13 @@
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Support/EventLoopWait.h"
+#include "Support/InteractionTestEvents.h"
 #include "Support/TestPaths.h"
 #include "Support/TestSupport.h"
 #include "Support/ToolRun.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -160,6 +162,40 @@ TEST(ExportTool, renderFrameDrawsOneFrameThroughTheCompositor)
     ASSERT_FALSE(frame.isNull());
     EXPECT_EQ(frame.size(), QSize(320, 180));
     EXPECT_EQ(testPatternFrameIndex(frame.convertToFormat(QImage::Format_RGB32)), 30);
+}
+
+// A take whose desktop drew the pointer into the picture gets no second cursor drawn over it.
+TEST(ExportTool, renderFrameDrawsNoCursorOverAPictureThatShowsThePointer)
+{
+    QTemporaryDir dir;
+    const QString package = writeExportPackage(dir);
+    const QString projectFile = QDir(package).filePath(QStringLiteral("project.json"));
+    const auto render = [&](const QString& name) {
+        const QString out = dir.filePath(name);
+        const ToolRun run = runTool({ QStringLiteral("render-frame"), package, QStringLiteral("1.0"), out });
+        EXPECT_EQ(run.exitCode, 0) << qPrintable(run.errorText);
+        return QImage(out).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage plain = render(QStringLiteral("plain.png"));
+
+    QFile file(projectFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    VelotrineProject project = VelotrineProject::fromDocumentData(file.readAll());
+    project.interactions.captureWidth = 320;
+    project.interactions.captureHeight = 180;
+    for (int i = 0; i <= 120; ++i)
+        project.interactions.events.append(
+            test::interactionEvent(i / 60.0, InteractionEventKind::move, 0.3 + i * 0.002, 0.5));
+    ProjectPackageStore::writeProjectAtomically(project, projectFile);
+    const QImage drawn = render(QStringLiteral("drawn.png"));
+
+    project.interactions.cursorInPicture = true;
+    ProjectPackageStore::writeProjectAtomically(project, projectFile);
+    const QImage inPicture = render(QStringLiteral("in-picture.png"));
+
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_NE(drawn, plain); // the recorded pointer is drawn over an ordinary take
+    EXPECT_EQ(inPicture, plain);
 }
 
 TEST(ExportTool, anExportKilledMidwayLeavesNothingBesideTheDestination)

@@ -52,7 +52,8 @@ QPointF InteractionTrack::normalizedPosition(const InteractionEvent& event) cons
 std::optional<InteractionTrack::CursorSample> InteractionTrack::cursorSample(
     double timelineSeconds, const CursorEnhancement& settings, const QList<TimelineClip>& screenClips) const
 {
-    if (events.isEmpty())
+    // The picture shows the pointer already: a second one would trail it.
+    if (events.isEmpty() || cursorInPicture)
         return std::nullopt;
     return InteractionTrackIndex::of(*this)->cursorSample(timelineSeconds, settings, screenClips);
 }

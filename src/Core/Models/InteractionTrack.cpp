@@ -14,6 +14,7 @@ InteractionTrack InteractionTrack::fromJson(const JsonReader& reader)
     track.captureWidth = reader.intOr<int>("captureWidth", 0);
     track.captureHeight = reader.intOr<int>("captureHeight", 0);
     track.cursorSprites = reader.listOr<CapturedCursor>("cursorSprites");
+    track.cursorInPicture = reader.boolOr("cursorInPicture", false);
     return track;
 }
 
@@ -21,6 +22,9 @@ void InteractionTrack::writeJson(JsonWriter& writer) const
 {
     writer.set("captureHeight", captureHeight);
     writer.set("captureWidth", captureWidth);
+    // Only where true, so that every other project's file stays as it was.
+    if (cursorInPicture)
+        writer.set("cursorInPicture", true);
     writer.set("cursorSprites", cursorSprites);
     writer.set("events", events);
 }
@@ -30,7 +34,7 @@ QJsonObject InteractionTrack::toJson() const { return jsonObjectOf(*this); }
 size_t qHash(const InteractionTrack& track, size_t seed)
 {
     seed = qHashRange(track.events.cbegin(), track.events.cend(), seed);
-    seed = qHashMulti(seed, track.captureWidth, track.captureHeight);
+    seed = qHashMulti(seed, track.captureWidth, track.captureHeight, track.cursorInPicture);
     return qHashRange(track.cursorSprites.cbegin(), track.cursorSprites.cend(), seed);
 }
 

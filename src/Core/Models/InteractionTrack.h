@@ -13,6 +13,8 @@
 //   pixels to divide by captureWidth / captureHeight.
 // - A `cursorSpriteID` names one entry of `cursorSprites`; an id without an entry is allowed
 //   and ignored. Event ids are unique within a track.
+// - `cursorInPicture`: the desktop drew the pointer into the recorded picture (it offered no
+//   other way), so no cursor is drawn over it and its look cannot be changed.
 //
 // The lists are Qt implicitly shared containers: copying a track (a project is copied for
 // every edit) costs a reference count, and comparing two copies of the same list is O(1).
@@ -42,6 +44,7 @@ struct InteractionTrack {
     int captureWidth = 0; // pixels
     int captureHeight = 0; // pixels
     QList<CapturedCursor> cursorSprites;
+    bool cursorInPicture = false; // JSON: written only when true
 
     // The enhanced cursor to draw at one timeline time.
     struct CursorSample {

@@ -188,7 +188,8 @@ bool VelotrineProject::showsCursorInspector() const
 {
     const bool pointerEvents = std::any_of(interactions.events.cbegin(), interactions.events.cend(),
         [](const InteractionEvent& event) { return isPointerOrVisibleEvent(event.kind); });
-    if (!pointerEvents)
+    // A take whose pointer is in the picture still shows the inspector, to say why it cannot restyle it.
+    if (!pointerEvents && !interactions.cursorInPicture)
         return false;
     return std::any_of(timeline.clips.cbegin(), timeline.clips.cend(), [](const TimelineClip& clip) {
         return clip.track == TrackKind::screen && clip.layerIndex == 0 && clip.kind != ClipKind::group;

@@ -81,7 +81,8 @@ struct VelotrineProject {
     bool containsFramableMedia() const;
     // Screen media and at least one click, double click or drag end.
     bool showsSmartZoomToolbar() const;
-    // Recorded pointer events (not only key presses and hides) and a main screen clip.
+    // Recorded pointer events (not only key presses and hides), or a pointer recorded in the
+    // picture, and a main screen clip.
     bool showsCursorInspector() const;
     // Some clip on the interaction-sounds track.
     bool showsInteractionSoundsInspector() const;

@@ -219,6 +219,7 @@ CaptureStreamConfiguration CaptureSession::start(const CaptureStartRequest& requ
     }
     // Publication: from here on frames, sound and input are recorded.
     fresh->interactions = InteractionTrack { {}, fresh->size.width(), fresh->size.height(), {} };
+    fresh->interactions.cursorInPicture = fresh->source && fresh->source->picturesShowPointer();
     {
         std::lock_guard lock(m_counters->sourceMutex);
         m_counters->source = fresh->source;

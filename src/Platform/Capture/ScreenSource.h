@@ -40,6 +40,8 @@ public:
     virtual void stop() = 0;
     // Any thread.
     virtual ScreenSourceStatistics statistics() const = 0;
+    // The pictures contain the pointer (the desktop offered no other way); known once started.
+    virtual bool picturesShowPointer() const { return false; }
 };
 
 // The platform's source for a filter and configuration: X11, or the ScreenCast portal in a

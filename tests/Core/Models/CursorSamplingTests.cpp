@@ -54,6 +54,15 @@ TEST(CursorSampling, givesNothingWithoutAnAnchor)
     }
 }
 
+TEST(CursorSampling, givesNothingWhereThePictureShowsThePointer)
+{
+    InteractionTrack track;
+    appendMoves(track, 0, 2, 0.2, 0.001);
+    ASSERT_TRUE(track.cursorSample(1, noHiding(), {}));
+    track.cursorInPicture = true;
+    EXPECT_FALSE(track.cursorSample(1, noHiding(), {}));
+}
+
 TEST(CursorSampling, readsPixelAndNormalisedPositionsAlike)
 {
     InteractionTrack track;

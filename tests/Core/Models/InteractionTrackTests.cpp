@@ -127,6 +127,18 @@ TEST(InteractionTrack, emptyObjectDecodesAsEmptyTrack)
         test::compactJson(json), QByteArray(R"({"captureHeight":0,"captureWidth":0,"cursorSprites":[],"events":[]})"));
 }
 
+TEST(InteractionTrack, aPointerInThePictureIsWrittenOnlyWhenTrueAndReadBack)
+{
+    InteractionTrack track;
+    track.cursorInPicture = true;
+    const QJsonObject json = track.toJson();
+    EXPECT_EQ(test::compactJson(json),
+        QByteArray(R"({"captureHeight":0,"captureWidth":0,"cursorInPicture":true,"cursorSprites":[],"events":[]})"));
+    EXPECT_TRUE(decodeTrack(json).cursorInPicture);
+    EXPECT_FALSE(decodeTrack(jsonObject(R"({"cursorInPicture":false})")).cursorInPicture);
+    EXPECT_NE(qHash(track), qHash(InteractionTrack {}));
+}
+
 TEST(InteractionTrack, roundTripsEventsInOrderWithSizeAndSprites)
 {
     InteractionTrack track;

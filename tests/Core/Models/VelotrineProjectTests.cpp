@@ -409,6 +409,10 @@ TEST(VelotrineProject, panelQueriesNeedTheRightEventsAndClips)
     EXPECT_FALSE(project.showsCursorInspector());
     project.timeline.clips = { clip(ClipKind::freezeFrame, TrackKind::screen, 0) };
     EXPECT_TRUE(project.showsCursorInspector()); // any non-group main screen clip
+    project.interactions.events.clear();
+    EXPECT_FALSE(project.showsCursorInspector());
+    project.interactions.cursorInPicture = true; // says why the take's pointer cannot be restyled
+    EXPECT_TRUE(project.showsCursorInspector());
 
     EXPECT_FALSE(project.showsInteractionSoundsInspector());
     project.timeline.clips.append(clip(ClipKind::music, TrackKind::interactionSounds, 0));

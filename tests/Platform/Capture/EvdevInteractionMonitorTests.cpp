@@ -38,6 +38,13 @@ input_event keyEvent(std::uint16_t code, std::int32_t value, int agoMs = 0)
     return event;
 }
 
+input_event relativeEvent(std::uint16_t code, std::int32_t value, int agoMs = 0)
+{
+    input_event event = keyEvent(code, value, agoMs);
+    event.type = EV_REL;
+    return event;
+}
+
 input_event syncEvent()
 {
     input_event event {};
@@ -87,6 +94,15 @@ protected:
         return result;
     }
 
+    std::vector<InteractionEventKind> kinds() const
+    {
+        std::vector<InteractionEventKind> result;
+        for (const InteractionEvent& event : m_events)
+            if (event.kind != InteractionEventKind::move)
+                result.push_back(event.kind);
+        return result;
+    }
+
     QTemporaryDir m_folder;
     QString m_fifo;
     int m_writer = -1;
@@ -119,6 +135,70 @@ TEST_F(EvdevInteractionMonitorTest, recordsShortcutsWithTheirModifiersAndNotTheB
     EXPECT_EQ(labels(), (std::vector<QString> { QStringLiteral("⌃C"), QStringLiteral("⇧⇥") }));
     for (const InteractionEvent& event : m_events)
         EXPECT_EQ(event.kind, InteractionEventKind::keyActivity);
+}
+
+// Clicks, a drag and wheel turns from a pointer device land where the stream's metadata put
+// the pointer: a 400x200 display at (100, 50).
+TEST_F(EvdevInteractionMonitorTest, pointerButtonsAndWheelsArePlacedAtTheFeedsPointer)
+{
+    using Kind = InteractionEventKind;
+    const auto feed = std::make_shared<PortalCursorFeed>();
+    feed->begin();
+    EvdevInteractionMonitor monitor({ m_fifo }, feed);
+    monitor.setCoordinateSpace(CaptureCoordinateSpace { QRectF(100, 50, 400, 200) });
+    startMonitor(monitor);
+    monitor.markTimelineZero();
+
+    // No place known yet: the click is not recorded.
+    write({ keyEvent(BTN_LEFT, 1, 900), syncEvent(), keyEvent(BTN_LEFT, 0, 890), syncEvent() });
+    test::runEventLoop(40);
+    EXPECT_TRUE(m_events.empty());
+
+    feed->publishLocation(QPointF(200, 100));
+    write({
+        keyEvent(BTN_LEFT, 1, 800),
+        syncEvent(),
+        keyEvent(BTN_LEFT, 0, 790),
+        syncEvent(), // a double click
+        keyEvent(BTN_LEFT, 1, 700),
+        syncEvent(),
+        keyEvent(BTN_LEFT, 0, 690),
+        syncEvent(),
+        keyEvent(BTN_RIGHT, 1, 600),
+        syncEvent(),
+        keyEvent(BTN_RIGHT, 0, 590),
+        syncEvent(), // not recorded
+        relativeEvent(REL_WHEEL, -1, 500),
+        relativeEvent(REL_WHEEL_HI_RES, -120, 500),
+        syncEvent(),
+        relativeEvent(REL_HWHEEL, 1, 450),
+        syncEvent(),
+    });
+    ASSERT_TRUE(test::waitUntil([&] { return kinds().size() >= 5; }));
+    feed->publishLocation(QPointF(300, 150));
+    write({ keyEvent(BTN_LEFT, 1, 300), syncEvent() });
+    ASSERT_TRUE(test::waitUntil([&] { return kinds().size() >= 6; }));
+    feed->publishLocation(QPointF(400, 200));
+    write({ relativeEvent(REL_X, 30, 200), syncEvent() });
+    ASSERT_TRUE(test::waitUntil([&] { return kinds().size() >= 8; }));
+    write({ keyEvent(BTN_LEFT, 0, 100), syncEvent() });
+    ASSERT_TRUE(test::waitUntil([&] { return kinds().size() >= 9; }));
+
+    EXPECT_EQ(kinds(),
+        (std::vector<Kind> { Kind::click, Kind::click, Kind::doubleClick, Kind::scroll, Kind::scroll, Kind::click,
+            Kind::dragStart, Kind::drag, Kind::dragEnd }));
+    std::vector<InteractionEvent> placed;
+    for (const InteractionEvent& event : m_events)
+        if (event.kind != Kind::move)
+            placed.push_back(event);
+    EXPECT_DOUBLE_EQ(placed[0].x, 0.25);
+    EXPECT_DOUBLE_EQ(placed[0].y, 0.25);
+    EXPECT_DOUBLE_EQ(placed[3].deltaY, -1); // towards the user
+    EXPECT_DOUBLE_EQ(placed[4].deltaX, -1); // to the right
+    EXPECT_DOUBLE_EQ(placed[5].x, 0.5);
+    EXPECT_DOUBLE_EQ(placed[8].x, 0.75);
+    EXPECT_DOUBLE_EQ(placed[8].y, 0.75);
+    monitor.stop();
 }
 
 TEST_F(EvdevInteractionMonitorTest, aDeviceThatGoesAwayEndsQuietlyAndStopClosesIt)

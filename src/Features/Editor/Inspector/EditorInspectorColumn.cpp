@@ -702,6 +702,7 @@ std::optional<CursorInspectorInputs> EditorInspectorColumn::cursorInputs()
     CursorInspectorInputs inputs;
     inputs.cursor = app.currentProject()->cursor;
     inputs.packageURL = app.currentPackageURL();
+    inputs.cursorInPicture = app.currentProject()->interactions.cursorInPicture;
     inputs.onChange = [this](const CursorEnhancement& cursor) { m_operations.setCursor(cursor); };
     inputs.live = projectLiveRoad<CursorEnhancement>(app, LiveEditKey::cursor(), false);
     return inputs;

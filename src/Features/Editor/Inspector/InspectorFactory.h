@@ -145,6 +145,7 @@ struct CanvasInspectorInputs {
 struct CursorInspectorInputs {
     CursorEnhancement cursor;
     std::optional<QString> packageURL;
+    bool cursorInPicture = false; // the take's pointer is in its picture: nothing here applies
     std::function<void(const CursorEnhancement& cursor)> onChange;
     InspectorLiveRoad<CursorEnhancement> live;
 };

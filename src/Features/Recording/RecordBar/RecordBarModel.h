@@ -65,6 +65,8 @@ public:
         std::function<bool()> stopHotkeyArmed;
         // Whether the armed chord is watched across the desktop (none: it is).
         std::function<bool()> stopHotkeyWatchesDesktop;
+        // Whether the take knows where the pointer is on screen, to place clicks (none: it does).
+        std::function<bool()> pointerPlaceKnown;
         // The connected devices (none: never any), the clock in milliseconds and the wait
         // between polls of a device refresh.
         std::shared_ptr<DeviceCaptureBackend> devices;

@@ -155,8 +155,10 @@ QCoro::Task<> RecordBarModel::runStart()
     settings().persist();
 
     const RecordBarPermissions& permissions = m_services.permissions;
+    bool inputUnreadable = false;
     if (settings().configuration().mode != RecordingMode::iPhoneiPad && permissions.ensureTypingCapture
         && !permissions.ensureTypingCapture(false) && !permissions.ensureTypingCapture(true)) {
+        inputUnreadable = true;
         setBanner(screenCaptureRoute() == ScreenCaptureRoute::portal ? RecordBarStrings::inputGroupForKeys()
                                                                      : RecordBarStrings::accessibilityForKeys());
         syncPanelSize();
@@ -170,13 +172,16 @@ QCoro::Task<> RecordBarModel::runStart()
 
     const RecordingController::Phase phase = session().phase();
     if (phase.kind == PhaseKind::recording) {
-        if (screenCaptureRoute() == ScreenCaptureRoute::portal && m_services.stopHotkeyWatchesDesktop
-            && !m_services.stopHotkeyWatchesDesktop()) {
-            // Said once per take, beside what the take already misses.
-            setBanner(m_banner ? *m_banner + u' ' + RecordBarStrings::stopChordUnavailable()
-                               : RecordBarStrings::stopChordUnavailable());
+        // Said once per take, beside what the take already misses.
+        const auto addToBanner = [this](const QString& missing) {
+            setBanner(m_banner ? *m_banner + u' ' + missing : missing);
             syncPanelSize();
-        }
+        };
+        const bool portal = screenCaptureRoute() == ScreenCaptureRoute::portal;
+        if (portal && !inputUnreadable && m_services.pointerPlaceKnown && !m_services.pointerPlaceKnown())
+            addToBanner(RecordBarStrings::clicksNeedPointerPlace());
+        if (portal && m_services.stopHotkeyWatchesDesktop && !m_services.stopHotkeyWatchesDesktop())
+            addToBanner(RecordBarStrings::stopChordUnavailable());
         if (const std::optional<QRectF> target = session().primaryCaptureCocoaRect()) {
             if (m_services.positionBesideCaptureTarget)
                 m_services.positionBesideCaptureTarget(*target);

@@ -62,11 +62,16 @@ inline QString accessibilityForKeys()
 {
     return QStringLiteral("Enable Accessibility for key display (Ctrl+C etc.) \u2014 then reopen");
 }
-// Wayland lets no recorder watch input; the kernel's keyboards are readable by the input group.
+// Wayland lets no recorder watch input; the kernel's input devices are readable by the input group.
 inline QString inputGroupForKeys()
 {
-    return QStringLiteral("On Wayland clicks are not recorded. To record keys, join the \u201cinput\u201d group "
-                          "(sudo usermod -aG input $USER), then log in again");
+    return QStringLiteral("On Wayland clicks and keys are not recorded. To record them, join the \u201cinput\u201d "
+                          "group (sudo usermod -aG input $USER), then log in again");
+}
+// A Wayland desktop that draws the pointer into the picture tells no one where it is.
+inline QString clicksNeedPointerPlace()
+{
+    return QStringLiteral("This desktop does not tell where the pointer is, so clicks are not recorded");
 }
 // Wayland desktops without the shortcuts portal let no program watch a key for itself.
 inline QString stopChordUnavailable()

@@ -9,6 +9,7 @@
 #include "Features/Recording/RecordingStopHotkey.h"
 #include "Features/Recording/WebcamPreviewController.h"
 #include "Platform/Capture/Camera/V4l2CameraBackend.h"
+#include "Platform/Capture/Wayland/PortalCursorFeed.h"
 #include "Platform/Capture/X11/X11PanelWindow.h"
 
 #include <QGuiApplication>
@@ -41,6 +42,8 @@ QWidget* makeApplicationBar(AppState& state, RecordingPanelController& panel)
     services.windowFocus = WindowFocusService::platform();
     services.stopHotkeyArmed = [] { return RecordingStopHotkey::shared().isArmed(); };
     services.stopHotkeyWatchesDesktop = [] { return RecordingStopHotkey::shared().isWatchingDesktop(); };
+    // A portal take with the pointer as metadata has begun the feed by the time it records.
+    services.pointerPlaceKnown = [] { return PortalCursorFeed::shared()->isActive(); };
     services.displaySources = DisplayPreviewStore::Services::platform();
     services.windowSources = WindowPreviewStore::Services::platform();
     // The webcam recording's own kind of backend, over the same device nodes.

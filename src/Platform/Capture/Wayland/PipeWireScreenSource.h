@@ -43,6 +43,7 @@ public:
     void start(FrameHandler onFrame, ErrorHandler onError) override;
     void stop() override;
     ScreenSourceStatistics statistics() const override;
+    bool picturesShowPointer() const override { return m_cursorMode == PortalCursorMode::embedded; }
 
     // Frames that arrived from PipeWire (not the repeated ones); any thread.
     std::int64_t framesReceived() const { return m_framesReceived.load(); }

@@ -180,8 +180,8 @@ TEST_F(RecordBarStartTest, AStartCollapsesSavesThenStartsAndPlacesThePanelBeside
 struct WaylandStartCase {
     const char* name;
     const char* route;
-    bool keysReadable, chordWatched;
-    bool keysSaid, chordSaid;
+    bool keysReadable, chordWatched, pointerKnown;
+    bool keysSaid, chordSaid, clicksSaid;
 };
 
 class RecordBarWaylandStartTest : public RecordBarStartTest, public ::testing::WithParamInterface<WaylandStartCase> { };
@@ -193,23 +193,29 @@ TEST_P(RecordBarWaylandStartTest, TheBarSaysWhatTheTakeMissesOnceItRecords)
     setPlan([](RecordingConfiguration& plan) { plan.mode = RecordingMode::display; });
     typingTrusted = c.keysReadable;
     hotkeyWatchesDesktop = c.chordWatched;
+    pointerPlaceKnown = c.pointerKnown;
     model->startRecording();
     settle();
     ASSERT_EQ(host->controller->phase().kind, PhaseKind::recording);
     QStringList said;
     if (c.keysSaid)
         said.append(RecordBarStrings::inputGroupForKeys());
+    if (c.clicksSaid)
+        said.append(RecordBarStrings::clicksNeedPointerPlace());
     if (c.chordSaid)
         said.append(RecordBarStrings::stopChordUnavailable());
     EXPECT_EQ(model->banner(), said.isEmpty() ? std::nullopt : std::optional<QString>(said.join(u' ')));
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, RecordBarWaylandStartTest,
-    ::testing::Values(WaylandStartCase { "nothingReadable", "portal", false, false, true, true },
-        WaylandStartCase { "keysOnly", "portal", true, false, false, true },
-        WaylandStartCase { "chordOnly", "portal", false, true, true, false },
-        WaylandStartCase { "everything", "portal", true, true, false, false },
-        WaylandStartCase { "x11KeepsItsChordQuiet", "x11", true, false, false, false }),
+    ::testing::Values(WaylandStartCase { "nothingReadable", "portal", false, false, true, true, true, false },
+        WaylandStartCase { "keysOnly", "portal", true, false, true, false, true, false },
+        WaylandStartCase { "chordOnly", "portal", false, true, true, true, false, false },
+        WaylandStartCase { "everything", "portal", true, true, true, false, false, false },
+        // Input is readable, but the desktop draws the pointer in and says not where it is.
+        WaylandStartCase { "noPointerPlace", "portal", true, true, false, false, false, true },
+        WaylandStartCase { "noPointerPlaceNorInput", "portal", false, true, false, true, false, false },
+        WaylandStartCase { "x11KeepsItsChordQuiet", "x11", true, false, false, false, false, false }),
     [](const ::testing::TestParamInfo<WaylandStartCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RecordBarStartTest, DeviceModeNeverAsksForAccessibilityAndWaitsForADevice)

@@ -178,6 +178,7 @@ protected:
         services.windowFocus = focus;
         services.stopHotkeyArmed = [this] { return hotkeyArmed; };
         services.stopHotkeyWatchesDesktop = [this] { return hotkeyWatchesDesktop; };
+        services.pointerPlaceKnown = [this] { return pointerPlaceKnown; };
         services.windowSources.content = [this] {
             ++windowReloads;
             std::lock_guard lock(windowsMutex);
@@ -226,6 +227,7 @@ protected:
     std::shared_ptr<FakeFocus> focus = std::make_shared<FakeFocus>();
     bool hotkeyArmed = false;
     bool hotkeyWatchesDesktop = true;
+    bool pointerPlaceKnown = true;
     qint64 clock = 0;
     std::unique_ptr<RecordBarModel> model;
     QList<QSizeF> requested;

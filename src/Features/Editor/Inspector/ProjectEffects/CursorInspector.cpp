@@ -69,7 +69,9 @@ protected:
         const QColor primary = VelotrineChromeContext::palette().primaryLabel;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (isDown())
+        if (!isEnabled())
+            painter.setOpacity(0.4);
+        else if (isDown())
             painter.setOpacity(0.72);
         const QRectF circle(0, 0, kSwatchSize, kSwatchSize);
         painter.setPen(Qt::NoPen);
@@ -124,6 +126,9 @@ CursorInspector::~CursorInspector() = default;
 
 void CursorInspector::build(InspectorFormCard& card)
 {
+    m_pointerInPictureNote = new InspectorHint(
+        QStringLiteral("The desktop drew the pointer into this recording, so it cannot be hidden or restyled here."));
+    card.addRow(m_pointerInPictureNote);
     m_visible = makeToggle(
         QStringLiteral("Show cursor"), [this](bool on) { return CursorEdits::withVisible(inputs().cursor, on); });
     card.addRow(m_visible);
@@ -360,6 +365,13 @@ void CursorInspector::refresh()
 {
     const CursorInspectorInputs& in = inputs();
     const CursorEnhancement& cursor = in.cursor;
+    if (m_pointerInPictureNote)
+        m_pointerInPictureNote->setVisible(in.cursorInPicture);
+    const QList<QWidget*> controls { m_visible.data(), m_grid.data(), m_customRow.data(), m_size.data(),
+        m_highlight.data(), m_ring.data(), m_colorRow.data(), m_autoHide.data(), m_hideAfter.data() };
+    for (QWidget* control : controls)
+        if (control)
+            control->setEnabled(!in.cursorInPicture);
     if (m_visible)
         m_visible->setOn(cursor.visible);
     refreshChips();

@@ -58,6 +58,8 @@ public:
     std::optional<int> selectedSwatch() const;
     InspectorToggleRow* autoHideToggle() const { return m_autoHide; }
     InspectorSlider* hideAfterSlider() const { return m_hideAfter; }
+    // Why nothing here applies to a take whose pointer is in the picture; hidden otherwise.
+    InspectorHint* pointerInPictureNote() const { return m_pointerInPictureNote; }
     // How many chip pictures were drawn (not taken from the inspector's own cache).
     int drawnChipPictures() const { return m_drawnPictures; }
 
@@ -84,6 +86,7 @@ private:
     QHash<QString, CursorLookChip::Picture> m_pictures;
     int m_drawnPictures = 0;
 
+    QPointer<InspectorHint> m_pointerInPictureNote;
     QPointer<InspectorToggleRow> m_visible;
     QPointer<InspectorChipGrid> m_grid;
     QList<QPointer<CursorLookChip>> m_chips;

@@ -146,7 +146,9 @@ void CursorLookChip::paintEvent(QPaintEvent*)
     const VelotrinePalette& palette = VelotrineChromeContext::palette();
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    if (isDown())
+    if (!isEnabled())
+        painter.setOpacity(0.4);
+    else if (isDown())
         painter.setOpacity(0.72);
 
     // On whole points, so that the picture is not resampled between pixels.

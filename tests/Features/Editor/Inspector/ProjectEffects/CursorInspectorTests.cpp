@@ -4,6 +4,7 @@
 
 #include "Features/Editor/Inspector/ProjectEffects/CursorInspector.h"
 
+#include "App/DesignSystem/Inspector/InspectorHint.h"
 #include "App/DesignSystem/Inspector/InspectorSlider.h"
 #include "App/DesignSystem/Inspector/InspectorSliderTrack.h"
 #include "App/DesignSystem/Inspector/InspectorSliderValueField.h"
@@ -79,12 +80,14 @@ protected:
         qputenv("HOME", m_oldHome);
     }
 
-    void open(const CursorEnhancement& cursor, bool withPackage = true)
+    void open(const CursorEnhancement& cursor, bool withPackage = true, bool cursorInPicture = false)
     {
         m_withPackage = withPackage;
+        m_cursorInPicture = cursorInPicture;
         host = std::make_unique<CursorHost>(cursor, [this](const CursorEnhancement& value, CursorHost& h) {
             CursorInspectorInputs in;
             in.cursor = value;
+            in.cursorInPicture = m_cursorInPicture;
             if (m_withPackage)
                 in.packageURL = package.path();
             in.onChange = h.onChange();
@@ -111,6 +114,7 @@ protected:
     QTemporaryDir package;
     QTemporaryDir outside;
     bool m_withPackage = true;
+    bool m_cursorInPicture = false;
     test::FakeDesktopActions::State* desktop = nullptr;
     QString cursorsFolder;
     std::unique_ptr<CursorHost> host;
@@ -393,6 +397,26 @@ TEST(CursorLookChipPicture, aLookIsDrawnAtTheBoxsDevicePixelsWithoutResampling)
             shown.setDevicePixelRatio(1);
             EXPECT_EQ(shown, expected);
         }
+}
+
+TEST_F(CursorInspectorTest, aTakeWhosePointerIsInThePictureSaysWhyAndOffersNoControl)
+{
+    for (const bool inPicture : { false, true }) {
+        SCOPED_TRACE(inPicture);
+        open(CursorEnhancement(), true, inPicture);
+        ASSERT_TRUE(inspector->pointerInPictureNote());
+        EXPECT_EQ(shows(inspector->pointerInPictureNote()), inPicture);
+        EXPECT_TRUE(inspector->pointerInPictureNote()->text().contains(QStringLiteral("cannot be hidden or restyled")));
+        const QList<QWidget*> controls { inspector->showCursorToggle(), inspector->chipGrid(), inspector->sizeSlider(),
+            inspector->clickHighlightToggle(), inspector->clickRingToggle(), inspector->autoHideToggle() };
+        for (QWidget* control : controls) {
+            ASSERT_TRUE(control);
+            EXPECT_EQ(control->isEnabled(), !inPicture) << control->metaObject()->className();
+        }
+        const qsizetype callsBefore = host->calls.size();
+        click(inspector->chip(CursorLook::windows));
+        EXPECT_EQ(host->calls.size() - callsBefore, inPicture ? 0 : 1);
+    }
 }
 
 TEST(CursorLookChipPicture, theArrowSymbolDrawsInsideItsBox)
