@@ -43,12 +43,12 @@ QRect deviceBounds(const QPainter& painter, const QRectF& rect)
         QRect(0, 0, device->width(), device->height()));
 }
 
-void compositeLayer(QPainter& painter, const QRect& bounds, const QRectF& rect,
+QImage makeLayer(const QPainter& painter, const QRect& bounds, const QRectF& rect,
     const std::function<void(QPainter&)>& draw, const std::function<void(QPainter&)>& finish)
 {
     QImage layer(bounds.size(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull())
-        return;
+        return {};
     layer.fill(Qt::transparent);
     {
         QPainter offscreen(&layer);
@@ -60,10 +60,14 @@ void compositeLayer(QPainter& painter, const QRect& bounds, const QRectF& rect,
         if (finish)
             finish(offscreen);
     }
-    painter.save();
-    painter.resetTransform();
-    painter.drawImage(bounds.topLeft(), layer);
-    painter.restore();
+    layer.setOffset(bounds.topLeft());
+    return layer;
+}
+
+void compositeLayer(QPainter& painter, const QRect& bounds, const QRectF& rect,
+    const std::function<void(QPainter&)>& draw, const std::function<void(QPainter&)>& finish)
+{
+    drawLayerPicture(painter, makeLayer(painter, bounds, rect, draw, finish));
 }
 
 } // namespace
@@ -75,19 +79,35 @@ void drawLayer(QPainter& painter, const QRectF& rect, const std::function<void(Q
         compositeLayer(painter, bounds, rect, draw, nullptr);
 }
 
-void drawMasked(
-    QPainter& painter, const QImage& mask, const QRectF& maskRect, const std::function<void(QPainter&)>& draw)
+QImage maskedLayer(
+    const QPainter& painter, const QImage& mask, const QRectF& maskRect, const std::function<void(QPainter&)>& draw)
 {
     if (mask.isNull())
-        return;
+        return {};
     const QRect bounds = deviceBounds(painter, maskRect);
     if (bounds.isEmpty())
-        return;
-    compositeLayer(painter, bounds, maskRect, draw, [&](QPainter& offscreen) {
+        return {};
+    return makeLayer(painter, bounds, maskRect, draw, [&](QPainter& offscreen) {
         offscreen.setRenderHint(QPainter::SmoothPixmapTransform);
         offscreen.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         offscreen.drawImage(maskRect, mask);
     });
+}
+
+void drawLayerPicture(QPainter& painter, const QImage& layer)
+{
+    if (layer.isNull())
+        return;
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(layer.offset(), layer);
+    painter.restore();
+}
+
+void drawMasked(
+    QPainter& painter, const QImage& mask, const QRectF& maskRect, const std::function<void(QPainter&)>& draw)
+{
+    drawLayerPicture(painter, maskedLayer(painter, mask, maskRect, draw));
 }
 
 void drawMaskedAtDevicePixels(

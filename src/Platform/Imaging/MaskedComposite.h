@@ -28,6 +28,15 @@ void drawLayer(QPainter& painter, const QRectF& rect, const std::function<void(Q
 void drawMasked(
     QPainter& painter, const QImage& mask, const QRectF& maskRect, const std::function<void(QPainter&)>& draw);
 
+// The layer drawMasked composites, at the device's pixels, its offset the device pixel its
+// top left goes to; null when nothing would be drawn. Kept, it composites again exactly.
+QImage maskedLayer(
+    const QPainter& painter, const QImage& mask, const QRectF& maskRect, const std::function<void(QPainter&)>& draw);
+
+// Composites a layer of maskedLayer onto the painter as drawMasked does: at its offset,
+// untransformed, with the painter's opacity, clip and composition mode.
+void drawLayerPicture(QPainter& painter, const QImage& layer);
+
 // drawMasked with a mask made at the device's own pixels: `deviceRect` (device pixels, the
 // mask's size) places it, so it is laid on the layer as it is, without resampling. The
 // painter's transform must keep device rectangles upright (a scale and a translation).

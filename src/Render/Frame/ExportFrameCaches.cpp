@@ -7,6 +7,7 @@
 #include "Render/Backgrounds/CanvasGradientPainter.h"
 #include "Render/Frame/FrameUnderlay.h"
 #include "Render/Frame/LowerLayersCache.h"
+#include "Render/Layers/FeatheredPictureCache.h"
 #include "Render/Layers/LayerMotion.h"
 #include "Render/Layers/StrokePictureCache.h"
 #include "Render/Text/StyledTextPainter.h"
@@ -137,6 +138,7 @@ void clearFrameCaches()
     clearUnderlays();
     LowerLayersCache::clear();
     StrokePictureCache::clear();
+    FeatheredPictureCache::clear();
     decoderPool().clear();
     StyledTextPainter::clearCaches();
 }

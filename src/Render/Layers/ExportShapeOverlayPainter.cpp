@@ -5,7 +5,9 @@
 #include "Core/Models/LayerKeyframeSampler.h"
 #include "Render/Layers/CanvasPrivacyBlur.h"
 #include "Render/Layers/ExportLayerSupport.h"
+#include "Render/Layers/FeatheredPictureCache.h"
 #include "Render/Layers/LayerMotion.h"
+#include "Render/Layers/PictureKey.h"
 #include "Render/Layers/StrokePictureCache.h"
 #include "Render/Masks/LayerMasks.h"
 
@@ -83,39 +85,54 @@ void drawPathShape(QPainter& painter, const ShapeClipStyle& style, const LayerTr
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor fill = penColour(style.fillHex, std::min(style.fillOpacity, 1.0));
     const double width = std::max(style.strokeWidth, 1.0) * canvasSize.height() / 1080;
-    LayerMotion::drawFeathered(
-        painter, outline, LayerMotion::shapeFeatherPoints(style, box.size()), std::nullopt, [&](QPainter& target) {
+    const bool strokes = style.strokeOpacity > 0.01 && style.strokeWidth > 0.2 && width > 0.2;
+    const QColor penColor = penColour(style.strokeHex, std::min(style.strokeOpacity, 1.0));
+    const bool round = style.strokeJoin == ShapeClipStyle::StrokeJoin::round;
+    const auto draw = [&](QPainter& target) {
+        if (fills)
+            target.fillPath(outline, fill);
+        if (!strokes)
+            return;
+        QPen pen(penColor);
+        pen.setCapStyle(round ? Qt::RoundCap : Qt::FlatCap);
+        pen.setJoinStyle(round ? Qt::RoundJoin : Qt::MiterJoin);
+        switch (style.strokeAlignment) {
+        case ShapeClipStyle::StrokeAlignment::center:
+            pen.setWidthF(width);
+            StrokePictureCache::strokePath(target, outline, pen);
+            break;
+        case ShapeClipStyle::StrokeAlignment::inside: {
+            target.save();
+            QPainterPath clip = outline;
+            clip.setFillRule(Qt::WindingFill);
+            target.setClipPath(clip, Qt::IntersectClip);
+            pen.setWidthF(2 * width);
+            StrokePictureCache::strokePath(target, outline, pen);
+            target.restore();
+            break;
+        }
+        case ShapeClipStyle::StrokeAlignment::outside:
+            pen.setWidthF(2 * width);
+            StrokePictureCache::strokePath(target, outline, pen);
             if (fills)
                 target.fillPath(outline, fill);
-            if (!(style.strokeOpacity > 0.01 && style.strokeWidth > 0.2 && width > 0.2))
-                return;
-            QPen pen(penColour(style.strokeHex, std::min(style.strokeOpacity, 1.0)));
-            const bool round = style.strokeJoin == ShapeClipStyle::StrokeJoin::round;
-            pen.setCapStyle(round ? Qt::RoundCap : Qt::FlatCap);
-            pen.setJoinStyle(round ? Qt::RoundJoin : Qt::MiterJoin);
-            switch (style.strokeAlignment) {
-            case ShapeClipStyle::StrokeAlignment::center:
-                pen.setWidthF(width);
-                StrokePictureCache::strokePath(target, outline, pen);
-                break;
-            case ShapeClipStyle::StrokeAlignment::inside: {
-                target.save();
-                QPainterPath clip = outline;
-                clip.setFillRule(Qt::WindingFill);
-                target.setClipPath(clip, Qt::IntersectClip);
-                pen.setWidthF(2 * width);
-                StrokePictureCache::strokePath(target, outline, pen);
-                target.restore();
-                break;
-            }
-            case ShapeClipStyle::StrokeAlignment::outside:
-                pen.setWidthF(2 * width);
-                StrokePictureCache::strokePath(target, outline, pen);
-                if (fills)
-                    target.fillPath(outline, fill);
-                break;
-            }
-        });
+            break;
+        }
+    };
+    const double feather = LayerMotion::shapeFeatherPoints(style, box.size());
+    if (!MaskFeather::isSoft(feather)) {
+        draw(painter);
+        painter.restore();
+        return;
+    }
+    // Everything the drawing follows from besides the painter and the outline.
+    QByteArray drawingKey;
+    for (const int value : { int(fills), int(strokes), int(round), int(style.strokeAlignment) })
+        PictureKey::append(drawingKey, value);
+    PictureKey::append(drawingKey, fill.rgba64());
+    PictureKey::append(drawingKey, penColor.rgba64());
+    PictureKey::append(drawingKey, width);
+    FeatheredPictureCache::draw(painter, outline, feather, drawingKey, draw);
     painter.restore();
 }
 

@@ -7,6 +7,8 @@
 #include "Platform/Imaging/DropShadow.h"
 #include "Platform/Imaging/MaskedComposite.h"
 #include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Layers/FeatheredPictureCache.h"
+#include "Render/Layers/PictureKey.h"
 #include "Render/Layers/StrokePictureCache.h"
 #include "Render/Masks/LayerMasks.h"
 #include "Render/Text/StyledTextPainter.h"
@@ -422,22 +424,35 @@ void LayerMotion::drawPathShapePreview(
     painter.setOpacity(clampedOpacity(t.opacity));
     painter.setRenderHint(QPainter::Antialiasing);
     const bool fills = style.shouldFill();
-    drawFeathered(painter, outline, shapeFeatherPoints(style, b.size()), std::nullopt, [&](QPainter& target) {
+    const QColor fill = colourOr(style.fillHex, kFallbackPen, style.fillOpacity);
+    const QColor pen = colourOr(style.strokeHex, kFallbackPen, std::min(style.strokeOpacity, 1.0));
+    const double width = style.strokeOpacity > 0.005 && style.strokeWidth > 0.05
+        ? canvasSize.height() / 1080 * style.strokeWidth
+        : 0.0;
+    const StrokeStyle stroke { width, style.strokeJoin != ShapeClipStyle::StrokeJoin::sharp };
+    const auto draw = [&](QPainter& target) {
         if (fills)
-            target.fillPath(outline, colourOr(style.fillHex, kFallbackPen, style.fillOpacity));
-        if (style.strokeOpacity > 0.005 && style.strokeWidth > 0.05) {
-            const double width = canvasSize.height() / 1080 * style.strokeWidth;
-            if (width > 0.2) {
-                const bool round = style.strokeJoin != ShapeClipStyle::StrokeJoin::sharp;
-                strokeOutline(target, outline,
-                    colourOr(style.strokeHex, kFallbackPen, std::min(style.strokeOpacity, 1.0)), { width, round },
-                    style.strokeAlignment, [&] {
-                        if (closed && fills)
-                            target.fillPath(outline, colourOr(style.fillHex, kFallbackPen, style.fillOpacity));
-                    });
-            }
-        }
-    });
+            target.fillPath(outline, fill);
+        if (width > 0.2)
+            strokeOutline(target, outline, pen, stroke, style.strokeAlignment, [&] {
+                if (closed && fills)
+                    target.fillPath(outline, fill);
+            });
+    };
+    const double feather = shapeFeatherPoints(style, b.size());
+    if (!MaskFeather::isSoft(feather)) {
+        draw(painter);
+        painter.restore();
+        return;
+    }
+    // Everything the drawing follows from besides the painter and the outline.
+    QByteArray drawingKey;
+    for (const int value : { int(fills), int(closed), int(stroke.round), int(style.strokeAlignment) })
+        PictureKey::append(drawingKey, value);
+    PictureKey::append(drawingKey, fill.rgba64());
+    PictureKey::append(drawingKey, pen.rgba64());
+    PictureKey::append(drawingKey, width);
+    FeatheredPictureCache::draw(painter, outline, feather, drawingKey, draw);
     painter.restore();
 }
 

@@ -1,17 +1,15 @@
 #include "Render/Layers/StrokePictureCache.h"
 
-#include "Core/Utilities/LruCache.h"
+#include "Render/Layers/KeptPictures.h"
+#include "Render/Layers/PictureKey.h"
 
 #include <QByteArray>
-#include <QHashFunctions>
 #include <QImage>
 #include <QPainterPathStroker>
 #include <QTransform>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstring>
 
 namespace velotrine {
 
@@ -20,52 +18,23 @@ namespace {
 // A picture larger than this is stroked every time.
 constexpr qint64 kMaximumPicturePixels = qint64(4) << 20;
 
-struct StrokeKeyHash {
-    std::size_t operator()(const QByteArray& key) const { return qHash(key); }
-};
-
-LruCache<QByteArray, QImage, StrokeKeyHash>& pictures()
+KeptPictures& strokePictures()
 {
-    static LruCache<QByteArray, QImage, StrokeKeyHash> cache(512, std::size_t(64) << 20);
-    return cache;
-}
-
-// Strokes drawn once: the second drawing keeps its picture, so a shape that moves on every
-// frame is not rasterised twice.
-LruCache<QByteArray, bool, StrokeKeyHash>& strokesSeen()
-{
-    static LruCache<QByteArray, bool, StrokeKeyHash> cache(4096, std::size_t(16) << 20);
-    return cache;
-}
-
-std::atomic<std::uint64_t> g_reused { 0 };
-
-template <typename Value> void appendKeyBytes(QByteArray& key, const Value& value)
-{
-    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+    static KeptPictures pictures(512, std::size_t(64) << 20);
+    return pictures;
 }
 
 // Everything the stroke's pixels follow from, bit for bit.
 QByteArray strokeKey(const QPainter& painter, const QPainterPath& path, const QPen& pen)
 {
     QByteArray key;
-    const int elements = path.elementCount();
-    key.reserve(elements * 20 + 160);
-    const QTransform device = painter.deviceTransform();
-    for (const double value : { device.m11(), device.m12(), device.m13(), device.m21(), device.m22(), device.m23(),
-             device.m31(), device.m32(), device.m33(), painter.opacity(), pen.widthF(), pen.miterLimit() })
-        appendKeyBytes(key, value);
-    appendKeyBytes(key, pen.color().rgba64());
-    appendKeyBytes(key, int(pen.capStyle()));
-    appendKeyBytes(key, int(pen.joinStyle()));
-    appendKeyBytes(key, int(painter.renderHints()));
-    appendKeyBytes(key, elements);
-    for (int i = 0; i < elements; ++i) {
-        const QPainterPath::Element element = path.elementAt(i);
-        appendKeyBytes(key, int(element.type));
-        appendKeyBytes(key, element.x);
-        appendKeyBytes(key, element.y);
-    }
+    PictureKey::appendPainter(key, painter);
+    PictureKey::append(key, pen.widthF());
+    PictureKey::append(key, pen.miterLimit());
+    PictureKey::append(key, pen.color().rgba64());
+    PictureKey::append(key, int(pen.capStyle()));
+    PictureKey::append(key, int(pen.joinStyle()));
+    PictureKey::appendPath(key, path);
     return key;
 }
 
@@ -135,9 +104,8 @@ void StrokePictureCache::strokePath(QPainter& painter, const QPainterPath& path,
         return;
     }
     const QByteArray key = strokeKey(painter, path, pen);
-    std::optional<QImage> kept = pictures().get(key);
-    if (!kept && !strokesSeen().contains(key)) {
-        strokesSeen().insert(key, true, std::size_t(key.size()));
+    std::optional<QImage> kept = strokePictures().find(key);
+    if (!kept && !strokePictures().seenBefore(key)) {
         painter.strokePath(path, pen);
         return;
     }
@@ -151,10 +119,8 @@ void StrokePictureCache::strokePath(QPainter& painter, const QPainterPath& path,
             return;
         }
         made.setOffset(area.topLeft());
-        pictures().insert(key, made, std::size_t(made.sizeInBytes()) + std::size_t(key.size()));
+        strokePictures().keep(key, made);
         kept = std::move(made);
-    } else {
-        g_reused.fetch_add(1, std::memory_order_relaxed);
     }
     painter.save();
     painter.resetTransform();
@@ -163,12 +129,8 @@ void StrokePictureCache::strokePath(QPainter& painter, const QPainterPath& path,
     painter.restore();
 }
 
-void StrokePictureCache::clear()
-{
-    pictures().clear();
-    strokesSeen().clear();
-}
+void StrokePictureCache::clear() { strokePictures().clear(); }
 
-std::uint64_t StrokePictureCache::picturesReused() { return g_reused.load(std::memory_order_relaxed); }
+std::uint64_t StrokePictureCache::picturesReused() { return strokePictures().reused(); }
 
 } // namespace velotrine

@@ -1,4 +1,6 @@
 #include "Render/Layers/CanvasPrivacyBlur.h"
+#include "Render/Layers/ExportShapeOverlayPainter.h"
+#include "Render/Layers/FeatheredPictureCache.h"
 #include "Render/Layers/LayerMotion.h"
 
 #include "Support/TestSupport.h"
@@ -6,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace velotrine {
 namespace {
@@ -214,6 +217,71 @@ TEST(LayerMotionDrawing, invertMaskVeil_hardOrFeatheredHole)
     const QImage soft = veiled(0.5);
     EXPECT_LT(qRed(soft.pixel(100, 55)), 60) << "just inside the edge: still mostly veiled";
     EXPECT_EQ(soft.pixel(100, 100), qRgb(255, 255, 255));
+}
+
+// A feathered pen path drawn again from its kept picture, on the canvas or in a frame, is the
+// path drawn afresh, and a style that differs in anything the drawing follows from draws its
+// own pixels.
+TEST(LayerMotionDrawing, featheredPenPath_keptOrFresh_drawsTheSamePixels)
+{
+    ShapeClipStyle base = ShapeClipStyle::solid(ShapeClipStyle::Kind::path);
+    base.pathPoints = { PathPoint { 0.1, 0.2 }, PathPoint { 0.5, 0.9 }, PathPoint { 0.9, 0.3 }, PathPoint { 0.4, 0.1 },
+        PathPoint { 0.1, 0.2 } };
+    base.feather = 0.2;
+    base.fillHex = QStringLiteral("#2040F0");
+    base.fillOpacity = 0.8;
+    base.strokeHex = QStringLiteral("#FF8000");
+    base.strokeOpacity = 1;
+    base.strokeWidth = 30;
+    const LayerTransform t = centred(0.7, 0.6);
+    using PenPathDrawer = std::function<void(QPainter&, const ShapeClipStyle&)>;
+    const QList<std::pair<const char*, PenPathDrawer>> drawers {
+        { "on the canvas",
+            [&](QPainter& p, const ShapeClipStyle& s) {
+                LayerMotion::drawShapeLayer(p, { 200, 200 }, s, t, 1080, nullptr);
+            } },
+        { "in a frame",
+            [&](QPainter& p, const ShapeClipStyle& s) {
+                ExportFrameRenderer::drawPathShape(p, s, t, { 200, 200 });
+            } },
+    };
+    for (const auto& [drawerName, drawer] : drawers) {
+        SCOPED_TRACE(drawerName);
+        auto draw = [&](const ShapeClipStyle& style) {
+            QImage target = motionCanvas();
+            target.fill(QColor(30, 60, 90));
+            QPainter painter(&target);
+            drawer(painter, style);
+            return target;
+        };
+        const QList<std::pair<const char*, std::function<void(ShapeClipStyle&)>>> variations {
+            { "the same style", [](ShapeClipStyle&) {} },
+            { "the fill colour", [](ShapeClipStyle& s) { s.fillHex = QStringLiteral("#2048F0"); } },
+            { "no fill", [](ShapeClipStyle& s) { s.fillOpacity = 0; } },
+            { "the stroke colour", [](ShapeClipStyle& s) { s.strokeHex = QStringLiteral("#FF8800"); } },
+            { "the stroke width", [](ShapeClipStyle& s) { s.strokeWidth = 31; } },
+            { "a sharp join", [](ShapeClipStyle& s) { s.strokeJoin = ShapeClipStyle::StrokeJoin::sharp; } },
+            { "an outside stroke",
+                [](ShapeClipStyle& s) { s.strokeAlignment = ShapeClipStyle::StrokeAlignment::outside; } },
+            { "open", [](ShapeClipStyle& s) { s.pathPoints.removeLast(); } },
+        };
+        FeatheredPictureCache::clear();
+        const QImage baseFresh = draw(base);
+        for (const auto& [name, vary] : variations) {
+            SCOPED_TRACE(name);
+            ShapeClipStyle other = base;
+            vary(other);
+            FeatheredPictureCache::clear();
+            const QImage fresh = draw(other);
+            EXPECT_EQ(fresh == baseFresh, QByteArray(name) == "the same style") << "the variation shows";
+            FeatheredPictureCache::clear();
+            draw(base);
+            draw(base); // kept now
+            EXPECT_EQ(draw(other), fresh);
+            EXPECT_EQ(draw(other), fresh);
+        }
+    }
+    FeatheredPictureCache::clear();
 }
 
 TEST(LayerMotionDrawing, textLayer_drawsInItsBox_andTheMotionMovesIt)

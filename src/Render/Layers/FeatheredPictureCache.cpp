@@ -1,0 +1,71 @@
+#include "Render/Layers/FeatheredPictureCache.h"
+
+#include "Platform/Imaging/MaskedComposite.h"
+#include "Render/Layers/KeptPictures.h"
+#include "Render/Layers/PictureKey.h"
+#include "Render/Masks/LayerMasks.h"
+
+#include <QImage>
+#include <QPaintDevice>
+
+#include <optional>
+
+namespace velotrine {
+
+namespace {
+
+// A picture larger than this is masked every time.
+constexpr qint64 kMaximumFeatheredPixels = qint64(4) << 20;
+
+KeptPictures& featheredPictures()
+{
+    static KeptPictures pictures(96, std::size_t(64) << 20);
+    return pictures;
+}
+
+} // namespace
+
+void FeatheredPictureCache::draw(QPainter& painter, const QPainterPath& outline, double feather,
+    const QByteArray& drawingKey, const std::function<void(QPainter&)>& draw)
+{
+    QPainterPath mask = outline;
+    mask.setFillRule(Qt::WindingFill);
+    const QRectF rect = mask.boundingRect();
+    const QPaintDevice* device = painter.device();
+    if (!MaskFeather::isSoft(feather) || !device) {
+        LayerMaskClip::drawClipped(painter, mask, rect, feather, std::nullopt, draw);
+        return;
+    }
+    QByteArray key = drawingKey;
+    PictureKey::appendPainter(key, painter);
+    // The layer is drawn through the world transform and cut to the device.
+    const QTransform world = painter.worldTransform();
+    for (const double value : { world.m11(), world.m12(), world.m21(), world.m22(), world.dx(), world.dy() })
+        PictureKey::append(key, value);
+    PictureKey::append(key, device->width());
+    PictureKey::append(key, device->height());
+    PictureKey::append(key, feather);
+    PictureKey::appendPath(key, mask);
+    if (std::optional<QImage> kept = featheredPictures().find(key)) {
+        drawLayerPicture(painter, *kept);
+        return;
+    }
+    const std::optional<QImage> alpha = featheredPictures().seenBefore(key)
+        ? FeatherMaskBitmap::make(mask.translated(-rect.topLeft()), rect.size(), feather, std::nullopt)
+        : std::nullopt;
+    if (!alpha) {
+        LayerMaskClip::drawClipped(painter, mask, rect, feather, std::nullopt, draw);
+        return;
+    }
+    const double pad = FeatherMaskBitmap::pad(feather);
+    const QImage layer = maskedLayer(painter, *alpha, rect.adjusted(-pad, -pad, pad, pad), draw);
+    if (!layer.isNull() && qint64(layer.width()) * layer.height() <= kMaximumFeatheredPixels)
+        featheredPictures().keep(key, layer);
+    drawLayerPicture(painter, layer);
+}
+
+void FeatheredPictureCache::clear() { featheredPictures().clear(); }
+
+std::uint64_t FeatheredPictureCache::picturesReused() { return featheredPictures().reused(); }
+
+} // namespace velotrine

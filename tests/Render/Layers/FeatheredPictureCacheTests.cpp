@@ -1,0 +1,177 @@
+#include "Render/Layers/FeatheredPictureCache.h"
+
+#include "Render/Frame/FrameImageDifference.h"
+#include "Render/Masks/LayerMasks.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace velotrine::test {
+namespace {
+
+QImage featherBackdrop(int width)
+{
+    QImage frame(width, 150, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(QColor(30, 60, 90, 200));
+    QPainter painter(&frame);
+    painter.fillRect(QRectF(20, 30, 120, 60), QColor(200, 20, 60, 170));
+    painter.fillRect(QRectF(90, 10, 40, 130), QColor(250, 250, 250));
+    return frame;
+}
+
+QPainterPath featherStar(QPointF centre, double radius)
+{
+    QPainterPath star;
+    for (int k = 0; k < 10; ++k) {
+        const double angle = k * M_PI / 5;
+        const double r = k % 2 ? radius * 0.4 : radius;
+        const QPointF point = centre + QPointF(r * std::cos(angle), r * std::sin(angle));
+        k == 0 ? star.moveTo(point) : star.lineTo(point);
+    }
+    star.closeSubpath();
+    return star;
+}
+
+QPainterPath featherPen()
+{
+    QPainterPath pen;
+    pen.moveTo(30.3, 100.7);
+    pen.cubicTo(60, 20, 90, 140, 120.5, 60.2);
+    pen.cubicTo(140, 30, 170, 90, 185.1, 40.9);
+    return pen;
+}
+
+struct FeatheredDrawing {
+    QPainterPath outline;
+    QColor fill;
+    double feather = 8;
+    QTransform transform;
+    double opacity = 1;
+    bool antialiased = true;
+    int frameWidth = 200;
+    std::function<void(QPainter&)> clip; // set before the drawing
+};
+
+QImage drawnFeathered(const FeatheredDrawing& d, bool kept)
+{
+    QImage frame = featherBackdrop(d.frameWidth);
+    QPainter painter(&frame);
+    painter.setRenderHint(QPainter::Antialiasing, d.antialiased);
+    painter.setTransform(d.transform);
+    painter.setOpacity(d.opacity);
+    if (d.clip)
+        d.clip(painter);
+    const auto draw = [&](QPainter& target) {
+        target.fillPath(d.outline, d.fill);
+        QPen pen(d.fill.darker(), 3);
+        target.strokePath(d.outline, pen);
+    };
+    if (kept) {
+        QByteArray drawingKey;
+        const QRgba64 fill = d.fill.rgba64();
+        drawingKey.append(reinterpret_cast<const char*>(&fill), sizeof fill);
+        FeatheredPictureCache::draw(painter, d.outline, d.feather, drawingKey, draw);
+    } else {
+        QPainterPath mask = d.outline;
+        mask.setFillRule(Qt::WindingFill);
+        LayerMaskClip::drawClipped(painter, mask, mask.boundingRect(), d.feather, std::nullopt, draw);
+    }
+    return frame;
+}
+
+QTransform turnedAbout(double degrees)
+{
+    QTransform t;
+    t.translate(100, 75);
+    t.rotate(degrees);
+    t.translate(-100, -75);
+    return t;
+}
+
+// A feathered drawing made from its kept picture is pixel for pixel the drawing masked afresh:
+// closed and open outlines, translucent fills, painter opacity and clip, turned, scaled and
+// fractionally placed transforms, no antialiasing, and a shape running off the frame.
+TEST(FeatheredPictureCache, aKeptDrawingEqualsOneMaskedAfresh)
+{
+    const QList<std::pair<const char*, FeatheredDrawing>> cases {
+        { "star", { featherStar({ 80, 70 }, 50), QColor(250, 200, 0) } },
+        { "open pen path, translucent", { featherPen(), QColor(20, 220, 120, 140), 12 } },
+        { "faded painter", { featherStar({ 90, 75 }, 55), QColor(255, 255, 255), 5, {}, 0.55 } },
+        { "fractionally placed", { featherPen(), QColor(230, 60, 130), 6.5, QTransform::fromTranslate(0.37, 0.81) } },
+        { "turned", { featherStar({ 100, 75 }, 45), QColor(90, 160, 255, 220), 9, turnedAbout(23.5) } },
+        { "scaled", { featherStar({ 60, 50 }, 30), QColor(255, 120, 0), 4, QTransform::fromScale(1.7, 1.7) } },
+        { "not antialiased", { featherStar({ 80, 70 }, 50), QColor(250, 200, 0), 8, {}, 1, false } },
+        { "off the frame", { featherStar({ 185, 20 }, 60), QColor(255, 255, 0), 10 } },
+        { "clipped",
+            { featherStar({ 80, 70 }, 50), QColor(250, 200, 0), 8, {}, 1, true, 200,
+                [](QPainter& p) {
+                    QPainterPath clip;
+                    clip.addEllipse(QRectF(40, 30, 90, 80));
+                    p.setClipPath(clip);
+                } } },
+    };
+    for (const auto& [name, drawing] : cases) {
+        SCOPED_TRACE(name);
+        FeatheredPictureCache::clear();
+        const QImage fresh = drawnFeathered(drawing, false);
+        const std::uint64_t reused = FeatheredPictureCache::picturesReused();
+        for (int pass = 0; pass < 3; ++pass)
+            EXPECT_EQ(largestChannelDifference(drawnFeathered(drawing, true), fresh), 0) << "drawing " << pass + 1;
+        EXPECT_EQ(FeatheredPictureCache::picturesReused(), reused + 1) << "the third drawing is the kept picture";
+    }
+}
+
+// A kept picture never stands in for another drawing: an outline, feather, drawing, opacity,
+// hint, placement or frame that differs in any way is masked anew.
+TEST(FeatheredPictureCache, aDrawingDifferingInAnyKeyPartIsMaskedAnew)
+{
+    const FeatheredDrawing base { featherStar({ 170, 70 }, 50), QColor(250, 200, 0) };
+    const QList<std::pair<const char*, std::function<void(FeatheredDrawing&)>>> variations {
+        { "the outline a quarter pixel over", [](FeatheredDrawing& d) { d.outline.translate(0.25, 0); } },
+        { "the feather", [](FeatheredDrawing& d) { d.feather = 8.5; } },
+        { "the drawing's colour", [](FeatheredDrawing& d) { d.fill = QColor(250, 200, 1); } },
+        { "the device a half pixel over",
+            [](FeatheredDrawing& d) { d.transform = QTransform::fromTranslate(0.5, 0); } },
+        { "the painter's opacity", [](FeatheredDrawing& d) { d.opacity = 0.5; } },
+        { "no antialiasing", [](FeatheredDrawing& d) { d.antialiased = false; } },
+        { "a wider frame", [](FeatheredDrawing& d) { d.frameWidth = 240; } },
+    };
+    for (const auto& [name, vary] : variations) {
+        SCOPED_TRACE(name);
+        FeatheredPictureCache::clear();
+        drawnFeathered(base, true);
+        drawnFeathered(base, true); // kept now
+        FeatheredDrawing other = base;
+        vary(other);
+        const QImage own = drawnFeathered(other, false);
+        const QImage baseFresh = drawnFeathered(base, false);
+        if (own.size() == baseFresh.size()) {
+            ASSERT_GT(largestChannelDifference(own, baseFresh), 0) << "the variation shows";
+        }
+        for (int pass = 0; pass < 3; ++pass)
+            EXPECT_EQ(largestChannelDifference(drawnFeathered(other, true), own), 0) << "drawing " << pass + 1;
+    }
+    FeatheredPictureCache::clear();
+}
+
+// A hard edge is never kept: it draws unmasked, clipped to the outline, every time.
+TEST(FeatheredPictureCache, aHardEdgeIsClippedEveryTime)
+{
+    const FeatheredDrawing hard { featherStar({ 80, 70 }, 50), QColor(250, 200, 0), 0.3 };
+    FeatheredPictureCache::clear();
+    const QImage fresh = drawnFeathered(hard, false);
+    const std::uint64_t reused = FeatheredPictureCache::picturesReused();
+    for (int pass = 0; pass < 3; ++pass)
+        EXPECT_EQ(largestChannelDifference(drawnFeathered(hard, true), fresh), 0);
+    EXPECT_EQ(FeatheredPictureCache::picturesReused(), reused);
+}
+
+} // namespace
+} // namespace velotrine::test
