@@ -1,6 +1,7 @@
 #include "Render/Layers/FeatheredPictureCache.h"
 
 #include "Render/Frame/FrameImageDifference.h"
+#include "Render/Layers/PictureCacheTestShapes.h"
 #include "Render/Masks/LayerMasks.h"
 
 #include <QImage>
@@ -16,38 +17,6 @@
 namespace velotrine::test {
 namespace {
 
-QImage featherBackdrop(int width)
-{
-    QImage frame(width, 150, QImage::Format_ARGB32_Premultiplied);
-    frame.fill(QColor(30, 60, 90, 200));
-    QPainter painter(&frame);
-    painter.fillRect(QRectF(20, 30, 120, 60), QColor(200, 20, 60, 170));
-    painter.fillRect(QRectF(90, 10, 40, 130), QColor(250, 250, 250));
-    return frame;
-}
-
-QPainterPath featherStar(QPointF centre, double radius)
-{
-    QPainterPath star;
-    for (int k = 0; k < 10; ++k) {
-        const double angle = k * M_PI / 5;
-        const double r = k % 2 ? radius * 0.4 : radius;
-        const QPointF point = centre + QPointF(r * std::cos(angle), r * std::sin(angle));
-        k == 0 ? star.moveTo(point) : star.lineTo(point);
-    }
-    star.closeSubpath();
-    return star;
-}
-
-QPainterPath featherPen()
-{
-    QPainterPath pen;
-    pen.moveTo(30.3, 100.7);
-    pen.cubicTo(60, 20, 90, 140, 120.5, 60.2);
-    pen.cubicTo(140, 30, 170, 90, 185.1, 40.9);
-    return pen;
-}
-
 struct FeatheredDrawing {
     QPainterPath outline;
     QColor fill;
@@ -61,7 +30,7 @@ struct FeatheredDrawing {
 
 QImage drawnFeathered(const FeatheredDrawing& d, bool kept)
 {
-    QImage frame = featherBackdrop(d.frameWidth);
+    QImage frame = pictureCacheBackdrop(d.frameWidth);
     QPainter painter(&frame);
     painter.setRenderHint(QPainter::Antialiasing, d.antialiased);
     painter.setTransform(d.transform);
@@ -86,31 +55,23 @@ QImage drawnFeathered(const FeatheredDrawing& d, bool kept)
     return frame;
 }
 
-QTransform turnedAbout(double degrees)
-{
-    QTransform t;
-    t.translate(100, 75);
-    t.rotate(degrees);
-    t.translate(-100, -75);
-    return t;
-}
-
 // A feathered drawing made from its kept picture is pixel for pixel the drawing masked afresh:
 // closed and open outlines, translucent fills, painter opacity and clip, turned, scaled and
 // fractionally placed transforms, no antialiasing, and a shape running off the frame.
 TEST(FeatheredPictureCache, aKeptDrawingEqualsOneMaskedAfresh)
 {
     const QList<std::pair<const char*, FeatheredDrawing>> cases {
-        { "star", { featherStar({ 80, 70 }, 50), QColor(250, 200, 0) } },
-        { "open pen path, translucent", { featherPen(), QColor(20, 220, 120, 140), 12 } },
-        { "faded painter", { featherStar({ 90, 75 }, 55), QColor(255, 255, 255), 5, {}, 0.55 } },
-        { "fractionally placed", { featherPen(), QColor(230, 60, 130), 6.5, QTransform::fromTranslate(0.37, 0.81) } },
-        { "turned", { featherStar({ 100, 75 }, 45), QColor(90, 160, 255, 220), 9, turnedAbout(23.5) } },
-        { "scaled", { featherStar({ 60, 50 }, 30), QColor(255, 120, 0), 4, QTransform::fromScale(1.7, 1.7) } },
-        { "not antialiased", { featherStar({ 80, 70 }, 50), QColor(250, 200, 0), 8, {}, 1, false } },
-        { "off the frame", { featherStar({ 185, 20 }, 60), QColor(255, 255, 0), 10 } },
+        { "star", { pictureCacheStar({ 80, 70 }, 50), QColor(250, 200, 0) } },
+        { "open pen path, translucent", { pictureCachePenPath(), QColor(20, 220, 120, 140), 12 } },
+        { "faded painter", { pictureCacheStar({ 90, 75 }, 55), QColor(255, 255, 255), 5, {}, 0.55 } },
+        { "fractionally placed",
+            { pictureCachePenPath(), QColor(230, 60, 130), 6.5, QTransform::fromTranslate(0.37, 0.81) } },
+        { "turned", { pictureCacheStar({ 100, 75 }, 45), QColor(90, 160, 255, 220), 9, pictureCacheTurn(23.5) } },
+        { "scaled", { pictureCacheStar({ 60, 50 }, 30), QColor(255, 120, 0), 4, QTransform::fromScale(1.7, 1.7) } },
+        { "not antialiased", { pictureCacheStar({ 80, 70 }, 50), QColor(250, 200, 0), 8, {}, 1, false } },
+        { "off the frame", { pictureCacheStar({ 185, 20 }, 60), QColor(255, 255, 0), 10 } },
         { "clipped",
-            { featherStar({ 80, 70 }, 50), QColor(250, 200, 0), 8, {}, 1, true, 200,
+            { pictureCacheStar({ 80, 70 }, 50), QColor(250, 200, 0), 8, {}, 1, true, 200,
                 [](QPainter& p) {
                     QPainterPath clip;
                     clip.addEllipse(QRectF(40, 30, 90, 80));
@@ -132,7 +93,7 @@ TEST(FeatheredPictureCache, aKeptDrawingEqualsOneMaskedAfresh)
 // hint, placement or frame that differs in any way is masked anew.
 TEST(FeatheredPictureCache, aDrawingDifferingInAnyKeyPartIsMaskedAnew)
 {
-    const FeatheredDrawing base { featherStar({ 170, 70 }, 50), QColor(250, 200, 0) };
+    const FeatheredDrawing base { pictureCacheStar({ 170, 70 }, 50), QColor(250, 200, 0) };
     const QList<std::pair<const char*, std::function<void(FeatheredDrawing&)>>> variations {
         { "the outline a quarter pixel over", [](FeatheredDrawing& d) { d.outline.translate(0.25, 0); } },
         { "the feather", [](FeatheredDrawing& d) { d.feather = 8.5; } },
@@ -164,7 +125,7 @@ TEST(FeatheredPictureCache, aDrawingDifferingInAnyKeyPartIsMaskedAnew)
 // A hard edge is never kept: it draws unmasked, clipped to the outline, every time.
 TEST(FeatheredPictureCache, aHardEdgeIsClippedEveryTime)
 {
-    const FeatheredDrawing hard { featherStar({ 80, 70 }, 50), QColor(250, 200, 0), 0.3 };
+    const FeatheredDrawing hard { pictureCacheStar({ 80, 70 }, 50), QColor(250, 200, 0), 0.3 };
     FeatheredPictureCache::clear();
     const QImage fresh = drawnFeathered(hard, false);
     const std::uint64_t reused = FeatheredPictureCache::picturesReused();

@@ -1,6 +1,7 @@
 #include "Render/Layers/StrokePictureCache.h"
 
 #include "Render/Frame/FrameImageDifference.h"
+#include "Render/Layers/PictureCacheTestShapes.h"
 
 #include <QImage>
 #include <QPainter>
@@ -15,39 +16,6 @@
 
 namespace velotrine::test {
 namespace {
-
-// A frame with something under the stroke: colours of every alpha blend with it.
-QImage strokeBackdrop()
-{
-    QImage frame(200, 150, QImage::Format_ARGB32_Premultiplied);
-    frame.fill(QColor(30, 60, 90, 200));
-    QPainter painter(&frame);
-    painter.fillRect(QRectF(20, 30, 120, 60), QColor(200, 20, 60, 170));
-    painter.fillRect(QRectF(90, 10, 40, 130), QColor(250, 250, 250));
-    return frame;
-}
-
-QPainterPath starPath(QPointF centre, double radius)
-{
-    QPainterPath star;
-    for (int k = 0; k < 10; ++k) {
-        const double angle = k * M_PI / 5;
-        const double r = k % 2 ? radius * 0.4 : radius;
-        const QPointF point = centre + QPointF(r * std::cos(angle), r * std::sin(angle));
-        k == 0 ? star.moveTo(point) : star.lineTo(point);
-    }
-    star.closeSubpath();
-    return star;
-}
-
-QPainterPath penPath()
-{
-    QPainterPath pen;
-    pen.moveTo(30.3, 100.7);
-    pen.cubicTo(60, 20, 90, 140, 120.5, 60.2);
-    pen.cubicTo(140, 30, 170, 90, 185.1, 40.9);
-    return pen;
-}
 
 QPen strokePen(QColor colour, double width, bool round)
 {
@@ -69,7 +37,7 @@ struct StrokeDrawing {
 
 QImage drawn(const StrokeDrawing& d, bool kept)
 {
-    QImage frame = strokeBackdrop();
+    QImage frame = pictureCacheBackdrop();
     QPainter painter(&frame);
     painter.setRenderHint(QPainter::Antialiasing, d.antialiased);
     painter.setTransform(d.transform);
@@ -83,22 +51,13 @@ QImage drawn(const StrokeDrawing& d, bool kept)
     return frame;
 }
 
-QTransform turned(double degrees)
-{
-    QTransform t;
-    t.translate(100, 75);
-    t.rotate(degrees);
-    t.translate(-100, -75);
-    return t;
-}
-
 // A stroke drawn from its kept picture is pixel for pixel the stroke Qt draws: opaque and
 // translucent pens, round and sharp joins, painter opacity, turned, scaled and fractionally
 // placed transforms, and a stroke running off the frame.
 TEST(StrokePictureCache, aKeptStrokeDrawsExactlyAsStrokingThePath)
 {
     const QList<std::pair<const char*, StrokeDrawing>> cases {
-        { "star, sharp", { starPath({ 80, 70 }, 50), strokePen(QColor(250, 200, 0), 6, false), {} } },
+        { "star, sharp", { pictureCacheStar({ 80, 70 }, 50), strokePen(QColor(250, 200, 0), 6, false), {} } },
         { "ellipse, translucent, round",
             { [] {
                  QPainterPath p;
@@ -113,13 +72,17 @@ TEST(StrokePictureCache, aKeptStrokeDrawsExactlyAsStrokingThePath)
                  return p;
              }(),
                 strokePen(QColor(255, 255, 255), 4, false), {}, 0.55 } },
-        { "open pen path, round", { penPath(), strokePen(QColor(230, 60, 130), 7, true), {} } },
+        { "open pen path, round", { pictureCachePenPath(), strokePen(QColor(230, 60, 130), 7, true), {} } },
         { "fractionally placed",
-            { penPath(), strokePen(QColor(230, 60, 130), 3, true), QTransform::fromTranslate(0.37, 0.81) } },
-        { "turned", { starPath({ 100, 75 }, 45), strokePen(QColor(90, 160, 255, 220), 5, false), turned(23.5) } },
+            { pictureCachePenPath(), strokePen(QColor(230, 60, 130), 3, true),
+                QTransform::fromTranslate(0.37, 0.81) } },
+        { "turned",
+            { pictureCacheStar({ 100, 75 }, 45), strokePen(QColor(90, 160, 255, 220), 5, false),
+                pictureCacheTurn(23.5) } },
         { "scaled",
-            { starPath({ 60, 50 }, 30), strokePen(QColor(255, 120, 0), 3, true), QTransform::fromScale(1.7, 1.7) } },
-        { "off the frame", { starPath({ 185, 20 }, 60), strokePen(QColor(255, 255, 0), 8, false), {} } },
+            { pictureCacheStar({ 60, 50 }, 30), strokePen(QColor(255, 120, 0), 3, true),
+                QTransform::fromScale(1.7, 1.7) } },
+        { "off the frame", { pictureCacheStar({ 185, 20 }, 60), strokePen(QColor(255, 255, 0), 8, false), {} } },
     };
     for (const auto& [name, drawing] : cases) {
         SCOPED_TRACE(name);
@@ -136,7 +99,7 @@ TEST(StrokePictureCache, aKeptStrokeDrawsExactlyAsStrokingThePath)
 // device placement that differs in any way draws its own stroke.
 TEST(StrokePictureCache, aStrokeDifferingInAnythingDrawsItsOwnPixels)
 {
-    const StrokeDrawing base { starPath({ 80, 70 }, 50), strokePen(QColor(250, 200, 0), 6, false), {} };
+    const StrokeDrawing base { pictureCacheStar({ 80, 70 }, 50), strokePen(QColor(250, 200, 0), 6, false), {} };
     const QList<std::pair<const char*, std::function<void(StrokeDrawing&)>>> variations {
         { "the path a quarter pixel over", [](StrokeDrawing& d) { d.path.translate(0.25, 0); } },
         { "the device a half pixel over", [](StrokeDrawing& d) { d.transform = QTransform::fromTranslate(0.5, 0); } },
@@ -170,13 +133,13 @@ TEST(StrokePictureCache, aStrokeAPictureCannotMatchIsStrokedEveryTime)
     segment.lineTo(170.2, 120.7);
     const QList<std::pair<const char*, StrokeDrawing>> cases {
         { "clipped",
-            { starPath({ 80, 70 }, 50), strokePen(QColor(250, 200, 0), 6, false), {}, 1, true,
+            { pictureCacheStar({ 80, 70 }, 50), strokePen(QColor(250, 200, 0), 6, false), {}, 1, true,
                 [](QPainter& p) {
                     QPainterPath clip;
                     clip.addEllipse(QRectF(40, 30, 90, 80));
                     p.setClipPath(clip);
                 } } },
-        { "a hairline pen", { starPath({ 80, 70 }, 50), strokePen(QColor(250, 200, 0), 0.8, false), {} } },
+        { "a hairline pen", { pictureCacheStar({ 80, 70 }, 50), strokePen(QColor(250, 200, 0), 0.8, false), {} } },
         { "a lone segment", { segment, strokePen(QColor(250, 200, 0), 5, false), {} } },
     };
     for (const auto& [name, drawing] : cases) {
