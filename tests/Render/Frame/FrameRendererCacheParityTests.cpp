@@ -15,6 +15,19 @@ namespace {
 
 using namespace velotrine::bench;
 
+// The benchmark's layered frame of pictures written into `package`, at `seconds`.
+FrameRequest layeredRequestAt(const QString& package, double seconds)
+{
+    writeLayeredPictures(package);
+    FrameRequest request;
+    request.snapshot = std::make_shared<const ExportRenderSnapshot>(layeredSnapshot(package, true));
+    request.renderSize = kLayeredSize;
+    request.compositionSeconds = seconds;
+    const QImage camera = testPatternFrame(QSize(1280, 720), 3).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    request.sourceFrames = { { 1, screenPicture(kLayeredSize), seconds }, { kLayeredCameraTrack, camera, seconds } };
+    return request;
+}
+
 // The layered frame of the renderer's benchmark (polished plate under a zoom, five pictures,
 // two texts, a webcam bubble and key chips) at 1080p: what the caches keep from earlier frames
 // (pictures at the size drawn, shadows, masks, the underlay, fitted texts) draws every frame
@@ -60,13 +73,7 @@ TEST(FrameRendererCaches, aFrameDrawnOnOnePoolThreadEqualsItsDrawingHereAndFails
 {
     QTemporaryDir package;
     ASSERT_TRUE(package.isValid());
-    writeLayeredPictures(package.path());
-    FrameRequest request;
-    request.snapshot = std::make_shared<const ExportRenderSnapshot>(layeredSnapshot(package.path(), true));
-    request.renderSize = kLayeredSize;
-    request.compositionSeconds = 1.5;
-    const QImage camera = testPatternFrame(QSize(1280, 720), 3).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    request.sourceFrames = { { 1, screenPicture(kLayeredSize), 1.5 }, { kLayeredCameraTrack, camera, 1.5 } };
+    FrameRequest request = layeredRequestAt(package.path(), 1.5);
     request.canvasFrameCornerRadius = 4.0;
     request.backgroundLook = GradientLook::onScreen;
     const QImage here = FrameRenderer::render(request);
@@ -87,13 +94,7 @@ TEST(FrameRendererCaches, aFrameDrawnUnderAnExportsCachesKeepsItsPicturesThereOn
 {
     QTemporaryDir package;
     ASSERT_TRUE(package.isValid());
-    writeLayeredPictures(package.path());
-    FrameRequest request;
-    request.snapshot = std::make_shared<const ExportRenderSnapshot>(layeredSnapshot(package.path(), true));
-    request.renderSize = kLayeredSize;
-    request.compositionSeconds = 1.5;
-    const QImage camera = testPatternFrame(QSize(1280, 720), 3).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    request.sourceFrames = { { 1, screenPicture(kLayeredSize), 1.5 }, { kLayeredCameraTrack, camera, 1.5 } };
+    FrameRequest request = layeredRequestAt(package.path(), 1.5);
     ExportFrameRenderer::clearFrameCaches();
     const QImage shared = FrameRenderer::render(request);
     for (const bool onOnePoolThread : { false, true }) {
