@@ -39,6 +39,21 @@ PreviewLoader::Environment pictureStageEnvironment()
 }
 
 // A stage 1400 x 594 points: a 1920 x 1080 canvas is shown 960 x 540.
+// A solid rectangle on the overlays lane over the first 10 s, `side` of the canvas wide and
+// high (0: the default size).
+TimelineClip solidRectangle(const QString& hex, double side = 0)
+{
+    TimelineClip clip = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
+    clip.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
+    clip.shapeStyle->fillHex = hex;
+    clip.shapeStyle->fillOpacity = 1;
+    if (side > 0) {
+        clip.transform.width = side;
+        clip.transform.height = side;
+    }
+    return clip;
+}
+
 class PreviewStagePictureTest : public ::testing::Test {
 protected:
     PreviewStagePictureTest() { stage.resize(1400, 594); }
@@ -250,10 +265,7 @@ TEST_F(PreviewStagePictureTest, theFirstGhostShowsTheLayerFadedAtItsKeyframe)
     VelotrineProject shown = project();
     shown.canvas.backgroundColorHex = QStringLiteral("#000000");
     shown.canvas.backgroundCornerRadius = 0;
-    TimelineClip shape = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
-    shape.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
-    shape.shapeStyle->fillHex = QStringLiteral("#FF0000");
-    shape.shapeStyle->fillOpacity = 1;
+    TimelineClip shape = solidRectangle(QStringLiteral("#FF0000"));
     shape.keyframes = exportLeftThenRight(2, QSizeF(0.2, 0.2));
     shown.timeline.clips = { shape };
     base.showKeyframeGhost = true;
@@ -380,12 +392,7 @@ TEST_F(PreviewStagePictureTest, theViewZoomScalesThePaintedStageAndPresentationI
     stage.resize(1000, 700);
     VelotrineProject shown = project();
     shown.canvas.backgroundCornerRadius = 0;
-    TimelineClip mark = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
-    mark.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
-    mark.shapeStyle->fillHex = QStringLiteral("#00FF00");
-    mark.shapeStyle->fillOpacity = 1;
-    mark.transform.width = 0.04; // 37.84 points wide on a 946-point canvas
-    mark.transform.height = 0.04;
+    TimelineClip mark = solidRectangle(QStringLiteral("#00FF00"), 0.04); // 37.84 points wide on a 946-point canvas
     shown.timeline.clips = { mark };
     show(shown);
     const QRectF fitted = stage.geometry().fitted;
@@ -437,12 +444,7 @@ TEST_F(PreviewStagePictureTest, theKeptPictureIsRenderedAgainOnlyWhenTheFrameCha
     shown.canvas.showRulers = true;
     shown.canvas.showGuides = true;
     shown.canvas.guides = { CanvasGuide { QUuid::createUuid(), CanvasGuide::Orientation::vertical, 0.25 } };
-    TimelineClip mark = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
-    mark.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
-    mark.shapeStyle->fillHex = QStringLiteral("#00FF00");
-    mark.shapeStyle->fillOpacity = 1;
-    mark.transform.width = 0.1;
-    mark.transform.height = 0.1;
+    TimelineClip mark = solidRectangle(QStringLiteral("#00FF00"), 0.1);
     // A turned, stroked star above it: edges and strokes for the picture comparisons below.
     TimelineClip star = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
     star.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::star);
@@ -560,12 +562,7 @@ TEST_F(PreviewStagePictureTest, aFrameChangedWhileTheViewZoomsIsRenderedOffTheMa
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
     VelotrineProject shown = project();
     shown.canvas.backgroundCornerRadius = 0;
-    TimelineClip mark = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
-    mark.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
-    mark.shapeStyle->fillHex = QStringLiteral("#00FF00");
-    mark.shapeStyle->fillOpacity = 1;
-    mark.transform.width = 0.1;
-    mark.transform.height = 0.1;
+    TimelineClip mark = solidRectangle(QStringLiteral("#00FF00"), 0.1);
     shown.timeline.clips = { mark };
     show(shown);
     ASSERT_TRUE(near(at(480, 270), QColor(0, 255, 0)));
