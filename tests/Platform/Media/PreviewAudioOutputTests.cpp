@@ -9,16 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace velotrine {
 namespace {
 
-TEST(PreviewAudioOutputRealSound, aStreamOnAFreshNullSinkIsHeardAtOnce)
+TEST(PreviewAudioOutputRealSound, aStreamOnAFreshNullSinkIsHeard)
 {
     // A server just started: its null sink renders ahead in a 2 s block, and a stream that
-    // joins would wait for that block's end.
+    // joins waits for that block's end unless the output restarts the sink. How soon it is
+    // heard is bench_PreviewSoundClock's figure (its daemons are fresh); here it must be heard.
     test::PulseTestServer sound({ .playTone = false, .microphone = false });
     if (!sound.isRunning())
         VELOTRINE_SKIP_WITHOUT("PulseAudio is not available");
@@ -34,17 +34,17 @@ TEST(PreviewAudioOutputRealSound, aStreamOnAFreshNullSinkIsHeardAtOnce)
     };
     topUp();
     output->setCorked(false);
-    const auto started = std::chrono::steady_clock::now();
     std::int64_t heard = 0;
-    // Half a second of playing, topped up as the stream asks, its time read all along.
-    test::waitUntil([&] {
+    // Playing, topped up as the stream asks, its time read all along, until a tenth of a
+    // second has been heard.
+    const bool tookSound = test::waitUntil([&] {
         topUp();
         output->askTiming();
         heard = std::max(heard, output->heardFrames(1).value_or(0));
-        return std::chrono::steady_clock::now() - started > std::chrono::milliseconds(500);
+        return output->isFailed() || heard >= PreviewSoundOutput::kSampleRate / 10;
     });
     EXPECT_FALSE(output->isFailed());
-    EXPECT_GE(heard, PreviewSoundOutput::kSampleRate / 10) << "the sink took nothing yet";
+    EXPECT_TRUE(tookSound) << "the sink took " << heard << " frames";
 }
 
 } // namespace

@@ -6,13 +6,12 @@
 #include "Render/Frame/FrameImageDifference.h"
 #include "Render/Frame/FrameRenderer.h"
 #include "Render/Frame/LayerStackChanges.h"
+#include "Support/EventLoopWait.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -284,11 +283,7 @@ TEST_F(LowerLayersTest, aLayerWaitingForItsPictureIsNotKeptEmptyBelowAMovingLaye
     FrameRenderer::render(onCanvas(scene));
     moving(QStringLiteral("top"), 0.02)(scene);
     FrameRenderer::render(onCanvas(scene));
-    QElapsedTimer timer;
-    timer.start();
-    while (arrived.load() == 0 && timer.elapsed() < 20000)
-        QThread::msleep(5);
-    ASSERT_GT(arrived.load(), 0);
+    ASSERT_TRUE(test::waitUntil([&] { return arrived.load() > 0; }));
     moving(QStringLiteral("top"), 0.02)(scene);
     const QImage moved = FrameRenderer::render(onCanvas(scene));
 

@@ -38,7 +38,7 @@ public:
     ~CanvasGradientEditor() override;
 
     void setSpec(const CanvasGradientSpec& spec);
-    const CanvasGradientSpec& spec() const { return m_spec; }
+    const CanvasGradientSpec& gradient() const { return m_spec; }
     GradientSelection selection() const { return m_selection; }
 
     InspectorSegmentedPicker* typePicker() const { return m_type; }

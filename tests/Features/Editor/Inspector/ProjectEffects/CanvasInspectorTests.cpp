@@ -331,7 +331,8 @@ TEST(CanvasInspector, theColourAndTheGradientWriteTheirFields)
     synced.syncGradientLegacyHex();
     EXPECT_EQ(picked.backgroundColorHex, synced.backgroundColorHex) << "the older colours mirror the stops";
     EXPECT_EQ(picked.gradientEndHex, synced.gradientEndHex);
-    EXPECT_EQ(rig.inspector->gradientEditor()->spec(), picked.gradientSpec) << "the editor shows the stored gradient";
+    EXPECT_EQ(rig.inspector->gradientEditor()->gradient(), picked.gradientSpec)
+        << "the editor shows the stored gradient";
 }
 
 TEST(CanvasInspector, theGuidePresetsAndTogglesReportOnceEach)
