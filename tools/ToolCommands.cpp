@@ -53,7 +53,7 @@ const std::vector<Command>& commands()
         { QStringLiteral("design-gallery"), QStringLiteral("design-gallery OUT_DIR"), runDesignGallery },
         { QStringLiteral("export"),
             QStringLiteral("export PACKAGE OUT [--format mp4|mov|gif|webp|png|jpeg|avif|fcpxml] [--size WxH] "
-                           "[--range A-B] [--quality web|balanced|high|lossless] [--web-copy]"),
+                           "[--range A-B] [--quality web|balanced|high|lossless] [--web-copy] [--stages FILE]"),
             runExport },
         { QStringLiteral("export-sheet-gallery"), QStringLiteral("export-sheet-gallery PACKAGE OUT_DIR"),
             runExportSheetGallery },
