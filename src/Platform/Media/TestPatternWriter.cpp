@@ -138,7 +138,8 @@ private:
         av_opt_set(context.priv_data, "preset", "veryfast", 0);
         av_opt_set(context.priv_data, "crf", "16", 0);
         // Keyframes exactly every keyframeInterval frames, so seeking tests know where they are.
-        av_opt_set(context.priv_data, "x264-params", "scenecut=0", 0);
+        av_opt_set(
+            context.priv_data, "x264-params", m_options.placesEveryBFrame ? "scenecut=0:b-adapt=0" : "scenecut=0", 0);
         check(avcodec_open2(&context, codec, nullptr), "cannot open the H.264 encoder");
 
         m_videoStream = avformat_new_stream(m_output.get(), nullptr);

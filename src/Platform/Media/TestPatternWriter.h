@@ -35,6 +35,10 @@ struct TestPatternOptions {
     int frameRate = 30;
     int keyframeInterval = 30; // frames from one keyframe to the next
     int bFrames = 2; // B-frames make decode order differ from display order
+    // Every run of bFrames placed, where the encoder would otherwise use B-frames only where
+    // it finds them worth it (which for this pattern is nowhere); with 2, one of each pair is
+    // referred to by no other frame.
+    bool placesEveryBFrame = false;
     int rotationDegrees = 0; // 0, 90, 180 or 270 clockwise, written as the display matrix
     TestPatternRange range = TestPatternRange::limited;
 

@@ -6,6 +6,8 @@
 #include "Platform/Media/MediaInput.h"
 #include "Platform/Media/PixelBufferPool.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -204,12 +206,30 @@ std::unique_ptr<AVFrame, ffmpeg::FrameDeleter> VideoFrameDecoder::decodeNext()
         if (m_codec->packet->stream_index == m_streamIndex) {
             m_lastPacketTimestamp
                 = m_codec->packet->dts != AV_NOPTS_VALUE ? m_codec->packet->dts : m_codec->packet->pts;
+            chooseDiscard(m_codec->packet.get());
             // A packet the decoder rejects is skipped; the next keyframe recovers.
             avcodec_send_packet(m_codec->decoder.get(), m_codec->packet.get());
         }
         av_packet_unref(m_codec->packet.get());
     }
     return nullptr;
+}
+
+void VideoFrameDecoder::chooseDiscard(const AVPacket* packet)
+{
+    AVCodecContext* decoder = m_codec->decoder.get();
+    decoder->skip_frame = AVDISCARD_DEFAULT;
+    if (!m_discardTarget || packet->pts == AV_NOPTS_VALUE)
+        return;
+    const double seconds = ffmpeg::toSeconds(packet->pts, m_codec->input->streams[m_streamIndex]->time_base);
+    // A frame shown before one already sent in full (at or before the target) is never the
+    // frame chosen; when nothing refers to it, it need not be decoded at all.
+    if (m_keptBeforeTarget && seconds < *m_keptBeforeTarget) {
+        decoder->skip_frame = AVDISCARD_NONREF;
+        return;
+    }
+    if (seconds <= *m_discardTarget)
+        m_keptBeforeTarget = std::max(seconds, m_keptBeforeTarget.value_or(seconds));
 }
 
 bool VideoFrameDecoder::endsShortOfItsLength() const
@@ -231,18 +251,26 @@ bool VideoFrameDecoder::endsShortOfItsLength() const
 
 bool VideoFrameDecoder::reachableForward(double seconds) const
 {
-    if (!m_codec->current)
-        return m_seekCount == 0 && seconds <= m_startSeconds + kForwardWindowSeconds;
+    AVStream* stream = m_codec->input->streams[m_streamIndex];
+    const int64_t target = ffmpeg::fromSeconds(seconds + kHalfTick, stream->time_base);
+    const int keyframe = av_index_search_timestamp(stream, target, AVSEEK_FLAG_BACKWARD);
+    if (!m_codec->current) {
+        if (m_seekCount != 0)
+            return false;
+        // A fresh decoder reads from the first keyframe: past the next one a seek is cheaper.
+        if (keyframe >= 0) {
+            const AVIndexEntry* entry = avformat_index_get_entry(stream, keyframe);
+            return entry && av_index_search_timestamp(stream, entry->timestamp - 1, AVSEEK_FLAG_BACKWARD) < 0;
+        }
+        return seconds <= m_startSeconds + kForwardWindowSeconds;
+    }
     const double currentSeconds = frameSeconds(m_codec->current.get());
     if (seconds + kHalfTick < currentSeconds)
         return false;
     if (m_demuxerDone)
         return true;
-    const AVStream* stream = m_codec->input->streams[m_streamIndex];
-    const int64_t target = ffmpeg::fromSeconds(seconds + kHalfTick, stream->time_base);
-    const int keyframe = av_index_search_timestamp(const_cast<AVStream*>(stream), target, AVSEEK_FLAG_BACKWARD);
     if (keyframe >= 0 && m_lastPacketTimestamp != kNoTimestamp) {
-        const AVIndexEntry* entry = avformat_index_get_entry(const_cast<AVStream*>(stream), keyframe);
+        const AVIndexEntry* entry = avformat_index_get_entry(stream, keyframe);
         // The keyframe before the target has been read already: decoding on is cheapest.
         return entry && entry->timestamp <= m_lastPacketTimestamp;
     }
@@ -265,6 +293,7 @@ void VideoFrameDecoder::seekTo(double seconds)
             failDecode(m_path, QStringLiteral("cannot seek"), result);
         ++m_seekCount;
         avcodec_flush_buffers(m_codec->decoder.get());
+        m_keptBeforeTarget.reset();
         m_demuxerDone = false;
         m_decoderDone = false;
         m_lastPacketTimestamp = kNoTimestamp;
@@ -278,6 +307,8 @@ void VideoFrameDecoder::seekTo(double seconds)
 
 std::optional<DecodedVideoFrame> VideoFrameDecoder::frameAt(double seconds, FrameSelection selection)
 {
+    m_discardTarget = seconds + kHalfTick;
+    const auto endDiscard = qScopeGuard([this] { m_discardTarget.reset(); });
     if (!reachableForward(seconds))
         seekTo(seconds);
     if (!m_codec->current) {

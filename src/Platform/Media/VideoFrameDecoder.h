@@ -12,6 +12,7 @@
 #include <optional>
 
 struct AVFrame;
+struct AVPacket;
 struct SwsContext;
 
 namespace velotrine {
@@ -120,6 +121,7 @@ public:
 
 private:
     std::unique_ptr<AVFrame, ffmpeg::FrameDeleter> decodeNext();
+    void chooseDiscard(const AVPacket* packet);
     void seekTo(double seconds);
     bool reachableForward(double seconds) const;
     bool endsShortOfItsLength() const;
@@ -159,6 +161,10 @@ private:
     bool m_decoderDone = false;
     std::int64_t m_lastPacketTimestamp = kNoTimestamp; // decode timestamp of the last packet sent
     double m_lastFrameSeconds = 0;
+    // While frameAt decodes towards its target (seconds, with the half tick): frames shown
+    // before the latest frame sent at or before it are decoded only when others refer to them.
+    std::optional<double> m_discardTarget;
+    std::optional<double> m_keptBeforeTarget; // since the last seek
 
     // The image of the frame last converted (or its pending conversion), reused while the
     // same frame is asked for again.

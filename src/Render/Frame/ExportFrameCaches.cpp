@@ -35,6 +35,14 @@ VideoDecoderPool& decoderPool()
     return pool;
 }
 
+// The editor canvas's background reader decodes one frame at a time, often after a seek: frame
+// threads decode the run from the keyframe to a scrubbed time side by side.
+VideoDecoderPool& canvasDecoderPool()
+{
+    static VideoDecoderPool pool(2, 3);
+    return pool;
+}
+
 } // namespace
 
 namespace {
@@ -140,6 +148,7 @@ void clearFrameCaches()
     StrokePictureCache::clear();
     FeatheredPictureCache::clear();
     decoderPool().clear();
+    canvasDecoderPool().clear();
     StyledTextPainter::clearCaches();
 }
 
@@ -246,7 +255,7 @@ std::optional<QImage> grabVideoFrame(const QString& absolutePath, double sourceS
 
 std::optional<ScaledVideoFrame> grabVideoFrameAtMost(const QString& absolutePath, double sourceSeconds, int maxEdge)
 {
-    VideoDecoderPool::Lease lease = decoderPool().take(absolutePath);
+    VideoDecoderPool::Lease lease = canvasDecoderPool().take(absolutePath);
     if (!lease.decoder)
         return std::nullopt;
     try {
@@ -254,10 +263,8 @@ std::optional<ScaledVideoFrame> grabVideoFrameAtMost(const QString& absolutePath
         decoder.setMaximumSize(QSize(maxEdge, maxEdge));
         std::optional<DecodedVideoFrame> frame
             = decoder.frameAt(std::max(sourceSeconds, 0.0), FrameSelection::atOrBefore);
-        // The decoder goes back to the pool at its natural size, as the export reads it.
-        decoder.setMaximumSize(QSize());
         const QSize natural = decoder.naturalSize();
-        decoderPool().give(std::move(lease));
+        canvasDecoderPool().give(std::move(lease));
         if (!frame || frame->image.isNull())
             return std::nullopt;
         const int naturalEdge = std::max(natural.width(), natural.height());

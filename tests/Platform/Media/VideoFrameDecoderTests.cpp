@@ -101,6 +101,70 @@ TEST_F(VideoFrameDecoderTest, playingForward_decodesSequentiallyWithoutSeeking)
     EXPECT_GT(decoder.seekCount(), afterBack);
 }
 
+// A decoder just opened decodes from the start only up to the second keyframe; a later time
+// is sought, so the first picture of a file costs the frames from its keyframe, not from 0.
+TEST_F(VideoFrameDecoderTest, aFreshDecoderSeeksToTheKeyframeBeforeATimePastTheFirstStretch)
+{
+    struct Case {
+        double seconds;
+        int frame;
+        bool seeks;
+    };
+    for (const Case c : { Case { 0.9, 27, false }, Case { 1.0, 30, true }, Case { 1.5, 45, true } }) {
+        SCOPED_TRACE(testing::Message() << "at " << c.seconds);
+        VideoFrameDecoder decoder(s_plain, -1, 1);
+        const auto frame = decoder.frameAt(c.seconds, FrameSelection::atOrBefore);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(testPatternFrameIndex(frame->image), c.frame);
+        EXPECT_EQ(decoder.seekCount() > 0, c.seeks);
+        // The frames from the keyframe at or before the time, and the one after it.
+        EXPECT_LE(decoder.decodedFrameCount(), c.frame % 30 + 2);
+    }
+}
+
+// On the way to a time, frames shown before it that no other frame refers to are not decoded;
+// the frame found is the same, and stepping on from it gives every frame.
+TEST_F(VideoFrameDecoderTest, framesBeforeTheTimeThatNothingRefersTo_areNotDecoded)
+{
+    TestPatternOptions options;
+    options.placesEveryBFrame = true;
+    const QString path = s_dir->filePath(QStringLiteral("bframes.mp4"));
+    writeTestPattern(path, options);
+    struct Case {
+        double seconds;
+        FrameSelection selection;
+        int frame;
+    };
+    const Case cases[] = {
+        { 1.9, FrameSelection::atOrBefore, 57 },
+        { 1.52, FrameSelection::nearest, 46 },
+        { 1.52, FrameSelection::atOrBefore, 45 },
+        { 1.0 + 1.0 / 60, FrameSelection::atOrBefore, 30 },
+        { 1.025, FrameSelection::nearest, 31 },
+        { 0.95, FrameSelection::atOrBefore, 28 },
+        { 5.0, FrameSelection::atOrBefore, kFrameCount - 1 },
+        { 0.5, FrameSelection::atOrBefore, 15 },
+    };
+    // One thread, and frame threads (each takes the choice made for its packet).
+    for (const int threads : { 1, 3 }) {
+        VideoFrameDecoder walking(path, -1, threads);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "at " << c.seconds << " on " << threads << " threads");
+            VideoFrameDecoder fresh(path, -1, threads);
+            const auto frame = fresh.frameAt(c.seconds, c.selection);
+            ASSERT_TRUE(frame);
+            EXPECT_EQ(testPatternFrameIndex(frame->image), c.frame);
+            EXPECT_EQ(testPatternFrameIndex(walking.frameAt(c.seconds, c.selection)->image), c.frame);
+            for (int next = c.frame + 1; next < std::min(c.frame + 5, kFrameCount); ++next)
+                EXPECT_EQ(testPatternFrameIndex(fresh.nextFrame()->image), next);
+        }
+    }
+    VideoFrameDecoder decoder(path, -1, 1);
+    decoder.frameAt(1.9, FrameSelection::atOrBefore);
+    // Frames 30 to 58 in decode order; a third of those before 57 are referred to by none.
+    EXPECT_LE(decoder.decodedFrameCount(), 29 - 8);
+}
+
 TEST_F(VideoFrameDecoderTest, nextFrame_stepsThroughEveryFrameInOrder_thenEnds)
 {
     VideoFrameDecoder decoder(s_plain);
