@@ -55,6 +55,15 @@ QList<TimelineClip> PreviewLiveEdits::previewClips() const
     return clips;
 }
 
+QSet<QUuid> PreviewLiveEdits::liveClipIDs() const
+{
+    QSet<QUuid> ids;
+    ids.reserve(m_state.liveClipOverrides.size());
+    for (auto live = m_state.liveClipOverrides.cbegin(); live != m_state.liveClipOverrides.cend(); ++live)
+        ids.insert(live.key());
+    return ids;
+}
+
 TimelineClip PreviewLiveEdits::stampedLiveCanvasClip(const TimelineClip& live) const
 {
     const QList<TimelineClip>& base = baseClips();

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QUuid>
 
 #include <optional>
@@ -26,6 +27,9 @@ public:
     // while there is no override, else the base list with each overridden clip replaced:
     // the same (shared) list again while neither the base nor the overrides changed.
     QList<TimelineClip> previewClips() const;
+    // The list previewClips replaces clips in (shared), and the ids it replaces.
+    const QList<TimelineClip>& committedClips() const { return baseClips(); }
+    QSet<QUuid> liveClipIDs() const;
     // The committed clip with the live pose stamped in at the clip's posing time.
     TimelineClip stampedLiveCanvasClip(const TimelineClip& live) const;
     // Records the stamped clip as the one override of its id. A group's members are
