@@ -56,11 +56,21 @@ private:
     const PreviewBindings& m_bindings;
     PreviewPlayerState& m_state;
     const PlayheadClock& m_clock;
-    // The last list with overrides and what it was made from: a refresh that changed neither
-    // hands out the same list, which the render snapshot recognises without comparing clips.
-    mutable QList<TimelineClip> m_madeFromBase;
-    mutable QHash<QUuid, TimelineClip> m_madeFromOverrides;
-    mutable QList<TimelineClip> m_madeClips;
+    // A list with overrides and what it was made from: a refresh that changed neither hands
+    // out the same list, which the render snapshot recognises without comparing clips. The
+    // list before the last one is changed in place for the next step once no one holds it.
+    struct MadeList {
+        QList<TimelineClip> base;
+        QHash<QUuid, TimelineClip> overrides;
+        QList<TimelineClip> clips;
+
+        bool isFrom(const QList<TimelineClip>& list) const
+        {
+            return base.constData() == list.constData() && base.size() == list.size();
+        }
+    };
+    mutable MadeList m_made;
+    mutable MadeList m_spare;
 };
 
 } // namespace velotrine
