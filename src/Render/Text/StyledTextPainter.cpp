@@ -120,22 +120,35 @@ LruCache<QByteArray, ShadowedLayer, ByteArrayHash>& shadowedLayers()
     return cache;
 }
 
-// The pieces, the paint paintPieces reads, the shadow and the device placement, exactly.
-QByteArray shadowedLayerKey(
-    const QList<PaintedPiece>& pieces, const AttributedText& text, const QTransform& transform, const QRect& device)
+// The pieces' outlines and paint, exactly.
+QByteArray piecesKeyOf(const QList<PaintedPiece>& pieces)
 {
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
-    out << transform << device << text.strokeOnlyPass << text.stroked << text.strokeWidth << text.strokeColor
-        << text.shadow->color << text.shadow->blur << text.shadow->offset << qint64(pieces.size());
+    out << qint64(pieces.size());
     for (const PaintedPiece& piece : pieces)
         out << piece.path << piece.color << piece.underline << piece.underlineRect;
     return key;
 }
 
+// The pieces (by their key), the paint paintPieces reads, the shadow and the device
+// placement, exactly.
+QByteArray shadowedLayerKey(
+    const QByteArray& piecesKey, const AttributedText& text, const QTransform& transform, const QRect& device)
+{
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << transform << device << text.strokeOnlyPass << text.stroked << text.strokeWidth << text.strokeColor
+        << text.shadow->color << text.shadow->blur << text.shadow->offset;
+    key.append(piecesKey);
+    return key;
+}
+
 // Pieces with their shadow first, as the text system draws a shadowed run. The pieces are
 // rasterised once into a layer that both casts the shadow and is then composited.
-void paintWithShadow(QPainter& painter, const QList<PaintedPiece>& pieces, const AttributedText& text)
+// `piecesKey`, when given, is piecesKeyOf(pieces) kept with them.
+void paintWithShadow(QPainter& painter, const QList<PaintedPiece>& pieces, const AttributedText& text,
+    const QByteArray* piecesKey = nullptr)
 {
     if (!text.shadow || text.shadow->color.alpha() == 0 || !painter.transform().isAffine()) {
         paintPieces(painter, pieces, text);
@@ -158,7 +171,8 @@ void paintWithShadow(QPainter& painter, const QList<PaintedPiece>& pieces, const
         paintPieces(painter, pieces, text);
         return;
     }
-    const QByteArray key = shadowedLayerKey(pieces, text, painter.transform(), device);
+    const QByteArray key
+        = shadowedLayerKey(piecesKey ? *piecesKey : piecesKeyOf(pieces), text, painter.transform(), device);
     std::optional<ShadowedLayer> drawn = shadowedLayers().get(key);
     if (!drawn) {
         QImage layer(device.size(), QImage::Format_ARGB32_Premultiplied);
@@ -230,6 +244,7 @@ struct BoxLayoutInputs {
 struct LaidOutBox {
     std::optional<TextBoxLayout> layout;
     QList<PaintedPiece> pieces;
+    QByteArray piecesKey; // piecesKeyOf(pieces)
 };
 
 // Bumped by clearCaches, so every thread lays its boxes out again.
@@ -260,8 +275,10 @@ LaidOutBox laidOutBox(const AttributedText& source, const QRectF& box, TextClipS
     }
     LaidOutBox laid;
     laid.layout = TextBoxLayout::make(source, box, vertical, inputs.options);
-    if (laid.layout)
+    if (laid.layout) {
         laid.pieces = piecesOf(*laid.layout->frame, laid.layout->origin);
+        laid.piecesKey = piecesKeyOf(laid.pieces);
+    }
     kept.boxes.emplace_front(std::move(inputs), std::move(laid));
     // More than a frame of texts holds, so each text does not push out the next.
     if (kept.boxes.size() > 128)
@@ -314,7 +331,7 @@ void drawBoxedImpl(const AttributedText& source, const QRectF& box, TextClipStyl
             painter.fillPath(roundedRect(rect, options.highlightCornerRadius), *options.highlightFill);
         }
     }
-    paintWithShadow(painter, laid.pieces, text);
+    paintWithShadow(painter, laid.pieces, text, &laid.piecesKey);
 
     if (clipStroke && !clipStroke->text.isEmpty()) {
         painter.save();
