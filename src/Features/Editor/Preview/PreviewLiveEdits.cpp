@@ -37,8 +37,12 @@ const QList<TimelineClip>& PreviewLiveEdits::baseClips() const
 QList<TimelineClip> PreviewLiveEdits::previewClips() const
 {
     const QList<TimelineClip>& base = baseClips();
-    if (m_state.liveClipOverrides.isEmpty())
+    if (m_state.liveClipOverrides.isEmpty()) {
+        // Nothing is live: the lists made for the last gesture are let go.
+        m_made = {};
+        m_spare = {};
         return base;
+    }
     // The held copies keep both lists' buffers: an equal identity is an unchanged list.
     if (m_made.isFrom(base) && m_made.overrides == m_state.liveClipOverrides)
         return m_made.clips;
