@@ -25,4 +25,14 @@ const TimelineClip* ClipPositions::find(const QUuid& id, const QList<TimelineCli
     return clip.id == id ? &clip : CompoundLayer::findClip(id, clips);
 }
 
+std::optional<ClipPositions> ClipPositions::rebased(
+    const QList<TimelineClip>& made, const QList<TimelineClip>& now) const
+{
+    if (made.constData() != m_data || made.size() != m_size || now.size() != m_size || m_first.size() != m_size)
+        return std::nullopt;
+    ClipPositions positions = *this;
+    positions.m_data = now.constData();
+    return positions;
+}
+
 } // namespace velotrine

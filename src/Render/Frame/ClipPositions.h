@@ -6,6 +6,8 @@
 #include <QList>
 #include <QUuid>
 
+#include <optional>
+
 namespace velotrine {
 
 // Where each id first stands in one clip list, so that the painters find a layer's clip
@@ -18,6 +20,10 @@ public:
 
     // The first clip with the id in `clips`, as CompoundLayer::findClip finds it.
     const TimelineClip* find(const QUuid& id, const QList<TimelineClip>& clips) const;
+
+    // The positions for `now`, a list with the ids of `made` (the list these were made from) in
+    // the same places; none when `made` is another list or repeats an id.
+    std::optional<ClipPositions> rebased(const QList<TimelineClip>& made, const QList<TimelineClip>& now) const;
 
     bool operator==(const ClipPositions&) const { return true; }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace velotrine {
@@ -69,12 +70,11 @@ template <typename Item> Item itemFromClip(const TimelineClip& clip)
     return item;
 }
 
-CameraExportItem cameraItem(const TimelineClip& clip, const MediaReference& media, TrackKind track, double motionStart,
-    double motionEnd, const QHash<QUuid, int>& overlayTrackIDs,
-    const QHash<QString, VideoFrameOrientation::Affine>& overlayPreferredTransforms)
+CameraExportItem cameraItem(const TimelineClip& clip, const QString& relativePath, TrackKind track, double motionStart,
+    double motionEnd, int compositionTrackID, const VideoFrameOrientation::Affine& preferredTransform)
 {
     CameraExportItem item = itemFromClip<CameraExportItem>(clip);
-    item.relativePath = media.relativePath;
+    item.relativePath = relativePath;
     item.sourceIn = clip.sourceIn.seconds;
     item.speed = clip.speed;
     item.isReversed = clip.isReversed;
@@ -82,11 +82,85 @@ CameraExportItem cameraItem(const TimelineClip& clip, const MediaReference& medi
     item.motionStart = motionStart;
     item.motionEnd = motionEnd;
     item.track = track;
-    item.compositionTrackID = overlayTrackIDs.value(clip.id, 0);
-    item.preferredTransform
-        = overlayPreferredTransforms.value(media.relativePath, VideoFrameOrientation::Affine::identity());
+    item.compositionTrackID = compositionTrackID;
+    item.preferredTransform = preferredTransform;
     item.look = clip.look;
     return item;
+}
+
+CameraExportItem cameraItem(const TimelineClip& clip, const MediaReference& media, TrackKind track, double motionStart,
+    double motionEnd, const QHash<QUuid, int>& overlayTrackIDs,
+    const QHash<QString, VideoFrameOrientation::Affine>& overlayPreferredTransforms)
+{
+    return cameraItem(clip, media.relativePath, track, motionStart, motionEnd, overlayTrackIDs.value(clip.id, 0),
+        overlayPreferredTransforms.value(media.relativePath, VideoFrameOrientation::Affine::identity()));
+}
+
+OverlayExportItem overlayItem(const TimelineClip& clip, const QString& relativePath)
+{
+    OverlayExportItem item = itemFromClip<OverlayExportItem>(clip);
+    item.relativePath = relativePath;
+    item.track = clip.track;
+    item.look = clip.look;
+    return item;
+}
+
+TextExportItem textItem(const TimelineClip& clip)
+{
+    TextExportItem item = itemFromClip<TextExportItem>(clip);
+    item.kind = clip.kind;
+    if (clip.textStyle)
+        item.style = *clip.textStyle;
+    else if (clip.kind == ClipKind::caption)
+        item.style = TextClipStyle::subtitleDefault(QStringLiteral("Subtitle"));
+    else
+        item.style = TextClipStyle::titleDefault(QStringLiteral("Title"));
+    item.track = clip.track;
+    return item;
+}
+
+ShapeExportItem shapeItem(const TimelineClip& clip)
+{
+    ShapeExportItem item = itemFromClip<ShapeExportItem>(clip);
+    item.style = clip.shapeStyle.value_or(ShapeClipStyle::solid(ShapeClipStyle::Kind::roundedRectangle));
+    item.track = clip.track;
+    return item;
+}
+
+// What decides which lists a clip's item joins, where in layer order, whether it is hidden
+// (its lane and groups) and a webcam's run: equal, only the items' contents can differ.
+bool samePlacement(const TimelineClip& a, const TimelineClip& b)
+{
+    return a.id == b.id && a.kind == b.kind && a.track == b.track && a.layerIndex == b.layerIndex
+        && a.parentID == b.parentID && a.mediaID == b.mediaID && a.textStyle.has_value() == b.textStyle.has_value()
+        && a.shapeStyle.has_value() == b.shapeStyle.has_value() && a.start == b.start && a.duration == b.duration;
+}
+
+// Rebuilds the item of the clip's id in `items` from the old item; false when it holds
+// another item of the id too.
+template <typename Item, typename Make> bool replaceItem(QList<Item>& items, const QUuid& id, Make&& make)
+{
+    qsizetype found = -1;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items[i].clipID != id)
+            continue;
+        if (found >= 0)
+            return false;
+        found = i;
+    }
+    if (found >= 0)
+        items[found] = make(std::as_const(items)[found]);
+    return true;
+}
+
+template <typename Item> bool holds(const QList<Item>& items, const QUuid& id)
+{
+    return std::any_of(items.begin(), items.end(), [&](const auto& item) {
+        if constexpr (std::is_same_v<Item, TimelineClip>)
+            return item.id == id;
+        else
+            return item.clipID == id;
+    });
 }
 
 } // namespace
@@ -145,35 +219,19 @@ ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project,
         const MediaReference* media = usableMedia(clip, project.media, Kind::image);
         if (!media)
             continue;
-        OverlayExportItem item = itemFromClip<OverlayExportItem>(clip);
-        item.relativePath = media->relativePath;
-        item.track = clip.track;
-        item.look = clip.look;
-        s.overlays.append(item);
+        s.overlays.append(overlayItem(clip, media->relativePath));
     }
 
     for (const TimelineClip& clip : layered) {
         if (!isTextClip(clip) || hidden(clip))
             continue;
-        TextExportItem item = itemFromClip<TextExportItem>(clip);
-        item.kind = clip.kind;
-        if (clip.textStyle)
-            item.style = *clip.textStyle;
-        else if (clip.kind == ClipKind::caption)
-            item.style = TextClipStyle::subtitleDefault(QStringLiteral("Subtitle"));
-        else
-            item.style = TextClipStyle::titleDefault(QStringLiteral("Title"));
-        item.track = clip.track;
-        s.textOverlays.append(item);
+        s.textOverlays.append(textItem(clip));
     }
 
     for (const TimelineClip& clip : layered) {
         if (!isShapeLike(clip) || hidden(clip))
             continue;
-        ShapeExportItem item = itemFromClip<ShapeExportItem>(clip);
-        item.style = clip.shapeStyle.value_or(ShapeClipStyle::solid(ShapeClipStyle::Kind::roundedRectangle));
-        item.track = clip.track;
-        s.shapeOverlays.append(item);
+        s.shapeOverlays.append(shapeItem(clip));
     }
 
     QList<TimelineClip> webcamClips;
@@ -245,6 +303,36 @@ ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project,
     s.packageURL = packagePath;
     s.sourceTrackID = sourceTrackID;
     s.screenPreferredTransform = screenPreferredTransform;
+    return s;
+}
+
+std::optional<ExportRenderSnapshot> ExportRenderSnapshot::withClipsChanged(
+    const QList<TimelineClip>& clips, const QList<qsizetype>& changed) const
+{
+    const std::optional<ClipPositions> positions = clipPositions.rebased(timelineClips, clips);
+    if (!positions)
+        return std::nullopt;
+    ExportRenderSnapshot s = *this;
+    for (const qsizetype i : changed) {
+        if (i < 0 || i >= clips.size())
+            return std::nullopt;
+        const TimelineClip& clip = clips[i];
+        // The screen clips and a webcam's run are timeline-wide: those are made again.
+        if (!samePlacement(timelineClips[i], clip) || holds(screenClips, clip.id) || holds(cameraOverlays, clip.id))
+            return std::nullopt;
+        const bool replaced = replaceItem(s.overlays, clip.id,
+                                  [&](const OverlayExportItem& was) { return overlayItem(clip, was.relativePath); })
+            && replaceItem(s.textOverlays, clip.id, [&](const TextExportItem&) { return textItem(clip); })
+            && replaceItem(s.shapeOverlays, clip.id, [&](const ShapeExportItem&) { return shapeItem(clip); })
+            && replaceItem(s.videoOverlays, clip.id, [&](const CameraExportItem& was) {
+                   return cameraItem(clip, was.relativePath, was.track, clip.start.seconds, clip.endSeconds(),
+                       was.compositionTrackID, was.preferredTransform);
+               });
+        if (!replaced)
+            return std::nullopt;
+    }
+    s.timelineClips = clips;
+    s.clipPositions = *positions;
     return s;
 }
 

@@ -81,6 +81,13 @@ struct ExportRenderSnapshot {
         const QHash<QString, VideoFrameOrientation::Affine>& overlayPreferredTransforms,
         ExportSettings::QualityProfile quality, double frameRate);
 
+    // This snapshot with the clips at `changed` replaced by those of `clips`, a list of the same
+    // ids in the same places, equal to timelineClips elsewhere: what make gives for the project
+    // with those clips. None when a change may move a clip between lists, layers or groups, or
+    // touches the screen or webcam clips (make again then).
+    std::optional<ExportRenderSnapshot> withClipsChanged(
+        const QList<TimelineClip>& clips, const QList<qsizetype>& changed) const;
+
     // The longest source edge for an export: max(floor, factor x long edge); floor 640 for
     // web, else 720; factor 1 without zooms, 1.25 for web, else the strongest zoom's
     // 1 + 1.35 max(strength, 0.05) clamped to 1.15...1.85.

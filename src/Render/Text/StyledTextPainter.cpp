@@ -16,7 +16,9 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <list>
 
 namespace velotrine::StyledTextPainter {
 
@@ -118,22 +120,35 @@ LruCache<QByteArray, ShadowedLayer, ByteArrayHash>& shadowedLayers()
     return cache;
 }
 
-// The pieces, the paint paintPieces reads, the shadow and the device placement, exactly.
-QByteArray shadowedLayerKey(
-    const QList<PaintedPiece>& pieces, const AttributedText& text, const QTransform& transform, const QRect& device)
+// The pieces' outlines and paint, exactly.
+QByteArray piecesKeyOf(const QList<PaintedPiece>& pieces)
 {
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
-    out << transform << device << text.strokeOnlyPass << text.stroked << text.strokeWidth << text.strokeColor
-        << text.shadow->color << text.shadow->blur << text.shadow->offset << qint64(pieces.size());
+    out << qint64(pieces.size());
     for (const PaintedPiece& piece : pieces)
         out << piece.path << piece.color << piece.underline << piece.underlineRect;
     return key;
 }
 
+// The pieces (by their key), the paint paintPieces reads, the shadow and the device
+// placement, exactly.
+QByteArray shadowedLayerKey(
+    const QByteArray& piecesKey, const AttributedText& text, const QTransform& transform, const QRect& device)
+{
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << transform << device << text.strokeOnlyPass << text.stroked << text.strokeWidth << text.strokeColor
+        << text.shadow->color << text.shadow->blur << text.shadow->offset;
+    key.append(piecesKey);
+    return key;
+}
+
 // Pieces with their shadow first, as the text system draws a shadowed run. The pieces are
 // rasterised once into a layer that both casts the shadow and is then composited.
-void paintWithShadow(QPainter& painter, const QList<PaintedPiece>& pieces, const AttributedText& text)
+// `piecesKey`, when given, is piecesKeyOf(pieces) kept with them.
+void paintWithShadow(QPainter& painter, const QList<PaintedPiece>& pieces, const AttributedText& text,
+    const QByteArray* piecesKey = nullptr)
 {
     if (!text.shadow || text.shadow->color.alpha() == 0 || !painter.transform().isAffine()) {
         paintPieces(painter, pieces, text);
@@ -156,7 +171,8 @@ void paintWithShadow(QPainter& painter, const QList<PaintedPiece>& pieces, const
         paintPieces(painter, pieces, text);
         return;
     }
-    const QByteArray key = shadowedLayerKey(pieces, text, painter.transform(), device);
+    const QByteArray key
+        = shadowedLayerKey(piecesKey ? *piecesKey : piecesKeyOf(pieces), text, painter.transform(), device);
     std::optional<ShadowedLayer> drawn = shadowedLayers().get(key);
     if (!drawn) {
         QImage layer(device.size(), QImage::Format_ARGB32_Premultiplied);
@@ -187,10 +203,94 @@ TextBoxLayout::Options boxLayoutOptions(const TextPathLayout::BoxOptions& option
     return layout;
 }
 
+// Exactly equal, number by number (QRectF and QPointF compare fuzzily).
+bool sameAttributedText(const AttributedText& a, const AttributedText& b)
+{
+    const auto sameShadow = [](const std::optional<TextShadow>& x, const std::optional<TextShadow>& y) {
+        if (x.has_value() != y.has_value())
+            return false;
+        return !x
+            || (x->blur == y->blur && x->offset.x() == y->offset.x() && x->offset.y() == y->offset.y()
+                && x->color == y->color);
+    };
+    const auto sameRuns = [](const QList<TextRunPaint>& x, const QList<TextRunPaint>& y) {
+        return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const TextRunPaint& r, const TextRunPaint& t) {
+            return r.start == t.start && r.length == t.length && r.color == t.color && r.underline == t.underline;
+        });
+    };
+    return a.fontSize == b.fontSize && a.text == b.text && a.font == b.font && a.alignment == b.alignment
+        && a.truncateTail == b.truncateTail && a.lineHeightMultiple == b.lineHeightMultiple
+        && a.paragraphSpacing == b.paragraphSpacing && a.kerning == b.kerning && a.foreground == b.foreground
+        && a.stroked == b.stroked && a.strokeOnlyPass == b.strokeOnlyPass && a.strokeWidth == b.strokeWidth
+        && a.strokeColor == b.strokeColor && sameShadow(a.shadow, b.shadow) && sameRuns(a.runs, b.runs);
+}
+
+// Everything a box's layout and its painted pieces are made from.
+struct BoxLayoutInputs {
+    AttributedText text;
+    QRectF box;
+    TextClipStyle::VerticalAnchor vertical = TextClipStyle::VerticalAnchor::top;
+    TextBoxLayout::Options options;
+
+    bool operator==(const BoxLayoutInputs& other) const
+    {
+        return box.x() == other.box.x() && box.y() == other.box.y() && box.width() == other.box.width()
+            && box.height() == other.box.height() && vertical == other.vertical
+            && options.maxLines == other.options.maxLines && options.truncateTail == other.options.truncateTail
+            && options.overflow == other.options.overflow && sameAttributedText(text, other.text);
+    }
+};
+
+struct LaidOutBox {
+    std::optional<TextBoxLayout> layout;
+    QList<PaintedPiece> pieces;
+    QByteArray piecesKey; // piecesKeyOf(pieces)
+};
+
+// Bumped by clearCaches, so every thread lays its boxes out again.
+std::atomic<int> laidOutGeneration { 0 };
+
+// The boxes a thread drew lately, laid out and cut into pieces: a still or merely moved text
+// is not laid out again every frame. Per thread, because a text layout and its outlines are
+// not read from two threads at once.
+LaidOutBox laidOutBox(const AttributedText& source, const QRectF& box, TextClipStyle::VerticalAnchor vertical,
+    const TextPathLayout::BoxOptions& options)
+{
+    struct Kept {
+        int generation = 0;
+        std::list<std::pair<BoxLayoutInputs, LaidOutBox>> boxes; // most recent first
+    };
+    thread_local Kept kept;
+    const int generation = laidOutGeneration.load(std::memory_order_relaxed);
+    if (kept.generation != generation) {
+        kept.boxes.clear();
+        kept.generation = generation;
+    }
+    BoxLayoutInputs inputs { source, box, vertical, boxLayoutOptions(options) };
+    for (auto entry = kept.boxes.begin(); entry != kept.boxes.end(); ++entry) {
+        if (entry->first == inputs) {
+            kept.boxes.splice(kept.boxes.begin(), kept.boxes, entry);
+            return kept.boxes.front().second;
+        }
+    }
+    LaidOutBox laid;
+    laid.layout = TextBoxLayout::make(source, box, vertical, inputs.options);
+    if (laid.layout) {
+        laid.pieces = piecesOf(*laid.layout->frame, laid.layout->origin);
+        laid.piecesKey = piecesKeyOf(laid.pieces);
+    }
+    kept.boxes.emplace_front(std::move(inputs), std::move(laid));
+    // More than a frame of texts holds, so each text does not push out the next.
+    if (kept.boxes.size() > 128)
+        kept.boxes.pop_back();
+    return kept.boxes.front().second;
+}
+
 void drawBoxedImpl(const AttributedText& source, const QRectF& box, TextClipStyle::VerticalAnchor vertical,
     QPainter& painter, const AttributedText* clipStroke, const TextPathLayout::BoxOptions& options, bool decorations)
 {
-    const std::optional<TextBoxLayout> layout = TextBoxLayout::make(source, box, vertical, boxLayoutOptions(options));
+    const LaidOutBox laid = laidOutBox(source, box, vertical, options);
+    const std::optional<TextBoxLayout>& layout = laid.layout;
     if (!layout)
         return;
     const auto& frame = layout->frame;
@@ -231,7 +331,7 @@ void drawBoxedImpl(const AttributedText& source, const QRectF& box, TextClipStyl
             painter.fillPath(roundedRect(rect, options.highlightCornerRadius), *options.highlightFill);
         }
     }
-    paintWithShadow(painter, piecesOf(*frame, offset), text);
+    paintWithShadow(painter, laid.pieces, text, &laid.piecesKey);
 
     if (clipStroke && !clipStroke->text.isEmpty()) {
         painter.save();
@@ -288,7 +388,7 @@ RecentlyComputed<SpriteInputs, SpritePlace>& spritePlaces()
 std::optional<QRectF> blockRect(const AttributedText& source, const QRectF& box, TextClipStyle::VerticalAnchor vertical,
     const TextPathLayout::BoxOptions& options)
 {
-    const std::optional<TextBoxLayout> layout = TextBoxLayout::make(source, box, vertical, boxLayoutOptions(options));
+    const std::optional<TextBoxLayout> layout = laidOutBox(source, box, vertical, options).layout;
     if (!layout)
         return std::nullopt;
     return QRectF(box.left() - 6, layout->blockTop - 6, box.width() + 12, layout->blockHeight + 12);
@@ -388,6 +488,7 @@ void clearCaches()
 {
     spriteCache().clear();
     shadowedLayers().clear();
+    laidOutGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, double canvasHeight,

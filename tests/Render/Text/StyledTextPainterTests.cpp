@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace velotrine {
 namespace {
@@ -210,6 +211,63 @@ TEST(StyledTextPainter, textAlongAPathFollowsIt)
     // A vertical path stands the text on end: taller than wide, centred on x = 150.
     EXPECT_GT(ink.height(), ink.width());
     EXPECT_NEAR(ink.center().x(), 150, 15);
+}
+
+// A box's layout is kept per thread and reused for a text drawn again; whatever of the text
+// or its box changes lays it out anew. Drawn warm, in turns (each from the layout kept for
+// the one before), every case equals its own cold drawing.
+TEST(StyledTextPainter, keptLayoutsOfTurnedTextsEqualAFreshLayoutForEveryChange)
+{
+    TextClipStyle base = dejaVu(TextClipStyle::titleDefault(QStringLiteral("Kept lines of a turned title")));
+    base.shadow = false;
+    base.fontSize = 48;
+    struct Case {
+        const char* name;
+        std::function<void(TextClipStyle&)> change;
+        QRectF box;
+    };
+    const QRectF box(-200, -80, 400, 160);
+    const QList<Case> cases {
+        { "as it is", [](TextClipStyle&) {}, box },
+        { "other words", [](TextClipStyle& s) { s.text = QStringLiteral("Other lines of a turned title"); }, box },
+        { "larger", [](TextClipStyle& s) { s.fontSize = 52; }, box },
+        { "left aligned", [](TextClipStyle& s) { s.alignment = TextClipStyle::Alignment::left; }, box },
+        { "anchored low", [](TextClipStyle& s) { s.verticalAlign = TextClipStyle::VerticalAnchor::bottom; }, box },
+        { "taller lines", [](TextClipStyle& s) { s.lineHeight = 1.4; }, box },
+        { "another colour", [](TextClipStyle& s) { s.colorHex = QStringLiteral("#FF4020"); }, box },
+        { "stroked", [](TextClipStyle& s) { s.strokeWidth = 3; }, box },
+        { "shadowed", [](TextClipStyle& s) { s.shadow = true; }, box },
+        { "narrower", [](TextClipStyle&) {}, QRectF(-200, -80, 300, 160) },
+        { "lower", [](TextClipStyle&) {}, QRectF(-200, -80, 400, 200) },
+        { "moved", [](TextClipStyle&) {}, QRectF(-180.5, -80, 400, 160) },
+    };
+    const auto drawTurned = [](const TextClipStyle& drawn, const QRectF& into) {
+        QImage image = canvas(640, 360, QColor(40, 90, 160));
+        QPainter painter(&image);
+        painter.translate(320, 180);
+        painter.rotate(12);
+        StyledTextPainter::draw(drawn, painter, into, 1080, {}, 0.5, 0, 2);
+        return image;
+    };
+    const auto styled = [&](const Case& c) {
+        TextClipStyle drawn = base;
+        c.change(drawn);
+        return drawn;
+    };
+    QList<QImage> cold;
+    for (const Case& c : cases) {
+        StyledTextPainter::clearCaches();
+        cold.append(drawTurned(styled(c), c.box));
+    }
+    for (qsizetype i = 1; i < cases.size(); ++i)
+        EXPECT_NE(cold[i], cold[0]) << cases[i].name;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (qsizetype i = 0; i < cases.size(); ++i) {
+            EXPECT_EQ(drawTurned(styled(cases[0]), cases[0].box), cold[0]) << cases[i].name;
+            EXPECT_EQ(drawTurned(styled(cases[i]), cases[i].box), cold[i]) << cases[i].name;
+        }
+    }
+    StyledTextPainter::clearCaches();
 }
 
 } // namespace

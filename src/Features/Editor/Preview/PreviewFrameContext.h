@@ -6,6 +6,8 @@
 #include "Core/Timeline/TransitionEffect.h"
 
 #include <QList>
+#include <QSet>
+#include <QUuid>
 
 #include <optional>
 
@@ -17,6 +19,9 @@ struct PreviewFrameContext {
     double time = 0; // the sample time
     const TimelineClipIndex* index = &TimelineClipIndex::empty();
     QList<TimelineClip> previewClips;
+    // What previewClips was made from: the committed list (shared) and the ids it replaces.
+    QList<TimelineClip> committedClips;
+    QSet<QUuid> liveClipIDs;
     QList<TimelineClip> primaryMainPictureClips;
     bool hasScreenAtPlayhead = true;
     QList<OverlayPlaybackSlot> activeVideoOverlaySlots;

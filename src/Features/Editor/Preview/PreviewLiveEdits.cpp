@@ -37,22 +37,51 @@ const QList<TimelineClip>& PreviewLiveEdits::baseClips() const
 QList<TimelineClip> PreviewLiveEdits::previewClips() const
 {
     const QList<TimelineClip>& base = baseClips();
-    if (m_state.liveClipOverrides.isEmpty())
+    if (m_state.liveClipOverrides.isEmpty()) {
+        // Nothing is live: the lists made for the last gesture are let go.
+        m_made = {};
+        m_spare = {};
         return base;
-    // The held copies keep both lists' buffers: an equal identity is an unchanged list.
-    if (m_madeFromBase.constData() == base.constData() && m_madeFromBase.size() == base.size()
-        && m_madeFromOverrides == m_state.liveClipOverrides)
-        return m_madeClips;
-    QList<TimelineClip> clips = base;
-    for (TimelineClip& clip : clips) {
-        const auto found = m_state.liveClipOverrides.constFind(clip.id);
-        if (found != m_state.liveClipOverrides.cend())
-            clip = *found;
     }
-    m_madeFromBase = base;
-    m_madeFromOverrides = m_state.liveClipOverrides;
-    m_madeClips = clips;
-    return clips;
+    // The held copies keep both lists' buffers: an equal identity is an unchanged list.
+    if (m_made.isFrom(base) && m_made.overrides == m_state.liveClipOverrides)
+        return m_made.clips;
+    if (m_spare.isFrom(base) && m_spare.clips.isDetached()) {
+        // The list before the last one, no longer held by anyone: only the clips either
+        // replaces are set, not all of them copied again.
+        QSet<QUuid> changed;
+        for (auto live = m_spare.overrides.cbegin(); live != m_spare.overrides.cend(); ++live)
+            changed.insert(live.key());
+        for (auto live = m_state.liveClipOverrides.cbegin(); live != m_state.liveClipOverrides.cend(); ++live)
+            changed.insert(live.key());
+        for (qsizetype i = 0; i < base.size(); ++i) {
+            const QUuid& id = base[i].id;
+            if (!changed.contains(id))
+                continue;
+            const auto found = m_state.liveClipOverrides.constFind(id);
+            m_spare.clips[i] = found != m_state.liveClipOverrides.cend() ? *found : base[i];
+        }
+        m_spare.overrides = m_state.liveClipOverrides;
+    } else {
+        QList<TimelineClip> clips = base;
+        for (TimelineClip& clip : clips) {
+            const auto found = m_state.liveClipOverrides.constFind(clip.id);
+            if (found != m_state.liveClipOverrides.cend())
+                clip = *found;
+        }
+        m_spare = { base, m_state.liveClipOverrides, clips };
+    }
+    std::swap(m_made, m_spare);
+    return m_made.clips;
+}
+
+QSet<QUuid> PreviewLiveEdits::liveClipIDs() const
+{
+    QSet<QUuid> ids;
+    ids.reserve(m_state.liveClipOverrides.size());
+    for (auto live = m_state.liveClipOverrides.cbegin(); live != m_state.liveClipOverrides.cend(); ++live)
+        ids.insert(live.key());
+    return ids;
 }
 
 TimelineClip PreviewLiveEdits::stampedLiveCanvasClip(const TimelineClip& live) const

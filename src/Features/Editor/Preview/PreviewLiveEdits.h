@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QUuid>
 
 #include <optional>
@@ -26,6 +27,9 @@ public:
     // while there is no override, else the base list with each overridden clip replaced:
     // the same (shared) list again while neither the base nor the overrides changed.
     QList<TimelineClip> previewClips() const;
+    // The list previewClips replaces clips in (shared), and the ids it replaces.
+    const QList<TimelineClip>& committedClips() const { return baseClips(); }
+    QSet<QUuid> liveClipIDs() const;
     // The committed clip with the live pose stamped in at the clip's posing time.
     TimelineClip stampedLiveCanvasClip(const TimelineClip& live) const;
     // Records the stamped clip as the one override of its id. A group's members are
@@ -52,11 +56,21 @@ private:
     const PreviewBindings& m_bindings;
     PreviewPlayerState& m_state;
     const PlayheadClock& m_clock;
-    // The last list with overrides and what it was made from: a refresh that changed neither
-    // hands out the same list, which the render snapshot recognises without comparing clips.
-    mutable QList<TimelineClip> m_madeFromBase;
-    mutable QHash<QUuid, TimelineClip> m_madeFromOverrides;
-    mutable QList<TimelineClip> m_madeClips;
+    // A list with overrides and what it was made from: a refresh that changed neither hands
+    // out the same list, which the render snapshot recognises without comparing clips. The
+    // list before the last one is changed in place for the next step once no one holds it.
+    struct MadeList {
+        QList<TimelineClip> base;
+        QHash<QUuid, TimelineClip> overrides;
+        QList<TimelineClip> clips;
+
+        bool isFrom(const QList<TimelineClip>& list) const
+        {
+            return base.constData() == list.constData() && base.size() == list.size();
+        }
+    };
+    mutable MadeList m_made;
+    mutable MadeList m_spare;
 };
 
 } // namespace velotrine

@@ -184,6 +184,8 @@ PreviewFrameContext PreviewStageQueries::evaluate() const
     PreviewFrameContext frame;
     frame.time = m_state.sampleTime;
     frame.previewClips = m_liveEdits.previewClips();
+    frame.committedClips = m_liveEdits.committedClips();
+    frame.liveClipIDs = m_liveEdits.liveClipIDs();
     frame.index = &m_state.clipIndexCache.resolve(frame.previewClips);
     for (const TimelineClip& clip : timelineClips(frame.previewClips, frame.index->ids(TrackKind::screen, 0))) {
         if (clip.track == TrackKind::screen && clip.layerIndex == 0 && clip.kind != ClipKind::group)

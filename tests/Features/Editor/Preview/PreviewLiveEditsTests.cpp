@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace velotrine {
 namespace {
 
@@ -68,6 +70,60 @@ TEST_F(PreviewLiveEditsTest, anUnchangedRefreshGetsTheSameListAndAnyChangeANewOn
     EXPECT_EQ(edits.previewClips().size(), 3);
     edits.dropCanvasLive(moved.id);
     EXPECT_EQ(edits.previewClips().constData(), inputs.allTimelineClips.constData());
+}
+
+// A drag's steps reuse the list before the last once it is let go, changing only the clips
+// either list replaces; a list still held is never changed.
+TEST_F(PreviewLiveEditsTest, everyStepShowsTheBaseWithTheLiveClipsAndAHeldListStaysAsItWas)
+{
+    for (int i = 0; i < 6; ++i)
+        inputs.allTimelineClips.append(test::makeClip(TrackKind::overlays, ClipKind::title, 10, 5));
+    const QList<TimelineClip> base = inputs.allTimelineClips;
+    const auto posed = [&](int index, double x) {
+        TimelineClip clip = base[index];
+        clip.transform.x = x;
+        return clip;
+    };
+    const auto expected = [&] {
+        QList<TimelineClip> clips = base;
+        for (TimelineClip& clip : clips)
+            clip = state.liveClipOverrides.value(clip.id, clip);
+        return clips;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const QList<Step> steps {
+        { "one moved", [&] { edits.setCanvasLive(posed(2, 0.1)); } },
+        { "moved on", [&] { edits.setCanvasLive(posed(2, 0.2)); } },
+        { "moved again", [&] { edits.setCanvasLive(posed(2, 0.3)); } },
+        { "a second one", [&] { edits.setCanvasLive(posed(5, 0.4)); } },
+        { "the first dropped", [&] { edits.dropCanvasLive(base[2].id); } },
+        { "the second moved", [&] { edits.setCanvasLive(posed(5, 0.5)); } },
+        { "a third", [&] { edits.setCanvasLive(posed(7, 0.6)); } },
+        { "the first back", [&] { edits.setCanvasLive(posed(2, 0.7)); } },
+    };
+    QList<TimelineClip> held;
+    QList<TimelineClip> heldAsShown;
+    const TimelineClip* twoStepsAgo = nullptr;
+    const TimelineClip* oneStepAgo = nullptr;
+    bool reused = false;
+    for (const Step& step : steps) {
+        step.apply();
+        const QList<TimelineClip> shown = edits.previewClips();
+        EXPECT_EQ(shown, expected()) << step.name;
+        reused = reused || shown.constData() == twoStepsAgo;
+        twoStepsAgo = oneStepAgo;
+        oneStepAgo = shown.constData();
+        if (QByteArray(step.name) == "a second one") {
+            held = shown;
+            heldAsShown = expected();
+        }
+        EXPECT_EQ(held, heldAsShown) << step.name;
+    }
+    EXPECT_TRUE(reused);
+    EXPECT_EQ(inputs.allTimelineClips, base);
 }
 
 TEST_F(PreviewLiveEditsTest, layersArePosedAtTheirTime)

@@ -71,6 +71,55 @@ CanvasStackReport PreviewVisualStack::refresh(
     return m_stack.reconcile(m_builder.build(frame, stack, identity));
 }
 
+bool PreviewVisualStack::followLiveEdits(const PreviewFrameContext& frame)
+{
+    // Both lists replace clips in the same committed list, so only the clips either replaces
+    // can differ: those are compared and changed in the snapshot, not the whole list.
+    if (m_snapshotCommitted.constData() != frame.committedClips.constData()
+        || m_snapshotCommitted.size() != frame.committedClips.size()
+        || m_snapshotClips.size() != frame.previewClips.size())
+        return false;
+    QList<qsizetype> changed;
+    const auto compare = [&](const QUuid& id) {
+        const TimelineClip* was = m_snapshot->findClip(id);
+        if (!was)
+            return; // replaced nowhere in either list
+        const qsizetype i = was - m_snapshot->timelineClips.constData();
+        if (!(frame.previewClips[i] == *was) && !changed.contains(i))
+            changed.append(i);
+    };
+    for (const QUuid& id : std::as_const(m_snapshotLiveIDs))
+        compare(id);
+    for (const QUuid& id : frame.liveClipIDs)
+        compare(id);
+    if (!changed.isEmpty()) {
+        std::optional<ExportRenderSnapshot> updated = m_snapshot->withClipsChanged(frame.previewClips, changed);
+        if (!updated)
+            return false;
+        m_snapshot = std::make_shared<const ExportRenderSnapshot>(std::move(*updated));
+        m_snapshotClips = frame.previewClips;
+    }
+    m_snapshotLiveIDs = frame.liveClipIDs;
+    return true;
+}
+
+void PreviewVisualStack::remakeSnapshot(
+    const PreviewFrameContext& frame, int screenTrack, const QHash<QUuid, int>& overlayTracks)
+{
+    VelotrineProject drawn = m_inputs.project ? *m_inputs.project : standInProject();
+    drawn.timeline.clips = frame.previewClips;
+    const QSizeF canvas(
+        double(std::max<std::int64_t>(drawn.canvas.width, 2)), double(std::max<std::int64_t>(drawn.canvas.height, 2)));
+    m_snapshot = std::make_shared<const ExportRenderSnapshot>(ExportRenderSnapshot::make(drawn, m_inputs.packagePath,
+        canvas, screenTrack, VideoFrameOrientation::Affine::identity(), overlayTracks, {},
+        ExportSettings::QualityProfile::balanced, 30));
+    m_snapshotProject = m_inputs.project;
+    m_snapshotClips = frame.previewClips;
+    m_snapshotPackage = m_inputs.packagePath;
+    m_snapshotScreenTrack = screenTrack;
+    m_snapshotOverlayTracks = overlayTracks;
+}
+
 std::optional<FrameRequest> PreviewVisualStack::frameRequest(const PreviewFrameContext& frame,
     const PreviewStackParameters& stack, QSize deviceSize, const CanvasFraming& framing)
 {
@@ -81,21 +130,14 @@ std::optional<FrameRequest> PreviewVisualStack::frameRequest(const PreviewFrameC
     const QHash<QUuid, int> overlayTracks = item ? item->overlayTrackIds : QHash<QUuid, int> {};
     // The live edits are part of the clip list; everything else comes from the project.
     // Guides and the rulers' flags draw nothing into the picture.
-    if (!m_snapshot || !CanvasEditingAids::drawSame(m_snapshotProject, m_inputs.project)
-        || m_snapshotClips != frame.previewClips || m_snapshotPackage != m_inputs.packagePath
-        || m_snapshotScreenTrack != screenTrack || m_snapshotOverlayTracks != overlayTracks) {
-        VelotrineProject drawn = m_inputs.project ? *m_inputs.project : standInProject();
-        drawn.timeline.clips = frame.previewClips;
-        const QSizeF canvas(double(std::max<std::int64_t>(drawn.canvas.width, 2)),
-            double(std::max<std::int64_t>(drawn.canvas.height, 2)));
-        m_snapshot = std::make_shared<const ExportRenderSnapshot>(ExportRenderSnapshot::make(drawn,
-            m_inputs.packagePath, canvas, screenTrack, VideoFrameOrientation::Affine::identity(), overlayTracks, {},
-            ExportSettings::QualityProfile::balanced, 30));
-        m_snapshotProject = m_inputs.project;
-        m_snapshotClips = frame.previewClips;
-        m_snapshotPackage = m_inputs.packagePath;
-        m_snapshotScreenTrack = screenTrack;
-        m_snapshotOverlayTracks = overlayTracks;
+    const bool sameInputs = m_snapshot && CanvasEditingAids::drawSame(m_snapshotProject, m_inputs.project)
+        && m_snapshotPackage == m_inputs.packagePath && m_snapshotScreenTrack == screenTrack
+        && m_snapshotOverlayTracks == overlayTracks;
+    if (!sameInputs || !followLiveEdits(frame)) {
+        if (!sameInputs || m_snapshotClips != frame.previewClips)
+            remakeSnapshot(frame, screenTrack, overlayTracks);
+        m_snapshotCommitted = frame.committedClips;
+        m_snapshotLiveIDs = frame.liveClipIDs;
     }
 
     FrameRequest request;

@@ -61,6 +61,11 @@ public:
         QSize deviceSize, const CanvasFraming& framing = {});
 
 private:
+    // Brings the snapshot to the frame's live edits by the clips they change; false when it
+    // cannot (another committed list, a change that moves a clip).
+    bool followLiveEdits(const PreviewFrameContext& frame);
+    void remakeSnapshot(const PreviewFrameContext& frame, int screenTrack, const QHash<QUuid, int>& overlayTracks);
+
     const PreviewPlayerInputs& m_inputs;
     const PreviewBindings& m_bindings;
     const PreviewStageQueries& m_queries;
@@ -72,6 +77,8 @@ private:
     std::shared_ptr<const ExportRenderSnapshot> m_snapshot;
     std::optional<VelotrineProject> m_snapshotProject;
     QList<TimelineClip> m_snapshotClips;
+    QList<TimelineClip> m_snapshotCommitted;
+    QSet<QUuid> m_snapshotLiveIDs;
     QString m_snapshotPackage;
     int m_snapshotScreenTrack = 0;
     QHash<QUuid, int> m_snapshotOverlayTracks;

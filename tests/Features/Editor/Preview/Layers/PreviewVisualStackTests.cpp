@@ -1,8 +1,11 @@
 #include "PreviewStackTestSupport.h"
 
+#include "Core/Timeline/TimelineClipIndex.h"
 #include "Render/Frame/FrameRenderer.h"
 
 #include <QPainter>
+
+#include <functional>
 
 namespace velotrine::test {
 namespace {
@@ -164,6 +167,68 @@ TEST_F(PreviewVisualStackTest, theRequestTurnsTheZoomBlurOffOnlyWhilePlayingOrSc
         const std::optional<FrameRequest> request = visual.frameRequest(frame(), parameters(), QSize(96, 54));
         ASSERT_TRUE(request.has_value());
         EXPECT_EQ(request->suppressZoomMotionBlur, c.suppressed);
+    }
+}
+
+// Each live step's render state is the project's with the live clips in it, made afresh or
+// changed in place; a request with nothing new keeps the one it had.
+TEST_F(PreviewVisualStackTest, theRenderStateFollowsEveryLiveStepAsAFreshOneWouldShowIt)
+{
+    givePlayer();
+    addScreen();
+    const MediaReference picture = addMedia(QStringLiteral("Media/picture.png"));
+    TimelineClip& image = addClip(exportClip(ClipKind::image, TrackKind::images, 0, 10, picture.id, 1));
+    image.transform.width = 0.3;
+    const TimelineClip still = image;
+    TimelineClip& text = addClip(exportClip(ClipKind::title, TrackKind::overlays, 0, 10, {}, 2));
+    text.textStyle = TextClipStyle::titleDefault(QStringLiteral("Live"));
+    const TimelineClip title = text;
+    TimelineClip& shape = addClip(exportClip(ClipKind::shape, TrackKind::overlays, 0, 10, {}, 3));
+    shape.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::star);
+    const TimelineClip star = shape;
+    for (int i = 0; i < 40; ++i)
+        addClip(exportClip(ClipKind::shape, TrackKind::overlays, 0, 10, {}, 4 + i));
+
+    const auto moved = [](TimelineClip clip, double x, std::int64_t layer) {
+        clip.transform.x = x;
+        clip.layerIndex = layer;
+        return clip;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const QList<Step> steps {
+        { "nothing live", [] {} },
+        { "the star moved", [&] { liveEdits.setCanvasLive(moved(star, 0.2, 3)); } },
+        { "the star moved on", [&] { liveEdits.setCanvasLive(moved(star, 0.3, 3)); } },
+        { "the title too", [&] { liveEdits.setCanvasLive(moved(title, 0.6, 2)); } },
+        { "the image too", [&] { liveEdits.setCanvasLive(moved(still, 0.7, 1)); } },
+        { "the star dropped", [&] { liveEdits.dropCanvasLive(star.id); } },
+        { "the title raised", [&] { liveEdits.setCanvasLive(moved(title, 0.6, 60)); } },
+        { "the title back", [&] { liveEdits.setCanvasLive(moved(title, 0.5, 2)); } },
+        { "all dropped",
+            [&] {
+                liveEdits.dropCanvasLive(title.id);
+                liveEdits.dropCanvasLive(still.id);
+            } },
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        refresh();
+        const std::optional<FrameRequest> request = visual.frameRequest(frame(), parameters(), QSize(96, 54));
+        ASSERT_TRUE(request.has_value()) << step.name;
+        VelotrineProject drawn = project();
+        drawn.timeline.clips = liveEdits.previewClips();
+        EXPECT_EQ(*request->snapshot,
+            ExportRenderSnapshot::make(drawn, inputs.packagePath, QSizeF(1920, 1080), 1,
+                VideoFrameOrientation::Affine::identity(), {}, {}, ExportSettings::QualityProfile::balanced, 30))
+            << step.name;
+        const TimelineClip* found = request->snapshot->findClip(star.id);
+        ASSERT_NE(found, nullptr) << step.name;
+        EXPECT_EQ(*found, *timelineClip(drawn.timeline.clips, star.id)) << step.name;
+        const std::optional<FrameRequest> again = visual.frameRequest(frame(), parameters(), QSize(96, 54));
+        EXPECT_EQ(again->snapshot, request->snapshot) << step.name;
     }
 }
 
