@@ -7,6 +7,7 @@
 #include "Render/Backgrounds/CanvasGradientPainter.h"
 #include "Render/Frame/FrameUnderlay.h"
 #include "Render/Frame/LowerLayersCache.h"
+#include "Render/Layers/ExportCameraOverlayPainter.h"
 #include "Render/Layers/FeatheredPictureCache.h"
 #include "Render/Layers/LayerMotion.h"
 #include "Render/Layers/StrokePictureCache.h"
@@ -138,6 +139,7 @@ void clearFrameCaches()
     clearUnderlays();
     LowerLayersCache::clear();
     StrokePictureCache::clear();
+    clearKeptBubbles();
     FeatheredPictureCache::clear();
     decoderPool().clear();
     StyledTextPainter::clearCaches();

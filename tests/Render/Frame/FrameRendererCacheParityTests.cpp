@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace velotrine::test {
 namespace {
 
@@ -110,6 +112,55 @@ TEST(FrameRendererCaches, aFrameDrawnUnderAnExportsCachesKeepsItsPicturesThereOn
         EXPECT_EQ(largestChannelDifference(drawn, shared), 0);
         EXPECT_GT(exportCaches.imageOverlay.count(), 0u);
         EXPECT_EQ(ExportFrameRenderer::imageOverlayCache().count(), 0u) << "nothing in the editor's caches";
+    }
+    ExportFrameRenderer::clearFrameCaches();
+}
+
+// The webcam bubble is kept as drawn for the next frame that shows the same camera frame in the
+// same place: a bubble that differs in anything it is drawn from draws anew, exactly as a first
+// drawing with empty caches, once the unedited one has been kept.
+TEST(FrameRendererCaches, aKeptWebcamBubbleIsOnlyUsedForTheSameBubble)
+{
+    QTemporaryDir package;
+    ASSERT_TRUE(package.isValid());
+    FrameRequest request = layeredRequestAt(package.path(), 1.5);
+    request.renderSize = QSize(960, 540);
+    const ExportRenderSnapshot layered = *request.snapshot;
+    const QImage otherCamera
+        = testPatternFrame(QSize(1280, 720), 9).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const struct {
+        const char* edit;
+        std::function<void(ExportRenderSnapshot&, FrameRequest&)> apply;
+    } cases[] = {
+        { "another camera frame",
+            [&](ExportRenderSnapshot&, FrameRequest& r) { r.sourceFrames[1].image = otherCamera; } },
+        { "border colour", [](ExportRenderSnapshot& s, FrameRequest&) { s.webcam.borderColorHex = "#FF0000"; } },
+        { "border width", [](ExportRenderSnapshot& s, FrameRequest&) { s.webcam.borderWidth = 9; } },
+        { "border opacity", [](ExportRenderSnapshot& s, FrameRequest&) { s.webcam.borderOpacity = 0.3; } },
+        { "shadow", [](ExportRenderSnapshot& s, FrameRequest&) { s.webcam.shadowOpacity = 0.9; } },
+        { "not mirrored", [](ExportRenderSnapshot& s, FrameRequest&) { s.webcam.mirror = !s.webcam.mirror; } },
+        { "corner radius", [](ExportRenderSnapshot& s, FrameRequest&) { s.webcam.cornerRadius = 90; } },
+        { "a circle", [](ExportRenderSnapshot& s, FrameRequest&) { s.webcam.shape = WebcamLayout::Shape::circle; } },
+        { "moved", [](ExportRenderSnapshot& s, FrameRequest&) { s.cameraOverlays[0].transform.x -= 0.1; } },
+        { "larger", [](ExportRenderSnapshot& s, FrameRequest&) { s.cameraOverlays[0].transform.width += 0.05; } },
+        { "a larger frame", [](ExportRenderSnapshot&, FrameRequest& r) { r.renderSize = QSize(1280, 720); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        ExportRenderSnapshot edited = layered;
+        FrameRequest editedRequest = request;
+        c.apply(edited, editedRequest);
+        editedRequest.snapshot = std::make_shared<const ExportRenderSnapshot>(edited);
+        ExportFrameRenderer::clearFrameCaches();
+        const QImage before = FrameRenderer::render(request);
+        ExportFrameRenderer::clearFrameCaches();
+        const QImage expected = FrameRenderer::render(editedRequest);
+        ASSERT_NE(expected.size() == before.size() ? largestChannelDifference(expected, before) : 1, 0);
+
+        ExportFrameRenderer::clearFrameCaches();
+        for (int pass = 0; pass < 3; ++pass) // seen, kept, then from memory
+            EXPECT_EQ(largestChannelDifference(FrameRenderer::render(request), before), 0);
+        EXPECT_EQ(largestChannelDifference(FrameRenderer::render(editedRequest), expected), 0);
     }
     ExportFrameRenderer::clearFrameCaches();
 }
