@@ -8,7 +8,8 @@
 // percentile, at device pixel ratio 1 and 2 (the second a child run under QT_SCALE_FACTOR=2),
 // with the processor time of a tick on the stage's thread and in the whole process (the
 // decoders included), since on a shared machine the wall time also holds the waits for a
-// processor. One figure per line.
+// processor. One figure per line. `--write-package DIR` only writes the package, so that a
+// child can be run by hand (under a profiler: `QT_SCALE_FACTOR=2 ... --package DIR`).
 //
 // Then the same stage over a 1080p project whose background is a 1080p video blurred at 0.5
 // (a child run with --background): 10 s of playing at 60 ticks a second, with the paints
@@ -426,16 +427,21 @@ int main(int argc, char** argv)
             figures->threadCpuMean, figures->processCpuMean);
         return 0;
     }
-    QTemporaryDir package;
-    writeLayeredPictures(package.path());
+    const bool writeOnly = argc > 2 && QByteArray(argv[1]) == "--write-package";
+    QTemporaryDir temporary;
+    const QString packagePath = writeOnly ? QString::fromLocal8Bit(argv[2]) : temporary.path();
+    QDir().mkpath(packagePath);
+    writeLayeredPictures(packagePath);
     TestPatternOptions video;
     video.durationSeconds = 12;
     video.size = kRecording;
-    writeTestPattern(QDir(package.path()).filePath(QStringLiteral("Media/screen.mov")), video);
+    writeTestPattern(QDir(packagePath).filePath(QStringLiteral("Media/screen.mov")), video);
     TestPatternOptions camera;
     camera.durationSeconds = 12;
     camera.size = QSize(640, 360);
-    writeTestPattern(QDir(package.path()).filePath(QStringLiteral("Media/camera.mov")), camera);
+    writeTestPattern(QDir(packagePath).filePath(QStringLiteral("Media/camera.mov")), camera);
+    if (writeOnly)
+        return 0;
 
     for (const int ratio : { 1, 2 }) {
         QProcess run;
@@ -443,7 +449,7 @@ int main(int argc, char** argv)
         environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(ratio));
         run.setProcessEnvironment(environment);
         const QString loadBefore = loadAverage();
-        run.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--package"), package.path() });
+        run.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--package"), packagePath });
         if (!run.waitForFinished(300000) || run.exitCode() != 0) {
             std::printf("preview_stage_tick_ratio_%d: failed\n", ratio);
             std::fputs(run.readAllStandardError().constData(), stderr);
@@ -463,12 +469,12 @@ int main(int argc, char** argv)
     TestPatternOptions background;
     background.durationSeconds = 12;
     background.size = QSize(1920, 1080);
-    QDir(package.path()).mkpath(QStringLiteral("Media/Imported"));
-    writeTestPattern(QDir(package.path()).filePath(QStringLiteral("Media/Imported/background.mov")), background);
+    QDir(packagePath).mkpath(QStringLiteral("Media/Imported"));
+    writeTestPattern(QDir(packagePath).filePath(QStringLiteral("Media/Imported/background.mov")), background);
     {
         QProcess run;
         const QString loadBefore = loadAverage();
-        run.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--background"), package.path() });
+        run.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--background"), packagePath });
         if (!run.waitForFinished(300000) || run.exitCode() != 0) {
             std::printf("preview_stage_background_video: failed\n");
             std::fputs(run.readAllStandardError().constData(), stderr);

@@ -79,6 +79,12 @@ void drawLayer(QPainter& painter, const QRectF& rect, const std::function<void(Q
         compositeLayer(painter, bounds, rect, draw, nullptr);
 }
 
+QImage drawnLayer(const QPainter& painter, const QRectF& rect, const std::function<void(QPainter&)>& draw)
+{
+    const QRect bounds = deviceBounds(painter, rect);
+    return bounds.isEmpty() ? QImage() : makeLayer(painter, bounds, rect, draw, nullptr);
+}
+
 QImage maskedLayer(
     const QPainter& painter, const QImage& mask, const QRectF& maskRect, const std::function<void(QPainter&)>& draw)
 {

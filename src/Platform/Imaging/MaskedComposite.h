@@ -20,6 +20,11 @@ void applyMask(QImage& layer, const QImage& mask, const QRectF& maskRect);
 // the painter at once, with its opacity, clip and composition mode. Caller's thread.
 void drawLayer(QPainter& painter, const QRectF& rect, const std::function<void(QPainter&)>& draw);
 
+// The layer drawLayer composites, at the device's pixels, its offset the device pixel its top
+// left goes to; null when nothing would be drawn. Kept, it composites again exactly
+// (drawLayerPicture).
+QImage drawnLayer(const QPainter& painter, const QRectF& rect, const std::function<void(QPainter&)>& draw);
+
 // Runs `draw` on an offscreen layer that has the painter's transform, masks the layer with
 // `mask` placed at maskRect (the painter's user space) and composites it onto the painter,
 // whose opacity, clip and composition mode apply. The layer covers the transformed maskRect

@@ -135,16 +135,12 @@ void applySampleMotion(QPainter& painter, const QRectF& plate, const TransitionE
     }
 }
 
-void drawPlateLayer(QPainter& painter, const PlateFrame& frame, const PlateLayer& layer,
+// One plate layer's drawing, before its transition's motion.
+CanvasScreenPlate::PosedDrawing posedDrawing(const PlateFrame& frame, const PlateLayer& layer,
     const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
-    const std::optional<InteractionTrack::CursorSample>& pointer = std::nullopt, bool keepScaledScreen = false)
+    const std::optional<InteractionTrack::CursorSample>& pointer, bool keepScaledScreen)
 {
-    if (layer.sample.opacity <= 0.02)
-        return;
     const QRectF& plate = frame.plate;
-    painter.save();
-    applySampleMotion(painter, plate, layer.sample);
-
     CanvasScreenPlate::PosedDrawing drawing;
     drawing.canvasSize = canvasSize;
     drawing.plate = plate;
@@ -169,8 +165,44 @@ void drawPlateLayer(QPainter& painter, const PlateFrame& frame, const PlateLayer
     drawing.filterContext = &context;
     drawing.skipLanczos = snapshot.skipLanczosDownscale;
     drawing.keepScaledScreen = keepScaledScreen;
+    return drawing;
+}
+
+void drawPlateLayer(QPainter& painter, const PlateFrame& frame, const PlateLayer& layer,
+    const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
+    const std::optional<InteractionTrack::CursorSample>& pointer = std::nullopt, bool keepScaledScreen = false,
+    bool castsShadow = true)
+{
+    if (layer.sample.opacity <= 0.02)
+        return;
+    painter.save();
+    applySampleMotion(painter, frame.plate, layer.sample);
+    CanvasScreenPlate::PosedDrawing drawing
+        = posedDrawing(frame, layer, snapshot, canvasSize, pointer, keepScaledScreen);
+    if (!castsShadow)
+        drawing.canvas.shadowOpacity = 0;
     CanvasScreenPlate::drawPosed(painter, drawing);
     painter.restore();
+}
+
+// The shadow of the stack's bottom layer when it is the screen plate, one plate that stands
+// where its frame puts it (no transition moving it): nothing is drawn between the underlay and
+// that shadow, so the two can be kept as one.
+std::optional<CanvasScreenPlate::PlateShadowCast> bottomPlateShadow(const QList<FrameLayer>& layers,
+    const ExportRenderSnapshot& snapshot, const QImage& picture, const QSizeF& canvasSize, const QSizeF& sourceSize,
+    const CanvasPresentationLayout::Result& layout, const ZoomLayout::Frame& zoom)
+{
+    if (layers.isEmpty() || layers.first().kind != FrameLayerKind::screenPlate)
+        return std::nullopt;
+    const FrameLayer& layer = layers.first();
+    const std::optional<TimelineClip> owner = activeScreenClip(layer.seconds, snapshot);
+    if (!owner)
+        return std::nullopt;
+    const QList<PlateLayer> sides = plateLayers(layer.seconds, snapshot, owner, layer.showFootage ? picture : QImage());
+    if (sides.size() != 1 || !(sides.first().sample == TransitionEffect::Sample {}) || !sides.first().drawCursor)
+        return std::nullopt;
+    const PlateFrame frame = plateFrame(layer.seconds, snapshot, owner, canvasSize, sourceSize, layout, zoom);
+    return CanvasScreenPlate::shadowCast(posedDrawing(frame, sides.first(), snapshot, canvasSize, std::nullopt, false));
 }
 
 // How a frame's underlay is drawn, beside the canvas's background settings.
@@ -300,19 +332,43 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         else
             drawBackground(background, c, media, size, look);
     };
-    if (!lower || lower->firstLayer == 0)
-        drawUnderlay(destination, backgroundKey, drawBackgroundInto);
-    QPainter painter(&destination);
-    placeOnCanvas(painter);
-
-    // clipContent needs no clip here: without a bleed band the frame is exactly the canvas,
-    // so nothing drawn beyond its edges can land in it.
     const QSizeF sourceSize = snapshot.captureAspect.width() > 1 && snapshot.captureAspect.height() > 1
         ? snapshot.captureAspect
         : !picture.isNull()
         ? QSizeF(picture.size())
         : QSizeF(double(std::max<std::int64_t>(c.width, 2)), double(std::max<std::int64_t>(c.height, 2)));
     const CanvasPresentationLayout::Result layout = presentationLayout(c, size, sourceSize);
+    // A plate at the bottom of the stack casts its shadow on the underlay alone: while both
+    // stand still, the underlay is kept with the shadow on it, instead of blending the shadow
+    // over it again each frame.
+    bool shadowUnder = false;
+    if (!lower || lower->firstLayer == 0) {
+        const std::optional<CanvasScreenPlate::PlateShadowCast> cast
+            = stack && stack->layers && !backgroundKey.isEmpty()
+            ? bottomPlateShadow(*stack->layers, snapshot, picture, size, sourceSize, layout, zoom)
+            : std::nullopt;
+        if (cast) {
+            const QColor black(0, 0, 0);
+            const QString key = backgroundKey + QStringLiteral("|shadow ")
+                + QString::number(
+                    LayerMotion::dropShadowKey(cast->outline, cast->colour, cast->offset, cast->blur, black));
+            shadowUnder = drawSteadyUnderlay(destination, key, [&](QImage& target) {
+                drawBackgroundInto(target);
+                // As the plate's drawing casts it: on the canvas, antialiased.
+                QPainter shadow(&target);
+                placeOnCanvas(shadow);
+                shadow.setRenderHint(QPainter::Antialiasing);
+                LayerMotion::fillDropShadow(cast->outline, shadow, cast->colour, cast->offset, cast->blur, black);
+            });
+        }
+        if (!shadowUnder)
+            drawUnderlay(destination, backgroundKey, drawBackgroundInto);
+    }
+    QPainter painter(&destination);
+    placeOnCanvas(painter);
+
+    // clipContent needs no clip here: without a bleed band the frame is exactly the canvas,
+    // so nothing drawn beyond its edges can land in it.
 
     if (stack && stack->layers) {
         StackPlatePainters plates;
@@ -335,9 +391,10 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
                 return;
             }
             QList<PlateLayer> sides = plateLayers(layer.seconds, snapshot, owner, shown);
+            const bool shadowDrawn = shadowUnder && &layer == &stack->layers->first();
             for (PlateLayer& side : sides)
                 drawPlateLayer(painter, frame, side, snapshot, size,
-                    side.clip && side.clip->id == owner->id ? pointer : std::nullopt, true);
+                    side.clip && side.clip->id == owner->id ? pointer : std::nullopt, true, !shadowDrawn);
         };
         plates.pointer = [&](const FrameLayer& layer) {
             const std::optional<TimelineClip> owner = activeScreenClip(layer.seconds, snapshot);

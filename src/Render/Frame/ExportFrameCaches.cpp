@@ -7,6 +7,7 @@
 #include "Render/Backgrounds/CanvasGradientPainter.h"
 #include "Render/Frame/FrameUnderlay.h"
 #include "Render/Frame/LowerLayersCache.h"
+#include "Render/Layers/ExportCameraOverlayPainter.h"
 #include "Render/Layers/FeatheredPictureCache.h"
 #include "Render/Layers/LayerMotion.h"
 #include "Render/Layers/StrokePictureCache.h"
@@ -146,6 +147,7 @@ void clearFrameCaches()
     clearUnderlays();
     LowerLayersCache::clear();
     StrokePictureCache::clear();
+    clearKeptBubbles();
     FeatheredPictureCache::clear();
     decoderPool().clear();
     canvasDecoderPool().clear();

@@ -14,6 +14,13 @@ LruCache<QString, QImage>& underlays()
     return cache;
 }
 
+// The keys of the last steady underlays asked for, kept or not.
+LruCache<QString, bool>& steadyRequests()
+{
+    static LruCache<QString, bool> requests(8, 8);
+    return requests;
+}
+
 bool sameLayout(const QImage& a, const QImage& b)
 {
     return a.size() == b.size() && a.format() == b.format() && !a.isNull();
@@ -41,6 +48,20 @@ void drawUnderlay(QImage& destination, const QString& key, const std::function<v
     underlays().insert(fullKey, kept, std::size_t(kept.sizeInBytes()));
 }
 
-void clearUnderlays() { underlays().clear(); }
+bool drawSteadyUnderlay(QImage& destination, const QString& key, const std::function<void(QImage&)>& draw)
+{
+    if (!steadyRequests().get(key)) {
+        steadyRequests().insert(key, true, 1);
+        return false;
+    }
+    drawUnderlay(destination, key, draw);
+    return true;
+}
+
+void clearUnderlays()
+{
+    underlays().clear();
+    steadyRequests().clear();
+}
 
 } // namespace velotrine::ExportFrameRenderer

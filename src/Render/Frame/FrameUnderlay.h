@@ -14,6 +14,11 @@ namespace velotrine::ExportFrameRenderer {
 // time. Thread-safe; a few entries, bounded by bytes.
 void drawUnderlay(QImage& destination, const QString& key, const std::function<void(QImage&)>& draw);
 
+// The same for an underlay that may change from frame to frame (a background with the
+// shadow of a plate that moves): it is drawn and kept only from its second request on, so a
+// run of different ones costs no copies. False, with nothing drawn, for a first request.
+bool drawSteadyUnderlay(QImage& destination, const QString& key, const std::function<void(QImage&)>& draw);
+
 // Forgets every kept underlay.
 void clearUnderlays();
 

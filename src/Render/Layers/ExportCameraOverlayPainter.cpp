@@ -8,7 +8,9 @@
 #include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Layers/ExportImageOverlayPainter.h"
 #include "Render/Layers/ExportLayerSupport.h"
+#include "Render/Layers/KeptPictures.h"
 #include "Render/Layers/LayerMotion.h"
+#include "Render/Layers/PictureKey.h"
 #include "Render/Masks/LayerMasks.h"
 
 #include <algorithm>
@@ -40,6 +42,15 @@ QRectF aspectFilled(const QImage& picture, const QRectF& rect)
     const QSizeF drawn = wider ? QSizeF(q * rh, rh) : QSizeF(rw, rw / q);
     return QRectF(
         rect.x() + (rw - drawn.width()) / 2, rect.y() + (rh - drawn.height()) / 2, drawn.width(), drawn.height());
+}
+
+// The bubbles as drawn onto the device (shadow, backing, camera frame and border), for the
+// next tick that shows the same camera frame in the same place: the camera runs at about half
+// the stage's rate. Kept from the second drawing; a few bubbles.
+KeptPictures& bubblePictures()
+{
+    static KeptPictures pictures(4, std::size_t(48) << 20);
+    return pictures;
 }
 
 } // namespace
@@ -127,7 +138,25 @@ void drawCameraItem(QPainter& painter, double time, const ExportRenderSnapshot& 
             target.scale(f, f);
             target.translate(-anchor);
             target.setOpacity(alpha);
-            drawLayer(target, rect.adjusted(-margin, -margin, margin, margin), [&](QPainter& bubbleLayer) {
+            const QRectF area = rect.adjusted(-margin, -margin, margin, margin);
+            const bool mirrored = layout.mirror && !item.holdsFrame;
+            // Everything the bubble's pixels follow from.
+            QByteArray key;
+            PictureKey::appendPainter(key, target);
+            if (const QPaintDevice* device = target.device())
+                PictureKey::append(key, QSize(device->width(), device->height()));
+            for (const double value : { area.x(), area.y(), area.width(), area.height(), rect.x(), rect.y(),
+                     rect.width(), rect.height(), radius, border, layout.shadowOpacity, layout.borderOpacity })
+                PictureKey::append(key, value);
+            PictureKey::append(key, picture.cacheKey());
+            PictureKey::append(key, mirrored);
+            key.append(layout.borderColorHex.toUtf8());
+            if (const std::optional<QImage> kept = bubblePictures().find(key)) {
+                drawLayerPicture(target, *kept);
+                target.restore();
+                return;
+            }
+            const QImage drawn = drawnLayer(target, area, [&](QPainter& bubbleLayer) {
                 bubbleLayer.setRenderHint(QPainter::Antialiasing);
                 if (layout.shadowOpacity > 0.01) {
                     QColor shadow(0, 0, 0);
@@ -137,7 +166,6 @@ void drawCameraItem(QPainter& painter, double time, const ExportRenderSnapshot& 
                 bubbleLayer.fillPath(bubble, Qt::black);
                 bubbleLayer.save();
                 bubbleLayer.setClipPath(bubble, Qt::IntersectClip);
-                const bool mirrored = layout.mirror && !item.holdsFrame;
                 if (mirrored) {
                     bubbleLayer.translate(rect.x() + rect.right(), 0);
                     bubbleLayer.scale(-1, 1);
@@ -153,10 +181,15 @@ void drawCameraItem(QPainter& painter, double time, const ExportRenderSnapshot& 
                     bubbleLayer.strokePath(bubble, pen);
                 }
             });
+            if (!drawn.isNull() && bubblePictures().seenBefore(key))
+                bubblePictures().keep(key, drawn);
+            drawLayerPicture(target, drawn);
             target.restore();
         },
         options.compoundEditGroupID);
 }
+
+void clearKeptBubbles() { bubblePictures().clear(); }
 
 void drawCameraOverlays(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
     const OverlayFrames& overlayFrames)

@@ -24,6 +24,9 @@ namespace velotrine::ExportFrameRenderer {
 // alpha 0 it is skipped. Any thread; the painter's state is restored.
 void drawCameraOverlays(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
     const OverlayFrames& overlayFrames);
+// Forgets the bubbles kept as drawn (the frame caches are cleared with them).
+void clearKeptBubbles();
+
 // One webcam bubble as drawCameraOverlays draws it, at `time` whether or not it is active.
 void drawCameraItem(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
     const CameraExportItem& item, const OverlayFrames& overlayFrames, const LayerDrawOptions& options);

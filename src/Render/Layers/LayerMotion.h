@@ -15,6 +15,7 @@
 #include <QSizeF>
 #include <QTransform>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -111,6 +112,10 @@ struct LayerMotion {
     // are kept in a small LRU by path, colours, offset and blur, so a still layer blurs once.
     static void fillDropShadow(const QPainterPath& path, QPainter& painter, const QColor& color, QPointF offset,
         double blur, const QColor& fill);
+    // What names a drop shadow's pixels (equal for equal arguments), as the kept shadows are
+    // named.
+    static std::uint64_t dropShadowKey(
+        const QPainterPath& path, const QColor& color, QPointF offset, double blur, const QColor& fill);
     // The same without waiting (the editor's canvas): a shadow not kept yet is made on the
     // thread pool and nothing is drawn until then; `arrived` runs there once it is in.
     static void fillDropShadowLater(const QPainterPath& path, QPainter& painter, const QColor& color, QPointF offset,

@@ -625,6 +625,12 @@ void LayerMotion::fillDropShadow(
     drawKeptShadow(painter, area.topLeft(), kept);
 }
 
+std::uint64_t LayerMotion::dropShadowKey(
+    const QPainterPath& path, const QColor& color, QPointF offset, double blur, const QColor& fill)
+{
+    return shadowKey(path, color, offset, blur, fill);
+}
+
 void LayerMotion::fillDropShadowLater(const QPainterPath& path, QPainter& painter, const QColor& color, QPointF offset,
     double blur, const QColor& fill, const std::function<void()>& arrived)
 {

@@ -336,6 +336,63 @@ double plateFeather(const LayerTransform& pose, const QSizeF& plateSize)
     return MaskFeather::radius(pose.maskFeather, plateSize.width(), plateSize.height());
 }
 
+namespace {
+
+// The plate's outline in plate-local points, its pose on the canvas and its posed outline.
+struct PlateOutline {
+    SoftMaskShape shape;
+    QPainterPath path;
+    LayerTransform posed;
+    bool tilted = false;
+    QPainterPath outline;
+};
+
+PlateOutline plateOutline(const PosedDrawing& d)
+{
+    const QSizeF plateSize = d.plate.size();
+    PlateOutline o;
+    o.shape = plateShape(d);
+    o.path = platePath(o.shape, plateSize);
+    o.posed = d.pose;
+    const LayerTransform frame = LayerFrameStyle::transform(d.plate, d.canvasSize);
+    o.posed.x = frame.x;
+    o.posed.y = frame.y;
+    o.posed.width = frame.width;
+    o.posed.height = frame.height;
+    const bool boxed = d.pose.maskShape == LayerTransform::MaskShape::rectangle
+        || d.pose.maskShape == LayerTransform::MaskShape::rounded;
+    const double radius = o.shape.kind == SoftMaskShape::Kind::rounded ? o.shape.radius : 0.0;
+    if (boxed && radius > 0.5) {
+        o.posed.maskShape = LayerTransform::MaskShape::rounded;
+        o.posed.cornerRadius = radius / std::max(std::min(plateSize.width(), plateSize.height()), 1.0);
+    }
+    o.tilted = LayerMotion::isTilted(d.pose);
+    o.outline = o.tilted ? LayerMotion::projectedLocalPath(o.path, d.plate, o.posed, 10)
+                         : o.path.translated(d.plate.topLeft());
+    return o;
+}
+
+std::optional<PlateShadowCast> shadowCastOf(const PosedDrawing& d, const QPainterPath& outline)
+{
+    const PlateShadow cast = plateShadow(d.canvas, d.layout, d.plate.size(), d.zoom.scale, d.clipToFrame);
+    if (!cast.present)
+        return std::nullopt;
+    // The shadow fades with the plate: a fading plate must not cast a full shadow.
+    const double alpha = std::isnan(d.pose.opacity) ? 0.0 : std::clamp(d.pose.opacity, 0.0, 1.0);
+    QColor shadow(0, 0, 0);
+    shadow.setAlphaF(float(std::clamp(d.canvas.shadowOpacity * alpha, 0.0, 1.0)));
+    return PlateShadowCast { outline, shadow, QPointF(0, cast.offsetY), cast.radius };
+}
+
+} // namespace
+
+std::optional<PlateShadowCast> shadowCast(const PosedDrawing& d)
+{
+    if (!(d.plate.width() > 0) || !(d.plate.height() > 0))
+        return std::nullopt;
+    return shadowCastOf(d, plateOutline(d).outline);
+}
+
 void drawPosed(QPainter& painter, const PosedDrawing& d)
 {
     const QSizeF plateSize = d.plate.size();
@@ -344,39 +401,20 @@ void drawPosed(QPainter& painter, const PosedDrawing& d)
     const ZoomLayout::Frame& zoom = d.zoom;
     const bool zoomed = isZoomed(zoom);
 
-    const SoftMaskShape shape = plateShape(d);
-    const QPainterPath path = platePath(shape, plateSize);
+    const PlateOutline o = plateOutline(d);
+    const SoftMaskShape& shape = o.shape;
+    const QPainterPath& path = o.path;
     const double feather = plateFeather(d.pose, plateSize);
     const bool shaped = feather > MaskFeather::kHardEdge || !isPlainRectangle(shape);
     const std::optional<QColor> fill = LayerFrameStyle::frameFillColor(d.pose);
-
-    LayerTransform posed = d.pose;
-    const LayerTransform frame = LayerFrameStyle::transform(d.plate, d.canvasSize);
-    posed.x = frame.x;
-    posed.y = frame.y;
-    posed.width = frame.width;
-    posed.height = frame.height;
-    const bool boxed = d.pose.maskShape == LayerTransform::MaskShape::rectangle
-        || d.pose.maskShape == LayerTransform::MaskShape::rounded;
-    const double radius = shape.kind == SoftMaskShape::Kind::rounded ? shape.radius : 0.0;
-    if (boxed && radius > 0.5) {
-        posed.maskShape = LayerTransform::MaskShape::rounded;
-        posed.cornerRadius = radius / std::max(std::min(plateSize.width(), plateSize.height()), 1.0);
-    }
-
-    const bool tilted = LayerMotion::isTilted(d.pose);
-    const QPainterPath outline
-        = tilted ? LayerMotion::projectedLocalPath(path, d.plate, posed, 10) : path.translated(d.plate.topLeft());
+    const LayerTransform& posed = o.posed;
+    const bool tilted = o.tilted;
+    const QPainterPath& outline = o.outline;
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (const PlateShadow cast = plateShadow(d.canvas, d.layout, plateSize, zoom.scale, d.clipToFrame); cast.present) {
-        // The shadow fades with the plate: a fading plate must not cast a full shadow.
-        const double alpha = std::isnan(d.pose.opacity) ? 0.0 : std::clamp(d.pose.opacity, 0.0, 1.0);
-        QColor shadow(0, 0, 0);
-        shadow.setAlphaF(float(std::clamp(d.canvas.shadowOpacity * alpha, 0.0, 1.0)));
-        LayerMotion::fillDropShadow(outline, painter, shadow, QPointF(0, cast.offsetY), cast.radius, QColor(0, 0, 0));
-    }
+    if (const std::optional<PlateShadowCast> cast = shadowCastOf(d, outline))
+        LayerMotion::fillDropShadow(cast->outline, painter, cast->colour, cast->offset, cast->blur, QColor(0, 0, 0));
     if ((d.clipToFrame || (shaped && !zoomed)) && tilted) {
         QPainterPath clip = outline;
         clip.setFillRule(Qt::WindingFill);

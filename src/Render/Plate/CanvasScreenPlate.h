@@ -11,9 +11,11 @@
 #include "Render/Layers/LayerMotion.h"
 #include "Render/Masks/LayerMasks.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -82,6 +84,16 @@ double plateMaskRadius(
 // Feather in points: f x min(w, h) x 0.5, f = 1 from maskFeather 1 up, maskFeather above
 // 0.001, else 0.
 double plateFeather(const LayerTransform& pose, const QSizeF& plateSize);
+
+// The drop shadow drawPosed casts first, in the painter's space: the plate's posed outline,
+// the colour (faded with the plate), the offset and the blur (LayerMotion::fillDropShadow).
+struct PlateShadowCast {
+    QPainterPath outline;
+    QColor colour;
+    QPointF offset;
+    double blur = 0;
+};
+std::optional<PlateShadowCast> shadowCast(const PosedDrawing& drawing);
 
 // Draws one frame. Back to front: the drop shadow (polished canvas with shadowOpacity above
 // 0.01, while unzoomed or clipped to the frame), then in the pose the frame fill, the screen

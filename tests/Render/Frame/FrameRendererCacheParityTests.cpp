@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace velotrine::test {
 namespace {
 
@@ -110,6 +112,139 @@ TEST(FrameRendererCaches, aFrameDrawnUnderAnExportsCachesKeepsItsPicturesThereOn
         EXPECT_EQ(largestChannelDifference(drawn, shared), 0);
         EXPECT_GT(exportCaches.imageOverlay.count(), 0u);
         EXPECT_EQ(ExportFrameRenderer::imageOverlayCache().count(), 0u) << "nothing in the editor's caches";
+    }
+    ExportFrameRenderer::clearFrameCaches();
+}
+
+// The webcam bubble is kept as drawn for the next frame that shows the same camera frame in the
+// same place: a bubble that differs in anything it is drawn from draws anew, exactly as a first
+// drawing with empty caches, once the unedited one has been kept.
+TEST(FrameRendererCaches, aKeptWebcamBubbleIsOnlyUsedForTheSameBubble)
+{
+    QTemporaryDir package;
+    ASSERT_TRUE(package.isValid());
+    FrameRequest request = layeredRequestAt(package.path(), 1.5);
+    request.renderSize = QSize(960, 540);
+    const ExportRenderSnapshot layered = *request.snapshot;
+    const QImage otherCamera
+        = testPatternFrame(QSize(1280, 720), 9).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const struct {
+        const char* edit;
+        std::function<void(ExportRenderSnapshot&, FrameRequest&)> apply;
+    } cases[] = {
+        { "another camera frame",
+            [&](ExportRenderSnapshot&, FrameRequest& r) { r.sourceFrames[1].image = otherCamera; } },
+        { "border colour", [](ExportRenderSnapshot& s, FrameRequest&) { s.webcam.borderColorHex = "#FF0000"; } },
+        { "border width", [](ExportRenderSnapshot& s, FrameRequest&) { s.webcam.borderWidth = 9; } },
+        { "border opacity", [](ExportRenderSnapshot& s, FrameRequest&) { s.webcam.borderOpacity = 0.3; } },
+        { "shadow", [](ExportRenderSnapshot& s, FrameRequest&) { s.webcam.shadowOpacity = 0.9; } },
+        { "not mirrored", [](ExportRenderSnapshot& s, FrameRequest&) { s.webcam.mirror = !s.webcam.mirror; } },
+        { "corner radius", [](ExportRenderSnapshot& s, FrameRequest&) { s.webcam.cornerRadius = 90; } },
+        { "a circle", [](ExportRenderSnapshot& s, FrameRequest&) { s.webcam.shape = WebcamLayout::Shape::circle; } },
+        { "moved", [](ExportRenderSnapshot& s, FrameRequest&) { s.cameraOverlays[0].transform.x -= 0.1; } },
+        { "larger", [](ExportRenderSnapshot& s, FrameRequest&) { s.cameraOverlays[0].transform.width += 0.05; } },
+        { "a larger frame", [](ExportRenderSnapshot&, FrameRequest& r) { r.renderSize = QSize(1280, 720); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        ExportRenderSnapshot edited = layered;
+        FrameRequest editedRequest = request;
+        c.apply(edited, editedRequest);
+        editedRequest.snapshot = std::make_shared<const ExportRenderSnapshot>(edited);
+        ExportFrameRenderer::clearFrameCaches();
+        const QImage before = FrameRenderer::render(request);
+        ExportFrameRenderer::clearFrameCaches();
+        const QImage expected = FrameRenderer::render(editedRequest);
+        ASSERT_NE(expected.size() == before.size() ? largestChannelDifference(expected, before) : 1, 0);
+
+        ExportFrameRenderer::clearFrameCaches();
+        for (int pass = 0; pass < 3; ++pass) // seen, kept, then from memory
+            EXPECT_EQ(largestChannelDifference(FrameRenderer::render(request), before), 0);
+        EXPECT_EQ(largestChannelDifference(FrameRenderer::render(editedRequest), expected), 0);
+    }
+    ExportFrameRenderer::clearFrameCaches();
+}
+
+// The editor's stack with the screen plate at its bottom keeps the underlay with the plate's
+// shadow on it from the second frame that casts the same shadow: every frame, from memory or
+// not, equals its first drawing with empty caches. At rest, in a band under a rounded canvas
+// frame, while the zoom moves the shadow, while the plate fades, and with a picture under the
+// plate (which then casts its own shadow over it).
+TEST(FrameRendererCaches, aPlateOnTheBottomDrawsExactlyWithItsShadowKeptOnTheUnderlay)
+{
+    QTemporaryDir package;
+    ASSERT_TRUE(package.isValid());
+    struct Case {
+        const char* name;
+        QMargins bleed;
+        bool framed = false;
+        bool zooming = false;
+        bool fading = false;
+        bool pictureUnder = false;
+    };
+    const Case cases[] = {
+        { "at rest", {} },
+        { "band and rounded frame", QMargins(20, 10, 30, 10), true },
+        { "zoom moving", {}, false, true },
+        { "plate fading", {}, false, false, true },
+        { "picture under the plate", {}, false, false, false, true },
+    };
+    const QList<double> times { 1.0, 1.25, 1.5, 1.75 };
+    const FrameRequest layered = layeredRequestAt(package.path(), 1.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto frameAt = [&](int step) {
+            FrameRequest request = layered;
+            request.compositionSeconds = times[step];
+            VelotrineProject project = layeredProject(true);
+            if (c.fading)
+                project.timeline.clips[0].transform.opacity = 0.4 + 0.1 * step;
+            const ExportRenderSnapshot snapshot
+                = ExportRenderSnapshot::make(project, package.path(), QSizeF(kLayeredSize), 1,
+                    VideoFrameOrientation::Affine::identity(), {}, {}, ExportSettings::QualityProfile::balanced, 30);
+            request.snapshot = std::make_shared<const ExportRenderSnapshot>(snapshot);
+            request.renderSize = QSize(960, 540);
+            request.bleed = c.bleed;
+            if (c.framed) {
+                request.canvasFrameCornerRadius = 6.0;
+                request.backgroundLook = GradientLook::onScreen;
+            }
+            if (c.zooming) {
+                ZoomLayout::Frame zoom;
+                zoom.scale = 1 + 0.2 * step;
+                request.camera = zoom;
+            }
+            FrameLayer plate;
+            plate.kind = FrameLayerKind::screenPlate;
+            plate.clipID = snapshot.screenClips.value(0).id;
+            plate.seconds = times[step];
+            plate.showFootage = true;
+            QList<FrameLayer> layers { plate };
+            for (const OverlayExportItem& item : snapshot.overlays) {
+                FrameLayer picture;
+                picture.kind = FrameLayerKind::image;
+                picture.clipID = item.clipID;
+                picture.seconds = times[step];
+                if (c.pictureUnder && layers.size() == 1)
+                    layers.prepend(picture);
+                else
+                    layers.append(picture);
+            }
+            request.layers = layers;
+            return FrameRenderer::render(request);
+        };
+        QList<QImage> cold;
+        for (int step = 0; step < times.size(); ++step) {
+            ExportFrameRenderer::clearFrameCaches();
+            cold.append(frameAt(step));
+        }
+        ExportFrameRenderer::clearFrameCaches();
+        for (int pass = 0; pass < 3; ++pass) { // the shadow seen, kept, then copied from memory
+            for (int step = 0; step < times.size(); ++step) {
+                SCOPED_TRACE(step);
+                EXPECT_EQ(largestChannelDifference(frameAt(step), cold[step]), 0) << "pass " << pass;
+            }
+        }
     }
     ExportFrameRenderer::clearFrameCaches();
 }
