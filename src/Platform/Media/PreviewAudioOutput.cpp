@@ -4,6 +4,7 @@
 
 #include <pulse/error.h>
 #include <pulse/introspect.h>
+#include <pulse/rtclock.h>
 #include <pulse/sample.h>
 #include <pulse/timeval.h>
 
@@ -11,7 +12,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace velotrine {
 
@@ -102,18 +102,29 @@ struct PreviewAudioOutput::Pulse {
         }
     }
 
-    // Called with the loop locked; the state callbacks signal the loop.
+    // Called with the loop locked, off the loop; sleeps until a state callback signals the
+    // loop or the deadline's timer does.
     template <typename Done> bool waitFor(Done done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + kConnectTimeout;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            pa_threaded_mainloop_unlock(loop.get());
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            pa_threaded_mainloop_lock(loop.get());
-        }
-        return true;
+        struct Deadline {
+            pa_threaded_mainloop* loop;
+            bool passed = false;
+        } wait { loop.get() };
+        pa_time_event* deadline = pa_context_rttime_new(
+            context.get(), pa_rtclock_now() + pa_usec_t(std::chrono::microseconds(kConnectTimeout).count()),
+            [](pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+                auto& reached = *static_cast<Deadline*>(self);
+                reached.passed = true;
+                pa_threaded_mainloop_signal(reached.loop, 0);
+            },
+            &wait);
+        if (!deadline)
+            return false;
+        while (!done() && !wait.passed)
+            pa_threaded_mainloop_wait(loop.get());
+        const bool finished = done();
+        pa_threaded_mainloop_get_api(loop.get())->time_free(deadline);
+        return finished;
     }
 
     // A null sink in the middle of a long block would hold the preview's start for up to
