@@ -22,15 +22,17 @@ namespace velotrine {
 
 // The workers of one item in the preview player (FFmpegPreviewMediaPlayer):
 // - the sound feed thread reads the composition's sound (CompositionAudioReader, 48 kHz stereo
-//   float) into the forward buffer, ahead of need;
+//   float) into the forward buffer, ahead of need, in steps of a quarter second, so no decode
+//   runs while a request waits;
 // - the sound thread makes a sound-server stream for each run of playback (PreviewSoundOutput)
 //   and sleeps. Each request of the stream is served where it arrives, on the output's thread
 //   (its wake-up): the forward buffer, times the gain, is written there, so no thread of ours
 //   wakes for it. The sound thread serves only what that thread leaves to it: a run to make, a
-//   request that came while it was serving, a forward buffer that ran low. Serving compares
-//   the sound the stream will play with the clock: within kSoundInStep it steers the clock,
-//   beyond it skips the sound forward (or waits with silence), so a stream whose time stopped
-//   is back in step as soon as it moves again;
+//   request that came while it was serving, a request the forward buffer could not meet (the
+//   feed wakes it once the sound is there). Serving compares the sound the stream will play
+//   with the clock: within kSoundInStep it steers the clock, beyond it skips the sound forward
+//   (or waits with silence), so a stream whose time stopped is back in step as soon as it
+//   moves again;
 // - the video thread reads every picture track (CompositionVideoReader, at most the decode
 //   size), keeps a few frames ahead (bounded by count and bytes) and presents each when the
 //   clock reaches it, handing the newest set to the main thread; sets it cannot present in
