@@ -61,6 +61,7 @@ double processCpuSeconds()
 struct ThreadCpu {
     QString name;
     double seconds = 0;
+    double wakeUps = 0; // times it gave up the processor of its own accord
 };
 std::map<QString, ThreadCpu> threadCpuSeconds()
 {
@@ -87,19 +88,30 @@ std::map<QString, ThreadCpu> threadCpuSeconds()
             if (ok)
                 thread.seconds = nanoseconds / 1e9;
         }
+        QFile status(QStringLiteral("/proc/self/task/%1/status").arg(task));
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& entry : status.readAll().split('\n')) {
+                if (entry.startsWith("voluntary_ctxt_switches:"))
+                    thread.wakeUps = entry.mid(entry.indexOf(':') + 1).trimmed().toDouble();
+            }
+        }
         threads[task] = thread;
     }
     return threads;
 }
 
-// The CPU seconds each thread name ran between two readings (a thread born between them counts
-// from nothing).
-std::map<QString, double> threadCpuSince(const std::map<QString, ThreadCpu>& before)
+// The CPU seconds and wake-ups of each thread name between two readings (a thread born between
+// them counts from nothing).
+std::map<QString, ThreadCpu> threadCpuSince(const std::map<QString, ThreadCpu>& before)
 {
-    std::map<QString, double> byName;
+    std::map<QString, ThreadCpu> byName;
     for (const auto& [task, thread] : threadCpuSeconds()) {
         const auto earlier = before.find(task);
-        byName[thread.name] += thread.seconds - (earlier == before.end() ? 0.0 : earlier->second.seconds);
+        const bool old = earlier != before.end();
+        ThreadCpu& sum = byName[thread.name];
+        sum.name = thread.name;
+        sum.seconds += thread.seconds - (old ? earlier->second.seconds : 0.0);
+        sum.wakeUps += thread.wakeUps - (old ? earlier->second.wakeUps : 0.0);
     }
     return byName;
 }
@@ -184,7 +196,8 @@ struct PlayFigures {
     std::uint64_t dropped = 0;
     double largestGap = 0;
     double cpuPerMinute = 0;
-    std::map<QString, double> threadCpu; // seconds per thread name over the playing
+    std::map<QString, ThreadCpu> threadCpu; // per thread name over the playing
+    double playedSeconds = 0;
 };
 
 PlayFigures playOnce(const QString& path, double seconds)
@@ -233,6 +246,7 @@ PlayFigures playOnce(const QString& path, double seconds)
     loop.exec();
     const double played = HostClock::now() - start;
     figures.cpuPerMinute = (processCpuSeconds() - cpu) / played * 60.0;
+    figures.playedSeconds = played;
     figures.threadCpu = threadCpuSince(threadsBefore);
     figures.underruns = player.soundUnderruns();
     player.pause();
@@ -251,10 +265,12 @@ void print(const char* clock, int run, const PlayFigures& figures)
     std::printf("run %d %s largest presentation gap %.1f ms\n", run, clock, figures.largestGap * 1000);
     std::printf("run %d %s cpu %.2f s per minute\n", run, clock, figures.cpuPerMinute);
     double soundThreads = 0;
-    for (const auto& [name, seconds] : figures.threadCpu) {
-        std::printf("run %d %s thread %s cpu %.3f s\n", run, clock, qPrintable(name), seconds);
+    for (const auto& [name, thread] : figures.threadCpu) {
+        std::printf("run %d %s thread %s cpu %.3f s\n", run, clock, qPrintable(name), thread.seconds);
+        std::printf("run %d %s thread %s wake-ups %.1f per second\n", run, clock, qPrintable(name),
+            thread.wakeUps / figures.playedSeconds);
         if (isSoundThread(name))
-            soundThreads += seconds;
+            soundThreads += thread.seconds;
     }
     std::printf("run %d %s sound threads cpu %.3f s\n", run, clock, soundThreads);
     if (figures.withSound) {
@@ -312,8 +328,8 @@ int main(int argc, char** argv)
         fewestSound = std::min(fewestSound, figures.presented);
         cpuSound += figures.cpuPerMinute;
         double soundThreads = 0;
-        for (const auto& [name, threadSeconds] : figures.threadCpu)
-            soundThreads += isSoundThread(name) ? threadSeconds : 0.0;
+        for (const auto& [name, thread] : figures.threadCpu)
+            soundThreads += isSoundThread(name) ? thread.seconds : 0.0;
         soundThreadShares.push_back(soundThreads / (figures.cpuPerMinute * seconds / 60.0));
         return figures.cpuPerMinute;
     };
