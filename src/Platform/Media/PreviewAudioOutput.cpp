@@ -232,7 +232,7 @@ PreviewAudioOutput::~PreviewAudioOutput()
 bool PreviewAudioOutput::beginRun(std::uint64_t runId)
 {
     Pulse& p = *m_pulse;
-    OutputLock lock(p.loop.get());
+    pulse::LoopLock lock(p.loop.get()); // never on the loop: it waits for the loop's answer
     p.dropStream();
     p.runId = runId;
     if (p.failed)

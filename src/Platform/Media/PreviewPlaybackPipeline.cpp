@@ -38,7 +38,7 @@ constexpr double kLongestForwardBuffer = 4.0;
 // decode it carries.
 constexpr double kFeedRefillSeconds = 0.25;
 // The sound is measured against the clock this often while it plays in step; a measurement
-// costs a round trip to the server and a second wake-up of the sound thread.
+// costs a round trip to the server and a second wake-up of the output's thread.
 constexpr double kMeasureIntervalSeconds = 0.1;
 // Requests further apart than this mean the server's time stood still: the sound is
 // measured at the next one, so a stall ends back in step at once.
