@@ -6,7 +6,10 @@
 // has started, the times it was brought back in step and ran dry, and the process's CPU seconds
 // per minute of playback, with the ratio of the two. Each run plays its pair in the other order
 // from the run before; the ratio is given over all runs and as the median of the runs' own,
-// with each thread's CPU seconds and the machine's load after each run. One figure per line.
+// with each thread's CPU seconds and wake-ups and the machine's load after each run. Beside it,
+// the sound run without its sound threads over the monotonic run (what the rest of the process
+// varies between two runs: the noise in the ratio) and the sound threads over the monotonic
+// run. One figure per line.
 //
 // Usage: bench_PreviewSoundClock [SECONDS] [RUNS]
 #include "Core/Utilities/HostClock.h"
@@ -309,7 +312,16 @@ int main(int argc, char** argv)
     int soundRuns = 0;
     std::vector<double> ratios; // of each run's pair
     std::vector<double> soundThreadShares; // the sound threads' part of each sound run's CPU
-    auto playWithSound = [&](int run) -> std::optional<double> {
+    // Of each run's pair: the sound run without its sound threads over the monotonic run, which
+    // shows how far the rest of the process differs between two runs (the noise), and the sound
+    // threads over the monotonic run.
+    std::vector<double> restRatios;
+    std::vector<double> soundThreadRatios;
+    struct SoundCpu {
+        double perMinute = 0;
+        double soundThreadsPerMinute = 0;
+    };
+    auto playWithSound = [&](int run) -> std::optional<SoundCpu> {
         PrivateNullSink sink;
         if (!sink.isRunning()) {
             std::printf("no PulseAudio: no run with sound\n");
@@ -330,8 +342,9 @@ int main(int argc, char** argv)
         double soundThreads = 0;
         for (const auto& [name, thread] : figures.threadCpu)
             soundThreads += isSoundThread(name) ? thread.seconds : 0.0;
-        soundThreadShares.push_back(soundThreads / (figures.cpuPerMinute * seconds / 60.0));
-        return figures.cpuPerMinute;
+        const double soundThreadsPerMinute = soundThreads / figures.playedSeconds * 60.0;
+        soundThreadShares.push_back(soundThreadsPerMinute / figures.cpuPerMinute);
+        return SoundCpu { figures.cpuPerMinute, soundThreadsPerMinute };
     };
     auto playMonotonic = [&](int run) {
         QTemporaryDir nobody;
@@ -349,7 +362,7 @@ int main(int argc, char** argv)
     for (int run = 1; run <= runs; ++run) {
         // Each pair in the other order from the one before, so a machine getting busier or
         // quieter over the runs weighs on both clocks alike.
-        std::optional<double> sound;
+        std::optional<SoundCpu> sound;
         double monotonic = 0;
         if (run % 2 == 1) {
             sound = playWithSound(run);
@@ -359,8 +372,12 @@ int main(int argc, char** argv)
             sound = playWithSound(run);
         }
         if (sound && monotonic > 0) {
-            ratios.push_back(*sound / monotonic);
+            ratios.push_back(sound->perMinute / monotonic);
+            restRatios.push_back((sound->perMinute - sound->soundThreadsPerMinute) / monotonic);
+            soundThreadRatios.push_back(sound->soundThreadsPerMinute / monotonic);
             std::printf("run %d cpu sound over monotonic %.3f ratio\n", run, ratios.back());
+            std::printf(
+                "run %d cpu sound without its sound threads over monotonic %.3f ratio\n", run, restRatios.back());
         }
         double load[3] {};
         if (getloadavg(load, 3) > 0)
@@ -384,7 +401,11 @@ int main(int argc, char** argv)
     std::printf("monotonic cpu %.2f s per minute\n", cpuMonotonic / runs);
     if (soundRuns > 0 && cpuMonotonic > 0)
         std::printf("cpu sound over monotonic %.3f ratio\n", (cpuSound / soundRuns) / (cpuMonotonic / runs));
-    if (!ratios.empty())
+    if (!ratios.empty()) {
         std::printf("cpu sound over monotonic median of runs %.3f ratio\n", median(ratios));
+        std::printf(
+            "cpu sound without its sound threads over monotonic median of runs %.3f ratio\n", median(restRatios));
+        std::printf("cpu sound threads over monotonic median of runs %.3f ratio\n", median(soundThreadRatios));
+    }
     return 0;
 }
