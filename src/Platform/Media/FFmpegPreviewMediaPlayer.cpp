@@ -235,6 +235,8 @@ std::uint64_t FFmpegPreviewMediaPlayer::framesDropped() const
 
 std::uint64_t FFmpegPreviewMediaPlayer::soundResyncs() const { return m_pipeline ? m_pipeline->soundResyncs() : 0; }
 
+std::uint64_t FFmpegPreviewMediaPlayer::soundUnderruns() const { return m_pipeline ? m_pipeline->soundUnderruns() : 0; }
+
 double FFmpegPreviewMediaPlayer::soundAheadSeconds() const
 {
     return m_pipeline ? m_pipeline->soundAheadSeconds() : 0.0;

@@ -62,6 +62,8 @@ public:
     // the clock, and the sound heard less the clock at the last measurement (seconds).
     std::uint64_t soundResyncs() const;
     double soundAheadSeconds() const;
+    // Of the current item: the times its sound stream ran dry while playing.
+    std::uint64_t soundUnderruns() const;
     // True when the current item's sound plays through the sound server.
     bool playsThroughSoundServer() const;
 

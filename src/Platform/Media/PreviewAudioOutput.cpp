@@ -4,13 +4,14 @@
 
 #include <pulse/error.h>
 #include <pulse/introspect.h>
+#include <pulse/rtclock.h>
 #include <pulse/sample.h>
 #include <pulse/timeval.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace velotrine {
 
@@ -36,6 +37,28 @@ constexpr pa_usec_t kIdleBlockUsec = 3 * kTargetLatencyMs * PA_USEC_PER_MSEC;
 const pa_sample_spec kSpec { PA_SAMPLE_FLOAT32NE, PreviewAudioOutput::kSampleRate,
     std::uint8_t(PreviewAudioOutput::kChannels) };
 
+// Holds the loop's lock, unless this runs on the loop itself: the wake-up writes from there,
+// where the lock is held already (and taking it again would deadlock).
+class OutputLock {
+public:
+    explicit OutputLock(pa_threaded_mainloop* loop)
+        : m_loop(pa_threaded_mainloop_in_thread(loop) ? nullptr : loop)
+    {
+        if (m_loop)
+            pa_threaded_mainloop_lock(m_loop);
+    }
+    ~OutputLock()
+    {
+        if (m_loop)
+            pa_threaded_mainloop_unlock(m_loop);
+    }
+    OutputLock(const OutputLock&) = delete;
+    OutputLock& operator=(const OutputLock&) = delete;
+
+private:
+    pa_threaded_mainloop* m_loop;
+};
+
 } // namespace
 
 struct PreviewAudioOutput::Pulse {
@@ -46,6 +69,8 @@ struct PreviewAudioOutput::Pulse {
     bool failed = false; // guarded by the loop lock
     bool timingAsked = false; // guarded by the loop lock
     bool sinkLooked = false; // guarded by the loop lock: the run's sink was looked at
+    bool drained = false; // guarded by the loop lock: the run's end was written
+    std::atomic<std::uint64_t> underruns { 0 };
     std::function<void()> wakeUp; // set before the first run; called under the loop lock
 
     static void wakeFromLoop(void* self) noexcept
@@ -77,18 +102,29 @@ struct PreviewAudioOutput::Pulse {
         }
     }
 
-    // Called with the loop locked; the state callbacks signal the loop.
+    // Called with the loop locked, off the loop; sleeps until a state callback signals the
+    // loop or the deadline's timer does.
     template <typename Done> bool waitFor(Done done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + kConnectTimeout;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            pa_threaded_mainloop_unlock(loop.get());
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            pa_threaded_mainloop_lock(loop.get());
-        }
-        return true;
+        struct Deadline {
+            pa_threaded_mainloop* loop;
+            bool passed = false;
+        } wait { loop.get() };
+        pa_time_event* deadline = pa_context_rttime_new(
+            context.get(), pa_rtclock_now() + pa_usec_t(std::chrono::microseconds(kConnectTimeout).count()),
+            [](pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+                auto& reached = *static_cast<Deadline*>(self);
+                reached.passed = true;
+                pa_threaded_mainloop_signal(reached.loop, 0);
+            },
+            &wait);
+        if (!deadline)
+            return false;
+        while (!done() && !wait.passed)
+            pa_threaded_mainloop_wait(loop.get());
+        const bool finished = done();
+        pa_threaded_mainloop_get_api(loop.get())->time_free(deadline);
+        return finished;
     }
 
     // A null sink in the middle of a long block would hold the preview's start for up to
@@ -124,6 +160,7 @@ struct PreviewAudioOutput::Pulse {
             return;
         pa_stream_set_state_callback(stream.get(), nullptr, nullptr);
         pa_stream_set_write_callback(stream.get(), nullptr, nullptr);
+        pa_stream_set_underflow_callback(stream.get(), nullptr, nullptr);
         pa_stream_disconnect(stream.get());
         stream.reset();
     }
@@ -173,7 +210,7 @@ std::unique_ptr<PreviewAudioOutput> PreviewAudioOutput::connect(QByteArray* fail
 
 void PreviewAudioOutput::setWakeUp(std::function<void()> wakeUp)
 {
-    pulse::LoopLock lock(m_pulse->loop.get());
+    OutputLock lock(m_pulse->loop.get());
     m_pulse->wakeUp = std::move(wakeUp);
 }
 
@@ -195,7 +232,7 @@ PreviewAudioOutput::~PreviewAudioOutput()
 bool PreviewAudioOutput::beginRun(std::uint64_t runId)
 {
     Pulse& p = *m_pulse;
-    pulse::LoopLock lock(p.loop.get());
+    pulse::LoopLock lock(p.loop.get()); // never on the loop: it waits for the loop's answer
     p.dropStream();
     p.runId = runId;
     if (p.failed)
@@ -207,10 +244,19 @@ bool PreviewAudioOutput::beginRun(std::uint64_t runId)
     }
     p.timingAsked = false;
     p.sinkLooked = false;
+    p.drained = false;
     pa_stream_set_state_callback(
         p.stream.get(), [](pa_stream*, void* self) { Pulse::wakeFromLoop(self); }, &p);
     pa_stream_set_write_callback(
         p.stream.get(), [](pa_stream*, std::size_t, void* self) { Pulse::wakeFromLoop(self); }, &p);
+    pa_stream_set_underflow_callback(
+        p.stream.get(),
+        [](pa_stream*, void* self) {
+            auto& pulse = *static_cast<Pulse*>(self);
+            if (!pulse.drained)
+                ++pulse.underruns;
+        },
+        &p);
     pa_buffer_attr attributes {};
     attributes.maxlength = std::uint32_t(-1);
     attributes.tlength = std::uint32_t(pa_usec_to_bytes(kTargetLatencyMs * PA_USEC_PER_MSEC, &kSpec));
@@ -239,14 +285,14 @@ bool PreviewAudioOutput::beginRun(std::uint64_t runId)
 
 void PreviewAudioOutput::endRun()
 {
-    pulse::LoopLock lock(m_pulse->loop.get());
+    OutputLock lock(m_pulse->loop.get());
     m_pulse->dropStream();
     m_pulse->runId = 0;
 }
 
 void PreviewAudioOutput::setCorked(bool corked)
 {
-    pulse::LoopLock lock(m_pulse->loop.get());
+    OutputLock lock(m_pulse->loop.get());
     if (m_pulse->stream && pa_stream_is_corked(m_pulse->stream.get()) != int(corked)) {
         if (pa_operation* operation = pa_stream_cork(m_pulse->stream.get(), corked ? 1 : 0, nullptr, nullptr))
             pa_operation_unref(operation);
@@ -257,7 +303,7 @@ void PreviewAudioOutput::setCorked(bool corked)
 
 std::size_t PreviewAudioOutput::writableFrames()
 {
-    pulse::LoopLock lock(m_pulse->loop.get());
+    OutputLock lock(m_pulse->loop.get());
     if (!m_pulse->stream || pa_stream_get_state(m_pulse->stream.get()) != PA_STREAM_READY)
         return 0;
     const std::size_t bytes = pa_stream_writable_size(m_pulse->stream.get());
@@ -268,7 +314,7 @@ std::size_t PreviewAudioOutput::writableFrames()
 
 bool PreviewAudioOutput::write(const float* frames, std::size_t frameCount)
 {
-    pulse::LoopLock lock(m_pulse->loop.get());
+    OutputLock lock(m_pulse->loop.get());
     if (!m_pulse->stream || pa_stream_get_state(m_pulse->stream.get()) != PA_STREAM_READY) {
         m_pulse->failed = true;
         return false;
@@ -282,7 +328,8 @@ bool PreviewAudioOutput::write(const float* frames, std::size_t frameCount)
 
 void PreviewAudioOutput::drain()
 {
-    pulse::LoopLock lock(m_pulse->loop.get());
+    OutputLock lock(m_pulse->loop.get());
+    m_pulse->drained = true;
     if (m_pulse->stream) {
         if (pa_operation* operation = pa_stream_trigger(m_pulse->stream.get(), nullptr, nullptr))
             pa_operation_unref(operation);
@@ -292,7 +339,7 @@ void PreviewAudioOutput::drain()
 std::optional<std::int64_t> PreviewAudioOutput::heardFrames(std::uint64_t runId)
 {
     Pulse& p = *m_pulse;
-    pulse::LoopLock lock(p.loop.get());
+    OutputLock lock(p.loop.get());
     if (!p.stream || p.runId != runId || pa_stream_get_state(p.stream.get()) != PA_STREAM_READY)
         return std::nullopt;
     const pa_timing_info* timing = pa_stream_get_timing_info(p.stream.get());
@@ -313,13 +360,15 @@ std::optional<std::int64_t> PreviewAudioOutput::heardFrames(std::uint64_t runId)
 
 void PreviewAudioOutput::askTiming()
 {
-    pulse::LoopLock lock(m_pulse->loop.get());
+    OutputLock lock(m_pulse->loop.get());
     m_pulse->askTiming();
 }
 
+std::uint64_t PreviewAudioOutput::underruns() { return m_pulse->underruns.load(); }
+
 bool PreviewAudioOutput::isFailed()
 {
-    pulse::LoopLock lock(m_pulse->loop.get());
+    OutputLock lock(m_pulse->loop.get());
     if (m_pulse->stream && !PA_STREAM_IS_GOOD(pa_stream_get_state(m_pulse->stream.get())))
         m_pulse->failed = true;
     if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(m_pulse->context.get())))

@@ -17,7 +17,7 @@ namespace velotrine {
 // suspended and resumed at once, so it starts its next block now instead of up to 2 s later.
 //
 // Threads: as PreviewSoundOutput. libpulse callbacks (the wake-up among them) run on its own
-// loop thread, with its lock held.
+// loop thread, with its lock held; a call made there does not take the lock again.
 class PreviewAudioOutput final : public PreviewSoundOutput {
 public:
     // Connects to the default server (PULSE_SERVER honoured). Null when there is none; the
@@ -36,6 +36,7 @@ public:
     void drain() override;
     std::optional<std::int64_t> heardFrames(std::uint64_t runId) override;
     void askTiming() override;
+    std::uint64_t underruns() override;
     bool isFailed() override;
 
 private:

@@ -4,6 +4,7 @@
 #include "Platform/Media/CompositionAudioReader.h"
 #include "Platform/Media/CompositionVideoReader.h"
 #include "Platform/Media/PreviewAudioOutput.h"
+#include "Platform/Media/SampleRing.h"
 
 #include <QLoggingCategory>
 
@@ -36,56 +37,12 @@ constexpr double kLongestForwardBuffer = 4.0;
 // one go, rather than after every write: each wake-up of two threads costs more than the
 // decode it carries.
 constexpr double kFeedRefillSeconds = 0.25;
-// Below this the sound thread may run short: the feed wakes it after each chunk.
-constexpr std::size_t kFeedLowFrames = PreviewSoundOutput::kSampleRate / 10;
 // The sound is measured against the clock this often while it plays in step; a measurement
-// costs a round trip to the server and a second wake-up of the sound thread.
+// costs a round trip to the server and a second wake-up of the output's thread.
 constexpr double kMeasureIntervalSeconds = 0.1;
 // Requests further apart than this mean the server's time stood still: the sound is
 // measured at the next one, so a stall ends back in step at once.
 constexpr double kRequestGapSeconds = 0.06;
-
-// Frames held ahead of the sound stream, as a ring of interleaved stereo floats.
-class SampleRing {
-public:
-    explicit SampleRing(std::size_t capacityFrames)
-        : m_samples(capacityFrames * 2)
-    {
-    }
-    std::size_t size() const { return m_size; }
-    std::size_t capacity() const { return m_samples.size() / 2; }
-    void clear() { m_head = m_size = 0; }
-    std::size_t space() const { return capacity() - m_size; }
-    void push(const float* frames, std::size_t count)
-    {
-        count = std::min(count, capacity() - m_size);
-        std::size_t tail = (m_head + m_size) % capacity();
-        for (std::size_t left = count; left > 0;) {
-            const std::size_t run = std::min(left, capacity() - tail);
-            std::memcpy(&m_samples[tail * 2], frames, run * 2 * sizeof(float));
-            frames += run * 2;
-            left -= run;
-            tail = (tail + run) % capacity();
-        }
-        m_size += count;
-    }
-    // The frames at the head that lie in one piece.
-    std::pair<const float*, std::size_t> front() const
-    {
-        return { &m_samples[m_head * 2], std::min(m_size, capacity() - m_head) };
-    }
-    void pop(std::size_t count)
-    {
-        count = std::min(count, m_size);
-        m_head = (m_head + count) % capacity();
-        m_size -= count;
-    }
-
-private:
-    std::vector<float> m_samples;
-    std::size_t m_head = 0;
-    std::size_t m_size = 0;
-};
 
 void logNoSoundOnce(const QByteArray& reason)
 {
@@ -116,6 +73,7 @@ struct PreviewPlaybackPipeline::SoundFeed {
     std::int64_t skipFrames = 0; // of that run's sound, dropped before the ring takes more
     bool done = false; // that run's sound has all been read
     bool filling = false; // the ring is being topped up to the forward buffer
+    bool starved = false; // the stream asked for more than the ring held: wake the sound thread
     bool stopping = false;
 
     // After the sound thread took frames: true when the feed should top the ring up now.
@@ -127,6 +85,23 @@ struct PreviewPlaybackPipeline::SoundFeed {
             filling = true;
         return filling || skipFrames > 0;
     }
+};
+
+// The run the sound stream plays and what has been written to it: the sound thread's, or the
+// output thread's while it serves a request.
+struct PreviewPlaybackPipeline::SoundWriter {
+    std::vector<float> scratch = std::vector<float>(std::size_t(kPlaybackAudioChunkFrames) * 2);
+    const std::vector<float> silence = std::vector<float>(std::size_t(kPlaybackAudioChunkFrames) * 2, 0.0f);
+    std::uint64_t current = 0;
+    bool playing = false;
+    bool drained = false;
+    bool uncorked = false; // a run is uncorked once: it is never corked again
+    std::int64_t written = 0; // frames written to the run's stream, silence included
+    std::int64_t nextSource = 0; // the composition frame the next written sound frame comes from
+    std::int64_t silenceAhead = 0; // frames of silence to write before more sound
+    std::optional<double> lastMeasured; // host seconds of the last measurement of the run
+    double lastRequest = 0; // host seconds the stream last asked for data
+    bool measureSoon = true; // the next fresh timing is used, whenever the last measurement was
 };
 
 PreviewPlaybackPipeline::PreviewPlaybackPipeline(PreviewPlayerItem item, QSize maximumSize, double forwardBufferSeconds,
@@ -141,6 +116,7 @@ PreviewPlaybackPipeline::PreviewPlaybackPipeline(PreviewPlayerItem item, QSize m
     , m_forwardSeconds(forwardBufferSeconds)
     , m_filter(std::move(filter))
     , m_maximumSize(maximumSize)
+    , m_writer(std::make_unique<SoundWriter>())
     , m_feed(std::make_unique<SoundFeed>())
 {
     if (!m_item.hasAudio())
@@ -336,6 +312,12 @@ void PreviewPlaybackPipeline::present(FrameSet set)
         m_post(m_notices.framesReady);
 }
 
+double PreviewPlaybackPipeline::forwardBufferedSeconds() const
+{
+    std::lock_guard lock(m_feedMutex);
+    return double(m_feed->ring.size()) / PreviewSoundOutput::kSampleRate;
+}
+
 std::size_t PreviewPlaybackPipeline::forwardBufferFrames() const
 {
     return std::size_t(
@@ -365,6 +347,7 @@ void PreviewPlaybackPipeline::feedLoop()
             if (feed.wantedRun != feed.runId) {
                 feed.runId = feed.wantedRun;
                 feed.ring.clear();
+                feed.starved = true; // the run's new stream is empty
                 feed.skipFrames = 0;
                 feed.done = feed.runId == 0;
                 feed.filling = true;
@@ -402,8 +385,8 @@ void PreviewPlaybackPipeline::feedLoop()
             std::lock_guard lock(m_feedMutex);
             if (feed.runId != run)
                 continue;
-            // The sound thread has plenty while the ring is long: it is not woken for each chunk.
-            wake = feed.ring.size() < kFeedLowFrames;
+            // The sound thread is woken only for a request the ring could not meet.
+            wake = std::exchange(feed.starved, false);
             if (got <= 0) {
                 feed.done = true;
                 wake = true;
@@ -426,7 +409,7 @@ void PreviewPlaybackPipeline::audioLoop()
         QByteArray failure;
         m_output = m_backend.connect(&failure);
         if (m_output) {
-            m_output->setWakeUp([this] { wakeSoundThread(); });
+            m_output->setWakeUp([this] { serveRequest(); });
             m_soundState.store(SoundState::ready, std::memory_order_release);
         } else {
             logNoSoundOnce(failure);
@@ -445,166 +428,190 @@ void PreviewPlaybackPipeline::audioLoop()
         return;
     }
 
-    constexpr double rate = PreviewSoundOutput::kSampleRate;
-    std::vector<float> scratch(std::size_t(kPlaybackAudioChunkFrames) * 2);
-    const std::vector<float> silence(std::size_t(kPlaybackAudioChunkFrames) * 2, 0.0f);
-    SoundFeed& feed = *m_feed;
-    std::uint64_t current = 0;
-    bool playing = false;
-    bool drained = false;
-    bool uncorked = false; // a run is uncorked once: it is never corked again
-    std::int64_t written = 0; // frames written to the run's stream, silence included
-    std::int64_t nextSource = 0; // the composition frame the next written sound frame comes from
-    std::int64_t silenceAhead = 0; // frames of silence to write before more sound
-    std::optional<double> lastMeasured; // host seconds of the last measurement of the run
-    double lastRequest = 0; // host seconds the stream last asked for data
-    bool measureSoon = true; // the next fresh timing is used, whenever the last measurement was
-
-    // Drops `frames` of the run's sound ahead of what is written.
-    auto skipSound = [&](std::int64_t frames) {
-        const std::int64_t unsaid = std::min(frames, silenceAhead);
-        silenceAhead -= unsaid;
-        frames -= unsaid;
-        nextSource += frames;
-        {
-            std::lock_guard lock(m_feedMutex);
-            if (feed.runId == current) {
-                const auto fromRing = std::min<std::int64_t>(frames, std::int64_t(feed.ring.size()));
-                feed.ring.pop(std::size_t(fromRing));
-                feed.skipFrames += frames - fromRing;
-            }
-        }
-        m_feedWake.notify_all();
-    };
-
+    SoundWriter& sound = *m_writer;
     for (;;) {
         SoundRun wanted;
         {
             std::unique_lock lock(m_mutex);
             m_audioWake.wait(lock, [&] {
-                return m_stopping || m_soundWoken || m_soundRun.id != current || m_soundRun.playing != playing;
+                return m_stopping || m_soundWoken || m_soundRun.id != sound.current
+                    || m_soundRun.playing != sound.playing;
             });
             if (m_stopping)
                 break;
             m_soundWoken = false;
             wanted = m_soundRun;
         }
-        if (wanted.id != current) {
-            current = wanted.id;
-            playing = wanted.playing;
-            drained = false;
-            uncorked = false;
-            written = 0;
-            silenceAhead = 0;
-            lastMeasured.reset();
-            measureSoon = true;
-            nextSource = std::llround(wanted.seconds * rate);
-            if (current == 0) {
+        std::lock_guard serving(m_serveMutex);
+        if (wanted.id != sound.current) {
+            sound.current = wanted.id;
+            sound.playing = wanted.playing;
+            sound.drained = false;
+            sound.uncorked = false;
+            sound.written = 0;
+            sound.silenceAhead = 0;
+            sound.lastMeasured.reset();
+            sound.measureSoon = true;
+            sound.nextSource = std::llround(wanted.seconds * PreviewSoundOutput::kSampleRate);
+            if (sound.current == 0) {
                 m_output->endRun();
                 continue;
             }
-            if (!m_output->beginRun(current)) {
+            if (!m_output->beginRun(sound.current)) {
                 failSound("the sound server refused a stream");
                 break;
             }
         } else {
-            if (wanted.playing && !playing)
-                measureSoon = true;
-            playing = wanted.playing;
+            if (wanted.playing && !sound.playing)
+                sound.measureSoon = true;
+            sound.playing = wanted.playing;
         }
-
-        std::size_t writable = m_output->writableFrames();
-        const double host = m_clock.hostSeconds();
-        if (writable > 0) {
-            // The server's time stood still (a stall, a sink waking up): measure at once.
-            if (host - lastRequest > kRequestGapSeconds)
-                measureSoon = true;
-            lastRequest = host;
-        }
-        const bool measureDue = measureSoon || !lastMeasured || host - *lastMeasured >= kMeasureIntervalSeconds;
-        if (playing && measureDue && m_clock.runId() == current) {
-            if (const std::optional<std::int64_t> heard = m_output->heardFrames(current)) {
-                measureSoon = false;
-                lastMeasured = host;
-                // What is heard now, had the frames written been heard one after another from
-                // here: a skip or a silence written already counts at once, and is not made twice.
-                const double sound = double(nextSource - silenceAhead - (written - *heard)) / rate;
-                const double ahead = sound - m_clock.now();
-                m_soundAhead.store(ahead);
-                if (ahead < -kSoundInStep) {
-                    skipSound(std::llround(-ahead * rate));
-                    ++m_soundResyncs;
-                } else if (ahead > kSoundInStep) {
-                    silenceAhead += std::llround(ahead * rate);
-                    ++m_soundResyncs;
-                } else {
-                    m_clock.steer(current, ahead);
-                }
-            } else if (writable > 0) {
-                m_output->askTiming();
-            }
-        }
-
-        bool failed = false;
-        bool soundDone = false;
-        while (writable > 0 && !failed) {
-            std::size_t count = 0;
-            const float* source = nullptr;
-            if (silenceAhead > 0) {
-                count = std::min({ writable, std::size_t(silenceAhead), std::size_t(kPlaybackAudioChunkFrames) });
-                source = silence.data();
-            } else {
-                std::lock_guard lock(m_feedMutex);
-                if (feed.runId == current) {
-                    const auto [frames, available] = feed.ring.front();
-                    count = std::min({ writable, available, std::size_t(kPlaybackAudioChunkFrames) });
-                    const float gain = m_gain.load();
-                    for (std::size_t i = 0; i < count * 2; ++i)
-                        scratch[i] = frames[i] * gain;
-                    feed.ring.pop(count);
-                    soundDone = feed.done && feed.ring.size() == 0;
-                }
-                source = scratch.data();
-            }
-            if (count == 0)
-                break;
-            failed = !m_output->write(source, count);
-            written += std::int64_t(count);
-            if (source == silence.data())
-                silenceAhead -= std::int64_t(count);
-            else
-                nextSource += std::int64_t(count);
-            writable -= count;
-        }
-        bool refill = false;
-        {
-            std::lock_guard lock(m_feedMutex);
-            if (feed.runId == current) {
-                refill = feed.startFilling(forwardBufferFrames());
-                if (!soundDone && silenceAhead == 0)
-                    soundDone = feed.done && feed.ring.size() == 0;
-            }
-        }
-        if (refill)
-            m_feedWake.notify_all();
-        if (failed || m_output->isFailed()) {
+        if (!serveStream(sound)) {
             failSound("the sound server went away");
             break;
         }
-        if (playing) {
-            if (!uncorked) {
-                m_output->setCorked(false);
-                uncorked = true;
-            }
-            if (soundDone && !drained) {
-                m_output->drain();
-                drained = true;
-            }
+    }
+    if (m_soundState.load() == SoundState::ready) {
+        std::lock_guard serving(m_serveMutex);
+        m_output->endRun();
+    }
+    waitForStop();
+}
+
+void PreviewPlaybackPipeline::serveRequest()
+{
+    std::unique_lock serving(m_serveMutex, std::try_to_lock);
+    if (serving.owns_lock() && m_soundState.load() == SoundState::ready && m_writer->current != 0) {
+        bool steady = false;
+        {
+            std::lock_guard lock(m_mutex);
+            steady = !m_stopping && !m_soundWoken && m_soundRun.id == m_writer->current
+                && m_soundRun.playing == m_writer->playing;
+        }
+        if (steady && serveStream(*m_writer))
+            return;
+    }
+    // A run to make, a failure to report, or the sound thread is serving: it serves (again).
+    if (serving.owns_lock())
+        serving.unlock();
+    wakeSoundThread();
+}
+
+void PreviewPlaybackPipeline::skipSound(SoundWriter& sound, std::int64_t frames)
+{
+    const std::int64_t unsaid = std::min(frames, sound.silenceAhead);
+    sound.silenceAhead -= unsaid;
+    frames -= unsaid;
+    sound.nextSource += frames;
+    {
+        std::lock_guard lock(m_feedMutex);
+        if (m_feed->runId == sound.current) {
+            const auto fromRing = std::min<std::int64_t>(frames, std::int64_t(m_feed->ring.size()));
+            m_feed->ring.pop(std::size_t(fromRing));
+            m_feed->skipFrames += frames - fromRing;
         }
     }
-    if (m_soundState.load() == SoundState::ready)
-        m_output->endRun();
-    waitForStop();
+    m_feedWake.notify_all();
+}
+
+bool PreviewPlaybackPipeline::serveStream(SoundWriter& sound)
+{
+    constexpr double rate = PreviewSoundOutput::kSampleRate;
+    SoundFeed& feed = *m_feed;
+    std::size_t writable = m_output->writableFrames();
+    const double host = m_clock.hostSeconds();
+    if (writable > 0) {
+        // The server's time stood still (a stall, a sink waking up): measure at once.
+        if (host - sound.lastRequest > kRequestGapSeconds)
+            sound.measureSoon = true;
+        sound.lastRequest = host;
+    }
+    const bool measureDue
+        = sound.measureSoon || !sound.lastMeasured || host - *sound.lastMeasured >= kMeasureIntervalSeconds;
+    if (sound.playing && measureDue && m_clock.runId() == sound.current) {
+        if (const std::optional<std::int64_t> heard = m_output->heardFrames(sound.current)) {
+            sound.measureSoon = false;
+            sound.lastMeasured = host;
+            // What is heard now, had the frames written been heard one after another from
+            // here: a skip or a silence written already counts at once, and is not made twice.
+            const double heardSeconds = double(sound.nextSource - sound.silenceAhead - (sound.written - *heard)) / rate;
+            const double ahead = heardSeconds - m_clock.now();
+            m_soundAhead.store(ahead);
+            if (ahead < -kSoundInStep) {
+                skipSound(sound, std::llround(-ahead * rate));
+                ++m_soundResyncs;
+            } else if (ahead > kSoundInStep) {
+                sound.silenceAhead += std::llround(ahead * rate);
+                ++m_soundResyncs;
+            } else {
+                m_clock.steer(sound.current, ahead);
+            }
+        } else if (writable > 0) {
+            m_output->askTiming();
+        }
+    }
+
+    bool failed = false;
+    bool soundDone = false;
+    while (writable > 0 && !failed) {
+        std::size_t count = 0;
+        if (sound.silenceAhead > 0) {
+            count = std::min({ writable, std::size_t(sound.silenceAhead), sound.silence.size() / 2 });
+            failed = !m_output->write(sound.silence.data(), count);
+            sound.silenceAhead -= std::int64_t(count);
+        } else {
+            std::lock_guard lock(m_feedMutex);
+            if (feed.runId != sound.current) {
+                feed.starved = true;
+                break;
+            }
+            const auto [frames, available] = feed.ring.front();
+            count = std::min({ writable, available, sound.scratch.size() / 2 });
+            if (count == 0) {
+                feed.starved = !feed.done;
+                break;
+            }
+            // At full gain the ring's frames go to the stream as they are, without a copy.
+            const float gain = m_gain.load();
+            const float* source = frames;
+            if (gain != 1.0f) {
+                for (std::size_t i = 0; i < count * 2; ++i)
+                    sound.scratch[i] = frames[i] * gain;
+                source = sound.scratch.data();
+            }
+            failed = !m_output->write(source, count);
+            feed.ring.pop(count);
+            soundDone = feed.done && feed.ring.size() == 0;
+            sound.nextSource += std::int64_t(count);
+        }
+        sound.written += std::int64_t(count);
+        writable -= count;
+    }
+    bool refill = false;
+    {
+        std::lock_guard lock(m_feedMutex);
+        if (feed.runId == sound.current) {
+            refill = feed.startFilling(forwardBufferFrames());
+            if (!soundDone && sound.silenceAhead == 0)
+                soundDone = feed.done && feed.ring.size() == 0;
+        }
+    }
+    if (refill)
+        m_feedWake.notify_all();
+    m_soundUnderruns.store(m_output->underruns());
+    if (failed || m_output->isFailed())
+        return false;
+    if (sound.playing) {
+        if (!sound.uncorked) {
+            m_output->setCorked(false);
+            sound.uncorked = true;
+        }
+        if (soundDone && !sound.drained) {
+            m_output->drain();
+            sound.drained = true;
+        }
+    }
+    return true;
 }
 
 void PreviewPlaybackPipeline::videoLoop()

@@ -22,12 +22,17 @@ namespace velotrine {
 
 // The workers of one item in the preview player (FFmpegPreviewMediaPlayer):
 // - the sound feed thread reads the composition's sound (CompositionAudioReader, 48 kHz stereo
-//   float) into the forward buffer, ahead of need;
-// - the sound thread sleeps until the stream asks for data, then writes from the forward
-//   buffer, times the gain, into a sound-server stream, one stream per run of playback
-//   (PreviewSoundOutput). It compares the sound the stream will play with the clock: within
-//   kSoundInStep it steers the clock, beyond it skips the sound forward (or waits with
-//   silence), so a stream whose time stopped is back in step as soon as it moves again;
+//   float) into the forward buffer, ahead of need, in steps of a quarter second, so no decode
+//   runs while a request waits;
+// - the sound thread makes a sound-server stream for each run of playback (PreviewSoundOutput)
+//   and sleeps. Each request of the stream is served where it arrives, on the output's thread
+//   (its wake-up): the forward buffer, times the gain, is written there, so no thread of ours
+//   wakes for it. The sound thread serves only what that thread leaves to it: a run to make, a
+//   request that came while it was serving, a request the forward buffer could not meet (the
+//   feed wakes it once the sound is there). Serving compares the sound the stream will play
+//   with the clock: within kSoundInStep it steers the clock, beyond it skips the sound forward
+//   (or waits with silence), so a stream whose time stopped is back in step as soon as it
+//   moves again;
 // - the video thread reads every picture track (CompositionVideoReader, at most the decode
 //   size), keeps a few frames ahead (bounded by count and bytes) and presents each when the
 //   clock reaches it, handing the newest set to the main thread; sets it cannot present in
@@ -98,6 +103,10 @@ public:
     std::uint64_t soundResyncs() const { return m_soundResyncs.load(); }
     // The sound heard less the clock at the last measurement, in seconds (0 before one).
     double soundAheadSeconds() const { return m_soundAhead.load(); }
+    // The sound read ahead of the stream, in seconds.
+    double forwardBufferedSeconds() const;
+    // Times the stream ran dry while playing, before the end of the sound.
+    std::uint64_t soundUnderruns() const { return m_soundUnderruns.load(); }
     // True while the sound plays through the sound server (false: the monotonic clock).
     bool hasSoundOutput() const { return m_soundState.load() == SoundState::ready; }
 
@@ -114,11 +123,19 @@ private:
     };
 
     struct SoundFeed;
+    struct SoundWriter;
 
     void startRun(double seconds, bool playing, double rate);
     void wakeSoundThread();
     void failSound(const char* why);
     void audioLoop();
+    // The stream asked for data (on the output's thread): served at once unless the sound
+    // thread has it in hand or has work of its own.
+    void serveRequest();
+    // Measures, steers and writes what the stream takes now; false when the output failed.
+    bool serveStream(SoundWriter& sound);
+    // Drops `frames` of the run's sound ahead of what is written.
+    void skipSound(SoundWriter& sound, std::int64_t frames);
     std::size_t forwardBufferFrames() const;
     void feedLoop();
     void videoLoop();
@@ -158,9 +175,15 @@ private:
     std::atomic<std::uint64_t> m_decodedSets { 0 };
     std::atomic<std::uint64_t> m_soundResyncs { 0 };
     std::atomic<double> m_soundAhead { 0 };
+    std::atomic<std::uint64_t> m_soundUnderruns { 0 };
+
+    // Taken by whoever serves the stream; the output's thread only tries it, so it never waits
+    // on the sound thread while holding the output's own lock.
+    std::mutex m_serveMutex;
+    std::unique_ptr<SoundWriter> m_writer; // guarded by m_serveMutex, changed only by the sound thread
 
     // The forward buffer, between the feed thread and the sound thread.
-    std::mutex m_feedMutex;
+    mutable std::mutex m_feedMutex;
     std::condition_variable m_feedWake;
     std::unique_ptr<SoundFeed> m_feed; // guarded by m_feedMutex
     std::atomic<int> m_finishedWorkers { 0 };

@@ -14,7 +14,10 @@ namespace velotrine {
 //
 // Threads: the player's sound thread makes runs, writes and reads the time heard. The wake-up
 // runs on the output's own thread (or the caller's, for a fake) whenever the stream asks for
-// data, a fresh timing arrives or the output fails; it must return at once.
+// data, a fresh timing arrives or the output fails; it must return at once. From the wake-up,
+// every call but beginRun may be made on that thread, so the data asked for is written there
+// without waking another thread. The wake-up never runs inside one of the output's own calls
+// (a timing asked for arrives later, as its own wake-up).
 class PreviewSoundOutput {
 public:
     static constexpr int kSampleRate = 48000;
@@ -41,6 +44,8 @@ public:
     virtual std::optional<std::int64_t> heardFrames(std::uint64_t runId) = 0;
     // Asks for a fresh timing of the current run; its arrival wakes the caller.
     virtual void askTiming() = 0;
+    // Times a run's stream ran dry before its end was written, since the output was made.
+    virtual std::uint64_t underruns() = 0;
     virtual bool isFailed() = 0;
 };
 

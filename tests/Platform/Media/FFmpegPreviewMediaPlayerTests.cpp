@@ -236,6 +236,7 @@ TEST_F(FFmpegPreviewMediaPlayerSoundTest, theClockRunsOnAndTheSoundKeepsInStepWi
     EXPECT_TRUE(neverBack);
     EXPECT_TRUE(player.playsThroughSoundServer());
     EXPECT_LE(std::abs(player.soundAheadSeconds()), PreviewPlaybackPipeline::kSoundInStep);
+    EXPECT_EQ(player.soundUnderruns(), 0u) << "the stream ran dry on a null sink";
 }
 
 TEST_F(FFmpegPreviewMediaPlayerSoundTest, soundReachesTheSinkAndMuteSilencesIt)

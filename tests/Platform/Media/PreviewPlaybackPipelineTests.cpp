@@ -16,6 +16,7 @@
 #include <deque>
 #include <mutex>
 #include <numbers>
+#include <utility>
 
 namespace velotrine {
 namespace {
@@ -49,8 +50,12 @@ double positionOfSample(float value)
     return std::asin(std::clamp(double(value) / kPositionAmplitude, -1.0, 1.0)) / (2 * std::numbers::pi * kPositionHz);
 }
 
+// True on a thread while the fake server's request runs on it.
+thread_local bool t_askedHere = false;
+
 // A sound server whose time is the test's: it plays what was written as the test moves time
-// on, asks for more each time, and stalls or goes away on cue.
+// on, asks for more each time (waking on the test's thread, as a real server wakes on its
+// own), answers a timing asked for when the time moves on, and stalls or goes away on cue.
 class FakeSoundServer {
 public:
     static constexpr std::size_t kTargetFrames = 1440; // 30 ms
@@ -62,6 +67,8 @@ public:
             std::lock_guard lock(m_mutex);
             if (m_runId != 0 && !m_corked && !m_stalled && !m_failed) {
                 auto frames = std::size_t(std::llround(seconds * PreviewSoundOutput::kSampleRate));
+                if (frames > m_queue.size())
+                    ++m_underruns;
                 frames = std::min(frames, m_queue.size());
                 if (frames > 0) {
                     m_lastHeard = m_queue[frames - 1];
@@ -69,11 +76,25 @@ public:
                     m_heard += std::int64_t(frames);
                 }
             }
-            m_timingFresh = false;
+            m_timingFresh = std::exchange(m_timingAsked, false);
             wakeUp = m_wakeUp;
         }
-        if (wakeUp && !m_stalled)
+        if (wakeUp && !m_stalled) {
+            t_askedHere = true;
             wakeUp();
+            t_askedHere = false;
+        }
+    }
+    // Frames written from the thread that asked for them, and from any other.
+    std::pair<std::int64_t, std::int64_t> writtenOnRequestAndElsewhere()
+    {
+        std::lock_guard lock(m_mutex);
+        return { m_writtenOnRequest, m_writtenElsewhere };
+    }
+    std::uint64_t underruns()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_underruns;
     }
     void setStalled(bool stalled) { m_stalled = stalled; }
     // As a real server: a timing is there only when asked for, until the time moves on.
@@ -124,6 +145,10 @@ private:
     std::atomic<bool> m_timingOnlyWhenAsked { false };
     std::atomic<int> m_timingAsks { 0 };
     bool m_timingFresh = false; // guarded by m_mutex
+    bool m_timingAsked = false; // guarded by m_mutex
+    std::int64_t m_writtenOnRequest = 0; // guarded by m_mutex
+    std::int64_t m_writtenElsewhere = 0; // guarded by m_mutex
+    std::uint64_t m_underruns = 0; // guarded by m_mutex
     bool m_failed = false; // guarded by m_mutex
     std::deque<float> m_queue; // guarded by m_mutex: the left channel written and not yet heard
     std::int64_t m_heard = 0; // guarded by m_mutex
@@ -175,6 +200,7 @@ public:
             return false;
         for (std::size_t i = 0; i < frameCount; ++i)
             m_server.m_queue.push_back(frames[i * kChannels]);
+        (t_askedHere ? m_server.m_writtenOnRequest : m_server.m_writtenElsewhere) += std::int64_t(frameCount);
         return true;
     }
     void drain() override { }
@@ -190,15 +216,13 @@ public:
     void askTiming() override
     {
         ++m_server.m_timingAsks;
-        std::function<void()> wakeUp;
-        {
-            std::lock_guard lock(m_server.m_mutex);
-            m_server.m_timingFresh = true;
-            wakeUp = m_server.m_wakeUp;
-        }
-        // The answer wakes the sound thread, as libpulse's does.
-        if (wakeUp)
-            wakeUp();
+        std::lock_guard lock(m_server.m_mutex);
+        m_server.m_timingAsked = true;
+    }
+    std::uint64_t underruns() override
+    {
+        std::lock_guard lock(m_server.m_mutex);
+        return m_server.m_underruns;
     }
     bool isFailed() override
     {
@@ -309,6 +333,30 @@ TEST_F(PreviewPlaybackPipelineFakeSoundTest, measuresTheSoundAboutTenTimesASecon
     EXPECT_GE(asks, 15) << "the sound is still measured";
     EXPECT_LE(asks, 25) << "each measurement is a round trip to the server and a wake-up";
     // And what it measures keeps the sound in step.
+    EXPECT_LE(
+        std::abs(server.heardPosition() - pipeline->clock().now()), PreviewPlaybackPipeline::kSoundInStep + 0.005);
+}
+
+TEST_F(PreviewPlaybackPipelineFakeSoundTest, eachRequestIsWrittenOnTheThreadThatAskedAndTheStreamNeverRunsDry)
+{
+    server.setTimingOnlyWhenAsked(true);
+    const std::uint64_t run = playFrom(0.5);
+    // The forward buffer (1 s here) is filled ahead of the requests.
+    ASSERT_TRUE(test::waitUntil([&] { return pipeline->forwardBufferedSeconds() >= 0.95; }));
+    const auto [onRequestBefore, elsewhereBefore] = server.writtenOnRequestAndElsewhere();
+    // Half a second in steps of 5 ms, without a wait: the buffer holds more than that, so the
+    // sound thread has nothing to do, and each request is written before it returns.
+    constexpr int kRequests = 100;
+    for (int i = 0; i < kRequests && !HasFailure(); ++i) {
+        hostSeconds.store(hostSeconds.load() + 0.005);
+        server.advance(0.005);
+        ASSERT_TRUE(server.isFull(run)) << "request " << i;
+    }
+    const auto [onRequest, elsewhere] = server.writtenOnRequestAndElsewhere();
+    EXPECT_EQ(onRequest - onRequestBefore, kRequests * 240);
+    EXPECT_EQ(elsewhere, elsewhereBefore);
+    EXPECT_EQ(server.underruns(), 0u);
+    EXPECT_EQ(pipeline->soundUnderruns(), 0u);
     EXPECT_LE(
         std::abs(server.heardPosition() - pipeline->clock().now()), PreviewPlaybackPipeline::kSoundInStep + 0.005);
 }
