@@ -33,6 +33,18 @@ bool TimelineClip::canPlaceAsExtraMainView() const
         || kind == ClipKind::image || kind == ClipKind::broll || kind == ClipKind::overlay;
 }
 
+bool TimelineClip::isShapeLike(ClipKind kind, bool hasShapeStyle)
+{
+    return kind == ClipKind::shape || kind == ClipKind::path || hasShapeStyle;
+}
+
+bool TimelineClip::drawsText(ClipKind kind, bool hasTextStyle, bool hasShapeStyle)
+{
+    if (kind == ClipKind::caption || kind == ClipKind::title)
+        return true;
+    return hasTextStyle && !isShapeLike(kind, hasShapeStyle);
+}
+
 bool TimelineClip::isPictureOverlayVideo() const
 {
     if (track == TrackKind::camera || isPrimaryMainPicture())

@@ -63,6 +63,14 @@ struct TimelineClip {
     bool canPlaceAsExtraMainView() const;
     // Clips that the composition and the export play as video overlays.
     bool isPictureOverlayVideo() const;
+    // Drawn as a shape: a shape or path clip, or any clip with a shape style.
+    static bool isShapeLike(ClipKind kind, bool hasShapeStyle);
+    bool isShapeLike() const { return isShapeLike(kind, shapeStyle.has_value()); }
+    // Drawn as a text, by the export and the canvas alike: every caption and title (one with
+    // a shape style draws its shape too), and any other clip with a text style that is not
+    // shape-like.
+    static bool drawsText(ClipKind kind, bool hasTextStyle, bool hasShapeStyle);
+    bool drawsText() const { return drawsText(kind, textStyle.has_value(), shapeStyle.has_value()); }
     // The base pose or any keyframe's pose crops the content.
     bool hasContentCropAnywhere() const;
 

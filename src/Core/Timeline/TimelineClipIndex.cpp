@@ -63,11 +63,7 @@ size_t qHash(const TimelineClipIndex::LaneKey& key, size_t seed)
 
 bool TimelineClipIndex::Record::isTextLike() const
 {
-    if (kind == ClipKind::shape || kind == ClipKind::path || hasShapeStyle)
-        return false;
-    if (kind == ClipKind::caption || kind == ClipKind::title)
-        return true;
-    return hasTextStyle;
+    return TimelineClip::drawsText(kind, hasTextStyle, hasShapeStyle);
 }
 
 TimelineClipIndex::TimelineClipIndex(const QList<TimelineClip>& clips)

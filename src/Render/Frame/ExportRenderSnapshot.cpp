@@ -44,18 +44,6 @@ const MediaReference* usableMedia(const TimelineClip& clip, const QList<MediaRef
     return &*found;
 }
 
-bool isShapeLike(const TimelineClip& clip)
-{
-    return clip.kind == ClipKind::shape || clip.kind == ClipKind::path || clip.shapeStyle.has_value();
-}
-
-bool isTextClip(const TimelineClip& clip)
-{
-    if (clip.kind == ClipKind::caption || clip.kind == ClipKind::title)
-        return true;
-    return clip.textStyle.has_value() && !isShapeLike(clip);
-}
-
 // The fields every export item copies from its clip: identity, group, span and pose.
 template <typename Item> Item itemFromClip(const TimelineClip& clip)
 {
@@ -223,13 +211,13 @@ ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project,
     }
 
     for (const TimelineClip& clip : layered) {
-        if (!isTextClip(clip) || hidden(clip))
+        if (!clip.drawsText() || hidden(clip))
             continue;
         s.textOverlays.append(textItem(clip));
     }
 
     for (const TimelineClip& clip : layered) {
-        if (!isShapeLike(clip) || hidden(clip))
+        if (!clip.isShapeLike() || hidden(clip))
             continue;
         s.shapeOverlays.append(shapeItem(clip));
     }

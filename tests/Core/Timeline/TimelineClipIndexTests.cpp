@@ -117,6 +117,10 @@ TEST(TimelineClipIndex, recordIsTextLike_followsKindThenStyles)
     EXPECT_TRUE(overlayWithText.isTextLike());
     overlayWithText.hasShapeStyle = true;
     EXPECT_FALSE(overlayWithText.isTextLike());
+    TimelineClipIndex::Record shapedTitle;
+    shapedTitle.kind = ClipKind::title;
+    shapedTitle.hasShapeStyle = true;
+    EXPECT_TRUE(shapedTitle.isTextLike()) << "drawn as its text and its shape, as the export draws it";
 }
 
 TEST(TimelineClipIndex, fingerprint_changesWithIndexedFieldsOnly)

@@ -122,16 +122,9 @@ bool PreviewStageQueries::isPreviewVisibleClip(
     return true;
 }
 
-bool PreviewStageQueries::isShapeClip(const TimelineClip& clip) const
-{
-    return clip.kind == ClipKind::shape || clip.kind == ClipKind::path || clip.shapeStyle.has_value();
-}
+bool PreviewStageQueries::isShapeClip(const TimelineClip& clip) const { return clip.isShapeLike(); }
 
-bool PreviewStageQueries::isTextClip(const TimelineClip& clip) const
-{
-    return !isShapeClip(clip)
-        && (clip.kind == ClipKind::caption || clip.kind == ClipKind::title || clip.textStyle.has_value());
-}
+bool PreviewStageQueries::isTextClip(const TimelineClip& clip) const { return clip.drawsText(); }
 
 bool PreviewStageQueries::isImageOverlayClip(const TimelineClip& clip) const
 {

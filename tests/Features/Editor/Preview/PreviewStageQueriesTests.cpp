@@ -133,6 +133,8 @@ TEST_F(PreviewStageQueriesTest, rolesAndActiveSets)
     TimelineClip styledShape = makeClip(TrackKind::overlays, ClipKind::shape, 0, 10);
     styledShape.textStyle = TextClipStyle {};
     TimelineClip title = makeClip(TrackKind::overlays, ClipKind::title, 0, 10, 0, 1, 1);
+    TimelineClip shapedTitle = makeClip(TrackKind::overlays, ClipKind::title, 0, 10, 0, 1, 7);
+    shapedTitle.shapeStyle = ShapeClipStyle {};
     const TimelineClip still = withMedia(makeClip(TrackKind::overlays, ClipKind::image, 0, 10, 0, 1, 2), image);
     const TimelineClip broll = withMedia(makeClip(TrackKind::overlays, ClipKind::broll, 0, 10, 0, 1, 3), video);
     const TimelineClip moved = withMedia(makeClip(TrackKind::overlays, ClipKind::screenVideo, 0, 10, 0, 1, 4), video);
@@ -140,11 +142,13 @@ TEST_F(PreviewStageQueriesTest, rolesAndActiveSets)
     const TimelineClip camera = withMedia(makeClip(TrackKind::overlays, ClipKind::cameraVideo, 0, 10, 0, 1, 6), video);
     const TimelineClip early = makeClip(TrackKind::captions, ClipKind::caption, 1, 2);
     const TimelineClip late = makeClip(TrackKind::captions, ClipKind::caption, 2, 2);
-    setClips({ styledShape, title, still, broll, moved, overlayKind, camera, early, late });
+    setClips({ styledShape, title, shapedTitle, still, broll, moved, overlayKind, camera, early, late });
 
     EXPECT_TRUE(queries.isShapeClip(styledShape));
     EXPECT_FALSE(queries.isTextClip(styledShape));
     EXPECT_TRUE(queries.isTextClip(title));
+    EXPECT_TRUE(queries.isShapeClip(shapedTitle));
+    EXPECT_TRUE(queries.isTextClip(shapedTitle));
     EXPECT_TRUE(queries.isImageOverlayClip(still));
     EXPECT_FALSE(queries.isVideoOverlayClip(still));
     EXPECT_TRUE(queries.isVideoOverlayClip(broll));
@@ -158,6 +162,7 @@ TEST_F(PreviewStageQueriesTest, rolesAndActiveSets)
     EXPECT_TRUE(has(frame.activeTextClips, late));
     EXPECT_TRUE(has(frame.activeOverlayClips, still));
     EXPECT_TRUE(has(frame.activeShapeClips, styledShape));
+    EXPECT_TRUE(has(frame.activeShapeClips, shapedTitle) && has(frame.activeTextClips, shapedTitle));
     frame = at(4.0);
     EXPECT_FALSE(has(frame.activeTextClips, early));
     EXPECT_FALSE(has(frame.activeTextClips, late));

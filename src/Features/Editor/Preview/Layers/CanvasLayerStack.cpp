@@ -1,6 +1,7 @@
 #include "Features/Editor/Preview/Layers/CanvasLayerStack.h"
 
-#include <unordered_map>
+#include <map>
+#include <utility>
 
 namespace velotrine {
 
@@ -8,14 +9,23 @@ namespace {
 
 QString entryName(TrackKind track, const QString& identity) { return QString::number(int(track)) + u'/' + identity; }
 
-// Moves `fresh` into the kept record of its identity (adopting its inputs) or keeps it as a
-// new record.
-std::unique_ptr<CanvasLayerView> reconciled(std::unique_ptr<CanvasLayerView> fresh,
-    std::unordered_map<QString, std::unique_ptr<CanvasLayerView>>& previous, const QString& name,
-    CanvasStackReport& report)
+// The kept records by identity and kind: one clip may have two records in a lane (a title
+// with a shape style is drawn as its shape and as its text).
+using KeptRecords = std::map<std::pair<QString, CanvasLayerKind>, std::unique_ptr<CanvasLayerView>>;
+
+void keep(KeptRecords& kept, std::unique_ptr<CanvasLayerView> record)
 {
-    const auto found = previous.find(fresh->identity());
-    if (found != previous.end() && found->second && found->second->kind() == fresh->kind()) {
+    std::pair<QString, CanvasLayerKind> key { record->identity(), record->kind() };
+    kept.emplace(std::move(key), std::move(record));
+}
+
+// Moves `fresh` into the kept record of its identity and kind (adopting its inputs) or keeps
+// it as a new record.
+std::unique_ptr<CanvasLayerView> reconciled(
+    std::unique_ptr<CanvasLayerView> fresh, KeptRecords& previous, const QString& name, CanvasStackReport& report)
+{
+    const auto found = previous.find({ fresh->identity(), fresh->kind() });
+    if (found != previous.end() && found->second) {
         std::unique_ptr<CanvasLayerView> kept = std::move(found->second);
         previous.erase(found);
         kept->adopt(std::move(*fresh));
@@ -49,12 +59,10 @@ CanvasStackReport CanvasLayerStack::reconcile(CanvasStackPlan plan)
     m_order.clear();
     for (CanvasStackPlan::Track& track : plan.tracks) {
         m_order.append(track.track);
-        std::unordered_map<QString, std::unique_ptr<CanvasLayerView>> previous;
+        KeptRecords previous;
         if (auto old = m_tracks.find(track.track); old != m_tracks.end()) {
-            for (auto& record : old->second) {
-                const QString identity = record->identity();
-                previous.emplace(identity, std::move(record));
-            }
+            for (auto& record : old->second)
+                keep(previous, std::move(record));
             m_tracks.erase(old);
         }
         std::vector<std::unique_ptr<CanvasLayerView>> records;
@@ -67,7 +75,7 @@ CanvasStackReport CanvasLayerStack::reconcile(CanvasStackPlan plan)
         }
         for (auto it = previous.begin(); it != previous.end(); ++it) {
             if (it->second)
-                report.dropped.append(entryName(track.track, it->first));
+                report.dropped.append(entryName(track.track, it->first.first));
         }
         tracks[track.track] = std::move(records);
     }
@@ -78,16 +86,14 @@ CanvasStackReport CanvasLayerStack::reconcile(CanvasStackPlan plan)
     m_tracks = std::move(tracks);
 
     if (plan.top) {
-        std::unordered_map<QString, std::unique_ptr<CanvasLayerView>> previous;
-        if (m_top) {
-            const QString identity = m_top->identity();
-            previous.emplace(identity, std::move(m_top));
-        }
+        KeptRecords previous;
+        if (m_top)
+            keep(previous, std::move(m_top));
         const QString name = QStringLiteral("top/") + plan.top->identity();
         m_top = reconciled(std::move(plan.top), previous, name, report);
         for (auto it = previous.begin(); it != previous.end(); ++it) {
             if (it->second)
-                report.dropped.append(QStringLiteral("top/") + it->first);
+                report.dropped.append(QStringLiteral("top/") + it->first.first);
         }
     } else if (m_top) {
         report.dropped.append(QStringLiteral("top/") + m_top->identity());

@@ -543,3 +543,56 @@ TEST_F(PreviewStackParityTest, freezeFrameOnTheOverlaysLaneIsDrawnAsTheExportDra
 
 } // namespace
 } // namespace velotrine::test
+
+namespace velotrine::test {
+namespace {
+
+// A caption or title without a text style shows its default text on the stage as in the
+// export, also when it carries a shape style (then its shape too), and the stage keeps both
+// of its records from one evaluation to the next.
+TEST_F(PreviewStackParityTest, unstyledTitlesAndCaptionsShowTheirDefaultTextAsTheExportDoes)
+{
+    const struct {
+        const char* name;
+        ClipKind kind;
+        TrackKind track;
+        bool shaped;
+        int shapes; // the captions lane draws no shapes, on the stage as in the export
+    } cases[] = {
+        { "a title", ClipKind::title, TrackKind::overlays, false, 0 },
+        { "a title with a shape style", ClipKind::title, TrackKind::overlays, true, 1 },
+        { "a caption with a shape style", ClipKind::caption, TrackKind::captions, true, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        project().timeline.clips.clear();
+        givePlayer();
+        project().canvas.backgroundKind = CanvasSettings::BackgroundKind::solid;
+        project().canvas.backgroundColorHex = QStringLiteral("#2A6F97");
+        project().keyDisplay.visible = false;
+        addScreen(0, 4);
+        TimelineClip text = exportClip(c.kind, c.track, 0, 4);
+        text.transform.width = 0.6;
+        text.transform.height = 0.3;
+        if (c.shaped)
+            text.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
+        addClip(text);
+
+        const QList<FrameDrawEntry> log = drawLog();
+        const auto drawn = [&](FrameLayerKind kind) {
+            return std::count_if(log.cbegin(), log.cend(),
+                [&](const FrameDrawEntry& entry) { return entry.kind == kind && entry.clipID == text.id; });
+        };
+        EXPECT_EQ(drawn(FrameLayerKind::text), 1);
+        EXPECT_EQ(drawn(FrameLayerKind::shape), c.shapes);
+        const CanvasStackReport again = refresh();
+        EXPECT_TRUE(again.made.isEmpty()) << again.made.join(u' ').toStdString();
+
+        const auto [stage, reference] = stageAndExport(1, { { 1, recordingFrame(1) } }, QSize(384, 216));
+        ASSERT_FALSE(stage.isNull());
+        EXPECT_LE(largestDifference(stage, reference), 2);
+    }
+}
+
+} // namespace
+} // namespace velotrine::test
