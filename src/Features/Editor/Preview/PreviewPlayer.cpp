@@ -115,7 +115,7 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
     });
     m_frameClock = new PlaybackFrameClock(engine, this);
     m_frameClock->configure(
-        false, [this] { tick(); }, [this] { m_transport.playFromPlaybackStart(); },
+        false, [this] { tick(); }, [this] { m_transport.startOrResumePlayback(); },
         [this] { m_transport.pausePlaybackImmediate(); });
     // Pictures arrive on a pool thread; the repaint is posted back here.
     QPointer<PreviewPlayer> self(this);

@@ -175,6 +175,11 @@ void EditorPreviewColumn::pushToBindings()
     m_bindings->setEditingTextClipID(state.editingCanvasTextID);
     m_bindings->setView(state.previewViewScale, state.previewViewOffset);
     m_syncing = false;
+    // The transport can answer a push at once (play after the end restarts at the window's
+    // start); left unread, the next push would put the old playhead back.
+    const PreviewBindings& b = *m_bindings;
+    if (b.playhead().seconds != m_controller.state().playhead || b.isPlaying() != m_controller.state().isPlaying)
+        pullFromBindings();
 }
 
 void EditorPreviewColumn::pullFromBindings()

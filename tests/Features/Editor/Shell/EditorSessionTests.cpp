@@ -1,9 +1,14 @@
 #include "Features/Editor/Shell/EditorSession.h"
 
+#include "Core/Utilities/HostClock.h"
+#include "Features/Editor/Actions/EditorTransportActions.h"
+#include "Features/Editor/Playback/PlaybackEngine.h"
+#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
+#include "Features/Timeline/Panel/TimelineToolbar.h"
 #include "Support/FakeMediaProbe.h"
 #include "Support/FakePreviewMediaPlayer.h"
 
@@ -66,6 +71,19 @@ struct SessionWindow {
     {
         send(QEvent::MouseButtonPress, where);
         send(QEvent::MouseButtonRelease, where);
+    }
+    void activate()
+    {
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    }
+    void pressSpace()
+    {
+        // Presses closer together than the toggle's debounce count as one.
+        const PlaybackEngine& engine = session().engine();
+        QTRY_VERIFY(HostClock::now() - engine.lastToggleHost >= EditorTransportActions::kToggleDebounce);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : view.get(), Qt::Key_Space);
     }
 
     EditorProjectIDs ids;
@@ -200,6 +218,67 @@ TEST(EditorSession, canvasPressesAndTypingReachOnlyTheirOwnEditor)
     second.send(QEvent::MouseButtonRelease, second.at(0.2, 0.5));
     EXPECT_EQ(second.controller().state().selectedClipIDs, QSet<QUuid> { secondShape });
     EXPECT_NEAR(shapeX(second.project(), secondShape), 0.2, 0.01);
+}
+
+// Space after a click just below the timeline's toolbar, as a user starts: play, pause, and
+// the next play goes on from where the pause left the playhead.
+TEST(EditorSession, spaceResumesFromThePausedPlayhead)
+{
+    SessionWindow window;
+    window.activate();
+    const auto* toolbar = window.view->findChild<TimelineToolbar*>();
+    ASSERT_TRUE(toolbar);
+    const QPoint spot = toolbar->mapTo(window.view.get(), QPoint(toolbar->width() / 2, toolbar->height() + 4));
+    QWidget* below = window.view->childAt(spot);
+    ASSERT_TRUE(below);
+    QTest::mouseClick(below, Qt::LeftButton, Qt::NoModifier, below->mapFrom(window.view.get(), spot));
+
+    PlayheadClock& clock = window.session().clock();
+    window.pressSpace();
+    ASSERT_TRUE(window.controller().state().isPlaying);
+    QTRY_VERIFY(clock.currentSeconds(HostClock::now()) > 0.3);
+    window.pressSpace();
+    ASSERT_FALSE(window.controller().state().isPlaying);
+    const double paused = clock.seconds();
+    EXPECT_GT(paused, 0.3);
+    EXPECT_NEAR(window.controller().state().playhead, paused, 0.001);
+
+    window.pressSpace();
+    ASSERT_TRUE(window.controller().state().isPlaying);
+    EXPECT_TRUE(clock.isPlaying());
+    EXPECT_GE(clock.mediaAtAnchor(), paused - 0.001);
+    QTRY_VERIFY(clock.currentSeconds(HostClock::now()) > paused + 0.1);
+    window.pressSpace();
+    EXPECT_FALSE(window.controller().state().isPlaying);
+    EXPECT_GT(window.controller().state().playhead, paused);
+}
+
+// After playback stopped at the end, Space starts again from the beginning; the editor keeps
+// that playhead, so a later change of its state does not throw playback back to the end.
+TEST(EditorSession, playAfterTheEndRestartsAndAPauseStaysThere)
+{
+    SessionWindow window([](VelotrineProject& project) {
+        project.timeline.clips.removeIf([](const TimelineClip& clip) { return clip.start.seconds >= 1; });
+        for (TimelineClip& clip : project.timeline.clips)
+            clip.duration = MediaTime(1);
+    });
+    ASSERT_NEAR(window.project().timeline.duration().seconds, 1, 1e-9);
+    window.activate();
+    window.click(window.at(0.5, 0.5));
+    const EditorState& state = window.controller().state();
+    window.pressSpace();
+    ASSERT_TRUE(state.isPlaying);
+    QTRY_VERIFY(!state.isPlaying);
+    EXPECT_GT(state.playhead, 0.9);
+
+    window.pressSpace();
+    ASSERT_TRUE(state.isPlaying);
+    EXPECT_LT(window.session().clock().mediaAtAnchor(), 0.05);
+    EXPECT_LT(state.playhead, 0.05);
+    window.controller().mutate([](EditorState& s) { s.addingZoom = !s.addingZoom; });
+    window.pressSpace();
+    EXPECT_FALSE(state.isPlaying);
+    EXPECT_LT(state.playhead, 0.9);
 }
 
 } // namespace
