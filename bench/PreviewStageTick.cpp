@@ -8,14 +8,17 @@
 // percentile, at device pixel ratio 1 and 2 (the second a child run under QT_SCALE_FACTOR=2),
 // with the processor time of a tick on the stage's thread and in the whole process (the
 // decoders included), since on a shared machine the wall time also holds the waits for a
-// processor. One figure per line. `--write-package DIR` only writes the package, so that a
-// child can be run by hand (under a profiler: `QT_SCALE_FACTOR=2 ... --package DIR`).
+// processor. One figure per line. `--write-package DIR` only writes the package (with the
+// background video project below as its project), so that a child can be run by hand (under
+// a profiler: `QT_SCALE_FACTOR=2 ... --package DIR`, or `--background DIR`) and the
+// application can open it.
 //
 // Then the same stage over a 1080p project whose background is a 1080p video blurred at 0.5
 // (a child run with --background): 10 s of playing at 60 ticks a second, with the paints
 // that drew an older background frame than that of their time; and 100 scrubs to random
 // times, each timed for its paint and until the stage shows the frame of the time; then 30
-// such scrubs with the frame caches emptied before each, so that the frame is decoded anew.
+// such scrubs cold, with the frame caches emptied before each as opening a project empties
+// them, so that the frame is decoded anew.
 //
 // Then the editor's centre column around such a stage, on a 5,000-clip project: its own cost
 // per 60 Hz tick over 10 s of playback (the bar's time read from the clock, and its label
@@ -307,6 +310,8 @@ VelotrineProject backgroundVideoProject()
     project.canvas.backgroundMediaID = background.id;
     project.canvas.backgroundMediaBlur = 0.5;
     project.canvas.backgroundVideoLoop = true;
+    project.media[0].width = kRecording.width();
+    project.media[0].height = kRecording.height();
     return project;
 }
 
@@ -316,7 +321,7 @@ struct Scrubs {
 };
 
 // `count` scrubs to random times over the paused stage; `cold` empties the frame caches before
-// each, so that its frame is decoded anew.
+// each as opening a project does, so that its frame is decoded anew.
 Scrubs scrub(PreviewPlayer& stage, PreviewBindings& bindings, int count, bool cold)
 {
     // Whether `step` rendered the canvas and drew the background frame of its time.
@@ -331,7 +336,7 @@ Scrubs scrub(PreviewPlayer& stage, PreviewBindings& bindings, int count, bool co
     Scrubs scrubs;
     for (int i = 0; i < count; ++i) {
         if (cold)
-            ExportFrameRenderer::clearFrameCaches();
+            ExportFrameRenderer::clearReadFrameCaches();
         const double time = 0.5 + (std::rand() % 10000) / 1000.0;
         const double begin = HostClock::now();
         bindings.setPlayhead(MediaTime { time });
@@ -350,8 +355,6 @@ std::optional<BackgroundFigures> measureBackground(const QString& package)
     PreviewPlayerInputs inputs;
     inputs.packagePath = package;
     inputs.project = backgroundVideoProject();
-    inputs.project->media[0].width = kRecording.width();
-    inputs.project->media[0].height = kRecording.height();
     PreviewBindings bindings;
     PlayheadClock clock;
     PlaybackEngine engine(clock);
@@ -440,8 +443,16 @@ int main(int argc, char** argv)
     camera.durationSeconds = 12;
     camera.size = QSize(640, 360);
     writeTestPattern(QDir(packagePath).filePath(QStringLiteral("Media/camera.mov")), camera);
-    if (writeOnly)
+    TestPatternOptions background;
+    background.durationSeconds = 12;
+    background.size = QSize(1920, 1080);
+    QDir(packagePath).mkpath(QStringLiteral("Media/Imported"));
+    writeTestPattern(QDir(packagePath).filePath(QStringLiteral("Media/Imported/background.mov")), background);
+    if (writeOnly) {
+        // The scrubbed project, so that the application opens the package too.
+        ProjectPackageStore::writeProjectAtomically(backgroundVideoProject(), packagePath);
         return 0;
+    }
 
     for (const int ratio : { 1, 2 }) {
         QProcess run;
@@ -466,11 +477,6 @@ int main(int argc, char** argv)
         std::printf(
             "preview_stage_tick_1000x700_ratio_%d_process_cpu_per_tick: %s ms\n", ratio, qPrintable(figures.value(4)));
     }
-    TestPatternOptions background;
-    background.durationSeconds = 12;
-    background.size = QSize(1920, 1080);
-    QDir(packagePath).mkpath(QStringLiteral("Media/Imported"));
-    writeTestPattern(QDir(packagePath).filePath(QStringLiteral("Media/Imported/background.mov")), background);
     {
         QProcess run;
         const QString loadBefore = loadAverage();

@@ -254,7 +254,7 @@ QCoro::Task<> AppState::openProject(QString packagePath)
     const std::uint64_t request = ++m_openRequest;
     const std::shared_ptr<ProjectPackageStore> store = m_services.packageStore;
     const QString folder = packageFolder(packagePath);
-    ExportFrameRenderer::clearFrameCaches();
+    ExportFrameRenderer::clearReadFrameCaches();
     AwaitOutcome<VelotrineProject> loaded = co_await outcomeOf(store->load(folder));
     if (!self)
         co_return;

@@ -202,7 +202,7 @@ QCoro::Task<> AppState::openRecordingResult(RecordingResult result)
     const std::uint64_t request = ++m_openRequest;
     if (m_services.hideWebcamPreview)
         m_services.hideWebcamPreview();
-    ExportFrameRenderer::clearFrameCaches();
+    ExportFrameRenderer::clearReadFrameCaches();
     VelotrineProject project = result.project;
     applyEditorDefaults(project);
     EditPostProcessing::normalizeZoomOverlaps(project);

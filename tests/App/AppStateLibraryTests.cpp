@@ -1,4 +1,5 @@
 #include "AppStateTestHarness.h"
+#include "FrameCachesAcrossOpens.h"
 
 #include "Core/Commands/AddZoomCommand.h"
 #include "Core/Utilities/SystemError.h"
@@ -325,6 +326,17 @@ TEST(AppStateLibrary, switchingProjects_writesThePendingEdit_andForgetsTheHistor
     await(state.createBlankProject({ QStringLiteral("C"), 640, 360, 5 }));
     EXPECT_EQ(harness.readPackage(pathB).timeline.zooms.size(), 1);
     EXPECT_FALSE(state.commandStack().canUndo());
+}
+
+// Opening another project reads its files afresh but keeps the texts drawn before.
+TEST(AppStateLibrary, openingAProject_readsFilesAfresh_andKeepsTheTextsDrawnBefore)
+{
+    AppStateHarness harness;
+    AppState& state = harness.openWith(QStringLiteral("A.zephyrcut"), editableProject(QStringLiteral("A")));
+    const FrameCachesAcrossOpens caches(*state.currentPackageURL());
+    await(state.openProject(harness.writePackage(QStringLiteral("B.zephyrcut"), editableProject(QStringLiteral("B")))));
+    ASSERT_EQ(state.currentProject()->metadata.title, QStringLiteral("B"));
+    caches.expectFilesReadAgainAndTextsKept();
 }
 
 TEST(AppStateLibrary, savingAfterThePackageWasRemoved_writesNothing_andSaysSo)

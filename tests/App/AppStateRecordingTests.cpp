@@ -12,6 +12,7 @@
 
 #include "AppStateTestHarness.h"
 #include "Core/Commands/CommandTestSupport.h"
+#include "FrameCachesAcrossOpens.h"
 
 #include <QMainWindow>
 #include <QProcess>
@@ -351,7 +352,7 @@ TEST(AppStateRecording, endToEnd_aFinishedRecordingOpensWithDefaultsIsListedFirs
     EXPECT_EQ(fixture.disarms, 2); // the stop, then the dismissal of the bar
 }
 
-TEST(AppStateRecording, openingARecording_writesTheOpenProjectsLastEdit_andForgetsItsHistory)
+TEST(AppStateRecording, openingARecording_writesTheOpenProjectsLastEdit_forgetsItsHistory_andRereadsFiles)
 {
     RecordingFixture fixture;
     AppState& state = fixture.state();
@@ -365,11 +366,13 @@ TEST(AppStateRecording, openingARecording_writesTheOpenProjectsLastEdit_andForge
     VelotrineProject recorded = titledProject(QStringLiteral("Untitled Recording"));
     recorded.timeline.clips = { numberedScreenClip(2, 0, 5) };
     const QString package = fixture.harness.writePackage(QStringLiteral("Recording.zephyrcut"), recorded);
+    const FrameCachesAcrossOpens caches(draftPath);
     await(state.openRecordingResult(RecordingResult { package, recorded }));
 
     EXPECT_EQ(state.currentPackageURL(), package);
     EXPECT_EQ(fixture.harness.readPackage(draftPath).timeline.zooms.size(), 1);
     EXPECT_FALSE(state.commandStack().canUndo());
+    caches.expectFilesReadAgainAndTextsKept();
 }
 
 // A take that had to start without the system audio it asked for says so once it opens; one

@@ -137,20 +137,25 @@ FrameCacheScope::~FrameCacheScope() { t_scopedFrameCaches = m_previous; }
 
 FrameCacheSet* FrameCacheScope::current() { return t_scopedFrameCaches; }
 
-void clearFrameCaches()
+void clearReadFrameCaches()
 {
     sharedVideoOverlayFrameCache().clear();
     sharedImageOverlayCache().clear();
     sharedCameraFrameCache().clear();
     sharedBackgroundFrameCache().clear();
-    CanvasGradientPainter::clearBackgroundCache();
     clearUnderlays();
     LowerLayersCache::clear();
-    StrokePictureCache::clear();
     clearKeptBubbles();
     FeatheredPictureCache::clear();
     decoderPool().clear();
     canvasDecoderPool().clear();
+}
+
+void clearFrameCaches()
+{
+    clearReadFrameCaches();
+    CanvasGradientPainter::clearBackgroundCache();
+    StrokePictureCache::clear();
     StyledTextPainter::clearCaches();
 }
 

@@ -20,7 +20,7 @@ namespace velotrine::ExportFrameRenderer {
 // decoded once. Each is an LRU bounded by bytes and by count (thread-safe, created on first
 // use); two frames that miss one key at once both decode it and the later store wins with an
 // equal picture. The application empties them when it opens a project package or a finished
-// recording; they survive between exports of one project.
+// recording (clearReadFrameCaches); they survive between exports of one project.
 using FrameCache = LruCache<QString, QImage>;
 
 // "s:" screen stills of reversed and freeze-frame clips, "v:" video overlay frames, "bgvid:"
@@ -71,8 +71,17 @@ private:
     LayerMotion::ShadowCacheScope m_shadows;
 };
 
-// Empties the shared four (and the shared gradient background cache, the frame underlays and
-// the decoders kept open).
+// Empties what was read from files: the shared four, the decoders kept open, and what is drawn
+// from those pictures without their identity in its key (the frame underlays, the kept lower
+// layers, feathered pictures and webcam bubbles). Opening a project or a recording calls it,
+// since a file at a path read before may hold other pictures now. What is keyed by everything
+// it is drawn from stays within its own bounds: the laid-out texts and their shadows, the
+// gradients, the stroked paths and the layers' shadows, so the first frames of the next
+// project do not make again what the last one made.
+void clearReadFrameCaches();
+
+// clearReadFrameCaches, and the kept texts, gradients and strokes too: every picture is made
+// again.
 void clearFrameCaches();
 
 // The bytes an image holds, for the caches' budgets.

@@ -112,6 +112,9 @@ struct ShadowedLayer {
     QImage shadow;
 };
 
+// Counted for picturesMade.
+std::atomic<std::uint64_t> madePictures { 0 };
+
 // Shadowed runs by everything that decides their two pictures: a turned or scaled text misses
 // the box sprites below, and blurring its shadow again on every frame was most of its cost.
 LruCache<QByteArray, ShadowedLayer, ByteArrayHash>& shadowedLayers()
@@ -186,6 +189,7 @@ void paintWithShadow(QPainter& painter, const QList<PaintedPiece>& pieces, const
         }
         const QImage shadow = dropShadowOf(layer, text.shadow->color, blur, offset);
         drawn = ShadowedLayer { layer, shadow };
+        ++madePictures;
         shadowedLayers().insert(key, *drawn, size_t(layer.sizeInBytes() + shadow.sizeInBytes()));
     }
     painter.save();
@@ -274,6 +278,7 @@ LaidOutBox laidOutBox(const AttributedText& source, const QRectF& box, TextClipS
         }
     }
     LaidOutBox laid;
+    ++madePictures;
     laid.layout = TextBoxLayout::make(source, box, vertical, inputs.options);
     if (laid.layout) {
         laid.pieces = piecesOf(*laid.layout->frame, laid.layout->origin);
@@ -491,6 +496,8 @@ void clearCaches()
     laidOutGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
+std::uint64_t picturesMade() { return madePictures.load(); }
+
 void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, double canvasHeight,
     const QList<QPointF>& pathPoints, std::optional<double> time, double clipStart, double clipEnd)
 {
@@ -641,6 +648,7 @@ void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, doub
                     render(offscreen);
                 }
                 cache.insert(key, image, size_t(image.sizeInBytes()));
+                ++madePictures;
                 sprite = image;
             }
             painter.save();

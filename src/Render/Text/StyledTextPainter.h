@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -38,6 +39,10 @@ void drawBlurred(QPainter& painter, const QRectF& box, double radius, const std:
 // Drops the kept box sprites and shadowed runs: the next drawing makes them again, with the
 // same pixels (tests compare the two).
 void clearCaches();
+
+// The box layouts, shadowed runs and box sprites made since the process started, rather than
+// found kept (tests).
+std::uint64_t picturesMade();
 
 // The largest glyph blur radius (pixels) and bitmap (pixels) drawn blurred.
 inline constexpr double kMaxGlyphBlurRadius = 256;

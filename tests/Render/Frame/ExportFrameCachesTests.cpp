@@ -1,9 +1,16 @@
 #include "Render/Frame/ExportFrameCaches.h"
 
 #include "Core/Export/ExportMemoryBudget.h"
+#include "Render/Backgrounds/CanvasGradientPainter.h"
+#include "Render/Layers/StrokePictureCache.h"
+#include "Render/Text/StyledTextPainter.h"
+#include "Support/TestSupport.h"
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -114,6 +121,100 @@ TEST(ExportFrameCaches, aCacheSetHasItsOwnBudgetAndServesOnlyTheThreadInsideItsS
     EXPECT_EQ(ExportFrameRenderer::videoOverlayFrameCache().maxCost(), sharedVideoBudget);
     EXPECT_EQ(ExportFrameRenderer::backgroundFrameCache().maxCost(), sharedBackgroundBudget);
     EXPECT_EQ(exportCaches.videoOverlay.count(), 6u);
+}
+
+// Opening a project empties what was read from files, which may hold other pictures at the
+// same paths now, and keeps what is keyed by everything it is drawn from: the next project's
+// first frames find the laid-out texts, their shadows and the gradients instead of making them
+// again, and what they find equals a fresh drawing. So do stroked paths.
+TEST(ExportFrameCaches, openingAProjectReadsFilesAgainAndKeepsTextsGradientsAndStrokesMadeBefore)
+{
+    ExportFrameRenderer::clearFrameCaches();
+    QTemporaryDir package;
+    const QString path = package.filePath("picture.png");
+    const auto writePicture = [&](QColor colour) {
+        QImage picture(8, 8, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(path));
+    };
+    const auto stillColour = [&] {
+        const std::optional<QImage> still = ExportFrameRenderer::stillImage(path);
+        return still ? still->pixelColor(4, 4) : QColor();
+    };
+    writePicture(Qt::red);
+    EXPECT_EQ(stillColour(), QColor(Qt::red));
+    writePicture(Qt::blue);
+    EXPECT_EQ(stillColour(), QColor(Qt::red)) << "kept until a project opens";
+
+    // An upright title (drawn from a box sprite) and a turned one (its shadowed run).
+    TextClipStyle title = TextClipStyle::titleDefault(QStringLiteral("Kept title"));
+    title.fontName = test::testFontFamily();
+    title.shadow = true;
+    title.shadowBlur = 6;
+    const auto drawTitles = [](const TextClipStyle& style) {
+        QImage image(640, 360, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(40, 90, 160));
+        QPainter painter(&image);
+        StyledTextPainter::draw(style, painter, QRectF(20, 20, 400, 120), 1080, {}, 0.5, 0, 2);
+        painter.translate(320, 240);
+        painter.rotate(12);
+        StyledTextPainter::draw(style, painter, QRectF(-200, -60, 400, 120), 1080, {}, 0.5, 0, 2);
+        return image;
+    };
+    CanvasGradientSpec gradient = CanvasGradientSpec::defaultMidnight();
+    const QSize gradientSize(320, 180);
+    QPainterPath zigzag(QPointF(10, 10));
+    zigzag.lineTo(60, 50);
+    zigzag.lineTo(110, 10);
+    QPen pen(QColor(250, 200, 0));
+    pen.setWidthF(6);
+    const auto drawStroke = [&] {
+        QImage image(120, 60, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        StrokePictureCache::strokePath(painter, zigzag, pen);
+        return image;
+    };
+    const QImage titles = drawTitles(title);
+    const QImage background = CanvasGradientPainter::cachedBackground(gradient, gradientSize, GradientLook::onScreen);
+    const QImage stroke = drawStroke();
+    EXPECT_EQ(drawStroke(), stroke) << "kept from its second drawing";
+
+    ExportFrameRenderer::clearReadFrameCaches();
+    EXPECT_EQ(stillColour(), QColor(Qt::blue)) << "the file is read again";
+    const std::uint64_t made = StyledTextPainter::picturesMade();
+    EXPECT_EQ(drawTitles(title), titles);
+    EXPECT_EQ(StyledTextPainter::picturesMade(), made) << "the titles' layouts, sprites and shadows were kept";
+    EXPECT_EQ(CanvasGradientPainter::cachedBackground(gradient, gradientSize, GradientLook::onScreen).cacheKey(),
+        background.cacheKey())
+        << "the gradient was kept";
+    const std::uint64_t reused = StrokePictureCache::picturesReused();
+    EXPECT_EQ(drawStroke(), stroke);
+    EXPECT_EQ(StrokePictureCache::picturesReused(), reused + 1) << "the stroke was kept";
+
+    // What differs is made anew.
+    TextClipStyle other = title;
+    other.text = QStringLiteral("Other words");
+    EXPECT_NE(drawTitles(other), titles);
+    EXPECT_GT(StyledTextPainter::picturesMade(), made);
+    CanvasGradientSpec grainier = gradient;
+    grainier.grain = 0.9;
+    EXPECT_NE(CanvasGradientPainter::cachedBackground(grainier, gradientSize, GradientLook::onScreen), background);
+
+    // The kept pictures are those a fresh drawing makes.
+    ExportFrameRenderer::clearFrameCaches();
+    const std::uint64_t beforeFresh = StyledTextPainter::picturesMade();
+    EXPECT_EQ(drawTitles(title), titles);
+    EXPECT_GT(StyledTextPainter::picturesMade(), beforeFresh);
+    const QImage freshBackground
+        = CanvasGradientPainter::cachedBackground(gradient, gradientSize, GradientLook::onScreen);
+    EXPECT_NE(freshBackground.cacheKey(), background.cacheKey());
+    EXPECT_EQ(freshBackground, background);
+    const std::uint64_t reusedBeforeFresh = StrokePictureCache::picturesReused();
+    EXPECT_EQ(drawStroke(), stroke);
+    EXPECT_EQ(StrokePictureCache::picturesReused(), reusedBeforeFresh);
+    ExportFrameRenderer::clearFrameCaches();
 }
 
 } // namespace
