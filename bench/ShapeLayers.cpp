@@ -13,6 +13,7 @@
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Render/Frame/LowerLayersCache.h"
 
 #include <QApplication>
 #include <QDir>
@@ -189,6 +190,8 @@ int main(int argc, char** argv)
     }
     std::vector<double> steps;
     std::vector<double> unchanged;
+    const std::uint64_t belowKeptBefore = ExportFrameRenderer::LowerLayersCache::framesReused();
+    const std::uint64_t aboveKeptBefore = ExportFrameRenderer::LowerLayersCache::upperFramesReused();
     // Enough steps for a steady p95: a slow drag of 168 by 96 pixels, as a hand moves a point.
     const int dragSteps = 240;
     const auto dragged = [&](int i) { return anchor + QPointF(i * 0.7, i * 0.4); };
@@ -214,6 +217,12 @@ int main(int argc, char** argv)
     std::printf("point drag step, mean: %.3f ms\n", total);
     std::printf("point drag step, p95: %.3f ms\n", percentile95(steps));
     std::printf("point drag steps: %zu\n", steps.size());
+    std::printf("paints over the kept frame below the dragged path: %llu of %zu\n",
+        static_cast<unsigned long long>(ExportFrameRenderer::LowerLayersCache::framesReused() - belowKeptBefore),
+        2 * steps.size());
+    std::printf("paints with the layers above from kept frames: %llu of %zu\n",
+        static_cast<unsigned long long>(ExportFrameRenderer::LowerLayersCache::upperFramesReused() - aboveKeptBefore),
+        2 * steps.size());
     std::printf("same step with an unchanged path, mean: %.3f ms\n", same);
     std::printf("share of a step rebuilding the render snapshot: %.1f %%\n",
         total > 0 ? 100 * std::max(total - same, 0.0) / total : 0.0);

@@ -41,7 +41,6 @@ void drawLayerStack(QPainter& painter, const LayerStackPlan& plan, const ExportR
     if (!plan.layers)
         return;
     std::optional<QRegion> rows;
-    bool rowsClipped = false;
     for (qsizetype index = 0; index < plan.layers->size(); ++index) {
         const FrameLayer& layer = plan.layers->at(index);
         if (plan.log)
@@ -50,20 +49,21 @@ void drawLayerStack(QPainter& painter, const LayerStackPlan& plan, const ExportR
             continue;
         if (span.keep && span.keepBelow == index)
             span.keep();
-        if (span.enterUpper && span.upperFrom == index) {
+        if (span.enterUpper && span.upperFrom == index)
             rows = span.enterUpper();
-            if (rows && !rows->isEmpty()) {
-                // Whole rows only: each drawn pixel then sees the spans of a whole drawing.
-                painter.save();
-                rowsClipped = true;
-                const QTransform world = painter.worldTransform();
-                painter.resetTransform();
-                painter.setClipRegion(*rows, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-                painter.setWorldTransform(world);
-            }
-        }
         if (rows && rows->isEmpty())
             continue;
+        // Pixels off the rows are never shown, so the rows clip only to save drawing: whole
+        // rows, where each drawn pixel sees the spans of a whole drawing. Shapes draw unclipped,
+        // as their kept strokes need, once their reach meets the rows.
+        const bool clipsRows = rows && layer.kind != FrameLayerKind::shape;
+        if (clipsRows) {
+            painter.save();
+            const QTransform world = painter.worldTransform();
+            painter.resetTransform();
+            painter.setClipRegion(*rows, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+            painter.setWorldTransform(world);
+        }
         LayerDrawOptions options { layer.opacity, layer.backdrop, layer.maskSourceShown, plan.pictureArrived,
             plan.compoundEditGroupID };
         options.privacyMark = layer.privacyMark;
@@ -114,9 +114,9 @@ void drawLayerStack(QPainter& painter, const LayerStackPlan& plan, const ExportR
         case FrameLayerKind::group:
             break;
         }
+        if (clipsRows)
+            painter.restore();
     }
-    if (rowsClipped)
-        painter.restore();
 }
 
 } // namespace velotrine::ExportFrameRenderer

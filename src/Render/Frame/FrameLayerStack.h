@@ -24,8 +24,9 @@ struct StackPlatePainters {
 // The part of a stack drawLayerStack draws: from layer `first` (those below are in the
 // destination already and only logged), running `keep` just before layer `keepBelow` and
 // `enterUpper` just before layer `upperFrom`. Its rows (device pixels, whole rows) are then the
-// only ones the layers from there up are drawn on: a layer that reaches none of them is left
-// out, and none leaves them all undrawn (only logged); no rows draws them whole.
+// only ones of the layers from there up that are shown: a layer is drawn clipped to them, a
+// shape that reaches none of them is left out, and no rows leaves them all undrawn (only
+// logged); none draws them whole.
 struct StackSpan {
     qsizetype first = 0;
     std::optional<qsizetype> keepBelow;
