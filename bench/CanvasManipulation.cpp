@@ -23,6 +23,7 @@
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Render/Frame/FrameRenderer.h"
+#include "Render/Frame/LowerLayersCache.h"
 
 #include <QApplication>
 #include <QDir>
@@ -344,6 +345,8 @@ int main(int argc, char** argv)
     };
     paintStage();
     bridge.pick().onMoveBegin(moved.first());
+    const std::uint64_t belowKeptBefore = ExportFrameRenderer::LowerLayersCache::framesReused();
+    const std::uint64_t aboveKeptBefore = ExportFrameRenderer::LowerLayersCache::upperFramesReused();
     std::vector<double> moveSteps;
     for (int i = 1; i <= 120; ++i) {
         const auto step = std::chrono::steady_clock::now();
@@ -358,6 +361,12 @@ int main(int argc, char** argv)
         moveTotal += ms;
     std::printf("bridge move step with 3 selected, mean: %.3f ms\n", moveTotal / moveSteps.size());
     std::printf("bridge move step with 3 selected, p95: %.3f ms\n", percentile95(moveSteps));
+    std::printf("bridge move steps over the kept frame below the moved layers: %llu of %zu\n",
+        static_cast<unsigned long long>(ExportFrameRenderer::LowerLayersCache::framesReused() - belowKeptBefore),
+        moveSteps.size());
+    std::printf("bridge move steps with the layers above from kept frames: %llu of %zu\n",
+        static_cast<unsigned long long>(ExportFrameRenderer::LowerLayersCache::upperFramesReused() - aboveKeptBefore),
+        moveSteps.size());
 
     // A guide dragged across the canvas: each step's live canvas goes back into the stage as the
     // editor hands it (the guides changed, nothing else), then a paint.

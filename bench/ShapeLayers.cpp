@@ -1,4 +1,4 @@
-// A pen path's point drag on the preview stage: 40 steps, each a mouse move (the knob drag's
+// A pen path's point drag on the preview stage: 240 steps of about a pixel, each a mouse move (the knob drag's
 // live path, the stage's refresh with the new snapshot, the renderer's frame and the chrome)
 // and a paint of the 1600 x 900 stage, mean and p95; the share of a step spent rebuilding the
 // render snapshot; and the knob hit test and hover per mouse move. On the 2,000-clip project
@@ -13,6 +13,7 @@
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Render/Frame/LowerLayersCache.h"
 
 #include <QApplication>
 #include <QDir>
@@ -189,9 +190,14 @@ int main(int argc, char** argv)
     }
     std::vector<double> steps;
     std::vector<double> unchanged;
-    for (int i = 1; i <= 40; ++i) {
+    const std::uint64_t belowKeptBefore = ExportFrameRenderer::LowerLayersCache::framesReused();
+    const std::uint64_t aboveKeptBefore = ExportFrameRenderer::LowerLayersCache::upperFramesReused();
+    // Enough steps for a steady p95: a slow drag of 168 by 96 pixels, as a hand moves a point.
+    const int dragSteps = 240;
+    const auto dragged = [&](int i) { return anchor + QPointF(i * 0.7, i * 0.4); };
+    for (int i = 1; i <= dragSteps; ++i) {
         auto start = std::chrono::steady_clock::now();
-        sendMouse(stage, QEvent::MouseMove, anchor + QPointF(i * 0.7, i * 0.4), ++timestamp);
+        sendMouse(stage, QEvent::MouseMove, dragged(i), ++timestamp);
         paint();
         steps.push_back(msSince(start));
         start = std::chrono::steady_clock::now();
@@ -199,7 +205,7 @@ int main(int argc, char** argv)
         paint();
         unchanged.push_back(msSince(start));
     }
-    sendMouse(stage, QEvent::MouseButtonRelease, anchor + QPointF(28, 16), ++timestamp);
+    sendMouse(stage, QEvent::MouseButtonRelease, dragged(dragSteps), ++timestamp);
     double total = 0;
     double same = 0;
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -210,6 +216,13 @@ int main(int argc, char** argv)
     same /= unchanged.size();
     std::printf("point drag step, mean: %.3f ms\n", total);
     std::printf("point drag step, p95: %.3f ms\n", percentile95(steps));
+    std::printf("point drag steps: %zu\n", steps.size());
+    std::printf("paints over the kept frame below the dragged path: %llu of %zu\n",
+        static_cast<unsigned long long>(ExportFrameRenderer::LowerLayersCache::framesReused() - belowKeptBefore),
+        2 * steps.size());
+    std::printf("paints with the layers above from kept frames: %llu of %zu\n",
+        static_cast<unsigned long long>(ExportFrameRenderer::LowerLayersCache::upperFramesReused() - aboveKeptBefore),
+        2 * steps.size());
     std::printf("same step with an unchanged path, mean: %.3f ms\n", same);
     std::printf("share of a step rebuilding the render snapshot: %.1f %%\n",
         total > 0 ? 100 * std::max(total - same, 0.0) / total : 0.0);

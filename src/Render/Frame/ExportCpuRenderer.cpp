@@ -406,6 +406,7 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         };
         StackSpan span;
         QImage keptFrame;
+        std::optional<LowerLayersCache::UpperLayers> upper;
         if (lower) {
             span.first = lower->firstLayer;
             span.keepBelow = lower->keepBelow;
@@ -414,10 +415,15 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
                 if (unfinishedPictures() == unfinishedBefore)
                     keptFrame = destination.copy();
             };
+            upper.emplace(*lower);
+            span.upperFrom = lower->upperFrom;
+            span.enterUpper = [&] { return upper->enter(destination); };
         }
         drawLayerStack(painter, *stack, snapshot, size, overlayFrames, plates, span);
-        if (lower)
-            LowerLayersCache::finish(*lower, std::move(*drawing), std::move(keptFrame));
+        if (lower) {
+            upper->leave(destination, unfinishedPictures() == unfinishedBefore);
+            LowerLayersCache::finish(std::move(*lower), std::move(*drawing), std::move(keptFrame));
+        }
     } else {
         if (!snapshot.screenClips.isEmpty()) {
             const PlateFrame frame = plateFrame(time, snapshot, active, size, sourceSize, layout, zoom);

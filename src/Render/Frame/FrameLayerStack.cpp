@@ -7,6 +7,8 @@
 #include "Render/Layers/ExportTextOverlayPainter.h"
 #include "Render/Layers/ExportVideoOverlayPainter.h"
 
+#include <QTransform>
+
 namespace velotrine::ExportFrameRenderer {
 
 namespace {
@@ -20,6 +22,16 @@ template <typename Item> const Item* findItem(const QList<Item>& items, const QU
     return nullptr;
 }
 
+// A layer that draws only inside `reach` (canvas points) draws on none of the rows.
+bool missesRows(const QPainter& painter, const QRegion& rows, const std::optional<QRectF>& reach)
+{
+    if (!reach)
+        return false;
+    const QRect device = painter.deviceTransform().mapRect(*reach).toAlignedRect();
+    const QRect band = rows.boundingRect();
+    return !rows.intersects(QRect(band.left(), device.top(), band.width(), device.height()));
+}
+
 } // namespace
 
 void drawLayerStack(QPainter& painter, const LayerStackPlan& plan, const ExportRenderSnapshot& snapshot,
@@ -28,6 +40,7 @@ void drawLayerStack(QPainter& painter, const LayerStackPlan& plan, const ExportR
 {
     if (!plan.layers)
         return;
+    std::optional<QRegion> rows;
     for (qsizetype index = 0; index < plan.layers->size(); ++index) {
         const FrameLayer& layer = plan.layers->at(index);
         if (plan.log)
@@ -36,6 +49,21 @@ void drawLayerStack(QPainter& painter, const LayerStackPlan& plan, const ExportR
             continue;
         if (span.keep && span.keepBelow == index)
             span.keep();
+        if (span.enterUpper && span.upperFrom == index)
+            rows = span.enterUpper();
+        if (rows && rows->isEmpty())
+            continue;
+        // Pixels off the rows are never shown, so the rows clip only to save drawing: whole
+        // rows, where each drawn pixel sees the spans of a whole drawing. Shapes draw unclipped,
+        // as their kept strokes need, once their reach meets the rows.
+        const bool clipsRows = rows && layer.kind != FrameLayerKind::shape;
+        if (clipsRows) {
+            painter.save();
+            const QTransform world = painter.worldTransform();
+            painter.resetTransform();
+            painter.setClipRegion(*rows, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+            painter.setWorldTransform(world);
+        }
         LayerDrawOptions options { layer.opacity, layer.backdrop, layer.maskSourceShown, plan.pictureArrived,
             plan.compoundEditGroupID };
         options.privacyMark = layer.privacyMark;
@@ -71,8 +99,11 @@ void drawLayerStack(QPainter& painter, const LayerStackPlan& plan, const ExportR
                 drawTextItem(painter, t, snapshot, canvasSize, *item, options);
             break;
         case FrameLayerKind::shape:
-            if (const ShapeExportItem* item = findItem(snapshot.shapeOverlays, layer.clipID))
+            if (const ShapeExportItem* item = findItem(snapshot.shapeOverlays, layer.clipID)) {
+                if (rows && missesRows(painter, *rows, shapeItemReach(t, snapshot, canvasSize, *item)))
+                    break;
                 drawShapeItem(painter, t, snapshot, canvasSize, *item, options);
+            }
             break;
         case FrameLayerKind::keyDisplay:
             drawKeyDisplay(painter, t, snapshot, canvasSize);
@@ -83,6 +114,8 @@ void drawLayerStack(QPainter& painter, const LayerStackPlan& plan, const ExportR
         case FrameLayerKind::group:
             break;
         }
+        if (clipsRows)
+            painter.restore();
     }
 }
 

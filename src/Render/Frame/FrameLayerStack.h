@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPainter>
+#include <QRegion>
 #include <QSizeF>
 
 #include <functional>
@@ -21,11 +22,17 @@ struct StackPlatePainters {
 };
 
 // The part of a stack drawLayerStack draws: from layer `first` (those below are in the
-// destination already and only logged), running `keep` just before layer `keepBelow`.
+// destination already and only logged), running `keep` just before layer `keepBelow` and
+// `enterUpper` just before layer `upperFrom`. Its rows (device pixels, whole rows) are then the
+// only ones of the layers from there up that are shown: a layer is drawn clipped to them, a
+// shape that reaches none of them is left out, and no rows leaves them all undrawn (only
+// logged); none draws them whole.
 struct StackSpan {
     qsizetype first = 0;
     std::optional<qsizetype> keepBelow;
     std::function<void()> keep;
+    std::optional<qsizetype> upperFrom;
+    std::function<std::optional<QRegion>()> enterUpper;
 };
 
 // Draws the layers in their order, back to front, each at its own time through the painter

@@ -183,14 +183,25 @@ QUuid SnapshotClipIndex::groupRoot(const QUuid& id) const
     return top;
 }
 
-qsizetype firstChangedLayer(const StackDrawingState& before, const StackDrawingState& now)
+namespace {
+
+// Both drawings can be compared layer by layer: indexed, no repeated ids, and equal outside
+// their clips.
+bool comparable(const StackDrawingState& before, const StackDrawingState& now)
 {
     if (!before.index || !before.layers || !now.index || !now.layers)
-        return 0;
+        return false;
     const ExportRenderSnapshot& earlierState = before.index->snapshot();
     const ExportRenderSnapshot& state = now.index->snapshot();
-    if (before.index->hasRepeatedIDs() || now.index->hasRepeatedIDs()
-        || (&earlierState != &state && !(frameWide(earlierState) == frameWide(state))))
+    return !before.index->hasRepeatedIDs() && !now.index->hasRepeatedIDs()
+        && (&earlierState == &state || frameWide(earlierState) == frameWide(state));
+}
+
+} // namespace
+
+qsizetype firstChangedLayer(const StackDrawingState& before, const StackDrawingState& now)
+{
+    if (!comparable(before, now))
         return 0;
     const QList<FrameLayer>& earlier = *before.layers;
     const QList<FrameLayer>& layers = *now.layers;
@@ -200,6 +211,19 @@ qsizetype firstChangedLayer(const StackDrawingState& before, const StackDrawingS
             return i;
     }
     return layers.size();
+}
+
+qsizetype firstOfUnchangedTop(const StackDrawingState& before, const StackDrawingState& now)
+{
+    if (!comparable(before, now) || before.layers->size() != now.layers->size())
+        return now.layers ? now.layers->size() : 0;
+    const QList<FrameLayer>& earlier = *before.layers;
+    const QList<FrameLayer>& layers = *now.layers;
+    ClipComparison clips(*before.index, *now.index);
+    qsizetype first = layers.size();
+    while (first > 0 && earlier[first - 1] == layers[first - 1] && !clips.readsChange(layers[first - 1]))
+        --first;
+    return first;
 }
 
 } // namespace velotrine::ExportFrameRenderer

@@ -60,4 +60,9 @@ struct StackDrawingState {
 // the key chips every screen clip with its group tree. Only the clips those layers read are compared. Pure; any thread.
 qsizetype firstChangedLayer(const StackDrawingState& before, const StackDrawingState& now);
 
+// The index from which every layer of `now` up to the top draws what the same layer of
+// `before` draws over an equal frame, by the same rules; `now`'s layer count when its top
+// layer may differ, the two have other layer counts or cannot be compared. Pure; any thread.
+qsizetype firstOfUnchangedTop(const StackDrawingState& before, const StackDrawingState& now);
+
 } // namespace velotrine::ExportFrameRenderer

@@ -1,9 +1,13 @@
 #include "Render/Frame/LowerLayersCache.h"
 
+#include "Render/Frame/ExportRenderItems.h"
+
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <list>
 #include <mutex>
+#include <utility>
 
 namespace velotrine::ExportFrameRenderer {
 
@@ -18,6 +22,10 @@ struct KeptDrawing {
     StackDrawing drawn;
     qsizetype keptBelow = 0; // the frame below this layer of `drawn`, when `kept` is not null
     QImage kept;
+    // The frame below this layer of `drawn` and the finished frame, when both are not null.
+    qsizetype upperFrom = 0;
+    QImage upperBelow;
+    QImage upperFrame;
 };
 
 struct KeptDrawings {
@@ -25,6 +33,7 @@ struct KeptDrawings {
     std::list<KeptDrawing> drawings; // guarded by mutex; most recent first
     std::uint64_t nextID = 1; // guarded by mutex
     std::atomic<std::uint64_t> reused { 0 };
+    std::atomic<std::uint64_t> upperReused { 0 };
 };
 
 KeptDrawings& keptDrawings()
@@ -37,7 +46,8 @@ std::size_t keptBytes(const std::list<KeptDrawing>& drawings)
 {
     std::size_t bytes = 0;
     for (const KeptDrawing& drawing : drawings)
-        bytes += std::size_t(drawing.kept.sizeInBytes());
+        bytes += std::size_t(
+            drawing.kept.sizeInBytes() + drawing.upperBelow.sizeInBytes() + drawing.upperFrame.sizeInBytes());
     return bytes;
 }
 
@@ -46,8 +56,50 @@ void trimKeptDrawings(std::list<KeptDrawing>& drawings)
     while (drawings.size() > kMaximumDrawings)
         drawings.pop_back();
     // The oldest frames go first; their drawings stay to be compared with.
-    for (auto oldest = drawings.rbegin(); oldest != drawings.rend() && keptBytes(drawings) > kMaximumBytes; ++oldest)
+    for (auto oldest = drawings.rbegin(); oldest != drawings.rend() && keptBytes(drawings) > kMaximumBytes; ++oldest) {
         oldest->kept = QImage();
+        oldest->upperBelow = QImage();
+        oldest->upperFrame = QImage();
+    }
+}
+
+// Layers drawn whole even above the rows that changed: a privacy blur reads the frame around
+// its pixels, and a plate sizes its kept picture by the clip.
+bool drawnWholeOnly(const StackDrawing& drawing, qsizetype from)
+{
+    const auto blurs = [](const ShapeClipStyle& style) { return style.blurRadius > 0.5; };
+    for (qsizetype i = from; i < drawing.layers.size(); ++i) {
+        const FrameLayer& layer = drawing.layers[i];
+        switch (layer.kind) {
+        case FrameLayerKind::screenPlate:
+        case FrameLayerKind::fallbackPlate:
+        case FrameLayerKind::pointer:
+            return true;
+        case FrameLayerKind::shape:
+            if (const ShapeExportItem* item = drawing.index->entry(layer.clipID).shape) {
+                if (blurs(item->style)
+                    || std::any_of(item->keyframes.cbegin(), item->keyframes.cend(),
+                        [&](const LayerKeyframe& key) { return key.shapeStyle && blurs(*key.shapeStyle); }))
+                    return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+bool sameFrameShape(const QImage& a, const QImage& b)
+{
+    return a.size() == b.size() && a.format() == b.format() && a.bytesPerLine() == b.bytesPerLine();
+}
+
+void copyRows(const QImage& from, QImage& to, int first, int end)
+{
+    if (end <= first)
+        return;
+    std::memcpy(to.scanLine(first), from.constScanLine(first), std::size_t(from.bytesPerLine()) * (end - first));
 }
 
 } // namespace
@@ -78,6 +130,9 @@ LowerLayersCache::Plan LowerLayersCache::plan(StackDrawing& drawing)
     }
     if (!closest)
         return plan;
+    const qsizetype layers = drawing.layers.size();
+    const qsizetype top = firstOfUnchangedTop(
+        { closest->drawn.index.get(), &closest->drawn.layers }, { drawing.index.get(), &drawing.layers });
     plan.entry = closest->id;
     plan.generation = closest->generation;
     plan.unchanged = unchanged;
@@ -87,13 +142,96 @@ LowerLayersCache::Plan LowerLayersCache::plan(StackDrawing& drawing)
         keptDrawings().reused.fetch_add(1, std::memory_order_relaxed);
     }
     // Nothing changed: the stage keeps that picture itself, and keeping it here would cost a copy.
-    if (unchanged > plan.firstLayer && unchanged < drawing.layers.size())
+    if (unchanged > plan.firstLayer && unchanged < layers)
         plan.keepBelow = unchanged;
+    // The kept upper frames serve while every layer from theirs up is unchanged; else they
+    // are kept from this drawing above its highest changed layer.
+    const bool upperKept = !closest->upperBelow.isNull() && !closest->upperFrame.isNull() && closest->upperFrom >= top
+        && closest->upperFrom >= plan.firstLayer && closest->upperFrom < layers;
+    const qsizetype upperFrom = upperKept ? closest->upperFrom : top;
+    if ((upperKept || (unchanged < top && top < layers)) && !drawnWholeOnly(drawing, upperFrom))
+        plan.upperFrom = upperFrom;
+    const std::uint64_t entry = closest->id;
+    const std::uint64_t generation = closest->generation;
+    candidates.clear(); // the kept frames are then only the entry's, to be taken
+    if (plan.upperFrom && upperKept) {
+        KeptDrawings& all = keptDrawings();
+        const std::lock_guard lock(all.mutex);
+        const auto kept = std::find_if(all.drawings.begin(), all.drawings.end(),
+            [&](const KeptDrawing& candidate) { return candidate.id == entry && candidate.generation == generation; });
+        if (kept != all.drawings.end() && kept->upperFrom == upperFrom) {
+            plan.upperBelow = std::exchange(kept->upperBelow, QImage());
+            plan.upperFrame = std::exchange(kept->upperFrame, QImage());
+        }
+        // Taken by another render meanwhile: kept again from this one when it can.
+        if (plan.upperBelow.isNull() || plan.upperFrame.isNull()) {
+            plan.upperBelow = QImage();
+            plan.upperFrame = QImage();
+            plan.upperFrom.reset();
+            if (unchanged < top && top < layers && !drawnWholeOnly(drawing, top))
+                plan.upperFrom = top;
+        }
+    }
     return plan;
 }
 
-void LowerLayersCache::finish(const Plan& plan, StackDrawing drawing, QImage keptFrame)
+std::optional<QRegion> LowerLayersCache::UpperLayers::enter(const QImage& destination)
 {
+    if (!m_plan.upperFrom)
+        return std::nullopt;
+    if (m_plan.upperBelow.isNull() || m_plan.upperFrame.isNull() || !sameFrameShape(m_plan.upperBelow, destination)
+        || !sameFrameShape(m_plan.upperFrame, destination)) {
+        m_plan.upperBelow = destination.copy();
+        m_plan.upperFrame = QImage();
+        return std::nullopt;
+    }
+    m_reusing = true;
+    keptDrawings().upperReused.fetch_add(1, std::memory_order_relaxed);
+    // Rows whose pixels below the kept layers changed; the kept frame below takes them.
+    const std::size_t row = std::size_t(destination.width()) * 4;
+    QRegion rows;
+    int y = 0;
+    while (y < destination.height()) {
+        if (std::memcmp(destination.constScanLine(y), m_plan.upperBelow.constScanLine(y), row) == 0) {
+            ++y;
+            continue;
+        }
+        const int first = y;
+        while (y < destination.height()
+            && std::memcmp(destination.constScanLine(y), m_plan.upperBelow.constScanLine(y), row) != 0)
+            ++y;
+        copyRows(destination, m_plan.upperBelow, first, y);
+        m_rows.append({ first, y });
+        rows += QRect(0, first, destination.width(), y - first);
+    }
+    return rows;
+}
+
+void LowerLayersCache::UpperLayers::leave(QImage& destination, bool keep)
+{
+    if (!m_plan.upperFrom)
+        return;
+    if (m_reusing) {
+        // The rows drawn again go into the kept frame; every other row comes from it.
+        int y = 0;
+        for (const auto& [first, end] : std::as_const(m_rows)) {
+            copyRows(m_plan.upperFrame, destination, y, first);
+            copyRows(destination, m_plan.upperFrame, first, end);
+            y = end;
+        }
+        copyRows(m_plan.upperFrame, destination, y, destination.height());
+    } else if (!m_plan.upperBelow.isNull()) {
+        m_plan.upperFrame = destination.copy();
+    }
+    if (!keep) {
+        m_plan.upperBelow = QImage();
+        m_plan.upperFrame = QImage();
+    }
+}
+
+void LowerLayersCache::finish(Plan plan, StackDrawing drawing, QImage keptFrame)
+{
+    const bool upperKept = plan.upperFrom && !plan.upperBelow.isNull() && !plan.upperFrame.isNull();
     KeptDrawings& all = keptDrawings();
     const std::lock_guard lock(all.mutex);
     const auto entry = std::find_if(all.drawings.begin(), all.drawings.end(),
@@ -104,6 +242,11 @@ void LowerLayersCache::finish(const Plan& plan, StackDrawing drawing, QImage kep
         if (!keptFrame.isNull() && plan.keepBelow) {
             fresh.keptBelow = *plan.keepBelow;
             fresh.kept = std::move(keptFrame);
+        }
+        if (upperKept) {
+            fresh.upperFrom = *plan.upperFrom;
+            fresh.upperBelow = std::move(plan.upperBelow);
+            fresh.upperFrame = std::move(plan.upperFrame);
         }
         all.drawings.push_front(std::move(fresh));
         trimKeptDrawings(all.drawings);
@@ -117,6 +260,10 @@ void LowerLayersCache::finish(const Plan& plan, StackDrawing drawing, QImage kep
     } else if (entry->keptBelow > plan.unchanged) {
         entry->kept = QImage(); // it shows layers that are drawn otherwise now
     }
+    // Frames kept from another drawing may show other upper layers than this one's.
+    entry->upperFrom = upperKept ? *plan.upperFrom : 0;
+    entry->upperBelow = upperKept ? std::move(plan.upperBelow) : QImage();
+    entry->upperFrame = upperKept ? std::move(plan.upperFrame) : QImage();
     all.drawings.splice(all.drawings.begin(), all.drawings, entry);
     trimKeptDrawings(all.drawings);
 }
@@ -129,5 +276,10 @@ void LowerLayersCache::clear()
 }
 
 std::uint64_t LowerLayersCache::framesReused() { return keptDrawings().reused.load(std::memory_order_relaxed); }
+
+std::uint64_t LowerLayersCache::upperFramesReused()
+{
+    return keptDrawings().upperReused.load(std::memory_order_relaxed);
+}
 
 } // namespace velotrine::ExportFrameRenderer

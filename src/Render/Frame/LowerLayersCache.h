@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QList>
 #include <QMargins>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 #include <QUuid>
@@ -51,8 +52,13 @@ struct StackDrawing {
 // gesture moves or reshapes some layers, the frame below the lowest of them is drawn once
 // and each later step draws only from that layer up. A kept frame is used only for a drawing
 // equal in its inputs whose layers below it draw the same pixels (firstChangedLayer,
-// LayerStackChanges.h), so the picture is exactly the full drawing's. A few canvases at once:
-// 4 drawings, 192 MB of kept frames. Thread-safe; any thread.
+// LayerStackChanges.h), so the picture is exactly the full drawing's.
+// The unchanged layers above the highest changed one are kept too, as the finished frame and
+// the frame below them: a step draws those layers again only on the rows where the frame
+// below them changed, and takes every other row from the finished frame. Each layer draws a
+// pixel from that pixel alone, so those rows are exactly the full drawing's; a layer that
+// reads its neighbours (a privacy blur) is always drawn whole. A few canvases at once: 4
+// drawings, 192 MB of kept frames. Thread-safe; any thread.
 class LowerLayersCache {
 public:
     // How to draw a stack: from layer `firstLayer` over `below`, the frame as drawn below it
@@ -65,6 +71,34 @@ public:
         std::uint64_t entry = 0; // the drawing compared with, 0 for none
         std::uint64_t generation = 0;
         qsizetype unchanged = 0; // layers drawing the same as in that drawing
+        // The layers from `upperFrom` up come from the kept frames when `upperBelow` (the frame
+        // below that layer) and `upperFrame` (the finished frame) are set; set alone, both
+        // are to be kept from this drawing. The frames are this plan's own to change.
+        std::optional<qsizetype> upperFrom;
+        QImage upperBelow;
+        QImage upperFrame;
+    };
+
+    // Draws the unchanged layers above a plan's upperFrom: redraws them on the rows where the
+    // frame below them changed and fills the other rows from the kept finished frame, or
+    // keeps both frames from a whole drawing. `destination` holds the frame drawn so far.
+    class UpperLayers {
+    public:
+        explicit UpperLayers(Plan& plan)
+            : m_plan(plan)
+        {
+        }
+        // Just before layer upperFrom: the rows to draw again (device pixels), none when the
+        // layers above are drawn whole.
+        std::optional<QRegion> enter(const QImage& destination);
+        // After the last layer, before anything drawn over the stack. `keep` false drops
+        // both frames: some picture of the drawing was not in.
+        void leave(QImage& destination, bool keep);
+
+    private:
+        Plan& m_plan;
+        QList<std::pair<int, int>> m_rows; // changed rows, [first, end)
+        bool m_reusing = false;
     };
 
     // Compares the drawing with the kept drawings of equal inputs and takes the closest;
@@ -72,11 +106,13 @@ public:
     static Plan plan(StackDrawing& drawing);
     // After drawing by the plan: remembers the drawing for the next comparison, with `kept`
     // as the frame below plan.keepBelow (null when it was not kept).
-    static void finish(const Plan& plan, StackDrawing drawing, QImage kept);
+    static void finish(Plan plan, StackDrawing drawing, QImage kept);
     // Forgets every kept drawing (the frame caches are cleared with it).
     static void clear();
     // Kept frames put back in place of drawing their layers since the process started.
     static std::uint64_t framesReused();
+    // Steps whose unchanged upper layers came from the kept frames since the process started.
+    static std::uint64_t upperFramesReused();
 };
 
 } // namespace velotrine::ExportFrameRenderer

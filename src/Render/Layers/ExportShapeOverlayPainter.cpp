@@ -11,6 +11,9 @@
 #include "Render/Layers/StrokePictureCache.h"
 #include "Render/Masks/LayerMasks.h"
 
+#include <QPainterPath>
+#include <QTransform>
+
 #include <algorithm>
 #include <cmath>
 
@@ -161,6 +164,50 @@ void drawShapeItem(QPainter& painter, double time, const ExportRenderSnapshot& s
         painter, *clip, time, snapshot.timelineClips, canvasSize,
         [&](QPainter& target) { drawItem(target, style, pose, canvasSize, snapshot, backdrop, options.privacyMark); },
         options.compoundEditGroupID);
+}
+
+std::optional<QRectF> shapeItemReach(
+    double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize, const ShapeExportItem& item)
+{
+    const double local = time - item.start;
+    const LayerTransform pose
+        = LayerKeyframeSampler::transform(local, item.transform, item.keyframes, item.autoAnimate);
+    const ShapeClipStyle style
+        = LayerKeyframeSampler::shapeStyle(local, item.style, item.keyframes, item.autoAnimate).value_or(item.style);
+    if (pose.invertMask || style.blurRadius > 0.5 || LayerMotion::isTilted(pose))
+        return std::nullopt;
+    const QRectF box = LayerMotion::box(pose, canvasSize);
+    QRectF reach;
+    const bool turned = std::abs(pose.rotation) > LayerMotion::kAngleThreshold;
+    if (style.kind == ShapeClipStyle::Kind::path && style.pathPoints.size() >= 2) {
+        // Turned about the box centre (export) or the pose's point (preview): either.
+        const QPainterPath outline = ShapeClipStyle::path(style.pathPoints, box, false);
+        reach = outline.controlPointRect();
+        if (turned) {
+            for (const QPointF pivot :
+                { box.center(), QPointF(canvasSize.width() * pose.x, canvasSize.height() * pose.y) }) {
+                QTransform turn;
+                turn.translate(pivot.x(), pivot.y());
+                turn.rotate(pose.rotation);
+                turn.translate(-pivot.x(), -pivot.y());
+                reach |= turn.map(outline).controlPointRect();
+            }
+        }
+    } else {
+        QTransform place;
+        place.translate(box.center().x(), box.center().y());
+        if (turned)
+            place.rotate(pose.rotation);
+        place.scale(pose.flipHorizontal ? -1 : 1, pose.flipVertical ? -1 : 1);
+        place.translate(-box.width() / 2, -box.height() / 2);
+        reach = place.map(style.cgPath(QRectF(0, 0, box.width(), box.height()))).controlPointRect();
+    }
+    // The widest pen either painter strokes with (twice the width for an outside or inside
+    // stroke), its miters (up to twice the pen from the join, Qt's limit) and antialiasing.
+    const double projectHeight = std::clamp(double(snapshot.canvas.height), 1.0, 1080.0);
+    const double pen = 2 * std::max(style.strokeWidth, 1.0) * canvasSize.height() / projectHeight;
+    const double pad = 2 * pen + 4;
+    return reach.adjusted(-pad, -pad, pad, pad);
 }
 
 void drawShapeOverlays(

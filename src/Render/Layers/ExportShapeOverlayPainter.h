@@ -7,7 +7,10 @@
 #include "Render/Layers/ExportLayerSupport.h"
 
 #include <QPainter>
+#include <QRectF>
 #include <QSizeF>
+
+#include <optional>
 
 namespace velotrine::ExportFrameRenderer {
 
@@ -23,6 +26,12 @@ void drawShapeOverlays(
 // source only with options.maskSourceShown, and then without its veil.
 void drawShapeItem(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
     const ShapeExportItem& item, const LayerDrawOptions& options);
+
+// The canvas rectangle outside of which drawShapeItem draws nothing for the item at `time`:
+// its outline as posed then, grown for the widest stroke, miter and antialiasing. None when it
+// may reach further: an inverted mask's veil, a privacy blur, a tilted pose. Any thread.
+std::optional<QRectF> shapeItemReach(
+    double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize, const ShapeExportItem& item);
 
 // A pen path flat on the canvas (rotation about the box centre only): closed when it has 3
 // or more points and its ends lie within 0.02, filled (even-odd) only then; stroked at

@@ -25,10 +25,10 @@ constexpr QSize kStackCanvas(240, 160);
 
 // A canvas stack of every kind a gesture moves, back to front: a picture, a stroked star, a
 // mask group with a member under its mask shape, a text on the pen path above it, the pen
-// path, and a line on top.
+// path, a line, a turned title with its shadow, and an ellipse over the title.
 const QStringList kStackOrder { QStringLiteral("picture"), QStringLiteral("star"), QStringLiteral("group"),
     QStringLiteral("member"), QStringLiteral("mask"), QStringLiteral("caption"), QStringLiteral("pen"),
-    QStringLiteral("top") };
+    QStringLiteral("top"), QStringLiteral("title"), QStringLiteral("veil") };
 
 struct StackScene {
     VelotrineProject project;
@@ -108,6 +108,14 @@ StackScene stackScene(const MediaReference& picture)
     add(QStringLiteral("caption"), caption);
     add(QStringLiteral("pen"), pen);
     add(QStringLiteral("top"), stackShape(ShapeClipStyle::Kind::line, 8, placed(0.3, 0.7, 0.4, 0.1)));
+    TimelineClip title = exportClip(ClipKind::title, TrackKind::overlays, 0, 10, {}, 9);
+    title.textStyle = TextClipStyle::titleDefault(QStringLiteral("Turned"));
+    title.transform = placed(0.4, 0.6, 0.5, 0.3);
+    title.transform.rotation = 12;
+    add(QStringLiteral("title"), title);
+    TimelineClip veil = stackShape(ShapeClipStyle::Kind::ellipse, 10, placed(0.45, 0.6, 0.3, 0.35));
+    veil.shapeStyle->fillOpacity = 0.4;
+    add(QStringLiteral("veil"), veil);
     return scene;
 }
 
@@ -207,6 +215,9 @@ struct GestureCase {
     QList<StackStep> steps;
     // The first layer each step draws again (the lower ones come from the kept frame).
     QList<qsizetype> firstRedrawn;
+    // Some step takes the unchanged layers above the changed ones from the kept frames.
+    bool keepsAbove = true;
+    StackStep setup = {}; // the scene before the first frame
 };
 
 // Each frame of a gesture drawn over the kept frame below its lowest changed layer equals the
@@ -232,11 +243,26 @@ TEST_F(LowerLayersTest, aPartlyRedrawnFrameEqualsItsWholeDrawing)
             { moving("top", 0.02), both(moving("top", 0.02), [](StackScene& s) { s.opacities["star"] = 0.5; }),
                 moving("top", 0.02) },
             { 7, 1, 7 } },
+        { "the turned title moves under a layer above it", { moving("title", 0.02), moving("title", 0.02) }, { 8, 8 } },
+        { "the uppermost layer moves", { moving("veil", 0.02), moving("veil", 0.02) }, { 9, 9 }, false },
+        { "a layer above the moved one changes too",
+            { moving("star", 0.03), both(moving("star", 0.03), [](StackScene& s) { s.opacities["title"] = 0.5; }),
+                moving("star", 0.03), both(moving("star", 0.03), moving("veil", -0.04)), moving("star", 0.03) },
+            { 1, 1, 1, 1, 1 } },
+        { "the moved layer comes to rest", { moving("star", 0.03), moving("star", 0.03), moving("star", 0.0) },
+            { 1, 1, 10 } },
+        { "two layers far apart move together",
+            { both(moving("star", 0.03), moving("top", -0.02)), both(moving("star", 0.03), moving("top", -0.02)) },
+            { 1, 1 } },
+        { "a privacy blur above the moved layer", { moving("star", 0.03), moving("star", 0.03) }, { 1, 1 }, false,
+            [](StackScene& s) { s.clip(QStringLiteral("veil")).shapeStyle->blurRadius = 0.8; } },
     };
     for (const GestureCase& c : cases) {
         SCOPED_TRACE(c.name);
         ExportFrameRenderer::clearFrameCaches();
         StackScene scene = stackScene(picture());
+        if (c.setup)
+            c.setup(scene);
         QList<FrameRequest> requests { request(scene) };
         for (const StackStep& step : c.steps) {
             step(scene);
@@ -251,9 +277,12 @@ TEST_F(LowerLayersTest, aPartlyRedrawnFrameEqualsItsWholeDrawing)
                 << "step " << i;
         }
         const std::uint64_t reusedBefore = ExportFrameRenderer::LowerLayersCache::framesReused();
+        const std::uint64_t upperBefore = ExportFrameRenderer::LowerLayersCache::upperFramesReused();
         QList<QImage> gesture;
         for (const FrameRequest& r : requests)
             gesture.append(FrameRenderer::render(r));
+        EXPECT_EQ(ExportFrameRenderer::LowerLayersCache::upperFramesReused() > upperBefore, c.keepsAbove)
+            << "the layers above come from the kept frames";
         const bool keepsBelow = c.firstRedrawn.last() > 0 && c.firstRedrawn.size() >= 2
             && c.firstRedrawn[c.firstRedrawn.size() - 2] <= c.firstRedrawn.last();
         if (keepsBelow) {

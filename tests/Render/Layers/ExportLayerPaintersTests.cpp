@@ -715,5 +715,95 @@ TEST(ExportLayerOpacity, groupsMultiplyTheirOpacityUpToThirtyTwoAncestors)
     }
 }
 
+struct ShapeReachCase {
+    const char* name;
+    ShapeClipStyle::Kind kind;
+    double strokeWidth;
+    ShapeClipStyle::StrokeAlignment alignment;
+    ShapeClipStyle::StrokeJoin join;
+    double rotation;
+    bool flipped;
+    double feather;
+};
+
+// A layer above a moving one is left out where the frame did not change by its reach: every
+// pixel a shape draws lies inside it, sharp miters, outside strokes, flips and turns included;
+// a shape that may reach anywhere has none.
+TEST_F(ExportLayerPainters, aShapeDrawsNothingOutsideItsReach)
+{
+    using Kind = ShapeClipStyle::Kind;
+    using Align = ShapeClipStyle::StrokeAlignment;
+    using Join = ShapeClipStyle::StrokeJoin;
+    const QList<ShapeReachCase> cases {
+        { "a turned star with sharp outside miters", Kind::star, 14, Align::outside, Join::sharp, 30, false, 0 },
+        { "a flipped, turned arrow", Kind::arrow, 8, Align::center, Join::sharp, 70, true, 0 },
+        { "a thick line", Kind::line, 24, Align::center, Join::round, 0, false, 0 },
+        { "a turned pen path whose curves leave its box", Kind::path, 9, Align::center, Join::sharp, 45, false, 0 },
+        { "a feathered rounded box with an outside stroke", Kind::roundedRectangle, 10, Align::outside, Join::sharp, 15,
+            false, 0.3 },
+        { "an unstroked polygon", Kind::polygon, 0, Align::center, Join::round, 10, false, 0 },
+    };
+    const QSize canvas(400, 300);
+    for (const ShapeReachCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VelotrineProject project;
+        project.canvas.width = canvas.width();
+        project.canvas.height = canvas.height();
+        TimelineClip clip = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
+        ShapeClipStyle style = ShapeClipStyle::solid(c.kind);
+        style.strokeWidth = c.strokeWidth;
+        style.strokeOpacity = 1;
+        style.strokeAlignment = c.alignment;
+        style.strokeJoin = c.join;
+        style.feather = c.feather;
+        if (c.kind == Kind::path) {
+            clip.kind = ClipKind::path;
+            style.pathPoints = { PathPoint { 0.1, 0.2, {}, PathTangent { 0.9, -0.8 } },
+                PathPoint { 0.9, 0.8, PathTangent { 0.7, 0.9 }, {} }, PathPoint { 0.2, 0.9, {}, {} } };
+        }
+        clip.shapeStyle = style;
+        clip.transform.x = 0.5;
+        clip.transform.y = 0.5;
+        clip.transform.width = 0.3;
+        clip.transform.height = 0.25;
+        clip.transform.rotation = c.rotation;
+        clip.transform.flipHorizontal = c.flipped;
+        project.timeline.clips = { clip };
+        const ExportRenderSnapshot snapshot = painterSnapshotOf(project, package(), QSizeF(canvas));
+        ASSERT_EQ(snapshot.shapeOverlays.size(), 1);
+        const ShapeExportItem& item = snapshot.shapeOverlays.first();
+        const std::optional<QRectF> reach = shapeItemReach(1, snapshot, QSizeF(canvas), item);
+        ASSERT_TRUE(reach.has_value());
+        QImage frame = filled(canvas, Qt::transparent);
+        {
+            QPainter painter(&frame);
+            drawShapeItem(painter, 1, snapshot, QSizeF(canvas), item, {});
+        }
+        const QRect drawn = changedArea(frame, Qt::transparent);
+        ASSERT_FALSE(drawn.isEmpty());
+        EXPECT_TRUE(reach->contains(QRectF(drawn)))
+            << "reach " << reach->x() << "," << reach->y() << " " << reach->width() << "x" << reach->height()
+            << " drawn " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
+    }
+    // A veil over the rest of the canvas, a blur of what lies under it, a tilted projection.
+    const QList<std::function<void(TimelineClip&)>> anywhere {
+        [](TimelineClip& c) { c.transform.invertMask = true; },
+        [](TimelineClip& c) { c.shapeStyle->blurRadius = 0.8; },
+        [](TimelineClip& c) { c.transform.rotateY = 20; },
+    };
+    for (qsizetype i = 0; i < anywhere.size(); ++i) {
+        VelotrineProject project;
+        project.canvas.width = canvas.width();
+        project.canvas.height = canvas.height();
+        TimelineClip clip = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
+        clip.shapeStyle = ShapeClipStyle::solid(Kind::rectangle);
+        anywhere[i](clip);
+        project.timeline.clips = { clip };
+        const ExportRenderSnapshot snapshot = painterSnapshotOf(project, package(), QSizeF(canvas));
+        ASSERT_EQ(snapshot.shapeOverlays.size(), 1);
+        EXPECT_FALSE(shapeItemReach(1, snapshot, QSizeF(canvas), snapshot.shapeOverlays.first())) << "case " << i;
+    }
+}
+
 } // namespace
 } // namespace velotrine
