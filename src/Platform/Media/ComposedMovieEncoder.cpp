@@ -422,14 +422,17 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
     ComposedMovieJob sized = job;
     sized.size = renderSize;
     std::unique_ptr<AudioStreamCopy> audioCopy;
+    double copyCheckSeconds = 0; // reading the source once to see whether it can be copied
     std::unique_ptr<AudioEncoder> audioEncoder;
     if (audio) {
         const MovieWriterSettings withSound = writerSettings(sized, job.settings, true);
         // Sound that is one source's stream as the export would write it is copied, not
         // decoded and encoded again: no generation loss, and no encoder's cost.
         if (withSound.audio) {
+            const double checking = encoderThreadCpuSeconds();
             if (const auto copySpan = audioStreamCopySpan(job.composition, job.audioMix.value_or(AudioMix {}), span))
                 audioCopy = AudioStreamCopy::open(*copySpan, *withSound.audio);
+            copyCheckSeconds = encoderThreadCpuSeconds() - checking;
             if (audioCopy)
                 audio.reset();
             else
@@ -453,6 +456,7 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
     ComposedMovieStatistics statistics;
     statistics.hasAudio = audio != nullptr || audioCopy != nullptr;
     statistics.audioCopied = audioCopy != nullptr;
+    statistics.audioCopySeconds = copyCheckSeconds;
     std::unique_ptr<AudioReadAhead> audioAhead;
     if (audio && audioEncoder)
         audioAhead = std::make_unique<AudioReadAhead>(std::move(audio), std::move(audioEncoder));

@@ -57,7 +57,9 @@ struct ComposedMovieStatistics {
     double encodeSeconds = 0; // the encoder and the file, on the encoding thread
     double audioSeconds = 0; // writing the sound's packets (waits included), on the encoding thread
     double audioWaitSeconds = 0; // of that, waiting for the sound thread
-    double audioCopySeconds = 0; // of that, reading the copied sound's packets (processor seconds)
+    // Copying the sound instead: checking that it can be copied, before the frames, and reading
+    // its packets while writing them (processor seconds, on the encoding thread).
+    double audioCopySeconds = 0;
     double audioReadSeconds = 0; // reading and mixing the sound, on its own thread
     double audioEncodeSeconds = 0; // encoding the sound, on the same thread
     double wallSeconds = 0;

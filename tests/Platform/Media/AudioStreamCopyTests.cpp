@@ -91,7 +91,7 @@ struct SoundCase {
     CompositionTicks at = 0; // where it plays
     CompositionTicks playsFor = 0; // 0: at its own speed
     AudioMix (*mix)(int trackId) = nullptr; // on the sound's track
-    bool secondSound = false; // the recording's sound once more, for a second on a track of its own
+    bool secondSound = false; // the recording's sound once more, on a track of its own
     std::optional<CompositionTimeRange> range; // of the export
     bool copied = false;
     double copiedSeconds = 0; // the copied sound's length
@@ -136,8 +136,8 @@ const SoundCase kCases[] = {
     { "a higher bit rate", Sound::at256kbits, { 0, kMovieTicks }, 0, 0, nullptr, false, std::nullopt, false, 0 },
     { "one channel", Sound::mono, { 0, kMovieTicks }, 0, 0, nullptr, false, std::nullopt, false, 0 },
     { "a speed change", Sound::recording, { 0, 1500 }, 0, kMovieTicks, nullptr, false, std::nullopt, false, 0 },
-    { "sound from later than the start", Sound::recording, { 0, 1500 }, 300, 0, nullptr, false, std::nullopt, false,
-        0 },
+    { "sound from later than the start", Sound::recording, { 2 * kPacketTicks, 1600 }, kPacketTicks, 0, nullptr, false,
+        std::nullopt, false, 0 },
     { "a clip cut inside a packet, then silence", Sound::recording, { 0, 1200 }, 0, 0, nullptr, false, std::nullopt,
         false, 0 },
     { "a clip cut on a packet boundary, then silence", Sound::recording, { 0, 18 * kPacketTicks }, 0, 0, nullptr, false,
@@ -193,7 +193,7 @@ TEST_F(AudioStreamCopyRoad, oneSourceAsTheExportWritesItIsCopiedAndEverythingEls
             sound.scaleTimeRange({ item.at, item.source.duration }, item.playsFor);
         if (item.secondSound)
             composition.addTrack(CompositionMediaType::audio)
-                .insertTimeRange(video, audioStream(Sound::recording), { 0, 600 }, 0);
+                .insertTimeRange(video, audioStream(Sound::recording), { 0, kMovieTicks }, 0);
         const AudioMix mix = item.mix ? item.mix(sound.trackId()) : AudioMix {};
 
         SourcePassthroughRenderer renderer(1);
