@@ -205,6 +205,11 @@ struct AudioStreamCopy::Source {
             if (!endsWithTheSpan && (expected > endPts || (expected == endPts && !endIsExact)))
                 return false;
             if (packet->pts >= startPts) {
+                // A packet the demuxer drops, or trims, in the middle: its edit list shapes
+                // the sound.
+                if ((packet->flags & AV_PKT_FLAG_DISCARD)
+                    || av_packet_get_side_data(packet.get(), AV_PKT_DATA_SKIP_SAMPLES, nullptr))
+                    return false;
                 bytes += packet->size;
                 covered = std::min(expected, endPts);
             }
