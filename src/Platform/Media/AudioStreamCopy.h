@@ -44,11 +44,11 @@ std::optional<AudioStreamCopySpan> audioStreamCopySpan(
 
 // The export's sound copied packet by packet from its one source instead of decoded, mixed
 // and encoded again: no generation loss and no encoder cost. It copies only when the packets
-// decode to exactly the samples the encode road would have mixed and when the stream is what
-// the export writes: AAC-LC at the export's rate and channel layout, at no more than its bit
-// rate (the header's and the copied packets' own), the span's start on a packet boundary, the
-// packets contiguous, and a silent tail starting on a boundary or at the stream's end. Anything
-// unknown is no copy.
+// hold exactly the samples the encode road would mix (before it holds them to -1...1) and the
+// stream is what the export writes: AAC-LC at the export's rate and channel layout, at no more
+// than its bit rate (the header's and the copied packets' own), the span's start on a packet
+// boundary, the packets contiguous, and a silent tail starting on a boundary or at the
+// stream's end. Anything unknown is no copy.
 //
 // The packet before the start goes first, timed before 0, as the priming the player drops
 // (its edit list), so the first kept packet decodes exactly; the last packet is cut to the
