@@ -7,6 +7,9 @@
 // Arguments: the length in seconds (60) and the recording's and export's size (1920x1080), for
 // the memory checks of long and 4K exports. Also ffmpeg encoding the recording's sound alone,
 // the like-for-like reference of the export's sound stage, and the machine's load.
+// The export's sound is the recording's own, as ffmpeg's is (the project's click and typing
+// sounds off), so it is copied as it stands; `--click-sounds` mixes the click soundtrack in,
+// which takes the road that mixes and encodes the sound.
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "LargeProject.h"
 #include "Platform/Media/TestPatternWriter.h"
@@ -32,7 +35,7 @@ using namespace velotrine;
 
 namespace {
 
-VelotrineProject benchProject(double seconds, QSize size)
+VelotrineProject benchProject(double seconds, QSize size, bool clickSounds)
 {
     // Smart zoom: a zoom block every 10 s around a click, the pointer moving throughout.
     QList<MediaRange> zooms;
@@ -44,6 +47,8 @@ VelotrineProject benchProject(double seconds, QSize size)
     project.exportSettings.frameRate = 30;
     project.exportSettings.width = size.width();
     project.exportSettings.height = size.height();
+    project.interactionSounds.clicksEnabled = clickSounds;
+    project.interactionSounds.typingEnabled = clickSounds;
     return project;
 }
 
@@ -99,7 +104,8 @@ int main(int argc, char** argv)
     if (tool.isEmpty())
         tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../tools/velotrine-tool"));
 
-    const QStringList arguments = app.arguments();
+    QStringList arguments = app.arguments();
+    const bool clickSounds = arguments.removeAll(QStringLiteral("--click-sounds")) > 0;
     const double seconds = arguments.size() > 1 ? std::max(arguments[1].toDouble(), 1.0) : 60.0;
     QSize size(1920, 1080);
     if (arguments.size() > 2) {
@@ -124,7 +130,7 @@ int main(int argc, char** argv)
     options.audio = TestPatternAudio::aac;
     writeTestPattern(recording, options);
     ProjectPackageStore::writeProjectAtomically(
-        benchProject(seconds, size), QDir(package).filePath(QStringLiteral("project.json")));
+        benchProject(seconds, size, clickSounds), QDir(package).filePath(QStringLiteral("project.json")));
 
     // The balanced profile's rate: five bits a pixel, at least the project's 12 Mbit/s.
     const qint64 bitRate = std::max<qint64>(qint64(size.width()) * size.height() * 5, 12'000'000);
@@ -147,8 +153,8 @@ int main(int argc, char** argv)
             QStringLiteral("-vn"), QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"),
             QStringLiteral("192k"), dir.filePath(QStringLiteral("ffmpeg.m4a")) });
     bench::printLoadAverage("load average after the runs");
-    std::printf("velotrine-tool export, %.0f s %dx%d with zoom, cursor and background: %.2f s\n", seconds, size.width(),
-        size.height(), exported.wallSeconds);
+    std::printf("velotrine-tool export, %.0f s %dx%d with zoom, cursor and background%s: %.2f s\n", seconds,
+        size.width(), size.height(), clickSounds ? " and click sounds" : "", exported.wallSeconds);
     std::printf("velotrine-tool export cpu: %.2f s\n", exported.cpuSeconds);
     std::printf("velotrine-tool export peak memory: %.1f MB\n", exported.peakMegabytes);
     std::printf("ffmpeg re-encode of the same recording, same encoder settings: %.2f s\n", reencoded.wallSeconds);

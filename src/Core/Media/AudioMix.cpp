@@ -60,6 +60,26 @@ void AudioMixInputParameters::volumesAt(
     }
 }
 
+bool AudioMixInputParameters::isUnityOver(CompositionTimeRange range) const
+{
+    if (range.duration <= 0)
+        return true;
+    const auto after = std::upper_bound(m_points.begin(), m_points.end(), range.start,
+        [](CompositionTicks t, const AudioVolumePoint& point) { return t < point.start; });
+    // The point in force at the start: a ramp still running there must be flat at 1.
+    if (after != m_points.begin()) {
+        const AudioVolumePoint& current = *(after - 1);
+        const bool ramping = current.duration > 0 && range.start < current.start + current.duration;
+        if (current.endVolume != 1.0f || (ramping && current.startVolume != 1.0f))
+            return false;
+    }
+    for (auto point = after; point != m_points.end() && point->start < range.end(); ++point) {
+        if (point->endVolume != 1.0f || (point->duration > 0 && point->startVolume != 1.0f))
+            return false;
+    }
+    return true;
+}
+
 const AudioMixInputParameters* AudioMix::parameters(int trackId) const
 {
     for (const AudioMixInputParameters& parameters : inputParameters) {

@@ -47,6 +47,8 @@ public:
     // exactly volumeAt(frame / framesPerSecond) of each, found in one pass over the points
     // (the mix of a block of sound, without a search per sample).
     void volumesAt(std::int64_t firstFrame, int framesPerSecond, float* volumes, std::ptrdiff_t count) const;
+    // The gain is exactly 1 at every time of the range (an empty range is true).
+    bool isUnityOver(CompositionTimeRange range) const;
 
     bool operator==(const AudioMixInputParameters&) const = default;
 

@@ -250,8 +250,15 @@ std::vector<float> AudioFileReader::read(qsizetype maxFrames)
 void AudioFileReader::seek(double seconds)
 {
     seconds = std::max(seconds, 0.0);
-    const AVStream* stream = m_codec->input->streams[m_streamIndex];
-    const int64_t timestamp = ffmpeg::fromSeconds(std::max(seconds - kSeekPrerollSeconds, 0.0), stream->time_base);
+    AVStream* stream = m_codec->input->streams[m_streamIndex];
+    int64_t timestamp = ffmpeg::fromSeconds(std::max(seconds - kSeekPrerollSeconds, 0.0), stream->time_base);
+    // Near the start, the stream's first packet: after a seek to 0 or before, the MP4 demuxer
+    // drops the encoder's priming samples from wherever it lands, so landing on the first
+    // kept packet (at 0) would lose that many of the sound's own samples.
+    if (timestamp <= 0) {
+        if (const AVIndexEntry* first = avformat_index_get_entry(stream, 0))
+            timestamp = std::min(timestamp, first->timestamp);
+    }
     int result = av_seek_frame(m_codec->input.get(), m_streamIndex, timestamp, AVSEEK_FLAG_BACKWARD);
     if (result < 0)
         result = av_seek_frame(m_codec->input.get(), m_streamIndex, timestamp, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);

@@ -3,6 +3,7 @@
 #include "Core/Export/ExportMemoryBudget.h"
 #include "Core/Export/ExportPixelSize.h"
 #include "Platform/Media/AudioEncoder.h"
+#include "Platform/Media/AudioStreamCopy.h"
 #include "Platform/Media/CompositionAudioReader.h"
 #include "Platform/Media/CompositionVideoReader.h"
 #include "Platform/Media/EncoderPicturePool.h"
@@ -103,15 +104,22 @@ bool isEncoderFailure(const VelotrineError& error)
     return error.payload().contains(QStringLiteral("encoder"), Qt::CaseInsensitive);
 }
 
-MovieWriterSettings writerSettings(const ComposedMovieJob& job, const ExportSettings& settings, bool withAudio,
-    const AudioEncoder* audioFrom = nullptr)
+// Where the sound's packets come from: encoded on a thread of their own, or copied.
+struct SoundPacketsFrom {
+    const AudioEncoder* encoder = nullptr;
+    const AudioStreamCopy* copy = nullptr;
+};
+
+MovieWriterSettings writerSettings(
+    const ComposedMovieJob& job, const ExportSettings& settings, bool withAudio, SoundPacketsFrom from = {})
 {
     MovieWriterSettings writer
         = ExportEncoder::movieWriterSettings(settings, job.size.width(), job.size.height(), withAudio);
-    // Sound encoded on a thread of its own arrives as packets.
-    if (audioFrom) {
+    // The sound arrives as packets.
+    if (from.encoder || from.copy) {
         writer.audio.reset();
-        writer.audioPacketsFrom = audioFrom;
+        writer.audioPacketsFrom = from.encoder;
+        writer.audioCopiedFrom = from.copy;
     }
     if (job.bitRate > 0)
         writer.video->bitRate = job.bitRate;
@@ -124,17 +132,17 @@ MovieWriterSettings writerSettings(const ComposedMovieJob& job, const ExportSett
 }
 
 // Opens the writer with the settings, else with the H.264 web fallback.
-std::unique_ptr<MovieWriter> openWriter(const ComposedMovieJob& job, bool withAudio, const AudioEncoder* audioFrom)
+std::unique_ptr<MovieWriter> openWriter(const ComposedMovieJob& job, bool withAudio, SoundPacketsFrom from)
 {
     try {
-        return std::make_unique<MovieWriter>(job.destination, writerSettings(job, job.settings, withAudio, audioFrom));
+        return std::make_unique<MovieWriter>(job.destination, writerSettings(job, job.settings, withAudio, from));
     } catch (const VelotrineError& error) {
         if (!isEncoderFailure(error))
             throw;
     }
     try {
         return std::make_unique<MovieWriter>(
-            job.destination, writerSettings(job, ExportEncoder::fallbackSettings(job.settings), withAudio, audioFrom));
+            job.destination, writerSettings(job, ExportEncoder::fallbackSettings(job.settings), withAudio, from));
     } catch (const VelotrineError& error) {
         if (!isEncoderFailure(error))
             throw;
@@ -365,8 +373,9 @@ std::vector<PipelineStage> pipelineStages(const ComposedMovieStatistics& s)
         { "convert (all workers)", s.convertSeconds },
         { "draw wait (encoding thread)", s.drawWaitSeconds },
         { "encode and write (encoding thread)", s.encodeSeconds },
-        { "sound write (encoding thread)", s.audioSeconds - s.audioWaitSeconds },
+        { "sound write (encoding thread)", std::max(s.audioSeconds - s.audioWaitSeconds - s.audioCopySeconds, 0.0) },
         { "sound wait (encoding thread)", s.audioWaitSeconds },
+        { "sound copy (encoding thread)", s.audioCopySeconds },
         { "sound read and mix (its thread)", s.audioReadSeconds },
         { "sound encode (its thread)", s.audioEncodeSeconds },
     };
@@ -412,13 +421,26 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
 
     ComposedMovieJob sized = job;
     sized.size = renderSize;
+    std::unique_ptr<AudioStreamCopy> audioCopy;
+    double copyCheckSeconds = 0; // reading the source once to see whether it can be copied
     std::unique_ptr<AudioEncoder> audioEncoder;
     if (audio) {
         const MovieWriterSettings withSound = writerSettings(sized, job.settings, true);
-        if (withSound.audio)
-            audioEncoder = std::make_unique<AudioEncoder>(*withSound.audio, VelotrineError::Kind::exportFailed);
+        // Sound that is one source's stream as the export would write it is copied, not
+        // decoded and encoded again: no generation loss, and no encoder's cost.
+        if (withSound.audio) {
+            const double checking = encoderThreadCpuSeconds();
+            if (const auto copySpan = audioStreamCopySpan(job.composition, job.audioMix.value_or(AudioMix {}), span))
+                audioCopy = AudioStreamCopy::open(*copySpan, *withSound.audio);
+            copyCheckSeconds = encoderThreadCpuSeconds() - checking;
+            if (audioCopy)
+                audio.reset();
+            else
+                audioEncoder = std::make_unique<AudioEncoder>(*withSound.audio, VelotrineError::Kind::exportFailed);
+        }
     }
-    std::unique_ptr<MovieWriter> writer = openWriter(sized, audio != nullptr, audioEncoder.get());
+    std::unique_ptr<MovieWriter> writer = openWriter(
+        sized, audio != nullptr || audioCopy != nullptr, SoundPacketsFrom { audioEncoder.get(), audioCopy.get() });
 
     SourceReadAhead reader(job, offsetSeconds, rate, frames, renderSize);
     ProgressThrottle progress(job.progress);
@@ -432,7 +454,9 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
     const std::size_t inFlightLimit = std::size_t(job.framesInFlight > 0 ? job.framesInFlight : framesInFlightFor());
     std::deque<InFlight> inFlight;
     ComposedMovieStatistics statistics;
-    statistics.hasAudio = audio != nullptr;
+    statistics.hasAudio = audio != nullptr || audioCopy != nullptr;
+    statistics.audioCopied = audioCopy != nullptr;
+    statistics.audioCopySeconds = copyCheckSeconds;
     std::unique_ptr<AudioReadAhead> audioAhead;
     if (audio && audioEncoder)
         audioAhead = std::make_unique<AudioReadAhead>(std::move(audio), std::move(audioEncoder));
@@ -441,11 +465,11 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
     const auto started = Clock::now();
     statistics.framesInFlight = int(inFlightLimit);
     EncoderPicturePool* pictures = writer->picturePool();
-    ffmpeg::Packet pendingPacket; // the next packet, once taken from the sound thread
+    ffmpeg::Packet pendingPacket; // the next packet, once taken from the sound thread or the copy
     bool soundEnded = false;
     // Writes the sound's packets that start before the frame (in samples at 48 kHz).
     auto writeAudioUntil = [&](std::int64_t untilFrame) {
-        if (!audioAhead || soundEnded)
+        if ((!audioAhead && !audioCopy) || soundEnded)
             return;
         const auto audioStarted = Clock::now();
         struct Account {
@@ -453,13 +477,20 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
             Clock::time_point from;
             ~Account() { seconds += secondsSince(from); }
         } account { statistics.audioSeconds, audioStarted };
-        const AVRational timeBase = audioAhead->encoder()->timeBase();
+        const AVRational timeBase = audioCopy ? audioCopy->timeBase() : audioAhead->encoder()->timeBase();
         const AVRational samples { 1, CompositionAudioReader::kSampleRate };
         for (;;) {
             if (!pendingPacket) {
-                const auto waiting = Clock::now();
-                pendingPacket = audioAhead->next();
-                statistics.audioWaitSeconds += secondsSince(waiting);
+                if (audioCopy) {
+                    // Read on this thread: a copied packet costs less than handing it over.
+                    const double reading = encoderThreadCpuSeconds();
+                    pendingPacket = audioCopy->next();
+                    statistics.audioCopySeconds += encoderThreadCpuSeconds() - reading;
+                } else {
+                    const auto waiting = Clock::now();
+                    pendingPacket = audioAhead->next();
+                    statistics.audioWaitSeconds += secondsSince(waiting);
+                }
                 if (!pendingPacket) {
                     soundEnded = true;
                     return;

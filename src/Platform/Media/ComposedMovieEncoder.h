@@ -42,6 +42,7 @@ struct ComposedMovieStatistics {
     std::int64_t framesWritten = 0;
     std::int64_t audioFramesWritten = 0;
     bool hasAudio = false;
+    bool audioCopied = false; // the sound's packets were copied from its one source, not encoded
     int sourceSeeks = 0;
     // Where the time went, stage by stage: the processor seconds of the conversions, the
     // drawing and the sound (summed over the threads they ran on; work they hand to other
@@ -56,6 +57,9 @@ struct ComposedMovieStatistics {
     double encodeSeconds = 0; // the encoder and the file, on the encoding thread
     double audioSeconds = 0; // writing the sound's packets (waits included), on the encoding thread
     double audioWaitSeconds = 0; // of that, waiting for the sound thread
+    // Copying the sound instead: checking that it can be copied, before the frames, and reading
+    // its packets while writing them (processor seconds, on the encoding thread).
+    double audioCopySeconds = 0;
     double audioReadSeconds = 0; // reading and mixing the sound, on its own thread
     double audioEncodeSeconds = 0; // encoding the sound, on the same thread
     double wallSeconds = 0;
@@ -65,7 +69,8 @@ struct ComposedMovieStatistics {
 // The export's reader-to-writer loop: frames of the composition are read track by track in
 // order (CompositionVideoReader), drawn by the renderer with several frames in flight on a
 // pool of worker threads, put back in order and encoded (MovieWriter); the composition's
-// audio with its mix is streamed alongside (CompositionAudioReader).
+// audio with its mix is streamed alongside (CompositionAudioReader), or, when it is exactly one
+// source's stream as the export would write it, copied packet by packet (AudioStreamCopy).
 //
 // Output frames come at 1 / compositionFrameRate(settings.frameRate) seconds from the span's
 // start; the file starts at 0. Progress and cancellation are checked for every frame. The movie

@@ -39,6 +39,7 @@ struct AudioEncoderSettings {
 };
 
 class AudioEncoder;
+class AudioStreamCopy;
 
 // Where the movie file goes while it is written.
 enum class OutputPlacement {
@@ -58,6 +59,9 @@ struct MovieWriterSettings {
     // Audio already encoded by an encoder the caller owns, muxed from writeAudioPacket();
     // lets one encoder feed several files. Exclusive with `audio`; must outlive the writer.
     const AudioEncoder* audioPacketsFrom = nullptr;
+    // Audio copied from a source stream, muxed from writeAudioPacket() in the copy's time
+    // base. Exclusive with the two above; must outlive the writer.
+    const AudioStreamCopy* audioCopiedFrom = nullptr;
     // Writes self-contained fragments (one per key frame, or per second for audio only), so
     // a file cut short by a crash plays up to its last fragment.
     bool fragmented = false;

@@ -107,6 +107,13 @@ inline const int32_t* displayMatrix(const AVStream* stream)
 #endif
 }
 
+// AAC's low-complexity profile (the profile constants took the AV_ prefix in FFmpeg 6.1).
+#ifdef AV_PROFILE_AAC_LOW
+inline constexpr int kAacLowProfile = AV_PROFILE_AAC_LOW;
+#else
+inline constexpr int kAacLowProfile = FF_PROFILE_AAC_LOW;
+#endif
+
 // Attaches a display matrix to an output stream before the header is written; false when
 // FFmpeg cannot allocate it.
 inline bool setDisplayMatrix(AVStream* stream, const int32_t matrix[9])

@@ -1,6 +1,7 @@
 #include "Platform/Media/MovieWriter.h"
 
 #include "Core/Utilities/AtomicFileWrite.h"
+#include "Platform/Media/AudioStreamCopy.h"
 #include "Platform/Media/EncoderPicturePool.h"
 #include "Platform/Media/FFmpeg.h"
 #include "Platform/Media/FFmpegLog.h"
@@ -123,9 +124,11 @@ MovieWriter::MovieWriter(const QString& path, const MovieWriterSettings& setting
     , m_codec(std::make_unique<Codec>())
 {
     ffmpeg::quietLogging();
-    if (settings.audio && settings.audioPacketsFrom)
+    if (int(settings.audio.has_value()) + int(settings.audioPacketsFrom != nullptr)
+            + int(settings.audioCopiedFrom != nullptr)
+        > 1)
         throw mediaFailure(settings.failureKind, QStringLiteral("Audio is either encoded or copied, not both"));
-    if (!settings.video && !settings.audio && !settings.audioPacketsFrom)
+    if (!settings.video && !settings.audio && !settings.audioPacketsFrom && !settings.audioCopiedFrom)
         throw mediaFailure(settings.failureKind, QStringLiteral("Nothing to write"));
     if (settings.placement == OutputPlacement::inPlace) {
         m_writePath = path;
@@ -153,6 +156,8 @@ MovieWriter::MovieWriter(const QString& path, const MovieWriterSettings& setting
             openAudioStream(m_ownAudio->codecContext());
         } else if (settings.audioPacketsFrom) {
             openAudioStream(settings.audioPacketsFrom->codecContext());
+        } else if (settings.audioCopiedFrom) {
+            openCopiedAudioStream(settings.audioCopiedFrom->codecParameters(), settings.audioCopiedFrom->timeBase());
         }
 
         if (const int opened = avio_open(&m_codec->output->pb, url.constData(), AVIO_FLAG_WRITE); opened < 0)
@@ -303,14 +308,28 @@ void MovieWriter::openVideo(const VideoEncoderSettings& video)
     m_picturePool = std::make_unique<EncoderPicturePool>(*m_codec->videoFrame, m_settings.failureKind);
 }
 
-void MovieWriter::openAudioStream(const AVCodecContext* encoder)
+AVStream* MovieWriter::addAudioStream(AVRational timeBase)
 {
     m_audioStream = avformat_new_stream(m_codec->output.get(), nullptr);
     if (!m_audioStream)
         throw mediaFailure(m_settings.failureKind, QStringLiteral("Out of memory"));
-    avcodec_parameters_from_context(m_audioStream->codecpar, encoder);
-    m_audioStream->time_base = encoder->time_base;
-    m_codec->audioSourceTimeBase = encoder->time_base;
+    m_audioStream->time_base = timeBase;
+    m_codec->audioSourceTimeBase = timeBase;
+    return m_audioStream;
+}
+
+void MovieWriter::openAudioStream(const AVCodecContext* encoder)
+{
+    avcodec_parameters_from_context(addAudioStream(encoder->time_base)->codecpar, encoder);
+}
+
+void MovieWriter::openCopiedAudioStream(const AVCodecParameters* parameters, AVRational timeBase)
+{
+    AVStream* stream = addAudioStream(timeBase);
+    if (avcodec_parameters_copy(stream->codecpar, parameters) < 0)
+        throw mediaFailure(m_settings.failureKind, QStringLiteral("Out of memory"));
+    // The source container's tag may not be this one's: the muxer picks its own.
+    stream->codecpar->codec_tag = 0;
 }
 
 void MovieWriter::requireWriting() const

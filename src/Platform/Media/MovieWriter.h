@@ -13,6 +13,7 @@
 #include <optional>
 
 struct AVCodecContext;
+struct AVCodecParameters;
 struct AVFrame;
 struct AVPacket;
 struct AVRational;
@@ -68,8 +69,8 @@ public:
     // settings.audio->channels channels, continuous from the start time.
     void setAudioStartTime(double seconds);
     void writeAudio(const float* interleaved, qsizetype frames);
-    // Audio encoded elsewhere (settings.audioPacketsFrom): a packet of that encoder, in its
-    // time base.
+    // Audio encoded elsewhere (settings.audioPacketsFrom) or copied (settings.audioCopiedFrom):
+    // a packet of that encoder or copy, in its time base.
     void writeAudioPacket(const AVPacket& packet);
 
     // A fragmented file only: ends the current fragment now, so that everything muxed so far
@@ -94,6 +95,8 @@ public:
 private:
     void openVideo(const VideoEncoderSettings& video);
     void openAudioStream(const AVCodecContext* encoder);
+    void openCopiedAudioStream(const AVCodecParameters* parameters, AVRational timeBase);
+    AVStream* addAudioStream(AVRational timeBase);
     void encodeVideo(AVFrame* frame);
     std::int64_t checkedVideoPts(double seconds);
     void muxPacket(AVPacket& packet, AVRational sourceTimeBase, AVStream* stream);

@@ -176,7 +176,7 @@ private:
         av_channel_layout_default(&context.ch_layout, std::max(1, m_options.channelCount));
         context.time_base = AVRational { 1, m_options.sampleRate };
         if (!pcm)
-            context.bit_rate = 128000;
+            context.bit_rate = m_options.audioBitRate;
         if (m_output->oformat->flags & AVFMT_GLOBALHEADER)
             context.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         check(avcodec_open2(&context, codec, nullptr), "cannot open the audio encoder");

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 
 namespace velotrine {
@@ -45,6 +46,7 @@ struct TestPatternOptions {
     TestPatternAudio audio = TestPatternAudio::none;
     int sampleRate = 48000;
     int channelCount = 2;
+    std::int64_t audioBitRate = 128000; // AAC
     double toneHz = 440.0;
     double toneAmplitude = 0.5;
     // Gain over time multiplied into the tone (silences, beeps); constant 1 when empty.

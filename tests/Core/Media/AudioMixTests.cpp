@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace velotrine {
@@ -83,6 +84,50 @@ TEST(AudioMixInputParameters, volumesOfABlockAreExactlyTheVolumesOfItsFrames)
     none.volumesAt(100, 48000, volumes, 3);
     EXPECT_EQ(volumes[0], 1.0f);
     EXPECT_EQ(volumes[2], 1.0f);
+}
+
+TEST(AudioMixInputParameters, unityOverARangeMeansEveryFrameOfItPlaysAtOne)
+{
+    // The builder's flat ramp of a run and the silence after it, a fade in, a step to another
+    // volume, a ramp that has ended before the range and one still running at its start: each
+    // range's answer is checked against the gains of all its frames.
+    AudioMixInputParameters builder(1);
+    builder.setVolumeRamp(1.0f, 1.0f, { 0, 600 });
+    builder.setVolume(0.0f, 600);
+    AudioMixInputParameters fadeIn(1);
+    fadeIn.setVolumeRamp(0.0f, 1.0f, { 60, 120 });
+    AudioMixInputParameters louder(1);
+    louder.setVolume(1.0f, 0);
+    louder.setVolume(1.5f, 300);
+    AudioMixInputParameters empty(1);
+    struct Case {
+        const char* name;
+        const AudioMixInputParameters& parameters;
+        CompositionTimeRange range;
+        bool unity;
+    };
+    const Case cases[] = {
+        { "the run", builder, { 0, 600 }, true },
+        { "the run and a tick of its silence", builder, { 0, 601 }, false },
+        { "inside the run", builder, { 100, 50 }, true },
+        { "the silence", builder, { 600, 10 }, false },
+        { "before the fade", fadeIn, { 0, 60 }, true },
+        { "into the fade", fadeIn, { 0, 61 }, false },
+        { "inside the fade", fadeIn, { 100, 10 }, false },
+        { "after the fade", fadeIn, { 180, 600 }, true },
+        { "up to the step", louder, { 0, 300 }, true },
+        { "across the step", louder, { 200, 200 }, false },
+        { "no points", empty, { 0, 6000 }, true },
+        { "nothing", builder, { 900, 0 }, true },
+    };
+    for (const Case& item : cases) {
+        EXPECT_EQ(item.parameters.isUnityOver(item.range), item.unity) << item.name;
+        const std::int64_t frames = item.range.duration * 80;
+        std::vector<float> volumes(static_cast<std::size_t>(frames));
+        item.parameters.volumesAt(item.range.start * 80, 48000, volumes.data(), std::ptrdiff_t(frames));
+        EXPECT_EQ(std::all_of(volumes.begin(), volumes.end(), [](float v) { return v == 1.0f; }), item.unity)
+            << item.name;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velotrine {
@@ -142,6 +143,33 @@ TEST_F(AudioFileReaderTest, seekInCompressedAudio_landsWithinAFewSamples)
     reader.seek(0.75);
     const std::vector<float> samples = readAll(reader, 2048);
     EXPECT_NEAR(double(onset(samples, 2)), (kBeepStart - 0.75) * 48000, 48);
+}
+
+TEST_F(AudioFileReaderTest, seekNearTheStartOfCompressedAudio_keepsTheFirstSamples)
+{
+    // A tone from the first sample: a seek to 0, or to a time just after it, reads what
+    // reading from the open does, without losing the encoder's priming length of sound (AAC's
+    // noise substitution draws from a generator a seek does not reset: a little difference).
+    TestPatternOptions options;
+    options.hasVideo = false;
+    options.durationSeconds = 0.5;
+    options.audio = TestPatternAudio::aac;
+    const QString path = m_dir.filePath(QStringLiteral("tone.m4a"));
+    writeTestPattern(path, options);
+    AudioFileReader reader(path, AudioReaderChannels::stereo);
+    const std::vector<float> opened = reader.read(6000);
+    ASSERT_EQ(opened.size(), 12000u);
+    ASSERT_GT(peak(opened, 0, 2048), 0.1f);
+    for (const double seconds : { 0.0, 0.05 }) {
+        reader.seek(seconds);
+        const std::vector<float> sought = reader.read(3000);
+        ASSERT_EQ(sought.size(), 6000u);
+        const std::size_t from = std::size_t(seconds * 48000) * 2;
+        float largest = 0;
+        for (std::size_t i = 0; i < sought.size(); ++i)
+            largest = std::max(largest, std::abs(sought[i] - opened[from + i]));
+        EXPECT_LT(largest, 1e-3f) << seconds;
+    }
 }
 
 TEST_F(AudioFileReaderTest, open_fails_whenTheFileHasNoAudio)

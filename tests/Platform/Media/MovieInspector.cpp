@@ -83,6 +83,37 @@ QImage toImage(const AVFrame* frame)
 
 } // namespace
 
+std::optional<AudioPackets> audioPacketsOf(const QString& path)
+{
+    ffmpeg::InputContext input;
+    try {
+        input = ffmpeg::openMediaInput(path);
+    } catch (const VelotrineError& error) {
+        ADD_FAILURE() << "cannot open " << path.toStdString() << ": " << error.what();
+        return std::nullopt;
+    }
+    int audioIndex = -1;
+    for (unsigned index = 0; index < input->nb_streams && audioIndex < 0; ++index) {
+        if (input->streams[index]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+            audioIndex = int(index);
+    }
+    if (audioIndex < 0) {
+        ADD_FAILURE() << path.toStdString() << " has no sound";
+        return std::nullopt;
+    }
+    AudioPackets result;
+    result.timeBaseNumerator = input->streams[audioIndex]->time_base.num;
+    result.timeBaseDenominator = input->streams[audioIndex]->time_base.den;
+    ffmpeg::Packet packet = ffmpeg::makePacket();
+    while (av_read_frame(input.get(), packet.get()) >= 0) {
+        if (packet->stream_index == audioIndex)
+            result.packets.push_back({ packet->pts, packet->duration,
+                QByteArray(reinterpret_cast<const char*>(packet->data), packet->size) });
+        av_packet_unref(packet.get());
+    }
+    return result;
+}
+
 std::optional<MovieFacts> inspectMovie(const QString& path)
 {
     auto decoder = openDecoder(path);

@@ -4,7 +4,11 @@
 #include <QList>
 #include <QString>
 
+#include <QByteArray>
+
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace velotrine::test {
 
@@ -38,6 +42,23 @@ struct MovieFacts {
     QList<PacketFacts> videoPackets; // in decode order
     int bFrames = 0; // decoded pictures of type B
 };
+
+// One packet of a file's first audio stream, in the stream's time base.
+struct AudioPacket {
+    std::int64_t pts = 0;
+    std::int64_t duration = 0;
+    QByteArray bytes;
+};
+
+struct AudioPackets {
+    int timeBaseNumerator = 1;
+    int timeBaseDenominator = 1;
+    std::vector<AudioPacket> packets; // in file order
+};
+
+// The packets of the first audio stream; fails the current test and returns nothing when the
+// file cannot be read or has no sound.
+std::optional<AudioPackets> audioPacketsOf(const QString& path);
 
 // Reads every packet of the file (decoding the video to count B pictures); fails the
 // current test and returns nothing when the file cannot be read.
