@@ -6,7 +6,7 @@ namespace {
 class OverlayTrackSizesTest : public PreviewStackTest { };
 
 // Each request hands the player the size the playing overlay's track needs at the request's
-// device size: a canvas drawn at half its pixels asks for half, a device ratio of 2 for twice,
+// device size: a canvas drawn at half its pixels asks for half, at twice its pixels for twice,
 // and a track that would need the media's own size (or a media of unknown size) is not listed.
 TEST_F(OverlayTrackSizesTest, eachRequestAsksTheTrackForItsBoxAtTheDeviceSize)
 {
@@ -36,7 +36,8 @@ TEST_F(OverlayTrackSizesTest, eachRequestAsksTheTrackForItsBoxAtTheDeviceSize)
     } cases[] = {
         { QSize(960, 540), { { 7, QSize(320, 320) } } },
         { QSize(1920, 1080), { { 7, QSize(576, 576) } } },
-        { QSize(3840, 2160), {} },
+        { QSize(3840, 2160), { { 7, QSize(1152, 1152) } } },
+        { QSize(7680, 4320), {} },
     };
     state.sampleTime = 2;
     refresh();
