@@ -8,9 +8,15 @@
 // playing through their 720 edit proxies (one with a look, one with rounded corners; the canvas
 // polished, so each casts its shadow), 10 s at 30 ticks a second: the paint per tick (mean,
 // p95, longest) and the ticks that presented an overlay's frame again. Then the same with one
-// overlay reversed: the longest paint and its still decodes per second. Targets: no repeated
-// frames and a p95 under 16 ms; reversed, the longest paint under 16 ms and at most 8 still
-// decodes a second. Every figure beside the load.
+// overlay reversed: the longest paint and its still decodes per second, and for both the size
+// of each overlay's picture at the last paint and the looks graded per paint. Targets: no
+// repeated frames and a p95 under 16 ms; reversed, the longest paint under 16 ms and at most 8
+// still decodes a second. Every figure beside the load.
+//
+// `--stage DIR` runs the stage alone on the package in DIR (written there first when it has
+// none, with the project of the three playing overlays as its project.json, so that a DIR
+// named "<name>.zephyrcut" opens in the editor), to be profiled by hand without the writing
+// of the fixtures.
 #include "BenchFrames.h"
 #include "BenchStage.h"
 
@@ -31,9 +37,13 @@
 #include "Platform/Media/PreviewPlayerItem.h"
 #include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/FrameRenderer.h"
+#include "Render/Layers/ExportVideoOverlayPainter.h"
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -122,6 +132,8 @@ struct StageFigures {
     double longest = 0;
     int repeatedTicks = 0; // ticks that presented a playing overlay's frame again
     double stillDecodesPerSecond = 0;
+    double looksPerPaint = 0;
+    QStringList pictureSizes; // each playing overlay's frame at the last tick
 };
 
 std::optional<StageFigures> measureStage(const QString& package, bool oneReversed)
@@ -152,6 +164,7 @@ std::optional<StageFigures> measureStage(const QString& package, bool oneReverse
     QHash<int, int> shownBefore; // track id: the frame it presented at the last tick
     StageFigures figures;
     const std::uint64_t stillsBefore = PreviewFrameGrabber::shared().decodedCount();
+    const std::uint64_t looksBefore = ExportFrameRenderer::canvasOverlayLooksMade();
     const double start = HostClock::now();
     for (int i = 0; i < kStageTicks; ++i) {
         bench::sleepUntilStageTick(start + i / 30.0);
@@ -174,6 +187,15 @@ std::optional<StageFigures> measureStage(const QString& package, bool oneReverse
     }
     const double played = HostClock::now() - start;
     figures.stillDecodesPerSecond = double(PreviewFrameGrabber::shared().decodedCount() - stillsBefore) / played;
+    figures.looksPerPaint = double(ExportFrameRenderer::canvasOverlayLooksMade() - looksBefore) / kStageTicks;
+    if (const PreviewPlayerItem* item = stage.state().player->currentItem()) {
+        const QHash<int, QImage> frames = stage.state().player->currentFrames();
+        for (const int track : item->overlayTrackIds) {
+            const QSize size = frames.value(track).size();
+            figures.pictureSizes << QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        }
+        figures.pictureSizes.sort();
+    }
     double sum = 0;
     for (const double paint : paints)
         sum += paint;
@@ -197,6 +219,15 @@ void printStage(const char* name, const std::optional<StageFigures>& figures)
     std::printf("%s paint longest: %.2f ms (load %s)\n", name, figures->longest, load.c_str());
     std::printf("%s ticks presenting an overlay frame again: %d of %d\n", name, figures->repeatedTicks, kStageTicks);
     std::printf("%s still decodes: %.1f per second (at most 8)\n", name, figures->stillDecodesPerSecond);
+    std::printf("%s looks graded: %.2f per paint\n", name, figures->looksPerPaint);
+    std::printf("%s playing overlays' pictures at the last tick: %s\n", name,
+        qPrintable(figures->pictureSizes.join(QStringLiteral(", "))));
+}
+
+void runStage(const QString& package)
+{
+    printStage("three overlays on the stage", measureStage(package, false));
+    printStage("three overlays, one reversed", measureStage(package, true));
 }
 
 } // namespace
@@ -205,6 +236,17 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 2 && QByteArray(argv[1]) == "--stage") {
+        const QString stagePackage = QString::fromLocal8Bit(argv[2]);
+        if (!QFileInfo::exists(QDir(stagePackage).filePath(QStringLiteral("Media/screen.mov")))) {
+            writeStagePackage(stagePackage);
+            QFile document(QDir(stagePackage).filePath(QStringLiteral("project.json")));
+            if (!document.open(QIODevice::WriteOnly) || document.write(stageProject(false).toDocumentData()) < 0)
+                std::printf("could not write the project\n");
+        }
+        runStage(stagePackage);
+        return 0;
+    }
     QTemporaryDir package;
     const QString relative = QStringLiteral("Media/Imported/overlay.mov");
     QDir(package.path()).mkpath(QStringLiteral("Media/Imported"));
@@ -285,7 +327,6 @@ int main(int argc, char** argv)
 
     QTemporaryDir stagePackage;
     writeStagePackage(stagePackage.path());
-    printStage("three overlays on the stage", measureStage(stagePackage.path(), false));
-    printStage("three overlays, one reversed", measureStage(stagePackage.path(), true));
+    runStage(stagePackage.path());
     return 0;
 }

@@ -59,6 +59,7 @@ public:
         ++replaceCount;
         completeSeeksNow(int(m_seeks.size()), false);
         m_item = std::move(item);
+        m_trackResolutions.clear();
         m_time = 0;
         emit currentItemChanged();
     }
@@ -116,6 +117,8 @@ public:
     void setPreferredForwardBufferDuration(double seconds) override { m_forward = seconds; }
     QSize preferredMaximumResolution() const override { return m_maximum; }
     void setPreferredMaximumResolution(QSize size) override { m_maximum = size; }
+    QHash<int, QSize> preferredTrackResolutions() const override { return m_trackResolutions; }
+    void setPreferredTrackResolutions(QHash<int, QSize> sizes) override { m_trackResolutions = std::move(sizes); }
     double preferredPeakBitRate() const override { return m_peak; }
     void setPreferredPeakBitRate(double bits) override { m_peak = bits; }
 
@@ -145,6 +148,7 @@ private:
     float m_volume = 1;
     double m_forward = 0;
     QSize m_maximum;
+    QHash<int, QSize> m_trackResolutions;
     double m_peak = 0;
     FrameFilter m_filter;
     QHash<int, QImage> m_frames;

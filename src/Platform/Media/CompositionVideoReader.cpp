@@ -20,7 +20,22 @@ struct CompositionVideoReader::TrackDecoder {
     int streamIndex = -1;
     std::unique_ptr<VideoFrameDecoder> decoder;
     bool failed = false;
+    QSize maximumSize; // the reader's, narrowed by the track's own
 };
+
+namespace {
+
+// Within both bounds; an empty one bounds nothing.
+QSize narrowed(QSize bound, QSize further)
+{
+    if (bound.isEmpty())
+        return further;
+    if (further.isEmpty())
+        return bound;
+    return bound.boundedTo(further);
+}
+
+} // namespace
 
 CompositionVideoReader::CompositionVideoReader(
     const Composition& composition, QSize maximumSize, CompositionVideoDecoding decoding)
@@ -31,6 +46,7 @@ CompositionVideoReader::CompositionVideoReader(
     for (const CompositionTrack* track : m_composition.tracks(CompositionMediaType::video)) {
         auto decoder = std::make_unique<TrackDecoder>();
         decoder->track = track;
+        decoder->maximumSize = maximumSize;
         m_decoders.push_back(std::move(decoder));
     }
 }
@@ -50,6 +66,17 @@ void CompositionVideoReader::throwIfFailed() const
 {
     if (!m_firstFailure.isEmpty())
         throw VelotrineError::exportFailed(m_firstFailure);
+}
+
+void CompositionVideoReader::setTrackMaximumSize(int trackId, QSize size)
+{
+    for (auto& state : m_decoders) {
+        if (state->track->trackId() != trackId)
+            continue;
+        state->maximumSize = narrowed(m_maximumSize, size);
+        if (state->decoder)
+            state->decoder->setMaximumSize(state->maximumSize);
+    }
 }
 
 std::vector<CompositionSourceFrame> CompositionVideoReader::framesAt(double seconds)
@@ -73,7 +100,7 @@ std::vector<CompositionSourceFrame> CompositionVideoReader::framesAt(double seco
             try {
                 state->decoder
                     = std::make_unique<VideoFrameDecoder>(segment.filePath, segment.streamIndex, m_decoding.threads);
-                state->decoder->setMaximumSize(m_maximumSize);
+                state->decoder->setMaximumSize(state->maximumSize);
                 if (m_decoding.keptPictures > 0)
                     state->decoder->setKeptPictures(m_decoding.keptPictures);
                 state->decoder->setDefersConversion(m_decoding.defersConversion);

@@ -56,6 +56,11 @@ public:
     CompositionVideoReader(const CompositionVideoReader&) = delete;
     CompositionVideoReader& operator=(const CompositionVideoReader&) = delete;
 
+    // Bounds the pictures of one track further, from its next picture on: within both this
+    // size and `maximumSize`, keeping the aspect (empty: `maximumSize` alone). Unknown tracks
+    // are ignored.
+    void setTrackMaximumSize(int trackId, QSize size);
+
     // The pictures of every video track that shows one at `seconds`, in track order.
     std::vector<CompositionSourceFrame> framesAt(double seconds);
 

@@ -59,6 +59,7 @@ void FFmpegPreviewMediaPlayer::replaceCurrentItem(std::optional<PreviewPlayerIte
     }
     reapRetired();
     m_item = std::move(item);
+    m_trackResolutions.clear();
     m_frames.clear();
     m_hasFrame = false;
     m_frameSeconds = 0;
@@ -212,6 +213,17 @@ void FFmpegPreviewMediaPlayer::setPreferredMaximumResolution(QSize size)
         m_pipeline->setMaximumSize(size);
         refreshPicture();
     }
+}
+
+void FFmpegPreviewMediaPlayer::setPreferredTrackResolutions(QHash<int, QSize> sizes)
+{
+    if (!m_item || sizes == m_trackResolutions)
+        return;
+    m_trackResolutions = std::move(sizes);
+    m_pipeline->setTrackMaximumSizes(m_trackResolutions);
+    // Playing, the next frames follow within a few ticks; a seek would drop those decoded ahead.
+    if (m_rate == 0)
+        refreshPicture();
 }
 
 void FFmpegPreviewMediaPlayer::setFrameFilter(FrameFilter filter)

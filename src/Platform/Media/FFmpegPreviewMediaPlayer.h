@@ -44,6 +44,8 @@ public:
     void setPreferredForwardBufferDuration(double seconds) override;
     QSize preferredMaximumResolution() const override { return m_maximumResolution; }
     void setPreferredMaximumResolution(QSize size) override;
+    QHash<int, QSize> preferredTrackResolutions() const override { return m_trackResolutions; }
+    void setPreferredTrackResolutions(QHash<int, QSize> sizes) override;
     double preferredPeakBitRate() const override { return m_peakBitRate; }
     void setPreferredPeakBitRate(double bitsPerSecond) override { m_peakBitRate = bitsPerSecond; }
 
@@ -87,6 +89,7 @@ private:
     float m_volume = 1;
     double m_forwardBuffer = 1.0;
     QSize m_maximumResolution;
+    QHash<int, QSize> m_trackResolutions; // of the current item
     double m_peakBitRate = 0;
     FrameFilter m_filter;
 

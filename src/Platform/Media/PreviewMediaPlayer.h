@@ -72,6 +72,13 @@ public:
     // Largest decode size of every picture; empty: natural size.
     virtual QSize preferredMaximumResolution() const = 0;
     virtual void setPreferredMaximumResolution(QSize size) = 0;
+    // Largest decode size of single picture tracks, by composition track id, within the
+    // maximum resolution (a track not listed, or an empty size: that alone). They belong to the
+    // item: replacing it forgets them. Paused, the picture on screen is decoded again at the
+    // new sizes at once; playing, the frames decoded from then on have them. A player that
+    // cannot size its tracks keeps none (the default).
+    virtual QHash<int, QSize> preferredTrackResolutions() const { return {}; }
+    virtual void setPreferredTrackResolutions(QHash<int, QSize> sizes) { (void)sizes; }
     // Kept for callers that set it; local files have no bit rate to choose, so it is ignored.
     virtual double preferredPeakBitRate() const = 0;
     virtual void setPreferredPeakBitRate(double bitsPerSecond) = 0;

@@ -290,6 +290,12 @@ void PreviewPlaybackPipeline::setMaximumSize(QSize size)
     m_maximumSize = size;
 }
 
+void PreviewPlaybackPipeline::setTrackMaximumSizes(QHash<int, QSize> sizes)
+{
+    std::lock_guard lock(m_mutex);
+    m_trackMaximumSizes = std::move(sizes);
+}
+
 std::optional<PreviewPlaybackPipeline::FrameSet> PreviewPlaybackPipeline::takeFrames()
 {
     std::lock_guard lock(m_mailboxMutex);
@@ -618,6 +624,7 @@ void PreviewPlaybackPipeline::videoLoop()
 {
     std::unique_ptr<CompositionVideoReader> reader;
     QSize readerSize(-1, -1);
+    QHash<int, QSize> readerTrackSizes;
     std::deque<FrameSet> ahead;
     qint64 aheadBytes = 0;
     TrackKeys lastKeys;
@@ -665,6 +672,7 @@ void PreviewPlaybackPipeline::videoLoop()
         bool moved = false;
         std::shared_ptr<const FrameFilter> filter;
         QSize size;
+        QHash<int, QSize> trackSizes;
         {
             std::lock_guard lock(m_mutex);
             if (m_stopping)
@@ -678,13 +686,25 @@ void PreviewPlaybackPipeline::videoLoop()
             moved = std::exchange(m_clockMoved, false);
             filter = m_filter;
             size = m_maximumSize;
+            trackSizes = m_trackMaximumSizes;
         }
         if (!reader || size != readerSize) {
             reader = std::make_unique<CompositionVideoReader>(m_item.composition, size);
             readerSize = size;
+            readerTrackSizes.clear();
             lastKeys.clear();
             ahead.clear();
             aheadBytes = 0;
+        }
+        if (trackSizes != readerTrackSizes) {
+            // The frames decoded ahead keep their size: the canvas draws any size into its box.
+            for (auto track = readerTrackSizes.cbegin(); track != readerTrackSizes.cend(); ++track) {
+                if (!trackSizes.contains(track.key()))
+                    reader->setTrackMaximumSize(track.key(), {});
+            }
+            for (auto track = trackSizes.cbegin(); track != trackSizes.cend(); ++track)
+                reader->setTrackMaximumSize(track.key(), track.value());
+            readerTrackSizes = std::move(trackSizes);
         }
         if (seekNow) {
             ahead.clear();

@@ -93,6 +93,10 @@ public:
     // Takes effect with the next decoded frame; the caller re-seeks to show it at once.
     void setFilter(std::shared_ptr<const FrameFilter> filter);
     void setMaximumSize(QSize size);
+    // Bounds single tracks' pictures further, by track id (CompositionVideoReader::
+    // setTrackMaximumSize), from the next decoded frame on; tracks not listed have the maximum
+    // size alone. The caller re-seeks to show it at once.
+    void setTrackMaximumSizes(QHash<int, QSize> sizes);
 
     // The newest presented set, once.
     std::optional<FrameSet> takeFrames();
@@ -165,6 +169,7 @@ private:
     bool m_seekRequested = true; // guarded by m_mutex; the first frame shows without a seek
     std::shared_ptr<const FrameFilter> m_filter; // guarded by m_mutex
     QSize m_maximumSize; // guarded by m_mutex
+    QHash<int, QSize> m_trackMaximumSizes; // guarded by m_mutex
     bool m_clockMoved = false; // guarded by m_mutex: the video thread re-reads its position
 
     std::mutex m_mailboxMutex;

@@ -40,13 +40,15 @@ void cropTo(QImage& image, const QRectF& extent)
 
 } // namespace
 
+bool ClipLookFilters::blurs(const ClipLook& look) { return look.blur > kStrengthThreshold; }
+
 QImage ClipLookFilters::applying(
     const ClipLook& look, const QImage& image, std::optional<QRectF> workingExtent, EdgeMode edges)
 {
     const bool tone = std::abs(look.brightness) > kToneThreshold || std::abs(look.contrast) > kToneThreshold
         || std::abs(look.saturation) > kToneThreshold;
     const bool warmth = std::abs(look.warmth) > kToneThreshold;
-    const bool blur = look.blur > kStrengthThreshold;
+    const bool blur = blurs(look);
     const bool fisheye = look.fisheye > kStrengthThreshold;
     const bool vignette = look.vignette > kStrengthThreshold;
     if (image.isNull() || !(tone || warmth || blur || fisheye || vignette))

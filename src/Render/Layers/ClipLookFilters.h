@@ -71,6 +71,9 @@ struct ClipLookFilters {
     // 0.92); nothing for amounts of 0.01 or less or an extent that is not finite and larger
     // than 1 x 1.
     static std::optional<FisheyeFilter> fisheyeCIFilter(const QRectF& extent, double amount);
+    // Whether the chain blurs: its radius counts in the picture's pixels, so the same look on a
+    // smaller picture of the same frame blurs more.
+    static bool blurs(const ClipLook& look);
     // Stills in the canvas: a neutral look (ClipLook::isIdentity) returns the same picture.
     static QImage gradedNSImage(const QImage& image, const ClipLook& look);
     // Nothing for a neutral look.

@@ -4,6 +4,7 @@
 #include "Core/Models/LayerKeyframeSampler.h"
 #include "Core/Timeline/LayerFrameStyle.h"
 #include "Core/Timeline/TimelineCompositionBuilder.h"
+#include "Core/Utilities/LruCache.h"
 #include "Core/Utilities/PackagePath.h"
 #include "Platform/Media/PreviewFrameGrabCache.h"
 #include "Platform/Media/PreviewFrameGrabber.h"
@@ -18,10 +19,11 @@
 #include <QFileInfo>
 #include <QHash>
 
-#include <mutex>
-
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <mutex>
 
 namespace velotrine::ExportFrameRenderer {
 
@@ -131,6 +133,37 @@ std::optional<QImage> latestOverlayPicture(const QUuid& clipID)
     return held == latest.images.constEnd() ? std::nullopt : std::optional<QImage>(*held);
 }
 
+// The canvas's graded pictures by the identity of the picture graded (QImage::cacheKey) and
+// the look: a frame or still drawn again (a tick between two frames, a paused canvas redrawn,
+// a still held) is graded once. A handful covers every overlay and ghost on the canvas.
+struct LookedPicture {
+    ClipLook look;
+    QImage looked;
+};
+
+LruCache<qint64, LookedPicture>& lookedPictures()
+{
+    static LruCache<qint64, LookedPicture> pictures(16, std::size_t(48) << 20);
+    return pictures;
+}
+
+std::atomic<std::uint64_t> canvasLooksMade { 0 };
+
+// The picture graded by the look; on the canvas (`canvas`) made once per picture and look.
+QImage lookedPicture(const QImage& picture, const ClipLook& look, bool canvas)
+{
+    if (!canvas || isNeutralLook(look) || picture.isNull())
+        return applyLook(picture, look);
+    LruCache<qint64, LookedPicture>& kept = lookedPictures();
+    const qint64 identity = picture.cacheKey();
+    if (const std::optional<LookedPicture> found = kept.get(identity); found && found->look == look)
+        return found->looked;
+    QImage looked = applyLook(picture, look);
+    canvasLooksMade.fetch_add(1, std::memory_order_relaxed);
+    kept.insert(identity, LookedPicture { look, looked }, imageCost(looked));
+    return looked;
+}
+
 // Files that gave no still, with their state then: not read again until they change, so an
 // overlay whose file does not decode costs its canvas no read per eighth of a second.
 struct UndecodableStillFiles {
@@ -238,7 +271,7 @@ void drawVideoOverlayItem(QPainter& painter, double time, const ExportRenderSnap
     pose.opacity = effectiveOpacity(pose, *clip, time, snapshot.timelineClips) * options.opacity;
     if (pose.invertMask && options.backdrop)
         LayerMotion::fillInvertMask(painter, canvasSize, pose);
-    const QImage picture = applyLook(*frame, item.look);
+    const QImage picture = lookedPicture(*frame, item.look, options.pictureArrived != nullptr);
     const QRectF box = LayerMotion::box(pose, canvasSize);
     const double kw = box.width() / std::max(layout.screenRect.width(), 1.0);
     const double kh = box.height() / std::max(layout.screenRect.height(), 1.0);
@@ -320,8 +353,11 @@ void drawVideoStill(QPainter& painter, const ExportRenderSnapshot& snapshot, con
         time - clip->start.seconds, clip->transform, clip->keyframes, clip->autoAnimate);
     pose.opacity = std::clamp(pose.opacity, 0.0, 1.0) * options.opacity;
     const QRectF box = LayerMotion::box(pose, canvasSize);
-    drawPosedPicture(painter, canvasSize, pose, styledPose(pose, box, 0), applyLook(*still, clip->look), std::nullopt);
+    drawPosedPicture(painter, canvasSize, pose, styledPose(pose, box, 0),
+        lookedPicture(*still, clip->look, options.pictureArrived != nullptr), std::nullopt);
 }
+
+std::uint64_t canvasOverlayLooksMade() { return canvasLooksMade.load(std::memory_order_relaxed); }
 
 void drawVideoOverlays(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
     TrackKind track, const OverlayFrames& overlayFrames)

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QSizeF>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -35,6 +36,10 @@ void drawVideoOverlayItem(QPainter& painter, double time, const ExportRenderSnap
 // `pictureArrived` set, image media is read without waiting (videoItemSource).
 std::optional<QImage> overlayPlateImage(const CameraExportItem& item, double time, const ExportRenderSnapshot& snapshot,
     const OverlayFrames& overlayFrames, const std::function<void()>* pictureArrived = nullptr);
+
+// Looks applied on the canvas to overlay frames and stills since the process started: each
+// picture is graded once per look however often it is drawn (for tests and benchmarks).
+std::uint64_t canvasOverlayLooksMade();
 
 // A keyframe ghost's still (FrameLayerKind::videoStill): the frame of its file at its time,
 // at most its edge long, from the editor canvas's still cache. Without `pictureArrived` the

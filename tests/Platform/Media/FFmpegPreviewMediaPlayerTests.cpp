@@ -99,6 +99,54 @@ TEST(FFmpegPreviewMediaPlayerTest, anExactPausedSeekShowsItsFrameBeforeCompletin
     EXPECT_EQ(player.currentFrame().format(), QImage::Format_ARGB32_Premultiplied);
 }
 
+// A second picture track sized on its own: paused, the frame on screen is decoded again at
+// once within both that size and the maximum resolution, never larger than the file; the
+// other track keeps the maximum; a new item forgets the sizes, as its tracks are its own.
+TEST(FFmpegPreviewMediaPlayerTest, aTrackSizedOnItsOwnShowsItsFrameAtThatSizeAndTheOthersAsBefore)
+{
+    NoSoundServer noSound;
+    PreviewPlayerItem item = fixtureItem();
+    const MediaAsset asset = FFmpegMediaProbe().probe(fixture());
+    const MediaTrack* video = asset.firstTrack(MediaTrackKind::video);
+    ASSERT_NE(video, nullptr);
+    CompositionTrack& overlay = item.composition.addTrack(CompositionMediaType::video);
+    overlay.insertTimeRange(
+        fixture(), video->streamIndex, compositionRange(video->startSeconds, video->durationSeconds), 0);
+    const int overlayTrack = overlay.trackId();
+    const int screenTrack = item.screenVideoTrackId;
+    FFmpegPreviewMediaPlayer player;
+    player.setPreferredMaximumResolution(QSize(480, 270));
+    player.replaceCurrentItem(item);
+    auto shown = seek(player, 1.0);
+    ASSERT_TRUE(test::waitUntil([&] { return shown->called; }, 30000));
+
+    const struct {
+        QSize maximum;
+        QSize asked;
+        QSize expected;
+    } cases[] = {
+        { QSize(480, 270), QSize(128, 128), QSize(128, 72) },
+        { QSize(480, 270), QSize(1024, 1024), QSize(480, 270) },
+        { QSize(), QSize(2048, 2048), QSize(640, 360) },
+        { QSize(), QSize(320, 320), QSize(320, 180) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked.width());
+        player.setPreferredMaximumResolution(c.maximum);
+        player.setPreferredTrackResolutions({ { overlayTrack, c.asked } });
+        const QSize screen = c.maximum.isEmpty() ? QSize(640, 360) : c.maximum;
+        EXPECT_TRUE(test::waitUntil([&] {
+            return player.currentFrames().value(overlayTrack).size() == c.expected
+                && player.currentFrames().value(screenTrack).size() == screen;
+        }));
+        EXPECT_EQ(player.currentFrames().value(overlayTrack).size(), c.expected);
+        EXPECT_EQ(testPatternFrameIndex(player.currentFrames().value(overlayTrack)), 30) << "the same frame";
+        EXPECT_EQ(player.currentFrames().value(screenTrack).size(), screen);
+    }
+    player.replaceCurrentItem(item);
+    EXPECT_TRUE(player.preferredTrackResolutions().isEmpty());
+}
+
 TEST(FFmpegPreviewMediaPlayerTest, aSeekWithinToleranceOfTheFrameOnScreenDecodesNothing)
 {
     NoSoundServer noSound;

@@ -490,6 +490,65 @@ TEST_F(ExportLayerPainters, videoOverlayLaneFramePolishedCornerAndVisibility)
     EXPECT_TRUE(changedArea(draw(project, TrackKind::broll), Qt::white).isEmpty());
 }
 
+// On the canvas a frame drawn again with the same look is graded once: a tick between two
+// frames or a paused canvas redrawn costs no grading. A new frame or another look is graded
+// afresh, and every drawing equals the export's, which grades each frame itself.
+TEST_F(ExportLayerPainters, theCanvasGradesEachOverlayFrameOncePerLook)
+{
+    VelotrineProject project;
+    project.canvas = CanvasSettings::rawDefault();
+    project.canvas.width = 960;
+    project.canvas.height = 540;
+    const MediaReference broll = exportMedia("Media/broll.mov", QSize(320, 180), 10);
+    project.media = { broll };
+    const TimelineClip clip = exportClip(ClipKind::broll, TrackKind::overlays, 0, 10, broll.id);
+    ClipLook warm;
+    warm.warmth = 0.6;
+    ClipLook cool;
+    cool.warmth = -0.6;
+    const QImage orange = filled(QSize(320, 180), QColor(200, 120, 60));
+    const QImage green = filled(QSize(320, 180), QColor(60, 160, 90));
+    const std::function<void()> arrived = [] {};
+    const auto draw = [&](const QImage& picture, const ClipLook& look, bool canvas) {
+        VelotrineProject graded = project;
+        graded.timeline.clips = { clip };
+        graded.timeline.clips.first().look = look;
+        const ExportRenderSnapshot snapshot
+            = painterSnapshotOf(graded, package(), QSizeF(960, 540), { { clip.id, 3 } });
+        QImage frame = filled(QSize(960, 540), Qt::white);
+        QPainter painter(&frame);
+        LayerDrawOptions options;
+        options.pictureArrived = canvas ? &arrived : nullptr;
+        drawVideoOverlayItem(
+            painter, 1, snapshot, QSizeF(960, 540), snapshot.videoOverlays.first(), { { 3, picture } }, options);
+        painter.end();
+        return frame;
+    };
+    const std::uint64_t before = canvasOverlayLooksMade();
+    const struct {
+        const char* name;
+        const QImage& picture;
+        ClipLook look;
+        std::uint64_t graded; // looks made on the canvas so far
+    } steps[] = {
+        { "a first frame", orange, warm, 1 },
+        { "the same frame again", orange, warm, 1 },
+        { "another look", orange, cool, 2 },
+        { "the first look again", orange, warm, 3 },
+        { "a new frame", green, warm, 4 },
+        { "the new frame again", green, warm, 4 },
+        { "a neutral look draws the frame raw", green, ClipLook {}, 4 },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const QImage canvas = draw(step.picture, step.look, true);
+        EXPECT_EQ(canvasOverlayLooksMade() - before, step.graded);
+        EXPECT_EQ(canvas, draw(step.picture, step.look, false));
+    }
+    EXPECT_EQ(canvasOverlayLooksMade() - before, 4u) << "the export road keeps none";
+    EXPECT_NE(draw(orange, warm, true).pixel(480, 270), draw(orange, cool, true).pixel(480, 270));
+}
+
 // A plate at half opacity casts half the shadow of an opaque one.
 TEST(ExportPlateShadow, fadesWithThePlate)
 {

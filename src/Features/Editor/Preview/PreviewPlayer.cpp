@@ -127,6 +127,10 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
             }
         });
     });
+    m_visual.setOverlayTrackSizing([this](const QHash<int, QSize>& sizes) {
+        if (m_state.player)
+            m_state.player->setPreferredTrackResolutions(sizes);
+    });
     const auto changed = [this] {
         m_frameClock->setActive(m_bindings.isPlaying() || m_clock.isScrubbing());
         refresh();

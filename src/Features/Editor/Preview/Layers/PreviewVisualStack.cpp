@@ -2,6 +2,7 @@
 
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasEditingAids.h"
+#include "Features/Editor/Preview/Layers/OverlayTrackSizes.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewStageQueries.h"
@@ -170,6 +171,8 @@ std::optional<FrameRequest> PreviewVisualStack::frameRequest(const PreviewFrameC
     // The plate follows the live camera then, and a blur would smear every tick.
     request.suppressZoomMotionBlur = m_bindings.isPlaying() || m_clock.isScrubbing();
     request.isPlaying = m_bindings.isPlaying();
+    if (m_overlayTrackSizing && m_inputs.project)
+        m_overlayTrackSizing(overlayTrackSizes(*m_snapshot, m_inputs.project->media, frame.time, deviceSize));
     return request;
 }
 

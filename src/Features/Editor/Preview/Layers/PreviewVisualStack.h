@@ -5,10 +5,12 @@
 #include "Features/Editor/Preview/Layers/PreviewStackBuilder.h"
 #include "Render/Frame/FrameRequest.h"
 
+#include <QHash>
 #include <QMargins>
 #include <QRectF>
 #include <QSize>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -46,6 +48,12 @@ public:
     // onPictureArrived); `arrived` runs on a pool thread, so it should post the repaint.
     void setPictureArrived(std::function<void()> arrived) { m_pictureArrived = std::move(arrived); }
     const CanvasLayerStack& stack() const { return m_stack; }
+    // Runs with every request on the sizes the playing video overlays' tracks need at its
+    // device size (overlayTrackSizes), so the player can decode them at about the size shown.
+    void setOverlayTrackSizing(std::function<void(const QHash<int, QSize>&)> sizing)
+    {
+        m_overlayTrackSizing = std::move(sizing);
+    }
 
     // "zoom-<signature>-<epoch>".
     static QString stackIdentity(const QString& zoomSignature, int epoch);
@@ -73,6 +81,7 @@ private:
     PreviewStackBuilder m_builder;
     CanvasLayerStack m_stack;
     std::function<void()> m_pictureArrived;
+    std::function<void(const QHash<int, QSize>&)> m_overlayTrackSizing;
     // The render state and what it was made from.
     std::shared_ptr<const ExportRenderSnapshot> m_snapshot;
     std::optional<VelotrineProject> m_snapshotProject;
