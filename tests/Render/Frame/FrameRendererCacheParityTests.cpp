@@ -9,10 +9,12 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace velotrine::test {
 namespace {
@@ -85,6 +87,16 @@ TEST(FrameRendererCaches, aFrameDrawnOnOnePoolThreadEqualsItsDrawingHereAndFails
     const QImage pooled = FrameRenderer::render(request);
     ASSERT_EQ(pooled.size(), kLayeredSize);
     EXPECT_EQ(largestChannelDifference(pooled, here), 0);
+    // The caller's own work runs once, on its thread, on either road.
+    for (const bool onOnePoolThread : { false, true }) {
+        request.drawOnOnePoolThread = onOnePoolThread;
+        QImage reused;
+        std::vector<QThread*> ranOn;
+        FrameRenderer::renderReusing(request, reused, [&] { ranOn.push_back(QThread::currentThread()); });
+        EXPECT_EQ(ranOn, std::vector<QThread*> { QThread::currentThread() });
+        EXPECT_EQ(largestChannelDifference(reused, here), 0);
+    }
+    request.drawOnOnePoolThread = true;
 
     QImage destination = pooled;
     request.snapshot.reset();
