@@ -59,7 +59,9 @@ void drawKept(QPainter& painter, KeptPictures& kept, QByteArray key, const std::
         drawLayerPicture(painter, *found);
         return;
     }
-    if (!kept.seenBefore(key)) {
+    // Made once only: a drawing pushed out by more than the kept pictures hold draws directly
+    // from then on instead of paying for a clear picture of the whole device every frame.
+    if (!kept.seenBefore(key) || kept.seenBefore(key + QByteArrayLiteral("|made"))) {
         draw(painter);
         return;
     }

@@ -15,7 +15,8 @@ namespace velotrine {
 // left over a clear picture of the same device onto the frame gives the frame exactly what
 // drawing it there gives. It is drawn in the painter's own device pixels (no shift of its
 // coordinates, so every sample falls where it falls on the frame), and the part it touched is
-// kept, from its second drawing. Painters with a clip, another composition mode or a device
+// kept, from its second drawing; a drawing made once and pushed out of `kept` is drawn directly
+// after (while it is still remembered as made). Painters with a clip, another composition mode or a device
 // that is not a premultiplied ARGB32 image at one pixel a point draw directly. Any thread.
 void drawKept(QPainter& painter, KeptPictures& kept, QByteArray key, const std::function<void(QPainter&)>& draw);
 
