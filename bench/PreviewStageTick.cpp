@@ -86,6 +86,7 @@ struct Figures {
     double refreshMean = 0; // of which the refresh
     double threadCpuMean = 0; // processor time of the stage's thread in the tick
     double processCpuMean = 0; // of every thread, over the whole run, per tick
+    double playedSeconds = 0; // of the stage's clock over the 600 ticks
 };
 
 // Milliseconds per tick; nothing when the stage did not play the 10 s through.
@@ -164,7 +165,7 @@ std::optional<Figures> measure(const QString& package)
         return std::nullopt;
     }
     return Figures { sum / ticks.size(), ticks[size_t(ticks.size() * 0.95)], refreshes / ticks.size(),
-        threadCpu / ticks.size(), processCpu / ticks.size() };
+        threadCpu / ticks.size(), processCpu / ticks.size(), played };
 }
 
 // The one-minute load average, printed beside the figures it affects.
@@ -426,8 +427,8 @@ int main(int argc, char** argv)
         const std::optional<Figures> figures = measure(QString::fromLocal8Bit(argv[2]));
         if (!figures)
             return 1;
-        std::printf("%.3f %.3f %.3f %.3f %.3f\n", figures->mean, figures->p95, figures->refreshMean,
-            figures->threadCpuMean, figures->processCpuMean);
+        std::printf("%.3f %.3f %.3f %.3f %.3f %.3f\n", figures->mean, figures->p95, figures->refreshMean,
+            figures->threadCpuMean, figures->processCpuMean, figures->playedSeconds);
         return 0;
     }
     const bool writeOnly = argc > 2 && QByteArray(argv[1]) == "--write-package";
@@ -476,6 +477,7 @@ int main(int argc, char** argv)
             "preview_stage_tick_1000x700_ratio_%d_stage_thread_cpu_mean: %s ms\n", ratio, qPrintable(figures.value(3)));
         std::printf(
             "preview_stage_tick_1000x700_ratio_%d_process_cpu_per_tick: %s ms\n", ratio, qPrintable(figures.value(4)));
+        std::printf("preview_stage_tick_1000x700_ratio_%d_played: %s s of 10\n", ratio, qPrintable(figures.value(5)));
     }
     {
         QProcess run;

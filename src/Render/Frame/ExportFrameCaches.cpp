@@ -8,6 +8,7 @@
 #include "Render/Frame/FrameUnderlay.h"
 #include "Render/Frame/LowerLayersCache.h"
 #include "Render/Layers/ExportCameraOverlayPainter.h"
+#include "Render/Layers/ExportImageOverlayPainter.h"
 #include "Render/Layers/FeatheredPictureCache.h"
 #include "Render/Layers/LayerMotion.h"
 #include "Render/Layers/StrokePictureCache.h"
@@ -146,6 +147,7 @@ void clearReadFrameCaches()
     clearUnderlays();
     LowerLayersCache::clear();
     clearKeptBubbles();
+    clearKeptOverlays();
     FeatheredPictureCache::clear();
     decoderPool().clear();
     canvasDecoderPool().clear();

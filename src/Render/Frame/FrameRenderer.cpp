@@ -167,12 +167,16 @@ void checkDestination(const FrameRequest& request, const QImage& destination)
 }
 
 // Runs `draw` on a thread of the global pool, which Qt's raster engine does not split its
-// draws from, with the caller's picture caches, and hands back its result or its exception.
-bool drawnOnOnePoolThread(const std::function<bool()>& draw)
+// draws from, with the caller's picture caches, and hands back its result or its exception;
+// `meanwhile` runs here while it draws.
+bool drawnOnOnePoolThread(const std::function<bool()>& draw, const std::function<void()>& meanwhile)
 {
     QThreadPool* pool = QThreadPool::globalInstance();
-    if (!pool || pool->contains(QThread::currentThread()))
+    if (!pool || pool->contains(QThread::currentThread())) {
+        if (meanwhile)
+            meanwhile();
         return draw();
+    }
     bool drewFast = false;
     std::exception_ptr failure;
     QSemaphore done;
@@ -188,6 +192,14 @@ bool drawnOnOnePoolThread(const std::function<bool()>& draw)
         }
         done.release();
     });
+    if (meanwhile) {
+        try {
+            meanwhile();
+        } catch (...) {
+            done.acquire(); // the drawing holds this frame's locals
+            throw;
+        }
+    }
     done.acquire();
     if (failure)
         std::rethrow_exception(failure);
@@ -225,7 +237,7 @@ QImage destinationFor(const FrameRequest& request)
     return destination;
 }
 
-void renderReusing(const FrameRequest& request, QImage& previous)
+void renderReusing(const FrameRequest& request, QImage& previous, const std::function<void()>& meanwhile)
 {
     if (!request.snapshot)
         throw VelotrineError::exportFailed(kAllocationFailure);
@@ -238,17 +250,19 @@ void renderReusing(const FrameRequest& request, QImage& previous)
     }
     checkDestination(request, previous);
     try {
-        renderInto(request, previous);
+        renderInto(request, previous, meanwhile);
     } catch (...) {
         previous = QImage();
         throw;
     }
 }
 
-bool renderInto(const FrameRequest& request, QImage& destination)
+bool renderInto(const FrameRequest& request, QImage& destination, const std::function<void()>& meanwhile)
 {
     if (request.drawOnOnePoolThread)
-        return drawnOnOnePoolThread([&] { return renderHere(request, destination); });
+        return drawnOnOnePoolThread([&] { return renderHere(request, destination); }, meanwhile);
+    if (meanwhile)
+        meanwhile();
     return renderHere(request, destination);
 }
 

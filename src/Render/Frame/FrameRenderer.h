@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 namespace velotrine::FrameRenderer {
 
 // The one frame renderer: draws the frame of a request, on the fast plate path when the
@@ -22,10 +24,13 @@ QImage destinationFor(const FrameRequest& request);
 // render, drawing into `previous` again when nothing else holds its pixels and it has the
 // size and format the request draws (a preview redrawn every frame then allocates nothing);
 // else into a new destination. `previous` is the drawn frame afterwards (null after a throw).
-void renderReusing(const FrameRequest& request, QImage& previous);
+// `meanwhile` runs once on the calling thread: while a request drawn on one pool thread draws
+// (so the caller's own work need not wait for it), else before the drawing. It must not touch
+// the destination.
+void renderReusing(const FrameRequest& request, QImage& previous, const std::function<void()>& meanwhile = {});
 
 // Draws the request into `destination` (Format_ARGB32_Premultiplied, the size drawn) and
-// tells whether the fast path drew it.
-bool renderInto(const FrameRequest& request, QImage& destination);
+// tells whether the fast path drew it; `meanwhile` as for renderReusing.
+bool renderInto(const FrameRequest& request, QImage& destination, const std::function<void()>& meanwhile = {});
 
 } // namespace velotrine::FrameRenderer

@@ -8,7 +8,9 @@
 #include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Layers/ClipLookFilters.h"
 #include "Render/Layers/ExportLayerSupport.h"
+#include "Render/Layers/KeptDrawing.h"
 #include "Render/Layers/LayerMotion.h"
+#include "Render/Layers/PictureKey.h"
 #include "Render/Masks/LayerMasks.h"
 
 #include <QHash>
@@ -187,6 +189,43 @@ std::optional<QImage> overlayPicture(const OverlayEdgeRule& rule, const QString&
     return picture;
 }
 
+// The image overlays as drawn onto the frame, for the next frame that draws them the same:
+// pictures lie still on most frames, and smooth scaling through a rounded mask costs far
+// more than laying the kept pixels on. A few screens' worth.
+KeptPictures& keptOverlays()
+{
+    static KeptPictures pictures(32, std::size_t(64) << 20);
+    return pictures;
+}
+
+// Everything an overlay's drawing follows from besides the painter: its pose, the canvas and
+// the picture.
+QByteArray poseKey(const LayerTransform& pose, const QSizeF& canvasSize, const QImage& picture)
+{
+    QByteArray key;
+    for (const double value : { pose.x, pose.y, pose.width, pose.height, pose.rotation, pose.rotateX, pose.rotateY,
+             pose.perspective, pose.opacity, pose.cornerRadius, pose.invertMaskOpacity, pose.maskFeather, pose.cropLeft,
+             pose.cropRight, pose.cropTop, pose.cropBottom, pose.contentOffsetX, pose.contentOffsetY,
+             canvasSize.width(), canvasSize.height() })
+        PictureKey::append(key, value);
+    for (const int value : { int(pose.maskShape), int(pose.contentFit), int(pose.invertMask), int(pose.flipHorizontal),
+             int(pose.flipVertical), int(pose.aspectLocked) })
+        PictureKey::append(key, value);
+    PictureKey::append(key, picture.cacheKey());
+    PictureKey::append(key, int(pose.maskPathPoints.size()));
+    for (const PathPoint& point : pose.maskPathPoints) {
+        for (const std::optional<PathTangent>& handle : { point.handleIn, point.handleOut }) {
+            const PathTangent tangent = handle.value_or(PathTangent { std::nan(""), std::nan("") });
+            for (const double value : { tangent.dx, tangent.dy })
+                PictureKey::append(key, value);
+        }
+        for (const double value : { point.x, point.y })
+            PictureKey::append(key, value);
+    }
+    key.append(pose.frameFillHex.value_or(QStringLiteral("-")).toUtf8());
+    return key;
+}
+
 } // namespace
 
 bool isNeutralLook(const ClipLook& look)
@@ -267,14 +306,21 @@ void drawOverlayItem(QPainter& painter, double time, const ExportRenderSnapshot&
     CompoundLayer::applyGroupClipMask(
         painter, *clip, time, snapshot.timelineClips, canvasSize,
         [&](QPainter& target) {
-            LayerMotion::drawPosed(
-                target, canvasSize, pose, exportFilterContext(), [&](QPainter& posed, const QRectF& box) {
-                    posed.setRenderHint(QPainter::SmoothPixmapTransform);
-                    LayerMotion::drawImageContent(posed, box, looked, pose);
-                });
+            // One picture through its mask: kept as drawn while nothing it follows from moves.
+            drawKept(target, keptOverlays(), poseKey(pose, canvasSize, looked), [&](QPainter& into) {
+                LayerMotion::drawPosed(
+                    into, canvasSize, pose, exportFilterContext(), [&](QPainter& posed, const QRectF& box) {
+                        posed.setRenderHint(QPainter::SmoothPixmapTransform);
+                        LayerMotion::drawImageContent(posed, box, looked, pose);
+                    });
+            });
         },
         options.compoundEditGroupID);
 }
+
+void clearKeptOverlays() { keptOverlays().clear(); }
+
+std::uint64_t keptOverlaysReused() { return keptOverlays().reused(); }
 
 void drawOverlays(
     QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize, TrackKind track)

@@ -10,6 +10,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -24,6 +25,11 @@ namespace velotrine::ExportFrameRenderer {
 // that whole picture when it is no larger). Any thread; the painter's state is restored.
 void drawOverlays(
     QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize, TrackKind track);
+// Forgets the overlays kept as drawn (the frame caches are cleared with them).
+void clearKeptOverlays();
+// Overlays laid on from memory since the process started.
+std::uint64_t keptOverlaysReused();
+
 // One image overlay as drawOverlays draws it, posed at `time` whether or not it is active.
 void drawOverlayItem(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
     const OverlayExportItem& item, const LayerDrawOptions& options);

@@ -5,12 +5,16 @@
 #include "Core/Utilities/VelotrineError.h"
 #include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/FrameImageDifference.h"
+#include "Render/Layers/ExportImageOverlayPainter.h"
 
+#include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace velotrine::test {
 namespace {
@@ -83,6 +87,16 @@ TEST(FrameRendererCaches, aFrameDrawnOnOnePoolThreadEqualsItsDrawingHereAndFails
     const QImage pooled = FrameRenderer::render(request);
     ASSERT_EQ(pooled.size(), kLayeredSize);
     EXPECT_EQ(largestChannelDifference(pooled, here), 0);
+    // The caller's own work runs once, on its thread, on either road.
+    for (const bool onOnePoolThread : { false, true }) {
+        request.drawOnOnePoolThread = onOnePoolThread;
+        QImage reused;
+        std::vector<QThread*> ranOn;
+        FrameRenderer::renderReusing(request, reused, [&] { ranOn.push_back(QThread::currentThread()); });
+        EXPECT_EQ(ranOn, std::vector<QThread*> { QThread::currentThread() });
+        EXPECT_EQ(largestChannelDifference(reused, here), 0);
+    }
+    request.drawOnOnePoolThread = true;
 
     QImage destination = pooled;
     request.snapshot.reset();
@@ -161,6 +175,165 @@ TEST(FrameRendererCaches, aKeptWebcamBubbleIsOnlyUsedForTheSameBubble)
         for (int pass = 0; pass < 3; ++pass) // seen, kept, then from memory
             EXPECT_EQ(largestChannelDifference(FrameRenderer::render(request), before), 0);
         EXPECT_EQ(largestChannelDifference(FrameRenderer::render(editedRequest), expected), 0);
+    }
+    ExportFrameRenderer::clearFrameCaches();
+}
+
+// The stage's request for the layered frame: the plate and the five pictures as layers of the
+// editor's stack, in a bleed band.
+FrameRequest stagedRequest(const FrameRequest& layered)
+{
+    FrameRequest request = layered;
+    request.bleed = QMargins(20, 10, 30, 10);
+    request.backgroundLook = GradientLook::onScreen;
+    FrameLayer plate;
+    plate.kind = FrameLayerKind::screenPlate;
+    plate.clipID = request.snapshot->screenClips.value(0).id;
+    plate.seconds = request.compositionSeconds;
+    plate.showFootage = true;
+    QList<FrameLayer> layers { plate };
+    for (const OverlayExportItem& item : request.snapshot->overlays) {
+        FrameLayer picture;
+        picture.kind = FrameLayerKind::image;
+        picture.clipID = item.clipID;
+        picture.seconds = request.compositionSeconds;
+        layers.append(picture);
+    }
+    request.layers = layers;
+    return request;
+}
+
+// The request with every image overlay's pose changed by `pose`.
+FrameRequest withOverlayPoses(const FrameRequest& request, const std::function<void(LayerTransform&)>& pose)
+{
+    ExportRenderSnapshot snapshot = *request.snapshot;
+    for (OverlayExportItem& item : snapshot.overlays)
+        pose(item.transform);
+    FrameRequest posed = request;
+    posed.snapshot = std::make_shared<const ExportRenderSnapshot>(snapshot);
+    return posed;
+}
+
+const struct OverlayPose {
+    const char* name;
+    std::function<void(LayerTransform&)> pose;
+} kOverlayPoses[] = {
+    { "rounded, as laid out", [](LayerTransform&) {} },
+    { "a fraction of a pixel over",
+        [](LayerTransform& t) {
+            t.x += 0.000137;
+            t.y -= 0.000291;
+        } },
+    { "turned", [](LayerTransform& t) { t.rotation = 17.3; } },
+    { "feathered", [](LayerTransform& t) { t.maskFeather = 0.35; } },
+    { "mirrored, cropped and fitted",
+        [](LayerTransform& t) {
+            t.flipHorizontal = true;
+            t.cropLeft = 0.12;
+            t.contentFit = LayerTransform::ContentFit::fit;
+            t.frameFillHex = QStringLiteral("#336699");
+        } },
+    { "half opaque", [](LayerTransform& t) { t.opacity = 0.55; } },
+    { "tilted", [](LayerTransform& t) { t.rotateY = 25; } },
+    { "a circle with an inverted mask",
+        [](LayerTransform& t) {
+            t.maskShape = LayerTransform::MaskShape::circle;
+            t.invertMask = true;
+        } },
+};
+
+// An image overlay is kept as drawn from its second drawing and laid on from memory after: on
+// the export's frame and on the stage's stack in its band, every pass equals a first drawing
+// with empty caches, in every pose (at fractions of a pixel, turned, feathered, mirrored,
+// cropped and fitted, half opaque, tilted, a circle with its veil).
+TEST(FrameRendererCaches, aKeptImageOverlayDrawsExactlyAsItsFirstDrawing)
+{
+    QTemporaryDir package;
+    ASSERT_TRUE(package.isValid());
+    FrameRequest exported = layeredRequestAt(package.path(), 1.5);
+    exported.renderSize = QSize(1280, 720);
+    const FrameRequest staged = stagedRequest(exported);
+    for (const FrameRequest* road : { static_cast<const FrameRequest*>(&exported), &staged }) {
+        SCOPED_TRACE(road == &exported ? "export" : "stage");
+        for (const OverlayPose& c : kOverlayPoses) {
+            SCOPED_TRACE(c.name);
+            const FrameRequest request = withOverlayPoses(*road, c.pose);
+            ExportFrameRenderer::clearFrameCaches();
+            const QImage first = FrameRenderer::render(request);
+            ExportFrameRenderer::clearFrameCaches();
+            for (int pass = 0; pass < 3; ++pass) { // seen, kept, then from memory
+                const std::uint64_t reused = ExportFrameRenderer::keptOverlaysReused();
+                EXPECT_EQ(largestChannelDifference(FrameRenderer::render(request), first), 0) << "pass " << pass;
+                if (pass == 2) {
+                    EXPECT_EQ(ExportFrameRenderer::keptOverlaysReused() - reused, 5u) << "each picture from memory";
+                }
+            }
+        }
+    }
+    ExportFrameRenderer::clearFrameCaches();
+}
+
+// A kept overlay is only laid on for the same drawing: an overlay that differs in anything it
+// is drawn from draws anew, exactly as a first drawing with empty caches, once the unedited one
+// has been kept.
+TEST(FrameRendererCaches, aKeptImageOverlayIsOnlyUsedForTheSameDrawing)
+{
+    QTemporaryDir package;
+    ASSERT_TRUE(package.isValid());
+    FrameRequest request = layeredRequestAt(package.path(), 1.5);
+    request.renderSize = QSize(960, 540);
+    QTemporaryDir otherPackage;
+    ASSERT_TRUE(otherPackage.isValid());
+    QDir(otherPackage.path()).mkpath(QStringLiteral("Media"));
+    for (int i = 0; i < 5; ++i)
+        testPatternFrame(QSize(800, 600), 40 + i)
+            .save(QDir(otherPackage.path()).filePath(QStringLiteral("Media/overlay%1.png").arg(i)));
+    const struct {
+        const char* edit;
+        std::function<void(FrameRequest&)> apply;
+    } cases[] = {
+        { "moved a device pixel",
+            [](FrameRequest& r) { r = withOverlayPoses(r, [](LayerTransform& t) { t.x += 1.0 / 960; }); } },
+        { "more transparent",
+            [](FrameRequest& r) { r = withOverlayPoses(r, [](LayerTransform& t) { t.opacity = 0.6; }); } },
+        { "larger", [](FrameRequest& r) { r = withOverlayPoses(r, [](LayerTransform& t) { t.width += 0.01; }); } },
+        { "rounder",
+            [](FrameRequest& r) { r = withOverlayPoses(r, [](LayerTransform& t) { t.cornerRadius = 0.3; }); } },
+        { "turned", [](FrameRequest& r) { r = withOverlayPoses(r, [](LayerTransform& t) { t.rotation = 4; }); } },
+        { "mirrored",
+            [](FrameRequest& r) { r = withOverlayPoses(r, [](LayerTransform& t) { t.flipVertical = true; }); } },
+        { "cropped", [](FrameRequest& r) { r = withOverlayPoses(r, [](LayerTransform& t) { t.cropTop = 0.2; }); } },
+        { "panned",
+            [](FrameRequest& r) {
+                r = withOverlayPoses(r, [](LayerTransform& t) {
+                    t.contentOffsetX = 0.8;
+                    t.height = 0.3;
+                });
+            } },
+        { "feathered",
+            [](FrameRequest& r) { r = withOverlayPoses(r, [](LayerTransform& t) { t.maskFeather = 0.2; }); } },
+        { "other pictures",
+            [&](FrameRequest& r) {
+                ExportRenderSnapshot snapshot = *r.snapshot;
+                snapshot.packageURL = otherPackage.path();
+                r.snapshot = std::make_shared<const ExportRenderSnapshot>(snapshot);
+            } },
+        { "a larger frame", [](FrameRequest& r) { r.renderSize = QSize(1280, 720); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        FrameRequest edited = request;
+        c.apply(edited);
+        ExportFrameRenderer::clearFrameCaches();
+        const QImage before = FrameRenderer::render(request);
+        ExportFrameRenderer::clearFrameCaches();
+        const QImage expected = FrameRenderer::render(edited);
+        ASSERT_NE(expected.size() == before.size() ? largestChannelDifference(expected, before) : 1, 0);
+
+        ExportFrameRenderer::clearFrameCaches();
+        for (int pass = 0; pass < 3; ++pass)
+            EXPECT_EQ(largestChannelDifference(FrameRenderer::render(request), before), 0);
+        EXPECT_EQ(largestChannelDifference(FrameRenderer::render(edited), expected), 0);
     }
     ExportFrameRenderer::clearFrameCaches();
 }

@@ -15,6 +15,7 @@
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPenBar.h"
 #include "Features/Editor/Preview/PreviewStatusMessage.h"
+#include "Features/Editor/Preview/StageSurround.h"
 #include "Features/Editor/PreviewCanvasHotkeys.h"
 #include "Render/Frame/FrameRenderer.h"
 
@@ -707,13 +708,20 @@ void PreviewPlayer::hideEvent(QHideEvent* event)
 void PreviewPlayer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const bool presentation = m_inputs.presentationPreview;
-    const QColor surround = presentation ? QColor(Qt::black) : VelotrineChromeContext::palette().canvasGutter;
-    painter.fillRect(rect(), surround);
     painter.setClipRect(rect());
-    if (!presentation)
-        painter.setTransform(viewTransform()); // the surround above already covers the zoomed stage
+    if (!m_inputs.presentationPreview)
+        painter.setTransform(viewTransform()); // the surround covers the zoomed stage
     paintStage(painter);
+}
+
+void PreviewPlayer::paintSurround(QPainter& painter) const
+{
+    const QColor surround
+        = m_inputs.presentationPreview ? QColor(Qt::black) : VelotrineChromeContext::palette().canvasGutter;
+    painter.save();
+    painter.setWorldTransform(QTransform());
+    fillInRowBands(painter, rect(), surround);
+    painter.restore();
 }
 
 QTransform PreviewPlayer::viewTransform() const
@@ -890,6 +898,7 @@ void PreviewPlayer::paintStage(QPainter& painter)
     // shows until it is in.
     const bool waiting = shown && m_pendingPictureKey
         && (*m_pendingPictureKey == key || (gesture && m_pendingPictureKey->sameContent(key)));
+    bool surrounded = false;
     if (!kept && waiting) {
     } else if (!kept && elsewhere) {
         // The gesture's end: the picture at the zoom reached is rendered off the main thread,
@@ -901,7 +910,11 @@ void PreviewPlayer::paintStage(QPainter& painter)
             = m_visual.frameRequest(m_frame, stackParameters(m_frame), device, framing)) {
             request->ghosts = m_ghostPictures;
             try {
-                FrameRenderer::renderReusing(*request, m_canvasImage);
+                // The surround is laid while the frame draws on its pool thread.
+                FrameRenderer::renderReusing(*request, m_canvasImage, [&] {
+                    paintSurround(painter);
+                    surrounded = true;
+                });
             } catch (const std::exception&) {
                 m_canvasImage = QImage(); // nothing to show; the surround stays
             }
@@ -911,6 +924,8 @@ void PreviewPlayer::paintStage(QPainter& painter)
         m_canvasImageRect = key.imageRect;
         m_pictureKey = key;
     }
+    if (!surrounded)
+        paintSurround(painter);
     if (!m_canvasImage.isNull())
         drawCanvasImage(painter);
     painter.save();

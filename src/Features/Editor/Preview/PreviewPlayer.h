@@ -138,6 +138,9 @@ protected:
 private:
     PreviewStackParameters stackParameters(const PreviewFrameContext& frame) const;
     void tick();
+    // The surround under the canvas: the widget filled with the gutter colour (black in
+    // presentation), in the painter's device space as it stands before the view transform.
+    void paintSurround(QPainter& painter) const;
     // The renderer's frame onto the stage (paintStage), copied pixel for pixel where it can be.
     void drawCanvasImage(QPainter& painter) const;
     void paintStage(QPainter& painter);

@@ -1,0 +1,91 @@
+#include "Render/Layers/KeptDrawing.h"
+
+#include "Platform/Imaging/MaskedComposite.h"
+#include "Render/Layers/PictureKey.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace velotrine {
+
+namespace {
+
+const QImage* keepableDevice(const QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image || painter.hasClipping()
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    const auto* image = static_cast<const QImage*>(device);
+    if (image->format() != QImage::Format_ARGB32_Premultiplied || image->devicePixelRatio() != 1)
+        return nullptr;
+    return image;
+}
+
+} // namespace
+
+QRect touchedPixels(const QImage& image)
+{
+    int top = image.height();
+    int bottom = -1;
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        const auto* end = row + image.width();
+        const auto* first = std::find_if(row, end, [](std::uint32_t pixel) { return pixel != 0; });
+        if (first == end)
+            continue;
+        const auto last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first),
+            [](std::uint32_t pixel) { return pixel != 0; });
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, int(first - row));
+        right = std::max(right, int(last.base() - row) - 1);
+    }
+    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+void drawKept(QPainter& painter, KeptPictures& kept, QByteArray key, const std::function<void(QPainter&)>& draw)
+{
+    const QImage* device = keepableDevice(painter);
+    if (!device) {
+        draw(painter);
+        return;
+    }
+    PictureKey::appendPainter(key, painter);
+    PictureKey::append(key, device->size());
+    if (const std::optional<QImage> found = kept.find(key)) {
+        drawLayerPicture(painter, *found);
+        return;
+    }
+    // Made once only: a drawing pushed out by more than the kept pictures hold draws directly
+    // from then on instead of paying for a clear picture of the whole device every frame.
+    if (!kept.seenBefore(key) || kept.seenBefore(key + QByteArrayLiteral("|made"))) {
+        draw(painter);
+        return;
+    }
+    QImage layer(device->size(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) {
+        draw(painter);
+        return;
+    }
+    layer.fill(Qt::transparent);
+    {
+        QPainter offscreen(&layer);
+        offscreen.setRenderHints(painter.renderHints());
+        offscreen.setWorldTransform(painter.worldTransform());
+        offscreen.setOpacity(painter.opacity());
+        draw(offscreen);
+    }
+    const QRect touched = touchedPixels(layer);
+    QImage picture;
+    if (!touched.isEmpty()) {
+        picture = layer.copy(touched);
+        picture.setOffset(touched.topLeft());
+    }
+    kept.keep(key, picture);
+    drawLayerPicture(painter, picture);
+}
+
+} // namespace velotrine

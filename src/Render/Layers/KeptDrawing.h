@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Render/Layers/KeptPictures.h"
+
+#include <QByteArray>
+#include <QPainter>
+
+#include <functional>
+
+namespace velotrine {
+
+// A drawing kept as the pixels it leaves, for the next frame that draws it again. `draw` must
+// blend each pixel it touches at most once, source-over (one fill, one picture, one layer),
+// and its pixels must follow only from `key` and the painter's state: then blending what it
+// left over a clear picture of the same device onto the frame gives the frame exactly what
+// drawing it there gives. It is drawn in the painter's own device pixels (no shift of its
+// coordinates, so every sample falls where it falls on the frame), and the part it touched is
+// kept, from its second drawing; a drawing made once and pushed out of `kept` is drawn directly
+// after (while it is still remembered as made). Painters with a clip, another composition mode or a device
+// that is not a premultiplied ARGB32 image at one pixel a point draw directly. Any thread.
+void drawKept(QPainter& painter, KeptPictures& kept, QByteArray key, const std::function<void(QPainter&)>& draw);
+
+// The smallest rectangle holding every pixel of `image` that is not fully transparent
+// (premultiplied ARGB32); empty when there is none.
+QRect touchedPixels(const QImage& image);
+
+} // namespace velotrine

@@ -1,0 +1,86 @@
+#include "Render/Layers/KeptDrawing.h"
+
+#include "Render/Frame/FrameImageDifference.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <gtest/gtest.h>
+
+namespace velotrine::test {
+namespace {
+
+// A picture through a rounded clip at a fraction of a pixel, turned: one blend per pixel.
+void drawRoundedPicture(QPainter& painter, const QImage& picture, double x)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(x, 21.37);
+    painter.rotate(9);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(0, 0, 90.5, 60.25), 12, 12);
+    painter.setClipPath(clip, Qt::IntersectClip);
+    painter.drawImage(QRectF(0, 0, 90.5, 60.25), picture);
+    painter.restore();
+}
+
+QImage pattern(QSize size, int seed)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            row[x] = qRgb((x * 13 + seed) % 256, (y * 29 + seed) % 256, (x * y + seed) % 256);
+    }
+    return image;
+}
+
+// Two drawings taking turns in a store that holds one: every frame equals drawing directly,
+// and each is made into a kept picture once only (not again each time it was pushed out); a
+// store that holds both lays them on from memory.
+TEST(KeptDrawing, drawingsPushedOutOfTheStoreDrawDirectlyAndEveryFrameEqualsADirectDrawing)
+{
+    const QImage backdrop = pattern(QSize(240, 160), 5);
+    const QImage picture = pattern(QSize(64, 48), 77);
+    for (const std::size_t holds : { std::size_t(1), std::size_t(4) }) {
+        SCOPED_TRACE(holds);
+        KeptPictures kept(holds, std::size_t(64) << 20);
+        int made = 0;
+        for (int frame = 0; frame < 8; ++frame) {
+            const double x = frame % 2 ? 30.4 : 110.75;
+            QImage direct = backdrop.copy();
+            {
+                QPainter painter(&direct);
+                drawRoundedPicture(painter, picture, x);
+            }
+            QImage drawn = backdrop.copy();
+            {
+                QPainter painter(&drawn);
+                QByteArray key;
+                key.append(reinterpret_cast<const char*>(&x), sizeof x);
+                drawKept(painter, kept, key, [&](QPainter& into) {
+                    made += into.device() != &drawn;
+                    drawRoundedPicture(into, picture, x);
+                });
+            }
+            EXPECT_EQ(largestChannelDifference(drawn, direct), 0) << "frame " << frame;
+        }
+        EXPECT_EQ(made, 2) << "each drawing made once";
+        // The one store keeps the last made; the larger one lays both on after their making.
+        EXPECT_EQ(kept.reused(), holds == 1 ? 2u : 4u);
+    }
+}
+
+TEST(KeptDrawing, touchedPixelsBoundEveryPixelThatIsNotClear)
+{
+    QImage image(50, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    EXPECT_TRUE(touchedPixels(image).isNull());
+    image.setPixel(7, 30, qRgba(0, 0, 0, 1));
+    image.setPixel(41, 3, qRgba(0, 0, 0, 0) | 0x00010000); // colour without alpha still counts
+    EXPECT_EQ(touchedPixels(image), QRect(QPoint(7, 3), QPoint(41, 30)));
+}
+
+} // namespace
+} // namespace velotrine::test
