@@ -364,12 +364,14 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
     // stand still, the underlay is kept with the shadow on it, instead of blending the shadow
     // over it again each frame.
     bool shadowUnder = false;
-    if ((!lower || lower->firstLayer == 0) && !backgroundKey.isEmpty()) {
-        // The plate drawn first, straight over the underlay: the stack's bottom layer, or the
+    if (!lower || lower->firstLayer == 0) {
+        // The plate drawn first, straight over a kept underlay: the stack's bottom layer, or the
         // plain frame's plate.
         std::optional<CanvasScreenPlate::PosedDrawing> bottom;
         const FrameLayer* bottomLayer = nullptr;
-        if (stack && stack->layers) {
+        if (backgroundKey.isEmpty()) {
+            // A background that moves is drawn whole every frame.
+        } else if (stack && stack->layers) {
             if (!stack->layers->isEmpty() && stack->layers->first().kind == FrameLayerKind::screenPlate) {
                 bottomLayer = &stack->layers->first();
                 bottom = restingPlate(bottomLayer->seconds, snapshot, bottomLayer->showFootage ? picture : QImage(),
@@ -382,9 +384,10 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
             = bottomLayer && bottom ? CanvasScreenPlate::shadowCast(*bottom) : std::nullopt;
         // The frame kept from below the plate must hold the whole underlay.
         const bool keepsUnderlay = lower && lower->keepBelow == 0;
-        const QRect covered = !keepsUnderlay && (!bottomLayer || bottomLayer->opacity >= 1) ? coveredByPlate(bottom,
-                                  destination, bleed, stack ? stack->canvasFrameCornerRadius : std::nullopt, canvasRect)
-                                                                                            : QRect();
+        QRect covered;
+        if (!keepsUnderlay && (!bottomLayer || bottomLayer->opacity >= 1))
+            covered = coveredByPlate(
+                bottom, destination, bleed, stack ? stack->canvasFrameCornerRadius : std::nullopt, canvasRect);
         if (cast) {
             const QColor black(0, 0, 0);
             const QString key = backgroundKey + QStringLiteral("|shadow ")
@@ -404,8 +407,6 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         }
         if (!shadowUnder)
             drawUnderlay(destination, backgroundKey, drawBackgroundInto, covered);
-    } else if (!lower || lower->firstLayer == 0) {
-        drawUnderlay(destination, backgroundKey, drawBackgroundInto);
     }
     QPainter painter(&destination);
     placeOnCanvas(painter);
