@@ -84,11 +84,19 @@ bool isOpaquePicture(const QImage& picture)
         return false;
     if (!picture.hasAlphaChannel())
         return true;
-    static LruCache<qint64, bool> scanned(8, 8);
-    if (const std::optional<bool> known = scanned.get(picture.cacheKey()))
-        return *known;
+    // A picture shown once (every frame of an export) is not worth its scan: only one asked
+    // about again is scanned.
+    enum class Known { seen, opaque, translucent };
+    static LruCache<qint64, Known> pictures(8, 8);
+    const std::optional<Known> known = pictures.get(picture.cacheKey());
+    if (!known) {
+        pictures.insert(picture.cacheKey(), Known::seen, 1);
+        return false;
+    }
+    if (*known != Known::seen)
+        return *known == Known::opaque;
     const bool opaque = scanOpaque(picture);
-    scanned.insert(picture.cacheKey(), opaque, 1);
+    pictures.insert(picture.cacheKey(), opaque ? Known::opaque : Known::translucent, 1);
     return opaque;
 }
 

@@ -11,8 +11,9 @@ void copyFramePixels(const QImage& from, QImage& to);
 // The same, leaving the pixels inside `kept` (device pixels) as they are in `to`.
 void copyFramePixelsAround(const QImage& from, QImage& to, const QRect& kept);
 
-// Whether every pixel of the picture has alpha 255; remembered for the last few pictures by
-// their cache keys (a picture is scanned once however many frames show it). Thread-safe.
+// Whether every pixel of the picture is known to have alpha 255: false for a picture with an
+// alpha channel the first time it is asked about, scanned the second, then remembered for the
+// last few pictures by their cache keys. Thread-safe.
 bool isOpaquePicture(const QImage& picture);
 
 } // namespace velotrine::ExportFrameRenderer
