@@ -1,11 +1,19 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 
 namespace velotrine::ExportFrameRenderer {
 
 // Copies the pixels of one frame into another of the same size and format, row by row when
 // their strides differ: a kept frame put back without drawing it.
 void copyFramePixels(const QImage& from, QImage& to);
+// The same, leaving the pixels inside `kept` (device pixels) as they are in `to`.
+void copyFramePixelsAround(const QImage& from, QImage& to, const QRect& kept);
+
+// Whether every pixel of the picture is known to have alpha 255: false for a picture with an
+// alpha channel the first time it is asked about, scanned the second, then remembered for the
+// last few pictures by their cache keys. Thread-safe.
+bool isOpaquePicture(const QImage& picture);
 
 } // namespace velotrine::ExportFrameRenderer

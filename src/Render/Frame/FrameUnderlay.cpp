@@ -28,7 +28,8 @@ bool sameLayout(const QImage& a, const QImage& b)
 
 } // namespace
 
-void drawUnderlay(QImage& destination, const QString& key, const std::function<void(QImage&)>& draw)
+void drawUnderlay(
+    QImage& destination, const QString& key, const std::function<void(QImage&)>& draw, const QRect& covered)
 {
     if (key.isEmpty() || destination.format() != QImage::Format_ARGB32_Premultiplied) {
         draw(destination);
@@ -37,7 +38,7 @@ void drawUnderlay(QImage& destination, const QString& key, const std::function<v
     const QString fullKey
         = key + u'@' + QString::number(destination.width()) + u'x' + QString::number(destination.height());
     if (const std::optional<QImage> kept = underlays().get(fullKey); kept && sameLayout(*kept, destination)) {
-        copyFramePixels(*kept, destination);
+        copyFramePixelsAround(*kept, destination, covered);
         return;
     }
     draw(destination);
@@ -48,13 +49,14 @@ void drawUnderlay(QImage& destination, const QString& key, const std::function<v
     underlays().insert(fullKey, kept, std::size_t(kept.sizeInBytes()));
 }
 
-bool drawSteadyUnderlay(QImage& destination, const QString& key, const std::function<void(QImage&)>& draw)
+bool drawSteadyUnderlay(
+    QImage& destination, const QString& key, const std::function<void(QImage&)>& draw, const QRect& covered)
 {
     if (!steadyRequests().get(key)) {
         steadyRequests().insert(key, true, 1);
         return false;
     }
-    drawUnderlay(destination, key, draw);
+    drawUnderlay(destination, key, draw, covered);
     return true;
 }
 

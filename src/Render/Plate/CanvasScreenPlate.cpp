@@ -393,6 +393,47 @@ std::optional<PlateShadowCast> shadowCast(const PosedDrawing& d)
     return shadowCastOf(d, plateOutline(d).outline);
 }
 
+std::optional<QRectF> opaqueInterior(const PosedDrawing& d)
+{
+    const QSizeF plateSize = d.plate.size();
+    if (!(plateSize.width() > 0) || !(plateSize.height() > 0))
+        return std::nullopt;
+    const LayerTransform& pose = d.pose;
+    // Faded, turned, mirrored (the picture's offset in the box flips too) or tilted: the
+    // drawing below follows a transform this rectangle does not.
+    if (!(pose.opacity >= 1) || LayerMotion::isTilted(pose) || std::abs(pose.rotation) > LayerMotion::kAngleThreshold
+        || pose.flipHorizontal || pose.flipVertical)
+        return std::nullopt;
+    // A soft edge or a blurred picture fades inwards by an amount not tracked here.
+    const double feather = plateFeather(pose, plateSize);
+    if (MaskFeather::isSoft(feather) || feather > MaskFeather::kHardEdge
+        || d.zoom.motionBlur > ZoomMotionBlur::kMinimumRadius)
+        return std::nullopt;
+    const QImage& image = d.screenImage;
+    const QRectF content = d.contentDrawRect.translated(-d.plate.topLeft());
+    if (image.width() < 2 || image.height() < 2 || !(content.width() > 1) || !(content.height() > 1))
+        return std::nullopt;
+    const SoftMaskShape shape = plateShape(d);
+    const bool rectangular = shape.kind == SoftMaskShape::Kind::rectangle || shape.kind == SoftMaskShape::Kind::rounded;
+    if (!rectangular)
+        return std::nullopt;
+    const bool zoomed = isZoomed(d.zoom);
+    const bool shaped = !isPlainRectangle(shape);
+    if (zoomed && !d.clipToFrame && shaped) // the shape grows with the camera
+        return std::nullopt;
+    const PlateOutline o = plateOutline(d);
+    const QRectF box = LayerMotion::box(o.posed, d.canvasSize);
+    QRectF covered = zoomed ? zoomTransform(d.zoom, box.size()).mapRect(content) : content;
+    if (d.clipToFrame || shaped) {
+        const double inset = shape.kind == SoftMaskShape::Kind::rounded ? std::max(shape.radius, 0.0) : 0.0;
+        covered &= QRectF(QPointF(0, 0), box.size()).adjusted(inset, inset, -inset, -inset);
+    }
+    covered.translate(box.topLeft());
+    if (!covered.isValid() || covered.isEmpty())
+        return std::nullopt;
+    return covered;
+}
+
 void drawPosed(QPainter& painter, const PosedDrawing& d)
 {
     const QSizeF plateSize = d.plate.size();
