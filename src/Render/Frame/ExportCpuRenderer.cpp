@@ -360,9 +360,9 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         ? QSizeF(picture.size())
         : QSizeF(double(std::max<std::int64_t>(c.width, 2)), double(std::max<std::int64_t>(c.height, 2)));
     const CanvasPresentationLayout::Result layout = presentationLayout(c, size, sourceSize);
-    // A plate at the bottom of the stack casts its shadow on the underlay alone: while both
-    // stand still, the underlay is kept with the shadow on it, instead of blending the shadow
-    // over it again each frame.
+    // A plate drawn first (the stack's bottom layer, or the plain frame's plate) casts its
+    // shadow on the underlay alone: while both stand still, the underlay is kept with the
+    // shadow on it, instead of blending the shadow over it again each frame.
     bool shadowUnder = false;
     if (!lower || lower->firstLayer == 0) {
         // The plate drawn first, straight over a kept underlay: the stack's bottom layer, or the
@@ -381,7 +381,7 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
             bottom = restingPlate(time, snapshot, picture, size, sourceSize, layout, zoom);
         }
         const std::optional<CanvasScreenPlate::PlateShadowCast> cast
-            = bottomLayer && bottom ? CanvasScreenPlate::shadowCast(*bottom) : std::nullopt;
+            = bottom ? CanvasScreenPlate::shadowCast(*bottom) : std::nullopt;
         // The frame kept from below the plate must hold the whole underlay.
         const bool keepsUnderlay = lower && lower->keepBelow == 0;
         QRect covered;
@@ -466,7 +466,7 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         if (!snapshot.screenClips.isEmpty()) {
             const PlateFrame frame = plateFrame(time, snapshot, active, size, sourceSize, layout, zoom);
             for (const PlateLayer& layer : plateLayers(time, snapshot, active, picture))
-                drawPlateLayer(painter, frame, layer, snapshot, size);
+                drawPlateLayer(painter, frame, layer, snapshot, size, std::nullopt, false, !shadowUnder);
         }
         drawVisualStack(painter, time, snapshot, size, overlayFrames, true);
         drawCursorHook(painter, time, snapshot, zoom, layout, size);

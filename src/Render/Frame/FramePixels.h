@@ -11,9 +11,8 @@ void copyFramePixels(const QImage& from, QImage& to);
 // The same, leaving the pixels inside `kept` (device pixels) as they are in `to`.
 void copyFramePixelsAround(const QImage& from, QImage& to, const QRect& kept);
 
-// Whether every pixel of the picture is known to have alpha 255: false for a picture with an
-// alpha channel the first time it is asked about, scanned the second, then remembered for the
-// last few pictures by their cache keys. Thread-safe.
+// Whether every pixel of the picture is known to have alpha 255 without looking at them: a
+// format without alpha, or a picture its maker marked opaque (OpaquePictures). Thread-safe.
 bool isOpaquePicture(const QImage& picture);
 
 } // namespace velotrine::ExportFrameRenderer

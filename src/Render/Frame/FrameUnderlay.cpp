@@ -3,6 +3,8 @@
 #include "Core/Utilities/LruCache.h"
 #include "Render/Frame/FramePixels.h"
 
+#include <atomic>
+
 namespace velotrine::ExportFrameRenderer {
 
 namespace {
@@ -20,6 +22,8 @@ LruCache<QString, bool>& steadyRequests()
     static LruCache<QString, bool> requests(8, 8);
     return requests;
 }
+
+std::atomic<std::size_t> copiesLeavingOut { 0 };
 
 bool sameLayout(const QImage& a, const QImage& b)
 {
@@ -39,6 +43,8 @@ void drawUnderlay(
         = key + u'@' + QString::number(destination.width()) + u'x' + QString::number(destination.height());
     if (const std::optional<QImage> kept = underlays().get(fullKey); kept && sameLayout(*kept, destination)) {
         copyFramePixelsAround(*kept, destination, covered);
+        if (!(covered & destination.rect()).isEmpty())
+            copiesLeavingOut.fetch_add(1, std::memory_order_relaxed);
         return;
     }
     draw(destination);
@@ -59,6 +65,8 @@ bool drawSteadyUnderlay(
     drawUnderlay(destination, key, draw, covered);
     return true;
 }
+
+std::size_t underlayCopiesLeavingOut() { return copiesLeavingOut.load(std::memory_order_relaxed); }
 
 void clearUnderlays()
 {

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 
 namespace velotrine::ExportFrameRenderer {
@@ -25,5 +26,8 @@ bool drawSteadyUnderlay(
 
 // Forgets every kept underlay.
 void clearUnderlays();
+
+// For tests and benchmarks: how many copies from memory have left pixels out, in this process.
+std::size_t underlayCopiesLeavingOut();
 
 } // namespace velotrine::ExportFrameRenderer

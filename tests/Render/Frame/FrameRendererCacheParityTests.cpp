@@ -169,7 +169,8 @@ TEST(FrameRendererCaches, aKeptWebcamBubbleIsOnlyUsedForTheSameBubble)
 // shadow on it from the second frame that casts the same shadow: every frame, from memory or
 // not, equals its first drawing with empty caches. At rest, in a band under a rounded canvas
 // frame, while the zoom moves the shadow, while the plate fades, and with a picture under the
-// plate (which then casts its own shadow over it).
+// plate (which then casts its own shadow over it). The same for the export's plain frame, whose
+// plate is drawn first.
 TEST(FrameRendererCaches, aPlateOnTheBottomDrawsExactlyWithItsShadowKeptOnTheUnderlay)
 {
     QTemporaryDir package;
@@ -181,6 +182,7 @@ TEST(FrameRendererCaches, aPlateOnTheBottomDrawsExactlyWithItsShadowKeptOnTheUnd
         bool zooming = false;
         bool fading = false;
         bool pictureUnder = false;
+        bool stacked = true;
     };
     const Case cases[] = {
         { "at rest", {} },
@@ -188,6 +190,9 @@ TEST(FrameRendererCaches, aPlateOnTheBottomDrawsExactlyWithItsShadowKeptOnTheUnd
         { "zoom moving", {}, false, true },
         { "plate fading", {}, false, false, true },
         { "picture under the plate", {}, false, false, false, true },
+        { "plain frame at rest", {}, false, false, false, false, false },
+        { "plain frame, zoom moving", {}, false, true, false, false, false },
+        { "plain frame, plate fading", {}, false, false, true, false, false },
     };
     const QList<double> times { 1.0, 1.25, 1.5, 1.75 };
     const FrameRequest layered = layeredRequestAt(package.path(), 1.0);
@@ -230,7 +235,10 @@ TEST(FrameRendererCaches, aPlateOnTheBottomDrawsExactlyWithItsShadowKeptOnTheUnd
                 else
                     layers.append(picture);
             }
-            request.layers = layers;
+            if (c.stacked)
+                request.layers = layers;
+            else
+                request.layers.reset();
             return FrameRenderer::render(request);
         };
         QList<QImage> cold;

@@ -1,8 +1,10 @@
 #include "Render/Frame/FrameRenderer.h"
 
 #include "../../../bench/BenchFrames.h"
+#include "Platform/Imaging/OpaquePictures.h"
 #include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/FrameImageDifference.h"
+#include "Render/Frame/FrameUnderlay.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -14,6 +16,10 @@ namespace {
 
 using namespace velotrine::bench;
 
+// The screen picture as a decoder hands it out: marked opaque (a source without alpha), or
+// the same pixels without the mark, or marked and then painted on, or with alpha.
+enum class ScreenPicture { markedOpaque, unmarked, paintedAfterMarking, withAlpha };
+
 struct CoverCase {
     const char* name;
     QSize renderSize = QSize(960, 540);
@@ -23,16 +29,18 @@ struct CoverCase {
     double padding = 48;
     bool zooming = false;
     double opacity = 1;
-    bool pictureHasAlpha = false;
+    ScreenPicture picture = ScreenPicture::markedOpaque;
     bool pictureUnder = false;
     bool stacked = true;
+    bool leavesOut = true; // whether a copy from memory leaves out what the plate covers
 };
 
-// The screen picture, with a translucent patch where the case asks for alpha.
 QImage screenFrame(const CoverCase& c)
 {
     QImage image = screenPicture(kLayeredSize);
-    if (c.pictureHasAlpha) {
+    if (c.picture != ScreenPicture::unmarked && c.picture != ScreenPicture::withAlpha)
+        OpaquePictures::mark(image);
+    if (c.picture == ScreenPicture::paintedAfterMarking || c.picture == ScreenPicture::withAlpha) {
         QPainter painter(&image);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.fillRect(QRect(700, 400, 300, 200), QColor(0, 90, 200, 120));
@@ -45,7 +53,9 @@ QImage screenFrame(const CoverCase& c)
 // pixel left out that the plate does not paint opaque shows. At rest, under a moving zoom,
 // with large and no rounded corners, in a band under a rounded canvas frame, at twice the
 // pixels, on the plain frame without a stack; and where nothing may be left out: a fading
-// plate, a picture with alpha, a picture under the plate.
+// plate, a picture with alpha, a picture under the plate. Only a picture its maker marked
+// opaque is trusted: the same pixels unmarked, or painted on after the mark, are not scanned
+// but drawn under a whole copy.
 TEST(PlateCoveredUnderlay, aFrameLeavingOutWhatThePlateCoversEqualsItsWholeDrawing)
 {
     QTemporaryDir package;
@@ -68,9 +78,11 @@ TEST(PlateCoveredUnderlay, aFrameLeavingOutWhatThePlateCoversEqualsItsWholeDrawi
             .frameRadius = 12.0,
             .zooming = true },
         { .name = "plain frame in a band", .bleed = QMargins(20, 10, 30, 10), .stacked = false },
-        { .name = "plate fading", .opacity = 0.7 },
-        { .name = "picture with alpha", .pictureHasAlpha = true },
-        { .name = "picture under the plate", .pictureUnder = true },
+        { .name = "plate fading", .opacity = 0.7, .leavesOut = false },
+        { .name = "picture with alpha", .picture = ScreenPicture::withAlpha, .leavesOut = false },
+        { .name = "opaque picture not marked", .picture = ScreenPicture::unmarked, .leavesOut = false },
+        { .name = "picture painted after its mark", .picture = ScreenPicture::paintedAfterMarking, .leavesOut = false },
+        { .name = "picture under the plate", .pictureUnder = true, .leavesOut = false },
     };
     const QList<double> times { 1.0, 1.25, 1.5 };
     for (const CoverCase& c : cases) {
@@ -135,12 +147,14 @@ TEST(PlateCoveredUnderlay, aFrameLeavingOutWhatThePlateCoversEqualsItsWholeDrawi
             whole.append(frameAt(step));
         }
         ExportFrameRenderer::clearFrameCaches();
+        const std::size_t leftOutBefore = ExportFrameRenderer::underlayCopiesLeavingOut();
         for (int pass = 0; pass < 3; ++pass) { // drawn, kept, then copied from memory
             for (int step = 0; step < times.size(); ++step) {
                 SCOPED_TRACE(step);
                 EXPECT_EQ(largestChannelDifference(frameAt(step), whole[step]), 0) << "pass " << pass;
             }
         }
+        EXPECT_EQ(ExportFrameRenderer::underlayCopiesLeavingOut() > leftOutBefore, c.leavesOut);
     }
     ExportFrameRenderer::clearFrameCaches();
 }
