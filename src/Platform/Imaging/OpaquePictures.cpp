@@ -42,4 +42,6 @@ bool isMarked(const QImage& picture)
     return std::find(m.keys.begin(), m.keys.end(), key) != m.keys.end();
 }
 
+bool isOpaque(const QImage& picture) { return !picture.isNull() && (!picture.hasAlphaChannel() || isMarked(picture)); }
+
 } // namespace velotrine::OpaquePictures

@@ -14,4 +14,8 @@ inline constexpr int kRemembered = 256;
 void mark(const QImage& picture);
 bool isMarked(const QImage& picture);
 
+// Whether every pixel of the picture is known to have alpha 255 without looking at them: a
+// format without alpha, or a marked picture.
+bool isOpaque(const QImage& picture);
+
 } // namespace velotrine::OpaquePictures

@@ -3,6 +3,7 @@
 #include "Core/Timeline/LayerFrameStyle.h"
 #include "Core/Timeline/TransitionEffect.h"
 #include "Core/Utilities/VelotrineError.h"
+#include "Platform/Imaging/OpaquePictures.h"
 #include "Render/Backgrounds/CanvasBackgroundPainter.h"
 #include "Render/Backgrounds/CanvasCheckerboard.h"
 #include "Render/Backgrounds/CanvasGradientPainter.h"
@@ -210,7 +211,7 @@ QRect coveredByPlate(const std::optional<CanvasScreenPlate::PosedDrawing>& plate
     if (!plate || destination.devicePixelRatio() != 1)
         return {};
     const std::optional<QRectF> interior = CanvasScreenPlate::opaqueInterior(*plate);
-    if (!interior || !isOpaquePicture(plate->screenImage))
+    if (!interior || !OpaquePictures::isOpaque(plate->screenImage))
         return {};
     QRectF area = *interior;
     if (frameCornerRadius) {

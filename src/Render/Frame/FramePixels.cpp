@@ -1,7 +1,5 @@
 #include "Render/Frame/FramePixels.h"
 
-#include "Platform/Imaging/OpaquePictures.h"
-
 #include <cstring>
 
 namespace velotrine::ExportFrameRenderer {
@@ -47,11 +45,6 @@ void copyFramePixelsAround(const QImage& from, QImage& to, const QRect& kept)
         std::memcpy(target + rightStart, source + rightStart, right);
     }
     copyRows(hole.bottom() + 1, from.height());
-}
-
-bool isOpaquePicture(const QImage& picture)
-{
-    return !picture.isNull() && (!picture.hasAlphaChannel() || OpaquePictures::isMarked(picture));
 }
 
 } // namespace velotrine::ExportFrameRenderer

@@ -11,8 +11,4 @@ void copyFramePixels(const QImage& from, QImage& to);
 // The same, leaving the pixels inside `kept` (device pixels) as they are in `to`.
 void copyFramePixelsAround(const QImage& from, QImage& to, const QRect& kept);
 
-// Whether every pixel of the picture is known to have alpha 255 without looking at them: a
-// format without alpha, or a picture its maker marked opaque (OpaquePictures). Thread-safe.
-bool isOpaquePicture(const QImage& picture);
-
 } // namespace velotrine::ExportFrameRenderer
