@@ -4,15 +4,21 @@
 #include "Render/Frame/FramePixels.h"
 
 #include <atomic>
+#include <memory>
 
 namespace velotrine::ExportFrameRenderer {
 
 namespace {
 
+struct KeptUnderlay {
+    QImage image;
+    std::shared_ptr<const PixelRowSpans> spans; // of image's pixels that are not 0
+};
+
 // A few canvases at once (the editor's stage, a presentation, an export): 4 entries, 128 MB.
-LruCache<QString, QImage>& underlays()
+LruCache<QString, KeptUnderlay>& underlays()
 {
-    static LruCache<QString, QImage> cache(4, std::size_t(128) << 20);
+    static LruCache<QString, KeptUnderlay> cache(4, std::size_t(128) << 20);
     return cache;
 }
 
@@ -41,8 +47,9 @@ void drawUnderlay(
     }
     const QString fullKey
         = key + u'@' + QString::number(destination.width()) + u'x' + QString::number(destination.height());
-    if (const std::optional<QImage> kept = underlays().get(fullKey); kept && sameLayout(*kept, destination)) {
-        copyFramePixelsAround(*kept, destination, covered);
+    if (const std::optional<KeptUnderlay> kept = underlays().get(fullKey);
+        kept && sameLayout(kept->image, destination)) {
+        copyFramePixelsAround(kept->image, *kept->spans, destination, covered);
         if (!(covered & destination.rect()).isEmpty())
             copiesLeavingOut.fetch_add(1, std::memory_order_relaxed);
         return;
@@ -52,7 +59,9 @@ void drawUnderlay(
     if (kept.isNull())
         return;
     copyFramePixels(destination, kept);
-    underlays().insert(fullKey, kept, std::size_t(kept.sizeInBytes()));
+    auto spans = std::make_shared<const PixelRowSpans>(nonZeroRowSpans(kept));
+    const std::size_t cost = std::size_t(kept.sizeInBytes());
+    underlays().insert(fullKey, KeptUnderlay { std::move(kept), std::move(spans) }, cost);
 }
 
 bool drawSteadyUnderlay(
