@@ -1,6 +1,7 @@
 #include "Platform/Media/VideoFrameDecoder.h"
 
 #include "Core/Utilities/VelotrineError.h"
+#include "Platform/Imaging/OpaquePictures.h"
 #include "Platform/Media/FFmpeg.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Platform/Media/MediaInput.h"
@@ -455,6 +456,8 @@ QImage VideoFrameDecoder::convertFrame(
     }
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    else if (!hasAlpha) // libswscale writes alpha 255 for a source without it
+        OpaquePictures::mark(image);
     return image;
 }
 

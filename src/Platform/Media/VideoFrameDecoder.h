@@ -42,7 +42,9 @@ public:
 };
 
 struct DecodedVideoFrame {
-    QImage image; // Format_ARGB32_Premultiplied, oriented by the display matrix
+    // Format_ARGB32_Premultiplied, oriented by the display matrix; marked in OpaquePictures
+    // when the stream has no alpha.
+    QImage image;
     double seconds; // presentation time on the stream's own timeline
     // Instead of the image, when the decoder defers conversions (setDefersConversion).
     std::shared_ptr<PendingVideoPicture> pending = nullptr;

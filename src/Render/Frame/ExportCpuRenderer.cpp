@@ -3,6 +3,7 @@
 #include "Core/Timeline/LayerFrameStyle.h"
 #include "Core/Timeline/TransitionEffect.h"
 #include "Core/Utilities/VelotrineError.h"
+#include "Platform/Imaging/OpaquePictures.h"
 #include "Render/Backgrounds/CanvasBackgroundPainter.h"
 #include "Render/Backgrounds/CanvasCheckerboard.h"
 #include "Render/Backgrounds/CanvasGradientPainter.h"
@@ -185,24 +186,46 @@ void drawPlateLayer(QPainter& painter, const PlateFrame& frame, const PlateLayer
     painter.restore();
 }
 
-// The shadow of the stack's bottom layer when it is the screen plate, one plate that stands
-// where its frame puts it (no transition moving it): nothing is drawn between the underlay and
-// that shadow, so the two can be kept as one.
-std::optional<CanvasScreenPlate::PlateShadowCast> bottomPlateShadow(const QList<FrameLayer>& layers,
-    const ExportRenderSnapshot& snapshot, const QImage& picture, const QSizeF& canvasSize, const QSizeF& sourceSize,
+// The drawing of a plate that stands where its frame puts it (one side, no transition moving
+// it), as the plate at `seconds` showing `shown` is drawn.
+std::optional<CanvasScreenPlate::PosedDrawing> restingPlate(double seconds, const ExportRenderSnapshot& snapshot,
+    const QImage& shown, const QSizeF& canvasSize, const QSizeF& sourceSize,
     const CanvasPresentationLayout::Result& layout, const ZoomLayout::Frame& zoom)
 {
-    if (layers.isEmpty() || layers.first().kind != FrameLayerKind::screenPlate)
-        return std::nullopt;
-    const FrameLayer& layer = layers.first();
-    const std::optional<TimelineClip> owner = activeScreenClip(layer.seconds, snapshot);
+    const std::optional<TimelineClip> owner = activeScreenClip(seconds, snapshot);
     if (!owner)
         return std::nullopt;
-    const QList<PlateLayer> sides = plateLayers(layer.seconds, snapshot, owner, layer.showFootage ? picture : QImage());
+    const QList<PlateLayer> sides = plateLayers(seconds, snapshot, owner, shown);
     if (sides.size() != 1 || !(sides.first().sample == TransitionEffect::Sample {}) || !sides.first().drawCursor)
         return std::nullopt;
-    const PlateFrame frame = plateFrame(layer.seconds, snapshot, owner, canvasSize, sourceSize, layout, zoom);
-    return CanvasScreenPlate::shadowCast(posedDrawing(frame, sides.first(), snapshot, canvasSize, std::nullopt, false));
+    const PlateFrame frame = plateFrame(seconds, snapshot, owner, canvasSize, sourceSize, layout, zoom);
+    return posedDrawing(frame, sides.first(), snapshot, canvasSize, std::nullopt, false);
+}
+
+// The device pixels a plate drawn first, straight over the underlay, paints opaque whatever lies
+// below: its opaque interior on the canvas (inside the canvas's rounded clip), less one device
+// pixel of antialiased edge, in whole pixels. Empty when any of it is unsure.
+QRect coveredByPlate(const std::optional<CanvasScreenPlate::PosedDrawing>& plate, const QImage& destination,
+    const QMargins& bleed, const std::optional<double>& frameCornerRadius, const QRectF& canvasRect)
+{
+    if (!plate || destination.devicePixelRatio() != 1)
+        return {};
+    const std::optional<QRectF> interior = CanvasScreenPlate::opaqueInterior(*plate);
+    if (!interior || !OpaquePictures::isOpaque(plate->screenImage))
+        return {};
+    QRectF area = *interior;
+    if (frameCornerRadius) {
+        const double r = std::max(*frameCornerRadius, 0.0);
+        area &= canvasRect.adjusted(r, r, -r, -r);
+    }
+    area.translate(bleed.left(), bleed.top());
+    const int left = int(std::ceil(area.left() + 1));
+    const int top = int(std::ceil(area.top() + 1));
+    const int right = int(std::floor(area.right() - 1));
+    const int bottom = int(std::floor(area.bottom() - 1));
+    if (!area.isValid() || right <= left || bottom <= top)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & destination.rect();
 }
 
 // How a frame's underlay is drawn, beside the canvas's background settings.
@@ -338,31 +361,53 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         ? QSizeF(picture.size())
         : QSizeF(double(std::max<std::int64_t>(c.width, 2)), double(std::max<std::int64_t>(c.height, 2)));
     const CanvasPresentationLayout::Result layout = presentationLayout(c, size, sourceSize);
-    // A plate at the bottom of the stack casts its shadow on the underlay alone: while both
-    // stand still, the underlay is kept with the shadow on it, instead of blending the shadow
-    // over it again each frame.
+    // A plate drawn first (the stack's bottom layer, or the plain frame's plate) casts its
+    // shadow on the underlay alone: while both stand still, the underlay is kept with the
+    // shadow on it, instead of blending the shadow over it again each frame.
     bool shadowUnder = false;
     if (!lower || lower->firstLayer == 0) {
+        // The plate drawn first, straight over a kept underlay: the stack's bottom layer, or the
+        // plain frame's plate.
+        std::optional<CanvasScreenPlate::PosedDrawing> bottom;
+        const FrameLayer* bottomLayer = nullptr;
+        if (backgroundKey.isEmpty()) {
+            // A background that moves is drawn whole every frame.
+        } else if (stack && stack->layers) {
+            if (!stack->layers->isEmpty() && stack->layers->first().kind == FrameLayerKind::screenPlate) {
+                bottomLayer = &stack->layers->first();
+                bottom = restingPlate(bottomLayer->seconds, snapshot, bottomLayer->showFootage ? picture : QImage(),
+                    size, sourceSize, layout, zoom);
+            }
+        } else if (!snapshot.screenClips.isEmpty()) {
+            bottom = restingPlate(time, snapshot, picture, size, sourceSize, layout, zoom);
+        }
         const std::optional<CanvasScreenPlate::PlateShadowCast> cast
-            = stack && stack->layers && !backgroundKey.isEmpty()
-            ? bottomPlateShadow(*stack->layers, snapshot, picture, size, sourceSize, layout, zoom)
-            : std::nullopt;
+            = bottom ? CanvasScreenPlate::shadowCast(*bottom) : std::nullopt;
+        // The frame kept from below the plate must hold the whole underlay.
+        const bool keepsUnderlay = lower && lower->keepBelow == 0;
+        QRect covered;
+        if (!keepsUnderlay && (!bottomLayer || bottomLayer->opacity >= 1))
+            covered = coveredByPlate(
+                bottom, destination, bleed, stack ? stack->canvasFrameCornerRadius : std::nullopt, canvasRect);
         if (cast) {
             const QColor black(0, 0, 0);
             const QString key = backgroundKey + QStringLiteral("|shadow ")
                 + QString::number(
                     LayerMotion::dropShadowKey(cast->outline, cast->colour, cast->offset, cast->blur, black));
-            shadowUnder = drawSteadyUnderlay(destination, key, [&](QImage& target) {
-                drawBackgroundInto(target);
-                // As the plate's drawing casts it: on the canvas, antialiased.
-                QPainter shadow(&target);
-                placeOnCanvas(shadow);
-                shadow.setRenderHint(QPainter::Antialiasing);
-                LayerMotion::fillDropShadow(cast->outline, shadow, cast->colour, cast->offset, cast->blur, black);
-            });
+            shadowUnder = drawSteadyUnderlay(
+                destination, key,
+                [&](QImage& target) {
+                    drawBackgroundInto(target);
+                    // As the plate's drawing casts it: on the canvas, antialiased.
+                    QPainter shadow(&target);
+                    placeOnCanvas(shadow);
+                    shadow.setRenderHint(QPainter::Antialiasing);
+                    LayerMotion::fillDropShadow(cast->outline, shadow, cast->colour, cast->offset, cast->blur, black);
+                },
+                covered);
         }
         if (!shadowUnder)
-            drawUnderlay(destination, backgroundKey, drawBackgroundInto);
+            drawUnderlay(destination, backgroundKey, drawBackgroundInto, covered);
     }
     QPainter painter(&destination);
     placeOnCanvas(painter);
@@ -428,7 +473,7 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         if (!snapshot.screenClips.isEmpty()) {
             const PlateFrame frame = plateFrame(time, snapshot, active, size, sourceSize, layout, zoom);
             for (const PlateLayer& layer : plateLayers(time, snapshot, active, picture))
-                drawPlateLayer(painter, frame, layer, snapshot, size);
+                drawPlateLayer(painter, frame, layer, snapshot, size, std::nullopt, false, !shadowUnder);
         }
         drawVisualStack(painter, time, snapshot, size, overlayFrames, true);
         drawCursorHook(painter, time, snapshot, zoom, layout, size);

@@ -1,5 +1,7 @@
 #include "Render/Frame/FramePixels.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace velotrine::ExportFrameRenderer {
@@ -13,6 +15,93 @@ void copyFramePixels(const QImage& from, QImage& to)
     }
     for (int y = 0; y < from.height(); ++y)
         std::memcpy(to.scanLine(y), from.constScanLine(y), std::size_t(row));
+}
+
+void copyFramePixelsAround(const QImage& from, QImage& to, const QRect& kept)
+{
+    const QRect hole = kept & from.rect();
+    if (hole.isEmpty() || from.depth() != 32) {
+        copyFramePixels(from, to);
+        return;
+    }
+    const qsizetype row = qsizetype(from.width()) * 4;
+    const auto copyRows = [&](int first, int end) {
+        if (first >= end)
+            return;
+        if (from.bytesPerLine() == to.bytesPerLine()) {
+            std::memcpy(to.scanLine(first), from.constScanLine(first),
+                std::size_t(from.bytesPerLine()) * std::size_t(end - first - 1) + std::size_t(row));
+            return;
+        }
+        for (int y = first; y < end; ++y)
+            std::memcpy(to.scanLine(y), from.constScanLine(y), std::size_t(row));
+    };
+    copyRows(0, hole.top());
+    const std::size_t left = std::size_t(hole.left()) * 4;
+    const std::size_t rightStart = std::size_t(hole.right() + 1) * 4;
+    const std::size_t right = std::size_t(row) - rightStart;
+    for (int y = hole.top(); y <= hole.bottom(); ++y) {
+        uchar* target = to.scanLine(y);
+        const uchar* source = from.constScanLine(y);
+        std::memcpy(target, source, left);
+        std::memcpy(target + rightStart, source + rightStart, right);
+    }
+    copyRows(hole.bottom() + 1, from.height());
+}
+
+PixelRowSpans nonZeroRowSpans(const QImage& frame)
+{
+    PixelRowSpans spans;
+    if (frame.depth() != 32)
+        return spans;
+    spans.reserve(std::size_t(frame.height()));
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(frame.constScanLine(y));
+        int first = 0;
+        while (first < frame.width() && line[first] == 0)
+            ++first;
+        int end = frame.width();
+        while (end > first && line[end - 1] == 0)
+            --end;
+        spans.emplace_back(first < end ? first : 0, first < end ? end : 0);
+    }
+    return spans;
+}
+
+void copyFramePixelsAround(const QImage& from, const PixelRowSpans& spans, QImage& to, const QRect& kept)
+{
+    if (from.depth() != 32 || spans.size() != std::size_t(from.height())) {
+        copyFramePixelsAround(from, to, kept);
+        return;
+    }
+    const QRect hole = kept & from.rect();
+    for (int y = 0; y < from.height(); ++y) {
+        uchar* target = to.scanLine(y);
+        const uchar* source = from.constScanLine(y);
+        const bool holed = !hole.isEmpty() && y >= hole.top() && y <= hole.bottom();
+        const auto put = [&](int begin, int end, bool copies) {
+            const auto part = [&](int first, int last) {
+                if (first >= last)
+                    return;
+                const std::size_t offset = std::size_t(first) * 4;
+                const std::size_t bytes = std::size_t(last - first) * 4;
+                if (copies)
+                    std::memcpy(target + offset, source + offset, bytes);
+                else
+                    std::memset(target + offset, 0, bytes);
+            };
+            if (!holed) {
+                part(begin, end);
+                return;
+            }
+            part(begin, std::min(end, hole.left()));
+            part(std::max(begin, hole.right() + 1), end);
+        };
+        const auto [first, end] = spans[std::size_t(y)];
+        put(0, first, false);
+        put(first, end, true);
+        put(end, from.width(), false);
+    }
 }
 
 } // namespace velotrine::ExportFrameRenderer

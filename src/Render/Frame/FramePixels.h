@@ -1,11 +1,25 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
+
+#include <utility>
+#include <vector>
 
 namespace velotrine::ExportFrameRenderer {
 
 // Copies the pixels of one frame into another of the same size and format, row by row when
 // their strides differ: a kept frame put back without drawing it.
 void copyFramePixels(const QImage& from, QImage& to);
+// The same, leaving the pixels inside `kept` (device pixels) as they are in `to`.
+void copyFramePixelsAround(const QImage& from, QImage& to, const QRect& kept);
+
+// For each row of a 32-bit frame, the first pixel that is not 0 (transparent) and one past the
+// last; (0, 0) for a row of nothing.
+using PixelRowSpans = std::vector<std::pair<int, int>>;
+PixelRowSpans nonZeroRowSpans(const QImage& frame);
+// copyFramePixelsAround for a `from` whose spans are known: its zero pixels are cleared in
+// `to` instead of read, which halves their cost (the stage's transparent band).
+void copyFramePixelsAround(const QImage& from, const PixelRowSpans& spans, QImage& to, const QRect& kept);
 
 } // namespace velotrine::ExportFrameRenderer

@@ -3,14 +3,22 @@
 #include "Core/Utilities/LruCache.h"
 #include "Render/Frame/FramePixels.h"
 
+#include <atomic>
+#include <memory>
+
 namespace velotrine::ExportFrameRenderer {
 
 namespace {
 
+struct KeptUnderlay {
+    QImage image;
+    std::shared_ptr<const PixelRowSpans> spans; // of image's pixels that are not 0
+};
+
 // A few canvases at once (the editor's stage, a presentation, an export): 4 entries, 128 MB.
-LruCache<QString, QImage>& underlays()
+LruCache<QString, KeptUnderlay>& underlays()
 {
-    static LruCache<QString, QImage> cache(4, std::size_t(128) << 20);
+    static LruCache<QString, KeptUnderlay> cache(4, std::size_t(128) << 20);
     return cache;
 }
 
@@ -21,6 +29,8 @@ LruCache<QString, bool>& steadyRequests()
     return requests;
 }
 
+std::atomic<std::size_t> copiesLeavingOut { 0 };
+
 bool sameLayout(const QImage& a, const QImage& b)
 {
     return a.size() == b.size() && a.format() == b.format() && !a.isNull();
@@ -28,7 +38,8 @@ bool sameLayout(const QImage& a, const QImage& b)
 
 } // namespace
 
-void drawUnderlay(QImage& destination, const QString& key, const std::function<void(QImage&)>& draw)
+void drawUnderlay(
+    QImage& destination, const QString& key, const std::function<void(QImage&)>& draw, const QRect& covered)
 {
     if (key.isEmpty() || destination.format() != QImage::Format_ARGB32_Premultiplied) {
         draw(destination);
@@ -36,8 +47,11 @@ void drawUnderlay(QImage& destination, const QString& key, const std::function<v
     }
     const QString fullKey
         = key + u'@' + QString::number(destination.width()) + u'x' + QString::number(destination.height());
-    if (const std::optional<QImage> kept = underlays().get(fullKey); kept && sameLayout(*kept, destination)) {
-        copyFramePixels(*kept, destination);
+    if (const std::optional<KeptUnderlay> kept = underlays().get(fullKey);
+        kept && sameLayout(kept->image, destination)) {
+        copyFramePixelsAround(kept->image, *kept->spans, destination, covered);
+        if (!(covered & destination.rect()).isEmpty())
+            copiesLeavingOut.fetch_add(1, std::memory_order_relaxed);
         return;
     }
     draw(destination);
@@ -45,18 +59,23 @@ void drawUnderlay(QImage& destination, const QString& key, const std::function<v
     if (kept.isNull())
         return;
     copyFramePixels(destination, kept);
-    underlays().insert(fullKey, kept, std::size_t(kept.sizeInBytes()));
+    auto spans = std::make_shared<const PixelRowSpans>(nonZeroRowSpans(kept));
+    const std::size_t cost = std::size_t(kept.sizeInBytes());
+    underlays().insert(fullKey, KeptUnderlay { std::move(kept), std::move(spans) }, cost);
 }
 
-bool drawSteadyUnderlay(QImage& destination, const QString& key, const std::function<void(QImage&)>& draw)
+bool drawSteadyUnderlay(
+    QImage& destination, const QString& key, const std::function<void(QImage&)>& draw, const QRect& covered)
 {
     if (!steadyRequests().get(key)) {
         steadyRequests().insert(key, true, 1);
         return false;
     }
-    drawUnderlay(destination, key, draw);
+    drawUnderlay(destination, key, draw, covered);
     return true;
 }
+
+std::size_t underlayCopiesLeavingOut() { return copiesLeavingOut.load(std::memory_order_relaxed); }
 
 void clearUnderlays()
 {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 
 namespace velotrine::ExportFrameRenderer {
@@ -11,15 +13,21 @@ namespace velotrine::ExportFrameRenderer {
 // corners, and the canvas background. `draw` paints it into the destination; equal keys must
 // paint equal pixels, so a frame whose background stands still copies them from memory
 // instead (a preview redrawn every tick, every frame of an export). An empty key draws every
-// time. Thread-safe; a few entries, bounded by bytes.
-void drawUnderlay(QImage& destination, const QString& key, const std::function<void(QImage&)>& draw);
+// time. A copy from memory leaves the pixels inside `covered` as they were: the caller paints
+// every one of them opaque. Thread-safe; a few entries, bounded by bytes.
+void drawUnderlay(
+    QImage& destination, const QString& key, const std::function<void(QImage&)>& draw, const QRect& covered = {});
 
 // The same for an underlay that may change from frame to frame (a background with the
 // shadow of a plate that moves): it is drawn and kept only from its second request on, so a
 // run of different ones costs no copies. False, with nothing drawn, for a first request.
-bool drawSteadyUnderlay(QImage& destination, const QString& key, const std::function<void(QImage&)>& draw);
+bool drawSteadyUnderlay(
+    QImage& destination, const QString& key, const std::function<void(QImage&)>& draw, const QRect& covered = {});
 
 // Forgets every kept underlay.
 void clearUnderlays();
+
+// For tests and benchmarks: how many copies from memory have left pixels out, in this process.
+std::size_t underlayCopiesLeavingOut();
 
 } // namespace velotrine::ExportFrameRenderer

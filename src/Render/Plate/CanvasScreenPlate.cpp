@@ -6,6 +6,7 @@
 #include "Platform/Imaging/GaussianBlur.h"
 #include "Platform/Imaging/LanczosScale.h"
 #include "Platform/Imaging/MaskedComposite.h"
+#include "Platform/Imaging/OpaquePictures.h"
 #include "Platform/Imaging/ZoomMotionBlur.h"
 #include "Render/Cursor/PlateCursorPainter.h"
 #include "Render/Layers/LayerMotion.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -128,13 +130,35 @@ LruCache<QString, QImage>& keptScaledScreens()
     return cache;
 }
 
+// Makes every pixel of the image outside `kept` transparent.
+void clearAround(QImage& image, const QRect& kept)
+{
+    const QRect hole = kept & image.rect();
+    if (hole.isEmpty()) {
+        image.fill(Qt::transparent);
+        return;
+    }
+    const std::size_t row = std::size_t(image.width()) * 4;
+    const std::size_t left = std::size_t(hole.left()) * 4;
+    const std::size_t right = std::size_t(hole.right() + 1) * 4;
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* line = image.scanLine(y);
+        if (y < hole.top() || y > hole.bottom()) {
+            std::memset(line, 0, row);
+            continue;
+        }
+        std::memset(line, 0, left);
+        std::memset(line + right, 0, row - right);
+    }
+}
+
 // Draws `source` smoothly into partRect through `toDevice` (a scale and a translation, the
 // painter's whole transform) by way of its scaled level: the device pixels it covers, drawn
 // once with the painter's hints and then laid on as they are. `identity` names the picture
-// and everything done to it before the scaling; `source` gives it on a miss. False when no
-// level can be made.
+// and everything done to it before the scaling; `source` gives it on a miss; `opaqueSource`
+// says every pixel it gives has alpha 255. False when no level can be made.
 bool drawThroughScaledLevel(QPainter& painter, const std::function<QImage()>& source, const QRectF& partRect,
-    const QTransform& toDevice, const QString& identity)
+    const QTransform& toDevice, const QString& identity, bool opaqueSource)
 {
     const QPaintDevice* device = painter.device();
     if (!device)
@@ -156,12 +180,22 @@ bool drawThroughScaledLevel(QPainter& painter, const std::function<QImage()>& so
         QImage made(pixels.size(), QImage::Format_ARGB32_Premultiplied);
         if (made.isNull())
             return false;
-        made.fill(Qt::transparent);
+        const QTransform toLevel = toDevice * QTransform::fromTranslate(-pixels.x(), -pixels.y());
+        if (opaqueSource) {
+            // Drawn source-over, an opaque picture replaces each pixel it covers whole: only the
+            // rest, with a pixel to spare inside each edge, needs clearing first.
+            const QRectF drawn = toLevel.mapRect(partRect);
+            clearAround(made,
+                QRect(QPoint(int(std::ceil(drawn.left())) + 1, int(std::ceil(drawn.top())) + 1),
+                    QPoint(int(std::floor(drawn.right())) - 2, int(std::floor(drawn.bottom())) - 2)));
+        } else {
+            made.fill(Qt::transparent);
+        }
         {
             QPainter scaler(&made);
             scaler.setRenderHints(painter.renderHints());
             scaler.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            scaler.setTransform(toDevice * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
+            scaler.setTransform(toLevel);
             scaler.drawImage(partRect, source());
         }
         keptScaledScreens().insert(key, made, std::size_t(made.sizeInBytes()));
@@ -259,7 +293,9 @@ void drawScreenImage(
             const QImage blurred = ZoomMotionBlur::apply(source, blur);
             return blurred.isNull() ? source : blurred;
         };
-        if (drawThroughScaledLevel(painter, blurredSource, partRect, m, identity))
+        // A blur spreads the transparency beyond the picture's edges into it.
+        const bool opaque = blur == 0 && OpaquePictures::isOpaque(image);
+        if (drawThroughScaledLevel(painter, blurredSource, partRect, m, identity, opaque))
             return;
     }
     const QImage blurred = ZoomMotionBlur::apply(source, blur);
@@ -391,6 +427,47 @@ std::optional<PlateShadowCast> shadowCast(const PosedDrawing& d)
     if (!(d.plate.width() > 0) || !(d.plate.height() > 0))
         return std::nullopt;
     return shadowCastOf(d, plateOutline(d).outline);
+}
+
+std::optional<QRectF> opaqueInterior(const PosedDrawing& d)
+{
+    const QSizeF plateSize = d.plate.size();
+    if (!(plateSize.width() > 0) || !(plateSize.height() > 0))
+        return std::nullopt;
+    const LayerTransform& pose = d.pose;
+    // Faded, turned, mirrored (the picture's offset in the box flips too) or tilted: the
+    // drawing below follows a transform this rectangle does not.
+    if (!(pose.opacity >= 1) || LayerMotion::isTilted(pose) || std::abs(pose.rotation) > LayerMotion::kAngleThreshold
+        || pose.flipHorizontal || pose.flipVertical)
+        return std::nullopt;
+    // A soft edge or a blurred picture fades inwards by an amount not tracked here.
+    const double feather = plateFeather(pose, plateSize);
+    if (MaskFeather::isSoft(feather) || feather > MaskFeather::kHardEdge
+        || d.zoom.motionBlur > ZoomMotionBlur::kMinimumRadius)
+        return std::nullopt;
+    const QImage& image = d.screenImage;
+    const QRectF content = d.contentDrawRect.translated(-d.plate.topLeft());
+    if (image.width() < 2 || image.height() < 2 || !(content.width() > 1) || !(content.height() > 1))
+        return std::nullopt;
+    const SoftMaskShape shape = plateShape(d);
+    const bool rectangular = shape.kind == SoftMaskShape::Kind::rectangle || shape.kind == SoftMaskShape::Kind::rounded;
+    if (!rectangular)
+        return std::nullopt;
+    const bool zoomed = isZoomed(d.zoom);
+    const bool shaped = !isPlainRectangle(shape);
+    if (zoomed && !d.clipToFrame && shaped) // the shape grows with the camera
+        return std::nullopt;
+    const PlateOutline o = plateOutline(d);
+    const QRectF box = LayerMotion::box(o.posed, d.canvasSize);
+    QRectF covered = zoomed ? zoomTransform(d.zoom, box.size()).mapRect(content) : content;
+    if (d.clipToFrame || shaped) {
+        const double inset = shape.kind == SoftMaskShape::Kind::rounded ? std::max(shape.radius, 0.0) : 0.0;
+        covered &= QRectF(QPointF(0, 0), box.size()).adjusted(inset, inset, -inset, -inset);
+    }
+    covered.translate(box.topLeft());
+    if (!covered.isValid() || covered.isEmpty())
+        return std::nullopt;
+    return covered;
 }
 
 void drawPosed(QPainter& painter, const PosedDrawing& d)

@@ -95,6 +95,14 @@ struct PlateShadowCast {
 };
 std::optional<PlateShadowCast> shadowCast(const PosedDrawing& drawing);
 
+// A rectangle in the painter's space where drawPosed, given a screen picture whose alpha is
+// 255 everywhere, leaves only its own opaque pixels at full coverage, on a painter with no
+// transform, opacity or clip of its own and source-over: the plate's box (inset by its corner
+// radius when its shape clips) met with the screen picture's rectangle under the camera. Its
+// antialiased edges lie on the rectangle's border. Nothing whenever a pose, mask, blur or
+// zoom could let what lies below show through, or when unsure.
+std::optional<QRectF> opaqueInterior(const PosedDrawing& drawing);
+
 // Draws one frame. Back to front: the drop shadow (polished canvas with shadowOpacity above
 // 0.01, while unzoomed or clipped to the frame), then in the pose the frame fill, the screen
 // image and the cursor. The screen image is cut to the part that can show before it is

@@ -1,4 +1,6 @@
 #include "Core/Utilities/VelotrineError.h"
+#include "Platform/Imaging/OpaquePictures.h"
+#include "Platform/Media/MovieWriter.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Platform/Media/VideoFrameDecoder.h"
 
@@ -268,6 +270,75 @@ TEST_F(VideoFrameDecoderTest, deferredConversions_giveTheDecodersOwnPicture_onAn
             EXPECT_EQ(converted.constBits(), later->pending->picture().constBits()) << "converted once";
             EXPECT_EQ(deferred.frameAt(seconds, FrameSelection::atOrBefore)->pending, later->pending);
         }
+    }
+}
+
+bool everyPixelOpaque(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return false;
+    }
+    return true;
+}
+
+// A stream without alpha gives pictures marked opaque, so drawings trust them without a scan;
+// a stream with alpha gives premultiplied pictures without the mark. Directly, deferred,
+// turned by the display matrix and scaled. A marked picture written to loses its mark.
+TEST_F(VideoFrameDecoderTest, picturesOfAStreamWithoutAlphaAreMarkedOpaque_thoseWithAlphaAreNot)
+{
+    const QString translucent = s_dir->filePath(QStringLiteral("translucent.mov"));
+    {
+        QImage picture(64, 48, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qPremultiply(qRgba(255, 4 * x, 0, 60 + 4 * y)));
+        MovieWriterSettings settings;
+        settings.container = MovieContainer::mp4; // written as MOV: ProRes has no MP4 form
+        VideoEncoderSettings video;
+        video.codec = VideoCodec::proRes4444;
+        video.width = picture.width();
+        video.height = picture.height();
+        settings.video = video;
+        MovieWriter writer(translucent, settings);
+        for (int frame = 0; frame < 3; ++frame)
+            writer.writeVideo(picture, frame / 30.0);
+        writer.finish();
+    }
+    struct Case {
+        const char* name;
+        QString path;
+        bool defers;
+        QSize maximum;
+        bool opaque;
+    };
+    const Case cases[] = {
+        { "plain", s_plain, false, {}, true },
+        { "plain, deferred and scaled", s_plain, true, QSize(200, 200), true },
+        { "turned", s_turned, false, {}, true },
+        { "turned and deferred", s_turned, true, {}, true },
+        { "with alpha", translucent, false, {}, false },
+        { "with alpha, deferred", translucent, true, {}, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VideoFrameDecoder decoder(c.path);
+        decoder.setDefersConversion(c.defers);
+        decoder.setMaximumSize(c.maximum);
+        const std::optional<DecodedVideoFrame> frame = decoder.frameAt(0.0, FrameSelection::atOrBefore);
+        ASSERT_TRUE(frame);
+        const QImage picture = c.defers ? frame->pending->picture() : frame->image;
+        EXPECT_EQ(picture.format(), QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(OpaquePictures::isMarked(picture), c.opaque);
+        EXPECT_EQ(everyPixelOpaque(picture), c.opaque);
+        if (!c.opaque)
+            continue;
+        QImage written = picture;
+        written.setPixel(0, 0, qRgba(0, 0, 0, 0));
+        EXPECT_FALSE(OpaquePictures::isMarked(written));
+        EXPECT_TRUE(OpaquePictures::isMarked(picture)) << "the decoder's picture is as it was";
     }
 }
 

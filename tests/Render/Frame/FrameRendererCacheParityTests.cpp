@@ -342,7 +342,8 @@ TEST(FrameRendererCaches, aKeptImageOverlayIsOnlyUsedForTheSameDrawing)
 // shadow on it from the second frame that casts the same shadow: every frame, from memory or
 // not, equals its first drawing with empty caches. At rest, in a band under a rounded canvas
 // frame, while the zoom moves the shadow, while the plate fades, and with a picture under the
-// plate (which then casts its own shadow over it).
+// plate (which then casts its own shadow over it). The same for the export's plain frame, whose
+// plate is drawn first.
 TEST(FrameRendererCaches, aPlateOnTheBottomDrawsExactlyWithItsShadowKeptOnTheUnderlay)
 {
     QTemporaryDir package;
@@ -354,6 +355,7 @@ TEST(FrameRendererCaches, aPlateOnTheBottomDrawsExactlyWithItsShadowKeptOnTheUnd
         bool zooming = false;
         bool fading = false;
         bool pictureUnder = false;
+        bool stacked = true;
     };
     const Case cases[] = {
         { "at rest", {} },
@@ -361,6 +363,9 @@ TEST(FrameRendererCaches, aPlateOnTheBottomDrawsExactlyWithItsShadowKeptOnTheUnd
         { "zoom moving", {}, false, true },
         { "plate fading", {}, false, false, true },
         { "picture under the plate", {}, false, false, false, true },
+        { "plain frame at rest", {}, false, false, false, false, false },
+        { "plain frame, zoom moving", {}, false, true, false, false, false },
+        { "plain frame, plate fading", {}, false, false, true, false, false },
     };
     const QList<double> times { 1.0, 1.25, 1.5, 1.75 };
     const FrameRequest layered = layeredRequestAt(package.path(), 1.0);
@@ -403,7 +408,10 @@ TEST(FrameRendererCaches, aPlateOnTheBottomDrawsExactlyWithItsShadowKeptOnTheUnd
                 else
                     layers.append(picture);
             }
-            request.layers = layers;
+            if (c.stacked)
+                request.layers = layers;
+            else
+                request.layers.reset();
             return FrameRenderer::render(request);
         };
         QList<QImage> cold;

@@ -1,5 +1,6 @@
 #include "Render/Plate/CanvasScreenPlate.h"
 
+#include "Platform/Imaging/OpaquePictures.h"
 #include "Platform/Imaging/ZoomMotionBlur.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Platform/Media/VideoFrameDecoder.h"
@@ -213,6 +214,55 @@ TEST_F(CanvasScreenPlateTest, keptScaledScreen_drawsWhatTheDirectDrawDraws_andNe
                     std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q)) });
             }
         EXPECT_LE(worst, 1);
+    }
+}
+
+TEST_F(CanvasScreenPlateTest, keptScaledScreen_ofAPictureKnownOpaqueEqualsThatOfTheSamePixelsNotKnownSo)
+{
+    // A level made from a picture known opaque clears only the pixels the picture does not
+    // cover whole. Drawn over a coloured canvas, it must give exactly what the same pixels give
+    // when nothing is known of their alpha: between pixels, at other device scales, under a
+    // moving camera, through rounded corners and with the plate's edges cut by the device.
+    ASSERT_TRUE(OpaquePictures::isMarked(*s_frame)) << "the decoder's frame of a stream without alpha";
+    const QImage unknown = s_frame->copy();
+    ASSERT_FALSE(OpaquePictures::isOpaque(unknown));
+    struct Step {
+        const char* name;
+        double zoomShift;
+        double scale;
+        QPointF offset; // of the painter, in canvas points
+        double cornerRadius;
+    };
+    const Step steps[] = {
+        { "at rest", 0, 1, {}, 0.1 },
+        { "between pixels", 0, 1, QPointF(0.37, 0.61), 0.1 },
+        { "the camera moved", 0.013, 1, QPointF(0.2, 0.45), 0.1 },
+        { "at twice the pixels", 0.013, 2, QPointF(0.25, 0), 0.1 },
+        { "at one and a half", 0.021, 1.5, QPointF(0.5, 0.5), 0 },
+        { "cut by the device's edge", 0, 1, QPointF(-530.3, -410.8), 0.1 },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const auto render = [&](const QImage& picture) {
+            PosedDrawing d = plainDrawing();
+            d.pose.maskShape = LayerTransform::MaskShape::rounded;
+            d.pose.cornerRadius = step.cornerRadius;
+            d.zoom = cameraAtTarget();
+            d.zoom.windowMinX += step.zoomShift;
+            d.screenImage = picture;
+            d.keepScaledScreen = true;
+            QImage image(kPlateCanvas * step.scale, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(30, 160, 90));
+            QPainter painter(&image);
+            painter.scale(step.scale, step.scale);
+            painter.translate(step.offset);
+            CanvasScreenPlate::drawPosed(painter, d);
+            painter.end();
+            return image;
+        };
+        const QImage expected = render(unknown);
+        for (int pass = 0; pass < 2; ++pass) // the level made, then from memory
+            EXPECT_TRUE(render(*s_frame) == expected) << "pass " << pass;
     }
 }
 
