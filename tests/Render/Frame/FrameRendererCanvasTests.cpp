@@ -10,6 +10,7 @@
 #include "Render/Backgrounds/ExportBackground.h"
 #include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/ExportTestClips.h"
+#include "Render/Frame/FrameImageDifference.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -452,6 +453,71 @@ TEST_F(FrameRendererCanvasTest, anOverlayWithoutItsTrackShowsStillsAndRemembersA
     EXPECT_EQ(shownPatternFrame(FrameRenderer::render(canvas)), 45);
     QThreadPool::globalInstance()->waitForDone(20000);
     QFile::remove(brokenPath);
+}
+
+// On the canvas the screen plate's own frame (before the player hands over its first one, or of
+// a reversed or frozen clip) is read off the paint: the plate is drawn without it (or with the
+// newest frame that clip showed) until it is in, the canvas is told, and then it shows the
+// export's drawing of the time, which decodes at once.
+TEST_F(FrameRendererCanvasTest, theScreenPlatesOwnFrameIsReadOffThePaint)
+{
+    struct Case {
+        const char* name;
+        ClipKind kind;
+        bool reversed;
+        double seconds;
+        int frame; // the source frame at `seconds`
+        std::optional<double> scrubTo; // a later time whose frame is not in yet
+        int scrubFrame;
+    };
+    const Case cases[] = {
+        { "no player frame yet", ClipKind::screenVideo, false, 0.5, 15, 1.0, 30 },
+        { "reversed", ClipKind::screenVideo, true, 0.5, 45, 1.2, 24 },
+        { "freeze frame", ClipKind::freezeFrame, false, 1.0, 12, std::nullopt, 0 },
+    };
+    // As a recording's project knows it, so that a freeze frame alone is drawn at its shape.
+    project.metadata.captureWidth = kRendererCanvas.width();
+    project.metadata.captureHeight = kRendererCanvas.height();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportFrameRenderer::clearFrameCaches();
+        TimelineClip clip = exportClip(c.kind, TrackKind::screen, 0, 2, movie.id);
+        clip.isReversed = c.reversed;
+        if (c.kind == ClipKind::freezeFrame)
+            clip.sourceIn = MediaTime { 0.4 };
+        project.timeline.clips = { clip };
+        std::atomic<int> arrived { 0 };
+        const auto canvasAt = [&](double seconds) {
+            FrameRequest r = request(seconds);
+            FrameLayer plate;
+            plate.kind = FrameLayerKind::screenPlate;
+            plate.clipID = clip.id;
+            plate.seconds = seconds;
+            r.layers = QList<FrameLayer> { plate };
+            r.onPictureArrived = [&arrived] { ++arrived; };
+            return r;
+        };
+        const std::uint64_t paintReadsBefore = PaintPathReads::count();
+        const std::uint64_t unfinished = ExportFrameRenderer::unfinishedPictures();
+        EXPECT_EQ(qAlpha(FrameRenderer::render(canvasAt(c.seconds)).pixel(160, 120)), 0) << "no picture yet";
+        EXPECT_GT(ExportFrameRenderer::unfinishedPictures(), unfinished);
+        ASSERT_TRUE(waitForCanvasReads([&] { return arrived.load() == 1; }));
+        const QImage shown = FrameRenderer::render(canvasAt(c.seconds));
+        EXPECT_EQ(shownPatternFrame(shown), c.frame);
+        if (c.scrubTo) {
+            EXPECT_EQ(shownPatternFrame(FrameRenderer::render(canvasAt(*c.scrubTo))), c.frame)
+                << "the newest frame stands in";
+            ASSERT_TRUE(waitForCanvasReads([&] { return arrived.load() == 2; }));
+            EXPECT_EQ(shownPatternFrame(FrameRenderer::render(canvasAt(*c.scrubTo))), c.scrubFrame);
+        }
+        EXPECT_EQ(PaintPathReads::count(), paintReadsBefore) << "no decode inside the canvas's paint";
+
+        ExportFrameRenderer::clearFrameCaches();
+        FrameRequest exported = request(c.seconds);
+        exported.layers.reset();
+        exported.backgroundLook = GradientLook::exported;
+        EXPECT_EQ(largestChannelDifference(FrameRenderer::render(exported), shown), 0) << "the export decodes at once";
+    }
 }
 
 } // namespace
