@@ -18,7 +18,9 @@
 // that drew an older background frame than that of their time; and 100 scrubs to random
 // times, each timed for its paint and until the stage shows the frame of the time; then 30
 // such scrubs cold, with the frame caches emptied before each as opening a project empties
-// them, so that the frame is decoded anew.
+// them, so that the frame is decoded anew; with the blocking decodes and file reads made inside
+// the stage's paint, while the project opened and first painted and over the scrubs (0 when the
+// paint never waits).
 //
 // Then the editor's centre column around such a stage, on a 5,000-clip project: its own cost
 // per 60 Hz tick over 10 s of playback (the bar's time read from the clock, and its label
@@ -32,6 +34,7 @@
 
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "Core/Utilities/HostClock.h"
+#include "Core/Utilities/PaintPathReads.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlaybackFrameClock.h"
 #include "Features/Editor/Playback/PlaybackTicker.h"
@@ -295,6 +298,8 @@ struct BackgroundFigures {
     double coldScrubPaintP95 = 0; // scrubs with the frame caches emptied first
     double coldScrubShownMean = 0;
     double coldScrubShownMax = 0;
+    std::uint64_t openingPaintReads = 0; // blocking reads inside the paint while opening
+    std::uint64_t scrubPaintReads = 0; // blocking reads inside the paint over all the scrubs
 };
 
 VelotrineProject backgroundVideoProject()
@@ -362,9 +367,12 @@ std::optional<BackgroundFigures> measureBackground(const QString& package)
     EditorTypingSession typing;
     CanvasEditorBridge bridge(typing);
     PreviewPlayer stage(bindings, clock, engine, bridge, EditorPreviewColumn::platformEnvironment());
+    const std::uint64_t readsBeforeOpening = PaintPathReads::count();
     bench::showLoadedStage(stage, inputs, QSize(1000, 700));
     stage.repaint();
     bench::runStageEventsFor(0.5);
+    BackgroundFigures figures;
+    figures.openingPaintReads = PaintPathReads::count() - readsBeforeOpening;
     auto* frameClock = stage.findChild<PlaybackFrameClock*>();
     if (!frameClock)
         return std::nullopt;
@@ -374,7 +382,6 @@ std::optional<BackgroundFigures> measureBackground(const QString& package)
         engine.playNow();
     if (!clock.isPlaying() || !frameClock->isActive())
         return std::nullopt;
-    BackgroundFigures figures;
     std::vector<double> ticks;
     const std::uint64_t heldBefore = ExportFrameRenderer::backgroundReadCounts().heldPaints;
     const double start = HostClock::now();
@@ -393,6 +400,7 @@ std::optional<BackgroundFigures> measureBackground(const QString& package)
     bench::runStageEventsFor(0.5);
 
     std::srand(7);
+    const std::uint64_t readsBeforeScrubs = PaintPathReads::count();
     const Scrubs warm = scrub(stage, bindings, 100, false);
     figures.scrubPaintMean = meanOf(warm.paints);
     figures.scrubPaintP95 = percentile95(warm.paints);
@@ -402,6 +410,7 @@ std::optional<BackgroundFigures> measureBackground(const QString& package)
     figures.coldScrubPaintP95 = percentile95(cold.paints);
     figures.coldScrubShownMean = meanOf(cold.shown);
     figures.coldScrubShownMax = *std::max_element(cold.shown.begin(), cold.shown.end());
+    figures.scrubPaintReads = PaintPathReads::count() - readsBeforeScrubs;
     return figures;
 }
 
@@ -417,10 +426,12 @@ int main(int argc, char** argv)
         const std::optional<BackgroundFigures> figures = measureBackground(QString::fromLocal8Bit(argv[2]));
         if (!figures)
             return 1;
-        std::printf("%.3f %.3f %llu %.3f %.3f %.3f %.3f %.3f %.3f %.3f\n", figures->playMean, figures->playP95,
-            static_cast<unsigned long long>(figures->playHeld), figures->scrubPaintMean, figures->scrubPaintP95,
-            figures->scrubShownMean, figures->scrubShownMax, figures->coldScrubPaintP95, figures->coldScrubShownMean,
-            figures->coldScrubShownMax);
+        std::printf("%.3f %.3f %llu %.3f %.3f %.3f %.3f %.3f %.3f %.3f %llu %llu\n", figures->playMean,
+            figures->playP95, static_cast<unsigned long long>(figures->playHeld), figures->scrubPaintMean,
+            figures->scrubPaintP95, figures->scrubShownMean, figures->scrubShownMax, figures->coldScrubPaintP95,
+            figures->coldScrubShownMean, figures->coldScrubShownMax,
+            static_cast<unsigned long long>(figures->openingPaintReads),
+            static_cast<unsigned long long>(figures->scrubPaintReads));
         return 0;
     }
     if (child) {
@@ -505,6 +516,10 @@ int main(int argc, char** argv)
             std::printf("preview_stage_background_video_cold_scrub_right_frame_mean: %s ms\n", qPrintable(f.value(8)));
             std::printf("preview_stage_background_video_cold_scrub_right_frame_max: %s ms (target within 100)\n",
                 qPrintable(f.value(9)));
+            std::printf(
+                "preview_stage_background_video_opening_paint_path_reads: %s (target 0)\n", qPrintable(f.value(10)));
+            std::printf("preview_stage_background_video_scrub_paint_path_reads: %s of 130 scrubs (target 0)\n",
+                qPrintable(f.value(11)));
         }
     }
     measureColumn();

@@ -52,17 +52,18 @@ bool isNeutral(const ClipLook& look)
         && std::abs(look.warmth) < 0.004 && look.vignette < 0.01 && look.blur < 0.01 && look.fisheye < 0.01;
 }
 
-QImage screenPicture(
-    const QImage* source, double time, const ExportRenderSnapshot& snapshot, const std::optional<TimelineClip>& active)
+// With `pictureArrived` (the editor's canvas) a frame not in yet is read later (sampledScreenFrame).
+QImage screenPicture(const QImage* source, double time, const ExportRenderSnapshot& snapshot,
+    const std::optional<TimelineClip>& active, const std::function<void()>* pictureArrived)
 {
     if (active && (active->isReversed || active->kind == ClipKind::freezeFrame)) {
-        if (std::optional<QImage> still = sampledScreenFrame(*active, time, snapshot))
+        if (std::optional<QImage> still = sampledScreenFrame(*active, time, snapshot, pictureArrived))
             return *still;
         if (!source)
             return {};
     }
     if (!source)
-        return active ? sampledScreenFrame(*active, time, snapshot).value_or(QImage()) : QImage();
+        return active ? sampledScreenFrame(*active, time, snapshot, pictureArrived).value_or(QImage()) : QImage();
     return VideoFrameOrientation::orientedImage(*source, snapshot.screenPreferredTransform, snapshot.maxSourceEdge)
         .value_or(QImage());
 }
@@ -88,8 +89,8 @@ PlateFrame plateFrame(double time, const ExportRenderSnapshot& snapshot, const s
     return frame;
 }
 
-QList<PlateLayer> plateLayers(
-    double time, const ExportRenderSnapshot& snapshot, const std::optional<TimelineClip>& active, const QImage& picture)
+QList<PlateLayer> plateLayers(double time, const ExportRenderSnapshot& snapshot,
+    const std::optional<TimelineClip>& active, const QImage& picture, const std::function<void()>* pictureArrived)
 {
     const std::optional<TransitionEffect::Pair> pair
         = TransitionEffect::pair(time, snapshot.transitions, snapshot.screenClips);
@@ -109,7 +110,7 @@ QList<PlateLayer> plateLayers(
                     return picture;
                 const double start = clip.start.seconds;
                 const double clamped = std::clamp(time, start, start + std::max(clip.duration.seconds, 0.001) - 0.001);
-                return sampledScreenFrame(clip, clamped, snapshot).value_or(QImage());
+                return sampledScreenFrame(clip, clamped, snapshot, pictureArrived).value_or(QImage());
             };
             const bool outgoingCasts = pair->outgoing.opacity >= pair->incoming.opacity;
             return { PlateLayer { pair->outgoing, sidePicture(*outgoing), outgoingCasts, *outgoing },
@@ -190,12 +191,13 @@ void drawPlateLayer(QPainter& painter, const PlateFrame& frame, const PlateLayer
 // it), as the plate at `seconds` showing `shown` is drawn.
 std::optional<CanvasScreenPlate::PosedDrawing> restingPlate(double seconds, const ExportRenderSnapshot& snapshot,
     const QImage& shown, const QSizeF& canvasSize, const QSizeF& sourceSize,
-    const CanvasPresentationLayout::Result& layout, const ZoomLayout::Frame& zoom)
+    const CanvasPresentationLayout::Result& layout, const ZoomLayout::Frame& zoom,
+    const std::function<void()>* pictureArrived)
 {
     const std::optional<TimelineClip> owner = activeScreenClip(seconds, snapshot);
     if (!owner)
         return std::nullopt;
-    const QList<PlateLayer> sides = plateLayers(seconds, snapshot, owner, shown);
+    const QList<PlateLayer> sides = plateLayers(seconds, snapshot, owner, shown, pictureArrived);
     if (sides.size() != 1 || !(sides.first().sample == TransitionEffect::Sample {}) || !sides.first().drawCursor)
         return std::nullopt;
     const PlateFrame frame = plateFrame(seconds, snapshot, owner, canvasSize, sourceSize, layout, zoom);
@@ -278,7 +280,8 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
     const CanvasSettings& c = snapshot.canvas;
     const std::optional<TimelineClip> active = activeScreenClip(time, snapshot);
 
-    QImage picture = screenPicture(source, time, snapshot, active);
+    const std::function<void()>* pictureArrived = stack ? stack->pictureArrived : nullptr;
+    QImage picture = screenPicture(source, time, snapshot, active, pictureArrived);
     if (!picture.isNull() && active && !isNeutral(active->look))
         picture = ClipLookFilters::applying(active->look, picture).value_or(picture);
 
@@ -376,10 +379,10 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
             if (!stack->layers->isEmpty() && stack->layers->first().kind == FrameLayerKind::screenPlate) {
                 bottomLayer = &stack->layers->first();
                 bottom = restingPlate(bottomLayer->seconds, snapshot, bottomLayer->showFootage ? picture : QImage(),
-                    size, sourceSize, layout, zoom);
+                    size, sourceSize, layout, zoom, pictureArrived);
             }
         } else if (!snapshot.screenClips.isEmpty()) {
-            bottom = restingPlate(time, snapshot, picture, size, sourceSize, layout, zoom);
+            bottom = restingPlate(time, snapshot, picture, size, sourceSize, layout, zoom, pictureArrived);
         }
         const std::optional<CanvasScreenPlate::PlateShadowCast> cast
             = bottom ? CanvasScreenPlate::shadowCast(*bottom) : std::nullopt;
@@ -435,7 +438,7 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
                 drawPlateLayer(painter, frame, PlateLayer { {}, shown, true, std::nullopt }, bare, size);
                 return;
             }
-            QList<PlateLayer> sides = plateLayers(layer.seconds, snapshot, owner, shown);
+            QList<PlateLayer> sides = plateLayers(layer.seconds, snapshot, owner, shown, pictureArrived);
             const bool shadowDrawn = shadowUnder && &layer == &stack->layers->first();
             for (PlateLayer& side : sides)
                 drawPlateLayer(painter, frame, side, snapshot, size,
@@ -472,7 +475,7 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
     } else {
         if (!snapshot.screenClips.isEmpty()) {
             const PlateFrame frame = plateFrame(time, snapshot, active, size, sourceSize, layout, zoom);
-            for (const PlateLayer& layer : plateLayers(time, snapshot, active, picture))
+            for (const PlateLayer& layer : plateLayers(time, snapshot, active, picture, pictureArrived))
                 drawPlateLayer(painter, frame, layer, snapshot, size, std::nullopt, false, !shadowUnder);
         }
         drawVisualStack(painter, time, snapshot, size, overlayFrames, true);

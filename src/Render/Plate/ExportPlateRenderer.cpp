@@ -15,8 +15,12 @@
 #include "Render/Layers/LayerMotion.h"
 #include "Render/Plate/CanvasScreenPlate.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <mutex>
 
 namespace velotrine::ExportFrameRenderer {
 
@@ -56,6 +60,48 @@ bool posedBeyondFastPath(const LayerTransform& pose)
         || (pose.frameFillHex && !pose.frameFillHex->isEmpty());
 }
 
+// The screen frame of a source moment from the video frame cache, else decoded (blocking)
+// and kept there.
+std::optional<QImage> cachedScreenFrame(
+    const QString& key, const QString& path, double sourceTime, const std::optional<QString>& packagePath)
+{
+    FrameCache& cache = videoOverlayFrameCache();
+    if (std::optional<QImage> cached = cache.get(key))
+        return cached;
+    std::optional<QImage> frame = grabVideoFrame(path, sourceTime, packagePath);
+    if (frame)
+        cache.insert(key, *frame, imageCost(*frame));
+    return frame;
+}
+
+// The newest picture each screen clip showed on the editor's canvas, by package and clip.
+struct ShownScreenFrames {
+    std::mutex mutex;
+    QHash<QString, QImage> newest; // guarded by mutex
+};
+
+ShownScreenFrames& shownScreenFrames()
+{
+    static ShownScreenFrames frames;
+    return frames;
+}
+
+// The picture read for a clip, kept as its newest; while it is still being read, the newest
+// one that clip showed, so a scrub shows the previous frame rather than an empty plate.
+std::optional<QImage> shownScreenFrame(const QString& clipKey, const std::optional<QImage>& read)
+{
+    ShownScreenFrames& shown = shownScreenFrames();
+    const std::lock_guard lock(shown.mutex);
+    if (read) {
+        if (shown.newest.size() > 16)
+            shown.newest.clear();
+        shown.newest.insert(clipKey, *read);
+        return read;
+    }
+    const auto newest = shown.newest.constFind(clipKey);
+    return newest == shown.newest.constEnd() ? std::nullopt : std::optional<QImage>(*newest);
+}
+
 } // namespace
 
 bool screenPlateRequiresFrameMask(const ExportRenderSnapshot& snapshot, double time, const QSizeF& canvasSize,
@@ -78,7 +124,8 @@ bool screenPlateRequiresFrameMask(const ExportRenderSnapshot& snapshot, double t
         && LayerFrameStyle::cornerRadius(pose, canvasSize.width(), canvasSize.height()) > 0.5;
 }
 
-std::optional<QImage> sampledScreenFrame(const TimelineClip& clip, double time, const ExportRenderSnapshot& snapshot)
+std::optional<QImage> sampledScreenFrame(const TimelineClip& clip, double time, const ExportRenderSnapshot& snapshot,
+    const std::function<void()>* pictureArrived)
 {
     if (!clip.mediaID || !snapshot.packageURL)
         return std::nullopt;
@@ -88,19 +135,25 @@ std::optional<QImage> sampledScreenFrame(const TimelineClip& clip, double time, 
     const std::optional<QString> path = resolvePackagePath(*snapshot.packageURL, *relative);
     if (!path)
         return std::nullopt;
-    if (MediaImportService::classify(*path) == MediaImportService::Kind::image)
-        return stillImage(*path);
+    const QString shownKey = scopedFrameCacheKey(snapshot.packageURL, clip.id.toString());
+    if (MediaImportService::classify(*path) == MediaImportService::Kind::image) {
+        if (!pictureArrived)
+            return stillImage(*path);
+        return shownScreenFrame(shownKey, stillImageLater(*path, *pictureArrived));
+    }
     const double sourceTime = clip.kind == ClipKind::freezeFrame ? clip.sourceIn.seconds : clip.sourceSeconds(time);
     const long long frameIndex = std::llround(sourceTime * std::max(snapshot.sampleFrameRate, 12.0));
     const QString key = scopedFrameCacheKey(
         snapshot.packageURL, QStringLiteral("s:") + *relative + u'@' + QString::number(frameIndex));
-    FrameCache& cache = videoOverlayFrameCache();
-    if (std::optional<QImage> cached = cache.get(key))
-        return cached;
-    std::optional<QImage> frame = grabVideoFrame(*path, sourceTime, snapshot.packageURL);
-    if (frame)
-        cache.insert(key, *frame, imageCost(*frame));
-    return frame;
+    if (!pictureArrived)
+        return cachedScreenFrame(key, *path, sourceTime, snapshot.packageURL);
+    const std::optional<QImage> frame = readLater(
+        key, *path, [&] { return videoOverlayFrameCache().get(key); },
+        [key, path = *path, sourceTime, package = snapshot.packageURL] {
+            return cachedScreenFrame(key, path, sourceTime, package).has_value();
+        },
+        *pictureArrived);
+    return shownScreenFrame(shownKey, frame);
 }
 
 bool renderFastPlate(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot,

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QSizeF>
 
+#include <functional>
 #include <optional>
 
 namespace velotrine::ExportFrameRenderer {
@@ -34,6 +35,10 @@ bool screenPlateRequiresFrameMask(const ExportRenderSnapshot& snapshot, double t
 // file itself for image media; else the video frame at the source time (sourceIn for a
 // freeze frame), cached in the video frame cache by "s:<path>@<index>" with index =
 // round(source time x max(sample rate, 12)). Nothing without media, path or package.
-std::optional<QImage> sampledScreenFrame(const TimelineClip& clip, double time, const ExportRenderSnapshot& snapshot);
+// With `pictureArrived` (the editor's canvas) nothing is read in the call: the cached picture,
+// else it is read on the thread pool (readLater), `pictureArrived` runs once it is in, and the
+// newest picture this clip showed stands in (nothing if none).
+std::optional<QImage> sampledScreenFrame(const TimelineClip& clip, double time, const ExportRenderSnapshot& snapshot,
+    const std::function<void()>* pictureArrived = nullptr);
 
 } // namespace velotrine::ExportFrameRenderer

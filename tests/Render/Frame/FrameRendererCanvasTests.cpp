@@ -10,6 +10,7 @@
 #include "Render/Backgrounds/ExportBackground.h"
 #include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/ExportTestClips.h"
+#include "Render/Frame/FrameImageDifference.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -452,6 +453,91 @@ TEST_F(FrameRendererCanvasTest, anOverlayWithoutItsTrackShowsStillsAndRemembersA
     EXPECT_EQ(shownPatternFrame(FrameRenderer::render(canvas)), 45);
     QThreadPool::globalInstance()->waitForDone(20000);
     QFile::remove(brokenPath);
+}
+
+// On the canvas the screen plate's own frame (before the player hands over its first one, of a
+// reversed or frozen clip, and a transition's sides) is read off the paint: the plate is drawn
+// without it (or with the newest frame that clip showed) until it is in, the canvas is told,
+// and then it shows the export's drawing of the time, which decodes at once.
+TEST_F(FrameRendererCanvasTest, theScreenPlatesOwnFrameIsReadOffThePaint)
+{
+    std::atomic<int> arrived { 0 };
+    const auto canvasAt = [&](const QUuid& clipID, double seconds) {
+        FrameRequest r = request(seconds);
+        FrameLayer plate;
+        plate.kind = FrameLayerKind::screenPlate;
+        plate.clipID = clipID;
+        plate.seconds = seconds;
+        r.layers = QList<FrameLayer> { plate };
+        r.onPictureArrived = [&arrived] { ++arrived; };
+        return r;
+    };
+    const auto exportedAt = [&](double seconds) {
+        ExportFrameRenderer::clearFrameCaches();
+        FrameRequest r = request(seconds);
+        r.layers.reset();
+        r.backgroundLook = GradientLook::exported;
+        return FrameRenderer::render(r);
+    };
+    struct Case {
+        const char* name;
+        ClipKind kind;
+        bool reversed;
+        double seconds;
+        int frame; // the source frame at `seconds`
+        std::optional<double> scrubTo; // a later time whose frame is not in yet
+        int scrubFrame;
+    };
+    const Case cases[] = {
+        { "no player frame yet", ClipKind::screenVideo, false, 0.5, 15, 1.0, 30 },
+        { "reversed", ClipKind::screenVideo, true, 0.5, 45, 1.2, 24 },
+        { "freeze frame", ClipKind::freezeFrame, false, 1.0, 12, std::nullopt, 0 },
+    };
+    // As a recording's project knows it, so that a freeze frame alone is drawn at its shape.
+    project.metadata.captureWidth = kRendererCanvas.width();
+    project.metadata.captureHeight = kRendererCanvas.height();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportFrameRenderer::clearFrameCaches();
+        arrived = 0;
+        TimelineClip clip = exportClip(c.kind, TrackKind::screen, 0, 2, movie.id);
+        clip.isReversed = c.reversed;
+        if (c.kind == ClipKind::freezeFrame)
+            clip.sourceIn = MediaTime { 0.4 };
+        project.timeline.clips = { clip };
+        const std::uint64_t paintReadsBefore = PaintPathReads::count();
+        std::uint64_t unfinished = ExportFrameRenderer::unfinishedPictures();
+        EXPECT_EQ(qAlpha(FrameRenderer::render(canvasAt(clip.id, c.seconds)).pixel(160, 120)), 0) << "no picture yet";
+        EXPECT_GT(ExportFrameRenderer::unfinishedPictures(), unfinished);
+        ASSERT_TRUE(waitForCanvasReads([&] { return arrived.load() == 1; }));
+        const QImage shown = FrameRenderer::render(canvasAt(clip.id, c.seconds));
+        EXPECT_EQ(shownPatternFrame(shown), c.frame);
+        if (c.scrubTo) {
+            unfinished = ExportFrameRenderer::unfinishedPictures();
+            EXPECT_EQ(shownPatternFrame(FrameRenderer::render(canvasAt(clip.id, *c.scrubTo))), c.frame)
+                << "the newest frame stands in";
+            EXPECT_GT(ExportFrameRenderer::unfinishedPictures(), unfinished) << "a stand-in is not final";
+            ASSERT_TRUE(waitForCanvasReads([&] { return arrived.load() == 2; }));
+            EXPECT_EQ(shownPatternFrame(FrameRenderer::render(canvasAt(clip.id, *c.scrubTo))), c.scrubFrame);
+        }
+        EXPECT_EQ(PaintPathReads::count(), paintReadsBefore) << "no decode inside the canvas's paint";
+        EXPECT_EQ(largestChannelDifference(exportedAt(c.seconds), shown), 0) << "the export decodes at once";
+    }
+
+    // A dissolve's two sides, neither of them the player's frame.
+    ExportFrameRenderer::clearFrameCaches();
+    arrived = 0;
+    const TimelineClip outgoing = exportClip(ClipKind::screenVideo, TrackKind::screen, 0, 1, movie.id);
+    TimelineClip incoming = exportClip(ClipKind::screenVideo, TrackKind::screen, 1, 1, movie.id);
+    incoming.sourceIn = MediaTime { 0.5 };
+    project.timeline.clips = { outgoing, incoming };
+    project.timeline.transitions = { exportDissolve(outgoing.id, incoming.id, 0.5) };
+    const std::uint64_t paintReadsBefore = PaintPathReads::count();
+    FrameRenderer::render(canvasAt(incoming.id, 1.1));
+    ASSERT_TRUE(waitForCanvasReads([&] { return arrived.load() == 2; })) << "one read a side";
+    const QImage mixed = FrameRenderer::render(canvasAt(incoming.id, 1.1));
+    EXPECT_EQ(PaintPathReads::count(), paintReadsBefore);
+    EXPECT_EQ(largestChannelDifference(exportedAt(1.1), mixed), 0);
 }
 
 } // namespace
