@@ -166,11 +166,16 @@ TEST_F(PreviewStageEndToEndTest, pausedAndSentToTheStartTheStageShowsEveryTracks
     ASSERT_TRUE(test::waitUntil([&] { return stageFrameIndex(stage) >= 20; })) << stageFrameIndex(stage);
     stageBindings.setPlaying(false);
     ASSERT_TRUE(test::waitUntil([&] { return stagePlayer()->rate() == 0; }));
-    // As the transport's go-to-start does once paused: the playhead at the window's start.
-    stageBindings.setPlayhead(MediaTime(0));
-    EXPECT_TRUE(test::waitUntil([&] { return shown(overlayTrack) == 0 && shown(item.screenVideoTrackId) == 0; }))
-        << shown(overlayTrack) << " " << shown(item.screenVideoTrackId);
-    EXPECT_TRUE(test::waitUntil([&] { return stageFrameIndex(stage) == 0; })) << stageFrameIndex(stage);
+    // Go to start once paused, then a click on the ruler: each paused seek shows its own frame.
+    for (const auto& [seconds, frame] : { std::pair { 0.0, 0 }, std::pair { 2.0, 60 } }) {
+        stageBindings.setPlayhead(MediaTime(seconds));
+        EXPECT_TRUE(test::waitUntil([&] {
+            return shown(overlayTrack) == frame && shown(item.screenVideoTrackId) == frame;
+        })) << seconds
+            << ": " << shown(overlayTrack) << " " << shown(item.screenVideoTrackId);
+        EXPECT_TRUE(test::waitUntil([&] { return stageFrameIndex(stage) == frame; }))
+            << seconds << ": " << stageFrameIndex(stage);
+    }
 }
 
 TEST_F(PreviewStageEndToEndTest, aFailedBuildPlaysThePictureSilently)
