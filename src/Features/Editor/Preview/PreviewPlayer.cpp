@@ -104,6 +104,7 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
     setAcceptDrops(true);
     m_loader->setLoadingChanged([this] {
         ++m_frameEpoch; // a new player may bring pictures
+        observePlayerFrames();
         syncToolOverlays();
         update();
     });
@@ -656,6 +657,24 @@ void PreviewPlayer::syncCanvasEditorBridge()
     };
     m_bridge.pick() = std::move(pick);
     m_bridge.noteWriter(this);
+}
+
+void PreviewPlayer::observePlayerFrames()
+{
+    PreviewMediaPlayer* player = m_state.player.get();
+    if (player == m_observedPlayer)
+        return;
+    if (m_observedPlayer)
+        disconnect(m_observedPlayer, &PreviewMediaPlayer::framesChanged, this, nullptr);
+    m_observedPlayer = player;
+    if (!player)
+        return;
+    // While playing or scrubbing every tick draws the newest pictures; a paused seek's frame
+    // arrives after the repaint its playhead asked for, with no tick to show it.
+    connect(player, &PreviewMediaPlayer::framesChanged, this, [this] {
+        if (!m_bindings.isPlaying() && !m_clock.isScrubbing())
+            update();
+    });
 }
 
 void PreviewPlayer::tick()

@@ -24,8 +24,10 @@
 #include "Features/Editor/Preview/SingleShotScheduler.h"
 #include "Features/Editor/Preview/StageFrameOutline.h"
 #include "Features/Editor/Preview/TextEditing/CanvasTextEditSession.h"
+#include "Platform/Media/PreviewMediaPlayer.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <QTransform>
 #include <QWidget>
@@ -174,6 +176,8 @@ private:
     const TextOverlayView* pathTextAt(QPointF position) const;
     // Opens, places or ends the in-place text edit after a refresh.
     void syncTextEdit();
+    // Repaints when a new player's pictures come in while no tick draws (a paused seek).
+    void observePlayerFrames();
 
     PreviewBindings& m_bindings;
     CanvasEditorBridge& m_bridge;
@@ -209,6 +213,7 @@ private:
     QTimer m_spinner;
     double m_spinnerPhase = 0;
     PlaybackFrameClock* m_frameClock = nullptr;
+    QPointer<PreviewMediaPlayer> m_observedPlayer;
     PreviewStageGeometry m_geometry;
     PreviewFrameContext m_frame;
     double m_refreshedSampleTime = -1;

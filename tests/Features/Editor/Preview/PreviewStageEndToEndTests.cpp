@@ -1,12 +1,16 @@
+#include "App/DesignSystem/EditorTypingSession.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewChangeWatcher.h"
 #include "Features/Editor/Preview/PreviewLoader.h"
+#include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
 #include "Features/Editor/Preview/PreviewTransport.h"
 #include "Features/Editor/Preview/SingleShotScheduler.h"
+#include "Features/Editor/Shell/EditorPreviewColumn.h"
 #include "Platform/Capture/Pulse/PulseAudioSource.h"
 #include "Platform/Capture/PulseTestServer.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
@@ -98,6 +102,80 @@ TEST_F(PreviewStageEndToEndTest, loadsPlaysInStepWithTheClockAndShowsThePausedFr
     bindings.setPlayhead(MediaTime(2.0));
     EXPECT_TRUE(test::waitUntil([&] { return testPatternFrameIndex(player()->currentFrame()) == 60; }))
         << testPatternFrameIndex(player()->currentFrame());
+}
+
+// An overlay of coded frames over the whole recording and the whole canvas.
+QUuid addCodedOverlay(PreviewPlayerInputs& inputs)
+{
+    TestPatternOptions pattern;
+    pattern.durationSeconds = 3;
+    pattern.size = QSize(640, 360);
+    writeTestPattern(QDir(inputs.packagePath).filePath(QStringLiteral("Media/overlay.mov")), pattern);
+    MediaReference media;
+    media.id = QUuid::createUuid();
+    media.relativePath = QStringLiteral("Media/overlay.mov");
+    media.width = pattern.size.width();
+    media.height = pattern.size.height();
+    media.duration = MediaTime(3);
+    inputs.project->media.append(media);
+    TimelineClip overlay = test::makeClip(TrackKind::overlays, ClipKind::broll, 0, 3);
+    overlay.mediaID = media.id;
+    overlay.transform.x = 0.5;
+    overlay.transform.y = 0.5;
+    overlay.transform.width = 1;
+    overlay.transform.height = 1;
+    inputs.project->timeline.clips.append(overlay);
+    return overlay.id;
+}
+
+// The frame index the stage's last painted canvas shows (the overlay covers it).
+int stageFrameIndex(const PreviewPlayer& stage)
+{
+    const QRectF fitted = stage.geometry().fitted;
+    const QRectF placed = stage.canvasImageRect();
+    const QImage& image = stage.canvasImage();
+    if (image.isNull() || placed.isEmpty())
+        return -1;
+    const double scale = image.width() / placed.width();
+    const QRectF canvas((fitted.topLeft() - placed.topLeft()) * scale, fitted.size() * scale);
+    return testPatternFrameIndex(image.copy(canvas.toAlignedRect()));
+}
+
+TEST_F(PreviewStageEndToEndTest, pausedAndSentToTheStartTheStageShowsEveryTracksStartFrame)
+{
+    ticker.stop(); // the stage has its own transport and frame clock
+    const QUuid overlay = addCodedOverlay(inputs);
+    PreviewBindings stageBindings;
+    PlayheadClock stageClock;
+    PlaybackEngine stageEngine { stageClock };
+    EditorTypingSession typing;
+    CanvasEditorBridge bridge { typing };
+    PreviewPlayer stage { stageBindings, stageClock, stageEngine, bridge, EditorPreviewColumn::platformEnvironment() };
+    stage.resize(800, 500);
+    stage.setInputs(inputs);
+    stage.show();
+    auto stagePlayer = [&] { return static_cast<FFmpegPreviewMediaPlayer*>(stage.state().player.get()); };
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return stagePlayer() && stagePlayer()->hasCurrentItem() && !stage.state().isLoadingPlayer; }));
+    const PreviewPlayerItem& item = *stagePlayer()->currentItem();
+    ASSERT_TRUE(item.overlayTrackIds.contains(overlay));
+    auto shown = [&](int track) { return testPatternFrameIndex(stagePlayer()->currentFrames().value(track)); };
+    const int overlayTrack = item.overlayTrackIds.value(overlay);
+
+    stageBindings.setPlaying(true);
+    ASSERT_TRUE(test::waitUntil([&] { return stageFrameIndex(stage) >= 20; })) << stageFrameIndex(stage);
+    stageBindings.setPlaying(false);
+    ASSERT_TRUE(test::waitUntil([&] { return stagePlayer()->rate() == 0; }));
+    // Go to start once paused, then a click on the ruler: each paused seek shows its own frame.
+    for (const auto& [seconds, frame] : { std::pair { 0.0, 0 }, std::pair { 2.0, 60 } }) {
+        stageBindings.setPlayhead(MediaTime(seconds));
+        EXPECT_TRUE(test::waitUntil([&] {
+            return shown(overlayTrack) == frame && shown(item.screenVideoTrackId) == frame;
+        })) << seconds
+            << ": " << shown(overlayTrack) << " " << shown(item.screenVideoTrackId);
+        EXPECT_TRUE(test::waitUntil([&] { return stageFrameIndex(stage) == frame; }))
+            << seconds << ": " << stageFrameIndex(stage);
+    }
 }
 
 TEST_F(PreviewStageEndToEndTest, aFailedBuildPlaysThePictureSilently)
