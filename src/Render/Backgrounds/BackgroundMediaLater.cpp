@@ -3,6 +3,7 @@
 #include "Render/Backgrounds/CanvasBackgroundPainter.h"
 #include "Render/Backgrounds/ExportBackground.h"
 #include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/NewestPictures.h"
 
 #include <QHash>
 #include <QSet>
@@ -46,7 +47,7 @@ struct BackgroundReaders {
     QHash<QString, BackgroundWish> wishes;
     QSet<QString> running; // a reader is on the pool (it follows the wish)
     QHash<QString, FileState> undecodable; // the file's state when not one frame decoded
-    QHash<QString, QImage> newest; // the newest picture drawn
+    NewestPictures newest; // the newest picture drawn (its own lock)
     std::atomic<std::uint64_t> heldPaints { 0 };
     std::atomic<std::uint64_t> decodedFrames { 0 };
     std::atomic<std::uint64_t> readerRuns { 0 };
@@ -183,16 +184,9 @@ bool readBackgroundImage(const QString& path, const QString& key, double blur)
 std::optional<QImage> shownPicture(const QString& identity, const std::optional<QImage>& asked)
 {
     BackgroundReaders& readers = backgroundReaders();
-    const std::lock_guard lock(readers.mutex);
-    if (asked) {
-        if (readers.newest.size() > 16)
-            readers.newest.clear();
-        readers.newest.insert(identity, *asked);
-        return asked;
-    }
-    ++readers.heldPaints;
-    const auto newest = readers.newest.constFind(identity);
-    return newest == readers.newest.constEnd() ? std::nullopt : std::optional<QImage>(*newest);
+    if (!asked)
+        ++readers.heldPaints;
+    return readers.newest.keepOrRecall(identity, asked);
 }
 
 // The video background's frame of the time from the cache, its reader started or moved on

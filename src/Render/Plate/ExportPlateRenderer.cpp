@@ -11,16 +11,14 @@
 #include "Render/Frame/ExportCpuRenderer.h"
 #include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/ExportFrameGeometry.h"
+#include "Render/Frame/NewestPictures.h"
 #include "Render/Layers/ExportLayerPainters.h"
 #include "Render/Layers/LayerMotion.h"
 #include "Render/Plate/CanvasScreenPlate.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <mutex>
 
 namespace velotrine::ExportFrameRenderer {
 
@@ -74,32 +72,12 @@ std::optional<QImage> cachedScreenFrame(
     return frame;
 }
 
-// The newest picture each screen clip showed on the editor's canvas, by package and clip.
-struct ShownScreenFrames {
-    std::mutex mutex;
-    QHash<QString, QImage> newest; // guarded by mutex
-};
-
-ShownScreenFrames& shownScreenFrames()
-{
-    static ShownScreenFrames frames;
-    return frames;
-}
-
-// The picture read for a clip, kept as its newest; while it is still being read, the newest
-// one that clip showed, so a scrub shows the previous frame rather than an empty plate.
+// The newest picture each screen clip showed on the editor's canvas, by package and clip: while
+// a clip's picture is still being read, a scrub shows the previous frame rather than an empty plate.
 std::optional<QImage> shownScreenFrame(const QString& clipKey, const std::optional<QImage>& read)
 {
-    ShownScreenFrames& shown = shownScreenFrames();
-    const std::lock_guard lock(shown.mutex);
-    if (read) {
-        if (shown.newest.size() > 16)
-            shown.newest.clear();
-        shown.newest.insert(clipKey, *read);
-        return read;
-    }
-    const auto newest = shown.newest.constFind(clipKey);
-    return newest == shown.newest.constEnd() ? std::nullopt : std::optional<QImage>(*newest);
+    static NewestPictures shown;
+    return shown.keepOrRecall(clipKey, read);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Core/Utilities/VelotrineError.h"
 #include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/FrameImageDifference.h"
+#include "Render/Frame/PlateAndPictureLayers.h"
 #include "Render/Layers/ExportImageOverlayPainter.h"
 
 #include <QDir>
@@ -392,22 +393,7 @@ TEST(FrameRendererCaches, aPlateOnTheBottomDrawsExactlyWithItsShadowKeptOnTheUnd
                 zoom.scale = 1 + 0.2 * step;
                 request.camera = zoom;
             }
-            FrameLayer plate;
-            plate.kind = FrameLayerKind::screenPlate;
-            plate.clipID = snapshot.screenClips.value(0).id;
-            plate.seconds = times[step];
-            plate.showFootage = true;
-            QList<FrameLayer> layers { plate };
-            for (const OverlayExportItem& item : snapshot.overlays) {
-                FrameLayer picture;
-                picture.kind = FrameLayerKind::image;
-                picture.clipID = item.clipID;
-                picture.seconds = times[step];
-                if (c.pictureUnder && layers.size() == 1)
-                    layers.prepend(picture);
-                else
-                    layers.append(picture);
-            }
+            const QList<FrameLayer> layers = test::plateAndPictureLayers(snapshot, times[step], c.pictureUnder);
             if (c.stacked)
                 request.layers = layers;
             else

@@ -5,6 +5,7 @@
 #include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/FrameImageDifference.h"
 #include "Render/Frame/FrameUnderlay.h"
+#include "Render/Frame/PlateAndPictureLayers.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -121,24 +122,8 @@ TEST(PlateCoveredUnderlay, aFrameLeavingOutWhatThePlateCoversEqualsItsWholeDrawi
                 image.fill(QColor(255, 0, 255));
                 return image;
             };
-            if (c.stacked) {
-                FrameLayer plate;
-                plate.kind = FrameLayerKind::screenPlate;
-                plate.clipID = snapshot.screenClips.value(0).id;
-                plate.seconds = times[step];
-                QList<FrameLayer> layers { plate };
-                for (const OverlayExportItem& item : snapshot.overlays) {
-                    FrameLayer picture;
-                    picture.kind = FrameLayerKind::image;
-                    picture.clipID = item.clipID;
-                    picture.seconds = times[step];
-                    if (c.pictureUnder && layers.size() == 1)
-                        layers.prepend(picture);
-                    else
-                        layers.append(picture);
-                }
-                request.layers = layers;
-            }
+            if (c.stacked)
+                request.layers = test::plateAndPictureLayers(snapshot, times[step], c.pictureUnder);
             return FrameRenderer::render(request);
         };
         QList<QImage> whole;
