@@ -398,7 +398,7 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
                 + QString::number(
                     LayerMotion::dropShadowKey(cast->outline, cast->colour, cast->offset, cast->blur, black));
             shadowUnder = drawSteadyUnderlay(
-                destination, key,
+                destination, backgroundKey, key,
                 [&](QImage& target) {
                     drawBackgroundInto(target);
                     // As the plate's drawing casts it: on the canvas, antialiased.

@@ -29,6 +29,19 @@ LruCache<QString, bool>& steadyRequests()
     return requests;
 }
 
+// The kept steady underlay of each family, by its sized key: a zoom that comes to rest again
+// elsewhere makes the last one useless, and an export would otherwise hold several full frames.
+LruCache<QString, QString>& steadyKept()
+{
+    static LruCache<QString, QString> kept(8, 8);
+    return kept;
+}
+
+QString sizedKey(const QString& key, const QImage& destination)
+{
+    return key + u'@' + QString::number(destination.width()) + u'x' + QString::number(destination.height());
+}
+
 std::atomic<std::size_t> copiesLeavingOut { 0 };
 
 bool sameLayout(const QImage& a, const QImage& b)
@@ -45,8 +58,7 @@ void drawUnderlay(
         draw(destination);
         return;
     }
-    const QString fullKey
-        = key + u'@' + QString::number(destination.width()) + u'x' + QString::number(destination.height());
+    const QString fullKey = sizedKey(key, destination);
     if (const std::optional<KeptUnderlay> kept = underlays().get(fullKey);
         kept && sameLayout(kept->image, destination)) {
         copyFramePixelsAround(kept->image, *kept->spans, destination, covered);
@@ -64,13 +76,20 @@ void drawUnderlay(
     underlays().insert(fullKey, KeptUnderlay { std::move(kept), std::move(spans) }, cost);
 }
 
-bool drawSteadyUnderlay(
-    QImage& destination, const QString& key, const std::function<void(QImage&)>& draw, const QRect& covered)
+bool drawSteadyUnderlay(QImage& destination, const QString& family, const QString& key,
+    const std::function<void(QImage&)>& draw, const QRect& covered)
 {
     if (!steadyRequests().get(key)) {
         steadyRequests().insert(key, true, 1);
         return false;
     }
+    // While it is steady the family's plain underlay goes unused: drop it too, so that one full
+    // frame is kept per background, not two.
+    underlays().remove(sizedKey(family, destination));
+    const QString fullKey = sizedKey(key, destination);
+    if (const std::optional<QString> last = steadyKept().get(family); last && *last != fullKey)
+        underlays().remove(*last);
+    steadyKept().insert(family, fullKey, 1);
     drawUnderlay(destination, key, draw, covered);
     return true;
 }
@@ -81,6 +100,7 @@ void clearUnderlays()
 {
     underlays().clear();
     steadyRequests().clear();
+    steadyKept().clear();
 }
 
 } // namespace velotrine::ExportFrameRenderer

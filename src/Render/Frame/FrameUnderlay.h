@@ -20,9 +20,11 @@ void drawUnderlay(
 
 // The same for an underlay that may change from frame to frame (a background with the
 // shadow of a plate that moves): it is drawn and kept only from its second request on, so a
-// run of different ones costs no copies. False, with nothing drawn, for a first request.
-bool drawSteadyUnderlay(
-    QImage& destination, const QString& key, const std::function<void(QImage&)>& draw, const QRect& covered = {});
+// run of different ones costs no copies. False, with nothing drawn, for a first request. Of one
+// `family` (the background beneath, itself the key of its plain underlay) only the last kept is
+// held, instead of its plain underlay.
+bool drawSteadyUnderlay(QImage& destination, const QString& family, const QString& key,
+    const std::function<void(QImage&)>& draw, const QRect& covered = {});
 
 // Forgets every kept underlay.
 void clearUnderlays();
