@@ -1,58 +1,169 @@
-#include "Render/Frame/FrameUnderlay.h"
+#include "Core/Models/VelotrineProject.h"
+#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/ExportTestClips.h"
+#include "Render/Frame/FrameRenderer.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-namespace velotrine::test {
+#include <functional>
+#include <memory>
+
+namespace velotrine {
 namespace {
 
-// A steady underlay is kept from its second request; a new one of the same background (a zoom
-// at rest somewhere else) replaces the last rather than piling full frames up, while another
-// background's is held beside it.
-TEST(FrameUnderlay, aSteadyUnderlayReplacesTheLastOfItsBackgroundOnly)
+using namespace velotrine::test;
+
+// A small canvas with an image overlay over a background the cases edit between two frames.
+class FrameUnderlay : public ::testing::Test {
+protected:
+    FrameUnderlay()
+    {
+        QDir(package.path()).mkpath("Media");
+        writePicture("Media/red.png", QColor(220, 30, 30));
+        writePicture("Media/blue.png", QColor(30, 30, 220));
+        writePicture("Media/wall.png", QColor(30, 160, 60));
+        project.canvas = CanvasSettings::polishedDefault();
+        project.canvas.width = 320;
+        project.canvas.height = 180;
+        project.canvas.backgroundKind = CanvasSettings::BackgroundKind::solid;
+        project.canvas.backgroundColorHex = QStringLiteral("#336699");
+        project.canvas.backgroundCornerRadius = 24;
+        overlay = exportMedia(QStringLiteral("Media/red.png"), QSize(40, 30));
+        wallpaper = exportMedia(QStringLiteral("Media/wall.png"), QSize(40, 30));
+        project.media = { overlay, wallpaper };
+        TimelineClip picture = exportClip(ClipKind::image, TrackKind::images, 0, 10, overlay.id);
+        picture.transform.x = 0.9; // over the right edge, into the band
+        picture.transform.width = 0.3;
+        picture.transform.height = 0.3;
+        project.timeline.clips = { picture };
+    }
+
+    void writePicture(const QString& relative, const QColor& colour)
+    {
+        QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(QDir(package.path()).filePath(relative)));
+    }
+
+    FrameRequest request(const VelotrineProject& drawn, const QMargins& bleed) const
+    {
+        FrameRequest frame;
+        frame.snapshot = std::make_shared<const ExportRenderSnapshot>(
+            ExportRenderSnapshot::make(drawn, package.path(), QSizeF(320, 180), 1,
+                VideoFrameOrientation::Affine::identity(), {}, {}, ExportSettings::QualityProfile::balanced, 30));
+        frame.compositionSeconds = 1;
+        frame.path = FramePath::general;
+        frame.bleed = bleed;
+        if (!bleed.isNull()) {
+            // The editor's stack: the picture alone, with the checkerboard for transparency.
+            frame.layers = QList<FrameLayer> {};
+            FrameLayer layer;
+            layer.kind = FrameLayerKind::image;
+            layer.clipID = drawn.timeline.clips.first().id;
+            layer.seconds = 1;
+            frame.layers->append(layer);
+            frame.transparentCheckerboardSquare = 12;
+        }
+        return frame;
+    }
+
+    // The frame drawn from memory-less caches, as the first frame of a session is.
+    QImage fresh(const VelotrineProject& drawn, const QMargins& bleed) const
+    {
+        ExportFrameRenderer::clearFrameCaches();
+        return FrameRenderer::render(request(drawn, bleed));
+    }
+
+    QTemporaryDir package;
+    VelotrineProject project;
+    MediaReference overlay;
+    MediaReference wallpaper;
+};
+
+TEST_F(FrameUnderlay, aFrameAfterAnEditShowsTheEditNotTheFrameBefore)
 {
-    ExportFrameRenderer::clearUnderlays();
-    QImage frame(32, 18, QImage::Format_ARGB32_Premultiplied);
-    int draws = 0;
-    const auto request = [&](const QString& family, const QString& key, QColor colour) {
-        frame.fill(Qt::magenta);
-        const bool drawn = ExportFrameRenderer::drawSteadyUnderlay(frame, family, key, [&](QImage& target) {
-            ++draws;
-            target.fill(colour);
-        });
-        EXPECT_TRUE(!drawn || frame.pixelColor(5, 5) == colour) << key.toStdString();
-        return drawn;
+    using Kind = CanvasSettings::BackgroundKind;
+    const QMargins band(20, 10, 30, 10);
+    const struct {
+        const char* edit;
+        QMargins bleed; // of both frames
+        std::function<void(VelotrineProject&, QMargins&)> apply;
+    } cases[] = {
+        { "another colour", {},
+            [](VelotrineProject& p, QMargins&) { p.canvas.backgroundColorHex = QStringLiteral("#CC8800"); } },
+        { "another corner radius", band, [](VelotrineProject& p, QMargins&) { p.canvas.backgroundCornerRadius = 60; } },
+        { "square corners", {}, [](VelotrineProject& p, QMargins&) { p.canvas.backgroundCornerRadius = 0; } },
+        { "a gradient", {}, [](VelotrineProject& p, QMargins&) { p.canvas.backgroundKind = Kind::gradient; } },
+        { "another gradient", {},
+            [](VelotrineProject& p, QMargins&) {
+                p.canvas.backgroundKind = Kind::gradient;
+                p.canvas.gradientSpec.kind = CanvasGradientSpec::Kind::linear;
+                p.canvas.gradientSpec.stops.clear();
+                p.canvas.gradientSpec.angle = 20;
+            } },
+        { "transparent, with the checkerboard", band,
+            [](VelotrineProject& p, QMargins&) { p.canvas.backgroundKind = Kind::transparent; } },
+        { "a picture", band,
+            [&](VelotrineProject& p, QMargins&) {
+                p.canvas.backgroundKind = Kind::image;
+                p.canvas.backgroundMediaID = wallpaper.id;
+            } },
+        { "a wider band", band, [](VelotrineProject&, QMargins& bleed) { bleed.setLeft(40); } },
+        { "the overlay's picture swapped", band,
+            [](VelotrineProject& p, QMargins&) { p.media[0].relativePath = QStringLiteral("Media/blue.png"); } },
+        { "the overlay's corner rounded", band,
+            [](VelotrineProject& p, QMargins&) { p.timeline.clips[0].transform.cornerRadius = 0.4; } },
     };
-    EXPECT_FALSE(request("a", "a|rest 1", Qt::red));
-    EXPECT_TRUE(request("a", "a|rest 1", Qt::red));
-    EXPECT_FALSE(request("b", "b|rest 1", Qt::blue));
-    EXPECT_TRUE(request("b", "b|rest 1", Qt::blue));
-    EXPECT_TRUE(request("a", "a|rest 1", Qt::red));
-    EXPECT_EQ(draws, 2); // each drawn once, then copied
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        VelotrineProject edited = project;
+        QMargins editedBleed = c.bleed;
+        c.apply(edited, editedBleed);
+        const QImage before = fresh(project, c.bleed);
+        const QImage expected = fresh(edited, editedBleed);
+        ASSERT_FALSE(expected.isNull());
 
-    EXPECT_FALSE(request("a", "a|rest 2", Qt::green));
-    EXPECT_TRUE(request("a", "a|rest 2", Qt::green));
-    EXPECT_EQ(draws, 3);
-    EXPECT_TRUE(request("b", "b|rest 1", Qt::blue));
-    EXPECT_EQ(draws, 3); // the other background's is still held
-    EXPECT_TRUE(request("a", "a|rest 1", Qt::red));
-    EXPECT_EQ(draws, 4); // the first rest of "a" was let go
+        // The frame before fills the caches; the edited one must not come from them.
+        ExportFrameRenderer::clearFrameCaches();
+        QImage reused = FrameRenderer::render(request(project, c.bleed));
+        FrameRenderer::renderReusing(request(project, c.bleed), reused);
+        EXPECT_EQ(reused, before) << "the same frame from memory";
+        FrameRenderer::renderReusing(request(edited, editedBleed), reused);
+        EXPECT_NE(reused, before) << "the edit shows";
+        EXPECT_EQ(reused, expected);
+    }
+}
 
-    // The plain underlay of "a" is kept until a steady one of "a" is, and drawn again after.
-    const auto plain = [&] {
-        ExportFrameRenderer::drawUnderlay(frame, "a", [&](QImage& target) {
-            ++draws;
-            target.fill(Qt::yellow);
-        });
-    };
-    plain();
-    plain();
-    EXPECT_EQ(draws, 5);
-    EXPECT_TRUE(request("a", "a|rest 1", Qt::red));
-    EXPECT_EQ(draws, 5);
-    plain();
-    EXPECT_EQ(draws, 6);
-    ExportFrameRenderer::clearUnderlays();
+TEST_F(FrameUnderlay, aReusedDestinationIsDrawnWhollyAndOneHeldElsewhereIsKept)
+{
+    const QMargins band(20, 10, 30, 10);
+    const QImage expected = fresh(project, band);
+
+    // A destination holding anything else draws the same frame.
+    QImage target(expected.size(), QImage::Format_ARGB32_Premultiplied);
+    target.fill(QColor(0, 255, 0, 128));
+    const uchar* pixels = target.constBits();
+    FrameRenderer::renderReusing(request(project, band), target);
+    EXPECT_EQ(target.constBits(), pixels) << "drawn in place";
+    EXPECT_EQ(target, expected);
+
+    // A copy held elsewhere keeps its pixels.
+    const QImage held = target;
+    VelotrineProject edited = project;
+    edited.canvas.backgroundColorHex = QStringLiteral("#CC8800");
+    FrameRenderer::renderReusing(request(edited, band), target);
+    EXPECT_EQ(held, expected);
+    EXPECT_EQ(target, fresh(edited, band));
+
+    // Another size gets a new destination.
+    QImage small(10, 10, QImage::Format_ARGB32_Premultiplied);
+    FrameRenderer::renderReusing(request(project, band), small);
+    EXPECT_EQ(small, expected);
 }
 
 } // namespace
-} // namespace velotrine::test
+} // namespace velotrine
