@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 using namespace velotrine;
@@ -24,20 +23,13 @@ namespace {
 constexpr int kWindows = 200;
 constexpr int kRounds = 30;
 
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
-{
-    const auto reply
-        = xcb::reply(xcb_intern_atom_reply, c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name));
-    return reply ? reply->atom : XCB_ATOM_NONE;
-}
-
 // Managed-looking windows: WM_STATE, a UTF-8 name, a class and a process id each.
 std::vector<xcb_window_t> makeWindows(xcb_connection_t* c, xcb_window_t root, xcb_visualid_t visual)
 {
-    const xcb_atom_t wmState = atom(c, "WM_STATE");
-    const xcb_atom_t netName = atom(c, "_NET_WM_NAME");
-    const xcb_atom_t utf8 = atom(c, "UTF8_STRING");
-    const xcb_atom_t pid = atom(c, "_NET_WM_PID");
+    const xcb_atom_t wmState = xcb::atom(c, "WM_STATE");
+    const xcb_atom_t netName = xcb::atom(c, "_NET_WM_NAME");
+    const xcb_atom_t utf8 = xcb::atom(c, "UTF8_STRING");
+    const xcb_atom_t pid = xcb::atom(c, "_NET_WM_PID");
     std::vector<xcb_window_t> windows;
     for (int i = 0; i < kWindows; ++i) {
         const xcb_window_t window = xcb_generate_id(c);
@@ -97,8 +89,8 @@ int main(int argc, char** argv)
 
     X11ShareableContent source(server.display);
     const bool withoutManager = measure("200 windows, no window manager", source);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, screen->root, atom(c, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW,
-        32, std::uint32_t(windows.size()), windows.data());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, screen->root, xcb::atom(c, "_NET_CLIENT_LIST_STACKING"),
+        XCB_ATOM_WINDOW, 32, std::uint32_t(windows.size()), windows.data());
     xcb::reply(xcb_get_input_focus_reply, c, xcb_get_input_focus(c));
     const bool withManager = measure("200 windows, stacking list", source);
     return withoutManager && withManager ? 0 : 1;

@@ -17,7 +17,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 
 using namespace velotrine;
 using Clock = std::chrono::steady_clock;
@@ -26,18 +25,11 @@ namespace {
 
 constexpr int kWindows = 30;
 
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
-{
-    const auto reply
-        = xcb::reply(xcb_intern_atom_reply, c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name));
-    return reply ? reply->atom : XCB_ATOM_NONE;
-}
-
 void makeWindows(xcb_connection_t* c, const xcb_screen_t& screen)
 {
-    const xcb_atom_t wmState = atom(c, "WM_STATE");
-    const xcb_atom_t netName = atom(c, "_NET_WM_NAME");
-    const xcb_atom_t utf8 = atom(c, "UTF8_STRING");
+    const xcb_atom_t wmState = xcb::atom(c, "WM_STATE");
+    const xcb_atom_t netName = xcb::atom(c, "_NET_WM_NAME");
+    const xcb_atom_t utf8 = xcb::atom(c, "UTF8_STRING");
     for (int i = 0; i < kWindows; ++i) {
         const xcb_window_t window = xcb_generate_id(c);
         const std::uint32_t values[] = { 0x303030u + std::uint32_t(i) * 0x050301u, 1 };

@@ -78,8 +78,9 @@ TEST(KeyboardShortcutsSheet, filtersEntriesByKeysActionAndDetail)
             EXPECT_EQ(sectionTitles(sheet), row.sections);
         else
             EXPECT_EQ(sectionTitles(sheet).size(), 7);
-        if (!row.actions.isEmpty())
+        if (!row.actions.isEmpty()) {
             EXPECT_EQ(actionsIn(sheet), row.actions);
+        }
         EXPECT_EQ(sheet.findChild<QToolButton*>(QStringLiteral("clearFilterButton"))->isVisibleTo(&sheet),
             !QString::fromUtf8(row.query).isEmpty());
         EXPECT_EQ(sheet.findChild<QLabel*>(QStringLiteral("noMatchMessage")), nullptr);

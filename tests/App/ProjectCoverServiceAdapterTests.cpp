@@ -125,8 +125,9 @@ TEST(ProjectCoverServiceAdapter, aCoverThatCannotBeMadeFailsWithItsReason)
         SCOPED_TRACE(c.name);
         QTemporaryDir root;
         const QString package = root.filePath(QStringLiteral("Black.zephyrcut"));
-        if (c.packageExists)
+        if (c.packageExists) {
             ASSERT_TRUE(QDir().mkpath(package));
+        }
         ProjectCoverServiceAdapter covers(black);
         EXPECT_EQ(failureText(covers.ensureCover(package, titled("Black"), 640)), c.reason);
         EXPECT_FALSE(QFileInfo::exists(QDir(package).filePath(QStringLiteral("Thumbnails/cover.jpg"))));

@@ -224,8 +224,9 @@ TEST(WorkspaceMenuBar, theEditorItemsAreTheWindowsOneActionPerTableEntry)
     for (QAction* action : shown)
         if (!action->isSeparator() && !action->menu())
             for (const EditorActionEntry& entry : EditorActionCatalog::entries())
-                if (action->objectName() == entry.title)
+                if (action->objectName() == entry.title) {
                     EXPECT_EQ(action, actions.action(entry.id)) << entry.title.toStdString();
+                }
 }
 
 TEST(WorkspaceMenuBar, undoAndRedoFollowTheHistory)

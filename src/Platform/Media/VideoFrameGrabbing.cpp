@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace velotrine::VideoFrameGrabbing {
@@ -165,13 +166,11 @@ std::map<double, QImage> grabFrames(
             const int side = boxSide(maxPixel);
             configureUpright(*d, QSize(2 * side, side));
             const double duration = d->durationSeconds();
-            const std::optional<double> latest = duration > 0 && std::isfinite(duration)
-                ? std::optional(duration - kGrabLastFrameMargin)
-                : std::nullopt;
+            const double latest = duration > 0 && std::isfinite(duration)
+                ? std::max(duration - kGrabLastFrameMargin, 0.0)
+                : std::numeric_limits<double>::infinity();
             for (double t : times) {
-                double target = std::max(t, 0.0);
-                if (latest)
-                    target = std::min(target, std::max(*latest, 0.0));
+                const double target = std::min(std::max(t, 0.0), latest);
                 std::optional<DecodedVideoFrame> frame;
                 try {
                     frame = decoder.frameAt(target, FrameSelection::atOrBefore);

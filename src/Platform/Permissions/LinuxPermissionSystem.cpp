@@ -5,6 +5,7 @@
 #include "Platform/Capture/Wayland/PortalScreenCast.h"
 #include "Platform/Capture/Wayland/ScreenCaptureRoute.h"
 #include "Platform/Capture/Wayland/WaylandOutputs.h"
+#include "Platform/Capture/X11/Xcb.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,7 +28,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace velotrine {
@@ -39,17 +39,8 @@ SystemError x11Error(int code, const QString& description)
     return SystemError(QString::fromLatin1(SystemError::x11Domain), code, description);
 }
 
-struct XcbDisconnect {
-    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
-};
-using XcbConnection = std::unique_ptr<xcb_connection_t, XcbDisconnect>;
-
-template <typename Reply> using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <typename Reply> XcbReply<Reply> reply(Reply* raw) { return XcbReply<Reply>(raw, &std::free); }
-
 // Connects to the X11 display of DISPLAY; throws with a reason a user can act on.
-XcbConnection connectDisplay(int* screenNumber)
+xcb::Connection connectDisplay(int* screenNumber)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -58,28 +49,11 @@ XcbConnection connectDisplay(int* screenNumber)
                                "screen recording needs an X11 session for now."));
         throw x11Error(1, QStringLiteral("No X11 display is set (DISPLAY is empty)."));
     }
-    XcbConnection connection(xcb_connect(nullptr, screenNumber));
+    xcb::Connection connection(xcb_connect(nullptr, screenNumber));
     if (const int error = xcb_connection_has_error(connection.get()))
         throw x11Error(
             error, QStringLiteral("Cannot connect to the X11 display %1.").arg(qEnvironmentVariable("DISPLAY")));
     return connection;
-}
-
-xcb_screen_t* screenOf(xcb_connection_t* connection, int screenNumber)
-{
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; it.rem; ++i, xcb_screen_next(&it)) {
-        if (i == screenNumber)
-            return it.data;
-    }
-    return nullptr;
-}
-
-xcb_atom_t atom(xcb_connection_t* connection, const char* name)
-{
-    auto answer = reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, uint16_t(std::strlen(name)), name), nullptr));
-    return answer ? answer->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 QList<xcb_window_t> windowProperty(
@@ -88,8 +62,8 @@ QList<xcb_window_t> windowProperty(
     QList<xcb_window_t> result;
     if (property == XCB_ATOM_NONE)
         return result;
-    auto answer = reply(
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, property, type, 0, 4096), nullptr));
+    auto answer = xcb::reply(
+        xcb_get_property_reply, connection, xcb_get_property(connection, 0, window, property, type, 0, 4096));
     if (!answer || answer->format != 32)
         return result;
     const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(answer.get()));
@@ -101,8 +75,7 @@ QList<xcb_window_t> windowProperty(
 
 int countDisplays(xcb_connection_t* connection, xcb_window_t root)
 {
-    auto monitors
-        = reply(xcb_randr_get_monitors_reply(connection, xcb_randr_get_monitors(connection, root, 1), nullptr));
+    auto monitors = xcb::reply(xcb_randr_get_monitors_reply, connection, xcb_randr_get_monitors(connection, root, 1));
     if (monitors && monitors->nMonitors > 0)
         return monitors->nMonitors;
     return 1;
@@ -112,22 +85,22 @@ int countWindows(xcb_connection_t* connection, xcb_window_t root, bool excludeDe
 {
     // The window manager's client list when there is one, else the root's children.
     QList<xcb_window_t> windows
-        = windowProperty(connection, root, atom(connection, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+        = windowProperty(connection, root, xcb::atom(connection, "_NET_CLIENT_LIST", true), XCB_ATOM_WINDOW);
     if (windows.isEmpty()) {
-        auto tree = reply(xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr));
+        auto tree = xcb::reply(xcb_query_tree_reply, connection, xcb_query_tree(connection, root));
         if (tree) {
             const xcb_window_t* children = xcb_query_tree_children(tree.get());
             for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
                 windows.append(children[i]);
         }
     }
-    const xcb_atom_t typeAtom = atom(connection, "_NET_WM_WINDOW_TYPE");
-    const xcb_atom_t desktopAtom = atom(connection, "_NET_WM_WINDOW_TYPE_DESKTOP");
+    const xcb_atom_t typeAtom = xcb::atom(connection, "_NET_WM_WINDOW_TYPE", true);
+    const xcb_atom_t desktopAtom = xcb::atom(connection, "_NET_WM_WINDOW_TYPE_DESKTOP", true);
     int count = 0;
     for (xcb_window_t window : windows) {
         if (onScreenOnly) {
-            auto attributes = reply(
-                xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr));
+            auto attributes = xcb::reply(
+                xcb_get_window_attributes_reply, connection, xcb_get_window_attributes(connection, window));
             if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
                 continue;
         }
@@ -161,13 +134,13 @@ ShareableContent LinuxPermissionSystem::shareableContent(bool excludeDesktopWind
         return content;
     }
     int screenNumber = 0;
-    XcbConnection connection = connectDisplay(&screenNumber);
-    xcb_screen_t* screen = screenOf(connection.get(), screenNumber);
+    xcb::Connection connection = connectDisplay(&screenNumber);
+    xcb_screen_t* screen = xcb::screenOf(connection.get(), screenNumber);
     if (!screen)
         throw x11Error(1, QStringLiteral("The X11 display has no screen %1.").arg(screenNumber));
     // The grab is the real test: a display that refuses to share its picture cannot be recorded.
     xcb_generic_error_t* error = nullptr;
-    auto image = reply(xcb_get_image_reply(connection.get(),
+    const xcb::Owned<xcb_get_image_reply_t> image(xcb_get_image_reply(connection.get(),
         xcb_get_image(connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, 1, 1, ~0u), &error));
     if (!image) {
         const int code = error ? error->error_code : 1;

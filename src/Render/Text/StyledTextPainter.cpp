@@ -597,7 +597,7 @@ void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, doub
     // same device pixels, so it is identical to drawing it directly.
     const QTransform& transform = painter.transform();
     if (path.size() < 2 && transform.type() <= QTransform::TxTranslate) {
-        const SpriteInputs inputs { style, wordPaint ? wordPaint->activeIndex : -1, box.x(), box.y(), box.width(),
+        const SpriteInputs inputs { style, wordPaint ? int(wordPaint->activeIndex) : -1, box.x(), box.y(), box.width(),
             box.height(), canvasHeight, transform.dx(), transform.dy() };
         const SpritePlace place = spritePlaces().get(inputs, [&] {
             TextPathLayout::BoxOptions options;

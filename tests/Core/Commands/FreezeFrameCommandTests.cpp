@@ -112,15 +112,17 @@ TEST(CreateFreezeFrameCommand, cutsNearTheEdgesAndReversedClips)
         EXPECT_NEAR(CommandSupport::findClip(clips, *command->createdFreezeID())->start.seconds, row.stillStart, 1e-9);
         const TimelineClip* left = CommandSupport::findClip(clips, clipId(1));
         EXPECT_EQ(left != nullptr, row.leftIn.has_value());
-        if (left && row.leftIn)
+        if (left && row.leftIn) {
             EXPECT_NEAR(left->sourceIn.seconds, *row.leftIn, 1e-9);
+        }
         if (row.rightIn) {
             const TimelineClip* right = CommandSupport::findClip(clips, command->createdRightID().value_or(QUuid()));
             ASSERT_TRUE(right);
             EXPECT_NEAR(right->sourceIn.seconds, *row.rightIn, 1e-9);
         }
-        if (!row.rightIn && !row.removed)
+        if (!row.rightIn && !row.removed) {
             EXPECT_EQ(*left, row.clip) << "the tail case leaves the source as it was";
+        }
         ASSERT_EQ(harness.undo(), std::nullopt);
         EXPECT_EQ(harness.timeline().clips, f.project.timeline.clips);
     }

@@ -199,8 +199,9 @@ TEST(UseAsMaskCommand, theTopShapeBecomesTheMask)
         EXPECT_EQ(clipNamed(direct.timeline.clips, row.mask).layerIndex, row.maskLayer);
         for (const TimelineClip& clip : row.clips) {
             EXPECT_EQ(CommandSupport::findClip(direct.timeline.clips, clip.id)->parentID, group.id);
-            if (clip.id != clipId(row.mask))
+            if (clip.id != clipId(row.mask)) {
                 EXPECT_EQ(CommandSupport::findClip(direct.timeline.clips, clip.id)->layerIndex, clip.layerIndex);
+            }
         }
         ASSERT_EQ(harness.undo(), std::nullopt);
         EXPECT_EQ(harness.timeline().clips, project.timeline.clips);

@@ -76,8 +76,9 @@ TEST(MediaCommands, neverTouchAFileOutsideThePackage)
             project.media = { mediaEntry(mediaId(1), path) };
             test::EditHarness harness(project);
             EXPECT_EQ(harness.perform(step.make(path)), step.failure);
-            if (step.undo && !step.failure)
+            if (step.undo && !step.failure) {
                 EXPECT_EQ(harness.undo(), std::nullopt);
+            }
             EXPECT_EQ(test::readFileBytes(outside), "outside");
             EXPECT_EQ(test::readFileBytes(linked), "linked");
             EXPECT_EQ(QFileInfo(package + QStringLiteral("/Media/Imported/l.mov")).symLinkTarget(), linked);

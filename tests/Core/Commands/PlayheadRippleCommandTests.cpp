@@ -90,8 +90,9 @@ TEST(PlayheadRipple, selectionTrims)
         for (int n : row.gone)
             EXPECT_FALSE(CommandSupport::findClip(edited.timeline.clips, clipId(n))) << n;
         EXPECT_EQ(clipNamed(edited.timeline.clips, 3), project.timeline.clips[2]) << "neither side touches it";
-        if (!row.gone.contains(2))
+        if (!row.gone.contains(2)) {
             EXPECT_EQ(clipNamed(edited.timeline.clips, 2).start.seconds, 8) << "music gets no gap closing";
+        }
         command->undo(edited);
         EXPECT_EQ(edited.timeline.clips, project.timeline.clips);
     }

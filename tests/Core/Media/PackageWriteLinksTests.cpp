@@ -36,8 +36,9 @@ TEST(PackageWritePath, refusesALinkInAnyComponentWhileReadsStillFollowLinksInsid
         EXPECT_TRUE(resolvePackagePath(hostile.package(), relative, PackagePathUse::read));
         const auto written = resolvePackagePath(hostile.package(), relative, PackagePathUse::write);
         EXPECT_EQ(bool(written), c.writable);
-        if (written)
+        if (written) {
             EXPECT_EQ(*written, QFileInfo(hostile.package()).canonicalFilePath() + u'/' + relative);
+        }
     }
     // A FIFO is no file a writer replaces or a reader opens as media.
     ASSERT_EQ(::mkfifo(QFile::encodeName(hostile.at(QStringLiteral("Media/x.mov"))).constData(), 0600), 0);
@@ -61,8 +62,9 @@ TEST(PackageWritePath, theTimelineCacheNeverWritesThroughALink)
             hostile.plant(place, target);
             ProjectTimelineCacheStore::saveFilmstrip("new filmstrip bytes", hostile.package(), key);
             hostile.expectUntouched();
-            if (place == file) // the link itself is replaced by the cache's own file
+            if (place == file) { // the link itself is replaced by the cache's own file
                 EXPECT_EQ(test::readFileBytes(hostile.at(file)), "new filmstrip bytes");
+            }
         }
     }
 }

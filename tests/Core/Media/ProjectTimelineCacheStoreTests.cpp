@@ -22,8 +22,6 @@ using Store = ProjectTimelineCacheStore;
 
 namespace {
 
-QString relativeTimeline(const QString& name) { return QStringLiteral("Cache/Timeline/") + name; }
-
 // A sparse file of `size` bytes whose access and modification dates are `seconds`.
 void makeFile(const QString& path, qint64 size, qint64 seconds)
 {

@@ -109,7 +109,7 @@ TEST_F(ProjectLoadingTest, documentsThatCannotOpenSayWhy)
 
 TEST_F(ProjectLoadingTest, bytesThatAreNotJsonBecomeProjectCorrupt)
 {
-    for (const QByteArray document : { QByteArray("{\"name\": "), QByteArray("not json"), QByteArray("") }) {
+    for (const QByteArray& document : { QByteArray("{\"name\": "), QByteArray("not json"), QByteArray("") }) {
         const auto error = loadFailure(document);
         ASSERT_TRUE(error) << document.toStdString();
         EXPECT_EQ(error->kind(), VelotrineError::Kind::projectCorrupt);

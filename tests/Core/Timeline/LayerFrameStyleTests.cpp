@@ -127,8 +127,9 @@ TEST(LayerFrameStyle, frameFillColor_isNoneWhenUnsetOrEmpty_andBlackWhenUnreadab
         t.frameFillHex = c.hex;
         const std::optional<QColor> fill = LayerFrameStyle::frameFillColor(t);
         ASSERT_EQ(fill.has_value(), c.expected.has_value()) << c.hex.value_or(QStringLiteral("<unset>")).toStdString();
-        if (fill)
+        if (fill) {
             EXPECT_EQ(fill->rgba(), c.expected->rgba()) << c.hex->toStdString();
+        }
     }
 }
 

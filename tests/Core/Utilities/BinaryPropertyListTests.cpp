@@ -114,7 +114,8 @@ TEST(BinaryPropertyList, SurvivesRandomDamage)
         for (int i = 0; i < flips; ++i)
             data[qsizetype(random.bounded(quint32(data.size())))] = char(random.bounded(256));
         const auto read = bpl::read(data);
-        if (read)
+        if (read) {
             EXPECT_LE(read->size(), 2u);
+        }
     }
 }

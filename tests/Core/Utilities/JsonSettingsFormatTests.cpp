@@ -165,8 +165,9 @@ TEST(JsonSettingsFormat, emptyTextIsNoSettingsAndOtherTextMustBeAnObject)
         ASSERT_EQ(map.has_value(), row.reads);
         if (map) {
             EXPECT_EQ(map->size(), row.keys);
-            if (row.keys)
+            if (row.keys) {
                 EXPECT_EQ(map->value("a"), QVariant(qlonglong(2))); // the last of a twice given key
+            }
         }
     }
 }

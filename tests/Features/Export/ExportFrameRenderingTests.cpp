@@ -521,8 +521,9 @@ TEST_F(ExportFrameRendering, aBackgroundPictureIsReadOnceAndOneOutsideThePackage
             QThreadPool::globalInstance()->waitForDone(20000);
             const std::optional<QImage> later = backgroundPicture(snapshot.canvas, 0, snapshot, &arrived);
             EXPECT_EQ(later.has_value(), c.shown) << c.name;
-            if (later)
+            if (later) {
                 EXPECT_EQ(later->pixelColor(20, 15), QColor(Qt::red)) << c.name;
+            }
         }
         EXPECT_EQ(backgroundReadCounts().readerRuns - runs, c.shown ? 1u : 0u) << c.name << ": read once";
 

@@ -296,8 +296,9 @@ TEST_F(ExportServiceTest, aSystemAudioLinkOutOfThePackageIsNotReadAndTheExportHa
     ASSERT_FALSE(outcome.failure) << qPrintable(outcome.failure->errorDescription());
     const MediaAsset movie = FFmpegMediaProbe().probe(out);
     ASSERT_TRUE(movie.firstTrack(MediaTrackKind::video));
-    if (movie.firstTrack(MediaTrackKind::audio))
+    if (movie.firstTrack(MediaTrackKind::audio)) {
         EXPECT_LT(rmsOf(out), 0.01);
+    }
 }
 
 TEST_F(ExportServiceTest, theWebCopyIsSmallerAt1280By720WithTheFullDuration)

@@ -175,7 +175,7 @@ struct CursorBlock {
 
 TEST(ScreenCastCursorMeta, readsThePointersPlaceAndImageInBothPixelOrders)
 {
-    for (const auto [format, redFirst] : { std::pair { std::uint32_t(SPA_VIDEO_FORMAT_BGRA), false },
+    for (const auto& [format, redFirst] : { std::pair { std::uint32_t(SPA_VIDEO_FORMAT_BGRA), false },
              std::pair { std::uint32_t(SPA_VIDEO_FORMAT_RGBA), true } }) {
         CursorBlock block;
         block.format = format;

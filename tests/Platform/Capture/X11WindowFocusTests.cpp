@@ -12,7 +12,7 @@ xcb_window_t topmost(test::XvfbServer& server)
         = xcb::reply(xcb_query_tree_reply, server.connection(), xcb_query_tree(server.connection(), server.root()));
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     const int count = xcb_query_tree_children_length(tree.get());
-    return count > 0 ? children[count - 1] : XCB_WINDOW_NONE;
+    return count > 0 ? children[count - 1] : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 TEST(X11WindowFocus, WithoutAWindowManagerTheWindowGoesOnTopWithTheFocus)

@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 
 namespace velotrine::test {
 
@@ -137,12 +136,7 @@ void XvfbServer::unmapWindow(xcb_window_t window)
     sync();
 }
 
-xcb_atom_t XvfbServer::atom(const char* name)
-{
-    const auto reply = xcb::reply(xcb_intern_atom_reply, m_connection.get(),
-        xcb_intern_atom(m_connection.get(), 0, std::uint16_t(std::strlen(name)), name));
-    return reply ? reply->atom : XCB_ATOM_NONE;
-}
+xcb_atom_t XvfbServer::atom(const char* name) { return xcb::atom(m_connection.get(), name); }
 
 void XvfbServer::setProperty(
     xcb_window_t window, const char* property, xcb_atom_t type, int format, const void* data, int count)

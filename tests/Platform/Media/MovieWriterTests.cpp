@@ -261,8 +261,9 @@ TEST(MovieWriter, anEndedFragmentIsOnDiskBeforeTheNextKeyFrame)
             // A slow fade: no scene cut gives the encoder a key frame of its own.
             writer.writeVideo(solid(160, 120, qRgb(40 + frame * 2, 0, 0)), frame / 30.0);
         }
-        if (flush)
+        if (flush) {
             EXPECT_TRUE(writer.flushFragment());
+        }
         // What a kill would leave: the file as it stands, never finished.
         ASSERT_TRUE(QFile::copy(path, flush ? flushedCopy : plainCopy));
         writer.cancel();

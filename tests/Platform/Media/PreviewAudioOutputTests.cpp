@@ -29,8 +29,9 @@ TEST(PreviewAudioOutputRealSound, aStreamOnAFreshNullSinkIsHeard)
     const std::vector<float> silence(std::size_t(PreviewSoundOutput::kSampleRate) * PreviewSoundOutput::kChannels, 0);
     auto topUp = [&] {
         const std::size_t frames = std::min(output->writableFrames(), silence.size() / PreviewSoundOutput::kChannels);
-        if (frames > 0)
+        if (frames > 0) {
             ASSERT_TRUE(output->write(silence.data(), frames));
+        }
     };
     topUp();
     output->setCorked(false);

@@ -23,13 +23,6 @@ xcb_connection_t* applicationConnection()
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t atom(xcb_connection_t* connection, const QByteArray& name, bool onlyIfExists = false)
-{
-    const auto reply = xcb::reply(xcb_intern_atom_reply, connection,
-        xcb_intern_atom(connection, onlyIfExists ? 1 : 0, std::uint16_t(name.size()), name.constData()));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
 void sendToRoot(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window, xcb_atom_t type,
     std::uint32_t first, std::uint32_t second = 0, std::uint32_t third = 0)
 {
@@ -60,7 +53,7 @@ bool hasCompositingManager()
     xcb_connection_t* connection = applicationConnection();
     if (!connection)
         return false;
-    const xcb_atom_t selection = atom(connection, "_NET_WM_CM_S" + QByteArray::number(0), true);
+    const xcb_atom_t selection = xcb::atom(connection, "_NET_WM_CM_S0", true);
     if (selection == XCB_ATOM_NONE)
         return false;
     const auto owner
@@ -74,10 +67,10 @@ void showOnAllWorkspaces(QWindow* window, bool mapped)
     if (!connection || !window)
         return;
     const auto id = xcb_window_t(window->winId());
-    const xcb_atom_t desktop = atom(connection, "_NET_WM_DESKTOP");
-    const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
-    const xcb_atom_t skipTaskbar = atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
-    const xcb_atom_t skipPager = atom(connection, "_NET_WM_STATE_SKIP_PAGER");
+    const xcb_atom_t desktop = xcb::atom(connection, "_NET_WM_DESKTOP");
+    const xcb_atom_t state = xcb::atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskbar = xcb::atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t skipPager = xcb::atom(connection, "_NET_WM_STATE_SKIP_PAGER");
     if (!mapped) {
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &kAllDesktops);
         const xcb_atom_t states[] = { skipTaskbar, skipPager };

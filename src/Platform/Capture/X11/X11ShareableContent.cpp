@@ -66,7 +66,7 @@ Atoms internAtoms(xcb_connection_t* connection)
     Atoms atoms {};
     for (int i = 0; i < atomCount; ++i) {
         const auto reply = xcb::reply(xcb_intern_atom_reply, connection, cookies[i]);
-        atoms[i] = reply ? reply->atom : XCB_ATOM_NONE;
+        atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
     return atoms;
 }

@@ -2,22 +2,13 @@
 
 #include "Platform/Capture/X11/Xcb.h"
 
-#include <cstring>
-
 namespace velotrine {
 
 namespace {
 
-xcb_atom_t atom(xcb_connection_t* connection, const char* name)
-{
-    const auto reply = xcb::reply(
-        xcb_intern_atom_reply, connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name));
-    return reply ? reply->atom : XCB_ATOM_NONE;
-}
-
 bool managerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t wanted)
 {
-    const xcb_atom_t supported = atom(connection, "_NET_SUPPORTED");
+    const xcb_atom_t supported = xcb::atom(connection, "_NET_SUPPORTED");
     const auto property = xcb::reply(
         xcb_get_property_reply, connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096));
     if (!property || property->format != 32)
@@ -46,7 +37,7 @@ void x11FocusWindow(std::uint32_t windowID, const QByteArray& displayName)
     const auto attributes = xcb::reply(xcb_get_window_attributes_reply, c, xcb_get_window_attributes(c, windowID));
     if (!attributes) // gone meanwhile
         return;
-    const xcb_atom_t active = atom(c, "_NET_ACTIVE_WINDOW");
+    const xcb_atom_t active = xcb::atom(c, "_NET_ACTIVE_WINDOW");
     if (active != XCB_ATOM_NONE && managerSupports(c, screen->root, active)) {
         xcb_client_message_event_t message {};
         message.response_type = XCB_CLIENT_MESSAGE;

@@ -23,4 +23,11 @@ xcb_screen_t* screenOf(xcb_connection_t* connection, int screenNumber)
     return nullptr;
 }
 
+xcb_atom_t atom(xcb_connection_t* connection, std::string_view name, bool onlyIfExists)
+{
+    const auto answer = reply(xcb_intern_atom_reply, connection,
+        xcb_intern_atom(connection, onlyIfExists ? 1 : 0, std::uint16_t(name.size()), name.data()));
+    return answer ? answer->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
 } // namespace velotrine::xcb

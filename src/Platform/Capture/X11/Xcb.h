@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 
 namespace velotrine::xcb {
@@ -40,6 +41,10 @@ auto reply(ReplyFunction function, xcb_connection_t* connection, Cookie cookie)
     std::free(error);
     return result;
 }
+
+// The atom of that name, or XCB_ATOM_NONE when it cannot be had (or, with `onlyIfExists`,
+// when no client has made it yet).
+xcb_atom_t atom(xcb_connection_t* connection, std::string_view name, bool onlyIfExists = false);
 
 // The response type of an event without the "sent by a client" bit.
 inline std::uint8_t eventType(const xcb_generic_event_t* event) { return event->response_type & 0x7f; }

@@ -215,8 +215,9 @@ TEST(InspectorRows, segmentsLendRoomToLongerLabelsOnlyWhenEqualSharesWouldCutOne
             EXPECT_DOUBLE_EQ(segment.left(), right) << i;
             right = segment.right();
             EXPECT_EQ(track->shownLabel(i), c.labels[i]) << i;
-            if (c.equalWidths)
+            if (c.equalWidths) {
                 EXPECT_NEAR(segment.width(), track->segmentRect(0).width(), 0.01) << i;
+            }
         }
         EXPECT_NEAR(right, track->width() - 2, 0.01);
         QVariant picked;

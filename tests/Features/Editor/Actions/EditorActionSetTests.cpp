@@ -453,8 +453,9 @@ TEST(EditorActionSet, undoingTheGroupOfAnOpenRoom_closesTheRoom_andTheNextTitleI
     w.controller().actions().addTitleAtPlayhead(AddTextClipCommand::Role::title);
     const QUuid title = *w.controller().state().focusedClipID;
     for (const TimelineClip& clip : w.harness.state->currentProject()->timeline.clips)
-        if (clip.id == title)
+        if (clip.id == title) {
             EXPECT_FALSE(clip.parentID.has_value());
+        }
 }
 
 TEST(EditorActionSet, deletingALaneAtTheTopLevel_keepsTheCompoundMembersOfThatLayer)

@@ -329,10 +329,11 @@ TEST(EditorMediaActions, importsThatFailOrPlaceNothing_sayWhy_andChangeOnlyWhatT
             = c.supported ? f.outsideImage(QStringLiteral("still.png")) : f.outsideFile(QStringLiteral("notes.txt"));
         f.media->importMediaFromFinder({ file }, c.place, std::nullopt, std::nullopt, std::nullopt);
         ASSERT_TRUE(waitUntil([&] { return f.importDone(); }));
-        if (c.openProject)
+        if (c.openProject) {
             ASSERT_TRUE(waitUntil([&] {
                 return !c.message.isEmpty() ? f.app().errorMessage().has_value() : f.steps().size() == c.steps;
             }));
+        }
         EXPECT_EQ(f.app().errorMessage().value_or(QString()), c.message);
         EXPECT_EQ(f.steps().size(), c.steps);
         EXPECT_EQ(f.state().selectedClipIDs, QSet<QUuid> { f.tall }) << "the selection stays";

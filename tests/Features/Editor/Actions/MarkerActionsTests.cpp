@@ -87,8 +87,9 @@ TEST(MarkerActions, anAdd_numbersAfterTheBookmarksPresent_coloursInTurn_andTakes
         EXPECT_EQ(added->kind, TimelineMarker::Kind::chapter);
         EXPECT_DOUBLE_EQ(added->time.seconds, c.time);
         EXPECT_EQ(added->endTime.has_value(), c.end.has_value());
-        if (c.end && added->endTime)
+        if (c.end && added->endTime) {
             EXPECT_DOUBLE_EQ(added->endTime->seconds, *c.end);
+        }
         EXPECT_DOUBLE_EQ(state.playhead, c.playheadAfter);
         EXPECT_FALSE(state.isPlaying);
         // A point bookmark takes the selection alone; a range leaves the clips selected.

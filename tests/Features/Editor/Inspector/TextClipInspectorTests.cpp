@@ -293,8 +293,9 @@ TEST(TextClipInspector, motionShowsTheDefaultsOfEachKind)
             EXPECT_EQ(motion.durationSlider(end)->isHidden(), caption);
             EXPECT_EQ(motion.styleMenu(end)->actions().size(), 11);
         }
-        if (!caption)
+        if (!caption) {
             EXPECT_EQ(motion.durationSlider(End::exit)->valueField()->text(), QStringLiteral("0.40s"));
+        }
         if (caption) {
             textInspectorAction(motion.styleMenu(End::entrance), QStringLiteral("Pop"))->trigger();
             EXPECT_FALSE(motion.durationSlider(End::entrance)->isHidden());

@@ -44,8 +44,9 @@ TEST(CanvasDropTarget, mediaBinIdsWinOverFilesAndMalformedTextHasNoEffect)
             data.setUrls(c.urls);
         const std::optional<CanvasDropTarget::Drop> drop = CanvasDropTarget::read(data, kCanvas.center(), kCanvas);
         EXPECT_EQ(drop.has_value(), c.taken) << c.text.toStdString();
-        if (drop)
+        if (drop) {
             EXPECT_EQ(drop->filePaths, QStringList { QStringLiteral("/tmp/a.png") });
+        }
     }
 }
 

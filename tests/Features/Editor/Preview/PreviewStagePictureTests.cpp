@@ -500,8 +500,9 @@ TEST_F(PreviewStagePictureTest, theKeptPictureIsRenderedAgainOnlyWhenTheFrameCha
         change.apply();
         shot = stage.grab().toImage();
         EXPECT_EQ(stage.renderCount() - renders, change.renders ? 1u : 0u) << change.what;
-        if (!change.renders)
+        if (!change.renders) {
             EXPECT_EQ(stage.canvasImage().cacheKey(), picture) << change.what << ": the same picture";
+        }
     }
     EXPECT_TRUE(near(at(480, 270), QColor(0, 0, 255))) << "the new colour rendered";
     stage.resize(1000, 700);

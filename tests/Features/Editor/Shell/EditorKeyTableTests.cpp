@@ -236,8 +236,9 @@ TEST(EditorKeyTable, editableTextViewsCloseTheGate_readOnlyOnesLeaveItOpen)
         QTest::keyClick(field, Qt::Key_M);
         QTest::keyClick(field, Qt::Key_Backspace);
         EXPECT_EQ(editor.calls.isEmpty(), c.typesText) << c.name << ": " << editor.calls.join(' ').toStdString();
-        if (!c.typesText)
+        if (!c.typesText) {
             EXPECT_EQ(editor.calls.first(), QStringLiteral("addMarkerAtPlayhead()")) << c.name;
+        }
     }
 }
 
@@ -378,8 +379,9 @@ TEST(EditorKeyTable, everyKeyTheEditorTakesIsAnEntrysKeyOrItsOwn_andOneHandlerTa
                 const std::string name = QKeySequence(chord).toString().toStdString();
                 const EditorKeyCommand command = resolveEditorKey(press, context, table);
                 const bool claimed = editorViewClaimsKey(press, context, table);
-                if (hotkeyKeys.contains(chord))
+                if (hotkeyKeys.contains(chord)) {
                     EXPECT_FALSE(claimed) << name << " is a playback key";
+                }
                 if (command.kind == EditorKeyCommand::Kind::passOn) {
                     EXPECT_FALSE(claimed) << name;
                     continue;
@@ -399,8 +401,9 @@ TEST(EditorKeyTable, everyKeyTheEditorTakesIsAnEntrysKeyOrItsOwn_andOneHandlerTa
                                         << EditorActionCatalog::entry(*runs).title.toStdString();
                 // An exact chord of another entry's menu item is that item's, never the view's.
                 for (const auto& [bound, entry] : everyEntryKey(table))
-                    if (bound == chord && entry->id != *runs)
+                    if (bound == chord && entry->id != *runs) {
                         EXPECT_FALSE(claimed) << name << " belongs to " << entry->title.toStdString();
+                    }
             }
 }
 

@@ -129,9 +129,10 @@ TEST_F(RecordBarPlanTest, TheSlotsTitlesHintsAndCompletenessFollowThePlan)
         });
         EXPECT_EQ(model->primaryPlanTitle(), c.title);
         EXPECT_EQ(model->planHasFilledPreview(c.panel), c.complete);
-        if (c.mode == RecordingMode::window) // the window hint holds in every panel
+        if (c.mode == RecordingMode::window) { // the window hint holds in every panel
             for (const SourcePanel panel : { SourcePanel::screen, SourcePanel::area, SourcePanel::device })
                 EXPECT_EQ(model->planHint(panel), RecordBarStrings::hintSlotOneWindow());
+        }
     }
 
     // A device that is not listed: the first listed device.

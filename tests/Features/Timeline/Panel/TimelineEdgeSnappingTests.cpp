@@ -46,8 +46,9 @@ TEST(TimelineEdgeSnapping, theStickyTargetThenThePlayheadThenTheNearestTargetWin
         const Result got = TimelineEdgeSnapping::snapEdgeTime(c.t, c.scene, c.targets, c.sticky);
         EXPECT_DOUBLE_EQ(got.time, c.expected.time) << c.why;
         EXPECT_EQ(got.sticky.has_value(), c.expected.sticky.has_value()) << c.why;
-        if (got.sticky && c.expected.sticky)
+        if (got.sticky && c.expected.sticky) {
             EXPECT_DOUBLE_EQ(*got.sticky, *c.expected.sticky) << c.why;
+        }
     }
 }
 
@@ -115,8 +116,9 @@ TEST(TimelineStackOffsets, crowdedItemsFanOutFromTheirClustersFirstItem)
         for (int i = 0; i < c.times.size(); ++i) {
             const QUuid id = test::clipId(i + 1);
             EXPECT_EQ(got.contains(id), c.shifts[i].has_value()) << c.pps << " pt/s, item " << i;
-            if (c.shifts[i])
+            if (c.shifts[i]) {
                 EXPECT_DOUBLE_EQ(got.value(id), *c.shifts[i]) << c.pps << " pt/s, item " << i;
+            }
         }
         // Bookmarks and key chips share the rule.
         QList<TimelineMarker> markers;

@@ -117,8 +117,9 @@ TEST(TimelineMarkerDrag, aDragMovesByThePointerAndSendsTheMovedBookmarkOnce)
         ASSERT_EQ(f.modified.size(), 1) << c.why;
         EXPECT_NEAR(f.modified[0].time.seconds, c.time, 1e-9) << c.why;
         EXPECT_EQ(f.modified[0].endTime.has_value(), c.end.has_value()) << c.why;
-        if (c.end && f.modified[0].endTime)
+        if (c.end && f.modified[0].endTime) {
             EXPECT_NEAR(f.modified[0].endTime->seconds, *c.end, 1e-9) << c.why;
+        }
         EXPECT_EQ(f.modified[0].label, c.marker.label);
         EXPECT_FALSE(f.model.state().markerDragID);
         EXPECT_FALSE(f.model.state().markerDragDraft);
@@ -397,8 +398,9 @@ TEST(BookmarkBrowser, theSearchFiltersByLabelNotesAndKindAndRowsJumpAndClose)
     // Outside text stays text.
     again.searchField()->setText(QString());
     for (QLabel* label : again.findChildren<QLabel*>()) {
-        if (label->text() == note.label)
+        if (label->text() == note.label) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        }
     }
     // "Add at playhead" asks for a bookmark and leaves the browser open.
     for (QPushButton* button : again.findChildren<QPushButton*>()) {

@@ -612,8 +612,9 @@ TEST(TimelineToolbar, theSelectionCountAndItsSummary)
         c.set(f.bindings);
         EXPECT_EQ(timelineSelectionCount(f.bindings), c.count) << c.name;
         EXPECT_EQ(summary.isHidden(), c.count < 1) << c.name;
-        if (c.count >= 1)
+        if (c.count >= 1) {
             EXPECT_EQ(summary.countText(), QStringLiteral("%1 selected").arg(c.count)) << c.name;
+        }
     }
     EXPECT_EQ(summary.toolTip(), QStringLiteral("Clear the current timeline selection"));
 

@@ -409,13 +409,15 @@ TEST(TimelineTrackHeaderMenu, itemsShowAndEnableByLaneAndDeleteRunsAfterTheMenu)
         EXPECT_NE(headerMenuItem(*menu, QStringLiteral("Select All on Layer")), nullptr) << id;
         QAction* remove = headerMenuItem(*menu, QStringLiteral("Delete Layer"));
         EXPECT_EQ(remove != nullptr, c.hasDelete) << id;
-        if (remove)
+        if (remove) {
             EXPECT_EQ(remove->isEnabled(), c.deleteEnabled) << id;
+        }
         for (const char* title : { "Bring Layer Forward", "Send Layer Backward", "Bring to Front", "Send to Back" }) {
             QAction* move = headerMenuItem(*menu, QString::fromLatin1(title));
             EXPECT_EQ(move != nullptr, c.moves) << id << " " << title;
-            if (move)
+            if (move) {
                 EXPECT_EQ(move->isEnabled(), c.movesEnabled) << id << " " << title;
+            }
         }
     }
     // A locked stacking lane has no drag either.

@@ -139,8 +139,9 @@ TEST(InteractionSoundsInspector, switchesMenusAndVolumeFollowTheStoredSettings)
         EXPECT_EQ(rig.host.value(), *c.reported) << "preset and volume carried";
         const QString menu = QString::fromUtf8(c.clickMenuAfter);
         EXPECT_EQ(inspector.clickMenu()->isVisible(), !menu.isEmpty());
-        if (!menu.isEmpty())
+        if (!menu.isEmpty()) {
             EXPECT_EQ(inspector.clickMenu()->title(), menu);
+        }
         EXPECT_EQ(inspector.volume()->isVisible(), c.reported->clicksEnabled || c.reported->typingEnabled);
         EXPECT_DOUBLE_EQ(inspector.volume()->value(), 0.7) << "the volume keeps its value while hidden";
     }

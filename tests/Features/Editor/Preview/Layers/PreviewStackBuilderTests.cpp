@@ -52,9 +52,10 @@ TEST_F(PreviewStackBuilderTest, screenPlateIsBuiltOnlyWithAPictureToShow)
         stack.showFootage = false;
         const std::unique_ptr<CanvasLayerView> built = visual.builder().screenStackLayer(frame(), stack);
         ASSERT_EQ(built != nullptr, c.plate);
-        if (built)
+        if (built) {
             EXPECT_EQ(
                 static_cast<ScreenCanvasLayerView&>(*built).fields().main.showFootage, c.kind == ClipKind::freezeFrame);
+        }
     }
 }
 

@@ -52,8 +52,9 @@ TEST(VideoOverlayStills, theStillFileFollowsTheOriginalSwitchImportsAndProxies)
         const std::optional<QString> file
             = VideoOverlayStills::stillFile(package.path(), QString::fromUtf8(c.relative), c.useOriginal, c.edge);
         ASSERT_EQ(file.has_value(), c.expected.has_value()) << c.name;
-        if (file)
+        if (file) {
             EXPECT_EQ(QDir::cleanPath(*file), QDir::cleanPath(root.filePath(*c.expected))) << c.name;
+        }
     }
 }
 
