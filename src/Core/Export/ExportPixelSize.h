@@ -21,9 +21,9 @@ QSize evenEncodedSize(std::int64_t width, std::int64_t height);
 namespace ExportEncoder {
 
 // The size of the project's screen recording (the screen capture media, else the first
-// media whose path contains "screen" in any case, else the sized picture of the main lane's
-// first clip, such as a frozen frame), each side from the media when it has one and from the
-// metadata's capture size otherwise, made even.
+// media whose path contains "screen" in any case, else the picture of the main lane's
+// earliest clip with a stored size, such as a frozen frame), each side from the media when it
+// has one and from the metadata's capture size otherwise, made even.
 QSize capturePixelSize(const VelotrineProject& project);
 
 // The shape the plate is laid out in when the recording's size is unknown: 16:9.
