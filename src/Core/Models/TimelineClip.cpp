@@ -49,13 +49,11 @@ bool TimelineClip::isPictureOverlayVideo() const
 {
     if (track == TrackKind::camera || isPrimaryMainPicture())
         return false;
-    if (kind == ClipKind::cameraVideo || kind == ClipKind::group)
+    if (kind == ClipKind::cameraVideo || kind == ClipKind::image || kind == ClipKind::overlay
+        || kind == ClipKind::group)
         return false;
-    // A b-roll clip moved onto the images or overlays lane takes the kind `image` or `overlay`
-    // and keeps it on any lane: its file, not its kind, tells a video from a still.
-    const bool pictureKind = kind == ClipKind::image || kind == ClipKind::overlay;
-    return pictureKind || isExtraMainView() || track == TrackKind::broll || kind == ClipKind::screenVideo
-        || kind == ClipKind::broll || kind == ClipKind::freezeFrame;
+    return isExtraMainView() || track == TrackKind::broll || kind == ClipKind::screenVideo || kind == ClipKind::broll
+        || kind == ClipKind::freezeFrame;
 }
 
 bool TimelineClip::hasContentCropAnywhere() const

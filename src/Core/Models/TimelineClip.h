@@ -61,8 +61,7 @@ struct TimelineClip {
     bool isPrimaryMainPicture() const;
     bool isExtraMainView() const;
     bool canPlaceAsExtraMainView() const;
-    // Clips that the composition and the export play as video overlays when their file is a
-    // video (an image or overlay clip with a still is an image overlay).
+    // Clips that the composition and the export play as video overlays.
     bool isPictureOverlayVideo() const;
     // Drawn as a shape: a shape or path clip, or any clip with a shape style.
     static bool isShapeLike(ClipKind kind, bool hasShapeStyle);

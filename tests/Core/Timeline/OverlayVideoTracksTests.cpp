@@ -194,8 +194,8 @@ TEST_F(OverlayVideoTracksTest, clipsWithoutUsableMediaGetNoTrack)
     unknownMedia.mediaID = QUuid::createUuid();
     const QList<TimelineClip> clips {
         reversed,
-        clipOf(still, TrackKind::images, ClipKind::image, 0, 5),
-        clipOf(still, TrackKind::overlays, ClipKind::overlay, 0, 5),
+        clipOf(video, TrackKind::images, ClipKind::image, 0, 5),
+        clipOf(video, TrackKind::overlays, ClipKind::overlay, 0, 5),
         clipOf(video, TrackKind::screen, ClipKind::screenVideo, 0, 5), // the main picture
         clipOf(still, TrackKind::broll, ClipKind::freezeFrame, 0, 5), // an image file
         clipOf(outside, TrackKind::broll, ClipKind::broll, 0, 5), // outside the package
@@ -213,25 +213,6 @@ TEST_F(OverlayVideoTracksTest, extraViewsAndScreenClipsOnOtherLanesAreOverlays)
     extraView.layerIndex = 1;
     const TimelineClip onBroll = clipOf(window, TrackKind::broll, ClipKind::screenVideo, 0, 5);
     EXPECT_EQ(lay({ extraView, onBroll }).size(), 2);
-}
-
-// A b-roll clip moved onto the images or overlays lane takes that lane's kind, and keeps it
-// when moved back: as a video it still plays, on every lane.
-TEST_F(OverlayVideoTracksTest, videosOfKindImageOrOverlayPlayOnEveryLane)
-{
-    const MediaReference video = addMedia(QStringLiteral("Media/Imported/clip.mov"));
-    const QList<TimelineClip> clips {
-        clipOf(video, TrackKind::images, ClipKind::image, 0, 5),
-        clipOf(video, TrackKind::overlays, ClipKind::overlay, 0, 5),
-        clipOf(video, TrackKind::broll, ClipKind::overlay, 0, 5),
-        clipOf(video, TrackKind::broll, ClipKind::image, 0, 5),
-    };
-    const QHash<QUuid, int> tracks = lay(clips);
-    ASSERT_EQ(tracks.size(), clips.size());
-    for (const TimelineClip& clip : clips) {
-        EXPECT_EQ(
-            test::mediaSegments(*m_composition.track(tracks.value(clip.id)))[0].filePath, fileOf(video.relativePath));
-    }
 }
 
 } // namespace

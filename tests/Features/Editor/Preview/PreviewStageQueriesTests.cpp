@@ -153,7 +153,7 @@ TEST_F(PreviewStageQueriesTest, rolesAndActiveSets)
     EXPECT_FALSE(queries.isVideoOverlayClip(still));
     EXPECT_TRUE(queries.isVideoOverlayClip(broll));
     EXPECT_TRUE(queries.isVideoOverlayClip(moved));
-    EXPECT_TRUE(queries.isVideoOverlayClip(overlayKind)) << "a video of kind overlay plays";
+    EXPECT_FALSE(queries.isVideoOverlayClip(overlayKind));
     EXPECT_FALSE(queries.isVideoOverlayClip(camera));
 
     PreviewFrameContext frame = at(2.5);
