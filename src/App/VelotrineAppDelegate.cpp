@@ -24,8 +24,8 @@ VelotrineAppDelegate* g_shared = nullptr;
 
 constexpr const char* kWorkspaceName = "velotrine-workspace";
 
-// Moves and resizes the frame (decorations included) to `frame`.
-void setFrame(QWidget* window, const QRectF& frame)
+// Moves and resizes the frame (decorations included) to `frame`, within the usable area.
+void setFrame(QWidget* window, const QRectF& frame, const QRectF& usableArea)
 {
     const QRect outer = window->frameGeometry();
     const QRect inner = window->geometry();
@@ -33,7 +33,9 @@ void setFrame(QWidget* window, const QRectF& frame)
     const int extraHeight = outer.height() - inner.height();
     const QRect target = frame.toRect();
     window->resize(std::max(1, target.width() - extraWidth), std::max(1, target.height() - extraHeight));
-    window->move(target.topLeft());
+    // The content's minimum may keep the window larger than asked: it stays on the screen.
+    const QRectF resized(target.topLeft(), window->frameGeometry().size());
+    window->move(WorkspaceFrameRules::keptInside(resized, usableArea).topLeft().toPoint());
 }
 
 } // namespace
@@ -84,9 +86,11 @@ void VelotrineAppDelegate::ensureComfortableWorkspaceFrame(QWidget* window)
     if (!isWorkspaceWindow(window))
         return;
     const QRectF frame = window->frameGeometry();
-    if (!WorkspaceFrameRules::isTooSmall(frame.size()))
-        return;
-    setFrame(window, WorkspaceFrameRules::comfortableFrame(frame, usableArea(window)));
+    const QRectF area = usableArea(window);
+    if (WorkspaceFrameRules::isTooSmall(frame.size()))
+        setFrame(window, WorkspaceFrameRules::comfortableFrame(frame, area), area);
+    else if (!area.contains(frame))
+        setFrame(window, WorkspaceFrameRules::fittedInside(frame, area), area);
 }
 
 void VelotrineAppDelegate::ensureComfortableWorkspaceFrames()
@@ -100,8 +104,10 @@ void VelotrineAppDelegate::applyWorkspaceFrame(AppRoute route)
     if (m_lastAppliedRoute == route)
         return;
     m_lastAppliedRoute = route;
-    for (QWidget* window : workspaceWindows())
-        setFrame(window, WorkspaceFrameRules::routeFrame(route, usableArea(window)));
+    for (QWidget* window : workspaceWindows()) {
+        const QRectF area = usableArea(window);
+        setFrame(window, WorkspaceFrameRules::routeFrame(route, area), area);
+    }
 }
 
 void VelotrineAppDelegate::quitFromCloseButton()

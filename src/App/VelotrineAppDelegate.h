@@ -51,7 +51,8 @@ public:
     // The usable area of the window's screen, else of the primary screen, else 1600 × 1000.
     static QRectF usableArea(const QWidget* window);
 
-    // Grows a workspace window smaller than the comfortable size.
+    // Grows a workspace window smaller than the comfortable size, and brings one that leaves
+    // the usable area back onto it.
     void ensureComfortableWorkspaceFrame(QWidget* window);
     void ensureComfortableWorkspaceFrames();
     // Frames every workspace window for the route, unless it was framed for it last; the

@@ -28,6 +28,23 @@ QRectF keptInside(const QRectF& frame, const QRectF& area)
     return QRectF(x, y, frame.width(), frame.height());
 }
 
+QRectF fittedInside(const QRectF& frame, const QRectF& area)
+{
+    const QSizeF size(std::min(frame.width(), area.width()), std::min(frame.height(), area.height()));
+    return keptInside(QRectF(frame.topLeft(), size), area);
+}
+
+QSizeF minimumContentSize(const QSizeF& chrome, const QRectF& area)
+{
+    // A side that fits keeps its minimum; one that does not yields to the cap, so the window
+    // can still be moved and framed on the screen.
+    const auto side = [](double minimum, double chrome, double usable, double capFraction) {
+        return minimum + chrome <= usable ? minimum : std::max(usable * capFraction - chrome, 1.0);
+    };
+    return QSizeF(side(kMinimumContentWidth, chrome.width(), area.width(), kCapWidthFraction),
+        side(kMinimumContentHeight, chrome.height(), area.height(), kCapHeightFraction));
+}
+
 QRectF comfortableFrame(const QRectF& frame, const QRectF& area)
 {
     if (!isTooSmall(frame.size()))

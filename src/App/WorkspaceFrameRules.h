@@ -34,6 +34,14 @@ QRectF routeFrame(AppRoute route, const QRectF& usableArea);
 // The frame moved inside V: x = max(V.left, min(x, V.right − w)), y likewise.
 QRectF keptInside(const QRectF& frame, const QRectF& usableArea);
 
+// The frame brought onto V: each side at most V's, then kept inside. A frame inside V stays.
+QRectF fittedInside(const QRectF& frame, const QRectF& usableArea);
+
+// The smallest content: 1280 × 800, except on a side where V cannot hold the window (the
+// content plus `chrome`, its menu bar and frame): there the window's side is 94 % (width)
+// or 92 % (height) of V's, the cap of the sizes above. Never below 1 × 1.
+QSizeF minimumContentSize(const QSizeF& chrome, const QRectF& usableArea);
+
 } // namespace WorkspaceFrameRules
 
 } // namespace velotrine

@@ -9,6 +9,8 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include <cmath>
+
 namespace velotrine {
 
 WorkspaceWindow::WorkspaceWindow(
@@ -18,12 +20,12 @@ WorkspaceWindow::WorkspaceWindow(
     setObjectName(QLatin1String(windowName));
     setWindowTitle(QLatin1String(ProductIdentity::kDisplayName));
     m_root = new RootView(state, std::move(factories), this);
-    m_root->setMinimumSize(
-        int(WorkspaceFrameRules::kMinimumContentWidth), int(WorkspaceFrameRules::kMinimumContentHeight));
     setCentralWidget(m_root);
     m_menuBar = new WorkspaceMenuBar(state, EditorCommandHub::shared(), std::move(menus), this);
     setMenuBar(m_menuBar);
-    resize(int(WorkspaceFrameRules::kDefaultWidth), int(WorkspaceFrameRules::kDefaultHeight));
+    const QRectF area = VelotrineAppDelegate::usableArea(this);
+    fitMinimumTo(area);
+    resize(WorkspaceFrameRules::routeFrame(AppRoute::library, area).size().toSize());
     // Ctrl+W alone quits from here; with other modifiers the key goes on to the window.
     auto* closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
     closeKey->setContext(Qt::WindowShortcut);
@@ -31,6 +33,22 @@ WorkspaceWindow::WorkspaceWindow(
         if (VelotrineAppDelegate* delegate = VelotrineAppDelegate::shared())
             delegate->quitFromCloseButton();
     });
+}
+
+void WorkspaceWindow::fitMinimumTo(const QRectF& usableArea)
+{
+    // Before the window is shown its frame is not known yet: the menu bar is all there is.
+    const QSizeF chrome(frameGeometry().width() - geometry().width(),
+        frameGeometry().height() - geometry().height() + m_menuBar->sizeHint().height());
+    const QSizeF minimum = WorkspaceFrameRules::minimumContentSize(chrome, usableArea);
+    m_root->setMinimumSize(int(std::floor(minimum.width())), int(std::floor(minimum.height())));
+}
+
+void WorkspaceWindow::showEvent(QShowEvent* event)
+{
+    // The screen may not be the one the window was made for.
+    fitMinimumTo(VelotrineAppDelegate::usableArea(this));
+    QMainWindow::showEvent(event);
 }
 
 void WorkspaceWindow::closeEvent(QCloseEvent* event)
@@ -56,6 +74,8 @@ void WorkspaceWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // By now the window manager's frame is known, and the screen may have changed.
+        fitMinimumTo(VelotrineAppDelegate::usableArea(this));
         if (VelotrineAppDelegate* delegate = VelotrineAppDelegate::shared())
             delegate->ensureComfortableWorkspaceFrame(this);
     }

@@ -4,13 +4,15 @@
 #include "App/WorkspaceMenuBar.h"
 
 #include <QMainWindow>
+#include <QRectF>
 
 namespace velotrine {
 
 class AppState;
 
 // The main window: the library or the editor (its RootView), 1480 × 920 by default and never
-// smaller in content than 1280 × 800. Its close button and Ctrl+W quit the application
+// smaller in content than 1280 × 800, both brought down to what its screen can hold
+// (WorkspaceFrameRules::minimumContentSize). Its close button and Ctrl+W quit the application
 // through the app delegate; closed any other way (from the program) it quits once no other
 // workspace window is visible or minimised. Main thread.
 class WorkspaceWindow : public QMainWindow {
@@ -25,8 +27,13 @@ public:
     RootView* rootView() const { return m_root; }
     WorkspaceMenuBar* workspaceMenuBar() const { return m_menuBar; }
 
+    // Sets the content's minimum for the usable area of the window's screen: when made, shown
+    // and made active, before the window is framed there.
+    void fitMinimumTo(const QRectF& usableArea);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

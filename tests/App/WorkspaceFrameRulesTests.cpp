@@ -41,5 +41,29 @@ TEST(WorkspaceFrameRules, tooSmallBelowHalfAPointUnderTheComfortableSize)
     EXPECT_EQ(WorkspaceFrameRules::comfortableFrame(large, QRectF(0, 0, 1440, 900)), large);
 }
 
+// The content's minimum yields, to the cap of 94 % × 92 %, only on a side where the screen
+// cannot hold the window, its menu bar and frame (`chrome`) counted; a frame is brought onto
+// V by shrinking to it and moving inside.
+TEST(WorkspaceFrameRules, theMinimumAndTheFrameFitTheScreen)
+{
+    using WorkspaceFrameRules::fittedInside;
+    using WorkspaceFrameRules::minimumContentSize;
+    const QSizeF chrome(4, 30);
+    EXPECT_TRUE(
+        sameFrame(QRectF(QPointF(), minimumContentSize(chrome, QRectF(0, 25, 2560, 1415))), QRectF(0, 0, 1280, 800)));
+    EXPECT_TRUE(
+        sameFrame(QRectF(QPointF(), minimumContentSize(chrome, QRectF(0, 25, 1440, 875))), QRectF(0, 0, 1280, 800)));
+    EXPECT_TRUE(
+        sameFrame(QRectF(QPointF(), minimumContentSize(chrome, QRectF(0, 0, 1284, 829))), QRectF(0, 0, 1280, 732.68)));
+    EXPECT_TRUE(
+        sameFrame(QRectF(QPointF(), minimumContentSize(chrome, QRectF(0, 0, 1280, 720))), QRectF(0, 0, 1199.2, 632.4)));
+    EXPECT_EQ(minimumContentSize(QSizeF(40, 60), QRectF(0, 0, 20, 20)), QSizeF(1, 1));
+
+    const QRectF small(0, 0, 1280, 720);
+    EXPECT_TRUE(sameFrame(fittedInside(QRectF(128, 36, 1280, 819), small), QRectF(0, 0, 1280, 720)));
+    EXPECT_TRUE(sameFrame(fittedInside(QRectF(500, 300, 1000, 600), small), QRectF(280, 120, 1000, 600)));
+    EXPECT_TRUE(sameFrame(fittedInside(QRectF(10, 20, 800, 500), small), QRectF(10, 20, 800, 500)));
+}
+
 } // namespace
 } // namespace velotrine

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSpinBox>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -286,6 +287,37 @@ TEST(WorkspaceFraming, framesOncePerRoute_andRecordsARouteBeforeAnyWindow)
     EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(3, 4));
     delegate.applyWorkspaceFrame(AppRoute::library);
     EXPECT_NE(window.frameGeometry().topLeft(), QPoint(3, 4));
+}
+
+// On a screen smaller than the window's usual sizes (the test platform's, or a laptop's
+// 1280 × 720), the window fits the usable area when it first opens, on either route and after
+// growing to the comfortable size; one left larger than the screen and partly off it (as from
+// a larger screen) is brought back onto it when next made active.
+TEST(WorkspaceFraming, theWindowFitsItsScreen_andOneBeyondItIsBroughtBack)
+{
+    AppStateHarness harness;
+    AppState& state = harness.start();
+    VelotrineAppDelegate delegate(state, { {}, {}, {}, [] {}, 5000 });
+    WorkspaceWindow window(state);
+    window.show();
+    settleWorkspace();
+    const QRect area = window.screen()->availableGeometry();
+    const auto onScreen = [&](const char* when) {
+        const QRect frame = window.frameGeometry();
+        EXPECT_TRUE(area.contains(frame))
+            << when << ": " << frame.width() << "x" << frame.height() << " at (" << frame.x() << ", " << frame.y()
+            << ") on " << area.width() << "x" << area.height();
+    };
+    onScreen("first open, library");
+    delegate.applyWorkspaceFrame(AppRoute::editor);
+    onScreen("editor");
+    delegate.ensureComfortableWorkspaceFrame(&window);
+    onScreen("comfortable");
+
+    window.setGeometry(area.x() + 200, area.y() + 100, area.width() + 300, area.height() + 200);
+    ASSERT_FALSE(area.contains(window.frameGeometry()));
+    delegate.ensureComfortableWorkspaceFrame(&window);
+    onScreen("brought back");
 }
 
 } // namespace velotrine::test

@@ -52,10 +52,26 @@ void stackOverlappingCreativeClips(TimelineDocument& timeline, const QList<QUuid
     }
 }
 
+bool isVideoFile(const QList<MediaReference>& media, const TimelineClip& clip)
+{
+    if (!clip.mediaID)
+        return false;
+    const auto found = std::find_if(
+        media.begin(), media.end(), [&](const MediaReference& entry) { return entry.id == *clip.mediaID; });
+    return found != media.end() && found->isVideoFile();
+}
+
 } // namespace
 
-ClipKind MoveClipsCommand::kindOnTrack(ClipKind kind, TrackKind track)
+ClipKind MoveClipsCommand::kindOnTrack(ClipKind kind, TrackKind track, bool videoFile)
 {
+    if (videoFile) {
+        // A still's kind on a video was given by an earlier move, and it hid the video.
+        if (kind == ClipKind::image || kind == ClipKind::overlay)
+            kind = ClipKind::broll;
+        if (track == TrackKind::images || track == TrackKind::overlays)
+            return kind == ClipKind::screenVideo || kind == ClipKind::freezeFrame ? kind : ClipKind::broll;
+    }
     switch (kind) {
     case ClipKind::image:
     case ClipKind::overlay:
@@ -186,7 +202,7 @@ void MoveClipsCommand::execute(VelotrineProject& project)
         clip.start = notBeforeZeroTime(item.newStart.seconds);
         if (item.newTrack) {
             clip.track = *item.newTrack;
-            clip.kind = kindOnTrack(clip.kind, clip.track);
+            clip.kind = kindOnTrack(clip.kind, clip.track, isVideoFile(project.media, clip));
         }
         if (item.newLayerIndex)
             clip.layerIndex = std::max<std::int64_t>(0, *item.newLayerIndex);

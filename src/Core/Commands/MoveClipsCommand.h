@@ -51,8 +51,11 @@ public:
 
     // The kind a clip takes on a new track: the track's own kind, except for the kinds that
     // live on any track (image, overlay, caption, title, shape, path, group) and for the
-    // tracks without a kind of their own.
-    static ClipKind kindOnTrack(ClipKind kind, TrackKind track);
+    // tracks without a kind of their own. A video file never takes the images or overlays
+    // lane's kind, which is drawn as a still on every lane after: there a screen or freeze-frame
+    // clip keeps its kind and any other becomes b-roll, and a video of a still's kind moved
+    // anywhere takes that track's kind as b-roll would.
+    static ClipKind kindOnTrack(ClipKind kind, TrackKind track, bool videoFile = false);
 
 private:
     QList<Item> m_items;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velotrine {
 
@@ -14,6 +15,25 @@ std::int64_t roundHalfAway(double value) { return std::int64_t(std::llround(valu
 
 std::int64_t atLeastTwo(std::int64_t value) { return std::max<std::int64_t>(value, 2); }
 
+// Without a recording, the picture on the main lane that starts first and has a stored size:
+// a frozen frame or a still is what the plate shows.
+std::optional<MediaReference> mainLanePictureMedia(const VelotrineProject& project)
+{
+    const TimelineClip* first = nullptr;
+    const MediaReference* firstMedia = nullptr;
+    for (const TimelineClip& clip : project.timeline.clips) {
+        if (!clip.isPrimaryMainPicture() || !clip.mediaID || (first && first->start <= clip.start))
+            continue;
+        const auto media = std::find_if(project.media.cbegin(), project.media.cend(),
+            [&](const MediaReference& entry) { return entry.id == *clip.mediaID; });
+        if (media != project.media.cend() && media->width.value_or(0) > 0 && media->height.value_or(0) > 0) {
+            first = &clip;
+            firstMedia = &*media;
+        }
+    }
+    return firstMedia ? std::optional(*firstMedia) : std::nullopt;
+}
+
 std::optional<MediaReference> captureMedia(const VelotrineProject& project)
 {
     if (auto media = project.screenCaptureMedia())
@@ -22,7 +42,16 @@ std::optional<MediaReference> captureMedia(const VelotrineProject& project)
         if (media.relativePath.contains(QStringLiteral("screen"), Qt::CaseInsensitive))
             return media;
     }
-    return std::nullopt;
+    return mainLanePictureMedia(project);
+}
+
+// Each side from the capture media when it has one, else from the metadata (0 when unknown).
+std::pair<std::int64_t, std::int64_t> recordedCaptureSize(const VelotrineProject& project)
+{
+    const std::optional<MediaReference> media = captureMedia(project);
+    const std::int64_t width = media && media->width ? *media->width : project.metadata.captureWidth;
+    const std::int64_t height = media && media->height ? *media->height : project.metadata.captureHeight;
+    return { width, height };
 }
 
 int qualityCap(ExportSettings::QualityProfile quality)
@@ -54,10 +83,14 @@ namespace ExportEncoder {
 
 QSize capturePixelSize(const VelotrineProject& project)
 {
-    const std::optional<MediaReference> media = captureMedia(project);
-    const std::int64_t width = media && media->width ? *media->width : project.metadata.captureWidth;
-    const std::int64_t height = media && media->height ? *media->height : project.metadata.captureHeight;
+    const auto [width, height] = recordedCaptureSize(project);
     return evenEncodedSize(width, height);
+}
+
+QSize capturePlateSize(const VelotrineProject& project)
+{
+    const auto [width, height] = recordedCaptureSize(project);
+    return width <= 0 || height <= 0 ? kUnknownCaptureSize : evenEncodedSize(width, height);
 }
 
 QSize exportPixelSize(std::int64_t baseWidth, std::int64_t baseHeight, const CanvasSettings& canvas,

@@ -21,9 +21,17 @@ QSize evenEncodedSize(std::int64_t width, std::int64_t height);
 namespace ExportEncoder {
 
 // The size of the project's screen recording (the screen capture media, else the first
-// media whose path contains "screen" in any case), each side from the media when it has one
-// and from the metadata's capture size otherwise, made even.
+// media whose path contains "screen" in any case, else the picture of the main lane's
+// earliest clip with a stored size, such as a frozen frame), each side from the media when it
+// has one and from the metadata's capture size otherwise, made even.
 QSize capturePixelSize(const VelotrineProject& project);
+
+// The shape the plate is laid out in when the recording's size is unknown: 16:9.
+inline constexpr QSize kUnknownCaptureSize { 1920, 1080 };
+
+// capturePixelSize for laying out the plate: kUnknownCaptureSize when a side is known neither
+// from the media nor from the metadata, where the floor of 2 would make the plate square.
+QSize capturePlateSize(const VelotrineProject& project);
 
 // The output size for a base size (the canvas, the recording, or the settings' size): the
 // canvas aspect, scaled to cover the base when the aspects agree within 0.04, capped on the

@@ -193,7 +193,7 @@ ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project,
     ExportRenderSnapshot s;
     s.renderSize = renderSize;
     s.canvas = project.canvas;
-    s.captureAspect = QSizeF(ExportEncoder::capturePixelSize(project));
+    s.captureAspect = QSizeF(ExportEncoder::capturePlateSize(project));
 
     const std::vector<std::reference_wrapper<const TimelineClip>> layered = layerOrder(timeline.clips);
 

@@ -64,6 +64,55 @@ TEST(MoveClipsCommand, kindFollowsTheNewTrack_exceptForKindsThatLiveAnywhere)
     EXPECT_EQ(project.timeline.clips[0].track, TrackKind::broll);
 }
 
+// A still's kind (image, overlay) is drawn as a still on every lane after, so a video moved
+// onto those lanes keeps a video's kind, stays drawn, and one hidden by an earlier move is
+// mended by the next. A still takes the lane's kind as before.
+TEST(MoveClipsCommand, aVideoMovedOntoTheImagesOrOverlaysLaneStaysAVideo)
+{
+    struct Case {
+        const char* file;
+        ClipKind kind;
+        TrackKind from;
+        TrackKind to;
+        ClipKind expected;
+    };
+    const Case cases[] = {
+        { "Media/Imported/clip.mov", ClipKind::broll, TrackKind::broll, TrackKind::overlays, ClipKind::broll },
+        { "Media/Imported/clip.mp4", ClipKind::broll, TrackKind::broll, TrackKind::images, ClipKind::broll },
+        { "Media/Imported/cam.mov", ClipKind::cameraVideo, TrackKind::camera, TrackKind::overlays, ClipKind::broll },
+        { "Media/screen.mov", ClipKind::screenVideo, TrackKind::screen, TrackKind::overlays, ClipKind::screenVideo },
+        { "Media/Imported/clip.mov", ClipKind::freezeFrame, TrackKind::broll, TrackKind::images,
+            ClipKind::freezeFrame },
+        { "Media/Imported/clip.mov", ClipKind::overlay, TrackKind::overlays, TrackKind::broll, ClipKind::broll },
+        { "Media/Imported/clip.mov", ClipKind::image, TrackKind::images, TrackKind::overlays, ClipKind::broll },
+        { "Media/Imported/clip.mov", ClipKind::overlay, TrackKind::overlays, TrackKind::camera, ClipKind::cameraVideo },
+        { "Media/Imported/still.png", ClipKind::broll, TrackKind::broll, TrackKind::overlays, ClipKind::overlay },
+        { "Media/Imported/still.png", ClipKind::image, TrackKind::images, TrackKind::broll, ClipKind::image },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            std::string(c.file) + " " + enumName(c.kind).toStdString() + " onto " + enumName(c.to).toStdString());
+        MediaReference media;
+        media.id = QUuid::createUuid();
+        media.relativePath = QString::fromUtf8(c.file);
+        TimelineClip clip = timelineClip(1, c.from, 0, 2, 1, c.kind);
+        clip.mediaID = media.id;
+        VelotrineProject project = projectWith({ clip });
+        project.media.append(media);
+        const VelotrineProject before = project;
+        auto command = move({ to(1, 0, c.to) });
+        command->execute(project);
+        const TimelineClip& moved = project.timeline.clips[0];
+        EXPECT_EQ(moved.track, c.to);
+        EXPECT_EQ(moved.kind, c.expected);
+        if (media.isVideoFile() && c.to != TrackKind::camera) {
+            EXPECT_TRUE(moved.isPictureOverlayVideo()) << "the video is drawn";
+        }
+        command->undo(project);
+        EXPECT_EQ(project.timeline.clips, before.timeline.clips);
+    }
+}
+
 TEST(MoveClipsCommand, linkPartnersFollowARealShiftOfATopLevelMember)
 {
     const QUuid link = clipId(80);

@@ -100,6 +100,44 @@ TEST(ExportPixelSize, captureSizeComesFromTheMediaSideBySideThenTheMetadata)
     }
 }
 
+// Without a recording, the plate shows the picture of the main lane: a frozen frame or a still
+// dropped there. Its stored size comes before the metadata, which such projects often lack.
+TEST(ExportPixelSize, withoutARecordingTheCaptureSizeIsThatOfTheMainLanesPicture)
+{
+    struct Case {
+        const char* name;
+        ClipKind kind;
+        TrackKind track;
+        std::int64_t layer;
+        QString path;
+        std::optional<std::int64_t> width, height;
+        QSize expected;
+    };
+    const Case cases[] = {
+        { "a freeze frame", ClipKind::freezeFrame, TrackKind::screen, 0, QStringLiteral("Media/Freeze/A1.png"), 640,
+            360, QSize(640, 360) },
+        { "a still", ClipKind::overlay, TrackKind::screen, 0, QStringLiteral("Media/Imported/shot.png"), 1201, 901,
+            QSize(1200, 900) },
+        { "a picture without a size: the metadata", ClipKind::freezeFrame, TrackKind::screen, 0,
+            QStringLiteral("Media/Freeze/A1.png"), std::nullopt, std::nullopt, QSize(1000, 700) },
+        { "on another lane: the metadata", ClipKind::freezeFrame, TrackKind::screen, 1,
+            QStringLiteral("Media/Freeze/A1.png"), 640, 360, QSize(1000, 700) },
+        { "on another track: the metadata", ClipKind::image, TrackKind::images, 0,
+            QStringLiteral("Media/Imported/shot.png"), 640, 360, QSize(1000, 700) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VelotrineProject project = projectWithRecording(c.width, c.height, c.path);
+        TimelineClip clip;
+        clip.kind = c.kind;
+        clip.track = c.track;
+        clip.layerIndex = c.layer;
+        clip.mediaID = project.media.first().id;
+        project.timeline.clips = { clip };
+        EXPECT_EQ(ExportEncoder::capturePixelSize(project), c.expected);
+    }
+}
+
 TEST(ExportPixelSize, previewSeedSizeBringsTheLongSideTo720)
 {
     struct Case {

@@ -1,5 +1,6 @@
 #include "Features/Editor/Preview/PreviewStageQueries.h"
 
+#include "Core/Export/ExportPixelSize.h"
 #include "Core/Media/MediaImportService.h"
 #include "Core/Models/CompoundLayer.h"
 #include "Core/Timeline/CanvasScreenPlateGeometry.h"
@@ -309,7 +310,7 @@ std::optional<QString> PreviewStageQueries::screenMediaPath(const TimelineClip& 
 
 QSizeF PreviewStageQueries::captureAspectSize(const PreviewFrameContext& frame) const
 {
-    const QSizeF fallback(1920, 1080);
+    const QSizeF fallback(ExportEncoder::kUnknownCaptureSize);
     if (!m_inputs.project)
         return fallback;
     const VelotrineProject& project = *m_inputs.project;

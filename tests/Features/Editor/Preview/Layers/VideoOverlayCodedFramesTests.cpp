@@ -1,5 +1,6 @@
 #include "PreviewStackTestSupport.h"
 
+#include "Platform/Media/MovieWriter.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Layers/ExportVideoOverlayPainter.h"
@@ -138,6 +139,57 @@ TEST_F(VideoOverlayCodedFramesTest, mediaWithoutASizeLaysOutAtSixteenByNine)
         if (known.isNull())
             known = exported;
         EXPECT_EQ(exported, known);
+    }
+}
+
+// A video on any picture lane, with the kinds a move gives it there, is drawn: H.264 and ProRes
+// 4444 with alpha alike, the canvas and the export agreeing.
+TEST_F(VideoOverlayCodedFramesTest, aVideoOnAnyPictureLaneIsDrawn)
+{
+    const QString prores = QDir(folder.path()).filePath(QStringLiteral("Media/coded4444.mov"));
+    {
+        MovieWriterSettings settings;
+        settings.container = MovieContainer::mov;
+        VideoEncoderSettings video;
+        video.codec = VideoCodec::proRes4444;
+        video.width = 320;
+        video.height = 180;
+        settings.video = video;
+        MovieWriter writer(prores, settings);
+        for (int frame = 0; frame < 60; ++frame)
+            writer.writeVideo(
+                testPatternFrame(QSize(320, 180), frame).convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                frame / 30.0);
+        writer.finish();
+    }
+    const MediaReference h264 = addMedia(QStringLiteral("Media/coded.mov"), QSize(320, 180), 8);
+    const MediaReference alpha = addMedia(QStringLiteral("Media/coded4444.mov"), QSize(320, 180), 2);
+    struct Case {
+        ClipKind kind;
+        TrackKind track;
+        const MediaReference* media;
+    };
+    const Case cases[] = {
+        { ClipKind::broll, TrackKind::broll, &h264 },
+        { ClipKind::broll, TrackKind::overlays, &h264 },
+        { ClipKind::broll, TrackKind::images, &h264 },
+        { ClipKind::screenVideo, TrackKind::overlays, &h264 },
+        { ClipKind::broll, TrackKind::broll, &alpha },
+        { ClipKind::broll, TrackKind::overlays, &alpha },
+    };
+    const QSize device(384, 216);
+    const QRect box(device.width() / 4, device.height() / 4, device.width() / 2, device.height() / 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(enumName(c.kind).toStdString() + " on " + enumName(c.track).toStdString() + ", "
+            + c.media->relativePath.toStdString());
+        project().timeline.clips.clear();
+        TimelineClip clip = exportClip(c.kind, c.track, 0, 2, c.media->id);
+        clip.transform.width = 0.5;
+        clip.transform.height = 0.5;
+        addClip(clip);
+        const auto [canvas, exported] = canvasAndExport(1, device);
+        EXPECT_EQ(testPatternFrameIndex(exported.copy(box)), 30);
+        EXPECT_EQ(testPatternFrameIndex(canvas.copy(box)), 30);
     }
 }
 
