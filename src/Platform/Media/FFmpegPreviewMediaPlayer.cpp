@@ -16,8 +16,18 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Sets kept for presentFramesAt at most: those decoded ahead, the one shown and one before it
-// (a pause shows its clock's frame, which may be the one before a paced picture).
+// (a pause shows its clock's frame, which may be the one before a paced picture). The bytes
+// bound them too, as the workers bound what they decode ahead.
 constexpr std::size_t kKeptSetLimit = 8;
+constexpr qint64 kKeptBytes = 128LL * 1024 * 1024;
+
+qint64 bytesOf(const QHash<int, QImage>& frames)
+{
+    qint64 bytes = 0;
+    for (const QImage& frame : frames)
+        bytes += frame.sizeInBytes();
+    return bytes;
+}
 constexpr double kSameSetSeconds = 1e-9;
 
 // Each presented frame with the host's time, to find freezes in the running application
@@ -353,8 +363,13 @@ void FFmpegPreviewMediaPlayer::keep(double seconds, QHash<int, QImage> frames)
     // The one shown and one before it stay.
     while (m_kept.size() > 2 && m_kept[2].seconds <= m_frameSeconds + kSameSetSeconds)
         m_kept.pop_front();
-    while (m_kept.size() > kKeptSetLimit)
+    qint64 bytes = 0;
+    for (const KeptFrames& set : m_kept)
+        bytes += bytesOf(set.frames);
+    while (m_kept.size() > kKeptSetLimit || (m_kept.size() > 2 && bytes > kKeptBytes)) {
+        bytes -= bytesOf(m_kept.front().frames);
         m_kept.pop_front();
+    }
 }
 
 void FFmpegPreviewMediaPlayer::seekPresented(std::uint64_t serial, std::uint64_t seekId)
