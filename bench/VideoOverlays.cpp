@@ -31,6 +31,7 @@
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
+#include "Platform/Media/FFmpegPreviewMediaPlayer.h"
 #include "Platform/Media/PreviewFrameGrabCache.h"
 #include "Platform/Media/PreviewFrameGrabber.h"
 #include "Platform/Media/PreviewMediaPlayer.h"
@@ -50,6 +51,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <thread>
@@ -126,11 +128,59 @@ VelotrineProject stageProject(bool oneReversed)
     return project;
 }
 
+// Why a tick presented an overlay's frame again, judged by the player's clock at the tick.
+struct RepeatKinds {
+    int sameFrameAsBefore = 0; // the clock was still in the frame of the tick before
+    int notDecoded = 0; // the clock's frame was not decoded yet
+    int decodedNotHanded = 0; // decoded, not yet handed over by the player's workers
+    int handedNotTaken = 0; // handed over, not yet taken by the stage
+    int skippedTicks = 0; // ticks that moved on by more than one frame
+    int mostBehind = 0; // frames the shown one lagged the clock's, at worst
+};
+
+// The frame the overlays' test pattern shows at composition time `seconds` (each plays from
+// the start of the timeline at 30 fps).
+int overlayFrameAt(double seconds) { return int(std::floor(seconds * 30 + 1e-6)); }
+
+// The player's clock and its workers' progress as a tick begins.
+struct TickStart {
+    double clock = 0;
+    double decoded = -1;
+    double handed = -1;
+
+    static TickStart of(const PreviewMediaPlayer* player)
+    {
+        TickStart start;
+        start.clock = player ? player->currentTime() : 0;
+        if (const auto* real = dynamic_cast<const FFmpegPreviewMediaPlayer*>(player)) {
+            start.decoded = real->newestDecodedSeconds();
+            start.handed = real->newestHandedSeconds();
+        }
+        return start;
+    }
+};
+
+// Sorts a repeat at a tick into its kind, by the player at that tick's start and the one before.
+void countRepeat(RepeatKinds& kinds, const TickStart& tick, const TickStart& before)
+{
+    const int wanted = overlayFrameAt(tick.clock);
+    const double wantedStart = wanted / 30.0 - 1e-6;
+    if (wanted == overlayFrameAt(before.clock))
+        ++kinds.sameFrameAsBefore;
+    else if (tick.decoded < wantedStart)
+        ++kinds.notDecoded;
+    else if (tick.handed < wantedStart)
+        ++kinds.decodedNotHanded;
+    else
+        ++kinds.handedNotTaken;
+}
+
 struct StageFigures {
     double mean = 0;
     double p95 = 0;
     double longest = 0;
     int repeatedTicks = 0; // ticks that presented a playing overlay's frame again
+    RepeatKinds repeats;
     double stillDecodesPerSecond = 0;
     double looksPerPaint = 0;
     QStringList pictureSizes; // each playing overlay's frame at the last tick
@@ -162,12 +212,14 @@ std::optional<StageFigures> measureStage(const QString& package, bool oneReverse
         return std::nullopt;
     std::vector<double> paints;
     QHash<int, int> shownBefore; // track id: the frame it presented at the last tick
+    TickStart tickBefore;
     StageFigures figures;
     const std::uint64_t stillsBefore = PreviewFrameGrabber::shared().decodedCount();
     const std::uint64_t looksBefore = ExportFrameRenderer::canvasOverlayLooksMade();
     const double start = HostClock::now();
     for (int i = 0; i < kStageTicks; ++i) {
         bench::sleepUntilStageTick(start + i / 30.0);
+        const TickStart tickStart = TickStart::of(stage.state().player.get());
         const double begin = HostClock::now();
         frameClock->tick();
         stage.repaint();
@@ -177,13 +229,21 @@ std::optional<StageFigures> measureStage(const QString& package, bool oneReverse
             continue;
         const QHash<int, QImage> frames = stage.state().player->currentFrames();
         bool repeated = false;
+        bool skipped = false;
         for (const int track : item->overlayTrackIds) {
             const int shown = testPatternFrameIndex(frames.value(track).convertToFormat(QImage::Format_RGB32));
             if (i > 0 && shownBefore.value(track, -1) == shown)
                 repeated = true;
+            if (i > 0 && shown > shownBefore.value(track, -1) + 1)
+                skipped = true;
+            figures.repeats.mostBehind = std::max(figures.repeats.mostBehind, overlayFrameAt(tickStart.clock) - shown);
             shownBefore.insert(track, shown);
         }
         figures.repeatedTicks += repeated ? 1 : 0;
+        figures.repeats.skippedTicks += skipped ? 1 : 0;
+        if (repeated)
+            countRepeat(figures.repeats, tickStart, tickBefore);
+        tickBefore = tickStart;
     }
     const double played = HostClock::now() - start;
     figures.stillDecodesPerSecond = double(PreviewFrameGrabber::shared().decodedCount() - stillsBefore) / played;
@@ -218,6 +278,13 @@ void printStage(const char* name, const std::optional<StageFigures>& figures)
     std::printf("%s paint p95: %.2f ms (target under 16; load %s)\n", name, figures->p95, load.c_str());
     std::printf("%s paint longest: %.2f ms (load %s)\n", name, figures->longest, load.c_str());
     std::printf("%s ticks presenting an overlay frame again: %d of %d\n", name, figures->repeatedTicks, kStageTicks);
+    const RepeatKinds& kinds = figures->repeats;
+    std::printf("%s repeats with the clock still in the frame of the tick before: %d\n", name, kinds.sameFrameAsBefore);
+    std::printf("%s repeats with the clock's frame not decoded yet: %d\n", name, kinds.notDecoded);
+    std::printf("%s repeats with the clock's frame decoded, not handed over yet: %d\n", name, kinds.decodedNotHanded);
+    std::printf("%s repeats with the clock's frame handed over, not taken yet: %d\n", name, kinds.handedNotTaken);
+    std::printf("%s ticks moving on by more than one frame: %d of %d\n", name, kinds.skippedTicks, kStageTicks);
+    std::printf("%s shown frame behind the clock's, at worst: %d frames\n", name, kinds.mostBehind);
     std::printf("%s still decodes: %.1f per second (at most 8)\n", name, figures->stillDecodesPerSecond);
     std::printf("%s looks graded: %.2f per paint\n", name, figures->looksPerPaint);
     std::printf("%s playing overlays' pictures at the last tick: %s\n", name,

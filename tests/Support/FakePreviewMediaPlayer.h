@@ -5,6 +5,7 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <vector>
 
 namespace velotrine::test {
 
@@ -131,6 +132,9 @@ public:
     const FrameFilter& frameFilter() const { return m_filter; }
 
     QHash<int, QImage> currentFrames() const override { return m_frames; }
+    void presentFramesAt(double seconds) override { presentedAt.push_back(seconds); }
+    // The times presentFramesAt was asked for, in order.
+    std::vector<double> presentedAt;
     QImage currentFrame() const override { return m_item ? m_frames.value(m_item->screenVideoTrackId) : QImage(); }
     void setFrames(QHash<int, QImage> frames)
     {

@@ -15,6 +15,20 @@ namespace velotrine {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// Sets kept for presentFramesAt at most: those decoded ahead, the one shown and one before it
+// (a pause shows its clock's frame, which may be the one before a paced picture). The bytes
+// bound them too, as the workers bound what they decode ahead.
+constexpr std::size_t kKeptSetLimit = 8;
+constexpr qint64 kKeptBytes = 128LL * 1024 * 1024;
+
+qint64 bytesOf(const QHash<int, QImage>& frames)
+{
+    qint64 bytes = 0;
+    for (const QImage& frame : frames)
+        bytes += frame.sizeInBytes();
+    return bytes;
+}
+constexpr double kSameSetSeconds = 1e-9;
 
 // Each presented frame with the host's time, to find freezes in the running application
 // (QT_LOGGING_RULES="velotrine.media.previewplayer.frames.debug=true").
@@ -61,6 +75,8 @@ void FFmpegPreviewMediaPlayer::replaceCurrentItem(std::optional<PreviewPlayerIte
     m_item = std::move(item);
     m_trackResolutions.clear();
     m_frames.clear();
+    m_kept.clear();
+    m_presentsPaced = false;
     m_hasFrame = false;
     m_frameSeconds = 0;
     ++m_serial;
@@ -105,9 +121,22 @@ void FFmpegPreviewMediaPlayer::pause()
 {
     if (m_rate == 0)
         return;
+    const double time = currentTime();
     if (m_pipeline)
-        m_pipeline->pause(currentTime());
+        m_pipeline->pause(time);
     m_rate = 0;
+    // Paused, the picture is the clock's again, not the paced one: the kept set of its time
+    // when a later one is kept too (so no frame lies between), else the exact frame decoded.
+    if (std::exchange(m_presentsPaced, false) && m_pipeline) {
+        const auto kept = std::find_if(m_kept.rbegin(), m_kept.rend(),
+            [time](const KeptFrames& set) { return set.seconds <= time + kSameSetSeconds; });
+        if (kept == m_kept.rend() || kept == m_kept.rbegin()) {
+            refreshPicture();
+        } else if (!isShown(kept->frames)) {
+            show(kept->frames, kept->seconds);
+            emit framesChanged();
+        }
+    }
     emit rateChanged();
 }
 
@@ -155,6 +184,8 @@ void FFmpegPreviewMediaPlayer::seek(
     }
     const std::uint64_t id = ++m_seekCounter;
     m_pendingSeek = PendingSeek { id, std::move(completion) };
+    m_kept.clear();
+    m_presentsPaced = false;
     m_pipeline->seek(id, target);
 }
 
@@ -173,6 +204,8 @@ void FFmpegPreviewMediaPlayer::refreshPicture()
 {
     if (!m_pipeline || m_pendingSeek)
         return; // a pending seek decodes with the new settings anyway
+    m_kept.clear();
+    m_presentsPaced = false;
     m_pipeline->seek(++m_seekCounter, currentTime());
 }
 
@@ -254,24 +287,89 @@ double FFmpegPreviewMediaPlayer::soundAheadSeconds() const
     return m_pipeline ? m_pipeline->soundAheadSeconds() : 0.0;
 }
 
+double FFmpegPreviewMediaPlayer::newestDecodedSeconds() const
+{
+    return m_pipeline ? m_pipeline->newestDecodedSeconds() : -1.0;
+}
+
+double FFmpegPreviewMediaPlayer::newestHandedSeconds() const
+{
+    return m_pipeline ? m_pipeline->newestPresentedSeconds() : -1.0;
+}
+
 bool FFmpegPreviewMediaPlayer::playsThroughSoundServer() const { return m_pipeline && m_pipeline->hasSoundOutput(); }
 
 void FFmpegPreviewMediaPlayer::takeFrames(std::uint64_t serial)
 {
     if (serial != m_serial || !m_pipeline)
         return;
+    for (PreviewPlaybackPipeline::FrameSet& upcoming : m_pipeline->takeUpcoming())
+        keep(upcoming.seconds, std::move(upcoming.frames));
     std::optional<PreviewPlaybackPipeline::FrameSet> set = m_pipeline->takeFrames();
     if (!set)
         return;
-    m_frames = std::move(set->frames);
-    m_frameSeconds = set->seconds;
+    if (!m_presentsPaced)
+        show(set->frames, set->seconds);
+    keep(set->seconds, set->frames);
+    if (!m_presentsPaced)
+        emit framesChanged();
+}
+
+void FFmpegPreviewMediaPlayer::presentFramesAt(double seconds)
+{
+    if (m_rate == 0 || !m_pipeline || m_kept.empty())
+        return;
+    m_presentsPaced = true;
+    auto kept = std::find_if(m_kept.rbegin(), m_kept.rend(),
+        [seconds](const KeptFrames& set) { return set.seconds <= seconds + kSameSetSeconds; });
+    const KeptFrames chosen = kept != m_kept.rend() ? *kept : m_kept.front();
+    if (isShown(chosen.frames))
+        return;
+    show(chosen.frames, chosen.seconds);
+    keep(chosen.seconds, chosen.frames); // forgets the sets before it
+    emit framesChanged();
+}
+
+bool FFmpegPreviewMediaPlayer::isShown(const QHash<int, QImage>& frames) const
+{
+    if (!m_hasFrame || m_frames.size() != frames.size())
+        return false;
+    for (auto frame = frames.cbegin(); frame != frames.cend(); ++frame)
+        if (m_frames.value(frame.key()).cacheKey() != frame.value().cacheKey())
+            return false;
+    return true;
+}
+
+void FFmpegPreviewMediaPlayer::show(const QHash<int, QImage>& frames, double seconds)
+{
+    m_frames = frames;
+    m_frameSeconds = seconds;
     m_hasFrame = true;
     ++m_presented;
     if (lcPreviewPresentedFrames().isDebugEnabled())
         qCDebug(lcPreviewPresentedFrames).noquote()
             << "presented" << QString::number(m_frameSeconds, 'f', 3) << "at host"
             << QString::number(presentationHostMs(), 'f', 1) << "ms";
-    emit framesChanged();
+}
+
+void FFmpegPreviewMediaPlayer::keep(double seconds, QHash<int, QImage> frames)
+{
+    auto at = std::lower_bound(m_kept.begin(), m_kept.end(), seconds - kSameSetSeconds,
+        [](const KeptFrames& set, double time) { return set.seconds < time; });
+    if (at != m_kept.end() && std::abs(at->seconds - seconds) <= kSameSetSeconds)
+        at->frames = std::move(frames);
+    else
+        m_kept.insert(at, KeptFrames { seconds, std::move(frames) });
+    // The one shown and one before it stay.
+    while (m_kept.size() > 2 && m_kept[2].seconds <= m_frameSeconds + kSameSetSeconds)
+        m_kept.pop_front();
+    qint64 bytes = 0;
+    for (const KeptFrames& set : m_kept)
+        bytes += bytesOf(set.frames);
+    while (m_kept.size() > kKeptSetLimit || (m_kept.size() > 2 && bytes > kKeptBytes)) {
+        bytes -= bytesOf(m_kept.front().frames);
+        m_kept.pop_front();
+    }
 }
 
 void FFmpegPreviewMediaPlayer::seekPresented(std::uint64_t serial, std::uint64_t seekId)

@@ -3,6 +3,7 @@
 #include "Platform/Media/PreviewMediaPlayer.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,7 @@ public:
     bool hasFrameFilter() const override { return bool(m_filter); }
 
     QHash<int, QImage> currentFrames() const override { return m_frames; }
+    void presentFramesAt(double seconds) override;
     QImage currentFrame() const override;
 
     // Counts of the current item, for the tool and benchmarks.
@@ -66,6 +68,10 @@ public:
     double soundAheadSeconds() const;
     // Of the current item: the times its sound stream ran dry while playing.
     std::uint64_t soundUnderruns() const;
+    // Of the current item: the time of the newest picture set decoded, and of the newest
+    // handed over by the workers (-1: none).
+    double newestDecodedSeconds() const;
+    double newestHandedSeconds() const;
     // True when the current item's sound plays through the sound server.
     bool playsThroughSoundServer() const;
 
@@ -78,6 +84,12 @@ private:
     void refreshPicture();
     float gain() const { return m_muted ? 0.0f : m_volume; }
     void reapRetired();
+    // Shows the pictures of a set as the current ones.
+    void show(const QHash<int, QImage>& frames, double seconds);
+    bool isShown(const QHash<int, QImage>& frames) const;
+    // Keeps a set handed over, in time order (one per time), and forgets those before the one
+    // shown.
+    void keep(double seconds, QHash<int, QImage> frames);
 
     std::optional<PreviewPlayerItem> m_item;
     std::unique_ptr<PreviewPlaybackPipeline> m_pipeline;
@@ -96,6 +108,16 @@ private:
     QHash<int, QImage> m_frames;
     double m_frameSeconds = 0;
     bool m_hasFrame = false;
+    // The sets handed over from the one shown on, for presentFramesAt; a seek or a new item
+    // empties it.
+    struct KeptFrames {
+        double seconds = 0;
+        QHash<int, QImage> frames;
+    };
+    std::deque<KeptFrames> m_kept;
+    // True from a presentFramesAt until a pause, a seek or a new item: the clock's sets are
+    // then kept, not shown.
+    bool m_presentsPaced = false;
     std::uint64_t m_presented = 0;
     std::uint64_t m_droppedBefore = 0;
 

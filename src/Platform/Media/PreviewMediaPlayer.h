@@ -90,6 +90,13 @@ public:
     // The newest presented picture of each picture track, by composition track id: premultiplied
     // ARGB32, at most the decode size.
     virtual QHash<int, QImage> currentFrames() const = 0;
+    // While playing, presents the pictures of composition time `seconds` (a stage paced to its
+    // ticks, FramePacer.h) in place of those the player's clock reached: of the pictures
+    // decoded from the current ones on (the workers hand them over ahead of their time), the
+    // newest at or before `seconds`, else the oldest. The choice holds until the next call, a
+    // pause, a seek or a new item; paused, it does nothing. A player that keeps no pictures
+    // ahead goes on with its clock's (the default).
+    virtual void presentFramesAt(double seconds) { (void)seconds; }
     // The screen track's picture (null when none has been presented).
     virtual QImage currentFrame() const = 0;
 

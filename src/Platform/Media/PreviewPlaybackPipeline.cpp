@@ -23,8 +23,16 @@ namespace velotrine {
 namespace {
 
 // Picture tracks are sampled this often; a set equal to the one before is not kept, so the
-// presented frames are the sources' own, at most this late.
+// presented frames are the sources' own, at most this late. The samples lie on whole steps
+// of composition time, each taken a hair after its step: a frame that starts on a step (every
+// frame of a track at 24, 30, 60 or 120 fps placed on one) is then stamped with its own start
+// time, never a step later by rounding, so a stage that shows the frame of a time is exact.
 constexpr double kVideoStep = 1.0 / 120.0;
+constexpr double kSampleAfterStep = 1e-6;
+
+// The index of the first sample step after `seconds` (a time within a millionth of a step
+// of one counts as on it).
+std::int64_t sampleStepAfter(double seconds) { return std::int64_t(std::floor(seconds / kVideoStep + 1e-6)) + 1; }
 // Frames decoded ahead: enough to ride out a slow frame, never seconds of pictures.
 constexpr std::size_t kFramesAhead = 3;
 constexpr qint64 kBytesAhead = 64LL * 1024 * 1024;
@@ -271,11 +279,17 @@ void PreviewPlaybackPipeline::moveClock(double seconds)
 void PreviewPlaybackPipeline::seek(std::uint64_t seekId, double seconds)
 {
     moveClock(seconds);
-    std::lock_guard lock(m_mutex);
-    m_seekId = seekId;
-    m_seekSeconds = seconds;
-    m_seekRequested = true;
-    m_videoWake.notify_all();
+    {
+        std::lock_guard lock(m_mutex);
+        m_seekId = seekId;
+        m_seekSeconds = seconds;
+        m_seekRequested = true;
+        ++m_seekGeneration;
+        m_videoWake.notify_all();
+    }
+    // After the count moved on: a set handed over from here on is checked against it.
+    std::lock_guard lock(m_mailboxMutex);
+    m_upcoming.clear();
 }
 
 void PreviewPlaybackPipeline::setFilter(std::shared_ptr<const FrameFilter> filter)
@@ -303,6 +317,27 @@ std::optional<PreviewPlaybackPipeline::FrameSet> PreviewPlaybackPipeline::takeFr
     return std::exchange(m_mailbox, std::nullopt);
 }
 
+std::vector<PreviewPlaybackPipeline::FrameSet> PreviewPlaybackPipeline::takeUpcoming()
+{
+    std::lock_guard lock(m_mailboxMutex);
+    return std::exchange(m_upcoming, {});
+}
+
+void PreviewPlaybackPipeline::handAhead(const FrameSet& set, std::uint64_t generation)
+{
+    bool notify = false;
+    {
+        std::lock_guard lock(m_mailboxMutex);
+        if (generation != m_seekGeneration.load())
+            return;
+        m_upcoming.push_back(set);
+        notify = !m_noticePosted;
+        m_noticePosted = true;
+    }
+    if (notify)
+        m_post(m_notices.framesReady);
+}
+
 void PreviewPlaybackPipeline::present(FrameSet set)
 {
     bool notify = false;
@@ -310,6 +345,7 @@ void PreviewPlaybackPipeline::present(FrameSet set)
         std::lock_guard lock(m_mailboxMutex);
         if (m_mailbox)
             ++m_dropped; // the main thread had not taken the one before
+        m_newestPresented.store(set.seconds);
         m_mailbox = std::move(set);
         notify = !m_noticePosted;
         m_noticePosted = true;
@@ -628,19 +664,30 @@ void PreviewPlaybackPipeline::videoLoop()
     std::deque<FrameSet> ahead;
     qint64 aheadBytes = 0;
     TrackKeys lastKeys;
-    double nextTime = 0;
+    // The next sample: at `firstSample` when there is one (where the clock moved to), else on
+    // the step.
+    std::int64_t nextStep = 0;
+    bool hasFirstSample = false;
+    double firstSample = 0;
+    auto nextTime = [&] { return hasFirstSample ? firstSample : double(nextStep) * kVideoStep; };
+    auto sampleFrom = [&](double seconds) {
+        hasFirstSample = true;
+        firstSample = seconds;
+        nextStep = sampleStepAfter(seconds);
+    };
     double presentedSeconds = 0;
     bool endPosted = false;
     const int screenTrack = m_item.screenVideoTrackId;
 
-    auto decode = [&](double seconds, const std::shared_ptr<const FrameFilter>& filter, bool always,
-                      qint64* bytes) -> std::optional<FrameSet> {
-        std::vector<CompositionSourceFrame> frames = reader->framesAt(seconds);
+    auto decode = [&](double seconds, double sampleSeconds, const std::shared_ptr<const FrameFilter>& filter,
+                      bool always, qint64* bytes) -> std::optional<FrameSet> {
+        std::vector<CompositionSourceFrame> frames = reader->framesAt(sampleSeconds);
         TrackKeys keys = keysOf(frames);
         if (!always && keys == lastKeys)
             return std::nullopt;
         lastKeys = std::move(keys);
         ++m_decodedSets;
+        m_newestDecoded.store(seconds);
         FrameSet set;
         set.seconds = seconds;
         set.frames.reserve(qsizetype(frames.size()));
@@ -670,6 +717,7 @@ void PreviewPlaybackPipeline::videoLoop()
         std::uint64_t seekId = 0;
         double seekSeconds = 0;
         bool moved = false;
+        std::uint64_t generation = 0;
         std::shared_ptr<const FrameFilter> filter;
         QSize size;
         QHash<int, QSize> trackSizes;
@@ -684,6 +732,7 @@ void PreviewPlaybackPipeline::videoLoop()
                 m_seekRequested = false;
             }
             moved = std::exchange(m_clockMoved, false);
+            generation = m_seekGeneration.load();
             filter = m_filter;
             size = m_maximumSize;
             trackSizes = m_trackMaximumSizes;
@@ -709,24 +758,25 @@ void PreviewPlaybackPipeline::videoLoop()
         if (seekNow) {
             ahead.clear();
             aheadBytes = 0;
-            std::optional<FrameSet> set = decode(seekSeconds, filter, true, nullptr);
+            std::optional<FrameSet> set = decode(seekSeconds, seekSeconds, filter, true, nullptr);
             set->seekId = seekId;
             presentedSeconds = seekSeconds;
             present(std::move(*set));
             if (seekId != 0)
                 m_post([notice = m_notices.seekPresented, seekId] { notice(seekId); });
-            nextTime = seekSeconds + kVideoStep;
+            hasFirstSample = false;
+            nextStep = sampleStepAfter(seekSeconds);
             endPosted = false;
             continue;
         }
         const double now = m_clock.now();
         const bool running = m_clock.isRunning();
         // A start or pause where the pictures already are keeps what is decoded ahead.
-        if (moved && (now < presentedSeconds - 1e-6 || now > nextTime + kVideoStep)) {
+        if (moved && (now < presentedSeconds - 1e-6 || now > nextTime() + kVideoStep)) {
             ahead.clear();
             aheadBytes = 0;
             lastKeys.clear();
-            nextTime = now;
+            sampleFrom(now);
         }
         if (moved)
             endPosted = false;
@@ -749,18 +799,24 @@ void PreviewPlaybackPipeline::videoLoop()
                 ahead.pop_front();
                 continue;
             }
-            if (ahead.empty() && nextTime < now - kFallenBehind) {
-                nextTime = now;
+            if (ahead.empty() && nextTime() < now - kFallenBehind) {
+                sampleFrom(now);
                 ++m_dropped;
             }
         }
-        if (ahead.size() < kFramesAhead && aheadBytes < kBytesAhead && nextTime < m_duration) {
+        if (ahead.size() < kFramesAhead && aheadBytes < kBytesAhead && nextTime() < m_duration) {
             qint64 bytes = 0;
-            std::optional<FrameSet> set = decode(nextTime, filter, false, &bytes);
-            nextTime += kVideoStep;
+            const double seconds = nextTime();
+            std::optional<FrameSet> set
+                = decode(seconds, hasFirstSample ? seconds : seconds + kSampleAfterStep, filter, false, &bytes);
+            if (hasFirstSample)
+                hasFirstSample = false;
+            else
+                ++nextStep;
             if (set) {
                 aheadBytes += bytes;
                 ahead.push_back(std::move(*set));
+                handAhead(ahead.back(), generation);
             }
             continue;
         }

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace velotrine {
 
@@ -36,7 +37,9 @@ namespace velotrine {
 // - the video thread reads every picture track (CompositionVideoReader, at most the decode
 //   size), keeps a few frames ahead (bounded by count and bytes) and presents each when the
 //   clock reaches it, handing the newest set to the main thread; sets it cannot present in
-//   time are dropped and counted.
+//   time are dropped and counted. Each set decoded ahead is also handed over at once as an
+//   upcoming one, so the main thread can show the frame of a time a little ahead of the clock
+//   (a stage paced to its ticks, FramePacer.h).
 // The clock (PreviewPlaybackClock) is the host's, steered by the sound heard while sound plays.
 // A sound server that goes away leaves the clock running as it was, with a soundLost notice.
 //
@@ -100,9 +103,16 @@ public:
 
     // The newest presented set, once.
     std::optional<FrameSet> takeFrames();
+    // The sets decoded ahead since the last call, oldest first, once; a seek drops those not
+    // taken yet and those still being decoded for the time before it.
+    std::vector<FrameSet> takeUpcoming();
 
     std::uint64_t droppedFrames() const { return m_dropped.load(); }
     std::uint64_t decodedSets() const { return m_decodedSets.load(); }
+    // The time of the newest set decoded and of the newest handed to the mailbox (-1: none
+    // yet), to tell a picture decoded late from one handed over late.
+    double newestDecodedSeconds() const { return m_newestDecoded.load(); }
+    double newestPresentedSeconds() const { return m_newestPresented.load(); }
     // Times the sound was skipped forward or held with silence to come back in step.
     std::uint64_t soundResyncs() const { return m_soundResyncs.load(); }
     // The sound heard less the clock at the last measurement, in seconds (0 before one).
@@ -144,6 +154,8 @@ private:
     void feedLoop();
     void videoLoop();
     void present(FrameSet set);
+    // Hands a set decoded ahead over as upcoming, unless a seek came since `generation`.
+    void handAhead(const FrameSet& set, std::uint64_t generation);
 
     const PreviewPlayerItem m_item;
     const double m_duration;
@@ -174,10 +186,15 @@ private:
 
     std::mutex m_mailboxMutex;
     std::optional<FrameSet> m_mailbox; // guarded by m_mailboxMutex
+    std::vector<FrameSet> m_upcoming; // guarded by m_mailboxMutex
+    // Counts the seeks; read by the video thread with its other orders, under m_mutex.
+    std::atomic<std::uint64_t> m_seekGeneration { 0 };
     bool m_noticePosted = false; // guarded by m_mailboxMutex
 
     std::atomic<std::uint64_t> m_dropped { 0 };
     std::atomic<std::uint64_t> m_decodedSets { 0 };
+    std::atomic<double> m_newestDecoded { -1 };
+    std::atomic<double> m_newestPresented { -1 };
     std::atomic<std::uint64_t> m_soundResyncs { 0 };
     std::atomic<double> m_soundAhead { 0 };
     std::atomic<std::uint64_t> m_soundUnderruns { 0 };

@@ -223,6 +223,34 @@ TEST(FFmpegPreviewMediaPlayerTest, withoutASoundServerItPlaysOnTheMonotonicClock
     EXPECT_NEAR(testPatternFrameIndex(player.currentFrame()), player.currentTime() * 30, 2);
 }
 
+// Playing, a stage paced to its ticks is shown the frame of a time ahead of the clock (the
+// workers decoded it ahead), and it holds while the clock's own frames come in; a pause shows
+// the clock's frame again.
+TEST(FFmpegPreviewMediaPlayerTest, aPacedPictureIsTheFrameOfItsTimeUntilAPauseShowsTheClocksFrame)
+{
+    NoSoundServer noSound;
+    FFmpegPreviewMediaPlayer player;
+    player.replaceCurrentItem(fixtureItem());
+    auto sought = seek(player, 0.5);
+    ASSERT_TRUE(test::waitUntil([&] { return sought->called; }));
+    player.playImmediately(1.0);
+    double pacedTime = 0;
+    int paced = -1;
+    ASSERT_TRUE(test::waitUntil([&] {
+        pacedTime = player.currentTime() + 1.5 / 30;
+        player.presentFramesAt(pacedTime);
+        paced = testPatternFrameIndex(player.currentFrame());
+        return paced == int(std::floor(pacedTime * 30));
+    }));
+    ASSERT_TRUE(test::waitUntil([&] { return player.currentTime() > pacedTime + 0.1; }));
+    EXPECT_EQ(testPatternFrameIndex(player.currentFrame()), paced);
+
+    player.pause();
+    const int clockFrame = int(std::floor(player.currentTime() * 30 + 1e-9));
+    EXPECT_GT(clockFrame, paced);
+    EXPECT_TRUE(test::waitUntil([&] { return testPatternFrameIndex(player.currentFrame()) == clockFrame; }));
+}
+
 struct Monitor {
     std::mutex mutex;
     std::vector<float> samples;

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 namespace velotrine {
 namespace {
@@ -381,6 +382,30 @@ TEST_F(PreviewPlaybackPipelineFakeSoundTest, aServerThatGoesAwayLeavesPlaybackOn
     EXPECT_NEAR(pipeline->clock().now(), 1.1, 1e-9);
     test::runEventLoop(50);
     EXPECT_EQ(soundLost, 1);
+}
+
+// The sets decoded ahead are handed over at once, each stamped with its own frame's start (the
+// fixture's frames start every 1/30 s), so a stage can show the frame of a time ahead of the
+// clock; after a seek none of the time before it comes.
+TEST_F(PreviewPlaybackPipelineFakeSoundTest, setsDecodedAheadAreHandedOverStampedWithTheirFramesStart)
+{
+    for (const double seekTo : { 0.0, 1.01, 2.4987 }) {
+        SCOPED_TRACE(seekTo);
+        pipeline->seek(7, seekTo);
+        std::vector<PreviewPlaybackPipeline::FrameSet> sets;
+        ASSERT_TRUE(test::waitUntil([&] {
+            for (PreviewPlaybackPipeline::FrameSet& set : pipeline->takeUpcoming())
+                sets.push_back(std::move(set));
+            return sets.size() >= 3;
+        }));
+        const int firstFrame = int(std::floor(seekTo * 30 + 1e-9)) + 1;
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+            ASSERT_EQ(sets[i].frames.size(), 1);
+            const int frame = testPatternFrameIndex(sets[i].frames.begin().value());
+            EXPECT_EQ(frame, firstFrame + int(i));
+            EXPECT_NEAR(sets[i].seconds, frame / 30.0, 1e-6) << "frame " << frame;
+        }
+    }
 }
 
 TEST(PreviewPlaybackClockTest, steeringBendsTheRateWithinItsLimitAndNeverRunsBackwards)

@@ -3,6 +3,7 @@
 #include "Core/Models/LayerTransform.h"
 #include "Core/Models/TimelineClip.h"
 #include "Core/Timeline/TimelineClipIndex.h"
+#include "Features/Editor/Playback/FramePacer.h"
 #include "Platform/Media/PreviewMediaPlayer.h"
 
 #include <QHash>
@@ -37,6 +38,8 @@ struct PreviewPlayerState {
     double lastSamplePublish = 0;
     // The timeline time the canvas layers are drawn at.
     double sampleTime = 0;
+    // Chooses the time of the pictures each playing tick presents.
+    FramePacer framePacer;
     double wallPlayAnchor = 0;
     double loopGuardUntil = 0;
     bool stoppedAtPlaybackEnd = false;

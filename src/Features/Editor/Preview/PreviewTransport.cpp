@@ -9,6 +9,7 @@
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
 
 #include <algorithm>
@@ -18,6 +19,10 @@
 namespace velotrine {
 
 namespace {
+
+// Each playing tick's clock and picture time, to see the cadence in the running application
+// (QT_LOGGING_RULES="velotrine.preview.pacedticks.debug=true").
+Q_LOGGING_CATEGORY(lcPacedTicks, "velotrine.preview.pacedticks", QtWarningMsg)
 
 constexpr double kShortestTransportWindow = 0.05;
 constexpr double kEndTest = 0.02;
@@ -93,6 +98,8 @@ void PreviewTransport::resumePlayer()
 
 void PreviewTransport::tickPlaybackFrame()
 {
+    if (m_clock.isScrubbing() || !m_bindings.isPlaying())
+        m_state.framePacer.reset();
     if (m_clock.isScrubbing()) {
         m_state.sampleTime = displaySampleTime(m_clock.seconds());
         m_state.lastSamplePublish = HostClock::now();
@@ -132,10 +139,27 @@ void PreviewTransport::tickPlaybackFrame()
         m_state.lastSeekHostTime = now;
         resumePlayer();
     }
+    presentPacedFrames(now);
     m_state.applyingPlayerTime = true;
     publishPlayhead(frameTime);
     m_state.applyingPlayerTime = false;
     applyPlaybackTick(frameTime);
+}
+
+void PreviewTransport::presentPacedFrames(double now)
+{
+    // The player's clock is the sound's: the pictures follow it, paced to the ticks, not the
+    // playhead clock, which may lag it by up to the drift threshold.
+    const double player = playerTime();
+    if (!m_state.player || m_state.player->rate() == 0 || !std::isfinite(player) || m_state.isSeeking)
+        return;
+    const double frameRate = m_inputs.project ? m_inputs.project->exportSettings.frameRate : 0.0;
+    const double picture = m_state.framePacer.pace(now, player, frameRate);
+    m_state.player->presentFramesAt(picture);
+    qCDebug(lcPacedTicks).noquote() << "tick at host" << QString::number(now * 1000, 'f', 1) << "ms: clock"
+                                    << QString::number(player, 'f', 4) << "picture" << QString::number(picture, 'f', 4)
+                                    << "frame" << int(std::floor(picture * frameRate + 1e-9)) << "ticks per frame"
+                                    << m_state.framePacer.ticksPerFrame();
 }
 
 void PreviewTransport::applyPlaybackTick(double time)

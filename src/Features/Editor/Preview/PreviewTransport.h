@@ -42,6 +42,9 @@ public:
         PlayheadClock& clock, PlaybackEngine& engine, LoaderHooks loader);
 
     void tickPlaybackFrame();
+    // Has the running player present the pictures of the tick at host time `now`, paced to the
+    // ticks (FramePacer.h).
+    void presentPacedFrames(double now);
     void applyPlaybackTick(double time);
     void publishPlayhead(double time);
     double displaySampleTime(double time) const;

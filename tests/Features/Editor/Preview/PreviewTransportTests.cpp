@@ -168,6 +168,46 @@ TEST_F(PreviewTransportTest, theEndOfTheWindowLoopsStopsOrLeavesARecordingAlone)
     }
 }
 
+// Each playing tick has the player present the pictures of its clock's time paced to the
+// ticks: on the frame boundaries of a 30 fps project, jittered ticks still move on one frame
+// each, within half a frame of the player's clock (not the playhead clock, 30 ms behind it
+// here); a pause forgets the pace, so the next play starts from the player's own time.
+TEST_F(PreviewTransportTest, playingTicksPresentThePlayersPicturesPacedToTheTicks)
+{
+    installPlayer();
+    transport.snapPlaybackClock(2.0);
+    fake()->setCurrentTimeForTest(2.0);
+    play();
+    fake()->setCurrentTimeForTest(2.03);
+    constexpr double kJitter[] = { 0.003, -0.002, 0.0035, -0.003, 0.001, -0.0035, 0.002 };
+    double jitterBefore = 0;
+    std::vector<double> playerTimes;
+    for (int i = 0; i < 40; ++i) {
+        const double jitter = kJitter[i % std::size(kJitter)];
+        frame(1.0 / 30 + jitter - jitterBefore);
+        jitterBefore = jitter;
+        playerTimes.push_back(fake()->currentTime());
+    }
+    const std::vector<double>& paced = fake()->presentedAt;
+    ASSERT_EQ(paced.size(), playerTimes.size());
+    for (std::size_t i = 0; i < paced.size(); ++i) {
+        EXPECT_LE(std::abs(paced[i] - playerTimes[i]), 0.5 / 30) << "tick " << i;
+        if (i > FramePacer::kIntervalsBeforeLocking + 1) {
+            EXPECT_EQ(std::floor(paced[i] * 30 + 1e-9) - std::floor(paced[i - 1] * 30 + 1e-9), 1) << "tick " << i;
+        }
+    }
+
+    transport.pausePlaybackImmediate();
+    bindings.setPlaying(false);
+    frame();
+    fake()->presentedAt.clear();
+    fake()->setCurrentTimeForTest(5.0 + 0.0123);
+    play();
+    frame(1.0 / 30);
+    ASSERT_EQ(fake()->presentedAt.size(), 1u);
+    EXPECT_DOUBLE_EQ(fake()->presentedAt.front(), fake()->currentTime());
+}
+
 TEST_F(PreviewTransportTest, withoutAPlayerPlayAsksTheLoader)
 {
     play();
