@@ -2,6 +2,7 @@
 
 #include <QThread>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +12,15 @@ namespace velotrine {
 
 namespace {
 std::atomic<int> g_threadLimit { 0 };
+
+// The least work, in pixels, worth a thread of its own for a per-pixel filter.
+constexpr int kFilterMinimumPixelsPerChunk = 16384;
+
+// The least work (pixels x cost per pixel) worth waking the pool for, about 1.5 ms of a colour
+// matrix on one thread. Below it a split costs more than it saves: the calling thread waits
+// until the last woken thread has been scheduled and has finished, which on a busy machine
+// takes milliseconds (a 512 x 288 frame's white balance: 0.7 ms alone, 1.4 ms split).
+constexpr qint64 kLeastPixelWorkForThePool = qint64(1) << 19;
 
 struct Chunk {
     int begin;
@@ -42,6 +52,17 @@ void parallelRows(int count, int minimumPerChunk, const std::function<void(int b
     for (int i = 0; i < chunkCount; ++i)
         chunks.push_back({ int(qint64(count) * i / chunkCount), int(qint64(count) * (i + 1) / chunkCount) });
     QtConcurrent::blockingMap(chunks, [&body](const Chunk& chunk) { body(chunk.begin, chunk.end); });
+}
+
+void parallelPixelRows(int width, int height, int costPerPixel, const std::function<void(int begin, int end)>& body)
+{
+    if (height <= 0)
+        return;
+    if (qint64(std::max(width, 0)) * height * std::max(costPerPixel, 1) < kLeastPixelWorkForThePool) {
+        body(0, height);
+        return;
+    }
+    parallelRows(height, std::max(1, kFilterMinimumPixelsPerChunk / std::max(width, 1)), body);
 }
 
 } // namespace velotrine

@@ -10,8 +10,10 @@ namespace velotrine {
 // thread (the waiting thread runs chunks itself). The body must not throw.
 void parallelRows(int count, int minimumPerChunk, const std::function<void(int begin, int end)>& body);
 
-// The least work, in pixels, worth a thread of its own for a per-pixel filter.
-inline constexpr int kFilterMinimumPixelsPerChunk = 16384;
+// Runs a per-pixel filter's body(begin, end) over the rows of a width x height picture, as
+// parallelRows does; `costPerPixel` weighs the kernel against a plain colour matrix (1). Work
+// below about a millisecond and a half on one thread stays on the calling thread, in one call.
+void parallelPixelRows(int width, int height, int costPerPixel, const std::function<void(int begin, int end)>& body);
 
 // How many threads the filters may use: 0 (the default) means the machine's ideal count;
 // 1 keeps every filter on its calling thread (benchmarks, deterministic tests).
