@@ -12,7 +12,7 @@ void parallelRows(int count, int minimumPerChunk, const std::function<void(int b
 
 // Runs a per-pixel filter's body(begin, end) over the rows of a width x height picture, as
 // parallelRows does; `costPerPixel` weighs the kernel against a plain colour matrix (1). Work
-// below about a millisecond and a half on one thread stays on the calling thread, in one call.
+// below about a millisecond on one thread stays on the calling thread, in one call.
 void parallelPixelRows(int width, int height, int costPerPixel, const std::function<void(int begin, int end)>& body);
 
 // How many threads the filters may use: 0 (the default) means the machine's ideal count;
