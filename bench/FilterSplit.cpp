@@ -1,6 +1,6 @@
 // Per-pixel filters on pictures of several sizes, called from a pool thread as the stage draws,
 // 8 ms apart, each alternately as the filters choose (split over the pool above a size) and on
-// the calling thread alone: mean, p95 and longest call in milliseconds, with the load. The
+// the calling thread alone: the mean and p95 call in milliseconds, with the load. The
 // chosen road should be no slower than one thread at any size. `[calls] [skip]`: calls per
 // road (60) and how many of the filters to skip from the first.
 #include "Platform/Imaging/ColorFilters.h"
@@ -37,7 +37,6 @@ std::string load()
 struct Figures {
     double mean = 0;
     double p95 = 0;
-    double longest = 0;
 };
 
 Figures figuresOf(std::vector<double> times)
@@ -48,7 +47,6 @@ Figures figuresOf(std::vector<double> times)
     f.mean /= double(times.size());
     std::sort(times.begin(), times.end());
     f.p95 = times[times.size() * 95 / 100];
-    f.longest = times.back();
     return f;
 }
 
@@ -110,10 +108,13 @@ int main(int argc, char** argv)
             setImagingThreadLimit(0);
             const Figures a = figuresOf(chosen);
             const Figures b = figuresOf(alone);
-            std::printf("%-12s %4dx%-4d as chosen: mean %.3f p95 %.3f longest %.3f ms | one thread: mean %.3f p95 "
-                        "%.3f longest %.3f ms (load %s)\n",
-                kernel.name, size.width(), size.height(), a.mean, a.p95, a.longest, b.mean, b.p95, b.longest,
-                load().c_str());
+            const std::string at
+                = std::string(kernel.name) + ' ' + std::to_string(size.width()) + 'x' + std::to_string(size.height());
+            const std::string loadNow = load();
+            std::printf("%s as chosen, mean: %.3f ms (load %s)\n", at.c_str(), a.mean, loadNow.c_str());
+            std::printf("%s as chosen, p95: %.3f ms (load %s)\n", at.c_str(), a.p95, loadNow.c_str());
+            std::printf("%s on one thread, mean: %.3f ms (load %s)\n", at.c_str(), b.mean, loadNow.c_str());
+            std::printf("%s on one thread, p95: %.3f ms (load %s)\n", at.c_str(), b.p95, loadNow.c_str());
             std::fflush(stdout);
         }
     }

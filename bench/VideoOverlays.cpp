@@ -329,8 +329,10 @@ int main(int argc, char** argv)
             int(longestAt), load.c_str());
         std::printf("%s paint, longest after the first: %.2f ms (load %s)\n", name, afterFirst, load.c_str());
         std::printf("%s paint, p95: %.2f ms (load %s)\n", name, paints[paints.size() * 95 / 100], load.c_str());
-        std::printf("%s paint, longest drawing a new still / a held one: %.2f / %.2f ms (load %s)\n", name,
-            longestNewStill, longestHeldStill, load.c_str());
+        std::printf("%s paint, longest drawing a newly arrived still: %.2f ms (load %s)\n", name, longestNewStill,
+            load.c_str());
+        std::printf(
+            "%s paint, longest drawing a held still: %.2f ms (load %s)\n", name, longestHeldStill, load.c_str());
         std::printf("%s still decodes: %.1f per second of playback (load %s)\n", name,
             double(PreviewFrameGrabber::shared().decodedCount() - stillsBefore) / 4.0, load.c_str());
     };
@@ -349,9 +351,11 @@ int main(int argc, char** argv)
         decodes += ms;
         longestDecode = std::max(longestDecode, ms);
     }
-    std::printf("reversed overlay still decode: mean %.2f ms, longest %.2f ms, %dx%d for a %dx%d box (load %s)\n",
-        decodes / 8, longestDecode, stillSize.width(), stillSize.height(), canvas.width() / 2, canvas.height() / 2,
-        machineLoad().c_str());
+    const std::string load = machineLoad();
+    std::printf("reversed overlay still decode, mean: %.2f ms (load %s)\n", decodes / 8, load.c_str());
+    std::printf("reversed overlay still decode, longest: %.2f ms (load %s)\n", longestDecode, load.c_str());
+    std::printf("reversed overlay still: %dx%d pixels for a %dx%d box\n", stillSize.width(), stillSize.height(),
+        canvas.width() / 2, canvas.height() / 2);
     if (argc > 1 && QByteArray(argv[1]) == "--reversed-only")
         return 0;
 

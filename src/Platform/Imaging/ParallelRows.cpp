@@ -2,7 +2,6 @@
 
 #include <QThread>
 #include <QtConcurrent/QtConcurrentMap>
-#include <QtGlobal>
 
 #include <algorithm>
 #include <atomic>
@@ -12,15 +11,6 @@ namespace velotrine {
 
 namespace {
 std::atomic<int> g_threadLimit { 0 };
-
-// The least work, in pixels, worth a thread of its own for a per-pixel filter.
-constexpr int kFilterMinimumPixelsPerChunk = 16384;
-
-// The least work (pixels x cost per pixel) worth waking the pool for, about 1 ms of a colour
-// matrix on one thread. Below it a split costs more than it saves: the calling thread waits
-// until the last woken thread has been scheduled and has finished, which on a busy machine
-// takes milliseconds (a 512 x 288 frame's white balance at load 17: 0.7 ms alone, 1.4 ms split).
-constexpr qint64 kLeastPixelWorkForThePool = qint64(1) << 19;
 
 struct Chunk {
     int begin;

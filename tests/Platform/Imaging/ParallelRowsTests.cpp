@@ -52,6 +52,8 @@ TEST(ParallelPixelRows, smallWorkStaysOnTheCallingThread_largeWorkIsSplitOverEve
         { "an overlay frame's lens bend", 512, 288, 4, true },
         { "a 1080p colour matrix", 1920, 1080, 1, true },
         { "a 720p white balance", 1280, 720, 2, true },
+        { "just below the least work for the pool", 1024, int(kLeastPixelWorkForThePool / 1024) - 1, 1, false },
+        { "the least work for the pool", 1024, int(kLeastPixelWorkForThePool / 1024), 1, true },
         { "one tall column", 1, 100000, 1, false },
         { "no columns", 0, 50, 1, false },
     };
