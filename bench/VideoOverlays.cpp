@@ -1,8 +1,9 @@
 // A reversed 1080p video overlay on a 1600x900 canvas, played 4 s at 30 ticks a second through
 // the canvas's own road (stills read on the thread pool): the longest and p95 paint in
 // milliseconds and the still decodes per second of playback; once drawn on one pool thread as
-// the stage draws, once on the calling thread, each from cold caches (--reversed-only stops
-// there).
+// the stage draws, once on the calling thread, each from cold caches, with the longest paint
+// that drew a newly arrived still beside the longest of the others; then what one still's
+// decode costs its thread, and its size beside the overlay's box (--reversed-only stops there).
 //
 // Then the editor's stage at 1600 x 900 over a 1080p recording with three 1080p overlays
 // playing through their 720 edit proxies (one with a look, one with rounded corners; the canvas
@@ -361,6 +362,11 @@ int main(int argc, char** argv)
         const std::uint64_t stillsBefore = PreviewFrameGrabber::shared().decodedCount();
         request.drawOnOnePoolThread = onOnePoolThread;
         std::vector<double> paints;
+        // The longest paint among those that draw a still for the first time (it arrived since
+        // the tick before), and among the others.
+        double longestNewStill = 0;
+        double longestHeldStill = 0;
+        std::uint64_t stillsDrawn = stillsBefore;
         const auto begin = std::chrono::steady_clock::now();
         for (int tick = 0; tick < 120; ++tick) {
             std::this_thread::sleep_until(begin + std::chrono::microseconds(tick * 33333));
@@ -369,10 +375,16 @@ int main(int argc, char** argv)
             layer.stillSeconds = std::round(clip.sourceSeconds(t) * 8.0) / 8.0;
             request.compositionSeconds = t;
             request.layers = QList<FrameLayer> { layer };
+            const std::uint64_t stillsIn = PreviewFrameGrabber::shared().decodedCount();
             const auto start = std::chrono::steady_clock::now();
             const QImage frame = FrameRenderer::render(request);
             paints.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            if (tick > 0) {
+                double& longest = stillsIn != stillsDrawn ? longestNewStill : longestHeldStill;
+                longest = std::max(longest, paints.back());
+            }
+            stillsDrawn = stillsIn;
         }
         const double first = paints.front();
         const auto longestAt = std::max_element(paints.begin(), paints.end()) - paints.begin();
@@ -384,11 +396,33 @@ int main(int argc, char** argv)
             int(longestAt), load.c_str());
         std::printf("%s paint, longest after the first: %.2f ms (load %s)\n", name, afterFirst, load.c_str());
         std::printf("%s paint, p95: %.2f ms (load %s)\n", name, paints[paints.size() * 95 / 100], load.c_str());
+        std::printf("%s paint, longest drawing a newly arrived still: %.2f ms (load %s)\n", name, longestNewStill,
+            load.c_str());
+        std::printf(
+            "%s paint, longest drawing a held still: %.2f ms (load %s)\n", name, longestHeldStill, load.c_str());
         std::printf("%s still decodes: %.1f per second of playback (load %s)\n", name,
             double(PreviewFrameGrabber::shared().decodedCount() - stillsBefore) / 4.0, load.c_str());
     };
     play(true, "reversed overlay");
     play(false, "reversed overlay drawn on the calling thread");
+    // What one still costs its pool thread: eight read from cold, stepping back as a reversed
+    // clip does, each seeking to the keyframe before it.
+    PreviewFrameGrabCache::images().clear();
+    double decodes = 0;
+    double longestDecode = 0;
+    QSize stillSize;
+    for (int i = 0; i < 8; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        stillSize = PreviewFrameGrabber::shared().grab(layer.stillPath, 3.875 - i * 0.125, layer.stillMaxEdge).size();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        decodes += ms;
+        longestDecode = std::max(longestDecode, ms);
+    }
+    const std::string load = machineLoad();
+    std::printf("reversed overlay still decode, mean: %.2f ms (load %s)\n", decodes / 8, load.c_str());
+    std::printf("reversed overlay still decode, longest: %.2f ms (load %s)\n", longestDecode, load.c_str());
+    std::printf("reversed overlay still: %dx%d pixels for a %dx%d box\n", stillSize.width(), stillSize.height(),
+        canvas.width() / 2, canvas.height() / 2);
     if (argc > 1 && QByteArray(argv[1]) == "--reversed-only")
         return 0;
 

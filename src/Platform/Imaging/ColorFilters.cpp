@@ -57,7 +57,7 @@ void runPremultipliedMatrix(QImage& image, const float (&m)[4][4])
 {
     PremultipliedMatrixJob job { planeOf(image), {} };
     std::copy(&m[0][0], &m[0][0] + 16, &job.m[0][0]);
-    parallelRows(image.height(), std::max(1, kFilterMinimumPixelsPerChunk / std::max(image.width(), 1)),
+    parallelPixelRows(image.width(), image.height(), 1,
         [&job](int begin, int end) { premultipliedMatrixKernelDispatch(job, begin, end); });
 }
 
@@ -247,8 +247,8 @@ bool whiteBalanceJob(WhitePoint neutral, WhitePoint target, LinearMatrixJob& job
 
 void runLinearMatrix(QImage& image, const LinearMatrixJob& job)
 {
-    parallelRows(image.height(), std::max(1, kFilterMinimumPixelsPerChunk / std::max(image.width(), 1)),
-        [&job](int begin, int end) { linearMatrixKernelDispatch(job, begin, end); });
+    parallelPixelRows(
+        image.width(), image.height(), 2, [&job](int begin, int end) { linearMatrixKernelDispatch(job, begin, end); });
 }
 
 } // namespace
@@ -298,8 +298,8 @@ void applyColorMatrix(QImage& image, const ColorMatrix& matrix)
         return;
     }
     const StraightMatrixJob job { planeOf(image), matrix };
-    parallelRows(image.height(), std::max(1, kFilterMinimumPixelsPerChunk / std::max(image.width(), 1)),
-        [&job](int begin, int end) { straightMatrixRows(job, begin, end); });
+    parallelPixelRows(
+        image.width(), image.height(), 4, [&job](int begin, int end) { straightMatrixRows(job, begin, end); });
 }
 
 std::array<std::array<double, 3>, 3> whiteBalanceMatrix(WhitePoint neutral, WhitePoint target)

@@ -170,8 +170,8 @@ void applyVignette(QImage& image, double intensity, double radius)
     const double halfDiagonal = std::max(0.5 * std::hypot(image.width(), image.height()), 0.5);
     const VignetteJob job { { image.bits(), image.width(), image.height(), image.bytesPerLine() }, float(intensity),
         float(4.0 / (radius * radius) / (halfDiagonal * halfDiagonal)) };
-    parallelRows(image.height(), std::max(1, kFilterMinimumPixelsPerChunk / std::max(image.width(), 1)),
-        [&job](int begin, int end) { vignetteKernelDispatch(job, begin, end); });
+    parallelPixelRows(
+        image.width(), image.height(), 1, [&job](int begin, int end) { vignetteKernelDispatch(job, begin, end); });
 }
 
 namespace {
@@ -200,8 +200,8 @@ void runBump(const Plane<const std::uint8_t>& source, const Plane<std::uint8_t>&
         job.intensity = float(vignette->intensity);
         job.k = float(4.0 / (vignette->radius * vignette->radius) / (halfDiagonal * halfDiagonal));
     }
-    parallelRows(target.height, std::max(1, kFilterMinimumPixelsPerChunk / std::max(target.width, 1)),
-        [&job](int begin, int end) { bumpKernelDispatch(job, begin, end); });
+    parallelPixelRows(
+        target.width, target.height, 4, [&job](int begin, int end) { bumpKernelDispatch(job, begin, end); });
 }
 
 QImage bumpCopy(const QImage& image, QPointF centre, double radius, double scale, const VignetteParameters* vignette)

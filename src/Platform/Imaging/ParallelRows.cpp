@@ -44,4 +44,15 @@ void parallelRows(int count, int minimumPerChunk, const std::function<void(int b
     QtConcurrent::blockingMap(chunks, [&body](const Chunk& chunk) { body(chunk.begin, chunk.end); });
 }
 
+void parallelPixelRows(int width, int height, int costPerPixel, const std::function<void(int begin, int end)>& body)
+{
+    if (height <= 0)
+        return;
+    if (qint64(std::max(width, 0)) * height * std::max(costPerPixel, 1) < kLeastPixelWorkForThePool) {
+        body(0, height);
+        return;
+    }
+    parallelRows(height, std::max(1, kFilterMinimumPixelsPerChunk / std::max(width, 1)), body);
+}
+
 } // namespace velotrine

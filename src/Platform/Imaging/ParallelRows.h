@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <functional>
 
 namespace velotrine {
@@ -12,6 +14,17 @@ void parallelRows(int count, int minimumPerChunk, const std::function<void(int b
 
 // The least work, in pixels, worth a thread of its own for a per-pixel filter.
 inline constexpr int kFilterMinimumPixelsPerChunk = 16384;
+
+// The least work (pixels x cost per pixel) worth waking the pool for, about 1 ms of a colour
+// matrix on one thread. Below it a split costs more than it saves: the calling thread waits
+// until the last woken thread has been scheduled and has finished, which on a busy machine
+// takes milliseconds (a 512 x 288 frame's white balance at load 17: 0.7 ms alone, 1.4 ms split).
+inline constexpr qint64 kLeastPixelWorkForThePool = qint64(1) << 19;
+
+// Runs a per-pixel filter's body(begin, end) over the rows of a width x height picture, as
+// parallelRows does; `costPerPixel` weighs the kernel against a plain colour matrix (1). Work
+// below kLeastPixelWorkForThePool stays on the calling thread, in one call.
+void parallelPixelRows(int width, int height, int costPerPixel, const std::function<void(int begin, int end)>& body);
 
 // How many threads the filters may use: 0 (the default) means the machine's ideal count;
 // 1 keeps every filter on its calling thread (benchmarks, deterministic tests).

@@ -1,5 +1,8 @@
 #include "Platform/Imaging/GaussianBlur.h"
+#include "Platform/Imaging/ParallelRows.h"
 #include "Render/Layers/ClipLookFilters.h"
+
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +164,54 @@ TEST(ClipLookFilters, vignette_darkensCornersLast_afterTheOtherStages)
     const QImage graded = ClipLookFilters::applying(look, flat(qRgb(100, 100, 100)), std::nullopt, EdgeMode::clamp);
     EXPECT_NEAR(qRed(graded.pixel(24, 16)), 215, 2) << "the centre: brightened, not darkened";
     EXPECT_LT(qRed(graded.pixel(0, 0)), 100) << "the corner: darkened after brightening";
+}
+
+// Noise with varied alpha, premultiplied, so every stage meets colour and transparency.
+QImage noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QRandomGenerator random(11);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int a = int(random.bounded(256));
+            row[x] = qRgba(int(random.bounded(a + 1)), int(random.bounded(a + 1)), int(random.bounded(a + 1)), a);
+        }
+    }
+    return image;
+}
+
+// Which thread grades which rows never shows: an overlay frame at its stage size is graded on the
+// calling thread, a 1080p frame over the pool, and each equals its grading on one thread.
+TEST(ClipLookFilters, aFrameGradedOverThePoolEqualsItsGradingOnOneThread)
+{
+    ClipLook tone;
+    tone.brightness = 0.2;
+    tone.contrast = 0.3;
+    tone.saturation = -0.4;
+    ClipLook warmTone = tone;
+    warmTone.warmth = 0.4;
+    ClipLook shaded = warmTone;
+    shaded.vignette = 0.6;
+    ClipLook bent = shaded;
+    bent.fisheye = 0.5;
+    ClipLook blurred = bent;
+    blurred.blur = 0.2;
+    const std::pair<const char*, ClipLook> looks[] = { { "tone", tone }, { "warmth", lookWith(&ClipLook::warmth, 0.4) },
+        { "tone and warmth", warmTone }, { "vignette", lookWith(&ClipLook::vignette, 0.6) },
+        { "and a vignette", shaded }, { "and a fisheye", bent }, { "and a blur", blurred } };
+    for (const QSize size : { QSize(512, 288), QSize(1920, 1080) }) {
+        const QImage frame = noise(size.width(), size.height());
+        for (const auto& [name, look] : looks) {
+            setImagingThreadLimit(1);
+            const QImage alone = ClipLookFilters::applying(look, frame, QRectF(frame.rect()), EdgeMode::clamp);
+            setImagingThreadLimit(0);
+            const QImage split = ClipLookFilters::applying(look, frame, QRectF(frame.rect()), EdgeMode::clamp);
+            ASSERT_EQ(split.size(), alone.size()) << name;
+            EXPECT_EQ(difference(split, alone), 0) << name << " at " << size.width();
+            EXPECT_GT(difference(split, frame), 0) << name << " grades";
+        }
+    }
 }
 
 TEST(LookVideoComposition, timedLooks_laterEntryWinsAtABoundary_andGapsAreUngraded)

@@ -151,6 +151,8 @@ std::optional<FrameRequest> PreviewVisualStack::frameRequest(const PreviewFrameC
             request.sourceFrames.push_back({ picture.key(), picture.value(), frame.time });
     }
     request.layers = m_stack.frameLayers();
+    if (m_inputs.project && request.layers)
+        fitOverlayStills(*request.layers, *m_snapshot, m_inputs.project->media, frame.time, deviceSize);
     request.onPictureArrived = m_pictureArrived;
     request.drawOnOnePoolThread = true; // redrawn every tick
     const double ratio = deviceSize.height() / std::max(stack.fitted.height(), 1.0);
