@@ -250,10 +250,18 @@ VideoOverlayView::VideoOverlayView(VideoOverlayFields fields)
 {
 }
 
-void VideoOverlayView::adopt(CanvasLayerView&& fresh)
+std::optional<VideoOverlayView::StillFileInputs> VideoOverlayView::stillFileInputs() const
 {
-    ClipLayerView::adopt(std::move(fresh));
-    m_stillFile.reset();
+    const TimelineClip& clip = m_fields.clip;
+    if (!m_fields.project || !clip.mediaID || m_fields.packagePath.isEmpty())
+        return std::nullopt;
+    const QList<MediaReference>& media = m_fields.project->media;
+    const auto reference
+        = std::find_if(media.begin(), media.end(), [&](const MediaReference& m) { return m.id == *clip.mediaID; });
+    if (reference == media.end())
+        return std::nullopt;
+    return StillFileInputs { m_fields.packagePath, reference->relativePath, m_fields.useOriginalPreview,
+        m_fields.proxyMaxEdge };
 }
 
 // No player per layer: the preview composition decodes every playing overlay in step with the
@@ -263,21 +271,16 @@ void VideoOverlayView::adopt(CanvasLayerView&& fresh)
 void VideoOverlayView::appendFrameLayers(QList<FrameLayer>& layers) const
 {
     FrameLayer layer = frameLayer(FrameLayerKind::video);
-    const TimelineClip& clip = m_fields.clip;
-    if (m_fields.project && clip.mediaID && !m_fields.packagePath.isEmpty()) {
-        const QList<MediaReference>& media = m_fields.project->media;
-        const auto reference
-            = std::find_if(media.begin(), media.end(), [&](const MediaReference& m) { return m.id == *clip.mediaID; });
-        if (reference != media.end()) {
-            if (!m_stillFile)
-                m_stillFile = VideoOverlayStills::stillFile(
-                    m_fields.packagePath, reference->relativePath, m_fields.useOriginalPreview, m_fields.proxyMaxEdge);
-            const std::optional<QString>& file = *m_stillFile;
-            const double edge = PreviewStillGrab::maxEdge(m_fields.useOriginalPreview, m_fields.proxyMaxEdge,
-                m_fields.canvasSize.width(), m_fields.canvasSize.height());
-            if (file)
-                VideoOverlayStills::setStill(layer, clip, m_fields.time, *file, edge);
+    if (const std::optional<StillFileInputs> inputs = stillFileInputs()) {
+        if (m_stillFileInputs != inputs) {
+            m_stillFile = VideoOverlayStills::stillFile(
+                inputs->packagePath, inputs->relativePath, inputs->useOriginalPreview, inputs->proxyMaxEdge);
+            m_stillFileInputs = inputs;
         }
+        const double edge = PreviewStillGrab::maxEdge(m_fields.useOriginalPreview, m_fields.proxyMaxEdge,
+            m_fields.canvasSize.width(), m_fields.canvasSize.height());
+        if (m_stillFile)
+            VideoOverlayStills::setStill(layer, m_fields.clip, m_fields.time, *m_stillFile, edge);
     }
     layers.append(layer);
 }

@@ -204,7 +204,6 @@ private:
 class VideoOverlayView final : public ClipLayerView<VideoOverlayFields> {
 public:
     explicit VideoOverlayView(VideoOverlayFields fields);
-    void adopt(CanvasLayerView&& fresh) override;
     void appendFrameLayers(QList<FrameLayer>& layers) const override;
     // While selected: the box in the pose at the playhead, resized with its aspect kept, rounded
     // unless its mask is a circle or a path (on a polished canvas by the plate's corners).
@@ -216,8 +215,19 @@ public:
     static constexpr double kMinimumChromeSide = 0.02; // canvas fractions
 
 private:
-    // The still's file, looked up on the disk once per build of the record, not at every paint.
-    mutable std::optional<std::optional<QString>> m_stillFile;
+    // What the still's file is chosen from; the file is looked up on the disk again only when
+    // one of these changes (a proxy finished meanwhile is taken when the record is made anew).
+    struct StillFileInputs {
+        QString packagePath;
+        QString relativePath;
+        bool useOriginalPreview = false;
+        int proxyMaxEdge = 0;
+        bool operator==(const StillFileInputs&) const = default;
+    };
+    std::optional<StillFileInputs> stillFileInputs() const;
+
+    mutable std::optional<StillFileInputs> m_stillFileInputs;
+    mutable std::optional<QString> m_stillFile;
 };
 
 class CameraPiPView final : public ClipLayerView<CameraPiPFields> {

@@ -134,5 +134,45 @@ TEST(VideoOverlayStills, everyVideoFileCarriesAStillAndAnImageNone)
     }
 }
 
+// The paint reads no disk: a record adopted at every tick keeps the file it chose while the
+// inputs of the choice stay, and chooses again when one of them changes.
+TEST(VideoOverlayStills, aRecordChoosesItsStillFileOncePerInputs)
+{
+    QTemporaryDir package;
+    const QDir root(package.path());
+    touchStillFixture(root.filePath(QStringLiteral("Media/screen.mov")));
+    VelotrineProject project;
+    project.media = { exportMedia(QStringLiteral("Media/screen.mov"), QSize(1920, 1080), 10) };
+    VideoOverlayFields fields;
+    fields.clip = exportClip(ClipKind::broll, TrackKind::overlays, 0, 10, project.media[0].id);
+    fields.clip.isReversed = true;
+    fields.canvasSize = QSizeF(1600, 900);
+    fields.project = &project;
+    fields.packagePath = package.path();
+    fields.slotID = QStringLiteral("overlay-1");
+    fields.proxyMaxEdge = 720;
+    const auto stillAt = [&](VideoOverlayView& view, double time, int edge) {
+        VideoOverlayFields next = fields;
+        next.time = time;
+        next.proxyMaxEdge = edge;
+        view.adopt(VideoOverlayView(next));
+        QList<FrameLayer> layers;
+        view.appendFrameLayers(layers);
+        return layers.value(0).stillPath;
+    };
+    VideoOverlayView view(fields);
+    const QString original = QDir::cleanPath(root.filePath(QStringLiteral("Media/screen.mov")));
+    EXPECT_EQ(QDir::cleanPath(stillAt(view, 1, 720)), original);
+    const QString proxy
+        = root.filePath(EditProxyPaths::importedProxyRelativePath(QStringLiteral("Media/screen.mov"), 720));
+    touchStillFixture(proxy);
+    for (const double time : { 1.1, 1.2, 5.0 })
+        EXPECT_EQ(QDir::cleanPath(stillAt(view, time, 720)), original) << "no disk lookup at " << time;
+    touchStillFixture(
+        root.filePath(EditProxyPaths::importedProxyRelativePath(QStringLiteral("Media/screen.mov"), 1080)));
+    EXPECT_NE(QDir::cleanPath(stillAt(view, 5.0, 1080)), original) << "a new proxy size chooses again";
+    EXPECT_EQ(QDir::cleanPath(stillAt(view, 5.0, 720)), QDir::cleanPath(proxy)) << "and so does going back";
+}
+
 } // namespace
 } // namespace velotrine::test
