@@ -1,6 +1,7 @@
 #include "Core/Commands/MoveClipsCommand.h"
 
 #include "Core/Commands/CommandSupport.h"
+#include "Core/Media/MediaImportService.h"
 #include "Core/Models/CompoundLayer.h"
 #include "Core/Models/MainLinkage.h"
 #include "Core/Models/VelotrineProject.h"
@@ -58,7 +59,8 @@ bool isVideoFile(const QList<MediaReference>& media, const TimelineClip& clip)
         return false;
     const auto found = std::find_if(
         media.begin(), media.end(), [&](const MediaReference& entry) { return entry.id == *clip.mediaID; });
-    return found != media.end() && found->isVideoFile();
+    // Any file the importer takes as a video (avi and mkv too), as the composition tells them.
+    return found != media.end() && MediaImportService::classify(found->relativePath) == MediaImportService::Kind::video;
 }
 
 } // namespace

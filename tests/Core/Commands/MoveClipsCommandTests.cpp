@@ -1,5 +1,7 @@
 #include "Core/Commands/MoveClipsCommand.h"
 
+#include "Core/Media/MediaImportService.h"
+
 #include "CommandTestSupport.h"
 
 namespace velotrine {
@@ -79,6 +81,8 @@ TEST(MoveClipsCommand, aVideoMovedOntoTheImagesOrOverlaysLaneStaysAVideo)
     const Case cases[] = {
         { "Media/Imported/clip.mov", ClipKind::broll, TrackKind::broll, TrackKind::overlays, ClipKind::broll },
         { "Media/Imported/clip.mp4", ClipKind::broll, TrackKind::broll, TrackKind::images, ClipKind::broll },
+        { "Media/Imported/clip.mkv", ClipKind::broll, TrackKind::broll, TrackKind::overlays, ClipKind::broll },
+        { "Media/Imported/CLIP.AVI", ClipKind::broll, TrackKind::broll, TrackKind::images, ClipKind::broll },
         { "Media/Imported/cam.mov", ClipKind::cameraVideo, TrackKind::camera, TrackKind::overlays, ClipKind::broll },
         { "Media/screen.mov", ClipKind::screenVideo, TrackKind::screen, TrackKind::overlays, ClipKind::screenVideo },
         { "Media/Imported/clip.mov", ClipKind::freezeFrame, TrackKind::broll, TrackKind::images,
@@ -105,7 +109,8 @@ TEST(MoveClipsCommand, aVideoMovedOntoTheImagesOrOverlaysLaneStaysAVideo)
         const TimelineClip& moved = project.timeline.clips[0];
         EXPECT_EQ(moved.track, c.to);
         EXPECT_EQ(moved.kind, c.expected);
-        if (media.isVideoFile() && c.to != TrackKind::camera) {
+        if (MediaImportService::classify(media.relativePath) == MediaImportService::Kind::video
+            && c.to != TrackKind::camera) {
             EXPECT_TRUE(moved.isPictureOverlayVideo()) << "the video is drawn";
         }
         command->undo(project);
