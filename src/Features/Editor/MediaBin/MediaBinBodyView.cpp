@@ -26,6 +26,8 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+#include <utility>
+
 namespace velotrine {
 
 namespace {
@@ -418,6 +420,8 @@ void MediaBinBodyView::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     const Hit hit = hitAt(event->position().toPoint());
+    const std::optional<MediaReference> media = fileAt(hit.index);
+    m_clickedFile = media ? std::optional(media->id) : std::nullopt;
     if (hit.index == m_pressHit.index && hit.part == m_pressHit.part)
         activate(hit);
 }
@@ -444,12 +448,13 @@ void MediaBinBodyView::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     const Hit hit = hitAt(event->position().toPoint());
-    if (const std::optional<MediaReference> media = fileAt(hit.index)) {
-        m_suppressRelease = true;
-        m_pressPoint = event->position().toPoint();
-        m_pressHit = hit;
+    const std::optional<QUuid> clicked = std::exchange(m_clickedFile, std::nullopt);
+    // The second click of a double-click is no click of its own: its release does nothing.
+    m_suppressRelease = true;
+    m_pressPoint = event->position().toPoint();
+    m_pressHit = hit;
+    if (const std::optional<MediaReference> media = fileAt(hit.index); media && media->id == clicked)
         m_bin.addAtPlayhead(media->id);
-    }
 }
 
 QString MediaBinBodyView::dragText(int index) const

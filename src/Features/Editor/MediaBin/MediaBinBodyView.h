@@ -7,7 +7,9 @@
 #include <QAbstractScrollArea>
 #include <QPoint>
 
+#include <QUuid>
 #include <functional>
+
 #include <optional>
 
 class QMenu;
@@ -89,6 +91,9 @@ private:
     Hit m_pressHit;
     bool m_dragStarted = false;
     bool m_suppressRelease = false;
+    // The file the last click was on. A double-click adds only that file: after a click that
+    // opened a folder, the second click lands on whatever now lies under the pointer.
+    std::optional<QUuid> m_clickedFile;
     bool m_rangePending = false;
 };
 

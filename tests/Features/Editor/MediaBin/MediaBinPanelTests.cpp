@@ -109,6 +109,16 @@ void clickItem(MediaBinBodyView& body, int index, QPoint inItem = QPoint(8, 40))
     QTest::mouseClick(body.viewport(), Qt::LeftButton, Qt::NoModifier, rect.topLeft() + inItem);
 }
 
+// A double-click as the window system gives it: a click, then a press that Qt also reports as
+// a double-click, then its release.
+void doubleClick(QWidget* widget, QPoint at)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
+}
+
 void savePng(QWidget& widget, const QString& name)
 {
     const QString folder = qEnvironmentVariable("VELOTRINE_SHOTS_DIR");
@@ -343,6 +353,30 @@ TEST(MediaBinPanel, items_selectAddAndOfferTheirMenus)
     fixture.bin().openFolder(QStringLiteral("Imported"));
     clickItem(body, indexOfFolder(body, QStringLiteral("Clips")));
     EXPECT_EQ(fixture.state().mediaBinFolderPath, QStringLiteral("Imported/Clips"));
+}
+
+// A double-click adds the file it was made on, and nothing when its first click opened a folder
+// (the second click then lands on a file of the folder opened).
+TEST(MediaBinPanel, aDoubleClickAddsItsOwnFile_andOnAFolderOnlyOpensIt)
+{
+    MediaBinFixture fixture(panelFixturePaths());
+    PanelHarness harness(fixture);
+    MediaBinBodyView& body = *harness.panel.body();
+    fixture.bin().openFolder(QStringLiteral("Imported/Clips"));
+    const int folder = indexOfFolder(body, QStringLiteral("Raw"));
+    ASSERT_GE(folder, 0);
+    const QPoint place = body.itemViewportRect(folder).topLeft() + QPoint(8, 40);
+    fixture.calls.clear();
+    doubleClick(body.viewport(), place);
+    EXPECT_EQ(fixture.state().mediaBinFolderPath, QStringLiteral("Imported/Clips/Raw"));
+    ASSERT_TRUE(body.fileAt(body.hitAt(place).index).has_value()) << "a file now lies under the pointer";
+    EXPECT_TRUE(fixture.calls.isEmpty()) << fixture.calls.join(u' ').toStdString();
+
+    const int file = indexOfFile(body, QStringLiteral("r.mov"));
+    ASSERT_GE(file, 0);
+    doubleClick(body.viewport(), body.itemViewportRect(file).topLeft() + QPoint(8, 40));
+    ASSERT_EQ(fixture.calls.size(), 1);
+    EXPECT_TRUE(fixture.calls[0].contains(body.fileAt(file)->id.toString(QUuid::WithoutBraces), Qt::CaseInsensitive));
 }
 
 TEST(MediaBinPanel, itemMenus_dependOnTheKindAndTheFolder)
