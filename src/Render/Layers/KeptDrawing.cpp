@@ -3,9 +3,6 @@
 #include "Platform/Imaging/MaskedComposite.h"
 #include "Render/Layers/PictureKey.h"
 
-#include <algorithm>
-#include <cstdint>
-
 namespace velotrine {
 
 namespace {
