@@ -3,7 +3,10 @@
 #include <QPaintDevice>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 namespace velotrine {
 
@@ -43,13 +46,38 @@ QRect deviceBounds(const QPainter& painter, const QRectF& rect)
         QRect(0, 0, device->width(), device->height()));
 }
 
+// How a layer is finished and laid on: whole, or for sparse content only over the pixels its
+// drawing touched. `finish` is cut to those pixels only when `cutsFinish`: Qt scales an image
+// through a clip by another road that rounds differently, so a smoothly scaled mask goes over
+// the whole layer.
+struct LayerPart {
+    MaskedContent content = MaskedContent::dense;
+    bool cutsFinish = false;
+};
+
+// The layer's pixels that are laid on (the painter's clip is left for `finish`).
+QRect finishedPart(QPainter& offscreen, const QImage& layer, LayerPart part)
+{
+    if (part.content == MaskedContent::dense)
+        return layer.rect();
+    const QRect touched = touchedPixels(layer);
+    if (!touched.isEmpty() && part.cutsFinish) {
+        const QTransform transform = offscreen.worldTransform();
+        offscreen.resetTransform();
+        offscreen.setClipRect(touched);
+        offscreen.setWorldTransform(transform);
+    }
+    return touched;
+}
+
 QImage makeLayer(const QPainter& painter, const QRect& bounds, const QRectF& rect,
-    const std::function<void(QPainter&)>& draw, const std::function<void(QPainter&)>& finish)
+    const std::function<void(QPainter&)>& draw, const std::function<void(QPainter&)>& finish, LayerPart part = {})
 {
     QImage layer(bounds.size(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull())
         return {};
     layer.fill(Qt::transparent);
+    QRect kept = layer.rect();
     {
         QPainter offscreen(&layer);
         offscreen.setRenderHints(painter.renderHints());
@@ -57,17 +85,39 @@ QImage makeLayer(const QPainter& painter, const QRect& bounds, const QRectF& rec
         offscreen.setClipRect(rect);
         draw(offscreen);
         offscreen.setClipping(false);
-        if (finish)
+        kept = finishedPart(offscreen, layer, part);
+        if (finish && !kept.isEmpty())
             finish(offscreen);
+    }
+    if (kept.isEmpty())
+        return {};
+    if (kept != layer.rect()) {
+        // Only the touched part is laid on: a copy of it, placed where it lies.
+        layer = layer.copy(kept);
+        layer.setOffset(bounds.topLeft() + kept.topLeft());
+        return layer;
     }
     layer.setOffset(bounds.topLeft());
     return layer;
 }
 
 void compositeLayer(QPainter& painter, const QRect& bounds, const QRectF& rect,
-    const std::function<void(QPainter&)>& draw, const std::function<void(QPainter&)>& finish)
+    const std::function<void(QPainter&)>& draw, const std::function<void(QPainter&)>& finish, LayerPart part = {})
 {
-    drawLayerPicture(painter, makeLayer(painter, bounds, rect, draw, finish));
+    // A clear pixel leaves the backdrop as it is only under source-over.
+    if (painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        part.content = MaskedContent::dense;
+    drawLayerPicture(painter, makeLayer(painter, bounds, rect, draw, finish, part));
+}
+
+// Scales a layer by the mask's alpha, the mask stretched smoothly over maskRect.
+std::function<void(QPainter&)> maskedBy(const QImage& mask, const QRectF& maskRect)
+{
+    return [&mask, maskRect](QPainter& offscreen) {
+        offscreen.setRenderHint(QPainter::SmoothPixmapTransform);
+        offscreen.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        offscreen.drawImage(maskRect, mask);
+    };
 }
 
 } // namespace
@@ -93,11 +143,7 @@ QImage maskedLayer(
     const QRect bounds = deviceBounds(painter, maskRect);
     if (bounds.isEmpty())
         return {};
-    return makeLayer(painter, bounds, maskRect, draw, [&](QPainter& offscreen) {
-        offscreen.setRenderHint(QPainter::SmoothPixmapTransform);
-        offscreen.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        offscreen.drawImage(maskRect, mask);
-    });
+    return makeLayer(painter, bounds, maskRect, draw, maskedBy(mask, maskRect));
 }
 
 void drawLayerPicture(QPainter& painter, const QImage& layer)
@@ -110,14 +156,17 @@ void drawLayerPicture(QPainter& painter, const QImage& layer)
     painter.restore();
 }
 
-void drawMasked(
-    QPainter& painter, const QImage& mask, const QRectF& maskRect, const std::function<void(QPainter&)>& draw)
+void drawMasked(QPainter& painter, const QImage& mask, const QRectF& maskRect,
+    const std::function<void(QPainter&)>& draw, MaskedContent content)
 {
-    drawLayerPicture(painter, maskedLayer(painter, mask, maskRect, draw));
+    if (mask.isNull())
+        return;
+    if (const QRect bounds = deviceBounds(painter, maskRect); !bounds.isEmpty())
+        compositeLayer(painter, bounds, maskRect, draw, maskedBy(mask, maskRect), { content, false });
 }
 
-void drawMaskedAtDevicePixels(
-    QPainter& painter, const QImage& mask, const QRect& deviceRect, const std::function<void(QPainter&)>& draw)
+void drawMaskedAtDevicePixels(QPainter& painter, const QImage& mask, const QRect& deviceRect,
+    const std::function<void(QPainter&)>& draw, MaskedContent content)
 {
     const QPaintDevice* device = painter.device();
     if (mask.isNull() || !device || mask.size() != deviceRect.size())
@@ -127,11 +176,40 @@ void drawMaskedAtDevicePixels(
     const QRect bounds = deviceRect.intersected(QRect(0, 0, device->width(), device->height()));
     if (!invertible || bounds.isEmpty())
         return;
-    compositeLayer(painter, bounds, toUser.mapRect(QRectF(deviceRect)), draw, [&](QPainter& offscreen) {
-        offscreen.resetTransform();
-        offscreen.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        offscreen.drawImage(deviceRect.topLeft() - bounds.topLeft(), mask);
-    });
+    compositeLayer(painter, bounds, toUser.mapRect(QRectF(deviceRect)), draw,
+        [&](QPainter& offscreen) {
+            offscreen.resetTransform();
+            offscreen.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            offscreen.drawImage(deviceRect.topLeft() - bounds.topLeft(), mask);
+        },
+        { content, true });
+}
+
+QRect touchedPixels(const QImage& image)
+{
+    int top = image.height();
+    int bottom = -1;
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        const auto* end = row + image.width();
+        // Most rows of a sparse layer are clear: one pass over the row that the compiler can
+        // widen, before looking for its ends.
+        std::uint32_t any = 0;
+        for (const auto* pixel = row; pixel != end; ++pixel)
+            any |= *pixel;
+        if (any == 0)
+            continue;
+        const auto* first = std::find_if(row, end, [](std::uint32_t pixel) { return pixel != 0; });
+        const auto last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first),
+            [](std::uint32_t pixel) { return pixel != 0; });
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, int(first - row));
+        right = std::max(right, int(last.base() - row) - 1);
+    }
+    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 } // namespace velotrine

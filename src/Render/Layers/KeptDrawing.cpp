@@ -3,9 +3,6 @@
 #include "Platform/Imaging/MaskedComposite.h"
 #include "Render/Layers/PictureKey.h"
 
-#include <algorithm>
-#include <cstdint>
-
 namespace velotrine {
 
 namespace {
@@ -23,28 +20,6 @@ const QImage* keepableDevice(const QPainter& painter)
 }
 
 } // namespace
-
-QRect touchedPixels(const QImage& image)
-{
-    int top = image.height();
-    int bottom = -1;
-    int left = image.width();
-    int right = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-        const auto* end = row + image.width();
-        const auto* first = std::find_if(row, end, [](std::uint32_t pixel) { return pixel != 0; });
-        if (first == end)
-            continue;
-        const auto last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first),
-            [](std::uint32_t pixel) { return pixel != 0; });
-        top = std::min(top, y);
-        bottom = y;
-        left = std::min(left, int(first - row));
-        right = std::max(right, int(last.base() - row) - 1);
-    }
-    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
 
 void drawKept(QPainter& painter, KeptPictures& kept, QByteArray key, const std::function<void(QPainter&)>& draw)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Imaging/MaskedComposite.h"
 #include "Render/Layers/KeptPictures.h"
 
 #include <QByteArray>
@@ -19,9 +20,5 @@ namespace velotrine {
 // after (while it is still remembered as made). Painters with a clip, another composition mode or a device
 // that is not a premultiplied ARGB32 image at one pixel a point draw directly. Any thread.
 void drawKept(QPainter& painter, KeptPictures& kept, QByteArray key, const std::function<void(QPainter&)>& draw);
-
-// The smallest rectangle holding every pixel of `image` that is not fully transparent
-// (premultiplied ARGB32); empty when there is none.
-QRect touchedPixels(const QImage& image);
 
 } // namespace velotrine

@@ -208,13 +208,13 @@ QPainterPath LayerMaskClip::path(const LayerTransform& t, const QSizeF& size, do
 }
 
 void LayerMaskClip::drawClipped(QPainter& painter, const QPainterPath& path, const QRectF& rect, double feather,
-    const std::optional<SoftMaskShape>& kind, const std::function<void(QPainter&)>& draw)
+    const std::optional<SoftMaskShape>& kind, const std::function<void(QPainter&)>& draw, MaskedContent content)
 {
     if (MaskFeather::isSoft(feather)) {
         const QPainterPath local = path.translated(-rect.topLeft());
         if (const std::optional<QImage> mask = FeatherMaskBitmap::make(local, rect.size(), feather, kind)) {
             const double pad = FeatherMaskBitmap::pad(feather);
-            drawMasked(painter, *mask, rect.adjusted(-pad, -pad, pad, pad), draw);
+            drawMasked(painter, *mask, rect.adjusted(-pad, -pad, pad, pad), draw, content);
             return;
         }
     }
@@ -490,11 +490,13 @@ void applyGroupClipMask(QPainter& painter, const TimelineClip& clip, double time
     const std::optional<QTransform> posed = groupFrameTransform(p, box);
     if (!posed) {
         // Feathered through the mask image when one can be made, else the sharp rounded frame.
+        // Upright, looking for the part a member drew measured dearer than laying on the rest.
         LayerMaskClip::drawClipped(painter, roundedRectPath(box, radius), box, feather, kind, draw);
         return;
     }
     // The frame is cut in its own coordinates, posed onto the canvas; the members draw in the
-    // canvas's.
+    // canvas's. A member covers little of a turned frame's bounds: its masked layer is laid on
+    // only where it drew.
     const QRectF local(QPointF(0, 0), box.size());
     const QTransform world = painter.worldTransform();
     const QPaintDevice* device = painter.device();
@@ -521,18 +523,21 @@ void applyGroupClipMask(QPainter& painter, const TimelineClip& clip, double time
                 turned = turnedGroupMask(*mask, padded, toDevice, deviceRect);
                 turnedMaskCache().insert(key, *turned, std::size_t(turned->sizeInBytes()));
             }
-            drawMaskedAtDevicePixels(painter, *turned, deviceRect, draw);
+            drawMaskedAtDevicePixels(painter, *turned, deviceRect, draw, MaskedContent::sparse);
             return;
         }
     }
     painter.save();
     painter.setWorldTransform(*posed * world);
-    LayerMaskClip::drawClipped(painter, roundedRectPath(local, radius), local, feather, kind, [&](QPainter& q) {
-        q.save();
-        q.setWorldTransform(posed->inverted() * q.worldTransform());
-        draw(q);
-        q.restore();
-    });
+    LayerMaskClip::drawClipped(
+        painter, roundedRectPath(local, radius), local, feather, kind,
+        [&](QPainter& q) {
+            q.save();
+            q.setWorldTransform(posed->inverted() * q.worldTransform());
+            draw(q);
+            q.restore();
+        },
+        MaskedContent::sparse);
     painter.restore();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/Models/CompoundLayer.h"
 #include "Core/Models/LayerTransform.h"
+#include "Platform/Imaging/MaskedComposite.h"
 
 #include <QColor>
 #include <QImage>
@@ -66,9 +67,11 @@ struct LayerMaskClip {
     // mask of FeatherMaskBitmap when feather > 0.35 and a mask can be made (placed over rect
     // grown by max(1.25 x feather, 12)), else through the hard path (non-zero winding).
     // QPainter cannot clip to an image, so the drawing is handed over instead of clipping
-    // the painter. Caller's thread.
+    // the painter. `content` says how much of rect the drawing covers (MaskedComposite.h).
+    // Caller's thread.
     static void drawClipped(QPainter& painter, const QPainterPath& path, const QRectF& rect, double feather,
-        const std::optional<SoftMaskShape>& kind, const std::function<void(QPainter&)>& draw);
+        const std::optional<SoftMaskShape>& kind, const std::function<void(QPainter&)>& draw,
+        MaskedContent content = MaskedContent::dense);
 };
 
 // Feathered alpha masks: white premultiplied pictures whose alpha is the coverage, at 2
