@@ -319,6 +319,9 @@ signals:
     void isKeyboardShortcutsPresentedChanged();
     void mediaLibraryEpochChanged();
     void saveFailurePackageChanged();
+    // The work after an opening (media, proxies, cover, first smart zooms) is over, whatever
+    // it did or skipped; a test waits for it instead of for a time.
+    void postOpenAutomationFinished();
     // flushPendingEdits: commit a pending delayed value now, through perform.
     void pendingEditsFlushRequested();
 

@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace velotrine {
@@ -90,6 +91,10 @@ QCoro::Task<> AppState::reconcileProjectMediaFromDisk()
 QCoro::Task<> AppState::runPostOpenAutomation()
 {
     QPointer<AppState> self(this);
+    const auto finished = qScopeGuard([self] {
+        if (self)
+            emit self->postOpenAutomationFinished();
+    });
     if (!m_currentPackageURL)
         co_return;
     const QString package = *m_currentPackageURL;

@@ -398,11 +398,13 @@ TEST(AppStateLibrary, aCoverFinishingAfterItsPackageWasDeleted_bringsNothingBack
     AppStateHarness harness;
     harness.covers->holdJobs = true;
     const QString path = harness.writePackage(QStringLiteral("Late.zephyrcut"), titledProject(QStringLiteral("Late")));
+    LogCapture log;
     AppState& state = harness.start();
     ASSERT_GE(harness.covers->ensureCalls, 1);
     await(state.deleteProject(path));
     harness.covers->releaseHeldJobs();
-    QTest::qWait(50);
+    // The state has taken the late cover's end once it says so.
+    ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("Cover failed for Late.zephyrcut")); }));
     await(state.refreshLibrary());
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(state.projects().isEmpty());

@@ -10,6 +10,7 @@
 
 #include <QPromise>
 #include <QSemaphore>
+#include <QSignalSpy>
 
 namespace velotrine::test {
 
@@ -131,19 +132,25 @@ struct MediaFixture {
                 = [this] { return std::make_shared<FakeProxies>(&screenCalls, &mediaCalls, heldScreen); };
         });
         harness.state->editorSettings().setAutoGenerateProxies(autoProxy);
+        automations = std::make_unique<QSignalSpy>(harness.state.get(), &AppState::postOpenAutomationFinished);
     }
     AppState& state() { return *harness.state; }
+    // Opens the project and waits until the work after the opening is over, or has reached a
+    // held screen proxy.
     AppState& open(const VelotrineProject& project)
     {
+        const qsizetype finished = automations->count();
         AppState& opened = harness.openWith(QStringLiteral("Media.zephyrcut"), project);
-        settle();
+        EXPECT_TRUE(waitUntil([&] { return heldScreen ? !screenCalls.isEmpty() : automations->count() > finished; }));
         return opened;
     }
-    void settle()
+    // Whether the work after `openings` openings in all has ended.
+    bool waitForAutomations(qsizetype openings)
     {
-        for (int i = 0; i < 20; ++i)
-            QTest::qWait(5);
+        return waitUntil([&] { return automations->count() >= openings; });
     }
+
+    std::unique_ptr<QSignalSpy> automations;
 };
 
 MediaReference mediaAt(const char* path)
@@ -257,15 +264,15 @@ TEST(AppStateMedia, openingAnotherProjectDuringTheScreenProxy_leavesTheSecondUnt
     second.metadata.title = QStringLiteral("Second");
     const QString path = fixture.harness.writePackage(QStringLiteral("Second.zephyrcut"), second);
     await(state.openProject(path));
-    fixture.settle();
-    // The second opening's own follow-ups end in a save, whose written date a loaded machine
-    // may bring after the settling: the project is compared as saved.
+    ASSERT_TRUE(fixture.waitForAutomations(1)) << "the second opening's own work";
+    // The second opening's own follow-ups may end in a save whose written date comes later:
+    // the project is compared as saved.
     await(state.saveCurrent());
     const VelotrineProject opened = *state.currentProject();
     // The first opening's proxy finishes now; its automation must not touch the second.
     firstProxy->addResult(true);
     firstProxy->finish();
-    fixture.settle();
+    ASSERT_TRUE(fixture.waitForAutomations(2)) << "the first opening's work, ended at its proxy";
     EXPECT_EQ(state.currentProject()->metadata.title, QStringLiteral("Second"));
     EXPECT_TRUE(state.currentProject()->timeline.zooms.isEmpty());
     EXPECT_TRUE(state.commandStack().undoStack().isEmpty());

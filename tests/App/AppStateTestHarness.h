@@ -130,6 +130,15 @@ public:
         return path;
     }
     VelotrineProject readPackage(const QString& path) const { return ProjectPackageStore::loadPackage(path, {}); }
+    // The same through the store, which runs its calls in order: every save or removal asked
+    // for before this is done once it returns. Waited for with the event loop: a plain wait on
+    // the future would take the load off the store's thread and run it here, before them.
+    VelotrineProject readPackageAfterQueuedCalls(const QString& path) const
+    {
+        QFuture<VelotrineProject> loaded = store->load(path);
+        EXPECT_TRUE(waitUntil([&] { return loaded.isFinished(); }));
+        return loaded.result();
+    }
 
     // Makes the state and lets its start-up scan finish.
     AppState& start(std::function<void(AppState::Services&)> adjust = {})

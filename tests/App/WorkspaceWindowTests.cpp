@@ -227,7 +227,7 @@ TEST(WorkspaceQuit, anEditJustBeforeQuittingIsWritten)
     workspace.harness.openWith(QStringLiteral("Late.zephyrcut"), project);
     ASSERT_TRUE(waitUntil([&] { return !workspace.state().isAutosavePending(); }));
     ASSERT_TRUE(workspace.state().perform(std::make_shared<AddZoomCommand>(zoomBlock(1, 2, 3))));
-    QTest::qWait(200);
+    ASSERT_TRUE(workspace.state().isAutosavePending()) << "the edit is not written yet: the quit must write it";
     pressCloseButton(workspace.window());
     settleWorkspace();
     ASSERT_EQ(workspace.quits, 1);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QThread>
 
 #include <functional>
 
@@ -19,6 +20,20 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 30000)
             return done();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+// Waits for `done` without running the event loop, so that what another thread posts to the
+// main thread meanwhile is not taken yet; returns `done()`.
+inline bool waitWithoutEvents(const std::function<bool()>& done, int timeoutMs = 30000)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done()) {
+        if (elapsed.elapsed() >= timeoutMs)
+            return done();
+        QThread::yieldCurrentThread();
     }
     return true;
 }

@@ -20,6 +20,9 @@ public:
 
     QString text() const { return m_text; }
     void setText(const QString& text);
+    // The rest the pointer must take, and whether it is being waited out now.
+    int revealDelayMs() const { return m_reveal.interval(); }
+    bool isRevealPending() const { return m_reveal.isActive(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

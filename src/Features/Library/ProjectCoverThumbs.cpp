@@ -10,6 +10,8 @@
 #include <QFutureWatcher>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace velotrine {
 
 namespace {
@@ -63,6 +65,13 @@ QImage ProjectCoverThumbs::cover(const ProjectSummary& row, QSize deviceSize)
     return m_images.get(row.url).value_or(QImage());
 }
 
+bool ProjectCoverThumbs::isWorking() const
+{
+    return std::any_of(m_states.cbegin(), m_states.cend(), [](const State& state) {
+        return state.phase == Phase::reading || state.phase == Phase::queued || state.phase == Phase::repairing;
+    });
+}
+
 void ProjectCoverThumbs::setVisibleRows(const QList<ProjectSummary>& rows)
 {
     QSet<QString> visible;
@@ -93,10 +102,10 @@ void ProjectCoverThumbs::startRead(const QString& key)
     // The file is outside input, read off the main thread: a FIFO by that name must not
     // stall the window. The destructor waits for the pool, so `self` outlives the task.
     m_readPool.start([self, key, path, generation, edge, reads] {
-        ++*reads;
         QImage image = readBoundedImageFile(
             QDir(path).filePath(QStringLiteral("Thumbnails/cover.jpg")), kMaxCoverFileBytes, edge)
                            .value_or(QImage());
+        ++*reads;
         if (!image.isNull() && ProjectCoverService::isBlankish(image))
             image = QImage();
         QMetaObject::invokeMethod(

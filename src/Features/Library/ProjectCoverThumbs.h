@@ -55,9 +55,13 @@ public:
     // of view reads its file again.
     void setVisibleRows(const QList<ProjectSummary>& rows);
 
-    // How many cover files were read and projects loaded, for tests and benchmarks.
+    // How many cover files were read (each counted once its read ends, before the main thread
+    // takes the picture) and projects loaded, for tests and benchmarks.
     int readCount() const { return m_reads.load(); }
     int loadCount() const { return m_loads.load(); }
+    // Whether a card's file is being read, or its repair waits or runs; and how many wait.
+    bool isWorking() const;
+    int waitingRepairCount() const { return int(m_repairQueue.size()); }
 
     static QString stateKey(const ProjectSummary& row);
 

@@ -119,16 +119,20 @@ bool VoiceoverRecorder::endTake()
     return completed;
 }
 
+double VoiceoverRecorder::recordedSeconds() const
+{
+    if (!m_take)
+        return 0;
+    std::lock_guard lock(m_take->mutex);
+    return double(m_take->frames) / kSampleRate;
+}
+
 std::optional<VoiceoverTake> VoiceoverRecorder::stop(std::optional<VoiceoverMoveFailure>* failure)
 {
     if (failure)
         failure->reset();
     const double elapsed = m_startedAt ? double(m_startedAt->msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0 : 0;
-    double position = 0;
-    if (m_take) {
-        std::lock_guard lock(m_take->mutex);
-        position = double(m_take->frames) / kSampleRate;
-    }
+    const double position = recordedSeconds();
     const double timelineStart = m_timelineStart;
     const bool completed = endTake();
     const std::shared_ptr<Take> take = std::exchange(m_take, nullptr);

@@ -53,6 +53,8 @@ public:
     bool isRecording() const { return m_isRecording; }
     const std::optional<QDateTime>& startedAt() const { return m_startedAt; }
     double timelineStart() const { return m_timelineStart; }
+    // Seconds of sound the running take holds so far; 0 while idle.
+    double recordedSeconds() const;
 
     // Throws the sound system's error when the microphone cannot be opened, and
     // VelotrineError::recordingFailed("Could not start the microphone recorder.") when the

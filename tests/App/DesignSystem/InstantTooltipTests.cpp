@@ -46,13 +46,27 @@ TEST(FastTooltip, showsAfterTheDelayOnlyWhileHovering)
     QEvent enter(QEvent::Enter);
     QEvent leave(QEvent::Leave);
 
+    const auto panelShown
+        = [] { return InstantTooltipPanel::existing() && InstantTooltipPanel::existing()->isVisible(); };
     FastTooltip* slow = FastTooltip::install(&target, QStringLiteral("Record"), 0.2);
     EXPECT_EQ(target.accessibleName(), QStringLiteral("Record"));
+    EXPECT_EQ(slow->revealDelayMs(), 200);
+    EXPECT_FALSE(slow->isRevealPending());
+    // Leaving before the rest is over: the wait ends, and nothing can show later.
     QApplication::sendEvent(&target, &enter);
-    QTest::qWait(50);
+    EXPECT_TRUE(slow->isRevealPending());
+    EXPECT_FALSE(panelShown());
     QApplication::sendEvent(&target, &leave);
-    QTest::qWait(300);
-    EXPECT_TRUE(!InstantTooltipPanel::existing() || !InstantTooltipPanel::existing()->isVisible());
+    EXPECT_FALSE(slow->isRevealPending());
+    QApplication::processEvents();
+    EXPECT_FALSE(panelShown());
+    // Resting on it: it shows once the rest is over.
+    QApplication::sendEvent(&target, &enter);
+    ASSERT_TRUE(QTest::qWaitFor(panelShown, 30000));
+    EXPECT_FALSE(slow->isRevealPending());
+    EXPECT_EQ(InstantTooltipPanel::existing()->text(), QStringLiteral("Record"));
+    QApplication::sendEvent(&target, &leave);
+    EXPECT_FALSE(panelShown());
     delete slow;
 
     QWidget quick;

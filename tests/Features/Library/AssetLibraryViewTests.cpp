@@ -311,8 +311,9 @@ TEST_F(AssetLibraryViewTest, drops_importWithTheFiltersCategory_andURLsThatAreNo
         EXPECT_FALSE(view->list()->isDropTargeted());
     };
     drop({ QUrl(QStringLiteral("https://example.org/a.wav")) });
-    QTest::qWait(50);
-    EXPECT_EQ(m_store->revision(), revision) << "no file, no import";
+    // An import would have begun with the drop.
+    EXPECT_FALSE(m_store->isImporting()) << "no file, no import";
+    EXPECT_EQ(m_store->revision(), revision);
 
     drop({ QUrl::fromLocalFile(folder) });
     ASSERT_TRUE(waitUntil([&] { return m_store->revision() == revision + 1; }));

@@ -128,14 +128,7 @@ protected:
             result << button->text();
         return result;
     }
-    bool waitUntil(const std::function<bool()>& condition)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition() && clock.elapsed() < 30000)
-            QTest::qWait(5);
-        return condition();
-    }
+    bool waitUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 30000); }
 
     QTemporaryDir m_home;
     std::unique_ptr<AssetLibraryStore> m_store

@@ -20,7 +20,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QThread>
 
 #include <sys/stat.h>
 
@@ -164,8 +163,9 @@ TEST(LibraryView, deleteConfirmationDeletesOnlyOnDelete)
         LibraryView view(fixture.state());
         view.resize(1480, 920);
         view.show();
-        // A has its cover, so no cover job of the refresh writes into it meanwhile.
-        QTest::qWait(50);
+        // The listing asked for by showing the page is over. A has its cover, so no cover job
+        // of the refresh writes into it meanwhile.
+        test::await(fixture.state().refreshLibrary());
         const ProjectSummary b = fixture.state().projects().at(0);
         ASSERT_EQ(b.title, QStringLiteral("A"));
         view.viewState().requestDelete(b);
@@ -204,7 +204,8 @@ TEST(LibraryView, deleteConfirmationDeletesOnlyOnDelete)
                 << fixture.state().errorMessage().value_or(QString()).toStdString();
             EXPECT_TRUE(waitUntil([&] { return fixture.state().projects().size() == 1; }));
         } else {
-            QTest::qWait(50);
+            // A removal would have been asked of the store with the answer.
+            fixture.harness.readPackageAfterQueuedCalls(fixture.b);
             EXPECT_TRUE(QFileInfo::exists(b.url)) << int(answer);
             EXPECT_EQ(fixture.state().projects().size(), 2);
         }
@@ -237,6 +238,9 @@ TEST(LibraryView, renamePassesTheDraftAsTypedAndIgnoresABlankOne)
         QTest::keyClick(field, Qt::Key_Return);
         EXPECT_FALSE(view.viewState().projectPendingRename().has_value());
         EXPECT_EQ(view.viewState().renameDraft(), QString::fromUtf8(c.typed));
+        // A blank rename leaves nothing to wait for, and a wrong one would take its turns
+        // through the store: a slow machine can only bring it later, so this check of a title
+        // that stays may miss such a fault there but never fails without one.
         QTest::qWait(100);
         EXPECT_TRUE(waitUntil([&] {
             return !fixture.state().projects().isEmpty()
@@ -256,6 +260,8 @@ TEST(LibraryView, renameEscapeChangesNothing)
     QTest::keyClicks(view.renameField(), QStringLiteral("Other"));
     QTest::keyClick(view.renameField(), Qt::Key_Escape);
     EXPECT_FALSE(view.viewState().projectPendingRename().has_value());
+    // A rename would take its turns through the store: a slow machine can only bring it
+    // later, so this may miss such a fault there but never fails without one.
     QTest::qWait(50);
     EXPECT_EQ(fixture.state().projects().at(0).title, QStringLiteral("A"));
 }
@@ -345,8 +351,10 @@ TEST(ProjectsPage, cancellingChooseFolderStillRefreshesOnce)
     QTest::mouseClick(choose, Qt::LeftButton);
     EXPECT_EQ(desktop.folderRequests.size(), 1);
     EXPECT_TRUE(waitUntil([&] { return refreshed.count() >= 1; }));
-    QTest::qWait(100);
-    EXPECT_EQ(refreshed.count(), 1);
+    // A refresh asked for now is served by one listing more, after any the click still has
+    // running: a second one asked for by the click shows as a third listing.
+    test::await(fixture.state().refreshLibrary());
+    EXPECT_EQ(refreshed.count(), 2);
     DesktopActions::install(nullptr);
 }
 
@@ -457,9 +465,8 @@ TEST(ProjectCoverThumbs, coversAreReadOffTheMainThreadAndReadAgainWhenARowGainsO
     EXPECT_LE(covers.cover(a, QSize(240, 120)).width(), 240);
     EXPECT_TRUE(covers.cover(b, QSize(240, 120)).isNull());
     // B's refused read may still be starting on the pool's other thread on a busy machine.
-    ASSERT_TRUE(waitUntil([&] { return covers.readCount() >= 2; }));
+    ASSERT_TRUE(waitUntil([&] { return covers.readCount() >= 2 && !covers.isWorking(); }));
     const int reads = covers.readCount();
-    QTest::qWait(50);
     covers.cover(a, QSize(240, 120));
     covers.cover(b, QSize(240, 120));
     EXPECT_EQ(covers.readCount(), reads);
@@ -485,15 +492,10 @@ TEST(ProjectCoverThumbs, aCoverOfADeletedPackageIsDropped)
     row.url = package;
     row.hasCover = true;
     EXPECT_TRUE(covers.cover(row, QSize(240, 120)).isNull());
-    // The read ends on its thread; the package goes before the main thread takes the result.
-    QElapsedTimer clock;
-    clock.start();
-    while (covers.readCount() == 0 && clock.elapsed() < 30000)
-        QThread::msleep(2);
-    ASSERT_GT(covers.readCount(), 0);
-    QThread::msleep(100);
+    // The read ends on its thread; the package goes before the main thread takes the picture.
+    ASSERT_TRUE(test::waitWithoutEvents([&] { return covers.readCount() > 0; }));
     ASSERT_TRUE(QDir(package).removeRecursively());
-    QTest::qWait(100);
+    ASSERT_TRUE(waitUntil([&] { return !covers.isWorking(); }));
     EXPECT_TRUE(covers.cover(row, QSize(240, 120)).isNull());
     EXPECT_FALSE(QFileInfo::exists(package));
 }

@@ -131,24 +131,21 @@ TEST(ProjectCoverThumbs, missingOrBlackCoversAreRepairedOnceThroughTheCoverServi
     for (const auto& row : rows)
         summaries.append(ProjectSummary { row.path, QFileInfo(row.path).baseName(), {}, false, 0, 0 });
     thumbs.setVisibleRows(summaries);
-    const auto settled = [&] {
-        for (const ProjectSummary& summary : summaries)
-            thumbs.cover(summary, QSize(480, 240));
-        QTest::qWait(100);
-        return true;
-    };
     // Repairs take a few turns: each turn asks for every card again until all show as they
-    // should, then one more turn shows that nothing else starts.
+    // should and nothing is under way, then one more turn shows that nothing else starts.
     ASSERT_TRUE(waitUntil([&] { return !thumbs.cover(summaries[1], QSize(480, 240)).isNull(); }));
     EXPECT_TRUE(waitUntil(
         [&] {
             bool done = loads.load() == 5;
             for (qsizetype index = 0; index < summaries.size(); ++index)
                 done = !thumbs.cover(summaries[index], QSize(480, 240)).isNull() == rows[index].shows && done;
-            return done;
+            return done && !thumbs.isWorking();
         },
         30000));
-    settled();
+    for (const ProjectSummary& summary : summaries)
+        thumbs.cover(summary, QSize(480, 240));
+    EXPECT_FALSE(thumbs.isWorking()) << "asked again, a card that is done starts nothing";
+    ASSERT_TRUE(waitUntil([&] { return !thumbs.isWorking(); }));
     for (qsizetype index = 0; index < summaries.size(); ++index) {
         SCOPED_TRACE(summaries[index].title.toStdString());
         EXPECT_EQ(!thumbs.cover(summaries[index], QSize(480, 240)).isNull(), rows[index].shows);
@@ -193,9 +190,7 @@ TEST(ProjectCoverThumbs, repairsRunTwoAtATimeCardsInViewFirst)
     for (const ProjectSummary& row : rows)
         thumbs.cover(row, QSize(240, 120));
     // Two repairs start, the other four wait.
-    ASSERT_TRUE(waitUntil([&] { return thumbs.readCount() == 6 && order.size() == 2; }));
-    QTest::qWait(50);
-    EXPECT_EQ(order.size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return thumbs.waitingRepairCount() == 4 && order.size() == 2; }));
     // Two of the waiting cards come into view: they are repaired next.
     QList<ProjectSummary> waiting;
     for (const ProjectSummary& row : rows)

@@ -68,7 +68,6 @@ TEST(RecordTool, recordsClicksAndTypingIntoAProjectThatOpens)
     }
     ASSERT_TRUE(errors.contains("recording ")) << errors.toStdString();
     const auto started = Clock::now();
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
     // One xdotool run moves, paces both clicks and types: a process start slowed by a busy
     // machine can then neither skew the gap nor push the typing past the end of the take.
     const auto firstClick = Clock::now();

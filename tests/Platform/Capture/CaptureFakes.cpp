@@ -21,6 +21,7 @@ FakeScreenSource::FakeScreenSource(FakeScreenScript script)
 FakeScreenSource::~FakeScreenSource()
 {
     m_stopping = true;
+    m_stopping.notify_all();
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -57,14 +58,14 @@ void FakeScreenSource::start(FrameHandler onFrame, ErrorHandler onError)
         }
         if (m_script.errorAfterFrames && !m_stopping)
             onError(*m_script.errorAfterFrames);
-        while (!m_stopping)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        m_stopping.wait(false);
     });
 }
 
 void FakeScreenSource::stop()
 {
     m_stopping = true;
+    m_stopping.notify_all();
     if (m_thread.joinable())
         m_thread.join();
     if (m_script.failStop)

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
+#include <optional>
 
 namespace velotrine {
 namespace {
@@ -42,7 +42,8 @@ struct Take {
 };
 
 // Records the whole 1280×720 screen for `seconds`, the full-screen window turning from the
-// first colour to the second after one second.
+// first colour to the second once a second of grabs (30) is in; a take too slow for that
+// goes on until a grab after the change is in too.
 Take recordColourChange(test::XvfbServer& server, const QString& package, bool withSound, double seconds)
 {
     const xcb_window_t window = server.createWindow(0, 0, 1280, 720, kFirstColour & 0xffffff);
@@ -56,14 +57,20 @@ Take recordColourChange(test::XvfbServer& server, const QString& package, bool w
     start.recordSystemAudio = withSound;
     start.recordMicrophone = withSound;
     session.start(start);
-    std::thread painter([&] {
-        std::this_thread::sleep_for(1s);
-        server.fillWindow(window, kSecondColour & 0xffffff);
-    });
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-    while (std::chrono::steady_clock::now() < end)
+    const auto ceiling = end + 60s;
+    std::optional<std::int64_t> paintedAt; // frames delivered when the window turned
+    for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    painter.join();
+        const std::int64_t delivered = session.statistics().source.framesDelivered;
+        if (!paintedAt && delivered >= 30) {
+            server.fillWindow(window, kSecondColour & 0xffffff);
+            paintedAt = delivered;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if ((now >= end && paintedAt && delivered > *paintedAt + 1) || now >= ceiling)
+            break;
+    }
     QFuture<CaptureStopOutcome> stopped = session.stop();
     stopped.waitForFinished();
     return { stopped.result(), session.statistics() };

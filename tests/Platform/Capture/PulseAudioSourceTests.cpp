@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -26,24 +27,30 @@ std::int64_t nowNs()
 
 struct Collected {
     std::mutex mutex;
+    std::condition_variable arrived;
     std::vector<float> samples;
     std::vector<std::int64_t> times;
 };
 
-// Collects for `duration` and returns how many seconds the source ran: a loaded machine may
-// stop it later, and the sound is held to the time it ran.
-double collectFor(AudioCaptureSource& source, Collected& collected, std::chrono::milliseconds duration)
+// Collects until `seconds` of sound are in (30 s at most) and returns how many seconds the
+// source ran: a loaded machine may stop it later, and the sound is held to the time it ran.
+double collectFor(AudioCaptureSource& source, Collected& collected, double seconds)
 {
     const std::int64_t started = nowNs();
+    const auto wanted = std::size_t(seconds * source.format().sampleRate) * std::size_t(source.format().channels);
     source.start(
         [&](const float* interleaved, qsizetype frames, std::int64_t firstSampleTimeNs) {
             std::lock_guard lock(collected.mutex);
             collected.samples.insert(
                 collected.samples.end(), interleaved, interleaved + frames * source.format().channels);
             collected.times.push_back(firstSampleTimeNs);
+            collected.arrived.notify_all();
         },
         [](const QString&) {});
-    std::this_thread::sleep_for(duration);
+    {
+        std::unique_lock lock(collected.mutex);
+        collected.arrived.wait_for(lock, 30s, [&] { return collected.samples.size() >= wanted; });
+    }
     source.stop();
     return double(nowNs() - started) / 1e9;
 }
@@ -65,7 +72,7 @@ TEST(PulseAudioSource, capturesWhatTheDefaultOutputPlaysAt48kHzStereo)
     EXPECT_EQ(source->format(), (AudioCaptureFormat { 48000, 2 }));
     Collected collected;
     const std::int64_t started = nowNs();
-    const double ranSeconds = collectFor(*source, collected, 1000ms);
+    const double ranSeconds = collectFor(*source, collected, 1.0);
     const double frames = double(collected.samples.size()) / 2;
     EXPECT_GT(frames, 48000 * ranSeconds * 0.8);
     EXPECT_LT(frames, 48000 * ranSeconds * 1.2);
@@ -86,7 +93,7 @@ TEST(PulseAudioSource, opensTheMicrophoneAtItsOwnRate)
     EXPECT_EQ(source->format().sampleRate, 44100);
     EXPECT_GE(source->format().channels, 1);
     Collected collected;
-    const double ranSeconds = collectFor(*source, collected, 500ms);
+    const double ranSeconds = collectFor(*source, collected, 0.5);
     EXPECT_GT(double(collected.samples.size()) / source->format().channels, 44100 * ranSeconds * 0.6);
     EXPECT_GT(rms(collected.samples), 0.01);
 }
@@ -113,7 +120,7 @@ TEST(PulseAudioSource, theMicrophonePassesOverADefaultMonitorForAnInput)
         auto source = openAudioCapture(AudioCaptureDevice::microphone);
         EXPECT_EQ(source->format(), (AudioCaptureFormat { c.wantRate, c.wantChannels })) << c.inputSource;
         Collected collected;
-        collectFor(*source, collected, 500ms);
+        collectFor(*source, collected, 0.5);
         EXPECT_GT(rms(collected.samples), 0.01) << "its tone, not silence: " << c.inputSource;
     }
 }
@@ -125,6 +132,7 @@ TEST(PulseAudioSource, aSampleHandlerThatThrowsEndsDeliveryWithOneError)
         VELOTRINE_SKIP_WITHOUT("PulseAudio is not available");
     auto source = openAudioCapture(AudioCaptureDevice::systemAudio);
     std::mutex mutex;
+    std::condition_variable failed;
     int calls = 0;
     std::vector<QString> errors;
     source->start(
@@ -138,18 +146,19 @@ TEST(PulseAudioSource, aSampleHandlerThatThrowsEndsDeliveryWithOneError)
         [&](const QString& message) {
             std::lock_guard lock(mutex);
             errors.push_back(message);
+            failed.notify_all();
         });
-    // The first delivery, however late a loaded machine brings it; then the tone keeps
-    // playing, and a source that went on delivering would call again.
-    for (int waited = 0; waited < 30000; waited += 10) {
-        {
-            std::lock_guard lock(mutex);
-            if (!errors.empty())
-                break;
-        }
-        std::this_thread::sleep_for(10ms);
+    // The first delivery, however late a loaded machine brings it.
+    {
+        std::unique_lock lock(mutex);
+        failed.wait_for(lock, 30s, [&] { return !errors.empty(); });
     }
-    std::this_thread::sleep_for(600ms);
+    // Then the tone keeps playing: while a second source takes half a second of it, one that
+    // went on delivering would call again.
+    auto witness = openAudioCapture(AudioCaptureDevice::systemAudio);
+    Collected heard;
+    collectFor(*witness, heard, 0.5);
+    EXPECT_GT(rms(heard.samples), 0.01) << "the tone played on";
     source->stop();
     std::lock_guard lock(mutex);
     EXPECT_EQ(calls, 1);

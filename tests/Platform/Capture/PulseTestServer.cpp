@@ -1,5 +1,6 @@
 #include "Platform/Capture/PulseTestServer.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -126,8 +127,21 @@ bool PulseTestServer::play(
             QStringLiteral("--channels=%1").arg(channels), QStringLiteral("--latency-msec=20"), path });
     if (!player.waitForStarted(3000))
         return false;
-    QThread::msleep(150); // until the stream plays
-    return player.state() == QProcess::Running;
+    // Until the stream plays: its sink then runs.
+    const QString control = QStandardPaths::findExecutable(QStringLiteral("pactl"));
+    QElapsedTimer waited;
+    waited.start();
+    while (player.state() == QProcess::Running && waited.elapsed() < 30000) {
+        QProcess probe;
+        probe.start(control, { QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks") });
+        probe.waitForFinished(2000);
+        for (const QByteArray& line : probe.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() >= 5 && fields.at(1) == sink.toUtf8() && fields.last().trimmed() == "RUNNING")
+                return true;
+        }
+    }
+    return false;
 }
 
 PulseTestServer::~PulseTestServer()

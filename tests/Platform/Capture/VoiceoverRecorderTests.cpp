@@ -140,19 +140,27 @@ TEST(VoiceoverRecorder, aTakeLandsInThePackageAndStartingAgainDiscardsTheRunning
     EXPECT_FALSE(recorder.stop()); // nothing running: nothing touched
     EXPECT_FALSE(QDir(package.filePath(QStringLiteral("Audio/Generated"))).exists());
     const QStringList before = temporaryTakes();
+    const auto began = std::chrono::steady_clock::now();
     recorder.start(package.path(), 2.5);
     recorder.start(package.path(), -3); // the first take is dropped with its file
     EXPECT_EQ(temporaryTakes().size(), before.size() + 1);
     EXPECT_TRUE(recorder.isRecording());
     EXPECT_EQ(recorder.timelineStart(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Some sound, for the writer to complete the file.
+    ASSERT_TRUE(test::waitUntil([&] { return recorder.recordedSeconds() >= 0.02; }));
     const std::optional<VoiceoverTake> quick = recorder.stop();
+    const double ran = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     ASSERT_TRUE(quick);
-    EXPECT_EQ(quick->duration, 0.2);
+    // A take shorter than 0.2 s counts as 0.2 s; a loaded machine may have run this one longer.
+    if (ran < 0.2)
+        EXPECT_EQ(quick->duration, 0.2);
+    else
+        EXPECT_TRUE(quick->duration >= 0.2 && quick->duration <= ran + 0.05) << quick->duration << " of " << ran;
     EXPECT_FALSE(recorder.isRecording());
+    EXPECT_EQ(recorder.recordedSeconds(), 0);
 
     recorder.start(package.path(), 4);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ASSERT_TRUE(test::waitUntil([&] { return recorder.recordedSeconds() >= 0.6; }));
     const std::optional<VoiceoverTake> take = recorder.stop();
     ASSERT_TRUE(take);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("/Audio/Generated/voiceover-[0-9A-F-]{36}\\.m4a$"))
@@ -160,7 +168,7 @@ TEST(VoiceoverRecorder, aTakeLandsInThePackageAndStartingAgainDiscardsTheRunning
                     .hasMatch())
         << take->url.toStdString();
     EXPECT_EQ(take->timelineStart, 4);
-    EXPECT_GE(take->duration, 0.55);
+    EXPECT_GE(take->duration, 0.6);
     const auto file = test::inspectMovie(take->url);
     ASSERT_TRUE(file && file->audio);
     EXPECT_EQ(file->audio->codecName, "aac");
@@ -274,9 +282,7 @@ TEST(VoiceoverRecorder, aTakeWhoseWriterFailedIsDeletedAndNotReturned)
     VoiceoverRecorder recorder([&] { return std::make_unique<BurstMicrophone>(3.0, delivered, 1.0); });
     const QStringList before = temporaryTakes();
     recorder.start(package.path(), 1);
-    for (int waited = 0; !delivered && waited < 10000; waited += 5)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(delivered);
+    ASSERT_TRUE(test::waitUntil([&] { return delivered.load(); }));
     EXPECT_FALSE(recorder.stop());
     EXPECT_FALSE(recorder.isRecording());
     EXPECT_EQ(
@@ -287,8 +293,7 @@ TEST(VoiceoverRecorder, aTakeWhoseWriterFailedIsDeletedAndNotReturned)
     std::atomic<bool> unused { false };
     VoiceoverRecorder next([&] { return std::make_unique<BurstMicrophone>(0.5, unused); });
     next.start(package.path(), 0);
-    for (int waited = 0; !unused && waited < 10000; waited += 5)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(test::waitUntil([&] { return unused.load(); }));
     const std::optional<VoiceoverTake> take = next.stop();
     ASSERT_TRUE(take);
     const auto file = test::inspectMovie(take->url);
@@ -305,7 +310,7 @@ TEST(VoiceoverRecorder, aTakeFromTheSoundServersMicrophoneLastsAsLongAsItRan)
     VoiceoverRecorder recorder;
     const auto started = std::chrono::steady_clock::now();
     recorder.start(package.path(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(test::waitUntil([&] { return recorder.recordedSeconds() >= 1; }));
     // A loaded machine may stop later: the take is held to the time it ran.
     const double ranSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const std::optional<VoiceoverTake> take = recorder.stop();

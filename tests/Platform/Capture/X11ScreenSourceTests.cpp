@@ -180,7 +180,9 @@ TEST(X11ScreenSource, aFrameHandlerThatThrowsEndsGrabbingWithAnError)
         },
         collector.errorHandler());
     ASSERT_TRUE(collector.waitForError());
-    std::this_thread::sleep_for(100ms); // a source that went on would call again meanwhile
+    // A source that went on would call again meanwhile. Nothing shows that it stopped, so
+    // this waits: a slow machine can only call less, so it never fails without the fault.
+    std::this_thread::sleep_for(100ms);
     source.stop();
     EXPECT_EQ(calls.load(), 1);
     ASSERT_EQ(collector.errors().size(), 1u);

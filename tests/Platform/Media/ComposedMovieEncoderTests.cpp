@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <numeric>
 #include <thread>
 #include <vector>
@@ -341,24 +343,36 @@ TEST(ComposedMovieEncoder, framesInFlightAndReadAheadStayWithinTheirSharesOfTheM
     EXPECT_GE(ExportMemoryBudget::encoderThreads(), 2);
 }
 
-// Counts the frames being drawn at once; each drawing takes a few milliseconds.
+// Counts the frames being drawn at once. Until two have been drawn together, a drawing holds
+// until another one begins (10 s at most), so an encoder that draws alongside shows it on any
+// machine, however busy, and one that draws one frame at a time ends with a most of 1.
 class CountingRenderer final : public CompositionFrameRenderer {
 public:
     QImage render(const CompositionFrameRequest& request) override
     {
-        const int now = ++m_drawing;
-        for (int seen = m_most.load(); now > seen && !m_most.compare_exchange_weak(seen, now);) { }
-        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        {
+            std::unique_lock lock(m_mutex);
+            m_most = std::max(m_most, ++m_drawing);
+            m_changed.notify_all();
+            m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_most >= 2; });
+        }
         QImage image(request.renderSize, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::gray);
+        std::lock_guard lock(m_mutex);
         --m_drawing;
         return image;
     }
-    int most() const { return m_most.load(); }
+    int most() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_most;
+    }
 
 private:
-    std::atomic<int> m_drawing { 0 };
-    std::atomic<int> m_most { 0 };
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_drawing = 0; // guarded by m_mutex
+    int m_most = 0; // guarded by m_mutex
 };
 
 TEST(ComposedMovieEncoder, framesDrawAlongsideTheEncoderButNeverMoreThanTheFramesInFlight)

@@ -294,12 +294,15 @@ void PulseAudioSource::onReadable(std::size_t)
         const DropOnExit drop { stream };
         const qsizetype frames = qsizetype(bytes / frameBytes);
         if (m_onSamples && frames > 0) {
-            // The latency of a record stream is the age of its oldest unread sample.
+            // The latency of a record stream is the age of its oldest unread sample. The
+            // server's estimate can run ahead (a negative latency), but no sample is newer
+            // than the moment it is read.
             pa_usec_t latency = 0;
             int negative = 0;
-            std::int64_t first = pulseClockNowNs() - frames * 1'000'000'000LL / m_format.sampleRate;
+            const std::int64_t read = pulseClockNowNs();
+            std::int64_t first = read - frames * 1'000'000'000LL / m_format.sampleRate;
             if (pa_stream_get_latency(stream, &latency, &negative) == 0)
-                first = pulseClockNowNs() - (negative ? -1 : 1) * std::int64_t(latency) * 1000;
+                first = std::min(read, read - (negative ? -1 : 1) * std::int64_t(latency) * 1000);
             if (data) {
                 m_onSamples(static_cast<const float*>(data), frames, first);
             } else {

@@ -195,8 +195,8 @@ TEST(EditorController, goingToTheBackgroundSavesTheProject)
     const QString package = *editor.app().currentPackageURL();
 
     editor.controller().applicationStateChanged(Qt::ApplicationActive);
-    QTest::qWait(100);
-    EXPECT_EQ(editor.harness.readPackage(package).metadata.title, QStringLiteral("Product Tour"));
+    // A save would have been asked of the store at once.
+    EXPECT_EQ(editor.harness.readPackageAfterQueuedCalls(package).metadata.title, QStringLiteral("Product Tour"));
     editor.controller().applicationStateChanged(Qt::ApplicationInactive);
     ASSERT_TRUE(waitUntil(
         [&] { return editor.harness.readPackage(package).metadata.title == QStringLiteral("Renamed Tour"); }));

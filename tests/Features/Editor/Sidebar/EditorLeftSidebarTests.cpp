@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace velotrine {
 namespace {
@@ -329,7 +330,11 @@ TEST_F(ProjectPanelTest, rename_passesTheUntrimmedDraft_andABlankDraftRenamesNot
     QTest::keyClicks(panel->titleField(), "   ");
     QTest::keyClick(panel->titleField(), Qt::Key_Return);
     EXPECT_FALSE(panel->isEditingTitle());
-    QTest::qWait(50);
+    // The rename starts from the event loop, and the open project takes a title at once: work
+    // posted to the state after the panel's has run after it.
+    bool ranAfter = false;
+    QTimer::singleShot(0, &state, [&] { ranAfter = true; });
+    ASSERT_TRUE(waitUntil([&] { return ranAfter; }));
     EXPECT_EQ(state.currentProject()->metadata.title, "Demo");
 
     // An edit waiting for the autosave is still there after the rename.
@@ -337,7 +342,7 @@ TEST_F(ProjectPanelTest, rename_passesTheUntrimmedDraft_andABlankDraftRenamesNot
     marker.id = QUuid::createUuid();
     marker.time = MediaTime(1.5);
     ASSERT_TRUE(state.perform(std::make_shared<AddMarkerCommand>(marker)));
-    QTest::qWait(100);
+    ASSERT_TRUE(state.isAutosavePending());
     panel->beginTitleEdit();
     panel->titleField()->selectAll();
     QTest::keyClicks(panel->titleField(), "  Launch Video ");

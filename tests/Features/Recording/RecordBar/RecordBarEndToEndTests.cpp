@@ -108,10 +108,10 @@ TEST(RecordBarEndToEnd, ADisplayRecordingFromTheBarReachesTheApplicationAsAProje
     ASSERT_EQ(recorder.phase(), RecordingController::Phase::recording()) << recorder.phase().message.toStdString();
     EXPECT_EQ(host->hides, 1);
     EXPECT_FALSE(model->openPanel().has_value()) << "the bar collapsed";
-    QTest::qWait(3000);
-    // A loaded machine may stop later: the movie is held to the time the recording ran.
+    // Three seconds on the recording's own clock; a loaded machine may stop later, and the
+    // movie is held to the time the recording ran.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.elapsed() >= 3; }, 60000));
     const double recordedSeconds = recorder.elapsed();
-    EXPECT_GE(recordedSeconds, 2.5);
     QTest::mouseClick(control->stopButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !host->opened.isEmpty(); }, 30000))
         << recorder.phase().message.toStdString();

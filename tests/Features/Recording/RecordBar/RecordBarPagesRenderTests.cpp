@@ -39,13 +39,17 @@ protected:
             barModel->appear();
             if (kind != SecondaryCaptureKind::none)
                 barModel->setAssigningSlot(RecordBarModel::AssignSlot::secondary);
-            QTest::qWaitFor(
+            const bool loaded = QTest::qWaitFor(
                 [&] {
                     return !barModel->displayStore().isLoading() && !barModel->windowStore().isLoading()
                         && !barModel->devicesRefreshing();
                 },
                 30000);
-            QTest::qWait(50);
+            EXPECT_TRUE(loaded) << "the lists, their pictures and the devices";
+            if (!loaded)
+                return {};
+            // The lists' last news posted the layouts' updates.
+            QCoreApplication::sendPostedEvents();
             // As the panel controller sizes it: the asked size, or the content's where larger.
             const QSize asked = barModel->panelSize().toSize();
             bar.resize(asked);

@@ -94,9 +94,11 @@ TEST_F(RecordBarShortcutTest, TheStopChordStopsOnceAndLeavesAnArmedHotkeyToStopI
     QTest::keyClick(bar.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(QTest::qWaitFor([this] { return host->opened.size() == 1; }, 30000));
     EXPECT_EQ(host->calls.count(QStringLiteral("open")), 1);
+    // A stop begins with the press, by hiding the webcam preview.
+    const QStringList calls = host->calls;
     QTest::keyClick(bar.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::qWait(50);
-    EXPECT_EQ(host->opened.size(), 1) << "nothing more to stop";
+    EXPECT_EQ(host->calls, calls) << "nothing more to stop";
+    EXPECT_EQ(host->opened.size(), 1);
     (void)barModel;
 }
 
