@@ -158,8 +158,9 @@ TEST(MaskedComposite, sparseContentIsMaskedAndLaidOnOnlyWhereItDrewWithTheSamePi
             };
             const QImage whole = drawn(MaskedContent::dense);
             EXPECT_EQ(test::maxChannelDifference(drawn(MaskedContent::sparse), whole), 0);
-            if (std::string(c.name) != "drawing nothing")
+            if (std::string(c.name) != "drawing nothing") {
                 EXPECT_GT(test::maxChannelDifference(whole, mixedBackdrop(whole.size())), 0) << "the case draws";
+            }
         }
     }
 }
