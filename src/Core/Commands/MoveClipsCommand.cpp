@@ -55,12 +55,9 @@ void stackOverlappingCreativeClips(TimelineDocument& timeline, const QList<QUuid
 
 bool isVideoFile(const QList<MediaReference>& media, const TimelineClip& clip)
 {
-    if (!clip.mediaID)
-        return false;
-    const auto found = std::find_if(
-        media.begin(), media.end(), [&](const MediaReference& entry) { return entry.id == *clip.mediaID; });
+    const MediaReference* found = findMedia(media, clip.mediaID);
     // Any file the importer takes as a video (avi and mkv too), as the composition tells them.
-    return found != media.end() && MediaImportService::classify(found->relativePath) == MediaImportService::Kind::video;
+    return found && MediaImportService::classify(found->relativePath) == MediaImportService::Kind::video;
 }
 
 } // namespace

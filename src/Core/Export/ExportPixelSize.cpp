@@ -22,13 +22,12 @@ std::optional<MediaReference> mainLanePictureMedia(const VelotrineProject& proje
     const TimelineClip* first = nullptr;
     const MediaReference* firstMedia = nullptr;
     for (const TimelineClip& clip : project.timeline.clips) {
-        if (!clip.isPrimaryMainPicture() || !clip.mediaID || (first && first->start <= clip.start))
+        if (!clip.isPrimaryMainPicture() || (first && first->start <= clip.start))
             continue;
-        const auto media = std::find_if(project.media.cbegin(), project.media.cend(),
-            [&](const MediaReference& entry) { return entry.id == *clip.mediaID; });
-        if (media != project.media.cend() && media->width.value_or(0) > 0 && media->height.value_or(0) > 0) {
+        const MediaReference* media = findMedia(project.media, clip.mediaID);
+        if (media && media->width.value_or(0) > 0 && media->height.value_or(0) > 0) {
             first = &clip;
-            firstMedia = &*media;
+            firstMedia = media;
         }
     }
     return firstMedia ? std::optional(*firstMedia) : std::nullopt;

@@ -3,6 +3,8 @@
 #include "Core/Utilities/JsonReader.h"
 #include "Core/Utilities/JsonWriter.h"
 
+#include <algorithm>
+
 namespace velotrine {
 
 bool MediaReference::isVideoFile() const
@@ -51,5 +53,14 @@ void MediaReference::writeJson(JsonWriter& writer) const
 }
 
 QJsonObject MediaReference::toJson() const { return jsonObjectOf(*this); }
+
+const MediaReference* findMedia(const QList<MediaReference>& media, const std::optional<QUuid>& id)
+{
+    if (!id)
+        return nullptr;
+    const auto found
+        = std::find_if(media.begin(), media.end(), [&](const MediaReference& entry) { return entry.id == *id; });
+    return found == media.end() ? nullptr : &*found;
+}
 
 } // namespace velotrine

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QUuid>
 
@@ -36,5 +37,8 @@ struct MediaReference {
     void writeJson(JsonWriter& writer) const;
     bool operator==(const MediaReference&) const = default;
 };
+
+// The entry of `media` with that id (a clip's `mediaID`); null without an id or when no entry has it.
+const MediaReference* findMedia(const QList<MediaReference>& media, const std::optional<QUuid>& id);
 
 } // namespace velotrine

@@ -127,11 +127,8 @@ QHash<QUuid, int> insertOverlayVideos(Composition& composition, const MediaProbe
 {
     QHash<QUuid, int> tracks;
     for (const TimelineClip& clip : clips) {
-        if (!isOverlayCandidate(clip) || !clip.mediaID)
-            continue;
-        const auto reference = std::find_if(
-            media.begin(), media.end(), [&](const MediaReference& entry) { return entry.id == *clip.mediaID; });
-        if (reference == media.end())
+        const MediaReference* reference = isOverlayCandidate(clip) ? findMedia(media, clip.mediaID) : nullptr;
+        if (!reference)
             continue;
         for (const QString& candidate : candidateFiles(packagePath, *reference, previewProxyMaxEdge)) {
             int trackId = 0;

@@ -120,13 +120,12 @@ void warnOfUndecodableImageClips(
 {
     QSet<QString> told;
     for (const TimelineClip& clip : project.timeline.clips) {
-        if (clip.kind != ClipKind::image || !clip.mediaID)
+        if (clip.kind != ClipKind::image)
             continue;
         if (at && (*at < clip.start.seconds || *at >= clip.endSeconds()))
             continue;
-        const auto media = std::find_if(project.media.cbegin(), project.media.cend(),
-            [&](const MediaReference& entry) { return entry.id == *clip.mediaID; });
-        if (media == project.media.cend() || told.contains(media->relativePath))
+        const MediaReference* media = findMedia(project.media, clip.mediaID);
+        if (!media || told.contains(media->relativePath))
             continue;
         const std::optional<QString> path = resolvePackagePath(package, media->relativePath);
         if (!path || !QFileInfo(*path).isFile() || readBoundedImageFile(*path, 256 * 1024 * 1024, 16))

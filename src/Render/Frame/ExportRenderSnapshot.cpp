@@ -35,13 +35,8 @@ std::vector<std::reference_wrapper<const TimelineClip>> layerOrder(const QList<T
 // The clip's media entry when it exists and its file is of the required kind.
 const MediaReference* usableMedia(const TimelineClip& clip, const QList<MediaReference>& media, Kind required)
 {
-    if (!clip.mediaID)
-        return nullptr;
-    const auto found = std::find_if(
-        media.begin(), media.end(), [&](const MediaReference& entry) { return entry.id == *clip.mediaID; });
-    if (found == media.end() || MediaImportService::classify(found->relativePath) != required)
-        return nullptr;
-    return &*found;
+    const MediaReference* found = findMedia(media, clip.mediaID);
+    return found && MediaImportService::classify(found->relativePath) == required ? found : nullptr;
 }
 
 // The fields every export item copies from its clip: identity, group, span and pose.

@@ -115,12 +115,7 @@ PreviewKeyframeGhosts::Picture PreviewKeyframeGhosts::pictureKind(const Timeline
 
 const MediaReference* PreviewKeyframeGhosts::mediaReference(const TimelineClip& clip) const
 {
-    if (!m_inputs.project || !clip.mediaID)
-        return nullptr;
-    const QList<MediaReference>& media = m_inputs.project->media;
-    const auto reference
-        = std::find_if(media.begin(), media.end(), [&](const MediaReference& m) { return m.id == *clip.mediaID; });
-    return reference == media.end() ? nullptr : &*reference;
+    return m_inputs.project ? findMedia(m_inputs.project->media, clip.mediaID) : nullptr;
 }
 
 std::optional<QString> PreviewKeyframeGhosts::ghostPreviewMediaPath(const TimelineClip& clip) const

@@ -129,12 +129,10 @@ bool PreviewStageQueries::isTextClip(const TimelineClip& clip) const { return cl
 
 bool PreviewStageQueries::isImageOverlayClip(const TimelineClip& clip) const
 {
-    if (isTextClip(clip) || isShapeClip(clip) || !clip.mediaID || !m_inputs.project)
+    if (isTextClip(clip) || isShapeClip(clip) || !m_inputs.project)
         return false;
-    const QList<MediaReference>& media = m_inputs.project->media;
-    const auto found
-        = std::find_if(media.begin(), media.end(), [&](const MediaReference& m) { return m.id == *clip.mediaID; });
-    return found != media.end() && MediaImportService::classify(found->relativePath) == MediaImportService::Kind::image;
+    const MediaReference* found = findMedia(m_inputs.project->media, clip.mediaID);
+    return found && MediaImportService::classify(found->relativePath) == MediaImportService::Kind::image;
 }
 
 bool PreviewStageQueries::isVideoOverlayClip(const TimelineClip& clip) const
@@ -280,12 +278,10 @@ PreviewFrameContext PreviewStageQueries::evaluate() const
 
 std::optional<QString> PreviewStageQueries::screenMediaPath(const TimelineClip& clip) const
 {
-    if (m_inputs.packagePath.isEmpty() || !clip.mediaID || !m_inputs.project)
-        return std::nullopt;
-    const QList<MediaReference>& media = m_inputs.project->media;
-    const auto found
-        = std::find_if(media.begin(), media.end(), [&](const MediaReference& m) { return m.id == *clip.mediaID; });
-    if (found == media.end())
+    const MediaReference* found = m_inputs.packagePath.isEmpty() || !m_inputs.project
+        ? nullptr
+        : findMedia(m_inputs.project->media, clip.mediaID);
+    if (!found)
         return std::nullopt;
     const QString& package = m_inputs.packagePath;
     // Every path from the project stays inside the package; a refused one is missing media.

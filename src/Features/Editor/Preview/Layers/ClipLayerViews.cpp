@@ -253,12 +253,10 @@ VideoOverlayView::VideoOverlayView(VideoOverlayFields fields)
 std::optional<VideoOverlayView::StillFileInputs> VideoOverlayView::stillFileInputs() const
 {
     const TimelineClip& clip = m_fields.clip;
-    if (!m_fields.project || !clip.mediaID || m_fields.packagePath.isEmpty())
-        return std::nullopt;
-    const QList<MediaReference>& media = m_fields.project->media;
-    const auto reference
-        = std::find_if(media.begin(), media.end(), [&](const MediaReference& m) { return m.id == *clip.mediaID; });
-    if (reference == media.end())
+    const MediaReference* reference = m_fields.project && !m_fields.packagePath.isEmpty()
+        ? findMedia(m_fields.project->media, clip.mediaID)
+        : nullptr;
+    if (!reference)
         return std::nullopt;
     return StillFileInputs { m_fields.packagePath, reference->relativePath, m_fields.useOriginalPreview,
         m_fields.proxyMaxEdge };
