@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -36,6 +37,23 @@ inline bool waitWithoutEvents(const std::function<bool()>& done, int timeoutMs =
         QThread::yieldCurrentThread();
     }
     return true;
+}
+
+// Runs the event loop until a pass finds nothing ready to handle (what the main thread was
+// handed is done, a queued continuation included), deferred deletes included; false when it is
+// still busy after `timeoutMs`. Work on other threads is not waited for.
+inline bool runUntilIdle(int timeoutMs = 30000)
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (;;) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!dispatcher->processEvents(QEventLoop::AllEvents))
+            return true;
+        if (elapsed.elapsed() >= timeoutMs)
+            return false;
+    }
 }
 
 // Runs the event loop for `ms`.

@@ -10,6 +10,7 @@
 #include "Platform/Capture/X11/X11ShareableContent.h"
 #include "Platform/Capture/XvfbServer.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
+#include "Support/EventLoopWait.h"
 #include "Support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -18,17 +19,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 namespace velotrine {
 namespace {
-
-void runEventsFor(std::chrono::milliseconds duration)
-{
-    const auto end = std::chrono::steady_clock::now() + duration;
-    while (std::chrono::steady_clock::now() < end)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 TEST(RecordingControllerX11, aRealStartAndStopLeaveAPlayableScreenMovie)
 {
@@ -59,12 +51,10 @@ TEST(RecordingControllerX11, aRealStartAndStopLeaveAPlayableScreenMovie)
 
     recorder.startFlow();
     ASSERT_EQ(recorder.phase(), RecordingController::Phase::recording()) << recorder.phase().message.toStdString();
-    runEventsFor(std::chrono::milliseconds(1500));
-    EXPECT_GT(recorder.elapsed(), 0.5);
+    // A take of more than half a second on the recorder's own clock.
+    ASSERT_TRUE(test::waitUntil([&] { return recorder.elapsed() > 0.7; }));
     QFuture<std::optional<RecordingResult>> stopped = recorder.stop();
-    for (int i = 0; i < 200 && !stopped.isFinished(); ++i)
-        runEventsFor(std::chrono::milliseconds(20));
-    ASSERT_TRUE(stopped.isFinished());
+    ASSERT_TRUE(test::waitUntil([&] { return stopped.isFinished(); }));
     ASSERT_TRUE(stopped.result()) << recorder.phase().message.toStdString();
     EXPECT_EQ(recorder.phase(), RecordingController::Phase::idle());
 

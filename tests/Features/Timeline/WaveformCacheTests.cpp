@@ -113,6 +113,7 @@ TEST(WaveformCache, LoadsEachKeyOnce)
     EXPECT_EQ(fakes.diskSaves[0].second.duration, 60.0);
 
     cache.ensureMediaWaveform(QStringLiteral("a"), path(QStringLiteral("a")), QStringLiteral("/pkg"), 1536);
+    // Proves that no load starts, which has nothing to wait for: a slow machine can only pass.
     test::runEventLoop(30);
     EXPECT_EQ(fakes.generations.size(), 1u);
     EXPECT_EQ(fakes.diskReads.size(), 1u);
@@ -174,6 +175,7 @@ TEST(WaveformCache, StoresWhatEachLoadEndsWith)
     }
     // Only computed waveforms are saved.
     ASSERT_TRUE(test::waitUntil([&] { return fakes.saveCount() == 2; }));
+    // Proves that no third save follows: a slow machine can only make it pass.
     test::runEventLoop(20);
     EXPECT_EQ(fakes.saveCount(), 2u);
 }
@@ -202,6 +204,8 @@ TEST(WaveformCache, DropsResultsOfLoadsStartedBeforeRemoveAll)
     fakes.finish(0, { { 1.0f }, 3.0 });
     gate.release(); // the old disk hit arrives now
     ASSERT_TRUE(test::waitUntil([&] { return fakes.generations.size() == 2 && cache.activeLoads() == 1; }));
+    // Both stale loads have ended; this proves nothing of theirs is stored after: a slow
+    // machine can only make it pass.
     test::runEventLoop(30);
     EXPECT_EQ(cache.waveform(QStringLiteral("disk")), nullptr);
     EXPECT_EQ(cache.waveform(QStringLiteral("computed")), nullptr);

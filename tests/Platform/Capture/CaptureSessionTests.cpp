@@ -30,6 +30,12 @@ void runEventsFor(std::chrono::milliseconds duration)
     }
 }
 
+// True once the take has written `count` frames, however long a loaded machine takes.
+bool waitForFrames(CaptureSession& session, std::int64_t count)
+{
+    return test::waitUntil([&] { return session.statistics().framesWritten >= count; });
+}
+
 CaptureStopOutcome stopAndWait(CaptureSession& session)
 {
     QFuture<CaptureStopOutcome> future = session.stop();
@@ -96,8 +102,8 @@ TEST(CaptureSession, startWritesTheStreamConfigurationByItsOwnRules)
             EXPECT_EQ(written.sampleRate, 48000);
             EXPECT_EQ(written.channelCount, 2);
         }
-        runEventsFor(100ms);
-        stopAndWait(session);
+        ASSERT_TRUE(waitForFrames(session, 1));
+        EXPECT_TRUE(stopAndWait(session).result.has_value());
     }
 }
 
@@ -136,7 +142,7 @@ TEST(CaptureSession, aSecondStartFailsAndTheRunningRecordingGoesOn)
     CaptureSession session(fakes.backend());
     QTemporaryDir dir;
     session.start(request(dir));
-    runEventsFor(150ms);
+    ASSERT_TRUE(waitForFrames(session, 1));
     QTemporaryDir other;
     try {
         session.start(request(other));
@@ -161,7 +167,7 @@ TEST(CaptureSession, stopFailsWithNotRecordingBeforeAStartAndTheSecondTime)
     EXPECT_EQ(errorText(stopAndWait(session)), "Recording failed: Not recording");
     QTemporaryDir dir;
     session.start(request(dir));
-    runEventsFor(100ms);
+    ASSERT_TRUE(waitForFrames(session, 1));
     EXPECT_TRUE(stopAndWait(session).result.has_value());
     EXPECT_EQ(errorText(stopAndWait(session)), "Recording failed: Not recording");
     EXPECT_THROW(stopAndWait(session).value(), VelotrineError);
@@ -183,9 +189,13 @@ TEST(CaptureSession, aTakeWithoutFramesFailsWithTheStreamErrorOrTheNoFramesText)
         fakes.screen.frameCount = 0;
         fakes.screen.errorAfterFrames = entry.streamError;
         CaptureSession session(fakes.backend());
+        int errors = 0;
+        QObject::connect(&session, &CaptureSession::errorOccurred, [&] { ++errors; });
         QTemporaryDir dir;
         session.start(request(dir));
-        runEventsFor(150ms);
+        // The stream's error, when it has one, is in before the stop.
+        if (entry.streamError)
+            ASSERT_TRUE(test::waitUntil([&] { return errors > 0; }));
         const CaptureStopOutcome outcome = stopAndWait(session);
         EXPECT_EQ(errorText(outcome), entry.expected);
         // The finished (empty) movie stays.
@@ -202,7 +212,7 @@ TEST(CaptureSession, incompleteFramesAreNeitherWrittenNorCountedAsLost)
     CaptureSession session(fakes.backend());
     QTemporaryDir dir;
     session.start(request(dir));
-    runEventsFor(200ms);
+    ASSERT_TRUE(test::waitUntil([&] { return session.statistics().source.framesDelivered >= 5; }));
     EXPECT_EQ(session.statistics().framesWritten, 0);
     EXPECT_EQ(session.statistics().dropped, 0);
     EXPECT_EQ(
@@ -271,7 +281,7 @@ TEST(CaptureSession, aStartThatFailsLeavesNoMovieAndNoSystemAudioFile)
         fakes.screen.failStart = false;
         fakes.systemAudio.failOpen = false;
         session.start(start);
-        runEventsFor(100ms);
+        ASSERT_TRUE(waitForFrames(session, 1));
         EXPECT_TRUE(stopAndWait(session).result.has_value());
     }
 }
@@ -285,7 +295,7 @@ TEST(CaptureSession, systemAudioWithoutBuffersIsNotReturnedAndItsFileIsRemoved)
     CaptureStartRequest start = request(dir);
     start.recordSystemAudio = true;
     session.start(start);
-    runEventsFor(200ms);
+    ASSERT_TRUE(waitForFrames(session, 3));
     const CaptureStopOutcome outcome = stopAndWait(session);
     ASSERT_TRUE(outcome.result) << errorText(outcome).toStdString();
     EXPECT_FALSE(outcome.result->systemAudioPath.has_value());
@@ -313,7 +323,8 @@ TEST(CaptureSession, soundBeforeTheFirstFrameIsDroppedAndTheFilesMatchTheMovie)
     start.recordMicrophone = true;
     const auto started = std::chrono::steady_clock::now();
     session.start(start);
-    // A second and a half and ten frames, however long a loaded machine takes for the frames.
+    // A second and a half and ten frames, however long a loaded machine takes for the frames:
+    // the time sets the take's length, which nothing else can.
     runEventsFor(1500ms);
     EXPECT_TRUE(test::waitUntil([&] { return session.statistics().framesWritten >= 10; }, 30000));
     const double ranSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -350,7 +361,8 @@ TEST(CaptureSession, aMicrophoneWithoutAFormatIsLoggedAndTheTakeGoesOn)
     CaptureStartRequest start = request(dir);
     start.recordMicrophone = true;
     session.start(start);
-    runEventsFor(200ms);
+    ASSERT_TRUE(waitForFrames(session, 1));
+    EXPECT_TRUE(test::waitUntil([&] { return log.contains(QStringLiteral("Mic start failed")); }));
     const CaptureStopOutcome outcome = stopAndWait(session);
     ASSERT_TRUE(outcome.result) << errorText(outcome).toStdString();
     EXPECT_FALSE(outcome.result->microphonePath.has_value());
@@ -370,8 +382,10 @@ TEST(CaptureSession, inputKeepsItsOrderOneImagePerIdAndNothingAfterTheStop)
     session.start(start);
     auto input = fakes.input;
     // The first frame sets the events' time origin.
-    for (int wait = 0; wait < 300 && !input->timelineZero; ++wait)
-        runEventsFor(10ms);
+    ASSERT_TRUE(test::waitUntil([&] {
+        std::lock_guard lock(input->mutex);
+        return input->timelineZero.has_value();
+    }));
     ASSERT_TRUE(input->onEvent && input->onCursor);
     EXPECT_EQ(input->space, CaptureCoordinateSpace { QRectF(100, 50, 320, 200) });
     ASSERT_TRUE(input->timelineZero.has_value());
@@ -393,6 +407,7 @@ TEST(CaptureSession, inputKeepsItsOrderOneImagePerIdAndNothingAfterTheStop)
     input->onCursor(arrow);
     const CaptureStopOutcome outcome = stopAndWait(session);
     input->onEvent(sent.front()); // after the stop
+    // Proves that it is not taken: a slow machine can only make it pass.
     runEventsFor(50ms);
     ASSERT_TRUE(outcome.result);
     const InteractionTrack& track = outcome.result->interactions;
@@ -415,7 +430,7 @@ TEST(CaptureSession, framesTheEncoderCannotTakeAreDroppedAndCounted)
     CaptureSession session(fakes.backend());
     QTemporaryDir dir;
     session.start(request(dir, QSize(1920, 1080)));
-    runEventsFor(800ms);
+    ASSERT_TRUE(test::waitUntil([&] { return session.statistics().dropped > 0; }));
     const CaptureStopOutcome outcome = stopAndWait(session);
     ASSERT_TRUE(outcome.result) << errorText(outcome).toStdString();
     const CaptureStatistics statistics = session.statistics();

@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <linux/input.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -85,6 +86,13 @@ protected:
         ASSERT_EQ(::write(m_writer, events.data(), std::size_t(bytes)), bytes);
     }
 
+    // The monitor has read and handled everything written: it reads the pipe dry on this thread.
+    bool allRead() const
+    {
+        int waiting = -1;
+        return ::ioctl(m_writer, FIONREAD, &waiting) == 0 && waiting == 0;
+    }
+
     std::vector<QString> labels() const
     {
         std::vector<QString> result;
@@ -151,7 +159,7 @@ TEST_F(EvdevInteractionMonitorTest, pointerButtonsAndWheelsArePlacedAtTheFeedsPo
 
     // No place known yet: the click is not recorded.
     write({ keyEvent(BTN_LEFT, 1, 900), syncEvent(), keyEvent(BTN_LEFT, 0, 890), syncEvent() });
-    test::runEventLoop(40);
+    ASSERT_TRUE(test::waitUntil([&] { return allRead(); }));
     EXPECT_TRUE(m_events.empty());
 
     feed->publishLocation(QPointF(200, 100));
@@ -281,6 +289,8 @@ TEST_F(EvdevPointerFeedTest, recordsThePointersStartMotionAndImagesIntoTheCursor
     EXPECT_EQ(m_sprites, (std::vector<QString> { arrow.id, beam.id }));
 
     // Less than the sampler's threshold is no motion; the end of the take ends the feed.
+    // These prove that no move is recorded, which leaves nothing to wait for: a slow machine
+    // can only make them pass.
     m_feed->publishLocation(QPointF(401, 200));
     test::runEventLoop(60);
     m_feed->end();
@@ -295,6 +305,7 @@ TEST_F(EvdevPointerFeedTest, aPointerThatShowsOnlyAfterTheFirstFrameStartsTheTra
     m_feed->begin();
     m_monitor.start();
     m_monitor.markTimelineZero();
+    // Proves that nothing is made up: a slow machine can only make it pass.
     test::runEventLoop(40);
     EXPECT_TRUE(m_events.empty()) << "no pointer is known yet: nothing is made up at (0, 0)";
     m_feed->publishLocation(QPointF(500, 250));
@@ -313,6 +324,7 @@ TEST_F(EvdevPointerFeedTest, aTakeWithThePointerInThePictureRecordsNoPointer)
     m_feed->end();
     m_monitor.start();
     m_monitor.markTimelineZero();
+    // Proves that no pointer is recorded: a slow machine can only make it pass.
     test::runEventLoop(60);
     EXPECT_TRUE(m_events.empty());
     EXPECT_TRUE(m_sprites.empty());

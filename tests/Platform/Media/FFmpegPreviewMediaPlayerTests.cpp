@@ -201,6 +201,7 @@ TEST(FFmpegPreviewMediaPlayerTest, destroyingThePlayerCallsNoCompletion)
         player.replaceCurrentItem(fixtureItem());
         player.seek(2.0, 0, 0, [&](bool) { called = true; });
     }
+    // Proves that no completion comes: a slow machine can only make it pass.
     test::runEventLoop(100);
     EXPECT_FALSE(called);
 }
@@ -265,8 +266,8 @@ struct Monitor {
     }
 };
 
-// Records the null sink's monitor while the event loop runs for `ms`.
-double monitorRms(int ms)
+// Records `seconds` of the null sink's monitor while the event loop runs.
+double monitorRms(double seconds)
 {
     PulseAudioSource source(QByteArrayLiteral("capture_null.monitor"), QStringLiteral("Test monitor"),
         AudioCaptureFormat { 48000, 2 }, false);
@@ -277,7 +278,11 @@ double monitorRms(int ms)
             monitor.samples.insert(monitor.samples.end(), interleaved, interleaved + frames * 2);
         },
         [](const QString&) {});
-    test::runEventLoop(ms);
+    const std::size_t wanted = std::size_t(seconds * 48000) * 2;
+    EXPECT_TRUE(test::waitUntil([&] {
+        std::lock_guard lock(monitor.mutex);
+        return monitor.samples.size() >= wanted;
+    })) << "the monitor recorded too little";
     source.stop();
     return monitor.rms();
 }
@@ -320,13 +325,14 @@ TEST_F(FFmpegPreviewMediaPlayerSoundTest, soundReachesTheSinkAndMuteSilencesIt)
     FFmpegPreviewMediaPlayer player;
     player.setPreferredForwardBufferDuration(1.5);
     player.replaceCurrentItem(fixtureItem());
-    test::runEventLoop(200);
+    ASSERT_TRUE(test::waitUntil([&] { return player.playsThroughSoundServer(); }));
     player.playImmediately(1.0);
-    test::runEventLoop(200);
-    EXPECT_GT(monitorRms(500), 0.1);
+    ASSERT_TRUE(test::waitUntil([&] { return player.currentTime() >= 0.2; }));
+    EXPECT_GT(monitorRms(0.5), 0.1);
     player.setMuted(true);
-    test::runEventLoop(200); // what the stream had buffered plays out
-    EXPECT_LT(monitorRms(500), 0.001);
+    // What the stream had buffered plays out: the server's latency, which nothing here reports.
+    test::runEventLoop(200);
+    EXPECT_LT(monitorRms(0.5), 0.001);
 }
 
 TEST_F(FFmpegPreviewMediaPlayerSoundTest, pausesAtTheEndOnce)
@@ -339,6 +345,7 @@ TEST_F(FFmpegPreviewMediaPlayerSoundTest, pausesAtTheEndOnce)
     ASSERT_TRUE(test::waitUntil([&] { return at->called; }, 30000));
     player.playImmediately(1.0);
     ASSERT_TRUE(test::waitUntil([&] { return ends > 0; }, 30000));
+    // Proves that no second end comes: a slow machine can only make it pass.
     test::runEventLoop(200);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(player.rate(), 0.0);

@@ -380,6 +380,7 @@ TEST_F(PreviewPlaybackPipelineFakeSoundTest, aServerThatGoesAwayLeavesPlaybackOn
     EXPECT_FALSE(pipeline->clock().followsSound());
     hostSeconds.store(hostSeconds.load() + 0.1);
     EXPECT_NEAR(pipeline->clock().now(), 1.1, 1e-9);
+    // Proves that no second notice comes: a slow machine can only make it pass.
     test::runEventLoop(50);
     EXPECT_EQ(soundLost, 1);
 }

@@ -57,7 +57,7 @@ protected:
     void TearDown() override
     {
         FullscreenPreviewController::shared().teardown();
-        waitUntil([] { return fullscreenWindows() == 0; }, 5000);
+        EXPECT_TRUE(waitUntil([] { return fullscreenWindows() == 0; }));
     }
 
     static qsizetype fullscreenWindows()
@@ -190,7 +190,7 @@ TEST_F(FullscreenPreviewTest, plainEscapeClosesAndPlainSpaceToggles)
     EXPECT_FALSE(controller.isPresented()) << "the keypad flag does not count";
     EXPECT_EQ(closes, 1);
     const bool reached = playing;
-    waitUntil([] { return fullscreenWindows() == 0; }, 5000);
+    ASSERT_TRUE(waitUntil([] { return fullscreenWindows() == 0; }));
     EXPECT_EQ(playing, reached) << "closing keeps the play state reached";
 }
 

@@ -33,7 +33,8 @@ protected:
         test::writeFileBytes(path, "x");
         return test::mediaItem(relativePath, duration);
     }
-    void settle() { test::runEventLoop(20); }
+    // The fakes answer on this thread, so the cache is done once the loop has nothing left.
+    void settle() { ASSERT_TRUE(test::runUntilIdle()); }
 
     QTemporaryDir root;
     test::FakeMediaBinServices fakes;

@@ -81,7 +81,7 @@ TEST_F(MediaBinThumbnailTest, iconScalesWithTheTileUpTo14)
         SCOPED_TRACE(side);
         const MediaReference media = present("notes.txt");
         tile(media, side);
-        test::runEventLoop(10);
+        ASSERT_TRUE(test::waitUntil([&] { return cache.preview(media.id).has_value(); }));
         const QImage painted = tile(media, side); // failed now
         QImage reference = paper(side);
         {
@@ -105,7 +105,7 @@ TEST_F(MediaBinThumbnailTest, missingEntryDimsTheIconAndFailureShowsItFull)
     const QImage dimmed = tile(loading, 72);
     const MediaReference unsupported = present("notes.txt");
     tile(unsupported, 72);
-    test::runEventLoop(10);
+    ASSERT_TRUE(test::waitUntil([&] { return cache.preview(unsupported.id).has_value(); }));
     const QImage full = tile(unsupported, 72);
     const double ratio = double(strongest(dimmed, background(dimmed), 6)) / strongest(full, background(full), 6);
     EXPECT_NEAR(ratio, 0.55, 0.08);
@@ -124,7 +124,7 @@ TEST_F(MediaBinThumbnailTest, portraitPictureShowsWholeBetweenBands)
     };
     const MediaReference media = present("tall.png");
     tile(media, 72);
-    test::runEventLoop(10);
+    ASSERT_TRUE(test::waitUntil([&] { return cache.preview(media.id).has_value(); }));
     const QImage painted = tile(media, 72);
     const auto isRed = [&](int x, int y) { return difference(painted.pixel(x, y), qRgb(255, 0, 0)) < 40; };
     EXPECT_TRUE(isRed(36, 2));
@@ -144,7 +144,7 @@ TEST_F(MediaBinThumbnailTest, waveformIsPaddedAndInTheBrandAccent)
     };
     const MediaReference media = present("loud.wav");
     tile(media, 72);
-    test::runEventLoop(10);
+    ASSERT_TRUE(test::waitUntil([&] { return cache.preview(media.id).has_value(); }));
     const QImage painted = tile(media, 72);
     const QRect drawn = ink(painted, background(painted), 1, 30);
     ASSERT_FALSE(drawn.isEmpty());
@@ -174,7 +174,7 @@ TEST_F(MediaBinThumbnailTest, afterInvalidationEveryPaintedTileAsksAgain)
     const QImage dimmed = tile(a, 72);
     tile(b, 72);
     fakes.image.releaseAll();
-    test::runEventLoop(10);
+    ASSERT_TRUE(test::waitUntil([&] { return cache.preview(a.id) && cache.preview(b.id); }));
     ASSERT_EQ(fakes.image.calls.size(), 2u);
     EXPECT_NE(tile(a, 72), dimmed);
     cache.invalidateAll();

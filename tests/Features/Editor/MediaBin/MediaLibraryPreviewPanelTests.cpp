@@ -235,11 +235,15 @@ std::optional<QString> dragFrom(MediaLibraryPreviewPanel& panel, QPoint from, QP
             QDrag::cancel();
         }
     };
-    QTimer::singleShot(50, &panel, look);
+    // Local, so that it cannot fire into a later test once this frame is gone.
+    QTimer inDragLoop;
+    inDragLoop.setSingleShot(true);
+    QObject::connect(&inDragLoop, &QTimer::timeout, &panel, look);
+    inDragLoop.start(50);
     QTest::mousePress(&panel, Qt::LeftButton, {}, from);
     QTest::mouseMove(&panel, to);
     look();
-    test::runEventLoop(100);
+    EXPECT_TRUE(test::runUntilIdle());
     QTest::mouseRelease(&panel, Qt::LeftButton, {}, to);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return carried;

@@ -70,6 +70,8 @@ TEST_F(PlaybackFrameClockTest, ticksOnlyWhileActiveAndShown)
     EXPECT_FALSE(PlaybackTicker::shared().isRunning());
     calls.clear();
     frameClock->tick(); // a refresh that arrives after deactivation
+    ASSERT_TRUE(test::runUntilIdle());
+    // Proves that no tick follows: a slow machine can only make it pass.
     test::runEventLoop(50);
     EXPECT_TRUE(calls.empty());
 }
@@ -129,8 +131,9 @@ TEST_F(PlaybackFrameClockTest, hidingAndShowingGivesAWorkingTickerAgain)
     ASSERT_TRUE(test::waitUntil([&] { return !calls.empty(); }, 30000));
     window.hide();
     EXPECT_FALSE(PlaybackTicker::shared().isRunning());
-    test::runEventLoop(30);
+    ASSERT_TRUE(test::runUntilIdle()); // what was queued before hiding
     calls.clear();
+    // Proves that no tick comes while hidden: a slow machine can only make it pass.
     test::runEventLoop(60);
     EXPECT_TRUE(calls.empty()) << "ticks while hidden";
     window.show();

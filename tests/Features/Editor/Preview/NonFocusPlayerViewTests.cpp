@@ -107,7 +107,9 @@ TEST(NonFocusPlayerViewTest, neverTakesTheFocusNorTouchesTheSound)
         QEvent::MouseButtonRelease, centre, view->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(view, &press);
     QApplication::sendEvent(view, &release);
-    test::runEventLoop(20);
+    // Whatever the click queued is handled; a focus change the server reports later can only
+    // make this pass.
+    ASSERT_TRUE(test::runUntilIdle());
     EXPECT_EQ(QApplication::focusWidget(), button);
 
     view->setCornerRadius(12);

@@ -82,7 +82,7 @@ TEST_F(PreviewStageEndToEndTest, loadsPlaysInStepWithTheClockAndShowsThePausedFr
     watcher.appear();
     ASSERT_TRUE(test::waitUntil([&] { return player() && player()->hasCurrentItem() && !state.isLoadingPlayer; }));
     EXPECT_EQ(state.loadedPlayerTopology.isEmpty(), false);
-    test::runEventLoop(300); // the sound readied
+    ASSERT_TRUE(test::waitUntil([&] { return player()->playsThroughSoundServer(); })); // the sound readied
 
     bindings.setPlaying(true);
     double worst = 0;
@@ -92,8 +92,7 @@ TEST_F(PreviewStageEndToEndTest, loadsPlaysInStepWithTheClockAndShowsThePausedFr
         ++frames;
         worst = std::max(worst, std::abs(clock.seconds() - player()->currentTime()));
     });
-    test::runEventLoop(1000);
-    EXPECT_GT(frames, 20);
+    ASSERT_TRUE(test::waitUntil([&] { return frames > 20 && player()->currentTime() > 0.8; }));
     EXPECT_TRUE(player()->playsThroughSoundServer());
     EXPECT_LE(worst, 0.045);
     EXPECT_GT(player()->currentTime(), 0.8);
@@ -214,7 +213,11 @@ TEST_F(PreviewStageEndToEndTest, aFailedBuildPlaysThePictureSilently)
         },
         [](const QString&) {});
     bindings.setPlaying(true);
-    test::runEventLoop(700);
+    // Half a second of what the sink played.
+    ASSERT_TRUE(test::waitUntil([&] {
+        std::lock_guard lock(mutex);
+        return count >= 48000;
+    }));
     monitor.stop();
     EXPECT_GT(count, 0);
     EXPECT_LT(std::sqrt(sum / double(std::max<qint64>(count, 1))), 0.001);

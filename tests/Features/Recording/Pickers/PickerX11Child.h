@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -89,6 +90,14 @@ inline bool waitUntil(const std::function<bool()>& done, std::chrono::millisecon
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+// Once the server has handled what every client sent before (xdotool syncs as it exits),
+// handles what it answered and what that queued; false while that is still busy after 30 s.
+inline bool settleWithServer()
+{
+    QGuiApplication::sync();
+    return runUntilIdle();
 }
 
 // Whether another client can take the keyboard now (and gives it back).

@@ -63,11 +63,8 @@ void begin(RegionPickerController& picker, Outcome& outcome, std::optional<QSize
         [&outcome] { ++outcome.cancels; });
 }
 
-// Lets queued work and the server catch up.
-void settleRegionPicker()
-{
-    waitUntil([] { return false; }, std::chrono::milliseconds(150));
-}
+// Lets the server and then queued work catch up.
+void settleRegionPicker() { ASSERT_TRUE(test::settleWithServer()); }
 
 bool waitForKeyboardGrab(const RegionPickerController& picker)
 {
@@ -354,6 +351,7 @@ void theRecordingControllerPicksARegionAndRecordsIt()
     ASSERT_TRUE(settings.configuration().region);
     EXPECT_EQ(settings.configuration().region->rect(), QRectF(2020, 100, 400, 300));
     EXPECT_TRUE(keyboardIsFree());
+    // Sets the take's length, which nothing else can.
     waitUntil([] { return false; }, std::chrono::milliseconds(800));
     QFuture<std::optional<RecordingResult>> stopped = recorder.stop();
     ASSERT_TRUE(waitUntil([&] { return stopped.isFinished(); }, std::chrono::seconds(20)));

@@ -78,10 +78,7 @@ void beginPicking(WindowPickerController& picker, WindowOutcome& outcome)
 
 void movePointer(int x, int y) { runXdotool({ QStringLiteral("mousemove"), QString::number(x), QString::number(y) }); }
 
-void settlePicker()
-{
-    waitUntil([] { return false; }, std::chrono::milliseconds(150));
-}
+void settlePicker() { ASSERT_TRUE(test::settleWithServer()); }
 
 void aClickPicksTheSmallestWindowUnderThePointerAfterTheOverlaysAreGone()
 {

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -55,8 +56,8 @@ struct WindowedArea : test::LaneAreaFixture {
         area->move(0, 0);
         area->show();
         EXPECT_TRUE(waitUntil([&] { return area->isVisible() && viewport()->isVisible(); }, std::chrono::seconds(30)));
-        // Mapped and drawn once before any pointer event.
-        waitUntil([] { return false; }, std::chrono::milliseconds(200));
+        // Mapped before any pointer event.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(area.get(), 30000));
     }
     QPoint global(QPointF pane) const { return viewport()->mapToGlobal(pane.toPoint()); }
 };
@@ -95,7 +96,7 @@ void aFileDraggedFromAnotherWindowLandsOnItsLane()
     source.move(0, 400);
     source.show();
     ASSERT_TRUE(waitUntil([&] { return source.isVisible(); }, std::chrono::seconds(30)));
-    waitUntil([] { return false; }, std::chrono::milliseconds(200));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&source, 30000));
 
     const TimelineLaneLayout::Row row = f.area->layout().rows[2];
     const QPoint target = f.global(QPointF(148 + 212, row.top + 10));
@@ -122,7 +123,7 @@ void anAltWheelZoomsTheScale()
     WindowedArea f;
     const QPoint at = f.global(QPointF(600, 60));
     laneXdotoolAt(at, {});
-    waitUntil([] { return false; }, std::chrono::milliseconds(100));
+    ASSERT_TRUE(waitUntil([&] { return f.viewport()->underMouse(); }, std::chrono::seconds(30)));
     laneXdotool({ QStringLiteral("keydown"), QStringLiteral("alt"), QStringLiteral("click"), QStringLiteral("4"),
         QStringLiteral("keyup"), QStringLiteral("alt") });
     ASSERT_TRUE(waitUntil([&] { return f.bindings.pixelsPerSecond() != 100; }, std::chrono::seconds(30)));
@@ -178,6 +179,7 @@ void aReleaseTakenByAPopupCancelsTheDrag()
     ASSERT_TRUE(waitUntil([&] { return !layer->gesture->menu->isVisible(); }, std::chrono::seconds(30)));
     laneXdotoolAt(f.global(QPointF(640, 110)), {});
     ASSERT_TRUE(waitUntil([&] { return !f.area->router().isPressed(); }, std::chrono::seconds(30)));
+    // Proves that nothing more reaches the gesture: a slow machine can only make it pass.
     waitUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_EQ(layer->gesture->log, (QStringList { QStringLiteral("change"), QStringLiteral("cancel") }));
     delete layer->gesture->menu;

@@ -2,6 +2,7 @@
 #include "Platform/Capture/X11/X11InteractionMonitor.h"
 #include "Platform/Capture/X11/Xcb.h"
 #include "PrivateXServer.h"
+#include "Support/EventLoopWait.h"
 #include "Support/TestSupport.h"
 
 #include <QStandardPaths>
@@ -28,7 +29,8 @@ protected:
         monitor.setOnCursorSprite([this](const CapturedCursor& sprite) { sprites.append(sprite); });
         monitor.start();
         ASSERT_TRUE(monitor.isListening());
-        test::spinFor(100);
+        // What the start queued is handled before the test begins.
+        ASSERT_TRUE(test::runUntilIdle());
         events.clear();
     }
 
@@ -52,11 +54,17 @@ protected:
         }
         return result;
     }
-    // Runs xdotool, waits until `done` holds, then a little longer for stray events.
+    bool isLastAt(double x, double y) const
+    {
+        return !events.isEmpty() && events.last().kind == Kind::move && std::abs(events.last().x - x / 1280) < 1e-6
+            && std::abs(events.last().y - y / 720) < 1e-6;
+    }
+    // Runs xdotool, waits until `done` holds, then a little longer for stray events: that proves
+    // none come, so a slow machine can only make it pass.
     void drive(const QStringList& arguments, const std::function<bool()>& done)
     {
         ASSERT_TRUE(server->xdotool(arguments)) << arguments.join(' ').toStdString();
-        EXPECT_TRUE(test::spinUntil(done, 3000)) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(test::spinUntil(done, 30000)) << arguments.join(' ').toStdString();
         test::spinFor(150);
     }
 
@@ -104,9 +112,11 @@ TEST_F(X11InteractionMonitorTest, pressAndReleaseIsOneClickAndOtherButtonsNothin
     EXPECT_EQ(sprites.at(0).id, *recorded.at(0).cursorSpriteID);
 
     events.clear();
-    ASSERT_TRUE(server->xdotool({ "click", "3", "click", "2" }));
-    test::spinFor(300);
-    EXPECT_TRUE(withoutMoves().isEmpty());
+    // A key after them: once it is in, they have been handled before it.
+    ASSERT_TRUE(server->xdotool({ "click", "3", "click", "2", "key", "a" }));
+    ASSERT_TRUE(test::spinUntil([&] { return !ofKind(Kind::keyActivity).isEmpty(); }, 30000));
+    ASSERT_EQ(withoutMoves().size(), 1);
+    EXPECT_EQ(withoutMoves().at(0).kind, Kind::keyActivity);
 }
 
 TEST_F(X11InteractionMonitorTest, aQuickSecondClickAddsADoubleClick)
@@ -176,7 +186,7 @@ TEST_F(X11InteractionMonitorTest, plainAndShiftedTypingIsUnlabelledAndNamedKeysA
 TEST_F(X11InteractionMonitorTest, aStillPointerIsRecordedWhereItIsAtTheTakesStart)
 {
     ASSERT_TRUE(server->xdotool({ "mousemove", "640", "360" }));
-    test::spinFor(150);
+    ASSERT_TRUE(test::spinUntil([&] { return isLastAt(640, 360); }, 30000));
     events.clear();
     monitor.markTimelineZero();
     ASSERT_FALSE(events.isEmpty());
@@ -235,6 +245,7 @@ TEST(X11InteractionMonitor, withoutADisplayItStartsAndStopsQuietly)
     monitor.setOnEvent([&](const InteractionEvent&) { ++count; });
     monitor.start();
     EXPECT_FALSE(monitor.isListening());
+    // Proves that nothing is reported: a slow machine can only make it pass.
     test::spinFor(60);
     monitor.stop();
     EXPECT_EQ(count, 0);

@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -42,7 +43,8 @@ bool runInlineXdotool(const QStringList& arguments)
     xdotool.start(QStringLiteral("xdotool"), arguments);
     if (!xdotool.waitForStarted(10000))
         return false;
-    waitUntil([&] { return xdotool.state() == QProcess::NotRunning; }, 30000);
+    if (!waitUntil([&] { return xdotool.state() == QProcess::NotRunning; }, 30000))
+        return false;
     return xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
 }
 
@@ -183,7 +185,7 @@ void typesInPlaceWithRealKeys()
     window.activateWindow();
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }));
     stage->setInputs(inputs);
-    waitUntil([] { return false; }, 300); // mapped and drawn once
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30000)); // mapped before any pointer event
 
     const QRectF fitted = stage->geometry().fitted;
     const QPoint centre = stage->mapToGlobal(stage->viewTransform().map(fitted.center()).toPoint());
@@ -191,8 +193,9 @@ void typesInPlaceWithRealKeys()
         QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
         QStringLiteral("80"), QStringLiteral("1") });
     ASSERT_TRUE(waitUntil([&] { return stage->textEdit().isEditing(); }, 10000));
-    // The press that opened the edit queued the stray-focus check: the edit stays open.
-    waitUntil([] { return false; }, 400);
+    // The press that opened the edit queued the stray-focus check: once it ran, the edit is
+    // still open.
+    ASSERT_TRUE(test::runUntilIdle());
     ASSERT_TRUE(stage->textEdit().isEditing());
     const auto draft = [&] { return stage->textEdit().editor()->draft(); };
 
@@ -241,6 +244,7 @@ void typesInPlaceWithRealKeys()
     // Without an edit the stage has no input method, and keys type nothing.
     EXPECT_FALSE(stage->testAttribute(Qt::WA_InputMethodEnabled));
     inlineXdotool({ QStringLiteral("type"), QStringLiteral("abc") });
+    // Proves that nothing is typed: a slow machine can only make it pass.
     waitUntil([] { return false; }, 300);
     EXPECT_EQ(commits.size(), 1);
 }
