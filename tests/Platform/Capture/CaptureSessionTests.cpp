@@ -194,8 +194,9 @@ TEST(CaptureSession, aTakeWithoutFramesFailsWithTheStreamErrorOrTheNoFramesText)
         QTemporaryDir dir;
         session.start(request(dir));
         // The stream's error, when it has one, is in before the stop.
-        if (entry.streamError)
+        if (entry.streamError) {
             ASSERT_TRUE(test::waitUntil([&] { return errors > 0; }));
+        }
         const CaptureStopOutcome outcome = stopAndWait(session);
         EXPECT_EQ(errorText(outcome), entry.expected);
         // The finished (empty) movie stays.
