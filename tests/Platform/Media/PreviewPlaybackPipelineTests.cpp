@@ -344,6 +344,8 @@ TEST_F(PreviewPlaybackPipelineFakeSoundTest, eachRequestIsWrittenOnTheThreadThat
     const std::uint64_t run = playFrom(0.5);
     // The forward buffer (1 s here) is filled ahead of the requests.
     ASSERT_TRUE(test::waitUntil([&] { return pipeline->forwardBufferedSeconds() >= 0.95; }));
+    // The stream itself is filled by the sound thread's first write, which may come later.
+    ASSERT_TRUE(test::waitUntil([&] { return server.isFull(run); }));
     const auto [onRequestBefore, elsewhereBefore] = server.writtenOnRequestAndElsewhere();
     // Half a second in steps of 5 ms, without a wait: the buffer holds more than that, so the
     // sound thread has nothing to do, and each request is written before it returns.
