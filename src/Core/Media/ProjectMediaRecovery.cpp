@@ -259,11 +259,8 @@ bool relinkTimelineMedia(VelotrineProject& project, const QString& packagePath)
     bool changed = false;
     std::optional<std::optional<MediaReference>> screen; // looked up once, when needed
     for (TimelineClip& clip : project.timeline.clips) {
-        if (!clip.mediaID)
-            continue;
-        const auto failing = std::find_if(project.media.cbegin(), project.media.cend(),
-            [&](const MediaReference& media) { return media.id == *clip.mediaID; });
-        if (failing == project.media.cend() || hasPayloadAt(packagePath, failing->relativePath))
+        const MediaReference* failing = findMedia(project.media, clip.mediaID);
+        if (!failing || hasPayloadAt(packagePath, failing->relativePath))
             continue;
         const QString name = fileNameInPath(failing->relativePath).toLower();
         const auto replacement

@@ -105,11 +105,9 @@ ExportComposition compose(const VelotrineProject& project, const QString& packag
     for (auto it = result.overlayTrackIds.cbegin(); it != result.overlayTrackIds.cend(); ++it) {
         const auto clip = std::find_if(project.timeline.clips.begin(), project.timeline.clips.end(),
             [&](const TimelineClip& c) { return c.id == it.key(); });
-        if (clip == project.timeline.clips.end() || !clip->mediaID)
-            continue;
-        const auto media = std::find_if(project.media.begin(), project.media.end(),
-            [&](const MediaReference& m) { return m.id == *clip->mediaID; });
-        if (media == project.media.end() || result.overlayOrientations.contains(media->relativePath))
+        const MediaReference* media
+            = clip == project.timeline.clips.end() ? nullptr : findMedia(project.media, clip->mediaID);
+        if (!media || result.overlayOrientations.contains(media->relativePath))
             continue;
         VideoFrameOrientation::Affine orientation;
         if (const auto path = resolvePackagePath(packagePath, media->relativePath)) {

@@ -92,10 +92,8 @@ CropRouteActions::CropRouteActions(EditorController& controller)
 
 const MediaReference* CropRouteActions::resolveMedia(const TimelineClip& clip, const VelotrineProject& project)
 {
-    if (clip.mediaID)
-        for (const MediaReference& media : project.media)
-            if (media.id == *clip.mediaID)
-                return &media;
+    if (const MediaReference* media = findMedia(project.media, clip.mediaID))
+        return media;
     const QString label = clip.label.value_or(QString()).trimmed();
     if (label.isEmpty())
         return nullptr;

@@ -137,13 +137,11 @@ void TimelinePanelActions::extractAudio(const TimelineClip& clip, bool addToTime
 {
     AppState& app = m_controller.app();
     // The clip's own media only: the crop routes' fallback by label does not apply here.
+    // A copy: the extraction changes the project the entry lives in.
     std::optional<MediaReference> media;
-    if (app.currentProject() && clip.mediaID)
-        for (const MediaReference& item : app.currentProject()->media)
-            if (item.id == *clip.mediaID) {
-                media = item;
-                break;
-            }
+    if (const MediaReference* found
+        = app.currentProject() ? findMedia(app.currentProject()->media, clip.mediaID) : nullptr)
+        media = *found;
     if (media)
         m_controller.actions().extractAudioFromVideo(*media, addToTimeline, clip);
     else

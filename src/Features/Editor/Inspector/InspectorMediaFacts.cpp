@@ -41,12 +41,7 @@ std::optional<bool> InspectorMediaFacts::mediaHasAudio(
 {
     if (!project || !packageURL || !clip.mediaID)
         return std::nullopt;
-    const MediaReference* media = nullptr;
-    for (const MediaReference& candidate : project->media)
-        if (candidate.id == *clip.mediaID) {
-            media = &candidate;
-            break;
-        }
+    const MediaReference* media = findMedia(project->media, clip.mediaID);
     if (!media)
         return std::nullopt;
     const QString key = *packageURL + QChar(0) + media->id.toString() + QChar(0) + media->relativePath;

@@ -386,13 +386,9 @@ double mediaAspect(const Project& project, const TimelineClip& clip)
     if (!project)
         return kDefaultAspect;
     std::optional<double> base;
-    if (clip.mediaID)
-        for (const MediaReference& media : project->media)
-            if (media.id == *clip.mediaID) {
-                if (media.width && media.height && *media.width >= 2 && *media.height >= 2)
-                    base = double(*media.width) / double(*media.height);
-                break;
-            }
+    if (const MediaReference* media = findMedia(project->media, clip.mediaID);
+        media && media->width && media->height && *media->width >= 2 && *media->height >= 2)
+        base = double(*media->width) / double(*media->height);
     if (!base) {
         if (clip.track != TrackKind::screen) {
             base = kDefaultAspect;

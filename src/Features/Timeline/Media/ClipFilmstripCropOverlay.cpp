@@ -18,13 +18,9 @@ double filmstripCanvasCrop(double value) { return std::clamp(value, 0.0, kMaximu
 
 QSizeF recordingSize(const VelotrineProject& project, const TimelineClip& clip)
 {
-    if (clip.mediaID)
-        for (const MediaReference& media : project.media)
-            if (media.id == *clip.mediaID) {
-                if (media.width && media.height && *media.width > 1 && *media.height > 1)
-                    return QSizeF(double(*media.width), double(*media.height));
-                break;
-            }
+    if (const MediaReference* media = findMedia(project.media, clip.mediaID);
+        media && media->width && media->height && *media->width > 1 && *media->height > 1)
+        return QSizeF(double(*media->width), double(*media->height));
     return QSizeF(double(std::max<std::int64_t>(project.metadata.captureWidth, 2)),
         double(std::max<std::int64_t>(project.metadata.captureHeight, 2)));
 }

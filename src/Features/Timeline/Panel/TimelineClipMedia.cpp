@@ -23,10 +23,8 @@ const MediaReference* timelineClipMediaReference(
         if (byID) {
             if (const MediaReference* found = byID->value(*clip.mediaID, nullptr))
                 return found;
-        } else {
-            for (const MediaReference& media : project.media)
-                if (media.id == *clip.mediaID)
-                    return &media;
+        } else if (const MediaReference* found = findMedia(project.media, clip.mediaID)) {
+            return found;
         }
     }
     // The system sound is recorded into the screen movie.

@@ -23,11 +23,8 @@ QSize shownSize(const ExportRenderSnapshot& snapshot, const QList<MediaReference
     double time, double scale)
 {
     const TimelineClip* clip = snapshot.findClip(item.clipID);
-    if (!clip || !clip->mediaID)
-        return {};
-    const auto reference = std::find_if(
-        media.begin(), media.end(), [&](const MediaReference& entry) { return entry.id == *clip->mediaID; });
-    if (reference == media.end())
+    const MediaReference* reference = clip ? findMedia(media, clip->mediaID) : nullptr;
+    if (!reference)
         return {};
     const QSize mediaSize(int(reference->width.value_or(0)), int(reference->height.value_or(0)));
     return ExportFrameRenderer::videoOverlayTrackSize(item, time, snapshot.renderSize, scale, mediaSize);
