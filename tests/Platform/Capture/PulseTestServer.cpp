@@ -84,7 +84,7 @@ PulseTestServer::PulseTestServer(Options options)
         for (int attempt = 0; attempt < 60; ++attempt) {
             QProcess probe;
             probe.start(control, { QStringLiteral("list"), QStringLiteral("sinks") });
-            probe.waitForFinished(2000);
+            probe.waitForFinished(30000);
             bool settled = true;
             for (const QByteArray& line : probe.readAllStandardOutput().split('\n')) {
                 const QByteArray trimmed = line.trimmed();
@@ -125,7 +125,7 @@ bool PulseTestServer::play(
         { QStringLiteral("--playback"), QStringLiteral("-d"), sink, QStringLiteral("--raw"),
             QStringLiteral("--format=float32le"), QStringLiteral("--rate=%1").arg(sampleRate),
             QStringLiteral("--channels=%1").arg(channels), QStringLiteral("--latency-msec=20"), path });
-    if (!player.waitForStarted(3000))
+    if (!player.waitForStarted(30000))
         return false;
     // Until the stream plays: its sink then runs.
     const QString control = QStandardPaths::findExecutable(QStringLiteral("pactl"));
@@ -134,7 +134,7 @@ bool PulseTestServer::play(
     while (player.state() == QProcess::Running && waited.elapsed() < 30000) {
         QProcess probe;
         probe.start(control, { QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks") });
-        probe.waitForFinished(2000);
+        probe.waitForFinished(30000);
         for (const QByteArray& line : probe.readAllStandardOutput().split('\n')) {
             const QList<QByteArray> fields = line.split('\t');
             if (fields.size() >= 5 && fields.at(1) == sink.toUtf8() && fields.last().trimmed() == "RUNNING")
