@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <numeric>
 
 #include <cerrno>
 #include <cstring>
@@ -96,6 +97,34 @@ QString temporaryPathBeside(const QString& path)
     const QFileInfo info(path);
     const QString unique = QUuid::createUuid().toString(QUuid::Id128).left(12);
     return info.dir().filePath(QStringLiteral(".") + info.completeBaseName() + u'.' + unique + u'.' + info.suffix());
+}
+
+// The timescale of each track as the MP4/QuickTime muxer sets it: a video stream's time base,
+// doubled up to at least 10000, and an audio stream's sample rate.
+std::int64_t trackTimescale(const AVStream& stream)
+{
+    if (stream.codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+        return std::max(stream.codecpar->sample_rate, 1);
+    std::int64_t timescale = std::max(stream.time_base.den, 1);
+    while (timescale < 10000)
+        timescale *= 2;
+    return timescale;
+}
+
+// The edit lists' durations count in the movie's timescale: a multiple of every track's keeps
+// them exact, where the muxer's 1/1000 s rounded a sound's end up to the next millisecond.
+// Beyond the muxer's limit the sound's own is kept exact.
+std::int64_t movieTimescale(const AVFormatContext& output)
+{
+    std::int64_t timescale = 1;
+    std::int64_t sound = 0;
+    for (unsigned index = 0; index < output.nb_streams; ++index) {
+        const AVStream& stream = *output.streams[index];
+        timescale = std::min(std::lcm(timescale, trackTimescale(stream)), std::int64_t(1) << 40);
+        if (stream.codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+            sound = trackTimescale(stream);
+    }
+    return timescale <= std::numeric_limits<int>::max() ? timescale : std::max<std::int64_t>(sound, 1000);
 }
 
 void setColourTags(AVCodecContext* context)
@@ -178,6 +207,7 @@ MovieWriter::MovieWriter(const QString& path, const MovieWriterSettings& setting
         }
         if (!flags.isEmpty())
             av_dict_set(&rawOptions, "movflags", flags.constData(), 0);
+        av_dict_set_int(&rawOptions, "movie_timescale", movieTimescale(*m_codec->output), 0);
         const int written = avformat_write_header(m_codec->output.get(), &rawOptions);
         av_dict_free(&rawOptions);
         if (written < 0)
@@ -330,6 +360,11 @@ void MovieWriter::openCopiedAudioStream(const AVCodecParameters* parameters, AVR
         throw mediaFailure(m_settings.failureKind, QStringLiteral("Out of memory"));
     // The source container's tag may not be this one's: the muxer picks its own.
     stream->codecpar->codec_tag = 0;
+}
+
+bool MovieWriter::fileWriteFailed() const
+{
+    return m_codec->output && m_codec->output->pb && m_codec->output->pb->error < 0;
 }
 
 void MovieWriter::requireWriting() const

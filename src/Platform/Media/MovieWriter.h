@@ -52,6 +52,9 @@ public:
     Status status() const { return m_status; }
     // The reason of the last failure, empty while all went well.
     const QString& lastError() const { return m_lastError; }
+    // The file itself could not be written (a full or failing disk), as opposed to a packet or
+    // stream the container refused.
+    bool fileWriteFailed() const;
 
     // Encodes one picture shown from `seconds` on (the movie's time 0 is the first picture's
     // time when that is 0). Throws on a non-rising time or an encoder or disk failure, and

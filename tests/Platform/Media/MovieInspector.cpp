@@ -4,6 +4,9 @@
 #include "Platform/Media/FFmpeg.h"
 #include "Platform/Media/MediaInput.h"
 
+#include <QFile>
+#include <QtEndian>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,7 +84,135 @@ QImage toImage(const AVFrame* frame)
     return image;
 }
 
+// The boxes of an ISO base media file, read from a buffer; a box that runs past its parent
+// ends the walk.
+class BoxReader {
+public:
+    explicit BoxReader(QByteArrayView bytes)
+        : m_bytes(bytes)
+    {
+    }
+
+    struct Box {
+        QByteArray type;
+        QByteArrayView body;
+    };
+
+    std::optional<Box> next()
+    {
+        if (m_at + 8 > m_bytes.size())
+            return std::nullopt;
+        std::uint64_t size = read32(m_at);
+        qsizetype header = 8;
+        if (size == 1) {
+            if (m_at + 16 > m_bytes.size())
+                return std::nullopt;
+            size = read64(m_at + 8);
+            header = 16;
+        } else if (size == 0) {
+            size = std::uint64_t(m_bytes.size() - m_at);
+        }
+        if (size < std::uint64_t(header) || size > std::uint64_t(m_bytes.size() - m_at))
+            return std::nullopt;
+        Box box { m_bytes.sliced(m_at + 4, 4).toByteArray(), m_bytes.sliced(m_at + header, qsizetype(size) - header) };
+        m_at += qsizetype(size);
+        return box;
+    }
+
+    std::optional<QByteArrayView> child(const char* type)
+    {
+        while (const auto box = next()) {
+            if (box->type == type)
+                return box->body;
+        }
+        return std::nullopt;
+    }
+
+    std::uint32_t read32(qsizetype at) const { return qFromBigEndian<std::uint32_t>(m_bytes.data() + at); }
+    std::uint64_t read64(qsizetype at) const { return qFromBigEndian<std::uint64_t>(m_bytes.data() + at); }
+
+private:
+    QByteArrayView m_bytes;
+    qsizetype m_at = 0;
+};
+
+// A full box's timescale: after the version and flags and the two dates (32 or 64 bits each).
+std::optional<std::uint32_t> timescaleOf(QByteArrayView body)
+{
+    const qsizetype at = body.size() > 0 && body[0] == 1 ? 20 : 12;
+    if (body.size() < at + 4)
+        return std::nullopt;
+    return BoxReader(body).read32(at);
+}
+
+std::optional<std::vector<EditListEntry>> editsOf(QByteArrayView elst)
+{
+    if (elst.size() < 8)
+        return std::nullopt;
+    const BoxReader reader(elst);
+    const bool wide = elst[0] == 1;
+    const std::uint32_t count = reader.read32(4);
+    const qsizetype entrySize = wide ? 20 : 12;
+    if (elst.size() < 8 + qsizetype(count) * entrySize)
+        return std::nullopt;
+    std::vector<EditListEntry> edits;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const qsizetype at = 8 + qsizetype(i) * entrySize;
+        if (wide)
+            edits.push_back({ std::int64_t(reader.read64(at)), std::int64_t(reader.read64(at + 8)) });
+        else
+            edits.push_back({ std::int64_t(reader.read32(at)), std::int64_t(std::int32_t(reader.read32(at + 4))) });
+    }
+    return edits;
+}
+
 } // namespace
+
+std::optional<MovieEdits> editListsOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot open " << path.toStdString();
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    const auto moov = BoxReader(bytes).child("moov");
+    const auto mvhd = moov ? BoxReader(*moov).child("mvhd") : std::nullopt;
+    const auto movieTimescale = mvhd ? timescaleOf(*mvhd) : std::nullopt;
+    if (!movieTimescale) {
+        ADD_FAILURE() << path.toStdString() << " has no readable movie box";
+        return std::nullopt;
+    }
+    MovieEdits movie;
+    movie.movieTimescale = *movieTimescale;
+    BoxReader tracks(*moov);
+    while (const auto box = tracks.next()) {
+        if (box->type != "trak")
+            continue;
+        TrackEdits track;
+        const auto mdia = BoxReader(box->body).child("mdia");
+        const auto mdhd = mdia ? BoxReader(*mdia).child("mdhd") : std::nullopt;
+        const auto hdlr = mdia ? BoxReader(*mdia).child("hdlr") : std::nullopt;
+        const auto mediaTimescale = mdhd ? timescaleOf(*mdhd) : std::nullopt;
+        if (!mediaTimescale || !hdlr || hdlr->size() < 12) {
+            ADD_FAILURE() << path.toStdString() << " has a track without its media header";
+            return std::nullopt;
+        }
+        track.mediaTimescale = *mediaTimescale;
+        track.handler = QString::fromLatin1(hdlr->sliced(8, 4));
+        if (const auto edts = BoxReader(box->body).child("edts")) {
+            const auto elst = BoxReader(*edts).child("elst");
+            const auto edits = elst ? editsOf(*elst) : std::nullopt;
+            if (!edits) {
+                ADD_FAILURE() << path.toStdString() << " has an unreadable edit list";
+                return std::nullopt;
+            }
+            track.edits = *edits;
+        }
+        movie.tracks.push_back(std::move(track));
+    }
+    return movie;
+}
 
 std::optional<AudioPackets> audioPacketsOf(const QString& path)
 {

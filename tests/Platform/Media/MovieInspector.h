@@ -56,6 +56,29 @@ struct AudioPackets {
     std::vector<AudioPacket> packets; // in file order
 };
 
+// One entry of a track's edit list: how long it plays, in the movie's timescale, and where in
+// the track's media it starts, in the track's timescale (-1: an empty edit).
+struct EditListEntry {
+    std::int64_t segmentDuration = 0;
+    std::int64_t mediaTime = 0;
+};
+
+struct TrackEdits {
+    QString handler; // "vide", "soun", ...
+    std::uint32_t mediaTimescale = 0;
+    std::vector<EditListEntry> edits; // empty when the track has no edit list
+};
+
+struct MovieEdits {
+    std::uint32_t movieTimescale = 0;
+    std::vector<TrackEdits> tracks; // in file order
+};
+
+// The edit lists of an MP4 or QuickTime file as written, read from its boxes (FFmpeg applies
+// them on reading and shows none of them); fails the current test and returns nothing when the
+// file has no readable movie box.
+std::optional<MovieEdits> editListsOf(const QString& path);
+
 // The packets of the first audio stream; fails the current test and returns nothing when the
 // file cannot be read or has no sound.
 std::optional<AudioPackets> audioPacketsOf(const QString& path);

@@ -372,5 +372,65 @@ TEST(MovieWriter, refusesOddSizesForFourTwoZeroAndAnUnwritableFolder)
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
+// Each track's edit list plays exactly what was written: a sound whose length is no whole
+// number of milliseconds is neither rounded up (a tail of silence that grows on every export
+// joined after it) nor cut, and picture and sound end together.
+TEST(MovieWriter, editListsAreExactInEachTracksOwnTimescale)
+{
+    struct Case {
+        const char* name;
+        MovieContainer container;
+        std::optional<VideoCodec> video;
+        int sampleRate;
+    };
+    const Case cases[] = {
+        { "H.264 and AAC in a movie", MovieContainer::mov, VideoCodec::h264, 48000 },
+        { "MPEG-4 and 44.1 kHz sound in MP4", MovieContainer::mp4, VideoCodec::mpeg4, 44100 },
+        { "sound alone", MovieContainer::m4a, std::nullopt, 48000 },
+    };
+    constexpr int kFrames = 47;
+    QTemporaryDir dir;
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        MovieWriterSettings settings = h264Settings(64, 48);
+        settings.container = item.container;
+        settings.audio->sampleRate = item.sampleRate;
+        if (item.video)
+            settings.video->codec = *item.video;
+        else
+            settings.video.reset();
+        // Half a second and seven samples past a second: no whole number of milliseconds.
+        const int samples = item.sampleRate * 3 / 2 + 7;
+        const QString path = dir.filePath(QStringLiteral("edits.") + QString::fromLatin1(item.name).left(3)
+            + (item.container == MovieContainer::m4a ? QStringLiteral(".m4a") : QStringLiteral(".mov")));
+        {
+            MovieWriter writer(path, settings);
+            const auto audio = tone(samples, 2, item.sampleRate);
+            writer.writeAudio(audio.data(), samples);
+            for (int frame = 0; item.video && frame < kFrames; ++frame)
+                writer.writeVideo(solid(64, 48, kRed), frame / 30.0);
+            writer.finish();
+        }
+        const auto edits = test::editListsOf(path);
+        ASSERT_TRUE(edits);
+        ASSERT_GT(edits->movieTimescale, 0u);
+        ASSERT_EQ(edits->tracks.size(), item.video ? 2u : 1u);
+        for (const test::TrackEdits& track : edits->tracks) {
+            SCOPED_TRACE(track.handler.toStdString());
+            ASSERT_EQ(track.edits.size(), 1u);
+            const test::EditListEntry& edit = track.edits.front();
+            if (track.handler == QStringLiteral("soun")) {
+                EXPECT_EQ(track.mediaTimescale, std::uint32_t(item.sampleRate));
+                EXPECT_EQ(edit.mediaTime, 1024); // the encoder's priming, dropped
+                EXPECT_EQ(edit.segmentDuration * track.mediaTimescale, std::int64_t(samples) * edits->movieTimescale);
+            } else {
+                EXPECT_EQ(track.handler, QStringLiteral("vide"));
+                EXPECT_EQ(edit.mediaTime, 0);
+                EXPECT_EQ(edit.segmentDuration * 30, std::int64_t(kFrames) * edits->movieTimescale);
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace velotrine
