@@ -13,6 +13,7 @@
 #include "Platform/Media/MediaFailure.h"
 #include "Platform/Media/MovieWriter.h"
 
+#include <QLoggingCategory>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -28,6 +29,8 @@
 #include <limits>
 #include <mutex>
 #include <thread>
+
+Q_LOGGING_CATEGORY(lcComposedMovie, "velotrine.media.composedmovie")
 
 namespace velotrine::ComposedMovieEncoder {
 
@@ -389,12 +392,18 @@ std::int64_t frameCount(double spanSeconds, int frameRate)
     return std::max<std::int64_t>(1, std::int64_t(count));
 }
 
-ComposedMovieStatistics write(const ComposedMovieJob& job)
+namespace {
+
+// The container's muxer refused the copied sound (its header or a packet): the export starts
+// again and encodes the sound, as when the copy is not possible up front.
+struct CopiedSoundRefused {
+    QString reason;
+};
+
+enum class SoundRoad { copyWhereItCan, encode };
+
+ComposedMovieStatistics writeOnce(const ComposedMovieJob& job, SoundRoad road)
 {
-    if (job.composition.tracks(CompositionMediaType::video).empty())
-        throw VelotrineError::exportFailed(QStringLiteral("No video track to encode"));
-    if (!job.renderer)
-        throw VelotrineError::exportFailed(QStringLiteral("Could not attach the export compositor"));
     throwIfStopped(job.stop);
     ExportHeap::limitCaching();
     ExportHeap::giveBackFreed();
@@ -428,19 +437,26 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
         const MovieWriterSettings withSound = writerSettings(sized, job.settings, true);
         // Sound that is one source's stream as the export would write it is copied, not
         // decoded and encoded again: no generation loss, and no encoder's cost.
-        if (withSound.audio) {
+        if (withSound.audio && road == SoundRoad::copyWhereItCan) {
             const double checking = encoderThreadCpuSeconds();
             if (const auto copySpan = audioStreamCopySpan(job.composition, job.audioMix.value_or(AudioMix {}), span))
                 audioCopy = AudioStreamCopy::open(*copySpan, *withSound.audio);
             copyCheckSeconds = encoderThreadCpuSeconds() - checking;
             if (audioCopy)
                 audio.reset();
-            else
-                audioEncoder = std::make_unique<AudioEncoder>(*withSound.audio, VelotrineError::Kind::exportFailed);
         }
+        if (withSound.audio && !audioCopy)
+            audioEncoder = std::make_unique<AudioEncoder>(*withSound.audio, VelotrineError::Kind::exportFailed);
     }
-    std::unique_ptr<MovieWriter> writer = openWriter(
-        sized, audio != nullptr || audioCopy != nullptr, SoundPacketsFrom { audioEncoder.get(), audioCopy.get() });
+    std::unique_ptr<MovieWriter> writer;
+    try {
+        writer = openWriter(
+            sized, audio != nullptr || audioCopy != nullptr, SoundPacketsFrom { audioEncoder.get(), audioCopy.get() });
+    } catch (const VelotrineError& error) {
+        if (!audioCopy)
+            throw;
+        throw CopiedSoundRefused { error.payload() };
+    }
 
     SourceReadAhead reader(job, offsetSeconds, rate, frames, renderSize);
     ProgressThrottle progress(job.progress);
@@ -499,7 +515,14 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
             if (av_rescale_q(pendingPacket->pts, timeBase, samples) >= untilFrame)
                 return;
             statistics.audioFramesWritten += av_rescale_q(pendingPacket->duration, timeBase, samples);
-            writer->writeAudioPacket(*pendingPacket);
+            try {
+                writer->writeAudioPacket(*pendingPacket);
+            } catch (const VelotrineError& error) {
+                // A disk that fails fails the encode road as well.
+                if (!audioCopy || writer->fileWriteFailed())
+                    throw;
+                throw CopiedSoundRefused { error.payload() };
+            }
             pendingPacket.reset();
         }
     };
@@ -605,6 +628,23 @@ ComposedMovieStatistics write(const ComposedMovieJob& job)
     statistics.wallSeconds = secondsSince(started);
     progress.force(1.0);
     return statistics;
+}
+
+} // namespace
+
+ComposedMovieStatistics write(const ComposedMovieJob& job)
+{
+    if (job.composition.tracks(CompositionMediaType::video).empty())
+        throw VelotrineError::exportFailed(QStringLiteral("No video track to encode"));
+    if (!job.renderer)
+        throw VelotrineError::exportFailed(QStringLiteral("Could not attach the export compositor"));
+    try {
+        return writeOnce(job, SoundRoad::copyWhereItCan);
+    } catch (const CopiedSoundRefused& refused) {
+        qCInfo(lcComposedMovie).noquote()
+            << "The container refuses the source's sound as it stands, so it is encoded:" << refused.reason;
+    }
+    return writeOnce(job, SoundRoad::encode);
 }
 
 } // namespace velotrine::ComposedMovieEncoder

@@ -4,10 +4,15 @@
 #include "Platform/Media/AudioStreamCopy.h"
 #include "Platform/Media/ComposedMovieEncoder.h"
 #include "Platform/Media/CompositionAudioReader.h"
+#include "Platform/Media/FFmpeg.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
+#include "Platform/Media/MediaInput.h"
 #include "Platform/Media/MovieInspector.h"
 #include "Platform/Media/TestPatternWriter.h"
 
+#include <QFile>
+#include <QMutex>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -259,8 +264,8 @@ TEST_F(AudioStreamCopyRoad, oneSourceAsTheExportWritesItIsCopiedAndEverythingEls
         }
         EXPECT_EQ(different, 0);
         EXPECT_EQ(output->packets.front().pts, -kPacketSamples);
-        // The file's edit list counts in milliseconds.
-        EXPECT_NEAR(double(outputFrames - kPacketSamples), double(copiedFrames), 48.0);
+        // The edit list keeps exactly the copied samples, to the last.
+        EXPECT_EQ(outputFrames - kPacketSamples, copiedFrames);
         // Noise substitution in AAC draws from a generator the decoder carries along, so two
         // decodes that start at other packets differ a little in the noisy bands.
         ASSERT_GE(decoded.size(), std::size_t(copiedFrames) * 2);
@@ -269,6 +274,111 @@ TEST_F(AudioStreamCopyRoad, oneSourceAsTheExportWritesItIsCopiedAndEverythingEls
             largest = std::max(largest, std::abs(decoded[i] - reference[i]));
         EXPECT_LT(largest, 1e-3f);
         EXPECT_TRUE(std::all_of(reference.begin() + copiedFrames * 2, reference.end(), [](float v) { return v == 0; }));
+    }
+}
+
+// The Qt messages logged while it lives.
+class LogCapture {
+public:
+    LogCapture() { s_previous = qInstallMessageHandler(&LogCapture::keep); }
+    ~LogCapture() { qInstallMessageHandler(s_previous); }
+
+    static QStringList messages()
+    {
+        const QMutexLocker lock(&s_mutex);
+        return s_messages;
+    }
+
+private:
+    static void keep(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        const QMutexLocker lock(&s_mutex);
+        s_messages.append(message);
+    }
+
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QMutex s_mutex;
+    static inline QStringList s_messages;
+};
+
+// A sound the copy takes, AAC-LC as the export writes it, whose packet at `pts` (the first a
+// copy from the next packet on writes) opens with the sync bits of an ADTS header that is none:
+// the MP4 muxer runs a stream that starts so through its ADTS filter, which refuses it. The
+// decoder skips that one packet.
+QString soundTheMuxerRefusesFrom(const QString& path, std::int64_t pts)
+{
+    TestPatternOptions options;
+    options.durationSeconds = 3;
+    options.hasVideo = false;
+    options.audio = TestPatternAudio::aac;
+    writeTestPattern(path, options);
+    std::int64_t position = -1;
+    {
+        const ffmpeg::InputContext input = ffmpeg::openMediaInput(path);
+        ffmpeg::Packet packet = ffmpeg::makePacket();
+        while (position < 0 && av_read_frame(input.get(), packet.get()) >= 0) {
+            if (packet->pts == pts)
+                position = packet->pos;
+            av_packet_unref(packet.get());
+        }
+    }
+    QFile file(path);
+    if (position < 0 || !file.open(QIODevice::ReadWrite) || !file.seek(position))
+        return {};
+    // The sync word, then a sample-rate index (15) that no ADTS header has.
+    return file.write(QByteArray("\xff\xf1\x7c", 3)) == 3 ? path : QString();
+}
+
+TEST_F(AudioStreamCopyRoad, aCopiedSoundTheContainerRefusesIsEncodedInstead)
+{
+    // From a packet boundary a long way in, so the packet before it is the first copied.
+    const CompositionTimeRange span { 12 * kPacketTicks, 600 };
+    const std::int64_t firstCopied = span.start * kSamplesPerTick - kPacketSamples;
+    const QString sound = soundTheMuxerRefusesFrom(s_dir->filePath(QStringLiteral("refused.m4a")), firstCopied);
+    ASSERT_FALSE(sound.isEmpty());
+    const int soundStream = FFmpegMediaProbe().probe(sound).firstTrack(MediaTrackKind::audio)->streamIndex;
+    const QString video = path(Sound::recording);
+    const int videoStream = FFmpegMediaProbe().probe(video).firstTrack(MediaTrackKind::video)->streamIndex;
+    Composition composition;
+    composition.addTrack(CompositionMediaType::video).insertTimeRange(video, videoStream, { 0, kMovieTicks }, 0);
+    composition.addTrack(CompositionMediaType::audio).insertTimeRange(sound, soundStream, { 0, kMovieTicks }, 0);
+    // The copy is chosen up front: only the muxer says no.
+    const auto copySpan = audioStreamCopySpan(composition, AudioMix {}, span);
+    ASSERT_TRUE(copySpan);
+    ASSERT_TRUE(AudioStreamCopy::open(*copySpan, AudioEncoderSettings {}));
+
+    for (const char* container : { "out-refused.mp4", "out-refused.mov" }) {
+        SCOPED_TRACE(container);
+        SourcePassthroughRenderer renderer(1);
+        ComposedMovieJob job;
+        job.composition = composition;
+        job.renderer = &renderer;
+        job.destination = s_dir->filePath(QString::fromLatin1(container));
+        job.settings.container
+            = QByteArray(container).endsWith(".mov") ? ExportSettings::Container::mov : ExportSettings::Container::mp4;
+        job.size = QSize(160, 120);
+        job.durationSeconds = compositionSeconds(kMovieTicks);
+        job.timeRange = span;
+        const LogCapture log;
+        ComposedMovieStatistics statistics;
+        ASSERT_NO_THROW(statistics = ComposedMovieEncoder::write(job));
+        EXPECT_TRUE(statistics.hasAudio);
+        EXPECT_FALSE(statistics.audioCopied);
+        EXPECT_EQ(statistics.audioCopySeconds, 0.0); // no copy in the stages either
+        EXPECT_EQ(statistics.framesWritten, 30);
+        EXPECT_TRUE(LogCapture::messages().join(u'\n').contains(QStringLiteral("so it is encoded")))
+            << LogCapture::messages().join(u'\n').toStdString();
+
+        const auto movie = test::inspectMovie(job.destination);
+        ASSERT_TRUE(movie && movie->audio);
+        EXPECT_EQ(movie->audio->codecName, "aac");
+        EXPECT_EQ(movie->audio->channels, 2);
+        const MediaTrack* written = FFmpegMediaProbe().probe(job.destination).firstTrack(MediaTrackKind::audio);
+        ASSERT_TRUE(written);
+        EXPECT_NEAR(written->durationSeconds, 1.0, 0.001);
+        CompositionAudioReader mixed(composition, AudioMix {}, span);
+        const std::vector<float> reference = readAllOf(mixed);
+        EXPECT_GT(snrDecibels(reference, decodedSound(job.destination, reference.size() / 2)), 15.0);
     }
 }
 
