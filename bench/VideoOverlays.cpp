@@ -222,7 +222,7 @@ std::optional<StageFigures> measureStage(const QString& package, bool oneReverse
         bench::sleepUntilStageTick(start + i / 30.0);
         const TickStart tickStart = TickStart::of(stage.state().player.get());
         const double begin = HostClock::now();
-        frameClock->tick();
+        frameClock->tick(begin - (start + i / 30.0)); // as the ticker: late by this much
         stage.repaint();
         paints.push_back((HostClock::now() - begin) * 1000);
         const PreviewPlayerItem* item = stage.state().player->currentItem();

@@ -64,15 +64,6 @@ std::optional<int> answerWithoutRunning(const LaunchRequest& request)
     return std::nullopt;
 }
 
-void bringWorkspaceForward(QWidget& window)
-{
-    if (window.isMinimized())
-        window.showNormal();
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
-
 } // namespace
 
 int runVelotrineApplication(int argc, char** argv)
@@ -149,9 +140,8 @@ int runVelotrineApplication(int argc, char** argv)
         return new NewProjectSheet(std::move(create), parent);
     };
     WorkspaceWindow window(state, pages, menus);
-    window.show();
-    QObject::connect(
-        &instance, &DesktopInstance::activationRequested, &window, [&window] { bringWorkspaceForward(window); });
+    window.bringForward();
+    QObject::connect(&instance, &DesktopInstance::activationRequested, &window, &WorkspaceWindow::bringForward);
     QObject::connect(&instance, &DesktopInstance::openRequested, &state,
         [&state](const QStringList& paths) { OutsidePackageOpener::open(state, paths); });
     QObject::connect(&instance, &DesktopInstance::recordRequested, &state, [&state] { state.presentRecordingBar(); });

@@ -35,6 +35,15 @@ WorkspaceWindow::WorkspaceWindow(
     });
 }
 
+void WorkspaceWindow::bringForward()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
 void WorkspaceWindow::fitMinimumTo(const QRectF& usableArea)
 {
     // Before the window is shown its frame is not known yet: the menu bar is all there is.

@@ -25,6 +25,10 @@ public:
         QWidget* parent = nullptr);
 
     RootView* rootView() const { return m_root; }
+
+    // Shown, raised and made the active window, so keys reach it at once (also where no
+    // window manager activates a new window); a minimized window is restored first.
+    void bringForward();
     WorkspaceMenuBar* workspaceMenuBar() const { return m_menuBar; }
 
     // Sets the content's minimum for the usable area of the window's screen: when made, shown

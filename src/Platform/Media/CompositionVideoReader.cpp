@@ -7,6 +7,8 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 Q_LOGGING_CATEGORY(lcCompositionVideo, "velotrine.media.compositionvideo")
 
@@ -33,6 +35,53 @@ QSize narrowed(QSize bound, QSize further)
     if (further.isEmpty())
         return bound;
     return bound.boundedTo(further);
+}
+
+constexpr double kForever = std::numeric_limits<double>::infinity();
+
+struct ShownSpan {
+    double since = -kForever;
+    double until = kForever;
+};
+
+// The segment, gap or time beyond the track's ends that holds `seconds`.
+ShownSpan segmentSpan(const CompositionTrack& track, double seconds)
+{
+    const double tick = seconds * double(kCompositionTimescale);
+    const std::vector<CompositionTicks>& starts = track.segmentStarts();
+    if (starts.empty() || tick >= double(track.end()))
+        return { starts.empty() ? -kForever : double(track.end()) / kCompositionTimescale, kForever };
+    if (tick < 0)
+        return { -kForever, 0 };
+    const auto after = std::upper_bound(
+        starts.begin(), starts.end(), tick, [](double t, CompositionTicks s) { return t < double(s); });
+    const std::size_t index = std::size_t(after - starts.begin()) - 1;
+    const CompositionTicks start = starts[index];
+    return { double(start) / kCompositionTimescale,
+        double(start + track.segments()[index].targetDuration) / kCompositionTimescale };
+}
+
+// When the frame at source time `frameSeconds` (followed by one at `nextSeconds`) is on screen
+// within the segment that shows it at `seconds`: the source times mapped back through the
+// segment, with the decoder's tolerance.
+ShownSpan frameSpan(const CompositionTrack& track, const CompositionSegment& segment, double seconds,
+    double frameSeconds, std::optional<double> nextSeconds)
+{
+    ShownSpan span = segmentSpan(track, seconds);
+    if (segment.source.duration <= 0 || segment.targetDuration <= 0)
+        return span;
+    const double segmentStart = span.since;
+    const auto composed = [&](double source) {
+        return segmentStart
+            + (source - double(segment.source.start) / kCompositionTimescale) * double(segment.targetDuration)
+            / double(segment.source.duration);
+    };
+    // Before a stream's first frame the first one shows already.
+    span.since = std::min(std::max(span.since, composed(frameSeconds - VideoFrameDecoder::kTimeTolerance)), seconds);
+    if (nextSeconds)
+        span.until
+            = std::max(std::min(span.until, composed(*nextSeconds - VideoFrameDecoder::kTimeTolerance)), seconds);
+    return span;
 }
 
 } // namespace
@@ -83,10 +132,19 @@ std::vector<CompositionSourceFrame> CompositionVideoReader::framesAt(double seco
 {
     std::vector<CompositionSourceFrame> frames;
     frames.reserve(m_decoders.size());
+    m_shownSince = -kForever;
+    m_shownUntil = kForever;
+    const auto note = [&](ShownSpan span) {
+        m_shownSince = std::max(m_shownSince, span.since);
+        m_shownUntil = std::min(m_shownUntil, span.until);
+    };
     for (auto& state : m_decoders) {
-        const auto position = state->track->sourcePositionAt(seconds);
-        if (!position)
+        const CompositionTrack& track = *state->track;
+        const auto position = track.sourcePositionAt(seconds);
+        if (!position) {
+            note(segmentSpan(track, seconds));
             continue;
+        }
         const CompositionSegment& segment = *position->segment;
         if (!state->decoder || state->path != segment.filePath || state->streamIndex != segment.streamIndex) {
             if (state->decoder) {
@@ -111,12 +169,18 @@ std::vector<CompositionSourceFrame> CompositionVideoReader::framesAt(double seco
                 noteFailed(state->track->trackId(), segment.filePath, error.errorDescription());
             }
         }
-        if (state->failed || !state->decoder)
+        if (state->failed || !state->decoder) {
+            note(segmentSpan(track, seconds));
             continue;
+        }
         try {
-            if (auto decoded = state->decoder->frameAt(position->sourceSeconds, FrameSelection::atOrBefore))
+            if (auto decoded = state->decoder->frameAt(position->sourceSeconds, FrameSelection::atOrBefore)) {
+                note(frameSpan(track, segment, seconds, decoded->seconds, decoded->nextSeconds));
                 frames.push_back({ state->track->trackId(), std::move(decoded->image), position->sourceSeconds,
                     std::move(decoded->pending) });
+            } else {
+                note(segmentSpan(track, seconds));
+            }
             if (state->decoder->endedEarly()) {
                 qCWarning(lcCompositionVideo)
                     << "Track" << state->track->trackId() << "ends early:" << segment.filePath;
@@ -126,6 +190,7 @@ std::vector<CompositionSourceFrame> CompositionVideoReader::framesAt(double seco
         } catch (const VelotrineError& error) {
             qCWarning(lcCompositionVideo)
                 << "Track" << state->track->trackId() << "has no more pictures:" << error.errorDescription();
+            note(segmentSpan(track, seconds));
             state->failed = true;
             noteFailed(state->track->trackId(), segment.filePath, error.errorDescription());
         }

@@ -63,6 +63,12 @@ public:
 
     // The pictures of every video track that shows one at `seconds`, in track order.
     std::vector<CompositionSourceFrame> framesAt(double seconds);
+    // The composition times around the last framesAt between which every track shows what it
+    // found: from the latest start of a frame shown (each frame's own start, by its time on the
+    // decoder's stream mapped through its segment, or its segment's start) to the earliest
+    // start of a next frame, segment or gap. Infinite on a side where nothing changes.
+    double shownSince() const { return m_shownSince; }
+    double shownUntil() const { return m_shownUntil; }
 
     // Tracks whose file could not be read, or ran out before its stated length.
     const std::vector<int>& failedTracks() const { return m_failedTracks; }
@@ -83,6 +89,8 @@ private:
     std::vector<std::unique_ptr<TrackDecoder>> m_decoders;
     std::vector<int> m_failedTracks;
     QString m_firstFailure; // the message of the first failure
+    double m_shownSince = 0;
+    double m_shownUntil = 0;
     int m_retiredSeeks = 0;
     qint64 m_retiredDecodes = 0;
 };

@@ -51,6 +51,12 @@ FFmpegPreviewMediaPlayer::FFmpegPreviewMediaPlayer(QObject* parent)
 {
 }
 
+FFmpegPreviewMediaPlayer::FFmpegPreviewMediaPlayer(std::function<double()> hostSeconds, QObject* parent)
+    : PreviewMediaPlayer(parent)
+    , m_hostSeconds(std::move(hostSeconds))
+{
+}
+
 FFmpegPreviewMediaPlayer::~FFmpegPreviewMediaPlayer()
 {
     // Joins every worker before the object goes: their queued notices die with it.
@@ -94,8 +100,8 @@ void FFmpegPreviewMediaPlayer::replaceCurrentItem(std::optional<PreviewPlayerIte
             QMetaObject::invokeMethod(this, std::move(notice), Qt::QueuedConnection);
         };
         auto filter = m_filter ? std::make_shared<const FrameFilter>(m_filter) : nullptr;
-        m_pipeline = std::make_unique<PreviewPlaybackPipeline>(
-            *m_item, m_maximumResolution, m_forwardBuffer, gain(), std::move(filter), post, std::move(notices));
+        m_pipeline = std::make_unique<PreviewPlaybackPipeline>(*m_item, m_maximumResolution, m_forwardBuffer, gain(),
+            std::move(filter), post, std::move(notices), PreviewPlaybackPipeline::SoundBackend { {}, m_hostSeconds });
         if (m_rate > 0)
             m_pipeline->play(0, m_rate);
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,9 @@ class FFmpegPreviewMediaPlayer final : public PreviewMediaPlayer {
 
 public:
     explicit FFmpegPreviewMediaPlayer(QObject* parent = nullptr);
+    // Items' clocks run on `hostSeconds` (monotonic seconds; tests give their own) while no
+    // sound plays.
+    explicit FFmpegPreviewMediaPlayer(std::function<double()> hostSeconds, QObject* parent = nullptr);
     ~FFmpegPreviewMediaPlayer() override;
 
     void replaceCurrentItem(std::optional<PreviewPlayerItem> item) override;
@@ -72,6 +76,8 @@ public:
     // handed over by the workers (-1: none).
     double newestDecodedSeconds() const;
     double newestHandedSeconds() const;
+    // The time of the newest set kept for presentFramesAt (-1: none).
+    double newestKeptSeconds() const { return m_kept.empty() ? -1.0 : m_kept.back().seconds; }
     // True when the current item's sound plays through the sound server.
     bool playsThroughSoundServer() const;
 
@@ -91,6 +97,7 @@ private:
     // shown.
     void keep(double seconds, QHash<int, QImage> frames);
 
+    std::function<double()> m_hostSeconds; // empty: the host's monotonic clock
     std::optional<PreviewPlayerItem> m_item;
     std::unique_ptr<PreviewPlaybackPipeline> m_pipeline;
     std::uint64_t m_serial = 0; // of m_pipeline; notices of older ones are ignored

@@ -22,17 +22,14 @@ namespace velotrine {
 
 namespace {
 
-// Picture tracks are sampled this often; a set equal to the one before is not kept, so the
-// presented frames are the sources' own, at most this late. The samples lie on whole steps
-// of composition time, each taken a hair after its step: a frame that starts on a step (every
-// frame of a track at 24, 30, 60 or 120 fps placed on one) is then stamped with its own start
-// time, never a step later by rounding, so a stage that shows the frame of a time is exact.
-constexpr double kVideoStep = 1.0 / 120.0;
-constexpr double kSampleAfterStep = 1e-6;
-
-// The index of the first sample step after `seconds` (a time within a millionth of a step
-// of one counts as on it).
-std::int64_t sampleStepAfter(double seconds) { return std::int64_t(std::floor(seconds / kVideoStep + 1e-6)) + 1; }
+// Picture tracks are read where their pictures change: at the start of the next frame, segment
+// or gap of any track (CompositionVideoReader::shownUntil), a hair after it so that the frame
+// starting there is the one found, and each set is stamped with the start of its newest frame
+// (shownSince). A stage that shows the set of a time then shows that time's frames exactly, at
+// any frame rate and placement. Reads are at least this far apart, so tracks of many rates
+// make no more sets than a 120-fps one: a set shown for less is left out.
+constexpr double kShortestSetSpan = 1.0 / 120.0;
+constexpr double kReadAfterChange = 1e-6;
 // Frames decoded ahead: enough to ride out a slow frame, never seconds of pictures.
 constexpr std::size_t kFramesAhead = 3;
 constexpr qint64 kBytesAhead = 64LL * 1024 * 1024;
@@ -664,37 +661,42 @@ void PreviewPlaybackPipeline::videoLoop()
     std::deque<FrameSet> ahead;
     qint64 aheadBytes = 0;
     TrackKeys lastKeys;
-    // The next sample: at `firstSample` when there is one (where the clock moved to), else on
-    // the step.
-    std::int64_t nextStep = 0;
-    bool hasFirstSample = false;
-    double firstSample = 0;
-    auto nextTime = [&] { return hasFirstSample ? firstSample : double(nextStep) * kVideoStep; };
-    auto sampleFrom = [&](double seconds) {
-        hasFirstSample = true;
-        firstSample = seconds;
-        nextStep = sampleStepAfter(seconds);
+    // The next read: at `nextRead` itself when the clock moved there, else just after it (where
+    // a picture changes).
+    double nextRead = 0;
+    bool readsWhereTheClockIs = true;
+    auto readFrom = [&](double seconds) {
+        nextRead = seconds;
+        readsWhereTheClockIs = true;
+    };
+    // After a read at `seconds`: the next change, never sooner than the shortest span.
+    auto readNextChange = [&](double seconds) {
+        nextRead = std::max(reader->shownUntil(), seconds + kShortestSetSpan);
+        readsWhereTheClockIs = false;
     };
     double presentedSeconds = 0;
     bool endPosted = false;
     const int screenTrack = m_item.screenVideoTrackId;
 
-    auto decode = [&](double seconds, double sampleSeconds, const std::shared_ptr<const FrameFilter>& filter,
-                      bool always, qint64* bytes) -> std::optional<FrameSet> {
-        std::vector<CompositionSourceFrame> frames = reader->framesAt(sampleSeconds);
+    // The set at `readSeconds`, stamped `seconds` (none: with its newest frame's start), unless
+    // it is the one before and not `always`.
+    auto decode
+        = [&](std::optional<double> seconds, double readSeconds, const std::shared_ptr<const FrameFilter>& filter,
+              bool always, qint64* bytes) -> std::optional<FrameSet> {
+        std::vector<CompositionSourceFrame> frames = reader->framesAt(readSeconds);
         TrackKeys keys = keysOf(frames);
         if (!always && keys == lastKeys)
             return std::nullopt;
         lastKeys = std::move(keys);
         ++m_decodedSets;
-        m_newestDecoded.store(seconds);
         FrameSet set;
-        set.seconds = seconds;
+        set.seconds = seconds.value_or(std::clamp(reader->shownSince(), 0.0, readSeconds));
+        m_newestDecoded.store(set.seconds);
         set.frames.reserve(qsizetype(frames.size()));
         for (CompositionSourceFrame& frame : frames) {
             if (frame.trackId == screenTrack && filter && *filter) {
                 try {
-                    frame.image = (*filter)(frame.image, seconds);
+                    frame.image = (*filter)(frame.image, set.seconds);
                 } catch (const std::exception& error) {
                     qCWarning(lcPreviewPlayback) << "Preview look failed:" << error.what();
                 }
@@ -764,19 +766,18 @@ void PreviewPlaybackPipeline::videoLoop()
             present(std::move(*set));
             if (seekId != 0)
                 m_post([notice = m_notices.seekPresented, seekId] { notice(seekId); });
-            hasFirstSample = false;
-            nextStep = sampleStepAfter(seekSeconds);
+            readNextChange(seekSeconds);
             endPosted = false;
             continue;
         }
         const double now = m_clock.now();
         const bool running = m_clock.isRunning();
         // A start or pause where the pictures already are keeps what is decoded ahead.
-        if (moved && (now < presentedSeconds - 1e-6 || now > nextTime() + kVideoStep)) {
+        if (moved && (now < presentedSeconds - 1e-6 || now > nextRead + kShortestSetSpan)) {
             ahead.clear();
             aheadBytes = 0;
             lastKeys.clear();
-            sampleFrom(now);
+            readFrom(now);
         }
         if (moved)
             endPosted = false;
@@ -799,20 +800,16 @@ void PreviewPlaybackPipeline::videoLoop()
                 ahead.pop_front();
                 continue;
             }
-            if (ahead.empty() && nextTime() < now - kFallenBehind) {
-                sampleFrom(now);
+            if (ahead.empty() && nextRead < now - kFallenBehind) {
+                readFrom(now);
                 ++m_dropped;
             }
         }
-        if (ahead.size() < kFramesAhead && aheadBytes < kBytesAhead && nextTime() < m_duration) {
+        if (ahead.size() < kFramesAhead && aheadBytes < kBytesAhead && nextRead < m_duration) {
             qint64 bytes = 0;
-            const double seconds = nextTime();
-            std::optional<FrameSet> set
-                = decode(seconds, hasFirstSample ? seconds : seconds + kSampleAfterStep, filter, false, &bytes);
-            if (hasFirstSample)
-                hasFirstSample = false;
-            else
-                ++nextStep;
+            const double readSeconds = readsWhereTheClockIs ? nextRead : nextRead + kReadAfterChange;
+            std::optional<FrameSet> set = decode(std::nullopt, readSeconds, filter, false, &bytes);
+            readNextChange(readSeconds);
             if (set) {
                 aheadBytes += bytes;
                 ahead.push_back(std::move(*set));

@@ -35,7 +35,7 @@ namespace velotrine {
 //   (or waits with silence), so a stream whose time stopped is back in step as soon as it
 //   moves again;
 // - the video thread reads every picture track (CompositionVideoReader, at most the decode
-//   size), keeps a few frames ahead (bounded by count and bytes) and presents each when the
+//   size) where a picture changes, keeps a few frames ahead (bounded by count and bytes) and presents each when the
 //   clock reaches it, handing the newest set to the main thread; sets it cannot present in
 //   time are dropped and counted. Each set decoded ahead is also handed over at once as an
 //   upcoming one, so the main thread can show the frame of a time a little ahead of the clock
@@ -68,7 +68,7 @@ public:
 
     struct FrameSet {
         QHash<int, QImage> frames;
-        double seconds = 0;
+        double seconds = 0; // from when its frames show (a seek's: the seek's time)
         std::uint64_t seekId = 0; // the seek that made it, 0 for playback
     };
 

@@ -89,13 +89,13 @@ public:
         check(avformat_write_header(m_output.get(), nullptr), "cannot write the header");
 
         const int64_t frameCount
-            = m_video ? std::max<int64_t>(1, std::llround(m_options.durationSeconds * m_options.frameRate)) : 0;
+            = m_video ? std::max<int64_t>(1, std::llround(m_options.durationSeconds * framesPerSecond())) : 0;
         const int64_t sampleCount
             = m_audio ? std::max<int64_t>(1, std::llround(m_options.durationSeconds * m_options.sampleRate)) : 0;
         int64_t frame = 0;
         int64_t sample = 0;
         while (frame < frameCount || sample < sampleCount) {
-            const double videoTime = frame < frameCount ? double(frame) / m_options.frameRate : 1e300;
+            const double videoTime = frame < frameCount ? double(frame) / framesPerSecond() : 1e300;
             const double audioTime = sample < sampleCount ? double(sample) / m_options.sampleRate : 1e300;
             if (videoTime <= audioTime) {
                 encodeVideoFrame(frame++);
@@ -114,6 +114,8 @@ public:
     }
 
 private:
+    double framesPerSecond() const { return double(m_options.frameRate) / std::max(1, m_options.frameRateDenominator); }
+
     void openVideo()
     {
         const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
@@ -124,8 +126,9 @@ private:
         context.width = m_options.size.width() & ~1;
         context.height = m_options.size.height() & ~1;
         context.pix_fmt = AV_PIX_FMT_YUV420P;
-        context.time_base = AVRational { 1, m_options.frameRate };
-        context.framerate = AVRational { m_options.frameRate, 1 };
+        const int denominator = std::max(1, m_options.frameRateDenominator);
+        context.time_base = AVRational { denominator, m_options.frameRate };
+        context.framerate = AVRational { m_options.frameRate, denominator };
         context.gop_size = std::max(1, m_options.keyframeInterval);
         context.keyint_min = context.gop_size;
         context.max_b_frames = std::max(0, m_options.bFrames);

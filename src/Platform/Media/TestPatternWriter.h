@@ -33,7 +33,8 @@ struct TestPatternOptions {
 
     bool hasVideo = true; // false writes an audio-only file
     QSize size { 320, 240 };
-    int frameRate = 30;
+    int frameRate = 30; // frames in frameRateDenominator seconds (30000 in 1001: 29.97 fps)
+    int frameRateDenominator = 1;
     int keyframeInterval = 30; // frames from one keyframe to the next
     int bFrames = 2; // B-frames make decode order differ from display order
     // Every run of bFrames placed, where the encoder would otherwise use B-frames only where

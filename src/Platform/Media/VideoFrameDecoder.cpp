@@ -17,7 +17,7 @@ namespace velotrine {
 
 namespace {
 
-constexpr double kHalfTick = 1.0 / 1200.0;
+constexpr double kHalfTick = VideoFrameDecoder::kTimeTolerance;
 // Without a seek index, requests this far ahead are decoded forward rather than sought.
 constexpr double kForwardWindowSeconds = 2.0;
 
@@ -332,7 +332,10 @@ std::optional<DecodedVideoFrame> VideoFrameDecoder::frameAt(double seconds, Fram
             m_codec->current = std::move(m_codec->lookahead);
     }
     m_currentGiven = true;
-    return present(m_codec->current.get());
+    DecodedVideoFrame frame = present(m_codec->current.get());
+    if (selection == FrameSelection::atOrBefore && m_codec->lookahead)
+        frame.nextSeconds = frameSeconds(m_codec->lookahead.get());
+    return frame;
 }
 
 std::optional<DecodedVideoFrame> VideoFrameDecoder::nextFrame()

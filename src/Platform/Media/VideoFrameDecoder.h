@@ -48,6 +48,9 @@ struct DecodedVideoFrame {
     double seconds; // presentation time on the stream's own timeline
     // Instead of the image, when the decoder defers conversions (setDefersConversion).
     std::shared_ptr<PendingVideoPicture> pending = nullptr;
+    // FrameSelection::atOrBefore: the time of the frame after it, which the decoder read to
+    // know this one is on screen (none after the last frame, nor for other selections).
+    std::optional<double> nextSeconds;
 };
 
 // Decodes the pictures of one video stream of a file at given times. The base of the
@@ -67,6 +70,9 @@ struct DecodedVideoFrame {
 // Threads: one at a time (not thread-safe); independent decoders may run in parallel.
 class VideoFrameDecoder {
 public:
+    // A frame at time t is on screen from t - kTimeTolerance (half a tick of 1/600 s, so a
+    // time rounded to ticks still finds its frame).
+    static constexpr double kTimeTolerance = 1.0 / 1200.0;
     // No packet sent yet (FFmpeg's "no timestamp").
     static constexpr std::int64_t kNoTimestamp = std::numeric_limits<std::int64_t>::min();
 

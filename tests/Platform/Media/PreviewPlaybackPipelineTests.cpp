@@ -2,6 +2,7 @@
 
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Platform/Media/TestPatternWriter.h"
+#include "Platform/Media/VideoFrameDecoder.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -388,8 +389,8 @@ TEST_F(PreviewPlaybackPipelineFakeSoundTest, aServerThatGoesAwayLeavesPlaybackOn
 }
 
 // The sets decoded ahead are handed over at once, each stamped with its own frame's start (the
-// fixture's frames start every 1/30 s), so a stage can show the frame of a time ahead of the
-// clock; after a seek none of the time before it comes.
+// fixture's frames every 1/30 s, each shown from the decoder's tolerance before its time), so a stage can show the
+// frame of a time ahead of the clock; after a seek none of the time before it comes.
 TEST_F(PreviewPlaybackPipelineFakeSoundTest, setsDecodedAheadAreHandedOverStampedWithTheirFramesStart)
 {
     for (const double seekTo : { 0.0, 1.01, 2.4987 }) {
@@ -406,7 +407,7 @@ TEST_F(PreviewPlaybackPipelineFakeSoundTest, setsDecodedAheadAreHandedOverStampe
             ASSERT_EQ(sets[i].frames.size(), 1);
             const int frame = testPatternFrameIndex(sets[i].frames.begin().value());
             EXPECT_EQ(frame, firstFrame + int(i));
-            EXPECT_NEAR(sets[i].seconds, frame / 30.0, 1e-6) << "frame " << frame;
+            EXPECT_NEAR(sets[i].seconds, frame / 30.0 - VideoFrameDecoder::kTimeTolerance, 1e-6) << "frame " << frame;
         }
     }
 }

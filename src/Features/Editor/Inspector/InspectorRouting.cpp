@@ -61,6 +61,22 @@ QString trackTitle(TrackKind track)
     }
 }
 
+// A video moved onto a stills' lane keeps a video's kind: it is titled as on the B-roll lane.
+bool isVideoOnStillsLane(const TimelineClip& clip)
+{
+    if (clip.track != TrackKind::images && clip.track != TrackKind::overlays)
+        return false;
+    switch (clip.kind) {
+    case ClipKind::broll:
+    case ClipKind::screenVideo:
+    case ClipKind::freezeFrame:
+    case ClipKind::cameraVideo:
+        return true;
+    default:
+        return false;
+    }
+}
+
 double croppedAspect(double base, double left, double right, double top, double bottom)
 {
     return base * std::max(1 - left - right, kSmallestFraction) / std::max(1 - top - bottom, kSmallestFraction);
@@ -151,7 +167,7 @@ QString title(const Project& project, const EditorState& state)
         return shapeTitle(*clip);
     if (clip->kind == ClipKind::image || clip->kind == ClipKind::overlay)
         return QStringLiteral("Overlay");
-    return trackTitle(clip->track);
+    return trackTitle(isVideoOnStillsLane(*clip) ? TrackKind::broll : clip->track);
 }
 
 ContextualChoice contextualChoice(const TimelineClip& clip)

@@ -15,6 +15,8 @@ constexpr double kIntervalSpread = 0.75;
 constexpr double kDriftSmoothing = 1.0 / 8;
 // The clock is this many tick periods away from the lattice only after a jump.
 constexpr double kJumpSteps = 2;
+// A tick later than this has lost its turn: its picture lags the clock by no more.
+constexpr double kMostLateSeconds = 0.1;
 
 } // namespace
 
@@ -38,8 +40,14 @@ std::optional<double> FramePacer::tickPeriod() const
     return sum / counted;
 }
 
-double FramePacer::pace(double hostSeconds, double clockSeconds, double frameRate)
+double FramePacer::pace(
+    double hostSeconds, double clockSeconds, double frameRate, std::optional<double> lateSeconds, double clockRate)
 {
+    if (lateSeconds && *lateSeconds > 0) {
+        const double late = std::min(*lateSeconds, kMostLateSeconds);
+        hostSeconds -= late;
+        clockSeconds -= late * clockRate;
+    }
     const std::optional<double> lastHost = m_lastHost;
     if (lastHost && hostSeconds > *lastHost) {
         m_intervals[m_nextInterval] = hostSeconds - *lastHost;

@@ -25,6 +25,12 @@ namespace velotrine {
 // far from their median left out: a stall, a double wake-up), so a ticker of any rate, or a
 // caller that ticks by hand, is paced alike.
 //
+// A tick whose ticker knows when it was due (its place in the ticker's schedule) counts at that
+// time, with the clock as it read then: a late wake-up, as the first ticks of a play often are
+// after the work of starting it, then shows the frame of its own turn, not the next tick's,
+// from the first tick on and never ahead of the clock (nor behind it by more than a tenth of a
+// second). An early one counts when it runs.
+//
 // Threads: any, one at a time (a value type).
 class FramePacer {
 public:
@@ -34,9 +40,11 @@ public:
     // Intervals measured before the rate counts.
     static constexpr std::size_t kIntervalsBeforeLocking = 5;
 
-    // The picture time of a playing tick at `hostSeconds` whose clock reads `clockSeconds`,
-    // for video at `frameRate` frames a second.
-    double pace(double hostSeconds, double clockSeconds, double frameRate);
+    // The picture time of a playing tick at `hostSeconds` whose clock reads `clockSeconds` and
+    // runs at `clockRate`, for video at `frameRate` frames a second; `lateSeconds`: how long
+    // after its due time the tick runs, when the ticker knows.
+    double pace(double hostSeconds, double clockSeconds, double frameRate,
+        std::optional<double> lateSeconds = std::nullopt, double clockRate = 1);
     // Forgets the lattice and the measured rate: when playback stops, so the next run starts
     // from its own clock.
     void reset();

@@ -49,14 +49,20 @@ FrameRateRange PlaybackFrameClock::frameRateRange() const
     return FrameRateRange::forScreenRefreshRate(screen->refreshRate());
 }
 
-void PlaybackFrameClock::tick()
+void PlaybackFrameClock::tick(std::optional<double> lateSeconds)
 {
     if (!m_wantsRunning)
         return;
     if (PlaybackEngine::Action render = m_engine.renderPlayhead)
         render();
-    if (Action frame = m_onFrame)
-        frame();
+    Action frame = m_onFrame;
+    if (!frame)
+        return;
+    m_tickLateness = lateSeconds;
+    const QPointer<PlaybackFrameClock> self(this); // the frame may close the window
+    frame();
+    if (self)
+        m_tickLateness.reset();
 }
 
 void PlaybackFrameClock::showEvent(QShowEvent* event)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace velotrine {
 
@@ -41,8 +42,11 @@ public:
     // The range for the screen of the clock's window (no window or screen: 30...60).
     FrameRateRange frameRateRange() const;
 
-    // One refresh: nothing when inactive; else renderPlayhead, then onFrame.
-    void tick();
+    // One refresh: nothing when inactive; else renderPlayhead, then onFrame. `lateSeconds`: how
+    // long after its due time the refresh runs, when its ticker knows (tickLateness()).
+    void tick(std::optional<double> lateSeconds = std::nullopt);
+    // Within onFrame: the refresh's lateness, none when unknown or outside a refresh.
+    std::optional<double> tickLateness() const { return m_tickLateness; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -58,6 +62,7 @@ private:
     Action m_onPause;
     bool m_wantsRunning = false;
     bool m_shown = false;
+    std::optional<double> m_tickLateness;
     QMetaObject::Connection m_screenConnection;
 };
 

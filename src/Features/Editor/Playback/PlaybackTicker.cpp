@@ -26,7 +26,8 @@ PlaybackTicker::PlaybackTicker()
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        tick();
+        // The deadline is this tick's due time until the next is scheduled.
+        runTick(steadySeconds() - m_deadlineSeconds);
         scheduleNext();
     });
 }
@@ -79,13 +80,15 @@ void PlaybackTicker::refresh()
     }
 }
 
-void PlaybackTicker::tick()
+void PlaybackTicker::tick() { runTick(std::nullopt); }
+
+void PlaybackTicker::runTick(std::optional<double> lateSeconds)
 {
     // Copies: a tick may show, hide or destroy clocks.
     const std::vector<QPointer<PlaybackFrameClock>> clocks = m_clocks;
     for (const auto& clock : clocks) {
         if (clock)
-            clock->tick();
+            clock->tick(lateSeconds);
     }
     const std::vector<Listener> listeners = m_listeners;
     for (const Listener& listener : listeners)

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -36,7 +37,7 @@ public:
 
     bool isRunning() const { return m_running; }
     double rate() const { return m_rate; }
-    // One tick now, as the timer gives it (tests).
+    // One tick now, as the timer gives it but with no due time (tests).
     void tick();
     // A plain callback on every tick, after the frame clocks. It takes no play, pause or
     // scrub action; with `keepsRunning` the ticker runs (at least at 60 Hz) while it is
@@ -49,6 +50,8 @@ public:
     static int nextWaitMs(double& deadlineSeconds, double nowSeconds, double rate);
 
 private:
+    // Ticks every clock, `lateSeconds` after the tick's due time when it is known.
+    void runTick(std::optional<double> lateSeconds);
     void scheduleNext();
 
     std::vector<QPointer<PlaybackFrameClock>> m_clocks;

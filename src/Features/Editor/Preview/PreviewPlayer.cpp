@@ -679,7 +679,7 @@ void PreviewPlayer::observePlayerFrames()
 
 void PreviewPlayer::tick()
 {
-    m_transport.tickPlaybackFrame();
+    m_transport.tickPlaybackFrame(m_frameClock->tickLateness());
     if (m_state.sampleTime != m_refreshedSampleTime) {
         refresh();
     } else {

@@ -96,7 +96,7 @@ void PreviewTransport::resumePlayer()
         m_state.player->setRate(rate);
 }
 
-void PreviewTransport::tickPlaybackFrame()
+void PreviewTransport::tickPlaybackFrame(std::optional<double> lateSeconds)
 {
     if (m_clock.isScrubbing() || !m_bindings.isPlaying())
         m_state.framePacer.reset();
@@ -139,14 +139,14 @@ void PreviewTransport::tickPlaybackFrame()
         m_state.lastSeekHostTime = now;
         resumePlayer();
     }
-    presentPacedFrames(now);
+    presentPacedFrames(now, lateSeconds);
     m_state.applyingPlayerTime = true;
     publishPlayhead(frameTime);
     m_state.applyingPlayerTime = false;
     applyPlaybackTick(frameTime);
 }
 
-void PreviewTransport::presentPacedFrames(double now)
+void PreviewTransport::presentPacedFrames(double now, std::optional<double> lateSeconds)
 {
     // The player's clock is the sound's: the pictures follow it, paced to the ticks, not the
     // playhead clock, which may lag it by up to the drift threshold.
@@ -154,12 +154,13 @@ void PreviewTransport::presentPacedFrames(double now)
     if (!m_state.player || m_state.player->rate() == 0 || !std::isfinite(player) || m_state.isSeeking)
         return;
     const double frameRate = m_inputs.project ? m_inputs.project->exportSettings.frameRate : 0.0;
-    const double picture = m_state.framePacer.pace(now, player, frameRate);
+    const double picture = m_state.framePacer.pace(now, player, frameRate, lateSeconds, m_state.player->rate());
     m_state.player->presentFramesAt(picture);
     qCDebug(lcPacedTicks).noquote() << "tick at host" << QString::number(now * 1000, 'f', 1) << "ms: clock"
                                     << QString::number(player, 'f', 4) << "picture" << QString::number(picture, 'f', 4)
                                     << "frame" << int(std::floor(picture * frameRate + 1e-9)) << "ticks per frame"
-                                    << m_state.framePacer.ticksPerFrame();
+                                    << m_state.framePacer.ticksPerFrame() << "late"
+                                    << (lateSeconds ? QString::number(*lateSeconds * 1000, 'f', 1) + " ms" : "unknown");
 }
 
 void PreviewTransport::applyPlaybackTick(double time)

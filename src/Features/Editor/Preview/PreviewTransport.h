@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace velotrine {
@@ -41,10 +42,11 @@ public:
     PreviewTransport(PreviewPlayerState& state, PreviewBindings& bindings, const PreviewPlayerInputs& inputs,
         PlayheadClock& clock, PlaybackEngine& engine, LoaderHooks loader);
 
-    void tickPlaybackFrame();
+    // One display refresh, `lateSeconds` after its due time when the ticker knows.
+    void tickPlaybackFrame(std::optional<double> lateSeconds = std::nullopt);
     // Has the running player present the pictures of the tick at host time `now`, paced to the
     // ticks (FramePacer.h).
-    void presentPacedFrames(double now);
+    void presentPacedFrames(double now, std::optional<double> lateSeconds = std::nullopt);
     void applyPlaybackTick(double time);
     void publishPlayhead(double time);
     double displaySampleTime(double time) const;

@@ -1,5 +1,6 @@
 #include "Features/Editor/Inspector/InspectorRouting.h"
 
+#include "Core/Commands/MoveClipsCommand.h"
 #include "Core/Media/CaptionReflow.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,54 @@ TEST(InspectorRoutingTest, titleAndChoiceFollowTheRulesInOrder)
         EXPECT_EQ(chosen.rule, c.rule) << c.name;
         EXPECT_EQ(chosen.type(), c.type) << c.name;
         EXPECT_EQ(chosen.form(), c.form) << c.name;
+    }
+}
+
+// The title of a picture dragged from lane to lane: the clip's kind after the move names it,
+// so a video keeps a video's title on the stills' lanes and a still keeps "Overlay".
+TEST(InspectorRoutingTest, aMovedPicturesTitleFollowsItsKindAndMedia_notItsLane)
+{
+    struct Case {
+        const char* file;
+        ClipKind kind;
+        TrackKind from;
+        TrackKind to;
+        const char* title;
+    };
+    const Case cases[] = {
+        { "Media/Imported/clip.mp4", ClipKind::broll, TrackKind::broll, TrackKind::overlays, "Clip" },
+        { "Media/Imported/clip.mkv", ClipKind::broll, TrackKind::broll, TrackKind::images, "Clip" },
+        { "Media/Imported/cam.mov", ClipKind::cameraVideo, TrackKind::camera, TrackKind::overlays, "Clip" },
+        { "Media/screen.mov", ClipKind::screenVideo, TrackKind::screen, TrackKind::overlays, "Clip" },
+        { "Media/Imported/clip.mov", ClipKind::freezeFrame, TrackKind::broll, TrackKind::images, "Clip" },
+        { "Media/Imported/clip.mov", ClipKind::broll, TrackKind::overlays, TrackKind::broll, "Clip" },
+        { "Media/Imported/clip.mov", ClipKind::overlay, TrackKind::overlays, TrackKind::images, "Clip" },
+        { "Media/Imported/still.png", ClipKind::broll, TrackKind::broll, TrackKind::overlays, "Overlay" },
+        { "Media/Imported/still.png", ClipKind::image, TrackKind::images, TrackKind::broll, "Overlay" },
+        { "Media/Imported/still.png", ClipKind::overlay, TrackKind::overlays, TrackKind::images, "Overlay" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            std::string(c.file) + " " + enumName(c.kind).toStdString() + " onto " + enumName(c.to).toStdString());
+        VelotrineProject project;
+        MediaReference media;
+        media.id = QUuid::createUuid();
+        media.relativePath = QString::fromUtf8(c.file);
+        project.media.append(media);
+        TimelineClip clip;
+        clip.id = QUuid::createUuid();
+        clip.track = c.from;
+        clip.kind = c.kind;
+        clip.mediaID = media.id;
+        clip.duration = MediaTime(2);
+        project.timeline.clips.append(clip);
+        MoveClipsCommand move({ ClipMove { clip.id, MediaTime(1), c.to, std::nullopt } }, false, false, {});
+        move.execute(project);
+        ASSERT_EQ(project.timeline.clips[0].track, c.to);
+        EditorState state;
+        state.focusedClipID = clip.id;
+        state.selectedClipIDs = { clip.id };
+        EXPECT_EQ(title(Project(project), state).toStdString(), c.title);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,72 @@ TEST(FramePacer, ticksAtTheFrameRateOrTwiceItMoveOnByTheirShareOfAFrameThroughJi
             run = 1;
         }
     }
+}
+
+// The first ticks of a play often run late, after the work of starting it, and the ones after
+// them catch up: their clocks bunch into fewer frames than ticks. Counted at their due times
+// (the ticker knows them), they show one frame per turn from the first tick on, never ahead of
+// the clock; counted when they run, two show one frame.
+TEST(FramePacer, lateTicksShowTheFrameOfTheirTurnFromTheFirstOn)
+{
+    // Milliseconds each tick runs after its due time: a start-up's catching up, then wake-ups.
+    constexpr double kLateMs[] = { 60.1, 49.8, 33.6, 16.7, 0.2, 0.3, 0.3, 0.8, 2.5, 0.1, 3.5, 1.0, 0.0, 2.0 };
+    const struct {
+        const char* name;
+        double tickRate;
+        double frameRate;
+        double clockStart; // at the first tick's due time
+        int ticksPerFrame;
+    } cases[] = {
+        { "30 ticks a second, 30 fps", 30, 30, 0.0004, 1 },
+        { "30 ticks a second, 30 fps, just before a frame", 30, 30, 1 / 30.0 - 0.002, 1 },
+        { "60 ticks a second, 30 fps", 60, 30, 0.0004, 2 },
+        { "50 ticks a second, 25 fps", 50, 25, 0.041, 2 },
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        for (const bool dueTimesKnown : { true, false }) {
+            SCOPED_TRACE(dueTimesKnown ? "due times known" : "due times unknown");
+            FramePacer pacer;
+            std::vector<int> frames;
+            for (int i = 0; i < 60; ++i) {
+                const double late = kLateMs[std::size_t(i) % std::size(kLateMs)] / 1000.0 * (i < 14 ? 1 : 0.2);
+                const double due = 20.0 + i / testCase.tickRate;
+                const double clock = testCase.clockStart + (due + late - 20.0);
+                const double picture = pacer.pace(
+                    due + late, clock, testCase.frameRate, dueTimesKnown ? std::optional<double>(late) : std::nullopt);
+                if (dueTimesKnown) {
+                    EXPECT_LE(picture, clock + 1e-9) << "tick " << i << " ran ahead of the clock";
+                }
+                frames.push_back(frameAt(picture, testCase.frameRate));
+            }
+            // Each frame shows for exactly its ticks, from the first tick on.
+            int repeats = 0;
+            int run = 1;
+            for (std::size_t i = 1; i < frames.size(); ++i) {
+                const int step = frames[i] - frames[i - 1];
+                if (step == 0) {
+                    ++run;
+                    repeats += run > testCase.ticksPerFrame ? 1 : 0;
+                    continue;
+                }
+                repeats += step > 1 ? 1 : 0; // a skip
+                if (i > std::size_t(testCase.ticksPerFrame)) {
+                    repeats += run < testCase.ticksPerFrame ? 1 : 0;
+                }
+                run = 1;
+            }
+            if (dueTimesKnown) {
+                EXPECT_EQ(repeats, 0) << ::testing::PrintToString(frames);
+            } else {
+                EXPECT_GT(repeats, 0) << "the bunched ticks should show it: " << ::testing::PrintToString(frames);
+            }
+        }
+    }
+
+    // A tick that runs early counts when it runs: never ahead of its clock.
+    FramePacer pacer;
+    EXPECT_DOUBLE_EQ(pacer.pace(5.0, 1.25, 30, -0.004), 1.25);
 }
 
 TEST(FramePacer, theClockStaysTheMasterThePictureHoldsOrSkipsOnlyPastHalfAFrame)
