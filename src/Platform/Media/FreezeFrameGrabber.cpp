@@ -31,8 +31,8 @@ QString standardized(const QString& path) { return QDir::cleanPath(QFileInfo(pat
 std::optional<QImage> firstFrameInWindow(VideoFrameDecoder& decoder, double seconds)
 {
     std::optional<DecodedVideoFrame> frame = decoder.frameAt(seconds, FrameSelection::atOrBefore);
-    // Half a tick of tolerance, as the decoder compares times.
-    while (frame && frame->seconds < seconds - 1.0 / 1200)
+    // The decoder's own tolerance.
+    while (frame && frame->seconds < seconds - VideoFrameDecoder::kTimeTolerance)
         frame = decoder.nextFrame();
     if (!frame || frame->seconds >= seconds + kReaderWindowSeconds)
         return std::nullopt;

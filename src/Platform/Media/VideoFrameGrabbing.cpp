@@ -22,7 +22,7 @@ constexpr double kGeneratorTolerance = 0.2;
 constexpr double kFilmstripToleranceBefore = 1.5;
 constexpr double kGrabLastFrameMargin = 1.0 / 30.0;
 constexpr double kReaderFilmstripWindow = 0.4;
-constexpr double kGrabHalfTick = 1.0 / 1200.0;
+constexpr double kGrabHalfTick = VideoFrameDecoder::kTimeTolerance;
 constexpr int kStillJpegQuality = 82;
 constexpr qint64 kMaxStillFileBytes = 256 * 1024 * 1024;
 

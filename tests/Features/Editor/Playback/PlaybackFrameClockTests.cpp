@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,30 @@ TEST_F(PlaybackFrameClockTest, tickerAveragesItsRateAgainstARunningDeadline)
     // A stall starts afresh: the next tick is a period away, not a burst that catches up.
     double deadline = 100;
     EXPECT_EQ(PlaybackTicker::nextWaitMs(deadline, 105, rate), int(std::lround(1000 / rate)));
+}
+
+// The timer's ticks tell each refresh how late it runs after its due time (the pacer counts it
+// then); a tick by hand has no due time, and outside a refresh there is none either.
+TEST_F(PlaybackFrameClockTest, theTimersTicksCarryTheirLatenessAndAHandTickNone)
+{
+    auto* frameClock = new PlaybackFrameClock(engine, &window);
+    std::vector<std::optional<double>> lateness;
+    frameClock->configure(
+        true, [&] { lateness.push_back(frameClock->tickLateness()); }, [] {}, [] {});
+    window.show();
+    ASSERT_TRUE(test::waitUntil([&] { return lateness.size() >= 5; }));
+    for (const std::optional<double>& late : lateness) {
+        ASSERT_TRUE(late.has_value());
+        // The wait is rounded to whole milliseconds, so a tick may come half of one early.
+        EXPECT_GE(*late, -0.0006);
+    }
+    EXPECT_FALSE(frameClock->tickLateness().has_value());
+    window.hide();
+    lateness.clear();
+    frameClock->setActive(true);
+    frameClock->tick();
+    ASSERT_EQ(lateness.size(), 1u);
+    EXPECT_FALSE(lateness.front().has_value());
 }
 
 TEST_F(PlaybackFrameClockTest, hubActionsOutliveTheClockHarmlessly)

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace velotrine {
@@ -48,12 +49,12 @@ protected:
     test::FakePreviewMediaPlayer* fake() { return static_cast<test::FakePreviewMediaPlayer*>(state.player.get()); }
 
     // One display frame `seconds` after the last, the player moving with the host.
-    void frame(double seconds = 1.0 / 60.0)
+    void frame(double seconds = 1.0 / 60.0, std::optional<double> lateSeconds = std::nullopt)
     {
         host.advance(seconds);
         if (fake())
             fake()->advance(seconds);
-        transport.tickPlaybackFrame();
+        transport.tickPlaybackFrame(lateSeconds);
     }
 
     void play()
@@ -206,6 +207,30 @@ TEST_F(PreviewTransportTest, playingTicksPresentThePlayersPicturesPacedToTheTick
     frame(1.0 / 30);
     ASSERT_EQ(fake()->presentedAt.size(), 1u);
     EXPECT_DOUBLE_EQ(fake()->presentedAt.front(), fake()->currentTime());
+}
+
+// A tick the ticker knows ran late presents the pictures of its due time, the player's clock as
+// it read then: the catching-up ticks after a start each show their own turn's frame.
+TEST_F(PreviewTransportTest, aLateTickPresentsThePicturesOfItsDueTime)
+{
+    installPlayer();
+    transport.snapPlaybackClock(1.01);
+    fake()->setCurrentTimeForTest(1.01);
+    play();
+    const struct {
+        double lateMs;
+        int frame; // the due time's, at 30 fps
+    } ticks[] = { { 60.0, 31 }, { 45.0, 32 }, { 20.0, 33 }, { 0.5, 34 }, { -0.4, 35 } };
+    double lateBefore = 0;
+    for (std::size_t i = 0; i < std::size(ticks); ++i) {
+        const double late = ticks[i].lateMs / 1000;
+        frame(1.0 / 30 + late - lateBefore, late);
+        lateBefore = late;
+        ASSERT_EQ(fake()->presentedAt.size(), i + 1);
+        const double picture = fake()->presentedAt.back();
+        EXPECT_LE(picture, fake()->currentTime() + 1e-9) << "tick " << i;
+        EXPECT_EQ(int(std::floor(picture * 30 + 1e-9)), ticks[i].frame) << "tick " << i;
+    }
 }
 
 TEST_F(PreviewTransportTest, withoutAPlayerPlayAsksTheLoader)
