@@ -10,7 +10,8 @@
 // polished, so each casts its shadow), 10 s at 30 ticks a second: the paint per tick (mean,
 // p95, longest) and the ticks that presented an overlay's frame again. Then the same with one
 // overlay reversed: the longest paint and its still decodes per second, and for both the size
-// of each overlay's picture at the last paint and the looks graded per paint. Targets: no
+// of each overlay's picture at the last paint, the looks graded per paint and the overlay
+// pictures laid on as kept per paint (a held still's). Targets: no
 // repeated frames and a p95 under 16 ms; reversed, the longest paint under 16 ms and at most 8
 // still decodes a second. Every figure beside the load.
 //
@@ -39,6 +40,7 @@
 #include "Platform/Media/PreviewPlayerItem.h"
 #include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/FrameRenderer.h"
+#include "Render/Layers/ExportImageOverlayPainter.h"
 #include "Render/Layers/ExportVideoOverlayPainter.h"
 
 #include <QApplication>
@@ -184,6 +186,7 @@ struct StageFigures {
     RepeatKinds repeats;
     double stillDecodesPerSecond = 0;
     double looksPerPaint = 0;
+    double keptPerPaint = 0; // overlay pictures laid on as kept
     QStringList pictureSizes; // each playing overlay's frame at the last tick
 };
 
@@ -217,6 +220,7 @@ std::optional<StageFigures> measureStage(const QString& package, bool oneReverse
     StageFigures figures;
     const std::uint64_t stillsBefore = PreviewFrameGrabber::shared().decodedCount();
     const std::uint64_t looksBefore = ExportFrameRenderer::canvasOverlayLooksMade();
+    const std::uint64_t keptBefore = ExportFrameRenderer::keptOverlaysReused();
     const double start = HostClock::now();
     for (int i = 0; i < kStageTicks; ++i) {
         bench::sleepUntilStageTick(start + i / 30.0);
@@ -249,6 +253,7 @@ std::optional<StageFigures> measureStage(const QString& package, bool oneReverse
     const double played = HostClock::now() - start;
     figures.stillDecodesPerSecond = double(PreviewFrameGrabber::shared().decodedCount() - stillsBefore) / played;
     figures.looksPerPaint = double(ExportFrameRenderer::canvasOverlayLooksMade() - looksBefore) / kStageTicks;
+    figures.keptPerPaint = double(ExportFrameRenderer::keptOverlaysReused() - keptBefore) / kStageTicks;
     if (const PreviewPlayerItem* item = stage.state().player->currentItem()) {
         const QHash<int, QImage> frames = stage.state().player->currentFrames();
         for (const int track : item->overlayTrackIds) {
@@ -288,6 +293,7 @@ void printStage(const char* name, const std::optional<StageFigures>& figures)
     std::printf("%s shown frame behind the clock's, at worst: %d frames\n", name, kinds.mostBehind);
     std::printf("%s still decodes: %.1f per second (at most 8)\n", name, figures->stillDecodesPerSecond);
     std::printf("%s looks graded: %.2f per paint\n", name, figures->looksPerPaint);
+    std::printf("%s overlay pictures laid on as kept: %.2f per paint\n", name, figures->keptPerPaint);
     std::printf("%s playing overlays' pictures at the last tick: %s\n", name,
         qPrintable(figures->pictureSizes.join(QStringLiteral(", "))));
 }

@@ -21,7 +21,8 @@ const QImage* keepableDevice(const QPainter& painter)
 
 } // namespace
 
-void drawKept(QPainter& painter, KeptPictures& kept, QByteArray key, const std::function<void(QPainter&)>& draw)
+void drawKept(QPainter& painter, KeptPictures& kept, QByteArray key, const std::function<void(QPainter&)>& draw,
+    const std::optional<QRectF>& reach)
 {
     const QImage* device = keepableDevice(painter);
     if (!device) {
@@ -45,7 +46,15 @@ void drawKept(QPainter& painter, KeptPictures& kept, QByteArray key, const std::
         draw(painter);
         return;
     }
-    layer.fill(Qt::transparent);
+    // A margin for antialiased edges; pixels beyond the reach are never drawn, so never cleared.
+    const QRect area = reach
+        ? painter.worldTransform().mapRect(*reach).toAlignedRect().adjusted(-2, -2, 2, 2).intersected(layer.rect())
+        : layer.rect();
+    if (area.isEmpty())
+        return; // nothing of it lands on the device
+    QImage part(layer.bits() + area.y() * layer.bytesPerLine() + area.x() * 4, area.width(), area.height(),
+        layer.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+    part.fill(Qt::transparent);
     {
         QPainter offscreen(&layer);
         offscreen.setRenderHints(painter.renderHints());
@@ -53,7 +62,7 @@ void drawKept(QPainter& painter, KeptPictures& kept, QByteArray key, const std::
         offscreen.setOpacity(painter.opacity());
         draw(offscreen);
     }
-    const QRect touched = touchedPixels(layer);
+    const QRect touched = touchedPixels(part).translated(area.topLeft());
     QImage picture;
     if (!touched.isEmpty()) {
         picture = layer.copy(touched);

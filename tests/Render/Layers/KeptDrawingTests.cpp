@@ -72,6 +72,40 @@ TEST(KeptDrawing, drawingsPushedOutOfTheStoreDrawDirectlyAndEveryFrameEqualsADir
     }
 }
 
+// With its reach given, a drawing is made clearing and reading only that part of the device: a
+// turned picture within it is kept and laid on exactly as drawn, and the making reads nothing
+// beyond it (a mark drawn outside, against the rule, is not kept).
+TEST(KeptDrawing, aDrawingWithItsReachIsMadeFromThatPartOfTheDeviceOnly)
+{
+    const QImage backdrop = pattern(QSize(240, 160), 5);
+    const QImage picture = pattern(QSize(64, 48), 77);
+    const QRectF reach(12, 4, 110, 100); // the turned picture at x 30.4
+    KeptPictures kept(4, std::size_t(64) << 20);
+    QImage direct = backdrop.copy();
+    {
+        QPainter painter(&direct);
+        drawRoundedPicture(painter, picture, 30.4);
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        QImage drawn = backdrop.copy();
+        {
+            QPainter painter(&drawn);
+            drawKept(
+                painter, kept, QByteArrayLiteral("reach"),
+                [&](QPainter& into) {
+                    drawRoundedPicture(into, picture, 30.4);
+                    into.fillRect(QRect(200, 120, 10, 10), Qt::red);
+                },
+                reach);
+        }
+        EXPECT_EQ(largestChannelDifference(drawn.copy(0, 0, 190, 160), direct.copy(0, 0, 190, 160)), 0);
+        // Drawn directly first; made and laid on as kept after, without the mark.
+        EXPECT_EQ(drawn.pixelColor(205, 125) == QColor(Qt::red), frame == 0);
+    }
+    EXPECT_EQ(kept.reused(), 1u);
+}
+
 TEST(KeptDrawing, touchedPixelsBoundEveryPixelThatIsNotClear)
 {
     QImage image(50, 40, QImage::Format_ARGB32_Premultiplied);
