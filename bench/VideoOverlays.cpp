@@ -354,6 +354,7 @@ int main(int argc, char** argv)
     request.renderSize = canvas;
     request.backgroundLook = GradientLook::onScreen;
     request.onPictureArrived = [] {};
+    request.isPlaying = true; // as the stage asks while playing
     FrameLayer layer;
     layer.kind = FrameLayerKind::video;
     layer.clipID = clip.id;

@@ -41,7 +41,7 @@ struct LayerDrawOptions {
     // Video overlays on the editor's canvas: the layer whose still (stillPath) stands in for
     // a picture the composition does not play, so the paint never decodes.
     const FrameLayer* stillLayer = nullptr;
-    // The editor's canvas while playing: a frame its composition plays changes on every tick.
+    // The editor's canvas while playing: each picture shows for a few ticks at most.
     bool playing = false;
 };
 

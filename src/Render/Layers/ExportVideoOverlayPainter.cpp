@@ -115,9 +115,9 @@ QRectF posedPictureReach(const QSizeF& canvasSize, const LayerTransform& pose, c
     return QPolygonF({ corners.tl, corners.tr, corners.br, corners.bl }).boundingRect().adjusted(-pad, -pad, pad, pad);
 }
 
-// drawPosedPicture on the canvas, laid on as kept while its frame, pose and look stay (a held
-// still, a tick between two frames, a paused canvas drawn again); a frame colour under the
-// picture blends twice, so it draws directly.
+// drawPosedPicture on the paused canvas, laid on as kept while its frame, pose and look stay
+// (the canvas drawn again for an edit elsewhere, a hover, the chrome); a frame colour under
+// the picture blends twice, so it draws directly.
 void drawPosedPictureKept(QPainter& painter, const QSizeF& canvasSize, const LayerTransform& pose,
     const LayerTransform& styled, const QImage& picture, const std::optional<QColor>& frameFill)
 {
@@ -329,8 +329,9 @@ void drawVideoOverlayItem(QPainter& painter, double time, const ExportRenderSnap
                         QPointF(0, layout.shadowY * kh), layout.shadowRadius * kw, Qt::black);
                 target.restore();
             }
-            // A frame played while playing is drawn once: keeping it would only cost its making.
-            if (options.pictureArrived && !(options.playing && playsInComposition(item, overlayFrames)))
+            // While playing a picture shows for a few ticks at most: making it into a kept picture
+            // would cost more than drawing it those few times.
+            if (options.pictureArrived && !options.playing)
                 drawPosedPictureKept(target, canvasSize, pose, styled, picture, frameFill);
             else
                 drawPosedPicture(target, canvasSize, pose, styled, picture, frameFill);

@@ -41,32 +41,31 @@ void drawKept(QPainter& painter, KeptPictures& kept, QByteArray key, const std::
         draw(painter);
         return;
     }
-    QImage layer(device->size(), QImage::Format_ARGB32_Premultiplied);
+    // A margin for antialiased edges: the drawing is made on a clear picture of its reach alone,
+    // moved by whole pixels.
+    const QRect area = reach
+        ? painter.worldTransform().mapRect(*reach).toAlignedRect().adjusted(-2, -2, 2, 2).intersected(device->rect())
+        : device->rect();
+    if (area.isEmpty())
+        return; // nothing of it lands on the device
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull()) {
         draw(painter);
         return;
     }
-    // A margin for antialiased edges; pixels beyond the reach are never drawn, so never cleared.
-    const QRect area = reach
-        ? painter.worldTransform().mapRect(*reach).toAlignedRect().adjusted(-2, -2, 2, 2).intersected(layer.rect())
-        : layer.rect();
-    if (area.isEmpty())
-        return; // nothing of it lands on the device
-    QImage part(layer.bits() + area.y() * layer.bytesPerLine() + area.x() * 4, area.width(), area.height(),
-        layer.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
-    part.fill(Qt::transparent);
+    layer.fill(Qt::transparent);
     {
         QPainter offscreen(&layer);
         offscreen.setRenderHints(painter.renderHints());
-        offscreen.setWorldTransform(painter.worldTransform());
+        offscreen.setWorldTransform(painter.worldTransform() * QTransform::fromTranslate(-area.x(), -area.y()));
         offscreen.setOpacity(painter.opacity());
         draw(offscreen);
     }
-    const QRect touched = touchedPixels(part).translated(area.topLeft());
+    const QRect touched = touchedPixels(layer);
     QImage picture;
     if (!touched.isEmpty()) {
-        picture = layer.copy(touched);
-        picture.setOffset(touched.topLeft());
+        picture = touched == layer.rect() ? layer : layer.copy(touched);
+        picture.setOffset(touched.topLeft() + area.topLeft());
     }
     kept.keep(key, picture);
     drawLayerPicture(painter, picture);

@@ -550,11 +550,10 @@ TEST_F(ExportLayerPainters, theCanvasGradesEachOverlayFrameOncePerLook)
     EXPECT_NE(draw(orange, warm, true).pixel(480, 270), draw(orange, cool, true).pixel(480, 270));
 }
 
-// On the canvas a video picture shown again in the same pose (a held still, a paused canvas
-// drawn again) is laid on as kept from its third drawing, not scaled through its rounded mask
-// again; a new frame, a move, a fade or a frame colour draw it afresh, and while playing the
-// composition's frames are never kept. Every drawing equals the export's, which draws each
-// picture itself.
+// On the paused canvas a video picture drawn again in the same pose is laid on as kept from its
+// third drawing, not scaled through its rounded mask again; a new frame, a move, a fade or a
+// frame colour draw it afresh, and while playing nothing is kept. Every drawing equals the
+// export's, which draws each picture itself.
 TEST_F(ExportLayerPainters, theCanvasLaysAVideoPictureShownAgainOnAsKept)
 {
     VelotrineProject project;
