@@ -2,8 +2,10 @@
 // the canvas's own road (stills read on the thread pool): the longest and p95 paint in
 // milliseconds and the still decodes per second of playback; once drawn on one pool thread as
 // the stage draws, once on the calling thread, each from cold caches, with the longest paint
-// that drew a newly arrived still beside the longest of the others; then what one still's
-// decode costs its thread, and its size beside the overlay's box (--reversed-only stops there).
+// that drew a newly arrived still beside the longest of the others; then the paused canvas
+// drawn again with that still (mean and p95 paint, and the overlay pictures laid on as kept per
+// paint); then what one still's decode costs its thread, and its size beside the overlay's box
+// (--reversed-only stops there).
 //
 // Then the editor's stage at 1600 x 900 over a 1080p recording with three 1080p overlays
 // playing through their 720 edit proxies (one with a look, one with rounded corners; the canvas
@@ -49,6 +51,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -412,6 +415,37 @@ int main(int argc, char** argv)
     };
     play(true, "reversed overlay");
     play(false, "reversed overlay drawn on the calling thread");
+    // The paused canvas drawn again 60 times (for an edit elsewhere, the chrome), the overlay's
+    // still at one time, once it and its shadow are in.
+    {
+        request.isPlaying = false;
+        request.drawOnOnePoolThread = true;
+        layer.seconds = 1;
+        layer.stillSeconds = std::round(clip.sourceSeconds(1) * 8.0) / 8.0;
+        request.compositionSeconds = 1;
+        request.layers = QList<FrameLayer> { layer };
+        for (int warm = 0; warm < 3; ++warm) {
+            FrameRenderer::render(request);
+            QThreadPool::globalInstance()->waitForDone();
+        }
+        const std::uint64_t keptBefore = ExportFrameRenderer::keptOverlaysReused();
+        std::vector<double> paints;
+        for (int i = 0; i < 60; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            FrameRenderer::render(request);
+            paints.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        double sum = 0;
+        for (const double paint : paints)
+            sum += paint;
+        std::sort(paints.begin(), paints.end());
+        const std::string load = machineLoad();
+        std::printf("paused canvas drawn again, mean: %.2f ms (load %s)\n", sum / 60, load.c_str());
+        std::printf("paused canvas drawn again, p95: %.2f ms (load %s)\n", paints[57], load.c_str());
+        std::printf("paused canvas drawn again, overlay pictures laid on as kept: %.2f per paint\n",
+            double(ExportFrameRenderer::keptOverlaysReused() - keptBefore) / 60);
+    }
     // What one still costs its pool thread: eight read from cold, stepping back as a reversed
     // clip does, each seeking to the keyframe before it.
     PreviewFrameGrabCache::images().clear();
