@@ -2,15 +2,18 @@
 // the canvas's own road (stills read on the thread pool): the longest and p95 paint in
 // milliseconds and the still decodes per second of playback; once drawn on one pool thread as
 // the stage draws, once on the calling thread, each from cold caches, with the longest paint
-// that drew a newly arrived still beside the longest of the others; then what one still's
-// decode costs its thread, and its size beside the overlay's box (--reversed-only stops there).
+// that drew a newly arrived still beside the longest of the others; then the paused canvas
+// drawn again with that still (mean and p95 paint, and the overlay pictures laid on as kept per
+// paint); then what one still's decode costs its thread, and its size beside the overlay's box
+// (--reversed-only stops there).
 //
 // Then the editor's stage at 1600 x 900 over a 1080p recording with three 1080p overlays
 // playing through their 720 edit proxies (one with a look, one with rounded corners; the canvas
 // polished, so each casts its shadow), 10 s at 30 ticks a second: the paint per tick (mean,
 // p95, longest) and the ticks that presented an overlay's frame again. Then the same with one
 // overlay reversed: the longest paint and its still decodes per second, and for both the size
-// of each overlay's picture at the last paint and the looks graded per paint. Targets: no
+// of each overlay's picture at the last paint, the looks graded per paint and the overlay
+// pictures laid on as kept per paint (a held still's). Targets: no
 // repeated frames and a p95 under 16 ms; reversed, the longest paint under 16 ms and at most 8
 // still decodes a second. Every figure beside the load.
 //
@@ -39,6 +42,7 @@
 #include "Platform/Media/PreviewPlayerItem.h"
 #include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/FrameRenderer.h"
+#include "Render/Layers/ExportImageOverlayPainter.h"
 #include "Render/Layers/ExportVideoOverlayPainter.h"
 
 #include <QApplication>
@@ -47,6 +51,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -184,6 +189,7 @@ struct StageFigures {
     RepeatKinds repeats;
     double stillDecodesPerSecond = 0;
     double looksPerPaint = 0;
+    double keptPerPaint = 0; // overlay pictures laid on as kept
     QStringList pictureSizes; // each playing overlay's frame at the last tick
 };
 
@@ -217,6 +223,7 @@ std::optional<StageFigures> measureStage(const QString& package, bool oneReverse
     StageFigures figures;
     const std::uint64_t stillsBefore = PreviewFrameGrabber::shared().decodedCount();
     const std::uint64_t looksBefore = ExportFrameRenderer::canvasOverlayLooksMade();
+    const std::uint64_t keptBefore = ExportFrameRenderer::keptOverlaysReused();
     const double start = HostClock::now();
     for (int i = 0; i < kStageTicks; ++i) {
         bench::sleepUntilStageTick(start + i / 30.0);
@@ -249,6 +256,7 @@ std::optional<StageFigures> measureStage(const QString& package, bool oneReverse
     const double played = HostClock::now() - start;
     figures.stillDecodesPerSecond = double(PreviewFrameGrabber::shared().decodedCount() - stillsBefore) / played;
     figures.looksPerPaint = double(ExportFrameRenderer::canvasOverlayLooksMade() - looksBefore) / kStageTicks;
+    figures.keptPerPaint = double(ExportFrameRenderer::keptOverlaysReused() - keptBefore) / kStageTicks;
     if (const PreviewPlayerItem* item = stage.state().player->currentItem()) {
         const QHash<int, QImage> frames = stage.state().player->currentFrames();
         for (const int track : item->overlayTrackIds) {
@@ -288,6 +296,7 @@ void printStage(const char* name, const std::optional<StageFigures>& figures)
     std::printf("%s shown frame behind the clock's, at worst: %d frames\n", name, kinds.mostBehind);
     std::printf("%s still decodes: %.1f per second (at most 8)\n", name, figures->stillDecodesPerSecond);
     std::printf("%s looks graded: %.2f per paint\n", name, figures->looksPerPaint);
+    std::printf("%s overlay pictures laid on as kept: %.2f per paint\n", name, figures->keptPerPaint);
     std::printf("%s playing overlays' pictures at the last tick: %s\n", name,
         qPrintable(figures->pictureSizes.join(QStringLiteral(", "))));
 }
@@ -348,6 +357,7 @@ int main(int argc, char** argv)
     request.renderSize = canvas;
     request.backgroundLook = GradientLook::onScreen;
     request.onPictureArrived = [] {};
+    request.isPlaying = true; // as the stage asks while playing
     FrameLayer layer;
     layer.kind = FrameLayerKind::video;
     layer.clipID = clip.id;
@@ -405,6 +415,37 @@ int main(int argc, char** argv)
     };
     play(true, "reversed overlay");
     play(false, "reversed overlay drawn on the calling thread");
+    // The paused canvas drawn again 60 times (for an edit elsewhere, the chrome), the overlay's
+    // still at one time, once it and its shadow are in.
+    {
+        request.isPlaying = false;
+        request.drawOnOnePoolThread = true;
+        layer.seconds = 1;
+        layer.stillSeconds = std::round(clip.sourceSeconds(1) * 8.0) / 8.0;
+        request.compositionSeconds = 1;
+        request.layers = QList<FrameLayer> { layer };
+        for (int warm = 0; warm < 3; ++warm) {
+            FrameRenderer::render(request);
+            QThreadPool::globalInstance()->waitForDone();
+        }
+        const std::uint64_t keptBefore = ExportFrameRenderer::keptOverlaysReused();
+        std::vector<double> paints;
+        for (int i = 0; i < 60; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            FrameRenderer::render(request);
+            paints.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        double sum = 0;
+        for (const double paint : paints)
+            sum += paint;
+        std::sort(paints.begin(), paints.end());
+        const std::string load = machineLoad();
+        std::printf("paused canvas drawn again, mean: %.2f ms (load %s)\n", sum / 60, load.c_str());
+        std::printf("paused canvas drawn again, p95: %.2f ms (load %s)\n", paints[57], load.c_str());
+        std::printf("paused canvas drawn again, overlay pictures laid on as kept: %.2f per paint\n",
+            double(ExportFrameRenderer::keptOverlaysReused() - keptBefore) / 60);
+    }
     // What one still costs its pool thread: eight read from cold, stepping back as a reversed
     // clip does, each seeking to the keyframe before it.
     PreviewFrameGrabCache::images().clear();

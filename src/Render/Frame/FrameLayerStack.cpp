@@ -69,6 +69,7 @@ void drawLayerStack(QPainter& painter, const LayerStackPlan& plan, const ExportR
         options.privacyMark = layer.privacyMark;
         options.motionHeld = layer.motionHeld;
         options.selectionBackdrop = layer.selectionBackdrop;
+        options.playing = plan.readsAhead;
         if (!layer.stillPath.isEmpty())
             options.stillLayer = &layer;
         const double t = layer.seconds;

@@ -189,18 +189,17 @@ std::optional<QImage> overlayPicture(const OverlayEdgeRule& rule, const QString&
     return picture;
 }
 
-// The image overlays as drawn onto the frame, for the next frame that draws them the same:
-// pictures lie still on most frames, and smooth scaling through a rounded mask costs far
-// more than laying the kept pixels on. A few screens' worth.
+} // namespace
+
+// Pictures lie still on most frames, and smooth scaling through a rounded mask costs far more
+// than laying the kept pixels on. A few screens' worth.
 KeptPictures& keptOverlays()
 {
     static KeptPictures pictures(32, std::size_t(64) << 20);
     return pictures;
 }
 
-// Everything an overlay's drawing follows from besides the painter: its pose, the canvas and
-// the picture.
-QByteArray poseKey(const LayerTransform& pose, const QSizeF& canvasSize, const QImage& picture)
+QByteArray overlayPoseKey(const LayerTransform& pose, const QSizeF& canvasSize, const QImage& picture)
 {
     QByteArray key;
     for (const double value : { pose.x, pose.y, pose.width, pose.height, pose.rotation, pose.rotateX, pose.rotateY,
@@ -225,8 +224,6 @@ QByteArray poseKey(const LayerTransform& pose, const QSizeF& canvasSize, const Q
     key.append(pose.frameFillHex.value_or(QStringLiteral("-")).toUtf8());
     return key;
 }
-
-} // namespace
 
 bool isNeutralLook(const ClipLook& look)
 {
@@ -307,7 +304,7 @@ void drawOverlayItem(QPainter& painter, double time, const ExportRenderSnapshot&
         painter, *clip, time, snapshot.timelineClips, canvasSize,
         [&](QPainter& target) {
             // One picture through its mask: kept as drawn while nothing it follows from moves.
-            drawKept(target, keptOverlays(), poseKey(pose, canvasSize, looked), [&](QPainter& into) {
+            drawKept(target, keptOverlays(), overlayPoseKey(pose, canvasSize, looked), [&](QPainter& into) {
                 LayerMotion::drawPosed(
                     into, canvasSize, pose, exportFilterContext(), [&](QPainter& posed, const QRectF& box) {
                         posed.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "Core/Models/ClipLook.h"
+#include "Core/Models/LayerTransform.h"
 #include "Core/Models/TrackKind.h"
 #include "Render/Frame/ExportRenderSnapshot.h"
 #include "Render/Layers/ExportLayerSupport.h"
+#include "Render/Layers/KeptPictures.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QPainter>
 #include <QSizeF>
@@ -25,6 +28,10 @@ namespace velotrine::ExportFrameRenderer {
 // that whole picture when it is no larger). Any thread; the painter's state is restored.
 void drawOverlays(
     QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize, TrackKind track);
+// The overlays kept as drawn (drawKept), images and video pictures alike, and what names one's
+// drawing besides the painter: its pose, the canvas and the picture.
+KeptPictures& keptOverlays();
+QByteArray overlayPoseKey(const LayerTransform& pose, const QSizeF& canvasSize, const QImage& picture);
 // Forgets the overlays kept as drawn (the frame caches are cleared with them).
 void clearKeptOverlays();
 // Overlays laid on from memory since the process started.

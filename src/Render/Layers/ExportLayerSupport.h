@@ -41,6 +41,8 @@ struct LayerDrawOptions {
     // Video overlays on the editor's canvas: the layer whose still (stillPath) stands in for
     // a picture the composition does not play, so the paint never decodes.
     const FrameLayer* stillLayer = nullptr;
+    // The editor's canvas while playing: each picture shows for a few ticks at most.
+    bool playing = false;
 };
 
 // The opacity a layer is drawn with: its pose's opacity times the sampled opacity of each

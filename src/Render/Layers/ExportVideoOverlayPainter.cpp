@@ -12,12 +12,15 @@
 #include "Render/Frame/ExportFrameGeometry.h"
 #include "Render/Layers/ExportImageOverlayPainter.h"
 #include "Render/Layers/ExportLayerSupport.h"
+#include "Render/Layers/KeptDrawing.h"
 #include "Render/Layers/LayerMotion.h"
+#include "Render/Layers/PictureKey.h"
 #include "Render/Masks/LayerMasks.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <atomic>
@@ -100,6 +103,35 @@ void drawPosedPicture(QPainter& painter, const QSizeF& canvasSize, const LayerTr
                     clipped.drawImage(placed, picture);
                 });
         });
+}
+
+// Where drawPosedPicture can touch the canvas: the posed box, its soft edge's pad and a pixel.
+QRectF posedPictureReach(const QSizeF& canvasSize, const LayerTransform& pose, const LayerTransform& styled)
+{
+    const QRectF box = LayerMotion::box(styled, canvasSize);
+    const LayerMotion::Corners corners = LayerMotion::projectedCorners(box, styled);
+    const double feather = LayerMotion::featherPoints(pose, box.width(), box.height());
+    const double pad = (MaskFeather::isSoft(feather) ? FeatherMaskBitmap::pad(feather) : 0.0) + 1;
+    return QPolygonF({ corners.tl, corners.tr, corners.br, corners.bl }).boundingRect().adjusted(-pad, -pad, pad, pad);
+}
+
+// drawPosedPicture on the paused canvas, laid on as kept while its frame, pose and look stay
+// (the canvas drawn again for an edit elsewhere, a hover, the chrome); a frame colour under
+// the picture blends twice, so it draws directly.
+void drawPosedPictureKept(QPainter& painter, const QSizeF& canvasSize, const LayerTransform& pose,
+    const LayerTransform& styled, const QImage& picture, const std::optional<QColor>& frameFill)
+{
+    if (frameFill) {
+        drawPosedPicture(painter, canvasSize, pose, styled, picture, frameFill);
+        return;
+    }
+    QByteArray key = overlayPoseKey(pose, canvasSize, picture);
+    PictureKey::append(key, int(styled.maskShape));
+    PictureKey::append(key, styled.cornerRadius);
+    drawKept(
+        painter, keptOverlays(), key,
+        [&](QPainter& into) { drawPosedPicture(into, canvasSize, pose, styled, picture, std::nullopt); },
+        posedPictureReach(canvasSize, pose, styled));
 }
 
 // The newest picture each overlay clip showed on the canvas, kept while the next one is read
@@ -297,7 +329,12 @@ void drawVideoOverlayItem(QPainter& painter, double time, const ExportRenderSnap
                         QPointF(0, layout.shadowY * kh), layout.shadowRadius * kw, Qt::black);
                 target.restore();
             }
-            drawPosedPicture(target, canvasSize, pose, styled, picture, frameFill);
+            // While playing a picture shows for a few ticks at most: making it into a kept picture
+            // would cost more than drawing it those few times.
+            if (options.pictureArrived && !options.playing)
+                drawPosedPictureKept(target, canvasSize, pose, styled, picture, frameFill);
+            else
+                drawPosedPicture(target, canvasSize, pose, styled, picture, frameFill);
         },
         options.compoundEditGroupID);
 }

@@ -21,7 +21,8 @@ const QImage* keepableDevice(const QPainter& painter)
 
 } // namespace
 
-void drawKept(QPainter& painter, KeptPictures& kept, QByteArray key, const std::function<void(QPainter&)>& draw)
+void drawKept(QPainter& painter, KeptPictures& kept, QByteArray key, const std::function<void(QPainter&)>& draw,
+    const std::optional<QRectF>& reach)
 {
     const QImage* device = keepableDevice(painter);
     if (!device) {
@@ -40,7 +41,14 @@ void drawKept(QPainter& painter, KeptPictures& kept, QByteArray key, const std::
         draw(painter);
         return;
     }
-    QImage layer(device->size(), QImage::Format_ARGB32_Premultiplied);
+    // A margin for antialiased edges: the drawing is made on a clear picture of its reach alone,
+    // moved by whole pixels.
+    const QRect area = reach
+        ? painter.worldTransform().mapRect(*reach).toAlignedRect().adjusted(-2, -2, 2, 2).intersected(device->rect())
+        : device->rect();
+    if (area.isEmpty())
+        return; // nothing of it lands on the device
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull()) {
         draw(painter);
         return;
@@ -49,15 +57,15 @@ void drawKept(QPainter& painter, KeptPictures& kept, QByteArray key, const std::
     {
         QPainter offscreen(&layer);
         offscreen.setRenderHints(painter.renderHints());
-        offscreen.setWorldTransform(painter.worldTransform());
+        offscreen.setWorldTransform(painter.worldTransform() * QTransform::fromTranslate(-area.x(), -area.y()));
         offscreen.setOpacity(painter.opacity());
         draw(offscreen);
     }
     const QRect touched = touchedPixels(layer);
     QImage picture;
     if (!touched.isEmpty()) {
-        picture = layer.copy(touched);
-        picture.setOffset(touched.topLeft());
+        picture = touched == layer.rect() ? layer : layer.copy(touched);
+        picture.setOffset(touched.topLeft() + area.topLeft());
     }
     kept.keep(key, picture);
     drawLayerPicture(painter, picture);

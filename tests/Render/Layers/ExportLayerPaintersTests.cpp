@@ -14,6 +14,7 @@
 
 #include "Core/Models/VelotrineProject.h"
 #include "Render/Frame/ExportTestClips.h"
+#include "Render/Frame/FrameImageDifference.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -547,6 +548,94 @@ TEST_F(ExportLayerPainters, theCanvasGradesEachOverlayFrameOncePerLook)
     }
     EXPECT_EQ(canvasOverlayLooksMade() - before, 4u) << "the export road keeps none";
     EXPECT_NE(draw(orange, warm, true).pixel(480, 270), draw(orange, cool, true).pixel(480, 270));
+}
+
+// On the paused canvas a video picture drawn again in the same pose is laid on as kept from its
+// third drawing, not scaled through its rounded mask again; a new frame, a move, a fade or a
+// frame colour draw it afresh, and while playing nothing is kept. Every drawing equals the
+// export's, which draws each picture itself.
+TEST_F(ExportLayerPainters, theCanvasLaysAVideoPictureShownAgainOnAsKept)
+{
+    VelotrineProject project;
+    project.canvas = CanvasSettings::polishedDefault();
+    project.canvas.width = 960;
+    project.canvas.height = 540;
+    project.canvas.shadowOpacity = 0; // made later on the canvas: not this test's concern
+    const MediaReference broll = exportMedia("Media/broll.mov", QSize(320, 180), 10);
+    project.media = { broll };
+    TimelineClip clip = exportClip(ClipKind::broll, TrackKind::overlays, 0, 10, broll.id);
+    clip.transform.x = 0.4137;
+    clip.transform.y = 0.5521;
+    clip.transform.width = 0.3;
+    clip.transform.height = 0.3;
+    clip.transform.maskShape = LayerTransform::MaskShape::rounded;
+    clip.transform.cornerRadius = 0.15;
+    QImage pattern(320, 180, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < pattern.height(); ++y)
+        for (int x = 0; x < pattern.width(); ++x)
+            pattern.setPixel(x, y, qRgb((x * 13) % 256, (y * 29) % 256, (x * y) % 256));
+    const QImage other = pattern.mirrored(true, false);
+    QImage backdrop(960, 540, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < backdrop.height(); ++y)
+        for (int x = 0; x < backdrop.width(); ++x)
+            backdrop.setPixel(x, y, qRgb(x % 200, 90, y % 220));
+    const std::function<void()> arrived = [] {};
+    const auto draw = [&](const TimelineClip& shown, const QImage& picture, bool canvas, bool playing = false) {
+        VelotrineProject drawn = project;
+        drawn.timeline.clips = { shown };
+        const ExportRenderSnapshot snapshot
+            = painterSnapshotOf(drawn, package(), QSizeF(960, 540), { { shown.id, 3 } });
+        QImage frame = backdrop.copy();
+        QPainter painter(&frame);
+        LayerDrawOptions options;
+        options.pictureArrived = canvas ? &arrived : nullptr;
+        options.playing = playing;
+        drawVideoOverlayItem(
+            painter, 1, snapshot, QSizeF(960, 540), snapshot.videoOverlays.first(), { { 3, picture } }, options);
+        painter.end();
+        return frame;
+    };
+    TimelineClip moved = clip;
+    moved.transform.x += 0.25 / 960;
+    TimelineClip faded = clip;
+    faded.transform.opacity = 0.6;
+    TimelineClip framed = clip;
+    framed.transform.contentFit = LayerTransform::ContentFit::fit;
+    framed.transform.frameFillHex = QStringLiteral("#FFD60A");
+    framed.transform.height = 0.45;
+    const struct {
+        const char* name;
+        const TimelineClip& shown;
+        const QImage& picture;
+        bool playing;
+        std::uint64_t reused; // pictures laid on as kept so far
+    } steps[] = {
+        { "a first frame", clip, pattern, false, 0 },
+        { "the same frame again: made into a kept picture", clip, pattern, false, 0 },
+        { "and again: laid on", clip, pattern, false, 1 },
+        { "once more", clip, pattern, false, 2 },
+        { "a new frame", clip, other, false, 2 },
+        { "moved a quarter of a pixel", moved, pattern, false, 2 },
+        { "faded", faded, pattern, false, 2 },
+        { "faded again", faded, pattern, false, 2 },
+        { "faded, laid on", faded, pattern, false, 3 },
+        { "the first pose again, still kept", clip, pattern, false, 4 },
+        { "a frame colour under the picture", framed, pattern, false, 4 },
+        { "a frame colour again", framed, pattern, false, 4 },
+        { "a frame colour, never kept", framed, pattern, false, 4 },
+        { "playing, a new frame", clip, other, true, 4 },
+        { "playing, the frame again", clip, other, true, 4 },
+        { "playing, never kept", clip, other, true, 4 },
+    };
+    const std::uint64_t before = keptOverlaysReused();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const QImage canvas = draw(step.shown, step.picture, true, step.playing);
+        EXPECT_EQ(keptOverlaysReused() - before, step.reused);
+        EXPECT_EQ(test::largestChannelDifference(canvas, draw(step.shown, step.picture, false)), 0);
+        EXPECT_NE(canvas, backdrop);
+    }
+    EXPECT_EQ(keptOverlaysReused() - before, 4u) << "the export road keeps none";
 }
 
 // A plate at half opacity casts half the shadow of an opaque one.

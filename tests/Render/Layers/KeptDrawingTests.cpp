@@ -72,6 +72,49 @@ TEST(KeptDrawing, drawingsPushedOutOfTheStoreDrawDirectlyAndEveryFrameEqualsADir
     }
 }
 
+// With its reach given, a drawing is made on a clear picture of that part of the device alone,
+// moved by whole pixels: a turned picture through a rounded clip at fractions of a pixel is laid
+// on exactly as drawn, and nothing beyond the reach is kept (a mark drawn there, against the
+// rule, is not).
+TEST(KeptDrawing, aDrawingWithItsReachIsMadeFromThatPartOfTheDeviceOnly)
+{
+    const QImage backdrop = pattern(QSize(240, 160), 5);
+    const QImage picture = pattern(QSize(64, 48), 77);
+    KeptPictures kept(4, std::size_t(64) << 20);
+    int made = 0;
+    for (const double x : { 30.4, 31.13, 33.77, 35.5, 36.91 }) {
+        const QRectF reach(x - 20, 4, 130, 110);
+        QImage direct = backdrop.copy();
+        {
+            QPainter painter(&direct);
+            drawRoundedPicture(painter, picture, x);
+        }
+        QByteArray key;
+        key.append(reinterpret_cast<const char*>(&x), sizeof x);
+        for (int frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE(x);
+            SCOPED_TRACE(frame);
+            QImage drawn = backdrop.copy();
+            {
+                QPainter painter(&drawn);
+                drawKept(
+                    painter, kept, key,
+                    [&](QPainter& into) {
+                        made += into.device() != &drawn;
+                        drawRoundedPicture(into, picture, x);
+                        into.fillRect(QRect(200, 120, 10, 10), Qt::red);
+                    },
+                    reach);
+            }
+            EXPECT_EQ(largestChannelDifference(drawn.copy(0, 0, 190, 160), direct.copy(0, 0, 190, 160)), 0);
+            // Drawn directly first; made and laid on as kept after, without the mark.
+            EXPECT_EQ(drawn.pixelColor(205, 125) == QColor(Qt::red), frame == 0);
+        }
+    }
+    EXPECT_EQ(made, 5);
+    EXPECT_EQ(kept.reused(), 5u);
+}
+
 TEST(KeptDrawing, touchedPixelsBoundEveryPixelThatIsNotClear)
 {
     QImage image(50, 40, QImage::Format_ARGB32_Premultiplied);
