@@ -36,6 +36,9 @@ constexpr qint64 kBytesAhead = 64LL * 1024 * 1024;
 constexpr double kPresentEarly = 0.002;
 constexpr double kFallenBehind = 0.1;
 constexpr int kVideoIdleMs = 20;
+// Each track's decoder, as the export's: FFmpeg's own choice is a frame thread per core for
+// every track, each waking for its frames and holding one in flight, against the stage's paint.
+constexpr int kPreviewDecoderThreads = 2;
 constexpr qsizetype kPlaybackAudioChunkFrames = 2048;
 constexpr double kLongestForwardBuffer = 4.0;
 // The feed tops the forward buffer up once it has run this far below it (or half of it), in
@@ -740,7 +743,8 @@ void PreviewPlaybackPipeline::videoLoop()
             trackSizes = m_trackMaximumSizes;
         }
         if (!reader || size != readerSize) {
-            reader = std::make_unique<CompositionVideoReader>(m_item.composition, size);
+            reader = std::make_unique<CompositionVideoReader>(
+                m_item.composition, size, CompositionVideoDecoding { kPreviewDecoderThreads });
             readerSize = size;
             readerTrackSizes.clear();
             lastKeys.clear();
