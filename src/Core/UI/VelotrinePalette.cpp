@@ -10,6 +10,20 @@ QColor withOpacity(QColor color, qreal opacity)
     return color;
 }
 
+QColor composedOver(const QColor& top, const QColor& below)
+{
+    const float a = top.alphaF();
+    const float b = below.alphaF() * (1 - a);
+    const float alpha = a + b;
+    if (alpha <= 0)
+        return QColor(Qt::transparent);
+    const auto channel = [&](float t, float u) { return (t * a + u * b) / alpha; };
+    QColor composed;
+    composed.setRgbF(channel(top.redF(), below.redF()), channel(top.greenF(), below.greenF()),
+        channel(top.blueF(), below.blueF()), alpha);
+    return composed;
+}
+
 QColor VelotrinePalette::lightWindowBackground() { return QColor(0xEC, 0xEC, 0xEC); }
 
 QColor VelotrinePalette::lightControlBackground() { return QColor(0xFF, 0xFF, 0xFF); }

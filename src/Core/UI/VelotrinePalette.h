@@ -48,4 +48,7 @@ struct VelotrinePalette {
 // `color` with its alpha replaced by `opacity`.
 QColor withOpacity(QColor color, qreal opacity);
 
+// `top` laid source-over on `below`, with `below`'s alpha (opaque over an opaque colour).
+QColor composedOver(const QColor& top, const QColor& below);
+
 } // namespace velotrine

@@ -36,9 +36,10 @@ constexpr qint64 kBytesAhead = 64LL * 1024 * 1024;
 constexpr double kPresentEarly = 0.002;
 constexpr double kFallenBehind = 0.1;
 constexpr int kVideoIdleMs = 20;
-// Each track's decoder, as the export's: FFmpeg's own choice is a frame thread per core for
-// every track, each waking for its frames and holding one in flight, against the stage's paint.
-constexpr int kPreviewDecoderThreads = 2;
+// A few threads for each track's decoder, enough for a 4K source in real time: FFmpeg's own
+// choice is a frame thread per core for every track, each waking for its frames and holding one
+// in flight, against the stage's paint.
+constexpr int kPreviewDecoderThreads = 4;
 constexpr qsizetype kPlaybackAudioChunkFrames = 2048;
 constexpr double kLongestForwardBuffer = 4.0;
 // The feed tops the forward buffer up once it has run this far below it (or half of it), in

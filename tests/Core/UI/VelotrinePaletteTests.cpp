@@ -62,6 +62,28 @@ TEST(VelotrinePalette, variantsHoldTheirStatedColours)
     EXPECT_EQ(dark.brandAccentSoft.rgba(), qRgba(0xA4, 0x19, 0x7C, 51));
 }
 
+TEST(VelotrinePalette, aColourComposedOverAnotherIsItsSourceOverBlend)
+{
+    struct Case {
+        QColor top;
+        QColor below;
+        QRgb composed;
+    };
+    for (const Case& c : {
+             Case { withOpacity(Qt::white, 0.35), QColor(0xEC, 0xEC, 0xEC), qRgba(0xF3, 0xF3, 0xF3, 255) },
+             Case { QColor(0x25, 0x25, 0x27, 217), QColor(0x1C, 0x1C, 0x1D), qRgba(0x24, 0x24, 0x25, 255) },
+             Case { QColor(Qt::red), QColor(Qt::blue), qRgba(255, 0, 0, 255) },
+             Case { QColor(Qt::transparent), QColor(Qt::blue), qRgba(0, 0, 255, 255) },
+             Case { withOpacity(Qt::white, 0.5), withOpacity(Qt::black, 0.5), qRgba(170, 170, 170, 191) },
+         }) {
+        const QColor composed = composedOver(c.top, c.below);
+        EXPECT_NEAR(composed.red(), qRed(c.composed), 1) << qPrintable(c.top.name(QColor::HexArgb));
+        EXPECT_NEAR(composed.green(), qGreen(c.composed), 1);
+        EXPECT_NEAR(composed.blue(), qBlue(c.composed), 1);
+        EXPECT_NEAR(composed.alpha(), qAlpha(c.composed), 1);
+    }
+}
+
 TEST(VelotrineTheme, constantsHoldTheirValues)
 {
     EXPECT_EQ(VelotrineTheme::danger().rgb(), qRgb(0xDB, 0x38, 0x38));

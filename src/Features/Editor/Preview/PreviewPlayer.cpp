@@ -4,6 +4,7 @@
 #include "App/DesignSystem/FastTooltip.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/Media/EditProxyPaths.h"
+#include "Core/UI/VelotrinePalette.h"
 #include "Features/Editor/Playback/PlaybackFrameClock.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasDropTarget.h"
@@ -735,8 +736,11 @@ void PreviewPlayer::paintEvent(QPaintEvent*)
 
 void PreviewPlayer::paintSurround(QPainter& painter) const
 {
+    // The stage paints opaquely: the gutter is laid on the window's surface here, once, so that
+    // no earlier paint shows through it.
+    const VelotrinePalette& palette = VelotrineChromeContext::palette();
     const QColor surround
-        = m_inputs.presentationPreview ? QColor(Qt::black) : VelotrineChromeContext::palette().canvasGutter;
+        = m_inputs.presentationPreview ? QColor(Qt::black) : composedOver(palette.canvasGutter, palette.surface);
     painter.save();
     painter.setWorldTransform(QTransform());
     fillInRowBands(painter, rect(), surround);

@@ -1,6 +1,8 @@
 #include "Features/Editor/Preview/PreviewPlayer.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
+#include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Core/UI/VelotrinePalette.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
@@ -94,6 +96,38 @@ TEST(PreviewPlayerWidget, fitsTheCanvasAndShowsWhyThereIsNoPreview)
     ASSERT_FALSE(stage.canvasImage().isNull()) << "the renderer drew the canvas";
     // The surround is the gutter colour; the canvas shows the project's background.
     EXPECT_NE(shot.pixel(5, 5), shot.pixel(500, 130));
+}
+
+// The stage paints opaquely, so its surround is laid over whatever an earlier paint left
+// there: it must cover it whole, paint after paint.
+TEST(PreviewPlayerWidget, theSurroundCoversWhatWasUnderItWhole)
+{
+    QTemporaryDir package;
+    PreviewBindings bindings;
+    PlayheadClock clock;
+    PlaybackEngine engine(clock);
+    EditorTypingSession typing;
+    CanvasEditorBridge bridge(typing);
+    PreviewPlayer stage(bindings, clock, engine, bridge, fakeEnvironment());
+    stage.resize(1000, 700);
+    PreviewPlayerInputs inputs;
+    inputs.packagePath = package.path();
+    inputs.project = recordedProject(QStringLiteral("Media/screen.mov"));
+    stage.setInputs(inputs);
+    const VelotrinePalette& palette = VelotrineChromeContext::palette();
+    const QColor expected = composedOver(palette.canvasGutter, palette.surface);
+    for (const QColor ghost : { QColor(Qt::red), QColor(Qt::black), QColor(Qt::white) }) {
+        QImage target(stage.size(), QImage::Format_ARGB32_Premultiplied);
+        target.fill(ghost);
+        for (int paint = 0; paint < 3; ++paint) {
+            stage.render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
+            const QColor shown = target.pixelColor(5, 5);
+            EXPECT_NEAR(shown.red(), expected.red(), 1) << qPrintable(ghost.name()) << " paint " << paint;
+            EXPECT_NEAR(shown.green(), expected.green(), 1) << qPrintable(ghost.name());
+            EXPECT_NEAR(shown.blue(), expected.blue(), 1) << qPrintable(ghost.name());
+            EXPECT_EQ(shown.alpha(), 255);
+        }
+    }
 }
 
 // A layer over the canvas's right edge shows in the bleed band of a canvas that does not clip
