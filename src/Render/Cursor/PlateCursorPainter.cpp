@@ -84,6 +84,9 @@ void draw(QPainter& painter, const QRectF& plate, const std::optional<LayerTrans
     const QRectF drawRect(plate.x() + draw.offsetX, plate.y() + draw.offsetY, draw.width, draw.height);
 
     painter.save();
+    // The pointer draws antialiased: turned on after a clip is set, it makes the painter
+    // rasterise every clip again, so it is on before.
+    painter.setRenderHint(QPainter::Antialiasing);
     if (plateUsable) {
         if (clip == Clip::plate) {
             painter.setClipRect(plate, Qt::IntersectClip);
