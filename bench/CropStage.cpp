@@ -4,6 +4,7 @@
 // of a 4K movie, once it is up: under 16 ms (its construction and first show are printed
 // apart). Figures in milliseconds, with the machine's load.
 #include "Features/Editor/Framing/CropStage.h"
+#include "BenchLoad.h"
 #include "Core/Utilities/NumberText.h"
 #include "Features/Editor/Framing/LayerCropEditorSheet.h"
 #include "Platform/Media/TestPatternWriter.h"
@@ -30,14 +31,6 @@ namespace {
 double millisecondsSince(std::chrono::steady_clock::time_point begin)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-}
-
-QString machineLoad()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    return QString::fromLatin1(file.readLine()).section(QLatin1Char(' '), 0, 2);
 }
 
 void sendStageMouse(QWidget& stage, QEvent::Type type, QPointF position, Qt::MouseButtons buttons)
@@ -86,7 +79,7 @@ int main(int argc, char** argv)
     std::sort(moves.begin(), moves.end());
     const double p50 = moves[moves.size() / 2];
     const double p95 = moves[std::min(moves.size() - 1, std::size_t(0.95 * double(moves.size())))];
-    std::printf("load average: %s\n", machineLoad().toUtf8().constData());
+    std::printf("load average: %s\n", bench::machineLoad(3).toUtf8().constData());
     std::printf("corner resize move with paint p50: %s ms\n", fixedText(p50, 3).c_str());
     std::printf("corner resize move with paint p95: %s ms\n", fixedText(p95, 3).c_str());
 
@@ -135,7 +128,7 @@ int main(int argc, char** argv)
     while (!sheet.stage()->hasStill() && waited.elapsed() < 60000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     ticker.stop();
-    std::printf("load average: %s\n", machineLoad().toUtf8().constData());
+    std::printf("load average: %s\n", bench::machineLoad(3).toUtf8().constData());
     std::printf("4K still arrived: %s after %s ms\n", sheet.stage()->hasStill() ? "yes" : "no",
         fixedText(millisecondsSince(opened), 1).c_str());
     std::printf("sheet construction and show: %s ms\n", fixedText(construction, 3).c_str());

@@ -3,6 +3,7 @@
 // the calling thread alone: the mean and p95 call in milliseconds, with the load. The
 // chosen road should be no slower than one thread at any size. `[calls] [skip]`: calls per
 // road (60) and how many of the filters to skip from the first.
+#include "BenchLoad.h"
 #include "Platform/Imaging/ColorFilters.h"
 #include "Platform/Imaging/LensFilters.h"
 #include "Platform/Imaging/ParallelRows.h"
@@ -25,14 +26,6 @@
 using namespace velotrine;
 
 namespace {
-
-std::string load()
-{
-    std::ifstream file("/proc/loadavg");
-    std::string one;
-    file >> one;
-    return one;
-}
 
 struct Figures {
     double mean = 0;
@@ -110,7 +103,7 @@ int main(int argc, char** argv)
             const Figures b = figuresOf(alone);
             const std::string at
                 = std::string(kernel.name) + ' ' + std::to_string(size.width()) + 'x' + std::to_string(size.height());
-            const std::string loadNow = load();
+            const std::string loadNow = bench::machineLoad().toStdString();
             std::printf("%s as chosen, mean: %.3f ms (load %s)\n", at.c_str(), a.mean, loadNow.c_str());
             std::printf("%s as chosen, p95: %.3f ms (load %s)\n", at.c_str(), a.p95, loadNow.c_str());
             std::printf("%s on one thread, mean: %.3f ms (load %s)\n", at.c_str(), b.mean, loadNow.c_str());

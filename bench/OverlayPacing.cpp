@@ -4,6 +4,7 @@
 // frame than the one of their turn, the ticks that showed the frame of the tick before when
 // their turn had a new one, and those that moved on by more than their turn. Every figure
 // beside the load.
+#include "BenchLoad.h"
 #include "Core/Utilities/HostClock.h"
 #include "Features/Editor/Playback/FramePacer.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
@@ -25,14 +26,6 @@
 using namespace velotrine;
 
 namespace {
-
-std::string machineLoad()
-{
-    std::ifstream file("/proc/loadavg");
-    std::string one;
-    file >> one;
-    return one.empty() ? std::string("?") : one;
-}
 
 // Runs the event loop until `seconds` of the host's clock.
 void waitUntil(double seconds)
@@ -131,7 +124,7 @@ int main(int argc, char** argv)
             const double tickRate = fps * multiple;
             const int ticks = int(kSeconds * tickRate);
             const Figures figures = play(path, fps, overlay.placement, tickRate, ticks);
-            const std::string load = machineLoad();
+            const std::string load = bench::machineLoad().toStdString();
             std::printf("%s at %.2f ticks a second: ticks off their frame: %d of %d (load %s)\n", overlay.name,
                 tickRate, figures.offTurn, ticks, load.c_str());
             std::printf("%s at %.2f ticks a second: ticks repeating a frame: %d of %d (load %s)\n", overlay.name,

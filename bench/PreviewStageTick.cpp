@@ -33,6 +33,7 @@
 #include "BenchStage.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
+#include "BenchLoad.h"
 #include "Core/Utilities/HostClock.h"
 #include "Core/Utilities/PaintPathReads.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
@@ -171,15 +172,6 @@ std::optional<Figures> measure(const QString& package)
         threadCpu / ticks.size(), processCpu / ticks.size(), played };
 }
 
-// The one-minute load average, printed beside the figures it affects.
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    return QString::fromLatin1(file.readLine()).section(u' ', 0, 0);
-}
-
 constexpr int kColumnClips = 5000;
 
 VelotrineProject columnBenchProject()
@@ -231,7 +223,7 @@ void measureColumn()
     column.show();
     bench::runStageEventsFor(1);
     std::printf("column_clips: %lld\n", static_cast<long long>(state.currentProject()->timeline.clips.size()));
-    std::printf("column_load_average: %s\n", qPrintable(loadAverage()));
+    std::printf("column_load_average: %s\n", qPrintable(bench::machineLoad()));
 
     PlayheadClock& clock = controller.session().clock();
     clock.startPlaying(0, 1);
@@ -471,7 +463,7 @@ int main(int argc, char** argv)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(ratio));
         run.setProcessEnvironment(environment);
-        const QString loadBefore = loadAverage();
+        const QString loadBefore = bench::machineLoad();
         run.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--package"), packagePath });
         if (!run.waitForFinished(300000) || run.exitCode() != 0) {
             std::printf("preview_stage_tick_ratio_%d: failed\n", ratio);
@@ -480,7 +472,7 @@ int main(int argc, char** argv)
         }
         const QStringList figures = QString::fromLocal8Bit(run.readAllStandardOutput()).trimmed().split(u' ');
         std::printf("preview_stage_tick_1000x700_ratio_%d_load_average: %s before, %s after\n", ratio,
-            qPrintable(loadBefore), qPrintable(loadAverage()));
+            qPrintable(loadBefore), qPrintable(bench::machineLoad()));
         std::printf("preview_stage_tick_1000x700_ratio_%d_mean: %s ms\n", ratio, qPrintable(figures.value(0)));
         std::printf("preview_stage_tick_1000x700_ratio_%d_p95: %s ms\n", ratio, qPrintable(figures.value(1)));
         std::printf("preview_stage_tick_1000x700_ratio_%d_refresh_mean: %s ms\n", ratio, qPrintable(figures.value(2)));
@@ -492,7 +484,7 @@ int main(int argc, char** argv)
     }
     {
         QProcess run;
-        const QString loadBefore = loadAverage();
+        const QString loadBefore = bench::machineLoad();
         run.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--background"), packagePath });
         if (!run.waitForFinished(300000) || run.exitCode() != 0) {
             std::printf("preview_stage_background_video: failed\n");
@@ -500,7 +492,7 @@ int main(int argc, char** argv)
         } else {
             const QStringList f = QString::fromLocal8Bit(run.readAllStandardOutput()).trimmed().split(u' ');
             std::printf("preview_stage_background_video_load_average: %s before, %s after\n", qPrintable(loadBefore),
-                qPrintable(loadAverage()));
+                qPrintable(bench::machineLoad()));
             std::printf("preview_stage_background_video_play_mean: %s ms\n", qPrintable(f.value(0)));
             std::printf("preview_stage_background_video_play_p95: %s ms (target under 12)\n", qPrintable(f.value(1)));
             std::printf("preview_stage_background_video_play_paints_with_an_older_frame: %s of %d\n",

@@ -25,6 +25,7 @@
 #include "BenchStage.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
+#include "BenchLoad.h"
 #include "Core/Media/EditProxyPaths.h"
 #include "Core/Utilities/HostClock.h"
 #include "Features/Editor/Playback/PlaybackEngine.h"
@@ -67,14 +68,6 @@ using namespace velotrine;
 using namespace velotrine::bench;
 
 namespace {
-
-std::string machineLoad()
-{
-    std::ifstream file("/proc/loadavg");
-    std::string one;
-    file >> one;
-    return one.empty() ? std::string("?") : one;
-}
 
 constexpr QSize kStageRecording(1920, 1080);
 constexpr int kStageTicks = 300; // 10 s at 30 a second
@@ -282,7 +275,7 @@ void printStage(const char* name, const std::optional<StageFigures>& figures)
         std::printf("%s: failed (the stage did not play)\n", name);
         return;
     }
-    const std::string load = machineLoad();
+    const std::string load = bench::machineLoad().toStdString();
     std::printf("%s paint mean: %.2f ms (load %s)\n", name, figures->mean, load.c_str());
     std::printf("%s paint p95: %.2f ms (target under 16; load %s)\n", name, figures->p95, load.c_str());
     std::printf("%s paint longest: %.2f ms (load %s)\n", name, figures->longest, load.c_str());
@@ -400,7 +393,7 @@ int main(int argc, char** argv)
         const auto longestAt = std::max_element(paints.begin(), paints.end()) - paints.begin();
         const double afterFirst = *std::max_element(paints.begin() + 1, paints.end());
         std::sort(paints.begin(), paints.end());
-        const std::string load = machineLoad();
+        const std::string load = bench::machineLoad().toStdString();
         std::printf("%s paint, first (cold caches): %.2f ms (load %s)\n", name, first, load.c_str());
         std::printf("%s paint, longest: %.2f ms at tick %d (target under 16; load %s)\n", name, paints.back(),
             int(longestAt), load.c_str());
@@ -440,7 +433,7 @@ int main(int argc, char** argv)
         for (const double paint : paints)
             sum += paint;
         std::sort(paints.begin(), paints.end());
-        const std::string load = machineLoad();
+        const std::string load = bench::machineLoad().toStdString();
         std::printf("paused canvas drawn again, mean: %.2f ms (load %s)\n", sum / 60, load.c_str());
         std::printf("paused canvas drawn again, p95: %.2f ms (load %s)\n", paints[57], load.c_str());
         std::printf("paused canvas drawn again, overlay pictures laid on as kept: %.2f per paint\n",
@@ -459,7 +452,7 @@ int main(int argc, char** argv)
         decodes += ms;
         longestDecode = std::max(longestDecode, ms);
     }
-    const std::string load = machineLoad();
+    const std::string load = bench::machineLoad().toStdString();
     std::printf("reversed overlay still decode, mean: %.2f ms (load %s)\n", decodes / 8, load.c_str());
     std::printf("reversed overlay still decode, longest: %.2f ms (load %s)\n", longestDecode, load.c_str());
     std::printf("reversed overlay still: %dx%d pixels for a %dx%d box\n", stillSize.width(), stillSize.height(),

@@ -6,6 +6,7 @@
 // the skipped requests are printed beside them. Figures with the machine's load.
 #include "Features/Editor/Framing/ZoomPlacementPreview.h"
 
+#include "BenchLoad.h"
 #include "Core/Utilities/NumberText.h"
 #include "Features/Editor/Playback/PlayheadClock.h"
 #include "Platform/Media/PreviewFrameGrabber.h"
@@ -33,14 +34,6 @@ double millisecondsSince(std::chrono::steady_clock::time_point begin)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
 }
 
-QString machineLoad()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    return QString::fromLatin1(file.readLine()).section(QLatin1Char(' '), 0, 2);
-}
-
 void printTimes(const char* what, std::vector<double> times)
 {
     double sum = 0;
@@ -51,7 +44,7 @@ void printTimes(const char* what, std::vector<double> times)
     const double p95 = times[std::min(times.size() - 1, std::size_t(0.95 * double(times.size())))];
     std::printf("%s mean: %s ms (p50 %s ms, p95 %s ms, %zu runs, load %s)\n", what,
         fixedText(sum / double(times.size()), 4).c_str(), fixedText(p50, 4).c_str(), fixedText(p95, 4).c_str(),
-        times.size(), machineLoad().toUtf8().constData());
+        times.size(), bench::machineLoad(3).toUtf8().constData());
 }
 
 // A 1920×1080 canvas over a 1080p recording `seconds` long, read from Media/screen.mov, with
@@ -209,7 +202,7 @@ int main(int argc, char** argv)
                     "requests (load %s)\n",
             static_cast<unsigned long long>(grabber.decodedCount() - decodedBefore),
             static_cast<unsigned long long>(grabber.skippedCount() - skippedBefore),
-            preview.stillRequests() - requestsBefore, machineLoad().toUtf8().constData());
+            preview.stillRequests() - requestsBefore, bench::machineLoad(3).toUtf8().constData());
     }
     return 0;
 }
