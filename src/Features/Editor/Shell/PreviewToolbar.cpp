@@ -158,6 +158,15 @@ QFrame* previewDivider(QWidget* parent)
     return line;
 }
 
+// The chips' help texts, also their items' titles in the More menu.
+const QString kTitleChipHelp = QStringLiteral("Title");
+const QString kBlurChipHelp = QStringLiteral("Privacy blur shape (passwords / sensitive UI)");
+
+QString shapeAdderHelp(ShapeClipStyle::Kind kind)
+{
+    return QStringLiteral("Add ") + AddShapeClipCommand::defaultLabel(ShapeClipStyle::solid(kind));
+}
+
 constexpr int kToolbarItemSpacing = 8;
 constexpr int kToolbarTightSpacing = 4;
 
@@ -290,8 +299,7 @@ void PreviewToolbar::build()
         QStringLiteral("Pen \u2014 click for corners, drag for curves; click start or Close to fill; Return to finish"),
         [this] { m_tools->choosePenTool(); }, m_toolChipSlot);
     m_blurChip = CanvasToolbarIcons::chip(
-        Lucide::Icon::eyeOff, false, QStringLiteral("Privacy blur shape (passwords / sensitive UI)"),
-        [this] { m_tools->addPrivacyBlur(); }, m_toolChipSlot);
+        Lucide::Icon::eyeOff, false, kBlurChipHelp, [this] { m_tools->addPrivacyBlur(); }, m_toolChipSlot);
     m_selectChip->setObjectName(QStringLiteral("selectToolChip"));
     m_rotateChip->setObjectName(QStringLiteral("rotateToolChip"));
     m_penChip->setObjectName(QStringLiteral("penToolChip"));
@@ -334,7 +342,7 @@ void PreviewToolbar::build()
     row->addWidget(m_combine);
 
     m_titleChip = CanvasToolbarIcons::chip(
-        Lucide::Icon::type, false, QStringLiteral("Title"),
+        Lucide::Icon::type, false, kTitleChipHelp,
         [this] { m_controller.actions().addTitleAtPlayhead(AddTextClipCommand::Role::title); }, this);
     m_titleChip->setObjectName(QStringLiteral("titleChip"));
     row->addWidget(m_titleChip);
@@ -511,12 +519,12 @@ void PreviewToolbar::rebuildMoreMenu()
     if (overflows(Overflow::title) || overflows(Overflow::shapes) || overflows(Overflow::blur))
         m_moreMenu->addSeparator();
     if (overflows(Overflow::title)) {
-        QAction* item = m_moreMenu->addAction(LucideImage::make(Lucide::Icon::type, 14), m_titleChip->toolTip());
+        QAction* item = m_moreMenu->addAction(LucideImage::make(Lucide::Icon::type, 14), kTitleChipHelp);
         connect(item, &QAction::triggered, m_titleChip, &QAbstractButton::click);
     }
     if (overflows(Overflow::shapes)) {
-        QAction* add
-            = m_moreMenu->addAction(LucideImage::make(shapeKindIcon(m_shownShapeKind), 14), m_shapeButton->toolTip());
+        QAction* add = m_moreMenu->addAction(
+            LucideImage::make(shapeKindIcon(m_shownShapeKind), 14), shapeAdderHelp(m_shownShapeKind));
         connect(add, &QAction::triggered, m_shapeButton, &QAbstractButton::click);
         m_shapeKindMenu->setTitle(m_shapeKindButton->toolTip());
         m_moreMenu->addMenu(m_shapeKindMenu);
@@ -527,7 +535,7 @@ void PreviewToolbar::rebuildMoreMenu()
         }
     }
     if (overflows(Overflow::blur)) {
-        QAction* item = m_moreMenu->addAction(LucideImage::make(Lucide::Icon::eyeOff, 14), m_blurChip->toolTip());
+        QAction* item = m_moreMenu->addAction(LucideImage::make(Lucide::Icon::eyeOff, 14), kBlurChipHelp);
         connect(item, &QAction::triggered, m_blurChip, &QAbstractButton::click);
     }
 }
@@ -539,8 +547,7 @@ void PreviewToolbar::syncShapeButton()
         return;
     m_shownShapeKind = kind;
     delete m_shapeButton;
-    m_shapeButton = new CanvasToolChip(shapeKindIcon(kind), 12, false,
-        QStringLiteral("Add ") + AddShapeClipCommand::defaultLabel(ShapeClipStyle::solid(kind)), m_shapeGroup);
+    m_shapeButton = new CanvasToolChip(shapeKindIcon(kind), 12, false, shapeAdderHelp(kind), m_shapeGroup);
     m_shapeButton->setObjectName(QStringLiteral("shapeButton"));
     connect(m_shapeButton, &QAbstractButton::clicked, this,
         [this] { m_tools->addShapeAtPlayhead(ShapeClipStyle::solid(m_shownShapeKind)); });

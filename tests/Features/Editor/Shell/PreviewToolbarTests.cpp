@@ -661,6 +661,13 @@ TEST(PreviewToolbar, whatGivesWayToANarrowRow_isInItsMoreMenu_andWorksFromThere)
     EXPECT_DOUBLE_EQ(fixture.state().previewViewScale, 1.25);
     menuItem(toolbar.moreMenu(), QStringLiteral("Fit preview at 100%"))->trigger();
     EXPECT_DOUBLE_EQ(fixture.state().previewViewScale, 1);
+    fixture.clearCalls();
+    menuItem(toolbar.moreMenu(), QStringLiteral("Title"))->trigger();
+    ASSERT_FALSE(fixture.calls.isEmpty());
+    EXPECT_EQ(fixture.calls.last().left(18), QStringLiteral("addTitleAtPlayhead"));
+    const qsizetype clips = fixture.app().currentProject()->timeline.clips.size();
+    menuItem(toolbar.moreMenu(), QStringLiteral("Add Rectangle"))->trigger();
+    EXPECT_EQ(fixture.app().currentProject()->timeline.clips.size(), clips + 1);
 
     toolbar.resize(1100, 44);
     QApplication::processEvents();
