@@ -12,6 +12,7 @@
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Editor/MediaBin/MediaBinBodyView.h"
 #include "Features/Editor/MediaBin/MediaBinController.h"
+#include "Features/Editor/MediaBin/MediaBinLayout.h"
 #include "Features/Editor/MediaBin/MediaBinToolbarButtons.h"
 #include "Features/Editor/MediaBin/MediaLibraryPreviewPanel.h"
 #include "Features/Editor/Shell/EditorController.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -30,6 +32,9 @@ namespace velotrine {
 namespace {
 
 using Filter = MediaBinBrowsing::Filter;
+
+// The list keeps one media row where the panel is short; the panel scrolls below that.
+constexpr int kBodyMinimumHeight = MediaBinLayout::kListMediaRowHeight;
 
 struct FilterChip {
     Filter filter;
@@ -93,7 +98,19 @@ MediaBinPanel::MediaBinPanel(
     , m_bin(bin)
 {
     setObjectName(QStringLiteral("mediaBinPanel"));
-    auto* column = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    // On a short screen the list gives way first, down to one row; below that the whole
+    // panel scrolls, so the rows above it are never squashed.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("mediaBinScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget(m_scroll);
+    content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
@@ -118,7 +135,10 @@ MediaBinPanel::MediaBinPanel(
 
     m_body = new MediaBinBodyView(bin, this);
     m_body->setRemoveRequest(std::move(onRemove));
+    m_body->setMinimumHeight(kBodyMinimumHeight);
     column->addWidget(m_body, 1);
+    m_scroll->setWidget(content);
+    outer->addWidget(m_scroll);
 
     EditorController& editor = bin.editor();
     connect(&editor, &EditorController::stateChanged, this, &MediaBinPanel::sync);

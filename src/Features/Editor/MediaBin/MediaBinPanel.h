@@ -11,6 +11,7 @@ class QAbstractButton;
 class QHBoxLayout;
 class QLineEdit;
 class QProgressBar;
+class QScrollArea;
 class QToolButton;
 
 namespace velotrine {
@@ -58,6 +59,7 @@ public:
     CapsuleGlyphButton* filterChip(int index) const;
     CapsuleGlyphButton* gridButton() const { return m_gridButton; }
     CapsuleGlyphButton* listButton() const { return m_listButton; }
+    QScrollArea* scrollArea() const { return m_scroll; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -75,6 +77,7 @@ private:
     void fitActionRow();
 
     MediaBinController& m_bin;
+    QScrollArea* m_scroll = nullptr;
     VelotrineSecondaryButton* m_import = nullptr;
     QToolButton* m_voiceover = nullptr;
     QToolButton* m_generate = nullptr;

@@ -18,6 +18,7 @@
 #include "Features/Editor/Shell/ToolbarLabelButton.h"
 #include "Features/Editor/Sidebar/ProjectPanel.h"
 #include "Features/Editor/Style/CombineOpControl.h"
+#include "Features/Editor/Style/CombineOpIcon.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QToolButton>
 
 #include <algorithm>
@@ -156,6 +158,35 @@ QFrame* previewDivider(QWidget* parent)
     return line;
 }
 
+// The chips' help texts, also their items' titles in the More menu.
+const QString kTitleChipHelp = QStringLiteral("Title");
+const QString kBlurChipHelp = QStringLiteral("Privacy blur shape (passwords / sensitive UI)");
+
+QString shapeAdderHelp(ShapeClipStyle::Kind kind)
+{
+    return QStringLiteral("Add ") + AddShapeClipCommand::defaultLabel(ShapeClipStyle::solid(kind));
+}
+
+constexpr int kToolbarItemSpacing = 8;
+constexpr int kToolbarTightSpacing = 4;
+
+// A menu button's title folds away, leaving its icon; the tooltip stays.
+void showToolbarTitle(QToolButton* button, bool shown)
+{
+    const Qt::ToolButtonStyle style = shown ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
+    if (button->toolButtonStyle() != style)
+        button->setToolButtonStyle(style);
+}
+
+void setToolbarSpacing(QHBoxLayout* row, int spacing)
+{
+    if (row->spacing() == spacing)
+        return;
+    row->setSpacing(spacing);
+    if (QWidget* owner = row->parentWidget())
+        owner->updateGeometry();
+}
+
 QString qualityHelp(bool original)
 {
     return original
@@ -210,8 +241,9 @@ QAbstractButton* PreviewToolbar::originalButton() const { return m_qualityGroup-
 void PreviewToolbar::build()
 {
     auto* row = new QHBoxLayout(this);
+    m_row = row;
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(kToolbarItemSpacing);
 
     m_frameButton = previewMenuButton(QStringLiteral("Canvas / export frame size"), this);
     m_frameButton->setObjectName(QStringLiteral("frameSizeMenu"));
@@ -240,6 +272,9 @@ void PreviewToolbar::build()
     m_resetCrop->setObjectName(QStringLiteral("resetCropButton"));
     m_resetCrop->setAutoRaise(true);
     m_resetCrop->setText(QStringLiteral("Reset"));
+    m_resetCrop->setIcon(LucideImage::make(Lucide::Icon::rotateCcw, 14));
+    m_resetCrop->setIconSize(QSize(14, 14));
+    m_resetCrop->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_resetCrop->setToolTip(QStringLiteral("Clear crop"));
     connect(m_resetCrop, &QAbstractButton::clicked, this, [this] { m_crop->resetActiveCrop(); });
     row->addWidget(m_resetCrop);
@@ -250,8 +285,9 @@ void PreviewToolbar::build()
     m_toolChipSlot = new QWidget(this);
     m_toolChipSlot->setObjectName(QStringLiteral("toolChipSlot"));
     auto* chips = new QHBoxLayout(m_toolChipSlot);
+    m_chipRow = chips;
     chips->setContentsMargins(0, 0, 0, 0);
-    chips->setSpacing(8);
+    chips->setSpacing(kToolbarItemSpacing);
     m_selectChip = CanvasToolbarIcons::selectChip(
         true, QStringLiteral("Select (V)"), [this] { m_tools->chooseSelectTool(); }, m_toolChipSlot);
     m_rotateChip = CanvasToolbarIcons::chip(
@@ -262,14 +298,13 @@ void PreviewToolbar::build()
         Lucide::Icon::penTool, false,
         QStringLiteral("Pen \u2014 click for corners, drag for curves; click start or Close to fill; Return to finish"),
         [this] { m_tools->choosePenTool(); }, m_toolChipSlot);
-    CanvasToolChip* blurChip = CanvasToolbarIcons::chip(
-        Lucide::Icon::eyeOff, false, QStringLiteral("Privacy blur shape (passwords / sensitive UI)"),
-        [this] { m_tools->addPrivacyBlur(); }, m_toolChipSlot);
+    m_blurChip = CanvasToolbarIcons::chip(
+        Lucide::Icon::eyeOff, false, kBlurChipHelp, [this] { m_tools->addPrivacyBlur(); }, m_toolChipSlot);
     m_selectChip->setObjectName(QStringLiteral("selectToolChip"));
     m_rotateChip->setObjectName(QStringLiteral("rotateToolChip"));
     m_penChip->setObjectName(QStringLiteral("penToolChip"));
-    blurChip->setObjectName(QStringLiteral("privacyBlurChip"));
-    for (CanvasToolChip* chip : { m_selectChip, m_rotateChip, m_penChip, blurChip })
+    m_blurChip->setObjectName(QStringLiteral("privacyBlurChip"));
+    for (CanvasToolChip* chip : { m_selectChip, m_rotateChip, m_penChip, m_blurChip })
         chips->addWidget(chip);
     row->addWidget(m_toolChipSlot);
 
@@ -307,7 +342,7 @@ void PreviewToolbar::build()
     row->addWidget(m_combine);
 
     m_titleChip = CanvasToolbarIcons::chip(
-        Lucide::Icon::type, false, QStringLiteral("Title"),
+        Lucide::Icon::type, false, kTitleChipHelp,
         [this] { m_controller.actions().addTitleAtPlayhead(AddTextClipCommand::Role::title); }, this);
     m_titleChip->setObjectName(QStringLiteral("titleChip"));
     row->addWidget(m_titleChip);
@@ -315,24 +350,27 @@ void PreviewToolbar::build()
     row->addStretch(1);
     row->addSpacing(8);
 
-    auto* zoom = new QHBoxLayout();
+    m_zoomGroup = new QWidget(this);
+    m_zoomGroup->setObjectName(QStringLiteral("previewZoom"));
+    auto* zoom = new QHBoxLayout(m_zoomGroup);
+    zoom->setContentsMargins(0, 0, 0, 0);
     zoom->setSpacing(4);
-    m_zoomOut = previewIconButton(Lucide::Icon::zoomOut, QStringLiteral("Zoom out preview"), this);
+    m_zoomOut = previewIconButton(Lucide::Icon::zoomOut, QStringLiteral("Zoom out preview"), m_zoomGroup);
     connect(m_zoomOut, &QAbstractButton::clicked, this, [this] { m_tools->zoomPreviewOut(); });
-    m_zoomReadout = new QLabel(this);
+    m_zoomReadout = new QLabel(m_zoomGroup);
     m_zoomReadout->setObjectName(QStringLiteral("zoomReadout"));
     m_zoomReadout->setTextFormat(Qt::PlainText);
     m_zoomReadout->setFont(VelotrineTheme::systemFont(11, QFont::Medium, true));
     m_zoomReadout->setMinimumWidth(36);
     m_zoomReadout->setAlignment(Qt::AlignCenter);
     m_zoomReadout->setToolTip(QStringLiteral("Preview zoom (max 400%)"));
-    m_zoomIn = previewIconButton(Lucide::Icon::zoomIn, QStringLiteral("Zoom in preview"), this);
+    m_zoomIn = previewIconButton(Lucide::Icon::zoomIn, QStringLiteral("Zoom in preview"), m_zoomGroup);
     connect(m_zoomIn, &QAbstractButton::clicked, this, [this] { m_tools->zoomPreviewIn(); });
-    m_fit = previewIconButton(Lucide::Icon::scan, QStringLiteral("Fit preview at 100%"), this);
+    m_fit = previewIconButton(Lucide::Icon::scan, QStringLiteral("Fit preview at 100%"), m_zoomGroup);
     connect(m_fit, &QAbstractButton::clicked, this, [this] { m_tools->fitPreview(); });
     for (QWidget* item : std::initializer_list<QWidget*> { m_zoomOut, m_zoomReadout, m_zoomIn, m_fit })
         zoom->addWidget(item);
-    row->addLayout(zoom);
+    row->addWidget(m_zoomGroup);
 
     m_quality = new PreviewQualityTrack(this);
     m_quality->setObjectName(QStringLiteral("previewQuality"));
@@ -367,6 +405,17 @@ void PreviewToolbar::build()
         m_buildNumber->setText(QStringLiteral("b") + *m_buildNumberText);
     row->addWidget(m_buildNumber);
 
+    // What gave way to a narrow row, as menu items.
+    m_more = previewMenuButton(QStringLiteral("More"), this);
+    m_more->setObjectName(QStringLiteral("previewMoreMenu"));
+    m_more->setIcon(LucideImage::make(Lucide::Icon::ellipsis, 14, 2));
+    m_more->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_more->setAccessibleName(QStringLiteral("More"));
+    m_moreMenu = m_more->menu();
+    connect(m_moreMenu, &QMenu::aboutToShow, this, &PreviewToolbar::rebuildMoreMenu);
+    m_more->setVisible(false);
+    row->addWidget(m_more);
+
     // The full-screen button goes here.
     m_fullscreenSlot = new QWidget(this);
     m_fullscreenSlot->setObjectName(QStringLiteral("fullscreenSlot"));
@@ -383,6 +432,114 @@ void PreviewToolbar::build()
     row->addWidget(m_fullscreenSlot);
 }
 
+QSize PreviewToolbar::minimumSizeHint() const
+{
+    // The row folds to whatever width it is given.
+    return { 0, QWidget::minimumSizeHint().height() };
+}
+
+void PreviewToolbar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitToWidth();
+}
+
+void PreviewToolbar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    fitToWidth();
+}
+
+void PreviewToolbar::fitToWidth()
+{
+    // Before it is shown the row has no width of its own yet.
+    if (!isVisible()) {
+        applyFold(0);
+        return;
+    }
+    int step = 0;
+    for (; step < kLastFoldStep; ++step) {
+        applyFold(step);
+        m_row->invalidate();
+        if (m_row->sizeHint().width() <= width())
+            break;
+    }
+    if (step == kLastFoldStep)
+        applyFold(step);
+    m_foldStep = step;
+}
+
+bool PreviewToolbar::overflows(Overflow item) const { return m_foldStep >= kFirstOverflowStep + int(item); }
+
+void PreviewToolbar::applyFold(int step)
+{
+    m_foldStep = step;
+    setToolbarSpacing(m_row, step >= 1 ? kToolbarTightSpacing : kToolbarItemSpacing);
+    setToolbarSpacing(m_chipRow, step >= 1 ? kToolbarTightSpacing : kToolbarItemSpacing);
+    showToolbarTitle(m_layoutButton, step < 2);
+    m_cropButton->setTitleShown(step < 3);
+    const Qt::ToolButtonStyle reset = step < 3 ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly;
+    if (m_resetCrop->toolButtonStyle() != reset)
+        m_resetCrop->setToolButtonStyle(reset);
+    m_buildNumber->setVisible(m_buildNumberText.has_value() && step < 4);
+    showToolbarTitle(m_frameButton, step < 5);
+    m_quality->setVisible(m_showsQuality && !overflows(Overflow::quality));
+    m_zoomGroup->setVisible(!overflows(Overflow::zoom));
+    m_titleChip->setVisible(!overflows(Overflow::title));
+    m_shapeGroup->setVisible(!overflows(Overflow::shapes));
+    m_combine->setVisible(m_showsCombine && !overflows(Overflow::shapes));
+    m_blurChip->setVisible(!overflows(Overflow::blur));
+    const bool anyOverflow = (m_showsQuality && overflows(Overflow::quality)) || overflows(Overflow::zoom);
+    m_more->setVisible(anyOverflow);
+}
+
+void PreviewToolbar::rebuildMoreMenu()
+{
+    m_moreMenu->clear();
+    if (m_showsQuality && overflows(Overflow::quality)) {
+        m_moreMenu->addSection(QStringLiteral("Preview quality"));
+        const bool original = m_controller.app().editorSettings().previewUsesOriginal();
+        for (const bool choice : { false, true }) {
+            QAction* item = m_moreMenu->addAction(choice ? QStringLiteral("Original") : QStringLiteral("Proxy"));
+            item->setCheckable(true);
+            item->setChecked(choice == original);
+            item->setToolTip(qualityHelp(choice));
+            connect(item, &QAction::triggered, this,
+                [this, choice] { m_controller.app().editorSettings().setPreviewUsesOriginal(choice); });
+        }
+    }
+    if (overflows(Overflow::zoom)) {
+        m_moreMenu->addSection(m_zoomReadout->toolTip());
+        for (QToolButton* button : { m_zoomOut, m_zoomIn, m_fit }) {
+            QAction* item = m_moreMenu->addAction(button->icon(), button->toolTip());
+            item->setEnabled(button->isEnabled());
+            connect(item, &QAction::triggered, button, &QAbstractButton::click);
+        }
+    }
+    if (overflows(Overflow::title) || overflows(Overflow::shapes) || overflows(Overflow::blur))
+        m_moreMenu->addSeparator();
+    if (overflows(Overflow::title)) {
+        QAction* item = m_moreMenu->addAction(LucideImage::make(Lucide::Icon::type, 14), kTitleChipHelp);
+        connect(item, &QAction::triggered, m_titleChip, &QAbstractButton::click);
+    }
+    if (overflows(Overflow::shapes)) {
+        QAction* add = m_moreMenu->addAction(
+            LucideImage::make(shapeKindIcon(m_shownShapeKind), 14), shapeAdderHelp(m_shownShapeKind));
+        connect(add, &QAction::triggered, m_shapeButton, &QAbstractButton::click);
+        m_shapeKindMenu->setTitle(m_shapeKindButton->toolTip());
+        m_moreMenu->addMenu(m_shapeKindMenu);
+        if (m_showsCombine) {
+            QAction* combine = m_moreMenu->addAction(CombineOpIcon::title(m_controller.state().toolbarCombineOp));
+            connect(combine, &QAction::triggered, this,
+                [this] { m_controller.actions().applyShapeBoolean(m_controller.state().toolbarCombineOp); });
+        }
+    }
+    if (overflows(Overflow::blur)) {
+        QAction* item = m_moreMenu->addAction(LucideImage::make(Lucide::Icon::eyeOff, 14), kBlurChipHelp);
+        connect(item, &QAction::triggered, m_blurChip, &QAbstractButton::click);
+    }
+}
+
 void PreviewToolbar::syncShapeButton()
 {
     const ShapeClipStyle::Kind kind = PreviewToolActions::preferredShapeKind(m_controller.state().lastShapeKindRaw);
@@ -390,8 +547,7 @@ void PreviewToolbar::syncShapeButton()
         return;
     m_shownShapeKind = kind;
     delete m_shapeButton;
-    m_shapeButton = new CanvasToolChip(shapeKindIcon(kind), 12, false,
-        QStringLiteral("Add ") + AddShapeClipCommand::defaultLabel(ShapeClipStyle::solid(kind)), m_shapeGroup);
+    m_shapeButton = new CanvasToolChip(shapeKindIcon(kind), 12, false, shapeAdderHelp(kind), m_shapeGroup);
     m_shapeButton->setObjectName(QStringLiteral("shapeButton"));
     connect(m_shapeButton, &QAbstractButton::clicked, this,
         [this] { m_tools->addShapeAtPlayhead(ShapeClipStyle::solid(m_shownShapeKind)); });
@@ -418,19 +574,19 @@ void PreviewToolbar::syncState()
     m_penChip->setSelectedLook(state.canvasTool == CanvasEditTool::pen);
 
     syncShapeButton();
-    const bool combinable = m_controller.actions().canBooleanSelectedShapes();
-    m_combine->setVisible(combinable);
+    m_showsCombine = m_controller.actions().canBooleanSelectedShapes();
     m_combine->setSelectedOp(state.toolbarCombineOp);
 
     m_zoomReadout->setText(PreviewToolActions::zoomReadout(state.previewViewScale));
     m_zoomIn->setEnabled(PreviewToolActions::canZoomIn(state.previewViewScale));
 
     const bool original = app.editorSettings().previewUsesOriginal();
-    m_quality->setVisible(open && open->containsVideoMedia());
+    m_showsQuality = open && open->containsVideoMedia();
     m_qualityGroup->button(original ? 1 : 0)->setChecked(true);
     m_quality->setToolTip(qualityHelp(original));
     for (QAbstractButton* segment : m_qualityGroup->buttons())
         segment->setToolTip(qualityHelp(original));
+    fitToWidth();
 }
 
 void PreviewToolbar::refreshPlayheadValues()
@@ -440,10 +596,14 @@ void PreviewToolbar::refreshPlayheadValues()
     const std::optional<VelotrineProject>& project = m_controller.app().currentProject();
     const VelotrineProject* open = project ? &*project : nullptr;
     const CropRouteActions::ButtonState crop = CropRouteActions::buttonState(open, m_crop->layerCropTargetClip());
+    const bool showsReset = open && open->containsFramableMedia() && crop.showsReset;
+    const bool refit = m_cropButton->text() != crop.title || m_resetCrop->isVisibleTo(this) != showsReset;
     m_cropButton->setText(crop.title);
     m_cropButton->setToolTip(crop.help);
     m_cropButton->updateGeometry();
-    m_resetCrop->setVisible(open && open->containsFramableMedia() && crop.showsReset);
+    m_resetCrop->setVisible(showsReset);
+    if (refit)
+        fitToWidth();
     const int pictures = CompositionLayoutOffer::pictureCountAtPlayhead(open, m_controller.state().playhead);
     m_layoutButton->setToolTip(CompositionLayoutOffer::menuHelp(pictures, CompositionLayoutOffer::canvasAspect(open)));
 }

@@ -32,7 +32,14 @@ class ToolbarLabelButton;
 // settings and calls the actions; it keeps nothing of its own. The values that depend on
 // the playhead (the crop target and labels, the picture count) are recomputed on a change
 // of the project, selection or canvas, when a menu opens, when the parked playhead moves,
-// and at most every 250 ms while playing. Main thread.
+// and at most every 250 ms while playing.
+//
+// Where the row is narrower than its items, they give way in this order until they fit:
+// the spacing tightens, the layout menu and the crop button fold to their icons (their
+// tooltips kept), the build number goes, the frame-size menu folds to its icon, and then,
+// one at a time, the quality switch, the zoom controls, the title chip, the shape adder
+// with the combine control and the privacy blur chip move into a "More" menu at the row's
+// end. Main thread.
 class PreviewToolbar : public QWidget {
     Q_OBJECT
 
@@ -78,9 +85,30 @@ public:
     // The playhead-dependent values, recomputed now.
     void refreshPlayheadValues();
 
+    QToolButton* moreButton() const { return m_more; }
+    QMenu* moreMenu() const { return m_moreMenu; }
+    // How far the items gave way to fit the width: 0 when nothing did.
+    int foldStep() const { return m_foldStep; }
+
+    QSize minimumSizeHint() const override;
+
     static constexpr int kPlayingRefreshMs = 250;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The items that move into the More menu, in the order they go.
+    enum class Overflow { quality, zoom, title, shapes, blur };
+    static constexpr int kOverflowCount = 5;
+    static constexpr int kFirstOverflowStep = 6;
+    static constexpr int kLastFoldStep = kFirstOverflowStep + kOverflowCount - 1;
+
+    void fitToWidth();
+    void applyFold(int step);
+    bool overflows(Overflow item) const;
+    void rebuildMoreMenu();
     void build();
     void syncState();
     void onPlayheadMoved();
@@ -89,6 +117,8 @@ private:
     void syncShapeButton();
 
     EditorController& m_controller;
+    QHBoxLayout* m_row = nullptr;
+    QHBoxLayout* m_chipRow = nullptr;
     std::optional<QString> m_buildNumberText;
     std::unique_ptr<CropRouteActions> m_crop;
     std::unique_ptr<PreviewToolActions> m_tools;
@@ -118,6 +148,15 @@ private:
     QButtonGroup* m_qualityGroup = nullptr;
     QLabel* m_buildNumber = nullptr;
     QWidget* m_fullscreenSlot = nullptr;
+    QToolButton* m_more = nullptr;
+    QMenu* m_moreMenu = nullptr;
+    CanvasToolChip* m_blurChip = nullptr;
+    QWidget* m_zoomGroup = nullptr;
+
+    // What the project and selection show, before the fit hides what gives way.
+    bool m_showsQuality = false;
+    bool m_showsCombine = false;
+    int m_foldStep = 0;
 
     ShapeClipStyle::Kind m_shownShapeKind = ShapeClipStyle::Kind::rectangle;
     QTimer m_playingRefresh;

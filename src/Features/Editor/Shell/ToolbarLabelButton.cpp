@@ -36,8 +36,17 @@ ToolbarLabelButton::ToolbarLabelButton(const QString& title, Lucide::Icon icon, 
 QSize ToolbarLabelButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    const qreal width = kIcon + kSpacing + metrics.horizontalAdvance(text()) + 2 * horizontalPadding(m_style);
-    return { int(std::ceil(width)), 26 };
+    const qreal title = m_titleShown ? kSpacing + metrics.horizontalAdvance(text()) : 0;
+    return { int(std::ceil(kIcon + title + 2 * horizontalPadding(m_style))), 26 };
+}
+
+void ToolbarLabelButton::setTitleShown(bool shown)
+{
+    if (m_titleShown == shown)
+        return;
+    m_titleShown = shown;
+    updateGeometry();
+    update();
 }
 
 void ToolbarLabelButton::paintEvent(QPaintEvent*)
@@ -54,10 +63,12 @@ void ToolbarLabelButton::paintEvent(QPaintEvent*)
         painter.setOpacity(0.65);
     }
     const QFontMetricsF metrics(font());
-    const qreal content = kIcon + kSpacing + metrics.horizontalAdvance(text());
+    const qreal content = kIcon + (m_titleShown ? kSpacing + metrics.horizontalAdvance(text()) : 0);
     const qreal left = (box.width() - content) / 2;
     const QColor ink = palette.primaryLabel;
     LucideIcon::paint(painter, m_icon, QRectF(left, (box.height() - kIcon) / 2, kIcon, kIcon), 2, ink);
+    if (!m_titleShown)
+        return;
     painter.setPen(ink);
     painter.setFont(font());
     painter.drawText(

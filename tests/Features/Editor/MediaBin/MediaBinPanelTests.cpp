@@ -23,10 +23,12 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
+#include <limits>
 
 namespace velotrine {
 namespace {
@@ -192,6 +194,38 @@ TEST(MediaBinPanel, emptyMessages_followTheirOrder)
     sounds.bin().setFilter(MediaBinBrowsing::Filter::image);
     PanelHarness soundPanel(sounds);
     EXPECT_EQ(soundPanel.panel.body()->placeholderMessage(), QStringLiteral("No media matches this filter."));
+}
+
+// On a short screen (the sidebar of a 1280x720 window gives the panel about 150 px) the
+// toolbar's rows keep their height and lie apart; the list gives way, then the panel scrolls.
+TEST(MediaBinPanel, onAShortScreenTheRowsKeepTheirHeight_andThePanelScrolls)
+{
+    MediaBinFixture fixture(panelFixturePaths());
+    for (const int height : { 100, 152, 276, 720 }) {
+        PanelHarness harness(fixture, height);
+        MediaBinPanel& panel = harness.panel;
+        QWidget* searchBox = panel.searchField()->parentWidget();
+        const std::pair<const char*, QWidget*> rows[] = {
+            { "actions", panel.importButton()->parentWidget() },
+            { "search", searchBox },
+            { "filters", panel.filterChip(0)->parentWidget() },
+            { "breadcrumb", panel.backButton()->parentWidget() },
+        };
+        int below = std::numeric_limits<int>::min();
+        for (const auto& [name, row] : rows) {
+            const QRect box(row->mapTo(&panel, QPoint(0, 0)), row->size());
+            EXPECT_GE(box.height(), row->sizeHint().height()) << name << " at " << height;
+            EXPECT_GE(box.top(), below) << name << " lies below the row above it, at " << height;
+            below = box.bottom() + 1;
+        }
+        for (QWidget* control : std::initializer_list<QWidget*> { panel.importButton(), panel.searchField(),
+                 panel.filterChip(0), panel.gridButton(), panel.backButton() })
+            EXPECT_GE(control->height(), control->minimumSizeHint().height()) << height;
+        const int content = panel.scrollArea()->widget()->height();
+        EXPECT_EQ(content > panel.scrollArea()->viewport()->height(), height < 276)
+            << "the panel scrolls only when its rows and one row of the list do not fit, at " << height;
+        EXPECT_GE(panel.body()->height(), std::min(panel.body()->minimumHeight(), height)) << height;
+    }
 }
 
 TEST(MediaBinPanel, preview_showsFromA276PixelPanel)

@@ -1,4 +1,5 @@
 #include "App/DesignSystem/CanvasToolbarIcons.h"
+#include "App/DesignSystem/EditorChromeSplitLayout.h"
 #include "Core/Commands/CommandStack.h"
 #include "Core/EditorSettingsStore.h"
 #include "Features/Editor/Actions/PreviewToolActions.h"
@@ -11,6 +12,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -523,6 +525,156 @@ TEST(PreviewToolbar, theBuildNumberShowsWhenTheBuildHasOne)
     options.buildNumber.reset();
     PreviewToolbar plain(fixture.controller(), options);
     EXPECT_TRUE(plain.buildNumberLabel()->isHidden());
+}
+
+namespace {
+
+// The toolbar's width in the editor: the centre column between the side columns (resolved
+// for the window's width), less the row's 14-px padding on both sides.
+int toolbarWidthInWindow(qreal windowWidth, qreal leftWidth, qreal rightWidth, bool showsLeft = true)
+{
+    EditorChromeSplitLayout::State columns;
+    columns.showLeft = showsLeft;
+    columns.leftWidth = EditorChromeSplitLayout::clampLeft(leftWidth, columns, windowWidth);
+    columns.rightWidth = EditorChromeSplitLayout::clampRight(rightWidth, columns, windowWidth);
+    return int(EditorChromeSplitLayout::resolvedColumnWidths(columns, windowWidth).center) - 28;
+}
+
+// The row's visible buttons and labels, each with its box in the row.
+QList<std::pair<QWidget*, QRect>> shownControls(PreviewToolbar& toolbar)
+{
+    QList<std::pair<QWidget*, QRect>> controls;
+    for (QWidget* child : toolbar.findChildren<QWidget*>())
+        if (child->isVisibleTo(&toolbar) && (qobject_cast<QAbstractButton*>(child) || qobject_cast<QLabel*>(child)))
+            controls.append({ child, QRect(child->mapTo(&toolbar, QPoint(0, 0)), child->size()) });
+    return controls;
+}
+
+QString controlName(const QWidget* control)
+{
+    if (!control->objectName().isEmpty())
+        return control->objectName();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control); button && !button->text().isEmpty())
+        return button->text();
+    return control->toolTip();
+}
+
+void expectWhollyShownApart(PreviewToolbar& toolbar, const std::string& where)
+{
+    const QList<std::pair<QWidget*, QRect>> controls = shownControls(toolbar);
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        const auto& [control, box] = controls[i];
+        const std::string name = where + ": " + controlName(control).toStdString();
+        EXPECT_TRUE(toolbar.rect().contains(box)) << name << " lies in the row";
+        // A control of a fixed size (the kind menu's chevron, the icon buttons) is drawn to it.
+        if (control->minimumWidth() != control->maximumWidth())
+            EXPECT_GE(box.width(), control->sizeHint().width()) << name << " shows its whole text";
+        EXPECT_GE(box.height(), std::min(control->sizeHint().height(), toolbar.height())) << name;
+        for (qsizetype j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(box.intersects(controls[j].second))
+                << name << " overlaps " << controlName(controls[j].first).toStdString();
+    }
+}
+
+} // namespace
+
+// At the widths the editor gives the row (1280 and 1600 wide windows, and the side columns
+// dragged to their widest at 1280), with the longest crop title, the reset and the combine
+// control showing, no control overlaps another or is cut, and what gave way is in More.
+TEST(PreviewToolbar, atEveryWidthTheEditorGivesIt_noControlOverlapsOrIsCut)
+{
+    struct Width {
+        const char* name;
+        int width;
+        bool fitsWhole = false;
+    };
+    using Split = EditorChromeSplitLayout;
+    const Width widths[] = {
+        { "1600 wide", toolbarWidthInWindow(1600, Split::kDefaultLeft, Split::kDefaultRight), true },
+        { "1280 wide", toolbarWidthInWindow(1280, Split::kDefaultLeft, Split::kDefaultRight) },
+        { "1280 wide without the sidebar",
+            toolbarWidthInWindow(1280, Split::kDefaultLeft, Split::kDefaultRight, false) },
+        { "1280 wide, side columns widest", toolbarWidthInWindow(1280, Split::kMaxLeft, Split::kMaxRight) },
+    };
+    struct Look {
+        const char* name;
+        bool cropped;
+    };
+    for (const Look look : { Look { "Crop Layer", false }, Look { "Cropped, Reset and Combine", true } }) {
+        ToolbarProject made;
+        if (look.cropped)
+            made.project.timeline.clips[0].transform.cropLeft = 0.2;
+        EditorFixture fixture(made.project);
+        fixture.actions->answers.canBooleanSelectedShapes = look.cropped;
+        PreviewToolbar::Options options;
+        options.useBuildDefault = false;
+        options.buildNumber = QStringLiteral("4172");
+        PreviewToolbar toolbar(fixture.controller(), options, fixture.view.get());
+        fixture.controller().setPlayhead(2);
+        toolbar.setGeometry(0, 0, widths[0].width, 44);
+        toolbar.show();
+        for (const Width& width : widths) {
+            const std::string where = std::string(look.name) + " at " + width.name;
+            toolbar.resize(width.width, 44);
+            toolbar.layout()->activate();
+            QApplication::processEvents();
+            EXPECT_EQ(toolbar.cropButton()->text(), QString::fromUtf8(look.cropped ? "Cropped" : "Crop Layer"))
+                << where;
+            EXPECT_EQ(toolbar.resetCropButton()->isVisible(), look.cropped) << where;
+            expectWhollyShownApart(toolbar, where);
+            if (width.fitsWhole)
+                EXPECT_EQ(toolbar.foldStep(), 0) << where << ": nothing gives way where everything fits";
+            keepToolbarShot(
+                toolbar, (std::string(look.cropped ? "cropped-" : "layer-") + std::to_string(width.width)).c_str());
+        }
+    }
+}
+
+// What gave way to a narrow row stays at hand in its More menu, and works from there.
+TEST(PreviewToolbar, whatGivesWayToANarrowRow_isInItsMoreMenu_andWorksFromThere)
+{
+    ToolbarProject made;
+    EditorFixture fixture(made.project);
+    PreviewToolbar toolbar(fixture.controller(), fixture.view.get());
+    toolbar.setGeometry(0, 0, 1100, 44);
+    toolbar.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(toolbar.moreButton()->isVisible()) << "nothing to hold while all fits";
+    EXPECT_TRUE(toolbar.cropButton()->toolTip() == QStringLiteral("Crop the selected layer\u2019s content"));
+
+    toolbar.resize(
+        toolbarWidthInWindow(1280, EditorChromeSplitLayout::kMaxLeft, EditorChromeSplitLayout::kMaxRight), 44);
+    QApplication::processEvents();
+    ASSERT_TRUE(toolbar.moreButton()->isVisible());
+    EXPECT_FALSE(toolbar.qualitySwitch()->isVisible());
+    EXPECT_FALSE(toolbar.zoomInButton()->isVisible());
+    EXPECT_TRUE(toolbar.cropButton()->isVisible()) << "the crop button folds to its icon, it does not go";
+    EXPECT_EQ(toolbar.cropButton()->toolTip(), QStringLiteral("Crop the selected layer\u2019s content"));
+    EXPECT_EQ(toolbar.cropButton()->text(), QStringLiteral("Crop Layer")) << "its title stays its name";
+
+    QAction* original = menuItem(toolbar.moreMenu(), QStringLiteral("Original"));
+    ASSERT_NE(original, nullptr);
+    original->trigger();
+    EXPECT_TRUE(fixture.app().editorSettings().previewUsesOriginal());
+    EXPECT_TRUE(menuItem(toolbar.moreMenu(), QStringLiteral("Original"))->isChecked());
+    menuItem(toolbar.moreMenu(), QStringLiteral("Zoom in preview"))->trigger();
+    EXPECT_DOUBLE_EQ(fixture.state().previewViewScale, 1.25);
+    menuItem(toolbar.moreMenu(), QStringLiteral("Fit preview at 100%"))->trigger();
+    EXPECT_DOUBLE_EQ(fixture.state().previewViewScale, 1);
+    fixture.clearCalls();
+    menuItem(toolbar.moreMenu(), QStringLiteral("Title"))->trigger();
+    ASSERT_FALSE(fixture.calls.isEmpty());
+    EXPECT_EQ(fixture.calls.last().left(18), QStringLiteral("addTitleAtPlayhead"));
+    const qsizetype clips = fixture.app().currentProject()->timeline.clips.size();
+    menuItem(toolbar.moreMenu(), QStringLiteral("Add Rectangle"))->trigger();
+    EXPECT_EQ(fixture.app().currentProject()->timeline.clips.size(), clips + 1);
+
+    toolbar.resize(1100, 44);
+    QApplication::processEvents();
+    EXPECT_FALSE(toolbar.moreButton()->isVisible()) << "room again brings everything back";
+    EXPECT_TRUE(toolbar.qualitySwitch()->isVisible());
+    EXPECT_TRUE(toolbar.zoomInButton()->isVisible());
+    EXPECT_EQ(toolbar.foldStep(), 0);
 }
 
 } // namespace velotrine::test
