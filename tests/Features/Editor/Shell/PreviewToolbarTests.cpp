@@ -567,8 +567,9 @@ void expectWhollyShownApart(PreviewToolbar& toolbar, const std::string& where)
         const std::string name = where + ": " + controlName(control).toStdString();
         EXPECT_TRUE(toolbar.rect().contains(box)) << name << " lies in the row";
         // A control of a fixed size (the kind menu's chevron, the icon buttons) is drawn to it.
-        if (control->minimumWidth() != control->maximumWidth())
+        if (control->minimumWidth() != control->maximumWidth()) {
             EXPECT_GE(box.width(), control->sizeHint().width()) << name << " shows its whole text";
+        }
         EXPECT_GE(box.height(), std::min(control->sizeHint().height(), toolbar.height())) << name;
         for (qsizetype j = i + 1; j < controls.size(); ++j)
             EXPECT_FALSE(box.intersects(controls[j].second))
@@ -622,8 +623,9 @@ TEST(PreviewToolbar, atEveryWidthTheEditorGivesIt_noControlOverlapsOrIsCut)
                 << where;
             EXPECT_EQ(toolbar.resetCropButton()->isVisible(), look.cropped) << where;
             expectWhollyShownApart(toolbar, where);
-            if (width.fitsWhole)
+            if (width.fitsWhole) {
                 EXPECT_EQ(toolbar.foldStep(), 0) << where << ": nothing gives way where everything fits";
+            }
             keepToolbarShot(
                 toolbar, (std::string(look.cropped ? "cropped-" : "layer-") + std::to_string(width.width)).c_str());
         }
