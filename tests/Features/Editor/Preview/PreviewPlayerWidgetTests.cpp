@@ -43,6 +43,26 @@ VelotrineProject recordedProject(const QString& screenPath)
     return project;
 }
 
+// A 1000 x 700 stage with fake players, over a recorded project in an empty package.
+class PreviewPlayerWidget : public ::testing::Test {
+protected:
+    PreviewPlayerWidget()
+    {
+        stage.resize(1000, 700);
+        inputs.packagePath = package.path();
+        inputs.project = recordedProject(QStringLiteral("Media/screen.mov"));
+    }
+
+    QTemporaryDir package;
+    PreviewBindings bindings;
+    PlayheadClock clock;
+    PlaybackEngine engine { clock };
+    EditorTypingSession typing;
+    CanvasEditorBridge bridge { typing };
+    PreviewPlayer stage { bindings, clock, engine, bridge, fakeEnvironment() };
+    PreviewPlayerInputs inputs;
+};
+
 TEST(PreviewStatusMessageTest, reasonSaysWhatIsMissing)
 {
     QTemporaryDir package;
@@ -72,19 +92,8 @@ TEST(PreviewStatusMessageTest, reasonSaysWhatIsMissing)
     EXPECT_FALSE(PreviewStatusMessage::isShown(inputs, false)) << "no screen media, no message";
 }
 
-TEST(PreviewPlayerWidget, fitsTheCanvasAndShowsWhyThereIsNoPreview)
+TEST_F(PreviewPlayerWidget, fitsTheCanvasAndShowsWhyThereIsNoPreview)
 {
-    QTemporaryDir package;
-    PreviewBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine(clock);
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge(typing);
-    PreviewPlayer stage(bindings, clock, engine, bridge, fakeEnvironment());
-    stage.resize(1000, 700);
-    PreviewPlayerInputs inputs;
-    inputs.packagePath = package.path();
-    inputs.project = recordedProject(QStringLiteral("Media/screen.mov"));
     stage.setInputs(inputs);
     EXPECT_EQ(stage.geometry().fitted, QRectF(38, 94.9375, 946, 532.125));
     EXPECT_FALSE(stage.layerStack().trackOrder().isEmpty());
@@ -100,19 +109,8 @@ TEST(PreviewPlayerWidget, fitsTheCanvasAndShowsWhyThereIsNoPreview)
 
 // The stage paints opaquely, so its surround is laid over whatever an earlier paint left
 // there: it must cover it whole, paint after paint.
-TEST(PreviewPlayerWidget, theSurroundCoversWhatWasUnderItWhole)
+TEST_F(PreviewPlayerWidget, theSurroundCoversWhatWasUnderItWhole)
 {
-    QTemporaryDir package;
-    PreviewBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine(clock);
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge(typing);
-    PreviewPlayer stage(bindings, clock, engine, bridge, fakeEnvironment());
-    stage.resize(1000, 700);
-    PreviewPlayerInputs inputs;
-    inputs.packagePath = package.path();
-    inputs.project = recordedProject(QStringLiteral("Media/screen.mov"));
     stage.setInputs(inputs);
     const VelotrinePalette& palette = VelotrineChromeContext::palette();
     const QColor expected = composedOver(palette.canvasGutter, palette.surface);
@@ -132,19 +130,8 @@ TEST(PreviewPlayerWidget, theSurroundCoversWhatWasUnderItWhole)
 
 // A layer over the canvas's right edge shows in the bleed band of a canvas that does not clip
 // its content, and is cut at the rounded frame of one that does.
-TEST(PreviewPlayerWidget, aLayerOverTheEdgeShowsBesideTheCanvasUnlessItClips)
+TEST_F(PreviewPlayerWidget, aLayerOverTheEdgeShowsBesideTheCanvasUnlessItClips)
 {
-    QTemporaryDir package;
-    PreviewBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine(clock);
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge(typing);
-    PreviewPlayer stage(bindings, clock, engine, bridge, fakeEnvironment());
-    stage.resize(1000, 700);
-    PreviewPlayerInputs inputs;
-    inputs.packagePath = package.path();
-    inputs.project = recordedProject(QStringLiteral("Media/screen.mov"));
     inputs.project->timeline.clips.clear();
     TimelineClip shape = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
     shape.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
@@ -171,19 +158,8 @@ TEST(PreviewPlayerWidget, aLayerOverTheEdgeShowsBesideTheCanvasUnlessItClips)
     }
 }
 
-TEST(PreviewPlayerWidget, dropsReportWhereOnTheCanvasTheyLanded)
+TEST_F(PreviewPlayerWidget, dropsReportWhereOnTheCanvasTheyLanded)
 {
-    QTemporaryDir package;
-    PreviewBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine(clock);
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge(typing);
-    PreviewPlayer stage(bindings, clock, engine, bridge, fakeEnvironment());
-    stage.resize(1000, 700);
-    PreviewPlayerInputs inputs;
-    inputs.packagePath = package.path();
-    inputs.project = recordedProject(QStringLiteral("Media/screen.mov"));
     inputs.project->canvas.clipContent = false; // a bleed margin around the canvas
     QList<std::tuple<QList<QUuid>, double, double>> dropped;
     inputs.onDropMediaAtCanvas = [&](const QList<QUuid>& ids, double x, double y) { dropped.append({ ids, x, y }); };
