@@ -1,5 +1,7 @@
 #include "Features/Editor/Inspector/InspectorRouting.h"
 
+#include "Core/Models/ClipKind.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -64,17 +66,8 @@ QString trackTitle(TrackKind track)
 // A video moved onto a stills' lane keeps a video's kind: it is titled as on the B-roll lane.
 bool isVideoOnStillsLane(const TimelineClip& clip)
 {
-    if (clip.track != TrackKind::images && clip.track != TrackKind::overlays)
-        return false;
-    switch (clip.kind) {
-    case ClipKind::broll:
-    case ClipKind::screenVideo:
-    case ClipKind::freezeFrame:
-    case ClipKind::cameraVideo:
-        return true;
-    default:
-        return false;
-    }
+    return (clip.track == TrackKind::images || clip.track == TrackKind::overlays) && isMediaPictureKind(clip.kind)
+        && clip.kind != ClipKind::image && clip.kind != ClipKind::overlay;
 }
 
 double croppedAspect(double base, double left, double right, double top, double bottom)
