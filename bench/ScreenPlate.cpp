@@ -1,7 +1,11 @@
 // Single-thread CPU time to draw one frame of the screen plate from a 4K recording into a 1080p
-// canvas, one figure per line.
+// canvas, and to scale a 1080p frame smoothly onto a 1080p canvas (the fast road against Qt's
+// drawImage), one figure per line.
+#include "BenchLoad.h"
 #include "Core/Timeline/CanvasPresentationLayout.h"
+#include "Platform/Imaging/OpaquePictures.h"
 #include "Platform/Imaging/ParallelRows.h"
+#include "Platform/Imaging/SmoothScaledDraw.h"
 #include "Render/Plate/CanvasScreenPlate.h"
 
 #include <QGuiApplication>
@@ -29,6 +33,21 @@ double bestMs(const std::function<void()>& run, int repeats = 20)
             best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     return best;
+}
+
+// Process CPU time per run, mean of `repeats`: Qt spreads a large fill over its thread pool.
+double cpuMsPerRun(const std::function<void()>& run, int repeats = 20)
+{
+    run();
+    const auto cpuMs = [] {
+        timespec now {};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    };
+    const double start = cpuMs();
+    for (int i = 0; i < repeats; ++i)
+        run();
+    return (cpuMs() - start) / repeats;
 }
 
 // A screen-like picture: a gradient desktop with windows and lines of text-sized detail.
@@ -114,5 +133,27 @@ int main(int argc, char** argv)
     CanvasScreenPlate::PosedDrawing preview = d;
     preview.skipLanczos = true;
     std::printf("preview (no Lanczos), zoom 2x with motion blur: %.2f ms\n", draw(preview));
+
+    // The zoomed plate's scaling alone: a 1080p frame under the camera, as the export draws it.
+    const QImage frame1080 = screenPicture(1920, 1080);
+    OpaquePictures::mark(frame1080);
+    for (const double zoom : { 1.5, 0.83 }) {
+        const auto scale = [&](bool fast) {
+            QPainter painter(&frame);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.translate(-317.3 * (zoom - 1), -181.6 * (zoom - 1));
+            painter.scale(zoom, zoom);
+            const QRectF target(0, 0, 1920, 1080);
+            if (!fast || !SmoothScaledDraw::draw(painter, target, frame1080, SmoothScaledDraw::SourceAlpha::opaque))
+                painter.drawImage(target, frame1080);
+        };
+        for (const bool fast : { false, true }) {
+            const double wall = bestMs([&] { scale(fast); });
+            const double cpu = cpuMsPerRun([&] { scale(fast); });
+            std::printf("1080p frame scaled smoothly by %.2f, %s: %.2f ms per draw (wall, best), %.2f ms CPU\n", zoom,
+                fast ? "fast road" : "Qt's drawImage", wall, cpu);
+        }
+    }
+    std::printf("load average: %s\n", bench::machineLoad(3).toUtf8().constData());
     return 0;
 }

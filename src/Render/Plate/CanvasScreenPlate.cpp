@@ -7,6 +7,7 @@
 #include "Platform/Imaging/LanczosScale.h"
 #include "Platform/Imaging/MaskedComposite.h"
 #include "Platform/Imaging/OpaquePictures.h"
+#include "Platform/Imaging/SmoothScaledDraw.h"
 #include "Platform/Imaging/ZoomMotionBlur.h"
 #include "Render/Cursor/PlateCursorPainter.h"
 #include "Render/Layers/LayerMotion.h"
@@ -196,7 +197,10 @@ bool drawThroughScaledLevel(QPainter& painter, const std::function<QImage()>& so
             scaler.setRenderHints(painter.renderHints());
             scaler.setRenderHint(QPainter::SmoothPixmapTransform, true);
             scaler.setTransform(toLevel);
-            scaler.drawImage(partRect, source());
+            const QImage picture = source();
+            if (!SmoothScaledDraw::draw(scaler, partRect, picture,
+                    opaqueSource ? SmoothScaledDraw::SourceAlpha::opaque : SmoothScaledDraw::SourceAlpha::unknown))
+                scaler.drawImage(partRect, picture);
         }
         keptScaledScreens().insert(key, made, std::size_t(made.sizeInBytes()));
         level = std::move(made);
@@ -299,9 +303,14 @@ void drawScreenImage(
             return;
     }
     const QImage blurred = ZoomMotionBlur::apply(source, blur);
+    const QImage& drawn = blurred.isNull() ? source : blurred;
+    // A blur spreads the transparency beyond the picture's edges into it.
+    const auto alpha = blur == 0 && OpaquePictures::isOpaque(image) ? SmoothScaledDraw::SourceAlpha::opaque
+                                                                    : SmoothScaledDraw::SourceAlpha::unknown;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !exact);
-    painter.drawImage(partRect, blurred.isNull() ? source : blurred);
+    if (exact || !SmoothScaledDraw::draw(painter, partRect, drawn, alpha))
+        painter.drawImage(partRect, drawn);
     painter.restore();
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QPointF>
+#include <QRect>
+
+#include <vector>
+
+namespace velotrine::ImageDrawSpans {
+
+// Where Qt 6.4's raster engine draws an axis-aligned image rectangle with antialiasing, and in
+// which pieces it fetches the picture for it. Each fetch computes its first sample position
+// afresh and steps from there, so a pixel's value depends on where its fetch began: a drawing
+// that is to match Qt's pixel for pixel must begin its fetches where Qt does. Private to the
+// imaging layer's smooth drawing.
+
+// A run of pixels of one row at one coverage (0...255), as the rasterizer emits it.
+struct Span {
+    int x = 0;
+    int length = 0;
+    int y = 0;
+    int coverage = 0;
+};
+
+// The spans of the rectangle whose left and right mid-points are `a` and `b` (device pixels)
+// and whose height is `heightOverWidth` times its width, inside `clip` (device pixels), in
+// the rasterizer's order. Empty when it draws nothing.
+std::vector<Span> antialiasedRectangle(QPointF a, QPointF b, double heightOverWidth, const QRect& clip);
+
+// A fetch: `length` pixels of row y from x on, covering spans [firstSpan, endSpan).
+struct Fetch {
+    int x = 0;
+    int y = 0;
+    int length = 0;
+    int firstSpan = 0;
+    int endSpan = 0;
+};
+
+// The fetches Qt makes for `spans`: handed on in buffers of the rasterizer's size, each
+// buffer split into parts for the thread pool when `poolSplits` (the drawing thread is not one
+// of the global pool's), adjacent spans of a row within a part fetched together, at most
+// `chunk` pixels a fetch.
+std::vector<Fetch> fetches(const std::vector<Span>& spans, bool poolSplits, int chunk);
+
+} // namespace velotrine::ImageDrawSpans

@@ -1,0 +1,349 @@
+#include "Platform/Imaging/SmoothScaledDraw.h"
+
+#include "Platform/Imaging/ImageDrawSpans.h"
+
+#include <QPaintEngine>
+#include <QRegion>
+#include <QThread>
+#include <QThreadPool>
+#include <QTransform>
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace velotrine::SmoothScaledDraw {
+
+namespace {
+
+// Qt's fixed point for sample positions (16 fraction bits) and the length after which a span's
+// fetch starts again from a freshly computed position (its span buffer).
+constexpr int kFixedScale = 1 << 16;
+constexpr int kHalfPoint = 1 << 15;
+constexpr int kFetchChunk = 2048;
+
+bool hasAvx2()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool supported = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2");
+    }();
+    return supported;
+#else
+    return false;
+#endif
+}
+
+// The inverse mapping from device pixels to picture pixels, as the raster engine sets it up.
+struct SampleMapping {
+    double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
+    int fdx = 0; // the step per destination pixel, in fixed point, truncated as Qt truncates
+
+    // The fixed-point source position of the centre of device pixel (x, y), where a fetch of
+    // a span starting there begins; written as Qt writes it (same operations, same order).
+    int fixedX(int x, int y) const
+    {
+        const double cx = x + 0.5;
+        const double cy = y + 0.5;
+        return int((m21 * cy + m11 * cx + dx) * kFixedScale) - kHalfPoint;
+    }
+    int fixedY(int x, int y) const
+    {
+        const double cx = x + 0.5;
+        const double cy = y + 0.5;
+        return int((m22 * cy + m12 * cx + dy) * kFixedScale) - kHalfPoint;
+    }
+    bool fitsFixedPoint(int x, int y, int length) const
+    {
+        const double cx = x + 0.5;
+        const double cy = y + 0.5;
+        const double fx = (m21 * cy + m11 * cx + dx) * kFixedScale;
+        const double fy = (m22 * cy + m12 * cx + dy) * kFixedScale;
+        const double endX = fx + std::trunc(m11 * kFixedScale) * length;
+        const double low = std::min({ fx, fy, endX });
+        const double high = std::max({ fx, fy, endX });
+        return low >= std::numeric_limits<int>::min() && high <= std::numeric_limits<int>::max();
+    }
+};
+
+// (a (256 - w) + b w) >> 8 in each channel, as Qt weighs two pixels by an 8-bit fraction.
+inline std::uint32_t weighed(std::uint32_t a, std::uint32_t b, int w)
+{
+    const std::uint32_t rb
+        = (((a & 0xff00ff) * std::uint32_t(256 - w) + (b & 0xff00ff) * std::uint32_t(w)) >> 8) & 0xff00ff;
+    const std::uint32_t ag
+        = ((((a >> 8) & 0xff00ff) * std::uint32_t(256 - w) + ((b >> 8) & 0xff00ff) * std::uint32_t(w)) >> 8) & 0xff00ff;
+    return rb | (ag << 8);
+}
+
+// x x a / 255 in each channel, rounded as Qt rounds it.
+inline std::uint32_t byteMultiplied(std::uint32_t x, std::uint32_t a)
+{
+    std::uint32_t t = (x & 0xff00ff) * a;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = (x + ((x >> 8) & 0xff00ff) + 0x800080);
+    x &= 0xff00ff00;
+    return x | t;
+}
+
+// The two source rows weighed together at vertical fraction w: 8 pixels, each channel
+// (t (256 - w) + b w) >> 8 in 16-bit lanes, as Qt computes it.
+__attribute__((target("avx2"))) inline __m256i weighedRows(__m256i t, __m256i b, __m256i upper, __m256i lower)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), upper),
+                                              _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), lower)),
+        8);
+    const __m256i high = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), upper),
+                                               _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), lower)),
+        8);
+    return _mm256_packus_epi16(low, high);
+}
+
+// Lane i of the 16 pixels at `window`, for lanes 0...15.
+__attribute__((target("avx2"))) inline __m256i pick(const std::uint32_t* window, __m256i lanes)
+{
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window));
+    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window + 8));
+    return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(first, lanes), _mm256_permutevar8x32_epi32(second, lanes),
+        _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(7)));
+}
+
+// One span of one destination row: `length` pixels from a fetch that starts at fixed-point
+// position fx and steps fdx (at most two source pixels), between source rows `top` and
+// `bottom` at vertical fraction disty. The rows are first weighed together over the source
+// columns the span reads (clamped to the picture), then each pixel weighs its two columns:
+// eight pixels read at most 16 neighbouring columns, picked by permutes rather than gathers.
+__attribute__((target("avx2"))) void scaleSpan(const std::uint32_t* top, const std::uint32_t* bottom, int sourceWidth,
+    int disty, int fx, int fdx, int length, std::uint32_t* out, std::vector<std::uint32_t>& columns)
+{
+    const int lastColumn = sourceWidth - 1;
+    const int first = fx >> 16; // may lie left of the picture, clamped below
+    const int last = int((std::int64_t(fx) + std::int64_t(length - 1) * fdx) >> 16) + 1;
+    const int count = last - first + 1;
+    if (columns.size() < std::size_t(count) + 16)
+        columns.resize(std::size_t(count) + 16);
+    std::uint32_t* v = columns.data(); // v[i] is column first + i, clamped
+
+    const __m256i lower = _mm256_set1_epi16(short(disty));
+    const __m256i upper = _mm256_set1_epi16(short(256 - disty));
+    const int inFirst = std::max(first, 0);
+    const int inLast = std::min(last, lastColumn);
+    int c = first;
+    for (; c < inFirst; ++c)
+        v[c - first] = weighed(top[0], bottom[0], disty);
+    for (; c + 8 <= inLast + 1; c += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(v + (c - first)),
+            weighedRows(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + c)),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + c)), upper, lower));
+    for (; c <= inLast; ++c)
+        v[c - first] = weighed(top[c], bottom[c], disty);
+    for (; c <= last; ++c)
+        v[c - first] = weighed(top[lastColumn], bottom[lastColumn], disty);
+
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i step = _mm256_set1_epi32(fdx * 8);
+    const __m256i fraction = _mm256_set1_epi32(0xffff);
+    const __m256i whole = _mm256_set1_epi16(256);
+    const __m256i one = _mm256_set1_epi32(1);
+    __m256i position = _mm256_add_epi32(
+        _mm256_set1_epi32(fx), _mm256_mullo_epi32(_mm256_set1_epi32(fdx), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    int x = 0;
+    int p = fx;
+    for (; x + 8 <= length; x += 8, p += 8 * fdx) {
+        const int base = (p >> 16) - first;
+        const __m256i lanes = _mm256_sub_epi32(_mm256_srai_epi32(position, 16), _mm256_set1_epi32(p >> 16));
+        const __m256i a = pick(v + base, lanes);
+        const __m256i b = pick(v + base, _mm256_add_epi32(lanes, one));
+        const __m256i distx = _mm256_srli_epi32(_mm256_and_si256(position, fraction), 8);
+        const __m256i both = _mm256_or_si256(distx, _mm256_slli_epi32(distx, 16));
+        const __m256i wLow = _mm256_unpacklo_epi32(both, both);
+        const __m256i wHigh = _mm256_unpackhi_epi32(both, both);
+        const __m256i low = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_sub_epi16(whole, wLow)),
+                _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), wLow)),
+            8);
+        const __m256i high = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_sub_epi16(whole, wHigh)),
+                _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), wHigh)),
+            8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(low, high));
+        position = _mm256_add_epi32(position, step);
+    }
+    for (; x < length; ++x, p += fdx) {
+        const int column = (p >> 16) - first;
+        out[x] = weighed(v[column], v[column + 1], (p & 0xffff) >> 8);
+    }
+}
+
+// The device rectangle of the painter's clip when it is one rectangle the raster engine keeps
+// as such (edges rounded to the nearest pixel), the device's whole rectangle without a clip,
+// nothing when unsure.
+std::optional<QRect> clipRectangle(const QPainter& painter, const QTransform& toDevice, const QRect& deviceRect)
+{
+    if (!painter.hasClipping())
+        return deviceRect;
+    if (painter.clipRegion().rectCount() != 1)
+        return std::nullopt;
+    const QRectF bounds = toDevice.mapRect(painter.clipBoundingRect());
+    for (const double edge : { bounds.left(), bounds.top(), bounds.right(), bounds.bottom() }) {
+        // The bounds come back through the inverse transform: an edge near a half pixel could
+        // round either way.
+        if (!std::isfinite(edge) || std::abs(edge - std::floor(edge) - 0.5) < 1e-6)
+            return std::nullopt;
+    }
+    const QRect rounded(QPoint(qRound(bounds.left()), qRound(bounds.top())),
+        QPoint(qRound(bounds.right()) - 1, qRound(bounds.bottom()) - 1));
+    return rounded & deviceRect;
+}
+
+} // namespace
+
+bool draw(QPainter& painter, const QRectF& target, const QImage& picture, SourceAlpha alpha)
+{
+    if (alpha != SourceAlpha::opaque || !hasAvx2() || !painter.isActive())
+        return false;
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied && picture.format() != QImage::Format_RGB32)
+        return false;
+    if (picture.width() < 2 || picture.height() < 2 || !(target.width() > 0) || !(target.height() > 0))
+        return false;
+    QPaintDevice* device = painter.device();
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!device || device->devType() != QInternal::Image || !engine || engine->type() != QPaintEngine::Raster)
+        return false;
+    QImage& canvas = *static_cast<QImage*>(device);
+    if (canvas.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    if (!painter.testRenderHint(QPainter::SmoothPixmapTransform) || painter.opacity() != 1.0
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QTransform toDevice = painter.combinedTransform();
+    // A translation alone takes the rasterizer's road in Qt, a mirror its backward stepping.
+    if (toDevice.type() != QTransform::TxScale || !(toDevice.m11() > 0) || !(toDevice.m22() > 0))
+        return false;
+
+    // The raster engine's set-up of a scaled, smooth image draw, step for step.
+    const QRectF source(0, 0, picture.width(), picture.height());
+    const QRectF bounds = toDevice.mapRect(target);
+    if (target.width() > 0x7fff || target.height() > 0x7fff || bounds.left() < -0x7fff || bounds.top() < -0x7fff
+        || bounds.right() > 0x7fff || bounds.bottom() > 0x7fff || bounds.width() > 0x7fff || bounds.height() > 0x7fff
+        || toDevice.m11() >= 512 || toDevice.m22() >= 512)
+        return false;
+    QTransform toPicture = toDevice;
+    toPicture.translate(target.x(), target.y());
+    if (target.width() != source.width() || target.height() != source.height())
+        toPicture.scale(target.width() / source.width(), target.height() / source.height());
+    toPicture.translate(-source.x(), -source.y());
+    QTransform delta;
+    delta.translate(1.0 / 65536, 1.0 / 65536);
+    const QTransform inverse = (delta * toPicture).inverted();
+    if (inverse.type() != QTransform::TxScale)
+        return false;
+    SampleMapping mapping;
+    mapping.m11 = inverse.m11();
+    mapping.m12 = inverse.m12();
+    mapping.m21 = inverse.m21();
+    mapping.m22 = inverse.m22();
+    mapping.dx = inverse.dx();
+    mapping.dy = inverse.dy();
+    const double f1 = mapping.m11 * mapping.m11 + mapping.m21 * mapping.m21;
+    const double f2 = mapping.m12 * mapping.m12 + mapping.m22 * mapping.m22;
+    if (!(f1 < 1e4 && f2 < 1e4 && f1 > 1.0 / 65536 && f2 > 1.0 / 65536 && std::abs(mapping.dx) < 1e4
+            && std::abs(mapping.dy) < 1e4))
+        return false;
+    mapping.fdx = int(mapping.m11 * kFixedScale);
+    // Steps beyond two source pixels take Qt's downscaling helper, with other weights.
+    if (int(mapping.m12 * kFixedScale) != 0 || mapping.fdx <= 0 || mapping.fdx > 2 * kFixedScale)
+        return false;
+
+    const QRect deviceRect(0, 0, canvas.width(), canvas.height());
+    const std::optional<QRect> clip = clipRectangle(painter, toDevice, deviceRect);
+    if (!clip)
+        return false;
+    if (clip->isEmpty())
+        return true;
+    thread_local std::vector<std::uint32_t> columns;
+    const int lastRow = picture.height() - 1;
+    // One fetch of Qt's: `length` pixels of row y from x on, into `out`.
+    const auto fetch = [&](int x, int y, int length, std::uint32_t* out) {
+        const int fy = mapping.fixedY(x, y);
+        int row = fy >> 16;
+        int next = row + 1;
+        if (row < 0) {
+            row = next = 0;
+        } else if (row >= lastRow) {
+            row = next = lastRow;
+        }
+        scaleSpan(reinterpret_cast<const std::uint32_t*>(picture.constScanLine(row)),
+            reinterpret_cast<const std::uint32_t*>(picture.constScanLine(next)), picture.width(), (fy & 0xffff) >> 8,
+            mapping.fixedX(x, y), mapping.fdx, length, out, columns);
+    };
+    // The engine's own buffer: scanLine() could detach the image from it.
+    const auto line
+        = [&](int y) { return reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(canvas.constScanLine(y))); };
+
+    if (!painter.testRenderHint(QPainter::Antialiasing)) {
+        // Qt fills the rounded rectangle row by row, each row one span of full coverage.
+        const int x1 = std::max(qRound(bounds.x()), clip->left());
+        const int y1 = std::max(qRound(bounds.y()), clip->top());
+        const int x2 = std::min(qRound(bounds.right()), clip->right() + 1);
+        const int y2 = std::min(qRound(bounds.bottom()), clip->bottom() + 1);
+        if (x2 <= x1 || y2 <= y1)
+            return true;
+        for (const int y : { y1, y2 - 1 })
+            for (int x = x1; x < x2; x += kFetchChunk)
+                if (!mapping.fitsFixedPoint(x, y, std::min(kFetchChunk, x2 - x)))
+                    return false;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; x += kFetchChunk)
+                fetch(x, y, std::min(kFetchChunk, x2 - x), line(y) + x);
+        return true;
+    }
+
+    // With antialiasing Qt rasterizes the rectangle's mid-line into spans of partial coverage
+    // at its edges and fetches them in groups; an opaque pixel covered whole replaces the
+    // canvas's, one covered in part is laid over it.
+    const QRectF rect = target.normalized();
+    const QPointF a = toDevice.map((rect.topLeft() + rect.bottomLeft()) * 0.5f);
+    const QPointF b = toDevice.map((rect.topRight() + rect.bottomRight()) * 0.5f);
+    const double heightOverWidth = qFuzzyCompare(qAbs(toDevice.m11()), qAbs(toDevice.m22()))
+        ? rect.height() / rect.width()
+        : qAbs((toDevice.m22() * rect.height()) / (toDevice.m11() * rect.width()));
+    const std::vector<ImageDrawSpans::Span> spans = ImageDrawSpans::antialiasedRectangle(a, b, heightOverWidth, *clip);
+    const bool poolSplits = !QThreadPool::globalInstance()->contains(QThread::currentThread());
+    const std::vector<ImageDrawSpans::Fetch> fetches = ImageDrawSpans::fetches(spans, poolSplits, kFetchChunk);
+    for (const ImageDrawSpans::Fetch& f : fetches)
+        if (!mapping.fitsFixedPoint(f.x, f.y, f.length))
+            return false;
+    thread_local std::vector<std::uint32_t> fetched(kFetchChunk);
+    for (const ImageDrawSpans::Fetch& f : fetches) {
+        fetch(f.x, f.y, f.length, fetched.data());
+        std::uint32_t* out = line(f.y);
+        for (int i = f.firstSpan; i < f.endSpan; ++i) {
+            const ImageDrawSpans::Span& span = spans[std::size_t(i)];
+            const int from = std::max(span.x, f.x);
+            const int to = std::min(span.x + span.length, f.x + f.length);
+            const std::uint32_t* source = fetched.data() + (from - f.x);
+            if (span.coverage == 255) {
+                std::memcpy(out + from, source, std::size_t(to - from) * 4);
+                continue;
+            }
+            for (int x = from; x < to; ++x, ++source) {
+                const std::uint32_t laid = byteMultiplied(*source, std::uint32_t(span.coverage));
+                out[x] = laid + byteMultiplied(out[x], qAlpha(~laid));
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace velotrine::SmoothScaledDraw

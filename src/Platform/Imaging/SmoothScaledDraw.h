@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+
+namespace velotrine::SmoothScaledDraw {
+
+// What the caller knows of the picture's alpha.
+enum class SourceAlpha { opaque, unknown };
+
+// Draws `picture` into `target` (the painter's user space) with the very pixels that
+// painter.drawImage(target, picture) draws under SmoothPixmapTransform on Qt 6.4's raster
+// engine, without its span machinery: each destination row is interpolated from two source
+// rows once, then across, with Qt's fixed-point stepping, 8-bit weights and edge clamping,
+// its fetches beginning where Qt's begin, and with antialiasing its partly covered edge pixels
+// laid on as Qt lays them. It takes only the case it matches exactly: an opaque ARGB32
+// (premultiplied) picture onto an ARGB32 premultiplied image, a painter scaling up or down by
+// less than 2 with a translation, full opacity, source-over, and no clip or one rectangle
+// whose edges do not fall halfway between pixels. Otherwise, or on a processor without AVX2,
+// it draws nothing and returns false, and the caller lets Qt draw. The caller's thread;
+// writes only the device.
+bool draw(QPainter& painter, const QRectF& target, const QImage& picture, SourceAlpha alpha);
+
+} // namespace velotrine::SmoothScaledDraw

@@ -1,0 +1,178 @@
+#include "FilterTestSupport.h"
+#include "Platform/Imaging/SmoothScaledDraw.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace velotrine {
+namespace {
+
+using SmoothScaledDraw::SourceAlpha;
+
+// A small noisy opaque picture: neighbouring pixels differ widely, so any change of a weight,
+// a step or a clamped edge shows in some channel.
+const QImage& noisyPicture()
+{
+    static const QImage picture = test::randomPicture(61, 47, 81, true);
+    return picture;
+}
+
+// A canvas already painted, so that a pixel left out or drawn past the edge shows.
+QImage paintedCanvas(const QSize& size)
+{
+    QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(QColor(30, 160, 90));
+    return canvas;
+}
+
+struct DrawCase {
+    const char* name;
+    QSize canvas;
+    double deviceScale; // the painter's scale before the case's own transform
+    QPointF offset; // the painter's translation, in its scaled points
+    double zoom; // the painter's zoom about the offset
+    QRectF target; // where the picture is drawn, in the zoomed points
+    QRect part; // the part of the picture drawn (a view sharing its pixels); empty for all
+    std::optional<QRectF> clip; // in the zoomed points
+    bool antialiased = false;
+    QPointF stretch = { 1, 1 }; // the painter's own unequal scale, after the zoom
+};
+
+// Draws the case with Qt's smooth drawImage, or with the fast road (nothing if it declines).
+QImage drawn(const DrawCase& c, bool fast, bool* taken = nullptr)
+{
+    QImage canvas = paintedCanvas(c.canvas);
+    QImage picture = noisyPicture();
+    if (!c.part.isEmpty()) {
+        const uchar* bits = noisyPicture().constBits() + c.part.y() * noisyPicture().bytesPerLine() + c.part.x() * 4;
+        picture = QImage(bits, c.part.width(), c.part.height(), noisyPicture().bytesPerLine(), noisyPicture().format());
+    }
+    QPainter painter(&canvas);
+    painter.scale(c.deviceScale, c.deviceScale);
+    painter.translate(c.offset);
+    painter.scale(c.zoom, c.zoom);
+    painter.scale(c.stretch.x(), c.stretch.y());
+    painter.setRenderHint(QPainter::Antialiasing, c.antialiased);
+    if (c.clip)
+        painter.setClipRect(*c.clip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (fast) {
+        const bool drew = SmoothScaledDraw::draw(painter, c.target, picture, SourceAlpha::opaque);
+        if (taken)
+            *taken = drew;
+    } else {
+        painter.drawImage(c.target, picture);
+    }
+    painter.end();
+    return canvas;
+}
+
+TEST(SmoothScaledDraw, drawsQtsSmoothPixelsExactly_upAndDown_betweenPixels_partsClipsAndDeviceRatios)
+{
+    const QRectF whole(0, 0, 61, 47);
+    const DrawCase cases[] = {
+        { "zoom 1.3 between pixels", { 160, 120 }, 1, { 3.37, 5.81 }, 1.3, whole, {}, {} },
+        { "zoom 2 on whole pixels", { 160, 120 }, 1, { 4, 2 }, 2, whole, {}, {} },
+        { "zoom 2.7 cut by the device's edges", { 150, 100 }, 1, { -7.25, -12.5 }, 2.7, whole, {}, {} },
+        { "down to 0.83", { 100, 80 }, 1, { 1.6, 0.4 }, 0.83, whole, {}, {} },
+        { "down to 0.6", { 100, 80 }, 1, { 2.45, 3.1 }, 0.6, whole, {}, {} },
+        { "stretched more across than down", { 200, 100 }, 1, { 0.3, 0.7 }, 1.1, QRectF(1.2, 2.9, 151.7, 60.35), {},
+            {} },
+        { "a part cut from the picture", { 160, 120 }, 1, { 2.2, 1.9 }, 1.7, QRectF(0, 0, 40, 27), QRect(13, 9, 40, 27),
+            {} },
+        { "a clip rectangle between pixels", { 160, 120 }, 1, { 3.1, 4.6 }, 1.5, whole, {},
+            QRectF(10.3, 7.8, 70.4, 50.2) },
+        { "device ratio 2 under zoom 1.3", { 240, 180 }, 2, { 1.37, 0.29 }, 1.3, whole, {}, QRectF(0, 0, 90, 60) },
+        { "rows longer than Qt's fetch chunk", { 2600, 24 }, 1, { 0.41, -300.2 }, 41.5, whole, {}, {} },
+    };
+    for (const DrawCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool taken = false;
+        const QImage fast = drawn(c, true, &taken);
+        ASSERT_TRUE(taken) << "the fast road declined";
+        const QImage qt = drawn(c, false);
+        EXPECT_EQ(test::maxChannelDifference(fast, qt), 0);
+        EXPECT_GT(test::maxChannelDifference(qt, paintedCanvas(c.canvas)), 0) << "the case draws nothing";
+    }
+}
+
+TEST(SmoothScaledDraw, antialiased_matchesQtsEdgesAndWhereItsFetchesBegin_onAnyThread)
+{
+    // Qt hands the rasterized spans on in buffers and, off its pool, splits each among its
+    // threads: a fetch begins again at each cut, and the pixels after it follow from there.
+    const QRectF whole(0, 0, 61, 47);
+    DrawCase cases[] = {
+        { "zoom 1.3 between pixels", { 160, 120 }, 1, { 3.37, 5.81 }, 1.3, whole, {}, {} },
+        { "down to 0.83", { 100, 80 }, 1, { 1.6, 0.4 }, 0.83, whole, {}, {} },
+        { "zoom 2.7 cut by the device's edges", { 150, 100 }, 1, { -7.25, -12.5 }, 2.7, whole, {}, {} },
+        { "a clip rectangle at device ratio 2", { 240, 180 }, 2, { 1.37, 0.29 }, 1.3, whole, {},
+            QRectF(4.6, 3.3, 80.2, 51.7) },
+        { "stretched unequally by the painter", { 200, 160 }, 1, { 2.3, 1.1 }, 1.2, whole, {}, {}, true, { 1.4, 1.9 } },
+        { "many buffers of spans over long rows", { 2300, 700 }, 1, { 0.71, 0.35 }, 14.9, whole, {}, {} },
+    };
+    for (DrawCase& c : cases) {
+        c.antialiased = true;
+        for (const bool onPool : { false, true }) {
+            const auto compare = [&] {
+                // A trace is the thread's own.
+                SCOPED_TRACE(testing::Message() << c.name << (onPool ? ", on Qt's pool" : ", off Qt's pool"));
+                bool taken = false;
+                const QImage fast = drawn(c, true, &taken);
+                ASSERT_TRUE(taken) << "the fast road declined";
+                EXPECT_EQ(test::maxChannelDifference(fast, drawn(c, false)), 0);
+            };
+            if (!onPool) {
+                compare();
+                continue;
+            }
+            QThreadPool::globalInstance()->start(compare);
+            QThreadPool::globalInstance()->waitForDone();
+        }
+    }
+}
+
+TEST(SmoothScaledDraw, declinesWhatItCannotMatch_leavingTheCanvasUntouched)
+{
+    struct Decline {
+        const char* name;
+        std::function<void(QPainter&)> setUp;
+        SourceAlpha alpha;
+    };
+    const Decline declines[] = {
+        { "a picture not known opaque", [](QPainter&) {}, SourceAlpha::unknown },
+        { "a rounded clip",
+            [](QPainter& p) {
+                QPainterPath rounded;
+                rounded.addRoundedRect(QRectF(5, 5, 60, 40), 8, 8);
+                p.setClipPath(rounded);
+            },
+            SourceAlpha::opaque },
+        { "a mirror", [](QPainter& p) { p.scale(-1, 1), p.translate(-100, 0); }, SourceAlpha::opaque },
+        { "a turn", [](QPainter& p) { p.rotate(3); }, SourceAlpha::opaque },
+        { "more than twice smaller", [](QPainter& p) { p.scale(0.35, 0.35); }, SourceAlpha::opaque },
+        { "half transparent", [](QPainter& p) { p.setOpacity(0.5); }, SourceAlpha::opaque },
+        { "another composition", [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Plus); },
+            SourceAlpha::opaque },
+    };
+    for (const Decline& d : declines) {
+        SCOPED_TRACE(d.name);
+        QImage canvas = paintedCanvas({ 100, 80 });
+        QPainter painter(&canvas);
+        painter.translate(2.3, 1.7);
+        painter.scale(1.3, 1.3);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        d.setUp(painter);
+        EXPECT_FALSE(SmoothScaledDraw::draw(painter, QRectF(0, 0, 61, 47), noisyPicture(), d.alpha));
+        painter.end();
+        EXPECT_EQ(test::maxChannelDifference(canvas, paintedCanvas({ 100, 80 })), 0);
+    }
+}
+
+} // namespace
+} // namespace velotrine
