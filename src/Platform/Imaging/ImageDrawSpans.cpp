@@ -17,7 +17,8 @@ namespace {
 // before handing spans on.
 using Fixed = std::int64_t;
 constexpr Fixed kFixedOne = 1 << 16;
-constexpr int kSpanBuffer = 256;
+// The clip's own buffer of cut spans.
+constexpr int kClippedBuffer = 512;
 
 Fixed toFixed(double x)
 {
@@ -215,23 +216,92 @@ std::vector<Span> antialiasedRectangle(QPointF a, QPointF b, double heightOverWi
     return spans;
 }
 
-std::vector<Fetch> fetches(const std::vector<Span>& spans, bool poolSplits, int chunk)
+ClipSpans clipSpans(const QImage& coverage)
 {
-    std::vector<Fetch> out;
-    const int total = int(spans.size());
-    for (int start = 0; start < total; start += kSpanBuffer) {
-        const int count = std::min(kSpanBuffer, total - start);
+    ClipSpans clip;
+    int left = INT_MAX;
+    int right = INT_MIN;
+    int bottom = -1;
+    clip.top = -1;
+    for (int y = 0; y < coverage.height(); ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(coverage.constScanLine(y));
+        const std::size_t before = clip.spans.size();
+        for (int x = 0; x < coverage.width();) {
+            const int alpha = int(line[x] >> 24);
+            int end = x + 1;
+            while (end < coverage.width() && int(line[end] >> 24) == alpha)
+                ++end;
+            if (alpha)
+                clip.spans.push_back(Span { x, end - x, y, alpha });
+            x = end;
+        }
+        if (clip.spans.size() == before)
+            continue;
+        if (clip.top < 0)
+            clip.top = y;
+        // Rows between are empty; each row from the top has its start.
+        while (int(clip.rowStarts.size()) < y - clip.top)
+            clip.rowStarts.push_back(int(before));
+        clip.rowStarts.push_back(int(before));
+        bottom = y;
+        left = std::min(left, clip.spans[before].x);
+        right = std::max(right, clip.spans.back().x + clip.spans.back().length);
+    }
+    clip.rowStarts.push_back(int(clip.spans.size()));
+    if (bottom >= 0)
+        clip.bounds = QRect(QPoint(left, clip.top), QPoint(right - 1, bottom));
+    return clip;
+}
+
+Plan plan(const std::vector<Span>& rasterized, int buffer, const ClipSpans* clip, bool poolSplits, int chunk)
+{
+    Plan out;
+    // One hand-over of `count` spans from `first` on to the blend: split for the pool, fetched.
+    const auto blend = [&](int first, int count) {
         const int segments = (count + 32) / 64;
         if (poolSplits && segments > 1) {
             int c = 0;
             for (int i = 0; i < segments; ++i) {
                 const int cn = (count - c) / (segments - i);
-                addFetches(spans, start + c, start + c + cn, chunk, out);
+                addFetches(out.spans, first + c, first + c + cn, chunk, out.fetches);
                 c += cn;
             }
         } else {
-            addFetches(spans, start, start + count, chunk, out);
+            addFetches(out.spans, first, first + count, chunk, out.fetches);
         }
+    };
+    const int total = int(rasterized.size());
+    for (int start = 0; start < total; start += buffer) {
+        const int count = std::min(buffer, total - start);
+        if (!clip) {
+            const int first = int(out.spans.size());
+            out.spans.insert(out.spans.end(), rasterized.begin() + start, rasterized.begin() + start + count);
+            blend(first, count);
+            continue;
+        }
+        // The cut spans of this buffer, handed on in the clip's own buffers.
+        int first = int(out.spans.size());
+        for (int i = start; i < start + count; ++i) {
+            const Span& s = rasterized[std::size_t(i)];
+            const int row = s.y - clip->top;
+            if (row < 0 || row + 1 >= int(clip->rowStarts.size()))
+                continue;
+            for (int c = clip->rowStarts[std::size_t(row)]; c < clip->rowStarts[std::size_t(row) + 1]; ++c) {
+                const Span& cut = clip->spans[std::size_t(c)];
+                const int x = std::max(s.x, cut.x);
+                const int end = std::min(s.x + s.length, cut.x + cut.length);
+                if (end <= x)
+                    continue;
+                const int product = s.coverage * cut.coverage;
+                out.spans.push_back(Span { x, end - x, s.y, (product + (product >> 8) + 0x80) >> 8 });
+                if (int(out.spans.size()) - first == kClippedBuffer) {
+                    blend(first, kClippedBuffer);
+                    first = int(out.spans.size());
+                }
+            }
+        }
+        if (int(out.spans.size()) > first)
+            blend(first, int(out.spans.size()) - first);
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointF>
 #include <QRect>
 
@@ -35,10 +36,30 @@ struct Fetch {
     int endSpan = 0;
 };
 
-// The fetches Qt makes for `spans`: handed on in buffers of the rasterizer's size, each
-// buffer split into parts for the thread pool when `poolSplits` (the drawing thread is not one
-// of the global pool's), adjacent spans of a row within a part fetched together, at most
-// `chunk` pixels a fetch.
-std::vector<Fetch> fetches(const std::vector<Span>& spans, bool poolSplits, int chunk);
+// A clip the raster engine keeps as spans (a path): each row's runs of equal coverage, read
+// from the alpha of an opaque fill through it (which is its coverage), and their bounds.
+struct ClipSpans {
+    std::vector<Span> spans; // by row, then from left to right
+    std::vector<int> rowStarts; // the first span of each row from `top` on, and the end
+    int top = 0;
+    QRect bounds; // of every span; empty without any
+};
+ClipSpans clipSpans(const QImage& coverage);
+
+// The spans Qt draws and the fetches it makes for them: the rasterized spans handed on in
+// buffers of `buffer` spans, cut by the clip (when there is one) into buffers of the clip's
+// own size, each buffer split into parts for the thread pool when `poolSplits` (the drawing
+// thread is not one of the global pool's), adjacent spans of a row within a part fetched
+// together, at most `chunk` pixels a fetch.
+struct Plan {
+    std::vector<Span> spans;
+    std::vector<Fetch> fetches;
+};
+Plan plan(const std::vector<Span>& rasterized, int buffer, const ClipSpans* clip, bool poolSplits, int chunk);
+
+// The span buffers of the two ways Qt hands spans on: its rasterizer's and its filling of a
+// rectangle row by row.
+inline constexpr int kRasterizerBuffer = 256;
+inline constexpr int kRectangleBuffer = 512;
 
 } // namespace velotrine::ImageDrawSpans

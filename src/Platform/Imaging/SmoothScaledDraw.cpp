@@ -3,6 +3,7 @@
 #include "Platform/Imaging/ImageDrawSpans.h"
 
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QRegion>
 #include <QThread>
 #include <QThreadPool>
@@ -11,6 +12,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -27,6 +29,9 @@ namespace {
 constexpr int kFixedScale = 1 << 16;
 constexpr int kHalfPoint = 1 << 15;
 constexpr int kFetchChunk = 2048;
+
+std::atomic<bool> g_enabled { true };
+std::atomic<std::size_t> g_draws { 0 };
 
 bool hasAvx2()
 {
@@ -206,11 +211,87 @@ std::optional<QRect> clipRectangle(const QPainter& painter, const QTransform& to
     return rounded & deviceRect;
 }
 
-} // namespace
-
-bool draw(QPainter& painter, const QRectF& target, const QImage& picture, SourceAlpha alpha)
+// The spans of the painter's path clip, as the engine applies them: a fill through the same
+// path, set the same way on a fresh image of the device's size, has the clip's coverage as its
+// alpha (the engine applies an antialiased clip without its soft edge to a draw without
+// antialiasing, so the fill takes the draw's hints too). The last two are kept per thread (a plate's clip stays while
+// its camera moves).
+const ImageDrawSpans::ClipSpans& clipSpansOf(const QPainter& painter, const PathClip& clip, const QImage& canvas)
 {
-    if (alpha != SourceAlpha::opaque || !hasAvx2() || !painter.isActive())
+    struct Kept {
+        QPainterPath path;
+        QTransform transform;
+        QSize size;
+        qreal ratio = 1;
+        QPainter::RenderHints hints;
+        ImageDrawSpans::ClipSpans spans;
+    };
+    thread_local std::vector<Kept> kept;
+    const auto samePath = [](const QPainterPath& a, const QPainterPath& b) {
+        if (a.elementCount() != b.elementCount() || a.fillRule() != b.fillRule())
+            return false;
+        for (int i = 0; i < a.elementCount(); ++i) {
+            const QPainterPath::Element& e = a.elementAt(i);
+            const QPainterPath::Element& f = b.elementAt(i);
+            if (e.type != f.type || e.x != f.x || e.y != f.y)
+                return false;
+        }
+        return true;
+    };
+    const auto sameTransform = [](const QTransform& a, const QTransform& b) {
+        return a.m11() == b.m11() && a.m12() == b.m12() && a.m13() == b.m13() && a.m21() == b.m21()
+            && a.m22() == b.m22() && a.m23() == b.m23() && a.m31() == b.m31() && a.m32() == b.m32()
+            && a.m33() == b.m33();
+    };
+    const QPainter::RenderHints hints = painter.renderHints() & QPainter::Antialiasing;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const Kept& k = kept[i];
+        if (k.size == canvas.size() && k.ratio == canvas.devicePixelRatio() && k.hints == hints
+            && sameTransform(k.transform, clip.transform) && samePath(k.path, clip.path)) {
+            if (i != 0)
+                std::swap(kept[0], kept[i]);
+            return kept[0].spans;
+        }
+    }
+    QImage coverage(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    coverage.setDevicePixelRatio(canvas.devicePixelRatio());
+    coverage.fill(Qt::transparent);
+    {
+        QPainter probe(&coverage);
+        probe.setRenderHints(hints);
+        probe.setTransform(clip.transform);
+        probe.setClipPath(clip.path, Qt::IntersectClip);
+        probe.resetTransform();
+        const qreal ratio = canvas.devicePixelRatio();
+        probe.fillRect(QRectF(0, 0, canvas.width() / ratio, canvas.height() / ratio), Qt::white);
+    }
+    if (kept.size() == 2)
+        kept.pop_back();
+    kept.insert(kept.begin(),
+        Kept { clip.path, clip.transform, canvas.size(), canvas.devicePixelRatio(), hints,
+            ImageDrawSpans::clipSpans(coverage) });
+    return kept[0].spans;
+}
+
+// Whether the engine takes the clip's spans for a rectangle (one span of one extent a row,
+// rows without a gap), which it then keeps as a rectangle, its coverage unread.
+bool isRectangular(const ImageDrawSpans::ClipSpans& clip)
+{
+    if (clip.spans.empty())
+        return false;
+    const ImageDrawSpans::Span& first = clip.spans.front();
+    for (std::size_t i = 0; i < clip.spans.size(); ++i) {
+        const ImageDrawSpans::Span& s = clip.spans[i];
+        if (s.x != first.x || s.length != first.length || s.y != first.y + int(i))
+            return false;
+    }
+    return true;
+}
+
+bool drawFast(
+    QPainter& painter, const QRectF& target, const QImage& picture, SourceAlpha alpha, const PathClip* pathClip)
+{
+    if (alpha != SourceAlpha::opaque || !g_enabled.load(std::memory_order_relaxed) || !hasAvx2() || !painter.isActive())
         return false;
     if (picture.format() != QImage::Format_ARGB32_Premultiplied && picture.format() != QImage::Format_RGB32)
         return false;
@@ -227,8 +308,12 @@ bool draw(QPainter& painter, const QRectF& target, const QImage& picture, Source
         || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
     const QTransform toDevice = painter.combinedTransform();
-    // A translation alone takes the rasterizer's road in Qt, a mirror its backward stepping.
-    if (toDevice.type() != QTransform::TxScale || !(toDevice.m11() > 0) || !(toDevice.m22() > 0))
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    // Unantialiased, a translation alone takes the rasterizer's road in Qt; a mirror steps
+    // backwards.
+    const bool scaled = toDevice.type() == QTransform::TxScale;
+    if (!(scaled || (antialiased && toDevice.type() == QTransform::TxTranslate)) || !(toDevice.m11() > 0)
+        || !(toDevice.m22() > 0))
         return false;
 
     // The raster engine's set-up of a scaled, smooth image draw, step for step.
@@ -266,7 +351,19 @@ bool draw(QPainter& painter, const QRectF& target, const QImage& picture, Source
         return false;
 
     const QRect deviceRect(0, 0, canvas.width(), canvas.height());
-    const std::optional<QRect> clip = clipRectangle(painter, toDevice, deviceRect);
+    // The clip: a rectangle the engine trims spans to, or a path whose spans cut them.
+    std::optional<QRect> clip;
+    const ImageDrawSpans::ClipSpans* cut = nullptr;
+    if (painter.hasClipping() && pathClip) {
+        cut = &clipSpansOf(painter, *pathClip, canvas);
+        if (cut->bounds.isEmpty())
+            return true;
+        clip = cut->bounds & deviceRect;
+        if (isRectangular(*cut))
+            cut = nullptr;
+    } else {
+        clip = clipRectangle(painter, toDevice, deviceRect);
+    }
     if (!clip)
         return false;
     if (clip->isEmpty())
@@ -291,7 +388,9 @@ bool draw(QPainter& painter, const QRectF& target, const QImage& picture, Source
     const auto line
         = [&](int y) { return reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(canvas.constScanLine(y))); };
 
-    if (!painter.testRenderHint(QPainter::Antialiasing)) {
+    std::vector<ImageDrawSpans::Span> spans;
+    int buffer = ImageDrawSpans::kRasterizerBuffer;
+    if (!antialiased) {
         // Qt fills the rounded rectangle row by row, each row one span of full coverage.
         const int x1 = std::max(qRound(bounds.x()), clip->left());
         const int y1 = std::max(qRound(bounds.y()), clip->top());
@@ -299,6 +398,17 @@ bool draw(QPainter& painter, const QRectF& target, const QImage& picture, Source
         const int y2 = std::min(qRound(bounds.bottom()), clip->bottom() + 1);
         if (x2 <= x1 || y2 <= y1)
             return true;
+        if (cut) {
+            for (int y = y1; y < y2; ++y)
+                spans.push_back(ImageDrawSpans::Span { x1, x2 - x1, y, 255 });
+            buffer = ImageDrawSpans::kRectangleBuffer;
+        }
+    }
+    if (!antialiased && !cut) {
+        const int x1 = std::max(qRound(bounds.x()), clip->left());
+        const int y1 = std::max(qRound(bounds.y()), clip->top());
+        const int x2 = std::min(qRound(bounds.right()), clip->right() + 1);
+        const int y2 = std::min(qRound(bounds.bottom()), clip->bottom() + 1);
         for (const int y : { y1, y2 - 1 })
             for (int x = x1; x < x2; x += kFetchChunk)
                 if (!mapping.fitsFixedPoint(x, y, std::min(kFetchChunk, x2 - x)))
@@ -312,15 +422,19 @@ bool draw(QPainter& painter, const QRectF& target, const QImage& picture, Source
     // With antialiasing Qt rasterizes the rectangle's mid-line into spans of partial coverage
     // at its edges and fetches them in groups; an opaque pixel covered whole replaces the
     // canvas's, one covered in part is laid over it.
-    const QRectF rect = target.normalized();
-    const QPointF a = toDevice.map((rect.topLeft() + rect.bottomLeft()) * 0.5f);
-    const QPointF b = toDevice.map((rect.topRight() + rect.bottomRight()) * 0.5f);
-    const double heightOverWidth = qFuzzyCompare(qAbs(toDevice.m11()), qAbs(toDevice.m22()))
-        ? rect.height() / rect.width()
-        : qAbs((toDevice.m22() * rect.height()) / (toDevice.m11() * rect.width()));
-    const std::vector<ImageDrawSpans::Span> spans = ImageDrawSpans::antialiasedRectangle(a, b, heightOverWidth, *clip);
+    if (antialiased) {
+        const QRectF rect = target.normalized();
+        const QPointF a = toDevice.map((rect.topLeft() + rect.bottomLeft()) * 0.5f);
+        const QPointF b = toDevice.map((rect.topRight() + rect.bottomRight()) * 0.5f);
+        const double heightOverWidth = !scaled || qFuzzyCompare(qAbs(toDevice.m11()), qAbs(toDevice.m22()))
+            ? rect.height() / rect.width()
+            : qAbs((toDevice.m22() * rect.height()) / (toDevice.m11() * rect.width()));
+        spans = ImageDrawSpans::antialiasedRectangle(a, b, heightOverWidth, *clip);
+    }
     const bool poolSplits = !QThreadPool::globalInstance()->contains(QThread::currentThread());
-    const std::vector<ImageDrawSpans::Fetch> fetches = ImageDrawSpans::fetches(spans, poolSplits, kFetchChunk);
+    const ImageDrawSpans::Plan plan = ImageDrawSpans::plan(spans, buffer, cut, poolSplits, kFetchChunk);
+    const std::vector<ImageDrawSpans::Fetch>& fetches = plan.fetches;
+    spans = plan.spans;
     for (const ImageDrawSpans::Fetch& f : fetches)
         if (!mapping.fitsFixedPoint(f.x, f.y, f.length))
             return false;
@@ -345,5 +459,19 @@ bool draw(QPainter& painter, const QRectF& target, const QImage& picture, Source
     }
     return true;
 }
+
+} // namespace
+
+bool draw(QPainter& painter, const QRectF& target, const QImage& picture, SourceAlpha alpha, const PathClip* pathClip)
+{
+    if (!drawFast(painter, target, picture, alpha, pathClip))
+        return false;
+    g_draws.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
+void setEnabled(bool enabled) { g_enabled.store(enabled); }
+
+std::size_t drawCount() { return g_draws.load(); }
 
 } // namespace velotrine::SmoothScaledDraw

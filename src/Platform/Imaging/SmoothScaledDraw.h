@@ -2,7 +2,11 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRectF>
+#include <QTransform>
+
+#include <cstddef>
 
 namespace velotrine::SmoothScaledDraw {
 
@@ -20,6 +24,20 @@ enum class SourceAlpha { opaque, unknown };
 // whose edges do not fall halfway between pixels. Otherwise, or on a processor without AVX2,
 // it draws nothing and returns false, and the caller lets Qt draw. The caller's thread;
 // writes only the device.
-bool draw(QPainter& painter, const QRectF& target, const QImage& picture, SourceAlpha alpha);
+// The painter's clip when it is a path: the path and the world transform it was set under
+// (IntersectClip) on a painter that had no clip before. Without one, a clip must be a rectangle.
+struct PathClip {
+    QPainterPath path;
+    QTransform transform;
+};
+
+bool draw(QPainter& painter, const QRectF& target, const QImage& picture, SourceAlpha alpha,
+    const PathClip* pathClip = nullptr);
+
+// Turns the fast road off (every draw() returns false) or on again, so that tests and
+// benchmarks can set it against Qt's own drawing. On by default; thread-safe.
+void setEnabled(bool enabled);
+// How many draws the fast road has made since the program started; thread-safe.
+std::size_t drawCount();
 
 } // namespace velotrine::SmoothScaledDraw

@@ -214,8 +214,8 @@ bool drawThroughScaledLevel(QPainter& painter, const std::function<QImage()>& so
 
 } // namespace
 
-void drawScreenImage(
-    QPainter& painter, const QImage& image, const QRectF& rect, double blurRadius, bool skipLanczos, bool keepScaled)
+void drawScreenImage(QPainter& painter, const QImage& image, const QRectF& rect, double blurRadius, bool skipLanczos,
+    bool keepScaled, const SmoothScaledDraw::PathClip* clip)
 {
     if (image.width() < 2 || image.height() < 2 || !(rect.width() > 1) || !(rect.height() > 1))
         return;
@@ -309,7 +309,7 @@ void drawScreenImage(
                                                                     : SmoothScaledDraw::SourceAlpha::unknown;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !exact);
-    if (exact || !SmoothScaledDraw::draw(painter, partRect, drawn, alpha))
+    if (exact || !SmoothScaledDraw::draw(painter, partRect, drawn, alpha, clip))
         painter.drawImage(partRect, drawn);
     painter.restore();
 }
@@ -513,7 +513,10 @@ void drawPosed(QPainter& painter, const PosedDrawing& d)
 
     LayerMotion::drawPosed(painter, d.canvasSize, posed, d.filterContext, [&](QPainter& p, const QRectF& box) {
         const QTransform magnify = zoomTransform(zoom, box.size());
-        const auto fillAndImage = [&](QPainter& q) {
+        // The hard shape clip is the painter's only one: the screen image's smooth scaling can
+        // then follow it exactly.
+        const bool onlyShapeClips = !p.hasClipping() && !MaskFeather::isSoft(feather);
+        const auto fillAndImage = [&](QPainter& q, const SmoothScaledDraw::PathClip* clip) {
             if (fill)
                 q.fillPath(path, *fill);
             if (!hasImage)
@@ -521,12 +524,16 @@ void drawPosed(QPainter& painter, const PosedDrawing& d)
             q.save();
             if (zoomed && !grow)
                 q.setTransform(magnify, true);
-            drawScreenImage(q, d.screenImage, content, zoom.motionBlur, d.skipLanczos, d.keepScaledScreen);
+            drawScreenImage(q, d.screenImage, content, zoom.motionBlur, d.skipLanczos, d.keepScaledScreen, clip);
             q.restore();
         };
         // The shape clip: the feathered mask over the box grown by its pad, or the hard path.
-        const auto throughShape
-            = [&](QPainter& q) { LayerMaskClip::drawClipped(q, path, box, feather, shape, fillAndImage); };
+        const auto throughShape = [&](QPainter& q) {
+            LayerMaskClip::drawClipped(q, path, box, feather, shape, [&](QPainter& clipped) {
+                const SmoothScaledDraw::PathClip clip { path, clipped.transform() };
+                fillAndImage(clipped, onlyShapeClips ? &clip : nullptr);
+            });
+        };
         if (grow) {
             p.save();
             p.setTransform(magnify, true); // the plate's shape is magnified with the screen
@@ -535,7 +542,7 @@ void drawPosed(QPainter& painter, const PosedDrawing& d)
         } else if (d.clipToFrame || (shaped && !zoomed)) {
             throughShape(p);
         } else {
-            fillAndImage(p);
+            fillAndImage(p, nullptr);
         }
 
         if (!d.drawCursorOverlay || !d.cursorSettings || !d.cursorSettings->visible || !d.cursorSample)

@@ -8,6 +8,7 @@
 #include "Core/Timeline/CanvasScreenPlateCrop.h"
 #include "Core/Timeline/CanvasScreenPlateGeometry.h"
 #include "Core/Timeline/ZoomLayout.h"
+#include "Platform/Imaging/SmoothScaledDraw.h"
 #include "Render/Layers/LayerMotion.h"
 #include "Render/Masks/LayerMasks.h"
 
@@ -67,9 +68,10 @@ SoftMaskShape plateShape(const PosedDrawing& drawing);
 // radius scaled alike. Nothing for a picture under 2 pixels or a rect of a side of 1 or less.
 // Both render paths draw the screen picture through here. With keepScaled, a smooth draw
 // through a scale goes by way of the picture's scaled device pixels, kept for the next call
-// that draws the same picture in the same place.
+// that draws the same picture in the same place. `clip` describes the painter's clip when it is
+// a path (SmoothScaledDraw::PathClip), so that a smooth draw can take the fast road through it.
 void drawScreenImage(QPainter& painter, const QImage& image, const QRectF& rect, double blurRadius, bool skipLanczos,
-    bool keepScaled = false);
+    bool keepScaled = false, const SmoothScaledDraw::PathClip* clip = nullptr);
 // The plate's outline for a pose on a plate of `plateSize` under the layout: a rectangle mask
 // takes the layout's corner radius (scaled from the screen rect to the plate), a rounded mask
 // its own radius or else the layout's, a circle, or the pose's path. Both render paths take

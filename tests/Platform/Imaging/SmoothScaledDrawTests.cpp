@@ -42,6 +42,8 @@ struct DrawCase {
     std::optional<QRectF> clip; // in the zoomed points
     bool antialiased = false;
     QPointF stretch = { 1, 1 }; // the painter's own unequal scale, after the zoom
+    double roundedClip = 0; // the corner radius of a rounded clip around the target, in points
+    double zoomInClip = 1; // the painter's zoom after its rounded clip is set
 };
 
 // Draws the case with Qt's smooth drawImage, or with the fast road (nothing if it declines).
@@ -61,9 +63,22 @@ QImage drawn(const DrawCase& c, bool fast, bool* taken = nullptr)
     painter.setRenderHint(QPainter::Antialiasing, c.antialiased);
     if (c.clip)
         painter.setClipRect(*c.clip);
+    std::optional<SmoothScaledDraw::PathClip> pathClip;
+    if (c.roundedClip > 0) {
+        QPainterPath rounded;
+        rounded.addRoundedRect(c.target.adjusted(2.3, 1.6, -3.1, -2.7), c.roundedClip, c.roundedClip);
+        rounded.setFillRule(Qt::WindingFill);
+        painter.setClipPath(rounded, Qt::IntersectClip);
+        pathClip = SmoothScaledDraw::PathClip { rounded, painter.transform() };
+        // The camera magnifies the picture inside the plate's clip.
+        painter.translate(c.target.center());
+        painter.scale(c.zoomInClip, c.zoomInClip);
+        painter.translate(-c.target.center());
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (fast) {
-        const bool drew = SmoothScaledDraw::draw(painter, c.target, picture, SourceAlpha::opaque);
+        const bool drew
+            = SmoothScaledDraw::draw(painter, c.target, picture, SourceAlpha::opaque, pathClip ? &*pathClip : nullptr);
         if (taken)
             *taken = drew;
     } else {
@@ -90,6 +105,10 @@ TEST(SmoothScaledDraw, drawsQtsSmoothPixelsExactly_upAndDown_betweenPixels_parts
             QRectF(10.3, 7.8, 70.4, 50.2) },
         { "device ratio 2 under zoom 1.3", { 240, 180 }, 2, { 1.37, 0.29 }, 1.3, whole, {}, QRectF(0, 0, 90, 60) },
         { "rows longer than Qt's fetch chunk", { 2600, 24 }, 1, { 0.41, -300.2 }, 41.5, whole, {}, {} },
+        { "a rounded clip, the camera zoomed inside it", { 180, 140 }, 1, { 1.6, 2.35 }, 1.9, whole, {}, {}, false,
+            { 1, 1 }, 6, 1.7 },
+        { "a rounded clip over many rows", { 1900, 1000 }, 1, { 0.71, 0.35 }, 20.9, whole, {}, {}, false, { 1, 1 }, 40,
+            1.21 },
     };
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,6 +134,13 @@ TEST(SmoothScaledDraw, antialiased_matchesQtsEdgesAndWhereItsFetchesBegin_onAnyT
             QRectF(4.6, 3.3, 80.2, 51.7) },
         { "stretched unequally by the painter", { 200, 160 }, 1, { 2.3, 1.1 }, 1.2, whole, {}, {}, true, { 1.4, 1.9 } },
         { "many buffers of spans over long rows", { 2300, 700 }, 1, { 0.71, 0.35 }, 14.9, whole, {}, {} },
+        { "a translation alone, the picture stretched", { 160, 120 }, 1, { 3.37, 5.81 }, 1,
+            QRectF(0.4, 1.2, 97.3, 70.9), {}, {} },
+        { "a rounded clip", { 160, 120 }, 1, { 3.37, 5.81 }, 1.3, whole, {}, {}, true, { 1, 1 }, 7.5 },
+        { "a rounded clip, the camera zoomed inside it", { 180, 140 }, 1, { 1.6, 2.35 }, 1.9, whole, {}, {}, true,
+            { 1, 1 }, 6, 1.7 },
+        { "a rounded clip over many buffers of spans", { 1900, 1000 }, 1, { 0.71, 0.35 }, 20.9, whole, {}, {}, true,
+            { 1, 1 }, 40, 1.21 },
     };
     for (DrawCase& c : cases) {
         c.antialiased = true;
@@ -146,7 +172,7 @@ TEST(SmoothScaledDraw, declinesWhatItCannotMatch_leavingTheCanvasUntouched)
     };
     const Decline declines[] = {
         { "a picture not known opaque", [](QPainter&) {}, SourceAlpha::unknown },
-        { "a rounded clip",
+        { "a rounded clip not described",
             [](QPainter& p) {
                 QPainterPath rounded;
                 rounded.addRoundedRect(QRectF(5, 5, 60, 40), 8, 8);

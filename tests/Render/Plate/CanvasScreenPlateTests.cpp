@@ -1,6 +1,7 @@
 #include "Render/Plate/CanvasScreenPlate.h"
 
 #include "Platform/Imaging/OpaquePictures.h"
+#include "Platform/Imaging/SmoothScaledDraw.h"
 #include "Platform/Imaging/ZoomMotionBlur.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Platform/Media/VideoFrameDecoder.h"
@@ -263,6 +264,67 @@ TEST_F(CanvasScreenPlateTest, keptScaledScreen_ofAPictureKnownOpaqueEqualsThatOf
         const QImage expected = render(unknown);
         for (int pass = 0; pass < 2; ++pass) // the level made, then from memory
             EXPECT_TRUE(render(*s_frame) == expected) << "pass " << pass;
+    }
+}
+
+TEST_F(CanvasScreenPlateTest, smoothScaling_takesTheFastRoadWithQtsVeryPixels_throughEveryClipThePlateSets)
+{
+    // The plate's rounded corners clip the screen picture by a path, a square plate by a
+    // rectangle; the camera magnifies inside that clip (or grows the shape with it); the stage
+    // keeps a scaled level. Each draw is the same with the fast road as with Qt's alone.
+    struct Step {
+        const char* name;
+        double cornerRadius;
+        bool zoomed;
+        bool clipToFrame;
+        double pictureScale; // the recording's size over the plate's
+        double deviceScale;
+        QPointF offset;
+        bool keepScaled;
+    };
+    const Step steps[] = {
+        { "a rounded plate under the camera", 0.1, true, true, 1, 1, QPointF(0.37, 0.61), false },
+        { "a square plate under the camera", 0, true, true, 1, 1, QPointF(0.2, 0.45), false },
+        { "the camera growing the rounded plate", 0.1, true, false, 1, 1, QPointF(0.5, 0.25), false },
+        { "a larger recording drawn smaller, unzoomed", 0.1, false, true, 1.3, 1, QPointF(0.71, 0.13), false },
+        { "at device ratio 2", 0.1, true, true, 1, 2, QPointF(0.25, 0), false },
+        { "the stage's kept level", 0.1, true, true, 1, 2, QPointF(0.3, 0.6), true },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        PosedDrawing d = plainDrawing();
+        d.pose.maskShape = LayerTransform::MaskShape::rounded;
+        d.pose.cornerRadius = step.cornerRadius;
+        if (step.cornerRadius == 0)
+            d.pose.maskShape = LayerTransform::MaskShape::rectangle;
+        if (step.zoomed)
+            d.zoom = cameraAtTarget();
+        d.clipToFrame = step.clipToFrame;
+        d.keepScaledScreen = step.keepScaled;
+        if (step.pictureScale != 1)
+            d.screenImage
+                = s_frame->scaled(s_frame->size() * step.pictureScale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const auto render = [&](bool fast) {
+            // A picture of its own each time, so that the kept level is made anew.
+            PosedDrawing drawing = d;
+            drawing.screenImage = d.screenImage.copy();
+            OpaquePictures::mark(drawing.screenImage);
+            SmoothScaledDraw::setEnabled(fast);
+            QImage image(kPlateCanvas * step.deviceScale, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(30, 160, 90));
+            QPainter painter(&image);
+            painter.scale(step.deviceScale, step.deviceScale);
+            painter.translate(step.offset);
+            CanvasScreenPlate::drawPosed(painter, drawing);
+            painter.end();
+            SmoothScaledDraw::setEnabled(true);
+            return image;
+        };
+        const QImage qt = render(false);
+        const std::size_t before = SmoothScaledDraw::drawCount();
+        const QImage fast = render(true);
+        EXPECT_GT(SmoothScaledDraw::drawCount(), before) << "the fast road was not taken";
+        EXPECT_TRUE(fast == qt);
     }
 }
 
