@@ -1,5 +1,6 @@
 #include "Platform/Imaging/ImageDrawSpans.h"
 
+#include <QPainter>
 #include <QRectF>
 #include <QtMath>
 
@@ -7,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <utility>
 
 namespace velotrine::ImageDrawSpans {
@@ -223,13 +225,16 @@ ClipSpans clipSpans(const QImage& coverage)
     int right = INT_MIN;
     int bottom = -1;
     clip.top = -1;
+    const int width = coverage.width();
     for (int y = 0; y < coverage.height(); ++y) {
         const auto* line = reinterpret_cast<const std::uint32_t*>(coverage.constScanLine(y));
         const std::size_t before = clip.spans.size();
-        for (int x = 0; x < coverage.width();) {
-            const int alpha = int(line[x] >> 24);
+        for (int x = 0; x < width;) {
+            // The fill is white: a pixel's alpha is its whole value.
+            const std::uint32_t pixel = line[x];
+            const int alpha = int(pixel >> 24);
             int end = x + 1;
-            while (end < coverage.width() && int(line[end] >> 24) == alpha)
+            while (end < width && line[end] == pixel)
                 ++end;
             if (alpha)
                 clip.spans.push_back(Span { x, end - x, y, alpha });
@@ -304,6 +309,82 @@ Plan plan(const std::vector<Span>& rasterized, int buffer, const ClipSpans* clip
             blend(first, int(out.spans.size()) - first);
     }
     return out;
+}
+
+// An opaque white fill's alpha is the clip's coverage. The engine applies an antialiased clip
+// without its soft edge to a draw without antialiasing, so the fill takes the draw's hints.
+// Kept for every thread: a plate's clip stays while its camera moves, and the export draws on
+// passing threads.
+std::shared_ptr<const ClipSpans> pathClipSpans(
+    const QPainterPath& path, const QTransform& transform, QPainter::RenderHints hints, const QImage& canvas)
+{
+    struct Kept {
+        QPainterPath path;
+        QTransform transform;
+        QSize size;
+        qreal ratio = 1;
+        QPainter::RenderHints hints;
+        std::shared_ptr<const ClipSpans> spans;
+    };
+    static std::mutex mutex;
+    static std::vector<Kept> kept; // guarded by mutex, the newest first
+    constexpr std::size_t kKept = 4;
+    const auto samePath = [](const QPainterPath& a, const QPainterPath& b) {
+        if (a.elementCount() != b.elementCount() || a.fillRule() != b.fillRule())
+            return false;
+        for (int i = 0; i < a.elementCount(); ++i) {
+            const QPainterPath::Element& e = a.elementAt(i);
+            const QPainterPath::Element& f = b.elementAt(i);
+            if (e.type != f.type || e.x != f.x || e.y != f.y)
+                return false;
+        }
+        return true;
+    };
+    const auto sameTransform = [](const QTransform& a, const QTransform& b) {
+        return a.m11() == b.m11() && a.m12() == b.m12() && a.m13() == b.m13() && a.m21() == b.m21()
+            && a.m22() == b.m22() && a.m23() == b.m23() && a.m31() == b.m31() && a.m32() == b.m32()
+            && a.m33() == b.m33();
+    };
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const Kept& k = kept[i];
+            if (k.size == canvas.size() && k.ratio == canvas.devicePixelRatio() && k.hints == hints
+                && sameTransform(k.transform, transform) && samePath(k.path, path))
+                return k.spans;
+        }
+    }
+    QImage coverage(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    coverage.setDevicePixelRatio(canvas.devicePixelRatio());
+    coverage.fill(Qt::transparent);
+    {
+        QPainter probe(&coverage);
+        probe.setRenderHints(hints);
+        probe.setTransform(transform);
+        probe.setClipPath(path, Qt::IntersectClip);
+        probe.resetTransform();
+        const qreal ratio = canvas.devicePixelRatio();
+        probe.fillRect(QRectF(0, 0, canvas.width() / ratio, canvas.height() / ratio), Qt::white);
+    }
+    auto spans = std::make_shared<const ClipSpans>(clipSpans(coverage));
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (kept.size() == kKept)
+        kept.pop_back();
+    kept.insert(kept.begin(), Kept { path, transform, canvas.size(), canvas.devicePixelRatio(), hints, spans });
+    return spans;
+}
+
+bool isRectangular(const ClipSpans& clip)
+{
+    if (clip.spans.empty())
+        return false;
+    const Span& first = clip.spans.front();
+    for (std::size_t i = 0; i < clip.spans.size(); ++i) {
+        const Span& s = clip.spans[i];
+        if (s.x != first.x || s.length != first.length || s.y != first.y + int(i))
+            return false;
+    }
+    return true;
 }
 
 } // namespace velotrine::ImageDrawSpans

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointF>
 #include <QRect>
+#include <QTransform>
 
+#include <memory>
 #include <vector>
 
 namespace velotrine::ImageDrawSpans {
@@ -45,6 +49,15 @@ struct ClipSpans {
     QRect bounds; // of every span; empty without any
 };
 ClipSpans clipSpans(const QImage& coverage);
+// The spans of a path clip set under `transform` with `hints` (antialiasing) on a painter of
+// `canvas` without a clip before, as the engine applies them to a draw with the same hints,
+// from a fill through the same clip on an image of the canvas's size. The last few are kept,
+// for every thread. Any thread.
+std::shared_ptr<const ClipSpans> pathClipSpans(
+    const QPainterPath& path, const QTransform& transform, QPainter::RenderHints hints, const QImage& canvas);
+// Whether the engine keeps the clip as a rectangle (one span of one extent a row, rows without
+// a gap), its coverage unread.
+bool isRectangular(const ClipSpans& clip);
 
 // The spans Qt draws and the fetches it makes for them: the rasterized spans handed on in
 // buffers of `buffer` spans, cut by the clip (when there is one) into buffers of the clip's

@@ -15,8 +15,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -211,83 +211,6 @@ std::optional<QRect> clipRectangle(const QPainter& painter, const QTransform& to
     return rounded & deviceRect;
 }
 
-// The spans of the painter's path clip, as the engine applies them: a fill through the same
-// path, set the same way on a fresh image of the device's size, has the clip's coverage as its
-// alpha (the engine applies an antialiased clip without its soft edge to a draw without
-// antialiasing, so the fill takes the draw's hints too). The last two are kept per thread (a plate's clip stays while
-// its camera moves).
-const ImageDrawSpans::ClipSpans& clipSpansOf(const QPainter& painter, const PathClip& clip, const QImage& canvas)
-{
-    struct Kept {
-        QPainterPath path;
-        QTransform transform;
-        QSize size;
-        qreal ratio = 1;
-        QPainter::RenderHints hints;
-        ImageDrawSpans::ClipSpans spans;
-    };
-    thread_local std::vector<Kept> kept;
-    const auto samePath = [](const QPainterPath& a, const QPainterPath& b) {
-        if (a.elementCount() != b.elementCount() || a.fillRule() != b.fillRule())
-            return false;
-        for (int i = 0; i < a.elementCount(); ++i) {
-            const QPainterPath::Element& e = a.elementAt(i);
-            const QPainterPath::Element& f = b.elementAt(i);
-            if (e.type != f.type || e.x != f.x || e.y != f.y)
-                return false;
-        }
-        return true;
-    };
-    const auto sameTransform = [](const QTransform& a, const QTransform& b) {
-        return a.m11() == b.m11() && a.m12() == b.m12() && a.m13() == b.m13() && a.m21() == b.m21()
-            && a.m22() == b.m22() && a.m23() == b.m23() && a.m31() == b.m31() && a.m32() == b.m32()
-            && a.m33() == b.m33();
-    };
-    const QPainter::RenderHints hints = painter.renderHints() & QPainter::Antialiasing;
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        const Kept& k = kept[i];
-        if (k.size == canvas.size() && k.ratio == canvas.devicePixelRatio() && k.hints == hints
-            && sameTransform(k.transform, clip.transform) && samePath(k.path, clip.path)) {
-            if (i != 0)
-                std::swap(kept[0], kept[i]);
-            return kept[0].spans;
-        }
-    }
-    QImage coverage(canvas.size(), QImage::Format_ARGB32_Premultiplied);
-    coverage.setDevicePixelRatio(canvas.devicePixelRatio());
-    coverage.fill(Qt::transparent);
-    {
-        QPainter probe(&coverage);
-        probe.setRenderHints(hints);
-        probe.setTransform(clip.transform);
-        probe.setClipPath(clip.path, Qt::IntersectClip);
-        probe.resetTransform();
-        const qreal ratio = canvas.devicePixelRatio();
-        probe.fillRect(QRectF(0, 0, canvas.width() / ratio, canvas.height() / ratio), Qt::white);
-    }
-    if (kept.size() == 2)
-        kept.pop_back();
-    kept.insert(kept.begin(),
-        Kept { clip.path, clip.transform, canvas.size(), canvas.devicePixelRatio(), hints,
-            ImageDrawSpans::clipSpans(coverage) });
-    return kept[0].spans;
-}
-
-// Whether the engine takes the clip's spans for a rectangle (one span of one extent a row,
-// rows without a gap), which it then keeps as a rectangle, its coverage unread.
-bool isRectangular(const ImageDrawSpans::ClipSpans& clip)
-{
-    if (clip.spans.empty())
-        return false;
-    const ImageDrawSpans::Span& first = clip.spans.front();
-    for (std::size_t i = 0; i < clip.spans.size(); ++i) {
-        const ImageDrawSpans::Span& s = clip.spans[i];
-        if (s.x != first.x || s.length != first.length || s.y != first.y + int(i))
-            return false;
-    }
-    return true;
-}
-
 bool drawFast(
     QPainter& painter, const QRectF& target, const QImage& picture, SourceAlpha alpha, const PathClip* pathClip)
 {
@@ -354,12 +277,15 @@ bool drawFast(
     // The clip: a rectangle the engine trims spans to, or a path whose spans cut them.
     std::optional<QRect> clip;
     const ImageDrawSpans::ClipSpans* cut = nullptr;
+    std::shared_ptr<const ImageDrawSpans::ClipSpans> keptCut;
     if (painter.hasClipping() && pathClip) {
-        cut = &clipSpansOf(painter, *pathClip, canvas);
+        keptCut = ImageDrawSpans::pathClipSpans(
+            pathClip->path, pathClip->transform, painter.renderHints() & QPainter::Antialiasing, canvas);
+        cut = keptCut.get();
         if (cut->bounds.isEmpty())
             return true;
         clip = cut->bounds & deviceRect;
-        if (isRectangular(*cut))
+        if (ImageDrawSpans::isRectangular(*cut))
             cut = nullptr;
     } else {
         clip = clipRectangle(painter, toDevice, deviceRect);
@@ -398,31 +324,23 @@ bool drawFast(
         const int y2 = std::min(qRound(bounds.bottom()), clip->bottom() + 1);
         if (x2 <= x1 || y2 <= y1)
             return true;
-        if (cut) {
+        if (!cut) {
+            // Trimmed to a rectangle, each row is one fetch (or one every chunk).
+            for (const int y : { y1, y2 - 1 })
+                for (int x = x1; x < x2; x += kFetchChunk)
+                    if (!mapping.fitsFixedPoint(x, y, std::min(kFetchChunk, x2 - x)))
+                        return false;
             for (int y = y1; y < y2; ++y)
-                spans.push_back(ImageDrawSpans::Span { x1, x2 - x1, y, 255 });
-            buffer = ImageDrawSpans::kRectangleBuffer;
+                for (int x = x1; x < x2; x += kFetchChunk)
+                    fetch(x, y, std::min(kFetchChunk, x2 - x), line(y) + x);
+            return true;
         }
-    }
-    if (!antialiased && !cut) {
-        const int x1 = std::max(qRound(bounds.x()), clip->left());
-        const int y1 = std::max(qRound(bounds.y()), clip->top());
-        const int x2 = std::min(qRound(bounds.right()), clip->right() + 1);
-        const int y2 = std::min(qRound(bounds.bottom()), clip->bottom() + 1);
-        for (const int y : { y1, y2 - 1 })
-            for (int x = x1; x < x2; x += kFetchChunk)
-                if (!mapping.fitsFixedPoint(x, y, std::min(kFetchChunk, x2 - x)))
-                    return false;
         for (int y = y1; y < y2; ++y)
-            for (int x = x1; x < x2; x += kFetchChunk)
-                fetch(x, y, std::min(kFetchChunk, x2 - x), line(y) + x);
-        return true;
-    }
-
-    // With antialiasing Qt rasterizes the rectangle's mid-line into spans of partial coverage
-    // at its edges and fetches them in groups; an opaque pixel covered whole replaces the
-    // canvas's, one covered in part is laid over it.
-    if (antialiased) {
+            spans.push_back(ImageDrawSpans::Span { x1, x2 - x1, y, 255 });
+        buffer = ImageDrawSpans::kRectangleBuffer;
+    } else {
+        // With antialiasing Qt rasterizes the rectangle's mid-line into spans of partial
+        // coverage at its edges.
         const QRectF rect = target.normalized();
         const QPointF a = toDevice.map((rect.topLeft() + rect.bottomLeft()) * 0.5f);
         const QPointF b = toDevice.map((rect.topRight() + rect.bottomRight()) * 0.5f);
@@ -431,29 +349,37 @@ bool drawFast(
             : qAbs((toDevice.m22() * rect.height()) / (toDevice.m11() * rect.width()));
         spans = ImageDrawSpans::antialiasedRectangle(a, b, heightOverWidth, *clip);
     }
+
+    // The spans cut by the clip and fetched in Qt's groups: an opaque pixel covered whole
+    // replaces the canvas's, one covered in part is laid over it.
     const bool poolSplits = !QThreadPool::globalInstance()->contains(QThread::currentThread());
     const ImageDrawSpans::Plan plan = ImageDrawSpans::plan(spans, buffer, cut, poolSplits, kFetchChunk);
     const std::vector<ImageDrawSpans::Fetch>& fetches = plan.fetches;
-    spans = plan.spans;
+    const std::vector<ImageDrawSpans::Span>& drawn = plan.spans;
     for (const ImageDrawSpans::Fetch& f : fetches)
         if (!mapping.fitsFixedPoint(f.x, f.y, f.length))
             return false;
-    thread_local std::vector<std::uint32_t> fetched(kFetchChunk);
+    // A fetch covers its spans without a gap: it is written straight into the canvas, over
+    // which the pixels of its partly covered spans (a few at its ends) are then laid.
+    thread_local std::vector<std::uint32_t> under;
     for (const ImageDrawSpans::Fetch& f : fetches) {
-        fetch(f.x, f.y, f.length, fetched.data());
         std::uint32_t* out = line(f.y);
+        under.clear();
         for (int i = f.firstSpan; i < f.endSpan; ++i) {
-            const ImageDrawSpans::Span& span = spans[std::size_t(i)];
-            const int from = std::max(span.x, f.x);
-            const int to = std::min(span.x + span.length, f.x + f.length);
-            const std::uint32_t* source = fetched.data() + (from - f.x);
-            if (span.coverage == 255) {
-                std::memcpy(out + from, source, std::size_t(to - from) * 4);
+            const ImageDrawSpans::Span& span = drawn[std::size_t(i)];
+            if (span.coverage != 255)
+                for (int x = std::max(span.x, f.x); x < std::min(span.x + span.length, f.x + f.length); ++x)
+                    under.push_back(out[x]);
+        }
+        fetch(f.x, f.y, f.length, out + f.x);
+        const std::uint32_t* below = under.data();
+        for (int i = f.firstSpan; i < f.endSpan; ++i) {
+            const ImageDrawSpans::Span& span = drawn[std::size_t(i)];
+            if (span.coverage == 255)
                 continue;
-            }
-            for (int x = from; x < to; ++x, ++source) {
-                const std::uint32_t laid = byteMultiplied(*source, std::uint32_t(span.coverage));
-                out[x] = laid + byteMultiplied(out[x], qAlpha(~laid));
+            for (int x = std::max(span.x, f.x); x < std::min(span.x + span.length, f.x + f.length); ++x) {
+                const std::uint32_t laid = byteMultiplied(out[x], std::uint32_t(span.coverage));
+                out[x] = laid + byteMultiplied(*below++, qAlpha(~laid));
             }
         }
     }
