@@ -58,17 +58,22 @@ public:
             m_order.erase(found->second);
             m_index.erase(found);
         }
-        if (cost > m_maxCost || m_maxCount == 0)
-            return;
-        m_order.push_front(Entry { key, std::move(value), cost });
-        m_index.emplace(key, m_order.begin());
-        m_cost += cost;
-        while (m_order.size() > m_maxCount || m_cost > m_maxCost) {
-            const Entry& last = m_order.back();
-            m_cost -= last.cost;
-            m_index.erase(last.key);
-            m_order.pop_back();
+        store(key, std::move(value), cost);
+    }
+
+    // Keeps `value` unless the key holds one already, and returns the one kept: threads that
+    // made a value for one key at once all go on with the same one, so what is keyed by its
+    // identity (QImage::cacheKey) is not kept once per thread. An entry costlier than the whole
+    // budget is not kept, and comes back as it was given.
+    Value insertOrKept(const Key& key, Value value, std::size_t cost)
+    {
+        std::lock_guard lock(m_mutex);
+        if (const auto found = m_index.find(key); found != m_index.end()) {
+            m_order.splice(m_order.begin(), m_order, found->second);
+            return found->second->value;
         }
+        store(key, value, cost);
+        return value;
     }
 
     // A new cost bound; entries beyond it go, least recent first.
@@ -135,6 +140,22 @@ private:
         Value value;
         std::size_t cost;
     };
+
+    // A key not in the cache; the caller holds the mutex.
+    void store(const Key& key, Value value, std::size_t cost)
+    {
+        if (cost > m_maxCost || m_maxCount == 0)
+            return;
+        m_order.push_front(Entry { key, std::move(value), cost });
+        m_index.emplace(key, m_order.begin());
+        m_cost += cost;
+        while (m_order.size() > m_maxCount || m_cost > m_maxCost) {
+            const Entry& last = m_order.back();
+            m_cost -= last.cost;
+            m_index.erase(last.key);
+            m_order.pop_back();
+        }
+    }
 
     mutable std::mutex m_mutex;
     std::list<Entry> m_order; // most recent first

@@ -234,8 +234,8 @@ QImage cachedBackground(const CanvasGradientSpec& spec, const QSize& size, Gradi
         QPainter painter(&image);
         drawAxisGradient(painter, spec, QSizeF(size), look);
     }
-    backgroundCache().insert(key, image, std::size_t(image.sizeInBytes()));
-    return image;
+    // Frames drawn at once may each have made it: they all name their underlays by the one kept.
+    return backgroundCache().insertOrKept(key, image, std::size_t(image.sizeInBytes()));
 }
 
 void clearBackgroundCache() { backgroundCache().clear(); }

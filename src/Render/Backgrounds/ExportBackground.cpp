@@ -53,9 +53,9 @@ QImage blurredCached(FrameCache& cache, const QString& key, const QImage& pictur
         return picture;
     if (std::optional<QImage> cached = cache.get(blurKey))
         return *cached;
-    QImage blurred = blurBackgroundImage(picture, amount);
-    cache.insert(blurKey, blurred, imageCost(blurred));
-    return blurred;
+    // The one kept, when frames drawn at once each blurred it: it names their underlays.
+    const QImage blurred = blurBackgroundImage(picture, amount);
+    return cache.insertOrKept(blurKey, blurred, imageCost(blurred));
 }
 
 } // namespace
@@ -136,7 +136,7 @@ std::optional<QImage> backgroundPicture(const CanvasSettings& canvas, double tim
             picture = stillImage(*path);
             if (!picture)
                 return std::nullopt;
-            cache.insert(key, *picture, imageCost(*picture));
+            picture = cache.insertOrKept(key, *picture, imageCost(*picture));
         }
         return blurredCached(cache, key, *picture, canvas.backgroundMediaBlur);
     }

@@ -127,6 +127,24 @@ TEST(LruCache, evictsLeastRecentByCountAndCost)
     EXPECT_FALSE(cache.get(6).has_value());
 }
 
+TEST(LruCache, insertOrKeptGoesOnWithTheValueAlreadyKept)
+{
+    LruCache<int, int> cache(2, 100);
+    EXPECT_EQ(cache.insertOrKept(1, 10, 10), 10);
+    EXPECT_EQ(cache.insertOrKept(1, 11, 10), 10) << "the first value made stays";
+    EXPECT_EQ(cache.get(1).value_or(0), 10);
+    EXPECT_EQ(cache.cost(), 10u);
+
+    cache.insert(2, 20, 10);
+    EXPECT_EQ(cache.insertOrKept(1, 12, 10), 10); // 1 is now the most recent
+    cache.insert(3, 30, 10);
+    EXPECT_TRUE(cache.get(1).has_value());
+    EXPECT_FALSE(cache.get(2).has_value());
+
+    EXPECT_EQ(cache.insertOrKept(4, 40, 101), 40) << "too costly: given back, not kept";
+    EXPECT_FALSE(cache.get(4).has_value());
+}
+
 TEST(VelotrineError, messagesCarryTheirPrefixes)
 {
     struct Case {

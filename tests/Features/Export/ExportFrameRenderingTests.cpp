@@ -19,6 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <barrier>
+#include <thread>
+#include <vector>
+
 namespace velotrine {
 namespace {
 
@@ -530,6 +534,44 @@ TEST_F(ExportFrameRendering, aBackgroundPictureIsReadOnceAndOneOutsideThePackage
         QImage frame(320, 180, QImage::Format_ARGB32_Premultiplied);
         renderCPU(nullptr, frame, 0, snapshot, {});
         EXPECT_EQ(frame.pixelColor(160, 90), c.shown ? QColor(Qt::red) : QColor(Qt::blue)) << c.name;
+    }
+}
+
+// An export draws several frames at once and names each kept underlay by its background
+// picture's identity: frames that all missed the picture, plain or blurred, still go on with one.
+TEST_F(ExportFrameRendering, framesReadingABackgroundPictureAtOnceAllGetTheOneKept)
+{
+    QImage cyan(640, 360, QImage::Format_RGB32);
+    cyan.fill(Qt::darkCyan);
+    ASSERT_TRUE(cyan.save(m_package.filePath("Media/cyan.png")));
+    for (const double blur : { 0.0, 0.4 }) {
+        clearFrameCaches();
+        VelotrineProject project;
+        const MediaReference picture = exportMedia("Media/cyan.png", cyan.size());
+        project.media = { picture };
+        project.canvas = CanvasSettings::rawDefault();
+        project.canvas.width = 320;
+        project.canvas.height = 180;
+        project.canvas.backgroundKind = CanvasSettings::BackgroundKind::image;
+        project.canvas.backgroundMediaID = picture.id;
+        project.canvas.backgroundMediaBlur = blur;
+        const ExportRenderSnapshot snapshot = renderingSnapshotOf(project, m_package.path(), QSizeF(320, 180));
+        constexpr int kFrames = 4;
+        std::barrier start(kFrames);
+        std::vector<qint64> identities(kFrames);
+        std::vector<std::thread> frames;
+        for (int i = 0; i < kFrames; ++i)
+            frames.emplace_back([&, i] {
+                start.arrive_and_wait();
+                identities[std::size_t(i)]
+                    = backgroundPicture(snapshot.canvas, 0, snapshot).value_or(QImage()).cacheKey();
+            });
+        for (std::thread& frame : frames)
+            frame.join();
+        const std::optional<QImage> kept = backgroundPicture(snapshot.canvas, 0, snapshot);
+        ASSERT_TRUE(kept) << blur;
+        for (const qint64 identity : identities)
+            EXPECT_EQ(identity, kept->cacheKey()) << "blur " << blur;
     }
 }
 

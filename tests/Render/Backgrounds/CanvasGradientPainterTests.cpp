@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <barrier>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 namespace velotrine {
 namespace {
@@ -326,6 +329,29 @@ TEST(CanvasGradientPainter, cachedBackgroundIsReusedAndKeyedByWhatChangesThePict
     const CanvasGradientSpec radial = CanvasGradientPresets::radial().at(0).spec;
     const QImage drawnRadial = drawnGradient(radial, QSize(50, 50));
     EXPECT_EQ(CanvasGradientPainter::cachedBackground(radial, QSize(50, 50), GradientLook::exported), drawnRadial);
+}
+
+// An export draws several frames at once, and each names its kept underlay by the gradient's
+// identity: frames that all missed it must still share one picture, or each keeps a frame of its own.
+TEST(CanvasGradientPainter, framesMissingTheCachedBackgroundAtOnceAllGetTheOnePictureKept)
+{
+    CanvasGradientPainter::clearBackgroundCache();
+    const CanvasGradientSpec spec = CanvasGradientPresets::mesh().at(1).spec;
+    constexpr int kFrames = 4;
+    std::barrier start(kFrames);
+    std::vector<QImage> pictures(kFrames);
+    std::vector<std::thread> frames;
+    for (int i = 0; i < kFrames; ++i)
+        frames.emplace_back([&, i] {
+            start.arrive_and_wait();
+            pictures[std::size_t(i)]
+                = CanvasGradientPainter::cachedBackground(spec, QSize(1920, 1080), GradientLook::exported);
+        });
+    for (std::thread& frame : frames)
+        frame.join();
+    const QImage kept = CanvasGradientPainter::cachedBackground(spec, QSize(1920, 1080), GradientLook::exported);
+    for (const QImage& picture : pictures)
+        EXPECT_EQ(picture.cacheKey(), kept.cacheKey());
 }
 
 } // namespace
