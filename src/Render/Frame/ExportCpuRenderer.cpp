@@ -386,6 +386,7 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         }
         const std::optional<CanvasScreenPlate::PlateShadowCast> cast
             = bottom ? CanvasScreenPlate::shadowCast(*bottom) : std::nullopt;
+        const std::optional<QRect> held = stack ? stack->heldPixels : std::nullopt;
         // The frame kept from below the plate must hold the whole underlay.
         const bool keepsUnderlay = lower && lower->keepBelow == 0;
         QRect covered;
@@ -407,10 +408,10 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
                     shadow.setRenderHint(QPainter::Antialiasing);
                     LayerMotion::fillDropShadow(cast->outline, shadow, cast->colour, cast->offset, cast->blur, black);
                 },
-                covered);
+                covered, held);
         }
         if (!shadowUnder)
-            drawUnderlay(destination, backgroundKey, drawBackgroundInto, covered);
+            drawUnderlay(destination, backgroundKey, drawBackgroundInto, covered, held);
     }
     QPainter painter(&destination);
     placeOnCanvas(painter);

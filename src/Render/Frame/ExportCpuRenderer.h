@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMargins>
 #include <QPainter>
+#include <QRect>
 #include <QRectF>
 #include <QUuid>
 
@@ -45,6 +46,9 @@ struct LayerStackPlan {
     std::optional<double> canvasFrameCornerRadius; // see FrameRequest
     GradientLook backgroundLook = GradientLook::exported; // see FrameRequest
     bool readsAhead = false; // see FrameRequest::isPlaying
+    // Set for a destination drawn before whose pixels outside this rectangle are all 0: its
+    // underlay leaves them unwritten.
+    std::optional<QRect> heldPixels;
     // Set, the frame below the layers that change between renders is kept and drawn from
     // (LowerLayersCache.h): the snapshot drawn (the one renderCPU is given), shared, and the
     // request's pictures by track with their QImage::cacheKey.

@@ -68,18 +68,28 @@ PixelRowSpans nonZeroRowSpans(const QImage& frame)
     return spans;
 }
 
-void copyFramePixelsAround(const QImage& from, const PixelRowSpans& spans, QImage& to, const QRect& kept)
+void copyFramePixelsAround(
+    const QImage& from, const PixelRowSpans& spans, QImage& to, const QRect& kept, const std::optional<QRect>& held)
 {
     if (from.depth() != 32 || spans.size() != std::size_t(from.height())) {
         copyFramePixelsAround(from, to, kept);
         return;
     }
     const QRect hole = kept & from.rect();
+    const QRect dirty = held ? *held & from.rect() : from.rect();
     for (int y = 0; y < from.height(); ++y) {
         uchar* target = to.scanLine(y);
         const uchar* source = from.constScanLine(y);
         const bool holed = !hole.isEmpty() && y >= hole.top() && y <= hole.bottom();
+        const bool rowDirty = !dirty.isEmpty() && y >= dirty.top() && y <= dirty.bottom();
         const auto put = [&](int begin, int end, bool copies) {
+            if (!copies) {
+                // Only the pixels `to` may hold other than 0 are cleared.
+                if (!rowDirty)
+                    return;
+                begin = std::max(begin, dirty.left());
+                end = std::min(end, dirty.right() + 1);
+            }
             const auto part = [&](int first, int last) {
                 if (first >= last)
                     return;
@@ -102,6 +112,60 @@ void copyFramePixelsAround(const QImage& from, const PixelRowSpans& spans, QImag
         put(first, end, true);
         put(end, from.width(), false);
     }
+}
+
+namespace {
+
+// The first and one past the last pixel of [begin, end) of a row that are not 0; (end, end)
+// for none.
+std::pair<int, int> nonZeroSpan(const std::uint32_t* line, int begin, int end)
+{
+    // A clear run is compared in blocks against clear memory: the stage's band is mostly clear.
+    static const std::uint32_t clear[256] = {};
+    int first = begin;
+    while (first + 256 <= end && std::memcmp(line + first, clear, sizeof(clear)) == 0)
+        first += 256;
+    while (first < end && line[first] == 0)
+        ++first;
+    if (first == end)
+        return { end, end };
+    int last = end;
+    while (line[last - 1] == 0)
+        --last;
+    return { first, last };
+}
+
+} // namespace
+
+QRect nonZeroBounds(const QImage& frame, const QRect& counted)
+{
+    if (frame.depth() != 32)
+        return frame.rect();
+    const QRect inside = counted & frame.rect();
+    int left = inside.isEmpty() ? frame.width() : inside.left();
+    int right = inside.isEmpty() ? -1 : inside.right();
+    int top = inside.isEmpty() ? frame.height() : inside.top();
+    int bottom = inside.isEmpty() ? -1 : inside.bottom();
+    const auto note = [&](int y, std::pair<int, int> span) {
+        if (span.first >= span.second)
+            return;
+        left = std::min(left, span.first);
+        right = std::max(right, span.second - 1);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    };
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(frame.constScanLine(y));
+        if (inside.isEmpty() || y < inside.top() || y > inside.bottom()) {
+            note(y, nonZeroSpan(line, 0, frame.width()));
+            continue;
+        }
+        note(y, nonZeroSpan(line, 0, inside.left()));
+        note(y, nonZeroSpan(line, inside.right() + 1, frame.width()));
+    }
+    if (right < left || bottom < top)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 } // namespace velotrine::ExportFrameRenderer

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -19,7 +20,13 @@ void copyFramePixelsAround(const QImage& from, QImage& to, const QRect& kept);
 using PixelRowSpans = std::vector<std::pair<int, int>>;
 PixelRowSpans nonZeroRowSpans(const QImage& frame);
 // copyFramePixelsAround for a `from` whose spans are known: its zero pixels are cleared in
-// `to` instead of read, which halves their cost (the stage's transparent band).
-void copyFramePixelsAround(const QImage& from, const PixelRowSpans& spans, QImage& to, const QRect& kept);
+// `to` instead of read, which halves their cost (the stage's transparent band). Where `to` is
+// known to hold 0 already (everywhere outside `held`, when given) nothing is written.
+void copyFramePixelsAround(const QImage& from, const PixelRowSpans& spans, QImage& to, const QRect& kept,
+    const std::optional<QRect>& held = std::nullopt);
+
+// The smallest rectangle holding every pixel of a 32-bit frame that is not 0 (transparent),
+// the pixels inside `counted` taken as such without reading them; empty for none.
+QRect nonZeroBounds(const QImage& frame, const QRect& counted);
 
 } // namespace velotrine::ExportFrameRenderer

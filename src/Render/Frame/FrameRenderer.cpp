@@ -8,6 +8,7 @@
 #include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/ExportFrameGeometry.h"
 #include "Render/Frame/FrameLayerStack.h"
+#include "Render/Frame/FramePixels.h"
 #include "Render/Layers/ExportLayerPainters.h"
 #include "Render/Plate/ExportPlateRenderer.h"
 
@@ -206,7 +207,60 @@ bool drawnOnOnePoolThread(const std::function<bool()>& draw, const std::function
     return drewFast;
 }
 
-bool renderHere(const FrameRequest& request, QImage& destination);
+bool renderHere(const FrameRequest& request, QImage& destination, const std::optional<QRect>& held = std::nullopt);
+
+// Where the frame just drawn holds pixels: the canvas, and what its band holds besides.
+FrameContent contentOf(const FrameRequest& request, const QImage& frame)
+{
+    const QRect bounds = request.bleed.isNull()
+        ? frame.rect()
+        : ExportFrameRenderer::nonZeroBounds(frame, frame.rect().marginsRemoved(request.bleed));
+    return { bounds, frame.cacheKey() };
+}
+
+// renderInto, with the pixels of `destination` beyond `held` taken as clear and, given
+// `content`, the drawn frame's content noted there on the drawing thread.
+bool renderNoting(const FrameRequest& request, QImage& destination, const std::optional<QRect>& held,
+    FrameContent* content, const std::function<void()>& meanwhile)
+{
+    const auto draw = [&] {
+        const bool fast = renderHere(request, destination, held);
+        if (content)
+            *content = contentOf(request, destination);
+        return fast;
+    };
+    if (request.drawOnOnePoolThread)
+        return drawnOnOnePoolThread(draw, meanwhile);
+    if (meanwhile)
+        meanwhile();
+    return draw();
+}
+
+void reuse(const FrameRequest& request, QImage& previous, FrameContent* content, const std::function<void()>& meanwhile)
+{
+    if (!request.snapshot)
+        throw VelotrineError::exportFailed(kAllocationFailure);
+    // A copy held elsewhere (a grab, a test) keeps its pixels: the frame goes to a new image.
+    const bool reusable = !request.allocateDestination && previous.isDetached()
+        && previous.format() == QImage::Format_ARGB32_Premultiplied && previous.size() == ownDestinationSize(request);
+    if (!reusable) {
+        previous = QImage();
+        previous = destinationFor(request);
+    }
+    checkDestination(request, previous);
+    std::optional<QRect> held;
+    if (content) {
+        if (reusable)
+            held = content->of(previous);
+        *content = {};
+    }
+    try {
+        renderNoting(request, previous, held, content, meanwhile);
+    } catch (...) {
+        previous = QImage();
+        throw;
+    }
+}
 
 // A stack's frames below its changed layers are kept when every picture of the request is
 // named by its image (a picture still to convert is not).
@@ -239,36 +293,30 @@ QImage destinationFor(const FrameRequest& request)
 
 void renderReusing(const FrameRequest& request, QImage& previous, const std::function<void()>& meanwhile)
 {
-    if (!request.snapshot)
-        throw VelotrineError::exportFailed(kAllocationFailure);
-    // A copy held elsewhere (a grab, a test) keeps its pixels: the frame goes to a new image.
-    const bool reusable = !request.allocateDestination && previous.isDetached()
-        && previous.format() == QImage::Format_ARGB32_Premultiplied && previous.size() == ownDestinationSize(request);
-    if (!reusable) {
-        previous = QImage();
-        previous = destinationFor(request);
-    }
-    checkDestination(request, previous);
-    try {
-        renderInto(request, previous, meanwhile);
-    } catch (...) {
-        previous = QImage();
-        throw;
-    }
+    reuse(request, previous, nullptr, meanwhile);
+}
+
+void renderReusing(
+    const FrameRequest& request, QImage& previous, FrameContent& content, const std::function<void()>& meanwhile)
+{
+    reuse(request, previous, &content, meanwhile);
+}
+
+std::optional<QRect> FrameContent::of(const QImage& frame) const
+{
+    if (imageKey == 0 || frame.cacheKey() != imageKey)
+        return std::nullopt;
+    return bounds;
 }
 
 bool renderInto(const FrameRequest& request, QImage& destination, const std::function<void()>& meanwhile)
 {
-    if (request.drawOnOnePoolThread)
-        return drawnOnOnePoolThread([&] { return renderHere(request, destination); }, meanwhile);
-    if (meanwhile)
-        meanwhile();
-    return renderHere(request, destination);
+    return renderNoting(request, destination, std::nullopt, nullptr, meanwhile);
 }
 
 namespace {
 
-bool renderHere(const FrameRequest& request, QImage& destination)
+bool renderHere(const FrameRequest& request, QImage& destination, const std::optional<QRect>& held)
 {
     if (!request.snapshot)
         throw VelotrineError::exportFailed(kAllocationFailure);
@@ -311,7 +359,7 @@ bool renderHere(const FrameRequest& request, QImage& destination)
         ExportFrameRenderer::LayerStackPlan stack { request.layers ? &*request.layers : nullptr, request.drawLog,
             request.onPictureArrived ? &request.onPictureArrived : nullptr, request.transparentCheckerboardSquare,
             request.compoundEditGroupID, request.bleed, request.canvasFrameCornerRadius, request.backgroundLook,
-            request.isPlaying };
+            request.isPlaying, held };
         if (request.layers)
             keepLowerLayers(stack, request, drawn);
         ExportFrameRenderer::renderCPU(source, destination, time, snapshot, frames, camera, &stack);

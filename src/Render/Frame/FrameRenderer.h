@@ -3,8 +3,10 @@
 #include "Render/Frame/FrameRequest.h"
 
 #include <QImage>
+#include <QRect>
 
 #include <functional>
+#include <optional>
 
 namespace velotrine::FrameRenderer {
 
@@ -28,6 +30,23 @@ QImage destinationFor(const FrameRequest& request);
 // (so the caller's own work need not wait for it), else before the drawing. It must not touch
 // the destination.
 void renderReusing(const FrameRequest& request, QImage& previous, const std::function<void()>& meanwhile = {});
+
+// Where a frame drawn again and again into one image (the stage's canvas, every tick) holds
+// pixels other than 0 (transparent), read after its drawing: the rest of its band is clear, so
+// the next drawing need not clear it and a copy of the frame need not blend it. Kept by the
+// caller beside the image.
+struct FrameContent {
+    QRect bounds; // device pixels of the frame
+    qint64 imageKey = 0; // the frame's QImage::cacheKey() when it was read
+    // The bounds while `frame` is the image they were read from, unchanged since; else none.
+    std::optional<QRect> of(const QImage& frame) const;
+};
+
+// renderReusing, noting in `content` where the drawn frame holds pixels (the whole frame for a
+// request without a bleed band); the pixels of `previous` beyond its noted content are taken as
+// clear.
+void renderReusing(
+    const FrameRequest& request, QImage& previous, FrameContent& content, const std::function<void()>& meanwhile = {});
 
 // Draws the request into `destination` (Format_ARGB32_Premultiplied, the size drawn) and
 // tells whether the fast path drew it; `meanwhile` as for renderReusing.

@@ -51,8 +51,8 @@ bool sameLayout(const QImage& a, const QImage& b)
 
 } // namespace
 
-void drawUnderlay(
-    QImage& destination, const QString& key, const std::function<void(QImage&)>& draw, const QRect& covered)
+void drawUnderlay(QImage& destination, const QString& key, const std::function<void(QImage&)>& draw,
+    const QRect& covered, const std::optional<QRect>& held)
 {
     if (key.isEmpty() || destination.format() != QImage::Format_ARGB32_Premultiplied) {
         draw(destination);
@@ -61,7 +61,7 @@ void drawUnderlay(
     const QString fullKey = sizedKey(key, destination);
     if (const std::optional<KeptUnderlay> kept = underlays().get(fullKey);
         kept && sameLayout(kept->image, destination)) {
-        copyFramePixelsAround(kept->image, *kept->spans, destination, covered);
+        copyFramePixelsAround(kept->image, *kept->spans, destination, covered, held);
         if (!(covered & destination.rect()).isEmpty())
             copiesLeavingOut.fetch_add(1, std::memory_order_relaxed);
         return;
@@ -77,7 +77,7 @@ void drawUnderlay(
 }
 
 bool drawSteadyUnderlay(QImage& destination, const QString& family, const QString& key,
-    const std::function<void(QImage&)>& draw, const QRect& covered)
+    const std::function<void(QImage&)>& draw, const QRect& covered, const std::optional<QRect>& held)
 {
     if (!steadyRequests().get(key)) {
         steadyRequests().insert(key, true, 1);
@@ -90,7 +90,7 @@ bool drawSteadyUnderlay(QImage& destination, const QString& family, const QStrin
     if (const std::optional<QString> last = steadyKept().get(family); last && *last != fullKey)
         underlays().remove(*last);
     steadyKept().insert(family, fullKey, 1);
-    drawUnderlay(destination, key, draw, covered);
+    drawUnderlay(destination, key, draw, covered, held);
     return true;
 }
 

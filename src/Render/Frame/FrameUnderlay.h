@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 
 namespace velotrine::ExportFrameRenderer {
 
@@ -14,9 +15,10 @@ namespace velotrine::ExportFrameRenderer {
 // paint equal pixels, so a frame whose background stands still copies them from memory
 // instead (a preview redrawn every tick, every frame of an export). An empty key draws every
 // time. A copy from memory leaves the pixels inside `covered` as they were: the caller paints
-// every one of them opaque. Thread-safe; a few entries, bounded by bytes.
-void drawUnderlay(
-    QImage& destination, const QString& key, const std::function<void(QImage&)>& draw, const QRect& covered = {});
+// every one of them opaque; and, given `held` (a destination drawn before, clear outside it), it
+// writes none of its clear pixels outside `held`. Thread-safe; a few entries, bounded by bytes.
+void drawUnderlay(QImage& destination, const QString& key, const std::function<void(QImage&)>& draw,
+    const QRect& covered = {}, const std::optional<QRect>& held = std::nullopt);
 
 // The same for an underlay that may change from frame to frame (a background with the
 // shadow of a plate that moves): it is drawn and kept only from its second request on, so a
@@ -24,7 +26,8 @@ void drawUnderlay(
 // `family` (the background beneath, itself the key of its plain underlay) only the last kept is
 // held, instead of its plain underlay.
 bool drawSteadyUnderlay(QImage& destination, const QString& family, const QString& key,
-    const std::function<void(QImage&)>& draw, const QRect& covered = {});
+    const std::function<void(QImage&)>& draw, const QRect& covered = {},
+    const std::optional<QRect>& held = std::nullopt);
 
 // Forgets every kept underlay.
 void clearUnderlays();

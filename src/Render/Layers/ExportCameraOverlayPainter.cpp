@@ -46,7 +46,8 @@ QRectF aspectFilled(const QImage& picture, const QRectF& rect)
 
 // The bubbles as drawn onto the device (shadow, backing, camera frame and border), for the
 // next tick that shows the same camera frame in the same place: the camera runs at about half
-// the stage's rate. Kept from the second drawing; a few bubbles.
+// the stage's rate, so each frame is drawn twice and is kept from its first drawing (keeping
+// it costs no copy). A few bubbles.
 KeptPictures& bubblePictures()
 {
     static KeptPictures pictures(4, std::size_t(48) << 20);
@@ -181,7 +182,7 @@ void drawCameraItem(QPainter& painter, double time, const ExportRenderSnapshot& 
                     bubbleLayer.strokePath(bubble, pen);
                 }
             });
-            if (!drawn.isNull() && bubblePictures().seenBefore(key))
+            if (!drawn.isNull())
                 bubblePictures().keep(key, drawn);
             drawLayerPicture(target, drawn);
             target.restore();
@@ -190,6 +191,8 @@ void drawCameraItem(QPainter& painter, double time, const ExportRenderSnapshot& 
 }
 
 void clearKeptBubbles() { bubblePictures().clear(); }
+
+std::uint64_t keptBubblesReused() { return bubblePictures().reused(); }
 
 void drawCameraOverlays(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
     const OverlayFrames& overlayFrames)

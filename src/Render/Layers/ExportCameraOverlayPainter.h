@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -26,6 +27,8 @@ void drawCameraOverlays(QPainter& painter, double time, const ExportRenderSnapsh
     const OverlayFrames& overlayFrames);
 // Forgets the bubbles kept as drawn (the frame caches are cleared with them).
 void clearKeptBubbles();
+// Bubbles laid from memory since the process started (for tests).
+std::uint64_t keptBubblesReused();
 
 // One webcam bubble as drawCameraOverlays draws it, at `time` whether or not it is active.
 void drawCameraItem(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,

@@ -50,5 +50,61 @@ TEST(FramePixels, aCopyKnowingTheBlankPixelsEqualsThePlainCopy)
     }
 }
 
+// A destination drawn before and clear outside what it held gets exactly the plain copy, though
+// nothing is written to it out there: for held pixels inside the frame, reaching past its
+// edges, none at all, and the whole frame.
+TEST(FramePixels, aCopyIntoADestinationClearBeyondWhatItHeldEqualsThePlainCopy)
+{
+    const QImage kept = frameWithBlanks();
+    const ExportFrameRenderer::PixelRowSpans spans = ExportFrameRenderer::nonZeroRowSpans(kept);
+    const QRect hole(10, 8, 20, 12);
+    const QRect helds[] = { QRect(2, 1, 30, 6), QRect(40, 20, 20, 20), QRect(), kept.rect() };
+    for (const QRect& held : helds) {
+        SCOPED_TRACE(testing::Message() << held.x() << "," << held.y() << " " << held.width() << "x" << held.height());
+        QImage before(kept.size(), kept.format());
+        before.fill(Qt::transparent);
+        for (int y = 0; y < before.height(); ++y) {
+            for (int x = 0; x < before.width(); ++x) {
+                if (held.contains(x, y))
+                    before.setPixel(x, y, qRgba(255, 0, 255, 255));
+            }
+        }
+        QImage expected = before.copy();
+        QImage knowing = before.copy();
+        ExportFrameRenderer::copyFramePixelsAround(kept, expected, hole);
+        ExportFrameRenderer::copyFramePixelsAround(kept, spans, knowing, hole, held);
+        EXPECT_TRUE(knowing == expected);
+    }
+}
+
+// The bounds of what a frame holds: the counted rectangle (read or not) grown to every pixel
+// that is not 0 beyond it, wherever in the rows that pixel lies.
+TEST(FramePixels, theBoundsOfAFramesPixelsReachEveryPixelBeyondTheCountedPart)
+{
+    const struct {
+        const char* name;
+        QList<QPoint> pixels;
+        QRect counted;
+        QRect bounds;
+    } cases[] = {
+        { "nothing", {}, {}, {} },
+        { "only the counted part, clear", {}, QRect(10, 5, 20, 10), QRect(10, 5, 20, 10) },
+        { "pixels inside the counted part", { { 12, 6 } }, QRect(10, 5, 20, 10), QRect(10, 5, 20, 10) },
+        { "one above it", { { 40, 1 } }, QRect(10, 5, 20, 10), QRect(10, 1, 31, 14) },
+        { "one at its left, one below it", { { 0, 8 }, { 20, 29 } }, QRect(10, 5, 20, 10), QRect(0, 5, 30, 25) },
+        { "one at the right end of a counted row", { { 599, 9 } }, QRect(10, 5, 20, 10), QRect(10, 5, 590, 10) },
+        { "the last pixel, nothing counted", { { 599, 29 } }, {}, QRect(599, 29, 1, 1) },
+        { "a counted part past the frame", { { 3, 3 } }, QRect(500, 20, 200, 20), QRect(3, 3, 597, 27) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage frame(600, 30, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::transparent);
+        for (const QPoint& pixel : c.pixels)
+            frame.setPixel(pixel, qRgba(0, 0, 0, 1));
+        EXPECT_EQ(ExportFrameRenderer::nonZeroBounds(frame, c.counted), c.bounds);
+    }
+}
+
 } // namespace
 } // namespace velotrine::test

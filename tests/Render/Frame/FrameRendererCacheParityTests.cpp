@@ -6,6 +6,7 @@
 #include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/FrameImageDifference.h"
 #include "Render/Frame/PlateAndPictureLayers.h"
+#include "Render/Layers/ExportCameraOverlayPainter.h"
 #include "Render/Layers/ExportImageOverlayPainter.h"
 
 #include <QDir>
@@ -173,10 +174,32 @@ TEST(FrameRendererCaches, aKeptWebcamBubbleIsOnlyUsedForTheSameBubble)
         ASSERT_NE(expected.size() == before.size() ? largestChannelDifference(expected, before) : 1, 0);
 
         ExportFrameRenderer::clearFrameCaches();
-        for (int pass = 0; pass < 3; ++pass) // seen, kept, then from memory
+        for (int pass = 0; pass < 3; ++pass) // kept, then from memory
             EXPECT_EQ(largestChannelDifference(FrameRenderer::render(request), before), 0);
         EXPECT_EQ(largestChannelDifference(FrameRenderer::render(editedRequest), expected), 0);
     }
+    ExportFrameRenderer::clearFrameCaches();
+}
+
+// The camera runs at half the stage's rate: the tick after a camera frame's first shows the same
+// frame, and lays its bubble from memory, exactly as drawn with every cache empty.
+TEST(FrameRendererCaches, theSecondTickOfACameraFrameLaysItsBubbleFromMemory)
+{
+    QTemporaryDir package;
+    ASSERT_TRUE(package.isValid());
+    FrameRequest first = layeredRequestAt(package.path(), 1.5);
+    first.renderSize = QSize(960, 540);
+    FrameRequest second = first;
+    second.compositionSeconds += 1.0 / 60; // the pointer and the zoom move on
+    ExportFrameRenderer::clearFrameCaches();
+    const QImage expected = FrameRenderer::render(second);
+
+    ExportFrameRenderer::clearFrameCaches();
+    FrameRenderer::render(first);
+    const std::uint64_t reusedBefore = ExportFrameRenderer::keptBubblesReused();
+    const QImage drawn = FrameRenderer::render(second);
+    EXPECT_EQ(ExportFrameRenderer::keptBubblesReused(), reusedBefore + 1);
+    EXPECT_EQ(largestChannelDifference(drawn, expected), 0);
     ExportFrameRenderer::clearFrameCaches();
 }
 

@@ -138,6 +138,54 @@ TEST_F(FrameUnderlay, aFrameAfterAnEditShowsTheEditNotTheFrameBefore)
     }
 }
 
+// A frame drawn again into its image knowing where the last one held pixels clears no more of
+// the band than that, and equals a first drawing exactly as its picture moves into the band on
+// each side, back inside, and out past the band again; the band is known clear while nothing
+// lies in it.
+TEST_F(FrameUnderlay, aFrameDrawnAgainOverWhatItHeldEqualsAFreshOneAsAPictureCrossesTheBand)
+{
+    const QMargins band(20, 10, 30, 10);
+    const struct {
+        const char* where;
+        double x;
+        double y;
+        bool inBand;
+    } places[] = {
+        { "over the right edge", 0.9, 0.5, true },
+        { "inside", 0.5, 0.5, false },
+        { "inside again", 0.4, 0.6, false },
+        { "over the left edge", 0.05, 0.5, true },
+        { "over the top edge", 0.5, 0.02, true },
+        { "over the bottom and right", 0.97, 0.97, true },
+        { "inside once more", 0.5, 0.5, false },
+        { "past the band", 1.6, 0.5, false },
+    };
+    QList<QImage> expected;
+    for (const auto& place : places) {
+        VelotrineProject moved = project;
+        moved.timeline.clips[0].transform.x = place.x;
+        moved.timeline.clips[0].transform.y = place.y;
+        expected.append(fresh(moved, band));
+    }
+    ExportFrameRenderer::clearFrameCaches();
+    QImage reused;
+    FrameRenderer::FrameContent content;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(places[i].where);
+        VelotrineProject moved = project;
+        moved.timeline.clips[0].transform.x = places[i].x;
+        moved.timeline.clips[0].transform.y = places[i].y;
+        for (int pass = 0; pass < 2; ++pass) { // the underlay drawn, then from memory
+            FrameRenderer::renderReusing(request(moved, band), reused, content);
+            EXPECT_EQ(reused, expected[i]);
+        }
+        const std::optional<QRect> held = content.of(reused);
+        ASSERT_TRUE(held);
+        EXPECT_EQ(*held == reused.rect().marginsRemoved(band), !places[i].inBand);
+    }
+    ExportFrameRenderer::clearFrameCaches();
+}
+
 TEST_F(FrameUnderlay, aReusedDestinationIsDrawnWhollyAndOneHeldElsewhereIsKept)
 {
     const QMargins band(20, 10, 30, 10);

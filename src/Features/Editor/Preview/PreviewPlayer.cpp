@@ -821,7 +821,11 @@ void PreviewPlayer::drawCanvasImage(QPainter& painter) const
         const QTransform toDevice = painter.deviceTransform();
         // The painter's own device scale (the screen's ratio) stays: undo it for the copy.
         painter.setWorldTransform(toDevice.inverted());
-        painter.drawImage(QPointF(std::round(target.x()), std::round(target.y())), m_canvasImage);
+        // Only the part holding pixels: the clear rest of the band would blend to nothing.
+        const QRect part = m_canvasContent.of(m_canvasImage).value_or(m_canvasImage.rect());
+        if (!part.isEmpty())
+            painter.drawImage(
+                QPointF(std::round(target.x()) + part.x(), std::round(target.y()) + part.y()), m_canvasImage, part);
     } else {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -934,7 +938,7 @@ void PreviewPlayer::paintStage(QPainter& painter)
             request->ghosts = m_ghostPictures;
             try {
                 // The surround is laid while the frame draws on its pool thread.
-                FrameRenderer::renderReusing(*request, m_canvasImage, [&] {
+                FrameRenderer::renderReusing(*request, m_canvasImage, m_canvasContent, [&] {
                     paintSurround(painter);
                     surrounded = true;
                 });

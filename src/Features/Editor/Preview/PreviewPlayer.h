@@ -25,6 +25,7 @@
 #include "Features/Editor/Preview/StageFrameOutline.h"
 #include "Features/Editor/Preview/TextEditing/CanvasTextEditSession.h"
 #include "Platform/Media/PreviewMediaPlayer.h"
+#include "Render/Frame/FrameRenderer.h"
 
 #include <QImage>
 #include <QPointer>
@@ -225,6 +226,7 @@ private:
     std::optional<CanvasPictureKey> m_pendingPictureKey; // being rendered off the main thread
     bool m_viewSettling = false; // a view gesture ended: its picture is rendered off the main thread
     QImage m_canvasImage;
+    FrameRenderer::FrameContent m_canvasContent; // where m_canvasImage holds pixels, when read
     QRectF m_canvasImageRect;
     // What the kept frame was drawn from: an equal request draws the same frame again.
 };

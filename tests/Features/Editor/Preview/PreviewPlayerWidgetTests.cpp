@@ -16,10 +16,12 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <tuple>
 
 namespace velotrine::test {
@@ -155,6 +157,62 @@ TEST_F(PreviewPlayerWidget, aLayerOverTheEdgeShowsBesideTheCanvasUnlessItClips)
         const QPoint beside(int(canvas.right()) + 8, int(canvas.center().y()) + 20);
         EXPECT_EQ(QColor(shot.pixel(inside)), QColor(Qt::red)) << clips;
         EXPECT_EQ(QColor(shot.pixel(beside)) == QColor(Qt::red), !clips) << clips;
+    }
+}
+
+// The stage copies only the part of its canvas picture that holds pixels: beside the canvas,
+// where a translucent layer comes and goes paint after paint, the stage shows exactly the whole
+// picture laid over the surround.
+TEST_F(PreviewPlayerWidget, besideTheCanvasTheStageShowsItsWholePictureOverTheSurroundPaintAfterPaint)
+{
+    inputs.project->canvas.clipContent = false;
+    TimelineClip shape = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
+    shape.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::ellipse);
+    shape.shapeStyle->fillHex = QStringLiteral("#FF0000");
+    shape.shapeStyle->fillOpacity = 0.6;
+    shape.transform.width = 0.3;
+    shape.transform.height = 0.3;
+    const VelotrinePalette& palette = VelotrineChromeContext::palette();
+    const QColor surround = composedOver(palette.canvasGutter, palette.surface);
+    const struct {
+        const char* where;
+        double x;
+        double y;
+    } places[] = { { "over the right edge", 1.0, 0.5 }, { "inside", 0.5, 0.5 }, { "over the bottom edge", 0.7, 1.0 },
+        { "inside again", 0.4, 0.4 }, { "over the right edge, lower", 1.05, 0.8 } };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.where);
+        shape.transform.x = place.x;
+        shape.transform.y = place.y;
+        inputs.project->timeline.clips = { shape };
+        stage.setInputs(inputs);
+        const QImage shot = stage.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage& picture = stage.canvasImage();
+        ASSERT_FALSE(picture.isNull());
+        QImage expected(shot.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(surround);
+        const QPoint origin(
+            int(std::lround(stage.canvasImageRect().x())), int(std::lround(stage.canvasImageRect().y())));
+        {
+            QPainter painter(&expected);
+            painter.drawImage(origin, picture);
+        }
+        // Right of and below the canvas, clear of its outline: only the picture and the surround.
+        const QRectF canvas = stage.geometry().fitted;
+        const QRect right = QRect(QPoint(int(canvas.right()) + 3, 0), QPoint(shot.width() - 1, shot.height() - 1));
+        const QRect below = QRect(QPoint(0, int(canvas.bottom()) + 3), QPoint(shot.width() - 1, shot.height() - 1));
+        int differing = 0;
+        int shown = 0;
+        for (const QRect& part : { right, below }) {
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                for (int x = part.left(); x <= part.right(); ++x) {
+                    differing += shot.pixel(x, y) != expected.pixel(x, y);
+                    shown += shot.pixel(x, y) != surround.rgba();
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(shown > 0, place.x >= 1 || place.y >= 1) << "the layer shows in the band only while it lies there";
     }
 }
 
