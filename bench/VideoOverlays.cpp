@@ -15,7 +15,8 @@
 // of each overlay's picture at the last paint, the looks graded per paint and the overlay
 // pictures laid on as kept per paint (a held still's). Targets: no
 // repeated frames and a p95 under 16 ms; reversed, the longest paint under 16 ms and at most 8
-// still decodes a second. Every figure beside the load.
+// still decodes a second. Then the same stage without its overlays, and the overlays' share of
+// the paint's mean. Every figure beside the load.
 //
 // `--stage DIR` runs the stage alone on the package in DIR (written there first when it has
 // none, with the project of the three playing overlays as its project.json, so that a DIR
@@ -93,7 +94,8 @@ void writeStagePackage(const QString& package)
     }
 }
 
-VelotrineProject stageProject(bool oneReversed)
+// The stage's project: the recording with its three overlays, or (`overlays` false) alone.
+VelotrineProject stageProject(bool oneReversed, bool overlays = true)
 {
     VelotrineProject project;
     const MediaReference screen = mediaOf(QStringLiteral("Media/screen.mov"), kStageRecording);
@@ -104,7 +106,7 @@ VelotrineProject stageProject(bool oneReversed)
     TimelineClip plate = clipOf(ClipKind::screenVideo, TrackKind::screen, screen.id);
     plate.duration = MediaTime { 12 };
     project.timeline.clips = { plate };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < (overlays ? 3 : 0); ++i) {
         MediaReference media = mediaOf(QStringLiteral("Media/overlay%1.mov").arg(i), QSize(1920, 1080));
         media.duration = MediaTime { 12 };
         project.media.append(media);
@@ -186,11 +188,11 @@ struct StageFigures {
     QStringList pictureSizes; // each playing overlay's frame at the last tick
 };
 
-std::optional<StageFigures> measureStage(const QString& package, bool oneReversed)
+std::optional<StageFigures> measureStage(const QString& package, bool oneReversed, bool overlays = true)
 {
     PreviewPlayerInputs inputs;
     inputs.packagePath = package;
-    inputs.project = stageProject(oneReversed);
+    inputs.project = stageProject(oneReversed, overlays);
     inputs.proxyMaxEdge = 720;
     PreviewBindings bindings;
     PlayheadClock clock;
@@ -296,8 +298,23 @@ void printStage(const char* name, const std::optional<StageFigures>& figures)
 
 void runStage(const QString& package)
 {
-    printStage("three overlays on the stage", measureStage(package, false));
+    const std::optional<StageFigures> three = measureStage(package, false);
+    printStage("three overlays on the stage", three);
     printStage("three overlays, one reversed", measureStage(package, true));
+    // The same stage without its overlays: what the recording's plate, the background and the
+    // stage's own drawing cost, and so the overlays' share of the paint.
+    const std::optional<StageFigures> bare = measureStage(package, false, false);
+    const std::string load = bench::machineLoad().toStdString();
+    if (!bare) {
+        std::printf("the stage without overlays: failed (the stage did not play)\n");
+        return;
+    }
+    std::printf("the stage without overlays paint mean: %.2f ms (load %s)\n", bare->mean, load.c_str());
+    std::printf("the stage without overlays paint p95: %.2f ms (load %s)\n", bare->p95, load.c_str());
+    std::printf("the stage without overlays paint longest: %.2f ms (load %s)\n", bare->longest, load.c_str());
+    if (three)
+        std::printf(
+            "the three overlays' share of the paint mean: %.2f ms (load %s)\n", three->mean - bare->mean, load.c_str());
 }
 
 } // namespace

@@ -3,9 +3,12 @@
 #include "Platform/Imaging/ParallelRows.h"
 #include "Platform/Imaging/Simd.h"
 
+#include <QColorSpace>
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace velotrine {
@@ -28,10 +31,47 @@ Plane<std::uint8_t> planeOf(QImage& image)
     return { image.bits(), image.width(), image.height(), image.bytesPerLine() };
 }
 
+// The rows a filter reads and the rows it writes: a picture's own, or a source's and those of
+// a new picture of its size.
+struct Rows {
+    Plane<const std::uint8_t> from;
+    Plane<std::uint8_t> to;
+};
+
+Rows inPlace(QImage& image)
+{
+    const Plane<std::uint8_t> to = planeOf(image);
+    return { { to.data, to.width, to.height, to.stride }, to };
+}
+
+// `picture` as the new picture a filter of `source` writes, and the rows that filter runs
+// over: read from the source itself when it is premultiplied ARGB32 (its copy would be read
+// once only to be written over), else from its conversion, in place. Nothing for a null
+// source or a picture that cannot be allocated.
+std::optional<Rows> intoNewPicture(const QImage& source, QImage& picture)
+{
+    if (source.isNull())
+        return std::nullopt;
+    if (source.format() != QImage::Format_ARGB32_Premultiplied) {
+        picture = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return picture.isNull() ? std::nullopt : std::optional<Rows>(inPlace(picture));
+    }
+    picture = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return std::nullopt;
+    // What a copy would keep besides its pixels.
+    picture.setDevicePixelRatio(source.devicePixelRatio());
+    picture.setDotsPerMeterX(source.dotsPerMeterX());
+    picture.setDotsPerMeterY(source.dotsPerMeterY());
+    picture.setOffset(source.offset());
+    picture.setColorSpace(source.colorSpace());
+    return Rows { { source.constBits(), source.width(), source.height(), source.bytesPerLine() }, planeOf(picture) };
+}
+
 // out[o] = sum over i of m[o][i] x in[i], on premultiplied BGRA bytes (indices 0 b, 1 g,
 // 2 r, 3 a); colours are clamped to their alpha when stored.
 struct PremultipliedMatrixJob {
-    Plane<std::uint8_t> plane;
+    Rows rows;
     float m[4][4];
 };
 
@@ -48,16 +88,16 @@ template <typename V, typename Job> VELOTRINE_INLINE void premultipliedMatrixKer
 {
     for (int y = begin; y < end; ++y)
         forEachPixelVector<V>(
-            job.plane.row(y),
-            job.plane.width, [&](Pixels<V> & p, int) __attribute__((always_inline)) { applyMatrix(p, job.m); });
+            job.rows.from.row(y), job.rows.to.row(y),
+            job.rows.to.width, [&](Pixels<V> & p, int) __attribute__((always_inline)) { applyMatrix(p, job.m); });
 }
 VELOTRINE_SIMD_DISPATCH(premultipliedMatrixKernel)
 
-void runPremultipliedMatrix(QImage& image, const float (&m)[4][4])
+void runPremultipliedMatrix(const Rows& rows, const float (&m)[4][4])
 {
-    PremultipliedMatrixJob job { planeOf(image), {} };
+    PremultipliedMatrixJob job { rows, {} };
     std::copy(&m[0][0], &m[0][0] + 16, &job.m[0][0]);
-    parallelPixelRows(image.width(), image.height(), 1,
+    parallelPixelRows(rows.to.width, rows.to.height, 1,
         [&job](int begin, int end) { premultipliedMatrixKernelDispatch(job, begin, end); });
 }
 
@@ -140,7 +180,7 @@ std::array<double, 3> whiteXyz(WhitePoint point)
 
 // The white-balance matrix in light: decode c^2, matrix, encode sqrt.
 struct LinearMatrixJob {
-    Plane<std::uint8_t> plane;
+    Rows rows;
     float m[3][3]; // rows r, g, b
     bool tone = false; // colour controls first, as a premultiplied BGRA matrix
     float toneMatrix[4][4] = {};
@@ -151,7 +191,8 @@ template <typename V, typename Job> VELOTRINE_INLINE void linearMatrixKernel(con
     const auto& m = job.m;
     for (int y = begin; y < end; ++y)
         forEachPixelVector<V>(
-            job.plane.row(y), job.plane.width, [&](Pixels<V> & p, int) __attribute__((always_inline)) {
+            job.rows.from.row(y), job.rows.to.row(y),
+            job.rows.to.width, [&](Pixels<V> & p, int) __attribute__((always_inline)) {
                 if (job.tone) {
                     // As the controls alone would store it: each colour within 0...alpha.
                     applyMatrix(p, job.toneMatrix);
@@ -245,10 +286,10 @@ bool whiteBalanceJob(WhitePoint neutral, WhitePoint target, LinearMatrixJob& job
     return !identity;
 }
 
-void runLinearMatrix(QImage& image, const LinearMatrixJob& job)
+void runLinearMatrix(const LinearMatrixJob& job)
 {
-    parallelPixelRows(
-        image.width(), image.height(), 2, [&job](int begin, int end) { linearMatrixKernelDispatch(job, begin, end); });
+    parallelPixelRows(job.rows.to.width, job.rows.to.height, 2,
+        [&job](int begin, int end) { linearMatrixKernelDispatch(job, begin, end); });
 }
 
 } // namespace
@@ -259,21 +300,52 @@ void applyColorControls(QImage& image, double saturation, double brightness, dou
         return;
     float m[4][4];
     if (colorControlsMatrix(saturation, brightness, contrast, m))
-        runPremultipliedMatrix(image, m);
+        runPremultipliedMatrix(inPlace(image), m);
+}
+
+QImage withColorControls(const QImage& source, double saturation, double brightness, double contrast)
+{
+    float m[4][4];
+    if (!colorControlsMatrix(saturation, brightness, contrast, m))
+        return source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage picture;
+    if (const std::optional<Rows> rows = intoNewPicture(source, picture))
+        runPremultipliedMatrix(*rows, m);
+    return picture;
 }
 
 void applyColorControlsAndTemperature(QImage& image, ColorControls controls, WhitePoint neutral, WhitePoint target)
 {
     if (!prepare(image))
         return;
-    LinearMatrixJob job { planeOf(image), {} };
+    LinearMatrixJob job { inPlace(image), {} };
     job.tone = colorControlsMatrix(controls.saturation, controls.brightness, controls.contrast, job.toneMatrix);
     if (!whiteBalanceJob(neutral, target, job)) {
         if (job.tone)
-            runPremultipliedMatrix(image, job.toneMatrix);
+            runPremultipliedMatrix(job.rows, job.toneMatrix);
         return;
     }
-    runLinearMatrix(image, job);
+    runLinearMatrix(job);
+}
+
+QImage withColorControlsAndTemperature(
+    const QImage& source, ColorControls controls, WhitePoint neutral, WhitePoint target)
+{
+    LinearMatrixJob job {};
+    job.tone = colorControlsMatrix(controls.saturation, controls.brightness, controls.contrast, job.toneMatrix);
+    const bool balances = whiteBalanceJob(neutral, target, job);
+    if (!job.tone && !balances)
+        return source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage picture;
+    const std::optional<Rows> rows = intoNewPicture(source, picture);
+    if (!rows)
+        return picture;
+    job.rows = *rows;
+    if (balances)
+        runLinearMatrix(job);
+    else
+        runPremultipliedMatrix(job.rows, job.toneMatrix);
+    return picture;
 }
 
 void applyColorMatrix(QImage& image, const ColorMatrix& matrix)
@@ -294,7 +366,7 @@ void applyColorMatrix(QImage& image, const ColorMatrix& matrix)
             m[o][3] = row[3] + biases[o];
         }
         m[3][3] = 1;
-        runPremultipliedMatrix(image, m);
+        runPremultipliedMatrix(inPlace(image), m);
         return;
     }
     const StraightMatrixJob job { planeOf(image), matrix };
@@ -328,9 +400,23 @@ void applyTemperatureAndTint(QImage& image, WhitePoint neutral, WhitePoint targe
 {
     if (!prepare(image))
         return;
-    LinearMatrixJob job { planeOf(image), {} };
+    LinearMatrixJob job { inPlace(image), {} };
     if (whiteBalanceJob(neutral, target, job))
-        runLinearMatrix(image, job);
+        runLinearMatrix(job);
+}
+
+QImage withTemperatureAndTint(const QImage& source, WhitePoint neutral, WhitePoint target)
+{
+    LinearMatrixJob job {};
+    if (!whiteBalanceJob(neutral, target, job))
+        return source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage picture;
+    const std::optional<Rows> rows = intoNewPicture(source, picture);
+    if (!rows)
+        return picture;
+    job.rows = *rows;
+    runLinearMatrix(job);
+    return picture;
 }
 
 } // namespace velotrine

@@ -63,6 +63,15 @@ struct ColorControls {
 };
 void applyColorControlsAndTemperature(QImage& image, ColorControls controls, WhitePoint neutral, WhitePoint target);
 
+// applyColorControls, applyTemperatureAndTint and applyColorControlsAndTemperature into a new
+// picture, read from `source` and written once, the source left as it is (a picture shared
+// elsewhere is not copied first and then filtered). The same pixels; where the filter changes
+// nothing, the source itself in Format_ARGB32_Premultiplied; null for a null source.
+QImage withColorControls(const QImage& source, double saturation, double brightness, double contrast);
+QImage withTemperatureAndTint(const QImage& source, WhitePoint neutral, WhitePoint target);
+QImage withColorControlsAndTemperature(
+    const QImage& source, ColorControls controls, WhitePoint neutral, WhitePoint target);
+
 // The 3 x 3 linear-RGB matrix (rows r, g, b) that applyTemperatureAndTint applies.
 std::array<std::array<double, 3>, 3> whiteBalanceMatrix(WhitePoint neutral, WhitePoint target);
 

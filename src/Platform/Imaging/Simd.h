@@ -241,25 +241,32 @@ template <typename V> VELOTRINE_INLINE void storePixels(Pixels<V> p, std::uint8_
 
 namespace velotrine {
 
-// Runs pixels(Pixels<V>&, firstPixelIndex) over a row of `width` pixels, W at a time; the
-// last few go through a padded copy, so every pixel sees the same arithmetic.
-template <typename V, typename F> VELOTRINE_INLINE void forEachPixelVector(std::uint8_t* row, int width, F&& pixels)
+// Runs pixels(Pixels<V>&, firstPixelIndex) over a row of `width` pixels read from `from` and
+// written to `row` (the same row, or one of another picture), W at a time; the last few go
+// through a padded copy, so every pixel sees the same arithmetic.
+template <typename V, typename F>
+VELOTRINE_INLINE void forEachPixelVector(const std::uint8_t* from, std::uint8_t* row, int width, F&& pixels)
 {
     constexpr int W = kWidth<V>;
     const int whole = width / W * W;
     for (int x = 0; x < whole; x += W) {
-        Pixels<V> p = loadPixels<V>(row + x * 4);
+        Pixels<V> p = loadPixels<V>(from + x * 4);
         pixels(p, x);
         storePixels<V>(p, row + x * 4);
     }
     if (whole < width) {
         std::uint8_t tail[W * 4] = {};
-        std::memcpy(tail, row + whole * 4, size_t(width - whole) * 4);
+        std::memcpy(tail, from + whole * 4, size_t(width - whole) * 4);
         Pixels<V> p = loadPixels<V>(tail);
         pixels(p, whole);
         storePixels<V>(p, tail);
         std::memcpy(row + whole * 4, tail, size_t(width - whole) * 4);
     }
+}
+
+template <typename V, typename F> VELOTRINE_INLINE void forEachPixelVector(std::uint8_t* row, int width, F&& pixels)
+{
+    forEachPixelVector<V>(row, row, width, pixels);
 }
 
 // Lane i holds float(i) + offset.

@@ -55,17 +55,22 @@ QImage ClipLookFilters::applying(
         return image;
     const QRectF extent = usable(workingExtent) ? *workingExtent : QRectF(image.rect());
 
-    // Neighbouring stages that work pixel by pixel share one pass over the frame.
-    QImage result = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Neighbouring stages that work pixel by pixel share one pass over the frame, which reads
+    // the picture and writes the result (the picture is shared: the player's frame).
     const ColorControls controls { 1 + look.saturation, look.brightness * 0.45, 1 + look.contrast * 0.55 };
     const WhitePoint neutral { 6500 + look.warmth * 2400, 0 };
     const WhitePoint target { 6500, 0 };
+    QImage result;
     if (tone && warmth)
-        applyColorControlsAndTemperature(result, controls, neutral, target);
+        result = withColorControlsAndTemperature(image, controls, neutral, target);
     else if (tone)
-        applyColorControls(result, controls.saturation, controls.brightness, controls.contrast);
+        result = withColorControls(image, controls.saturation, controls.brightness, controls.contrast);
     else if (warmth)
-        applyTemperatureAndTint(result, neutral, target);
+        result = withTemperatureAndTint(image, neutral, target);
+    else
+        result = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull())
+        return result;
     if (blur) {
         gaussianBlur(result, look.blur * 14, edges);
         cropTo(result, extent);

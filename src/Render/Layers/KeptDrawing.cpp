@@ -19,6 +19,15 @@ const QImage* keepableDevice(const QPainter& painter)
     return image;
 }
 
+// Lays a kept picture on: its pixels were drawn at the painter's opacity already.
+void layOn(QPainter& painter, const QImage& picture)
+{
+    const double opacity = painter.opacity();
+    painter.setOpacity(1);
+    drawLayerPicture(painter, picture);
+    painter.setOpacity(opacity);
+}
+
 } // namespace
 
 void drawKept(QPainter& painter, KeptPictures& kept, QByteArray key, const std::function<void(QPainter&)>& draw,
@@ -32,7 +41,7 @@ void drawKept(QPainter& painter, KeptPictures& kept, QByteArray key, const std::
     PictureKey::appendPainter(key, painter);
     PictureKey::append(key, device->size());
     if (const std::optional<QImage> found = kept.find(key)) {
-        drawLayerPicture(painter, *found);
+        layOn(painter, *found);
         return;
     }
     // Made once only: a drawing pushed out by more than the kept pictures hold draws directly
@@ -68,7 +77,7 @@ void drawKept(QPainter& painter, KeptPictures& kept, QByteArray key, const std::
         picture.setOffset(touched.topLeft() + area.topLeft());
     }
     kept.keep(key, picture);
-    drawLayerPicture(painter, picture);
+    layOn(painter, picture);
 }
 
 } // namespace velotrine

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace velotrine {
 namespace {
@@ -165,6 +166,52 @@ TEST(ColorControlsAndTemperature, onePass_matchesTheTwoFiltersInTurn)
         // Only the rounding between the two passes differs.
         EXPECT_LE(test::maxChannelDifference(fused, inTurn), 2) << width;
     }
+}
+
+// Read from a shared picture into a new one: the pixels the filter gives a copy in place, at
+// every vector width with a tail, for each filter and for a picture to convert first; the
+// source untouched; a filter that changes nothing gives the source itself.
+TEST(ColorFiltersIntoANewPicture, giveThePixelsOfTheFilterInPlace_andLeaveTheSourceAsItWas)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QImage&)> inPlace;
+        std::function<QImage(const QImage&)> into;
+    };
+    const ColorControls controls { 1.4, 0.05, 1.2 };
+    const WhitePoint neutral { 8000, 0 };
+    const WhitePoint target { 6500, 0 };
+    const Case cases[] = {
+        { "controls", [&](QImage& image) { applyColorControls(image, 1.4, 0.05, 1.2); },
+            [&](const QImage& image) { return withColorControls(image, 1.4, 0.05, 1.2); } },
+        { "white balance", [&](QImage& image) { applyTemperatureAndTint(image, neutral, target); },
+            [&](const QImage& image) { return withTemperatureAndTint(image, neutral, target); } },
+        { "both", [&](QImage& image) { applyColorControlsAndTemperature(image, controls, neutral, target); },
+            [&](const QImage& image) { return withColorControlsAndTemperature(image, controls, neutral, target); } },
+        { "controls, no white balance",
+            [&](QImage& image) { applyColorControlsAndTemperature(image, controls, target, target); },
+            [&](const QImage& image) { return withColorControlsAndTemperature(image, controls, target, target); } },
+    };
+    const QImage translucent = test::randomPicture(67, 23, 12);
+    const QImage opaque = test::randomPicture(67, 23, 5, true).convertToFormat(QImage::Format_RGB32);
+    for (const Case& c : cases) {
+        for (const QImage& source : { translucent, opaque }) {
+            const QImage before = source.copy();
+            for (int width : { 4, 8, 16 }) {
+                setSimdWidthLimit(width);
+                QImage expected = source.copy();
+                c.inPlace(expected);
+                const QImage filtered = c.into(source);
+                setSimdWidthLimit(0);
+                EXPECT_EQ(filtered.format(), QImage::Format_ARGB32_Premultiplied) << c.name;
+                EXPECT_EQ(test::maxChannelDifference(filtered, expected), 0) << c.name << ", width " << width;
+                EXPECT_EQ(source, before) << c.name << ": the source is left as it was";
+            }
+        }
+    }
+    EXPECT_EQ(withTemperatureAndTint(translucent, target, target).cacheKey(), translucent.cacheKey());
+    EXPECT_EQ(withColorControls(translucent, 1, 0, 1).cacheKey(), translucent.cacheKey());
+    EXPECT_TRUE(withColorControls(QImage(), 1.4, 0.05, 1.2).isNull());
 }
 
 } // namespace

@@ -115,6 +115,35 @@ TEST(KeptDrawing, aDrawingWithItsReachIsMadeFromThatPartOfTheDeviceOnly)
     EXPECT_EQ(kept.reused(), 5u);
 }
 
+// Through a painter at part opacity (a faded group's members): the kept picture already holds
+// the fade, so laying it on fades nothing twice; every frame equals drawing directly.
+TEST(KeptDrawing, aDrawingThroughAFadedPainterIsLaidOnFadedOnce)
+{
+    const QImage backdrop = pattern(QSize(240, 160), 5);
+    const QImage picture = pattern(QSize(64, 48), 77);
+    KeptPictures kept(4, std::size_t(64) << 20);
+    for (const double opacity : { 0.5, 0.8 }) {
+        QImage direct = backdrop.copy();
+        {
+            QPainter painter(&direct);
+            painter.setOpacity(opacity);
+            drawRoundedPicture(painter, picture, 30.4);
+        }
+        for (int frame = 0; frame < 3; ++frame) { // drawn, made, laid on
+            QImage drawn = backdrop.copy();
+            {
+                QPainter painter(&drawn);
+                painter.setOpacity(opacity);
+                drawKept(
+                    painter, kept, QByteArrayLiteral("faded"),
+                    [&](QPainter& into) { drawRoundedPicture(into, picture, 30.4); }, QRectF(10, 4, 130, 110));
+            }
+            EXPECT_EQ(largestChannelDifference(drawn, direct), 0) << "opacity " << opacity << ", frame " << frame;
+        }
+    }
+    EXPECT_EQ(kept.reused(), 2u);
+}
+
 TEST(KeptDrawing, touchedPixelsBoundEveryPixelThatIsNotClear)
 {
     QImage image(50, 40, QImage::Format_ARGB32_Premultiplied);
