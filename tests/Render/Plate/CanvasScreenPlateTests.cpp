@@ -278,7 +278,7 @@ TEST_F(CanvasScreenPlateTest, smoothScaling_takesTheFastRoadWithQtsVeryPixels_th
         bool zoomed;
         bool clipToFrame;
         double pictureScale; // the recording's size over the plate's
-        double deviceScale;
+        double deviceScale; // negative: the canvas image's own device pixel ratio
         QPointF offset;
         bool keepScaled;
     };
@@ -289,6 +289,7 @@ TEST_F(CanvasScreenPlateTest, smoothScaling_takesTheFastRoadWithQtsVeryPixels_th
         { "a larger recording drawn smaller, unzoomed", 0.1, false, true, 1.3, 1, QPointF(0.71, 0.13), false },
         { "at device ratio 2", 0.1, true, true, 1, 2, QPointF(0.25, 0), false },
         { "the stage's kept level", 0.1, true, true, 1, 2, QPointF(0.3, 0.6), true },
+        { "on a canvas of device ratio 2", 0.1, true, true, 1, -2, QPointF(0.15, 0.35), false },
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -310,10 +311,14 @@ TEST_F(CanvasScreenPlateTest, smoothScaling_takesTheFastRoadWithQtsVeryPixels_th
             drawing.screenImage = d.screenImage.copy();
             OpaquePictures::mark(drawing.screenImage);
             SmoothScaledDraw::setEnabled(fast);
-            QImage image(kPlateCanvas * step.deviceScale, QImage::Format_ARGB32_Premultiplied);
+            const double ratio = std::abs(step.deviceScale);
+            QImage image(kPlateCanvas * ratio, QImage::Format_ARGB32_Premultiplied);
             image.fill(QColor(30, 160, 90));
+            if (step.deviceScale < 0)
+                image.setDevicePixelRatio(ratio);
             QPainter painter(&image);
-            painter.scale(step.deviceScale, step.deviceScale);
+            if (step.deviceScale > 0)
+                painter.scale(ratio, ratio);
             painter.translate(step.offset);
             CanvasScreenPlate::drawPosed(painter, drawing);
             painter.end();
