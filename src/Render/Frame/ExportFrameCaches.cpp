@@ -179,8 +179,8 @@ std::optional<QImage> stillImage(const QString& absolutePath)
     const std::optional<QImage> image = readBoundedImageFile(absolutePath);
     if (!image)
         return std::nullopt;
-    videoOverlayFrameCache().insert(key, *image, imageCost(*image));
-    return image;
+    // Frames reading it at once go on with one picture: it may name what they keep.
+    return videoOverlayFrameCache().insertOrKept(key, *image, imageCost(*image));
 }
 
 std::optional<QImage> stillImageLater(const QString& absolutePath, const std::function<void()>& arrived)

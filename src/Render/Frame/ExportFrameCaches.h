@@ -19,8 +19,10 @@ namespace velotrine::ExportFrameRenderer {
 // still renders and every export of the running application, so that a source moment is
 // decoded once. Each is an LRU bounded by bytes and by count (thread-safe, created on first
 // use); two frames that miss one key at once both decode it and the later store wins with an
-// equal picture. The application empties them when it opens a project package or a finished
-// recording (clearReadFrameCaches); they survive between exports of one project.
+// equal picture, except for stills and background pictures, whose identity names the kept
+// underlays: there the first one kept stays. The application empties them when it opens a
+// project package or a finished recording (clearReadFrameCaches); they survive between exports
+// of one project.
 using FrameCache = LruCache<QString, QImage>;
 
 // "s:" screen stills of reversed and freeze-frame clips, "v:" video overlay frames, "bgvid:"

@@ -538,23 +538,29 @@ TEST_F(ExportFrameRendering, aBackgroundPictureIsReadOnceAndOneOutsideThePackage
 }
 
 // An export draws several frames at once and names each kept underlay by its background
-// picture's identity: frames that all missed the picture, plain or blurred, still go on with one.
+// picture's identity: frames that all missed the picture, plain or blurred, or too large for the
+// background cache and kept as a still alone, still go on with one.
 TEST_F(ExportFrameRendering, framesReadingABackgroundPictureAtOnceAllGetTheOneKept)
 {
-    QImage cyan(640, 360, QImage::Format_RGB32);
-    cyan.fill(Qt::darkCyan);
-    ASSERT_TRUE(cyan.save(m_package.filePath("Media/cyan.png")));
-    for (const double blur : { 0.0, 0.4 }) {
+    struct Case {
+        QSize size;
+        double blur;
+    };
+    const Case cases[] = { { QSize(640, 360), 0 }, { QSize(640, 360), 0.4 }, { QSize(2400, 1000), 0 } };
+    for (const Case& c : cases) {
         clearFrameCaches();
+        QImage cyan(c.size, QImage::Format_RGB32);
+        cyan.fill(Qt::darkCyan);
+        ASSERT_TRUE(cyan.save(m_package.filePath("Media/cyan.png")));
         VelotrineProject project;
-        const MediaReference picture = exportMedia("Media/cyan.png", cyan.size());
+        const MediaReference picture = exportMedia("Media/cyan.png", c.size);
         project.media = { picture };
         project.canvas = CanvasSettings::rawDefault();
         project.canvas.width = 320;
         project.canvas.height = 180;
         project.canvas.backgroundKind = CanvasSettings::BackgroundKind::image;
         project.canvas.backgroundMediaID = picture.id;
-        project.canvas.backgroundMediaBlur = blur;
+        project.canvas.backgroundMediaBlur = c.blur;
         const ExportRenderSnapshot snapshot = renderingSnapshotOf(project, m_package.path(), QSizeF(320, 180));
         constexpr int kFrames = 4;
         std::barrier start(kFrames);
@@ -569,9 +575,9 @@ TEST_F(ExportFrameRendering, framesReadingABackgroundPictureAtOnceAllGetTheOneKe
         for (std::thread& frame : frames)
             frame.join();
         const std::optional<QImage> kept = backgroundPicture(snapshot.canvas, 0, snapshot);
-        ASSERT_TRUE(kept) << blur;
+        ASSERT_TRUE(kept) << c.size.width() << " blur " << c.blur;
         for (const qint64 identity : identities)
-            EXPECT_EQ(identity, kept->cacheKey()) << "blur " << blur;
+            EXPECT_EQ(identity, kept->cacheKey()) << c.size.width() << " blur " << c.blur;
     }
 }
 
