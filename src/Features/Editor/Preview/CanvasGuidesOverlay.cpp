@@ -671,13 +671,35 @@ void CanvasGuidesOverlay::paintGuides(QPainter& painter) const
 
 void CanvasGuidesOverlay::paintRulers(QPainter& painter, double deviceScale)
 {
-    const VelotrinePalette& palette = VelotrineChromeContext::palette();
-    const QRectF corner(-kGutter, -kGutter, kGutter, kGutter);
-    if (effective().showRulers) {
+    const bool showRulers = effective().showRulers;
+    if (showRulers) {
         painter.drawPixmap(QPointF(0, -kGutter), rulerStrip(Qt::Horizontal, deviceScale));
         painter.drawPixmap(QPointF(-kGutter, 0), rulerStrip(Qt::Vertical, deviceScale));
-        painter.fillRect(corner, palette.surface);
-        painter.setPen(QPen(guideHairline(), 1));
+    }
+    // The corner's icon is a stroked path: drawn once, then laid on each tick as the strips are.
+    const CornerKey key { showRulers, deviceScale, VelotrineChromeContext::palette() };
+    if (m_corner.key != key) {
+        const int side = std::max(1, int(std::ceil(kGutter * deviceScale)));
+        QPixmap pixmap(side, side);
+        pixmap.setDevicePixelRatio(deviceScale);
+        pixmap.fill(Qt::transparent);
+        QPainter corner(&pixmap);
+        corner.setRenderHint(QPainter::Antialiasing);
+        corner.translate(kGutter, kGutter);
+        paintCorner(corner, showRulers);
+        corner.end();
+        m_corner = { key, pixmap };
+    }
+    painter.drawPixmap(QPointF(-kGutter, -kGutter), m_corner.pixmap);
+}
+
+void CanvasGuidesOverlay::paintCorner(QPainter& painter, bool showRulers)
+{
+    const VelotrinePalette& palette = VelotrineChromeContext::palette();
+    const QRectF corner(-kGutter, -kGutter, kGutter, kGutter);
+    painter.fillRect(corner, palette.surface);
+    painter.setPen(QPen(guideHairline(), 1));
+    if (showRulers) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(corner.adjusted(0.5, 0.5, -0.5, -0.5));
         QRectF icon(0, 0, 8, 8);
@@ -686,8 +708,6 @@ void CanvasGuidesOverlay::paintRulers(QPainter& painter, double deviceScale)
         return;
     }
     // The show-rulers button.
-    painter.fillRect(corner, palette.surface);
-    painter.setPen(QPen(guideHairline(), 1));
     painter.drawLine(QPointF(-0.5, -kGutter), QPointF(-0.5, 0));
     painter.drawLine(QPointF(-kGutter, -0.5), QPointF(0, -0.5));
     QRectF icon(0, 0, 10, 10);

@@ -129,6 +129,9 @@ public:
     static QList<RulerMark> rulerMarks(double length, std::int64_t spanPixels);
     // Draws them into a strip of `size`, origin at the strip's top-left corner.
     static void drawPixelRuler(QPainter& painter, QSizeF size, std::int64_t spanPixels, Qt::Orientation axis);
+    // Draws the gutters' corner, the hide-rulers button or the show-rulers one, with the
+    // painter's origin at the canvas's top-left corner.
+    static void paintCorner(QPainter& painter, bool showRulers);
     // "%lld px" of a guide on `canvas`.
     static QString badgeText(const CanvasGuide& guide, const CanvasSettings& canvas);
 
@@ -194,6 +197,18 @@ private:
     };
     Strip m_topStrip;
     Strip m_leftStrip;
+    // The corner's picture: the show-rulers button or the hide button.
+    struct CornerKey {
+        bool showRulers = false;
+        double deviceScale = 0;
+        VelotrinePalette palette;
+        bool operator==(const CornerKey&) const = default;
+    };
+    struct Corner {
+        std::optional<CornerKey> key;
+        QPixmap pixmap;
+    };
+    Corner m_corner;
 };
 
 } // namespace velotrine

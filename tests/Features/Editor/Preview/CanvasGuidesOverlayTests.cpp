@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -418,6 +419,36 @@ TEST_F(CanvasGuidesOverlayTest, badgesReadPixelsAndLinesLightWithTheSnapSession)
     canvas.guides.clear();
     overlay.setCanvas(canvas);
     EXPECT_NE(row(bare, 11), row(paint(), 11));
+}
+
+TEST(CanvasGuidesOverlay, theCornerLaidOnFromMemoryEqualsTheCornerDrawnDirectlyInEitherStateAndScale)
+{
+    CanvasGuidesOverlay overlay;
+    overlay.setCanvasSize(QSizeF(480, 270));
+    CanvasSettings canvas;
+    for (const double scale : { 1.0, 2.0 }) {
+        for (const bool showRulers : { true, false, true }) {
+            canvas.showRulers = showRulers;
+            overlay.setCanvas(canvas);
+            const auto drawn = [&](const std::function<void(QPainter&)>& draw) {
+                QImage image(int(540 * scale), int(320 * scale), QImage::Format_ARGB32_Premultiplied);
+                image.fill(QColor(90, 140, 200));
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.scale(scale, scale);
+                painter.translate(22, 22);
+                draw(painter);
+                painter.end();
+                return image.copy(0, 0, int(22 * scale), int(22 * scale));
+            };
+            // Painted twice: the second paint lays the kept corner on.
+            drawn([&](QPainter& painter) { overlay.paint(painter, scale); });
+            const QImage kept = drawn([&](QPainter& painter) { overlay.paint(painter, scale); });
+            const QImage direct
+                = drawn([&](QPainter& painter) { CanvasGuidesOverlay::paintCorner(painter, showRulers); });
+            EXPECT_EQ(kept, direct) << "scale " << scale << (showRulers ? ", rulers shown" : ", rulers hidden");
+        }
+    }
 }
 
 } // namespace
