@@ -4,6 +4,7 @@
 #include "Core/Utilities/MainThread.h"
 #include "Core/Utilities/PaintPathReads.h"
 #include "Core/Utilities/VelotrineError.h"
+#include "Platform/Media/BackgroundDecodePriority.h"
 #include "Platform/Media/PreviewFrameGrabCache.h"
 #include "Platform/Media/VideoDecoderPool.h"
 #include "Platform/Media/VideoFrameDecoder.h"
@@ -148,6 +149,7 @@ void PreviewFrameGrabber::enqueue(Job job)
 void PreviewFrameGrabber::run()
 {
     pthread_setname_np(pthread_self(), "frame-grabber");
+    lowerBackgroundDecodePriority();
     for (;;) {
         Job job;
         {

@@ -1,6 +1,7 @@
 #include "Platform/Media/PreviewPlaybackPipeline.h"
 
 #include "Core/Utilities/VelotrineError.h"
+#include "Platform/Media/BackgroundDecodePriority.h"
 #include "Platform/Media/CompositionAudioReader.h"
 #include "Platform/Media/CompositionVideoReader.h"
 #include "Platform/Media/PreviewAudioOutput.h"
@@ -158,6 +159,7 @@ PreviewPlaybackPipeline::PreviewPlaybackPipeline(PreviewPlayerItem item, QSize m
     });
     m_videoThread = std::thread([this] {
         pthread_setname_np(pthread_self(), "preview-video");
+        lowerBackgroundDecodePriority();
         try {
             videoLoop();
         } catch (const std::exception& error) {

@@ -1,10 +1,14 @@
 #include "Platform/Media/PreviewPlaybackPipeline.h"
 
+#include "Platform/Media/BackgroundDecodePriority.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
+#include "Platform/Media/PreviewFrameGrabber.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Platform/Media/VideoFrameDecoder.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QMetaObject>
 #include <QTemporaryDir>
 
@@ -12,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <deque>
@@ -410,6 +415,45 @@ TEST_F(PreviewPlaybackPipelineFakeSoundTest, setsDecodedAheadAreHandedOverStampe
             EXPECT_NEAR(sets[i].seconds, frame / 30.0 - VideoFrameDecoder::kTimeTolerance, 1e-6) << "frame " << frame;
         }
     }
+}
+
+// The niceness of every thread of this process named `name` (the decoders' own threads take
+// the name of the thread that starts them).
+std::vector<int> nicenessOfThreadsNamed(const QByteArray& name)
+{
+    std::vector<int> found;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // After the name in parentheses: state is field 3, niceness field 19.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 16)
+            found.push_back(fields.at(16).toInt());
+    }
+    return found;
+}
+
+TEST_F(PreviewPlaybackPipelineFakeSoundTest, thePicturesAndStillsAreDecodedBelowThePaintsPriorityAndTheSoundIsNot)
+{
+    PreviewFrameGrabber::shared();
+    pipeline->seek(3, 1.0);
+    ASSERT_TRUE(test::waitUntil([&] { return !pipeline->takeUpcoming().empty(); }));
+    for (const char* name : { "preview-video", "frame-grabber" }) {
+        std::vector<int> niceness;
+        ASSERT_TRUE(test::waitUntil([&] {
+            niceness = nicenessOfThreadsNamed(name);
+            return !niceness.empty()
+                && std::ranges::all_of(niceness, [](int nice) { return nice >= kBackgroundDecodeNiceness; });
+        })) << name
+            << ": " << niceness.size() << " threads, the first at " << (niceness.empty() ? 0 : niceness[0]);
+    }
+    const std::vector<int> sound = nicenessOfThreadsNamed("preview-audio");
+    ASSERT_FALSE(sound.empty());
+    EXPECT_TRUE(std::ranges::all_of(sound, [](int nice) { return nice < kBackgroundDecodeNiceness; }));
 }
 
 TEST(PreviewPlaybackClockTest, steeringBendsTheRateWithinItsLimitAndNeverRunsBackwards)

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace velotrine {
+
+// The niceness the preview's decoding threads take (the composition's pictures, the stills
+// read for the canvas): they work ahead of the playhead, while the stage's paint waits on its
+// frame now. Under a busy machine the paint's threads are served first.
+inline constexpr int kBackgroundDecodeNiceness = 5;
+
+// Gives the calling thread kBackgroundDecodeNiceness unless it is already at least that nice.
+// Threads it starts afterwards (the decoders' own) inherit it. Any thread.
+void lowerBackgroundDecodePriority();
+
+} // namespace velotrine
