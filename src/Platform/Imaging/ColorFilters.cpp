@@ -407,16 +407,8 @@ void applyTemperatureAndTint(QImage& image, WhitePoint neutral, WhitePoint targe
 
 QImage withTemperatureAndTint(const QImage& source, WhitePoint neutral, WhitePoint target)
 {
-    LinearMatrixJob job {};
-    if (!whiteBalanceJob(neutral, target, job))
-        return source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage picture;
-    const std::optional<Rows> rows = intoNewPicture(source, picture);
-    if (!rows)
-        return picture;
-    job.rows = *rows;
-    runLinearMatrix(job);
-    return picture;
+    // Neutral controls make no tone matrix: the white balance alone.
+    return withColorControlsAndTemperature(source, ColorControls {}, neutral, target);
 }
 
 } // namespace velotrine
