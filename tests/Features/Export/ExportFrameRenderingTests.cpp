@@ -35,6 +35,17 @@ TimelineClip screenClip(
     return test::exportClip(kind, TrackKind::screen, start, duration, mediaID);
 }
 
+// A raw 320 x 180 canvas whose background is `media`, of `kind`.
+CanvasSettings backgroundCanvas(CanvasSettings::BackgroundKind kind, const MediaReference& media)
+{
+    CanvasSettings canvas = CanvasSettings::rawDefault();
+    canvas.width = 320;
+    canvas.height = 180;
+    canvas.backgroundKind = kind;
+    canvas.backgroundMediaID = media.id;
+    return canvas;
+}
+
 const QColor kQuadrants[4] = { QColor(230, 30, 30), QColor(30, 200, 30), QColor(30, 30, 230), QColor(230, 220, 30) };
 
 // Red, green, blue and yellow quadrants (top left, top right, bottom left, bottom right), with
@@ -242,11 +253,7 @@ TEST_F(ExportFrameRendering, loopingVideoBackgroundShowsTheFrameOfItsOwnTime)
     VelotrineProject project;
     const MediaReference loop = exportMedia("Media/loop.mp4", QSize(320, 180), 10);
     project.media = { loop };
-    project.canvas = CanvasSettings::rawDefault();
-    project.canvas.width = 320;
-    project.canvas.height = 180;
-    project.canvas.backgroundKind = CanvasSettings::BackgroundKind::video;
-    project.canvas.backgroundMediaID = loop.id;
+    project.canvas = backgroundCanvas(CanvasSettings::BackgroundKind::video, loop);
     ExportRenderSnapshot snapshot = renderingSnapshotOf(project, m_package.path(), QSizeF(320, 180));
 
     std::optional<QImage> picture = backgroundPicture(snapshot.canvas, 12, snapshot);
@@ -508,11 +515,7 @@ TEST_F(ExportFrameRendering, aBackgroundPictureIsReadOnceAndOneOutsideThePackage
         VelotrineProject project;
         const MediaReference picture = exportMedia(c.relative, QSize(40, 30));
         project.media = { picture };
-        project.canvas = CanvasSettings::rawDefault();
-        project.canvas.width = 320;
-        project.canvas.height = 180;
-        project.canvas.backgroundKind = CanvasSettings::BackgroundKind::image;
-        project.canvas.backgroundMediaID = picture.id;
+        project.canvas = backgroundCanvas(CanvasSettings::BackgroundKind::image, picture);
         project.canvas.backgroundColorHex = QStringLiteral("#0000FF");
         const ExportRenderSnapshot snapshot = renderingSnapshotOf(project, m_package.path(), QSizeF(320, 180));
         EXPECT_EQ(backgroundPicture(snapshot.canvas, 0, snapshot).has_value(), c.shown) << c.name;
@@ -555,11 +558,7 @@ TEST_F(ExportFrameRendering, framesReadingABackgroundPictureAtOnceAllGetTheOneKe
         VelotrineProject project;
         const MediaReference picture = exportMedia("Media/cyan.png", c.size);
         project.media = { picture };
-        project.canvas = CanvasSettings::rawDefault();
-        project.canvas.width = 320;
-        project.canvas.height = 180;
-        project.canvas.backgroundKind = CanvasSettings::BackgroundKind::image;
-        project.canvas.backgroundMediaID = picture.id;
+        project.canvas = backgroundCanvas(CanvasSettings::BackgroundKind::image, picture);
         project.canvas.backgroundMediaBlur = c.blur;
         const ExportRenderSnapshot snapshot = renderingSnapshotOf(project, m_package.path(), QSizeF(320, 180));
         constexpr int kFrames = 4;
