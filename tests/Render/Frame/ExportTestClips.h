@@ -29,6 +29,21 @@ inline TimelineClip exportClip(ClipKind kind, TrackKind track, double start, dou
     return clip;
 }
 
+// A filled shape on the overlays lane over the first 10 s, `side` of the canvas wide and high
+// (0: the default size).
+inline TimelineClip solidShapeClip(ShapeClipStyle::Kind kind, const QString& hex, double side = 0, double opacity = 1)
+{
+    TimelineClip clip = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
+    clip.shapeStyle = ShapeClipStyle::solid(kind);
+    clip.shapeStyle->fillHex = hex;
+    clip.shapeStyle->fillOpacity = opacity;
+    if (side > 0) {
+        clip.transform.width = side;
+        clip.transform.height = side;
+    }
+    return clip;
+}
+
 // Two keyframes, at local 0 and `later`, moving a box of `size` (canvas fractions) across
 // the middle from x 0.25 to x 0.75.
 inline QList<LayerKeyframe> exportLeftThenRight(double later, QSizeF size)

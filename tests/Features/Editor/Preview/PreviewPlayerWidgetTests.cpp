@@ -135,13 +135,8 @@ TEST_F(PreviewPlayerWidget, theSurroundCoversWhatWasUnderItWhole)
 TEST_F(PreviewPlayerWidget, aLayerOverTheEdgeShowsBesideTheCanvasUnlessItClips)
 {
     inputs.project->timeline.clips.clear();
-    TimelineClip shape = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
-    shape.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
-    shape.shapeStyle->fillHex = QStringLiteral("#FF0000");
-    shape.shapeStyle->fillOpacity = 1;
+    TimelineClip shape = solidShapeClip(ShapeClipStyle::Kind::rectangle, QStringLiteral("#FF0000"), 0.3);
     shape.transform.x = 1.0;
-    shape.transform.width = 0.3;
-    shape.transform.height = 0.3;
     inputs.project->timeline.clips = { shape };
     for (const bool clips : { false, true }) {
         inputs.project->canvas.clipContent = clips;
@@ -166,12 +161,7 @@ TEST_F(PreviewPlayerWidget, aLayerOverTheEdgeShowsBesideTheCanvasUnlessItClips)
 TEST_F(PreviewPlayerWidget, besideTheCanvasTheStageShowsItsWholePictureOverTheSurroundPaintAfterPaint)
 {
     inputs.project->canvas.clipContent = false;
-    TimelineClip shape = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
-    shape.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::ellipse);
-    shape.shapeStyle->fillHex = QStringLiteral("#FF0000");
-    shape.shapeStyle->fillOpacity = 0.6;
-    shape.transform.width = 0.3;
-    shape.transform.height = 0.3;
+    TimelineClip shape = solidShapeClip(ShapeClipStyle::Kind::ellipse, QStringLiteral("#FF0000"), 0.3, 0.6);
     const VelotrinePalette& palette = VelotrineChromeContext::palette();
     const QColor surround = composedOver(palette.canvasGutter, palette.surface);
     const struct {

@@ -39,19 +39,9 @@ PreviewLoader::Environment pictureStageEnvironment()
 }
 
 // A stage 1400 x 594 points: a 1920 x 1080 canvas is shown 960 x 540.
-// A solid rectangle on the overlays lane over the first 10 s, `side` of the canvas wide and
-// high (0: the default size).
 TimelineClip solidRectangle(const QString& hex, double side = 0)
 {
-    TimelineClip clip = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
-    clip.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
-    clip.shapeStyle->fillHex = hex;
-    clip.shapeStyle->fillOpacity = 1;
-    if (side > 0) {
-        clip.transform.width = side;
-        clip.transform.height = side;
-    }
-    return clip;
+    return solidShapeClip(ShapeClipStyle::Kind::rectangle, hex, side);
 }
 
 class PreviewStagePictureTest : public ::testing::Test {
@@ -358,14 +348,9 @@ TEST_F(PreviewStagePictureTest, aFrameBetweenWholePixelsIsShownPixelForPixel)
     stage.resize(1000, 700);
     VelotrineProject shown = project();
     shown.canvas.backgroundCornerRadius = 0;
-    TimelineClip mark = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
-    mark.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
-    mark.shapeStyle->fillHex = QStringLiteral("#00FF00");
-    mark.shapeStyle->fillOpacity = 1;
+    TimelineClip mark = solidRectangle(QStringLiteral("#00FF00"), 0.1);
     mark.transform.x = 0.35; // away from the centre lines
     mark.transform.y = 0.3;
-    mark.transform.width = 0.1;
-    mark.transform.height = 0.1;
     shown.timeline.clips = { mark };
     show(shown);
     const QImage& frame = stage.canvasImage();
