@@ -11,6 +11,7 @@
 #include "Platform/Media/TestPatternWriter.h"
 #include "Platform/Media/VideoFrameDecoder.h"
 #include "Render/Frame/ExportTestClips.h"
+#include "Support/AtOnce.h"
 
 #include <QDir>
 #include <QPainter>
@@ -19,8 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <barrier>
-#include <thread>
 #include <vector>
 
 namespace velotrine {
@@ -561,18 +560,8 @@ TEST_F(ExportFrameRendering, framesReadingABackgroundPictureAtOnceAllGetTheOneKe
         project.canvas = backgroundCanvas(CanvasSettings::BackgroundKind::image, picture);
         project.canvas.backgroundMediaBlur = c.blur;
         const ExportRenderSnapshot snapshot = renderingSnapshotOf(project, m_package.path(), QSizeF(320, 180));
-        constexpr int kFrames = 4;
-        std::barrier start(kFrames);
-        std::vector<qint64> identities(kFrames);
-        std::vector<std::thread> frames;
-        for (int i = 0; i < kFrames; ++i)
-            frames.emplace_back([&, i] {
-                start.arrive_and_wait();
-                identities[std::size_t(i)]
-                    = backgroundPicture(snapshot.canvas, 0, snapshot).value_or(QImage()).cacheKey();
-            });
-        for (std::thread& frame : frames)
-            frame.join();
+        const std::vector<qint64> identities = test::resultsAtOnce<qint64>(
+            4, [&](int) { return backgroundPicture(snapshot.canvas, 0, snapshot).value_or(QImage()).cacheKey(); });
         const std::optional<QImage> kept = backgroundPicture(snapshot.canvas, 0, snapshot);
         ASSERT_TRUE(kept) << c.size.width() << " blur " << c.blur;
         for (const qint64 identity : identities)

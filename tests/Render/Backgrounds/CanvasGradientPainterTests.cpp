@@ -1,6 +1,7 @@
 #include "Render/Backgrounds/CanvasGradientPainter.h"
 
 #include "Core/Models/CanvasGradientPresets.h"
+#include "Support/AtOnce.h"
 
 #include <QPainter>
 #include <QRadialGradient>
@@ -8,9 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <barrier>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
 namespace velotrine {
@@ -337,18 +336,8 @@ TEST(CanvasGradientPainter, framesMissingTheCachedBackgroundAtOnceAllGetTheOnePi
 {
     CanvasGradientPainter::clearBackgroundCache();
     const CanvasGradientSpec spec = CanvasGradientPresets::mesh().at(1).spec;
-    constexpr int kFrames = 4;
-    std::barrier start(kFrames);
-    std::vector<QImage> pictures(kFrames);
-    std::vector<std::thread> frames;
-    for (int i = 0; i < kFrames; ++i)
-        frames.emplace_back([&, i] {
-            start.arrive_and_wait();
-            pictures[std::size_t(i)]
-                = CanvasGradientPainter::cachedBackground(spec, QSize(1920, 1080), GradientLook::exported);
-        });
-    for (std::thread& frame : frames)
-        frame.join();
+    const std::vector<QImage> pictures = test::resultsAtOnce<QImage>(4,
+        [&](int) { return CanvasGradientPainter::cachedBackground(spec, QSize(1920, 1080), GradientLook::exported); });
     const QImage kept = CanvasGradientPainter::cachedBackground(spec, QSize(1920, 1080), GradientLook::exported);
     for (const QImage& picture : pictures)
         EXPECT_EQ(picture.cacheKey(), kept.cacheKey());
