@@ -138,6 +138,41 @@ TEST_F(FrameUnderlay, aFrameAfterAnEditShowsTheEditNotTheFrameBefore)
     }
 }
 
+// A background picture larger than the export's share for it (a 4K wallpaper in a 1080p
+// export; here a small budget) is read once for the whole export, sharp or blurred, and draws
+// the frames a budget that holds it draws.
+TEST_F(FrameUnderlay, aBackgroundPictureLargerThanItsShareIsReadOnceAndDrawsAlike)
+{
+    const struct {
+        const char* look;
+        double blur;
+    } looks[] = { { "sharp", 0 }, { "blurred", 0.5 } };
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.look);
+        writePicture("Media/wall.png", QColor(30, 160, 60));
+        VelotrineProject pictured = project;
+        pictured.canvas.backgroundKind = CanvasSettings::BackgroundKind::image;
+        pictured.canvas.backgroundMediaID = wallpaper.id;
+        pictured.canvas.backgroundMediaBlur = look.blur;
+        const QImage expected = fresh(pictured, {});
+        ASSERT_FALSE(expected.isNull());
+
+        ExportFrameRenderer::clearFrameCaches();
+        ExportFrameRenderer::FrameCacheSet exportCaches(4096); // a share of 512 bytes for 4800
+        const ExportFrameRenderer::FrameCacheScope scope(&exportCaches);
+        QImage reused = FrameRenderer::render(request(pictured, {}));
+        EXPECT_EQ(reused, expected);
+        // Another picture at that path now would show if a frame read the file again.
+        writePicture("Media/wall.png", QColor(200, 40, 200));
+        for (int frame = 0; frame < 3; ++frame) {
+            FrameRenderer::renderReusing(request(pictured, {}), reused);
+            EXPECT_EQ(reused, expected) << "frame " << frame;
+        }
+        EXPECT_LE(exportCaches.background.count(), 1u) << "one picture per background";
+    }
+    ExportFrameRenderer::clearFrameCaches();
+}
+
 // A frame drawn again into its image knowing where the last one held pixels clears no more of
 // the band than that, and equals a first drawing exactly as its picture moves into the band on
 // each side, back inside, and out past the band again; the band is known clear while nothing
