@@ -1,4 +1,7 @@
+#include "Core/Export/ExportMemoryBudget.h"
 #include "Core/Models/VelotrineProject.h"
+#include "Render/Backgrounds/BackgroundMediaLater.h"
+#include "Render/Backgrounds/ExportBackground.h"
 #include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/ExportTestClips.h"
 #include "Render/Frame/FrameRenderer.h"
@@ -6,9 +9,11 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -169,6 +174,46 @@ TEST_F(FrameUnderlay, aBackgroundPictureLargerThanItsShareIsReadOnceAndDrawsAlik
             EXPECT_EQ(reused, expected) << "frame " << frame;
         }
         EXPECT_LE(exportCaches.background.count(), 1u) << "one picture per background";
+    }
+    ExportFrameRenderer::clearFrameCaches();
+}
+
+// The editor's canvas reads such a picture off the paint: once in, it shows, and is not read
+// again, sharp or blurred.
+TEST_F(FrameUnderlay, aBackgroundPictureLargerThanItsShareShowsOnTheCanvasOnceRead)
+{
+    for (const double blur : { 0.0, 0.5 }) {
+        SCOPED_TRACE(blur);
+        writePicture("Media/wall.png", QColor(30, 160, 60));
+        VelotrineProject pictured = project;
+        pictured.canvas.backgroundKind = CanvasSettings::BackgroundKind::image;
+        pictured.canvas.backgroundMediaID = wallpaper.id;
+        pictured.canvas.backgroundMediaBlur = blur;
+        const std::shared_ptr<const ExportRenderSnapshot> snapshot = request(pictured, {}).snapshot;
+        const QImage expected
+            = ExportFrameRenderer::backgroundPicture(snapshot->canvas, 1, *snapshot).value_or(QImage());
+        ASSERT_FALSE(expected.isNull());
+
+        ExportFrameRenderer::clearFrameCaches();
+        ExportFrameRenderer::setFrameCacheBudget(4096); // a share of 512 bytes for 4800
+        auto arrived = std::make_shared<std::atomic<bool>>(false);
+        const std::function<void()> onArrival = [arrived] { *arrived = true; };
+        const ExportFrameRenderer::BackgroundReadCounts before = ExportFrameRenderer::backgroundReadCounts();
+        ExportFrameRenderer::backgroundPicture(snapshot->canvas, 1, *snapshot, &onArrival);
+        for (int wait = 0; wait < 1000 && !*arrived; ++wait)
+            QThread::msleep(10);
+        ASSERT_TRUE(*arrived);
+        const std::uint64_t heldBefore = ExportFrameRenderer::backgroundReadCounts().heldPaints;
+        for (int paint = 0; paint < 3; ++paint) {
+            const std::optional<QImage> shown
+                = ExportFrameRenderer::backgroundPicture(snapshot->canvas, 1, *snapshot, &onArrival);
+            ASSERT_TRUE(shown) << "paint " << paint;
+            EXPECT_EQ(*shown, expected);
+        }
+        const ExportFrameRenderer::BackgroundReadCounts after = ExportFrameRenderer::backgroundReadCounts();
+        EXPECT_EQ(after.heldPaints, heldBefore) << "each paint finds the picture in";
+        EXPECT_EQ(after.readerRuns - before.readerRuns, 1u) << "read once";
+        ExportFrameRenderer::setFrameCacheBudget(ExportMemoryBudget::frameCacheBytes(QSize(1920, 1080)));
     }
     ExportFrameRenderer::clearFrameCaches();
 }
