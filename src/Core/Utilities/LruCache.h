@@ -25,6 +25,10 @@ public:
         std::lock_guard lock(m_mutex); // guards everything below
         const auto found = m_index.find(key);
         if (found == m_index.end()) {
+            if (isBeyond(key)) {
+                ++m_hits;
+                return m_beyond->value;
+            }
             ++m_misses;
             return std::nullopt;
         }
@@ -39,20 +43,22 @@ public:
         std::lock_guard lock(m_mutex);
         const auto found = m_index.find(key);
         if (found == m_index.end())
-            return std::nullopt;
+            return isBeyond(key) ? std::optional<Value>(m_beyond->value) : std::nullopt;
         return found->second->value;
     }
 
     bool contains(const Key& key) const
     {
         std::lock_guard lock(m_mutex);
-        return m_index.find(key) != m_index.end();
+        return m_index.find(key) != m_index.end() || isBeyond(key);
     }
 
     // An entry costlier than the whole budget is not kept.
     void insert(const Key& key, Value value, std::size_t cost)
     {
         std::lock_guard lock(m_mutex);
+        if (isBeyond(key))
+            m_beyond.reset();
         if (const auto found = m_index.find(key); found != m_index.end()) {
             m_cost -= found->second->cost;
             m_order.erase(found->second);
@@ -71,6 +77,29 @@ public:
         if (const auto found = m_index.find(key); found != m_index.end()) {
             m_order.splice(m_order.begin(), m_order, found->second);
             return found->second->value;
+        }
+        if (isBeyond(key))
+            return m_beyond->value;
+        store(key, value, cost);
+        return value;
+    }
+
+    // insertOrKept for the one value in use that may cost more than the whole budget (a large
+    // picture drawn on every frame): such a value is kept all the same, as the cache's only
+    // entry beyond its budget, and the one beyond it before goes. So the cache holds at most
+    // its budget and that one entry.
+    Value insertOrKeptInUse(const Key& key, Value value, std::size_t cost)
+    {
+        std::lock_guard lock(m_mutex);
+        if (const auto found = m_index.find(key); found != m_index.end()) {
+            m_order.splice(m_order.begin(), m_order, found->second);
+            return found->second->value;
+        }
+        if (isBeyond(key))
+            return m_beyond->value;
+        if (cost > m_maxCost && m_maxCount > 0) {
+            m_beyond = Entry { key, value, cost };
+            return value;
         }
         store(key, value, cost);
         return value;
@@ -103,11 +132,14 @@ public:
             m_order.erase(found->second);
             m_index.erase(found);
         }
+        if (isBeyond(key))
+            m_beyond.reset();
     }
 
     void clear()
     {
         std::lock_guard lock(m_mutex);
+        m_beyond.reset();
         m_order.clear();
         m_index.clear();
         m_cost = 0;
@@ -116,12 +148,13 @@ public:
     std::size_t count() const
     {
         std::lock_guard lock(m_mutex);
-        return m_order.size();
+        return m_order.size() + (m_beyond ? 1 : 0);
     }
+    // With the entry beyond the budget.
     std::size_t cost() const
     {
         std::lock_guard lock(m_mutex);
-        return m_cost;
+        return m_cost + (m_beyond ? m_beyond->cost : 0);
     }
     std::size_t hits() const
     {
@@ -140,6 +173,9 @@ private:
         Value value;
         std::size_t cost;
     };
+
+    // The caller holds the mutex.
+    bool isBeyond(const Key& key) const { return m_beyond && m_beyond->key == key; }
 
     // A key not in the cache; the caller holds the mutex.
     void store(const Key& key, Value value, std::size_t cost)
@@ -160,6 +196,7 @@ private:
     mutable std::mutex m_mutex;
     std::list<Entry> m_order; // most recent first
     std::unordered_map<Key, typename std::list<Entry>::iterator, Hash> m_index;
+    std::optional<Entry> m_beyond; // insertOrKeptInUse's one entry over the budget
     std::size_t m_maxCount;
     std::size_t m_maxCost;
     std::size_t m_cost = 0;

@@ -171,12 +171,18 @@ bool readBackgroundImage(const QString& path, const QString& key, double blur)
     if (!picture)
         return false;
     FrameCache& cache = backgroundFrameCache();
-    cache.insert(key, *picture, imageCost(*picture));
+    // The picture shown is kept even beyond the cache's share (a 4K wallpaper): refused, it
+    // would never show and each paint would read it again.
     const QString blurKey = blurredBackgroundKey(key, blur);
-    if (blurKey != key) {
-        const QImage blurred = blurBackgroundImage(*picture, blur);
-        cache.insert(blurKey, blurred, imageCost(blurred));
+    if (blurKey == key) {
+        cache.remove(key);
+        cache.insertOrKeptInUse(key, *picture, imageCost(*picture));
+        return true;
     }
+    cache.insert(key, *picture, imageCost(*picture));
+    const QImage blurred = blurBackgroundImage(*picture, blur);
+    cache.remove(blurKey);
+    cache.insertOrKeptInUse(blurKey, blurred, imageCost(blurred));
     return true;
 }
 

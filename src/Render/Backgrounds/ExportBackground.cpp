@@ -130,15 +130,24 @@ std::optional<QImage> backgroundPicture(const CanvasSettings& canvas, double tim
 
     if (canvas.backgroundKind == Kind::image || canvas.backgroundKind == Kind::wallpaper) {
         const QString key = backgroundImageKey(snapshot.packageURL, relative);
+        const QString shownKey = blurredBackgroundKey(key, canvas.backgroundMediaBlur);
         FrameCache& cache = backgroundFrameCache();
-        std::optional<QImage> picture = cache.get(key);
+        // The picture drawn is kept even when it is larger than the cache's share (a 4K
+        // wallpaper in a 1080p export): read again, each frame would decode the file and
+        // make a new underlay.
+        if (std::optional<QImage> shown = cache.get(shownKey))
+            return shown;
+        std::optional<QImage> picture = shownKey == key ? std::nullopt : cache.get(key);
         if (!picture) {
             picture = stillImage(*path);
             if (!picture)
                 return std::nullopt;
-            picture = cache.insertOrKept(key, *picture, imageCost(*picture));
+            if (shownKey != key)
+                picture = cache.insertOrKept(key, *picture, imageCost(*picture));
         }
-        return blurredCached(cache, key, *picture, canvas.backgroundMediaBlur);
+        if (shownKey != key)
+            picture = blurBackgroundImage(*picture, canvas.backgroundMediaBlur);
+        return cache.insertOrKeptInUse(shownKey, *picture, imageCost(*picture));
     }
     if (canvas.backgroundKind != Kind::video)
         return std::nullopt;

@@ -244,14 +244,12 @@ struct UnderlayPlan {
 // Everything the underlay's pixels follow from; empty for a background that moves (a video).
 // The gradient and the background pictures are named by their images' identities, which
 // change whenever their settings or files do.
-QString underlayKey(const CanvasSettings& c, const QSizeF& size, const UnderlayPlan& plan, const QImage& media)
+QString underlayKey(
+    const CanvasSettings& c, const QSizeF& size, const UnderlayPlan& plan, const QImage& media, const QImage& gradient)
 {
     using Kind = CanvasSettings::BackgroundKind;
     if (c.backgroundKind == Kind::video)
         return {};
-    const QImage gradient = c.backgroundKind == Kind::gradient ? CanvasGradientPainter::cachedBackground(c.gradientSpec,
-                                QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))), plan.look)
-                                                               : QImage();
     const auto exact = [](double value) { return QString::number(value, 'g', 17); };
     QStringList parts { QString::number(int(c.backgroundKind)), c.backgroundColorHex, QString::number(c.height),
         exact(c.backgroundCornerRadius), exact(size.width()), exact(size.height()), QString::number(plan.bleed.left()),
@@ -326,7 +324,11 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
     const bool roundedByClip = !checkerboard && overhangs && look == GradientLook::exported && backgroundRadius > 0.5;
     const UnderlayPlan underlay { fills, bleed, stack ? stack->canvasFrameCornerRadius : std::nullopt, roundedByClip,
         backgroundRadius, checkerboard ? stack->checkerboardSquare : 0, look };
-    const QString backgroundKey = underlayKey(c, size, underlay, media);
+    // The plain underlay of a gradient is often that picture itself, and then shares it.
+    const QImage gradient = c.backgroundKind == Kind::gradient ? CanvasGradientPainter::cachedBackground(c.gradientSpec,
+                                QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))), look)
+                                                               : QImage();
+    const QString backgroundKey = underlayKey(c, size, underlay, media, gradient);
     const ZoomLayout::Frame zoom = camera ? *camera : composedZoomFrame(time, snapshot);
 
     // A background that moves has no key: its frames below are not kept.
@@ -395,9 +397,9 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
                 bottom, destination, bleed, stack ? stack->canvasFrameCornerRadius : std::nullopt, canvasRect);
         if (cast) {
             const QColor black(0, 0, 0);
-            const QString key = backgroundKey + QStringLiteral("|shadow ")
-                + QString::number(
-                    LayerMotion::dropShadowKey(cast->outline, cast->colour, cast->offset, cast->blur, black));
+            const std::uint64_t shadowKey
+                = LayerMotion::dropShadowKey(cast->outline, cast->colour, cast->offset, cast->blur, black);
+            const QString key = backgroundKey + QStringLiteral("|shadow ") + QString::number(shadowKey);
             shadowUnder = drawSteadyUnderlay(
                 destination, backgroundKey, key,
                 [&](QImage& target) {
@@ -409,9 +411,13 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
                     LayerMotion::fillDropShadow(cast->outline, shadow, cast->colour, cast->offset, cast->blur, black);
                 },
                 covered, held);
+            // Baked into the kept underlay, the shadow is not drawn on its own again while
+            // the plate rests: a full frame less held.
+            if (shadowUnder)
+                LayerMotion::forgetDropShadow(shadowKey);
         }
         if (!shadowUnder)
-            drawUnderlay(destination, backgroundKey, drawBackgroundInto, covered, held);
+            drawUnderlay(destination, backgroundKey, drawBackgroundInto, covered, held, gradient);
     }
     QPainter painter(&destination);
     placeOnCanvas(painter);

@@ -32,7 +32,8 @@ FrameCache& videoOverlayFrameCache();
 FrameCache& imageOverlayCache();
 // "cam:" webcam frames.
 FrameCache& cameraFrameCache();
-// "bgimg:" background image files and their blurred forms.
+// "bgimg:" background image files and their blurred forms; the one drawn is kept even when it
+// is larger than the cache's share (insertOrKeptInUse), so a large wallpaper is read once.
 FrameCache& backgroundFrameCache();
 
 // Bounds the four and the layers' shadows together (ExportMemoryBudget::frameCacheBytes of an

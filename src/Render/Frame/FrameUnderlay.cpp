@@ -4,6 +4,7 @@
 #include "Render/Frame/FramePixels.h"
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 namespace velotrine::ExportFrameRenderer {
@@ -43,16 +44,38 @@ QString sizedKey(const QString& key, const QImage& destination)
 }
 
 std::atomic<std::size_t> copiesLeavingOut { 0 };
+std::atomic<std::size_t> sharingTheirPicture { 0 };
 
 bool sameLayout(const QImage& a, const QImage& b)
 {
     return a.size() == b.size() && a.format() == b.format() && !a.isNull();
 }
 
+// `picture` as the kept form of `drawn`, sharing its pixels, when it holds them byte for byte
+// (an opaque picture's RGB32 bytes read as premultiplied ARGB); null otherwise.
+QImage sharedWhenEqual(const QImage& drawn, const QImage& picture)
+{
+    if (picture.size() != drawn.size() || picture.depth() != 32 || drawn.depth() != 32
+        || (picture.format() != QImage::Format_ARGB32_Premultiplied && picture.format() != QImage::Format_RGB32))
+        return {};
+    const std::size_t rowBytes = std::size_t(drawn.width()) * 4;
+    for (int y = 0; y < drawn.height(); ++y) {
+        if (std::memcmp(picture.constScanLine(y), drawn.constScanLine(y), rowBytes) != 0)
+            return {};
+    }
+    if (picture.format() == drawn.format())
+        return picture;
+    // Read-only over the picture's own pixels, which it keeps alive: never written, never copied.
+    auto* owner = new QImage(picture);
+    return QImage(
+        owner->constBits(), owner->width(), owner->height(), owner->bytesPerLine(), drawn.format(),
+        [](void* held) { delete static_cast<QImage*>(held); }, owner);
+}
+
 } // namespace
 
 void drawUnderlay(QImage& destination, const QString& key, const std::function<void(QImage&)>& draw,
-    const QRect& covered, const std::optional<QRect>& held)
+    const QRect& covered, const std::optional<QRect>& held, const QImage& drawnAs)
 {
     if (key.isEmpty() || destination.format() != QImage::Format_ARGB32_Premultiplied) {
         draw(destination);
@@ -67,10 +90,15 @@ void drawUnderlay(QImage& destination, const QString& key, const std::function<v
         return;
     }
     draw(destination);
-    QImage kept(destination.size(), destination.format());
-    if (kept.isNull())
-        return;
-    copyFramePixels(destination, kept);
+    QImage kept = sharedWhenEqual(destination, drawnAs);
+    if (kept.isNull()) {
+        kept = QImage(destination.size(), destination.format());
+        if (kept.isNull())
+            return;
+        copyFramePixels(destination, kept);
+    } else {
+        sharingTheirPicture.fetch_add(1, std::memory_order_relaxed);
+    }
     auto spans = std::make_shared<const PixelRowSpans>(nonZeroRowSpans(kept));
     const std::size_t cost = std::size_t(kept.sizeInBytes());
     underlays().insert(fullKey, KeptUnderlay { std::move(kept), std::move(spans) }, cost);
@@ -95,6 +123,8 @@ bool drawSteadyUnderlay(QImage& destination, const QString& family, const QStrin
 }
 
 std::size_t underlayCopiesLeavingOut() { return copiesLeavingOut.load(std::memory_order_relaxed); }
+
+std::size_t underlaysSharingTheirPicture() { return sharingTheirPicture.load(std::memory_order_relaxed); }
 
 void clearUnderlays()
 {

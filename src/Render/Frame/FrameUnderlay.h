@@ -16,9 +16,11 @@ namespace velotrine::ExportFrameRenderer {
 // instead (a preview redrawn every tick, every frame of an export). An empty key draws every
 // time. A copy from memory leaves the pixels inside `covered` as they were: the caller paints
 // every one of them opaque; and, given `held` (a destination drawn before, clear outside it), it
-// writes none of its clear pixels outside `held`. Thread-safe; a few entries, bounded by bytes.
+// writes none of its clear pixels outside `held`. `drawnAs` is a picture the drawing may be
+// byte for byte (the cached gradient of a plain frame): then that picture is kept, shared, in
+// place of a copy. Thread-safe; a few entries, bounded by bytes.
 void drawUnderlay(QImage& destination, const QString& key, const std::function<void(QImage&)>& draw,
-    const QRect& covered = {}, const std::optional<QRect>& held = std::nullopt);
+    const QRect& covered = {}, const std::optional<QRect>& held = std::nullopt, const QImage& drawnAs = {});
 
 // The same for an underlay that may change from frame to frame (a background with the
 // shadow of a plate that moves): it is drawn and kept only from its second request on, so a
@@ -34,5 +36,7 @@ void clearUnderlays();
 
 // For tests and benchmarks: how many copies from memory have left pixels out, in this process.
 std::size_t underlayCopiesLeavingOut();
+// For tests: how many kept underlays share the picture given as `drawnAs`, in this process.
+std::size_t underlaysSharingTheirPicture();
 
 } // namespace velotrine::ExportFrameRenderer

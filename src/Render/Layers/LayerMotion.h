@@ -15,6 +15,7 @@
 #include <QSizeF>
 #include <QTransform>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -116,6 +117,11 @@ struct LayerMotion {
     // named.
     static std::uint64_t dropShadowKey(
         const QPainterPath& path, const QColor& color, QPointF offset, double blur, const QColor& fill);
+    // Lets go of the kept shadow of that key (one baked into a kept picture); it is made again
+    // if drawn again.
+    static void forgetDropShadow(std::uint64_t key);
+    // For tests: how many shadows this thread's cache keeps.
+    static std::size_t keptDropShadows();
     // The same without waiting (the editor's canvas): a shadow not kept yet is made on the
     // thread pool and nothing is drawn until then; `arrived` runs there once it is in.
     static void fillDropShadowLater(const QPainterPath& path, QPainter& painter, const QColor& color, QPointF offset,

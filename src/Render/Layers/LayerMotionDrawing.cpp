@@ -631,6 +631,10 @@ std::uint64_t LayerMotion::dropShadowKey(
     return shadowKey(path, color, offset, blur, fill);
 }
 
+void LayerMotion::forgetDropShadow(std::uint64_t key) { shadowCache().remove(key); }
+
+std::size_t LayerMotion::keptDropShadows() { return shadowCache().count(); }
+
 void LayerMotion::fillDropShadowLater(const QPainterPath& path, QPainter& painter, const QColor& color, QPointF offset,
     double blur, const QColor& fill, const std::function<void()>& arrived)
 {

@@ -145,6 +145,39 @@ TEST(LruCache, insertOrKeptGoesOnWithTheValueAlreadyKept)
     EXPECT_FALSE(cache.get(4).has_value());
 }
 
+TEST(LruCache, theValueInUseIsKeptBeyondTheBudget_oneAtATime)
+{
+    LruCache<int, int> cache(4, 100);
+    cache.insert(1, 10, 60);
+    EXPECT_EQ(cache.insertOrKeptInUse(2, 20, 150), 20);
+    EXPECT_EQ(cache.insertOrKeptInUse(2, 21, 150), 20) << "the first value made stays";
+    EXPECT_EQ(cache.get(2).value_or(0), 20);
+    EXPECT_TRUE(cache.get(1).has_value()) << "what the budget holds stays beside it";
+    EXPECT_EQ(cache.cost(), 210u);
+    EXPECT_EQ(cache.insertOrKept(2, 22, 150), 20);
+
+    // Another such value replaces it: one beyond the budget, never more.
+    EXPECT_EQ(cache.insertOrKeptInUse(3, 30, 200), 30);
+    EXPECT_FALSE(cache.contains(2));
+    EXPECT_EQ(cache.peek(3).value_or(0), 30);
+    EXPECT_EQ(cache.count(), 2u);
+    EXPECT_EQ(cache.cost(), 260u);
+
+    // One that fits is kept within the budget, and insert, remove and clear reach both.
+    EXPECT_EQ(cache.insertOrKeptInUse(4, 40, 30), 40);
+    EXPECT_EQ(cache.cost(), 290u);
+    cache.insert(3, 31, 10);
+    EXPECT_EQ(cache.get(3).value_or(0), 31);
+    EXPECT_EQ(cache.cost(), 100u);
+    EXPECT_EQ(cache.insertOrKeptInUse(5, 50, 500), 50);
+    cache.remove(5);
+    EXPECT_FALSE(cache.get(5).has_value());
+    EXPECT_EQ(cache.insertOrKeptInUse(6, 60, 500), 60);
+    cache.clear();
+    EXPECT_EQ(cache.count(), 0u);
+    EXPECT_EQ(cache.cost(), 0u);
+}
+
 TEST(VelotrineError, messagesCarryTheirPrefixes)
 {
     struct Case {

@@ -1,4 +1,7 @@
+#include "Core/Export/ExportMemoryBudget.h"
 #include "Core/Models/VelotrineProject.h"
+#include "Render/Backgrounds/BackgroundMediaLater.h"
+#include "Render/Backgrounds/ExportBackground.h"
 #include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/ExportTestClips.h"
 #include "Render/Frame/FrameRenderer.h"
@@ -6,9 +9,11 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -136,6 +141,81 @@ TEST_F(FrameUnderlay, aFrameAfterAnEditShowsTheEditNotTheFrameBefore)
         EXPECT_NE(reused, before) << "the edit shows";
         EXPECT_EQ(reused, expected);
     }
+}
+
+// A background picture larger than the export's share for it (a 4K wallpaper in a 1080p
+// export; here a small budget) is read once for the whole export, sharp or blurred, and draws
+// the frames a budget that holds it draws.
+TEST_F(FrameUnderlay, aBackgroundPictureLargerThanItsShareIsReadOnceAndDrawsAlike)
+{
+    const struct {
+        const char* look;
+        double blur;
+    } looks[] = { { "sharp", 0 }, { "blurred", 0.5 } };
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.look);
+        writePicture("Media/wall.png", QColor(30, 160, 60));
+        VelotrineProject pictured = project;
+        pictured.canvas.backgroundKind = CanvasSettings::BackgroundKind::image;
+        pictured.canvas.backgroundMediaID = wallpaper.id;
+        pictured.canvas.backgroundMediaBlur = look.blur;
+        const QImage expected = fresh(pictured, {});
+        ASSERT_FALSE(expected.isNull());
+
+        ExportFrameRenderer::clearFrameCaches();
+        ExportFrameRenderer::FrameCacheSet exportCaches(4096); // a share of 512 bytes for 4800
+        const ExportFrameRenderer::FrameCacheScope scope(&exportCaches);
+        QImage reused = FrameRenderer::render(request(pictured, {}));
+        EXPECT_EQ(reused, expected);
+        // Another picture at that path now would show if a frame read the file again.
+        writePicture("Media/wall.png", QColor(200, 40, 200));
+        for (int frame = 0; frame < 3; ++frame) {
+            FrameRenderer::renderReusing(request(pictured, {}), reused);
+            EXPECT_EQ(reused, expected) << "frame " << frame;
+        }
+        EXPECT_LE(exportCaches.background.count(), 1u) << "one picture per background";
+    }
+    ExportFrameRenderer::clearFrameCaches();
+}
+
+// The editor's canvas reads such a picture off the paint: once in, it shows, and is not read
+// again, sharp or blurred.
+TEST_F(FrameUnderlay, aBackgroundPictureLargerThanItsShareShowsOnTheCanvasOnceRead)
+{
+    for (const double blur : { 0.0, 0.5 }) {
+        SCOPED_TRACE(blur);
+        writePicture("Media/wall.png", QColor(30, 160, 60));
+        VelotrineProject pictured = project;
+        pictured.canvas.backgroundKind = CanvasSettings::BackgroundKind::image;
+        pictured.canvas.backgroundMediaID = wallpaper.id;
+        pictured.canvas.backgroundMediaBlur = blur;
+        const std::shared_ptr<const ExportRenderSnapshot> snapshot = request(pictured, {}).snapshot;
+        const QImage expected
+            = ExportFrameRenderer::backgroundPicture(snapshot->canvas, 1, *snapshot).value_or(QImage());
+        ASSERT_FALSE(expected.isNull());
+
+        ExportFrameRenderer::clearFrameCaches();
+        ExportFrameRenderer::setFrameCacheBudget(4096); // a share of 512 bytes for 4800
+        auto arrived = std::make_shared<std::atomic<bool>>(false);
+        const std::function<void()> onArrival = [arrived] { *arrived = true; };
+        const ExportFrameRenderer::BackgroundReadCounts before = ExportFrameRenderer::backgroundReadCounts();
+        ExportFrameRenderer::backgroundPicture(snapshot->canvas, 1, *snapshot, &onArrival);
+        for (int wait = 0; wait < 1000 && !*arrived; ++wait)
+            QThread::msleep(10);
+        ASSERT_TRUE(*arrived);
+        const std::uint64_t heldBefore = ExportFrameRenderer::backgroundReadCounts().heldPaints;
+        for (int paint = 0; paint < 3; ++paint) {
+            const std::optional<QImage> shown
+                = ExportFrameRenderer::backgroundPicture(snapshot->canvas, 1, *snapshot, &onArrival);
+            ASSERT_TRUE(shown) << "paint " << paint;
+            EXPECT_EQ(*shown, expected);
+        }
+        const ExportFrameRenderer::BackgroundReadCounts after = ExportFrameRenderer::backgroundReadCounts();
+        EXPECT_EQ(after.heldPaints, heldBefore) << "each paint finds the picture in";
+        EXPECT_EQ(after.readerRuns - before.readerRuns, 1u) << "read once";
+        ExportFrameRenderer::setFrameCacheBudget(ExportMemoryBudget::frameCacheBytes(QSize(1920, 1080)));
+    }
+    ExportFrameRenderer::clearFrameCaches();
 }
 
 // A frame drawn again into its image knowing where the last one held pixels clears no more of

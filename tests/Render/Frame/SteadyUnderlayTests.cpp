@@ -1,6 +1,17 @@
 #include "Render/Frame/FrameUnderlay.h"
 
+#include "../../../bench/BenchFrames.h"
+#include "Core/Export/ExportMemoryBudget.h"
+#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameImageDifference.h"
+#include "Render/Frame/FrameRenderer.h"
+#include "Render/Layers/LayerMotion.h"
+
+#include <QPainter>
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace velotrine::test {
 namespace {
@@ -52,6 +63,83 @@ TEST(SteadyUnderlay, replacesTheLastOfItsBackgroundAndThePlainOne)
     plain();
     EXPECT_EQ(draws, 6);
     ExportFrameRenderer::clearUnderlays();
+}
+
+// The plain underlay keeps the picture it is drawn as (the cached gradient) instead of a copy,
+// when the drawing is that picture byte for byte; and copies from memory give the drawing.
+TEST(SteadyUnderlay, aPlainUnderlayDrawnAsAPictureKeepsThatPicture_notACopy)
+{
+    QImage premultiplied(32, 18, QImage::Format_ARGB32_Premultiplied);
+    premultiplied.fill(QColor(20, 90, 200, 180));
+    QImage opaque(32, 18, QImage::Format_RGB32);
+    opaque.fill(QColor(200, 90, 20));
+    const struct {
+        const char* name;
+        QImage picture;
+        bool drawnOver; // something more painted over the picture
+        bool shares;
+    } cases[] = {
+        { "a premultiplied picture", premultiplied, false, true },
+        { "an opaque picture", opaque, false, true },
+        { "a picture drawn over", premultiplied, true, false },
+        { "a picture of another size", premultiplied.copy(0, 0, 16, 18), false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportFrameRenderer::clearUnderlays();
+        int draws = 0;
+        const auto draw = [&](QImage& target) {
+            ++draws;
+            target.fill(Qt::transparent);
+            QPainter painter(&target);
+            painter.drawImage(0, 0, c.picture);
+            if (c.drawnOver)
+                painter.fillRect(4, 4, 6, 6, QColor(0, 255, 0));
+        };
+        QImage first(32, 18, QImage::Format_ARGB32_Premultiplied);
+        first.fill(Qt::magenta);
+        const std::size_t sharedBefore = ExportFrameRenderer::underlaysSharingTheirPicture();
+        ExportFrameRenderer::drawUnderlay(first, "plain", draw, {}, std::nullopt, c.picture);
+        EXPECT_EQ(ExportFrameRenderer::underlaysSharingTheirPicture() - sharedBefore, c.shares ? 1u : 0u);
+        QImage again(32, 18, QImage::Format_ARGB32_Premultiplied);
+        again.fill(Qt::magenta);
+        ExportFrameRenderer::drawUnderlay(again, "plain", draw, {}, std::nullopt, c.picture);
+        EXPECT_EQ(draws, 1) << "the second from memory";
+        EXPECT_EQ(test::largestChannelDifference(again, first), 0);
+    }
+    ExportFrameRenderer::clearUnderlays();
+}
+
+// A plate resting on a gradient: its first frame keeps the gradient as the plain underlay and
+// the plate's shadow; once the shadow is baked into the kept underlay it is let go, and the
+// frames from memory stay those of the first.
+TEST(SteadyUnderlay, aShadowBakedIntoTheKeptUnderlayIsNotKeptBesideIt)
+{
+    const QSize size(320, 180);
+    const auto snapshot = std::make_shared<const ExportRenderSnapshot>(bench::standardSnapshot(size));
+    ASSERT_GT(snapshot->canvas.shadowOpacity, 0);
+    const QImage screen = bench::screenPicture(size);
+    FrameRequest request;
+    request.snapshot = snapshot;
+    request.compositionSeconds = 1;
+    request.sourceFrames = { { 1, screen, 1 } };
+    request.renderSize = size;
+    request.camera = bench::standardCamera();
+
+    ExportFrameRenderer::clearFrameCaches();
+    ExportFrameRenderer::FrameCacheSet exportCaches(ExportMemoryBudget::frameCacheBytes(QSize(1920, 1080)));
+    const ExportFrameRenderer::FrameCacheScope scope(&exportCaches);
+    const std::size_t sharedBefore = ExportFrameRenderer::underlaysSharingTheirPicture();
+    const QImage first = FrameRenderer::render(request);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(ExportFrameRenderer::underlaysSharingTheirPicture() - sharedBefore, 1u) << "the gradient itself";
+    EXPECT_EQ(LayerMotion::keptDropShadows(), 1u) << "cast by the plate";
+    for (int frame = 0; frame < 3; ++frame) { // baked, then from memory
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(test::largestChannelDifference(FrameRenderer::render(request), first), 0);
+        EXPECT_EQ(LayerMotion::keptDropShadows(), 0u);
+    }
+    ExportFrameRenderer::clearFrameCaches();
 }
 
 } // namespace
