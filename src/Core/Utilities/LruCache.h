@@ -73,15 +73,7 @@ public:
     // budget is not kept, and comes back as it was given.
     Value insertOrKept(const Key& key, Value value, std::size_t cost)
     {
-        std::lock_guard lock(m_mutex);
-        if (const auto found = m_index.find(key); found != m_index.end()) {
-            m_order.splice(m_order.begin(), m_order, found->second);
-            return found->second->value;
-        }
-        if (isBeyond(key))
-            return m_beyond->value;
-        store(key, value, cost);
-        return value;
+        return keptOrStored(key, std::move(value), cost, false);
     }
 
     // insertOrKept for the one value in use that may cost more than the whole budget (a large
@@ -90,19 +82,7 @@ public:
     // its budget and that one entry.
     Value insertOrKeptInUse(const Key& key, Value value, std::size_t cost)
     {
-        std::lock_guard lock(m_mutex);
-        if (const auto found = m_index.find(key); found != m_index.end()) {
-            m_order.splice(m_order.begin(), m_order, found->second);
-            return found->second->value;
-        }
-        if (isBeyond(key))
-            return m_beyond->value;
-        if (cost > m_maxCost && m_maxCount > 0) {
-            m_beyond = Entry { key, value, cost };
-            return value;
-        }
-        store(key, value, cost);
-        return value;
+        return keptOrStored(key, std::move(value), cost, true);
     }
 
     // A new cost bound; entries beyond it go, least recent first.
@@ -176,6 +156,25 @@ private:
 
     // The caller holds the mutex.
     bool isBeyond(const Key& key) const { return m_beyond && m_beyond->key == key; }
+
+    // The value the key holds, or `value` stored (as the one entry beyond the budget when
+    // `inUse` and it costs more than the budget).
+    Value keptOrStored(const Key& key, Value value, std::size_t cost, bool inUse)
+    {
+        std::lock_guard lock(m_mutex);
+        if (const auto found = m_index.find(key); found != m_index.end()) {
+            m_order.splice(m_order.begin(), m_order, found->second);
+            return found->second->value;
+        }
+        if (isBeyond(key))
+            return m_beyond->value;
+        if (inUse && cost > m_maxCost && m_maxCount > 0) {
+            m_beyond = Entry { key, value, cost };
+            return value;
+        }
+        store(key, value, cost);
+        return value;
+    }
 
     // A key not in the cache; the caller holds the mutex.
     void store(const Key& key, Value value, std::size_t cost)
