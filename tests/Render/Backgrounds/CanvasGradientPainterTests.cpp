@@ -335,10 +335,10 @@ TEST(CanvasGradientPainter, cachedBackgroundIsReusedAndKeyedByWhatChangesThePict
 TEST(CanvasGradientPainter, framesMissingTheCachedBackgroundAtOnceAllGetTheOnePictureKept)
 {
     CanvasGradientPainter::clearBackgroundCache();
-    const CanvasGradientSpec spec = CanvasGradientPresets::mesh().at(1).spec;
+    const CanvasGradientSpec mesh = CanvasGradientPresets::mesh().at(1).spec;
     const std::vector<QImage> pictures = test::resultsAtOnce<QImage>(4,
-        [&](int) { return CanvasGradientPainter::cachedBackground(spec, QSize(1920, 1080), GradientLook::exported); });
-    const QImage kept = CanvasGradientPainter::cachedBackground(spec, QSize(1920, 1080), GradientLook::exported);
+        [&](int) { return CanvasGradientPainter::cachedBackground(mesh, QSize(1920, 1080), GradientLook::exported); });
+    const QImage kept = CanvasGradientPainter::cachedBackground(mesh, QSize(1920, 1080), GradientLook::exported);
     for (const QImage& picture : pictures)
         EXPECT_EQ(picture.cacheKey(), kept.cacheKey());
 }

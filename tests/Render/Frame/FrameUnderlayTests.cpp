@@ -6,10 +6,11 @@
 #include "Render/Frame/ExportTestClips.h"
 #include "Render/Frame/FrameRenderer.h"
 
+#include "Support/EventLoopWait.h"
+
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -200,9 +201,7 @@ TEST_F(FrameUnderlay, aBackgroundPictureLargerThanItsShareShowsOnTheCanvasOnceRe
         const std::function<void()> onArrival = [arrived] { *arrived = true; };
         const ExportFrameRenderer::BackgroundReadCounts before = ExportFrameRenderer::backgroundReadCounts();
         ExportFrameRenderer::backgroundPicture(snapshot->canvas, 1, *snapshot, &onArrival);
-        for (int wait = 0; wait < 1000 && !*arrived; ++wait)
-            QThread::msleep(10);
-        ASSERT_TRUE(*arrived);
+        ASSERT_TRUE(test::waitUntil([&] { return arrived->load(); }));
         const std::uint64_t heldBefore = ExportFrameRenderer::backgroundReadCounts().heldPaints;
         for (int paint = 0; paint < 3; ++paint) {
             const std::optional<QImage> shown
