@@ -1,5 +1,7 @@
 #include "App/VelotrineApplication.h"
 
+#include "AI/Providers/ElevenLabsClient.h"
+#include "AI/Providers/ElevenLabsRequests.h"
 #include "AI/Providers/ElevenLabsSettingsStore.h"
 #include "App/AppState.h"
 #include "App/DesignSystem/InstantTooltipPanel.h"
@@ -90,10 +92,16 @@ int runVelotrineApplication(int argc, char** argv)
     DesktopActions::install(std::make_unique<WidgetDesktopActions>(DesktopActions::makeSystem()));
 
     AppState state(AppState::Services::platform());
-    // The key the panels and sheets send comes from the speech settings while they live.
+    // The key the panels and sheets send comes from the speech settings while they live, and
+    // their requests go to the service through the one client.
     ElevenLabsKeySource::install(state.elevenLabsSettings().keySource());
+    ElevenLabsAudioGeneration::install(std::make_unique<ElevenLabsClient>(ElevenLabsRequests::serviceBaseURL()));
     const struct ServicesReset {
-        ~ServicesReset() { ElevenLabsKeySource::install(nullptr); }
+        ~ServicesReset()
+        {
+            ElevenLabsAudioGeneration::install(nullptr);
+            ElevenLabsKeySource::install(nullptr);
+        }
     } servicesReset;
     VelotrineAppDelegate::Hooks hooks;
     hooks.hideTooltipPanel = [] {

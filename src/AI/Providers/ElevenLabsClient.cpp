@@ -1,0 +1,291 @@
+#include "AI/Providers/ElevenLabsClient.h"
+
+#include "AI/Providers/ElevenLabsClientError.h"
+#include "AI/Providers/ElevenLabsRequests.h"
+#include "AI/Providers/ElevenLabsSpeechFile.h"
+#include "Core/Utilities/JsonReader.h"
+#include "Core/Utilities/ParsedJson.h"
+#include "Core/Utilities/VelotrineError.h"
+
+#include <QFile>
+#include <QHttpMultiPart>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPromise>
+#include <QUnhandledException>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace velotrine {
+
+namespace {
+
+constexpr int kTransferTimeoutMs = 60000;
+constexpr const char* kAudioQuery = "output_format=mp3_44100_128";
+
+template <typename T, typename E> QFuture<T> failed(const E& error)
+{
+    return QtFuture::makeExceptionalFuture<T>(std::make_exception_ptr(error));
+}
+
+// The failure of a blank prompt or key (both trimmed), checked in that order.
+std::optional<ElevenLabsClientError> blankInput(const QString& text, const QString& key)
+{
+    if (text.isEmpty())
+        return ElevenLabsClientError::emptyText();
+    if (key.isEmpty())
+        return ElevenLabsClientError::missingAPIKey();
+    return std::nullopt;
+}
+
+QByteArray nonEmptyAudio(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        throw ElevenLabsClientError::emptyAudio();
+    return bytes;
+}
+
+ElevenLabsTranscriptResult decodeTranscript(const QByteArray& body)
+{
+    const JsonReader reply = JsonReader::rootOf(ParsedJson::parse(body));
+    ElevenLabsTranscriptResult result;
+    result.languageCode = reply.optionalString("language_code");
+    const QJsonArray words = reply.optionalArray("words").value_or(QJsonArray());
+    for (qsizetype index = 0; index < words.size(); ++index) {
+        const JsonReader entry = JsonReader::fromValue(words.at(index), &reply, "words");
+        const std::optional<QString> text = entry.optionalString("text");
+        if (!text || text->isEmpty() || entry.optionalString("type") == QStringLiteral("spacing"))
+            continue;
+        ElevenLabsTranscriptResult::Word word;
+        word.text = *text;
+        word.start = entry.optionalDouble("start").value_or(entry.optionalDouble("start_time").value_or(0));
+        word.end = entry.optionalDouble("end").value_or(entry.optionalDouble("end_time").value_or(word.start + 0.2));
+        result.words.append(word);
+    }
+    if (const std::optional<QString> text = reply.optionalString("text")) {
+        result.text = *text;
+    } else {
+        QStringList texts;
+        for (const auto& word : result.words)
+            texts.append(word.text);
+        result.text = texts.join(QLatin1Char(' '));
+    }
+    return result;
+}
+
+void appendField(QHttpMultiPart& multipart, const QByteArray& name, const QByteArray& value)
+{
+    QHttpPart part;
+    part.setRawHeader("Content-Disposition", "form-data; name=\"" + name + '"');
+    part.setBody(value);
+    multipart.append(part);
+}
+
+} // namespace
+
+ElevenLabsClient::ElevenLabsClient(QUrl baseURL, QObject* parent)
+    : QObject(parent)
+    , m_baseURL(std::move(baseURL))
+    , m_network(new QNetworkAccessManager(this))
+{
+    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+ElevenLabsClient::~ElevenLabsClient() = default;
+
+QNetworkRequest ElevenLabsClient::makeRequest(
+    const QByteArray& encodedPath, const QByteArray& encodedQuery, const QString& key) const
+{
+    QNetworkRequest request(ElevenLabsRequests::endpoint(m_baseURL, encodedPath, encodedQuery));
+    request.setTransferTimeout(kTransferTimeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setRawHeader("xi-api-key", key.toUtf8());
+    return request;
+}
+
+QFuture<QByteArray> ElevenLabsClient::postJson(
+    const QByteArray& encodedPath, const QByteArray& encodedQuery, const QString& key, const QJsonObject& body)
+{
+    QNetworkRequest request = makeRequest(encodedPath, encodedQuery, key);
+    request.setRawHeader("Content-Type", "application/json");
+    request.setRawHeader("Accept", "audio/mpeg");
+    return send(request, "POST", QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
+QFuture<QByteArray> ElevenLabsClient::get(
+    const QByteArray& encodedPath, const QByteArray& encodedQuery, const QString& apiKey)
+{
+    return send(makeRequest(encodedPath, encodedQuery, apiKey.trimmed()), "GET", {});
+}
+
+QFuture<QByteArray> ElevenLabsClient::send(
+    const QNetworkRequest& request, const QByteArray& verb, const QByteArray& body, QHttpMultiPart* multipart)
+{
+    if (!ElevenLabsRequests::isAllowedBaseURL(m_baseURL)) {
+        delete multipart;
+        return failed<QByteArray>(ElevenLabsClientError::decode(QStringLiteral("the service address is not HTTPS.")));
+    }
+    QNetworkReply* reply = nullptr;
+    if (multipart) {
+        reply = m_network->sendCustomRequest(request, verb, multipart);
+        multipart->setParent(reply);
+    } else if (verb == "GET") {
+        reply = m_network->get(request);
+    } else {
+        reply = m_network->sendCustomRequest(request, verb, body);
+    }
+    auto promise = std::make_shared<QPromise<QByteArray>>();
+    promise->start();
+    auto received = std::make_shared<QByteArray>();
+    auto tooLarge = std::make_shared<bool>(false);
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, received, tooLarge] {
+        received->append(reply->readAll());
+        if (received->size() > kMaxReplyBytes) {
+            *tooLarge = true;
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [reply, received, tooLarge, promise] {
+        reply->deleteLater();
+        const auto fail = [&](const auto& error) {
+            promise->setException(std::make_exception_ptr(error));
+            promise->finish();
+        };
+        if (*tooLarge)
+            return fail(ElevenLabsClientError::decode(
+                QStringLiteral("the reply is larger than %1 MB.").arg(kMaxReplyBytes / (1024 * 1024))));
+        received->append(reply->readAll());
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!status.isValid())
+            return fail(std::runtime_error(reply->errorString().toStdString()));
+        const int code = status.toInt();
+        if (code < 200 || code > 299)
+            return fail(ElevenLabsClientError::http(
+                code, ElevenLabsRequests::errorMessage(*received).value_or(ElevenLabsRequests::reasonPhrase(code))));
+        promise->addResult(*received);
+        promise->finish();
+    });
+    return promise->future();
+}
+
+QFuture<ElevenLabsTranscriptResult> ElevenLabsClient::transcribe(
+    const QString& filePath, const QString& apiKey, const std::optional<QString>& languageCode)
+{
+    const QString key = apiKey.trimmed();
+    if (key.isEmpty())
+        return failed<ElevenLabsTranscriptResult>(ElevenLabsClientError::missingAPIKey());
+    auto file = std::make_unique<QFile>(filePath);
+    if (!file->open(QIODevice::ReadOnly))
+        return failed<ElevenLabsTranscriptResult>(
+            VelotrineError::missingMedia(QStringLiteral("Could not read \u201c%1\u201d: %2")
+                                             .arg(QFileInfo(filePath).fileName(), file->errorString())));
+    if (file->size() == 0)
+        return failed<ElevenLabsTranscriptResult>(ElevenLabsClientError::emptyAudio());
+
+    const QByteArray boundary = ElevenLabsRequests::newBoundary();
+    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    multipart->setBoundary(boundary);
+    appendField(*multipart, "model_id", "scribe_v2");
+    if (languageCode && !languageCode->isEmpty())
+        appendField(*multipart, "language_code", languageCode->toUtf8());
+    appendField(*multipart, "timestamps_granularity", "word");
+    QHttpPart filePart;
+    filePart.setRawHeader("Content-Disposition",
+        "form-data; name=\"file\"; filename=\"" + ElevenLabsRequests::partFileName(filePath) + '"');
+    filePart.setRawHeader("Content-Type", ElevenLabsRequests::mimeType(filePath));
+    filePart.setBodyDevice(file.get());
+    file.release()->setParent(multipart);
+    multipart->append(filePart);
+
+    QNetworkRequest request = makeRequest("v1/speech-to-text", {}, key);
+    request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
+    return send(request, "POST", {}, multipart).then(this, &decodeTranscript);
+}
+
+QFuture<GeneratedSpeech> ElevenLabsClient::synthesizeToPackage(
+    const QString& text, const QString& voiceID, const QString& apiKey, const QString& packagePath)
+{
+    const QString script = text.trimmed();
+    const QString key = apiKey.trimmed();
+    const QString voice = voiceID.trimmed();
+    if (const std::optional<ElevenLabsClientError> refused = blankInput(script, key))
+        return failed<GeneratedSpeech>(*refused);
+    // "." and ".." would name another endpoint even encoded.
+    if (voice.isEmpty() || voice == QStringLiteral(".") || voice == QStringLiteral(".."))
+        return failed<GeneratedSpeech>(ElevenLabsClientError::decode(QStringLiteral("Pick a voice first.")));
+    QJsonObject body;
+    body.insert(QStringLiteral("text"), script);
+    body.insert(QStringLiteral("model_id"), QStringLiteral("eleven_multilingual_v2"));
+    body.insert(QStringLiteral("output_format"), QStringLiteral("mp3_44100_128"));
+    auto promise = std::make_shared<QPromise<GeneratedSpeech>>();
+    promise->start();
+    const auto fail = [promise](std::exception_ptr error) {
+        promise->setException(error);
+        promise->finish();
+    };
+    postJson("v1/text-to-speech/" + ElevenLabsRequests::pathSegment(voice), {}, key, body)
+        .then(this, [this, promise, fail, packagePath](QFuture<QByteArray> reply) {
+            QByteArray mp3;
+            try {
+                mp3 = nonEmptyAudio(reply.result());
+            } catch (...) {
+                return fail(std::current_exception());
+            }
+            QtConcurrent::run([mp3, packagePath] {
+                return ElevenLabsSpeechFile::store(mp3, packagePath);
+            }).then(this, [promise, fail](QFuture<GeneratedSpeech> stored) {
+                try {
+                    promise->addResult(stored.result());
+                    promise->finish();
+                } catch (const QUnhandledException& wrapped) {
+                    // QtConcurrent wraps what is not a QException; pass the original on.
+                    fail(wrapped.exception());
+                } catch (...) {
+                    fail(std::current_exception());
+                }
+            });
+        });
+    return promise->future();
+}
+
+QFuture<QByteArray> ElevenLabsClient::generateSoundEffect(
+    const QString& prompt, const QString& apiKey, std::optional<double> durationSeconds)
+{
+    const QString text = prompt.trimmed();
+    const QString key = apiKey.trimmed();
+    if (const std::optional<ElevenLabsClientError> refused = blankInput(text, key))
+        return failed<QByteArray>(*refused);
+    QJsonObject body;
+    body.insert(QStringLiteral("text"), text);
+    body.insert(QStringLiteral("model_id"), QStringLiteral("eleven_text_to_sound_v2"));
+    if (durationSeconds) {
+        const double seconds = std::isnan(*durationSeconds)
+            ? kMinDurationSeconds
+            : std::clamp(*durationSeconds, kMinDurationSeconds, kMaxDurationSeconds);
+        body.insert(QStringLiteral("duration_seconds"), seconds);
+    }
+    return postJson("v1/sound-generation", kAudioQuery, key, body).then(this, &nonEmptyAudio);
+}
+
+QFuture<QByteArray> ElevenLabsClient::generateMusic(
+    const QString& prompt, const QString& apiKey, std::optional<int> lengthMs, bool instrumental)
+{
+    const QString text = prompt.trimmed();
+    const QString key = apiKey.trimmed();
+    if (const std::optional<ElevenLabsClientError> refused = blankInput(text, key))
+        return failed<QByteArray>(*refused);
+    QJsonObject body;
+    body.insert(QStringLiteral("prompt"), text);
+    body.insert(QStringLiteral("model_id"), QStringLiteral("music_v2"));
+    body.insert(QStringLiteral("force_instrumental"), instrumental);
+    if (lengthMs)
+        body.insert(QStringLiteral("music_length_ms"), std::clamp(*lengthMs, kMinMusicLengthMs, kMaxMusicLengthMs));
+    return postJson("v1/music", kAudioQuery, key, body).then(this, &nonEmptyAudio);
+}
+
+} // namespace velotrine

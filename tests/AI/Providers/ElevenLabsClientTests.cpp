@@ -1,0 +1,362 @@
+#include "AI/Providers/ElevenLabsClient.h"
+#include "AI/Providers/ElevenLabsClientError.h"
+#include "AI/Providers/ElevenLabsRequests.h"
+#include "Core/Utilities/JsonReader.h"
+#include "Platform/Media/FFmpegMediaProbe.h"
+#include "Support/FolderEntries.h"
+#include "Support/FutureWait.h"
+#include "Support/HostilePackage.h"
+#include "Support/LoopbackHttpServer.h"
+#include "Support/TestSupport.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace velotrine {
+namespace {
+
+using test::LoopbackHttpServer;
+
+constexpr const char* kKey = "fake-test-key";
+
+QByteArray makeMp3(double seconds)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("reply.mp3");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg",
+        { "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+            QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(seconds), "-c:a", "libmp3lame",
+            "-b:a", "128k", path });
+    EXPECT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().toStdString();
+    return test::readFileBytes(path);
+}
+
+class ElevenLabsClientTest : public ::testing::Test {
+protected:
+    LoopbackHttpServer server;
+    ElevenLabsClient client { server.baseUrl() };
+    QTemporaryDir folder;
+
+    QString audioFile(const QString& name, const QByteArray& bytes = "RIFF-audio-bytes")
+    {
+        const QString path = folder.filePath(name);
+        test::writeFileBytes(path, bytes);
+        return path;
+    }
+    void answer(LoopbackHttpServer::Reply reply)
+    {
+        server.handler = [reply](const LoopbackHttpServer::Request&) { return reply; };
+    }
+    QJsonObject onlyBody()
+    {
+        EXPECT_EQ(server.requests().size(), 1);
+        return server.requests().isEmpty() ? QJsonObject()
+                                           : QJsonDocument::fromJson(server.requests().front().body).object();
+    }
+};
+
+TEST_F(ElevenLabsClientTest, speechToText_uploadsTheFormByteForByte)
+{
+    answer(LoopbackHttpServer::json(200, R"({"text":"hi","words":[]})"));
+    const struct {
+        QString fileName;
+        std::optional<QString> language;
+        QByteArray mime;
+    } cases[] = {
+        { "take.M4A", QStringLiteral("eng"), "audio/mp4" },
+        { "take.wav", std::nullopt, "audio/wav" },
+        { "take.ogg", QString(), "application/octet-stream" },
+        { "we\"ird\r\nname.wav", std::nullopt, "audio/wav" },
+    };
+    for (const auto& test : cases) {
+        server.clear();
+        const QByteArray bytes = "audio\r\n--bytes\x01";
+        const QString path = audioFile(test.fileName, bytes);
+        ASSERT_FALSE(test::waitForFailure(client.transcribe(path, QStringLiteral("  %1 ").arg(kKey), test.language)));
+        ASSERT_EQ(server.requests().size(), 1);
+        const LoopbackHttpServer::Request& request = server.requests().front();
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_EQ(request.target, "/v1/speech-to-text");
+        EXPECT_EQ(request.header("xi-api-key"), kKey);
+        EXPECT_FALSE(request.hasHeader("Accept"));
+        const QByteArray contentType = request.header("Content-Type");
+        const QRegularExpression pattern("^multipart/form-data; boundary=(VelotrineBoundary[0-9A-F]{32})$");
+        const auto match = pattern.match(QString::fromLatin1(contentType));
+        ASSERT_TRUE(match.hasMatch()) << contentType.toStdString();
+        const QByteArray boundary = match.captured(1).toLatin1();
+        const auto field = [&](const QByteArray& name, const QByteArray& value) {
+            return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value
+                + "\r\n";
+        };
+        QByteArray expected = field("model_id", "scribe_v2");
+        if (test.language && !test.language->isEmpty())
+            expected += field("language_code", test.language->toUtf8());
+        expected += field("timestamps_granularity", "word");
+        QByteArray fileName = test.fileName.toUtf8();
+        fileName.replace("\"", "%22").replace("\r", "").replace("\n", "");
+        expected += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" + fileName
+            + "\"\r\nContent-Type: " + test.mime + "\r\n\r\n" + bytes + "\r\n--" + boundary + "--\r\n";
+        EXPECT_EQ(request.body, expected) << test.fileName.toStdString();
+    }
+}
+
+TEST_F(ElevenLabsClientTest, jsonRequests_carryTheirPathsHeadersAndBodies)
+{
+    answer(LoopbackHttpServer::Reply { 200, "ID3-bytes", {} });
+    const auto expectJson = [&](const LoopbackHttpServer::Request& request) {
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_EQ(request.header("Content-Type"), "application/json");
+        EXPECT_EQ(request.header("Accept"), "audio/mpeg");
+        EXPECT_EQ(request.header("xi-api-key"), kKey);
+        EXPECT_FALSE(request.body.contains('\n')) << "compact JSON";
+    };
+
+    const struct {
+        std::optional<double> seconds;
+        std::optional<double> sent;
+    } effects[] = { { 45, 30 }, { 0.1, 0.5 }, { 7.5, 7.5 }, { std::nullopt, std::nullopt } };
+    for (const auto& test : effects) {
+        server.clear();
+        EXPECT_FALSE(test::waitForFailure(client.generateSoundEffect(" Whoosh ", kKey, test.seconds)));
+        const QJsonObject body = onlyBody();
+        expectJson(server.requests().front());
+        EXPECT_EQ(server.requests().front().target, "/v1/sound-generation?output_format=mp3_44100_128");
+        EXPECT_EQ(body.value("text"), "Whoosh");
+        EXPECT_EQ(body.value("model_id"), "eleven_text_to_sound_v2");
+        EXPECT_EQ(body.contains("duration_seconds"), test.sent.has_value());
+        if (test.sent) {
+            EXPECT_DOUBLE_EQ(body.value("duration_seconds").toDouble(), *test.sent);
+        }
+    }
+
+    const struct {
+        std::optional<int> lengthMs;
+        std::optional<int> sent;
+        bool instrumental;
+    } music[] = { { 1000, 3000, true }, { 900000, 600000, false }, { std::nullopt, std::nullopt, true } };
+    for (const auto& test : music) {
+        server.clear();
+        EXPECT_FALSE(test::waitForFailure(client.generateMusic("calm piano", kKey, test.lengthMs, test.instrumental)));
+        const QJsonObject body = onlyBody();
+        expectJson(server.requests().front());
+        EXPECT_EQ(server.requests().front().target, "/v1/music?output_format=mp3_44100_128");
+        EXPECT_EQ(body.value("prompt"), "calm piano");
+        EXPECT_EQ(body.value("model_id"), "music_v2");
+        ASSERT_TRUE(body.value("force_instrumental").isBool());
+        EXPECT_EQ(body.value("force_instrumental").toBool(), test.instrumental);
+        EXPECT_EQ(body.contains("music_length_ms"), test.sent.has_value());
+        if (test.sent) {
+            EXPECT_EQ(body.value("music_length_ms").toInt(), *test.sent);
+        }
+    }
+
+    // Text to speech: a garbage reply fails the conversion, but the request is what counts here.
+    server.clear();
+    test::waitForFailure(client.synthesizeToPackage(" Hello ", "a/../b?x", kKey, folder.path()));
+    const QJsonObject body = onlyBody();
+    expectJson(server.requests().front());
+    EXPECT_EQ(server.requests().front().target, "/v1/text-to-speech/a%2F..%2Fb%3Fx");
+    EXPECT_EQ(body,
+        test::jsonObject(R"({"text":"Hello","model_id":"eleven_multilingual_v2","output_format":"mp3_44100_128"})"));
+}
+
+TEST_F(ElevenLabsClientTest, failures_readInTheUsersWords)
+{
+    const QString rejected = "ElevenLabs rejected the API key (401). In Speeches permissions, enable Text to Speech, "
+                             "Voices (Read), Sound Effects, and Music Generation as needed.";
+    const struct {
+        int status;
+        QByteArray body;
+        QString message;
+    } cases[] = {
+        { 401, R"({"detail":{"message":"x"}})", rejected },
+        { 429, R"({"detail":"slow"})", "ElevenLabs rate limit or quota exceeded. Try again later." },
+        { 422, R"({"detail":"Voice not found"})", "Voice not found" },
+        { 400, R"({"message":"Bad prompt"})", "Bad prompt" },
+        { 500, "", "ElevenLabs request failed (500)." },
+        { 500, "{}", "Internal Server Error" },
+        { 503, "  upstream down \n", "upstream down" },
+        { 200, "", "ElevenLabs returned no audio." },
+    };
+    for (const auto& test : cases) {
+        answer(LoopbackHttpServer::json(test.status, test.body));
+        EXPECT_EQ(test::failureText(test::waitForFailure(client.generateSoundEffect("boom", kKey, std::nullopt))),
+            test.message)
+            << test.status << " " << test.body.toStdString();
+    }
+}
+
+TEST_F(ElevenLabsClientTest, blankInput_failsBeforeAnythingIsSent)
+{
+    const QString noKey = QStringLiteral("Add your ElevenLabs API key in Settings \u2192 Voice & Captions.");
+    const QString wav = audioFile("take.wav");
+    const struct {
+        const char* name;
+        QFuture<void> call;
+        QString message;
+    } cases[] = {
+        { "effect", client.generateSoundEffect("boom", "  \n ", 2).then([](QByteArray) {}), noKey },
+        { "music", client.generateMusic("boom", " ", 3000, true).then([](QByteArray) {}), noKey },
+        { "blank prompt", client.generateSoundEffect("  ", kKey, 2).then([](QByteArray) {}),
+            "Enter text to generate audio." },
+        { "speech to text", client.transcribe(wav, "   ", std::nullopt).then([](ElevenLabsTranscriptResult) {}),
+            noKey },
+        { "missing file",
+            client.transcribe(folder.filePath("none.wav"), " ", std::nullopt).then([](ElevenLabsTranscriptResult) {}),
+            noKey },
+        { "empty file",
+            client.transcribe(audioFile("empty.wav", ""), kKey, std::nullopt).then([](ElevenLabsTranscriptResult) {}),
+            "ElevenLabs returned no audio." },
+        { "speech", client.synthesizeToPackage("Hi", "voice", " ", folder.path()).then([](GeneratedSpeech) {}), noKey },
+        { "no voice", client.synthesizeToPackage("Hi", "  ", kKey, folder.path()).then([](GeneratedSpeech) {}),
+            "Could not read ElevenLabs response: Pick a voice first." },
+        { "dot dot voice", client.synthesizeToPackage("Hi", "..", kKey, folder.path()).then([](GeneratedSpeech) {}),
+            "Could not read ElevenLabs response: Pick a voice first." },
+        { "no script", client.synthesizeToPackage(" ", "", "", folder.path()).then([](GeneratedSpeech) {}),
+            "Enter text to generate audio." },
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(test::failureText(test::waitForFailure(test.call)), test.message) << test.name;
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(test::folderEntries(folder.path()), QStringList({ "empty.wav", "take.wav" }));
+}
+
+TEST_F(ElevenLabsClientTest, aRedirect_isAFailure_andTheKeyGoesNowhereElse)
+{
+    LoopbackHttpServer elsewhere;
+    elsewhere.handler = [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Reply { 200, "ID3", {} }; };
+    answer(LoopbackHttpServer::Reply { 302, {}, { { "Location", elsewhere.baseUrl().toEncoded() + "/steal" } } });
+    const std::exception_ptr failure = test::waitForFailure(client.generateSoundEffect("boom", kKey, std::nullopt));
+    EXPECT_EQ(test::failureText(failure), "ElevenLabs request failed (302).");
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
+}
+
+TEST_F(ElevenLabsClientTest, onlyHttpsOrLoopbackAddresses_areUsed)
+{
+    for (const char* address : { "http://localhost:1", "http://example.invalid", "ftp://127.0.0.1" }) {
+        ElevenLabsClient refused { QUrl(address) };
+        EXPECT_EQ(test::failureText(test::waitForFailure(refused.generateSoundEffect("boom", kKey, std::nullopt))),
+            "Could not read ElevenLabs response: the service address is not HTTPS.")
+            << address;
+    }
+    EXPECT_TRUE(ElevenLabsRequests::isAllowedBaseURL(QUrl("http://[::1]:8080")));
+    EXPECT_TRUE(ElevenLabsRequests::isAllowedBaseURL(ElevenLabsRequests::serviceBaseURL()));
+}
+
+TEST_F(ElevenLabsClientTest, speechToTextReplies_becomeWordsByTheirRules)
+{
+    answer(LoopbackHttpServer::json(200, R"({"language_code":"en","words":[
+        {"text":"Hello","start":0.5,"end":0.9,"type":"word"},
+        {"text":" ","type":"spacing","start":0.9,"end":1.0},
+        {"text":"","start":1.0,"end":1.1},
+        {"text":"there","start_time":1.2},
+        {"text":"friend","end_time":3.0}]})"));
+    auto future = client.transcribe(audioFile("a.wav"), kKey, std::nullopt);
+    ASSERT_FALSE(test::waitForFailure(future));
+    const ElevenLabsTranscriptResult result = future.result();
+    EXPECT_EQ(result.languageCode, "en");
+    EXPECT_EQ(result.text, "Hello there friend");
+    const QList<ElevenLabsTranscriptResult::Word> words {
+        { "Hello", 0.5, 0.9 },
+        { "there", 1.2, 1.2 + 0.2 },
+        { "friend", 0, 3.0 },
+    };
+    ASSERT_EQ(result.words.size(), 3);
+    for (qsizetype index = 0; index < 3; ++index) {
+        EXPECT_EQ(result.words[index].text, words[index].text);
+        EXPECT_DOUBLE_EQ(result.words[index].start, words[index].start);
+        EXPECT_DOUBLE_EQ(result.words[index].end, words[index].end);
+    }
+
+    answer(LoopbackHttpServer::json(200, R"({"text":"","words":[{"text":"x"}]})"));
+    future = client.transcribe(audioFile("a.wav"), kKey, std::nullopt);
+    ASSERT_FALSE(test::waitForFailure(future));
+    EXPECT_EQ(future.result().text, "") << "a present text is kept even when empty";
+
+    answer(LoopbackHttpServer::json(200, R"({"text":"x","words":[{"text":"x","start":"0"}]})"));
+    const std::exception_ptr failure = test::waitForFailure(client.transcribe(audioFile("a.wav"), kKey, std::nullopt));
+    try {
+        std::rethrow_exception(failure);
+    } catch (const JsonError& error) {
+        EXPECT_EQ(error.kind(), JsonError::Kind::typeMismatch);
+    } catch (...) {
+        ADD_FAILURE() << "a key of the wrong type is a decoding error: " << test::failureText(failure).toStdString();
+    }
+}
+
+class ElevenLabsSpeechPackageTest : public ElevenLabsClientTest {
+protected:
+    QString package() const { return folder.filePath("Demo.zephyrcut"); }
+    QString generated() const { return package() + "/Audio/Generated"; }
+    void SetUp() override { QDir().mkpath(package() + "/Audio"); }
+};
+
+TEST_F(ElevenLabsSpeechPackageTest, anMp3Reply_becomesAnM4aOfTheSameLength_andLeavesNothingElse)
+{
+    const struct {
+        double replySeconds;
+        double low;
+        double high;
+    } cases[] = { { 1.5, 1.4, 1.65 }, { 0.1, 0.2, 0.2 } };
+    QStringList names;
+    for (const auto& test : cases) {
+        answer(LoopbackHttpServer::Reply { 200, makeMp3(test.replySeconds), { { "Content-Type", "audio/mpeg" } } });
+        auto future = client.synthesizeToPackage("Hello there.", "voice-1", kKey, package());
+        ASSERT_FALSE(test::waitForFailure(future)) << test::failureText(test::waitForFailure(future)).toStdString();
+        const GeneratedSpeech speech = future.result();
+        EXPECT_TRUE(
+            QRegularExpression("^Audio/Generated/tts-[0-9A-F-]{36}\\.m4a$").match(speech.relativePath).hasMatch())
+            << speech.relativePath.toStdString();
+        EXPECT_GE(speech.durationSeconds, test.low);
+        EXPECT_LE(speech.durationSeconds, test.high);
+        const MediaAsset asset = FFmpegMediaProbe().probe(package() + "/" + speech.relativePath);
+        const MediaTrack* audio = asset.firstTrack(MediaTrackKind::audio);
+        ASSERT_NE(audio, nullptr);
+        EXPECT_EQ(audio->codecName, "aac");
+        names.append(QFileInfo(speech.relativePath).fileName());
+    }
+    names.sort();
+    EXPECT_EQ(test::folderEntries(generated()), names) << "no MP3 and no temporary file remain";
+}
+
+TEST_F(ElevenLabsSpeechPackageTest, aReplyThatIsNotAudio_failsAndLeavesThePackageAsItWas)
+{
+    answer(LoopbackHttpServer::Reply { 200, "<html>not audio</html>", {} });
+    const std::exception_ptr failure
+        = test::waitForFailure(client.synthesizeToPackage("Hello", "voice-1", kKey, package()));
+    EXPECT_TRUE(test::failureText(failure).startsWith("Could not read ElevenLabs response: "))
+        << test::failureText(failure).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(generated()));
+    EXPECT_EQ(test::folderEntries(package() + "/Audio"), QStringList());
+
+    QDir().mkpath(generated());
+    test::writeFileBytes(generated() + "/earlier.m4a", "earlier");
+    test::waitForFailure(client.synthesizeToPackage("Hello", "voice-1", kKey, package()));
+    EXPECT_EQ(test::folderEntries(generated()), QStringList { "earlier.m4a" });
+}
+
+TEST_F(ElevenLabsSpeechPackageTest, aLinkInTheGeneratedFolder_isRefused_andNothingIsWritten)
+{
+    answer(LoopbackHttpServer::Reply { 200, makeMp3(0.5), {} });
+    for (const char* linked : { "Audio/Generated", "Audio" }) {
+        for (const auto target : test::HostilePackage::kTargets) {
+            test::HostilePackage hostile;
+            hostile.plant(QString::fromLatin1(linked), target);
+            const std::exception_ptr failure
+                = test::waitForFailure(client.synthesizeToPackage("Hello", "voice-1", kKey, hostile.package()));
+            EXPECT_TRUE(failure) << linked;
+            EXPECT_TRUE(test::failureText(failure).contains("Audio/Generated"))
+                << test::failureText(failure).toStdString();
+            hostile.expectUntouched();
+        }
+    }
+}
+
+} // namespace
+} // namespace velotrine
