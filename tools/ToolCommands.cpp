@@ -20,6 +20,7 @@
 #include "tools/ProxyCoverCommands.h"
 #include "tools/RecordCommand.h"
 #include "tools/SourcesCommand.h"
+#include "tools/SpeakCommand.h"
 #include "tools/TimelineCacheCommands.h"
 #include "tools/TimelineShotCommand.h"
 
@@ -81,6 +82,7 @@ const std::vector<Command>& commands()
         { QStringLiteral("proxy"), QStringLiteral("proxy PACKAGE [--edge N]"), runProxy },
         { QStringLiteral("record"), QStringLiteral("record --seconds N [--region x,y,w,h] [--projects DIR]"),
             runRecord },
+        { QStringLiteral("speak"), QStringLiteral("speak PACKAGE TEXT [--voice ID]"), runSpeak },
         { QStringLiteral("sources"), QStringLiteral("sources [--thumbnails DIR] [--include-own]"), runSources },
         { QStringLiteral("timeline-shot"),
             QStringLiteral("timeline-shot PACKAGE OUT.png [--size WxH] [--pps P] [--scroll X] [--state NAME] "

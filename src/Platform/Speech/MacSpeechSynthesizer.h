@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Platform/Speech/GeneratedSpeech.h"
+#include "Platform/Speech/SystemVoice.h"
+
+#include <QFuture>
+#include <QList>
+#include <QString>
+
+namespace velotrine {
+
+// System speech: the voices of this machine (flite's US English voices and espeak-ng's for
+// every other language) and a script spoken with one into the package, with no key and no
+// network.
+//
+// Threads: call from the main thread. The engines live on one worker thread of their own;
+// the first voice listing waits for it once, later ones answer from the list it made. The
+// future of synthesizeToPackage finishes on the main thread.
+namespace MacSpeechSynthesizer {
+
+// Every voice, sorted by language title (case-insensitive), then quality (higher first),
+// then name; ties keep the engines' order.
+QList<SystemVoice> availableVoices();
+// The first voice that matches the stored language (the default English voice, flite's slt,
+// when it matches), preferring a better quality; any voice when none matches; with no voice
+// at all, espeak-ng's voice for the current locale's language, else empty text.
+QString defaultVoiceID(const QString& storedLanguageID);
+
+// Speaks the trimmed script into "Audio/Generated/tts-mac-<UUID>.m4a" of the package (AAC,
+// written whole or not at all, no intermediate file) and returns its path and length (at
+// least 0.2 s). Fails with VelotrineError::recordingFailed: "Enter a script first.", "Pick a
+// system voice first.", "That system voice isn’t available on this computer.", "System speech
+// produced no audio.", "Could not convert system speech audio.", or the folder's refusal
+// (a link at "Audio" or "Audio/Generated"). After a failure nothing new is left.
+QFuture<GeneratedSpeech> synthesizeToPackage(const QString& text, const QString& voiceID, const QString& packagePath);
+
+} // namespace MacSpeechSynthesizer
+
+} // namespace velotrine

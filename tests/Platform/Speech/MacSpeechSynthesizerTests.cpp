@@ -1,0 +1,166 @@
+#include "Platform/Media/FFmpegMediaProbe.h"
+#include "Platform/Speech/MacSpeechSynthesizer.h"
+#include "Support/FolderEntries.h"
+#include "Support/FutureWait.h"
+#include "Support/HostilePackage.h"
+#include "Support/TestSupport.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace velotrine {
+namespace {
+
+SystemVoice voiceWithLanguage(const QString& code)
+{
+    SystemVoice voice;
+    voice.id = "test/" + code;
+    voice.name = code;
+    voice.languageCode = code;
+    voice.languageTitle = SystemVoice::titleForLanguageTag(code);
+    return voice;
+}
+
+TEST(SystemVoice, languageMatch_followsTheTagRules)
+{
+    const struct {
+        const char* stored;
+        const char* voice;
+        bool matches;
+    } cases[] = {
+        { "fil", "fi", false },
+        { "fil_PH", "fil", true },
+        { "tl", "fil", true },
+        { "fil", "tl", true },
+        { "en_US", "en-gb", true },
+        { "en-US", "en-us", true },
+        { "en", "eu", false },
+        { "en", "en-gb-scotland", true },
+        { "de_DE", "en-us", false },
+        { "", "eu", true },
+        { "auto", "eu", true },
+        { "AUTO", "fi", true },
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(voiceWithLanguage(test.voice).matchesTranscriptLanguage(test.stored), test.matches)
+            << test.stored << " / " << test.voice;
+}
+
+TEST(SystemVoice, pickerLabels_andLanguageTitles)
+{
+    SystemVoice voice = voiceWithLanguage("en-gb");
+    voice.name = "Flite awb";
+    EXPECT_EQ(voice.languageTitle, "English (United Kingdom)");
+    EXPECT_EQ(voice.pickerLabel(), QStringLiteral("Flite awb \u00b7 English (United Kingdom)"));
+    voice.qualityRank = 2;
+    voice.qualityLabel = "Enhanced";
+    EXPECT_EQ(voice.pickerLabel(), QStringLiteral("Flite awb \u00b7 English (United Kingdom) \u00b7 Enhanced"));
+    EXPECT_EQ(SystemVoice::titleForLanguageTag("eu"), "Basque");
+    EXPECT_EQ(SystemVoice::titleForLanguageTag("art-lojban"), "art-lojban");
+}
+
+TEST(MacSpeechSynthesizer, listsEveryVoice_asStandard_sortedByLanguageTitle)
+{
+    const QList<SystemVoice> voices = MacSpeechSynthesizer::availableVoices();
+    ASSERT_GT(voices.size(), 20) << "flite's and espeak-ng's voices";
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QSet<QString> ids;
+    for (qsizetype index = 0; index < voices.size(); ++index) {
+        const SystemVoice& voice = voices[index];
+        EXPECT_EQ(voice.qualityLabel, "Standard");
+        EXPECT_EQ(voice.qualityRank, 1);
+        EXPECT_EQ(voice.pickerLabel().split(QStringLiteral(" \u00b7 ")).size(), 2) << voice.pickerLabel().toStdString();
+        EXPECT_FALSE(voice.languageCode.isEmpty()) << voice.id.toStdString();
+        ids.insert(voice.id);
+        if (index > 0)
+            EXPECT_LE(collator.compare(voices[index - 1].languageTitle, voice.languageTitle), 0)
+                << voices[index - 1].languageTitle.toStdString() << " before " << voice.languageTitle.toStdString();
+    }
+    EXPECT_EQ(ids.size(), voices.size()) << "ids are unique";
+    EXPECT_TRUE(ids.contains("flite/slt"));
+    const QString english = MacSpeechSynthesizer::defaultVoiceID("en_US");
+    EXPECT_EQ(english, "flite/slt");
+    const QString german = MacSpeechSynthesizer::defaultVoiceID("de_DE");
+    const auto found = std::find_if(voices.begin(), voices.end(), [&](const SystemVoice& v) { return v.id == german; });
+    ASSERT_NE(found, voices.end());
+    EXPECT_TRUE(found->languageCode.startsWith("de")) << found->languageCode.toStdString();
+}
+
+class SystemSpeechPackageTest : public ::testing::Test {
+protected:
+    QTemporaryDir root;
+    QString package() const { return root.filePath("Demo.zephyrcut"); }
+    QString generated() const { return package() + "/Audio/Generated"; }
+    void SetUp() override { QDir().mkpath(package() + "/Audio"); }
+};
+
+TEST_F(SystemSpeechPackageTest, aScript_isSpokenIntoTheGeneratedFolder_byEitherEngine)
+{
+    QStringList names;
+    for (const QString voice :
+        { MacSpeechSynthesizer::defaultVoiceID("en_US"), MacSpeechSynthesizer::defaultVoiceID("fr_FR") }) {
+        auto future = MacSpeechSynthesizer::synthesizeToPackage("  Hello world, this is a test.  ", voice, package());
+        const std::exception_ptr failure = test::waitForFailure(future);
+        ASSERT_FALSE(failure) << voice.toStdString() << ": " << test::failureText(failure).toStdString();
+        const GeneratedSpeech speech = future.result();
+        EXPECT_TRUE(
+            QRegularExpression("^Audio/Generated/tts-mac-[0-9A-F-]{36}\\.m4a$").match(speech.relativePath).hasMatch())
+            << speech.relativePath.toStdString();
+        const MediaAsset asset = FFmpegMediaProbe().probe(package() + "/" + speech.relativePath);
+        const MediaTrack* audio = asset.firstTrack(MediaTrackKind::audio);
+        ASSERT_NE(audio, nullptr);
+        EXPECT_EQ(audio->codecName, "aac");
+        EXPECT_GT(asset.durationSeconds, 0.5);
+        EXPECT_NEAR(speech.durationSeconds, asset.durationSeconds, 0.1) << voice.toStdString();
+        names.append(QFileInfo(speech.relativePath).fileName());
+    }
+    names.sort();
+    EXPECT_NE(names.front(), names.back());
+    EXPECT_EQ(test::folderEntries(generated()), names) << "nothing but the two files";
+}
+
+TEST_F(SystemSpeechPackageTest, failures_sayWhy_andLeaveNothingBehind)
+{
+    QTemporaryDir temporary;
+    const test::ScopedEnvironment tmp("TMPDIR", temporary.path().toUtf8());
+    const struct {
+        const char* script;
+        const char* voice;
+        QString message;
+    } cases[] = {
+        { "   \n", "", "Recording failed: Enter a script first." },
+        { "Hello", "  ", "Recording failed: Pick a system voice first." },
+        { "Hello", "espeak/no-such-voice",
+            QStringLiteral("Recording failed: That system voice isn\u2019t available on this computer.") },
+    };
+    for (const auto& test : cases) {
+        const std::exception_ptr failure
+            = test::waitForFailure(MacSpeechSynthesizer::synthesizeToPackage(test.script, test.voice, package()));
+        EXPECT_EQ(test::failureText(failure), test.message) << test.script;
+    }
+    EXPECT_TRUE(test::folderEntries(temporary.path()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(generated()));
+}
+
+TEST_F(SystemSpeechPackageTest, aLinkInThePackage_isRefused_andNothingIsWritten)
+{
+    for (const char* linked : { "Audio/Generated", "Audio" }) {
+        for (const auto target : test::HostilePackage::kTargets) {
+            test::HostilePackage hostile;
+            hostile.plant(QString::fromLatin1(linked), target);
+            const std::exception_ptr failure = test::waitForFailure(
+                MacSpeechSynthesizer::synthesizeToPackage("Hello there.", "flite/slt", hostile.package()));
+            EXPECT_TRUE(test::failureText(failure).startsWith("Recording failed: "))
+                << test::failureText(failure).toStdString();
+            hostile.expectUntouched();
+        }
+    }
+}
+
+} // namespace
+} // namespace velotrine
