@@ -6,7 +6,7 @@
 // reconciliation, each a mean over 200 rounds. One figure per line.
 #include "BenchFrames.h"
 
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Editor/Preview/Layers/PreviewVisualStack.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"

@@ -5,8 +5,8 @@
 #include "LargeProject.h"
 
 #include "Core/Utilities/HostClock.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"

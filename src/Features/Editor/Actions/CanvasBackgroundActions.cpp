@@ -152,7 +152,6 @@ QCoro::Task<> CanvasBackgroundActions::runImport(
     // The canvas as it stands now: edits made while the file copied are kept.
     app.perform(std::make_shared<SetCanvasCommand>(
         withBackgroundMedia(app.currentProject()->canvas, item.media.id, item.kind)));
-    app.advancePreviewRevision();
     finish(false);
 }
 

@@ -1,7 +1,7 @@
 #include "Features/Editor/Preview/PreviewChangeWatcher.h"
 
 #include "Core/Models/CompoundLayer.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewLoader.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"

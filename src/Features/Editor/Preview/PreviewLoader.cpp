@@ -5,7 +5,7 @@
 #include "Core/Utilities/MainThread.h"
 #include "Core/Utilities/PackagePath.h"
 #include "Core/Utilities/VelotrineError.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"

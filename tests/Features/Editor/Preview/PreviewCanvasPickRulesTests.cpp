@@ -1,7 +1,7 @@
 #include "Features/Editor/Preview/PreviewCanvasPicking.h"
 
 #include "Core/Models/CompoundLayer.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasSnapSession.h"
 #include "Features/Editor/Preview/Layers/CanvasLayerStack.h"
 #include "Features/Editor/Preview/PreviewBindings.h"

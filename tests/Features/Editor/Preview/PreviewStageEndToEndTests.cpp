@@ -1,6 +1,6 @@
 #include "App/DesignSystem/EditorTypingSession.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewChangeWatcher.h"

@@ -1,8 +1,8 @@
 #include "Features/Editor/Preview/PreviewPlayer.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/CanvasPickMenu.h"
 #include "Features/Editor/Preview/PreviewBindings.h"

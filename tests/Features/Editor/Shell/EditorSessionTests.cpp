@@ -2,8 +2,8 @@
 
 #include "Core/Utilities/HostClock.h"
 #include "Features/Editor/Actions/EditorTransportActions.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"

@@ -5,7 +5,7 @@
 #include "Core/Timeline/CanvasScreenPlateGeometry.h"
 #include "Core/Timeline/LayerFrameStyle.h"
 #include "Core/Utilities/HostClock.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/CanvasSnapSession.h"
 #include "Features/Editor/Preview/PreviewBindings.h"

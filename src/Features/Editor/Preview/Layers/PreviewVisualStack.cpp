@@ -1,6 +1,6 @@
 #include "Features/Editor/Preview/Layers/PreviewVisualStack.h"
 
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasEditingAids.h"
 #include "Features/Editor/Preview/Layers/OverlayTrackSizes.h"
 #include "Features/Editor/Preview/PreviewBindings.h"

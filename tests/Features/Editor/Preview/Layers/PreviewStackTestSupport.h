@@ -2,7 +2,7 @@
 
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Timeline/CanvasPresentationLayout.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Editor/Preview/Layers/PreviewVisualStack.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"

@@ -4,9 +4,9 @@
 // input method turns dead_acute e into "é".
 
 #include "App/DesignSystem/EditorTypingSession.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
+#include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlaybackHotkeys.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/Chrome/StageLoadingEnvironment.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
