@@ -56,13 +56,8 @@ WorkspaceMenuBar::WorkspaceMenuBar(AppState& state, EditorCommandHub& hub, Servi
     addItem(recording, tr("Stop Recording"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
         [this] { m_state.stopActiveRecording(); });
     recording->addSeparator();
-    m_includeItem = addItem(recording, tr("Include Zephyrcut in Recording"), QKeySequence(), [this](bool checked) {
-        RecordingConfiguration configuration = m_state.recordingSettings().configuration();
-        configuration.includeAppInCapture = checked;
-        m_state.recordingSettings().setConfiguration(configuration);
-        m_state.recordingSettings().persist();
-        // X11 has no sharing type for the floating panels to set.
-    });
+    m_includeItem = addItem(recording, tr("Include Zephyrcut in Recording"), QKeySequence(),
+        [this](bool checked) { m_state.recordingSettings().setIncludeAppInCapture(checked); });
     m_includeItem->setCheckable(true);
     recording->addSeparator();
     m_voiceoverItem = addEditorAction(recording, EditorActionID::toggleVoiceoverRecord);
