@@ -16,6 +16,7 @@
 #include "Features/Recording/RecordingStopHotkey.h"
 #include "Features/Recording/WebcamPreviewController.h"
 #include "Features/Setup/PermissionSetupController.h"
+#include "Platform/Keychain/SecretServiceKeychain.h"
 #include "Services/DropAssetLibrary.h"
 #include "Services/ProjectPackageStoreServices.h"
 #include "Services/ProjectsLocationStore.h"
@@ -29,6 +30,7 @@ AppState::Services AppState::Services::platform()
 {
     Services services;
     services.defaults = &UserDefaults::standard();
+    services.keychain = std::make_shared<SecretServiceKeychain>();
     ProjectPackageStore::Services storeServices = defaultProjectPackageStoreServices();
     services.repairMedia = storeServices.media.repairMedia;
     services.packageStore = std::make_shared<ProjectPackageStore>(std::move(storeServices));

@@ -1,5 +1,6 @@
 #include "App/VelotrineApplication.h"
 
+#include "AI/Providers/ElevenLabsSettingsStore.h"
 #include "App/AppState.h"
 #include "App/DesignSystem/InstantTooltipPanel.h"
 #include "App/DesignSystem/ThinScrollbars.h"
@@ -89,6 +90,11 @@ int runVelotrineApplication(int argc, char** argv)
     DesktopActions::install(std::make_unique<WidgetDesktopActions>(DesktopActions::makeSystem()));
 
     AppState state(AppState::Services::platform());
+    // The key the panels and sheets send comes from the speech settings while they live.
+    ElevenLabsKeySource::install(state.elevenLabsSettings().keySource());
+    const struct ServicesReset {
+        ~ServicesReset() { ElevenLabsKeySource::install(nullptr); }
+    } servicesReset;
     VelotrineAppDelegate::Hooks hooks;
     hooks.hideTooltipPanel = [] {
         if (InstantTooltipPanel* tooltip = InstantTooltipPanel::existing())
