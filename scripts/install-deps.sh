@@ -21,10 +21,17 @@ packages=(
   libpulse-dev
   # project files
   libsimdjson-dev
+  # system voices (flite's US English voices, espeak-ng for every other language) and the
+  # user's keys in the desktop's Secret Service
+  flite1-dev libespeak-ng-dev espeak-ng-data qtkeychain-qt6-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool pulseaudio pulseaudio-utils fonts-dejavu-core
   ffmpeg libxml2-utils locales
+  # a window manager for the tests that minimise and restore windows
+  openbox
+  # a Secret Service for the keyring tests, and its command-line reader
+  gnome-keyring libsecret-tools
   # the desktop integration's checks: a private session bus, the install tree's validators
   dbus-daemon desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
   # the headless Wayland desktop the tests of recording on Wayland run in (scripts/wayland-desktop)

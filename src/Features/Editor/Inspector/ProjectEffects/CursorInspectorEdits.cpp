@@ -4,14 +4,6 @@
 
 namespace velotrine::CursorInspectorEdits {
 
-const QList<CursorLook>& chipLooks()
-{
-    using enum CursorLook;
-    static const QList<CursorLook> looks { system, pointer, macCursor, windows, handPointer, handPixel, hand3d,
-        brandPointer1, brandPointer2, brandPointer3, zephyrcut, ring, custom };
-    return looks;
-}
-
 QString chipToolTip(CursorLook look)
 {
     if (look == CursorLook::system)

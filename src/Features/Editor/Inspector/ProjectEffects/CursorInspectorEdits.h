@@ -13,8 +13,6 @@ namespace velotrine {
 // changed (`smoothing` always carried through). Nothing clamps. Pure; main thread or any.
 namespace CursorInspectorEdits {
 
-// The thirteen looks of the chip grid, in its order.
-const QList<CursorLook>& chipLooks();
 QString chipToolTip(CursorLook look);
 // A chip is selected when its look and the stored one are the same after older looks are
 // read as their current ones.

@@ -351,7 +351,7 @@ TEST_F(CursorInspectorTest, chipPicturesAreDrawnOncePerLookImageAndRatio)
 {
     open(CursorEnhancement());
     const int drawn = inspector->drawnChipPictures();
-    EXPECT_EQ(drawn, int(CursorEdits::chipLooks().size()));
+    EXPECT_EQ(drawn, int(selectableCursorLooks().size()));
     for (const CursorLookChip* chip : inspector->chips())
         EXPECT_EQ(chip->picture().kind,
             chip->look() == CursorLook::custom ? CursorLookChip::Picture::Kind::addImage
