@@ -9,7 +9,6 @@
 #include "App/DesktopInstance.h"
 #include "App/LaunchRequest.h"
 #include "App/OutsidePackageOpener.h"
-#include "App/PlaceholderPages.h"
 #include "App/ProductIdentity.h"
 #include "App/QuitWithoutSavingPrompt.h"
 #include "App/Services/PermissionSetupPanel.h"
@@ -20,14 +19,13 @@
 #include "Core/Utilities/UserDefaults.h"
 #include "Features/Editor/Fullscreen/FullscreenPreviewController.h"
 #include "Features/Editor/Inspector/EditorInspectorColumn.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
 #include "Features/Editor/Shell/EditorSidebarWiring.h"
 #include "Features/Editor/Shell/EditorView.h"
 #include "Features/Library/AssetLibraryView.h"
 #include "Features/Library/LibraryView.h"
 #include "Features/Library/NewProjectSheet.h"
+#include "Features/Settings/SettingsWindow.h"
 #include "Platform/Desktop/DesktopActions.h"
 #include "Services/AssetLibraryStore.h"
 
@@ -112,13 +110,7 @@ int runVelotrineApplication(int argc, char** argv)
         = [](const QString& package) { return confirmQuitWithoutSaving(QApplication::activeWindow(), package); };
     hooks.teardownFullscreenPreview = [] { FullscreenPreviewController::shared().teardown(); };
     VelotrineAppDelegate delegate(state, hooks);
-    SettingsPlaceholderWindow settings;
     WorkspaceMenuBar::Services menus;
-    menus.openSettings = [&settings] {
-        settings.show();
-        settings.raise();
-        settings.activateWindow();
-    };
     menus.showSetupPanel = [&state](AppearanceMode mode) {
         if (state.services().setupPanel)
             state.services().setupPanel->show(mode);
@@ -128,6 +120,8 @@ int runVelotrineApplication(int argc, char** argv)
     menus.quit = [&delegate] { delegate.quitFromCloseButton(); };
     UpdateChecker updates(QCoreApplication::applicationVersion(), QUrl(QStringLiteral(VELOTRINE_UPDATE_FEED_URL)));
     menus.checkForUpdates = [&updates] { UpdatePrompt::checkForUpdates(updates, QApplication::activeWindow()); };
+    SettingsWindow settings(state, { menus.checkForUpdates });
+    menus.openSettings = [&settings] { settings.bringForward(); };
     RootView::Factories pages;
     AssetLibraryView::setOpenSettingsAction(menus.openSettings);
     pages.library = [](AppState& app, QWidget* parent) -> QWidget* {
