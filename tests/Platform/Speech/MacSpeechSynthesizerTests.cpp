@@ -77,9 +77,10 @@ TEST(MacSpeechSynthesizer, listsEveryVoice_asStandard_sortedByLanguageTitle)
         EXPECT_EQ(voice.pickerLabel().split(QStringLiteral(" \u00b7 ")).size(), 2) << voice.pickerLabel().toStdString();
         EXPECT_FALSE(voice.languageCode.isEmpty()) << voice.id.toStdString();
         ids.insert(voice.id);
-        if (index > 0)
+        if (index > 0) {
             EXPECT_LE(collator.compare(voices[index - 1].languageTitle, voice.languageTitle), 0)
                 << voices[index - 1].languageTitle.toStdString() << " before " << voice.languageTitle.toStdString();
+        }
     }
     EXPECT_EQ(ids.size(), voices.size()) << "ids are unique";
     EXPECT_TRUE(ids.contains("flite/slt"));
