@@ -33,12 +33,12 @@ void appendLine(const QString& file, const QByteArray& line)
     out.write(line + '\n');
 }
 
-struct Run {
+struct CheckRun {
     int exitCode = -1;
     QString errors;
 };
 
-Run checkLayers(const QString& tree)
+CheckRun checkLayers(const QString& tree)
 {
     QProcess process;
     process.start(QStringLiteral("bash"), { sourcePath(QStringLiteral("scripts/check-layers.sh")), tree });
@@ -68,7 +68,7 @@ TEST(LayerCheckScript, passesOnTheTree_andFailsOnEachPlantedFault)
     };
     QTemporaryDir clean;
     copyTree(sourcePath(QStringLiteral("src")), QDir(clean.path()).filePath(QStringLiteral("src")));
-    const Run passing = checkLayers(clean.path());
+    const CheckRun passing = checkLayers(clean.path());
     EXPECT_EQ(passing.exitCode, 0) << passing.errors.toStdString();
 
     for (const Case& c : cases) {
@@ -79,7 +79,7 @@ TEST(LayerCheckScript, passesOnTheTree_andFailsOnEachPlantedFault)
         const QString file = QDir(src).filePath(QString::fromLatin1(c.file));
         ASSERT_TRUE(QFile::exists(file));
         appendLine(file, c.include);
-        const Run failing = checkLayers(planted.path());
+        const CheckRun failing = checkLayers(planted.path());
         EXPECT_EQ(failing.exitCode, 1);
         EXPECT_TRUE(failing.errors.contains(QString::fromLatin1(c.says))) << failing.errors.toStdString();
     }
