@@ -19,12 +19,16 @@ packages=(
   libpipewire-0.3-dev libwayland-dev qt6-wayland
   # sound
   libpulse-dev
+  # speech recognition on this computer and its English (US) model
+  libpocketsphinx-dev pocketsphinx-en-us
   # project files
   libsimdjson-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool pulseaudio pulseaudio-utils fonts-dejavu-core
   ffmpeg libxml2-utils locales
+  # spoken fixtures of the transcription tests
+  flite
   # the desktop integration's checks: a private session bus, the install tree's validators
   dbus-daemon desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
   # the headless Wayland desktop the tests of recording on Wayland run in (scripts/wayland-desktop)

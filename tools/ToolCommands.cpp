@@ -22,6 +22,7 @@
 #include "tools/SourcesCommand.h"
 #include "tools/TimelineCacheCommands.h"
 #include "tools/TimelineShotCommand.h"
+#include "tools/TranscribeCommand.h"
 
 namespace velotrine::tool {
 
@@ -88,6 +89,8 @@ const std::vector<Command>& commands()
             runTimelineShot },
         { QStringLiteral("timeline-cache"), QStringLiteral("timeline-cache PACKAGE [--prune BYTES] [--clear]"),
             runTimelineCache },
+        { QStringLiteral("transcribe"), QStringLiteral("transcribe PACKAGE [--language ID] [--source NAME]"),
+            runTranscribe },
         { QStringLiteral("render-frame"), QStringLiteral("render-frame PACKAGE TIME OUT.png [--size WxH]"),
             runRenderFrame },
     };
