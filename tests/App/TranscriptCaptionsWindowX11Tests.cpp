@@ -20,6 +20,7 @@
 #include "Features/Editor/Shell/EditorShellFixture.h"
 #include "Features/Recording/Pickers/PickerX11Child.h"
 #include "Platform/Capture/XvfbServer.h"
+#include "Platform/Media/FFmpegMediaProbe.h"
 #include "Support/TestSupport.h"
 
 #include <QAction>
@@ -216,15 +217,19 @@ void transcribedTimelineInTheEditor()
     microphone.relativePath = QStringLiteral("Audio/microphone.wav");
     project.media.append(microphone);
     const double spokenStart = 1.0;
+    QTemporaryDir spoken;
+    const QString speech = spoken.filePath(QStringLiteral("microphone.wav"));
+    if (!test::speak(test::kSpokenSentence, speech))
+        VELOTRINE_SKIP_WITHOUT("flite is not installed");
+    const double spokenLength = FFmpegMediaProbe().probe(speech).durationSeconds;
     project.timeline.clips = { test::makeClip(QUuid::createUuid(), TrackKind::screen, ClipKind::screenVideo, 0, 8),
-        test::makeClip(QUuid::createUuid(), TrackKind::microphone, ClipKind::microphoneAudio, spokenStart, 3.5, 0,
-            microphone.id) };
+        test::makeClip(QUuid::createUuid(), TrackKind::microphone, ClipKind::microphoneAudio, spokenStart, spokenLength,
+            0, microphone.id) };
     EditorWindow editor(project, QStringLiteral("Spoken.zephyrcut"));
     AppState& state = editor.state();
     const QString package = *state.currentPackageURL();
     QDir(package).mkpath(QStringLiteral("Audio"));
-    if (!test::speak(test::kSpokenSentence, QDir(package).filePath(microphone.relativePath)))
-        VELOTRINE_SKIP_WITHOUT("flite is not installed");
+    ASSERT_TRUE(QFile::copy(speech, QDir(package).filePath(microphone.relativePath)));
     ASSERT_TRUE(editor.shown());
 
     const VelotrineProject current = *state.currentProject();
@@ -247,7 +252,7 @@ void transcribedTimelineInTheEditor()
         if (clip.track != TrackKind::captions)
             continue;
         EXPECT_GE(clip.start.seconds, spokenStart - 0.05);
-        EXPECT_LE(clip.endSeconds(), spokenStart + 3.5 + 0.05);
+        EXPECT_LE(clip.endSeconds(), spokenStart + spokenLength + 0.05);
     }
     saveShot(editor.window->grab().toImage(), "transcribed-timeline");
 

@@ -1,6 +1,7 @@
 #include "../Services/Transcription/TranscriptionTestSupport.h"
 #include "Core/Media/TranscriptStore.h"
 #include "Core/Persistence/ProjectPackageStore.h"
+#include "Platform/Media/FFmpegMediaProbe.h"
 #include "Support/TestSupport.h"
 #include "Support/ToolRun.h"
 
@@ -12,7 +13,8 @@
 namespace velotrine {
 namespace {
 
-// A package with the spoken sentence as its microphone recording, on the timeline at 2 s.
+// A package with the spoken sentence (or silence) as its microphone recording, on the timeline
+// at 2 s.
 QString spokenPackage(const QTemporaryDir& dir, bool withSpeech)
 {
     const QString package = dir.filePath(QStringLiteral("Spoken.zephyrcut"));
@@ -36,7 +38,8 @@ QString spokenPackage(const QTemporaryDir& dir, bool withSpeech)
     clip.track = TrackKind::microphone;
     clip.mediaID = media.id;
     clip.start = MediaTime(2);
-    clip.duration = MediaTime(3.5);
+    // As long as the recording: a longer clip would play it stretched.
+    clip.duration = MediaTime(FFmpegMediaProbe().probe(audio).durationSeconds);
     project.timeline.clips.append(clip);
     ProjectPackageStore::writeProjectAtomically(project, QDir(package).filePath(QStringLiteral("project.json")));
     return package;

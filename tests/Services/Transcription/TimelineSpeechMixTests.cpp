@@ -1,5 +1,6 @@
 #include "Services/Transcription/TimelineSpeechMix.h"
 
+#include "../../Core/Timeline/TimelineTestClips.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Support/TestSupport.h"
 #include "TranscriptionTestSupport.h"
@@ -63,13 +64,8 @@ protected:
     static TimelineClip clip(
         TrackKind track, ClipKind kind, double start, double duration, int mediaNumber, int layer = 0)
     {
-        TimelineClip value;
-        value.id = QUuid::createUuid();
-        value.track = track;
-        value.kind = kind;
-        value.layerIndex = layer;
-        value.start = MediaTime(start);
-        value.duration = MediaTime(duration);
+        static int made = 0;
+        TimelineClip value = test::timelineClip(++made, track, start, duration, layer, kind);
         value.mediaID = media(mediaNumber, {}).id;
         return value;
     }

@@ -1,5 +1,6 @@
 #include "Services/Transcription/TranscriptSources.h"
 
+#include "../../Core/Timeline/TimelineTestClips.h"
 #include "Support/TestSupport.h"
 
 #include <QDir>
@@ -29,12 +30,8 @@ protected:
     }
     TimelineClip& clip(TrackKind track, ClipKind kind, double start, double duration, std::optional<QUuid> media = {})
     {
-        TimelineClip value;
-        value.id = QUuid::createUuid();
-        value.track = track;
-        value.kind = kind;
-        value.start = MediaTime(start);
-        value.duration = MediaTime(duration);
+        TimelineClip value
+            = test::timelineClip(int(m_project.timeline.clips.size()) + 1, track, start, duration, 0, kind);
         value.mediaID = media;
         m_project.timeline.clips.append(value);
         return m_project.timeline.clips.last();
