@@ -24,6 +24,8 @@ VelotrineError noAudio()
 
 } // namespace
 
+static QString exportAudio(const QString& path, std::optional<AudioTrackExtractor::TimeRange> range);
+
 bool isPlainAudioFile(const QString& path)
 {
     static const QStringList extensions { QStringLiteral("m4a"), QStringLiteral("caf"), QStringLiteral("wav"),
@@ -46,7 +48,8 @@ QString ensureAudioFile(const QString& path)
 {
     if (isPlainAudioFile(path))
         return path;
-    return exportSlice(path, 0, mediaDuration(path));
+    // The whole file: AAC sound is copied as it is rather than decoded and encoded again.
+    return exportAudio(path, std::nullopt);
 }
 
 double mediaDuration(const QString& path)
@@ -55,7 +58,7 @@ double mediaDuration(const QString& path)
     return std::isnan(seconds) ? kShortestDuration : std::max(seconds, kShortestDuration);
 }
 
-QString exportSlice(const QString& path, double start, double end)
+QString exportAudio(const QString& path, std::optional<AudioTrackExtractor::TimeRange> range)
 {
     if (!ProxyGenerator::assetHasAudio(path)) {
         const QFileInfo file(path);
@@ -67,16 +70,21 @@ QString exportSlice(const QString& path, double start, double end)
         if (proxy.isEmpty() || QFileInfo(proxy).absoluteFilePath() == file.absoluteFilePath()
             || !ProxyGenerator::assetHasAudio(proxy))
             throw noAudio();
-        return exportSlice(proxy, start, end);
+        return exportAudio(proxy, range);
     }
     const QString destination = temporaryFilePath(QString::fromLatin1(kTemporaryPrefix), QStringLiteral(".m4a"));
     try {
-        AudioTrackExtractor::extract(path, destination, AudioTrackExtractor::TimeRange { start, end });
+        AudioTrackExtractor::extract(path, destination, range);
     } catch (...) {
         QFile::remove(destination);
         throw;
     }
     return destination;
+}
+
+QString exportSlice(const QString& path, double start, double end)
+{
+    return exportAudio(path, AudioTrackExtractor::TimeRange { start, end });
 }
 
 } // namespace velotrine::TranscriptionAudio

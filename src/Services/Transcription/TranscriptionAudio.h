@@ -20,7 +20,8 @@ inline constexpr char kTemporaryPrefix[] = "velotrine-transcribe-";
 // m4a, caf, wav, aac, mp3, aiff and aif (any letter case) are read as they are.
 bool isPlainAudioFile(const QString& path);
 
-// `path` itself for a plain audio file, else its whole audio exported to a new M4A.
+// `path` itself for a plain audio file, else its whole audio exported to a new M4A (the
+// proxy rule of exportSlice applies).
 QString ensureAudioFile(const QString& path);
 
 // The file's duration from its header, at least kShortestDuration.
