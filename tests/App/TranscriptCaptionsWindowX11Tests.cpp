@@ -53,16 +53,16 @@ QList<std::pair<int, int>> changedRuns(const QImage& before, const QImage& after
     QList<std::pair<int, int>> runs;
     const int width = std::min(before.width(), after.width());
     const int height = std::min(before.height(), after.height());
-    std::optional<int> start;
+    int start = -1; // the first changed column of the current run
     for (int x = 0; x <= width; ++x) {
         bool changed = false;
         for (int y = 0; x < width && y < height && !changed; ++y)
             changed = before.pixel(x, y) != after.pixel(x, y);
-        if (changed && !start)
+        if (changed && start < 0)
             start = x;
-        if (!changed && start) {
-            runs.append({ *start, x - 1 });
-            start.reset();
+        if (!changed && start >= 0) {
+            runs.append({ start, x - 1 });
+            start = -1;
         }
     }
     return runs;
