@@ -19,6 +19,8 @@ packages=(
   libpipewire-0.3-dev libwayland-dev qt6-wayland
   # sound
   libpulse-dev
+  # speech recognition on this computer and its English (US) model
+  libpocketsphinx-dev pocketsphinx-en-us
   # project files
   libsimdjson-dev
   # system voices (flite's US English voices, espeak-ng for every other language) and the
@@ -28,6 +30,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool pulseaudio pulseaudio-utils fonts-dejavu-core
   ffmpeg libxml2-utils locales time libheif-examples
+  # spoken fixtures of the transcription tests
+  flite
   # a window manager for the tests that minimise and restore windows
   openbox
   # a Secret Service for the keyring tests, and its command-line reader

@@ -24,6 +24,7 @@
 #include "tools/SpeakCommand.h"
 #include "tools/TimelineCacheCommands.h"
 #include "tools/TimelineShotCommand.h"
+#include "tools/TranscribeCommand.h"
 
 namespace velotrine::tool {
 
@@ -92,6 +93,8 @@ const std::vector<Command>& commands()
             runTimelineShot },
         { QStringLiteral("timeline-cache"), QStringLiteral("timeline-cache PACKAGE [--prune BYTES] [--clear]"),
             runTimelineCache },
+        { QStringLiteral("transcribe"), QStringLiteral("transcribe PACKAGE [--language ID] [--source NAME]"),
+            runTranscribe },
         { QStringLiteral("render-frame"), QStringLiteral("render-frame PACKAGE TIME OUT.png [--size WxH]"),
             runRenderFrame },
     };

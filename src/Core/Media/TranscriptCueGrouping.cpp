@@ -70,9 +70,10 @@ QList<TranscriptCue> groupedCues(QList<TranscriptCue> cues)
             begin(std::move(cue));
             continue;
         }
+        // A text of at most 90 UTF-16 units has at most 90 characters: only longer ones are counted.
         QString joined = current->text + u' ' + cue.text;
         if (endsSentence(current->text) || cue.end - current->start > kMaximumSpanSeconds
-            || userPerceivedLength(joined) > kMaximumCharacters) {
+            || (joined.size() > kMaximumCharacters && userPerceivedLength(joined) > kMaximumCharacters)) {
             result.append(std::move(*current));
             begin(std::move(cue));
             continue;

@@ -119,6 +119,17 @@ template <typename Find> bool TimelineDocument::isClipHiddenWith(const TimelineC
     }) == CompoundLayer::AncestorWalk::stopped;
 }
 
+QList<TimelineClip> TimelineDocument::visibleClips() const
+{
+    const ClipIndex index = clipIndex();
+    QList<TimelineClip> visible;
+    for (const TimelineClip& clip : clips) {
+        if (!isClipHidden(clip, index))
+            visible.append(clip);
+    }
+    return visible;
+}
+
 bool TimelineDocument::isClipHidden(const TimelineClip& clip) const
 {
     return isClipHiddenWith(clip, [this](const QUuid& id) -> const TimelineClip* {

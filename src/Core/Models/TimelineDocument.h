@@ -50,6 +50,8 @@ struct TimelineDocument {
     // The clip's lane or the lane of one of its enclosing groups (up to 32) is hidden.
     bool isClipHidden(const TimelineClip& clip) const;
     bool isClipHidden(const TimelineClip& clip, const ClipIndex& index) const;
+    // The clips that are not hidden, in timeline order.
+    QList<TimelineClip> visibleClips() const;
 
     // The lanes the timeline panel shows, top to bottom, hidden ones included.
     QList<TimelineLane> visibleLanes() const;

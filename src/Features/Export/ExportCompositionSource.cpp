@@ -51,15 +51,7 @@ QString sourceVideo(
         });
 }
 
-QList<TimelineClip> visibleClips(const TimelineDocument& timeline)
-{
-    QList<TimelineClip> visible;
-    for (const TimelineClip& clip : timeline.clips) {
-        if (!timeline.isClipHidden(clip))
-            visible.append(clip);
-    }
-    return visible;
-}
+QList<TimelineClip> visibleClips(const TimelineDocument& timeline) { return timeline.visibleClips(); }
 
 QList<TimelineClip> mainScreenClipsByStart(const QList<TimelineClip>& clips)
 {

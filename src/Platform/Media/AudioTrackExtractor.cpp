@@ -12,7 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 namespace velotrine::AudioTrackExtractor {
@@ -70,8 +74,10 @@ void copyAacPackets(AVFormatContext* input, int streamIndex, const QString& part
         throw extractionWriteFailure(QStringLiteral("Cannot complete ") + partial, closed);
 }
 
-// Any other codec, decoded and encoded to AAC; the writer renames its own temporary file.
-void reencodeToAac(const QString& source, int streamIndex, int channels, const QString& destination)
+// Any other codec, or a range of any, decoded and encoded to AAC; the writer renames its own
+// temporary file.
+void reencodeToAac(
+    const QString& source, int streamIndex, int channels, const QString& destination, std::optional<TimeRange> range)
 {
     const AudioReaderChannels layout = channels >= 2 ? AudioReaderChannels::stereo : AudioReaderChannels::mono;
     std::unique_ptr<AudioFileReader> reader;
@@ -89,12 +95,21 @@ void reencodeToAac(const QString& source, int streamIndex, int channels, const Q
     MovieWriter writer(destination, settings);
     constexpr qsizetype kChunkFrames = 8192;
     std::vector<float> buffer(std::size_t(kChunkFrames) * std::size_t(reader->channelCount()));
+    // Frames still to write; the whole stream without a range.
+    std::int64_t remaining = std::numeric_limits<std::int64_t>::max();
     try {
-        for (;;) {
-            const qsizetype frames = reader->read(buffer.data(), kChunkFrames);
+        if (range) {
+            reader->seek(range->startSeconds);
+            remaining = std::max<std::int64_t>(0,
+                std::llround((range->endSeconds - std::max(range->startSeconds, 0.0)) * AudioFileReader::kSampleRate));
+        }
+        while (remaining > 0) {
+            const qsizetype frames
+                = reader->read(buffer.data(), qsizetype(std::min<std::int64_t>(kChunkFrames, remaining)));
             if (frames <= 0)
                 break;
             writer.writeAudio(buffer.data(), frames);
+            remaining -= frames;
         }
         writer.finish();
     } catch (...) {
@@ -105,7 +120,7 @@ void reencodeToAac(const QString& source, int streamIndex, int channels, const Q
 
 } // namespace
 
-void extract(const QString& source, const QString& destination)
+void extract(const QString& source, const QString& destination, std::optional<TimeRange> range)
 {
     // The muxer would warn about the temporary's name on every copy.
     ffmpeg::quietLogging();
@@ -129,10 +144,10 @@ void extract(const QString& source, const QString& destination)
         throw cannotPrepareExtraction();
 
     const AVCodecParameters* codec = input->streams[streamIndex]->codecpar;
-    if (codec->codec_id != AV_CODEC_ID_AAC) {
+    if (codec->codec_id != AV_CODEC_ID_AAC || range) {
         const int channels = codec->ch_layout.nb_channels;
         input.reset();
-        reencodeToAac(source, streamIndex, channels, destination);
+        reencodeToAac(source, streamIndex, channels, destination, range);
         return;
     }
     // Hidden, and not named like media: the janitor never registers it.

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace velotrine {
 
 // Writes the sound of a video as an M4A file. Any thread; one call per file.
@@ -15,7 +17,14 @@ namespace AudioTrackExtractor {
 // wins. Throws VelotrineError::commandValidation "This video has no embedded audio track."
 // or "Could not prepare audio extraction.", and VelotrineError::exportFailed when writing
 // fails.
-void extract(const QString& source, const QString& destination);
+//
+// With `range` (seconds on the track's timeline) only that part is written, decoded and
+// encoded sample-exact; a range past the end of the sound ends with the sound.
+struct TimeRange {
+    double startSeconds = 0;
+    double endSeconds = 0;
+};
+void extract(const QString& source, const QString& destination, std::optional<TimeRange> range = std::nullopt);
 
 } // namespace AudioTrackExtractor
 

@@ -42,8 +42,9 @@ void expectOrderedWords(const QList<TranscriptCue>& cues)
     std::sort(words.begin(), words.end());
     for (std::size_t i = 0; i < words.size(); ++i) {
         EXPECT_GE(words[i].second - words[i].first, 0.05 - 1e-9) << i;
-        if (i + 1 < words.size())
+        if (i + 1 < words.size()) {
             EXPECT_LE(words[i].second, std::max(words[i + 1].first, words[i].first + 0.05) + 1e-9) << i;
+        }
     }
 }
 

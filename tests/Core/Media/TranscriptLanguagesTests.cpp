@@ -15,8 +15,9 @@ TEST(TranscriptLanguages, resolvedLocale_table)
 {
     const QString current = SpeechLocale::current().identifier;
     ASSERT_FALSE(current.isEmpty());
-    if (QLocale::system().language() == QLocale::C)
+    if (QLocale::system().language() == QLocale::C) {
         EXPECT_EQ(current, QStringLiteral("en_US"));
+    }
 
     struct Case {
         QString stored;

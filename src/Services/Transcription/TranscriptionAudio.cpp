@@ -1,0 +1,90 @@
+#include "Services/Transcription/TranscriptionAudio.h"
+
+#include "Core/Utilities/Uuid.h"
+#include "Core/Utilities/VelotrineError.h"
+#include "Platform/Media/AudioTrackExtractor.h"
+#include "Platform/Media/FFmpegMediaProbe.h"
+#include "Platform/Media/ProxyGenerator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velotrine::TranscriptionAudio {
+
+namespace {
+
+VelotrineError noAudio()
+{
+    return VelotrineError::transcriptionFailed(QStringLiteral("This file has no audio to transcribe."));
+}
+
+} // namespace
+
+static QString exportAudio(const QString& path, std::optional<AudioTrackExtractor::TimeRange> range);
+
+bool isPlainAudioFile(const QString& path)
+{
+    static const QStringList extensions { QStringLiteral("m4a"), QStringLiteral("caf"), QStringLiteral("wav"),
+        QStringLiteral("aac"), QStringLiteral("mp3"), QStringLiteral("aiff"), QStringLiteral("aif") };
+    return extensions.contains(QFileInfo(path).suffix().toLower());
+}
+
+QString temporaryFilePath(const QString& prefix, const QString& suffix)
+{
+    return QDir(QDir::tempPath()).filePath(prefix + uuidString(makeUuid()) + suffix);
+}
+
+RemovedAtExit::~RemovedAtExit()
+{
+    if (!path.isEmpty())
+        QFile::remove(path);
+}
+
+QString ensureAudioFile(const QString& path)
+{
+    if (isPlainAudioFile(path))
+        return path;
+    // The whole file: AAC sound is copied as it is rather than decoded and encoded again.
+    return exportAudio(path, std::nullopt);
+}
+
+double mediaDuration(const QString& path)
+{
+    const double seconds = FFmpegMediaProbe().probe(path).durationSeconds;
+    return std::isnan(seconds) ? kShortestDuration : std::max(seconds, kShortestDuration);
+}
+
+QString exportAudio(const QString& path, std::optional<AudioTrackExtractor::TimeRange> range)
+{
+    if (!ProxyGenerator::assetHasAudio(path)) {
+        const QFileInfo file(path);
+        if (file.suffix().toLower() != u"mov")
+            throw noAudio();
+        // A screen recording in the package's Media/ folder: the package is two folders up.
+        const QString package = QFileInfo(file.absolutePath()).absolutePath();
+        const QString proxy = ProxyGenerator::resolvedProxyURL(package, kProxyMaxEdge);
+        if (proxy.isEmpty() || QFileInfo(proxy).absoluteFilePath() == file.absoluteFilePath()
+            || !ProxyGenerator::assetHasAudio(proxy))
+            throw noAudio();
+        return exportAudio(proxy, range);
+    }
+    const QString destination = temporaryFilePath(QString::fromLatin1(kTemporaryPrefix), QStringLiteral(".m4a"));
+    try {
+        AudioTrackExtractor::extract(path, destination, range);
+    } catch (...) {
+        QFile::remove(destination);
+        throw;
+    }
+    return destination;
+}
+
+QString exportSlice(const QString& path, double start, double end)
+{
+    return exportAudio(path, AudioTrackExtractor::TimeRange { start, end });
+}
+
+} // namespace velotrine::TranscriptionAudio
