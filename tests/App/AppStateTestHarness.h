@@ -165,6 +165,9 @@ public:
     }
 
     QString projectsFolder() const { return m_root.filePath(QStringLiteral("Projects")); }
+    // The preferences file the state's stores write.
+    QString defaultsPath() const { return m_defaults->filePath(); }
+    UserDefaults& defaults() const { return *m_defaults; }
     QString packagePath(const QString& name) const { return QDir(projectsFolder()).filePath(name); }
 
     // Writes a package with the project, as the store lays it out.

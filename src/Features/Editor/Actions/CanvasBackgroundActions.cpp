@@ -38,10 +38,9 @@ DesktopActions::FileRequest CanvasBackgroundActions::backgroundFileRequest(Canva
     request.prompt = QStringLiteral("Choose");
     if (kind == CanvasSettings::BackgroundKind::image) {
         request.title = QStringLiteral("Choose Background Image");
-        // HEIC is left out: nothing here decodes it to paint.
         request.suffixes = { QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-            QStringLiteral("webp"), QStringLiteral("gif"), QStringLiteral("tif"), QStringLiteral("tiff"),
-            QStringLiteral("bmp"), QStringLiteral("svg") };
+            QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("webp"), QStringLiteral("gif"),
+            QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("bmp"), QStringLiteral("svg") };
     } else {
         request.title = QStringLiteral("Choose Background Video");
         request.suffixes
@@ -154,7 +153,6 @@ QCoro::Task<> CanvasBackgroundActions::runImport(
     // The canvas as it stands now: edits made while the file copied are kept.
     app.perform(std::make_shared<SetCanvasCommand>(
         withBackgroundMedia(app.currentProject()->canvas, item.media.id, item.kind)));
-    app.advancePreviewRevision();
     finish(false);
 }
 

@@ -78,7 +78,6 @@ void CompoundActions::groupSelectedLayers()
         ids.append(clip->id);
     auto command = std::make_shared<GroupClipsCommand>(ids);
     const bool applied = app.perform(command);
-    app.advancePreviewRevision();
     if (!applied || !command->createdGroupID())
         return;
     const QUuid group = *command->createdGroupID();
@@ -112,7 +111,6 @@ void CompoundActions::ungroupSelectedLayers()
     if (m_controller.state().compoundEditStack.contains(groupID))
         m_controller.mutate([groupID](EditorState& s) { s.compoundEditStack.removeAll(groupID); });
     app.perform(std::make_shared<UngroupClipsCommand>(groupID));
-    app.advancePreviewRevision();
     m_controller.mutate([&children](EditorState& s) {
         s.selectedClipIDs = QSet<QUuid>(children.cbegin(), children.cend());
         s.focusedClipID = children.isEmpty() ? std::nullopt : std::optional<QUuid>(children.first());
@@ -143,7 +141,6 @@ void CompoundActions::linkSelectedClips()
                 s.focusedClipID = first;
         });
     }
-    app.advancePreviewRevision();
 }
 
 void CompoundActions::unlinkSelectedClips()
@@ -159,7 +156,6 @@ void CompoundActions::unlinkSelectedClips()
     if (kept.isEmpty())
         return;
     app.perform(std::make_shared<UnlinkClipsCommand>(kept));
-    app.advancePreviewRevision();
 }
 
 void CompoundActions::attachNewClipToOpenCompound(const QUuid& clipID)
