@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -295,6 +296,9 @@ TEST(WorkspaceQuit, aSlowSaveAtQuitIsWaitedFor_withTheSavingWindow_andAFailureKe
             watch.stop();
             quitsWhileHeld = workspace.quits;
             EXPECT_EQ(notice->windowTitle(), QStringLiteral("Saving…"));
+            // A picture of the window for whoever looks at it (VELOTRINE_SHOT_DIR names a folder).
+            if (const QString shots = qEnvironmentVariable("VELOTRINE_SHOT_DIR"); !shots.isEmpty())
+                notice->grab().save(QDir(shots).filePath(QStringLiteral("quit-saving-window.png")));
             workspace.harness.saveGate->release(fails);
         });
         watch.start(10);
@@ -341,7 +345,8 @@ TEST(WorkspaceQuit, theSavingWindowQuitsWithoutWaiting_whenAsked)
     });
     watch.start(10);
     pressCloseButton(workspace.window());
-    EXPECT_EQ(workspace.quits, 1);
+    EXPECT_TRUE(waitUntil([&] { return workspace.quits == 1; }));
+    EXPECT_EQ(workspace.harness.saveGate->waitingSaves(), 1) << "quit while the save was still held";
     workspace.harness.saveGate->release(); // the store's worker ends before the harness goes
 }
 

@@ -108,7 +108,7 @@ TEST(CompoundActions, aNewClipJoinsTheOpenRoom_noEarlierThanItsGroup)
         SCOPED_TRACE(c.name);
         VelotrineProject project = layeredProject();
         const QUuid added = QUuid::createUuid();
-        project.timeline.clips.append(makeClip(added, TrackKind::captions, ClipKind::caption, c.start, 1));
+        project.timeline.clips.append(makeClip(added, TrackKind::broll, ClipKind::broll, c.start, 1));
         EditorFixture fixture(project, false);
         CompoundActions actions(fixture.controller());
         if (c.roomOpen)

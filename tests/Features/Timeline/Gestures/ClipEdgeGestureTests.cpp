@@ -1,5 +1,7 @@
 #include "Features/Timeline/Gestures/ClipEdgeGesture.h"
 
+#include "Core/EditorSettingsStore.h"
+
 #include "ClipGestureFixture.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +116,7 @@ TEST(ClipEdgeGesture, withMainLinkage_aMainEdgeTrimsTheTakesOwnSoundSharingItsEd
         SCOPED_TRACE(linkage ? "linkage on" : "linkage off");
         test::ClipGestureArea f(clips);
         f.bindings.setMainLinkageEnabled(linkage);
+        f.bindings.setMainLinkageTracks(EditorSettingsStore::defaultMainLinkageTracks());
         f.drag(f.at(kTrimScreen, 14, 22), { { 50, 0 } });
         ASSERT_EQ(f.trims.size(), 1);
         QList<QUuid> trimmed;
