@@ -19,6 +19,7 @@
 #include "tools/ProjectRoundtripCommand.h"
 #include "tools/ProxyCoverCommands.h"
 #include "tools/RecordCommand.h"
+#include "tools/ScreenshotCommand.h"
 #include "tools/SourcesCommand.h"
 #include "tools/TimelineCacheCommands.h"
 #include "tools/TimelineShotCommand.h"
@@ -81,6 +82,10 @@ const std::vector<Command>& commands()
         { QStringLiteral("proxy"), QStringLiteral("proxy PACKAGE [--edge N]"), runProxy },
         { QStringLiteral("record"), QStringLiteral("record --seconds N [--region x,y,w,h] [--projects DIR]"),
             runRecord },
+        { QStringLiteral("screenshot"),
+            QStringLiteral("screenshot [--display N | --window ID | --region X,Y,W,H] OUT.png|jpg|jpeg|webp|avif "
+                           "[--quality Q]"),
+            runScreenshot },
         { QStringLiteral("sources"), QStringLiteral("sources [--thumbnails DIR] [--include-own]"), runSources },
         { QStringLiteral("timeline-shot"),
             QStringLiteral("timeline-shot PACKAGE OUT.png [--size WxH] [--pps P] [--scroll X] [--state NAME] "
