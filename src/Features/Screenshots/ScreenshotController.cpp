@@ -120,6 +120,17 @@ bool ScreenshotController::permissionGranted()
     return false;
 }
 
+bool ScreenshotController::startCapture()
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    setCapturing(true);
+    if (permissionGranted())
+        return true;
+    if (*alive)
+        setCapturing(false);
+    return false;
+}
+
 std::optional<ShareableContentSnapshot> ScreenshotController::readContent()
 {
     try {
@@ -216,14 +227,13 @@ void ScreenshotController::finishCapture(const QImage& picture, QSize pixelSize,
 QCoro::Task<> ScreenshotController::captureRegion(QRectF requested)
 {
     const std::shared_ptr<bool> alive = m_alive;
-    setCapturing(true);
     const auto end = [this] {
         setCapturing(false);
         setPicking(false);
     };
-    if (!permissionGranted()) {
+    if (!startCapture()) {
         if (*alive)
-            end();
+            setPicking(false);
         co_return;
     }
     const std::optional<ShareableContentSnapshot> content = readContent();
@@ -276,12 +286,8 @@ QCoro::Task<> ScreenshotController::captureRegion(QRectF requested)
 QCoro::Task<> ScreenshotController::captureDisplay(std::uint32_t displayID)
 {
     const std::shared_ptr<bool> alive = m_alive;
-    setCapturing(true);
-    if (!permissionGranted()) {
-        if (*alive)
-            setCapturing(false);
+    if (!startCapture())
         co_return;
-    }
     const std::optional<ShareableContentSnapshot> content = readContent();
     const ShareableDisplay* display = content ? content->display(displayID) : nullptr;
     if (!display) {
@@ -319,12 +325,8 @@ QCoro::Task<> ScreenshotController::captureDisplay(std::uint32_t displayID)
 QCoro::Task<> ScreenshotController::captureWindow(std::uint32_t windowID, WindowPreviewStore& resolving)
 {
     const std::shared_ptr<bool> alive = m_alive;
-    setCapturing(true);
-    if (!permissionGranted()) {
-        if (*alive)
-            setCapturing(false);
+    if (!startCapture())
         co_return;
-    }
     const std::optional<ShareableWindow> window = resolving.resolveWindow(windowID).window;
     if (!window) {
         setStatusMessage(QStringLiteral("That window isn’t available"));

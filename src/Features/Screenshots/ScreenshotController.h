@@ -124,6 +124,9 @@ private:
     void setCapturing(bool capturing);
     void setPicking(bool picking);
     bool permissionGranted();
+    // Capturing, then the permission check; false, idle again, when it is refused (or the
+    // controller went away while it waited).
+    bool startCapture();
     std::optional<ShareableContentSnapshot> readContent();
     void finishCapture(const QImage& picture, QSize pixelSize, double scale, const QString& success);
 
