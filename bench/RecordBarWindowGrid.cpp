@@ -32,7 +32,7 @@ constexpr int kWindows = WindowPreviewStore::kMaximumItems;
 // Full-HD pictures of a gradient with a light block, a different tint per window.
 class FullHdGrabber final : public ScreenImageGrabber {
 public:
-    QImage grabArea(const QRect& area) override { return picture(area.size(), 0); }
+    QImage grabArea(const QRect& area, const AreaOptions& = {}) override { return picture(area.size(), 0); }
     QImage grabWindow(std::uint32_t id) override { return picture({ 1920, 1080 }, int(id)); }
 
 private:

@@ -42,7 +42,7 @@ bool saveBar(RecordingFloatingBar& bar, QSize size, const QString& path, QTextSt
 // A generated desktop picture: a diagonal gradient with a light window on it.
 class GalleryGrabber final : public ScreenImageGrabber {
 public:
-    QImage grabArea(const QRect& area) override
+    QImage grabArea(const QRect& area, const AreaOptions& = {}) override
     {
         QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&image);

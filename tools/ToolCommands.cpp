@@ -19,6 +19,7 @@
 #include "tools/ProjectRoundtripCommand.h"
 #include "tools/ProxyCoverCommands.h"
 #include "tools/RecordCommand.h"
+#include "tools/ScreenshotCommand.h"
 #include "tools/SettingsShotsCommand.h"
 #include "tools/SourcesCommand.h"
 #include "tools/SpeakCommand.h"
@@ -85,6 +86,10 @@ const std::vector<Command>& commands()
         { QStringLiteral("proxy"), QStringLiteral("proxy PACKAGE [--edge N]"), runProxy },
         { QStringLiteral("record"), QStringLiteral("record --seconds N [--region x,y,w,h] [--projects DIR]"),
             runRecord },
+        { QStringLiteral("screenshot"),
+            QStringLiteral("screenshot [--display N | --window ID | --region X,Y,W,H] OUT.png|jpg|jpeg|webp|avif "
+                           "[--quality Q]"),
+            runScreenshot },
         { QStringLiteral("speak"), QStringLiteral("speak PACKAGE TEXT [--voice ID]"), runSpeak },
         { QStringLiteral("sources"), QStringLiteral("sources [--thumbnails DIR] [--include-own]"), runSources },
         { QStringLiteral("timeline-shot"),

@@ -25,6 +25,7 @@
 #include "Features/Library/AssetLibraryView.h"
 #include "Features/Library/LibraryView.h"
 #include "Features/Library/NewProjectSheet.h"
+#include "Features/Screenshots/ScreenshotHubView.h"
 #include "Features/Settings/SettingsWindow.h"
 #include "Platform/Desktop/DesktopActions.h"
 #include "Services/AssetLibraryStore.h"
@@ -128,6 +129,10 @@ int runVelotrineApplication(int argc, char** argv)
         LibraryView::Pages libraryPages;
         libraryPages.assets = [](AppState&, QWidget* parent) -> QWidget* {
             return new AssetLibraryView(AssetLibraryStore::shared(), AssetLibraryView::Style::page, {}, parent);
+        };
+        libraryPages.screenshots = [](AppState& app, QWidget* parent) -> QWidget* {
+            return new ScreenshotHubView(
+                ScreenshotHubView::Services::platform(app, parent), &app.recordingSettings(), parent);
         };
         return new LibraryView(app, std::move(libraryPages), parent);
     };

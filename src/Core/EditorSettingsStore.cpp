@@ -439,6 +439,22 @@ void EditorSettingsStore::rememberExportFolder(const QString& path)
     refreshExportFolderDisplayPath();
 }
 
+void EditorSettingsStore::rememberExportFolderPath(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    m_defaults.setValue(key(exportPathKey), path);
+    refreshExportFolderDisplayPath();
+}
+
+std::optional<QString> EditorSettingsStore::exportFolderPath() const
+{
+    const auto path = m_defaults.stringValue(key(exportPathKey));
+    if (!path || path->isEmpty())
+        return std::nullopt;
+    return path;
+}
+
 void EditorSettingsStore::resetExportFolder()
 {
     m_defaults.remove(key(exportBookmarkKey));

@@ -161,6 +161,11 @@ public:
     // The folder of the last export becomes the default one (path and bookmark), so the
     // settings show where the next save dialog opens.
     void rememberExportFolder(const QString& path);
+    // The screenshot tool's last folder: only the path key is written (an empty path
+    // writes nothing).
+    void rememberExportFolderPath(const QString& path);
+    // The path key as stored; none when missing or empty.
+    std::optional<QString> exportFolderPath() const;
     void resetExportFolder();
     void revealExportFolder();
     // The default export folder, or none when exports ask every time.

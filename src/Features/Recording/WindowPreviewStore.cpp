@@ -169,6 +169,15 @@ QCoro::Task<> WindowPreviewStore::refresh(bool includeOwnWindows)
         emit loadingChanged();
     setErrorMessage(std::nullopt);
 
+    if (m_services.windowsUnlisted) {
+        setErrorMessage(m_services.windowsUnlisted);
+        if (!m_items.isEmpty()) {
+            m_items.clear();
+            emit itemsChanged();
+        }
+        endRefresh();
+        co_return;
+    }
     if (const std::optional<QString> refused = m_services.probe ? m_services.probe() : std::nullopt) {
         setErrorMessage(m_services.serverReachable && m_services.serverReachable() ? relaunchText() : permissionText());
         m_items.clear();

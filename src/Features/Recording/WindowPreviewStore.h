@@ -49,6 +49,8 @@ public:
         std::function<bool()> serverReachable;
         std::function<std::unique_ptr<ScreenImageGrabber>()> makeGrabber;
         std::int64_t processID = 0; // this program's: its windows count as its own
+        // Why this desktop lists no windows at all (a Wayland session); none where it can.
+        std::optional<QString> windowsUnlisted;
 
         static Services platform();
     };

@@ -2,6 +2,7 @@
 
 #include "Platform/Capture/CaptureScreen.h"
 #include "Platform/Capture/ShareableContent.h"
+#include "Platform/Capture/Wayland/ScreenCaptureRoute.h"
 #include "Services/PermissionService.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,9 @@ WindowPreviewStore::Services WindowPreviewStore::Services::platform()
     services.serverReachable = [] { return !currentCaptureScreens().isEmpty(); };
     services.makeGrabber = [] { return ScreenImageGrabber::platform(); };
     services.processID = QCoreApplication::applicationPid();
+    if (screenCaptureRoute() == ScreenCaptureRoute::portal)
+        services.windowsUnlisted
+            = QStringLiteral("This desktop lets no application list its windows: capture a display or a drawn region.");
     return services;
 }
 

@@ -6,17 +6,13 @@
 
 namespace velotrine::CapturePixelMetrics {
 
-namespace {
-
-int evenSide(double pixels)
+int evenPixels(double pixels)
 {
     // Content sizes are finite; the clamp only keeps the conversion defined.
     const double floored = std::floor(std::clamp(pixels, 0.0, double(std::numeric_limits<int>::max())));
     const auto even = std::int64_t(floored) & ~std::int64_t(1);
     return even < 3 ? 2 : int(even);
 }
-
-} // namespace
 
 double backingScale(std::optional<std::uint32_t> displayID, const QList<CaptureScreen>& screens)
 {
@@ -41,7 +37,7 @@ QSize pixelSize(double contentWidth, double contentHeight, double pointPixelScal
     const bool alreadyPixels = displayPixelWidth > 1
         && (std::abs(contentWidth - displayPixelWidth) < 8 || (screenWidth > 1 && contentWidth > 1.35 * screenWidth));
     const double factor = alreadyPixels ? 1.0 : std::max({ backing, pointPixelScale, 1.0 });
-    return { evenSide(contentWidth * factor), evenSide(contentHeight * factor) };
+    return { evenPixels(contentWidth * factor), evenPixels(contentHeight * factor) };
 }
 
 QSize pixelSize(double contentWidth, double contentHeight, double pointPixelScale,

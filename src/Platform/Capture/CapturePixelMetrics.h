@@ -13,6 +13,9 @@ namespace velotrine {
 // screen list read currentCaptureScreens() and belong to the main thread; the others are pure.
 namespace CapturePixelMetrics {
 
+// A pixel count as captures use it: floored, made even, and 2 when that is below 3.
+int evenPixels(double pixels);
+
 // The display's first screen's scale (at least 1); else the main screen's; 2 without screens.
 double backingScale(std::optional<std::uint32_t> displayID, const QList<CaptureScreen>& screens);
 double backingScale(std::optional<std::uint32_t> displayID);

@@ -66,9 +66,11 @@ int avifQuantizerForQuality(double quality)
     return int(std::lround((1.0 - clamped) * AVIF_QUANTIZER_WORST_QUALITY));
 }
 
+bool avifEncoderAvailable() { return avifCodecName(AVIF_CODEC_CHOICE_AUTO, AVIF_CODEC_FLAG_CAN_ENCODE) != nullptr; }
+
 QByteArray encodeAvifStill(const QImage& source, double quality)
 {
-    if (!avifCodecName(AVIF_CODEC_CHOICE_AUTO, AVIF_CODEC_FLAG_CAN_ENCODE))
+    if (!avifEncoderAvailable())
         throw VelotrineError::exportFailed(QStringLiteral("This image encoder is unavailable on this computer."));
     if (source.isNull())
         failEncoding(AVIF_RESULT_INVALID_ARGUMENT);

@@ -12,6 +12,9 @@ namespace velotrine {
 // the still-image export." when encoding fails. Any thread.
 QByteArray encodeAvifStill(const QImage& image, double quality);
 
+// True when libavif has an AV1 encoder on this computer. Any thread.
+bool avifEncoderAvailable();
+
 // The quantizer a quality maps to.
 int avifQuantizerForQuality(double quality);
 

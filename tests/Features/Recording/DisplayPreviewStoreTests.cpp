@@ -28,7 +28,7 @@ public:
         : m_log(std::move(log))
     {
     }
-    QImage grabArea(const QRect& area) override
+    QImage grabArea(const QRect& area, const AreaOptions& = {}) override
     {
         if (m_log->hold)
             m_log->release.acquire();

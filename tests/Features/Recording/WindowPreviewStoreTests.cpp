@@ -39,7 +39,7 @@ public:
         : m_grabs(std::move(grabs))
     {
     }
-    QImage grabArea(const QRect&) override { return {}; }
+    QImage grabArea(const QRect&, const AreaOptions& = {}) override { return {}; }
     QImage grabWindow(std::uint32_t id) override
     {
         ++*m_grabs;

@@ -1,5 +1,6 @@
 #include "Features/Recording/RecordBar/RecordBarDeviceOptions.h"
 
+#include "App/DesignSystem/ActivitySpinner.h"
 #include "App/DesignSystem/Inspector/InspectorToggleSwitch.h"
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
@@ -8,7 +9,6 @@
 #include "Features/Recording/RecordBar/RecordBarCardFrame.h"
 #include "Features/Recording/RecordBar/RecordBarModel.h"
 #include "Features/Recording/RecordBar/RecordBarPainting.h"
-#include "Features/Recording/RecordBar/RecordBarSpinner.h"
 #include "Features/Recording/RecordBar/RecordBarStrings.h"
 #include "Features/Recording/RecordBar/RecordBarTextButton.h"
 #include "Features/Recording/RecordBar/RecordBarWindowPicker.h"
@@ -94,7 +94,7 @@ RecordBarDeviceOptions::RecordBarDeviceOptions(RecordBarModel& model, QWidget* p
     auto* searching = new QHBoxLayout(m_searching);
     searching->setContentsMargins(0, 8, 0, 8);
     searching->setSpacing(8);
-    searching->addWidget(new RecordBarSpinner(14, m_searching));
+    searching->addWidget(new ActivitySpinner(14, m_searching));
     searching->addWidget(RecordBarPainting::tintedLabel(
         QStringLiteral("Looking for devices\u2026"), 12, QFont::Normal, palette.secondaryLabel, m_searching));
     searching->addStretch(1);

@@ -1,10 +1,10 @@
 #include "Features/Recording/RecordBar/RecordBarPlanButton.h"
 
+#include "App/DesignSystem/ActivitySpinner.h"
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Recording/RecordBar/RecordBarPainting.h"
-#include "Features/Recording/RecordBar/RecordBarSpinner.h"
 #include "Features/Recording/RecordBar/RecordBarStrings.h"
 
 #include <QAbstractButton>
@@ -80,7 +80,7 @@ RecordBarPlanButton::RecordBarPlanButton(QWidget* parent)
     busyRow->setContentsMargins(0, 0, 0, 0);
     busyRow->setSpacing(8);
     busyRow->addStretch(1);
-    m_spinner = new RecordBarSpinner(14, m_busy);
+    m_spinner = new ActivitySpinner(14, m_busy);
     busyRow->addWidget(m_spinner);
     m_busyText = RecordBarPainting::label(QString(), 11, QFont::Medium, m_busy);
     QPalette ink = m_busyText->palette();

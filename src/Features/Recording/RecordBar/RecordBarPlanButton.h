@@ -8,7 +8,7 @@ class QLabel;
 
 namespace velotrine {
 
-class RecordBarSpinner;
+class ActivitySpinner;
 
 // The large button under the plan: Start or Stop on a red rounded rectangle, or a busy row
 // with a spinner ("Waiting…", "Finishing…") that cannot be pressed.
@@ -32,7 +32,7 @@ private:
     QWidget* m_button = nullptr;
     QWidget* m_busy = nullptr;
     QLabel* m_busyText = nullptr;
-    RecordBarSpinner* m_spinner = nullptr;
+    ActivitySpinner* m_spinner = nullptr;
 };
 
 } // namespace velotrine

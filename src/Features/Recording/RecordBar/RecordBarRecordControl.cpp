@@ -1,11 +1,11 @@
 #include "Features/Recording/RecordBar/RecordBarRecordControl.h"
 
+#include "App/DesignSystem/ActivitySpinner.h"
 #include "App/DesignSystem/FastTooltip.h"
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Recording/RecordBar/RecordBarRoundButton.h"
-#include "Features/Recording/RecordBar/RecordBarSpinner.h"
 #include "Features/Recording/RecordBar/RecordBarStrings.h"
 
 #include <QFontDatabase>
@@ -75,7 +75,7 @@ RecordBarRecordControl::RecordBarRecordControl(QWidget* parent)
     m_time->setFont(mono);
     m_stop = new RecordBarRoundButton({ [] { return VelotrineTheme::danger(); }, Lucide::Icon::square, 11, 2.4 },
         RecordBarStrings::stopRecordingShortcut(), this);
-    m_spinner = new RecordBarSpinner(16, this);
+    m_spinner = new ActivitySpinner(16, this);
     m_retry = new RecordBarRoundButton(
         { [] { return VelotrineChromeContext::palette().brandAccent; }, Lucide::Icon::rotateCcw, 12, 2.4 },
         RecordBarStrings::tryAgain(), this);

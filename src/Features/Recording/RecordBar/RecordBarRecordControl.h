@@ -10,7 +10,7 @@ namespace velotrine {
 
 class LucideIcon;
 class RecordBarRoundButton;
-class RecordBarSpinner;
+class ActivitySpinner;
 
 // The rail's record control: the record button, the picking hints, the red dot with the
 // running time and the stop button, a spinner while finishing, the retry button after a
@@ -47,7 +47,7 @@ private:
     QWidget* m_pickRegion = nullptr;
     QWidget* m_dot = nullptr;
     QLabel* m_time = nullptr;
-    RecordBarSpinner* m_spinner = nullptr;
+    ActivitySpinner* m_spinner = nullptr;
 };
 
 } // namespace velotrine

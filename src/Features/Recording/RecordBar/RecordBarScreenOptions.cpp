@@ -1,12 +1,12 @@
 #include "Features/Recording/RecordBar/RecordBarScreenOptions.h"
 
+#include "App/DesignSystem/ActivitySpinner.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/RecordingSettingsStore.h"
 #include "Features/Recording/RecordBar/RecordBarDisplayList.h"
 #include "Features/Recording/RecordBar/RecordBarDisplayRow.h"
 #include "Features/Recording/RecordBar/RecordBarModel.h"
 #include "Features/Recording/RecordBar/RecordBarPainting.h"
-#include "Features/Recording/RecordBar/RecordBarSpinner.h"
 #include "Features/Recording/RecordBar/RecordBarWindowPicker.h"
 
 #include <QHBoxLayout>
@@ -30,7 +30,7 @@ RecordBarScreenOptions::RecordBarScreenOptions(RecordBarModel& model, QWidget* p
     auto* loading = new QHBoxLayout(m_loading);
     loading->setContentsMargins(0, 6, 0, 6);
     loading->setSpacing(8);
-    loading->addWidget(new RecordBarSpinner(14, m_loading));
+    loading->addWidget(new ActivitySpinner(14, m_loading));
     QLabel* looking = RecordBarPainting::tintedLabel(
         QStringLiteral("Looking for displays\u2026"), 12, QFont::Normal, secondary, m_loading);
     loading->addWidget(looking);

@@ -1,9 +1,9 @@
 #include "Features/Recording/RecordBar/RecordBarWindowGrid.h"
 
+#include "App/DesignSystem/ActivitySpinner.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Recording/RecordBar/RecordBarPainting.h"
-#include "Features/Recording/RecordBar/RecordBarSpinner.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -31,9 +31,9 @@ RecordBarWindowGrid::RecordBarWindowGrid(QWidget* parent)
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    m_spin.setInterval(RecordBarSpinner::kStepMs);
+    m_spin.setInterval(ActivitySpinner::kStepMs);
     connect(&m_spin, &QTimer::timeout, this, [this] {
-        m_step = (m_step + 1) % RecordBarSpinner::kSpokes;
+        m_step = (m_step + 1) % ActivitySpinner::kSpokes;
         update();
         updateAnimation();
     });
@@ -196,7 +196,7 @@ void RecordBarWindowGrid::paintCard(QPainter& painter, int index) const
         painter.drawImage(picture.topLeft(), scaled->image);
         painter.restore();
     } else {
-        RecordBarSpinner::paintSpokes(painter, QRectF(picture.center() - QPointF(8, 8), QSizeF(16, 16)), m_step);
+        ActivitySpinner::paintSpokes(painter, QRectF(picture.center() - QPointF(8, 8), QSizeF(16, 16)), m_step);
     }
     if (card.flags.isSlot1 || card.flags.isSlot2)
         RecordBarPainting::badge(painter, picture.topLeft() + QPointF(5, 5),

@@ -1,9 +1,9 @@
 #include "Features/Recording/RecordBar/RecordBarWindowPicker.h"
 
+#include "App/DesignSystem/ActivitySpinner.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Features/Recording/RecordBar/RecordBarModel.h"
 #include "Features/Recording/RecordBar/RecordBarPainting.h"
-#include "Features/Recording/RecordBar/RecordBarSpinner.h"
 #include "Features/Recording/RecordBar/RecordBarStrings.h"
 #include "Features/Recording/RecordBar/RecordBarWindowGrid.h"
 
@@ -28,7 +28,7 @@ RecordBarWindowPicker::RecordBarWindowPicker(RecordBarModel& model, QWidget* par
     auto* loading = new QHBoxLayout(m_loading);
     loading->setContentsMargins(0, 28, 0, 28);
     loading->addStretch(1);
-    loading->addWidget(new RecordBarSpinner(16, m_loading));
+    loading->addWidget(new ActivitySpinner(16, m_loading));
     loading->addStretch(1);
     column->addWidget(m_loading);
 

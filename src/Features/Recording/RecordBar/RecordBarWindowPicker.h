@@ -8,7 +8,7 @@ class QScrollArea;
 namespace velotrine {
 
 class RecordBarModel;
-class RecordBarSpinner;
+class ActivitySpinner;
 class RecordBarWindowGrid;
 
 // The window picker of the window, screen and device panels: the first load's spinner,

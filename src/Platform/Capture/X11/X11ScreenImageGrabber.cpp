@@ -1,13 +1,18 @@
 #include "Platform/Capture/X11/X11ScreenImageGrabber.h"
 
+#include "Platform/Capture/X11/X11CursorImage.h"
 #include "Platform/Capture/X11/X11SharedMemoryPool.h"
 #include "Platform/Capture/X11/X11WindowPixmap.h"
 
 #include <xcb/composite.h>
 #include <xcb/shm.h>
 
+#include <QPainter>
+
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace velotrine {
 
@@ -116,10 +121,58 @@ QImage X11ScreenImageGrabber::read(xcb_drawable_t drawable, const QRect& area, s
     return opaquePicture(xcb_get_image_data(image.get()), area.size());
 }
 
-QImage X11ScreenImageGrabber::grabArea(const QRect& rootPixels)
+QImage X11ScreenImageGrabber::grabArea(const QRect& rootPixels, const AreaOptions& options)
 {
+    awaitUnmapped(options.awaitUnmapped);
     const QRect area = rootPixels.intersected(QRect(QPoint(0, 0), m_rootSize));
-    return read(m_root, area, m_rootDepth);
+    QImage picture = read(m_root, area, m_rootDepth);
+    if (options.showsCursor && !picture.isNull())
+        drawPointer(picture, area.topLeft());
+    return picture;
+}
+
+void X11ScreenImageGrabber::awaitUnmapped(const QList<std::uint32_t>& windows)
+{
+    if (windows.isEmpty())
+        return;
+    using namespace std::chrono_literals;
+    xcb_connection_t* connection = m_connection.get();
+    // The server unmaps a window when it handles the owner's request, which another
+    // connection sent; a hung owner must not hold the grab for ever.
+    constexpr auto kLongestWait = 2s;
+    const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
+    for (const std::uint32_t window : windows) {
+        while (std::chrono::steady_clock::now() < deadline) {
+            const auto attributes = xcb::reply(
+                xcb_get_window_attributes_reply, connection, xcb_get_window_attributes(connection, window));
+            if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+                break;
+            std::this_thread::sleep_for(5ms);
+        }
+    }
+    // A compositing manager repaints the uncovered area on its next frame.
+    const auto owner = xcb::reply(xcb_get_selection_owner_reply, connection,
+        xcb_get_selection_owner(connection, xcb::atom(connection, "_NET_WM_CM_S0")));
+    if (owner && owner->owner != XCB_NONE)
+        std::this_thread::sleep_for(50ms);
+}
+
+void X11ScreenImageGrabber::drawPointer(QImage& picture, QPoint areaOrigin)
+{
+    xcb_connection_t* connection = m_connection.get();
+    if (!m_xfixesAsked) {
+        m_xfixesAsked = true;
+        m_xfixes = initXFixes(connection);
+    }
+    if (!m_xfixes)
+        return;
+    const auto pointer = xcb::reply(xcb_query_pointer_reply, connection, xcb_query_pointer(connection, m_root));
+    const std::optional<X11CursorImage> cursor = fetchCursorImage(connection);
+    if (!pointer || !pointer->same_screen || !cursor)
+        return;
+    const QPoint place = QPoint(pointer->root_x, pointer->root_y) - cursor->hotSpot - areaOrigin;
+    QPainter painter(&picture);
+    painter.drawImage(place, cursor->image);
 }
 
 QImage X11ScreenImageGrabber::grabWindow(std::uint32_t windowID)

@@ -21,7 +21,7 @@ public:
 
     ~X11ScreenImageGrabber() override;
 
-    QImage grabArea(const QRect& rootPixels) override;
+    QImage grabArea(const QRect& rootPixels, const AreaOptions& options = {}) override;
     QImage grabWindow(std::uint32_t windowID) override;
 
 private:
@@ -29,12 +29,16 @@ private:
     QImage read(xcb_drawable_t drawable, const QRect& area, std::uint8_t depth);
     // Through shared memory; null when that fails (the caller falls back to GetImage).
     QImage readShared(xcb_drawable_t drawable, const QRect& area);
+    void awaitUnmapped(const QList<std::uint32_t>& windows);
+    void drawPointer(QImage& picture, QPoint areaOrigin);
 
     xcb::Connection m_connection;
     xcb_window_t m_root = 0;
     QSize m_rootSize;
     std::uint8_t m_rootDepth = 24;
     bool m_composite = false;
+    bool m_xfixes = false; // asked once, on first use of the pointer
+    bool m_xfixesAsked = false;
     std::shared_ptr<X11SharedMemoryPool> m_pool; // none without MIT-SHM
 };
 

@@ -38,7 +38,7 @@ inline ShareableWindow editorWindow()
 // Pictures of one grey.
 class FilledGrabber final : public ScreenImageGrabber {
 public:
-    QImage grabArea(const QRect& area) override
+    QImage grabArea(const QRect& area, const AreaOptions& = {}) override
     {
         QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(QColor(90, 90, 90));

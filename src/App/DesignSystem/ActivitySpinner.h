@@ -8,11 +8,11 @@ namespace velotrine {
 
 // A small indeterminate progress spinner: twelve fading spokes. It animates only while it
 // is visible.
-class RecordBarSpinner final : public QWidget {
+class ActivitySpinner final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit RecordBarSpinner(int side = 16, QWidget* parent = nullptr);
+    explicit ActivitySpinner(int side = 16, QWidget* parent = nullptr);
 
     static constexpr int kSpokes = 12;
     static constexpr int kStepMs = 80;

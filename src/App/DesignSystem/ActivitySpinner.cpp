@@ -1,4 +1,4 @@
-#include "Features/Recording/RecordBar/RecordBarSpinner.h"
+#include "App/DesignSystem/ActivitySpinner.h"
 
 #include "App/DesignSystem/VelotrineChromeContext.h"
 
@@ -6,7 +6,7 @@
 
 namespace velotrine {
 
-RecordBarSpinner::RecordBarSpinner(int side, QWidget* parent)
+ActivitySpinner::ActivitySpinner(int side, QWidget* parent)
     : QWidget(parent)
     , m_side(side)
 {
@@ -18,25 +18,25 @@ RecordBarSpinner::RecordBarSpinner(int side, QWidget* parent)
     });
 }
 
-void RecordBarSpinner::showEvent(QShowEvent* event)
+void ActivitySpinner::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     m_timer.start();
 }
 
-void RecordBarSpinner::hideEvent(QHideEvent* event)
+void ActivitySpinner::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     m_timer.stop();
 }
 
-void RecordBarSpinner::paintEvent(QPaintEvent*)
+void ActivitySpinner::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     paintSpokes(painter, QRectF(rect()), m_step);
 }
 
-void RecordBarSpinner::paintSpokes(QPainter& painter, const QRectF& box, int step)
+void ActivitySpinner::paintSpokes(QPainter& painter, const QRectF& box, int step)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -62,4 +62,4 @@ void RecordBarSpinner::paintSpokes(QPainter& painter, const QRectF& box, int ste
 
 } // namespace velotrine
 
-#include "moc_RecordBarSpinner.cpp"
+#include "moc_ActivitySpinner.cpp"

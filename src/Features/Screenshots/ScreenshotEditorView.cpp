@@ -1,0 +1,157 @@
+#include "Features/Screenshots/ScreenshotEditorView.h"
+
+#include "App/DesignSystem/HairlineRule.h"
+#include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Core/Utilities/UserDefaults.h"
+#include "Features/Screenshots/ScreenshotCanvas.h"
+#include "Features/Screenshots/ScreenshotCanvasRow.h"
+#include "Features/Screenshots/ScreenshotComposite.h"
+#include "Features/Screenshots/ScreenshotEditorFooter.h"
+
+#include <QHBoxLayout>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace velotrine {
+
+namespace {
+
+QString key(const char* name) { return QString::fromLatin1(name); }
+
+} // namespace
+
+ScreenshotEditorView::ScreenshotEditorView(
+    const QImage& image, Actions actions, UserDefaults* defaults, QWidget* parent)
+    : QWidget(parent)
+    , m_image(image)
+    , m_actions(std::move(actions))
+    , m_defaults(defaults)
+{
+    if (m_defaults) {
+        if (const auto raw = m_defaults->stringValue(key(kExportFormatKey)))
+            m_state.exportFormatRaw = *raw;
+        if (m_defaults->contains(key(kExportQualityKey)))
+            m_state.exportQuality = m_defaults->doubleValue(key(kExportQualityKey));
+    }
+    setAutoFillBackground(true);
+    QPalette surface = palette();
+    surface.setColor(QPalette::Window, VelotrineChromeContext::palette().surface);
+    setPalette(surface);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_toolbarRow = new QWidget(this);
+    m_toolbarLayout = new QHBoxLayout(m_toolbarRow);
+    m_toolbarLayout->setContentsMargins(20, 10, 20, 10);
+    m_toolbarLayout->setSpacing(10);
+    column->addWidget(m_toolbarRow);
+    column->addWidget(hairlineRule(this));
+
+    auto* centre = new QWidget(this);
+    auto* centreLayout = new QVBoxLayout(centre);
+    centreLayout->setContentsMargins(16, 16, 16, 16);
+    m_canvas = new ScreenshotCanvas(this);
+    m_canvasRow = new ScreenshotCanvasRow(m_canvas, centre);
+    centreLayout->addWidget(m_canvasRow);
+    column->addWidget(centre, 1);
+    column->addWidget(hairlineRule(this));
+
+    ScreenshotEditorFooter::Shown shown;
+    shown.copy = bool(m_actions.onCopy);
+    shown.save = bool(m_actions.onSave);
+    shown.newCapture = bool(m_actions.onClearCapture);
+    m_footer = new ScreenshotEditorFooter(shown, this);
+    column->addWidget(m_footer);
+    connect(m_footer, &ScreenshotEditorFooter::copyClicked, this, &ScreenshotEditorView::copy);
+    connect(m_footer, &ScreenshotEditorFooter::saveClicked, this, &ScreenshotEditorView::save);
+    connect(m_footer, &ScreenshotEditorFooter::newCaptureClicked, this, [this] {
+        if (m_actions.onClearCapture)
+            m_actions.onClearCapture();
+    });
+    connect(m_footer, &ScreenshotEditorFooter::formatPicked, this, [this](ScreenshotExportFormat format) {
+        edit([format](
+                 ScreenshotEditorState& state) { state.exportFormatRaw = ScreenshotExportFormats::rawValue(format); });
+    });
+    connect(m_footer, &ScreenshotEditorFooter::qualityPicked, this,
+        [this](double quality) { edit([quality](ScreenshotEditorState& state) { state.exportQuality = quality; }); });
+
+    if (m_actions.onCopy) {
+        auto* copyKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")), this);
+        copyKey->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(copyKey, &QShortcut::activated, this, &ScreenshotEditorView::copy);
+    }
+    if (m_actions.onSave) {
+        auto* saveKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this);
+        saveKey->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(saveKey, &QShortcut::activated, this, &ScreenshotEditorView::save);
+    }
+    setFocusPolicy(Qt::StrongFocus);
+    m_canvasRow->setImage(m_image);
+    showState();
+}
+
+void ScreenshotEditorView::setImage(const QImage& image)
+{
+    m_image = image;
+    m_canvasRow->setImage(image);
+}
+
+void ScreenshotEditorView::setStatusMessage(const std::optional<QString>& message)
+{
+    m_footer->setStatusMessage(message);
+}
+
+void ScreenshotEditorView::edit(const std::function<void(ScreenshotEditorState&)>& change)
+{
+    const QString formatBefore = m_state.exportFormatRaw;
+    const double qualityBefore = m_state.exportQuality;
+    change(m_state);
+    if (m_defaults && m_state.exportFormatRaw != formatBefore)
+        m_defaults->setValue(key(kExportFormatKey), m_state.exportFormatRaw);
+    if (m_defaults && m_state.exportQuality != qualityBefore)
+        m_defaults->setValue(key(kExportQualityKey), m_state.exportQuality);
+    showState();
+    emit stateChanged();
+}
+
+void ScreenshotEditorView::showState()
+{
+    m_footer->setFormatRaw(m_state.exportFormatRaw);
+    m_footer->setQuality(m_state.exportQuality);
+    m_canvas->update();
+}
+
+QImage ScreenshotEditorView::renderComposite()
+{
+    edit([](ScreenshotEditorState& state) { ScreenshotEditorModel::commitEditing(state); });
+    if (m_image.isNull())
+        return {};
+    return ScreenshotComposite::renderComposite(m_image, m_state.shapes);
+}
+
+void ScreenshotEditorView::copy()
+{
+    if (!m_actions.onCopy)
+        return;
+    const QImage composite = renderComposite();
+    if (!composite.isNull())
+        m_actions.onCopy(composite);
+}
+
+void ScreenshotEditorView::save()
+{
+    if (!m_actions.onSave)
+        return;
+    const QImage composite = renderComposite();
+    if (composite.isNull())
+        return;
+    const ScreenshotExportFormat format
+        = ScreenshotExportFormats::fromRawValue(m_state.exportFormatRaw).value_or(ScreenshotExportFormat::png);
+    m_actions.onSave(composite, format, m_state.exportQuality);
+}
+
+} // namespace velotrine
+
+#include "moc_ScreenshotEditorView.cpp"
