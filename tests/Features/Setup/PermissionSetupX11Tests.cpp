@@ -150,7 +150,9 @@ void isolatesAndRestoresUnderAWindowManager()
     // The panel comes back where it was left; its close button restores as Continue does.
     controller.show(AppearanceMode::light);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
-    EXPECT_TRUE(test::waitUntil([&] { return panel->pos() == moved; }, 30s)) << "not centred again";
+    EXPECT_TRUE(test::waitUntil([&] { return panel->pos() == moved; }, 30s))
+        << "not centred again: at " << panel->pos().x() << "," << panel->pos().y() << " for " << moved.x() << ","
+        << moved.y();
     EXPECT_TRUE(test::waitUntil([&] { return wmState(x, *alpha) == kIconicState; }, 30s));
     panel->close();
     EXPECT_TRUE(test::waitUntil([&] { return wmState(x, *alpha) == kNormalState; }, 30s));
