@@ -150,7 +150,10 @@ void isolatesAndRestoresUnderAWindowManager()
     // The panel comes back where it was left; its close button restores as Continue does.
     controller.show(AppearanceMode::light);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
-    EXPECT_TRUE(test::waitUntil([&] { return panel->pos() == moved; }, 30s))
+    // Where it was left, give or take the frame the window manager draws around it again.
+    const QMargins frame(1, panel->frameGeometry().height() - panel->height(), 1, 0);
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return QRect(moved, QSize(1, 1)).marginsAdded(frame).marginsAdded(frame).contains(panel->pos()); }, 30s))
         << "not centred again: at " << panel->pos().x() << "," << panel->pos().y() << " for " << moved.x() << ","
         << moved.y();
     EXPECT_TRUE(test::waitUntil([&] { return wmState(x, *alpha) == kIconicState; }, 30s));
