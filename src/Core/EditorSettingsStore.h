@@ -208,7 +208,7 @@ private:
     AppearanceMode m_appearanceMode = AppearanceMode::dark;
     bool m_rippleEditsEnabled = true;
     bool m_snapEnabled = true;
-    bool m_mainLinkageEnabled = false;
+    bool m_mainLinkageEnabled = true;
     std::set<TrackKind> m_mainLinkageTracks;
     SmartZoomPreset m_defaultSmartZoomPreset = SmartZoomPreset::balanced;
     CanvasStyleDefault m_defaultCanvasStyle = CanvasStyleDefault::polished;

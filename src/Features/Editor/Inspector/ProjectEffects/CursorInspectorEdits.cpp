@@ -109,7 +109,8 @@ QString chooserPrompt() { return QStringLiteral("Use Image"); }
 QStringList chooserSuffixes()
 {
     return { QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("webp"),
-        QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("gif"), QStringLiteral("bmp") };
+        QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("gif"), QStringLiteral("bmp"),
+        QStringLiteral("heic"), QStringLiteral("heif") };
 }
 
 } // namespace velotrine::CursorInspectorEdits

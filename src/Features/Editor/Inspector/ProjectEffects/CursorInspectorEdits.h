@@ -46,8 +46,7 @@ bool isSwatchSelected(const QString& swatch, const QString& stored);
 // The custom image row's name: the stored file's name, or "No image".
 QString customImageName(const CursorEnhancement& cursor);
 
-// The image chooser's title, confirm button and the extensions it takes (no HEIC: nothing
-// here decodes it).
+// The image chooser's title, confirm button and the extensions it takes.
 QString chooserTitle();
 QString chooserPrompt();
 QStringList chooserSuffixes();

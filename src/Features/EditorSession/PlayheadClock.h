@@ -16,16 +16,13 @@ namespace velotrine {
 // independent flag set by the timeline while the playhead is dragged: the clock then reports
 // its anchor, and reconcile() always re-anchors.
 //
-// Threads: main thread only (asserted). Code that uses the clock takes a PlayheadClock&, so
-// tests can use a local one; the application uses shared().
+// Threads: main thread only (asserted). Each editor window's session owns one; code that uses
+// the clock takes a PlayheadClock&, so two windows never share a playhead.
 class PlayheadClock final : public QObject {
     Q_OBJECT
 
 public:
     PlayheadClock();
-
-    // Made on first use, never replaced or destroyed.
-    static PlayheadClock& shared();
 
     // The timeline time at host time `hostTime`: the anchor plus the host time since it times
     // the rate while playing and not scrubbing, else the anchor. Not clamped.

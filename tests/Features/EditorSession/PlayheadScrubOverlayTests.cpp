@@ -1,7 +1,7 @@
-#include "Features/Editor/Playback/PlayheadScrubOverlay.h"
+#include "Features/EditorSession/PlayheadScrubOverlay.h"
 
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "Features/Editor/Playback/PlaybackTicker.h"
+#include "Features/EditorSession/PlaybackTicker.h"
 
-#include "Features/Editor/Playback/PlaybackFrameClock.h"
+#include "Features/EditorSession/PlaybackFrameClock.h"
 
 #include <algorithm>
 #include <chrono>

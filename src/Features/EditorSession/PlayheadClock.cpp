@@ -1,4 +1,4 @@
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlayheadClock.h"
 
 #include "Core/Utilities/HostClock.h"
 
@@ -20,12 +20,6 @@ void assertMainThread()
 } // namespace
 
 PlayheadClock::PlayheadClock() { assertMainThread(); }
-
-PlayheadClock& PlayheadClock::shared()
-{
-    static PlayheadClock* clock = new PlayheadClock();
-    return *clock;
-}
 
 double PlayheadClock::currentSeconds(double hostTime) const
 {

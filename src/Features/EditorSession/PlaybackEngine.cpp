@@ -1,18 +1,12 @@
-#include "Features/Editor/Playback/PlaybackEngine.h"
+#include "Features/EditorSession/PlaybackEngine.h"
 
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlayheadClock.h"
 
 namespace velotrine {
 
 PlaybackEngine::PlaybackEngine(PlayheadClock& clock)
     : m_clock(clock)
 {
-}
-
-PlaybackEngine& PlaybackEngine::shared()
-{
-    static PlaybackEngine* engine = new PlaybackEngine(PlayheadClock::shared());
-    return *engine;
 }
 
 void PlaybackEngine::pause()

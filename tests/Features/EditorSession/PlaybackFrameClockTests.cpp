@@ -1,7 +1,7 @@
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlaybackFrameClock.h"
-#include "Features/Editor/Playback/PlaybackTicker.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlaybackFrameClock.h"
+#include "Features/EditorSession/PlaybackTicker.h"
+#include "Features/EditorSession/PlayheadClock.h"
 
 #include <QWidget>
 

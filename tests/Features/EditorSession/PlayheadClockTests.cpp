@@ -1,5 +1,5 @@
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 
 #include "Features/Editor/Playback/FakeHostClock.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Editor/Playback/FrameRateRange.h"
+#include "Features/EditorSession/FrameRateRange.h"
 
 #include <QMetaObject>
 #include <QWidget>

@@ -21,9 +21,6 @@ public:
     PlaybackEngine(const PlaybackEngine&) = delete;
     PlaybackEngine& operator=(const PlaybackEngine&) = delete;
 
-    // Over PlayheadClock::shared(); made on first use, never replaced or destroyed.
-    static PlaybackEngine& shared();
-
     Action playNow;
     Action pauseNow;
     Action freezePlayhead;

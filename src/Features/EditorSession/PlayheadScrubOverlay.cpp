@@ -1,8 +1,8 @@
-#include "Features/Editor/Playback/PlayheadScrubOverlay.h"
+#include "Features/EditorSession/PlayheadScrubOverlay.h"
 
 #include "Core/Utilities/HostClock.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 
 #include <QAbstractScrollArea>
 #include <QPainter>
