@@ -13,6 +13,7 @@
 #include "Core/RecordingSettingsStore.h"
 #include "Core/Utilities/PerformanceMonitor.h"
 #include "Core/Utilities/UserDefaults.h"
+#include "Platform/Desktop/DesktopActions.h"
 #include "Platform/Keychain/VelotrineKeychain.h"
 
 #include <QDir>
@@ -32,6 +33,11 @@ AppState::AppState(Services services, QObject* parent)
     m_recordingSettings = std::make_unique<RecordingSettingsStore>(*m_services.defaults);
     EditorSettingsStore::Hooks editorHooks;
     editorHooks.syncAppearance = m_services.syncAppearance;
+    // The export folder's chooser and file manager are the desktop's, as the projects folder's are.
+    editorHooks.chooseFolder = [](const QString& prompt, const QString& message) {
+        return DesktopActions::instance().chooseFolder({ prompt, message, {} });
+    };
+    editorHooks.revealFolder = [](const QString& path) { DesktopActions::instance().revealItem(path); };
     m_editorSettings = std::make_unique<EditorSettingsStore>(*m_services.defaults, std::move(editorHooks));
     if (!m_services.keychain)
         m_services.keychain = VelotrineKeychain::unavailable();

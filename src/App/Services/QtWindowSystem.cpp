@@ -24,14 +24,18 @@ public:
     }
     void minimize(WindowId window) override
     {
-        if (QWidget* widget = find(window))
+        if (QWidget* widget = find(window)) {
+            // The window manager's news of the minimising may drop the maximised state.
+            m_statesBefore.insert(window, widget->windowState());
             widget->showMinimized();
+        }
     }
     void bringBack(WindowId window) override
     {
         if (QWidget* widget = find(window)) {
             // Only the minimised flag goes: showNormal() would also un-maximise.
-            widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
+            const Qt::WindowStates before = m_statesBefore.take(window) | widget->windowState();
+            widget->setWindowState(before & ~Qt::WindowMinimized);
             widget->show();
             widget->raise();
         }
@@ -63,6 +67,7 @@ private:
     }
 
     mutable QHash<WindowId, QPointer<QWidget>> m_windows; // a deleted window reads as gone
+    QHash<WindowId, Qt::WindowStates> m_statesBefore; // as each was when minimised here
 };
 
 } // namespace

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "App/DesignSystem/Inspector/InspectorToggleSwitch.h"
+
 #include <QList>
+#include <QSignalBlocker>
 #include <QString>
 
 class QAbstractButton;
@@ -9,8 +12,6 @@ class QWidget;
 
 namespace velotrine {
 
-class InspectorToggleSwitch;
-
 // The small pieces every Settings card is built of.
 namespace SettingsControls {
 
@@ -18,6 +19,21 @@ namespace SettingsControls {
 // is named `name` for the tests and the screenshots.
 InspectorToggleSwitch* addToggle(QWidget* card, QWidget* label, const QString& name);
 InspectorToggleSwitch* addToggle(QWidget* card, const QString& label, const QString& name);
+// A switch that shows `read` of `store` as its `changed` signal says and writes `write` on the
+// user's clicks only (refreshes are blocked, so showing never writes).
+template <typename Store, typename Signal>
+void bindToggle(InspectorToggleSwitch* toggle, Store& store, Signal changed, bool (Store::*read)() const,
+    void (Store::*write)(bool))
+{
+    const auto refresh = [toggle, &store, read] {
+        const QSignalBlocker quiet(toggle);
+        toggle->setChecked((store.*read)());
+    };
+    refresh();
+    QObject::connect(&store, changed, toggle, refresh);
+    QObject::connect(toggle, &QAbstractButton::clicked, toggle, [&store, write](bool on) { (store.*write)(on); });
+}
+
 // A secondary button in the card's 12-px control font.
 QAbstractButton* button(const QString& title, QWidget* parent);
 // A row of small buttons, 8 apart, then a flexible space.

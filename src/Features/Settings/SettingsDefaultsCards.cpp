@@ -110,19 +110,6 @@ void bindEditorPicker(VelotrineMenuPicker* picker, EditorSettingsStore& settings
         [&settings, write](const QVariant& value) { (settings.*write)(Enum(value.toInt())); });
 }
 
-template <typename Signal>
-void bindEditorToggle(InspectorToggleSwitch* toggle, EditorSettingsStore& settings, Signal changed,
-    bool (EditorSettingsStore::*read)() const, void (EditorSettingsStore::*write)(bool))
-{
-    const auto refresh = [toggle, &settings, read] {
-        const QSignalBlocker quiet(toggle);
-        toggle->setChecked((settings.*read)());
-    };
-    refresh();
-    QObject::connect(&settings, changed, toggle, refresh);
-    QObject::connect(toggle, &QAbstractButton::clicked, toggle, [&settings, write](bool on) { (settings.*write)(on); });
-}
-
 QLabel* primaryText(const QString& text, QWidget* parent)
 {
     QLabel* label = plainLabel(
@@ -207,14 +194,13 @@ SettingsCard* editorCard(const SettingsCardContext& context, QWidget* parent)
                          ->picker(),
         settings, &EditorSettingsStore::defaultCanvasStyleChanged, &EditorSettingsStore::defaultCanvasStyle,
         &EditorSettingsStore::setDefaultCanvasStyle);
-    bindEditorToggle(addToggle(card, QObject::tr("Keyframe ghost guide"), QStringLiteral("keyframeGhost")), settings,
+    bindToggle(addToggle(card, QObject::tr("Keyframe ghost guide"), QStringLiteral("keyframeGhost")), settings,
         &EditorSettingsStore::showKeyframeGhostChanged, &EditorSettingsStore::showKeyframeGhost,
         &EditorSettingsStore::setShowKeyframeGhost);
     addGhostLayers(card, settings);
     addCaption(card,
         QObject::tr("On the canvas, fade up to 10 previous keyframe poses as dashed guides while editing animation."));
-    bindEditorToggle(
-        addToggle(card, QObject::tr("Hide system cursor while recording"), QStringLiteral("hideSystemCursor")),
+    bindToggle(addToggle(card, QObject::tr("Hide system cursor while recording"), QStringLiteral("hideSystemCursor")),
         settings, &EditorSettingsStore::hideSystemCursorWhileRecordingChanged,
         &EditorSettingsStore::hideSystemCursorWhileRecording, &EditorSettingsStore::setHideSystemCursorWhileRecording);
     addCaption(card,

@@ -121,6 +121,7 @@ SettingsCard* exportFolderCard(const SettingsCardContext& context, QWidget* pare
     QAbstractButton* reveal = button(QObject::tr("Show in File Manager"), card);
     QAbstractButton* reset = button(QObject::tr("Ask Every Time"), card);
     reveal->setObjectName(QStringLiteral("revealExport"));
+    reset->setObjectName(QStringLiteral("resetExport"));
     card->content()->addLayout(buttonRow({ choose, reveal, reset }));
     const auto refresh = [&settings, path, reveal] {
         path->setPath(settings.exportFolderDisplayPath());
@@ -158,20 +159,6 @@ SettingsCard* appearanceCard(const SettingsCardContext& context, QWidget* parent
         [&settings](const QVariant& value) { settings.setAppearanceMode(AppearanceMode(value.toInt())); });
     addCaption(card, QObject::tr("Dark is the default. Match System follows your desktop's light/dark setting."));
     return card;
-}
-
-// A switch that shows `read` as the store signals it and writes `write` on the user's clicks.
-template <typename Signal>
-void bindToggle(InspectorToggleSwitch* toggle, EditorSettingsStore& settings, Signal changed,
-    bool (EditorSettingsStore::*read)() const, void (EditorSettingsStore::*write)(bool))
-{
-    const auto refresh = [toggle, &settings, read] {
-        const QSignalBlocker quiet(toggle);
-        toggle->setChecked((settings.*read)());
-    };
-    refresh();
-    QObject::connect(&settings, changed, toggle, refresh);
-    QObject::connect(toggle, &QAbstractButton::clicked, toggle, [&settings, write](bool on) { (settings.*write)(on); });
 }
 
 SettingsCard* timelineCard(const SettingsCardContext& context, QWidget* parent)

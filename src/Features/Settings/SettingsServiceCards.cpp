@@ -1,12 +1,15 @@
 #include "Features/Settings/SettingsServiceCards.h"
 
 #include "AI/Providers/ElevenLabsServices.h"
+#include "AI/Providers/ElevenLabsSettingsStore.h"
 #include "App/AppState.h"
 #include "App/DesignSystem/HairlineRule.h"
 #include "App/DesignSystem/Inspector/InspectorSegmentedPicker.h"
 #include "App/DesignSystem/Inspector/InspectorToggleSwitch.h"
 #include "App/DesignSystem/PlainLabel.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
+#include "App/DesignSystem/VelotrineFormField.h"
+#include "App/DesignSystem/VelotrineSettingsMenuPicker.h"
 #include "App/Services/PermissionSetupPanel.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/Media/EditProxyQuality.h"
@@ -20,6 +23,7 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -149,15 +153,79 @@ SettingsCard* optimizationCard(const SettingsCardContext& context, QWidget* pare
     return card;
 }
 
-SettingsCard* voiceCard(const SettingsCardContext&, QWidget* parent)
+// The keyring's reason behind a refused save, without the store's own lead-in.
+QString saveFailureText(const QString& message)
+{
+    static const QString lead = QStringLiteral("The key could not be saved to the keyring: ");
+    return QObject::tr("Could not save the key: %1").arg(message.startsWith(lead) ? message.mid(lead.size()) : message);
+}
+
+SettingsCard* voiceCard(const SettingsCardContext& context, QWidget* parent)
 {
     auto* card = new SettingsCard(QObject::tr("Voice & Captions"),
         QObject::tr("Bring-your-own ElevenLabs key for cloud transcription and TTS voiceover."), parent);
+    ElevenLabsSettingsStore& voice = context.state.elevenLabsSettings();
+
+    auto* draft = new QLineEdit(card);
+    draft->setObjectName(QStringLiteral("apiKeyDraft"));
+    draft->setEchoMode(QLineEdit::Password);
+    draft->setPlaceholderText(QObject::tr("ElevenLabs API key"));
+    draft->setFrame(false);
+    draft->setFont(VelotrineTheme::systemFont(13, QFont::Normal));
+    draft->setAttribute(Qt::WA_MacShowFocusRect, false);
+    card->content()->addWidget(new VelotrineFormField(draft, card));
+    QAbstractButton* save = button(QObject::tr("Save Key"), card);
+    save->setObjectName(QStringLiteral("saveKey"));
+    QAbstractButton* clear = button(QObject::tr("Clear"), card);
+    clear->setObjectName(QStringLiteral("clearKey"));
     QAbstractButton* signup = button(QObject::tr("Get API key"), card);
     signup->setObjectName(QStringLiteral("getAPIKey"));
-    card->content()->addLayout(buttonRow({ signup }));
+    card->content()->addLayout(buttonRow({ save, clear, signup }));
+
+    auto* engine = new VelotrineSettingsMenuPicker(QObject::tr("Transcript engine"),
+        { { int(TranscriptEnginePreference::onDevice), QObject::tr("On-device — free") },
+            { int(TranscriptEnginePreference::elevenLabs), QObject::tr("ElevenLabs — uses credits") } },
+        card);
+    engine->picker()->setObjectName(QStringLiteral("transcriptEngine"));
+    card->content()->addWidget(engine);
+    QLabel* status = secondaryCaption(QString(), card);
+    status->setObjectName(QStringLiteral("keyStatus"));
+    card->content()->addWidget(status);
+
+    // The store caches what the keyring held at its last read: nothing here waits on it.
+    const auto refresh = [&voice, draft, save, clear, engine, status] {
+        if (draft->text() != voice.apiKeyDraft()) {
+            const QSignalBlocker quiet(draft);
+            draft->setText(voice.apiKeyDraft());
+        }
+        save->setEnabled(!voice.isSavingKey() && !voice.apiKeyDraft().trimmed().isEmpty());
+        clear->setEnabled(!voice.isSavingKey() && voice.hasAPIKey());
+        const QSignalBlocker quietEngine(engine->picker());
+        // "auto" shows as on-device; a choice replaces it.
+        engine->picker()->setSelection(int(voice.transcriptEngine() == TranscriptEnginePreference::elevenLabs
+                ? TranscriptEnginePreference::elevenLabs
+                : TranscriptEnginePreference::onDevice));
+        status->setText(voice.statusLabel());
+    };
+    refresh();
+    for (const auto signal : { &ElevenLabsSettingsStore::apiKeyDraftChanged, &ElevenLabsSettingsStore::hasAPIKeyChanged,
+             &ElevenLabsSettingsStore::isSavingKeyChanged, &ElevenLabsSettingsStore::statusLabelChanged,
+             &ElevenLabsSettingsStore::transcriptEngineChanged })
+        QObject::connect(&voice, signal, card, refresh);
+    QObject::connect(&voice, &ElevenLabsSettingsStore::keySaveFailed, status,
+        [status](const QString& message) { status->setText(saveFailureText(message)); });
+    QObject::connect(
+        draft, &QLineEdit::textEdited, card, [&voice](const QString& text) { voice.setAPIKeyDraft(text); });
+    QObject::connect(save, &QAbstractButton::clicked, card, [&voice] { voice.saveAPIKey(); });
+    QObject::connect(clear, &QAbstractButton::clicked, card, [&voice] {
+        // A blank draft saved removes the keyring item.
+        voice.setAPIKeyDraft(QString());
+        voice.saveAPIKey();
+    });
     QObject::connect(signup, &QAbstractButton::clicked, card,
         [] { QDesktopServices::openUrl(ElevenLabsKeySource::apiKeySignupURL()); });
+    QObject::connect(engine->picker(), &VelotrineMenuPicker::picked, card,
+        [&voice](const QVariant& value) { voice.setTranscriptEngine(TranscriptEnginePreference(value.toInt())); });
     addCaption(card,
         QObject::tr("When creating the key, enable Access for Text to Speech; Voices set to Read (needed to load "
                     "favorites and saved voices); Speech to Text if you want cloud captions; plus Sound Effects and "

@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <optional>
+
 namespace velotrine {
 
 // The panel's window: it starts the re-check when shown, stops it when hidden, and queues
@@ -36,11 +38,17 @@ protected:
     void hideEvent(QHideEvent* event) override
     {
         QWidget::hideEvent(event);
+        // Where the user left it: a window manager may place a window shown again anew.
+        // The frame's corner. Shown again, the window manager places the frame where the
+        // geometry asks for the client (openbox; tested), so that corner is given back as the
+        // geometry's.
+        m_lastPosition = pos();
         if (m_controller)
             m_controller->model().stop();
     }
     void closeEvent(QCloseEvent* event) override
     {
+        rememberPosition();
         QWidget::closeEvent(event);
         // After the close has run its course, not inside it.
         QMetaObject::invokeMethod(
@@ -52,8 +60,15 @@ protected:
             Qt::QueuedConnection);
     }
 
+public:
+    // The frame's corner while it is still mapped: shown again, the window manager places the
+    // frame where the geometry asks (openbox; tested), so the corner is given back that way.
+    void rememberPosition() { m_lastPosition = pos(); }
+    std::optional<QPoint> lastPosition() const { return m_lastPosition; }
+
 private:
     QPointer<PermissionSetupController> m_controller;
+    std::optional<QPoint> m_lastPosition;
 };
 
 PermissionSetupController::PermissionSetupController(Services services, QObject* parent)
@@ -97,6 +112,8 @@ void PermissionSetupController::show(AppearanceMode mode)
         // Already up: the check after this show is the new baseline.
         m_model->stop();
         m_model->start();
+    } else if (const std::optional<QPoint> position = m_panel->lastPosition()) {
+        m_panel->setGeometry(QRect(*position, m_panel->size()));
     }
     m_panel->show();
     m_panel->raise();
@@ -105,8 +122,10 @@ void PermissionSetupController::show(AppearanceMode mode)
 
 void PermissionSetupController::orderOut()
 {
-    if (m_panel)
+    if (m_panel && m_panel->isVisible()) {
+        m_panel->rememberPosition();
         m_panel->hide();
+    }
 }
 
 void PermissionSetupController::makePanel()

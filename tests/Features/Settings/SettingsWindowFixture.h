@@ -5,6 +5,7 @@
 #include "Services/DropAssetLibrary.h"
 #include "Services/FakeDesktopActions.h"
 #include "Services/ProjectsLocationStore.h"
+#include "Support/FakeKeychain.h"
 
 #include <QTemporaryDir>
 
@@ -15,13 +16,16 @@ namespace velotrine::test {
 // The Settings window over a test application state, its own preferences file, its own data
 // folder (the default projects and drop-in folders) and a fake desktop.
 struct SettingsWindowFixture {
-    explicit SettingsWindowFixture(std::function<void(UserDefaults&)> stored = {})
+    explicit SettingsWindowFixture(
+        std::function<void(UserDefaults&)> stored = {}, std::function<void(FakeKeychain&)> keys = {})
         : desktop(FakeDesktopActions::install())
     {
         qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("share")).toUtf8());
         if (stored)
             stored(harness.defaults());
-        harness.start();
+        if (keys)
+            keys(*keychain);
+        harness.start([this](AppState::Services& services) { services.keychain = keychain; });
         location = std::make_unique<ProjectsLocationStore>(harness.defaults());
         drops = std::make_unique<DropAssetLibrary>();
         SettingsWindow::Services services;
@@ -44,6 +48,7 @@ struct SettingsWindowFixture {
     }
 
     QTemporaryDir home;
+    std::shared_ptr<FakeKeychain> keychain = std::make_shared<FakeKeychain>();
     AppStateHarness harness;
     FakeDesktopActions::State& desktop;
     std::unique_ptr<ProjectsLocationStore> location;

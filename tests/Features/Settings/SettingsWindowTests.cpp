@@ -3,6 +3,7 @@
 
 #include "Features/Settings/SettingsWindow.h"
 
+#include "AI/Providers/ElevenLabsSettingsStore.h"
 #include "App/DesignSystem/Inspector/InspectorSegmentTrack.h"
 #include "App/DesignSystem/Inspector/InspectorSegmentedPicker.h"
 #include "App/DesignSystem/Inspector/InspectorToggleSwitch.h"
@@ -12,8 +13,11 @@
 #include "Features/Settings/SettingsCard.h"
 #include "Features/Settings/SettingsPathLine.h"
 #include "Features/Settings/SettingsWindowFixture.h"
+#include "Support/EventLoopWait.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -79,24 +83,28 @@ TEST(SettingsWindow, eachControlWritesItsKey_readBackThroughFreshPreferences)
             [](auto& f) { EXPECT_EQ(selectedSegment(f.template find<InspectorSegmentedPicker>("theme")), 0); } },
         { "ghost layers cannot pass 10", [](auto& f) { f.template find<QSpinBox>("ghostLayers")->stepBy(20); },
             EditorSettingsStore::keyframeGhostCountKey, equals(10),
-            [](auto& f) { EXPECT_EQ(f.template find<QSpinBox>("ghostLayers")->text(), "Ghost layers: 10"); } },
+            [](auto& f) {
+                EXPECT_EQ(f.template find<QSpinBox>("ghostLayers")->text(), QStringLiteral("Ghost layers: 10"));
+            } },
         { "ghost layers cannot pass 1",
             [](auto& f) {
                 f.template find<QSpinBox>("ghostLayers")->stepBy(3);
                 f.template find<QSpinBox>("ghostLayers")->stepBy(-20);
             },
             EditorSettingsStore::keyframeGhostCountKey, equals(1),
-            [](auto& f) { EXPECT_EQ(f.template find<QSpinBox>("ghostLayers")->text(), "Ghost layers: 1"); } },
+            [](auto& f) {
+                EXPECT_EQ(f.template find<QSpinBox>("ghostLayers")->text(), QStringLiteral("Ghost layers: 1"));
+            } },
         { "cursor size at its top",
             [](auto& f) { f.template find<QSlider>("cursorSize")->triggerAction(QAbstractSlider::SliderToMaximum); },
             EditorSettingsStore::defaultCursorScaleKey,
             [](const QVariant& stored) { EXPECT_DOUBLE_EQ(stored.toDouble(), 2.5); },
-            [](auto& f) { EXPECT_EQ(f.template find<QLabel>("cursorSizePercent")->text(), "250%"); } },
+            [](auto& f) { EXPECT_EQ(f.template find<QLabel>("cursorSizePercent")->text(), QStringLiteral("250%")); } },
         { "cursor size at its bottom",
             [](auto& f) { f.template find<QSlider>("cursorSize")->triggerAction(QAbstractSlider::SliderToMinimum); },
             EditorSettingsStore::defaultCursorScaleKey,
             [](const QVariant& stored) { EXPECT_DOUBLE_EQ(stored.toDouble(), 0.6); },
-            [](auto& f) { EXPECT_EQ(f.template find<QLabel>("cursorSizePercent")->text(), "60%"); } },
+            [](auto& f) { EXPECT_EQ(f.template find<QLabel>("cursorSizePercent")->text(), QStringLiteral("60%")); } },
         { "the device mode",
             [](auto& f) {
                 emit f.template find<VelotrineMenuPicker>("captureMode")->picked(int(RecordingMode::iPhoneiPad));
@@ -188,7 +196,7 @@ TEST(SettingsWindow, withoutAnExportFolder_theLineAsksEveryTime_andShowInFileMan
     EXPECT_EQ(fixture.find<SettingsPathLine>("exportPath")->path(), QStringLiteral("Ask every time"));
     EXPECT_FALSE(fixture.find<QAbstractButton>("revealExport")->isEnabled());
 
-    // Chosen: enabled and shown; the folder gone, the next show reads it again.
+    // Chosen: enabled and shown; "Ask Every Time" turns it off again.
     QTemporaryDir exports;
     fixture.desktop.chosen = exports.path();
     fixture.harness.state->editorSettings().chooseExportFolder();
@@ -197,9 +205,7 @@ TEST(SettingsWindow, withoutAnExportFolder_theLineAsksEveryTime_andShowInFileMan
     fixture.find<QAbstractButton>("revealExport")->click();
     EXPECT_FALSE(fixture.desktop.revealedItems.isEmpty() && fixture.desktop.revealed.isEmpty())
         << "shown through the desktop, with the path as an argument";
-    fixture.window->hide();
-    exports.remove();
-    fixture.window->show();
+    fixture.find<QAbstractButton>("resetExport")->click();
     EXPECT_EQ(fixture.find<SettingsPathLine>("exportPath")->path(), QStringLiteral("Ask every time"));
     EXPECT_FALSE(fixture.find<QAbstractButton>("revealExport")->isEnabled());
 }
@@ -225,6 +231,71 @@ TEST(SettingsWindow, changesMadeElsewhereShowAtOnce)
         offered.append(option.title);
     EXPECT_EQ(offered.size(), 12);
     EXPECT_FALSE(offered.contains(QStringLiteral("Custom")));
+}
+
+TEST(SettingsWindow, theKeyCardSavesTheTrimmedKey_andATrailingBreakOrBlanksNeverCount)
+{
+    SettingsWindowFixture fixture;
+    ElevenLabsSettingsStore& voice = fixture.harness.state->elevenLabsSettings();
+    auto* draft = fixture.find<QLineEdit>("apiKeyDraft");
+    auto* save = fixture.find<QAbstractButton>("saveKey");
+    auto* clear = fixture.find<QAbstractButton>("clearKey");
+    EXPECT_EQ(draft->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(draft->placeholderText(), QStringLiteral("ElevenLabs API key"));
+    QTest::keyClicks(draft, QStringLiteral("   "));
+    EXPECT_EQ(voice.apiKeyDraft(), QStringLiteral("   ")) << "typing changes the draft";
+    EXPECT_FALSE(save->isEnabled()) << "a draft of blanks";
+    EXPECT_FALSE(clear->isEnabled()) << "nothing stored";
+
+    voice.setAPIKeyDraft(QStringLiteral("sk_live_123\n")); // pasted with its line break
+    ASSERT_TRUE(save->isEnabled());
+    save->click();
+    ASSERT_TRUE(test::waitUntil([&] { return !voice.isSavingKey() && voice.hasAPIKey(); }));
+    EXPECT_EQ(fixture.keychain->items.value(QString::fromLatin1(ElevenLabsSettingsStore::keyAccount)),
+        QStringLiteral("sk_live_123"));
+    EXPECT_EQ(draft->text(), QStringLiteral("sk_live_123"));
+    EXPECT_TRUE(clear->isEnabled());
+    emit fixture.find<VelotrineMenuPicker>("transcriptEngine")->picked(int(TranscriptEnginePreference::elevenLabs));
+    EXPECT_EQ(
+        fixture.find<QLabel>("keyStatus")->text(), QStringLiteral("ElevenLabs key saved · ElevenLabs — uses credits"));
+
+    // A refused write keeps what was typed and what was stored, and says why.
+    fixture.keychain->failWrites = QStringLiteral("the collection is locked");
+    QTest::keyClicks(draft, QStringLiteral("_new"));
+    save->click();
+    ASSERT_TRUE(test::waitUntil([&] { return !voice.isSavingKey(); }));
+    EXPECT_EQ(draft->text(), QStringLiteral("sk_live_123_new"));
+    EXPECT_EQ(fixture.keychain->items.value(QString::fromLatin1(ElevenLabsSettingsStore::keyAccount)),
+        QStringLiteral("sk_live_123"));
+    EXPECT_EQ(
+        fixture.find<QLabel>("keyStatus")->text(), QStringLiteral("Could not save the key: the collection is locked"));
+
+    // Clear removes the item; the draft empties and Clear turns off.
+    fixture.keychain->failWrites.clear();
+    clear->click();
+    ASSERT_TRUE(test::waitUntil([&] { return !voice.isSavingKey() && !voice.hasAPIKey(); }));
+    EXPECT_FALSE(fixture.keychain->items.contains(QString::fromLatin1(ElevenLabsSettingsStore::keyAccount)));
+    EXPECT_TRUE(draft->text().isEmpty());
+    EXPECT_FALSE(clear->isEnabled());
+}
+
+TEST(SettingsWindow, aBlankStoredKeyIsNoKey_andAnAutoEngineShowsAsOnDevice)
+{
+    SettingsWindowFixture f(
+        [](UserDefaults& defaults) {
+            defaults.setValue(QString::fromLatin1(ElevenLabsSettingsStore::engineKey), QStringLiteral("auto"));
+        },
+        [](test::FakeKeychain& keychain) {
+            keychain.items.insert(QString::fromLatin1(ElevenLabsSettingsStore::keyAccount), QStringLiteral("  \n"));
+        });
+    f.window->show();
+    ASSERT_TRUE(
+        test::waitUntil([&] { return f.keychain->reads > 0 && !f.harness.state->elevenLabsSettings().isSavingKey(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(f.harness.state->elevenLabsSettings().apiKeyDraft(), QStringLiteral("  \n"))
+        << "the stored text was read";
+    EXPECT_EQ(f.find<VelotrineMenuPicker>("transcriptEngine")->selectedTitle(), QStringLiteral("On-device — free"));
+    EXPECT_FALSE(f.find<QAbstractButton>("clearKey")->isEnabled());
 }
 
 TEST(SettingsWindow, updatesAndSetupOpenFromTheirCards)

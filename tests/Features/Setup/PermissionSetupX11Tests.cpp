@@ -151,7 +151,12 @@ void isolatesAndRestoresUnderAWindowManager()
     // The panel comes back where it was left; its close button restores as Continue does.
     controller.show(AppearanceMode::light);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
-    EXPECT_TRUE(test::waitUntil([&] { return panel->pos() == moved; }, 30s)) << "not centred again";
+    // Where it was left, give or take the frame the window manager draws around it again.
+    const QMargins frame(1, panel->frameGeometry().height() - panel->height(), 1, 0);
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return QRect(moved, QSize(1, 1)).marginsAdded(frame).marginsAdded(frame).contains(panel->pos()); }, 30s))
+        << "not centred again: at " << panel->pos().x() << "," << panel->pos().y() << " for " << moved.x() << ","
+        << moved.y();
     EXPECT_TRUE(test::waitUntil([&] { return wmState(x, *alpha) == kIconicState; }, 30s));
     panel->close();
     EXPECT_TRUE(test::waitUntil([&] { return wmState(x, *alpha) == kNormalState; }, 30s));
