@@ -53,13 +53,8 @@ WorkspaceMenuBar::WorkspaceMenuBar(AppState& state, EditorCommandHub& hub, Servi
     addApplicationItem(recording, App::record, [this] { m_state.presentRecordingBar(); });
     addApplicationItem(recording, App::stopRecording, [this] { m_state.stopActiveRecording(); });
     recording->addSeparator();
-    m_includeItem = addItem(recording, tr("Include Zephyrcut in Recording"), [this](bool checked) {
-        RecordingConfiguration configuration = m_state.recordingSettings().configuration();
-        configuration.includeAppInCapture = checked;
-        m_state.recordingSettings().setConfiguration(configuration);
-        m_state.recordingSettings().persist();
-        // X11 has no sharing type for the floating panels to set.
-    });
+    m_includeItem = addItem(recording, tr("Include Zephyrcut in Recording"),
+        [this](bool checked) { m_state.recordingSettings().setIncludeAppInCapture(checked); });
     m_includeItem->setCheckable(true);
     recording->addSeparator();
     addEditorAction(recording, EditorActionID::toggleVoiceoverRecord);

@@ -62,7 +62,7 @@ bool CompoundActions::canUnlinkSelectedClips() const
     if (!project)
         return false;
     for (const TimelineClip* clip : Rules::clipsInOrder(m_controller.state().selectedClipIDs, project->timeline))
-        if (Rules::isLinked(*clip))
+        if (ClipLink::isLinked(*clip))
             return true;
     return false;
 }
@@ -151,7 +151,7 @@ void CompoundActions::unlinkSelectedClips()
     QList<QUuid> kept;
     for (const TimelineClip* clip :
         Rules::clipsInOrder(m_controller.state().selectedClipIDs, app.currentProject()->timeline))
-        if (Rules::isLinked(*clip))
+        if (ClipLink::isLinked(*clip))
             kept.append(clip->id);
     if (kept.isEmpty())
         return;

@@ -166,7 +166,7 @@ void TimelineActions::addImageOverlayAtPlayhead()
     request.prompt = QStringLiteral("Add Overlay");
     request.message = QStringLiteral("Choose images to add as overlay layers");
     request.suffixes = { QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("webp"),
-        QStringLiteral("gif"), QStringLiteral("svg") };
+        QStringLiteral("gif"), QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("svg") };
     const std::optional<QStringList> paths = DesktopActions::instance().chooseFiles(request);
     if (!paths || paths->isEmpty())
         return;

@@ -320,6 +320,7 @@ void EditorController::refreshInputs()
     inputs.project = m_displayProject;
     inputs.projectRevision = m_projectRevision;
     inputs.packagePath = m_app.currentPackageURL();
+    inputs.openProjectGeneration = m_app.openProjectGeneration();
     inputs.sourceClips = m_sourceClips;
     inputs.canUndo = m_app.commandStack().canUndo();
     inputs.canRedo = m_app.commandStack().canRedo();

@@ -610,6 +610,12 @@ TEST(InspectorMediaFactsTest, answersFromThePackageOnlyAndOnAWorker)
         EXPECT_EQ(facts.mediaHasAudio(open, url, *c.clip), c.answer) << c.clip->mediaID->toString().toStdString();
     EXPECT_EQ(probe->probeCount(outside), 0) << "no file outside the package is opened";
     EXPECT_EQ(probe->probeCount(inside), 1) << "the answer is kept";
+
+    // The file deleted after the first answer is asked about again: it has no sound now.
+    ASSERT_TRUE(QFile::remove(inside));
+    EXPECT_EQ(facts.mediaHasAudio(open, url, voice), std::nullopt);
+    ASSERT_TRUE(waitUntil([&facts] { return facts.pendingCount() == 0; }));
+    EXPECT_EQ(facts.mediaHasAudio(open, url, voice), false);
 }
 
 } // namespace
