@@ -200,7 +200,6 @@ QCoro::Task<> CanvasBackgroundActions::runWallpaperLookup(QString package, std::
     if (copy && std::any_of(now.begin(), now.end(), [&](const MediaReference& entry) { return entry.id == *copy; })) {
         app.perform(std::make_shared<SetCanvasCommand>(
             withBackgroundMedia(app.currentProject()->canvas, *copy, MediaImportService::Kind::image)));
-        app.advancePreviewRevision();
         co_return;
     }
     importCanvasBackground(*wallpaper, MediaImportService::Kind::image);

@@ -6,6 +6,9 @@
 #include <QAction>
 #include <QCoreApplication>
 
+#include <array>
+#include <optional>
+
 namespace velotrine {
 
 EditorWindowActions::EditorWindowActions(EditorController* editor, QObject* parent)
@@ -35,8 +38,17 @@ bool EditorWindowActions::run(EditorActionID id, EditorActionTrigger trigger) co
 
 void EditorWindowActions::refresh()
 {
+    // Each gate is read once per refresh: several entries share one, and some read the selection.
+    constexpr int kGates = int(EditorActionGate::flippable) + 1;
+    std::array<std::optional<bool>, kGates> gates;
+    const auto open = [&](EditorActionGate gate) {
+        std::optional<bool>& known = gates[std::size_t(gate)];
+        if (!known)
+            known = !m_editor || EditorActionCatalog::isEnabled(gate, *m_editor);
+        return *known;
+    };
     for (const EditorActionEntry& entry : EditorActionCatalog::entries())
-        action(entry.id)->setEnabled(!m_editor || EditorActionCatalog::isEnabled(entry.gate, *m_editor));
+        action(entry.id)->setEnabled(open(entry.gate));
     const bool playing = m_editor && m_editor->state().isPlaying;
     action(EditorActionID::togglePlayback)
         ->setText(playing ? QCoreApplication::translate("EditorActionCatalog", "Pause")
