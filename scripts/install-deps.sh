@@ -25,6 +25,9 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool pulseaudio pulseaudio-utils fonts-dejavu-core
   ffmpeg libxml2-utils locales
+  # the vector exports' readers: rsvg-convert and a browser engine (Qt WebEngine, also the
+  # export sheet's preview)
+  librsvg2-bin qt6-webengine-dev
   # the desktop integration's checks: a private session bus, the install tree's validators
   dbus-daemon desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
   # the headless Wayland desktop the tests of recording on Wayland run in (scripts/wayland-desktop)
