@@ -85,7 +85,8 @@ TEST(PickerThumbnails, iconsPaintAtTheAskedSizeAndRatio)
             const QIcon icon
                 = LayoutPresetThumb::icon(entry.value, QSizeF(28, 20), palette->controlAccent, palette->primaryLabel);
             const QImage small = icon.pixmap(QSize(28, 20), 1).toImage();
-            const QImage big = icon.pixmap(QSize(28, 20), 4).toImage();
+            QImage big = icon.pixmap(QSize(28, 20), 4).toImage();
+            big.setDevicePixelRatio(1); // shown pixel for pixel on the sheet
             EXPECT_EQ(big.size(), QSize(112, 80));
             painter.fillRect(QRect(column * 120, row * 112, 120, 112),
                 palette == &VelotrinePalette::dark() ? QColor(0x1C, 0x1C, 0x1E) : QColor(0xEC, 0xEC, 0xEC));
