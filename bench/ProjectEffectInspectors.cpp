@@ -7,6 +7,7 @@
 // - menu build: filling the Backgrounds "Library" menu from a folder of 2,000 files
 //   (under 50 ms).
 #include "App/DesignSystem/Inspector/InspectorAccordion.h"
+#include "Core/Models/CursorEnhancement.h"
 #include "Core/Utilities/NumberText.h"
 #include "Features/Editor/Inspector/ProjectEffects/CanvasInspector.h"
 #include "Features/Editor/Inspector/ProjectEffects/CursorInspector.h"
@@ -82,7 +83,7 @@ int main(int argc, char** argv)
         const auto gridBegin = std::chrono::steady_clock::now();
         InspectorChipGrid grid(56, 8);
         grid.setMaximumChipWidth(72);
-        for (const CursorLook look : CursorInspectorEdits::chipLooks()) {
+        for (const CursorLook look : selectableCursorLooks()) {
             auto* chip = new CursorLookChip(look);
             chip->setPicture(CursorLookChip::pictureFor(look, cursorInputs.cursor, cursorInputs.packageURL, 1));
             grid.addChip(chip);

@@ -176,6 +176,8 @@ int main(int argc, char** argv)
         inputs.project = project;
         inputs.zoom = benchFollowingZoom(0, 10.5);
         inputs.useOriginalPreview = true;
+        PlayheadClock clock;
+        inputs.clock = &clock;
         preview.setInputs(inputs);
         preview.resize(360, 260);
         preview.show();

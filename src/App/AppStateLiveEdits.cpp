@@ -332,6 +332,9 @@ bool AppState::recordLiveClip(const LiveEdit& edit)
     // Known to differ (an entry was just recorded): stored without the whole-project comparison.
     m_currentProject = std::move(copy);
     emit currentProjectChanged();
+    // The end of the drag, like every recorded edit, tells the preview (perform does for the
+    // settings' roads).
+    advancePreviewRevision();
     scheduleAutosave();
     return true;
 }

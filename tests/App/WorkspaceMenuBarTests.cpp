@@ -101,11 +101,12 @@ private:
     WorkspaceMenuBar* m_menus = nullptr;
 };
 
+// The items a user sees: no separator, no stand-in hidden behind an editor's action.
 QList<QAction*> withoutSeparators(const QList<QAction*>& actions)
 {
     QList<QAction*> items;
     for (QAction* action : actions)
-        if (!action->isSeparator())
+        if (!action->isSeparator() && action->isVisible())
             items.append(action);
     return items;
 }

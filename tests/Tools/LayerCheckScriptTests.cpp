@@ -15,7 +15,7 @@ namespace velotrine::test {
 namespace {
 
 // Copies the checkout's src/ and scripts/ into `into`, where the faults are planted.
-void copyTree(const QString& from, const QString& into)
+void copyLayerTree(const QString& from, const QString& into)
 {
     QDirIterator walk(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (walk.hasNext()) {
@@ -26,19 +26,19 @@ void copyTree(const QString& from, const QString& into)
     }
 }
 
-void appendLine(const QString& file, const QByteArray& line)
+void appendIncludeLine(const QString& file, const QByteArray& line)
 {
     QFile out(file);
     ASSERT_TRUE(out.open(QIODevice::Append));
     out.write(line + '\n');
 }
 
-struct Run {
+struct LayerCheckRun {
     int exitCode = -1;
     QString errors;
 };
 
-Run checkLayers(const QString& tree)
+LayerCheckRun runLayerCheck(const QString& tree)
 {
     QProcess process;
     process.start(QStringLiteral("bash"), { sourcePath(QStringLiteral("scripts/check-layers.sh")), tree });
@@ -67,19 +67,19 @@ TEST(LayerCheckScript, passesOnTheTree_andFailsOnEachPlantedFault)
             "#include \"Features/Library/AssetLibraryFilter.h\"", "an include cycle between feature folders" },
     };
     QTemporaryDir clean;
-    copyTree(sourcePath(QStringLiteral("src")), QDir(clean.path()).filePath(QStringLiteral("src")));
-    const Run passing = checkLayers(clean.path());
+    copyLayerTree(sourcePath(QStringLiteral("src")), QDir(clean.path()).filePath(QStringLiteral("src")));
+    const LayerCheckRun passing = runLayerCheck(clean.path());
     EXPECT_EQ(passing.exitCode, 0) << passing.errors.toStdString();
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir planted;
         const QString src = QDir(planted.path()).filePath(QStringLiteral("src"));
-        copyTree(sourcePath(QStringLiteral("src")), src);
+        copyLayerTree(sourcePath(QStringLiteral("src")), src);
         const QString file = QDir(src).filePath(QString::fromLatin1(c.file));
         ASSERT_TRUE(QFile::exists(file));
-        appendLine(file, c.include);
-        const Run failing = checkLayers(planted.path());
+        appendIncludeLine(file, c.include);
+        const LayerCheckRun failing = runLayerCheck(planted.path());
         EXPECT_EQ(failing.exitCode, 1);
         EXPECT_TRUE(failing.errors.contains(QString::fromLatin1(c.says))) << failing.errors.toStdString();
     }

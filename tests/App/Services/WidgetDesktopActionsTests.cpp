@@ -83,8 +83,9 @@ TEST_F(WidgetDesktopActionsTest, theFileChooserShowsTheRequestsTitlePromptAndSta
     };
     const Case cases[] = {
         { CanvasSettings::BackgroundKind::image, "Choose Background Image",
-            { "*.png", "*.jpg", "*.jpeg", "*.webp", "*.gif", "*.tif", "*.tiff", "*.bmp", "*.svg", "*.SVG" },
-            { "*.heic", "*.mov" } },
+            { "*.png", "*.jpg", "*.jpeg", "*.heic", "*.HEIF", "*.webp", "*.gif", "*.tif", "*.tiff", "*.bmp", "*.svg",
+                "*.SVG" },
+            { "*.mov" } },
         { CanvasSettings::BackgroundKind::wallpaper, "Choose Background Video",
             { "*.mov", "*.mp4", "*.m4v", "*.avi", "*.MOV" }, { "*.png", "*.mkv" } },
     };

@@ -617,7 +617,7 @@ protected:
 
 } // namespace
 
-TEST_F(TimelineActionsTest, imageOverlay_asksForImagesWithoutHeic_andHandsThemToTheImportAtThePlayhead)
+TEST_F(TimelineActionsTest, imageOverlay_asksForImagesWithHeic_andHandsThemToTheImportAtThePlayhead)
 {
     EditorProjectIDs ids;
     EditorFixture fixture(editorProject(ids));
@@ -643,7 +643,7 @@ TEST_F(TimelineActionsTest, imageOverlay_asksForImagesWithoutHeic_andHandsThemTo
     EXPECT_EQ(request.message, QStringLiteral("Choose images to add as overlay layers"));
     EXPECT_EQ(request.suffixes,
         (QStringList { QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("webp"),
-            QStringLiteral("gif"), QStringLiteral("svg") }));
+            QStringLiteral("gif"), QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("svg") }));
     EXPECT_FALSE(fixture.app().errorMessage().has_value());
 }
 
