@@ -36,6 +36,9 @@ packages=(
   openbox
   # a Secret Service for the keyring tests, and its command-line reader
   gnome-keyring libsecret-tools
+  # the vector exports' readers: rsvg-convert and a browser engine (Qt WebEngine, also the
+  # export sheet's preview)
+  librsvg2-bin qt6-webengine-dev
   # the desktop integration's checks: a private session bus, the install tree's validators
   dbus-daemon desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
   # the headless Wayland desktop the tests of recording on Wayland run in (scripts/wayland-desktop)

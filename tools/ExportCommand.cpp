@@ -64,7 +64,7 @@ QString sizeText(QSize size) { return QString::number(size.width()) + u'x' + QSt
 QString expectedValue(const QString& option)
 {
     if (option == QLatin1String("--format"))
-        return QStringLiteral("one of mp4, mov, gif, webp, png, jpeg, avif, fcpxml");
+        return QStringLiteral("one of mp4, mov, gif, webp, png, jpeg, avif, fcpxml, svg");
     if (option == QLatin1String("--size"))
         return QStringLiteral("WIDTHxHEIGHT in pixels, each at least 1");
     if (option == QLatin1String("--range"))
@@ -123,8 +123,9 @@ bool writeStages(const ComposedMovieStatistics& s, const QString& path)
 int runExport(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const QString usage = QStringLiteral("usage: velotrine-tool export PACKAGE OUT [--format "
-                                         "mp4|mov|gif|webp|png|jpeg|avif|fcpxml] [--size WxH] [--range A-B] "
-                                         "[--quality web|balanced|high|lossless] [--web-copy] [--stages FILE]\n");
+                                         "mp4|mov|gif|webp|png|jpeg|avif|fcpxml|svg] [--size WxH] [--range A-B] "
+                                         "[--quality web|balanced|high|lossless] [--web-copy] [--loop|--no-loop] "
+                                         "[--stages FILE]\n");
     if (arguments.size() < 2) {
         err << usage;
         return 2;
@@ -136,12 +137,17 @@ int runExport(const QStringList& arguments, QTextStream& out, QTextStream& err)
     std::optional<MediaRange> range;
     std::optional<ExportSettings::QualityProfile> quality;
     bool webCopy = false;
+    std::optional<bool> loop;
     QString stages;
     for (qsizetype i = 2; i < arguments.size(); ++i) {
         const QString& option = arguments[i];
         const QString value = arguments.value(i + 1);
         if (option == QLatin1String("--web-copy")) {
             webCopy = true;
+            continue;
+        }
+        if (option == QLatin1String("--loop") || option == QLatin1String("--no-loop")) {
+            loop = option == QLatin1String("--loop");
             continue;
         }
         ++i;
@@ -200,6 +206,8 @@ int runExport(const QStringList& arguments, QTextStream& out, QTextStream& err)
                 << " (the limits of the quality and the canvas's aspect)\n";
     }
     settings.exportRange = range;
+    if (loop)
+        settings.loopGraphics = *loop;
 
     ExportService service;
     service.startExport(request);

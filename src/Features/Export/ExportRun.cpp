@@ -9,6 +9,7 @@
 #include "Features/Export/ExportRunRequest.h"
 #include "Features/Export/ExportStillRenderer.h"
 #include "Features/Export/ExportVideoRoad.h"
+#include "Features/Export/Vector/SVGExportService.h"
 #include "Features/Library/ProjectCoverService.h"
 #include "Platform/Imaging/BoundedImageReader.h"
 #include "Platform/Imaging/ImageSequenceExportService.h"
@@ -79,12 +80,23 @@ void stillRoad(const ExportRunRequest& request, double time, ExportRunSink& sink
     sink.setProgress(1);
 }
 
-void documentRoad(const ExportRunRequest& request, ExportRunSink& sink)
+void documentRoad(const ExportRunRequest& request, ExportRunSink& sink, const std::stop_token& stop)
 {
-    sink.setPhase(ExportPhase::finishing);
-    switch (request.settings.container) {
+    const ExportSettings& settings = request.settings;
+    const VectorExportControl control {
+        [&sink](double progress) { sink.setProgress(progress); },
+        [&sink](const QString& warning) { sink.addWarning(warning); },
+        stop,
+    };
+    switch (settings.container) {
     case Container::fcpxml:
+        sink.setPhase(ExportPhase::finishing);
         FinalCutXmlWriter::writeFCPXML(request.project, request.packagePath, request.destination);
+        break;
+    case Container::svg:
+        sink.setPhase(ExportPhase::rendering);
+        SVGExportService::exportSVG(request.project, request.packagePath, request.destination, settings.loopGraphics,
+            settings.exportRange, control);
         break;
     default:
         // The vector animation writers are not part of this program yet.
@@ -191,7 +203,7 @@ void run(const ExportRunRequest& original, ExportRunSink& sink, std::stop_token 
     case Container::fcpxml:
     case Container::svg:
     case Container::lottie:
-        documentRoad(request, sink);
+        documentRoad(request, sink, stop);
         return;
     default:
         ExportVideoRoad::run(request, hasPreview, sink, stop);

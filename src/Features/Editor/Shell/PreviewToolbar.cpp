@@ -15,6 +15,9 @@
 #include "Features/Editor/Actions/CropRouteActions.h"
 #include "Features/Editor/Actions/PreviewToolActions.h"
 #include "Features/Editor/Shell/EditorController.h"
+#include "Features/Editor/Shell/FrameAspectThumb.h"
+#include "Features/Editor/Shell/LayoutPresetThumb.h"
+#include "Features/Editor/Shell/ThumbIconEngine.h"
 #include "Features/Editor/Shell/ToolbarLabelButton.h"
 #include "Features/Editor/Sidebar/ProjectPanel.h"
 #include "Features/Editor/Style/CombineOpControl.h"
@@ -249,6 +252,7 @@ void PreviewToolbar::build()
     m_frameButton->setObjectName(QStringLiteral("frameSizeMenu"));
     m_frameButton->setIcon(LucideImage::make(Lucide::Icon::scan, 14));
     m_frameMenu = m_frameButton->menu();
+    ThumbIconEngine::showIconsAtSize(*m_frameMenu, 26);
     connect(m_frameMenu, &QMenu::aboutToShow, this, &PreviewToolbar::rebuildFrameMenu);
     row->addWidget(m_frameButton);
 
@@ -256,6 +260,7 @@ void PreviewToolbar::build()
     m_layoutButton->setObjectName(QStringLiteral("layoutMenu"));
     m_layoutButton->setText(QStringLiteral("Layout"));
     m_layoutMenu = m_layoutButton->menu();
+    ThumbIconEngine::showIconsAtSize(*m_layoutMenu, 28);
     connect(m_layoutMenu, &QMenu::aboutToShow, this, &PreviewToolbar::rebuildLayoutMenu);
     row->addWidget(m_layoutButton);
 
@@ -632,6 +637,9 @@ void PreviewToolbar::rebuildFrameMenu()
         QString title = FrameSizePresets::menuTitle(preset, open);
         QAction* item = m_frameMenu->addAction(title.replace(QLatin1Char('&'), QStringLiteral("&&")));
         item->setData(enumName(preset));
+        const QSize frame = FrameSizePresets::size(preset, open);
+        item->setIcon(FrameAspectThumb::icon(frame.width(), frame.height(), false, 26,
+            VelotrineChromeContext::palette().controlAccent, VelotrineChromeContext::primaryLabel()));
         connect(item, &QAction::triggered, this, [this, preset] {
             AppState& app = m_controller.app();
             if (!app.currentProject())
@@ -656,6 +664,8 @@ void PreviewToolbar::rebuildLayoutMenu()
     for (CompositionLayoutPreset preset : CompositionLayout::available(aspect, pictures)) {
         QAction* item = m_layoutMenu->addAction(CompositionLayout::title(preset));
         item->setData(enumName(preset));
+        item->setIcon(LayoutPresetThumb::icon(preset, QSizeF(28, 20), VelotrineChromeContext::palette().controlAccent,
+            VelotrineChromeContext::primaryLabel()));
         connect(item, &QAction::triggered, this, [this, preset] {
             m_controller.app().perform(
                 std::make_shared<ApplyCompositionLayoutCommand>(preset, m_controller.state().playhead));

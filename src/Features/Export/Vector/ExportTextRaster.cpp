@@ -1,0 +1,106 @@
+#include "Features/Export/Vector/ExportTextRaster.h"
+
+#include "Core/Utilities/VelotrineError.h"
+#include "Render/Layers/ExportImageOverlayPainter.h"
+#include "Render/Layers/ExportTextOverlayPainter.h"
+
+#include <QBuffer>
+#include <QFuture>
+#include <QImageWriter>
+#include <QPainter>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+
+namespace velotrine::ExportTextRaster {
+
+namespace {
+
+template <typename Item, typename Draw>
+std::optional<QImage> rasterize(const QList<Item>& items, const QUuid& clipID, int width, int height, Draw draw)
+{
+    const auto item = std::find_if(items.begin(), items.end(), [&](const Item& i) { return i.clipID == clipID; });
+    if (item == items.end() || width <= 0 || height <= 0)
+        return std::nullopt;
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return std::nullopt;
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    draw(painter, *item);
+    painter.end();
+    return image;
+}
+
+// Pictures in flight at once: each is a whole canvas, so a few per core.
+int framesInFlight() { return std::clamp(QThread::idealThreadCount(), 2, 8); }
+
+} // namespace
+
+std::optional<QImage> rasterizeTextClip(
+    const QUuid& clipID, const ExportRenderSnapshot& snapshot, int canvasWidth, int canvasHeight, double absoluteTime)
+{
+    return rasterize(
+        snapshot.textOverlays, clipID, canvasWidth, canvasHeight, [&](QPainter& painter, const TextExportItem& item) {
+            ExportFrameRenderer::drawTextItem(painter, absoluteTime, snapshot, QSizeF(canvasWidth, canvasHeight), item,
+                ExportFrameRenderer::LayerDrawOptions {});
+        });
+}
+
+std::optional<QImage> rasterizeOverlayClip(
+    const QUuid& clipID, const ExportRenderSnapshot& snapshot, int canvasWidth, int canvasHeight, double absoluteTime)
+{
+    return rasterize(
+        snapshot.overlays, clipID, canvasWidth, canvasHeight, [&](QPainter& painter, const OverlayExportItem& item) {
+            ExportFrameRenderer::drawOverlayItem(painter, absoluteTime, snapshot, QSizeF(canvasWidth, canvasHeight),
+                item, ExportFrameRenderer::LayerDrawOptions {});
+        });
+}
+
+std::optional<QByteArray> base64Png(const QImage& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return std::nullopt;
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
+        return std::nullopt;
+    buffer.close();
+    return png.toBase64();
+}
+
+QList<std::optional<QByteArray>> encodedRasters(
+    qsizetype count, const std::function<std::optional<QImage>(qsizetype)>& raster, const std::stop_token& stop)
+{
+    QList<std::optional<QByteArray>> results;
+    results.reserve(count);
+    const qsizetype window = framesInFlight();
+    for (qsizetype begin = 0; begin < count; begin += window) {
+        if (stop.stop_requested())
+            throw VelotrineError::cancelled();
+        QList<QFuture<std::optional<QByteArray>>> batch;
+        for (qsizetype i = begin; i < std::min(count, begin + window); ++i)
+            batch.append(QtConcurrent::run([&raster, &stop, i]() noexcept -> std::optional<QByteArray> {
+                // A picture that cannot be drawn drops its frame, as one that does not encode.
+                try {
+                    if (stop.stop_requested())
+                        return std::nullopt;
+                    const std::optional<QImage> picture = raster(i);
+                    return picture ? base64Png(*picture) : std::nullopt;
+                } catch (...) {
+                    return std::nullopt;
+                }
+            }));
+        for (QFuture<std::optional<QByteArray>>& future : batch)
+            results.append(future.result());
+    }
+    if (stop.stop_requested())
+        throw VelotrineError::cancelled();
+    return results;
+}
+
+} // namespace velotrine::ExportTextRaster

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Render/Frame/ExportRenderSnapshot.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+#include <stop_token>
+
+namespace velotrine {
+
+// The pictures the vector writers embed where they cannot write geometry: text clips and
+// pictures turned in 3-D, each drawn at one timeline time onto a transparent canvas-sized
+// Format_ARGB32_Premultiplied image by the video export's own layer drawing, so a frame of the
+// file looks as the movie's frame does (keyframed style and pose, fitted box, group opacity and
+// clip, entrance and exit motion, word emphasis, text on a path). Any thread: the snapshot is
+// only read.
+namespace ExportTextRaster {
+
+// The text clip of that id at `absoluteTime`, drawn whether or not it is shown then; nothing
+// when the snapshot holds no such text or the canvas cannot be made.
+std::optional<QImage> rasterizeTextClip(
+    const QUuid& clipID, const ExportRenderSnapshot& snapshot, int canvasWidth, int canvasHeight, double absoluteTime);
+
+// The image overlay of that id at `absoluteTime`, in its pose with its inverted-mask veil.
+std::optional<QImage> rasterizeOverlayClip(
+    const QUuid& clipID, const ExportRenderSnapshot& snapshot, int canvasWidth, int canvasHeight, double absoluteTime);
+
+// PNG bytes of a picture as base64 without line breaks; nothing when it does not encode.
+std::optional<QByteArray> base64Png(const QImage& image);
+
+// raster(i) for i in [0, count), each drawn and PNG-encoded on the thread pool with a bounded
+// number in flight, in index order: the result is that of a serial loop. `stop` is checked
+// between pictures; a stop throws VelotrineError::cancelled.
+QList<std::optional<QByteArray>> encodedRasters(
+    qsizetype count, const std::function<std::optional<QImage>(qsizetype)>& raster, const std::stop_token& stop);
+
+} // namespace ExportTextRaster
+
+} // namespace velotrine

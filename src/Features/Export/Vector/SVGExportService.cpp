@@ -1,0 +1,165 @@
+#include "Features/Export/Vector/SVGExportService.h"
+
+#include "Core/Models/CompoundLayer.h"
+#include "Core/Models/MediaReference.h"
+#include "Core/Models/VelotrineProject.h"
+#include "Core/Utilities/AtomicFileWrite.h"
+#include "Core/Utilities/VelotrineError.h"
+#include "Features/Export/Vector/SVGAttributes.h"
+#include "Features/Export/Vector/SVGClipElements.h"
+#include "Features/Export/Vector/SVGDocumentParts.h"
+#include "Features/Export/Vector/VectorExportRange.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace velotrine::SVGExportService {
+
+namespace {
+
+QByteArray backgroundBlock(const CanvasSettings& canvas, SVGDocumentParts& parts)
+{
+    using Kind = CanvasSettings::BackgroundKind;
+    if (canvas.backgroundKind == Kind::transparent)
+        return {};
+    const CanvasGradientSpec& gradient = canvas.gradientSpec;
+    if (canvas.backgroundKind == Kind::gradient && gradient.kind == CanvasGradientSpec::Kind::linear
+        && !gradient.stops.isEmpty()) {
+        QStringList stops;
+        for (const CanvasGradientStop& stop : gradient.sortedStops())
+            stops.append(QStringLiteral("    <stop offset=\"") + twoDecimal(std::clamp(stop.location, 0.0, 1.0))
+                + QStringLiteral("\" stop-color=\"") + escaped(svgColor(stop.colorHex)) + QStringLiteral("\"/>"));
+        // y grows downwards here: the angle turns as the renderer turns it (90 runs bottom to top).
+        const double theta = gradient.angle * std::numbers::pi / 180;
+        const auto percent = [](double v) { return twoDecimal(v) + u'%'; };
+        parts.defs.append(
+            (QStringLiteral("  <linearGradient id=\"canvasBgGrad\" x1=\"") + percent(50 - 50 * std::cos(theta))
+                + QStringLiteral("\" y1=\"") + percent(50 + 50 * std::sin(theta)) + QStringLiteral("\" x2=\"")
+                + percent(50 + 50 * std::cos(theta)) + QStringLiteral("\" y2=\"") + percent(50 - 50 * std::sin(theta))
+                + QStringLiteral("\">\n") + stops.join(u'\n') + QStringLiteral("\n  </linearGradient>"))
+                .toUtf8());
+        return "  <rect width=\"100%\" height=\"100%\" fill=\"url(#canvasBgGrad)\"/>";
+    }
+    return "  <rect width=\"100%\" height=\"100%\" fill=\"" + escaped(svgColor(canvas.backgroundColorHex)).toUtf8()
+        + "\"/>";
+}
+
+void clipToCanvas(const CanvasSettings& canvas, int w, int h, SVGDocumentParts& parts)
+{
+    if (!canvas.clipContent || parts.body.isEmpty())
+        return;
+    parts.defs.append("  <clipPath id=\"canvasClip\"><rect x=\"0\" y=\"0\" width=\"" + QByteArray::number(w)
+        + "\" height=\"" + QByteArray::number(h) + "\"/></clipPath>");
+    QList<QByteArray> former = std::exchange(parts.body, {});
+    if (canvas.backgroundKind != CanvasSettings::BackgroundKind::transparent)
+        parts.body.append(former.takeFirst());
+    parts.body.append("  <g clip-path=\"url(#canvasClip)\">");
+    parts.body.append(former.join('\n'));
+    parts.body.append("  </g>");
+}
+
+qsizetype joinedSize(const QList<QByteArray>& blocks)
+{
+    qsizetype size = 0;
+    for (const QByteArray& block : blocks)
+        size += block.size() + 1;
+    return size;
+}
+
+void appendJoined(QByteArray& text, const QList<QByteArray>& blocks)
+{
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        if (i > 0)
+            text += '\n';
+        text += blocks[i];
+    }
+}
+
+QByteArray assembled(int w, int h, const SVGDocumentParts& parts)
+{
+    QByteArray text;
+    text.reserve(joinedSize(parts.defs) + joinedSize(parts.styles) + joinedSize(parts.body) + 512);
+    const QByteArray width = QByteArray::number(w), height = QByteArray::number(h);
+    text += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    text += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" + width
+        + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + ' ' + height + "\" fill=\"none\">\n";
+    text += "<defs>\n";
+    appendJoined(text, parts.defs);
+    text += "\n</defs>\n<style>\n";
+    appendJoined(text, parts.styles);
+    text += "\n</style>\n";
+    appendJoined(text, parts.body);
+    text += "\n</svg>";
+    return text;
+}
+
+} // namespace
+
+bool isVectorSafe(const TimelineClip& clip, const VelotrineProject& project)
+{
+    switch (clip.kind) {
+    case ClipKind::caption:
+    case ClipKind::title:
+    case ClipKind::shape:
+    case ClipKind::path:
+    case ClipKind::group:
+        return true;
+    case ClipKind::image:
+    case ClipKind::overlay: {
+        const MediaReference* media = findMedia(project.media, clip.mediaID);
+        if (!media)
+            return clip.textStyle || clip.shapeStyle;
+        static const QStringList kinds { QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+            QStringLiteral("webp"), QStringLiteral("gif"), QStringLiteral("tif"), QStringLiteral("tiff"),
+            QStringLiteral("bmp"), QStringLiteral("heic"), QStringLiteral("svg") };
+        return kinds.contains(QFileInfo(media->relativePath).suffix().toLower());
+    }
+    default:
+        return false;
+    }
+}
+
+QByteArray documentText(const VelotrineProject& project, const QString& packagePath, bool loop,
+    const std::optional<MediaRange>& exportRange, const VectorExportControl& control)
+{
+    if (project.containsVideoMedia())
+        throw VelotrineError::exportFailed(QStringLiteral("This timeline has video \u2014 export MP4 instead of SVG."));
+    const VectorExportRange range = VectorExportRange::of(project, exportRange);
+    VectorExportScene scene { project, packagePath, range.canvasW, range.canvasH, range.start, range.duration, loop,
+        keptClips(project, range, isVectorSafe), {}, control, {} };
+    scene.snapshot = vectorRenderSnapshot(project, packagePath, range);
+
+    SVGDocumentParts parts;
+    if (const QByteArray background = backgroundBlock(project.canvas, parts); !background.isEmpty())
+        parts.body.append(background);
+    const qsizetype total
+        = std::count_if(scene.kept.begin(), scene.kept.end(), [](const TimelineClip& clip) { return !clip.parentID; });
+    qsizetype written = 0;
+    for (const TimelineClip& clip : scene.kept) {
+        if (clip.parentID)
+            continue;
+        appendClip(clip, CompoundLayer::children(clip.id, scene.kept), scene, parts);
+        if (control.progress)
+            control.progress(0.95 * double(++written) / double(total));
+    }
+    scene.throwIfStopped();
+    clipToCanvas(project.canvas, range.canvasW, range.canvasH, parts);
+    return assembled(range.canvasW, range.canvasH, parts);
+}
+
+void exportSVG(const VelotrineProject& project, const QString& packagePath, const QString& destination, bool loop,
+    const std::optional<MediaRange>& exportRange, const VectorExportControl& control)
+{
+    const QByteArray text = documentText(project, packagePath, loop, exportRange, control);
+    if (control.stop.stop_requested())
+        throw VelotrineError::cancelled();
+    writeFileAtomically(destination, text.constData(), text.size());
+    if (control.progress)
+        control.progress(1);
+}
+
+} // namespace velotrine::SVGExportService
