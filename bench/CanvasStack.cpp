@@ -6,13 +6,13 @@
 // reconciliation, each a mean over 200 rounds. One figure per line.
 #include "BenchFrames.h"
 
-#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/Layers/PreviewVisualStack.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
 #include "Features/Editor/Preview/PreviewStageQueries.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Platform/Imaging/ParallelRows.h"
 #include "Platform/Media/PreviewMediaPlayer.h"
 #include "Render/Frame/ExportFrameCaches.h"

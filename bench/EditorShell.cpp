@@ -1,12 +1,11 @@
 // The editor controller on a long project with a group open: 2,000 clips (200 of them in
 // the group) and 300 zoom blocks. A playhead update runs at display rate and must stay
 // well under 0.2 ms without copying the project; a selection change, with the timeline
-// panel's inputs and the menu bridge published, under 2 ms; building and publishing the
-// bridge alone with 500 clips selected, under 0.5 ms; the preview toolbar's values that
+// panel's inputs and the window's actions refreshed, under 2 ms; refreshing the window's
+// actions alone with 500 clips selected, under 0.5 ms; the preview toolbar's values that
 // follow the playhead (crop target, title, reset, picture count), under 1 ms so that its
 // quarter-second refresh while playing stays invisible. Figures in microseconds.
 #include "App/AppState.h"
-#include "App/EditorCommandBridge.h"
 #include "BenchAppState.h"
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/Uuid.h"
@@ -127,10 +126,10 @@ int main(int argc, char** argv)
             s.selectedClipIDs = { id };
             s.focusedClipID = id;
         });
-        controller.publishBridge();
+        controller.refreshActions();
         selections.push_back(millisecondsSince(begin));
     }
-    printFigures("selection change with panel inputs and bridge publish", selections);
+    printFigures("selection change with panel inputs and actions refresh", selections);
 
     // The flags read the selection (grouping, links, flips), so a wide one is the costly case.
     QSet<QUuid> wide;
@@ -144,10 +143,10 @@ int main(int argc, char** argv)
     std::vector<double> publishes;
     for (int i = 0; i < 2000; ++i) {
         const auto begin = std::chrono::steady_clock::now();
-        controller.publishBridge();
+        controller.refreshActions();
         publishes.push_back(millisecondsSince(begin));
     }
-    printFigures("bridge build and publish, 500 clips selected", publishes);
+    printFigures("window actions refresh, 500 clips selected", publishes);
 
     // The toolbar over the same editor: each refresh walks the clips for the crop target,
     // its labels and the picture count.

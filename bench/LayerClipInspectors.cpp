@@ -116,10 +116,8 @@ ClipInspectorCommon layerBenchCommon(AppState& state, const QUuid& id, double pl
     common.clip = layerBenchClip(state, id);
     common.playheadSeconds = playhead;
     common.onLive = [&state](const TimelineClip& live) { state.replaceClipLive(live); };
-    common.onCommit = [&state](const TimelineClip& before, const TimelineClip& after) {
-        state.finishLiveClipEdit(before, after);
-        state.advancePreviewRevision();
-    };
+    common.onCommit
+        = [&state](const TimelineClip& before, const TimelineClip& after) { state.finishLiveClipEdit(before, after); };
     return common;
 }
 

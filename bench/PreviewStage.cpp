@@ -5,12 +5,12 @@
 #include "LargeProject.h"
 
 #include "Core/Utilities/HostClock.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
 #include "Features/Editor/Preview/PreviewStageQueries.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportFrameGeometry.h"
 
 #include <QCoreApplication>

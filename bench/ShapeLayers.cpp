@@ -8,11 +8,11 @@
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "Core/Media/MediaProbe.h"
 #include "Core/Utilities/VelotrineError.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/LowerLayersCache.h"
 
 #include <QApplication>

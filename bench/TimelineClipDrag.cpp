@@ -5,8 +5,8 @@
 // the previews, the relayout they cause and the block layouts of the rows it asks to repaint.
 // Also counts the repaints asked for by moves that change no preview.
 #include "Core/Models/VelotrineProject.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Timeline/Blocks/ClipLaneRows.h"
 #include "Features/Timeline/Panel/TimelineBindings.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"

@@ -3,8 +3,8 @@
 // the middle, painting 500 plain blocks through the clip lanes' row delegate, and one press's
 // hit test.
 #include "Core/Models/VelotrineProject.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Timeline/Blocks/ClipBlockPainter.h"
 #include "Features/Timeline/Blocks/ClipLaneRows.h"
 #include "Features/Timeline/Panel/TimelineBindings.h"

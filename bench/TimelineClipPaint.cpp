@@ -4,8 +4,8 @@
 // times, the scroll moved by 1 point between frames.
 #include "Core/Media/MediaPreviewKeys.h"
 #include "Core/Models/VelotrineProject.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Timeline/Blocks/ClipLaneRows.h"
 #include "Features/Timeline/FilmstripCache.h"
 #include "Features/Timeline/Media/ClipMediaChrome.h"

@@ -4,8 +4,8 @@
 // and 500 zoom blocks.
 // `--png PATH` also writes one frame.
 #include "Core/Models/VelotrineProject.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Timeline/Panel/TimelineBindings.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"

@@ -3,8 +3,8 @@
 // lists for a new project revision, and beside them the straightforward walk for the visual
 // ends. Median and 95th percentile of each, in milliseconds.
 #include "Core/Models/VelotrineProject.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Timeline/Panel/TimelineBindings.h"
 #include "Features/Timeline/Panel/TimelineOverviewLists.h"
 #include "Features/Timeline/Panel/TimelineOverviewStrip.h"

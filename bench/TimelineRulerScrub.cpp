@@ -4,8 +4,8 @@
 // blocks and 200 bookmarks with and without 50 excluded clips. One core.
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/HostClock.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Timeline/Panel/TimelineBindings.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelineMarkerOverlay.h"

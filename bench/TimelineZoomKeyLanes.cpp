@@ -3,8 +3,8 @@
 // painted with 2,000 recorded shortcuts of an unchanged project (and how often the chips were
 // mapped meanwhile), and the area one tick of the voiceover ghost repaints.
 #include "Core/Models/VelotrineProject.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Timeline/Blocks/ClipLaneRows.h"
 #include "Features/Timeline/Blocks/KeyChipLane.h"
 #include "Features/Timeline/Blocks/VoiceoverGhost.h"

@@ -8,7 +8,7 @@
 
 #include "BenchLoad.h"
 #include "Core/Utilities/NumberText.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Platform/Media/PreviewFrameGrabber.h"
 #include "Platform/Media/TestPatternWriter.h"
 
@@ -138,6 +138,8 @@ int main(int argc, char** argv)
         inputs.time = 2;
         inputs.strength = 0.7407407;
         inputs.useOriginalPreview = true;
+        PlayheadClock clock;
+        inputs.clock = &clock;
         preview.setInputs(inputs);
         preview.resize(360, 260);
         preview.show();
@@ -182,7 +184,6 @@ int main(int argc, char** argv)
         const std::uint64_t decodedBefore = grabber.decodedCount();
         const std::uint64_t skippedBefore = grabber.skippedCount();
         const int requestsBefore = preview.stillRequests();
-        PlayheadClock& clock = PlayheadClock::shared();
         clock.setScrubbing(true);
         const auto start = std::chrono::steady_clock::now();
         for (int tick = 0; tick < 1200; ++tick) {

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Fails on an include that goes up the layers (Core <- Platform, Services and AI <- Render <-
-# App's design system <- App and Features) and on an FFmpeg header that leaks out of the
+# App's design system <- App and Features), on an include above the editor's floor or a new
+# include cycle between feature folders, and on an FFmpeg header that leaks out of the
 # media layer: only the FFmpeg wrapper headers of Platform/Media include FFmpeg, and only
 # Platform's own files (and its tests) include those. Prints every offending line.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+# The tree to check: this checkout, or the one named (the script's own tests plant faults in a copy).
+cd "${1:-$(dirname "$0")/..}"
 
 status=0
 report() {
@@ -108,6 +110,56 @@ for file in $floor; do
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"Features/' "$file" || true)
 done
 
+# The editor's floor: the session's clock, playback hub, ticker and scrub overlay sit below every
+# panel and include no feature folder but their own.
+while IFS=: read -r file line text; do
+  case "$text" in
+    *'"Features/EditorSession/'*) ;;
+    *) report "$file:$line: the editor's floor includes a feature above it: $text" ;;
+  esac
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"Features/' src/Features/EditorSession --include='*.h' --include='*.cpp' 2>/dev/null || true)
+
+# The timeline takes the editor's floor from Features/EditorSession; of the editor's panels it
+# includes only these, until they move down too.
+timeline_editor_headers=" Features/Editor/Actions/EditorActionCatalog.h Features/Editor/MediaBin/MediaBinPreviewCache.h Features/Editor/MediaBin/MediaBinThumbnail.h Features/Editor/MediaBin/MediaLibraryPreviewPanel.h Features/Editor/Motion/KeyframeBulkList.h Features/Editor/Motion/MotionEasingEditor.h "
+while IFS=: read -r file line text; do
+  target="$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$text")"
+  case "$timeline_editor_headers" in
+    *" $target "*) ;;
+    *) report "$file:$line: the timeline includes an editor panel (the session's floor is Features/EditorSession): $text" ;;
+  esac
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"Features/Editor/' src/Features/Timeline --include='*.h' --include='*.cpp' 2>/dev/null || true)
+
+# No include cycle between feature folders. The edges of the cycles that remain are listed, so
+# that none grows and a new one fails; each goes once its cycle is opened.
+known_cycle_edges=" Editor>Timeline Timeline>Editor Editor>Library Library>Editor Editor>Export Export>Library Library>Export "
+feature_edges="$(for folder_dir in src/Features/*/; do
+  folder="$(basename "$folder_dir")"
+  grep -rhoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"Features/[A-Za-z]+/' "$folder_dir" --include='*.h' --include='*.cpp' 2>/dev/null \
+    | sed -E 's/.*"Features\/([A-Za-z]+)\/.*/\1/' | sort -u | grep -vx "$folder" | sed "s/^/$folder /" || true
+done)"
+reaches() { # reaches FROM TO: a path of includes leads from folder FROM to folder TO
+  local seen=" $1 " frontier="$1" next node target
+  while [ -n "$frontier" ]; do
+    next=""
+    for node in $frontier; do
+      for target in $(awk -v from="$node" '$1 == from { print $2 }' <<<"$feature_edges"); do
+        [ "$target" = "$2" ] && return 0
+        case "$seen" in *" $target "*) ;; *) seen="$seen$target " next="$next $target" ;; esac
+      done
+    done
+    frontier="$next"
+  done
+  return 1
+}
+while read -r from to; do
+  [ -n "$from" ] || continue
+  case "$known_cycle_edges" in *" $from>$to "*) continue ;; esac
+  if reaches "$to" "$from"; then
+    report "Features/$from includes Features/$to, which leads back to Features/$from (an include cycle between feature folders)"
+  fi
+done <<<"$feature_edges"
+
 # The FFmpeg wrapper headers: the only headers that may include FFmpeg's own.
 wrappers="Platform/Media/FFmpeg.h Platform/Media/FFmpegLog.h Platform/Media/MediaInput.h Platform/Media/VideoFrameConverter.h Platform/Media/Bgra420Conversion.h Platform/Media/EncoderPicturePool.h"
 wrapper_pattern="$(sed 's/ /|/g; s/\./\\./g' <<<"$wrappers")"
@@ -125,10 +177,10 @@ done < <(find src/Platform/Media src/Platform/Capture -name '*.h' | sort)
 
 while IFS=: read -r file line text; do
   report "$file:$line: FFmpeg outside the media layer: $text"
-done < <(grep -rnE "$ffmpeg_include" src tools bench tests --include='*.h' --include='*.cpp' \
+done < <(grep -rsnE "$ffmpeg_include" src tools bench tests --include='*.h' --include='*.cpp' \
   | grep -vE '^(src|tests)/Platform/' || true)
 
 if [ "$status" -eq 0 ]; then
-  echo "check-layers: no upward include, Core's folders in order, the design system and AppState below the features, no FFmpeg header outside the media layer"
+  echo "check-layers: no upward include, Core's folders in order, the design system and AppState below the features, the editor's floor below its panels, no new include cycle between feature folders, no FFmpeg header outside the media layer"
 fi
 exit "$status"

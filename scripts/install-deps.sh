@@ -10,7 +10,7 @@ packages=(
   qt6-image-formats-plugins qt6-svg-dev
   # media engine
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libavdevice-dev
-  librubberband-dev libimagequant-dev libgif-dev libwebp-dev libavif-dev libmp3lame-dev
+  librubberband-dev libimagequant-dev libgif-dev libwebp-dev libavif-dev libheif-dev libmp3lame-dev
   # X11 capture and input
   libx11-dev libx11-xcb-dev libxi-dev libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev
   libxcb-xfixes0-dev libxcb-xinput-dev libxcb-composite0-dev libxcb-image0-dev
@@ -21,10 +21,17 @@ packages=(
   libpulse-dev
   # project files
   libsimdjson-dev
+  # system voices (flite's US English voices, espeak-ng for every other language) and the
+  # user's keys in the desktop's Secret Service
+  flite1-dev libespeak-ng-dev espeak-ng-data qtkeychain-qt6-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool pulseaudio pulseaudio-utils fonts-dejavu-core
-  ffmpeg libxml2-utils locales
+  ffmpeg libxml2-utils locales time libheif-examples
+  # a window manager for the tests that minimise and restore windows
+  openbox
+  # a Secret Service for the keyring tests, and its command-line reader
+  gnome-keyring libsecret-tools
   # the desktop integration's checks: a private session bus, the install tree's validators
   dbus-daemon desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
   # the headless Wayland desktop the tests of recording on Wayland run in (scripts/wayland-desktop)

@@ -5,12 +5,12 @@
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "Core/Utilities/HostClock.h"
 #include "Core/Utilities/VelotrineError.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

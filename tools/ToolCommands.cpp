@@ -19,6 +19,7 @@
 #include "tools/ProjectRoundtripCommand.h"
 #include "tools/ProxyCoverCommands.h"
 #include "tools/RecordCommand.h"
+#include "tools/SettingsShotsCommand.h"
 #include "tools/SourcesCommand.h"
 #include "tools/TimelineCacheCommands.h"
 #include "tools/TimelineShotCommand.h"
@@ -68,6 +69,7 @@ const std::vector<Command>& commands()
         { QStringLiteral("media-previews"), QStringLiteral("media-previews PACKAGE OUT.png [--size 72]"),
             runMediaPreviews },
         { QStringLiteral("number-text"), QStringLiteral("number-text VALUE"), printNumber },
+        { QStringLiteral("settings-shots"), QStringLiteral("settings-shots OUT_DIR"), runSettingsShots },
         { QStringLiteral("picker-gallery"), QStringLiteral("picker-gallery OUT_DIR"), runPickerGallery },
         { QStringLiteral("preview-frame"),
             QStringLiteral(

@@ -1,5 +1,7 @@
 #include "App/AppState.h"
 
+#include "AI/Providers/AISettingsStore.h"
+#include "AI/Providers/ElevenLabsSettingsStore.h"
 #include "App/AppLogging.h"
 #include "App/Services/PermissionSetupPanel.h"
 #include "App/Services/RecordingSession.h"
@@ -11,6 +13,7 @@
 #include "Core/RecordingSettingsStore.h"
 #include "Core/Utilities/PerformanceMonitor.h"
 #include "Core/Utilities/UserDefaults.h"
+#include "Platform/Keychain/VelotrineKeychain.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,6 +33,10 @@ AppState::AppState(Services services, QObject* parent)
     EditorSettingsStore::Hooks editorHooks;
     editorHooks.syncAppearance = m_services.syncAppearance;
     m_editorSettings = std::make_unique<EditorSettingsStore>(*m_services.defaults, std::move(editorHooks));
+    if (!m_services.keychain)
+        m_services.keychain = VelotrineKeychain::unavailable();
+    m_elevenLabsSettings = std::make_unique<ElevenLabsSettingsStore>(*m_services.defaults, *m_services.keychain);
+    m_aiSettings = std::make_unique<AISettingsStore>(*m_services.defaults, *m_services.keychain);
     m_performance = std::make_unique<PerformanceMonitor>();
     m_mediaPathClaims = std::make_shared<PackagePathClaims>();
 

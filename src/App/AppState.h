@@ -32,8 +32,10 @@ class ProjectMediaJanitor;
 class ProxyGenerator;
 } // namespace app
 
+class AISettingsStore;
 class EditorCommand;
 class EditorSettingsStore;
+class ElevenLabsSettingsStore;
 class PackagePathClaims;
 class PerformanceMonitor;
 class PermissionSetupPanel;
@@ -47,6 +49,7 @@ struct CanvasGradientPreset;
 class RecordingSettingsStore;
 class TransientOverlayCenter;
 class UserDefaults;
+class VelotrineKeychain;
 
 // The record the New Project sheet hands over.
 struct NewProjectRequest {
@@ -79,6 +82,9 @@ public:
     struct Services {
         // The preferences the settings stores read and write; required.
         UserDefaults* defaults = nullptr;
+        // Where the voice and provider settings keep the user's keys; none reads no key and
+        // saves none.
+        std::shared_ptr<VelotrineKeychain> keychain;
         // The serial package store, with the projects folder; required.
         std::shared_ptr<ProjectPackageStore> packageStore;
         // The project media repairs an opened package goes through again (the store ran
@@ -159,6 +165,8 @@ public:
     CommandStack& commandStack() { return m_commandStack; }
     RecordingSettingsStore& recordingSettings() { return *m_recordingSettings; }
     EditorSettingsStore& editorSettings() { return *m_editorSettings; }
+    ElevenLabsSettingsStore& elevenLabsSettings() { return *m_elevenLabsSettings; }
+    AISettingsStore& aiSettings() { return *m_aiSettings; }
     PerformanceMonitor& performance() { return *m_performance; }
     ProjectPackageStore& packageStore() { return *m_services.packageStore; }
     const Services& services() const { return m_services; }
@@ -420,6 +428,8 @@ private:
     CommandStack m_commandStack;
     std::unique_ptr<RecordingSettingsStore> m_recordingSettings;
     std::unique_ptr<EditorSettingsStore> m_editorSettings;
+    std::unique_ptr<ElevenLabsSettingsStore> m_elevenLabsSettings;
+    std::unique_ptr<AISettingsStore> m_aiSettings;
     std::unique_ptr<PerformanceMonitor> m_performance;
 
     std::optional<LiveEdit> m_liveEdit;

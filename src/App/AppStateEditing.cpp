@@ -3,7 +3,6 @@
 #include "App/AppState.h"
 
 #include "App/UserErrorText.h"
-#include "Core/Commands/EditPostProcessing.h"
 #include "Core/Commands/EditorCommand.h"
 #include "Core/Timeline/TimelineClipLaneResolver.h"
 #include "Core/Timeline/TimelineMagnet.h"
@@ -54,17 +53,15 @@ bool AppState::perform(const std::shared_ptr<EditorCommand>& command)
     if (!m_currentProject)
         return false;
     VelotrineProject copy = *m_currentProject;
-    const QList<ZoomBlock> zoomsBefore = copy.timeline.zooms;
     try {
         performOnStack(m_commandStack, command, copy);
     } catch (const std::exception& error) {
         reportError(error);
         return false;
     }
-    const bool zoomsChanged = EditPostProcessing::commandTouchesZooms(*command) || copy.timeline.zooms != zoomsBefore;
     setCurrentProject(std::move(copy));
-    if (zoomsChanged)
-        advancePreviewRevision();
+    // Every applied command changes what the preview shows: its caller never says so itself.
+    advancePreviewRevision();
     scheduleAutosave();
     return true;
 }

@@ -3,7 +3,6 @@
 #include "App/AppState.h"
 
 #include "App/AwaitOutcome.h"
-#include "App/Services/PermissionSetupPanel.h"
 #include "App/Services/RecordPanelController.h"
 #include "App/Services/RecordingSession.h"
 #include "App/Services/TransientOverlayCenter.h"
@@ -27,7 +26,6 @@ namespace {
 
 using PhaseKind = RecordingController::Phase::Kind;
 
-constexpr const char* kWebcamPreviewName = "velotrine-webcam-preview";
 constexpr const char* kRecordPanelTitle = "Zephyrcut Record";
 // Long enough to be read by someone who has just stopped a take and is looking for it.
 constexpr double kSystemAudioNoticeSeconds = 6.0;
@@ -103,27 +101,8 @@ void AppState::hideAppForActiveRecording()
 
 void AppState::hideMainWindowsForRecording()
 {
-    if (!m_services.windows)
-        return;
-    QList<std::uint64_t> hidden = m_windowsHiddenForRecording;
-    for (const WindowSystem::Window& window : m_services.windows->windows()) {
-        // The record panel, the webcam preview and the setup window stay where they are.
-        if (window.identifier == QLatin1String(RecordPanelController::windowName)
-            || window.identifier == QLatin1String(kWebcamPreviewName)
-            || window.identifier == QLatin1String(PermissionSetupPanel::windowName))
-            continue;
-        if (!window.titled)
-            continue;
-        // A window the user closed (Settings, a dialog kept for later) is no window to bring
-        // back: restoring shows every listed one.
-        if (!window.visible && !window.minimized)
-            continue;
-        if (!hidden.contains(window.id))
-            hidden.append(window.id);
-        if (!window.minimized && window.visible)
-            m_services.windows->minimize(window.id);
-    }
-    m_windowsHiddenForRecording = hidden;
+    if (m_services.windows)
+        m_windowsHiddenForRecording = WindowSystem::putAway(*m_services.windows, m_windowsHiddenForRecording);
 }
 
 void AppState::dismissRecordingBar()
@@ -152,10 +131,7 @@ void AppState::restoreMainWindowsAfterRecording()
     const QList<std::uint64_t> restored = std::exchange(m_windowsHiddenForRecording, {});
     if (!m_services.windows)
         return;
-    for (const std::uint64_t window : restored) {
-        m_services.windows->bringBack(window);
-        m_services.windows->makeKey(window);
-    }
+    WindowSystem::bringBackAll(*m_services.windows, restored);
     focusMainWindow();
 }
 

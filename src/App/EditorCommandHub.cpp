@@ -21,37 +21,38 @@ EditorCommandHub::EditorCommandHub(QObject* parent)
         connect(qApp, &QGuiApplication::focusWindowChanged, this, &EditorCommandHub::changed);
 }
 
-void EditorCommandHub::publish(QWidget* window, EditorCommandBridge bridge)
+void EditorCommandHub::publish(QWidget* window, EditorSession& session)
 {
     if (!window)
         return;
     if (!m_windows.contains(window)) {
         m_windows.insert(window, window);
         connect(window, &QObject::destroyed, this, [this, window] {
-            m_records.remove(window);
+            m_sessions.remove(window);
             m_windows.remove(window);
             emit changed();
         });
     }
-    m_records.insert(window, std::move(bridge));
+    if (m_sessions.value(window) == &session)
+        return;
+    m_sessions.insert(window, &session);
     emit changed();
 }
 
 void EditorCommandHub::withdraw(QWidget* window)
 {
-    if (m_records.remove(window) > 0)
+    if (m_sessions.remove(window) > 0)
         emit changed();
 }
 
-std::optional<EditorCommandBridge> EditorCommandHub::current() const
+EditorSession* EditorCommandHub::sessionOf(const QWidget* window) const { return m_sessions.value(window, nullptr); }
+
+EditorSession* EditorCommandHub::current() const
 {
     const QWidget* active = QApplication::activeWindow();
     if (!VelotrineAppDelegate::isWorkspaceWindow(active))
-        return std::nullopt;
-    const auto found = m_records.constFind(active);
-    if (found == m_records.constEnd())
-        return std::nullopt;
-    return *found;
+        return nullptr;
+    return sessionOf(active);
 }
 
 } // namespace velotrine

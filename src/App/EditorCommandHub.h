@@ -1,21 +1,20 @@
 #pragma once
 
-#include "App/EditorCommandBridge.h"
-
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-
-#include <optional>
 
 class QWidget;
 
 namespace velotrine {
 
-// Carries the editor's command record to the menus: the editor publishes the record of its
-// workspace window, and current() is the record of the window in front. With the library in
-// front, another window (the Settings window) focused, or no record published, there is
-// none. One per application. Main thread.
+class EditorSession;
+
+// Which editor session each workspace window shows, so the menus of a window can plug in that
+// session's actions and anyone can reach the session in front. With the library in front,
+// another window (the Settings window) focused, or no session published, there is none in
+// front. The hub only points: each window's editor owns its session and withdraws it before
+// it goes. One per application. Main thread.
 class EditorCommandHub : public QObject {
     Q_OBJECT
 
@@ -24,19 +23,21 @@ public:
 
     explicit EditorCommandHub(QObject* parent = nullptr);
 
-    // Replaces the window's record (the editor publishes on every change of its state).
-    void publish(QWidget* window, EditorCommandBridge bridge);
+    // The window now shows the editor of `session`.
+    void publish(QWidget* window, EditorSession& session);
     // The window shows no editor any more.
     void withdraw(QWidget* window);
-    // The record of QApplication::activeWindow() when it is a workspace window that published one.
-    std::optional<EditorCommandBridge> current() const;
+    // The session the window shows, if any.
+    EditorSession* sessionOf(const QWidget* window) const;
+    // The session of QApplication::activeWindow() when it is a workspace window that shows one.
+    EditorSession* current() const;
 
 signals:
-    // After a publish or a withdrawal, and when the window in front changes.
+    // After a publish or a withdrawal that changed something, and when the window in front changes.
     void changed();
 
 private:
-    QHash<const QWidget*, EditorCommandBridge> m_records;
+    QHash<const QWidget*, EditorSession*> m_sessions;
     QHash<const QWidget*, QPointer<QWidget>> m_windows;
 };
 

@@ -1,20 +1,24 @@
 #include "App/KeyboardShortcutsCatalog.h"
 
+#include "App/ApplicationActionCatalog.h"
 #include "Features/Editor/Actions/EditorActionCatalog.h"
+
+#include <optional>
 
 namespace velotrine::KeyboardShortcutsCatalog {
 
 namespace {
 
 using ID = EditorActionID;
+using App = ApplicationActionID;
 
-// A row of the editor's actions takes its keys from the action table, so the sheet shows what
-// the menus bind; the other rows are keys that no menu item carries.
+// Every row takes its keys from a table: the editor's action table or the application's, so
+// the sheet shows what the menus and the editor bind.
 struct Row {
-    const char* keys; // nullptr: the first keys of `actions`, joined with " / "
     const char* action;
     const char* detail; // nullptr: none
-    std::initializer_list<ID> actions = {};
+    std::initializer_list<ID> actions = {}; // the first keys of each, joined with " / "
+    std::optional<App> application = std::nullopt; // else the key of this entry
 };
 
 struct SectionRows {
@@ -25,68 +29,67 @@ struct SectionRows {
 const SectionRows kCatalog[] = {
     { "General",
         {
-            { "⌘N", "New Project", nullptr },
-            { nullptr, "Export", nullptr, { ID::exportProject } },
-            { "⌘Z", "Undo", nullptr },
-            { "⇧⌘Z", "Redo", nullptr },
-            { "⇧⌘P", "Keyboard Shortcuts", "This window" },
-            { nullptr, "Copy / Paste / Duplicate", "Timeline selection; text fields keep system copy & paste",
+            { "New Project", nullptr, {}, App::newProject },
+            { "Export", nullptr, { ID::exportProject } },
+            { "Undo", nullptr, {}, App::undo },
+            { "Redo", nullptr, {}, App::redo },
+            { "Keyboard Shortcuts", "This window", {}, App::keyboardShortcuts },
+            { "Copy / Paste / Duplicate", "Timeline selection; text fields keep system copy & paste",
                 { ID::copySelection, ID::pasteClipboard, ID::duplicateSelection } },
-            { nullptr, "Select All", "Clips and zooms on the timeline", { ID::selectAll } },
+            { "Select All", "Clips and zooms on the timeline", { ID::selectAll } },
         } },
     { "Recording",
         {
-            { "⇧⌘R", "Record", "Show floating record bar" },
-            { "⇧⌘S", "Stop Recording", nullptr },
-            { nullptr, "Record Voiceover", "Onto the Mic track at the playhead", { ID::toggleVoiceoverRecord } },
+            { "Record", "Show floating record bar", {}, App::record },
+            { "Stop Recording", nullptr, {}, App::stopRecording },
+            { "Record Voiceover", "Onto the Mic track at the playhead", { ID::toggleVoiceoverRecord } },
         } },
     { "Playback",
         {
-            { nullptr, "Play / Pause", nullptr, { ID::togglePlayback } },
-            { nullptr, "Pause", nullptr, { ID::pauseOnK } },
-            { nullptr, "Stop", nullptr, { ID::stopPlayback } },
-            { nullptr, "Step Backward / Forward 1s", nullptr, { ID::stepBackward, ID::stepForward } },
-            { nullptr, "Go to Start / End", nullptr, { ID::jumpStart, ID::jumpEnd } },
-            { nullptr, "Loop Playback", nullptr, { ID::toggleLoop } },
+            { "Play / Pause", nullptr, { ID::togglePlayback } },
+            { "Pause", nullptr, { ID::pauseOnK } },
+            { "Stop", nullptr, { ID::stopPlayback } },
+            { "Step Backward / Forward 1s", nullptr, { ID::stepBackward, ID::stepForward } },
+            { "Go to Start / End", nullptr, { ID::jumpStart, ID::jumpEnd } },
+            { "Loop Playback", nullptr, { ID::toggleLoop } },
         } },
     { "Timeline",
         {
-            { nullptr, "Split at Playhead", "Selected clips, or every track if none selected", { ID::split } },
-            { nullptr, "Delete Selection", nullptr, { ID::deleteSelection } },
-            { nullptr, "Ripple Delete", "Always closes gaps on the selected clip’s track", { ID::rippleDelete } },
-            { nullptr, "Trim Before / After Playhead", nullptr, { ID::deleteBeforePlayhead, ID::deleteAfterPlayhead } },
-            { nullptr, "Remove Gaps on Selection", "With nothing selected, packs the main timeline",
-                { ID::magnetGaps } },
-            { nullptr, "Nudge Selection", "One frame; with Shift, one second. Otherwise moves the playhead",
+            { "Split at Playhead", "Selected clips, or every track if none selected", { ID::split } },
+            { "Delete Selection", nullptr, { ID::deleteSelection } },
+            { "Ripple Delete", "Always closes gaps on the selected clip’s track", { ID::rippleDelete } },
+            { "Trim Before / After Playhead", nullptr, { ID::deleteBeforePlayhead, ID::deleteAfterPlayhead } },
+            { "Remove Gaps on Selection", "With nothing selected, packs the main timeline", { ID::magnetGaps } },
+            { "Nudge Selection", "One frame; with Shift, one second. Otherwise moves the playhead",
                 { ID::nudgeSelectionBackward, ID::nudgeSelectionForward } },
-            { nullptr, "Swap with Previous / Next Clip", nullptr,
-                { ID::swapSelectionEarlier, ID::swapSelectionLater } },
-            { nullptr, "Add Zoom at Playhead", nullptr, { ID::addZoomAtPlayhead } },
-            { nullptr, "Place Zoom on Preview", nullptr, { ID::beginPlaceZoom } },
-            { nullptr, "Freeze Frame", nullptr, { ID::freezeFrame } },
-            { nullptr, "Timeline Zoom In / Out", nullptr, { ID::zoomIn, ID::zoomOut } },
-            { nullptr, "Extract Audio from Video", nullptr, { ID::extractAudio } },
-            { nullptr, "Reverse Clip", "When the pointer is over the timeline (not the canvas)", { ID::reverseClips } },
+            { "Swap with Previous / Next Clip", nullptr, { ID::swapSelectionEarlier, ID::swapSelectionLater } },
+            { "Add Zoom at Playhead", nullptr, { ID::addZoomAtPlayhead } },
+            { "Place Zoom on Preview", nullptr, { ID::beginPlaceZoom } },
+            { "Freeze Frame", nullptr, { ID::freezeFrame } },
+            { "Timeline Zoom In / Out", nullptr, { ID::zoomIn, ID::zoomOut } },
+            { "Extract Audio from Video", nullptr, { ID::extractAudio } },
+            { "Reverse Clip", "When the pointer is over the timeline (not the canvas)", { ID::reverseClips } },
         } },
     { "Bookmarks",
         {
-            { nullptr, "Bookmark at Playhead", nullptr, { ID::addMarkerAtPlayhead } },
-            { nullptr, "Bookmark Play Area", "Range bookmark from the play area", { ID::addRangeMarkerFromPlayArea } },
-            { nullptr, "Previous / Next Bookmark", nullptr, { ID::jumpToPreviousMarker, ID::jumpToNextMarker } },
+            { "Bookmark at Playhead", nullptr, { ID::addMarkerAtPlayhead } },
+            { "Bookmark Play Area", "Range bookmark from the play area", { ID::addRangeMarkerFromPlayArea } },
+            { "Previous / Next Bookmark", nullptr, { ID::jumpToPreviousMarker, ID::jumpToNextMarker } },
         } },
     { "Layers",
         {
-            { nullptr, "Compound Layers", nullptr, { ID::groupSelection } },
-            { nullptr, "Uncompound", nullptr, { ID::ungroupSelection } },
-            { nullptr, "Link Clips", nullptr, { ID::linkSelection } },
-            { nullptr, "Unlink Clips", nullptr, { ID::unlinkSelection } },
-            { nullptr, "Flip Horizontal / Vertical", nullptr, { ID::flipHorizontal, ID::flipVertical } },
+            { "Compound Layers", nullptr, { ID::groupSelection } },
+            { "Uncompound", nullptr, { ID::ungroupSelection } },
+            { "Link Clips", nullptr, { ID::linkSelection } },
+            { "Unlink Clips", nullptr, { ID::unlinkSelection } },
+            { "Flip Horizontal / Vertical", nullptr, { ID::flipHorizontal, ID::flipVertical } },
         } },
     { "Canvas tools",
         {
-            { "R", "Rotate tool", "When the pointer is over the preview and a rotatable layer is selected" },
-            { "V", "Select tool", "When the pointer is over the preview" },
-            { nullptr, "Exit tool / Cancel", "Where a tool or modal supports cancel", { ID::stepOutOfModes } },
+            { "Rotate tool", "When the pointer is over the preview and a rotatable layer is selected",
+                { ID::selectRotateTool } },
+            { "Select tool", "When the pointer is over the preview", { ID::selectSelectTool } },
+            { "Exit tool / Cancel", "Where a tool or modal supports cancel", { ID::stepOutOfModes } },
         } },
 };
 
@@ -153,7 +156,9 @@ const QList<Section>& sections()
         for (const SectionRows& section : kCatalog) {
             Section made { QString::fromUtf8(section.title), {} };
             for (const Row& row : section.rows)
-                made.entries.append({ row.keys ? linuxKeys(QString::fromUtf8(row.keys)) : tableKeys(row.actions),
+                made.entries.append({ row.application
+                        ? EditorActionCatalog::sheetText(ApplicationActionCatalog::entry(*row.application).shortcut)
+                        : tableKeys(row.actions),
                     QString::fromUtf8(row.action),
                     row.detail ? std::optional<QString>(QString::fromUtf8(row.detail)) : std::nullopt });
             built.append(std::move(made));

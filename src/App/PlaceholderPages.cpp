@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -105,20 +104,6 @@ EditorPlaceholderPage::EditorPlaceholderPage(AppState& state, QWidget* parent)
         = [this] { m_title->setText(m_state.currentProject() ? m_state.currentProject()->metadata.title : QString()); };
     connect(&m_state, &AppState::currentProjectChanged, this, showTitle);
     showTitle();
-}
-
-SettingsPlaceholderWindow::SettingsPlaceholderWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window)
-{
-    setObjectName(QStringLiteral("velotrine-settings"));
-    setWindowTitle(tr("Settings"));
-    resize(640, 420);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(32, 28, 32, 28);
-    layout->addWidget(heading(tr("Settings"), this));
-    layout->addWidget(quiet(tr("Preferences appear here."), this), 1);
-    auto* close = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
 NewProjectPlaceholderSheet::NewProjectPlaceholderSheet(

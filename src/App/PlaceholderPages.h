@@ -47,14 +47,6 @@ private:
     QLabel* m_title = nullptr;
 };
 
-// The Settings window until its content exists; Ctrl+W closes it.
-class SettingsPlaceholderWindow : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit SettingsPlaceholderWindow(QWidget* parent = nullptr);
-};
-
 // Title, canvas size and duration; "Create" hands them over once and closes.
 class NewProjectPlaceholderSheet : public QDialog {
     Q_OBJECT

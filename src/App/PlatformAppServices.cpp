@@ -15,6 +15,8 @@
 #include "Features/Recording/RecordBar/RecordingPanelController.h"
 #include "Features/Recording/RecordingStopHotkey.h"
 #include "Features/Recording/WebcamPreviewController.h"
+#include "Features/Setup/PermissionSetupController.h"
+#include "Platform/Keychain/SecretServiceKeychain.h"
 #include "Services/DropAssetLibrary.h"
 #include "Services/ProjectPackageStoreServices.h"
 #include "Services/ProjectsLocationStore.h"
@@ -28,6 +30,7 @@ AppState::Services AppState::Services::platform()
 {
     Services services;
     services.defaults = &UserDefaults::standard();
+    services.keychain = std::make_shared<SecretServiceKeychain>();
     ProjectPackageStore::Services storeServices = defaultProjectPackageStoreServices();
     services.repairMedia = storeServices.media.repairMedia;
     services.packageStore = std::make_shared<ProjectPackageStore>(std::move(storeServices));
@@ -50,6 +53,15 @@ AppState::Services AppState::Services::platform()
         return std::make_shared<ProxyGeneratorAdapter>(generator);
     };
     services.mediaWatcher = std::make_shared<DirectoryChangeWatcherAdapter>();
+    PermissionSetupController::Services setup;
+    setup.service = &PermissionService::shared();
+    setup.windows = services.windows;
+    setup.overlays = services.overlays;
+    setup.applyAppearance = &VelotrineAppearance::applyMode;
+    setup.requestedKey = [defaults = services.defaults] {
+        return defaults->boolValue(QString::fromLatin1(PermissionService::requestedScreenCaptureKey));
+    };
+    services.setupPanel = std::make_shared<PermissionSetupController>(std::move(setup));
     return services;
 }
 

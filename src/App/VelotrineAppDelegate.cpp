@@ -2,6 +2,7 @@
 
 #include "App/AppLogging.h"
 #include "App/AppState.h"
+#include "App/QuitSavingWindow.h"
 #include "App/Services/PermissionSetupPanel.h"
 #include "App/Services/RecordPanelController.h"
 #include "App/Services/TransientOverlayCenter.h"
@@ -133,11 +134,13 @@ void VelotrineAppDelegate::runQuitSequence()
     if (m_hooks.pausePlayback)
         m_hooks.pausePlayback();
     // The last edit may be younger than the autosave's delay: write it now and wait for the
-    // write, with the event loop running but for a bounded time.
+    // write, however long a slow disk takes, with the event loop running. A quit never
+    // leaves a save behind unless the user says so.
     m_state.stopAutosave();
     struct SaveOutcome {
         bool finished = false;
         bool written = false;
+        bool abandoned = false;
     };
     auto outcome = std::make_shared<SaveOutcome>();
     QEventLoop waiting;
@@ -150,11 +153,23 @@ void VelotrineAppDelegate::runQuitSequence()
             loop->quit();
     }(&m_state, outcome, loop);
     if (!outcome->finished) {
-        QTimer::singleShot(m_hooks.saveTimeoutMs, &waiting, &QEventLoop::quit);
+        std::unique_ptr<QuitSavingWindow> notice;
+        QTimer showNotice;
+        showNotice.setSingleShot(true);
+        connect(&showNotice, &QTimer::timeout, &waiting, [&] {
+            const std::optional<VelotrineProject>& project = m_state.currentProject();
+            notice = std::make_unique<QuitSavingWindow>(project ? project->metadata.title : QString());
+            connect(notice.get(), &QuitSavingWindow::quitWithoutSavingChosen, &waiting, [&] {
+                outcome->abandoned = true;
+                waiting.quit();
+            });
+            notice->show();
+        });
+        showNotice.start(std::max(0, m_hooks.savingNoticeDelayMs));
         waiting.exec();
     }
-    if (!outcome->finished) {
-        qCWarning(lcAppState).noquote() << "[Velotrine] Quitting before the project was saved";
+    if (outcome->abandoned && !outcome->finished) {
+        qCWarning(lcAppState).noquote() << "[Velotrine] Quitting without waiting for the save";
     } else if (!outcome->written) {
         // Quitting now would lose every edit since the last save that wrote.
         const QString package = m_state.saveFailurePackage().value_or(m_state.currentPackageURL().value_or(QString()));

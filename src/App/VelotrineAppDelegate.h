@@ -31,8 +31,9 @@ public:
         std::function<void()> teardownFullscreenPreview;
         // Leaves the event loop; the default quits the application.
         std::function<void()> quit;
-        // How long the quit waits for the save (with the event loop running).
-        int saveTimeoutMs = 5000;
+        // The quit waits for its save to end, however long it takes; after this long it shows
+        // the "Saving…" window (QuitSavingWindow), which can also quit without waiting.
+        int savingNoticeDelayMs = 1000;
         // Asked when the save before quitting failed, with the package it could not write:
         // true quits and loses the unsaved edits; false (and an empty hook) stays, with the
         // alert that offers Save As.

@@ -1,12 +1,12 @@
 #include "App/VelotrineApplication.h"
 
+#include "AI/Providers/ElevenLabsSettingsStore.h"
 #include "App/AppState.h"
 #include "App/DesignSystem/InstantTooltipPanel.h"
 #include "App/DesignSystem/ThinScrollbars.h"
 #include "App/DesktopInstance.h"
 #include "App/LaunchRequest.h"
 #include "App/OutsidePackageOpener.h"
-#include "App/PlaceholderPages.h"
 #include "App/ProductIdentity.h"
 #include "App/QuitWithoutSavingPrompt.h"
 #include "App/Services/PermissionSetupPanel.h"
@@ -17,14 +17,13 @@
 #include "Core/Utilities/UserDefaults.h"
 #include "Features/Editor/Fullscreen/FullscreenPreviewController.h"
 #include "Features/Editor/Inspector/EditorInspectorColumn.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
 #include "Features/Editor/Shell/EditorSidebarWiring.h"
 #include "Features/Editor/Shell/EditorView.h"
 #include "Features/Library/AssetLibraryView.h"
 #include "Features/Library/LibraryView.h"
 #include "Features/Library/NewProjectSheet.h"
+#include "Features/Settings/SettingsWindow.h"
 #include "Platform/Desktop/DesktopActions.h"
 #include "Services/AssetLibraryStore.h"
 
@@ -89,6 +88,11 @@ int runVelotrineApplication(int argc, char** argv)
     DesktopActions::install(std::make_unique<WidgetDesktopActions>(DesktopActions::makeSystem()));
 
     AppState state(AppState::Services::platform());
+    // The key the panels and sheets send comes from the speech settings while they live.
+    ElevenLabsKeySource::install(state.elevenLabsSettings().keySource());
+    const struct ServicesReset {
+        ~ServicesReset() { ElevenLabsKeySource::install(nullptr); }
+    } servicesReset;
     VelotrineAppDelegate::Hooks hooks;
     hooks.hideTooltipPanel = [] {
         if (InstantTooltipPanel* tooltip = InstantTooltipPanel::existing())
@@ -98,13 +102,7 @@ int runVelotrineApplication(int argc, char** argv)
         = [](const QString& package) { return confirmQuitWithoutSaving(QApplication::activeWindow(), package); };
     hooks.teardownFullscreenPreview = [] { FullscreenPreviewController::shared().teardown(); };
     VelotrineAppDelegate delegate(state, hooks);
-    SettingsPlaceholderWindow settings;
     WorkspaceMenuBar::Services menus;
-    menus.openSettings = [&settings] {
-        settings.show();
-        settings.raise();
-        settings.activateWindow();
-    };
     menus.showSetupPanel = [&state](AppearanceMode mode) {
         if (state.services().setupPanel)
             state.services().setupPanel->show(mode);
@@ -114,6 +112,8 @@ int runVelotrineApplication(int argc, char** argv)
     menus.quit = [&delegate] { delegate.quitFromCloseButton(); };
     UpdateChecker updates(QCoreApplication::applicationVersion(), QUrl(QStringLiteral(VELOTRINE_UPDATE_FEED_URL)));
     menus.checkForUpdates = [&updates] { UpdatePrompt::checkForUpdates(updates, QApplication::activeWindow()); };
+    SettingsWindow settings(state, { menus.checkForUpdates });
+    menus.openSettings = [&settings] { settings.bringForward(); };
     RootView::Factories pages;
     AssetLibraryView::setOpenSettingsAction(menus.openSettings);
     pages.library = [](AppState& app, QWidget* parent) -> QWidget* {

@@ -5,6 +5,7 @@
 #include "App/ProductIdentity.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/RecordingSettingsStore.h"
+#include "Features/Editor/Shell/EditorSession.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,7 +17,7 @@ WorkspaceMenuBar::WorkspaceMenuBar(AppState& state, EditorCommandHub& hub, Servi
     , m_state(state)
     , m_hub(hub)
     , m_services(std::move(services))
-    , m_editorActions(new EditorWindowActions([this] { return m_hub.current(); }, this))
+    , m_standIns(new EditorWindowActions(nullptr, this))
 {
     setNativeMenuBar(false);
     const auto call = [](const std::function<void()>& function) {
@@ -25,11 +26,10 @@ WorkspaceMenuBar::WorkspaceMenuBar(AppState& state, EditorCommandHub& hub, Servi
                 function();
         };
     };
-    const auto addItem = [this](QMenu* menu, const QString& title, QKeySequence shortcut, auto slot) {
+    using App = ApplicationActionID;
+    const auto addItem = [this](QMenu* menu, const QString& title, auto slot) {
         QAction* action = menu->addAction(EditorWindowActions::menuText(title));
         action->setObjectName(title);
-        if (!shortcut.isEmpty())
-            action->setShortcut(shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, slot);
         return action;
@@ -37,42 +37,33 @@ WorkspaceMenuBar::WorkspaceMenuBar(AppState& state, EditorCommandHub& hub, Servi
 
     QMenu* file = addMenu(tr("File"));
     file->setToolTipsVisible(true);
-    addItem(
-        file, tr("New Project…"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { m_state.setNewProjectPresented(true); });
+    addApplicationItem(file, App::newProject, [this] { m_state.setNewProjectPresented(true); });
     addEditorAction(file, EditorActionID::exportProject);
     file->addSeparator();
-    addItem(file, tr("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), call(m_services.openSettings));
+    addApplicationItem(file, App::settings, call(m_services.openSettings));
     file->addSeparator();
-    addItem(file, tr("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), call(m_services.quit));
+    addApplicationItem(file, App::quit, call(m_services.quit));
 
     QMenu* edit = addMenu(tr("Edit"));
-    m_undoItem = addItem(edit, tr("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { m_state.undo(); });
-    m_redoItem = addItem(edit, tr("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { m_state.redo(); });
+    m_undoItem = addApplicationItem(edit, App::undo, [this] { m_state.undo(); });
+    m_redoItem = addApplicationItem(edit, App::redo, [this] { m_state.redo(); });
 
     QMenu* recording = addMenu(tr("Recording"));
     recording->setToolTipsVisible(true);
-    addItem(recording, tr("Record"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
-        [this] { m_state.presentRecordingBar(); });
-    addItem(recording, tr("Stop Recording"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-        [this] { m_state.stopActiveRecording(); });
+    addApplicationItem(recording, App::record, [this] { m_state.presentRecordingBar(); });
+    addApplicationItem(recording, App::stopRecording, [this] { m_state.stopActiveRecording(); });
     recording->addSeparator();
-    m_includeItem = addItem(recording, tr("Include Zephyrcut in Recording"), QKeySequence(), [this](bool checked) {
-        RecordingConfiguration configuration = m_state.recordingSettings().configuration();
-        configuration.includeAppInCapture = checked;
-        m_state.recordingSettings().setConfiguration(configuration);
-        m_state.recordingSettings().persist();
-        // X11 has no sharing type for the floating panels to set.
-    });
+    m_includeItem = addItem(recording, tr("Include Zephyrcut in Recording"),
+        [this](bool checked) { m_state.recordingSettings().setIncludeAppInCapture(checked); });
     m_includeItem->setCheckable(true);
     recording->addSeparator();
-    m_voiceoverItem = addEditorAction(recording, EditorActionID::toggleVoiceoverRecord);
+    addEditorAction(recording, EditorActionID::toggleVoiceoverRecord);
 
     using ID = EditorActionID;
     QMenu* playback = addMenu(tr("Playback"));
-    m_playItem = addEditorAction(playback, ID::togglePlayback);
     addEditorItems(playback,
-        { ID::stopPlayback, {}, ID::stepBackward, ID::stepForward, ID::pauseOnK, {}, ID::jumpStart, ID::jumpEnd, {},
-            ID::toggleLoop });
+        { ID::togglePlayback, ID::stopPlayback, {}, ID::stepBackward, ID::stepForward, ID::pauseOnK, {}, ID::jumpStart,
+            ID::jumpEnd, {}, ID::toggleLoop });
 
     QMenu* timeline = addMenu(tr("Timeline"));
     timeline->setToolTipsVisible(true);
@@ -89,29 +80,74 @@ WorkspaceMenuBar::WorkspaceMenuBar(AppState& state, EditorCommandHub& hub, Servi
 
     QMenu* help = addMenu(tr("Help"));
     help->setToolTipsVisible(true);
-    addItem(help, tr("Zephyrcut Guide…"), QKeySequence(), call(m_services.openGuide));
-    addItem(help, tr("Keyboard Shortcuts…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
-        [this] { m_state.setKeyboardShortcutsPresented(true); });
-    addItem(help, tr("Setup & Permissions…"), QKeySequence(), [this] {
+    addItem(help, tr("Zephyrcut Guide…"), call(m_services.openGuide));
+    addApplicationItem(help, App::keyboardShortcuts, [this] { m_state.setKeyboardShortcutsPresented(true); });
+    addItem(help, tr("Setup & Permissions…"), [this] {
         if (m_services.showSetupPanel)
             m_services.showSetupPanel(m_state.editorSettings().appearanceMode());
     });
     help->addSeparator();
-    addItem(help, tr("Check for Updates…"), QKeySequence(), call(m_services.checkForUpdates));
-    addItem(help, ProductIdentity::aboutTitle(), QKeySequence(), call(m_services.about));
+    addItem(help, tr("Check for Updates…"), call(m_services.checkForUpdates));
+    addItem(help, ProductIdentity::aboutTitle(), call(m_services.about));
 
-    connect(&m_hub, &EditorCommandHub::changed, this, &WorkspaceMenuBar::refresh);
+    m_standIns->refresh();
+    connect(&m_hub, &EditorCommandHub::changed, this, &WorkspaceMenuBar::plugEditorActions);
     connect(&m_state.commandStack(), &CommandStack::historyChanged, this, &WorkspaceMenuBar::refresh);
     connect(
         &m_state.recordingSettings(), &RecordingSettingsStore::configurationChanged, this, &WorkspaceMenuBar::refresh);
+    plugEditorActions();
     refresh();
 }
 
-QAction* WorkspaceMenuBar::addEditorAction(QMenu* menu, EditorActionID id)
+template <typename Slot> QAction* WorkspaceMenuBar::addApplicationItem(QMenu* menu, ApplicationActionID id, Slot slot)
 {
-    QAction* action = m_editorActions->action(id);
-    menu->addAction(action);
+    const ApplicationActionEntry& entry = ApplicationActionCatalog::entry(id);
+    QAction* action = menu->addAction(EditorWindowActions::menuText(entry.title));
+    action->setObjectName(entry.title);
+    action->setShortcut(entry.shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, slot);
     return action;
+}
+
+void WorkspaceMenuBar::addEditorAction(QMenu* menu, EditorActionID id)
+{
+    menu->addAction(m_standIns->action(id));
+    m_editorSlots.append({ menu, id });
+}
+
+EditorWindowActions& WorkspaceMenuBar::editorActions() const
+{
+    return m_pluggedActions ? *m_pluggedActions : *m_standIns;
+}
+
+void WorkspaceMenuBar::plugEditorActions()
+{
+    EditorSession* session = m_hub.sessionOf(window());
+    EditorWindowActions* next = session ? &session->actions() : nullptr;
+    if (session == m_plugged && next == m_pluggedActions.data())
+        return;
+    // A stand-in stays in its place, hidden (and with it its key) while a session's action
+    // stands before it, so a session that goes leaves the menus whole.
+    for (const EditorSlot& slot : m_editorSlots) {
+        QAction* standIn = m_standIns->action(slot.id);
+        if (m_pluggedActions)
+            slot.menu->removeAction(m_pluggedActions->action(slot.id));
+        if (next)
+            slot.menu->insertAction(standIn, next->action(slot.id));
+        standIn->setVisible(!next);
+    }
+    m_plugged = session;
+    m_pluggedActions = next;
+    if (!next)
+        return;
+    next->refresh();
+    // The session's actions went without a withdrawal: the stand-ins come back.
+    connect(next, &QObject::destroyed, this, [this] {
+        for (const EditorSlot& slot : m_editorSlots)
+            m_standIns->action(slot.id)->setVisible(true);
+        m_plugged = nullptr;
+    });
 }
 
 void WorkspaceMenuBar::addEditorItems(QMenu* menu, const QList<EditorItem>& items)
@@ -126,10 +162,6 @@ void WorkspaceMenuBar::addEditorItems(QMenu* menu, const QList<EditorItem>& item
 
 void WorkspaceMenuBar::refresh()
 {
-    const std::optional<EditorCommandBridge> record = m_hub.current();
-    m_editorActions->refresh(record);
-    m_playItem->setText(record && record->isPlaying ? tr("Pause") : tr("Play"));
-    m_voiceoverItem->setText(record && record->isRecordingVoiceover ? tr("Stop Voiceover") : tr("Record Voiceover"));
     m_undoItem->setEnabled(m_state.commandStack().canUndo());
     m_redoItem->setEnabled(m_state.commandStack().canRedo());
     m_includeItem->setChecked(m_state.recordingSettings().configuration().includeAppInCapture);
@@ -137,9 +169,10 @@ void WorkspaceMenuBar::refresh()
 
 QAction* WorkspaceMenuBar::item(const QString& title) const
 {
-    for (QAction* action : findChildren<QAction*>())
-        if (action->objectName() == title)
-            return action;
+    for (const QMenu* menu : findChildren<QMenu*>())
+        for (QAction* action : menu->actions())
+            if (action->objectName() == title && action->isVisible())
+                return action;
     return nullptr;
 }
 

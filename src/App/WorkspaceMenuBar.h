@@ -1,11 +1,13 @@
 #pragma once
 
-#include "App/EditorCommandBridge.h"
+#include "App/ApplicationActionCatalog.h"
 #include "Core/UI/AppearanceMode.h"
 #include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Editor/Actions/EditorWindowActions.h"
 
 #include <QMenuBar>
+
+#include <QPointer>
 
 #include <functional>
 
@@ -15,12 +17,15 @@ namespace velotrine {
 
 class AppState;
 class EditorCommandHub;
+class EditorSession;
 
 // The menu bar of one workspace window: File, Edit, Recording, Playback, Timeline and Help.
-// Every shortcut works while the window is in front (Qt::WindowShortcut). Items that reach
-// the editor read the hub's record when they are chosen and do nothing without one; their
-// enabling and the two titles chosen by flags follow the record, the undo history and the
-// include-in-recording setting as they change. Main thread.
+// Every shortcut works while the window is in front (Qt::WindowShortcut). The editor's items
+// are the QActions of the editor session the hub says this window shows, plugged in and out as
+// it changes (their titles, keys, enabling and runs are the session's); with no editor, actions
+// of the same table stand in, enabled and doing nothing. The application's items take their
+// titles and keys from the application's table; undo, redo and the include-in-recording item
+// follow the history and the setting as they change. Main thread.
 class WorkspaceMenuBar : public QMenuBar {
     Q_OBJECT
 
@@ -39,23 +44,33 @@ public:
 
     // The item with the given title as shown (without the "&&" escape), or null.
     QAction* item(const QString& title) const;
-    // The window's actions of the editor's table, which the menus show.
-    EditorWindowActions& editorActions() const { return *m_editorActions; }
+    // The actions of the editor's table the menus show now: the shown session's, else the
+    // stand-ins.
+    EditorWindowActions& editorActions() const;
 
 private:
     // An action id, or none for a separator.
     using EditorItem = std::optional<EditorActionID>;
     void addEditorItems(QMenu* menu, const QList<EditorItem>& items);
-    // The window's action of one entry of the editor's table.
-    QAction* addEditorAction(QMenu* menu, EditorActionID id);
+    // The place of one entry of the editor's table in a menu.
+    void addEditorAction(QMenu* menu, EditorActionID id);
+    template <typename Slot> QAction* addApplicationItem(QMenu* menu, ApplicationActionID id, Slot slot);
+    // Swaps in the actions of the session the hub says this window shows.
+    void plugEditorActions();
     void refresh();
+
+    struct EditorSlot {
+        QMenu* menu;
+        EditorActionID id;
+    };
 
     AppState& m_state;
     EditorCommandHub& m_hub;
     Services m_services;
-    EditorWindowActions* m_editorActions; // child
-    QAction* m_playItem = nullptr;
-    QAction* m_voiceoverItem = nullptr;
+    EditorWindowActions* m_standIns; // child; in the menus while no session's actions are
+    QList<EditorSlot> m_editorSlots;
+    const EditorSession* m_plugged = nullptr;
+    QPointer<EditorWindowActions> m_pluggedActions;
     QAction* m_undoItem = nullptr;
     QAction* m_redoItem = nullptr;
     QAction* m_includeItem = nullptr;

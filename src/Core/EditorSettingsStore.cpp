@@ -96,7 +96,7 @@ EditorSettingsStore::EditorSettingsStore(UserDefaults& defaults, Hooks hooks, QO
     };
     m_rippleEditsEnabled = boolOr(rippleKey, true);
     m_snapEnabled = boolOr(snapKey, true);
-    m_mainLinkageEnabled = boolOr(linkageKey, false);
+    m_mainLinkageEnabled = boolOr(linkageKey, true);
     const auto tracks = m_defaults.stringArrayValue(key(linkageTracksKey));
     m_mainLinkageTracks = tracks ? knownMembers<TrackKind>(*tracks) : defaultMainLinkageTracks();
     m_defaultSmartZoomPreset

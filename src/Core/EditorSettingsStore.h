@@ -165,6 +165,8 @@ public:
     void revealExportFolder();
     // The default export folder, or none when exports ask every time.
     std::optional<QString> resolvedExportDirectory() const;
+    // Reads the export folder again (it may have gone) into exportFolderDisplayPath.
+    void refreshExportFolderDisplayPath();
 
 signals:
     void appearanceModeChanged();
@@ -199,7 +201,6 @@ private:
     void persistSavedCaptionStyles();
     void persistSavedExportPresets();
     void persistLastExportSettings();
-    void refreshExportFolderDisplayPath();
     void writeBool(const char* key, bool value);
 
     UserDefaults& m_defaults;
@@ -207,7 +208,7 @@ private:
     AppearanceMode m_appearanceMode = AppearanceMode::dark;
     bool m_rippleEditsEnabled = true;
     bool m_snapEnabled = true;
-    bool m_mainLinkageEnabled = false;
+    bool m_mainLinkageEnabled = true;
     std::set<TrackKind> m_mainLinkageTracks;
     SmartZoomPreset m_defaultSmartZoomPreset = SmartZoomPreset::balanced;
     CanvasStyleDefault m_defaultCanvasStyle = CanvasStyleDefault::polished;

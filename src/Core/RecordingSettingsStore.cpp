@@ -43,6 +43,19 @@ void RecordingSettingsStore::persist()
     m_defaults.setValue(QString::fromLatin1(defaultsKey), data);
 }
 
+void RecordingSettingsStore::edit(const std::function<void(RecordingConfiguration&)>& change)
+{
+    RecordingConfiguration plan = m_configuration;
+    change(plan);
+    setConfiguration(plan);
+    persist();
+}
+
+void RecordingSettingsStore::setIncludeAppInCapture(bool include)
+{
+    edit([include](RecordingConfiguration& plan) { plan.includeAppInCapture = include; });
+}
+
 } // namespace velotrine
 
 #include "moc_RecordingSettingsStore.cpp"

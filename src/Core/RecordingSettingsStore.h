@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 namespace velotrine {
 
 class UserDefaults;
@@ -26,6 +28,12 @@ public:
     void setConfiguration(const RecordingConfiguration& configuration);
     // Writes the plan as compact JSON data under defaultsKey.
     void persist();
+    // Changes the plan as it is now, notifies and persists: what every control of the plan
+    // (the record bar, the menus, the Settings window) does.
+    void edit(const std::function<void(RecordingConfiguration&)>& change);
+    // Whether the application's own windows may appear in captures (X11 has no sharing type
+    // for the floating panels: the flag decides which windows are listed and hidden).
+    void setIncludeAppInCapture(bool include);
 
 signals:
     void configurationChanged();

@@ -1,8 +1,10 @@
 #include "AppStateTestHarness.h"
 
+#include "Core/Commands/AddMarkerCommand.h"
 #include "Core/Commands/AddZoomCommand.h"
 #include "Core/Commands/EditorCommand.h"
 #include "Core/Commands/MoveClipsCommand.h"
+#include "Core/Commands/SetClipsMutedCommand.h"
 
 #include "Core/Commands/CommandTestSupport.h"
 
@@ -73,6 +75,44 @@ TEST(AppStateEditing, noOpenProject_everyEditChangesNothing)
     EXPECT_EQ(state.previewRevision(), revision);
     EXPECT_FALSE(state.isAutosavePending());
     EXPECT_TRUE(state.commandStack().log().isEmpty());
+}
+
+// The preview's revision is AppState's own: every applied edit, undo and redo advances it once,
+// whatever the edit touches, so no caller has to say the preview changed.
+TEST(AppStateEditing, everyAppliedEditUndoAndRedoAdvanceThePreviewOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<EditorCommand>()> make;
+    };
+    const Case cases[] = {
+        { "a zoom", [] { return std::make_shared<AddZoomCommand>(zoomBlock(1, 1, 2)); } },
+        { "a bookmark",
+            [] {
+                TimelineMarker marker;
+                marker.id = QUuid::createUuid();
+                marker.time = MediaTime(3);
+                return std::make_shared<AddMarkerCommand>(marker);
+            } },
+        { "muting a clip",
+            [] {
+                return std::make_shared<SetClipsMutedCommand>(QList<QUuid> { numberedScreenClip(1, 0, 5).id }, true);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppStateHarness harness;
+        AppState& state = harness.openWith(QStringLiteral("Edit.zephyrcut"), twoScreenClips(5, 9));
+        QSignalSpy changes(&state, &AppState::previewRevisionChanged);
+        const std::uint64_t revision = state.previewRevision();
+        ASSERT_TRUE(state.perform(c.make()));
+        EXPECT_EQ(state.previewRevision(), revision + 1);
+        state.undo();
+        EXPECT_EQ(state.previewRevision(), revision + 2);
+        state.redo();
+        EXPECT_EQ(state.previewRevision(), revision + 3);
+        EXPECT_EQ(changes.size(), 3);
+    }
 }
 
 TEST(AppStateEditing, failedValidation_leavesEverything_andNoticeRestartsOnSecondFailure)

@@ -339,6 +339,7 @@ TEST(AppStateLiveEdits, everyValueKind_recordsOneExactEntry_andNothingWhenItRetu
         EXPECT_EQ(state.previewRevision(), revision);
         const VelotrineProject shown = undated(*state.currentProject());
         EXPECT_TRUE(state.finishLiveEdit());
+        EXPECT_EQ(state.previewRevision(), revision + 1) << "the end of a live edit refreshes the preview once";
         EXPECT_EQ(undoNames(state), QStringList({ kind.command }));
         EXPECT_TRUE(state.isAutosavePending());
         state.undo();

@@ -1,4 +1,3 @@
-#include "App/PlaceholderPages.h"
 #include "App/Services/RecordPanelController.h"
 #include "App/Services/RecordingSession.h"
 #include "App/Services/WindowSystem.h"
@@ -423,7 +422,9 @@ TEST(AppStateRecordingX11, aTakeStoppedWithTheChordBringsBackOnlyTheWindowsItPut
         workspace.resize(640, 400);
         workspace.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace));
-        SettingsPlaceholderWindow settings;
+        QWidget settings(nullptr, Qt::Window);
+        settings.setObjectName(QStringLiteral("velotrine-settings"));
+        settings.setWindowTitle(QStringLiteral("Settings"));
 
         AppStateHarness harness;
         FakeSession* session = nullptr;

@@ -21,8 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace velotrine::test {
 
@@ -96,6 +98,49 @@ public:
     void orderOut() override { ++orderOuts; }
 };
 
+// Holds the store's saves back before they write, as a stalled disk does: while held, a
+// save waits on the worker thread until released, then writes or fails as told.
+class SaveGate {
+public:
+    void hold()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_held = true;
+        m_fail = false;
+    }
+    void release(bool fail = false)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_held = false;
+            m_fail = fail;
+        }
+        m_changed.notify_all();
+    }
+    int waitingSaves() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_waiting;
+    }
+    // Worker thread.
+    void pass()
+    {
+        std::unique_lock lock(m_mutex);
+        ++m_waiting;
+        m_changed.wait(lock, [this] { return !m_held; });
+        --m_waiting;
+        if (m_fail)
+            throw VelotrineError::diskFull();
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false; // guarded by m_mutex
+    bool m_fail = false; // guarded by m_mutex
+    int m_waiting = 0; // guarded by m_mutex
+};
+
 // Runs a flow of the state to its end with the event loop running.
 inline void await(QCoro::Task<> task) { QCoro::waitFor(std::move(task)); }
 
@@ -115,10 +160,14 @@ public:
         ProjectPackageStore::Services storeServices;
         const QString folder = projectsFolder();
         storeServices.projectsDirectory = [folder] { return folder; };
+        storeServices.beforeSaveWrite = [gate = saveGate](const QString&) { gate->pass(); };
         store = std::make_shared<ProjectPackageStore>(std::move(storeServices));
     }
 
     QString projectsFolder() const { return m_root.filePath(QStringLiteral("Projects")); }
+    // The preferences file the state's stores write.
+    QString defaultsPath() const { return m_defaults->filePath(); }
+    UserDefaults& defaults() const { return *m_defaults; }
     QString packagePath(const QString& name) const { return QDir(projectsFolder()).filePath(name); }
 
     // Writes a package with the project, as the store lays it out.
@@ -168,6 +217,7 @@ public:
         return *state;
     }
 
+    std::shared_ptr<SaveGate> saveGate = std::make_shared<SaveGate>(); // before the store that calls it
     std::shared_ptr<ProjectPackageStore> store;
     std::shared_ptr<FakeCoverService> covers = std::make_shared<FakeCoverService>();
     std::shared_ptr<FakeOverlayCenter> overlays = std::make_shared<FakeOverlayCenter>();

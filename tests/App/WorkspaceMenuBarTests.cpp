@@ -4,7 +4,9 @@
 #include "App/WorkspaceWindow.h"
 #include "Core/Commands/AddZoomCommand.h"
 #include "Core/RecordingSettingsStore.h"
+#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Editor/Shell/EditorController.h"
+#include "Platform/Capture/VoiceoverRecorder.h"
 
 #include "AppStateTestHarness.h"
 #include "Core/Commands/CommandTestSupport.h"
@@ -19,8 +21,16 @@ namespace velotrine::test {
 
 namespace {
 
-// A real editor controller whose actions are recorded: the record it publishes is the one
-// the table builds, so the menus are tested against what an editor really offers.
+// A microphone that opens and sends nothing: a narration take runs without a sound server.
+class SilentMicrophone final : public AudioCaptureSource {
+public:
+    AudioCaptureFormat format() const override { return { 48000, 1 }; }
+    void start(SampleHandler, ErrorHandler) override { }
+    void stop() override { }
+};
+
+// A real editor controller whose actions are recorded: the session it publishes holds the
+// window actions the table builds, so the menus are tested against what an editor really offers.
 struct MenuEditor {
     explicit MenuEditor(AppState& app)
     {
@@ -32,10 +42,16 @@ struct MenuEditor {
         };
         services.playbackHooks = std::make_unique<FakeEditorPlaybackHooks>();
         services.defaults = &defaults;
+        services.openMicrophone = [] { return std::make_unique<SilentMicrophone>(); };
         controller = std::make_unique<EditorController>(app, std::move(services));
     }
-    EditorCommandBridge bridge() { return controller->makeBridge(); }
-    void change(const std::function<void(EditorState&)>& edit) { controller->mutate(edit); }
+    EditorSession& session() { return controller->session(); }
+    // The change, with the actions' gates read at once (not on the next turn).
+    void change(const std::function<void(EditorState&)>& edit)
+    {
+        controller->mutate(edit);
+        controller->refreshActions();
+    }
     int count(const QString& call) const { return int(calls.count(call)); }
 
     QStringList calls;
@@ -113,7 +129,7 @@ QString catalogueForm(const QKeySequence& shortcut)
 
 } // namespace
 
-TEST(WorkspaceMenuBar, withoutARecord_everyEditorItemIsEnabledAndDoesNothing)
+TEST(WorkspaceMenuBar, withoutAnEditor_everyEditorItemIsEnabledAndDoesNothing)
 {
     MenuFixture fixture;
     const QList<QAction*> timeline = fixture.menuActions(QStringLiteral("Timeline"));
@@ -137,7 +153,8 @@ TEST(WorkspaceMenuBar, editorInFront_flagsGateItemsAndChooseTitles)
     project.timeline.clips = { numberedScreenClip(1, 0, 10) };
     fixture.harness.openWith(QStringLiteral("Menus.zephyrcut"), project);
     MenuEditor editor(*fixture.harness.state);
-    fixture.hub.publish(fixture.window.get(), editor.bridge());
+    fixture.menus();
+    fixture.hub.publish(fixture.window.get(), editor.session());
     QList<QAction*> gated;
     for (const QString& menu : { QStringLiteral("Timeline"), QStringLiteral("Playback") })
         for (QAction* action : withoutSeparators(fixture.menuActions(menu)))
@@ -159,7 +176,6 @@ TEST(WorkspaceMenuBar, editorInFront_flagsGateItemsAndChooseTitles)
         s.selectedClipIDs = { QUuid::createUuid() };
         s.titleFieldFocused = true;
     });
-    fixture.hub.publish(fixture.window.get(), editor.bridge());
     for (QAction* action : gated)
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
     for (const QString& title : kNeverGated)
@@ -167,7 +183,6 @@ TEST(WorkspaceMenuBar, editorInFront_flagsGateItemsAndChooseTitles)
 
     // A selection without a clipboard; the group and link items follow the editor's answers.
     editor.change([](EditorState& s) { s.titleFieldFocused = false; });
-    fixture.hub.publish(fixture.window.get(), editor.bridge());
     EXPECT_FALSE(fixture.item(QStringLiteral("Paste")).isEnabled());
     EXPECT_TRUE(fixture.item(QStringLiteral("Copy")).isEnabled());
     EXPECT_TRUE(fixture.item(QStringLiteral("Duplicate")).isEnabled());
@@ -175,12 +190,10 @@ TEST(WorkspaceMenuBar, editorInFront_flagsGateItemsAndChooseTitles)
     EXPECT_TRUE(fixture.item(QStringLiteral("Link Clips")).isEnabled());
     EXPECT_FALSE(fixture.item(QStringLiteral("Unlink Clips")).isEnabled());
 
-    // Playing and recording narration (a take needs a sound server; the editor's flag stands in).
+    // Playing and recording narration.
+    editor.controller->voiceoverRecorder().start(*fixture.harness.state->currentPackageURL(), 0);
+    ASSERT_TRUE(editor.controller->voiceoverRecorder().isRecording());
     editor.change([](EditorState& s) { s.isPlaying = true; });
-    EditorCommandBridge playing = editor.bridge();
-    ASSERT_TRUE(playing.isPlaying);
-    playing.isRecordingVoiceover = true;
-    fixture.hub.publish(fixture.window.get(), playing);
     QAction& first = fixture.item(QStringLiteral("Play"));
     EXPECT_EQ(first.text(), QStringLiteral("Pause"));
     EXPECT_EQ(fixture.item(QStringLiteral("Record Voiceover")).text(), QStringLiteral("Stop Voiceover"));
@@ -194,10 +207,13 @@ TEST(WorkspaceMenuBar, editorInFront_flagsGateItemsAndChooseTitles)
     fixture.item(QStringLiteral("Export…")).trigger();
     EXPECT_TRUE(editor.controller->state().showExport);
 
-    // Another window in front: no record any more.
+    editor.controller->voiceoverRecorder().cancel();
+
+    // The window shows no editor any more: the stand-ins are back.
     editor.change([](EditorState& s) { s.showExport = false; });
     fixture.hub.withdraw(fixture.window.get());
-    EXPECT_EQ(first.text(), QStringLiteral("Play"));
+    EXPECT_EQ(fixture.item(QStringLiteral("Play")).text(), QStringLiteral("Play"));
+    EXPECT_NE(&fixture.item(QStringLiteral("Play")), &first);
     editor.calls.clear();
     fixture.item(QStringLiteral("Export…")).trigger();
     fixture.item(QStringLiteral("Stop")).trigger();
@@ -205,10 +221,14 @@ TEST(WorkspaceMenuBar, editorInFront_flagsGateItemsAndChooseTitles)
     EXPECT_TRUE(editor.calls.isEmpty()) << editor.calls.join(u' ').toStdString();
 }
 
-TEST(WorkspaceMenuBar, theEditorItemsAreTheWindowsOneActionPerTableEntry)
+TEST(WorkspaceMenuBar, theEditorItemsAreTheShownSessionsOneActionPerTableEntry)
 {
     MenuFixture fixture;
+    MenuEditor editor(*fixture.harness.state);
+    fixture.menus();
+    fixture.hub.publish(fixture.window.get(), editor.session());
     const EditorWindowActions& actions = fixture.menus().editorActions();
+    ASSERT_EQ(&actions, &editor.session().actions());
     ASSERT_EQ(actions.all().size(), EditorActionCatalog::entries().size());
     QSet<QAction*> shown;
     for (QMenu* menu : fixture.menus().findChildren<QMenu*>())
@@ -220,9 +240,10 @@ TEST(WorkspaceMenuBar, theEditorItemsAreTheWindowsOneActionPerTableEntry)
         EXPECT_EQ(shown.contains(action), EditorActionCatalog::hasMenuItem(entry)) << entry.title.toStdString();
         EXPECT_EQ(action->shortcuts(), EditorActionCatalog::menuShortcuts(entry)) << entry.title.toStdString();
     }
-    // No menu item makes a second action of an entry's title.
+    // No menu item shown makes a second action of an entry's title (the hidden stand-ins wait
+    // for the editor to go).
     for (QAction* action : shown)
-        if (!action->isSeparator() && !action->menu())
+        if (!action->isSeparator() && !action->menu() && action->isVisible())
             for (const EditorActionEntry& entry : EditorActionCatalog::entries())
                 if (action->objectName() == entry.title) {
                     EXPECT_EQ(action, actions.action(entry.id)) << entry.title.toStdString();
@@ -303,7 +324,7 @@ TEST(WorkspaceMenuBar, typingALetterInAFieldTypesIt)
     MenuFixture fixture;
     MenuEditor editor(*fixture.harness.state);
     WorkspaceWindow& window = *fixture.window;
-    EditorCommandHub::shared().publish(&window, editor.bridge());
+    EditorCommandHub::shared().publish(&window, editor.session());
     auto* field = new QLineEdit(window.rootView());
     field->show();
     field->setFocus();
@@ -313,7 +334,7 @@ TEST(WorkspaceMenuBar, typingALetterInAFieldTypesIt)
     // Outside a field the same key splits.
     field->clearFocus();
     window.rootView()->setFocus();
-    EditorCommandHub::shared().publish(&window, editor.bridge());
+    editor.controller->refreshActions();
     QTest::keyClick(window.rootView(), Qt::Key_B);
     EXPECT_EQ(editor.count(QStringLiteral("splitSelected()")), 1);
     EditorCommandHub::shared().withdraw(&window);

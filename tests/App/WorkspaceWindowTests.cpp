@@ -1,4 +1,5 @@
 #include "App/PlaceholderPages.h"
+#include "App/QuitSavingWindow.h"
 #include "App/RootView.h"
 #include "App/Services/RecordPanelController.h"
 #include "App/VelotrineAppDelegate.h"
@@ -13,8 +14,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
 
 namespace velotrine::test {
@@ -71,9 +74,6 @@ struct Workspace {
         });
         VelotrineAppDelegate::Hooks hooks;
         hooks.quit = [this] { ++quits; };
-        // The quit's wait for its save is the test's ceiling: a busy machine must not turn
-        // a save that is still running into a quit without it.
-        hooks.saveTimeoutMs = 120000;
         hooks.confirmQuitWithoutSaving = [this](const QString& package) {
             quitWithoutSavingAsked.append(package);
             return quitWithoutSaving;
@@ -264,6 +264,85 @@ TEST(WorkspaceQuit, aSaveThatFailsAtQuitAsksBeforeLosingTheEdits)
     EXPECT_EQ(workspace.quits, 1);
     EXPECT_EQ(workspace.quitWithoutSavingAsked.size(), 2);
     EXPECT_EQ(workspace.webcamHides, 1);
+}
+
+// A quit whose save is held back by a stalled disk waits for it, however long, with the
+// "Saving…" window up; a save that then fails keeps the app open and asks, in words.
+TEST(WorkspaceQuit, aSlowSaveAtQuitIsWaitedFor_withTheSavingWindow_andAFailureKeepsTheAppOpen)
+{
+    for (const bool fails : { false, true }) {
+        SCOPED_TRACE(fails ? "the save fails" : "the save writes");
+        Workspace workspace;
+        VelotrineProject project = titledProject(QStringLiteral("Slow"));
+        project.timeline.clips = { numberedScreenClip(1, 0, 10) };
+        workspace.harness.openWith(QStringLiteral("Slow.zephyrcut"), project);
+        ASSERT_TRUE(waitUntil([&] { return !workspace.state().isAutosavePending(); }));
+        await(workspace.state().saveCurrent());
+        ASSERT_TRUE(workspace.state().perform(std::make_shared<AddZoomCommand>(zoomBlock(1, 2, 3))));
+        workspace.harness.saveGate->hold();
+
+        // The quit runs its own event loop: what the user sees meanwhile is looked at from it.
+        QPointer<QuitSavingWindow> notice;
+        int quitsWhileHeld = -1;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->objectName() == QLatin1String(QuitSavingWindow::objectNameText) && window->isVisible())
+                    notice = qobject_cast<QuitSavingWindow*>(window);
+            }
+            if (!notice || workspace.harness.saveGate->waitingSaves() == 0)
+                return;
+            watch.stop();
+            quitsWhileHeld = workspace.quits;
+            EXPECT_EQ(notice->windowTitle(), QStringLiteral("Saving…"));
+            workspace.harness.saveGate->release(fails);
+        });
+        watch.start(10);
+        pressCloseButton(workspace.window());
+        settleWorkspace();
+
+        EXPECT_EQ(quitsWhileHeld, 0) << "quit before the save ended";
+        EXPECT_TRUE(notice.isNull()) << "the window goes with the wait";
+        if (!fails) {
+            EXPECT_EQ(workspace.quits, 1);
+            EXPECT_TRUE(workspace.quitWithoutSavingAsked.isEmpty());
+            EXPECT_EQ(workspace.harness.readPackage(*workspace.state().currentPackageURL()).timeline.zooms.size(), 1);
+        } else {
+            EXPECT_EQ(workspace.quits, 0);
+            EXPECT_EQ(workspace.quitWithoutSavingAsked.size(), 1);
+            EXPECT_FALSE(workspace.delegate->isQuitting());
+            ASSERT_TRUE(workspace.state().errorMessage().has_value());
+            EXPECT_EQ(workspace.state().currentProject()->timeline.zooms.size(), 1);
+        }
+    }
+}
+
+// A save that never ends can be left behind from the window, by the user only.
+TEST(WorkspaceQuit, theSavingWindowQuitsWithoutWaiting_whenAsked)
+{
+    Workspace workspace;
+    VelotrineProject project = titledProject(QStringLiteral("Stalled"));
+    project.timeline.clips = { numberedScreenClip(1, 0, 10) };
+    workspace.harness.openWith(QStringLiteral("Stalled.zephyrcut"), project);
+    ASSERT_TRUE(waitUntil([&] { return !workspace.state().isAutosavePending(); }));
+    await(workspace.state().saveCurrent());
+    ASSERT_TRUE(workspace.state().perform(std::make_shared<AddZoomCommand>(zoomBlock(1, 2, 3))));
+    workspace.harness.saveGate->hold();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* notice = qobject_cast<QuitSavingWindow*>(window);
+            if (notice && notice->isVisible()) {
+                watch.stop();
+                EXPECT_EQ(workspace.quits, 0);
+                notice->quitWithoutSavingButton()->click();
+            }
+        }
+    });
+    watch.start(10);
+    pressCloseButton(workspace.window());
+    EXPECT_EQ(workspace.quits, 1);
+    workspace.harness.saveGate->release(); // the store's worker ends before the harness goes
 }
 
 TEST(WorkspaceFraming, framesOncePerRoute_andRecordsARouteBeforeAnyWindow)

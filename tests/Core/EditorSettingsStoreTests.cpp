@@ -33,7 +33,7 @@ TEST_F(EditorSettingsStoreTest, absentKeys_giveTheDefaults)
     EXPECT_EQ(store.appearanceMode(), AppearanceMode::dark);
     EXPECT_TRUE(store.rippleEditsEnabled());
     EXPECT_TRUE(store.snapEnabled());
-    EXPECT_FALSE(store.mainLinkageEnabled());
+    EXPECT_TRUE(store.mainLinkageEnabled()); // a take's own picture and sound stay together from the first trim
     EXPECT_EQ(store.mainLinkageTracks().size(), 11u);
     EXPECT_FALSE(store.mainLinkageTracks().count(TrackKind::screen));
     EXPECT_EQ(store.defaultSmartZoomPreset(), SmartZoomPreset::balanced);
@@ -91,6 +91,17 @@ TEST_F(EditorSettingsStoreTest, storedValues_loadWithClampsAndRemaps)
     EXPECT_EQ(store.captionApplyMode(), CaptionApplyMode::addAbove);
     // Loading writes nothing back.
     EXPECT_EQ(m_defaults.integerValue(key(Store::keyframeGhostCountKey)), 40);
+}
+
+TEST_F(EditorSettingsStoreTest, mainLinkage_isOnWithoutAStoredChoice_andAStoredChoiceIsKept)
+{
+    for (const bool stored : { false, true }) {
+        m_defaults.setValue(key(Store::linkageKey), stored);
+        EXPECT_EQ(Store(m_defaults).mainLinkageEnabled(), stored);
+    }
+    m_defaults.remove(key(Store::linkageKey));
+    EXPECT_TRUE(Store(m_defaults).mainLinkageEnabled());
+    EXPECT_FALSE(m_defaults.contains(key(Store::linkageKey))) << "loading stores nothing";
 }
 
 TEST_F(EditorSettingsStoreTest, trackSets_needArraysOfStrings)

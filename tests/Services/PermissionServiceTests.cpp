@@ -4,6 +4,7 @@
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Permissions/PermissionSystem.h"
 #include "Services/FakeDesktopActions.h"
+#include "Services/FakePermissionSystem.h"
 
 #include <QTemporaryDir>
 
@@ -15,72 +16,6 @@ namespace {
 using Pane = PermissionService::SettingsPane;
 using namespace std::chrono_literals;
 
-// Answers like a system whose states the test sets; counts what was asked.
-class FakePermissionSystem final : public PermissionSystem {
-public:
-    int failingListings = 0; // the first N listings fail (-1: all)
-    bool preflight = false;
-    bool trusted = false;
-    bool promptGrantsTrust = false;
-    bool requestGrantsCapture = false;
-    CaptureAuthorization audio = CaptureAuthorization::authorized;
-    CaptureAuthorization video = CaptureAuthorization::authorized;
-    bool audioRequestAnswer = false;
-    bool videoRequestAnswer = false;
-    bool record = false;
-    QString path = QStringLiteral("/usr/bin/zephyrcut");
-    UserDefaults* defaults = nullptr;
-
-    QList<QPair<bool, bool>> listings;
-    int screenRequests = 0;
-    bool preferenceSetBeforeRequest = false;
-    int prompts = 0;
-    QList<CaptureMedia> accessRequests;
-    int recordRequests = 0;
-
-    ShareableContent shareableContent(bool excludeDesktop, bool onScreenOnly) override
-    {
-        listings.append({ excludeDesktop, onScreenOnly });
-        if (failingListings < 0 || listings.size() <= failingListings)
-            throw SystemError(
-                QStringLiteral("X11"), listings.size(), QStringLiteral("refused %1").arg(listings.size()));
-        return { 1, 3 };
-    }
-    bool preflightScreenCapture() override { return preflight; }
-    bool requestScreenCaptureAccess() override
-    {
-        ++screenRequests;
-        preferenceSetBeforeRequest
-            = defaults && defaults->boolValue(QString::fromLatin1(PermissionService::requestedScreenCaptureKey));
-        if (requestGrantsCapture)
-            failingListings = 0;
-        return requestGrantsCapture;
-    }
-    bool isTrustedForAccessibility() override { return trusted; }
-    bool promptForAccessibilityTrust() override
-    {
-        ++prompts;
-        trusted = trusted || promptGrantsTrust;
-        return trusted;
-    }
-    CaptureAuthorization authorizationStatus(CaptureMedia media) override
-    {
-        return media == CaptureMedia::audio ? audio : video;
-    }
-    bool requestAccess(CaptureMedia media) override
-    {
-        accessRequests.append(media);
-        return media == CaptureMedia::audio ? audioRequestAnswer : videoRequestAnswer;
-    }
-    bool recordPermissionGranted() override { return record; }
-    bool requestRecordPermission() override
-    {
-        ++recordRequests;
-        return false;
-    }
-    QString applicationPath() override { return path; }
-};
-
 QStringList g_log;
 
 void capturePermissionLog(QtMsgType, const QMessageLogContext& context, const QString& message)
@@ -88,6 +23,8 @@ void capturePermissionLog(QtMsgType, const QMessageLogContext& context, const QS
     if (QByteArray(context.category) == "com.quillhaven.Velotrine.Permissions")
         g_log.append(message);
 }
+
+using test::FakePermissionSystem;
 
 class PermissionServiceTest : public ::testing::Test {
 protected:

@@ -14,6 +14,14 @@
 
 namespace velotrine::test {
 
+namespace {
+
+// The faces of fonts-dejavu-core, the only ones the tests see.
+constexpr const char* kFontFaces[] = { "DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf",
+    "DejaVuSansMono-Bold.ttf", "DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf" };
+
+} // namespace
+
 PinnedTestFonts::PinnedTestFonts()
 {
     if (!QFileInfo::exists(QDir(QLatin1String(kFontFolder)).filePath(QStringLiteral("DejaVuSans.ttf")))) {
@@ -21,19 +29,25 @@ PinnedTestFonts::PinnedTestFonts()
         return;
     }
     // The generic names map to DejaVu: with no other font listed, every fallback is DejaVu.
+    // Only the faces of fonts-dejavu-core count, so a machine with more DejaVu faces (Condensed,
+    // Oblique, ExtraLight) matches a weight or style exactly as a minimal one does.
     // The caches are the usual ones: a cache per process would scan the folder in every test.
+    QString accepted;
+    for (const char* face : kFontFaces)
+        accepted += QStringLiteral("<glob>%1/%2</glob>").arg(QLatin1String(kFontFolder), QLatin1String(face));
     const QString config = QStringLiteral(R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
   <dir>%1</dir>
   <cachedir>/var/cache/fontconfig</cachedir>
   <cachedir prefix="xdg">fontconfig</cachedir>
+  <selectfont><rejectfont><glob>%1/*</glob></rejectfont><acceptfont>%2</acceptfont></selectfont>
   <alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
   <alias><family>serif</family><prefer><family>DejaVu Serif</family></prefer></alias>
   <alias><family>monospace</family><prefer><family>DejaVu Sans Mono</family></prefer></alias>
 </fontconfig>
 )")
-                               .arg(QLatin1String(kFontFolder));
+                               .arg(QLatin1String(kFontFolder), accepted);
     const QString path = m_configFolder.filePath(QStringLiteral("fonts.conf"));
     QFile file(path);
     if (!m_configFolder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(config.toUtf8()) < 0) {

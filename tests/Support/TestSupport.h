@@ -14,7 +14,7 @@ namespace velotrine::test {
 
 // Pins the fonts of a test process to DejaVu, so installed fonts change no size and no
 // pixel. Made before the application: fontconfig then reads a generated config that lists
-// only the DejaVu folder, which leaves DejaVu as the only fallback too (child processes
+// only the faces of fonts-dejavu-core, which leaves DejaVu as the only fallback too (child processes
 // inherit it). applyToApplication() then makes DejaVu Sans the application font.
 class PinnedTestFonts {
 public:

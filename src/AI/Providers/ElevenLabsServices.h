@@ -10,12 +10,13 @@
 
 namespace velotrine {
 
-// Where the speech service key comes from. The settings store implements it; until it
-// exists the installed placeholder reports no key. Main thread.
+// Where the speech service key comes from. The settings store implements it and is installed
+// at start; the placeholder (no key) stands in until then. Main thread.
 class ElevenLabsKeySource {
 public:
     virtual ~ElevenLabsKeySource() = default;
-    // Read anew on every call (it is not observed): a key is stored and not blank.
+    // A key is stored and not blank, as the keychain's last read found it: answered from that
+    // read, so a paint never waits on the keychain.
     virtual bool hasAPIKey() const = 0;
     // The typed key trimmed, or none when blank. Goes only to the client: never logged, shown
     // or written anywhere else.

@@ -11,9 +11,13 @@ QFrame* hairlineRule(QWidget* parent)
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
-    QPalette colors = line->palette();
-    colors.setColor(QPalette::Window, VelotrineChromeContext::palette().hairline);
-    line->setPalette(colors);
+    const auto recolor = [line] {
+        QPalette colors = line->palette();
+        colors.setColor(QPalette::Window, VelotrineChromeContext::palette().hairline);
+        line->setPalette(colors);
+    };
+    recolor();
+    QObject::connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, line, recolor);
     return line;
 }
 

@@ -1,5 +1,8 @@
 #include "App/DesignSystem/PlainLabel.h"
 
+#include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Core/UI/VelotrineTheme.h"
+
 #include <QLabel>
 
 namespace velotrine {
@@ -17,6 +20,16 @@ QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, 
     QLabel* label = plainLabel(text, parent);
     label->setFont(font);
     setLabelColor(label, color);
+    return label;
+}
+
+QLabel* secondaryCaption(const QString& text, QWidget* parent)
+{
+    QLabel* label = plainLabel(
+        text, VelotrineTheme::systemFont(11, QFont::Normal), VelotrineChromeContext::palette().secondaryLabel, parent);
+    label->setWordWrap(true);
+    QObject::connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, label,
+        [label] { setLabelColor(label, VelotrineChromeContext::palette().secondaryLabel); });
     return label;
 }
 

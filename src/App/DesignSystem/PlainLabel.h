@@ -15,6 +15,10 @@ QLabel* plainLabel(const QString& text, QWidget* parent = nullptr);
 // The same in `font`, its text drawn in `color`.
 QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
 
+// Explanatory text under a control: the caption font (11 px), plain, wrapping onto as many
+// lines as it needs, in the palette's secondary label colour as the appearance changes.
+QLabel* secondaryCaption(const QString& text, QWidget* parent = nullptr);
+
 // Draws a label's text in `color` from now on.
 void setLabelColor(QLabel* label, const QColor& color);
 

@@ -30,7 +30,9 @@ public:
     void bringBack(WindowId window) override
     {
         if (QWidget* widget = find(window)) {
-            widget->showNormal();
+            // Only the minimised flag goes: showNormal() would also un-maximise.
+            widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
+            widget->show();
             widget->raise();
         }
     }

@@ -31,11 +31,22 @@ public:
 
     virtual QList<Window> windows() const = 0;
     virtual void minimize(WindowId window) = 0;
-    // Shown normally again and raised, without the focus.
+    // Out of the minimised state (a maximised window stays maximised) and raised, without
+    // the focus.
     virtual void bringBack(WindowId window) = 0;
     // Raised and given the focus.
     virtual void makeKey(WindowId window) = 0;
     virtual void activateApplication() = 0;
+
+    static constexpr const char* webcamPreviewName = "velotrine-webcam-preview";
+
+    // Puts the application out of the way for a hand-off (a recording, the setup panel):
+    // every visible or minimised titled window but the record panel, the webcam preview and
+    // the setup panel is minimised (unless it already is) and listed once, after `recorded`.
+    static QList<WindowId> putAway(WindowSystem& system, QList<WindowId> recorded);
+    // Brings each listed window back and gives it the focus, in list order: the last ends
+    // up active.
+    static void bringBackAll(WindowSystem& system, const QList<WindowId>& windows);
 
     // Over QApplication::topLevelWidgets().
     static std::shared_ptr<WindowSystem> qt();

@@ -11,6 +11,7 @@ namespace velotrine {
 namespace {
 
 constexpr qsizetype kReadFrames = 16384;
+constexpr double kBoundarySlack = 1e-9; // of a hop
 
 float hopEnergy(double sumOfSquares, float peak, qsizetype count)
 {
@@ -53,11 +54,20 @@ AudioEnergyEnvelope AudioEnergyEnvelope::Accumulator::finish(double duration)
     if (m_count > 0)
         m_energies.push_back(hopEnergy(m_sumOfSquares, m_peak, m_count));
     m_count = 0;
-    AudioEnergyEnvelope envelope;
-    envelope.energies = std::move(m_energies);
-    envelope.hopSeconds = m_hopSeconds;
-    envelope.duration = std::max(duration, 0.001);
+    AudioEnergyEnvelope envelope = fromEnergies(std::move(m_energies), m_hopSeconds, duration);
     m_energies.clear();
+    return envelope;
+}
+
+AudioEnergyEnvelope AudioEnergyEnvelope::fromEnergies(std::vector<float> energies, double hopSeconds, double duration)
+{
+    AudioEnergyEnvelope envelope;
+    envelope.energies = std::move(energies);
+    envelope.hopSeconds = hopSeconds;
+    envelope.duration = std::max(duration, 0.001);
+    // Found once: the onset query and the aligner ask for it at every word.
+    envelope.peakEnergy
+        = envelope.energies.empty() ? 0.0f : *std::max_element(envelope.energies.begin(), envelope.energies.end());
     return envelope;
 }
 
@@ -134,7 +144,9 @@ qsizetype AudioEnergyEnvelope::bin(double seconds) const
 {
     if (energies.empty())
         return 0;
-    const double index = std::floor(seconds / hopSeconds);
+    // A time on a hop boundary belongs to that hop even when rounding left it a hair short
+    // (1.15 - 0.28 is 0.86999... and would fall into the hop before 0.87).
+    const double index = std::floor(seconds / hopSeconds + kBoundarySlack);
     if (!(index > 0))
         return 0;
     const double last = double(energies.size() - 1);
@@ -145,7 +157,7 @@ std::optional<double> AudioEnergyEnvelope::lastOnset(double before, double earli
 {
     if (energies.empty())
         return std::nullopt;
-    const float loudest = *std::max_element(energies.begin(), energies.end());
+    const float loudest = peakEnergy;
     if (!(loudest > 0.004f))
         return std::nullopt;
     const double lo = std::min(earliest, latest);
@@ -181,7 +193,7 @@ std::optional<double> AudioEnergyEnvelope::nearestTransient(double around, doubl
 {
     if (energies.empty())
         return std::nullopt;
-    const float loudest = *std::max_element(energies.begin(), energies.end());
+    const float loudest = peakEnergy;
     if (!(loudest > 0.008f))
         return std::nullopt;
     const double reach = std::max(window, 0.02);

@@ -17,6 +17,7 @@ struct AudioEnergyEnvelope {
     std::vector<float> energies; // hop i covers the time from i x hopSeconds
     double hopSeconds = 0.01;
     double duration = 0.001; // seconds, at least 0.001
+    float peakEnergy = 0; // the largest energy, filled when the envelope is made
 
     // Builds hop energies from mono samples as they stream in.
     class Accumulator {
@@ -53,6 +54,8 @@ struct AudioEnergyEnvelope {
     // Interleaved frames as one mono list: one channel as it is, several by the mean of
     // their magnitudes.
     static std::vector<float> monoSamples(const float* interleaved, qsizetype frames, int channels);
+    // An envelope of given energies (tests and callers that computed them).
+    static AudioEnergyEnvelope fromEnergies(std::vector<float> energies, double hopSeconds, double duration);
     static AudioEnergyEnvelope fromSamples(const std::vector<float>& samples, double sampleRate, double hopSeconds,
         std::optional<double> duration = std::nullopt);
 

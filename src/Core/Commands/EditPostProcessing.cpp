@@ -3,6 +3,7 @@
 #include "Core/Commands/EditorCommand.h"
 #include "Core/Commands/MoveClipsCommand.h"
 #include "Core/Models/VelotrineProject.h"
+#include "Core/Timeline/ClickClipSpan.h"
 #include "Core/Timeline/TimelineClipLaneResolver.h"
 #include "Core/Timeline/ZoomLayout.h"
 
@@ -87,6 +88,7 @@ void afterPerform(
 {
     if (commandTouchesZooms(command))
         normalizeZoomOverlaps(project);
+    ClickClipSpan::fitToMainPicture(project.timeline);
     resolveLanes(command, project, settled);
 }
 

@@ -9,10 +9,10 @@ class SettledLanes;
 }
 
 // The repairs after a command was performed, which CommandStack runs and records: zoom edits
-// get their overlapping blocks laid apart, and the lanes are repaired with the clips the
-// command placed kept where they are. Undo gets neither (the stack reverts what they changed,
-// then the command puts back what it recorded). A redo executes the command again, so it gets
-// the same repair to end where the perform did. Main thread, on the project copy.
+// get their overlapping blocks laid apart, click clips end with the main picture, and the lanes are repaired with the
+// clips the command placed kept where they are. Undo gets neither (the stack reverts what they changed, then the
+// command puts back what it recorded). A redo executes the command again, so it gets the same repair to end where the
+// perform did. Main thread, on the project copy.
 namespace EditPostProcessing {
 
 // A command whose name contains "Zoom" edits the zoom blocks.
@@ -30,7 +30,8 @@ void normalizeZoomOverlaps(VelotrineProject& project);
 void resolveLanes(
     const EditorCommand& command, VelotrineProject& project, TimelineClipLaneResolver::SettledLanes* settled = nullptr);
 
-// Both, in that order: after a perform, and after a redo of the command.
+// Both, in that order, with the click lane kept inside the main picture's span
+// (ClickClipSpan) before the lanes: after a perform, and after a redo of the command.
 void afterPerform(
     const EditorCommand& command, VelotrineProject& project, TimelineClipLaneResolver::SettledLanes* settled = nullptr);
 

@@ -45,6 +45,9 @@ void RegisterExtractedAudioCommand::execute(VelotrineProject& project)
     m_removedLegacy.clear();
     m_trashedLegacy.clear();
     m_addedClipIDs.clear();
+    m_previousMediaOrder.clear();
+    for (const MediaReference& entry : std::as_const(project.media))
+        m_previousMediaOrder.append(entry.id);
 
     QList<MediaReference>& media = project.media;
     const auto samePath = [&](const MediaReference& e) { return e.relativePath == m_audio.relativePath; };
@@ -152,7 +155,13 @@ void RegisterExtractedAudioCommand::undo(VelotrineProject& project)
         if (byPath != media.end())
             *byPath = *m_previousAudio;
     }
-    MediaOrder::sort(media);
+    // Back in the order the list had, not re-sorted: an older list kept its own order.
+    QHash<QUuid, qsizetype> rank;
+    for (qsizetype i = 0; i < m_previousMediaOrder.size(); ++i)
+        rank.insert(m_previousMediaOrder[i], i);
+    std::stable_sort(media.begin(), media.end(), [&rank](const MediaReference& a, const MediaReference& b) {
+        return rank.value(a.id, rank.size()) < rank.value(b.id, rank.size());
+    });
 }
 
 } // namespace velotrine

@@ -46,6 +46,7 @@ private:
     QList<MediaReference> m_removedLegacy;
     QHash<QUuid, QString> m_trashedLegacy;
     QList<QUuid> m_addedClipIDs;
+    QList<QUuid> m_previousMediaOrder; // the media ids before execute, in their order
 };
 
 } // namespace velotrine

@@ -15,9 +15,11 @@ SetKeyDisplayCommand::SetKeyDisplayCommand(KeyDisplaySettings settings, std::opt
 
 void SetKeyDisplayCommand::validate(const VelotrineProject&) const
 {
-    if (!(m_settings.scale >= 0.4 && m_settings.scale <= 3))
+    using Settings = KeyDisplaySettings;
+    if (!(m_settings.scale >= Settings::kScaleMinimum && m_settings.scale <= Settings::kScaleMaximum))
         CommandSupport::fail(QStringLiteral("Key display scale out of range"));
-    if (!(m_settings.holdDuration >= 0.2 && m_settings.holdDuration <= 4))
+    if (!(m_settings.holdDuration >= Settings::kHoldDurationMinimum
+            && m_settings.holdDuration <= Settings::kHoldDurationMaximum))
         CommandSupport::fail(QStringLiteral("Key hold duration out of range"));
 }
 

@@ -1,6 +1,7 @@
 #include "Core/Media/ProjectMediaRecovery.h"
 
 #include "Core/Persistence/LegacyProjectImporter.h"
+#include "Core/Timeline/ClickClipSpan.h"
 #include "Core/Utilities/PackagePath.h"
 #include "Core/Utilities/Uuid.h"
 
@@ -326,6 +327,8 @@ Result recover(VelotrineProject& project, const QString& packagePath, const Medi
     result.registeredMedia = registerDiscoveredMedia(project, packagePath, probe);
     result.relinkedClips = relinkTimelineMedia(project, packagePath);
     result.rebuiltTimeline = rebuildEmptyTimelineIfNeeded(project, packagePath);
+    // A project saved before edits kept the click lane with the picture.
+    result.fittedClickClips = ClickClipSpan::fitToMainPicture(project.timeline);
     return result;
 }
 

@@ -25,12 +25,17 @@ struct Result {
     bool registeredMedia = false;
     bool relinkedClips = false;
     bool rebuiltTimeline = false;
+    bool fittedClickClips = false;
 
-    bool changedAnything() const { return fixedCatalogPaths || registeredMedia || relinkedClips || rebuiltTimeline; }
+    bool changedAnything() const
+    {
+        return fixedCatalogPaths || registeredMedia || relinkedClips || rebuiltTimeline || fittedClickClips;
+    }
     bool operator==(const Result&) const = default;
 };
 
-// The four steps below in order, every one of them run.
+// The four steps below in order, every one of them run, then the click lane kept inside the
+// main picture's span (ClickClipSpan::fitToMainPicture).
 Result recover(VelotrineProject& project, const QString& packagePath, const MediaProbe* probe);
 
 // Points each entry whose file has no payload at the same name directly inside Media/,

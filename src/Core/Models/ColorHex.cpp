@@ -136,6 +136,14 @@ bool isTransparent(QStringView text) { return isTransparentTrimmed(dropNumberSig
 
 std::optional<QColor> nsColor(QStringView text) { return readColor(text, Sign::allowed); }
 
+QColor drawingColor(QStringView text, const QColor& fallback, double opacity)
+{
+    QColor colour = nsColor(text).value_or(fallback);
+    const double scale = std::clamp(std::isfinite(opacity) ? opacity : 0.0, 0.0, 1.0);
+    colour.setAlphaF(float(colour.alphaF() * scale));
+    return colour;
+}
+
 std::optional<QColor> color(QStringView text) { return readColor(text, Sign::refused); }
 
 QString hexString(const QColor& color)

@@ -35,6 +35,11 @@ bool isTransparent(QStringView text);
 // Nothing for anything else.
 std::optional<QColor> nsColor(QStringView text);
 
+// What a shape, path or border draws with: nsColor, or `fallback` when the text does not
+// read, with its own alpha times `opacity` (clamped to 0...1, NaN as 0). A transparent
+// colour stays transparent at every opacity.
+QColor drawingColor(QStringView text, const QColor& fallback, double opacity);
+
 // The view reader. Like nsColor, but a hexadecimal run is digits only.
 std::optional<QColor> color(QStringView text);
 

@@ -48,6 +48,14 @@ const LookTraits& traits(CursorLook look) { return kLookTraits[static_cast<int>(
 
 } // namespace
 
+const QList<CursorLook>& selectableCursorLooks()
+{
+    using enum CursorLook;
+    static const QList<CursorLook> looks { system, pointer, macCursor, windows, handPointer, handPixel, hand3d,
+        brandPointer1, brandPointer2, brandPointer3, zephyrcut, ring, custom };
+    return looks;
+}
+
 QString cursorLookDisplayName(CursorLook look) { return QString::fromUtf8(traits(look).displayName); }
 
 CursorLook lookWhileDragging(CursorLook look) { return traits(look).whileDragging; }

@@ -3,6 +3,7 @@
 #include "Core/Utilities/EnumNames.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -71,6 +72,9 @@ template <> struct EnumNames<CursorLook> {
     };
 };
 
+// The looks offered for choice, in their order: the cursor inspector's chips and the
+// settings' default look (which leaves out `custom`).
+const QList<CursorLook>& selectableCursorLooks();
 // The name shown on the cursor inspector's look chips.
 QString cursorLookDisplayName(CursorLook look);
 // The look drawn while a mouse button is held for a drag.

@@ -5,14 +5,27 @@
 
 #include <QHashFunctions>
 
+#include <cmath>
+
 namespace velotrine {
+
+namespace {
+
+// Not a number reads as the default.
+double clampedOr(double value, double minimum, double maximum, double fallback)
+{
+    return std::isnan(value) ? fallback : std::clamp(value, minimum, maximum);
+}
+
+} // namespace
 
 KeyDisplaySettings KeyDisplaySettings::fromJson(const JsonReader& reader)
 {
     const KeyDisplaySettings d;
     KeyDisplaySettings value;
     value.visible = reader.boolOr("visible", d.visible);
-    value.holdDuration = reader.doubleOr("holdDuration", d.holdDuration);
+    value.holdDuration = clampedOr(
+        reader.doubleOr("holdDuration", d.holdDuration), kHoldDurationMinimum, kHoldDurationMaximum, d.holdDuration);
     value.maxVisible = reader.intOr<std::int64_t>("maxVisible", d.maxVisible);
     value.x = reader.doubleOr("x", d.x);
     value.y = reader.doubleOr("y", d.y);
@@ -25,7 +38,7 @@ KeyDisplaySettings KeyDisplaySettings::fromJson(const JsonReader& reader)
     value.paddingX = reader.doubleOr("paddingX", d.paddingX);
     value.paddingY = reader.doubleOr("paddingY", d.paddingY);
     value.chipSpacing = reader.doubleOr("chipSpacing", d.chipSpacing);
-    value.scale = reader.doubleOr("scale", d.scale);
+    value.scale = clampedOr(reader.doubleOr("scale", d.scale), kScaleMinimum, kScaleMaximum, d.scale);
     value.showUnmodifiedKeys = reader.boolOr("showUnmodifiedKeys", d.showUnmodifiedKeys);
     return value;
 }

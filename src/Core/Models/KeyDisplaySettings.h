@@ -16,7 +16,9 @@ class JsonWriter;
 inline constexpr char kSystemInterfaceBoldFontName[] = ".AppleSystemUIFontBold";
 
 // The on-screen keystroke chips (the project's `keyDisplay`). Lengths are points of the
-// chip drawing, scaled by `scale`; nothing is clamped when read.
+// chip drawing, scaled by `scale`. Reading keeps `scale` and `holdDuration` inside the ranges
+// an edit accepts (a hand-edited or older file is never refused for them); nothing else is
+// clamped when read.
 struct KeyDisplaySettings {
     bool visible = true;
     double holdDuration = 1.15;
@@ -44,6 +46,11 @@ struct KeyDisplaySettings {
     int effectiveMaxVisible() const { return static_cast<int>(std::clamp<std::int64_t>(maxVisible, 1, 8)); }
 
     static constexpr double kMinimumHoldDuration = 0.25;
+    // The ranges SetKeyDisplayCommand accepts.
+    static constexpr double kScaleMinimum = 0.4;
+    static constexpr double kScaleMaximum = 3;
+    static constexpr double kHoldDurationMinimum = 0.2;
+    static constexpr double kHoldDurationMaximum = 4;
 
     static KeyDisplaySettings fromJson(const JsonReader& reader);
     QJsonObject toJson() const;

@@ -145,7 +145,8 @@ void TimelineClip::writeJson(JsonWriter& writer) const
     writer.setOptional("label", label);
     writer.set("layerIndex", layerIndex);
     writer.setOptional("linkGroupID", linkGroupID);
-    if (!look.isIdentity())
+    // Any look that is not the new one is kept, however faint: the Look section shows it.
+    if (look != ClipLook {})
         writer.set("look", look);
     writer.setOptional("mediaID", mediaID);
     writer.setOptional("parentID", parentID);

@@ -275,6 +275,8 @@ void ProjectPackageStore::runSave(const std::shared_ptr<PendingSave>& pending)
     }
     std::exception_ptr failure;
     try {
+        if (m_services.beforeSaveWrite)
+            m_services.beforeSaveWrite(pending->path);
         writeProjectAtomically(project, pending->path);
         ++m_writeCount;
     } catch (...) {

@@ -45,6 +45,9 @@ public:
         // main thread, may throw. Absent: defaultProjectsDirectory fails.
         std::function<QString()> projectsDirectory;
         PackageMediaServices media;
+        // Runs on the worker thread before each save writes project.json, with the path
+        // given to save(); a throw fails that save. Tests hold a save back or fail it here.
+        std::function<void(const QString& path)> beforeSaveWrite;
     };
 
     ProjectPackageStore();

@@ -53,8 +53,10 @@ public:
             const CompositionTimeRange range = clampedSource(
                 std::max(run.sourceIn, 0.0), run.sourceDuration, m_source.startSeconds, m_source.endSeconds());
             track.insertTimeRange(m_path, m_source.streamIndex, range, at, !run.changePitch);
-            if (range.duration != end - at)
-                track.scaleTimeRange({ at, range.duration }, end - at);
+            const CompositionTicks played = ticksAtRunSpeed(range, run.sourceDuration, end - at);
+            if (range.duration != played)
+                track.scaleTimeRange({ at, range.duration }, played);
+            track.insertEmptyTimeRange({ at + played, end - at - played });
         }
         const float volume = std::min(run.volume * m_gain, float(kVolumeCeiling));
         lane.parameters.setVolumeRamp(volume, volume, { at, end - at });

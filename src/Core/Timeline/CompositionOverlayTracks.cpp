@@ -83,6 +83,7 @@ bool layClip(
     const CompositionTicks at = compositionTicks(start);
     CompositionTimeRange range;
     CompositionTicks end = 0;
+    double wantedSource = 0; // a held frame is stretched over the clip, a movie never is
     if (clip.kind == ClipKind::freezeFrame) {
         const double a = source->startSeconds;
         const double b = source->endSeconds();
@@ -90,12 +91,14 @@ bool layClip(
         range = clampedSource(point, kHoldFrameSeconds, a, b);
         end = compositionTicks(start + std::max({ clip.duration.seconds, kMinimumLength, kHoldFrameSeconds }));
     } else {
-        range = clampedSource(std::max(clip.sourceIn.seconds, 0.0), sourceLength(timingOf(clip)), source->startSeconds,
-            source->endSeconds());
+        wantedSource = sourceLength(timingOf(clip));
+        range = clampedSource(
+            std::max(clip.sourceIn.seconds, 0.0), wantedSource, source->startSeconds, source->endSeconds());
         end = compositionTicks(start + std::max(clip.duration.seconds, kMinimumLength));
     }
     track.insertTimeRange(path, source->streamIndex, range, at);
-    const CompositionTicks length = std::max<CompositionTicks>(1, end - at);
+    // Past the end of its media an overlay shows nothing.
+    const CompositionTicks length = ticksAtRunSpeed(range, wantedSource, std::max<CompositionTicks>(1, end - at));
     if (range.duration != length)
         track.scaleTimeRange({ at, range.duration }, length);
     trackId = track.trackId();

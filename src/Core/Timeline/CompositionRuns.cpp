@@ -89,4 +89,14 @@ CompositionTimeRange clampedSource(double start, double length, double a, double
     return { startTicks, std::max<CompositionTicks>(1, compositionTicks(d)) };
 }
 
+CompositionTicks ticksAtRunSpeed(CompositionTimeRange range, double wantedSourceSeconds, CompositionTicks spanTicks)
+{
+    const CompositionTicks wanted = compositionTicks(wantedSourceSeconds);
+    // Within the tolerance (under a frame) the old fit stays: container lengths differ that much.
+    if (spanTicks <= 0 || wanted <= 0 || range.duration >= wanted - compositionTicks(kStretchTolerance))
+        return spanTicks;
+    const double played = double(range.duration) * double(spanTicks) / double(wanted);
+    return std::clamp<CompositionTicks>(CompositionTicks(std::llround(played)), 1, spanTicks);
+}
+
 } // namespace velotrine::compositionruns

@@ -79,4 +79,10 @@ std::vector<AudioRun> coalesceContinuousAudioRuns(const std::vector<ClipTiming>&
 // most 0.001 s before b, the length at least 0.001 s and not past b. In ticks.
 CompositionTimeRange clampedSource(double start, double length, double a, double b);
 
+// The ticks of a span of `spanTicks` that a clamped source range fills at the run's own rate
+// (`wantedSourceSeconds` of source over the span): all of it unless the media ends more than
+// kStretchTolerance early.
+// Media is never stretched to fill a clip longer than it: what is left plays nothing.
+CompositionTicks ticksAtRunSpeed(CompositionTimeRange range, double wantedSourceSeconds, CompositionTicks spanTicks);
+
 } // namespace velotrine::compositionruns

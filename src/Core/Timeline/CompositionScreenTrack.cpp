@@ -11,22 +11,29 @@ using namespace compositionruns;
 
 namespace {
 
-// Inserts a clamped source range at `at` and scales it to `length` ticks when it differs.
+double heldFramePoint(const MediaTrack& source, double wanted)
+{
+    const double a = source.startSeconds;
+    const double b = source.endSeconds();
+    return std::min(std::max(a, b - kHoldFrameSeconds), std::max(a, wanted));
+}
+
+// Inserts a clamped source range at `at` for `length` ticks at the run's own speed; when the
+// media ends first, its last frame holds for the rest (never a stretch).
 void layRange(CompositionTrack& track, const MediaTrack& source, const QString& path, double sourceStart,
     double sourceLength, CompositionTicks at, CompositionTicks length)
 {
     const CompositionTimeRange range
         = clampedSource(sourceStart, sourceLength, source.startSeconds, source.endSeconds());
     track.insertTimeRange(path, source.streamIndex, range, at);
-    if (length > 0 && range.duration != length)
-        track.scaleTimeRange({ at, range.duration }, length);
-}
-
-double heldFramePoint(const MediaTrack& source, double wanted)
-{
-    const double a = source.startSeconds;
-    const double b = source.endSeconds();
-    return std::min(std::max(a, b - kHoldFrameSeconds), std::max(a, wanted));
+    if (length <= 0)
+        return;
+    const CompositionTicks played = ticksAtRunSpeed(range, sourceLength, length);
+    if (range.duration != played)
+        track.scaleTimeRange({ at, range.duration }, played);
+    if (played < length)
+        layRange(track, source, path, heldFramePoint(source, source.endSeconds()), kHoldFrameSeconds, at + played,
+            length - played);
 }
 
 } // namespace
@@ -52,7 +59,8 @@ ScreenVideoTrack insertScreenVideo(Composition& composition, const MediaProbe& p
         const CompositionTimeRange range = clampedSource(0.0, length, source.startSeconds, source.endSeconds());
         track.insertTimeRange(sourcePath, source.streamIndex, range, 0);
         if (length - compositionSeconds(range.duration) > kStretchTolerance) {
-            track.scaleTimeRange({ 0, range.duration }, compositionTicks(length));
+            layRange(track, source, sourcePath, heldFramePoint(source, source.endSeconds()), kHoldFrameSeconds,
+                range.duration, compositionTicks(length) - range.duration);
             return { track.trackId(), compositionTicks(length) };
         }
         return { track.trackId(), range.duration };

@@ -10,6 +10,12 @@ constexpr double kMapperEdgeTolerance = 0.0005; // at both ends of a source wind
 constexpr double kMinimumSpeed = 0.05;
 constexpr double kMinimumSourceLength = 0.001;
 
+void sortByStart(QList<TimelineClip>& clips)
+{
+    std::stable_sort(clips.begin(), clips.end(),
+        [](const TimelineClip& a, const TimelineClip& b) { return a.start.seconds < b.start.seconds; });
+}
+
 } // namespace
 
 QList<TimelineClip> mainScreenClips(const QList<TimelineClip>& clips)
@@ -19,9 +25,16 @@ QList<TimelineClip> mainScreenClips(const QList<TimelineClip>& clips)
         if (clip.isPrimaryMainPicture())
             main.append(clip);
     }
-    std::stable_sort(main.begin(), main.end(),
-        [](const TimelineClip& a, const TimelineClip& b) { return a.start.seconds < b.start.seconds; });
+    sortByStart(main);
     return main;
+}
+
+MainSpine MainSpine::ofClips(QList<TimelineClip> clips)
+{
+    sortByStart(clips);
+    MainSpine spine;
+    spine.m_clips = std::move(clips);
+    return spine;
 }
 
 std::optional<double> timelineTime(double sourceSeconds, const QList<TimelineClip>& screenClips)

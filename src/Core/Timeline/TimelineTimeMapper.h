@@ -38,6 +38,10 @@ public:
     {
     }
 
+    // A spine of the clips as given, sorted by start (stable) but not picked: for recordings
+    // that other clips show (a voiceover through the microphone clips).
+    static MainSpine ofClips(QList<TimelineClip> clips);
+
     const QList<TimelineClip>& clips() const { return m_clips; }
     bool isEmpty() const { return m_clips.isEmpty(); }
 
@@ -45,7 +49,7 @@ public:
     std::optional<double> sourceTime(double timelineSeconds) const;
 
 private:
-    QList<TimelineClip> m_clips; // main screen clips in start order
+    QList<TimelineClip> m_clips; // main screen clips (or the clips given) in start order
 };
 
 } // namespace TimelineTimeMapper

@@ -1,5 +1,7 @@
 #include "Features/Recording/WebcamPreviewWindow.h"
 
+#include "App/Services/WindowSystem.h"
+
 #include "Platform/Capture/Camera/CameraPreviewFeed.h"
 #include "Platform/Capture/X11/X11PanelWindow.h"
 
@@ -24,7 +26,7 @@ WebcamPreviewWindow::WebcamPreviewWindow()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     , m_composited(x11panel::hasCompositingManager())
 {
-    setObjectName(QStringLiteral("velotrine-webcam-preview"));
+    setObjectName(QLatin1String(WindowSystem::webcamPreviewName));
     setWindowTitle(QStringLiteral("Zephyrcut Webcam"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground, m_composited);

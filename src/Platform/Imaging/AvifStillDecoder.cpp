@@ -1,5 +1,7 @@
 #include "Platform/Imaging/AvifStillDecoder.h"
 
+#include "Platform/Imaging/BoundedImageReader.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,7 +13,7 @@ namespace velotrine {
 
 namespace {
 
-constexpr uint32_t kMaximumSide = 16384;
+constexpr auto kMaximumSide = uint32_t(kLargestPictureSide);
 
 struct DecoderDelete {
     void operator()(avifDecoder* decoder) const { avifDecoderDestroy(decoder); }

@@ -5,16 +5,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QtPlugin>
 
 #include <algorithm>
 #include <cmath>
+
+// Every binary that reads pictures through this layer reads HEIC and HEIF too.
+Q_IMPORT_PLUGIN(HeifImagePlugin)
 
 namespace velotrine {
 
 namespace {
 
 constexpr int kAllocationLimitMiB = 64;
-constexpr int kLargestSide = 16384;
 
 } // namespace
 
@@ -24,7 +27,7 @@ std::optional<QImage> readBoundedImage(QIODevice& device, int maximumEdge)
     reader.setAllocationLimit(kAllocationLimitMiB);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
-    if (size.isValid() && (size.width() > kLargestSide || size.height() > kLargestSide))
+    if (size.isValid() && (size.width() > kLargestPictureSide || size.height() > kLargestPictureSide))
         return std::nullopt;
     if (maximumEdge > 0 && size.isValid() && std::max(size.width(), size.height()) > maximumEdge) {
         const double s = double(maximumEdge) / std::max(size.width(), size.height());

@@ -8,8 +8,11 @@
 
 namespace velotrine {
 
+// The longest side of a picture from outside that any still reader decodes.
+inline constexpr int kLargestPictureSide = 16384;
+
 // Pictures from outside (project files, captured cursor sprites, still media) decoded with
-// bounds: at most 64 MiB of decoded pixels (QImageReader's allocation limit) and 16384 pixels
+// bounds: at most 64 MiB of decoded pixels (QImageReader's allocation limit) and kLargestPictureSide pixels
 // on a side. Files must be regular files of at most `maximumFileBytes`. The result is
 // Format_ARGB32_Premultiplied, turned upright by the file's orientation; nothing when the
 // picture is refused or does not decode. A `maximumEdge` above 0 decodes a larger picture at

@@ -1,5 +1,6 @@
 #include "Render/Backgrounds/BackgroundMediaLater.h"
 
+#include "Render/Backgrounds/BackgroundVideoLength.h"
 #include "Render/Backgrounds/CanvasBackgroundPainter.h"
 #include "Render/Backgrounds/ExportBackground.h"
 #include "Render/Frame/ExportFrameCaches.h"
@@ -209,7 +210,7 @@ std::optional<QImage> videoPictureLater(const CanvasSettings& canvas, double tim
     wish.frameRate = std::max(snapshot.sampleFrameRate, 12.0);
     wish.edge = readEdgeFor(drawnSize);
     wish.blur = canvas.backgroundMediaBlur;
-    wish.duration = snapshot.backgroundMediaDuration;
+    wish.duration = backgroundVideoSeconds(absolutePath, snapshot.backgroundMediaDuration);
     wish.loop = canvas.backgroundVideoLoop;
     wish.ahead = readAhead ? kFramesAhead : 0;
     wish.arrived = arrived;

@@ -4,6 +4,7 @@
 #include "Core/Utilities/PackagePath.h"
 #include "Platform/Imaging/GaussianBlur.h"
 #include "Render/Backgrounds/BackgroundMediaLater.h"
+#include "Render/Backgrounds/BackgroundVideoLength.h"
 #include "Render/Backgrounds/CanvasBackgroundPainter.h"
 #include "Render/Backgrounds/CanvasGradientPainter.h"
 #include "Render/Frame/ExportFrameCaches.h"
@@ -152,7 +153,8 @@ std::optional<QImage> backgroundPicture(const CanvasSettings& canvas, double tim
     if (canvas.backgroundKind != Kind::video)
         return std::nullopt;
 
-    const double mediumTime = backgroundVideoTime(time, snapshot.backgroundMediaDuration, canvas.backgroundVideoLoop);
+    const double mediumTime = backgroundVideoTime(
+        time, backgroundVideoSeconds(*path, snapshot.backgroundMediaDuration), canvas.backgroundVideoLoop);
     const QString key = backgroundVideoFrameKey(
         snapshot.packageURL, relative, backgroundVideoFrameIndex(mediumTime, snapshot.sampleFrameRate));
     FrameCache& cache = videoOverlayFrameCache();

@@ -175,9 +175,8 @@ void drawCameraItem(QPainter& painter, double time, const ExportRenderSnapshot& 
                 bubbleLayer.drawImage(aspectFilled(picture, rect), picture);
                 bubbleLayer.restore();
                 if (layout.borderOpacity > 0.05) {
-                    QColor colour = ColorHex::nsColor(layout.borderColorHex).value_or(QColor(255, 255, 255));
-                    colour.setAlphaF(float(std::min(layout.borderOpacity, 1.0)));
-                    QPen pen(colour);
+                    QPen pen(
+                        ColorHex::drawingColor(layout.borderColorHex, QColor(255, 255, 255), layout.borderOpacity));
                     pen.setWidthF(border);
                     bubbleLayer.strokePath(bubble, pen);
                 }

@@ -23,18 +23,7 @@ namespace {
 
 const QColor kPenFallback(255, 149, 0); // the system orange
 
-QColor penColour(const QString& hex, double alpha)
-{
-    QColor colour = ColorHex::nsColor(hex).value_or(kPenFallback);
-    colour.setAlphaF(float(std::clamp(std::isfinite(alpha) ? alpha : 0.0, 0.0, 1.0)));
-    return colour;
-}
-
-bool isClosedPenPath(const QList<PathPoint>& points)
-{
-    return points.size() >= 3
-        && std::hypot(points.first().x - points.last().x, points.first().y - points.last().y) < 0.02;
-}
+QColor penColour(const QString& hex, double alpha) { return ColorHex::drawingColor(hex, kPenFallback, alpha); }
 
 // Everything drawn into the frame so far: the backdrop of a privacy blur. The painter may be
 // on an offscreen group layer, so the frame is read before the group clip.
@@ -72,7 +61,7 @@ void drawItem(QPainter& painter, const ShapeClipStyle& style, const LayerTransfo
 void drawPathShape(QPainter& painter, const ShapeClipStyle& style, const LayerTransform& pose, const QSizeF& canvasSize)
 {
     const QRectF box = LayerMotion::box(pose, canvasSize);
-    const bool closed = isClosedPenPath(style.pathPoints);
+    const bool closed = ShapeClipStyle::isClosed(style.pathPoints);
     QPainterPath outline = ShapeClipStyle::path(style.pathPoints, box, closed);
     if (std::abs(pose.rotation) > LayerMotion::kAngleThreshold) {
         QTransform turn;

@@ -35,9 +35,7 @@ const QColor kFallbackStroke(255, 255, 255);
 
 QColor colourOr(const QString& hex, const QColor& fallback, double alpha)
 {
-    QColor colour = ColorHex::nsColor(hex).value_or(fallback);
-    colour.setAlphaF(float(std::clamp(std::isfinite(alpha) ? alpha : 0.0, 0.0, 1.0)));
-    return colour;
+    return ColorHex::drawingColor(hex, fallback, alpha);
 }
 
 // Shadows by everything that shapes them: a layer that stands still (the screen plate of

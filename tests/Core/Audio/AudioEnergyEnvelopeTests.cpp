@@ -11,11 +11,8 @@ namespace {
 
 AudioEnergyEnvelope envelopeOf(std::vector<float> energies, double hop = 0.01)
 {
-    AudioEnergyEnvelope envelope;
-    envelope.energies = std::move(energies);
-    envelope.hopSeconds = hop;
-    envelope.duration = double(envelope.energies.size()) * hop;
-    return envelope;
+    const double duration = double(energies.size()) * hop;
+    return AudioEnergyEnvelope::fromEnergies(std::move(energies), hop, duration);
 }
 
 TEST(AudioEnergyEnvelope, fromSamples_usesRmsOrAPeakShare_perHop)

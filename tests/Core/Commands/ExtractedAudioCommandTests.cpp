@@ -101,6 +101,26 @@ TEST(RegisterExtractedAudioCommand, foldsLegacyExtractionsIntoTheAudio_andUndoRe
     EXPECT_EQ(package.read(kAudioPath), "new");
 }
 
+TEST(RegisterExtractedAudioCommand, undoGivesTheMediaListBackInItsOwnOrder_notSorted)
+{
+    for (const bool legacy : { false, true }) {
+        SCOPED_TRACE(legacy ? "with a legacy extraction folded in" : "a first extraction");
+        test::TestPackage package;
+        package.write(kAudioPath, "new");
+        package.write(QStringLiteral("Audio/Generated/take_audio_1.m4a"), "old");
+        VelotrineProject project = test::projectWith({ clipOf(1, mediaId(2), 0) });
+        // An older project's list, in no sorted order.
+        project.media = { mediaEntry(mediaId(4), QStringLiteral("Media/zebra.mov")),
+            mediaEntry(mediaId(2), QStringLiteral("Audio/Generated/take_audio_1.m4a")),
+            mediaEntry(mediaId(3), QStringLiteral("Media/alpha.mov")) };
+        test::EditHarness harness(project);
+        const QList<QUuid> folded = legacy ? QList<QUuid> { mediaId(2) } : QList<QUuid> {};
+        ASSERT_EQ(harness.perform(registering(package, audio(1, 9), folded, {})), std::nullopt);
+        ASSERT_EQ(harness.undo(), std::nullopt);
+        EXPECT_EQ(harness.project().media, project.media);
+    }
+}
+
 TEST(RegisterExtractedAudioCommand, aLegacyEntryAtTheAudiosPathLeavesButItsFileStays)
 {
     test::TestPackage package;

@@ -2,6 +2,7 @@
 #include "Core/Commands/TrimClipCommand.h"
 
 #include "CommandTestSupport.h"
+#include "EditHarness.h"
 
 namespace velotrine {
 namespace {
@@ -149,6 +150,26 @@ TEST(BatchTrimClipsCommand, trimsEachItemOnWhatTheEarlierLeft_andUndoRestoresEve
     EXPECT_EQ(clipNamed(project.timeline.clips, 3).start.seconds, 8); // the item sets the start it carries
     command.undo(project);
     EXPECT_EQ(project.timeline.clips, before.timeline.clips);
+}
+
+TEST(TrimClipCommand, trimmingThePicture_bringsTheClickClipToItsSpan_inTheSameUndoStep)
+{
+    for (const bool ripple : { true, false }) {
+        SCOPED_TRACE(ripple ? "ripple" : "in place");
+        TimelineClip click = timelineClip(2, TrackKind::interactionSounds, 0, 28.53, 0, ClipKind::interactionSound);
+        const VelotrineProject before = projectWith({ numberedScreenClip(1, 0, 28.53), click });
+        test::EditHarness edit(before);
+        ASSERT_EQ(edit.perform(std::make_shared<TrimClipCommand>(clipId(1), MediaTime(6), MediaTime(22.53), ripple)),
+            std::nullopt);
+        const TimelineClip& screen = clipNamed(edit.timeline().clips, 1);
+        const TimelineClip& sounds = clipNamed(edit.timeline().clips, 2);
+        EXPECT_NEAR(sounds.start.seconds, screen.start.seconds, 1e-9);
+        EXPECT_NEAR(sounds.endSeconds(), screen.endSeconds(), 1e-9);
+        ASSERT_EQ(edit.undo(), std::nullopt);
+        EXPECT_EQ(edit.timeline().clips, before.timeline.clips) << "undo brings back the click clip's length";
+        ASSERT_EQ(edit.redo(), std::nullopt);
+        EXPECT_NEAR(clipNamed(edit.timeline().clips, 2).endSeconds(), screen.endSeconds(), 1e-9);
+    }
 }
 
 } // namespace

@@ -26,10 +26,14 @@ TEST(TimelineClip, roundTripsWithDefaultsAndConditionalKeys)
             "{" CLIP_ID R"(,"kind":"cameraVideo","track":"camera","layerIndex":0,)" SPAN "," ALWAYS_WRITTEN "}" },
         { "{" CLIP_ID R"(,"kind":"overlay","track":"overlays","layerIndex":2,)" SPAN "}",
             "{" CLIP_ID R"(,"kind":"overlay","track":"overlays","layerIndex":2,)" SPAN "," ALWAYS_WRITTEN "}" },
-        // Flags are written only away from their defaults; a neutral look is not written.
+        // Flags are written only away from their defaults; a look of zeros is not written.
         { "{" CLIP_ID R"(,"kind":"music","track":"music",)" SPAN
-          R"(,"changesPitch":true,"isReversed":false,"autoAnimate":true,"isMaskGroup":false,"look":{"brightness":0.003},"label":null})",
+          R"(,"changesPitch":true,"isReversed":false,"autoAnimate":true,"isMaskGroup":false,"look":{"brightness":0},"label":null})",
             "{" CLIP_ID R"(,"kind":"music","track":"music","layerIndex":0,)" SPAN "," ALWAYS_WRITTEN "}" },
+        // A faint look is kept as stored, though drawing skips it.
+        { "{" CLIP_ID R"(,"kind":"music","track":"music",)" SPAN R"(,"look":{"vignette":0.01,"brightness":0.003}})",
+            "{" CLIP_ID R"(,"kind":"music","track":"music","layerIndex":0,)" SPAN "," ALWAYS_WRITTEN
+            R"(,"look":{"brightness":0.003,"contrast":0,"saturation":0,"warmth":0,"vignette":0.01,"blur":0,"fisheye":0}})" },
         { "{" CLIP_ID
           R"(,"kind":"group","track":"overlays","layerIndex":-1,"mediaID":"00000000-0000-4000-8000-000000000001",)" SPAN
           R"(,"sourceIn":{"seconds":1},"sourceOut":{"seconds":0.5},"speed":0,"changesPitch":false,"isReversed":true,)"

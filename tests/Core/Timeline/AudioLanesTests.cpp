@@ -157,6 +157,42 @@ TEST_F(AudioLanesTest, nothingIsLaidForSilentLanesFreezeFramesOrFilesWithoutSoun
     EXPECT_EQ(m_composition.tracks().size(), 1u);
 }
 
+TEST_F(AudioLanesTest, aClipLongerThanItsMedia_playsTheMediaAtItsSpeed_thenSilence)
+{
+    const QString clicks = QStringLiteral("/package/Audio/clicks.caf");
+    m_probe.addSound(clicks, 20.6);
+    struct Case {
+        const char* name;
+        QString path;
+        TimelineClip clip;
+        CompositionTimeRange source;
+        CompositionTicks played;
+    };
+    const Case cases[] = {
+        // A click lane left at the take's length over a soundtrack rendered for the trimmed one.
+        { "click soundtrack", clicks, makeClip(TrackKind::interactionSounds, ClipKind::interactionSound, 0, 28.53, 0),
+            { 0, 12360 }, 12360 },
+        // At speed 2 the 10 s of media left fill 5 s of the 10 s clip.
+        { "speed two", kSystem, makeClip(TrackKind::systemAudio, ClipKind::systemAudio, 0, 10, 50, 2), { 30000, 6000 },
+            3000 },
+        // Media that reaches the clip's end is laid as before.
+        { "long enough", kSystem, systemClip(0, 10, 50), { 30000, 6000 }, 6000 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Composition composition;
+        Builder::AudioLane lane { c.path, 1.0f, QList<TimelineClip> { c.clip } };
+        const auto parameters = Builder::insertAudioLane(composition, m_probe, lane, {}, 0);
+        ASSERT_EQ(parameters.size(), 1u);
+        const CompositionTrack& track = *composition.track(parameters[0].trackId());
+        std::vector<CompositionSegment> expected { { c.path, 0, c.source, c.played } };
+        const CompositionTicks span = compositionTicks(c.clip.duration.seconds);
+        if (c.played < span)
+            expected.push_back(empty(span - c.played));
+        EXPECT_EQ(track.segments(), expected);
+    }
+}
+
 TEST_F(AudioLanesTest, overlappingRunsGoToTheirOwnTrack_soLaterSoundStaysWithItsRamps)
 {
     // Two overlapping clips of one file (stacked lanes), then a third clip at 10 s.

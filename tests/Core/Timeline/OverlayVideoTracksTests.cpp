@@ -94,6 +94,22 @@ TEST_F(OverlayVideoTracksTest, eachClipGetsItsOwnTrack_atItsOwnTime)
     EXPECT_EQ(second.segmentStarts().back(), 8400);
 }
 
+TEST_F(OverlayVideoTracksTest, aClipLongerThanItsMovie_endsWithTheMovie_atItsOwnSpeed)
+{
+    const MediaReference broll = addMedia(QStringLiteral("Media/Imported/short.mp4"), true, 6);
+    const TimelineClip slow = clipOf(broll, TrackKind::broll, ClipKind::broll, 2, 10, 0, 0.5); // wants 5 s of 6
+    const TimelineClip longer = clipOf(broll, TrackKind::broll, ClipKind::broll, 2, 10, 2); // wants 10 s of 4
+    const TimelineClip faster = clipOf(broll, TrackKind::broll, ClipKind::broll, 2, 10, 2, 2); // wants 20 s of 4
+    const QHash<QUuid, int> tracks = lay({ slow, longer, faster });
+    const QString file = fileOf(broll.relativePath);
+    EXPECT_EQ(test::mediaSegments(*m_composition.track(tracks.value(slow.id))),
+        (std::vector<CompositionSegment> { { file, 0, { 0, 3000 }, 6000 } }));
+    EXPECT_EQ(test::mediaSegments(*m_composition.track(tracks.value(longer.id))),
+        (std::vector<CompositionSegment> { { file, 0, { 1200, 2400 }, 2400 } }));
+    EXPECT_EQ(test::mediaSegments(*m_composition.track(tracks.value(faster.id))),
+        (std::vector<CompositionSegment> { { file, 0, { 1200, 2400 }, 1200 } }));
+}
+
 TEST_F(OverlayVideoTracksTest, aFreezeFrameHoldsOneFrameForAtLeastAThirtieth)
 {
     const MediaReference screen = addMedia(QStringLiteral("Media/window2.mov"));

@@ -86,10 +86,14 @@ TEST_F(ScreenVideoTrackTest, shortGapsHoldExactlyTheirLength_soEveryRunStartsAtI
         clips.append(screenClip(i * (length + 0.01), length, i * 1.0));
     const CompositionTrack& track = lay(clips);
     std::size_t run = 0;
+    // Runs past the 60 s recording show its last frame: its media, then that frame held.
+    const CompositionTimeRange lastFrame { compositionTicks(60.0 - 1.0 / 30), 20 };
     for (std::size_t index = 0; index < track.segments().size(); ++index) {
         const CompositionSegment& segment = track.segments()[index];
         if (segment.source.duration == 20 && segment.targetDuration < 20)
             continue; // a held frame
+        if (index > 0 && segment.source == lastFrame && track.segments()[index - 1].source.end() >= lastFrame.start)
+            continue; // the rest of a run the recording ends in
         EXPECT_EQ(track.segmentStarts()[index], compositionTicks(double(run) * (length + 0.01))) << "run " << run;
         ++run;
     }
@@ -139,12 +143,12 @@ TEST_F(ScreenVideoTrackTest, reversedClipsStandAlone_andOnlyTheMainLaneIsLaid)
         (std::vector<CompositionSegment> { media(0, 600, 600), media(600, 600, 600), media(1200, 600, 600) }));
 }
 
-TEST_F(ScreenVideoTrackTest, withoutMainClips_theRecordingFillsTheFallbackLength)
+TEST_F(ScreenVideoTrackTest, withoutMainClips_theRecordingFillsTheFallbackLength_holdingItsLastFrame)
 {
     struct Case {
         std::optional<double> fallback;
         CompositionTicks end;
-        bool stretched;
+        bool holdsLastFrame;
     };
     const Case cases[]
         = { { 90.0, 54000, true }, { 60.01, 36000, false }, { std::nullopt, 36000, false }, { 20.0, 12000, false } };
@@ -155,9 +159,33 @@ TEST_F(ScreenVideoTrackTest, withoutMainClips_theRecordingFillsTheFallbackLength
         EXPECT_EQ(result.duration, c.end);
         const CompositionTrack& track = *composition.track(result.trackId);
         EXPECT_EQ(track.end(), c.end);
-        ASSERT_EQ(track.segments().size(), 1u);
-        EXPECT_EQ(track.segments()[0].source.duration, std::min<CompositionTicks>(c.end, 36000));
-        EXPECT_EQ(track.segments()[0].targetDuration != track.segments()[0].source.duration, c.stretched);
+        const CompositionTicks played = std::min<CompositionTicks>(c.end, 36000);
+        // The recording plays at its own speed, never stretched to the longer length.
+        EXPECT_EQ(track.segments()[0], media(0, played, played));
+        ASSERT_EQ(track.segments().size(), c.holdsLastFrame ? 2u : 1u);
+        if (c.holdsLastFrame)
+            EXPECT_EQ(track.segments()[1], media(compositionTicks(60.0 - 1.0 / 30), 20, c.end - played));
+    }
+}
+
+TEST_F(ScreenVideoTrackTest, aClipReachingPastTheRecording_playsAtItsSpeed_thenHoldsTheLastFrame)
+{
+    struct Case {
+        double speed;
+        CompositionTicks played;
+    };
+    // 10 s of recording are left after 50 s: at speed 1 they fill 10 s of the 20 s clip, at 2 they fill 5 s.
+    const Case cases[] = { { 1.0, 6000 }, { 2.0, 3000 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        Composition composition;
+        const auto result
+            = Builder::insertScreenVideo(composition, m_probe, kScreen, { screenClip(0, 20, 50, c.speed) }, {});
+        const CompositionTrack& track = *composition.track(result.trackId);
+        EXPECT_EQ(track.segments(),
+            (std::vector<CompositionSegment> {
+                media(30000, 6000, c.played), media(compositionTicks(60.0 - 1.0 / 30), 20, 12000 - c.played) }));
+        EXPECT_EQ(result.duration, 12000);
     }
 }
 

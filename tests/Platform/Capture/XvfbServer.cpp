@@ -39,8 +39,40 @@ XvfbServer::XvfbServer(QSize size, int depth)
         m_root = xcb::screenOf(m_connection.get(), 0)->root;
 }
 
+bool XvfbServer::startWindowManager()
+{
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (!isRunning() || openbox.isEmpty())
+        return false;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_displayName));
+    m_windowManager.setProcessEnvironment(environment);
+    m_windowManager.setStandardOutputFile(QProcess::nullDevice());
+    m_windowManager.setStandardErrorFile(QProcess::nullDevice());
+    m_windowManager.start(openbox, { QStringLiteral("--sm-disable") });
+    if (!m_windowManager.waitForStarted(3000))
+        return false;
+    const xcb_atom_t check = atom("_NET_SUPPORTING_WM_CHECK");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline && m_windowManager.state() == QProcess::Running) {
+        const auto reply = xcb::reply(xcb_get_property_reply, m_connection.get(),
+            xcb_get_property(m_connection.get(), 0, m_root, check, XCB_ATOM_WINDOW, 0, 1));
+        if (reply && xcb_get_property_value_length(reply.get()) > 0)
+            return true;
+        m_windowManager.waitForFinished(20); // a short wait that ends early if openbox quits
+    }
+    return false;
+}
+
 XvfbServer::~XvfbServer()
 {
+    if (m_windowManager.state() != QProcess::NotRunning) {
+        m_windowManager.terminate();
+        if (!m_windowManager.waitForFinished(3000)) {
+            m_windowManager.kill();
+            m_windowManager.waitForFinished(2000);
+        }
+    }
     m_connection.reset();
     if (m_process.state() != QProcess::NotRunning) {
         m_process.terminate();

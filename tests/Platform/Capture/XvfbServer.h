@@ -25,6 +25,10 @@ public:
     XvfbServer& operator=(const XvfbServer&) = delete;
 
     bool isRunning() const { return bool(m_connection); }
+    // Starts openbox on this server and waits until it announces itself on the root window
+    // (_NET_SUPPORTING_WM_CHECK): minimising, maximising and stacking need a window manager.
+    // False when openbox is missing or does not come up.
+    bool startWindowManager();
     const QByteArray& displayName() const { return m_displayName; }
     xcb_connection_t* connection() const { return m_connection.get(); }
     xcb_window_t root() const { return m_root; }
@@ -63,6 +67,7 @@ public:
 
 private:
     QProcess m_process;
+    QProcess m_windowManager;
     QByteArray m_displayName;
     xcb::Connection m_connection;
     xcb_window_t m_root = 0;

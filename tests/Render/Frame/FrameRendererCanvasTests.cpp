@@ -275,11 +275,17 @@ TEST_F(FrameRendererCanvasTest, aVideoBackgroundShowsItsFrameOfTheTime)
         double seconds;
         int frame;
     };
-    for (const Case& c : { Case { true, 0.52, 15 }, Case { true, 2.52, 15 }, Case { false, 2.5, 59 } }) {
-        project.canvas.backgroundVideoLoop = c.loop;
-        const QImage frame = FrameRenderer::render(request(c.seconds));
-        EXPECT_EQ(testPatternFrameIndex(frame.convertToFormat(QImage::Format_RGB32)), c.frame)
-            << c.loop << " at " << c.seconds;
+    // The file's own length counts, with or without a stored one (an entry imported without
+    // it would otherwise freeze at its first frame).
+    for (const std::optional<MediaTime> stored :
+        { std::optional<MediaTime>(MediaTime(2)), std::optional<MediaTime>() }) {
+        project.media.first().duration = stored;
+        for (const Case& c : { Case { true, 0.52, 15 }, Case { true, 2.52, 15 }, Case { false, 2.5, 59 } }) {
+            project.canvas.backgroundVideoLoop = c.loop;
+            const QImage frame = FrameRenderer::render(request(c.seconds));
+            EXPECT_EQ(testPatternFrameIndex(frame.convertToFormat(QImage::Format_RGB32)), c.frame)
+                << c.loop << " at " << c.seconds << (stored ? " stored" : " not stored");
+        }
     }
 }
 

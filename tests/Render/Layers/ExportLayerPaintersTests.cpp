@@ -743,6 +743,52 @@ TEST(ExportShapeOverlay, strokesScaleWithTheFrameAndPrivacyBlurSmoothsAndTints)
     EXPECT_EQ(frame.pixelColor(10, 10), QColor(Qt::black)) << "outside the shape stays sharp";
 }
 
+TEST(ExportShapeOverlay, aTransparentColourDrawsNothing_atEveryOpacity_onEveryShapeKind)
+{
+    using Kind = ShapeClipStyle::Kind;
+    const auto frameWith = [](std::optional<ShapeClipStyle> style) {
+        VelotrineProject project;
+        if (style) {
+            TimelineClip shape = exportClip(ClipKind::shape, TrackKind::overlays, 0, 10);
+            if (style->kind == Kind::path)
+                shape.kind = ClipKind::path;
+            shape.shapeStyle = *style;
+            shape.transform.width = 0.5;
+            shape.transform.height = 0.5;
+            project.timeline.clips = { shape };
+        }
+        QImage frame = filled(QSize(320, 180), QColor(40, 90, 160));
+        QPainter painter(&frame);
+        drawShapeOverlays(painter, 1, painterSnapshotOf(project, "/tmp/none.zephyrcut", QSizeF(320, 180)),
+            QSizeF(320, 180), TrackKind::overlays);
+        painter.end();
+        return frame;
+    };
+    const QImage without = frameWith(std::nullopt);
+    for (const Kind kind : { Kind::path, Kind::rectangle, Kind::ellipse, Kind::line }) {
+        for (const char* transparent : { "#00000000", "#FFFFFF00", "clear" }) {
+            SCOPED_TRACE(testing::Message() << int(kind) << " " << transparent);
+            ShapeClipStyle style = ShapeClipStyle::solid(kind);
+            style.fillHex = QString::fromLatin1(transparent);
+            style.strokeHex = QString::fromLatin1(transparent);
+            style.fillOpacity = 1;
+            style.strokeOpacity = 1;
+            style.strokeWidth = 12;
+            if (kind == Kind::path) // a closed triangle
+                style.pathPoints
+                    = { PathPoint { 0.5, 0 }, PathPoint { 1, 1 }, PathPoint { 0, 1 }, PathPoint { 0.5, 0 } };
+            EXPECT_EQ(frameWith(style), without);
+        }
+    }
+    // A translucent colour keeps its own alpha under the opacity.
+    ShapeClipStyle half = ShapeClipStyle::solid(Kind::rectangle);
+    half.fillHex = QStringLiteral("#FFFFFF80");
+    half.fillOpacity = 1;
+    half.strokeOpacity = 0;
+    const QColor centre = frameWith(half).pixelColor(160, 90);
+    EXPECT_NEAR(centre.red(), (255 + 40) / 2, 3);
+}
+
 TEST(ExportShapeOverlay, penPathClosesOnlyWhenItsEndsMeet)
 {
     const auto filledCentre = [](double gap) {
@@ -767,8 +813,15 @@ TEST(ExportShapeOverlay, penPathClosesOnlyWhenItsEndsMeet)
         painter.end();
         return frame.pixelColor(320, 180) == QColor(Qt::white);
     };
-    EXPECT_TRUE(filledCentre(0.0134)); // ends 0.019 apart
-    EXPECT_FALSE(filledCentre(0.0149)); // 0.021 apart
+    // The model's one rule (ends under 0.002 apart), as picking and the points editor use it.
+    EXPECT_TRUE(filledCentre(0.0013)); // ends 0.0018 apart
+    EXPECT_FALSE(filledCentre(0.0015)); // 0.0021 apart
+    EXPECT_FALSE(filledCentre(0.00707)); // 0.01 apart: stroked only, as it is picked
+    for (const double gap : { 0.0013, 0.0015, 0.00707 }) {
+        const QList<PathPoint> points { PathPoint { gap, 0 }, PathPoint { 1, 0 }, PathPoint { 1, 1 },
+            PathPoint { 0, 1 }, PathPoint { 0, gap } };
+        EXPECT_EQ(ShapeClipStyle::isClosed(points), filledCentre(gap)) << gap;
+    }
 }
 
 TEST(ExportKeyDisplay, chipsSitInARowCentredOnTheSettingsPoint)

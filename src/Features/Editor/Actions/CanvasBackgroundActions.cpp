@@ -4,6 +4,7 @@
 #include "App/UserErrorText.h"
 #include "Core/Commands/ImportMediaCommand.h"
 #include "Core/Commands/SetCanvasCommand.h"
+#include "Core/Media/MediaContentMatch.h"
 #include "Core/Media/MediaImport.h"
 #include "Core/Media/PackagePathClaims.h"
 #include "Core/Utilities/ConcurrentRun.h"
@@ -15,6 +16,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <algorithm>
 #include <exception>
 
 namespace velotrine {
@@ -36,10 +38,9 @@ DesktopActions::FileRequest CanvasBackgroundActions::backgroundFileRequest(Canva
     request.prompt = QStringLiteral("Choose");
     if (kind == CanvasSettings::BackgroundKind::image) {
         request.title = QStringLiteral("Choose Background Image");
-        // HEIC is left out: nothing here decodes it to paint.
         request.suffixes = { QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-            QStringLiteral("webp"), QStringLiteral("gif"), QStringLiteral("tif"), QStringLiteral("tiff"),
-            QStringLiteral("bmp"), QStringLiteral("svg") };
+            QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("webp"), QStringLiteral("gif"),
+            QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("bmp"), QStringLiteral("svg") };
     } else {
         request.title = QStringLiteral("Choose Background Video");
         request.suffixes
@@ -152,7 +153,6 @@ QCoro::Task<> CanvasBackgroundActions::runImport(
     // The canvas as it stands now: edits made while the file copied are kept.
     app.perform(std::make_shared<SetCanvasCommand>(
         withBackgroundMedia(app.currentProject()->canvas, item.media.id, item.kind)));
-    app.advancePreviewRevision();
     finish(false);
 }
 
@@ -181,6 +181,26 @@ QCoro::Task<> CanvasBackgroundActions::runWallpaperLookup(QString package, std::
     // A slideshow's description or a picture nothing here paints is no image background.
     if (!wallpaper || MediaImportService::classify(*wallpaper) != MediaImportService::Kind::image) {
         m_controller.app().setErrorMessage(QString::fromLatin1(kNoWallpaperText));
+        co_return;
+    }
+    // The same wallpaper asked for again is the copy already in the package.
+    const QList<MediaReference> media = m_controller.app().currentProject()->media;
+    QFuture<std::optional<QUuid>> matching = runKeepingErrors(nullptr,
+        [media, package, file = *wallpaper] { return MediaContentMatch::entryWithSameContent(media, package, file); });
+    std::optional<QUuid> copy;
+    try {
+        copy = co_await matching;
+    } catch (const std::exception&) {
+        // Unreadable: imported as a new file.
+    }
+    if (life.expired() || !LateResultGuard::isStillOpen(m_controller.app(), package, generation))
+        co_return;
+    AppState& app = m_controller.app();
+    const QList<MediaReference>& now = app.currentProject()->media;
+    if (copy && std::any_of(now.begin(), now.end(), [&](const MediaReference& entry) { return entry.id == *copy; })) {
+        app.perform(std::make_shared<SetCanvasCommand>(
+            withBackgroundMedia(app.currentProject()->canvas, *copy, MediaImportService::Kind::image)));
+        app.advancePreviewRevision();
         co_return;
     }
     importCanvasBackground(*wallpaper, MediaImportService::Kind::image);

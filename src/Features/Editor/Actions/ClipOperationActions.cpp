@@ -61,7 +61,6 @@ void ClipOperationActions::freezeFrame()
     for (const TimelineClip& target : targets)
         app.perform(std::make_shared<CreateFreezeFrameCommand>(
             target.id, MediaTime(playhead), *package, MediaTime(kFreezeHold), std::nullopt, *m_capture));
-    app.advancePreviewRevision();
 }
 
 void ClipOperationActions::reverseClips(const QList<QUuid>& clipIDs)
@@ -69,7 +68,6 @@ void ClipOperationActions::reverseClips(const QList<QUuid>& clipIDs)
     if (clipIDs.isEmpty())
         return;
     m_controller.app().perform(std::make_shared<ToggleClipReverseCommand>(clipIDs));
-    m_controller.app().advancePreviewRevision();
 }
 
 void ClipOperationActions::reverseSelectedClips() { reverseClips(targetIDs()); }
@@ -79,7 +77,6 @@ void ClipOperationActions::flipClips(LayerFlipAxis axis, const QList<QUuid>& cli
     if (clipIDs.isEmpty())
         return;
     m_controller.app().perform(std::make_shared<ToggleLayerFlipCommand>(clipIDs, axis));
-    m_controller.app().advancePreviewRevision();
 }
 
 void ClipOperationActions::flipSelectedClips(LayerFlipAxis axis) { flipClips(axis, targetIDs()); }
@@ -107,7 +104,6 @@ void ClipOperationActions::setClipSpeeds(const QList<QUuid>& clipIDs, double spe
     command->mainLinkageEnabled = settings.mainLinkageEnabled();
     command->mainLinkageTracks = settings.mainLinkageTracks();
     app.perform(command);
-    app.advancePreviewRevision();
 }
 
 void ClipOperationActions::extractAudioFromSelectedVideo(bool addToTimeline)

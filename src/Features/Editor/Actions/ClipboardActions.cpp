@@ -51,7 +51,6 @@ void ClipboardActions::pasteTimelineClipboard()
         clipboard->clips, clipboard->zooms, PasteTimelineItemsCommand::Placement::stackOnTop());
     AppState& app = m_controller.app();
     app.perform(command);
-    app.advancePreviewRevision();
     // From the command's lists whatever the outcome: a refused paste selects nothing.
     const QList<QUuid>& clips = command->addedClipIDs();
     const QList<QUuid>& zooms = command->addedZoomIDs();
@@ -96,7 +95,6 @@ void ClipboardActions::pasteClipProperties(ClipPropertyChannels channels, const 
     const double height = project ? double(project->canvas.height) : 1080.0;
     app.perform(std::make_shared<PasteClipPropertiesCommand>(
         *m_controller.state().clipPropertiesClipboard, channels, targets, true, width, height));
-    app.advancePreviewRevision();
 }
 
 } // namespace velotrine

@@ -62,7 +62,7 @@ bool CompoundActions::canUnlinkSelectedClips() const
     if (!project)
         return false;
     for (const TimelineClip* clip : Rules::clipsInOrder(m_controller.state().selectedClipIDs, project->timeline))
-        if (Rules::isLinked(*clip))
+        if (ClipLink::isLinked(*clip))
             return true;
     return false;
 }
@@ -78,7 +78,6 @@ void CompoundActions::groupSelectedLayers()
         ids.append(clip->id);
     auto command = std::make_shared<GroupClipsCommand>(ids);
     const bool applied = app.perform(command);
-    app.advancePreviewRevision();
     if (!applied || !command->createdGroupID())
         return;
     const QUuid group = *command->createdGroupID();
@@ -112,7 +111,6 @@ void CompoundActions::ungroupSelectedLayers()
     if (m_controller.state().compoundEditStack.contains(groupID))
         m_controller.mutate([groupID](EditorState& s) { s.compoundEditStack.removeAll(groupID); });
     app.perform(std::make_shared<UngroupClipsCommand>(groupID));
-    app.advancePreviewRevision();
     m_controller.mutate([&children](EditorState& s) {
         s.selectedClipIDs = QSet<QUuid>(children.cbegin(), children.cend());
         s.focusedClipID = children.isEmpty() ? std::nullopt : std::optional<QUuid>(children.first());
@@ -143,7 +141,6 @@ void CompoundActions::linkSelectedClips()
                 s.focusedClipID = first;
         });
     }
-    app.advancePreviewRevision();
 }
 
 void CompoundActions::unlinkSelectedClips()
@@ -154,12 +151,11 @@ void CompoundActions::unlinkSelectedClips()
     QList<QUuid> kept;
     for (const TimelineClip* clip :
         Rules::clipsInOrder(m_controller.state().selectedClipIDs, app.currentProject()->timeline))
-        if (Rules::isLinked(*clip))
+        if (ClipLink::isLinked(*clip))
             kept.append(clip->id);
     if (kept.isEmpty())
         return;
     app.perform(std::make_shared<UnlinkClipsCommand>(kept));
-    app.advancePreviewRevision();
 }
 
 void CompoundActions::attachNewClipToOpenCompound(const QUuid& clipID)

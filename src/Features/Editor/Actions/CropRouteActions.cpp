@@ -232,7 +232,6 @@ void CropRouteActions::applyCropRecordingToActiveMainClips(const QRectF& rect, d
         canvas.cropLeft = canvas.cropRight = canvas.cropTop = canvas.cropBottom = 0;
         app.perform(std::make_shared<SetCanvasCommand>(canvas));
     }
-    app.advancePreviewRevision();
 }
 
 void CropRouteActions::resetActiveCrop()
@@ -246,7 +245,6 @@ void CropRouteActions::resetActiveCrop()
     writeCrop(cleared, {}, std::nullopt, 1);
     AppState& app = m_controller.app();
     app.perform(std::make_shared<ModifyClipCommand>(cleared));
-    app.advancePreviewRevision();
 }
 
 void CropRouteActions::resetCrop()

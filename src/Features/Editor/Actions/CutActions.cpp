@@ -7,6 +7,7 @@
 #include "Core/Commands/DeleteZoomsCommand.h"
 #include "Core/Commands/MagnetGapsCommand.h"
 #include "Core/Commands/ModifyClipCommand.h"
+#include "Core/Commands/ReplaceClipsCommand.h"
 #include "Core/Commands/RippleDeleteAfterPlayheadCommand.h"
 #include "Core/Commands/RippleDeleteBeforePlayheadCommand.h"
 #include "Core/Commands/SplitAllAtPlayheadCommand.h"
@@ -97,10 +98,12 @@ void CutActions::deleteSelectedKeyframes()
         if (removed > 0)
             edited.append(std::move(copy));
     }
-    for (TimelineClip& clip : edited)
-        m_controller.app().perform(std::make_shared<ModifyClipCommand>(std::move(clip)));
+    // One gesture, one undo step, however many clips held the keyframes.
+    if (edited.size() == 1)
+        m_controller.app().perform(std::make_shared<ModifyClipCommand>(std::move(edited.first())));
+    else if (!edited.isEmpty())
+        m_controller.app().perform(std::make_shared<ReplaceClipsCommand>(std::move(edited)));
     m_controller.mutate([](EditorState& s) { s.selectedKeyframeIDs.clear(); });
-    m_controller.app().advancePreviewRevision();
 }
 
 void CutActions::deleteSelectedImmediate()
@@ -130,7 +133,6 @@ void CutActions::deleteSelectedImmediate()
                 : std::optional<QUuid>(*s.selectedKeyEventIDs.cbegin());
             s.keyDisplaySelected = false;
         });
-        app.advancePreviewRevision();
         return;
     }
 
@@ -148,7 +150,6 @@ void CutActions::deleteSelectedImmediate()
 
     if (!zooms.isEmpty()) {
         app.perform(std::make_shared<DeleteZoomsCommand>(zooms));
-        app.advancePreviewRevision();
     }
     QList<QUuid> markers;
     if (app.currentProject())
@@ -159,7 +160,6 @@ void CutActions::deleteSelectedImmediate()
         app.perform(std::make_shared<DeleteMarkersCommand>(markers));
     if (!clips.isEmpty()) {
         app.perform(deleteClipsCommand(clips, ripple));
-        app.advancePreviewRevision();
     }
     m_controller.mutate([](EditorState& s) {
         s.selectedZoomIDs.clear();
@@ -206,7 +206,6 @@ void CutActions::rippleDeleteSelectedImmediate()
                 = s.selectedClipIDs.isEmpty() ? std::nullopt : std::optional<QUuid>(*s.selectedClipIDs.cbegin());
     });
     clampPlayheadToPictureIfNeeded();
-    app.advancePreviewRevision();
 }
 
 void CutActions::closeGapsNow()
@@ -222,7 +221,6 @@ void CutActions::closeGapsNow()
         }))
         return;
     app.perform(std::make_shared<MagnetGapsCommand>(ids, Rules::mainFollowTracks(app.editorSettings())));
-    app.advancePreviewRevision();
 }
 
 QSet<QUuid> CutActions::trimTargetClipIDs(bool cuttingBefore) const
@@ -283,7 +281,6 @@ void CutActions::trimAtPlayhead(bool before)
         });
     }
     clampPlayheadToPictureIfNeeded();
-    app.advancePreviewRevision();
 }
 
 void CutActions::clampPlayheadToPictureIfNeeded()

@@ -10,10 +10,11 @@ namespace velotrine::EditorActionCatalog {
 
 namespace {
 
-using Bridge = EditorCommandBridge;
 using ID = EditorActionID;
 using Gate = EditorActionGate;
 using Path = EditorKeyPath;
+using Place = EditorActionPlacement;
+using Trigger = EditorActionTrigger;
 
 QString catalogTitle(const char* text) { return QCoreApplication::translate("EditorActionCatalog", text); }
 
@@ -24,8 +25,15 @@ QList<QKeySequence> catalogKeys(std::initializer_list<QKeySequence> sequences)
 
 EditorActions& actionsOf(EditorController& controller) { return controller.actions(); }
 
-void pauseFocusAndAddZoom(EditorController& controller)
+// A key over the zoom lane adds where the pointer is; otherwise playback pauses and the zoom
+// goes in at the playhead.
+void addZoom(EditorController& controller, Trigger& trigger)
 {
+    if (trigger.fromKey())
+        if (const std::optional<double> hover = controller.state().zoomLaneHoverSeconds) {
+            actionsOf(controller).addZoom(*hover, std::nullopt, std::nullopt);
+            return;
+        }
     controller.mutate([](EditorState& state) {
         state.isPlaying = false;
         state.editorFocused = true;
@@ -34,156 +42,202 @@ void pauseFocusAndAddZoom(EditorController& controller)
     actionsOf(controller).addZoom(controller.state().playhead, std::nullopt, std::nullopt);
 }
 
+// The arrows: a key moves the canvas selection while the canvas is being edited, else the
+// timeline selection, else the playhead, one step (Shift: a long one); the menu item moves
+// the timeline selection one frame.
+void nudge(EditorController& controller, Trigger& trigger, int direction)
+{
+    EditorActions& actions = actionsOf(controller);
+    if (!trigger.fromKey()) {
+        actions.nudgeTimelineSelection(direction * kTimelineNudgeStep);
+        return;
+    }
+    const bool shift = trigger.modifiers.testFlag(Qt::ShiftModifier);
+    if (controller.state().editSurface == EditorEditSurface::canvas && actions.hasCanvasNudgeableSelection()) {
+        actions.nudgeCanvasSelection(direction * (shift ? kCanvasNudgeShiftStep : kCanvasNudgeStep), 0);
+        return;
+    }
+    const double seconds = direction * (shift ? kTimelineNudgeShiftStep : kTimelineNudgeStep);
+    if (actions.hasMovableTimelineSelection())
+        actions.nudgeTimelineSelection(seconds);
+    else
+        actions.nudgePlayhead(seconds);
+}
+
+// Delete and Backspace take a selected path point first; with nothing selected they trim after
+// (Delete) or before (Backspace) the playhead. The menu item deletes the selection.
+void deleteSelection(EditorController& controller, Trigger& trigger)
+{
+    EditorActions& actions = actionsOf(controller);
+    if (trigger.fromKey()) {
+        if (actions.deleteSelectedPathPoint())
+            return;
+        if (controller.state().nothingSelectedForDelete()) {
+            if (trigger.key == Qt::Key_Delete)
+                actions.deleteAfterPlayhead();
+            else
+                actions.deleteBeforePlayhead();
+            return;
+        }
+    }
+    actions.deleteSelected();
+}
+
+void selectCanvasTool(EditorController& controller, CanvasEditTool tool)
+{
+    controller.mutate([tool](EditorState& state) {
+        state.canvasTool = tool;
+        state.rotateAutoEngaged = false;
+        state.penDraftPoints.clear();
+    });
+}
+
 QList<EditorActionEntry> buildEntries()
 {
     const QString nudgeHelp = catalogTitle(
         "When clips or zooms are selected: move %1 by one frame. Shift = one second. Otherwise moves the playhead.");
     return {
         { ID::togglePlayback, catalogTitle("Play"), catalogKeys({ QKeyCombination(Qt::Key_Space) }), {}, Gate::always,
-            &Bridge::togglePlayback, [](EditorController& c) { actionsOf(c).togglePlayback(); }, Path::hotkeys },
+            [](EditorController& c, Trigger&) { actionsOf(c).togglePlayback(); }, Path::hotkeys },
         { ID::stopPlayback, catalogTitle("Stop"), catalogKeys({ QKeyCombination(Qt::ControlModifier, Qt::Key_Period) }),
-            {}, Gate::shortcutsActive, &Bridge::stopPlayback,
-            [](EditorController& c) { actionsOf(c).pausePlaybackNow(); } },
+            {}, Gate::shortcutsActive, [](EditorController& c, Trigger&) { actionsOf(c).pausePlaybackNow(); } },
         { ID::stepBackward, catalogTitle("Step Backward 1s"), catalogKeys({ QKeyCombination(Qt::Key_J) }), {},
-            Gate::shortcutsActive, &Bridge::stepBackward, [](EditorController& c) { actionsOf(c).nudgePlayhead(-1); } },
+            Gate::shortcutsActive, [](EditorController& c, Trigger&) { actionsOf(c).nudgePlayhead(-1); } },
         { ID::stepForward, catalogTitle("Step Forward 1s"), catalogKeys({ QKeyCombination(Qt::Key_L) }), {},
-            Gate::shortcutsActive, &Bridge::stepForward, [](EditorController& c) { actionsOf(c).nudgePlayhead(+1); } },
+            Gate::shortcutsActive, [](EditorController& c, Trigger&) { actionsOf(c).nudgePlayhead(+1); } },
         { ID::pauseOnK, catalogTitle("Pause (K)"), catalogKeys({ QKeyCombination(Qt::Key_K) }), {},
-            Gate::shortcutsActive, &Bridge::stopPlayback, [](EditorController& c) { actionsOf(c).pausePlaybackNow(); },
+            Gate::shortcutsActive, [](EditorController& c, Trigger&) { actionsOf(c).pausePlaybackNow(); },
             Path::hotkeys },
         { ID::jumpStart, catalogTitle("Go to Start"),
-            catalogKeys({ QKeyCombination(Qt::ControlModifier, Qt::Key_Left) }), {}, Gate::always, &Bridge::jumpStart,
-            [](EditorController& c) { actionsOf(c).jumpToPlaybackStart(); } },
+            catalogKeys({ QKeyCombination(Qt::ControlModifier, Qt::Key_Left) }), {}, Gate::always,
+            [](EditorController& c, Trigger&) { actionsOf(c).jumpToPlaybackStart(); } },
         { ID::jumpEnd, catalogTitle("Go to End"), catalogKeys({ QKeyCombination(Qt::ControlModifier, Qt::Key_Right) }),
-            {}, Gate::always, &Bridge::jumpEnd, [](EditorController& c) { actionsOf(c).jumpToPlaybackEnd(); } },
+            {}, Gate::always, [](EditorController& c, Trigger&) { actionsOf(c).jumpToPlaybackEnd(); } },
         { ID::toggleLoop, catalogTitle("Loop Playback"),
             catalogKeys({ QKeyCombination(Qt::ControlModifier, Qt::Key_L) }), {}, Gate::shortcutsActive,
-            &Bridge::toggleLoop,
-            [](EditorController& c) { c.mutate([](EditorState& s) { s.playbackLoop = !s.playbackLoop; }); } },
+            [](EditorController& c, Trigger&) { c.mutate([](EditorState& s) { s.playbackLoop = !s.playbackLoop; }); } },
         { ID::split, catalogTitle("Split All at Playhead"), catalogKeys({ QKeyCombination(Qt::Key_B) }), {},
-            Gate::shortcutsActive, &Bridge::split, [](EditorController& c) { actionsOf(c).splitSelected(); } },
+            Gate::shortcutsActive, [](EditorController& c, Trigger&) { actionsOf(c).splitSelected(); } },
         { ID::deleteSelection, catalogTitle("Delete Selection"),
             catalogKeys({ QKeyCombination(Qt::Key_Backspace), QKeyCombination(Qt::Key_Delete) }), {},
-            Gate::shortcutsActive, &Bridge::deleteSelection,
-            [](EditorController& c) { actionsOf(c).deleteSelected(); } },
+            Gate::shortcutsActive, &deleteSelection },
         { ID::rippleDelete, catalogTitle("Ripple Delete"),
             catalogKeys({ QKeyCombination(Qt::ShiftModifier, Qt::Key_Backspace),
                 QKeyCombination(Qt::ShiftModifier, Qt::Key_Delete) }),
             catalogTitle("Always closes gaps on the selected clip’s track"), Gate::shortcutsActive,
-            &Bridge::rippleDelete, [](EditorController& c) { actionsOf(c).rippleDeleteSelected(); } },
+            [](EditorController& c, Trigger&) { actionsOf(c).rippleDeleteSelected(); } },
         { ID::deleteBeforePlayhead, catalogTitle("Trim Before Playhead (selection or all)"),
-            catalogKeys({ QKeyCombination(Qt::Key_Q) }), {}, Gate::shortcutsActive, &Bridge::deleteBeforePlayhead,
-            [](EditorController& c) { actionsOf(c).deleteBeforePlayhead(); } },
+            catalogKeys({ QKeyCombination(Qt::Key_Q) }), {}, Gate::shortcutsActive,
+            [](EditorController& c, Trigger&) { actionsOf(c).deleteBeforePlayhead(); } },
         { ID::deleteAfterPlayhead, catalogTitle("Trim After Playhead (selection or all)"),
-            catalogKeys({ QKeyCombination(Qt::Key_W) }), {}, Gate::shortcutsActive, &Bridge::deleteAfterPlayhead,
-            [](EditorController& c) { actionsOf(c).deleteAfterPlayhead(); } },
+            catalogKeys({ QKeyCombination(Qt::Key_W) }), {}, Gate::shortcutsActive,
+            [](EditorController& c, Trigger&) { actionsOf(c).deleteAfterPlayhead(); } },
         { ID::magnetGaps, catalogTitle("Remove Gaps on Selection"),
             catalogKeys({ QKeyCombination(Qt::ControlModifier, Qt::Key_M) }),
             catalogTitle("Close empty gaps on the selected layer. With nothing selected, packs the main timeline."),
-            Gate::shortcutsActive, &Bridge::magnetGaps, [](EditorController& c) { actionsOf(c).closeGapsNow(); } },
+            Gate::shortcutsActive, [](EditorController& c, Trigger&) { actionsOf(c).closeGapsNow(); } },
         { ID::nudgeSelectionBackward, catalogTitle("Nudge Selection Earlier"),
             catalogKeys({ QKeyCombination(Qt::Key_Left) }), nudgeHelp.arg(catalogTitle("earlier")),
-            Gate::timelineSelection, &Bridge::nudgeSelectionBackward,
-            [](EditorController& c) { actionsOf(c).nudgeTimelineSelection(-kTimelineNudgeStep); } },
+            Gate::timelineSelection, [](EditorController& c, Trigger& t) { nudge(c, t, -1); } },
         { ID::nudgeSelectionForward, catalogTitle("Nudge Selection Later"),
             catalogKeys({ QKeyCombination(Qt::Key_Right) }), nudgeHelp.arg(catalogTitle("later")),
-            Gate::timelineSelection, &Bridge::nudgeSelectionForward,
-            [](EditorController& c) { actionsOf(c).nudgeTimelineSelection(kTimelineNudgeStep); } },
+            Gate::timelineSelection, [](EditorController& c, Trigger& t) { nudge(c, t, +1); } },
         { ID::swapSelectionEarlier, catalogTitle("Swap with Previous Clip"),
             catalogKeys({ QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Left) }),
             catalogTitle("Swap the selected clip with the previous clip on the same lane"), Gate::timelineSelection,
-            &Bridge::swapSelectionEarlier, [](EditorController& c) { actionsOf(c).swapSelectedClipOrder(-1); } },
+            [](EditorController& c, Trigger&) { actionsOf(c).swapSelectedClipOrder(-1); } },
         { ID::swapSelectionLater, catalogTitle("Swap with Next Clip"),
             catalogKeys({ QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Right) }),
             catalogTitle("Swap the selected clip with the next clip on the same lane"), Gate::timelineSelection,
-            &Bridge::swapSelectionLater, [](EditorController& c) { actionsOf(c).swapSelectedClipOrder(+1); } },
+            [](EditorController& c, Trigger&) { actionsOf(c).swapSelectedClipOrder(+1); } },
         { ID::addZoomAtPlayhead, catalogTitle("Add Zoom at Playhead"), catalogKeys({ QKeyCombination(Qt::Key_Z) }), {},
-            Gate::shortcutsActive, &Bridge::addZoomAtPlayhead, &pauseFocusAndAddZoom },
+            Gate::shortcutsActive, &addZoom },
         { ID::beginPlaceZoom, catalogTitle("Place Zoom on Preview…"),
             catalogKeys({ QKeyCombination(Qt::ShiftModifier, Qt::Key_Z) }), {}, Gate::shortcutsActive,
-            &Bridge::beginPlaceZoom,
-            [](EditorController& c) { c.mutate([](EditorState& s) { s.addingZoom = true; }); } },
+            [](EditorController& c, Trigger&) { c.mutate([](EditorState& s) { s.addingZoom = true; }); } },
         { ID::addMarkerAtPlayhead, catalogTitle("Add Bookmark at Playhead"),
-            catalogKeys({ QKeyCombination(Qt::Key_M) }), {}, Gate::shortcutsActive, &Bridge::addMarkerAtPlayhead,
-            [](EditorController& c) { actionsOf(c).addMarkerAtPlayhead(); } },
+            catalogKeys({ QKeyCombination(Qt::Key_M) }), {}, Gate::shortcutsActive,
+            [](EditorController& c, Trigger&) { actionsOf(c).addMarkerAtPlayhead(); } },
         { ID::addRangeMarkerFromPlayArea, catalogTitle("Bookmark Play Area"),
             catalogKeys({ QKeyCombination(Qt::ShiftModifier, Qt::Key_M) }), {}, Gate::shortcutsActive,
-            &Bridge::addRangeMarkerFromPlayArea,
-            [](EditorController& c) { actionsOf(c).addRangeMarkerFromPlayArea(); } },
+            [](EditorController& c, Trigger&) { actionsOf(c).addRangeMarkerFromPlayArea(); } },
         { ID::jumpToPreviousMarker, catalogTitle("Previous Bookmark"),
             catalogKeys({ QKeyCombination(Qt::AltModifier, Qt::Key_Left) }), {}, Gate::shortcutsActive,
-            &Bridge::jumpToPreviousMarker, [](EditorController& c) { actionsOf(c).jumpToAdjacentMarker(-1); } },
+            [](EditorController& c, Trigger&) { actionsOf(c).jumpToAdjacentMarker(-1); } },
         { ID::jumpToNextMarker, catalogTitle("Next Bookmark"),
             catalogKeys({ QKeyCombination(Qt::AltModifier, Qt::Key_Right) }), {}, Gate::shortcutsActive,
-            &Bridge::jumpToNextMarker, [](EditorController& c) { actionsOf(c).jumpToAdjacentMarker(+1); } },
+            [](EditorController& c, Trigger&) { actionsOf(c).jumpToAdjacentMarker(+1); } },
         { ID::freezeFrame, catalogTitle("Freeze Frame"), catalogKeys({ QKeyCombination(Qt::Key_F) }), {},
-            Gate::shortcutsActive, &Bridge::freezeFrame, [](EditorController& c) { actionsOf(c).freezeFrame(); } },
+            Gate::shortcutsActive, [](EditorController& c, Trigger&) { actionsOf(c).freezeFrame(); } },
         { ID::extractAudio, catalogTitle("Extract Audio from Video"),
             catalogKeys({ QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_E) }),
             catalogTitle("Extract embedded audio from the selected video into an audio clip"), Gate::shortcutsActive,
-            &Bridge::extractAudio, [](EditorController& c) { actionsOf(c).extractAudioFromSelectedVideo(true); } },
+            [](EditorController& c, Trigger&) { actionsOf(c).extractAudioFromSelectedVideo(true); } },
         { ID::reverseClips, catalogTitle("Reverse Clip"), catalogKeys({ QKeyCombination(Qt::Key_R) }), {},
-            Gate::shortcutsActive, &Bridge::reverseClips,
-            [](EditorController& c) { actionsOf(c).reverseSelectedClips(); }, Path::editorView },
+            Gate::shortcutsActive, [](EditorController& c, Trigger&) { actionsOf(c).reverseSelectedClips(); },
+            Path::editorView },
         { ID::flipHorizontal, catalogTitle("Flip Horizontal"),
             catalogKeys({ QKeyCombination(Qt::ShiftModifier, Qt::Key_H) }), {}, Gate::flippable,
-            &Bridge::flipHorizontal,
-            [](EditorController& c) { actionsOf(c).flipSelectedClips(LayerFlipAxis::horizontal); } },
+            [](EditorController& c, Trigger&) { actionsOf(c).flipSelectedClips(LayerFlipAxis::horizontal); } },
         { ID::flipVertical, catalogTitle("Flip Vertical"),
-            catalogKeys({ QKeyCombination(Qt::ShiftModifier, Qt::Key_V) }), {}, Gate::flippable, &Bridge::flipVertical,
-            [](EditorController& c) { actionsOf(c).flipSelectedClips(LayerFlipAxis::vertical); } },
+            catalogKeys({ QKeyCombination(Qt::ShiftModifier, Qt::Key_V) }), {}, Gate::flippable,
+            [](EditorController& c, Trigger&) { actionsOf(c).flipSelectedClips(LayerFlipAxis::vertical); } },
         { ID::zoomIn, catalogTitle("Zoom In"), catalogKeys({ QKeyCombination(Qt::Key_Equal) }), {},
-            Gate::shortcutsActive, &Bridge::zoomIn,
-            [](EditorController& c) { actionsOf(c).zoomCanvasOrTimeline(true); } },
+            Gate::shortcutsActive, [](EditorController& c, Trigger&) { actionsOf(c).zoomCanvasOrTimeline(true); } },
         { ID::zoomOut, catalogTitle("Zoom Out"), catalogKeys({ QKeyCombination(Qt::Key_Minus) }), {},
-            Gate::shortcutsActive, &Bridge::zoomOut,
-            [](EditorController& c) { actionsOf(c).zoomCanvasOrTimeline(false); } },
+            Gate::shortcutsActive, [](EditorController& c, Trigger&) { actionsOf(c).zoomCanvasOrTimeline(false); } },
         { ID::copySelection, catalogTitle("Copy"), catalogKeys({ QKeyCombination(Qt::ControlModifier, Qt::Key_C) }), {},
-            Gate::timelineSelection, &Bridge::copySelection,
-            [](EditorController& c) { actionsOf(c).copyTimelineSelection(); }, Path::hotkeys },
+            Gate::timelineSelection, [](EditorController& c, Trigger&) { actionsOf(c).copyTimelineSelection(); },
+            Path::hotkeys },
         { ID::pasteClipboard, catalogTitle("Paste"), catalogKeys({ QKeyCombination(Qt::ControlModifier, Qt::Key_V) }),
-            {}, Gate::clipboard, &Bridge::pasteClipboard,
-            [](EditorController& c) { actionsOf(c).pasteTimelineClipboard(); }, Path::hotkeys },
+            {}, Gate::clipboard, [](EditorController& c, Trigger&) { actionsOf(c).pasteTimelineClipboard(); },
+            Path::hotkeys },
         { ID::duplicateSelection, catalogTitle("Duplicate"),
             catalogKeys({ QKeyCombination(Qt::ControlModifier, Qt::Key_D) }), {}, Gate::timelineSelection,
-            &Bridge::duplicateSelection, [](EditorController& c) { actionsOf(c).duplicateTimelineSelection(); },
-            Path::hotkeys },
+            [](EditorController& c, Trigger&) { actionsOf(c).duplicateTimelineSelection(); }, Path::hotkeys },
         { ID::groupSelection, catalogTitle("Compound Layers"),
             catalogKeys({ QKeyCombination(Qt::ControlModifier, Qt::Key_G) }), {}, Gate::groupable,
-            &Bridge::groupSelection, [](EditorController& c) { actionsOf(c).groupSelectedLayers(); } },
+            [](EditorController& c, Trigger&) { actionsOf(c).groupSelectedLayers(); } },
         { ID::ungroupSelection, catalogTitle("Uncompound"),
             catalogKeys({ QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_G) }), {}, Gate::ungroupable,
-            &Bridge::ungroupSelection, [](EditorController& c) { actionsOf(c).ungroupSelectedLayers(); } },
+            [](EditorController& c, Trigger&) { actionsOf(c).ungroupSelectedLayers(); } },
         // Ctrl+Alt+L locks the screen on many desktops.
         { ID::linkSelection, catalogTitle("Link Clips"),
             catalogKeys({ QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_L) }),
-            catalogTitle("Link selection so clips move and delete together"), Gate::linkable, &Bridge::linkSelection,
-            [](EditorController& c) { actionsOf(c).linkSelectedClips(); } },
+            catalogTitle("Link selection so clips move and delete together"), Gate::linkable,
+            [](EditorController& c, Trigger&) { actionsOf(c).linkSelectedClips(); } },
         { ID::unlinkSelection, catalogTitle("Unlink Clips"),
             catalogKeys({ QKeyCombination(Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, Qt::Key_L) }), {},
-            Gate::unlinkable, &Bridge::unlinkSelection,
-            [](EditorController& c) { actionsOf(c).unlinkSelectedClips(); } },
+            Gate::unlinkable, [](EditorController& c, Trigger&) { actionsOf(c).unlinkSelectedClips(); } },
         { ID::exportProject, catalogTitle("Export…"), catalogKeys({ QKeyCombination(Qt::ControlModifier, Qt::Key_E) }),
-            {}, Gate::always, &Bridge::exportProject, [](EditorController& c) { c.openExport(); } },
+            {}, Gate::always, [](EditorController& c, Trigger&) { c.openExport(); } },
         { ID::toggleVoiceoverRecord, catalogTitle("Record Voiceover"),
             catalogKeys({ QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_R) }),
             catalogTitle("Record narration onto the Mic track at the playhead"), Gate::always,
-            &Bridge::toggleVoiceoverRecord, [](EditorController& c) { actionsOf(c).toggleVoiceoverRecord(); } },
+            [](EditorController& c, Trigger&) { actionsOf(c).toggleVoiceoverRecord(); } },
         // The editor's own keys, which no menu shows.
         { ID::setPlayAreaIn, catalogTitle("Set Play Area Start"), catalogKeys({ QKeyCombination(Qt::Key_I) }), {},
-            Gate::shortcutsActive, nullptr, [](EditorController& c) { actionsOf(c).setPlayAreaIn(); },
-            Path::editorView },
+            Gate::shortcutsActive, [](EditorController& c, Trigger&) { actionsOf(c).setPlayAreaIn(); },
+            Path::editorView, Place::keysOnly },
         { ID::setPlayAreaOut, catalogTitle("Set Play Area End"), catalogKeys({ QKeyCombination(Qt::Key_O) }), {},
-            Gate::shortcutsActive, nullptr, [](EditorController& c) { actionsOf(c).setPlayAreaOut(); },
-            Path::editorView },
+            Gate::shortcutsActive, [](EditorController& c, Trigger&) { actionsOf(c).setPlayAreaOut(); },
+            Path::editorView, Place::keysOnly },
         { ID::stepOutOfModes, catalogTitle("Exit tool / Cancel"), catalogKeys({ QKeyCombination(Qt::Key_Escape) }), {},
-            Gate::always, nullptr, [](EditorController& c) { c.stepOutOfModes(); }, Path::hotkeys },
+            Gate::always, [](EditorController& c, Trigger& t) { t.used = c.stepOutOfModes(); }, Path::hotkeys,
+            Place::keysOnly },
         { ID::finishPenStroke, catalogTitle("Finish Path"),
             catalogKeys({ QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::Key_Enter) }), {}, Gate::shortcutsActive,
-            nullptr, [](EditorController& c) { actionsOf(c).finishPenStroke(false); }, Path::editorView },
+            [](EditorController& c, Trigger&) { actionsOf(c).finishPenStroke(false); }, Path::editorView,
+            Place::keysOnly },
         { ID::selectAll, catalogTitle("Select All"), catalogKeys({ QKeyCombination(Qt::ControlModifier, Qt::Key_A) }),
-            {}, Gate::shortcutsActive, nullptr, [](EditorController& c) { actionsOf(c).selectAllTimelineItems(); },
-            Path::editorView },
+            {}, Gate::shortcutsActive, [](EditorController& c, Trigger&) { actionsOf(c).selectAllTimelineItems(); },
+            Path::editorView, Place::keysOnly },
+        { ID::selectRotateTool, catalogTitle("Rotate Tool"), catalogKeys({ QKeyCombination(Qt::Key_R) }), {},
+            Gate::shortcutsActive, [](EditorController& c, Trigger&) { selectCanvasTool(c, CanvasEditTool::rotate); },
+            Path::editorView, Place::keysOnly },
+        { ID::selectSelectTool, catalogTitle("Select Tool"), catalogKeys({ QKeyCombination(Qt::Key_V) }), {},
+            Gate::shortcutsActive, [](EditorController& c, Trigger&) { selectCanvasTool(c, CanvasEditTool::select); },
+            Path::editorView, Place::keysOnly },
     };
 }
 
@@ -207,32 +261,36 @@ QList<QKeySequence> menuShortcuts(const EditorActionEntry& entry)
     return entry.keyPath == EditorKeyPath::menu ? entry.shortcuts : QList<QKeySequence> {};
 }
 
-bool hasMenuItem(const EditorActionEntry& entry) { return entry.member != nullptr; }
+bool hasMenuItem(const EditorActionEntry& entry) { return entry.placement == Place::menu; }
 
-bool isEnabled(EditorActionGate gate, const EditorCommandBridge& record)
+bool isEnabled(EditorActionGate gate, const EditorController& editor)
 {
     if (gate == Gate::always)
         return true;
-    if (!record.shortcutsEnabled)
+    if (!editor.editorShortcutsActive())
         return false;
+    const EditorState& state = editor.state();
+    const EditorActions& actions = editor.actions();
     switch (gate) {
     case Gate::always:
     case Gate::shortcutsActive:
         return true;
     case Gate::timelineSelection:
-        return record.hasTimelineSelection;
+        return !state.selectedClipIDs.isEmpty() || !state.selectedZoomIDs.isEmpty()
+            || !state.selectedMarkerIDs.isEmpty();
     case Gate::clipboard:
-        return record.canPaste;
+        return state.timelineClipboard
+            && (!state.timelineClipboard->clips.isEmpty() || !state.timelineClipboard->zooms.isEmpty());
     case Gate::groupable:
-        return record.canGroupLayers;
+        return actions.canGroupSelectedLayers();
     case Gate::ungroupable:
-        return record.canUngroupLayers;
+        return actions.canUngroupSelectedLayers();
     case Gate::linkable:
-        return record.canLinkClips;
+        return actions.canLinkSelectedClips();
     case Gate::unlinkable:
-        return record.canUnlinkClips;
+        return actions.canUnlinkSelectedClips();
     case Gate::flippable:
-        return record.canFlipLayers;
+        return actions.canFlipSelectedLayers();
     }
     return true;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "App/EditorCommandBridge.h"
-
 #include <QKeySequence>
 #include <QList>
 #include <QString>
@@ -10,8 +8,8 @@ namespace velotrine {
 
 class EditorController;
 
-// Every verb the editor offers its menus, by id. One entry per menu item: "Pause (K)" is its
-// own entry although it runs the bridge's stopPlayback.
+// Every verb of the editor, by id. One entry per menu item: "Pause (K)" is its own entry
+// although it runs what "Stop" runs.
 enum class EditorActionID {
     togglePlayback,
     stopPlayback,
@@ -53,15 +51,18 @@ enum class EditorActionID {
     unlinkSelection,
     exportProject,
     toggleVoiceoverRecord,
-    // The editor's own keys: no menu item and no bridge field.
+    // The editor's own keys: no menu item.
     setPlayAreaIn,
     setPlayAreaOut,
     stepOutOfModes,
     finishPenStroke,
     selectAll,
+    // The canvas tools' letters, the pointer's while it is over the canvas.
+    selectRotateTool,
+    selectSelectTool,
 };
 
-// When a menu item of an entry is enabled, read from the record of the editor in front.
+// When the window's action of an entry is enabled, read from its editor.
 enum class EditorActionGate {
     always,
     shortcutsActive, // not while the user types
@@ -82,20 +83,44 @@ enum class EditorKeyPath {
     editorView, // the editor view's key handlers only
 };
 
-// One entry of the editor's action table: the menus, the keys they bind, the menu bridge and
-// the keyboard-shortcuts sheet all read it, so none of them can disagree with another.
-struct EditorActionEntry {
-    using Member = EditorCommandBridge::Action EditorCommandBridge::*;
+// Whether a menu shows the entry.
+enum class EditorActionPlacement {
+    menu,
+    keysOnly, // the editor's own keys (the play area's in and out, Escape, Return, select all, the tools)
+};
 
+// Where a run of an entry comes from, and what an entry may read of it: a key's run knows its
+// key and the modifiers held (Shift takes the long nudge, Delete trims after the playhead).
+struct EditorActionTrigger {
+    enum class Source {
+        action, // the window's QAction: a menu item, a toolbar button, a context menu item
+        key, // the editor's key table or its hot keys
+        panel, // a panel's typed request by id
+    };
+
+    Source source = Source::action;
+    int key = 0; // the key of a key's run
+    Qt::KeyboardModifiers modifiers;
+    // Cleared by an entry that had nothing to do, so a key passes on (Escape outside any mode).
+    bool used = true;
+
+    bool fromKey() const { return source == Source::key; }
+};
+
+// One entry of the editor's action table: the window's QActions (and through them the menus,
+// toolbars and context menus), the key table, the hot keys and the keyboard-shortcuts sheet
+// all read it, and its `run` is the only code that does the verb, so none of them can
+// disagree with another.
+struct EditorActionEntry {
     EditorActionID id;
     QString title; // the menu item's text
     QList<QKeySequence> shortcuts; // the Linux keys; the first is the one the sheet shows
     QString help; // the tooltip; empty: none
     EditorActionGate gate = EditorActionGate::always;
-    Member member = nullptr; // the bridge field the menu item calls; none: the entry has no menu item
-    // What the entry does, on the editor it was published by. Main thread.
-    void (*run)(EditorController&) = nullptr;
+    // What the entry does, on the editor whose window ran it. Main thread.
+    void (*run)(EditorController&, EditorActionTrigger&) = nullptr;
     EditorKeyPath keyPath = EditorKeyPath::menu;
+    EditorActionPlacement placement = EditorActionPlacement::menu;
 };
 
 namespace EditorActionCatalog {
@@ -107,13 +132,11 @@ const EditorActionEntry& entry(EditorActionID id);
 // The entry's keys as its menu item binds them: none off the menu path.
 QList<QKeySequence> menuShortcuts(const EditorActionEntry& entry);
 
-// Whether a menu shows the entry; the editor's own keys (the play area's in and out, Escape,
-// Return, select all) have no item.
+// Whether a menu shows the entry; the editor's own keys have no item.
 bool hasMenuItem(const EditorActionEntry& entry);
 
-// Whether the entry's menu item is enabled for the record (none: no editor in front, every
-// item enabled and doing nothing).
-bool isEnabled(EditorActionGate gate, const EditorCommandBridge& record);
+// Whether the entry's action is enabled on the editor now.
+bool isEnabled(EditorActionGate gate, const EditorController& editor);
 
 // A key in the sheet's form: "Ctrl+Shift+←", "Shift+Delete" for Shift+Backspace, "−" for minus.
 QString sheetText(const QKeySequence& key);

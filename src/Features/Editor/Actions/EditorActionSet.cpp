@@ -3,8 +3,8 @@
 #include "App/AppState.h"
 #include "Core/Media/FreezeFrameCapture.h"
 #include "Core/Timeline/PlayheadPlacement.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Shell/EditorController.h"
+#include "Features/EditorSession/PlaybackEngine.h"
 
 #include <cmath>
 

@@ -26,8 +26,7 @@ struct VelotrineProject;
 
 // The editor's one home of its actions: each builds its command for AppState::perform
 // (which reports a refusal) and changes the editor's state through the controller. It
-// forwards to one collaborator per concern; the members still to be written by other work
-// are empty, in one block at the end of the source. Main thread.
+// forwards to one collaborator per concern. Main thread.
 class EditorActionSet final : public EditorActions {
 public:
     // `engine` (and its clock) outlive the actions.

@@ -161,7 +161,6 @@ QCoro::Task<> EditorMediaActions::runImport(ImportRun run)
             buildImportedMediaProxies(
                 app.services().makeProxyGenerator(), package, videos, app.editorSettings().proxyMaxEdge());
     }
-    app.advancePreviewRevision();
 
     const QList<QUuid> clipIDs = imported ? command->addedClipIDs() : QList<QUuid> {};
     if (!clipIDs.isEmpty()) {
@@ -285,7 +284,6 @@ QCoro::Task<> EditorMediaActions::runExtraction(MediaReference video, QString so
     // The clip's own sound is muted only once the music clip that replaces it is there.
     if (alignTo && registered)
         app.perform(std::make_shared<SetClipsMutedCommand>(QList<QUuid> { alignTo->id }, true));
-    app.advancePreviewRevision();
     m_controller.mediaBin().cache().invalidateAll();
 
     const VelotrineProject& now = *app.currentProject();
@@ -368,7 +366,6 @@ QCoro::Task<> EditorMediaActions::placeVoiceover(
     if (!app.perform(std::make_shared<ImportMediaCommand>(
             package, QList<MediaReference> { media }, QList<TimelineClip> { clip })))
         co_return;
-    app.advancePreviewRevision();
     m_controller.placedVoiceover(clip.id);
 }
 
@@ -407,7 +404,6 @@ void EditorMediaActions::placeMediaOnTimelineNow(const QList<QUuid>& mediaIDs, s
         app.perform(std::make_shared<SetCanvasCommand>(*plan.canvas));
     app.perform(std::make_shared<AddClipsFromMediaCommand>(plan.clips));
     clampPlayheadToPlayableDuration();
-    app.advancePreviewRevision();
     QSet<QUuid> ids;
     for (const TimelineClip& clip : plan.clips)
         ids.insert(clip.id);

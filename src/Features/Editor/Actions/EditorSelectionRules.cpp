@@ -33,8 +33,6 @@ bool isGroupable(const TimelineClip& clip) { return CompoundSelection::isVisualL
 
 bool isFlippable(const TimelineClip& clip) { return ToggleLayerFlipCommand::isEligible(clip); }
 
-bool isLinked(const TimelineClip& clip) { return clip.linkGroupID.has_value(); }
-
 QList<const TimelineClip*> clipsInOrder(const QSet<QUuid>& ids, const TimelineDocument& timeline)
 {
     // One walk in timeline order: the menu bridge asks this several times per publish, and an

@@ -29,7 +29,6 @@ bool isInScope(const TimelineClip& clip, const std::optional<QUuid>& scope);
 bool isGroupable(const TimelineClip& clip);
 // The clip can be mirrored.
 bool isFlippable(const TimelineClip& clip);
-bool isLinked(const TimelineClip& clip);
 // The clips the ids name, in timeline order: "the first of a set" is the earliest of these.
 QList<const TimelineClip*> clipsInOrder(const QSet<QUuid>& ids, const TimelineDocument& timeline);
 // The first id of `ids` in timeline order; none when no id names a clip.

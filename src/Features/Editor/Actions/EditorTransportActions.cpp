@@ -2,10 +2,10 @@
 
 #include "App/AppState.h"
 #include "Core/Utilities/HostClock.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Shell/EditorActions.h"
 #include "Features/Editor/Shell/EditorController.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Platform/Capture/VoiceoverRecorder.h"
 
 #include <QApplication>

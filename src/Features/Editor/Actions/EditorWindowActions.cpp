@@ -1,12 +1,16 @@
 #include "Features/Editor/Actions/EditorWindowActions.h"
 
+#include "Features/Editor/Shell/EditorController.h"
+#include "Platform/Capture/VoiceoverRecorder.h"
+
 #include <QAction>
+#include <QCoreApplication>
 
 namespace velotrine {
 
-EditorWindowActions::EditorWindowActions(RecordSource source, QObject* parent)
+EditorWindowActions::EditorWindowActions(EditorController* editor, QObject* parent)
     : QObject(parent)
-    , m_source(std::move(source))
+    , m_editor(editor)
 {
     setObjectName(QStringLiteral("editorWindowActions"));
     for (const EditorActionEntry& entry : EditorActionCatalog::entries()) {
@@ -16,20 +20,31 @@ EditorWindowActions::EditorWindowActions(RecordSource source, QObject* parent)
         action->setShortcutContext(Qt::WindowShortcut);
         if (!entry.help.isEmpty())
             action->setToolTip(entry.help);
-        connect(action, &QAction::triggered, this, [this, member = entry.member] {
-            // The record of the moment it is chosen: the editor may have changed since a menu opened.
-            const std::optional<EditorCommandBridge> record = m_source ? m_source() : std::nullopt;
-            if (record && member && (*record).*member)
-                ((*record).*member)();
-        });
+        connect(action, &QAction::triggered, this, [this, id = entry.id] { run(id, {}); });
         m_actions.append(action);
     }
 }
 
-void EditorWindowActions::refresh(const std::optional<EditorCommandBridge>& record)
+bool EditorWindowActions::run(EditorActionID id, EditorActionTrigger trigger) const
+{
+    if (!m_editor)
+        return false;
+    EditorActionCatalog::entry(id).run(*m_editor, trigger);
+    return trigger.used;
+}
+
+void EditorWindowActions::refresh()
 {
     for (const EditorActionEntry& entry : EditorActionCatalog::entries())
-        action(entry.id)->setEnabled(!record || EditorActionCatalog::isEnabled(entry.gate, *record));
+        action(entry.id)->setEnabled(!m_editor || EditorActionCatalog::isEnabled(entry.gate, *m_editor));
+    const bool playing = m_editor && m_editor->state().isPlaying;
+    action(EditorActionID::togglePlayback)
+        ->setText(playing ? QCoreApplication::translate("EditorActionCatalog", "Pause")
+                          : menuText(EditorActionCatalog::entry(EditorActionID::togglePlayback).title));
+    const bool narrating = m_editor && m_editor->voiceoverRecorder().isRecording();
+    action(EditorActionID::toggleVoiceoverRecord)
+        ->setText(narrating ? QCoreApplication::translate("EditorActionCatalog", "Stop Voiceover")
+                            : menuText(EditorActionCatalog::entry(EditorActionID::toggleVoiceoverRecord).title));
 }
 
 QString EditorWindowActions::menuText(const QString& title)

@@ -118,7 +118,6 @@ void KeyboardActions::nudgeCanvasSelection(double dx, double dy)
     // Each nudged layer is its own undo step.
     for (TimelineClip& clip : edited)
         app.perform(std::make_shared<ModifyClipCommand>(std::move(clip)));
-    app.advancePreviewRevision();
 }
 
 void KeyboardActions::nudgeTimelineSelection(double seconds)
@@ -146,7 +145,6 @@ void KeyboardActions::nudgeTimelineSelection(double seconds)
             items, false, settings.mainLinkageEnabled(), settings.mainLinkageTracks()));
     // The blocks move as a second undo step, over the timeline the clip move left.
     nudgeSelectedZooms(seconds);
-    app.advancePreviewRevision();
 }
 
 void KeyboardActions::nudgeSelectedZooms(double seconds)
@@ -195,7 +193,6 @@ void KeyboardActions::swapSelectedClipOrder(int direction)
         app.perform(std::make_shared<SwapClipOrderCommand>(ids.first(), direction));
     else
         app.perform(std::make_shared<SwapClipBlockOrderCommand>(ids, direction));
-    app.advancePreviewRevision();
 }
 
 void KeyboardActions::selectAllTimelineItems()

@@ -76,7 +76,6 @@ void KeyframeActions::addKeyframeAtPlayhead()
         edited.label = AddShapeClipCommand::defaultLabel(*shape);
     const QUuid clipID = edited.id;
     app.perform(std::make_shared<ModifyClipCommand>(std::move(edited)));
-    app.advancePreviewRevision();
 
     m_controller.mutate([clipID, key](EditorState& s) {
         s.focusedClipID = clipID;
@@ -190,7 +189,6 @@ void KeyframeActions::commitKeyframeTimes(const QUuid& clipID, const QHash<QUuid
     TimelineClip retimed = *base;
     retimed.setKeyframeTimes(times);
     app.finishLiveClipEdit(*base, retimed);
-    app.advancePreviewRevision();
 }
 
 } // namespace velotrine

@@ -159,7 +159,6 @@ void PenShapeActions::finishPenStroke(bool closePath)
     if (app.perform(command) && command->createdID())
         m_controller.selectNewlyCreatedClip(*command->createdID());
     leavePen();
-    app.advancePreviewRevision();
 }
 
 bool PenShapeActions::deleteSelectedPathPoint()
@@ -195,7 +194,6 @@ bool PenShapeActions::deleteSelectedPathPoint()
     app.perform(std::make_shared<ModifyClipCommand>(std::move(edited)));
     const int selected = int(std::min<qsizetype>(index, editable - 2));
     m_controller.mutate([selected](EditorState& s) { s.selectedPathPointIndex = selected; });
-    app.advancePreviewRevision();
     return true;
 }
 
@@ -248,7 +246,6 @@ void PenShapeActions::applyShapeBoolean(ShapeBooleanOp op)
             s.focusedClipID = created;
         });
     }
-    app.advancePreviewRevision();
 }
 
 void PenShapeActions::applyUseAsMask()
@@ -271,7 +268,6 @@ void PenShapeActions::applyUseAsMask()
             s.focusedClipID = group;
         });
     }
-    app.advancePreviewRevision();
 }
 
 } // namespace velotrine

@@ -71,7 +71,6 @@ void PreviewToolActions::addShapeAtPlayhead(const ShapeClipStyle& style)
         m_controller.state().editingCompoundID());
     app.perform(command);
     if (!command->createdID()) {
-        app.advancePreviewRevision();
         return;
     }
     const QUuid created = *command->createdID();
@@ -83,7 +82,6 @@ void PreviewToolActions::addShapeAtPlayhead(const ShapeClipStyle& style)
         if (!controller)
             return;
         controller->selectNewlyCreatedClip(created);
-        controller->app().advancePreviewRevision();
     });
 }
 

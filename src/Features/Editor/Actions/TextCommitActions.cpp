@@ -65,7 +65,6 @@ void TextCommitActions::recordSingleEdit(const TimelineClip& from, const Timelin
 {
     AppState& app = m_controller.app();
     app.perform(std::make_shared<ModifyClipCommand>(to, from));
-    app.advancePreviewRevision();
 }
 
 void TextCommitActions::commitTextClipEdit(const TimelineClip& from, const TimelineClip& to)
@@ -133,7 +132,6 @@ bool TextCommitActions::reflowCaptions(
     select();
     app.perform(std::make_shared<ApplyCaptionClipsCommand>(reflowed, false, CaptionApplyMode::replaceExisting));
     select();
-    app.advancePreviewRevision();
     return true;
 }
 
@@ -157,7 +155,6 @@ void TextCommitActions::commitPlainCaptionEdit(const TimelineClip& from, const T
         app.perform(std::make_shared<ModifyClipCommand>(to, from));
     else
         app.perform(std::make_shared<ReplaceClipsCommand>(spread));
-    app.advancePreviewRevision();
 }
 
 } // namespace velotrine

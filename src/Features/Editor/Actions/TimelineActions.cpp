@@ -44,7 +44,6 @@ void TimelineActions::trimClips(const QList<BatchTrimClipsCommand::Item>& items)
         return;
     }
     app.perform(std::make_shared<BatchTrimClipsCommand>(kept, ripple));
-    app.advancePreviewRevision();
 }
 
 void TimelineActions::trimClip(const QUuid& clipID, double start, double duration, std::optional<bool> ripple)
@@ -56,7 +55,6 @@ void TimelineActions::trimClip(const QUuid& clipID, double start, double duratio
                 return;
     app.perform(std::make_shared<TrimClipCommand>(
         clipID, MediaTime(start), MediaTime(duration), ripple.value_or(app.editorSettings().rippleEditsEnabled())));
-    app.advancePreviewRevision();
 }
 
 void TimelineActions::moveClips(const QList<MoveClipsCommand::Item>& items)
@@ -77,7 +75,6 @@ void TimelineActions::moveClips(const QList<MoveClipsCommand::Item>& items)
     const EditorSettingsStore& settings = app.editorSettings();
     app.perform(
         std::make_shared<MoveClipsCommand>(kept, false, settings.mainLinkageEnabled(), settings.mainLinkageTracks()));
-    app.advancePreviewRevision();
 }
 
 QList<QUuid> TimelineActions::laneClipIDs(const TimelineLane& lane) const
@@ -108,7 +105,6 @@ void TimelineActions::muteLane(const TimelineLane& lane, bool muted)
     if (ids.isEmpty())
         return;
     app.perform(std::make_shared<SetClipsMutedCommand>(ids, muted));
-    app.advancePreviewRevision();
 }
 
 void TimelineActions::hideLane(const TimelineLane& lane, bool hidden)
@@ -120,7 +116,6 @@ void TimelineActions::hideLane(const TimelineLane& lane, bool hidden)
         settings.visible = !hidden;
         app.perform(std::make_shared<SetKeyDisplayCommand>(settings));
     }
-    app.advancePreviewRevision();
 }
 
 void TimelineActions::deleteLane(const TimelineLane& lane)
@@ -141,7 +136,6 @@ void TimelineActions::deleteLane(const TimelineLane& lane)
             s.focusedClipID
                 = s.selectedClipIDs.isEmpty() ? std::nullopt : std::optional<QUuid>(*s.selectedClipIDs.cbegin());
     });
-    app.advancePreviewRevision();
 }
 
 void TimelineActions::addTitleAtPlayhead(AddTextClipCommand::Role role)
@@ -162,7 +156,6 @@ void TimelineActions::addTitleAtPlayhead(AddTextClipCommand::Role role)
     auto command = std::make_shared<AddTextClipCommand>(
         role, MediaTime(m_controller.state().playhead), MediaTime(kTextClipDuration), std::nullopt, parent);
     const bool applied = app.perform(command);
-    app.advancePreviewRevision();
     if (applied && command->createdID())
         m_controller.selectNewlyCreatedClip(*command->createdID());
 }
@@ -173,7 +166,7 @@ void TimelineActions::addImageOverlayAtPlayhead()
     request.prompt = QStringLiteral("Add Overlay");
     request.message = QStringLiteral("Choose images to add as overlay layers");
     request.suffixes = { QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("webp"),
-        QStringLiteral("gif"), QStringLiteral("svg") };
+        QStringLiteral("gif"), QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("svg") };
     const std::optional<QStringList> paths = DesktopActions::instance().chooseFiles(request);
     if (!paths || paths->isEmpty())
         return;

@@ -30,7 +30,7 @@ public:
     void deleteLane(const TimelineLane& lane);
     void addTitleAtPlayhead(AddTextClipCommand::Role role);
     // Asks for images (the desktop's chooser) and hands them to the import, placed on the
-    // overlays track at the playhead. HEIC is not offered: nothing decodes it for the canvas.
+    // overlays track at the playhead.
     void addImageOverlayAtPlayhead();
 
     static constexpr double kTextClipDuration = 3; // seconds

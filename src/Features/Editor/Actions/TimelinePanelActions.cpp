@@ -61,7 +61,7 @@ void TimelinePanelActions::connect(TimelinePanelEvents& events)
     AppState* const app = &m_controller.app();
     auto on = [&events](auto signal, auto answer) { QObject::connect(&events, signal, &events, answer); };
 
-    on(&E::actionTriggered, [c](EditorActionID id) { EditorActionCatalog::entry(id).run(*c); });
+    on(&E::actionTriggered, [c](EditorActionID id) { c->runAction(id, { EditorActionTrigger::Source::panel }); });
     on(&E::undoRequested, [app] { app->undo(); });
     on(&E::redoRequested, [app] { app->redo(); });
     on(&E::keyframeAddRequested, [c] { c->actions().addKeyframeAtPlayhead(); });
@@ -151,7 +151,6 @@ void TimelinePanelActions::extractAudio(const TimelineClip& clip, bool addToTime
 void TimelinePanelActions::updateAnimatedClip(const TimelineClip& clip)
 {
     m_controller.app().perform(std::make_shared<ModifyClipCommand>(clip));
-    m_controller.app().advancePreviewRevision();
 }
 
 void TimelinePanelActions::hoverZoomLane(std::optional<double> seconds)
@@ -168,13 +167,11 @@ void TimelinePanelActions::lockLane(const TimelineLane& lane, bool locked)
 void TimelinePanelActions::reorderVisualTrack(TrackKind track, qsizetype toPresentIndex)
 {
     m_controller.app().perform(std::make_shared<ReorderVisualTrackCommand>(track, toPresentIndex));
-    m_controller.app().advancePreviewRevision();
 }
 
 void TimelinePanelActions::reorderStackedLayer(TrackKind track, std::int64_t fromLayer, qsizetype toSlot)
 {
     m_controller.app().perform(std::make_shared<ReorderStackedLayerCommand>(track, fromLayer, toSlot));
-    m_controller.app().advancePreviewRevision();
 }
 
 void TimelinePanelActions::dropFiles(
@@ -203,7 +200,6 @@ void TimelinePanelActions::addTransition(const TransitionRef& transition)
 {
     m_controller.app().perform(std::make_shared<AddTransitionCommand>(transition));
     m_controller.mutate([id = transition.id](EditorState& state) { state.selectedTransitionID = id; });
-    m_controller.app().advancePreviewRevision();
 }
 
 void TimelinePanelActions::removeTransition(const QUuid& transitionID)
@@ -211,7 +207,6 @@ void TimelinePanelActions::removeTransition(const QUuid& transitionID)
     m_controller.app().perform(std::make_shared<RemoveTransitionCommand>(transitionID));
     if (m_controller.state().selectedTransitionID == transitionID)
         m_controller.mutate([](EditorState& state) { state.selectedTransitionID.reset(); });
-    m_controller.app().advancePreviewRevision();
 }
 
 void TimelinePanelActions::copyClipProperties(const TimelineClip& clip)

@@ -7,7 +7,7 @@
 #include "Core/Timeline/ZoomPreviewSource.h"
 #include "Core/UI/VelotrinePalette.h"
 #include "Core/Utilities/NumberText.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlayheadClock.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -224,7 +224,6 @@ ZoomPlacementPreview::ZoomPlacementPreview(QWidget* parent)
 
     m_followTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_followTimer, &QTimer::timeout, this, &ZoomPlacementPreview::followTick);
-    connect(&PlayheadClock::shared(), &PlayheadClock::playingDidChange, this, [this] { updateFollowTimer(); });
     m_progressTimer.setInterval(80);
     connect(&m_progressTimer, &QTimer::timeout, this, [this] {
         m_progressPhase = (m_progressPhase + 1) % 12;
@@ -235,11 +234,13 @@ ZoomPlacementPreview::ZoomPlacementPreview(QWidget* parent)
 
 ZoomPlacementPreview::~ZoomPlacementPreview() { m_generation.next(); }
 
-double ZoomPlacementPreview::previewTime() const
+bool ZoomPlacementPreview::clockRuns() const
 {
-    const PlayheadClock& clock = PlayheadClock::shared();
-    return clock.isPlaying() || clock.isScrubbing() ? clock.seconds() : m_inputs.time;
+    const PlayheadClock* clock = m_inputs.clock;
+    return clock && (clock->isPlaying() || clock->isScrubbing());
 }
+
+double ZoomPlacementPreview::previewTime() const { return clockRuns() ? m_inputs.clock->seconds() : m_inputs.time; }
 
 ZoomPreviewGeometry ZoomPlacementPreview::geometry() const
 {
@@ -283,6 +284,12 @@ int ZoomPlacementPreview::boxHeight(const QSizeF& contentAspect)
 
 void ZoomPlacementPreview::setInputs(Inputs inputs)
 {
+    if (inputs.clock != m_inputs.clock) {
+        disconnect(m_clockConnection);
+        if (inputs.clock)
+            m_clockConnection = connect(
+                inputs.clock, &PlayheadClock::playingDidChange, this, &ZoomPlacementPreview::updateFollowTimer);
+    }
     m_inputs = std::move(inputs);
     reloadIfNeeded(false);
     updateTexts();
@@ -376,8 +383,7 @@ void ZoomPlacementPreview::updateTexts()
 
 void ZoomPlacementPreview::updateFollowTimer()
 {
-    const PlayheadClock& clock = PlayheadClock::shared();
-    const bool wanted = isVisible() && followsCursor() && (clock.isPlaying() || clock.isScrubbing());
+    const bool wanted = isVisible() && followsCursor() && clockRuns();
     if (wanted && !m_followTimer.isActive()) {
         const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
         const double rate = std::min(shown ? shown->refreshRate() : 60.0, 120.0);

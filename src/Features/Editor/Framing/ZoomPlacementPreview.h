@@ -18,6 +18,8 @@ class QLabel;
 
 namespace velotrine {
 
+class PlayheadClock;
+
 class ZoomPlacementBox;
 
 // A still of the screen recording cropped as the canvas crops it, with the zoom's viewfinder
@@ -41,6 +43,8 @@ public:
         bool useOriginalPreview = false;
         int proxyMaxEdge = 720;
         bool showsChrome = false;
+        // The editor window's clock, followed while it plays or scrubs; none: `time` only.
+        const PlayheadClock* clock = nullptr;
     };
 
     explicit ZoomPlacementPreview(QWidget* parent = nullptr);
@@ -51,7 +55,7 @@ public:
     const Inputs& inputs() const { return m_inputs; }
     void setOnPlace(std::function<void(double x, double y)> onPlace) { m_onPlace = std::move(onPlace); }
 
-    // The preview time: the shared clock's while it plays or scrubs, else the input's.
+    // The preview time: the window clock's while it plays or scrubs, else the input's.
     double previewTime() const;
     bool followsCursor() const { return m_inputs.zoom && m_inputs.zoom->followCursor; }
     ZoomPreviewGeometry geometry() const;
@@ -81,6 +85,8 @@ private:
     void reloadIfNeeded(bool force);
     void updateTexts();
     void updateFollowTimer();
+    // The window's clock plays or scrubs.
+    bool clockRuns() const;
     void updateProgressTimer();
     void pointerAt(QPointF location, bool ended);
 
@@ -92,6 +98,7 @@ private:
     FrameGrabGeneration m_generation;
     int m_requests = 0;
     QTimer m_followTimer;
+    QMetaObject::Connection m_clockConnection; // to m_inputs.clock
     QTimer m_progressTimer;
     int m_progressPhase = 0;
     ZoomPlacementBox* m_box = nullptr;

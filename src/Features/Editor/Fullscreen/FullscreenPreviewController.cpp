@@ -1,9 +1,9 @@
 #include "Features/Editor/Fullscreen/FullscreenPreviewController.h"
 
 #include "Features/Editor/Fullscreen/FullscreenPreviewWindow.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
+#include "Features/EditorSession/PlaybackEngine.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -32,10 +32,9 @@ void FullscreenPreviewController::present(FullscreenPreviewRequest request)
     teardown();
     m_tearingDown = false;
     m_closeHandler = request.onClose;
-    if (!request.clock || !request.engine) {
-        request.engine = &PlaybackEngine::shared();
-        request.clock = &request.engine->clock();
-    }
+    // A preview plays its editor window's clock; without one there is nothing to show.
+    if (!request.clock || !request.engine)
+        return;
     if (!request.environment.makePlayer)
         request.environment = EditorPreviewColumn::platformEnvironment();
     // Space goes through the editor's toggle; without one, through the playback hub.

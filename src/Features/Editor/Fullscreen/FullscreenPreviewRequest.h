@@ -31,8 +31,8 @@ struct FullscreenPreviewRequest {
     int proxyMaxEdge = 720;
     bool playbackLoop = false;
     std::optional<std::pair<double, double>> playbackRange; // seconds, closed
-    // The editor window's session: all three outlive the preview. Without a bridge the
-    // window keeps one of its own.
+    // The editor window's session: all three outlive the preview. Without a clock and an
+    // engine no preview shows; without a bridge the window keeps one of its own.
     PlayheadClock* clock = nullptr;
     PlaybackEngine* engine = nullptr;
     CanvasEditorBridge* bridge = nullptr;

@@ -5,10 +5,10 @@
 #include "App/DesignSystem/GlyphHitButton.h"
 #include "Core/UI/VelotrinePalette.h"
 #include "Core/UI/VelotrineTheme.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/EditorSession/PlayheadClock.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

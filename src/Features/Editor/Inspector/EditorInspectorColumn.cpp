@@ -82,7 +82,7 @@ QLabel* inspectorCaptionLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-template <typename Value> InspectorLiveRoad<Value> projectLiveRoad(AppState& app, LiveEditKey key, bool refreshes)
+template <typename Value> InspectorLiveRoad<Value> projectLiveRoad(AppState& app, LiveEditKey key)
 {
     InspectorLiveRoad<Value> road;
     road.onLive = [&app, key](const Value& value) {
@@ -90,10 +90,7 @@ template <typename Value> InspectorLiveRoad<Value> projectLiveRoad(AppState& app
             app.beginLiveEdit(key);
         app.applyLive(value);
     };
-    road.onCommit = [&app, refreshes] {
-        if (app.finishLiveEdit() && refreshes)
-            app.advancePreviewRevision();
-    };
+    road.onCommit = [&app] { app.finishLiveEdit(); };
     return road;
 }
 
@@ -412,8 +409,8 @@ std::optional<ZoomPlacementInspectorInputs> EditorInspectorColumn::zoomPlacement
         return std::nullopt;
     ZoomPlacementInspectorInputs inputs;
     inputs.project = &*app.currentProject();
-    inputs.preview
-        = { app.currentPackageURL(), app.editorSettings().previewUsesOriginal(), app.editorSettings().proxyMaxEdge() };
+    inputs.preview = { app.currentPackageURL(), app.editorSettings().previewUsesOriginal(),
+        app.editorSettings().proxyMaxEdge(), &m_controller.session().clock() };
     inputs.time = m_controller.state().playhead;
     inputs.strength = app.currentProject()->smartZoom.zoomStrength;
     inputs.onPlace
@@ -475,7 +472,7 @@ std::optional<ZoomInspectorInputs> EditorInspectorColumn::zoomInputs()
         inputs.zoom = zoom;
         inputs.project = &*project;
         inputs.preview = { app.currentPackageURL(), app.editorSettings().previewUsesOriginal(),
-            app.editorSettings().proxyMaxEdge() };
+            app.editorSettings().proxyMaxEdge(), &m_controller.session().clock() };
         inputs.playhead = state.playhead;
         inputs.selectionCount = std::max(1, int(state.selectedZoomIDs.size()));
         inputs.onChange = [this](const ZoomBlock& edited) { m_operations.applyZoomInspectorChange(edited); };
@@ -492,10 +489,7 @@ std::optional<ZoomInspectorInputs> EditorInspectorColumn::zoomInputs()
                 app.beginLiveEdit(key);
             app.applyLive(blocks);
         };
-        inputs.live.onCommit = [&app] {
-            if (app.finishLiveEdit())
-                app.advancePreviewRevision();
-        };
+        inputs.live.onCommit = [&app] { app.finishLiveEdit(); };
         return inputs;
     }
     return std::nullopt;
@@ -509,7 +503,7 @@ std::optional<KeyDisplayInspectorInputs> EditorInspectorColumn::keyDisplayInputs
     KeyDisplayInspectorInputs inputs;
     inputs.settings = app.currentProject()->keyDisplay;
     inputs.onChange = [this](const KeyDisplaySettings& settings) { m_operations.setKeyDisplay(settings); };
-    inputs.live = projectLiveRoad<KeyDisplaySettings>(app, LiveEditKey::keyDisplay(), false);
+    inputs.live = projectLiveRoad<KeyDisplaySettings>(app, LiveEditKey::keyDisplay());
     return inputs;
 }
 
@@ -644,7 +638,7 @@ std::optional<WebcamInspectorInputs> EditorInspectorColumn::webcamInputs()
     inputs.onChange = [this](const WebcamLayout& layout, const std::optional<TimelineClip>& edited) {
         m_operations.setWebcam(layout, edited);
     };
-    inputs.live = projectLiveRoad<WebcamLayout>(app, LiveEditKey::webcamLayout(true), true);
+    inputs.live = projectLiveRoad<WebcamLayout>(app, LiveEditKey::webcamLayout(true));
     return inputs;
 }
 
@@ -660,10 +654,8 @@ std::optional<ClipInspectorInputs> EditorInspectorColumn::clipInputs()
     inputs.onChangesPitch = [this, clip = *clip](bool changesPitch) { m_operations.clipPitch(clip, changesPitch); };
     inputs.onVolume = [this, clip = *clip](double volume) { m_operations.clipVolume(clip, volume); };
     inputs.onVolumeLive = [&app](const TimelineClip& live) { app.replaceClipLive(live); };
-    inputs.onVolumeCommit = [&app](const TimelineClip& before, const TimelineClip& after) {
-        app.finishLiveClipEdit(before, after);
-        app.advancePreviewRevision();
-    };
+    inputs.onVolumeCommit
+        = [&app](const TimelineClip& before, const TimelineClip& after) { app.finishLiveClipEdit(before, after); };
     inputs.onReverse = [this] { m_controller.actions().reverseSelectedClips(); };
     inputs.onFreeze = [this] { m_controller.actions().freezeFrame(); };
     inputs.speedPresets = inspectorSpeedPresets();
@@ -680,7 +672,7 @@ std::optional<CanvasInspectorInputs> EditorInspectorColumn::canvasInputs()
     inputs.project = &*app.currentProject();
     inputs.packageURL = app.currentPackageURL();
     inputs.onChange = [this](const CanvasSettings& canvas) { m_operations.setCanvas(canvas); };
-    inputs.live = projectLiveRoad<CanvasSettings>(app, LiveEditKey::canvas(), true);
+    inputs.live = projectLiveRoad<CanvasSettings>(app, LiveEditKey::canvas());
     inputs.onPickBackgroundMedia
         = [this](CanvasSettings::BackgroundKind kind) { m_controller.actions().pickCanvasBackgroundMedia(kind); };
     inputs.onUseCurrentWallpaper = [this] { m_controller.actions().useCurrentDesktopWallpaper(); };
@@ -704,7 +696,7 @@ std::optional<CursorInspectorInputs> EditorInspectorColumn::cursorInputs()
     inputs.packageURL = app.currentPackageURL();
     inputs.cursorInPicture = app.currentProject()->interactions.cursorInPicture;
     inputs.onChange = [this](const CursorEnhancement& cursor) { m_operations.setCursor(cursor); };
-    inputs.live = projectLiveRoad<CursorEnhancement>(app, LiveEditKey::cursor(), false);
+    inputs.live = projectLiveRoad<CursorEnhancement>(app, LiveEditKey::cursor());
     return inputs;
 }
 
@@ -716,7 +708,7 @@ std::optional<InteractionSoundsInspectorInputs> EditorInspectorColumn::interacti
     InteractionSoundsInspectorInputs inputs;
     inputs.settings = app.currentProject()->interactionSounds;
     inputs.onChange = [this](const InteractionSoundSettings& settings) { m_operations.setInteractionSounds(settings); };
-    inputs.live = projectLiveRoad<InteractionSoundSettings>(app, LiveEditKey::interactionSounds(), true);
+    inputs.live = projectLiveRoad<InteractionSoundSettings>(app, LiveEditKey::interactionSounds());
     return inputs;
 }
 

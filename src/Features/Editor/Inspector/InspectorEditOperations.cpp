@@ -65,26 +65,22 @@ void InspectorEditOperations::batchVolume(double volume)
                 m_app.perform(std::make_shared<ReplaceClipsCommand>(changed));
         }
     }
-    m_app.advancePreviewRevision();
 }
 
 void InspectorEditOperations::setChangesPitch(const QList<QUuid>& clipIDs, bool changesPitch)
 {
     m_app.perform(std::make_shared<SetChangesPitchCommand>(clipIDs, changesPitch));
-    m_app.advancePreviewRevision();
 }
 
 void InspectorEditOperations::changeTransition(const TransitionRef& transition)
 {
     m_app.perform(std::make_shared<AddTransitionCommand>(transition));
-    m_app.advancePreviewRevision();
 }
 
 void InspectorEditOperations::removeTransition(const QUuid& transitionID)
 {
     m_app.perform(std::make_shared<RemoveTransitionCommand>(transitionID));
     m_controller.mutate([](EditorState& state) { state.selectedTransitionID.reset(); });
-    m_app.advancePreviewRevision();
 }
 
 void InspectorEditOperations::applyZoomInspectorChange(const ZoomBlock& edited)
@@ -97,13 +93,11 @@ void InspectorEditOperations::applyZoomInspectorChange(const ZoomBlock& edited)
         m_app.perform(std::make_shared<ModifyZoomCommand>(blocks.first()));
     else if (blocks.size() > 1)
         m_app.perform(std::make_shared<BatchModifyZoomsCommand>(blocks));
-    m_app.advancePreviewRevision();
 }
 
 void InspectorEditOperations::setCanvas(const CanvasSettings& canvas)
 {
     m_app.perform(std::make_shared<SetCanvasCommand>(canvas));
-    m_app.advancePreviewRevision();
 }
 
 void InspectorEditOperations::setCursor(const CursorEnhancement& cursor)
@@ -119,7 +113,6 @@ void InspectorEditOperations::setKeyDisplay(const KeyDisplaySettings& settings)
 void InspectorEditOperations::setInteractionSounds(const InteractionSoundSettings& settings)
 {
     m_app.perform(std::make_shared<SetInteractionSoundsCommand>(settings));
-    m_app.advancePreviewRevision();
 }
 
 void InspectorEditOperations::setWebcam(const WebcamLayout& layout, const std::optional<TimelineClip>& clip)
@@ -134,13 +127,11 @@ void InspectorEditOperations::setWebcam(const WebcamLayout& layout, const std::o
         if (current == clips.cend() || *current != *clip)
             m_app.perform(std::make_shared<ModifyClipCommand>(*clip));
     }
-    m_app.advancePreviewRevision();
 }
 
 void InspectorEditOperations::modifyClip(const TimelineClip& clip)
 {
     m_app.perform(std::make_shared<ModifyClipCommand>(clip));
-    m_app.advancePreviewRevision();
 }
 
 void InspectorEditOperations::modifyMainClip(const TimelineClip& clip)
@@ -152,7 +143,6 @@ void InspectorEditOperations::modifyMainClip(const TimelineClip& clip)
     m_app.perform(std::make_shared<ModifyClipCommand>(clip));
     if (levelChanged)
         syncSystemAudio(clip);
-    m_app.advancePreviewRevision();
 }
 
 void InspectorEditOperations::changeGroupChildText(const TimelineClip& child, const QString& text)
@@ -167,7 +157,6 @@ void InspectorEditOperations::liveClip(const TimelineClip& clip) { m_app.replace
 void InspectorEditOperations::commitLiveClip(const TimelineClip& before, const TimelineClip& after)
 {
     m_app.finishLiveClipEdit(before, after);
-    m_app.advancePreviewRevision();
 }
 
 void InspectorEditOperations::commitMainLiveClip(const TimelineClip& before, const TimelineClip& after)
@@ -175,7 +164,6 @@ void InspectorEditOperations::commitMainLiveClip(const TimelineClip& before, con
     m_app.finishLiveClipEdit(before, after);
     if (before.volume != after.volume || before.isMuted != after.isMuted)
         syncSystemAudio(after);
-    m_app.advancePreviewRevision();
 }
 
 void InspectorEditOperations::liveGroupChildText(const TimelineClip& child, const QString& text)
@@ -212,7 +200,6 @@ void InspectorEditOperations::clipPitch(const TimelineClip& clip, bool changesPi
 void InspectorEditOperations::clipVolume(const TimelineClip& clip, double volume)
 {
     m_app.perform(std::make_shared<SetVolumeCommand>(clip.id, volume));
-    m_app.advancePreviewRevision();
 }
 
 void InspectorEditOperations::syncSystemAudio(const TimelineClip& screen)

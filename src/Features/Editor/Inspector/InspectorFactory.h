@@ -27,6 +27,7 @@ namespace velotrine {
 
 class AppState;
 class InspectorAccordion;
+class PlayheadClock;
 
 // The contract between the inspector column and every inspector it holds.
 //
@@ -70,6 +71,9 @@ struct InspectorPreviewSettings {
     std::optional<QString> packageURL;
     bool useOriginalPreview = false;
     int proxyMaxEdge = 720;
+    // The editor window's playhead clock, which a preview follows while it plays or scrubs; none:
+    // the preview shows the time it is given.
+    const PlayheadClock* clock = nullptr;
 };
 
 struct ZoomPlacementInspectorInputs {

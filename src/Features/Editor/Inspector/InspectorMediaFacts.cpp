@@ -4,6 +4,7 @@
 #include "Core/Utilities/ConcurrentRun.h"
 #include "Core/Utilities/PackagePath.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
+#include "Render/Frame/ExportFrameCaches.h"
 
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -12,7 +13,7 @@ namespace velotrine {
 
 namespace {
 
-// Runs on the worker: nothing on the main thread touches the file system for this answer.
+// Runs on the worker: the main thread only reads the file's size and time for this answer.
 bool packageFileHasAudio(const MediaProbe& probe, const QString& packageURL, const QString& relativePath)
 {
     const std::optional<QString> path = resolvePackagePath(packageURL, relativePath);
@@ -45,13 +46,18 @@ std::optional<bool> InspectorMediaFacts::mediaHasAudio(
     if (!media)
         return std::nullopt;
     const QString key = *packageURL + QChar(0) + media->id.toString() + QChar(0) + media->relativePath;
-    if (const auto known = m_known.constFind(key); known != m_known.cend())
-        return *known;
+    // A file deleted or replaced since the answer is asked about again: the answer is kept
+    // with the file's size and modification time, as the frame caches keep theirs.
+    const std::optional<QString> path = resolvePackagePath(*packageURL, media->relativePath);
+    using ExportFrameRenderer::FileState;
+    const FileState identity = path ? ExportFrameRenderer::fileState(*path) : FileState {};
+    if (const auto known = m_known.constFind(key); known != m_known.cend() && known->file == identity)
+        return known->hasAudio;
     if (m_pending.contains(key))
         return std::nullopt;
     m_pending.insert(key, true);
     auto* watcher = new QFutureWatcher<bool>(this);
-    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, key] {
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, key, identity] {
         bool answer = false;
         try {
             answer = watcher->future().result();
@@ -60,7 +66,7 @@ std::optional<bool> InspectorMediaFacts::mediaHasAudio(
         }
         watcher->deleteLater();
         m_pending.remove(key);
-        m_known.insert(key, answer);
+        m_known.insert(key, Known { identity, answer });
         emit learned();
     });
     watcher->setFuture(

@@ -2,6 +2,7 @@
 
 #include "Core/Models/TimelineClip.h"
 #include "Core/Models/VelotrineProject.h"
+#include "Render/Frame/ExportFrameCaches.h"
 
 #include <QHash>
 #include <QObject>
@@ -18,7 +19,8 @@ class MediaProbe;
 // Whether a clip's media file carries sound, for the inspectors. The file is found through
 // the package (a path that leaves it counts as a missing file), only a regular file is
 // opened, and it is read on a worker: the answer is none until it is known, then
-// `learned` tells the column to ask again. Answers are kept by package, media id and path.
+// `learned` tells the column to ask again. Answers are kept by package, media id and path,
+// with the file's size and modification time: a file deleted or replaced is read again.
 // Main thread.
 class InspectorMediaFacts : public QObject {
     Q_OBJECT
@@ -39,8 +41,13 @@ signals:
     void learned();
 
 private:
+    struct Known {
+        ExportFrameRenderer::FileState file; // the file as it was when asked about
+        bool hasAudio = false;
+    };
+
     std::shared_ptr<const MediaProbe> m_probe;
-    QHash<QString, bool> m_known;
+    QHash<QString, Known> m_known;
     QHash<QString, bool> m_pending;
 };
 

@@ -1,13 +1,13 @@
 #include "Features/Editor/Preview/PreviewChangeWatcher.h"
 
 #include "Core/Models/CompoundLayer.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewLoader.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
 #include "Features/Editor/Preview/PreviewSignatures.h"
 #include "Features/Editor/Preview/PreviewTransport.h"
+#include "Features/EditorSession/PlayheadClock.h"
 
 #include <algorithm>
 

@@ -3,10 +3,10 @@
 #include "Core/Models/CompoundLayer.h"
 #include "Core/Timeline/TimelineClipIndex.h"
 #include "Core/Utilities/HostClock.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/EditorSession/PlayheadClock.h"
 
 #include <cmath>
 

@@ -5,8 +5,6 @@
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/Media/EditProxyPaths.h"
 #include "Core/UI/VelotrinePalette.h"
-#include "Features/Editor/Playback/PlaybackFrameClock.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasDropTarget.h"
 #include "Features/Editor/Preview/CanvasEditingAids.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
@@ -18,6 +16,8 @@
 #include "Features/Editor/Preview/PreviewStatusMessage.h"
 #include "Features/Editor/Preview/StageSurround.h"
 #include "Features/Editor/PreviewCanvasHotkeys.h"
+#include "Features/EditorSession/PlaybackFrameClock.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/FrameRenderer.h"
 
 #include <QCoreApplication>

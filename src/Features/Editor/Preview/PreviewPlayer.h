@@ -228,7 +228,6 @@ private:
     QImage m_canvasImage;
     FrameRenderer::FrameContent m_canvasContent; // where m_canvasImage holds pixels, when read
     QRectF m_canvasImageRect;
-    // What the kept frame was drawn from: an equal request draws the same frame again.
 };
 
 } // namespace velotrine

@@ -7,11 +7,11 @@
 #include "Core/Timeline/TimelineCompositionBuilder.h"
 #include "Core/Utilities/HostClock.h"
 #include "Core/Utilities/PackagePath.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Export/ExportSourceResolver.h"
 #include "Render/Layers/LayerMotion.h"
 

@@ -72,7 +72,6 @@ void commitCanvasSettings(EditorController& controller, const CanvasSettings& af
     // records the final value.
     if (const std::optional<VelotrineProject>& project = app.currentProject(); project && !(project->canvas == after))
         app.perform(std::make_shared<SetCanvasCommand>(after, project->canvas));
-    app.advancePreviewRevision();
 }
 
 void commitKeyDisplaySettings(EditorController& controller, const KeyDisplaySettings& after)

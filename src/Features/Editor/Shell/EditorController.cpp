@@ -2,7 +2,6 @@
 
 #include "App/AppState.h"
 #include "App/DesignSystem/EditorTypingSession.h"
-#include "App/EditorCommandBridge.h"
 #include "App/EditorCommandHub.h"
 #include "App/EditorNotifications.h"
 #include "Core/Commands/GenerateSmartZoomCommand.h"
@@ -15,6 +14,7 @@
 #include "Features/Editor/Actions/CropRouteActions.h"
 #include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Editor/Actions/EditorActionSet.h"
+#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Editor/Actions/TimelinePanelActions.h"
 #include "Features/Editor/MediaBin/MediaBinController.h"
 #include "Features/Editor/Shell/EditorActions.h"
@@ -59,7 +59,7 @@ bool EditorController::isEditableText(const QWidget* widget)
 EditorController::EditorController(AppState& app, Services services, QObject* parent)
     : QObject(parent)
     , m_app(app)
-    , m_session(std::make_unique<EditorSession>())
+    , m_session(std::make_unique<EditorSession>(*this))
     , m_hooks(std::move(services.playbackHooks))
     , m_voiceover(std::make_unique<VoiceoverRecorder>(std::move(services.openMicrophone)))
     , m_post(std::move(services.post))
@@ -94,11 +94,11 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
     connect(&m_app, &AppState::currentPackageURLChanged, this, [this] { m_voiceover->cancel(); });
     connect(&m_app.commandStack(), &CommandStack::historyChanged, this, &EditorController::refreshInputs);
     connect(m_voiceover.get(), &VoiceoverRecorder::recordingChanged, this, &EditorController::refreshInputs);
-    // The menus' flags read the typing gate and the recorder.
-    connect(m_voiceover.get(), &VoiceoverRecorder::recordingChanged, this, &EditorController::schedulePublish);
-    connect(&m_session->typing(), &EditorTypingSession::typingChanged, this, &EditorController::schedulePublish);
+    // The actions' gates and titles read the typing gate and the recorder.
+    connect(m_voiceover.get(), &VoiceoverRecorder::recordingChanged, this, &EditorController::scheduleActionsRefresh);
+    connect(&m_session->typing(), &EditorTypingSession::typingChanged, this, &EditorController::scheduleActionsRefresh);
     if (qApp)
-        connect(qApp, &QApplication::focusChanged, this, &EditorController::schedulePublish);
+        connect(qApp, &QApplication::focusChanged, this, &EditorController::scheduleActionsRefresh);
     connect(&EditorNotifications::shared(), &EditorNotifications::openCropEditorRequested, this, [this] {
         mutate([](EditorState& state) { state.isPlaying = false; });
         openCropEditor();
@@ -116,6 +116,7 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
     refreshInputs();
     m_timelineBindings = new EditorTimelineBindings(*this, this);
     m_mediaBin = new MediaBinController(*this);
+    refreshActions();
 }
 
 EditorController::~EditorController()
@@ -140,7 +141,7 @@ void EditorController::afterStateChange()
 {
     emit stateChanged();
     refreshInputs();
-    schedulePublish();
+    scheduleActionsRefresh();
 }
 
 void EditorController::setPlayhead(double seconds)
@@ -200,7 +201,8 @@ void EditorController::setWindow(QWidget* window)
     if (m_window && m_window != window)
         EditorCommandHub::shared().withdraw(m_window);
     m_window = window;
-    schedulePublish();
+    if (m_window)
+        EditorCommandHub::shared().publish(m_window, *m_session);
 }
 
 void EditorController::appear()
@@ -215,7 +217,7 @@ void EditorController::appear()
 
 void EditorController::disappear()
 {
-    m_actions->pausePlaybackNow();
+    runAction(EditorActionID::stopPlayback);
     if (m_window)
         EditorCommandHub::shared().withdraw(m_window);
 }
@@ -318,6 +320,7 @@ void EditorController::refreshInputs()
     inputs.project = m_displayProject;
     inputs.projectRevision = m_projectRevision;
     inputs.packagePath = m_app.currentPackageURL();
+    inputs.openProjectGeneration = m_app.openProjectGeneration();
     inputs.sourceClips = m_sourceClips;
     inputs.canUndo = m_app.commandStack().canUndo();
     inputs.canRedo = m_app.commandStack().canRedo();
@@ -358,11 +361,7 @@ EditorKeyContext EditorController::keyContext() const
     if (!context.shortcutsActive)
         return context;
     context.pointerOverCanvas = m_hooks->isPointerOverCanvas();
-    context.zoomLaneHoverSeconds = m_state.zoomLaneHoverSeconds;
     context.canvasTool = m_state.canvasTool;
-    context.editSurface = m_state.editSurface;
-    context.hasCanvasNudgeableSelection = m_actions->hasCanvasNudgeableSelection();
-    context.hasMovableTimelineSelection = m_actions->hasMovableTimelineSelection();
     return context;
 }
 
@@ -376,14 +375,19 @@ bool EditorController::claimsKey(const EditorKeyPress& press) const
 bool EditorController::handleKey(const EditorKeyPress& press)
 {
     const EditorKeyContext context = keyContext();
-    if (!context.shortcutsActive)
+    const std::optional<EditorActionID> id = resolveEditorKey(press, context);
+    if (!id)
         return false;
-    const EditorKeyCommand command = resolveEditorKey(press, context);
-    if (command.kind == EditorKeyCommand::Kind::passOn)
-        return false;
-    bool handled = true;
-    runKey(command, handled);
-    return handled;
+    EditorActionTrigger trigger;
+    trigger.source = EditorActionTrigger::Source::key;
+    trigger.key = press.key;
+    trigger.modifiers = press.modifiers;
+    return runAction(*id, trigger);
+}
+
+bool EditorController::runAction(EditorActionID id, EditorActionTrigger trigger)
+{
+    return m_session->actions().run(id, trigger);
 }
 
 bool EditorController::handleViewKey(const EditorKeyPress& press)
@@ -402,104 +406,6 @@ bool EditorController::stepOutOfModes()
         state.canvasTool = CanvasEditTool::select;
     });
     return true;
-}
-
-void EditorController::runKey(const EditorKeyCommand& command, bool& handled)
-{
-    using Kind = EditorKeyCommand::Kind;
-    EditorActions& actions = *m_actions;
-    const int direction = command.amount < 0 ? -1 : 1;
-    switch (command.kind) {
-    case Kind::passOn:
-        handled = false;
-        break;
-    case Kind::setPlayAreaIn:
-    case Kind::setPlayAreaOut:
-    case Kind::finishPenStroke:
-    case Kind::selectAll:
-        EditorActionCatalog::entry(*editorKeyEntry(command)).run(*this);
-        break;
-    case Kind::escape:
-        handled = stepOutOfModes();
-        break;
-    case Kind::swapClipOrder:
-        actions.swapSelectedClipOrder(direction);
-        break;
-    case Kind::jumpToMarker:
-        actions.jumpToAdjacentMarker(direction);
-        break;
-    case Kind::nudgeCanvas:
-        actions.nudgeCanvasSelection(command.amount, 0);
-        break;
-    case Kind::nudgeTimelineSelection:
-        actions.nudgeTimelineSelection(command.amount);
-        break;
-    case Kind::nudgePlayhead:
-        actions.nudgePlayhead(command.amount);
-        break;
-    case Kind::linkClips:
-        actions.linkSelectedClips();
-        break;
-    case Kind::unlinkClips:
-        actions.unlinkSelectedClips();
-        break;
-    case Kind::addRangeMarker:
-        actions.addRangeMarkerFromPlayArea();
-        break;
-    case Kind::addMarker:
-        actions.addMarkerAtPlayhead();
-        break;
-    case Kind::addZoomAtHover:
-        actions.addZoom(command.amount, std::nullopt, std::nullopt);
-        break;
-    case Kind::addZoomAtPlayhead:
-        mutate([](EditorState& state) {
-            state.isPlaying = false;
-            state.editorFocused = true;
-        });
-        emit focusRequested();
-        actions.addZoom(m_state.playhead, std::nullopt, std::nullopt);
-        break;
-    case Kind::selectRotateTool:
-    case Kind::selectSelectTool: {
-        const CanvasEditTool tool
-            = command.kind == Kind::selectRotateTool ? CanvasEditTool::rotate : CanvasEditTool::select;
-        mutate([tool](EditorState& state) {
-            state.canvasTool = tool;
-            state.rotateAutoEngaged = false;
-            state.penDraftPoints.clear();
-        });
-        break;
-    }
-    case Kind::reverseSelected:
-        actions.reverseSelectedClips();
-        break;
-    case Kind::freezeFrame:
-        actions.freezeFrame();
-        break;
-    case Kind::split:
-        actions.splitSelected();
-        break;
-    case Kind::deleteBeforePlayhead:
-        actions.deleteBeforePlayhead();
-        break;
-    case Kind::deleteAfterPlayhead:
-        actions.deleteAfterPlayhead();
-        break;
-    case Kind::deleteBackward:
-    case Kind::deleteForward: {
-        if (actions.deleteSelectedPathPoint())
-            break;
-        const bool backward = command.kind == Kind::deleteBackward;
-        if (!m_state.nothingSelectedForDelete())
-            actions.deleteSelected();
-        else if (backward)
-            actions.deleteBeforePlayhead();
-        else
-            actions.deleteAfterPlayhead();
-        break;
-    }
-    }
 }
 
 void EditorController::clearTimelineSelection()
@@ -533,12 +439,6 @@ void EditorController::endMediaTask()
     if (--m_mediaTasks == 0)
         mutate([](EditorState& state) { state.isImportingMedia = false; });
 }
-
-void EditorController::hotkeyToggle() { m_actions->togglePlayback(); }
-void EditorController::hotkeyStop() { m_actions->pausePlaybackNow(); }
-void EditorController::hotkeyCopy() { m_actions->copyTimelineSelection(); }
-void EditorController::hotkeyPaste() { m_actions->pasteTimelineClipboard(); }
-void EditorController::hotkeyDuplicate() { m_actions->duplicateTimelineSelection(); }
 
 QCoro::Task<> EditorController::leaveForLibrary()
 {
@@ -584,7 +484,7 @@ void EditorController::regenerateSmartZoom()
 
 void EditorController::openExport()
 {
-    m_actions->pausePlaybackNow();
+    runAction(EditorActionID::stopPlayback);
     // With nothing open the sheet would have nothing to show and nothing to close it.
     if (!m_app.currentProject() || !m_app.currentPackageURL())
         return;
@@ -718,7 +618,6 @@ void EditorController::openLayerCrop(const TimelineClip& clip)
 void EditorController::applyLayerCrop(const TimelineClip& edited)
 {
     m_app.perform(std::make_shared<ModifyClipCommand>(edited));
-    m_app.advancePreviewRevision();
     mutate([](EditorState& state) { state.cropSheet.reset(); });
 }
 
@@ -822,53 +721,23 @@ void EditorController::setSnapEnabled(bool enabled)
         m_actions->snapParkedPlayhead();
 }
 
-void EditorController::schedulePublish()
+void EditorController::scheduleActionsRefresh()
 {
-    if (m_publishScheduled || !m_window)
+    if (m_refreshScheduled)
         return;
-    m_publishScheduled = true;
+    m_refreshScheduled = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            m_publishScheduled = false;
-            publishBridge();
+            m_refreshScheduled = false;
+            refreshActions();
         },
         Qt::QueuedConnection);
 }
 
 TimelineBindings& EditorController::timelineBindings() const { return m_timelineBindings->bindings(); }
 
-EditorCommandBridge EditorController::makeBridge()
-{
-    EditorCommandBridge bridge;
-    // Every action of the table, so no field stays unset; a closure outliving its editor does nothing.
-    const QPointer<EditorController> self(this);
-    for (const EditorActionEntry& entry : EditorActionCatalog::entries())
-        if (entry.member)
-            bridge.*entry.member = [self, run = entry.run] {
-                if (self)
-                    run(*self);
-            };
-    bridge.isPlaying = m_state.isPlaying;
-    bridge.isRecordingVoiceover = voiceoverRecorder().isRecording();
-    bridge.shortcutsEnabled = editorShortcutsActive();
-    bridge.canPaste = m_state.timelineClipboard
-        && (!m_state.timelineClipboard->clips.isEmpty() || !m_state.timelineClipboard->zooms.isEmpty());
-    bridge.hasTimelineSelection = !m_state.selectedClipIDs.isEmpty() || !m_state.selectedZoomIDs.isEmpty()
-        || !m_state.selectedMarkerIDs.isEmpty();
-    bridge.canGroupLayers = m_actions->canGroupSelectedLayers();
-    bridge.canUngroupLayers = m_actions->canUngroupSelectedLayers();
-    bridge.canLinkClips = m_actions->canLinkSelectedClips();
-    bridge.canUnlinkClips = m_actions->canUnlinkSelectedClips();
-    bridge.canFlipLayers = m_actions->canFlipSelectedLayers();
-    return bridge;
-}
-
-void EditorController::publishBridge()
-{
-    if (m_window)
-        EditorCommandHub::shared().publish(m_window, makeBridge());
-}
+void EditorController::refreshActions() { m_session->actions().refresh(); }
 
 } // namespace velotrine
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Editor/Shell/EditorActions.h"
 #include "Features/Editor/Shell/EditorKeyTable.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
@@ -28,17 +29,17 @@ class TimelineBindings;
 class TimelinePanelActions;
 class UserDefaults;
 class VoiceoverRecorder;
-struct EditorCommandBridge;
 
 // The editor's one owner of its state (EditorState) for one showing of the editor: it runs
 // the lifecycle (appear, project change, disappear, going to the background), the key table
 // and hot keys, the toolbar's actions, the timeline's callbacks and the zoom save, and
-// publishes the menu bridge. Every edit goes out through the EditorActions or as a command
-// through AppState::perform; the view only assembles widgets over it.
+// publishes its session to the window's menus. Every verb of the action table runs its entry;
+// every edit goes out through the EditorActions or as a command through AppState::perform;
+// the view only assembles widgets over it.
 //
 // Observation: `stateChanged` after any change but the playhead's, which alone signals
-// `playheadChanged` (it moves every frame and feeds nothing the panel inputs or the bridge
-// read). `timelineInputsChanged` only when the panel's inputs really changed; they are
+// `playheadChanged` (it moves every frame and feeds nothing the panel inputs or the actions'
+// gates read). `timelineInputsChanged` only when the panel's inputs really changed; they are
 // rebuilt on a new project revision, compound stack, history, clipboard, recorder or export
 // sheet state, never on a playhead tick. Main thread.
 class EditorController : public QObject {
@@ -46,8 +47,7 @@ class EditorController : public QObject {
 
 public:
     struct Services {
-        // Made with the controller they act through; none gives the transport actions (the
-        // editing actions still to come do nothing).
+        // Made with the controller they act through; none gives the real ones.
         std::function<std::unique_ptr<EditorActions>(EditorController&)> makeActions;
         // None gives the running program's.
         std::unique_ptr<EditorPlaybackHooks> playbackHooks;
@@ -117,12 +117,9 @@ public:
     // Empties every timeline selection (clips, zooms, bookmarks, key events, the transition,
     // the key display and keyframes); tools, playhead and rooms stay.
     void clearTimelineSelection();
-    // Hot keys (run before the widgets see the key).
-    void hotkeyToggle();
-    void hotkeyStop();
-    void hotkeyCopy();
-    void hotkeyPaste();
-    void hotkeyDuplicate();
+    // Runs the entry of the action table as `trigger` asks (the hot keys, the key table, a
+    // panel's request); true when the entry used it.
+    bool runAction(EditorActionID id, EditorActionTrigger trigger = {});
 
     // Toolbar.
     // Saves, then shows the library; stays when the save failed (the alert tells why).
@@ -179,10 +176,9 @@ public:
     TimelinePanelActions& timelineActions() const { return *m_timelineActions; }
     // The two-way values the panel points to; they follow the state and preferences.
     TimelineBindings& timelineBindings() const;
-    // The bridge the menus read, as it stands now.
-    EditorCommandBridge makeBridge();
-    // Publishes the bridge now (otherwise at most once per turn of the event loop).
-    void publishBridge();
+    // Enables and titles the window's actions from the state now (otherwise at most once per
+    // turn of the event loop after a change).
+    void refreshActions();
 
     static constexpr int kZoomSaveDelayMs = 600;
     static constexpr double kMinimumZoom = 0.5;
@@ -203,9 +199,8 @@ private:
     void rebuildDisplayProject();
     void refreshInputs();
     void afterStateChange();
-    void schedulePublish();
+    void scheduleActionsRefresh();
     void saveZoomIfSettled(double pointsPerSecond);
-    void runKey(const EditorKeyCommand& command, bool& handled);
     EditorKeyContext keyContext() const;
     void startBackfill();
 
@@ -234,7 +229,7 @@ private:
 
     QTimer m_zoomSave;
     double m_pendingZoom = 0;
-    bool m_publishScheduled = false;
+    bool m_refreshScheduled = false;
 };
 
 } // namespace velotrine

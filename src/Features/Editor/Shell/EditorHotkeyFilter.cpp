@@ -13,13 +13,23 @@ EditorHotkeyFilter::EditorHotkeyFilter(EditorController& controller, QWidget* vi
     EditorController* c = &controller;
     PlaybackHotkeys::Actions actions;
     actions.enabled = true;
-    actions.onToggle = [c] { c->hotkeyToggle(); };
-    actions.onStop = [c] { c->hotkeyStop(); };
-    actions.onEscape = [c] { return c->editorShortcutsActive() && c->stepOutOfModes(); };
-    actions.onCopy = [c] { c->hotkeyCopy(); };
-    actions.onPaste = [c] { c->hotkeyPaste(); };
-    actions.onDuplicate = [c] { c->hotkeyDuplicate(); };
     assignTableKeys(actions);
+    // Each hot key runs its entry, as a key of the table.
+    const auto run = [c](EditorActionID id, QKeyCombination key) {
+        EditorActionTrigger trigger;
+        trigger.source = EditorActionTrigger::Source::key;
+        trigger.key = int(key.key());
+        trigger.modifiers = key.keyboardModifiers();
+        return c->runAction(id, trigger);
+    };
+    actions.onToggle = [run, key = actions.toggleKey] { run(EditorActionID::togglePlayback, key); };
+    actions.onStop = [run, key = actions.stopKey] { run(EditorActionID::pauseOnK, key); };
+    actions.onEscape = [c, run, key = actions.escapeKey] {
+        return c->editorShortcutsActive() && run(EditorActionID::stepOutOfModes, key);
+    };
+    actions.onCopy = [run, key = actions.copyKey] { run(EditorActionID::copySelection, key); };
+    actions.onPaste = [run, key = actions.pasteKey] { run(EditorActionID::pasteClipboard, key); };
+    actions.onDuplicate = [run, key = actions.duplicateKey] { run(EditorActionID::duplicateSelection, key); };
     m_catcher = new PlaybackHotkeyCatcher(std::move(actions), view, this);
 }
 

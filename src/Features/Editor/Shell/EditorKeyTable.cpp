@@ -6,7 +6,6 @@ namespace velotrine {
 
 namespace {
 
-using Kind = EditorKeyCommand::Kind;
 using ID = EditorActionID;
 
 constexpr Qt::KeyboardModifiers kEditorKeyChordModifiers
@@ -26,134 +25,61 @@ bool pressMatchesEntryKey(const EditorKeyPress& press, const QList<EditorActionE
     return press.key == int(key.key()) && (held & needed) == needed && !(held & notWith & ~needed);
 }
 
-EditorKeyCommand arrowCommand(int direction, bool shift, const EditorKeyContext& context)
-{
-    if (context.editSurface == EditorEditSurface::canvas && context.hasCanvasNudgeableSelection)
-        return { Kind::nudgeCanvas, direction * (shift ? kCanvasNudgeShiftStep : kCanvasNudgeStep) };
-    const double seconds = direction * (shift ? kTimelineNudgeShiftStep : kTimelineNudgeStep);
-    if (context.hasMovableTimelineSelection)
-        return { Kind::nudgeTimelineSelection, seconds };
-    return { Kind::nudgePlayhead, seconds };
-}
-
-// The rows whose key is an entry's, in the order they are asked. Ctrl+Shift and Alt pick the
-// arrow's meaning before the nudge, which takes any modifier; unlink before link.
-EditorKeyCommand resolveTableKey(
+// The rows whose key is an entry's verb, in the order they are asked. Ctrl+Shift and Alt pick
+// the arrow's meaning before the nudge, which takes any modifier; unlink before link.
+std::optional<ID> resolveTableKey(
     const EditorKeyPress& press, const EditorKeyContext& context, const QList<EditorActionEntry>& table)
 {
     constexpr Qt::KeyboardModifiers command = Qt::ControlModifier;
     constexpr Qt::KeyboardModifiers notPlain = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    const bool shift = press.modifiers.testFlag(Qt::ShiftModifier);
     const auto is = [&](ID id, Qt::KeyboardModifiers notWith, qsizetype index = 0) {
         return pressMatchesEntryKey(press, table, id, notWith, index);
     };
-
-    if (is(ID::swapSelectionEarlier, {}))
-        return { Kind::swapClipOrder, -1 };
-    if (is(ID::swapSelectionLater, {}))
-        return { Kind::swapClipOrder, +1 };
-    if (is(ID::jumpToPreviousMarker, {}))
-        return { Kind::jumpToMarker, -1 };
-    if (is(ID::jumpToNextMarker, {}))
-        return { Kind::jumpToMarker, +1 };
-    if (is(ID::nudgeSelectionBackward, {}))
-        return arrowCommand(-1, shift, context);
-    if (is(ID::nudgeSelectionForward, {}))
-        return arrowCommand(+1, shift, context);
     // Ctrl+Alt+L locks the screen on many desktops: linking is Ctrl+Shift+L.
-    if (is(ID::unlinkSelection, {}))
-        return { Kind::unlinkClips };
-    if (is(ID::linkSelection, Qt::AltModifier))
-        return { Kind::linkClips };
-    if (is(ID::addRangeMarkerFromPlayArea, command | Qt::MetaModifier))
-        return { Kind::addRangeMarker };
-    if (is(ID::addMarkerAtPlayhead, notPlain))
-        return { Kind::addMarker };
-    if (is(ID::addZoomAtPlayhead, notPlain)) {
-        if (context.zoomLaneHoverSeconds)
-            return { Kind::addZoomAtHover, *context.zoomLaneHoverSeconds };
-        return { Kind::addZoomAtPlayhead };
-    }
-    if (is(ID::freezeFrame, notPlain))
-        return { Kind::freezeFrame };
-    if (is(ID::split, command))
-        return { Kind::split };
-    if (is(ID::deleteBeforePlayhead, notPlain))
-        return { Kind::deleteBeforePlayhead };
-    if (is(ID::deleteAfterPlayhead, notPlain))
-        return { Kind::deleteAfterPlayhead };
-    if (is(ID::deleteSelection, {}, 0))
-        return { Kind::deleteBackward };
-    if (is(ID::deleteSelection, {}, 1))
-        return { Kind::deleteForward };
+    struct Row {
+        ID id;
+        Qt::KeyboardModifiers notWith;
+        qsizetype keyIndex = 0;
+    };
+    const Row rows[] = {
+        { ID::swapSelectionEarlier, {} },
+        { ID::swapSelectionLater, {} },
+        { ID::jumpToPreviousMarker, {} },
+        { ID::jumpToNextMarker, {} },
+        { ID::nudgeSelectionBackward, {} },
+        { ID::nudgeSelectionForward, {} },
+        { ID::unlinkSelection, {} },
+        { ID::linkSelection, Qt::AltModifier },
+        { ID::addRangeMarkerFromPlayArea, command | Qt::MetaModifier },
+        { ID::addMarkerAtPlayhead, notPlain },
+        { ID::addZoomAtPlayhead, notPlain },
+        { ID::freezeFrame, notPlain },
+        { ID::split, command },
+        { ID::deleteBeforePlayhead, notPlain },
+        { ID::deleteAfterPlayhead, notPlain },
+        { ID::deleteSelection, {}, 0 },
+        { ID::deleteSelection, {}, 1 },
+    };
+    for (const Row& row : rows)
+        if (is(row.id, row.notWith, row.keyIndex))
+            return row.id;
     if (!context.pointerOverCanvas && is(ID::reverseClips, notPlain))
-        return { Kind::reverseSelected };
-    return {};
+        return ID::reverseClips;
+    return std::nullopt;
 }
 
 } // namespace
 
-std::optional<EditorActionID> editorKeyEntry(const EditorKeyCommand& command)
-{
-    const bool earlier = command.amount < 0;
-    switch (command.kind) {
-    case Kind::swapClipOrder:
-        return earlier ? ID::swapSelectionEarlier : ID::swapSelectionLater;
-    case Kind::jumpToMarker:
-        return earlier ? ID::jumpToPreviousMarker : ID::jumpToNextMarker;
-    case Kind::nudgeCanvas:
-    case Kind::nudgeTimelineSelection:
-    case Kind::nudgePlayhead:
-        return earlier ? ID::nudgeSelectionBackward : ID::nudgeSelectionForward;
-    case Kind::linkClips:
-        return ID::linkSelection;
-    case Kind::unlinkClips:
-        return ID::unlinkSelection;
-    case Kind::addRangeMarker:
-        return ID::addRangeMarkerFromPlayArea;
-    case Kind::addMarker:
-        return ID::addMarkerAtPlayhead;
-    case Kind::addZoomAtHover:
-    case Kind::addZoomAtPlayhead:
-        return ID::addZoomAtPlayhead;
-    case Kind::reverseSelected:
-        return ID::reverseClips;
-    case Kind::freezeFrame:
-        return ID::freezeFrame;
-    case Kind::split:
-        return ID::split;
-    case Kind::deleteBeforePlayhead:
-        return ID::deleteBeforePlayhead;
-    case Kind::deleteAfterPlayhead:
-        return ID::deleteAfterPlayhead;
-    case Kind::deleteBackward:
-    case Kind::deleteForward:
-        return ID::deleteSelection;
-    case Kind::setPlayAreaIn:
-        return ID::setPlayAreaIn;
-    case Kind::setPlayAreaOut:
-        return ID::setPlayAreaOut;
-    case Kind::escape:
-        return ID::stepOutOfModes;
-    case Kind::finishPenStroke:
-        return ID::finishPenStroke;
-    case Kind::selectAll:
-        return ID::selectAll;
-    default:
-        return std::nullopt;
-    }
-}
-
-EditorKeyCommand resolveEditorKey(const EditorKeyPress& press, const EditorKeyContext& context)
+std::optional<EditorActionID> resolveEditorKey(const EditorKeyPress& press, const EditorKeyContext& context)
 {
     return resolveEditorKey(press, context, EditorActionCatalog::entries());
 }
 
-EditorKeyCommand resolveEditorKey(
+std::optional<EditorActionID> resolveEditorKey(
     const EditorKeyPress& press, const EditorKeyContext& context, const QList<EditorActionEntry>& table)
 {
     if (!context.shortcutsActive)
-        return {};
+        return std::nullopt;
     constexpr Qt::KeyboardModifiers notPlain = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     const auto is = [&](ID id, Qt::KeyboardModifiers notWith, qsizetype index = 0) {
         return pressMatchesEntryKey(press, table, id, notWith, index);
@@ -161,23 +87,23 @@ EditorKeyCommand resolveEditorKey(
 
     // The editor's own keys, which no menu item carries.
     if (is(ID::setPlayAreaIn, notPlain))
-        return { Kind::setPlayAreaIn };
+        return ID::setPlayAreaIn;
     if (is(ID::setPlayAreaOut, notPlain))
-        return { Kind::setPlayAreaOut };
+        return ID::setPlayAreaOut;
     if (is(ID::stepOutOfModes, {}))
-        return { Kind::escape };
+        return ID::stepOutOfModes;
     // The canvas tools keep their letters: they are the pointer's, not a verb's.
-    if (context.pointerOverCanvas && !(press.modifiers & notPlain)) {
-        if (press.key == Qt::Key_R)
-            return { Kind::selectRotateTool };
-        if (press.key == Qt::Key_V)
-            return { Kind::selectSelectTool };
+    if (context.pointerOverCanvas) {
+        if (is(ID::selectRotateTool, notPlain))
+            return ID::selectRotateTool;
+        if (is(ID::selectSelectTool, notPlain))
+            return ID::selectSelectTool;
     }
     if (context.canvasTool == CanvasEditTool::pen && (is(ID::finishPenStroke, {}, 0) || is(ID::finishPenStroke, {}, 1)))
-        return { Kind::finishPenStroke };
+        return ID::finishPenStroke;
     // Key down only: a held Ctrl+A selects once.
     if (is(ID::selectAll, {}))
-        return press.isAutoRepeat ? EditorKeyCommand {} : EditorKeyCommand { Kind::selectAll };
+        return press.isAutoRepeat ? std::nullopt : std::optional<ID>(ID::selectAll);
     return resolveTableKey(press, context, table);
 }
 
@@ -195,12 +121,11 @@ bool isEditorHotkeyChord(const EditorKeyPress& press, const QList<EditorActionEn
 bool editorViewClaimsKey(
     const EditorKeyPress& press, const EditorKeyContext& context, const QList<EditorActionEntry>& table)
 {
-    const EditorKeyCommand command = resolveEditorKey(press, context, table);
-    if (command.kind == Kind::passOn)
+    const std::optional<ID> runs = resolveEditorKey(press, context, table);
+    if (!runs)
         return false;
     if (isEditorHotkeyChord(press, table))
         return false;
-    const std::optional<ID> runs = editorKeyEntry(command);
     const QKeyCombination chord(press.modifiers & kEditorKeyChordModifiers, Qt::Key(press.key));
     for (const EditorActionEntry& entry : table) {
         if (entry.keyPath != EditorKeyPath::menu || entry.id == runs)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Core/Models/LayerKeyframe.h"
 #include "Features/Editor/Shell/EditorState.h"
 
 #include <QList>
@@ -21,67 +20,21 @@ struct EditorKeyPress {
     bool isAutoRepeat = false;
 };
 
-// What the key table reads of the editor when a key arrives.
+// What the key table reads of the editor when a key arrives; what an entry then does with the
+// state (the arrows' canvas or timeline nudge, Z over the zoom lane) is the entry's own.
 struct EditorKeyContext {
     // The typing gate: false while a text field of the editor is being edited.
     bool shortcutsActive = true;
     bool pointerOverCanvas = false;
-    std::optional<double> zoomLaneHoverSeconds; // set while the pointer is over the zoom lane
     CanvasEditTool canvasTool = CanvasEditTool::select;
-    EditorEditSurface editSurface = EditorEditSurface::timeline;
-    bool hasCanvasNudgeableSelection = false;
-    bool hasMovableTimelineSelection = false;
 };
 
-// The action a key asks for. `passOn` leaves the key to whoever is next.
-struct EditorKeyCommand {
-    enum class Kind {
-        passOn,
-        setPlayAreaIn,
-        setPlayAreaOut,
-        // handleEscapeShortcut, then, when that did not use the key, the pen's cancel.
-        escape,
-        swapClipOrder, // amount: the direction
-        jumpToMarker, // amount: the direction
-        nudgeCanvas, // amount: dx in normalised canvas units
-        nudgeTimelineSelection, // amount: seconds
-        nudgePlayhead, // amount: seconds
-        linkClips,
-        unlinkClips,
-        addRangeMarker,
-        addMarker,
-        addZoomAtHover, // amount: the hovered time
-        addZoomAtPlayhead, // pauses first
-        selectRotateTool,
-        reverseSelected,
-        selectSelectTool,
-        freezeFrame,
-        split,
-        deleteBeforePlayhead,
-        deleteAfterPlayhead,
-        finishPenStroke,
-        // deleteSelectedPathPoint, else trim or delete the selection; always handled.
-        deleteBackward,
-        deleteForward,
-        selectAll,
-    };
-
-    Kind kind = Kind::passOn;
-    double amount = 0;
-
-    bool operator==(const EditorKeyCommand&) const = default;
-};
-
-// The editor's key table: which action a key press asks for in a context, or pass on. The keys
-// of the verbs the action table lists are that table's entries' keys, each with the modifiers
+// The editor's key table: the entry of the action table a key press runs in a context, or none
+// to leave the key to whoever is next. The keys are the entries' keys, each with the modifiers
 // its row tolerates; `table` is the editor's action table unless a caller gives another. Pure.
-EditorKeyCommand resolveEditorKey(const EditorKeyPress& press, const EditorKeyContext& context);
-EditorKeyCommand resolveEditorKey(
+std::optional<EditorActionID> resolveEditorKey(const EditorKeyPress& press, const EditorKeyContext& context);
+std::optional<EditorActionID> resolveEditorKey(
     const EditorKeyPress& press, const EditorKeyContext& context, const QList<EditorActionEntry>& table);
-
-// The entry of the action table whose verb the command runs; none for the canvas tools, whose
-// letters belong to the pointer over the canvas.
-std::optional<EditorActionID> editorKeyEntry(const EditorKeyCommand& command);
 
 // Whether the chord is exactly a key of an entry the playback hot keys deliver (Escape among
 // them): those reach the editor through the hot keys, which have run it before the view sees it.

@@ -2,9 +2,9 @@
 
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "Features/Editor/Fullscreen/FullscreenPreviewController.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/PlayheadClock.h"
 
 #include <QCursor>
 #include <QWidget>

@@ -1,22 +1,30 @@
 #pragma once
 
 #include "App/DesignSystem/EditorTypingSession.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
+
+#include <memory>
 
 namespace velotrine {
 
+class EditorController;
+class EditorWindowActions;
+
 // What the parts of one editor window share beyond its state: the playhead clock and the
-// playback hub over it, the typing gate and the canvas bridge. The window's controller owns
-// one and hands it to its actions, its timeline panel, its preview column and its sheets, so a
-// second editor window drives its own preview and canvas and never replaces this one's play
-// and pause, and every canvas of one window (the stage, a full-screen preview) reads the one
-// clock and the one bridge. Made and used on the main thread; it outlives everything it is
-// handed to.
+// playback hub over it, the typing gate, the canvas bridge and the window's actions of the
+// editor's table. The window's controller owns one and hands it to its actions, its timeline
+// panel, its preview column and its sheets, so a second editor window drives its own preview
+// and canvas, runs its own verbs and never replaces this one's play and pause, and every
+// canvas of one window (the stage, a full-screen preview) reads the one clock and the one
+// bridge. Made and used on the main thread; it outlives everything it is handed to.
 class EditorSession {
 public:
+    // The actions run on `editor`, which outlives the session's use; none: they do nothing.
     EditorSession();
+    explicit EditorSession(EditorController& editor);
+    ~EditorSession();
     EditorSession(const EditorSession&) = delete;
     EditorSession& operator=(const EditorSession&) = delete;
 
@@ -24,12 +32,16 @@ public:
     PlaybackEngine& engine() { return m_engine; }
     EditorTypingSession& typing() { return m_typing; }
     CanvasEditorBridge& canvasBridge() { return m_bridge; }
+    // One QAction per entry of the editor's table, which this window's menus, toolbars and
+    // context menus add.
+    EditorWindowActions& actions() const { return *m_actions; }
 
 private:
     PlayheadClock m_clock;
     PlaybackEngine m_engine; // over m_clock
     EditorTypingSession m_typing;
     CanvasEditorBridge m_bridge; // over m_typing
+    std::unique_ptr<EditorWindowActions> m_actions;
 };
 
 } // namespace velotrine

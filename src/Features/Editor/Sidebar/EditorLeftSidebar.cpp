@@ -270,7 +270,6 @@ void EditorLeftSidebar::removeProjectMedia(const QList<QUuid>& mediaIDs)
         m_host.invalidateMediaPreviews();
     if (m_host.clearSelections)
         m_host.clearSelections();
-    m_state.advancePreviewRevision();
     m_state.advanceMediaLibraryEpoch();
 }
 

@@ -5,7 +5,6 @@
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "Core/UI/VelotrineTheme.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Export/Sheet/ExportAudioSection.h"
 #include "Features/Export/Sheet/ExportButton.h"
 #include "Features/Export/Sheet/ExportCloseButton.h"
@@ -272,8 +271,6 @@ void ExportSheet::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (m_pausePlayback)
         m_pausePlayback();
-    else
-        PlaybackEngine::shared().pause();
     m_model->sheetAppeared();
 }
 

@@ -38,7 +38,7 @@ public:
     struct Services {
         std::unique_ptr<ExportSheetEngine> engine; // null: a real export service
         ExportSheetRun::SavePanel savePanel; // empty: the system's save dialog over this one
-        std::function<void()> pausePlayback; // empty: the editor's playback engine
+        std::function<void()> pausePlayback; // the editor window's engine; empty: nothing plays
         std::function<std::unique_ptr<PreviewMediaPlayer>()> players; // empty: the FFmpeg player
     };
 

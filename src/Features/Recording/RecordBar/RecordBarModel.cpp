@@ -233,10 +233,7 @@ void RecordBarModel::closeBar()
 void RecordBarModel::editPlan(const std::function<void(RecordingConfiguration&)>& change)
 {
     // Read again each time: the controller's own operations rewrite the plan in between.
-    RecordingConfiguration plan = settings().configuration();
-    change(plan);
-    settings().setConfiguration(plan);
-    settings().persist();
+    settings().edit(change);
 }
 
 } // namespace velotrine

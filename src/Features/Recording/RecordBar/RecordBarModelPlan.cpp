@@ -297,9 +297,7 @@ void RecordBarModel::setCaptureQuality(CaptureQuality quality)
 
 void RecordBarModel::setIncludeAppInCapture(bool include)
 {
-    // X11 has no per-window sharing type: the flag decides which windows are listed and
-    // whether the application hides its own windows while recording.
-    editPlan([include](RecordingConfiguration& plan) { plan.includeAppInCapture = include; });
+    settings().setIncludeAppInCapture(include);
     refreshWindows();
     emit changed();
 }

@@ -3,7 +3,7 @@
 #include "Core/Models/VelotrineProject.h"
 #include "Core/UI/VelotrinePalette.h"
 #include "Core/UI/VelotrineTheme.h"
-#include "Features/Editor/Playback/PlaybackTicker.h"
+#include "Features/EditorSession/PlaybackTicker.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelineLaneRowDelegate.h"
 #include "Features/Timeline/Panel/TimelineLaneRowsLayer.h"

@@ -1,6 +1,7 @@
 #include "Features/Timeline/Gestures/ClipEdgeGesture.h"
 
 #include "Core/Commands/BatchTrimClipsCommand.h"
+#include "Core/Models/MainLinkage.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Features/Timeline/Gestures/ClipLaneTargeting.h"
 #include "Features/Timeline/Gestures/TimelineSelection.h"
@@ -44,11 +45,23 @@ bool ClipEdgeGesture::begin()
     TimelineSelection::ensureClipSelected(model, *pressed);
     const QSet<QUuid>& selected = model.bindings().selectedClipIDs();
     const bool together = selected.size() >= 2 && selected.contains(m_clipID);
+    QSet<QUuid> trimmedIDs = together ? selected : QSet<QUuid> { m_clipID };
+    // With main linkage a main picture's edge takes the take's own picture and sound that
+    // share both its edges (webcam, microphone, system audio, clicks) along.
+    const TimelineBindings& b = model.bindings();
+    if (b.mainLinkageEnabled()) {
+        const QSet<QUuid> linked
+            = MainLinkage::expandWithMainLinkage(trimmedIDs, project->timeline.clips, true, b.mainLinkageTracks());
+        for (const TimelineClip& clip : project->timeline.clips)
+            if (linked.contains(clip.id) && MainLinkage::isSpanMatchedTrack(clip.track))
+                trimmedIDs.insert(clip.id);
+    }
+    const bool several = trimmedIDs.size() >= 2;
     TimelinePanelState& state = model.state();
     QHash<QUuid, ClipGeometry> origins;
     for (const TimelineClip& clip : project->timeline.clips) {
-        const bool trimmed = together
-            ? selected.contains(clip.id) && !ClipLaneTargeting::isLaneLocked(timeline, clip.lane())
+        const bool trimmed = several
+            ? trimmedIDs.contains(clip.id) && !ClipLaneTargeting::isLaneLocked(timeline, clip.lane())
             : clip.id == m_clipID;
         if (trimmed)
             origins.insert(

@@ -2,8 +2,8 @@
 
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/Models/VelotrineProject.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
-#include "Features/Editor/Playback/PlayheadScrubOverlay.h"
+#include "Features/EditorSession/PlayheadClock.h"
+#include "Features/EditorSession/PlayheadScrubOverlay.h"
 #include "Features/Timeline/FilmstripCache.h"
 #include "Features/Timeline/Panel/TimelineDropTarget.h"
 #include "Features/Timeline/Panel/TimelineGestureRouter.h"

@@ -1,7 +1,7 @@
 #include "Features/Timeline/Panel/TimelineOverviewStrip.h"
 
-#include "Features/Editor/Playback/PlaybackTicker.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlaybackTicker.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Timeline/Panel/TimelineSelectionSummary.h"
 
 #include "App/DesignSystem/VelotrineChromeContext.h"

@@ -1,7 +1,7 @@
 #include "Features/Timeline/Panel/TimelinePanelChangeWatcher.h"
 
 #include "Core/Models/VelotrineProject.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Timeline/FilmstripCache.h"
 #include "Features/Timeline/Panel/TimelinePanelMetrics.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"

@@ -34,6 +34,8 @@ struct TimelinePanelInputs {
     std::uint64_t projectRevision = 0;
     // The open project's package folder, absolute; none without one.
     std::optional<QString> packagePath;
+    // AppState's openProjectGeneration(): a late result applies only while it is the same.
+    std::uint64_t openProjectGeneration = 0;
     // The clips of the real timeline (not the scoped copy); none or empty without a project.
     std::shared_ptr<const QList<TimelineClip>> sourceClips;
 

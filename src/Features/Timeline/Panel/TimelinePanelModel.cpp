@@ -2,8 +2,8 @@
 
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/HostClock.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Timeline/FilmstripCache.h"
 #include "Features/Timeline/Panel/TimelineClipPreviewSource.h"
 #include "Features/Timeline/Panel/TimelineEarliestMember.h"
@@ -313,12 +313,13 @@ bool TimelinePanelModel::handleDrop(
     if (lane && current && current->timeline.lockedLanes.contains(lane->id()))
         return false;
     const std::optional<QUuid> projectID = current ? std::optional<QUuid>(current->id) : std::nullopt;
+    const std::uint64_t generation = m_inputs.openProjectGeneration;
     // The editor's import may raise a dialog: it runs after the drop has ended, and only into
-    // the project the drop was made on.
-    QTimer::singleShot(0, this, [this, ids, files, lane, seconds, projectID] {
+    // the project the drop was made on, still open as it was (not closed and opened again).
+    QTimer::singleShot(0, this, [this, ids, files, lane, seconds, projectID, generation] {
         const VelotrineProject* now = project();
         const std::optional<QUuid> nowID = now ? std::optional<QUuid>(now->id) : std::nullopt;
-        if (nowID != projectID)
+        if (nowID != projectID || m_inputs.openProjectGeneration != generation)
             return;
         const std::optional<TrackKind> track = lane ? std::optional<TrackKind>(lane->track) : std::nullopt;
         const std::int64_t layer = lane ? lane->layerIndex : 0;

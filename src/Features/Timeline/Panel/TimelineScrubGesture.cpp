@@ -1,8 +1,8 @@
 #include "Features/Timeline/Panel/TimelineScrubGesture.h"
 
 #include "Core/Utilities/HostClock.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Timeline/Panel/TimelineEdgeScroll.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 

@@ -250,6 +250,36 @@ TEST(CanvasBackgroundActions, theWallpaperBecomesAnImageBackground_orSaysItIsNot
     EXPECT_FALSE(f.app().errorMessage().has_value());
 }
 
+TEST(CanvasBackgroundActions, theSameWallpaperAskedForAgain_reusesItsCopy_andANewPictureIsImported)
+{
+    BackgroundFixture f;
+    f.wallpaper = f.outside(QStringLiteral("Desktop.png"));
+    f.background->useCurrentDesktopWallpaper();
+    ASSERT_TRUE(waitUntil([&] { return f.steps().size() == 2 && f.importDone(); }));
+    const std::optional<QUuid> first = f.canvas().backgroundMediaID;
+    const QStringList files = BackgroundFixture::mediaFiles(f.package());
+    const qsizetype entries = f.app().currentProject()->media.size();
+
+    CanvasSettings cleared = f.canvas();
+    cleared.backgroundMediaID.reset();
+    ASSERT_TRUE(f.app().perform(std::make_shared<SetCanvasCommand>(cleared)));
+    f.background->useCurrentDesktopWallpaper();
+    ASSERT_TRUE(waitUntil([&] { return f.steps().size() == 4 && f.importDone(); }));
+    EXPECT_EQ(f.steps().last(), QStringLiteral("SetCanvas"));
+    EXPECT_EQ(f.canvas().backgroundMediaID, first);
+    EXPECT_EQ(f.app().currentProject()->media.size(), entries) << "no second entry";
+    EXPECT_EQ(BackgroundFixture::mediaFiles(f.package()), files) << "no second copy";
+
+    // The desktop's picture changed in place: its new content is imported.
+    QImage changed(QSize(64, 36), QImage::Format_RGB32);
+    changed.fill(Qt::darkCyan);
+    ASSERT_TRUE(changed.save(*f.wallpaper, "PNG"));
+    f.background->useCurrentDesktopWallpaper();
+    ASSERT_TRUE(waitUntil([&] { return f.steps().size() == 6 && f.importDone(); }));
+    EXPECT_NE(f.canvas().backgroundMediaID, first);
+    EXPECT_EQ(f.app().currentProject()->media.size(), entries + 1);
+}
+
 TEST(CanvasBackgroundActions, thePickStartsInTheBackgroundsFolder_andImportsWhatWasChosen)
 {
     QTemporaryDir home;

@@ -5,6 +5,7 @@
 #include "Core/Commands/DeleteClipsCommand.h"
 #include "Features/Editor/Actions/CutActions.h"
 #include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Editor/Actions/TimelineActions.h"
 #include "Features/Editor/Shell/EditorView.h"
 
@@ -195,7 +196,7 @@ TEST(EditorActionSet, eachActionReachesPerformOnceThroughItsMenuItemItsKeyAndThe
             ActionWindow w(ids);
             if (c.setup)
                 w.controller().mutate([&](EditorState& s) { c.setup(s, ids); });
-            w.controller().publishBridge();
+            w.controller().refreshActions();
             const qsizetype before = w.history().undoStack().size();
             QAction* item = w.item(QString::fromUtf8(c.item));
             ASSERT_NE(item, nullptr) << label;
@@ -377,34 +378,40 @@ TEST(EditorActionSet, theEditorsOwnKeysAreTableEntries_claimedAheadOfTheMenus_th
     }
 }
 
-TEST(EditorActionSet, theBridgeSetsEveryActionFromTheTable_andItsFlagsFollowTheSelection)
+TEST(EditorActionSet, theWindowsActionsAreTheTablesEntries_andTheirGatesFollowTheSelection)
 {
     ActionProjectIDs ids;
     ActionWindow w(ids);
-    EditorCommandBridge bridge = w.controller().makeBridge();
+    using ID = EditorActionID;
+    const EditorWindowActions& actions = w.controller().session().actions();
     for (const EditorActionEntry& entry : EditorActionCatalog::entries())
-        EXPECT_TRUE(bridge.*entry.member) << entry.title.toStdString();
-    EXPECT_FALSE(bridge.canGroupLayers);
-    EXPECT_FALSE(bridge.hasTimelineSelection);
+        EXPECT_EQ(actions.action(entry.id)->objectName(), entry.title);
+    // The menu bar shows this window's own actions.
+    EXPECT_EQ(w.item(QStringLiteral("Split All at Playhead")), actions.action(ID::split));
+    const auto enabled = [&](ID id) {
+        w.controller().refreshActions();
+        return actions.action(id)->isEnabled();
+    };
+    EXPECT_FALSE(enabled(ID::groupSelection));
+    EXPECT_FALSE(enabled(ID::copySelection));
 
     w.controller().mutate([&](EditorState& s) { s.selectedKeyframeIDs = { QUuid::createUuid() }; });
-    EXPECT_FALSE(w.controller().makeBridge().hasTimelineSelection);
+    EXPECT_FALSE(enabled(ID::copySelection));
     w.controller().mutate([&](EditorState& s) { s.selectedMarkerIDs = { QUuid::createUuid() }; });
-    EXPECT_TRUE(w.controller().makeBridge().hasTimelineSelection);
+    EXPECT_TRUE(enabled(ID::copySelection));
 
     w.controller().mutate([&](EditorState& s) {
         s.selectedClipIDs = { ids.titleA, ids.titleB };
         s.timelineClipboard = TimelineClipboard {};
     });
-    bridge = w.controller().makeBridge();
-    EXPECT_TRUE(bridge.canGroupLayers);
-    EXPECT_TRUE(bridge.canLinkClips);
-    EXPECT_TRUE(bridge.canFlipLayers);
-    EXPECT_FALSE(bridge.canPaste) << "an empty clipboard pastes nothing";
+    EXPECT_TRUE(enabled(ID::groupSelection));
+    EXPECT_TRUE(enabled(ID::linkSelection));
+    EXPECT_TRUE(enabled(ID::flipHorizontal));
+    EXPECT_FALSE(enabled(ID::pasteClipboard)) << "an empty clipboard pastes nothing";
 
     // A video overlay and a microphone clip are one visual layer, not two.
     w.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.screenA, ids.mic }; });
-    EXPECT_FALSE(w.controller().makeBridge().canGroupLayers);
+    EXPECT_FALSE(enabled(ID::groupSelection));
 }
 
 TEST(EditorActionSet, theShortcutsSheetShowsTheKeysTheMenusBind)
@@ -437,6 +444,52 @@ TEST(EditorActionSet, rippleDeleteOfAClipLinkedToALockedLane_leavesTheLockedClip
     EXPECT_TRUE(after.contains(ids.mic));
     w.harness.state->undo();
     EXPECT_TRUE(w.harness.state->currentProject()->timeline.clipIndex().contains(ids.screenA));
+}
+
+TEST(EditorActionSet, deletingKeyframesOfSeveralClips_isOneStep_andOneUndoRestoresThemAll)
+{
+    const struct {
+        const char* name;
+        bool bothClips;
+        const char* command;
+    } cases[] = {
+        { "one clip's keyframes", false, "ModifyClip" },
+        { "two clips' keyframes", true, "ReplaceClips" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActionProjectIDs ids;
+        ActionWindow w(ids);
+        VelotrineProject project = *w.harness.state->currentProject();
+        QSet<QUuid> selected;
+        for (TimelineClip& clip : project.timeline.clips) {
+            if (clip.id != ids.titleA && clip.id != ids.titleB)
+                continue;
+            for (const double at : { 2.5, 3.0, 3.5 }) {
+                LayerKeyframe keyframe;
+                keyframe.id = QUuid::createUuid();
+                keyframe.time = at - clip.start.seconds;
+                clip.keyframes.append(keyframe);
+            }
+            if (clip.id == ids.titleA || c.bothClips)
+                selected.insert(clip.keyframes.at(1).id);
+        }
+        w.harness.state->setProjectOutsideHistory(project);
+        const VelotrineProject before = *w.harness.state->currentProject();
+        w.controller().mutate([&](EditorState& s) { s.selectedKeyframeIDs = selected; });
+        const qsizetype steps = w.history().undoStack().size();
+        w.view->setFocus();
+        QTest::keyClick(w.view, Qt::Key_Backspace);
+        ASSERT_TRUE(waitUntil([&] { return w.history().undoStack().size() > steps; }));
+        EXPECT_EQ(w.namesSince(steps), QStringList { QString::fromLatin1(c.command) });
+        qsizetype keyframes = 0;
+        for (const TimelineClip& clip : w.harness.state->currentProject()->timeline.clips)
+            keyframes += clip.keyframes.size();
+        EXPECT_EQ(keyframes, 6 - selected.size());
+        EXPECT_TRUE(w.controller().state().selectedKeyframeIDs.isEmpty());
+        w.harness.state->undo();
+        EXPECT_EQ(w.harness.state->currentProject()->timeline.clips, before.timeline.clips);
+    }
 }
 
 TEST(EditorActionSet, undoingTheGroupOfAnOpenRoom_closesTheRoom_andTheNextTitleIsTopLevel)

@@ -7,10 +7,10 @@
 #include "App/Services/ProjectMediaServices.h"
 #include "Core/Commands/ImportMediaCommand.h"
 #include "Core/EditorSettingsStore.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Platform/Capture/AudioCaptureSource.h"
 #include "Platform/Capture/VoiceoverRecorder.h"
 #include "Platform/Media/TestPatternWriter.h"
@@ -498,7 +498,7 @@ TEST(EditorMediaActions, playOrPauseDuringATake_endsAndPlacesIt)
     MediaFixture f({}, true);
     f.controller->actions().toggleVoiceoverRecord();
     ASSERT_TRUE(f.controller->voiceoverRecorder().isRecording());
-    f.controller->hotkeyToggle();
+    f.controller->runAction(EditorActionID::togglePlayback, { EditorActionTrigger::Source::key });
     ASSERT_TRUE(waitUntil([&] { return !f.app().currentProject()->timeline.clips.isEmpty(); }));
     EXPECT_FALSE(f.controller->voiceoverRecorder().isRecording());
     EXPECT_FALSE(f.state().isPlaying);

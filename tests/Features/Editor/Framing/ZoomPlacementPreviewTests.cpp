@@ -3,7 +3,7 @@
 
 #include "Features/Editor/Framing/ZoomPlacementPreview.h"
 
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Platform/Media/PreviewFrameGrabber.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Support/PlaybackFixturePackage.h"
@@ -131,9 +131,10 @@ TEST_F(ZoomPlacementPreviewTest, followingPlaybackAsksForAStillOnlyEveryEighthOf
     following.range = MediaRange { MediaTime(0), MediaTime(3) };
     following.followCursor = true;
     in.zoom = following;
+    PlayheadClock clock;
+    in.clock = &clock;
     preview.setInputs(in);
     preview.show();
-    PlayheadClock& clock = PlayheadClock::shared();
     const int before = preview.stillRequests();
     // Ten seconds at 120 ticks a second, scrubbing across 2.5 s of the take.
     clock.setScrubbing(true);
@@ -173,6 +174,8 @@ TEST(ZoomPlacementPreviewFollow, tenSecondsOfFollowPlaybackDecodeAtMostEightyOne
     following.range = MediaRange { MediaTime(0), MediaTime(10.5) };
     following.followCursor = true;
     in.zoom = following;
+    PlayheadClock clock;
+    in.clock = &clock;
     preview.setInputs(in);
     preview.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !preview.still().isNull(); }, 30000));
@@ -181,7 +184,6 @@ TEST(ZoomPlacementPreviewFollow, tenSecondsOfFollowPlaybackDecodeAtMostEightyOne
     const std::uint64_t decodedBefore = grabber.decodedCount();
     const std::uint64_t skippedBefore = grabber.skippedCount();
     const int askedBefore = preview.stillRequests();
-    PlayheadClock& clock = PlayheadClock::shared();
     clock.setScrubbing(true);
     for (int tick = 0; tick < 1200; ++tick) {
         clock.park(tick / 120.0);

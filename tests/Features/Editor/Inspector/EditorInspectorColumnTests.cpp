@@ -6,6 +6,7 @@
 #include "App/DesignSystem/VelotrineAppearance.h"
 #include "Core/Commands/CommandStack.h"
 #include "Core/Commands/ModifyClipCommand.h"
+#include "Features/Editor/Framing/ZoomPlacementPreview.h"
 #include "Features/Editor/Inspector/InspectorMediaFacts.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
 #include "Support/EventLoopWait.h"
@@ -339,6 +340,7 @@ TEST_F(InspectorColumnTest, withoutAProjectOnlyTheMessageShows)
     EXPECT_TRUE(bare.placementHint()->isVisible());
 }
 
+// The preview refreshes once per applied step, and never without one.
 TEST_F(InspectorColumnTest, editOperationsAreOneStepEachWithTheirRefreshes)
 {
     makeColumn();
@@ -355,14 +357,14 @@ TEST_F(InspectorColumnTest, editOperationsAreOneStepEachWithTheirRefreshes)
                 cursor.scale += 0.25;
                 ops.setCursor(cursor);
             },
-            0, 1 },
+            1, 1 },
         { "key display",
             [&] {
                 KeyDisplaySettings settings = app().currentProject()->keyDisplay;
                 settings.scale = 1.5;
                 ops.setKeyDisplay(settings);
             },
-            0, 1 },
+            1, 1 },
         { "canvas",
             [&] {
                 CanvasSettings canvas = app().currentProject()->canvas;
@@ -386,7 +388,7 @@ TEST_F(InspectorColumnTest, editOperationsAreOneStepEachWithTheirRefreshes)
                 camera.transform = layout.transform(columnCanvasAspect(app()));
                 ops.setWebcam(layout, camera);
             },
-            1, 2 },
+            2, 2 },
         { "webcam with its clip posed as the layout poses it",
             [&] {
                 WebcamLayout layout = app().currentProject()->webcam;
@@ -401,7 +403,7 @@ TEST_F(InspectorColumnTest, editOperationsAreOneStepEachWithTheirRefreshes)
                 fixture.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.camera, ids.caption }; });
                 ops.batchVolume(0.5);
             },
-            1, 0 },
+            0, 0 },
     };
     for (const RevisionCase& c : cases) {
         const std::uint64_t revision = app().previewRevision();
@@ -608,6 +610,12 @@ TEST(InspectorMediaFactsTest, answersFromThePackageOnlyAndOnAWorker)
         EXPECT_EQ(facts.mediaHasAudio(open, url, *c.clip), c.answer) << c.clip->mediaID->toString().toStdString();
     EXPECT_EQ(probe->probeCount(outside), 0) << "no file outside the package is opened";
     EXPECT_EQ(probe->probeCount(inside), 1) << "the answer is kept";
+
+    // The file deleted after the first answer is asked about again: it has no sound now.
+    ASSERT_TRUE(QFile::remove(inside));
+    EXPECT_EQ(facts.mediaHasAudio(open, url, voice), std::nullopt);
+    ASSERT_TRUE(waitUntil([&facts] { return facts.pendingCount() == 0; }));
+    EXPECT_EQ(facts.mediaHasAudio(open, url, voice), false);
 }
 
 } // namespace
@@ -805,6 +813,51 @@ TEST_F(InspectorColumnTest, aVolumeDragIsOneStepAndASpeedDragOneSpeedChangeAtRel
     ASSERT_EQ(fixture.calls.size(), 1);
     EXPECT_TRUE(fixture.calls.first().startsWith(QStringLiteral("setClipSpeeds")))
         << fixture.calls.first().toStdString();
+}
+
+// Two editor windows, each with its zoom inspector open: the placement preview shows the time of
+// its own window's clock while that clock scrubs, and the other window's clock moves nothing.
+TEST(InspectorColumnWindows, theZoomPlacementPreviewFollowsItsOwnWindowsClock)
+{
+    ColumnProjectIDs ids;
+    struct Window {
+        explicit Window(const ColumnProjectIDs& ids)
+            : fixture(columnProject(ids))
+        {
+            fixture.controller().mutate([&](EditorState& state) {
+                state.focusedZoomID = ids.zooms[0];
+                state.selectedZoomIDs = { ids.zooms[0] };
+                state.playhead = 1;
+            });
+            column = std::make_unique<EditorInspectorColumn>(fixture.controller(), InspectorFactory::standard());
+            column->resize(360, 900);
+            column->show();
+            QApplication::processEvents();
+        }
+        ZoomPlacementPreview* preview() const { return column->findChild<ZoomPlacementPreview*>(); }
+        PlayheadClock& clock() { return fixture.controller().session().clock(); }
+
+        EditorFixture fixture;
+        std::unique_ptr<EditorInspectorColumn> column;
+    };
+    Window first(ids);
+    Window second(ids);
+    ASSERT_NE(first.preview(), nullptr);
+    ASSERT_NE(second.preview(), nullptr);
+    EXPECT_DOUBLE_EQ(first.preview()->previewTime(), 1);
+
+    first.clock().setScrubbing(true);
+    first.clock().park(2.25);
+    EXPECT_DOUBLE_EQ(first.preview()->previewTime(), 2.25);
+    EXPECT_DOUBLE_EQ(second.preview()->previewTime(), 1) << "another window's clock";
+
+    second.clock().setScrubbing(true);
+    second.clock().park(0.5);
+    EXPECT_DOUBLE_EQ(second.preview()->previewTime(), 0.5);
+    EXPECT_DOUBLE_EQ(first.preview()->previewTime(), 2.25);
+    first.clock().setScrubbing(false);
+    second.clock().setScrubbing(false);
+    EXPECT_DOUBLE_EQ(first.preview()->previewTime(), 1) << "a parked clock leaves the playhead";
 }
 
 } // namespace

@@ -63,7 +63,6 @@ public:
         inputs.onVolume = [this, id](double volume) {
             record(QStringLiteral("volume %1").arg(volume));
             app().perform(std::make_shared<SetVolumeCommand>(id, volume));
-            app().advancePreviewRevision();
         };
         inputs.onVolumeLive = [this](const TimelineClip& live) {
             record(QStringLiteral("live volume %1").arg(live.volume));
@@ -72,7 +71,6 @@ public:
         inputs.onVolumeCommit = [this](const TimelineClip& before, const TimelineClip& after) {
             record(QStringLiteral("commit volume %1 -> %2").arg(before.volume).arg(after.volume));
             app().finishLiveClipEdit(before, after);
-            app().advancePreviewRevision();
         };
         inputs.onReverse = [this] { record(QStringLiteral("reverse")); };
         inputs.onFreeze = [this] { record(QStringLiteral("freeze")); };
@@ -90,7 +88,6 @@ public:
         inputs.onChange = [this](const TimelineClip& edited) {
             record(QStringLiteral("change"));
             app().perform(std::make_shared<ModifyClipCommand>(edited));
-            app().advancePreviewRevision();
         };
         inputs.onChangeChildText = [this](const TimelineClip& child, const QString& text) {
             record(QStringLiteral("child text %1").arg(text));
@@ -105,7 +102,6 @@ public:
         inputs.onCommit = [this](const TimelineClip& before, const TimelineClip& after) {
             record(QStringLiteral("commit name %1").arg(after.label.value_or(QStringLiteral("<none>"))));
             app().finishLiveClipEdit(before, after);
-            app().advancePreviewRevision();
         };
         inputs.onChildTextLive = [this](const TimelineClip& child, const QString& text) {
             record(QStringLiteral("live child %1").arg(text));
@@ -150,7 +146,6 @@ public:
         inputs.onChange = [this](const TransitionRef& edited) {
             record(QStringLiteral("transition %1 %2").arg(enumName(edited.style)).arg(edited.duration.seconds));
             app().perform(std::make_shared<AddTransitionCommand>(edited));
-            app().advancePreviewRevision();
         };
         inputs.onRemove = [this, id] {
             record(QStringLiteral("remove"));

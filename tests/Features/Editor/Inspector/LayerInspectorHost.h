@@ -32,7 +32,6 @@ public:
             record(QStringLiteral("commit"));
             commits.append({ before, after });
             app().finishLiveClipEdit(before, after);
-            app().advancePreviewRevision();
         };
         common.onAddKeyframe = [this] { record(QStringLiteral("add keyframe")); };
         common.onJumpToKeyframe = [this](const LayerKeyframe&) { record(QStringLiteral("jump")); };
@@ -65,7 +64,6 @@ public:
             record(QStringLiteral("change"));
             changes.append(edited);
             app().perform(std::make_shared<ModifyClipCommand>(edited));
-            app().advancePreviewRevision();
         };
         inputs.onCrop = [this] { record(QStringLiteral("crop")); };
         inputs.showPlayback = mainForm;

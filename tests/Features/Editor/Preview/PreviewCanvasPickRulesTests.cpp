@@ -1,7 +1,6 @@
 #include "Features/Editor/Preview/PreviewCanvasPicking.h"
 
 #include "Core/Models/CompoundLayer.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasSnapSession.h"
 #include "Features/Editor/Preview/Layers/CanvasLayerStack.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
@@ -11,6 +10,7 @@
 #include "Features/Editor/Preview/PreviewPlayerState.h"
 #include "Features/Editor/Preview/PreviewStageGeometry.h"
 #include "Features/Editor/Preview/PreviewStageQueries.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportTestClips.h"
 
 #include <gtest/gtest.h>

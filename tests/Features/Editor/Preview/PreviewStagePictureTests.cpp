@@ -2,10 +2,10 @@
 
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "Core/Utilities/PaintPathReads.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Render/Backgrounds/CanvasGradientPainter.h"
 #include "Render/Frame/ExportTestClips.h"

@@ -2,11 +2,11 @@
 
 #include "Core/Timeline/CompositionTestClips.h"
 #include "Features/Editor/Playback/FakeHostClock.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportFrameGeometry.h"
 #include "Render/Frame/ExportRenderSnapshot.h"
 #include "Support/InteractionTestEvents.h"

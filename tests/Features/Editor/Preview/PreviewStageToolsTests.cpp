@@ -1,8 +1,6 @@
 #include "Features/Editor/Preview/PreviewPlayer.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/CanvasPickMenu.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
@@ -10,6 +8,8 @@
 #include "Features/Editor/Preview/PreviewStatusMessage.h"
 #include "Features/Editor/Preview/PreviewViewGestures.h"
 #include "Features/Editor/Preview/PreviewZoomTargetPicker.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportTestClips.h"
 #include "Support/EventLoopWait.h"
 #include "Support/FakeMediaProbe.h"

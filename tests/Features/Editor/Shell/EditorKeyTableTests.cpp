@@ -296,16 +296,9 @@ QList<EditorKeyContext> keyContextsToTry()
     EditorKeyContext plain;
     EditorKeyContext overCanvas;
     overCanvas.pointerOverCanvas = true;
-    EditorKeyContext canvasSelection;
-    canvasSelection.editSurface = EditorEditSurface::canvas;
-    canvasSelection.hasCanvasNudgeableSelection = true;
-    EditorKeyContext timelineSelection;
-    timelineSelection.hasMovableTimelineSelection = true;
-    EditorKeyContext zoomHover;
-    zoomHover.zoomLaneHoverSeconds = 4.0;
     EditorKeyContext pen;
     pen.canvasTool = CanvasEditTool::pen;
-    return { plain, overCanvas, canvasSelection, timelineSelection, zoomHover, pen };
+    return { plain, overCanvas, pen };
 }
 
 QList<Qt::KeyboardModifiers> everyModifierSet()
@@ -352,12 +345,15 @@ TEST(EditorKeyTable, everyKeyTheEditorTakesIsAnEntrysKeyOrItsOwn_andOneHandlerTa
     EditorHotkeyFilter::assignTableKeys(hotkeys);
     const QList<QKeyCombination> hotkeyKeys = { hotkeys.toggleKey, hotkeys.stopKey, hotkeys.copyKey, hotkeys.pasteKey,
         hotkeys.duplicateKey, hotkeys.escapeKey };
-    // The canvas tools' letters, the only keys the view takes that no entry has.
-    const QList<int> ownKeys = { Qt::Key_R, Qt::Key_V };
-
-    // No chord is two entries' key.
+    // No chord is two entries' key, but for the canvas tools' letters: those are the pointer's
+    // while it is over the canvas, where no verb takes them.
+    const auto isCanvasTool = [](const EditorActionEntry* entry) {
+        return entry->id == EditorActionID::selectRotateTool || entry->id == EditorActionID::selectSelectTool;
+    };
     QSet<int> chords;
     for (const auto& [key, entry] : everyEntryKey(table)) {
+        if (isCanvasTool(entry))
+            continue;
         EXPECT_FALSE(chords.contains(key.toCombined())) << entry->title.toStdString();
         chords.insert(key.toCombined());
     }
@@ -377,18 +373,13 @@ TEST(EditorKeyTable, everyKeyTheEditorTakesIsAnEntrysKeyOrItsOwn_andOneHandlerTa
                 const EditorKeyPress press { key, modifiers, false };
                 const QKeyCombination chord(modifiers, Qt::Key(key));
                 const std::string name = QKeySequence(chord).toString().toStdString();
-                const EditorKeyCommand command = resolveEditorKey(press, context, table);
+                const std::optional<EditorActionID> runs = resolveEditorKey(press, context, table);
                 const bool claimed = editorViewClaimsKey(press, context, table);
                 if (hotkeyKeys.contains(chord)) {
                     EXPECT_FALSE(claimed) << name << " is a playback key";
                 }
-                if (command.kind == EditorKeyCommand::Kind::passOn) {
-                    EXPECT_FALSE(claimed) << name;
-                    continue;
-                }
-                const std::optional<EditorActionID> runs = editorKeyEntry(command);
                 if (!runs) {
-                    EXPECT_TRUE(ownKeys.contains(key)) << name << " runs no entry";
+                    EXPECT_FALSE(claimed) << name;
                     continue;
                 }
                 // The entry's own key, with every modifier it names held.
@@ -401,7 +392,8 @@ TEST(EditorKeyTable, everyKeyTheEditorTakesIsAnEntrysKeyOrItsOwn_andOneHandlerTa
                                         << EditorActionCatalog::entry(*runs).title.toStdString();
                 // An exact chord of another entry's menu item is that item's, never the view's.
                 for (const auto& [bound, entry] : everyEntryKey(table))
-                    if (bound == chord && entry->id != *runs) {
+                    if (bound == chord && entry->id != *runs && !isCanvasTool(entry)
+                        && !isCanvasTool(&EditorActionCatalog::entry(*runs))) {
                         EXPECT_FALSE(claimed) << name << " belongs to " << entry->title.toStdString();
                     }
             }
@@ -409,10 +401,11 @@ TEST(EditorKeyTable, everyKeyTheEditorTakesIsAnEntrysKeyOrItsOwn_andOneHandlerTa
 
 TEST(EditorKeyTable, anEntrysKeyIsReadFromTheTable_movingItMovesWhatTheKeyDoes)
 {
-    using Kind = EditorKeyCommand::Kind;
+    using ID = EditorActionID;
+    const std::optional<ID> none;
     QList<EditorActionEntry> table = EditorActionCatalog::entries();
     const EditorKeyContext context;
-    ASSERT_EQ(resolveEditorKey({ Qt::Key_B, kNone }, context, table).kind, Kind::split);
+    ASSERT_EQ(resolveEditorKey({ Qt::Key_B, kNone }, context, table), ID::split);
     ASSERT_FALSE(editorViewClaimsKey({ Qt::Key_Z, kShift }, context, table)); // "Place Zoom on Preview…"
 
     table[int(EditorActionID::split)].shortcuts = { QKeySequence(Qt::Key_X) };
@@ -424,34 +417,32 @@ TEST(EditorKeyTable, anEntrysKeyIsReadFromTheTable_movingItMovesWhatTheKeyDoes)
     const struct {
         const char* name;
         EditorKeyPress press;
-        Kind kind;
+        std::optional<ID> runs;
         bool claimed;
     } cases[] = {
-        { "X splits", { Qt::Key_X, kNone }, Kind::split, true },
-        { "Alt+X and Meta+X split", { Qt::Key_X, kAlt | kMeta }, Kind::split, true },
-        { "x's row keeps Ctrl out", { Qt::Key_X, kCtrl }, Kind::passOn, false },
-        { "B does nothing any more", { Qt::Key_B, kNone }, Kind::passOn, false },
-        { "Shift+Z is Z's once no menu item holds it", { Qt::Key_Z, kShift }, Kind::addZoomAtPlayhead, true },
-        { "Ctrl+Alt+Z is the menu's now", { Qt::Key_Z, kCtrl | kAlt }, Kind::passOn, false },
-        { "Up nudges backwards", { Qt::Key_Up, kNone }, Kind::nudgePlayhead, true },
-        { "Left no longer nudges", { Qt::Key_Left, kNone }, Kind::passOn, false },
-        { "[ sets the play area's start", { Qt::Key_BracketLeft, kNone }, Kind::setPlayAreaIn, true },
-        { "Ctrl+[ does not", { Qt::Key_BracketLeft, kCtrl }, Kind::passOn, false },
-        { "I does nothing any more", { Qt::Key_I, kNone }, Kind::passOn, false },
-        { "Ctrl+Shift+A selects all", { Qt::Key_A, kCtrl | kShift }, Kind::selectAll, true },
-        { "Ctrl+A no longer", { Qt::Key_A, kCtrl }, Kind::passOn, false },
+        { "X splits", { Qt::Key_X, kNone }, ID::split, true },
+        { "Alt+X and Meta+X split", { Qt::Key_X, kAlt | kMeta }, ID::split, true },
+        { "x's row keeps Ctrl out", { Qt::Key_X, kCtrl }, none, false },
+        { "B does nothing any more", { Qt::Key_B, kNone }, none, false },
+        { "Shift+Z is Z's once no menu item holds it", { Qt::Key_Z, kShift }, ID::addZoomAtPlayhead, true },
+        { "Ctrl+Alt+Z is the menu's now", { Qt::Key_Z, kCtrl | kAlt }, none, false },
+        { "Up nudges backwards", { Qt::Key_Up, kNone }, ID::nudgeSelectionBackward, true },
+        { "Left no longer nudges", { Qt::Key_Left, kNone }, none, false },
+        { "[ sets the play area's start", { Qt::Key_BracketLeft, kNone }, ID::setPlayAreaIn, true },
+        { "Ctrl+[ does not", { Qt::Key_BracketLeft, kCtrl }, none, false },
+        { "I does nothing any more", { Qt::Key_I, kNone }, none, false },
+        { "Ctrl+Shift+A selects all", { Qt::Key_A, kCtrl | kShift }, ID::selectAll, true },
+        { "Ctrl+A no longer", { Qt::Key_A, kCtrl }, none, false },
         // The hot keys deliver the Escape entry's key, so the view leaves it to them.
-        { "F2 steps out of modes", { Qt::Key_F2, kNone }, Kind::escape, false },
-        { "Shift+F2 is the view's", { Qt::Key_F2, kShift }, Kind::escape, true },
-        { "Escape no longer", { Qt::Key_Escape, kNone }, Kind::passOn, false },
+        { "F2 steps out of modes", { Qt::Key_F2, kNone }, ID::stepOutOfModes, false },
+        { "Shift+F2 is the view's", { Qt::Key_F2, kShift }, ID::stepOutOfModes, true },
+        { "Escape no longer", { Qt::Key_Escape, kNone }, none, false },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        const EditorKeyCommand command = resolveEditorKey(row.press, context, table);
-        EXPECT_EQ(command.kind, row.kind);
+        EXPECT_EQ(resolveEditorKey(row.press, context, table), row.runs);
         EXPECT_EQ(editorViewClaimsKey(row.press, context, table), row.claimed);
     }
-    EXPECT_LT(resolveEditorKey({ Qt::Key_Up, kShift }, context, table).amount, -0.5); // Shift: one second back
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 #include "Core/Utilities/HostClock.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Features/Editor/Actions/EditorActionSet.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Shell/EditorController.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
-#include "App/EditorCommandHub.h"
 #include "Core/EditorSettingsStore.h"
 #include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
 
 #include <QTest>
@@ -230,25 +230,25 @@ TEST(TimelinePanelActions, dropsNeedAPackage_andRunOnALaterTurnForTheSameProject
     EXPECT_FALSE(editor.state().isImportingMedia);
 }
 
-TEST(TimelinePanelActions, theMenuBridgeIsPublishedOncePerTurn_andExportsLikeTheToolbar)
+TEST(TimelinePanelActions, theWindowsActionsFollowTheStateOncePerTurn_andExportLikeTheToolbar)
 {
     EditorProjectIDs ids;
     EditorFixture editor(editorProject(ids));
     QApplication::processEvents();
+    const EditorWindowActions& actions = editor.controller().session().actions();
+    QAction* copy = actions.action(EditorActionID::copySelection);
+    ASSERT_FALSE(copy->isEnabled());
     int changes = 0;
-    // Scoped to the test: the hub outlives it, and a later publish would count into a dead frame.
-    QObject scope;
-    QObject::connect(&EditorCommandHub::shared(), &EditorCommandHub::changed, &scope, [&] { ++changes; });
+    QObject::connect(copy, &QAction::changed, copy, [&] { ++changes; });
     for (int i = 0; i < 5; ++i)
         editor.controller().mutate([i](EditorState& s) { s.selectedClipIDs = { QUuid::createUuid() }; });
     EXPECT_EQ(changes, 0);
     QApplication::processEvents();
     EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(copy->isEnabled());
 
     editor.clearCalls();
-    EditorCommandBridge bridge = editor.controller().makeBridge();
-    EXPECT_TRUE(bridge.hasTimelineSelection);
-    bridge.exportProject();
+    actions.action(EditorActionID::exportProject)->trigger();
     EXPECT_EQ(editor.calls, QStringList { "pausePlaybackNow()" });
     EXPECT_TRUE(editor.state().showExport);
 }

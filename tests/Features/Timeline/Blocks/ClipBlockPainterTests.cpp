@@ -112,8 +112,11 @@ TEST(ClipBlockPainter, aStampedLabelLandsWhereItsGlyphsWouldAtAnyOffset)
         ASSERT_GT(glyphs.weight, 1000) << "the label is drawn";
         for (int round = 0; round < 2; ++round) {
             const Ink stamped = inkOf(draw(false));
+            // The direct road fills the glyphs' outlines; the stamp comes from Qt's hinted glyph
+            // cache, whose vertical hinting may move the baseline by up to a pixel (with DejaVu Sans
+            // Bold at this size it does). A stamp put at the wrong place is off by its pad, 2 px.
             EXPECT_NEAR(stamped.centre.x(), glyphs.centre.x(), 0.35) << translation.x() << " round " << round;
-            EXPECT_NEAR(stamped.centre.y(), glyphs.centre.y(), 0.35) << translation.y() << " round " << round;
+            EXPECT_NEAR(stamped.centre.y(), glyphs.centre.y(), 1.2) << translation.y() << " round " << round;
             EXPECT_NEAR(stamped.weight / glyphs.weight, 1.0, 0.15) << "the same text, shadow and colour";
         }
     }

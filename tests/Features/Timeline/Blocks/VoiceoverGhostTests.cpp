@@ -1,6 +1,6 @@
 #include "Features/Timeline/Blocks/VoiceoverGhost.h"
 
-#include "Features/Editor/Playback/PlaybackTicker.h"
+#include "Features/EditorSession/PlaybackTicker.h"
 #include "Features/Timeline/Blocks/ClipLaneRows.h"
 #include "Features/Timeline/Panel/TimelineGestureRouter.h"
 #include "Features/Timeline/Panel/TimelineLaneRowDelegate.h"

@@ -103,6 +103,28 @@ TEST(ClipEdgeGesture, trimsTheClipOrTheSelectionByTheSameAmount)
     }
 }
 
+TEST(ClipEdgeGesture, withMainLinkage_aMainEdgeTrimsTheTakesOwnSoundSharingItsEdges)
+{
+    // The screen recording 0-2 s with its microphone and clicks over the same span, a system
+    // audio clip of another span and an overlay over it.
+    const QList<TimelineClip> clips { timelineClip(1, TrackKind::screen, 0, 2),
+        timelineClip(2, TrackKind::microphone, 0, 2), timelineClip(3, TrackKind::interactionSounds, 0, 2),
+        timelineClip(4, TrackKind::systemAudio, 0, 1.5), timelineClip(5, TrackKind::overlays, 0, 2) };
+    for (const bool linkage : { true, false }) {
+        SCOPED_TRACE(linkage ? "linkage on" : "linkage off");
+        test::ClipGestureArea f(clips);
+        f.bindings.setMainLinkageEnabled(linkage);
+        f.drag(f.at(kTrimScreen, 14, 22), { { 50, 0 } });
+        ASSERT_EQ(f.trims.size(), 1);
+        QList<QUuid> trimmed;
+        for (const BatchTrimClipsCommand::Item& item : f.trims[0]) {
+            trimmed.append(item.clipID);
+            EXPECT_NEAR(item.newStart.seconds, f.trims[0][0].newStart.seconds, 1e-9) << "one shift for all";
+        }
+        EXPECT_EQ(trimmed, linkage ? (QList<QUuid> { clipId(1), clipId(2), clipId(3) }) : QList<QUuid> { clipId(1) });
+    }
+}
+
 TEST(ClipEdgeGesture, aLostReleaseDropsThePreviewsAndReportsNothing)
 {
     test::ClipGestureArea f(trimClips());

@@ -1,7 +1,7 @@
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 
 #include "App/DesignSystem/VelotrineChromeContext.h"
-#include "Features/Editor/Playback/PlayheadScrubOverlay.h"
+#include "Features/EditorSession/PlayheadScrubOverlay.h"
 #include "Features/Timeline/Panel/TimelineLaneRowDelegate.h"
 #include "Features/Timeline/Panel/TimelinePaintContext.h"
 #include "Features/Timeline/Panel/TimelinePanelFixture.h"

@@ -1,5 +1,5 @@
 #include "Core/UI/VelotrineTheme.h"
-#include "Features/Editor/Playback/PlaybackTicker.h"
+#include "Features/EditorSession/PlaybackTicker.h"
 #include "Features/Timeline/Panel/TimelineOverviewStrip.h"
 #include "Features/Timeline/Panel/TimelinePanelFixture.h"
 #include "Features/Timeline/Panel/TimelinePanelMetrics.h"

@@ -2,8 +2,8 @@
 
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/HostClock.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Timeline/Panel/TimelineEarliestMember.h"
 
 #include "../../../Core/Timeline/TimelineTestClips.h"

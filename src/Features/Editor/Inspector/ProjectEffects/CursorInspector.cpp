@@ -143,7 +143,7 @@ QWidget* CursorInspector::buildLook()
     m_grid = new InspectorChipGrid(kLookChipMinWidth, kLookChipSpacing);
     m_grid->setMaximumChipWidth(kLookChipMaxWidth);
     m_chips.clear();
-    for (const CursorLook look : CursorEdits::chipLooks()) {
+    for (const CursorLook look : selectableCursorLooks()) {
         auto* chip = new CursorLookChip(look);
         chip->setToolTip(CursorEdits::chipToolTip(look));
         connect(chip, &QAbstractButton::clicked, this, [this, look] { chipClicked(look); });

@@ -4,14 +4,6 @@
 
 namespace velotrine::CursorInspectorEdits {
 
-const QList<CursorLook>& chipLooks()
-{
-    using enum CursorLook;
-    static const QList<CursorLook> looks { system, pointer, macCursor, windows, handPointer, handPixel, hand3d,
-        brandPointer1, brandPointer2, brandPointer3, zephyrcut, ring, custom };
-    return looks;
-}
-
 QString chipToolTip(CursorLook look)
 {
     if (look == CursorLook::system)
@@ -117,7 +109,8 @@ QString chooserPrompt() { return QStringLiteral("Use Image"); }
 QStringList chooserSuffixes()
 {
     return { QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("webp"),
-        QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("gif"), QStringLiteral("bmp") };
+        QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("gif"), QStringLiteral("bmp"),
+        QStringLiteral("heic"), QStringLiteral("heif") };
 }
 
 } // namespace velotrine::CursorInspectorEdits

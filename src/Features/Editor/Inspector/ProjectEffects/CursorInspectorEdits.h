@@ -13,8 +13,6 @@ namespace velotrine {
 // changed (`smoothing` always carried through). Nothing clamps. Pure; main thread or any.
 namespace CursorInspectorEdits {
 
-// The thirteen looks of the chip grid, in its order.
-const QList<CursorLook>& chipLooks();
 QString chipToolTip(CursorLook look);
 // A chip is selected when its look and the stored one are the same after older looks are
 // read as their current ones.
@@ -48,8 +46,7 @@ bool isSwatchSelected(const QString& swatch, const QString& stored);
 // The custom image row's name: the stored file's name, or "No image".
 QString customImageName(const CursorEnhancement& cursor);
 
-// The image chooser's title, confirm button and the extensions it takes (no HEIC: nothing
-// here decodes it).
+// The image chooser's title, confirm button and the extensions it takes.
 QString chooserTitle();
 QString chooserPrompt();
 QStringList chooserSuffixes();

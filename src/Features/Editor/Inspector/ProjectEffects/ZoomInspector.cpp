@@ -252,6 +252,7 @@ void ZoomInspector::refreshPreview()
     shown.zoom = in.zoom;
     shown.useOriginalPreview = in.preview.useOriginalPreview;
     shown.proxyMaxEdge = in.preview.proxyMaxEdge;
+    shown.clock = in.preview.clock;
     shown.showsChrome = false;
     m_preview->setInputs(std::move(shown));
     m_preview->setToolTip(previewToolTip(in.zoom.followCursor));

@@ -31,6 +31,7 @@ void ZoomPlacementInspector::setInputs(const ZoomPlacementInspectorInputs& input
     shown.strength = inputs.strength;
     shown.useOriginalPreview = inputs.preview.useOriginalPreview;
     shown.proxyMaxEdge = inputs.preview.proxyMaxEdge;
+    shown.clock = inputs.preview.clock;
     shown.showsChrome = inputs.showsChrome;
     m_preview->setInputs(std::move(shown));
 }

@@ -1,11 +1,11 @@
 #include "Features/Editor/Preview/Layers/PreviewVisualStack.h"
 
-#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasEditingAids.h"
 #include "Features/Editor/Preview/Layers/OverlayTrackSizes.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewStageQueries.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Platform/Media/PreviewMediaPlayer.h"
 
 #include <algorithm>

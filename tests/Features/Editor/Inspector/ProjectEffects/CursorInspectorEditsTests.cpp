@@ -74,12 +74,12 @@ TEST(CursorInspectorEdits, eachWriteChangesOnlyItsFields)
 
 TEST(CursorInspectorEdits, chipsSelectByTheCurrentFormOfTheStoredLook)
 {
-    EXPECT_EQ(CursorEdits::chipLooks().size(), 13);
-    EXPECT_EQ(CursorEdits::chipLooks().front(), CursorLook::system);
-    EXPECT_EQ(CursorEdits::chipLooks().back(), CursorLook::custom);
+    EXPECT_EQ(selectableCursorLooks().size(), 13);
+    EXPECT_EQ(selectableCursorLooks().front(), CursorLook::system);
+    EXPECT_EQ(selectableCursorLooks().back(), CursorLook::custom);
     auto selected = [](CursorLook stored) {
         QList<CursorLook> chips;
-        for (const CursorLook chip : CursorEdits::chipLooks())
+        for (const CursorLook chip : selectableCursorLooks())
             if (CursorEdits::isChipSelected(chip, stored))
                 chips.append(chip);
         return chips;
@@ -100,7 +100,7 @@ TEST(CursorInspectorEdits, chipsSelectByTheCurrentFormOfTheStoredLook)
     };
     for (const auto& [stored, chips] : cases)
         EXPECT_EQ(selected(stored), chips) << cursorLookName(stored);
-    for (const CursorLook chip : CursorEdits::chipLooks())
+    for (const CursorLook chip : selectableCursorLooks())
         EXPECT_EQ(selected(chip), QList<CursorLook> { chip }) << cursorLookName(chip);
 }
 

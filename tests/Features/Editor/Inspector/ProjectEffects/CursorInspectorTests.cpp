@@ -249,7 +249,8 @@ TEST_F(CursorInspectorTest, theCustomChipOpensTheChooserOnlyWithoutAnImage)
     EXPECT_EQ(request.title, QStringLiteral("Choose Cursor Image"));
     EXPECT_EQ(request.prompt, QStringLiteral("Use Image"));
     EXPECT_EQ(request.startDirectory, cursorsFolder);
-    EXPECT_EQ(request.suffixes, (QStringList { "png", "jpg", "jpeg", "webp", "tif", "tiff", "gif", "bmp" }));
+    EXPECT_EQ(
+        request.suffixes, (QStringList { "png", "jpg", "jpeg", "webp", "tif", "tiff", "gif", "bmp", "heic", "heif" }));
     EXPECT_TRUE(host->calls.isEmpty()) << "cancelled";
     EXPECT_EQ(selectedCursorChips(*inspector), QList<CursorLook> { CursorLook::pointer });
     EXPECT_EQ(inspector->chip(CursorLook::custom)->picture().kind, CursorLookChip::Picture::Kind::addImage);
@@ -351,7 +352,7 @@ TEST_F(CursorInspectorTest, chipPicturesAreDrawnOncePerLookImageAndRatio)
 {
     open(CursorEnhancement());
     const int drawn = inspector->drawnChipPictures();
-    EXPECT_EQ(drawn, int(CursorEdits::chipLooks().size()));
+    EXPECT_EQ(drawn, int(selectableCursorLooks().size()));
     for (const CursorLookChip* chip : inspector->chips())
         EXPECT_EQ(chip->picture().kind,
             chip->look() == CursorLook::custom ? CursorLookChip::Picture::Kind::addImage

@@ -4,13 +4,13 @@
 // input method turns dead_acute e into "é".
 
 #include "App/DesignSystem/EditorTypingSession.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
 #include "Features/Editor/Playback/PlaybackHotkeys.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/Chrome/StageLoadingEnvironment.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Recording/Pickers/PickerX11Child.h"
 #include "Platform/Capture/X11/Xcb.h"
 #include "Platform/Capture/XvfbServer.h"

@@ -1,11 +1,11 @@
 #include "Features/Editor/Preview/PreviewPlayer.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
-#include "Features/Editor/Playback/PlaybackEngine.h"
-#include "Features/Editor/Playback/PlayheadClock.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/Chrome/StageLoadingEnvironment.h"
 #include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/EditorSession/PlaybackEngine.h"
+#include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportTestClips.h"
 #include "Support/PaintedRegions.h"
 #include "Support/TestSupport.h"

@@ -1,0 +1,117 @@
+#include "Features/Settings/SettingsWindow.h"
+
+#include "App/AppState.h"
+#include "App/DesignSystem/PlainLabel.h"
+#include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Core/EditorSettingsStore.h"
+#include "Core/UI/VelotrineTheme.h"
+#include "Features/Settings/SettingsCacheMaintenance.h"
+#include "Features/Settings/SettingsCard.h"
+#include "Features/Settings/SettingsCardContext.h"
+#include "Features/Settings/SettingsDefaultsCards.h"
+#include "Features/Settings/SettingsGeneralCards.h"
+#include "Features/Settings/SettingsServiceCards.h"
+#include "Services/DropAssetLibrary.h"
+#include "Services/ProjectsLocationStore.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace velotrine {
+
+SettingsWindow::SettingsWindow(AppState& state, Services services, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_state(state)
+    , m_services(std::move(services))
+{
+    if (!m_services.location)
+        m_services.location = &ProjectsLocationStore::shared();
+    if (!m_services.drops)
+        m_services.drops = &DropAssetLibrary::shared();
+    ProjectsLocationStore& location = *m_services.location;
+    m_caches = std::make_unique<SettingsCacheMaintenance>(state, [&location] { return location.resolvedDirectory(); });
+
+    setObjectName(QStringLiteral("velotrine-settings"));
+    setWindowTitle(tr("Settings"));
+    setFixedSize(kSize);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QLabel* header = plainLabel(
+        tr("Settings"), VelotrineTheme::systemFont(22, QFont::Bold), VelotrineChromeContext::primaryLabel(), this);
+    header->setContentsMargins(20, 18, 20, 6);
+    layout->addWidget(header);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto* pane = new QWidget();
+    pane->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(20, 12, 20, 20);
+    column->setSpacing(20);
+
+    SettingsCardContext context { state, location, *m_services.drops, *m_caches, m_services.checkForUpdates, this,
+        [this](QObject* owner, std::function<void()> refresh) { m_onShown.emplace_back(owner, std::move(refresh)); } };
+    m_cards = SettingsGeneralCards::make(context, pane) + SettingsDefaultsCards::make(context, pane)
+        + SettingsServiceCards::make(context, pane);
+    for (SettingsCard* card : m_cards)
+        column->addWidget(card);
+    column->addStretch(1);
+    m_scroll->setWidget(pane);
+    layout->addWidget(m_scroll, 1);
+
+    auto* close = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+    connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, [this, header] {
+        setLabelColor(header, VelotrineChromeContext::primaryLabel());
+        update();
+    });
+}
+
+SettingsWindow::~SettingsWindow() = default;
+
+void SettingsWindow::bringForward()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void SettingsWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refreshOnAppear();
+}
+
+void SettingsWindow::refreshOnAppear()
+{
+    ProjectsLocationStore& location = *m_services.location;
+    try {
+        location.setDisplayPath(location.resolvedDirectory());
+    } catch (const std::exception&) {
+        location.setDisplayPath(QString::fromLatin1(ProjectsLocationStore::unavailableText));
+    }
+    m_services.drops->ensureDirectories();
+    m_state.editorSettings().refreshExportFolderDisplayPath();
+    m_caches->measure();
+    for (const auto& [owner, refresh] : m_onShown) {
+        if (owner)
+            refresh();
+    }
+}
+
+void SettingsWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), VelotrineChromeContext::palette().surface);
+}
+
+} // namespace velotrine
+
+#include "moc_SettingsWindow.cpp"

@@ -1,0 +1,89 @@
+// The layer check as a program: it passes on this tree and fails on each planted fault, naming it.
+#include "Support/TestPaths.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace velotrine::test {
+namespace {
+
+// Copies the checkout's src/ and scripts/ into `into`, where the faults are planted.
+void copyTree(const QString& from, const QString& into)
+{
+    QDirIterator walk(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString file = walk.next();
+        const QString target = QDir(into).filePath(QDir(from).relativeFilePath(file));
+        QDir().mkpath(QFileInfo(target).path());
+        ASSERT_TRUE(QFile::copy(file, target)) << target.toStdString();
+    }
+}
+
+void appendLine(const QString& file, const QByteArray& line)
+{
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::Append));
+    out.write(line + '\n');
+}
+
+struct Run {
+    int exitCode = -1;
+    QString errors;
+};
+
+Run checkLayers(const QString& tree)
+{
+    QProcess process;
+    process.start(QStringLiteral("bash"), { sourcePath(QStringLiteral("scripts/check-layers.sh")), tree });
+    EXPECT_TRUE(process.waitForFinished(120000));
+    return { process.exitCode(), QString::fromUtf8(process.readAllStandardError()) };
+}
+
+TEST(LayerCheckScript, passesOnTheTree_andFailsOnEachPlantedFault)
+{
+    struct Case {
+        const char* name;
+        const char* file; // under src/
+        const char* include; // the line planted
+        const char* says; // what the report names
+    };
+    const Case cases[] = {
+        { "a timeline file includes an editor panel", "Features/Timeline/Panel/TimelineLaneArea.cpp",
+            "#include \"Features/Editor/Inspector/EditorInspectorColumn.h\"", "the timeline includes an editor panel" },
+        { "the editor's floor includes a panel", "Features/EditorSession/PlayheadClock.cpp",
+            "#include \"Features/Editor/Shell/EditorView.h\"", "the editor's floor includes a feature above it" },
+        // The recording already uses the audio folder.
+        { "two feature folders include each other", "Features/Audio/InteractionSoundBank.h",
+            "#include \"Features/Recording/DisplayPreviewStore.h\"", "an include cycle between feature folders" },
+        // The library includes the editor, which includes the audio folder.
+        { "a cycle through other folders", "Features/Audio/InteractionSoundBank.cpp",
+            "#include \"Features/Library/AssetLibraryFilter.h\"", "an include cycle between feature folders" },
+    };
+    QTemporaryDir clean;
+    copyTree(sourcePath(QStringLiteral("src")), QDir(clean.path()).filePath(QStringLiteral("src")));
+    const Run passing = checkLayers(clean.path());
+    EXPECT_EQ(passing.exitCode, 0) << passing.errors.toStdString();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir planted;
+        const QString src = QDir(planted.path()).filePath(QStringLiteral("src"));
+        copyTree(sourcePath(QStringLiteral("src")), src);
+        const QString file = QDir(src).filePath(QString::fromLatin1(c.file));
+        ASSERT_TRUE(QFile::exists(file));
+        appendLine(file, c.include);
+        const Run failing = checkLayers(planted.path());
+        EXPECT_EQ(failing.exitCode, 1);
+        EXPECT_TRUE(failing.errors.contains(QString::fromLatin1(c.says))) << failing.errors.toStdString();
+    }
+}
+
+} // namespace
+} // namespace velotrine::test
