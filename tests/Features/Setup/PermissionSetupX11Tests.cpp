@@ -11,6 +11,7 @@
 #include "Features/Setup/PermissionSetupModel.h"
 #include "Features/Setup/PermissionSetupView.h"
 #include "Platform/Capture/X11/Xcb.h"
+#include "Support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -10,6 +10,7 @@
 #include "App/DesignSystem/Inspector/InspectorSliderValueField.h"
 #include "App/DesignSystem/Inspector/InspectorToggleSwitch.h"
 #include "Core/Text/TextFonts.h"
+#include "Features/Editor/Inspector/EditorInspectorColumn.h"
 #include "Features/Editor/Inspector/InspectorFactory.h"
 #include "Features/Editor/Inspector/Text/TextClipInspector.h"
 #include "Features/Editor/Inspector/Text/TextContentSection.h"
@@ -638,6 +639,10 @@ TEST(TextClipInspector, theEditorsColumnShowsItAndItsEditsAreOneUndoStep)
     const TimelineClip title = textRigTitle();
     project.timeline.clips.append(title);
     test::EditorFixture fixture(project);
+    fixture.makeRight = [](EditorController& controller, QWidget* pane) -> QWidget* {
+        return new EditorInspectorColumn(controller, InspectorFactory::standard(), pane);
+    };
+    fixture.makeView();
     fixture.controller().setPlayhead(title.start.seconds + 1);
     fixture.controller().mutate([&](EditorState& state) {
         state.focusedClipID = title.id;
